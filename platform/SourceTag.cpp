@@ -1,0 +1,23 @@
+#include "platform/SourceTag.h"
+
+namespace krv {
+
+namespace {
+std::string_view BaseName(std::string_view path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+SourceTag::SourceTag(std::source_location where)
+    : file(BaseName(where.file_name())), line(static_cast<int>(where.line())) {}
+
+SourceTag::SourceTag(std::string_view fileTag, int lineNumber)
+    : file(BaseName(fileTag)), line(lineNumber) {}
+
+std::string SourceTag::ToString() const {
+    if (IsNone()) return "-";
+    return file + ":" + std::to_string(line);
+}
+
+}  // namespace krv

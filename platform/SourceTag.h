@@ -1,0 +1,36 @@
+#pragma once
+// Where a caller stands: a source file name and a line. Locks record it so
+// that a time-out can say who holds the lock.
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace krv {
+
+struct SourceTag {
+    std::string file;  // file name without directories, or the tag a caller gave
+    int line = -1;     // -1 for none
+
+    // Without arguments: the caller's own place (the default argument is
+    // evaluated where the call is written, so `SourceTag who = {}` parameters
+    // record the caller).
+    SourceTag(std::source_location where = std::source_location::current());
+    // An explicit tag, e.g. __FILE__ and __LINE__ handed through by a caller.
+    // Directories (with '/' or '\\') are dropped from the name.
+    SourceTag(std::string_view fileTag, int lineNumber);
+
+    // The empty tag: no file, line -1.
+    static SourceTag None() { return SourceTag(std::string_view{}, -1); }
+
+    bool IsNone() const { return file.empty() && line < 0; }
+    // "File.cpp:123", or "-" for the empty tag.
+    std::string ToString() const;
+
+    friend bool operator==(const SourceTag&, const SourceTag&) = default;
+};
+
+}  // namespace krv
+
+// The place where the macro is written, as a SourceTag.
+#define KRV_HERE (::krv::SourceTag(__FILE__, __LINE__))

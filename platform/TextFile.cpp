@@ -1,0 +1,263 @@
+#include "platform/TextFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krv {
+namespace {
+
+constexpr size_t kReadBuffer = 64 * 1024;
+
+void StripLineEnd(std::string& line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; best effort, a failure here does not undo
+// the replacement that already happened.
+void SyncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TextFileReader
+
+TextFileReader::~TextFileReader() { Close(); }
+
+TextFileReader::TextFileReader(TextFileReader&& other) noexcept { *this = std::move(other); }
+
+TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept {
+    if (this != &other) {
+        Close();
+        file_ = other.file_;
+        buffer_ = std::move(other.buffer_);
+        bufferStart_ = other.bufferStart_;
+        bufferPos_ = other.bufferPos_;
+        bufferLen_ = other.bufferLen_;
+        other.file_ = nullptr;
+        other.bufferStart_ = other.bufferPos_ = other.bufferLen_ = 0;
+    }
+    return *this;
+}
+
+bool TextFileReader::Open(const std::filesystem::path& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    struct stat st {};
+    if (::fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
+        Close();
+        return false;
+    }
+    // Our own buffer keeps Tell() exact; the stream needs none of its own.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    buffer_.resize(kReadBuffer);
+    return true;
+}
+
+void TextFileReader::Close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    bufferStart_ = bufferPos_ = bufferLen_ = 0;
+}
+
+bool TextFileReader::Fill() {
+    bufferStart_ += bufferLen_;
+    bufferPos_ = 0;
+    bufferLen_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    return bufferLen_ > 0;
+}
+
+bool TextFileReader::ReadLine(std::string& line) {
+    line.clear();
+    if (!file_) return false;
+    bool any = false;
+    for (;;) {
+        if (bufferPos_ == bufferLen_ && !Fill()) {
+            if (any) StripLineEnd(line);
+            return any;
+        }
+        const char* begin = buffer_.data() + bufferPos_;
+        const size_t avail = bufferLen_ - bufferPos_;
+        const void* nl = std::memchr(begin, '\n', avail);
+        any = true;
+        if (nl) {
+            const size_t n = static_cast<size_t>(static_cast<const char*>(nl) - begin);
+            line.append(begin, n);
+            bufferPos_ += n + 1;
+            StripLineEnd(line);
+            return true;
+        }
+        line.append(begin, avail);
+        bufferPos_ = bufferLen_;
+    }
+}
+
+bool TextFileReader::Seek(uint64_t offset) {
+    if (!file_) return false;
+    if (offset >= bufferStart_ && offset <= bufferStart_ + bufferLen_) {
+        bufferPos_ = static_cast<size_t>(offset - bufferStart_);
+        return true;
+    }
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    std::clearerr(file_);
+    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    bufferStart_ = offset;
+    bufferPos_ = bufferLen_ = 0;
+    return true;
+}
+
+uint64_t TextFileReader::GetLength() const {
+    if (!file_) return 0;
+    struct stat st {};
+    if (::fstat(fileno(file_), &st) != 0) return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+// ---------------------------------------------------------------- whole files
+
+bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
+    lines.clear();
+    TextFileReader reader;
+    if (!reader.Open(path)) return false;
+    std::string line;
+    while (reader.ReadLine(line)) lines.push_back(std::move(line));
+    return true;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+    // O_APPEND places every write at the end; the lock keeps one call's bytes
+    // together when a write is split.
+    static std::mutex appendLock;
+    std::lock_guard lock(appendLock);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    return (::close(fd) == 0) && ok;
+}
+
+// ---------------------------------------------------------------- AtomicFileWriter
+
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(path) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path dir = path.parent_path();
+    const std::string name = path.filename().string();
+    if (name.empty()) {
+        failed_ = true;
+        return;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tempName = "." + name + ".tmp" + std::to_string(::getpid()) + "_" +
+                                     std::to_string(counter.fetch_add(1));
+        std::filesystem::path temp = dir.empty() ? std::filesystem::path(tempName) : dir / tempName;
+        // 0666 lets the umask decide, as for any newly created file.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            break;
+        }
+        temp_ = std::move(temp);
+        return;
+    }
+    failed_ = true;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    if (!IsOk() || done_) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFileWriter::WriteLine(std::string_view line) {
+    return Write(line) && Write(lineEnding_);
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!IsOk() || done_) {
+        Abandon();
+        return false;
+    }
+    bool ok = std::fflush(file_) == 0;
+    const int fd = fileno(file_);
+    ok = ok && ::fsync(fd) == 0;
+    struct stat st {};
+    if (ok && ::stat(target_.c_str(), &st) == 0) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = (std::fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        failed_ = true;
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    done_ = true;
+    SyncDirectory(target_.parent_path());
+    return true;
+}
+
+void AtomicFileWriter::Abandon() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    done_ = true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    AtomicFileWriter writer(path);
+    return writer.Write(bytes) && writer.Commit();
+}
+
+}  // namespace krv

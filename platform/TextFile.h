@@ -1,0 +1,117 @@
+#pragma once
+// Text files as byte files: line reading with exact byte positions,
+// whole-file reading, appending, and atomic replacement of data files.
+//
+// Nothing here converts the encoding: lines are the file's bytes
+// (Windows-1252 in the module's files).
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krv {
+
+// Reads a file line by line. A line ends at "\n"; the "\n" and one "\r"
+// directly before it are removed, so LF and CR LF files read alike. A last
+// line without "\n" is still a line (its trailing "\r" is removed too); an
+// empty file has no lines, and "a\n" has exactly one.
+//
+// Tell() is the byte offset of the next unread byte, so a Tell() taken before
+// ReadLine() is the start of that line and Seek() to it reads the same line
+// again. Positions are plain byte offsets (64-bit).
+class TextFileReader {
+public:
+    TextFileReader() = default;
+    explicit TextFileReader(const std::filesystem::path& path) { Open(path); }
+    ~TextFileReader();
+    TextFileReader(TextFileReader&& other) noexcept;
+    TextFileReader& operator=(TextFileReader&& other) noexcept;
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    // Opens for reading (closing a file held before). False when it cannot be opened.
+    bool Open(const std::filesystem::path& path);
+    void Close();
+    bool IsOpen() const { return file_ != nullptr; }
+
+    // Reads the next line into line (emptied first). False at the end of the
+    // file or on a read error, with line empty.
+    bool ReadLine(std::string& line);
+
+    uint64_t Tell() const { return bufferStart_ + bufferPos_; }
+    // Moves to a byte offset (beyond the end: the next ReadLine answers false).
+    // False when the file is not open or the offset cannot be reached.
+    bool Seek(uint64_t offset);
+    // Length of the file in bytes (0 when not open).
+    uint64_t GetLength() const;
+
+private:
+    bool Fill();
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
+    size_t bufferPos_ = 0;      // next byte in buffer_
+    size_t bufferLen_ = 0;      // valid bytes in buffer_
+};
+
+// All lines of a file with TextFileReader's rules; lines is emptied first.
+// False when the file cannot be opened.
+bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines);
+
+// The whole file as bytes, or nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// Appends bytes at the end of the file, creating it when missing. One call's
+// bytes stay together even when several threads append to the same file.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes a new version of a file so that readers see either the old file or
+// the complete new one, never a part:
+// the bytes go to a temporary file in the same directory, Commit() flushes
+// and fsyncs it and renames it over the target. When anything fails, or the
+// writer is destroyed without Commit(), the temporary file is removed and the
+// target is left untouched. An existing target's permission bits are kept.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::filesystem::path& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // True while the temporary file is open and no write has failed.
+    bool IsOk() const { return file_ != nullptr && !failed_; }
+
+    // Line ending that WriteLine appends; "\n" unless set ("\r\n" for files
+    // the controller or Windows tools read).
+    void SetLineEnding(std::string_view ending) { lineEnding_ = ending; }
+
+    bool Write(std::string_view bytes);
+    bool WriteLine(std::string_view line);
+
+    // Makes the new content the file. False when anything failed; then the
+    // old file is unchanged. A second Commit() answers false.
+    bool Commit();
+    // Drops the new content (also done by the destructor without Commit()).
+    void Abandon();
+
+    const std::filesystem::path& TargetPath() const { return target_; }
+    const std::filesystem::path& TempPath() const { return temp_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    std::FILE* file_ = nullptr;
+    std::string lineEnding_ = "\n";
+    bool failed_ = false;
+    bool done_ = false;
+};
+
+// Replaces a file with bytes through AtomicFileWriter.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace krv

@@ -1,0 +1,322 @@
+#include "platform/Xml.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+class XmlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("krv_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+                std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+};
+
+// The layout of the module's name/value stores.
+constexpr const char* kStore =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Root Name=\"Maschinendaten\" Version=\"2\">\n"
+    "\t<MachineData Name=\"MachineData\" Version=\"4.0\">\n"
+    "\t\t<General Name=\"General\">\n"
+    "\t\t\t<Data Name=\"Z\" Value=\"100.5\" />\n"
+    "\t\t\t<Data Name=\"L\xC3\xA4nge\" Value=\"12\" />\n"
+    "\t\t\t<Data Name=\"it's\" Value=\"single\" />\n"
+    "\t\t\t<Data Name=\"say &quot;it's&quot;\" Value=\"both\" />\n"
+    "\t\t</General>\n"
+    "\t\t<AxisBoundariesArray Name=\"AxisBoundariesArray\">\n"
+    "\t\t\t<AxisBoundaries Name=\"0\">\n"
+    "\t\t\t\t<Data Name=\"Min\" Value=\"-5\" />\n"
+    "\t\t\t</AxisBoundaries>\n"
+    "\t\t\t<AxisBoundaries Name=\"3\">\n"
+    "\t\t\t\t<Data Name=\"Min\" Value=\"-8\" />\n"
+    "\t\t\t</AxisBoundaries>\n"
+    "\t\t</AxisBoundariesArray>\n"
+    "\t</MachineData>\n"
+    "</Root>\n";
+
+pugi::xml_document LoadStore() {
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_TRUE(krv::LoadXmlText(doc, kStore, &error)) << error;
+    return doc;
+}
+
+}  // namespace
+
+TEST_F(XmlTest, WritesUtf8WithTabsAndReadsBackWindows1252) {
+    pugi::xml_document doc;
+    pugi::xml_node root = krv::AppendElement(doc, "Root");
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(krv::AppendElement(doc, "Second"));  // one document element only
+    ASSERT_TRUE(krv::SetAttribute(root, "Name", "Maschinendaten"));
+    ASSERT_TRUE(krv::SetAttribute(root, "Version", "2"));
+    pugi::xml_node data = krv::AppendElement(root, "MachineData");
+    pugi::xml_node item = krv::AppendElement(data, "Data");
+    ASSERT_TRUE(krv::SetAttribute(item, "Name", "L\xE4nge"));
+    ASSERT_TRUE(krv::SetAttribute(item, "Value", "a<b & \"c\""));
+    ASSERT_TRUE(krv::SetChildText(data, "Kommentar", "Gr\xFC\xDF" "e"));
+
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Root Name=\"Maschinendaten\" Version=\"2\">\n"
+        "\t<MachineData>\n"
+        "\t\t<Data Name=\"L\xC3\xA4nge\" Value=\"a&lt;b &amp; &quot;c&quot;\" />\n"
+        "\t\t<Kommentar>Gr\xC3\xBC\xC3\x9F" "e</Kommentar>\n"
+        "\t</MachineData>\n"
+        "</Root>\n";
+    EXPECT_EQ(krv::XmlToText(doc), expected);
+
+    const fs::path file = dir_ / "MachineData_2.xml";
+    std::string error;
+    ASSERT_TRUE(krv::SaveXmlFileAtomically(doc, file, "\t", &error)) << error;
+    EXPECT_EQ(ReadBytes(file), expected);
+
+    pugi::xml_document back;
+    ASSERT_TRUE(krv::LoadXmlFile(back, file, &error)) << error;
+    const pugi::xml_node found = krv::SelectNode(back, "/Root/MachineData/Data[@Name='L\xE4nge']");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(krv::GetAttribute(found, "Name"), "L\xE4nge");
+    EXPECT_EQ(krv::GetAttribute(found, "Value"), "a<b & \"c\"");
+    EXPECT_EQ(krv::GetChildText(back.child("Root").child("MachineData"), "Kommentar"),
+              "Gr\xFC\xDF" "e");
+    EXPECT_EQ(krv::NodeName(found), "Data");
+
+    // Another indentation on request.
+    EXPECT_NE(krv::XmlToText(back, "  ").find("\n    <Data "), std::string::npos);
+}
+
+TEST_F(XmlTest, SlashPathsWithNamePredicates) {
+    const pugi::xml_document doc = LoadStore();
+    const pugi::xml_node data = krv::SelectNode(doc, "/Root/MachineData");
+    ASSERT_TRUE(data);
+
+    struct Case {
+        pugi::xml_node context;
+        const char* path;
+        const char* value;  // Value of the node found, nullptr for none
+    };
+    const Case cases[] = {
+        {doc, "/Root/MachineData/General/Data[@Name='Z']", "100.5"},
+        {doc, "/Root/MachineData/General/Data[@Name=\"Z\"]", "100.5"},
+        {data, "General/Data[@Name='L\xE4nge']", "12"},
+        {data, "AxisBoundariesArray/AxisBoundaries[@Name='3']/Data[@Name='Min']", "-8"},
+        {data, "AxisBoundariesArray/AxisBoundaries[@Name='03']/Data[@Name='Min']", nullptr},
+        {data, "AxisBoundariesArray/AxisBoundaries/Data", "-5"},  // first in document order
+        {data, "General/Data[@Name='z']", nullptr},                // names match case
+        {data, "/General/Data[@Name='Z']", nullptr},               // absolute from the top
+        {doc, "/Root/Nothing/Data[@Name='Z']", nullptr},
+        {data, "General/Data[@Name='Z']/@Value", "100.5"},         // attribute -> its element
+        // Malformed paths select nothing and do not throw.
+        {data, "General/Data[@Name='Z", nullptr},
+        {data, "General//[", nullptr},
+        {data, "count(General)", nullptr},  // not a node set
+        {data, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const pugi::xml_node found = krv::SelectNode(c.context, c.path);
+        if (c.value == nullptr) {
+            EXPECT_FALSE(found);
+        } else {
+            ASSERT_TRUE(found);
+            EXPECT_EQ(krv::GetAttribute(found, "Value"), c.value);
+        }
+    }
+    EXPECT_FALSE(krv::SelectNode(pugi::xml_node(), "Root"));
+
+    const auto all = krv::SelectNodes(data, "AxisBoundariesArray/AxisBoundaries");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(krv::GetAttribute(all[0], "Name"), "0");
+    EXPECT_EQ(krv::GetAttribute(all[1], "Name"), "3");
+    EXPECT_TRUE(krv::SelectNodes(data, "General/Data[").empty());
+    EXPECT_EQ(krv::SelectNodes(data, "General/Data/@Name").size(), 4u);
+}
+
+TEST_F(XmlTest, QuotesInValuesCannotChangeTheQuery) {
+    const pugi::xml_document doc = LoadStore();
+    const pugi::xml_node general = krv::SelectNode(doc, "/Root/MachineData/General");
+    ASSERT_TRUE(general);
+
+    EXPECT_EQ(krv::XPathLiteral("Z"), "'Z'");
+    EXPECT_EQ(krv::XPathLiteral("it's"), "\"it's\"");
+    EXPECT_EQ(krv::XPathLiteral("a'b\"c"), "concat('a', \"'\", 'b\"c')");
+    EXPECT_EQ(krv::NamePredicate("Name", "Z"), "[@Name='Z']");
+
+    // Pasted between quotes, this key would match every element.
+    const std::string hostile = "x' or '1'='1";
+    ASSERT_TRUE(krv::SelectNode(general, "Data[@Name='" + hostile + "']"));
+    EXPECT_FALSE(krv::SelectNode(general, "Data" + krv::NamePredicate("Name", hostile)));
+    EXPECT_FALSE(krv::SelectNode(general, "Data[@Name=$key]", {{"key", hostile}}));
+
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {{"it's", "single"}, {"say \"it's\"", "both"}, {"L\xE4nge", "12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const pugi::xml_node byLiteral =
+            krv::SelectNode(general, "Data" + krv::NamePredicate("Name", c.key));
+        ASSERT_TRUE(byLiteral);
+        EXPECT_EQ(krv::GetAttribute(byLiteral, "Value"), c.value);
+        const pugi::xml_node byVariable =
+            krv::SelectNode(general, "Data[@Name=$key]", {{"key", c.key}});
+        EXPECT_EQ(byVariable, byLiteral);
+    }
+    EXPECT_EQ(krv::SelectNodes(doc, "//Data[@Name=$k]", {{"k", "Min"}}).size(), 2u);
+    EXPECT_FALSE(krv::SelectNode(general, "Data[@Name=$undefined]"));
+}
+
+TEST_F(XmlTest, LoadFailuresSayWhy) {
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_FALSE(krv::LoadXmlFile(doc, dir_ / "missing.xml", &error));
+    EXPECT_NE(error.find("missing.xml"), std::string::npos) << error;
+
+    const fs::path broken = dir_ / "broken.xml";
+    WriteBytes(broken, "<?xml version=\"1.0\"?>\n<Root>\n  <Data Name=\"a\">\n</Root>\n");
+    ASSERT_TRUE(krv::LoadXmlText(doc, "<Old/>"));
+    EXPECT_FALSE(krv::LoadXmlFile(doc, broken, &error));
+    EXPECT_NE(error.find("broken.xml"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+    EXPECT_FALSE(doc.first_child());  // nothing of the old document is left
+
+    const fs::path empty = dir_ / "empty.xml";
+    WriteBytes(empty, "");
+    EXPECT_FALSE(krv::LoadXmlFile(doc, empty, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(krv::LoadXmlText(doc, "<A></B>", nullptr));  // no error text wanted
+}
+
+TEST_F(XmlTest, ReadsFilesDeclaredInOtherEncodings) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cp1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><A N=\"L\xE4nge \x80\"/>"},
+        {"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><A N=\"L\xE4nge \xA4\"/>"},
+        {"utf8bom", "\xEF\xBB\xBF<A N=\"L\xC3\xA4nge \xE2\x82\xAC\"/>"},
+    };
+    // ISO-8859-1's 0xA4 is the currency sign, which Windows-1252 also has at 0xA4.
+    const char* expected[] = {"L\xE4nge \x80", "L\xE4nge \xA4", "L\xE4nge \x80"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const fs::path file = dir_ / (std::string(cases[i].name) + ".xml");
+        WriteBytes(file, cases[i].bytes);
+        pugi::xml_document doc;
+        std::string error;
+        ASSERT_TRUE(krv::LoadXmlFile(doc, file, &error)) << error;
+        EXPECT_EQ(krv::GetAttribute(doc.child("A"), "N"), expected[i]);
+        // Saved again, the file is UTF-8 and says so.
+        ASSERT_TRUE(krv::SaveXmlFileAtomically(doc, file));
+        const std::string saved = ReadBytes(file);
+        EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+        EXPECT_EQ(saved.find("windows-1252"), std::string::npos);
+    }
+}
+
+TEST_F(XmlTest, FailedSaveKeepsTheOldFile) {
+    const fs::path file = dir_ / "Settings.xml";
+    const std::string old = "<?xml version=\"1.0\"?>\n<Settings Old=\"1\"/>\n";
+    WriteBytes(file, old);
+
+    pugi::xml_document doc;
+    pugi::xml_node root = krv::AppendElement(doc, "Settings");
+    for (int i = 0; i < 2000; ++i)
+        krv::SetChildText(krv::AppendElement(root, "Entry"), "Value", std::to_string(i));
+
+    // The child may write at most 64 bytes per file: the new document cannot be
+    // written, as on a full disk.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool saved = krv::SaveXmlFileAtomically(doc, file, "\t", &error);
+        ::_exit(saved ? 1 : (error.find("Settings.xml") != std::string::npos ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // the save answered false with an error text
+    EXPECT_EQ(ReadBytes(file), old);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);  // no temporary file left behind
+
+    // Into a folder that does not exist: false, nothing made.
+    std::string error;
+    EXPECT_FALSE(krv::SaveXmlFileAtomically(doc, dir_ / "no" / "Settings.xml", "\t", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+
+    // And a good save replaces it.
+    ASSERT_TRUE(krv::SaveXmlFileAtomically(doc, file));
+    pugi::xml_document back;
+    ASSERT_TRUE(krv::LoadXmlFile(back, file));
+    EXPECT_EQ(krv::SelectNodes(back, "/Settings/Entry").size(), 2000u);
+}
+
+TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile) {
+    pugi::xml_document doc;
+    pugi::xml_node root = krv::AppendElement(doc, "Root");
+    EXPECT_FALSE(krv::AppendElement(root, ""));
+    EXPECT_FALSE(krv::AppendElement(root, "two words"));
+    EXPECT_FALSE(krv::AppendElement(root, "a<b"));
+    EXPECT_FALSE(krv::AppendElement(root, "1st"));
+    EXPECT_FALSE(krv::SetAttribute(root, "bad name", "x"));
+    EXPECT_FALSE(krv::SetAttribute(pugi::xml_node(), "Name", "x"));
+    EXPECT_FALSE(krv::SetText(pugi::xml_node(), "x"));
+    EXPECT_TRUE(krv::AppendElement(root, "Gr\xF6\xDF" "e"));  // umlauts are fine in names
+
+    // Set twice: one attribute, the last value.
+    EXPECT_TRUE(krv::SetAttribute(root, "Name", "a"));
+    EXPECT_TRUE(krv::SetAttribute(root, "Name", "b"));
+    EXPECT_EQ(krv::GetAttribute(root, "Name"), "b");
+    EXPECT_EQ(std::distance(root.attributes_begin(), root.attributes_end()), 1);
+    EXPECT_EQ(krv::GetAttribute(root, "Missing", "fallback"), "fallback");
+    EXPECT_FALSE(krv::FindAttribute(root, "Missing").has_value());
+    EXPECT_EQ(krv::GetChildText(root, "Missing", "none"), "none");
+
+    pugi::xml_document back;
+    ASSERT_TRUE(krv::LoadXmlText(back, krv::XmlToText(doc)));
+    EXPECT_TRUE(krv::SelectNode(back, "/Root/Gr\xF6\xDF" "e"));
+}
