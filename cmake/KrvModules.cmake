@@ -8,11 +8,6 @@ set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
 set(krv_link_platform fmt::fmt)
 set(krv_link_foundation PkgConfig::GLU)
 
-# A link group that lets the GNU linker resolve references between the
-# subsystem libraries in both directions.
-set(CMAKE_LINK_GROUP_USING_cross_refs "LINKER:--start-group" "LINKER:--end-group")
-set(CMAKE_LINK_GROUP_USING_cross_refs_SUPPORTED TRUE)
-
 function(krv_add_folders)
   set(built "")
   foreach(folder IN LISTS ARGN)
@@ -22,14 +17,17 @@ function(krv_add_folders)
     endif()
     add_library(krv_${folder} STATIC ${srcs})
     target_include_directories(krv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(krv_${folder} PUBLIC ${built} ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
+    # Folders do not link each other here: krvcore brings them together.
+    target_link_libraries(krv_${folder} PUBLIC ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
     list(APPEND built krv_${folder})
   endforeach()
 
-  # Subsystems above the foundation call each other freely, so krvcore links
-  # them as one group to resolve references in both directions.
+  # krvcore takes every object file of the subsystem libraries: classes that
+  # register themselves for creation by name (archives name them) must be
+  # there even when no code names them, and the subsystems above the
+  # foundation call each other in both directions.
   add_library(krvcore INTERFACE)
-  target_link_libraries(krvcore INTERFACE "$<LINK_GROUP:cross_refs,${built}>")
+  target_link_libraries(krvcore INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${built}>")
   target_link_libraries(krvcore INTERFACE ${KRV_EXTERNAL_LIBS})
   set(KRV_BUILT_FOLDERS ${built} PARENT_SCOPE)
 
@@ -39,8 +37,10 @@ function(krv_add_folders)
       continue()
     endif()
     add_executable(${folder}_tests ${tests})
-    if(folder STREQUAL "platform" OR folder STREQUAL "foundation")
-      target_link_libraries(${folder}_tests PRIVATE krv_${folder})
+    if(folder STREQUAL "platform")
+      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_platform>")
+    elseif(folder STREQUAL "foundation")
+      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_platform,krv_foundation>")
     else()
       target_link_libraries(${folder}_tests PRIVATE krvcore)
     endif()

@@ -1,0 +1,88 @@
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/Archive.h"
+
+namespace {
+
+struct ClassTable {
+    std::mutex mutex;
+    std::map<std::string, const CRuntimeClass*, std::less<>> byName;
+};
+
+ClassTable& Table() {
+    static ClassTable table;  // built on first use, so registration order does not matter
+    return table;
+}
+
+}  // namespace
+
+// CObject is the root: no base, no factory, not serialisable.
+const CRuntimeClass CObject::classCObject = {"CObject", kNoSerialSchema, nullptr, nullptr};
+
+namespace {
+const krv::ClassRegistration krvClassRegistration_CObject(&CObject::classCObject);
+}
+
+std::unique_ptr<CObject> CRuntimeClass::CreateObject() const {
+    if (!m_pfnCreateObject) return nullptr;
+    return std::unique_ptr<CObject>(m_pfnCreateObject());
+}
+
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+    if (!base) return false;
+    for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+        if (c == base) return true;
+    return false;
+}
+
+bool CRuntimeClass::IsSerializable() const {
+    return GetStoredSchema() != kNoSerialSchema && m_pfnCreateObject != nullptr;
+}
+
+const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
+    ClassTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.byName.find(name);
+    return it == t.byName.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<CObject> CRuntimeClass::CreateObject(std::string_view name) {
+    const CRuntimeClass* cls = FromName(name);
+    return cls ? cls->CreateObject() : nullptr;
+}
+
+CObject::~CObject() = default;
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+
+void CObject::Serialize(CArchive&) {}
+
+bool CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+
+bool CObject::IsSerializable() const { return GetRuntimeClass()->GetStoredSchema() != kNoSerialSchema; }
+
+namespace krv {
+
+void RegisterRuntimeClass(const CRuntimeClass* cls) {
+    if (!cls || !cls->m_lpszClassName) return;
+    ClassTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    t.byName.emplace(cls->m_lpszClassName, cls);  // keeps the first class of a name
+}
+
+std::vector<const CRuntimeClass*> RegisteredClasses() {
+    ClassTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    std::vector<const CRuntimeClass*> out;
+    out.reserve(t.byName.size());
+    for (const auto& [name, cls] : t.byName) out.push_back(cls);
+    return out;
+}
+
+}  // namespace krv
