@@ -1,0 +1,61 @@
+#include "foundation/VbScript.h"
+
+#include "foundation/HostLink.h"
+
+namespace {
+
+// The host's text of that number, or a text of our own when the host has none.
+std::string HostText(unsigned id) {
+    std::string text;
+    if (krv::HostLink* link = krv::GetHostLink()) text = link->LoadText(id);
+    if (text.empty())
+        text = id == CVbScript::kTextParseError ? "The formula cannot be parsed." : "The formula cannot be evaluated.";
+    return text;
+}
+
+}  // namespace
+
+CVbScript::~CVbScript() { ReleaseEngine(); }
+
+int CVbScript::CreateScriptEngine() {
+    if (m_bEngine) return 1;
+    m_bEngine = true;
+    m_result = CComVariable{};
+    return 0;
+}
+
+void CVbScript::ReleaseEngine() {
+    m_interpreter.Reset();
+    m_result = CComVariable{};
+    m_bEngine = false;
+}
+
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression) {
+    return Evaluate(value, expression, {});
+}
+
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression, std::string_view prefix) {
+    return Evaluate(value, expression, prefix);
+}
+
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression, const char* prefix) {
+    return Evaluate(value, expression, prefix ? std::string_view(prefix) : std::string_view());
+}
+
+bool CVbScript::Evaluate(double& value, std::string_view expression, std::string_view prefix) {
+    if (!m_bEngine) CreateScriptEngine();
+    m_body.assign("Result.dWert = ").append(expression);
+    krv::FormulaError error;
+    if (m_interpreter.Run(prefix, m_body, m_result.m_dWert, error)) {
+        m_bError = false;
+        value = m_result.m_dWert;
+        return true;
+    }
+    m_bError = true;
+    m_nErrorNumber = error.number;
+    m_nErrorLine = error.line;
+    m_strErrorSource = HostText(error.kind == krv::FormulaError::Kind::Parse ? kTextParseError : kTextRunError);
+    m_strErrorDescription = std::move(error.description);
+    m_strErrorLineText = std::move(error.lineText);
+    return false;
+}
