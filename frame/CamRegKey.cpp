@@ -1,0 +1,55 @@
+#include "frame/CamRegKey.h"
+
+#include "frame/GlobalMachineManager.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr const char* kValueNames[20] = {
+    "CAM_BIN",       "CAM_MACHINES",          "CAM_TEMPLATES", "CAM_HELP",     "CAM_DEFINITIONS",
+    "CAM_CONFIGURATION", "CAM_DEBUG_CONFIGURATION", "CAM_TOOLS", "CAM_ARTICLES", "CAM_ARTICLES_CONTOURS",
+    "CAM_SUPPORTS",  "CAM_SYSTEM",            "CAM_JOBS",      "CAM_STATE",    "CAM_BARS",
+    "CAM_PROFILES",  "CAM_LABELS",            "CAM_OUTPUT",    "CAM_SAVE",     "CAM_NC_FILES"};
+
+constexpr std::size_t kMaxValueLength = 260;
+
+}  // namespace
+
+std::string CCamRegKey::GetKeyPath()
+{
+    return krv::Format("SOFTWARE\\%s\\Directory\\", "Halvexo\\Trevan");
+}
+
+std::string CCamRegKey::GetValueName(int number)
+{
+    if (number < 0 || number > 19)
+        return {};
+    return kValueNames[number];
+}
+
+bool CCamRegKey::GetDirectory(int number, std::string& directory, std::string& error) const
+{
+    const std::string valueName = GetValueName(number);
+    if (valueName.empty())
+        return true;
+    const std::string key = GetKeyPath();
+    krv::Settings& settings = krv::Settings::Instance();
+    std::optional<std::string> value = settings.GetString(key, valueName);
+    if (!value || value->empty() || value->size() > kMaxValueLength) {
+        error = LoadHostText(150) + "\n HKEY_LOCAL_MACHINE\\" + key + valueName;
+        return false;
+    }
+    std::string result = *value;
+    const bool windowsForm = result.find('\\') != std::string::npos;
+    if (!result.empty() && (result.back() == '\\' || result.back() == '/'))
+        result.pop_back();
+    // A relative folder belongs to the installation whose settings file names it.
+    std::filesystem::path path(result);
+    if (path.is_relative() && !windowsForm && !settings.GetPath().empty())
+        result = (settings.GetPath().parent_path() / path).lexically_normal().string();
+    if (!result.empty() && result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    directory = result;
+    return true;
+}

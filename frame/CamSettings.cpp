@@ -1,0 +1,201 @@
+#include "frame/CamSettings.h"
+
+#include <cstdlib>
+
+#include "foundation/Helpers.h"
+#include "frame/CamRegKey.h"
+#include "frame/MachineIdentifier.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+namespace {
+
+constexpr const char* kElementNames[] = {
+    "Bin",     "Machines", "Templates", "Help",     "Definitions", "Configuration", "Tools",
+    "Articles", "ArticlesContours", "Supports", "System", "Jobs", "State", "Bars", "Profiles",
+    "Labels",  "Output",   "Save",      "NcFiles",  "Source",      "Target",        "Support",
+    "Label",   "LabelRework", "LabelRest"};
+constexpr int kElementCount = static_cast<int>(sizeof(kElementNames) / sizeof(kElementNames[0]));
+
+// A path as stored: with its own kind of separator at the end.
+std::string WithTrailingSeparator(const std::string& path)
+{
+    if (path.empty() || path.back() == '\\' || path.back() == '/')
+        return path;
+    const bool windows = path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
+    return path + (windows ? '\\' : '/');
+}
+
+}  // namespace
+
+CCamSettings::CCamSettings() = default;
+CCamSettings::~CCamSettings() = default;
+
+std::string CCamSettings::GetFile()
+{
+    CCamRegKey reg;
+    std::string directory;
+    std::string error;
+    if (!reg.GetDirectory(5, directory, error)) {
+        PostAfxMessageBox(error, krv::kMbIconExclamation);
+        return {};
+    }
+    if (directory.empty())
+        return {};
+    return krv::JoinPath(directory, "Settings.xml").string();
+}
+
+bool CCamSettings::Open(const std::string& file)
+{
+    const std::string path = file.empty() ? GetFile() : file;
+    m_pDocument.reset();
+    m_OpenedFile.clear();
+    if (path.empty())
+        return false;
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (!krv::LoadXmlFile(*doc, path) || !doc->first_child())
+        return false;
+    m_pDocument = std::move(doc);
+    m_OpenedFile = path;
+    return true;
+}
+
+bool CCamSettings::Save()
+{
+    if (!m_pDocument || m_OpenedFile.empty())
+        return false;
+    return krv::SaveXmlFileAtomically(*m_pDocument, m_OpenedFile, "\t");
+}
+
+std::string CCamSettings::GetDirectoryMachinesKey(const CMachineIdentifier& id)
+{
+    return GetDirectoryMachinesKey() + "/" + id.GetKeyName();
+}
+
+std::string CCamSettings::GetKey(int id)
+{
+    if (id < 0 || id >= kElementCount)
+        return {};
+    return kElementNames[id];
+}
+
+bool CCamSettings::GetKey(int id, std::string& key)
+{
+    const std::string name = GetKey(id);
+    if (name.empty())
+        return false;
+    key = GetDirectoryCamKey() + "/" + name;
+    return true;
+}
+
+bool CCamSettings::GetKey(int id, std::string& key, const CMachineIdentifier& machine)
+{
+    if (!machine.IsMachine())
+        return GetKey(id, key);
+    const std::string name = GetKey(id);
+    if (name.empty())
+        return false;
+    if (id == 5 || id == 18)
+        key = GetDirectoryMachinesKey(machine) + "/" + name;
+    else
+        key = GetDirectoryKey() + "/" + machine.GetKeyTypeName() + "/" + name;
+    return !key.empty();
+}
+
+bool CCamSettings::GetDirectoryAt(const std::string& key, std::string& directory, const std::string& file)
+{
+    if (!Open(file))
+        return false;
+    pugi::xml_node node = krv::SelectNode(*m_pDocument, key);
+    if (!node)
+        return false;
+    std::string text = krv::Trim(krv::GetText(node));
+    if (text.empty())
+        return false;
+    const bool windowsForm = text.find('\\') != std::string::npos;
+    if (text.back() == '\\' || text.back() == '/')
+        text.pop_back();
+    if (text.empty())
+        return false;
+    // Relative folders belong to the installation of this settings file.
+    if (!windowsForm && std::filesystem::path(text).is_relative())
+        text = (m_OpenedFile.parent_path() / text).lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    directory = text;
+    return true;
+}
+
+bool CCamSettings::GetDirectory(int id, std::string& directory, const std::string& file)
+{
+    directory.clear();
+    std::string key;
+    if (!GetKey(id, key))
+        return false;
+    return GetDirectoryAt(key, directory, file);
+}
+
+bool CCamSettings::GetDirectory(int id, std::string& directory, const CMachineIdentifier& machine,
+                                const std::string& file)
+{
+    directory.clear();
+    std::string key;
+    if (!GetKey(id, key, machine))
+        return false;
+    return GetDirectoryAt(key, directory, file);
+}
+
+bool CCamSettings::SetDirectory(int id, const std::string& path, const CMachineIdentifier& machine)
+{
+    if (path.empty())
+        return false;
+    std::string key;
+    if (!GetKey(id, key, machine) || !Open())
+        return false;
+    pugi::xml_node node = krv::SelectNode(*m_pDocument, key);
+    if (!node)
+        return false;
+    krv::SetText(node, WithTrailingSeparator(path));
+    return Save();
+}
+
+bool CCamSettings::AddDirectory(int id, const std::string& path, const CMachineIdentifier& machine)
+{
+    if (path.empty())
+        return false;
+    const std::string name = GetKey(id);
+    if (name.empty() || !Open())
+        return false;
+    pugi::xml_node directorys = krv::SelectNode(*m_pDocument, GetDirectoryKey());
+    if (!directorys)
+        return false;
+    pugi::xml_node machines = directorys.child("Machines");
+    if (!machines)
+        machines = krv::AppendElement(directorys, "Machines");
+    pugi::xml_node entry = machines.child(krv::Cp1252ToUtf8(machine.GetKeyName()).c_str());
+    if (!entry)
+        entry = krv::AppendElement(machines, machine.GetKeyName());
+    pugi::xml_node element = krv::AppendElement(entry, name);
+    krv::SetText(element, WithTrailingSeparator(path));
+    return Save();
+}
+
+bool CCamSettings::FindDirectoryMachine(const CMachineIdentifier& machine)
+{
+    if (!Open())
+        return false;
+    return static_cast<bool>(krv::SelectNode(*m_pDocument, GetDirectoryMachinesKey(machine)));
+}
+
+std::string CCamSettings::getQ58BGPath()
+{
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        base = std::string(home) + "/.local/share";
+    if (base.empty())
+        return {};  // never a folder at the root
+    return base + "/Halvexo/Converter Q58/Temp";
+}

@@ -1,0 +1,337 @@
+#include "frame/CamXmlData.h"
+
+#include <climits>
+#include <mutex>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+namespace {
+
+// Every save of a store in the module, so that two threads never write one file at once.
+std::mutex& SaveMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// A double as text that reads back to the same value, in the C locale.
+std::string DoubleText(double value)
+{
+    std::string text = krv::Format("%.15g", value);
+    if (krv::Atof(text) != value)
+        text = krv::Format("%.17g", value);
+    return text;
+}
+
+}  // namespace
+
+CCamXmlData::CCamXmlData() = default;
+
+CCamXmlData::~CCamXmlData() = default;
+
+void CCamXmlData::Release()
+{
+    m_pDocument.reset();
+    m_bOpen = false;
+}
+
+bool CCamXmlData::SetActualFileNameWithHighestIndex(const std::filesystem::path& directory, const std::string& name)
+{
+    // The folder is listed by its path; the process's working directory is
+    // never changed (other threads rely on it).
+    int best = -1;
+    for (const std::filesystem::path& file : krv::ListFolder(directory, name + "*.xml", krv::ListKind::Files)) {
+        const std::string fileName = file.filename().string();
+        const size_t underscore = fileName.rfind('_');
+        // Only a number after the last underscore makes a numbered file.
+        if (underscore == std::string::npos || underscore + 1 >= fileName.size() ||
+            fileName[underscore + 1] < '0' || fileName[underscore + 1] > '9')
+            continue;
+        const int number = krv::Atoi(std::string_view(fileName).substr(underscore + 1));
+        if (number <= kFormatVersion && number > best)
+            best = number;
+    }
+    if (best >= 0)
+        m_FilePath = krv::JoinPath(directory, krv::Format("%s_%d.xml", name.c_str(), best));
+    else
+        m_FilePath = krv::JoinPath(directory, name + ".xml");
+    return true;
+}
+
+bool CCamXmlData::Open(const std::filesystem::path& directory, const std::string& name)
+{
+    Release();
+    if (!SetActualFileNameWithHighestIndex(directory, name))
+        return false;
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!krv::LoadXmlFile(*document, m_FilePath) || !document->document_element())
+        return false;
+    m_pDocument = std::move(document);
+    m_bOpen = true;
+    m_strRootName = GetRootNodeVerionNr() > 1.0 ? krv::NodeName(m_pDocument->document_element()) : std::string();
+    return true;
+}
+
+bool CCamXmlData::Create(const std::filesystem::path& directory, const std::string& name,
+                         const std::string& documentName)
+{
+    Release();
+    m_pDocument = std::make_unique<pugi::xml_document>();
+    m_bOpen = true;
+    m_FilePath = krv::JoinPath(directory, krv::Format("%s_%d.xml", name.c_str(), kFormatVersion));
+    pugi::xml_node root = krv::AppendElement(*m_pDocument, "Root");
+    krv::SetAttribute(root, "Name", documentName);
+    krv::SetAttribute(root, "Version", krv::Format("%d", kFormatVersion));
+    m_strRootName = "Root";
+    m_strDataPath.clear();
+    return true;
+}
+
+bool CCamXmlData::Save()
+{
+    if (!m_bOpen || !m_pDocument)
+        return false;
+    std::lock_guard<std::mutex> lock(SaveMutex());
+    return krv::SaveXmlFileAtomically(*m_pDocument, m_FilePath, "\t");
+}
+
+bool CCamXmlData::CreateDataRootNode(const std::string& nodeName, const std::string& nameAttribute, int version)
+{
+    if (!m_bOpen || !m_pDocument || !m_pDocument->document_element())
+        return false;
+    pugi::xml_node node = krv::AppendElement(m_pDocument->document_element(), nodeName);
+    if (!krv::SetAttribute(node, "Name", nameAttribute) ||
+        !krv::SetAttribute(node, "Version", krv::Format("%.1f", static_cast<double>(version))))
+        return false;
+    m_strDataPath = m_strRootName.empty() ? nodeName : m_strRootName + "/" + nodeName;
+    return true;
+}
+
+double CCamXmlData::GetRootNodeVerionNr() const
+{
+    if (!m_pDocument || !m_pDocument->document_element())
+        return -1.0;
+    return krv::Atof(krv::GetAttribute(m_pDocument->document_element(), "Version"));
+}
+
+double CCamXmlData::SetDataRootNodeGetVersionNr(const std::string& nodeName)
+{
+    m_strDataPath = m_strRootName.empty() ? nodeName : m_strRootName + "/" + nodeName;
+    if (!m_pDocument)
+        return -1.0;
+    pugi::xml_node node = krv::SelectNode(*m_pDocument, "/" + m_strDataPath);
+    if (!node)
+        return -1.0;
+    return krv::Atof(krv::GetAttribute(node, "Version"));
+}
+
+bool CCamXmlData::SetDataRootNodeSetVersionNr(const std::string& nodeName, int version)
+{
+    m_strDataPath = m_strRootName.empty() ? nodeName : m_strRootName + "/" + nodeName;
+    if (!m_pDocument)
+        return false;
+    pugi::xml_node node = krv::SelectNode(*m_pDocument, "/" + m_strDataPath);
+    return node && krv::SetAttribute(node, "Version", krv::Format("%.1f", static_cast<double>(version)));
+}
+
+std::string CCamXmlData::GetXPath(const std::string& section) const
+{
+    return "/" + m_strDataPath + "/" + section;
+}
+
+pugi::xml_node CCamXmlData::FindSection(const std::string& section) const
+{
+    if (!m_bOpen || !m_pDocument || m_strDataPath.empty())
+        return pugi::xml_node();
+    return krv::SelectNode(*m_pDocument, GetXPath(section));
+}
+
+pugi::xml_node CCamXmlData::FindElement(const std::string& section, const std::string& key) const
+{
+    if (!m_bOpen || !m_pDocument || m_strDataPath.empty())
+        return pugi::xml_node();
+    return krv::SelectNode(*m_pDocument, GetXPath(section) + "/Data" + krv::NamePredicate("Name", key));
+}
+
+double CCamXmlData::GetVersionNr(const std::string& section) const
+{
+    pugi::xml_node node = FindSection(section);
+    return node ? krv::Atof(krv::GetAttribute(node, "Version")) : 0.0;
+}
+
+bool CCamXmlData::SetVersionNr(const std::string& section, double version)
+{
+    pugi::xml_node node = FindSection(section);
+    return node && krv::SetAttribute(node, "Version", krv::Format("%.1f", version));
+}
+
+pugi::xml_node CCamXmlData::CreateNode(const std::string& section)
+{
+    pugi::xml_node dataNode = krv::SelectNode(*m_pDocument, "/" + m_strDataPath);
+    if (!dataNode)
+        return pugi::xml_node();
+    pugi::xml_node node = krv::AppendElement(dataNode, section);
+    krv::SetAttribute(node, "Name", section);
+    return node;
+}
+
+pugi::xml_node CCamXmlData::AppendNodeElement(const std::string& elementName, const std::string& nameAttribute,
+                                              const std::string& parentPath)
+{
+    pugi::xml_node parent = FindSection(parentPath);
+    if (!parent)
+        return pugi::xml_node();
+    pugi::xml_node node = krv::AppendElement(parent, elementName);
+    krv::SetAttribute(node, "Name", nameAttribute);
+    return node;
+}
+
+bool CCamXmlData::AppendNode(const std::string& elementName, const std::string& nameAttribute,
+                             const std::string& parentPath)
+{
+    return static_cast<bool>(AppendNodeElement(elementName, nameAttribute, parentPath));
+}
+
+pugi::xml_node CCamXmlData::CreateElement(const std::string& section, const std::string& key)
+{
+    pugi::xml_node sectionNode = FindSection(section);
+    if (!sectionNode) {
+        const size_t slash = section.rfind('/');
+        if (slash == std::string::npos) {
+            sectionNode = CreateNode(section);
+        } else {
+            const std::string parent = section.substr(0, slash);
+            const std::string step = section.substr(slash + 1);
+            std::string elementName = step;
+            std::string nameAttribute = step;
+            const size_t bracket = step.find('[');
+            if (bracket != std::string::npos) {
+                const size_t quote = step.find('\'');
+                if (quote == std::string::npos)
+                    return pugi::xml_node();
+                elementName = step.substr(0, bracket);
+                nameAttribute = krv::Format("%d", krv::Atoi(std::string_view(step).substr(quote + 1)));
+            }
+            // The new section is used directly: looking it up again by the
+            // caller's path would miss it when the index was written
+            // differently (e.g. '03' for Name="3") and the value would be lost.
+            sectionNode = AppendNodeElement(elementName, nameAttribute, parent);
+        }
+    }
+    if (!sectionNode)
+        return pugi::xml_node();
+    pugi::xml_node element = krv::AppendElement(sectionNode, "Data");
+    if (!krv::SetAttribute(element, "Name", key))
+        return pugi::xml_node();
+    return element;
+}
+
+bool CCamXmlData::GetElement(pugi::xml_node& element, const std::string& section, const std::string& key,
+                             bool create)
+{
+    element = pugi::xml_node();
+    if (!m_bOpen || !m_pDocument)
+        return false;
+    element = FindElement(section, key);
+    if (!element && create && !m_strDataPath.empty())
+        element = CreateElement(section, key);
+    return static_cast<bool>(element);
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, bool& value) const
+{
+    pugi::xml_node element = FindElement(section, key);
+    if (!element)
+        return false;
+    const std::string text = krv::Trim(krv::GetAttribute(element, "Value"));
+    if (krv::EqualsNoCase(text, "true")) {
+        value = true;
+        return true;
+    }
+    if (krv::EqualsNoCase(text, "false")) {
+        value = false;
+        return true;
+    }
+    // Numbers convert as a variant does: non-zero is true.
+    if (!text.empty() && text.find_first_not_of("+-0123456789.eE") == std::string::npos) {
+        value = krv::Atof(text) != 0.0;
+        return true;
+    }
+    return false;
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, long& value) const
+{
+    pugi::xml_node element = FindElement(section, key);
+    if (!element)
+        return false;
+    value = krv::Atol(krv::GetAttribute(element, "Value"));
+    return true;
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value) const
+{
+    long number = 0;
+    if (!GetData(section, key, number))
+        return false;
+    value = number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int>(number);
+    return true;
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, double& value) const
+{
+    pugi::xml_node element = FindElement(section, key);
+    if (!element)
+        return false;
+    value = krv::Atof(krv::GetAttribute(element, "Value"));
+    return true;
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, std::string& value) const
+{
+    pugi::xml_node element = FindElement(section, key);
+    if (!element)
+        return false;
+    value = krv::GetAttribute(element, "Value");
+    return true;
+}
+
+bool CCamXmlData::SetValueText(const std::string& section, const std::string& key, const std::string& text)
+{
+    pugi::xml_node element;
+    if (!GetElement(element, section, key, true))
+        return false;
+    return krv::SetAttribute(element, "Value", text);
+}
+
+bool CCamXmlData::SetData(const std::string& section, const std::string& key, bool value)
+{
+    return SetValueText(section, key, value ? "true" : "false");
+}
+
+bool CCamXmlData::SetData(const std::string& section, const std::string& key, long value)
+{
+    return SetValueText(section, key, krv::Format("%ld", value));
+}
+
+bool CCamXmlData::SetData(const std::string& section, const std::string& key, int value)
+{
+    return SetData(section, key, static_cast<long>(value));
+}
+
+bool CCamXmlData::SetData(const std::string& section, const std::string& key, double value)
+{
+    return SetValueText(section, key, DoubleText(value));
+}
+
+bool CCamXmlData::SetData(const std::string& section, const std::string& key, const std::string& value)
+{
+    return SetValueText(section, key, value);
+}
+
+bool CCamXmlData::SetData(const std::string& section, const std::string& key, const char* value)
+{
+    return SetValueText(section, key, value != nullptr ? std::string(value) : std::string());
+}

@@ -1,0 +1,110 @@
+#pragma once
+// A versioned XML name/value store: named values in sections of Data
+// elements, under a data node that carries a version, inside a document whose
+// root carries a format version.
+//
+// Format version 2 (written by this module):
+//   <Root Name="Maschinendaten" Version="2">
+//     <MachineData Name="MachineData" Version="3.0">
+//       <AxisBoundariesArray Name="AxisBoundariesArray">
+//         <AxisBoundaries Name="3"> <Data Name="Xmin" Value="-50"/> ...
+// Format version 1 files have no Root: the document element is the data node.
+// Files are "<dir>/<name>_<n>.xml" with the highest n not above 2, or
+// "<dir>/<name>.xml" when there is no numbered file; new documents get n = 2.
+//
+// Sections are paths below the data node ("A", "A/B[@Name='3']"); keys are the
+// Name of a Data element. Saving replaces the file atomically and is
+// serialised with every other save of a store in the module.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "platform/Object.h"
+
+class CCamXmlData : public CObject {
+public:
+    // The highest file format this module reads and writes.
+    static constexpr int kFormatVersion = 2;
+
+    CCamXmlData();
+    ~CCamXmlData() override;
+    CCamXmlData(const CCamXmlData&) = delete;
+    CCamXmlData& operator=(const CCamXmlData&) = delete;
+
+    // A new empty document whose Root carries the document name and version 2;
+    // the file path becomes "<dir>/<name>_2.xml".
+    bool Create(const std::filesystem::path& directory, const std::string& name, const std::string& documentName);
+    // Loads the newest file of the name that this module understands.
+    bool Open(const std::filesystem::path& directory, const std::string& name);
+    // Writes the document to the file path (UTF-8, tab-indented); false when
+    // the store is not open or writing fails (the old file then stays).
+    bool Save();
+
+    // Appends a data node under the document element and selects it.
+    bool CreateDataRootNode(const std::string& nodeName, const std::string& nameAttribute, int version);
+    // Format version of the document element; -1 without one.
+    double GetRootNodeVerionNr() const;
+    // Selects the data node and answers its version; -1 when it does not exist
+    // (the node is still selected, so that CreateDataRootNode can follow).
+    double SetDataRootNodeGetVersionNr(const std::string& nodeName);
+    // Selects the data node and writes its version; false when it does not exist.
+    bool SetDataRootNodeSetVersionNr(const std::string& nodeName, int version);
+    // Version of a section, 0 when it does not exist.
+    double GetVersionNr(const std::string& section) const;
+    bool SetVersionNr(const std::string& section, double version);
+
+    // Reading: false (value untouched) when the store is not open, the
+    // element does not exist or its value cannot be read as the kind asked.
+    bool GetData(const std::string& section, const std::string& key, bool& value) const;
+    bool GetData(const std::string& section, const std::string& key, int& value) const;
+    bool GetData(const std::string& section, const std::string& key, long& value) const;
+    bool GetData(const std::string& section, const std::string& key, double& value) const;
+    bool GetData(const std::string& section, const std::string& key, std::string& value) const;
+    // Writing creates the section and the element when missing (a nested
+    // section needs its parent to exist).
+    bool SetData(const std::string& section, const std::string& key, bool value);
+    bool SetData(const std::string& section, const std::string& key, int value);
+    bool SetData(const std::string& section, const std::string& key, long value);
+    bool SetData(const std::string& section, const std::string& key, double value);
+    bool SetData(const std::string& section, const std::string& key, const std::string& value);
+    bool SetData(const std::string& section, const std::string& key, const char* value);
+
+    // The Data element of section and key; with create, made when missing.
+    bool GetElement(pugi::xml_node& element, const std::string& section, const std::string& key, bool create);
+    // Appends an element with a Name attribute under an existing parent section.
+    bool AppendNode(const std::string& elementName, const std::string& nameAttribute, const std::string& parentPath);
+
+    bool GetNeedUpdate() const { return m_bNeedUpdate; }
+    void SetNeedUpdate(bool needUpdate = true) { m_bNeedUpdate = needUpdate; }
+
+    bool IsOpen() const { return m_bOpen; }
+    const std::filesystem::path& GetFilePath() const { return m_FilePath; }
+    const std::string& GetRootName() const { return m_strRootName; }
+    const std::string& GetDataPath() const { return m_strDataPath; }
+    pugi::xml_document* GetDocument() const { return m_pDocument.get(); }
+
+    // Chooses the file path: the numbered file with the highest number not
+    // above 2, else the unnumbered one. Always true.
+    bool SetActualFileNameWithHighestIndex(const std::filesystem::path& directory, const std::string& name);
+
+private:
+    std::string GetXPath(const std::string& section) const;
+    pugi::xml_node FindSection(const std::string& section) const;
+    pugi::xml_node FindElement(const std::string& section, const std::string& key) const;
+    pugi::xml_node CreateElement(const std::string& section, const std::string& key);
+    pugi::xml_node CreateNode(const std::string& section);
+    pugi::xml_node AppendNodeElement(const std::string& elementName, const std::string& nameAttribute,
+                                     const std::string& parentPath);
+    bool SetValueText(const std::string& section, const std::string& key, const std::string& text);
+    void Release();
+
+    std::unique_ptr<pugi::xml_document> m_pDocument;
+    bool m_bOpen = false;
+    bool m_bNeedUpdate = false;
+    std::filesystem::path m_FilePath;
+    std::string m_strRootName;
+    std::string m_strDataPath;
+};

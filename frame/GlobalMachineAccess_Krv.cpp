@@ -1,0 +1,253 @@
+#include "frame/GlobalMachineAccess_Krv.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/StoerkonturVariable.h"
+#include "platform/HostWindow.h"
+#include "platform/Settings.h"
+
+IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
+
+namespace {
+
+// Message to the window of the display toggle.
+constexpr unsigned kAnzeigeUmschaltenMessage = krv::WM_USER + 60;  // 1084
+
+std::atomic<ShutdownRequestHandler> g_ShutdownHandler{nullptr};
+std::atomic<int> g_ShutdownWaitMs{10000};
+
+bool HasLine(const std::vector<std::string>& lines, std::string_view name)
+{
+    for (const std::string& line : lines) {
+        if (line.compare(0, name.size(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SetShutdownRequestHandler(ShutdownRequestHandler handler)
+{
+    g_ShutdownHandler.store(handler);
+}
+
+void SetShutdownWaitMilliseconds(int ms)
+{
+    g_ShutdownWaitMs.store(ms);
+}
+
+CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
+{
+    m_nModelLevel = 2;
+}
+
+// The clamp-position dialog comes with the user interface; until then this
+// model holds nothing beyond the base's objects.
+CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv() = default;
+
+// The configuration import, the tool-data dialog, the workflow, the NC program,
+// the profile data and the comparison dialog of this model come with their own
+// subsystems; until their classes exist these factories answer as the base does.
+bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out)
+{
+    return CGlobalMachineAccess::CreateImportKonfiguration(out);
+}
+
+bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out)
+{
+    return CGlobalMachineAccess::CreateToolDataDlg(out);
+}
+
+// Needs the basic elements of the CAM data model; answered as the base until then.
+bool CGlobalMachineAccess_Krv::IsBasicElementMachinable(CNewBasicElement* element)
+{
+    return CGlobalMachineAccess::IsBasicElementMachinable(element);
+}
+
+bool CGlobalMachineAccess_Krv::BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes,
+                                                      int flags, int workSide, CCurve* contour, CBarElement* bar)
+{
+    return CGlobalMachineAccess::BerechneMakroGeometrie(kind, macro, planes, flags, workSide, contour, bar);
+}
+
+bool CGlobalMachineAccess_Krv::CheckSpannhoehen(std::vector<std::string>& lines, double version)
+{
+    if (version >= 2.0)
+        return true;
+    int index = 0;
+    if (!FindRechenwerteZeile(lines, index))
+        return false;
+    if (index < 0 || index > static_cast<int>(lines.size()))
+        index = static_cast<int>(lines.size());
+    static constexpr const char* kNiederhalter = "Max_Z_Pos_Nierderhalter";
+    static constexpr const char* kHorizontalspanner = "Max_Z_Pos_Horizontalspanner";
+    auto at = lines.begin() + index;
+    if (!HasLine(lines, kNiederhalter)) {
+        at = lines.insert(at, FormatVariablenName(kNiederhalter) + "220.0") + 1;
+    }
+    if (!HasLine(lines, kHorizontalspanner)) {
+        lines.insert(at, FormatVariablenName(kHorizontalspanner) + "120.0");
+    }
+    AddUpgradeNote(lines, 2.0);
+    return true;
+}
+
+bool CGlobalMachineAccess_Krv::CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out)
+{
+    return CGlobalMachineAccess::CreateWorkflow(out);
+}
+
+bool CGlobalMachineAccess_Krv::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out)
+{
+    return CGlobalMachineAccess::CreateNcProgram(out);
+}
+
+// Machine set-up comes with its own issue.
+bool CGlobalMachineAccess_Krv::InitMachine()
+{
+    return CGlobalMachineAccess::InitMachine();
+}
+
+bool CGlobalMachineAccess_Krv::HostHookG(int* out)
+{
+    if (out == nullptr)
+        return false;
+    *out = 5;
+    return true;
+}
+
+bool CGlobalMachineAccess_Krv::CreateProfileData(std::unique_ptr<CProfilDaten>& out)
+{
+    return CGlobalMachineAccess::CreateProfileData(out);
+}
+
+double CGlobalMachineAccess_Krv::GetDefaultMaxBladeSpeed() { return 8000.0; }
+double CGlobalMachineAccess_Krv::GetDefaultMinBladeFeed() { return 1.0; }
+double CGlobalMachineAccess_Krv::GetDefaultMaxBladeFeed() { return 3.0; }
+
+CProfilVergleichDlg* CGlobalMachineAccess_Krv::CreateProfilVergleichDlg()
+{
+    return CGlobalMachineAccess::CreateProfilVergleichDlg();
+}
+
+// The machine-allocation and service views come with production control; their
+// runtime classes are answered from then on.
+const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassListView()
+{
+    return CGlobalMachineAccess::GetRuntimeClassListView();
+}
+
+const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassGraphikView()
+{
+    return CGlobalMachineAccess::GetRuntimeClassGraphikView();
+}
+
+const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassServiceView()
+{
+    return CGlobalMachineAccess::GetRuntimeClassServiceView();
+}
+
+bool CGlobalMachineAccess_Krv::AddMachineMenuItems(int menuType, std::vector<CNewMenuItem>& items)
+{
+    switch (menuType) {
+    case 1: {
+        items.emplace_back(2, 33057, 422, 118, std::string(), nullptr);
+        items.emplace_back(2, 33070, 441, 119, std::string(), nullptr);
+        const bool on = g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->IsAnzeigeSchalter();
+        items.emplace_back(4, 35119, on ? 8 : 9, -1, std::string(), &OnMenuToggleAnzeige);
+        break;
+    }
+    case 2:
+        items.emplace_back(2, 32817, 482, 120, std::string(), &OnMenuReferenceRun);
+        break;
+    case 3:
+        items.emplace_back(2, 32802, 462, 113, std::string(), &OnMenuFindVice);
+        break;
+    case 4:
+        if (g_pGlobalMachineManager != nullptr && !g_pGlobalMachineManager->IsBueroVersion() && m_nModelLevel == 2)
+            items.emplace_back(2, 32943, 396, 123, std::string(), &OnMenuShutdown);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CGlobalMachineAccess_Krv::OnMenuToggleAnzeige()
+{
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager == nullptr)
+        return;
+    manager->SetAnzeigeSchalter(!manager->IsAnzeigeSchalter());
+    // The host calls the handler without arguments: the menu's window is the
+    // window registered with the manager.
+    if (krv::IHostWindow* window = manager->ManagerWindow())
+        window->Post(kAnzeigeUmschaltenMessage, 0);
+}
+
+// The reference run and the vice search write "MPF0004" through the task
+// coordination of production control. Until that exists there is no task
+// coordination to ask, and these items do nothing.
+void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
+{
+    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetTaskCoordination(-2) == nullptr)
+        return;
+    // Hook: CTaskCoordination_Krv::StartReferenceRun once the task coordination exists.
+}
+
+void CGlobalMachineAccess_Krv::OnMenuFindVice()
+{
+    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetTaskCoordination(8) == nullptr)
+        return;
+    // Hook: CTaskCoordination_Krv::StartFindVice once the task coordination exists.
+}
+
+void CGlobalMachineAccess_Krv::OnMenuShutdown()
+{
+    if (SendAfxMessageBox(35302u, krv::kMbYesNoQuestion) != krv::kIdYes)
+        return;
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    bool plcTookRequest = false;
+    if (manager != nullptr && !manager->IsBueroVersion()) {
+        // The PLC part: production control installs the handler that locks the
+        // PLC data of machine type 8 and sets its shutdown request.
+        ShutdownRequestHandler handler = g_ShutdownHandler.load();
+        plcTookRequest = handler != nullptr && handler();
+        if (plcTookRequest) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(g_ShutdownWaitMs.load()));
+        } else if (SendAfxMessageBox(35303u, krv::kMbYesNoQuestion) != krv::kIdYes) {
+            return;
+        }
+    }
+    // The computer itself is never shut down from here: the host is told and
+    // decides, with the operator, what follows.
+    if (manager != nullptr) {
+        if (krv::IHostWindow* window = manager->MainWindow())
+            window->Post(kShutdownRequestMessage, plcTookRequest ? 1 : 0);
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) bool InitDll(CMachineModuleEntry* entry,
+                                                               CGlobalMachineManager* manager)
+{
+    try {
+        g_pGlobalMachineManager = manager;
+        krv::SetHostLink(manager);
+        // The registry stand-in: the file the host names, else KRV_SETTINGS.
+        if (manager != nullptr && !manager->m_strRegistryFile.empty())
+            krv::Settings::Instance().Load(manager->m_strRegistryFile);
+        else
+            krv::Settings::Instance().LoadFromEnvironment();
+        auto access = std::make_unique<CGlobalMachineAccess_Krv>();
+        if (entry != nullptr)
+            entry->SetMachineAccess(std::move(access));  // an entry that holds one keeps it
+        return true;
+    } catch (...) {
+        return false;  // nothing crosses the host boundary
+    }
+}

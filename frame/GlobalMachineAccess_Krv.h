@@ -1,0 +1,66 @@
+#pragma once
+// CGlobalMachineAccess_Krv: the machine access object of this model (KRV,
+// machine type 8). InitDll hands one to the host's module entry; it overrides
+// the operations that this model answers differently from the generic base.
+
+#include "frame/GlobalMachineAccess.h"
+
+class CMachineModuleEntry;
+class CGlobalMachineManager;
+
+class CGlobalMachineAccess_Krv : public CGlobalMachineAccess {
+    DECLARE_DYNCREATE(CGlobalMachineAccess_Krv)
+
+public:
+    // The base constructor, then model level 2.
+    CGlobalMachineAccess_Krv();
+    ~CGlobalMachineAccess_Krv() override;
+
+    bool CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out) override;
+    bool CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out) override;
+    bool IsBasicElementMachinable(CNewBasicElement* element) override;
+    bool BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags,
+                                int workSide, CCurve* contour, CBarElement* bar) override;
+    bool CheckSpannhoehen(std::vector<std::string>& lines, double version) override;
+    bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out) override;
+    bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out) override;
+    bool InitMachine() override;
+    bool HostHookG(int* out) override;
+    bool CreateProfileData(std::unique_ptr<CProfilDaten>& out) override;
+    double GetDefaultMaxBladeSpeed() override;
+    double GetDefaultMinBladeFeed() override;
+    double GetDefaultMaxBladeFeed() override;
+    CProfilVergleichDlg* CreateProfilVergleichDlg() override;
+    const CRuntimeClass* GetRuntimeClassListView() override;
+    const CRuntimeClass* GetRuntimeClassGraphikView() override;
+    const CRuntimeClass* GetRuntimeClassServiceView() override;
+    bool AddMachineMenuItems(int menuType, std::vector<CNewMenuItem>& items) override;
+
+    // Menu callbacks (the host calls them without arguments).
+    static void OnMenuToggleAnzeige();
+    static void OnMenuReferenceRun();
+    static void OnMenuFindVice();
+    static void OnMenuShutdown();
+};
+
+// What the shutdown menu item does once the user has agreed: sets the PLC's
+// shutdown request (when the PLC data exists) and tells the host. The module
+// never powers off or reboots the computer and never changes a privilege; the
+// host or the operator decides what follows.
+//   kShutdownRequestMessage: posted to the main window, wParam 1 when the PLC
+//   took the request, 0 when there was no PLC data.
+inline constexpr unsigned kShutdownRequestMessage = 0x0400 + 61;  // 1085
+
+// The PLC side of the shutdown request. The production subsystem installs a
+// handler that locks the PLC data of machine type 8 and sets its request flag;
+// without one there is no PLC data. Answers whether the request was set.
+using ShutdownRequestHandler = bool (*)();
+void SetShutdownRequestHandler(ShutdownRequestHandler handler);
+// The wait after the PLC took the request (10 s; tests shorten it).
+void SetShutdownWaitMilliseconds(int ms);
+
+// The module's entry point: stores the manager in the module global, creates the
+// access object of this model and hands it to the entry (which keeps an access
+// object it already holds). Answers true.
+extern "C" __attribute__((visibility("default"))) bool InitDll(CMachineModuleEntry* entry,
+                                                               CGlobalMachineManager* manager);

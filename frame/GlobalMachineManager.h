@@ -1,0 +1,185 @@
+#pragma once
+// CGlobalMachineManager: created and owned by the host; the module reaches it
+// through the one global pointer that InitDll stores (g_pGlobalMachineManager).
+// It answers the host's directories, switches and display values, finds the
+// access object of a machine type and hands out the objects that object owns,
+// forwards some questions to the access object, keeps the current-job file and
+// writes the process log.
+//
+// It is also the foundation's view of the host (krv::HostLink): the window that
+// takes message requests, the main window and the host's string table.
+//
+// Machine types: -2 means the real machine, -1 the active machine (see
+// GetMachineAccess); 0 and types outside the module table have no access object.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <map>
+#include <vector>
+
+#include "foundation/HostLink.h"
+#include "frame/ConfigFile.h"
+#include "frame/MachineIdentifier.h"
+#include "frame/MachineModuleEntry.h"
+
+namespace krv {
+class IHostWindow;
+}
+
+class CGlobalMachineAccess;
+class CMachineData_Krv;
+class CSaveMachine;
+class CSavePLC_Daten;
+class CTaskCoordination_Krv;
+class CStoerkonturVariableArray;
+class CStoerkonturDatei;
+class CBasisFile;
+class CNcProgram_Krv;
+class CWorkflow_Krv;
+class CBgKopfdatenPtrArray;
+class CProfilDatenListe;
+class CStatusDatei;
+class CProfileList;
+class ProfilDatenCache;
+
+class CGlobalMachineManager : public krv::HostLink {
+public:
+    CGlobalMachineManager();
+    CGlobalMachineManager(const CGlobalMachineManager&) = delete;
+    CGlobalMachineManager& operator=(const CGlobalMachineManager&) = delete;
+    ~CGlobalMachineManager() override;
+
+    // ---- krv::HostLink ---------------------------------------------------
+    krv::IHostWindow* ManagerWindow() override;   // the registered window (m_pMainWindow)
+    krv::IHostWindow* MainWindow() override;      // the application's main window
+    std::string LoadText(unsigned id) override;   // from m_StringTable; empty when missing
+    void ReportError(const krv::ErrorReport& report) override;  // posts it as message 1060
+
+    // ---- Directories (copies) --------------------------------------------
+    std::string GetDirectoryProfile() const { return m_strDirProfile; }
+    std::string GetDirectoryProfilDxf() const { return m_strDirProfilDxf; }
+    std::string GetDirectoryDxf() const { return m_strDirDxf; }
+    std::string GetDirectoryStatusdateien() const { return m_strDirStatusdateien; }
+    std::string GetDirectoryAuftragsdateien() const { return m_strDirAuftragsdateien; }
+    std::string GetDirectoryStaebe() const { return m_strDirStaebe; }
+    std::string GetDirectoryMainKonfiguration() const { return m_strDirMainKonfiguration; }
+    std::string GetDirectoryFehlerprotokolle(int unused = 0) const;
+    // The access object's directories of that machine type; empty without one.
+    std::string GetDirectoryKonfiguration(int type) const;
+    std::string GetDirectorySystem(int type) const;
+    std::string GetDirectoryTools(int type) const;
+    // The access object's NC output directory; without one a message box
+    // "MaschineAccess Fehlerhaft" and an empty text.
+    std::string GetDirectoryNcProgramme(int type) const;
+
+    // ---- Access object and its objects, by machine type -------------------
+    CGlobalMachineAccess* GetMachineAccess(int type) const;
+    CMachineData_Krv* GetMachineData(int type) const;
+    CSaveMachine* GetSaveMachinePointer(int type) const;
+    CSavePLC_Daten* GetSavePLCDatenPointer(int type) const;
+    CTaskCoordination_Krv* GetTaskCoordination(int type) const;
+    // out := the machine-variables array; true when it exists (out untouched
+    // when there is no access object).
+    bool GetMachineVariables(CStoerkonturVariableArray*& out, int type) const;
+    std::vector<std::unique_ptr<CBasisFile>>* GetBasisFileList(int type) const;
+    std::vector<std::string>* GetFehlerhilfstexte(int type) const;
+    // Box file number index; null outside 0 .. count-1.
+    CStoerkonturDatei* GetStoerkonturDatei(int type, int index) const;
+    bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out, int type) const;
+    bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out, int type) const;
+    bool IsStangenBearbeitung(int type) const;
+    bool UseOnlyMainFixPosition(int type) const;
+    bool ForwardHostHookC(int type) const;
+
+    // ---- Machine identity -------------------------------------------------
+    CMachineIdentifier GetRealMachineID() const { return CMachineIdentifier(m_RealMachine); }
+    int GetTypRealMachine() const { return m_RealMachine.GetType(); }
+    int GetTypCurrentActivMachine() const { return m_ActivMachine.GetType(); }
+    // Active machine's type for an office version or a converter, else the real one's.
+    int GetTypEffectiveMachine() const;
+    bool IsBueroVersion() const;
+    // 0 without manager; -1 -> active type, -2 -> effective type; else unchanged.
+    static int MapRelativeMachineTyp(int type);
+    static bool UseAllProfileRoations();
+
+    // ---- Switches and values ----------------------------------------------
+    krv::IHostWindow* GetMainWindowHandle() const { return m_pMainWindow; }
+    double GetAnzeigeLaenge() const { return m_dAnzeigeLaenge; }
+    double GetBelegungGrafikMassstab() const { return m_dBelegungGrafikMassstab; }
+    double GetBelegungGrafikWert() const { return m_dBelegungGrafikWert; }
+    bool IsAnzeigeSchalter() const { return m_bAnzeigeSchalter.load(); }
+    void SetAnzeigeSchalter(bool on) { m_bAnzeigeSchalter.store(on); }
+    bool IsWanderkennungDeaktiviert() const { return m_MainKonfiguration.m_bWanderkennungDeaktivieren; }
+    bool IsFertigmeldungFehlerausgabe() const { return m_MainKonfiguration.m_bFertigmeldungFehlerausgabe; }
+    bool IsVericutActivated() const { return m_MainKonfiguration.m_bVericut; }
+    bool IsProcessLog() const { return m_MainKonfiguration.m_bProcessLog; }
+    bool IsNCXPriorityActivated() const { return m_MainKonfiguration.m_bNcxPriorisierung; }
+    bool IsNCXSimpleMergeWorkingsActivated() const { return m_MainKonfiguration.m_bNcxEinfacheOptimierung; }
+    double GetNCXMillingDiscWidth() const { return m_MainKonfiguration.m_dNcxMillingDiscWidthCut; }
+    // Hands both values to the main configuration, which rewrites its file.
+    bool SetBarcodeLeser(int active, int index);
+
+    // ---- Other services ---------------------------------------------------
+    // -3.0 without access object, -2.0 without machine variables, -1.0 when
+    // "Versions_Nr_PLC_Schnittstelle" is missing, else its value.
+    double GetVersionNrPlcInterface(int type) const;
+    // Appends to today's process log when "PROCESS_LOG" is on.
+    void AddProcessLog(const std::string& text, bool withTime = true, bool flag = false) const;
+    // With a job name: writes it (no line end) into "AktuelleJobDatei.TXT" in the
+    // status files directory. With nullptr: deletes that file and answers false.
+    bool SetAktuelleJobDatei(const char* jobName) const;
+
+    // The pending start record (two 32-bit values) that a finished bar takes over.
+    void SetPendingStartRecord(std::unique_ptr<std::array<int32_t, 2>> record);
+    std::unique_ptr<std::array<int32_t, 2>> TakePendingStartRecord();
+
+    // ---- Fields (the host fills them before it calls the module) ----------
+    std::timed_mutex m_ProfilCacheLock;                 // guards profile list and cache
+    double m_dAnzeigeLaenge = 0.0;
+    double m_dBelegungGrafikMassstab = 1.0;
+    double m_dBelegungGrafikWert = 0.0;
+    std::atomic<bool> m_bAnzeigeSchalter{false};
+    CConfigFile m_MainKonfiguration;
+    CBgKopfdatenPtrArray* m_pBgKopfdatenListe = nullptr;
+    CProfilDatenListe* m_pProfilDatenListe = nullptr;
+    CStatusDatei* m_pStatusDaten = nullptr;
+    CProfileList* m_pProfileList = nullptr;
+    ProfilDatenCache* m_pProfilDatenCache = nullptr;
+    CMachineIdentifier m_RealMachine{0, 0, "Default"};
+    CMachineIdentifier m_ActivMachine{0, 0, "Default"};
+    std::vector<std::unique_ptr<CMachineModuleEntry>> m_MachineModules;  // index = machine type
+    krv::IHostWindow* m_pMainWindow = nullptr;        // registered with the manager
+    krv::IHostWindow* m_pAppMainWindow = nullptr;     // application's main window (m_pMainWindow when null)
+    std::map<unsigned, std::string> m_StringTable;    // the host's texts by number
+    std::string m_strDirProfile;
+    std::string m_strDirProfilDxf;
+    std::string m_strDirDxf;
+    std::string m_strDirStatusdateien;
+    std::string m_strDirAuftragsdateien;
+    std::string m_strDirStaebe;
+    std::string m_strDirMainKonfiguration;
+    std::string m_strDirFehlerprotokolle;
+    // The registry stand-in file that the host gives (krv::Settings); empty:
+    // the environment variable KRV_SETTINGS. InitDll loads it.
+    std::string m_strRegistryFile;
+    // The host program's product name and file version (CCamVersion).
+    std::string m_strHostProductName;
+    std::array<int, 4> m_HostFileVersion{0, 0, 0, 0};
+    bool m_bHostVersionKnown = false;
+
+private:
+    mutable std::mutex m_StartRecordLock;
+    std::unique_ptr<std::array<int32_t, 2>> m_pStartRecord;
+};
+
+// The module's one manager pointer: written by InitDll, never cleared.
+extern CGlobalMachineManager* g_pGlobalMachineManager;
+
+// The host's text of that number through the manager; empty without manager.
+std::string LoadHostText(unsigned id);
+// The host's text with "%1" replaced by arg (the original's AfxFormatString1).
+std::string LoadHostTextFormatted(unsigned id, const std::string& arg);

@@ -1,0 +1,133 @@
+#include "frame/ScriptFileLoader.h"
+
+#include <algorithm>
+
+#include "foundation/HostLink.h"
+#include "frame/ProgressDialog.h"
+#include "macros/BasisFile.h"
+#include "macros/MakroListenElement.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace krv {
+
+namespace {
+
+std::string HostText(unsigned id)
+{
+    HostLink* link = GetHostLink();
+    return link ? link->LoadText(id) : std::string();
+}
+
+// The progress of one loading phase of n files.
+class Phase {
+public:
+    Phase(ProgressDialog* dialog, unsigned textNr) : dialog_(dialog)
+    {
+        if (dialog_ != nullptr && dialog_->HasProgressBar()) {
+            dialog_->SetPos(0);
+            dialog_->RedrawNow();
+        }
+        SetStatusText(dialog_, textNr, std::string());
+    }
+
+    void Start(int n)
+    {
+        step_ = n / 20;
+        if (dialog_ != nullptr && dialog_->HasProgressBar()) {
+            dialog_->SetRange(0, n);
+            dialog_->SetStep(step_);
+        }
+    }
+
+    // After the file with the running number (from 1).
+    void Advance(int number)
+    {
+        if (step_ != 0 && number % step_ == 0 && dialog_ != nullptr && dialog_->HasProgressBar())
+            dialog_->StepIt();
+    }
+
+private:
+    ProgressDialog* dialog_;
+    int step_ = 0;
+};
+
+void LoadScripts(const std::filesystem::path& systemDir, std::string_view pattern, unsigned textNr,
+                 std::vector<std::unique_ptr<CBasisFile>>& files, ProgressDialog* dialog)
+{
+    Phase phase(dialog, textNr);
+    const std::vector<std::filesystem::path> found = ListFolder(systemDir, pattern, ListKind::Files);
+    phase.Start(static_cast<int>(found.size()));
+    int number = 0;
+    for (const std::filesystem::path& path : found) {
+        auto file = std::make_unique<CBasisFile>(path);
+        file->SetName(path.filename().string());
+        files.push_back(std::move(file));
+        phase.Advance(++number);
+    }
+}
+
+}  // namespace
+
+void SetStatusText(ProgressDialog* dialog, unsigned textNr, const std::string& extra)
+{
+    if (dialog != nullptr)
+        dialog->SetItemText(kStatusTextControl, HostText(textNr) + extra);
+}
+
+bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::unique_ptr<CBasisFile>>& files,
+                     std::vector<CMakroListenElement>& macros, ProgressDialog* dialog)
+{
+    files.clear();
+    std::error_code ec;
+    const bool readable = std::filesystem::is_directory(systemDir, ec);
+
+    LoadScripts(systemDir, "G000???", kTextLadeGrafikelemente, files, dialog);
+    LoadScripts(systemDir, "B000???", kTextLadeBasiselemente, files, dialog);
+
+    Phase phase(dialog, kTextLadeMakros);
+    std::vector<std::filesystem::path> listable;
+    for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::Files)) {
+        if (IstMakroListenfaehig(path.filename().string()))
+            listable.push_back(path);
+    }
+    phase.Start(static_cast<int>(listable.size()));
+    macros.assign(listable.size(), CMakroListenElement());
+    int number = 0;
+    for (const std::filesystem::path& path : listable) {
+        // The header reader's answer is not used: an element whose head could
+        // not be read keeps what was found (at least its file name).
+        macros[static_cast<size_t>(number)].ReadMacroHeader(path.string());
+        phase.Advance(++number);
+    }
+    return readable;
+}
+
+int ErrorHelpNumber(std::string_view line)
+{
+    const size_t digit = line.find_first_of("0123456789");
+    if (digit == std::string_view::npos)
+        return 0;
+    return Atoi(line.substr(digit, 5));
+}
+
+void LoadErrorHelpTexts(const std::filesystem::path& path, std::vector<std::string>& lines)
+{
+    lines.clear();
+    TextFileReader file;
+    if (file.Open(path)) {
+        std::string line;
+        while (file.ReadLine(line)) {
+            if (line.compare(0, 2, "/*") != 0)
+                lines.push_back(line);
+        }
+    } else {
+        lines.push_back(HostText(kTextKeineFehlerhilfe));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return ErrorHelpNumber(a) < ErrorHelpNumber(b);
+    });
+}
+
+}  // namespace krv

@@ -1,0 +1,357 @@
+#include "frame/StoerkonturVariable.h"
+
+#include <system_error>
+
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
+#include "foundation/Vektor.h"
+#include "frame/FehlerDaten.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kRechenwerte = "Rechenwerte:";
+constexpr std::string_view kVersionZeile = "Version Variablen-Datei";
+
+std::string HostText(unsigned id)
+{
+    krv::HostLink* link = krv::GetHostLink();
+    return link ? link->LoadText(id) : std::string();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The cause word of a file that cannot be opened, as the file exception of the
+// original platform named it.
+std::string CauseWord(const std::filesystem::path& pfad)
+{
+    std::error_code ec;
+    if (pfad.empty() || pfad.filename().empty())
+        return "invalidFile";
+    const std::filesystem::path parent = pfad.parent_path();
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
+        return "badPath";
+    if (!std::filesystem::exists(pfad, ec))
+        return "fileNotFound";
+    if (std::filesystem::is_directory(pfad, ec))
+        return "invalidFile";
+    return "Error not defined";
+}
+
+void PostZeilenFehler(int nummer, int zeile, const std::string& text)
+{
+    CHWQFehlerInfo info;
+    info.m_FehlerDaten.m_nFehlerNr = nummer;
+    info.m_FehlerDaten.m_nGruppe = 2;
+    info.m_FehlerDaten.m_nZeile = zeile;
+    info.m_FehlerDaten.m_strText3 = text;
+    info.FehlerMelden();
+}
+
+// True when the sign at pos is the sign of a number's exponent: it follows an
+// 'e' or 'E' that follows a run of digits and points which starts a number
+// (at the term's start or after a blank or an operator), so "1e-3" and
+// "A + 2.5E-2" keep their numbers while "X1e-3" is still a difference.
+bool IsExponentSign(std::string_view term, size_t pos)
+{
+    if (pos < 2 || (term[pos - 1] != 'e' && term[pos - 1] != 'E'))
+        return false;
+    size_t begin = pos - 1;
+    bool digit = false;
+    while (begin > 0 && (IsDigit(term[begin - 1]) || term[begin - 1] == '.')) {
+        digit = digit || IsDigit(term[begin - 1]);
+        --begin;
+    }
+    if (!digit || begin == pos - 1)
+        return false;
+    if (begin == 0)
+        return true;
+    const char before = term[begin - 1];
+    return before == ' ' || before == '\t' || before == '+' || before == '-';
+}
+
+// The last sign c in the term at position 1 or later that is not an exponent sign.
+size_t FindSplit(std::string_view term, char c)
+{
+    for (size_t i = term.size(); i-- > 1;) {
+        if (term[i] == c && !IsExponentSign(term, i))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+// ---- CStoerkonturVariable ----------------------------------------------
+
+bool CStoerkonturVariable::IstZahl() const
+{
+    return !std::holds_alternative<std::monostate>(m_Wert) && !std::holds_alternative<std::string>(m_Wert);
+}
+
+bool CStoerkonturVariable::GetZahl(double& wert) const
+{
+    return std::visit(
+        [&wert](const auto& v) -> bool {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate> || std::is_same_v<T, std::string>) {
+                return false;
+            } else {
+                wert = static_cast<double>(v);
+                return true;
+            }
+        },
+        m_Wert);
+}
+
+const std::string& CStoerkonturVariable::GetText() const
+{
+    static const std::string leer;
+    const std::string* text = std::get_if<std::string>(&m_Wert);
+    return text ? *text : leer;
+}
+
+// ---- CStoerkonturVariableArray -----------------------------------------
+
+int CStoerkonturVariableArray::Add(const CStoerkonturVariable& variable)
+{
+    m_Variablen.push_back(variable);
+    return GetSize() - 1;
+}
+
+int CStoerkonturVariableArray::Add(std::string name, double wert)
+{
+    m_Variablen.emplace_back(std::move(name), CStoerkonturVariable::Wert(wert));
+    return GetSize() - 1;
+}
+
+int CStoerkonturVariableArray::Add(std::string name, std::string text)
+{
+    m_Variablen.emplace_back(std::move(name), CStoerkonturVariable::Wert(std::move(text)));
+    return GetSize() - 1;
+}
+
+CStoerkonturVariable& CStoerkonturVariableArray::operator[](int i)
+{
+    krv::CheckIndex(i, m_Variablen.size(), "CStoerkonturVariableArray");
+    return m_Variablen[static_cast<size_t>(i)];
+}
+
+const CStoerkonturVariable& CStoerkonturVariableArray::operator[](int i) const
+{
+    krv::CheckIndex(i, m_Variablen.size(), "CStoerkonturVariableArray");
+    return m_Variablen[static_cast<size_t>(i)];
+}
+
+const CStoerkonturVariable* CStoerkonturVariableArray::Suchen(std::string_view name) const
+{
+    for (const CStoerkonturVariable& v : m_Variablen) {
+        if (v.m_strName == name)
+            return &v;
+    }
+    return nullptr;
+}
+
+bool CStoerkonturVariableArray::GetWert(double* pWert, const std::string& ausdruck, int meldung) const
+{
+    if (BerechneVariablenAusdruck(pWert, ausdruck, this))
+        return true;
+    if (meldung == 1)
+        PostAfxMessageBox(krv::Replace(HostText(34547), "%1", ausdruck), krv::kMbIconExclamation);
+    return false;
+}
+
+bool CStoerkonturVariableArray::GetSpindelversatzOhneNummer(CVektor* pSpindel, CVektor* pSchwenk) const
+{
+    const char* namen[6] = {"Spindelversatz_X", "Spindelversatz_Y", "Spindelversatz_Z",
+                            "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"};
+    double* ziele[6] = {&pSpindel->x, &pSpindel->y, &pSpindel->z, &pSchwenk->x, &pSchwenk->y, &pSchwenk->z};
+    bool alle = true;
+    for (int i = 0; i < 6; ++i) {
+        double wert = 0.0;
+        if (GetWert(&wert, namen[i], 0))
+            *ziele[i] = wert;
+        else
+            alle = false;
+    }
+    return alle;
+}
+
+bool CStoerkonturVariableArray::GetSpindelversatz(int einheit, CVektor* pSpindel, CVektor* pSchwenk) const
+{
+    if (pSpindel == nullptr || pSchwenk == nullptr)
+        return false;
+    if (einheit == 0 && GetSpindelversatzOhneNummer(pSpindel, pSchwenk))
+        return true;
+    const char* muster[6] = {"Spindelversatz_%d_X", "Spindelversatz_%d_Y", "Spindelversatz_%d_Z",
+                             "Schwenkversatz_%d_X", "Schwenkversatz_%d_Y", "Schwenkversatz_%d_Z"};
+    double* ziele[6] = {&pSpindel->x, &pSpindel->y, &pSpindel->z, &pSchwenk->x, &pSchwenk->y, &pSchwenk->z};
+    for (int i = 0; i < 6; ++i) {
+        double wert = 0.0;
+        if (!GetWert(&wert, krv::Format(muster[i], einheit + 1), 0))
+            return false;
+        *ziele[i] = wert;
+    }
+    return true;
+}
+
+// ---- Reading -----------------------------------------------------------
+
+bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad)
+{
+    krv::TextFileReader datei;
+    if (!datei.Open(pfad)) {
+        CHWQFehlerInfo info;
+        info.m_FehlerDaten.m_nFehlerNr = 33502;
+        info.m_FehlerDaten.m_nGruppe = 1;
+        info.m_FehlerDaten.m_strText2 = CauseWord(pfad);
+        info.m_FehlerDaten.m_strText3 = pfad.string();
+        info.FehlerMelden();
+        return false;
+    }
+
+    bool rechenwerte = false;
+    int zeilenNr = 0;
+    std::string gelesen;
+    while (datei.ReadLine(gelesen)) {
+        ++zeilenNr;
+        const std::string zeile = krv::Trim(gelesen, kBlanks);
+        if (zeile.empty() || StartsWith(zeile, "/*"))
+            continue;
+        if (StartsWith(zeile, kRechenwerte)) {
+            rechenwerte = true;
+            continue;
+        }
+        if (StartsWith(zeile, kVersionZeile)) {
+            if (zeile.find('=') == std::string::npos) {
+                PostZeilenFehler(33500, zeilenNr, gelesen);
+                return false;
+            }
+            continue;
+        }
+
+        const size_t gleich = zeile.find('=');
+        if (gleich == std::string::npos) {
+            PostZeilenFehler(33501, zeilenNr, gelesen);
+            return false;
+        }
+        std::string name = krv::TrimRight(std::string_view(zeile).substr(0, gleich), kBlanks);
+        std::string wert = krv::TrimLeft(std::string_view(zeile).substr(gleich + 1), kBlanks);
+        const size_t semikolon = wert.find(';');
+        if (semikolon != std::string::npos)
+            wert.erase(semikolon);
+        wert = krv::TrimRight(wert, kBlanks);
+
+        if (rechenwerte) {
+            double ergebnis = 0.0;
+            if (!BerechneVariablenAusdruck(&ergebnis, wert, &variablen)) {
+                PostZeilenFehler(33501, zeilenNr, gelesen);
+                return false;
+            }
+            variablen.Add(std::move(name), ergebnis);
+            continue;
+        }
+
+        const size_t quote = wert.find('"');
+        if (quote != std::string::npos) {
+            const size_t ende = wert.find('"', quote + 1);
+            if (ende == std::string::npos) {
+                PostZeilenFehler(33501, zeilenNr, gelesen);
+                variablen.Add(std::move(name), std::string());
+            } else {
+                variablen.Add(std::move(name), wert.substr(quote + 1, ende - quote - 1));
+            }
+        } else if (!wert.empty() && (IsDigit(wert[0]) || wert[0] == '.' || wert[0] == '+' || wert[0] == '-')) {
+            variablen.Add(std::move(name), krv::Atof(wert));
+        } else {
+            variablen.Add(std::move(name), std::move(wert));
+        }
+    }
+    return true;
+}
+
+// ---- Terms -------------------------------------------------------------
+
+static bool Berechnen(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen)
+{
+    const std::string term = krv::Trim(ausdruck, kBlanks);
+    *pWert = 0.0;
+    if (term.empty())
+        return true;
+
+    size_t teilung = FindSplit(term, '+');
+    if (teilung == std::string::npos)
+        teilung = FindSplit(term, '-');
+    if (teilung != std::string::npos) {
+        double links = 0.0;
+        double rechts = 0.0;
+        if (!Berechnen(&links, std::string_view(term).substr(0, teilung), pVariablen))
+            return false;
+        if (!Berechnen(&rechts, std::string_view(term).substr(teilung + 1), pVariablen))
+            return false;
+        *pWert = term[teilung] == '+' ? links + rechts : links - rechts;
+        return true;
+    }
+
+    std::string operand = term;
+    bool negativ = false;
+    if (operand[0] == '-') {
+        negativ = true;
+        operand = krv::Trim(std::string_view(operand).substr(1), kBlanks);
+    }
+    double wert = 0.0;
+    if (!operand.empty() && IsDigit(operand[0])) {
+        wert = krv::Atof(operand);
+    } else {
+        if (pVariablen == nullptr)
+            return false;
+        const CStoerkonturVariable* variable = pVariablen->Suchen(operand);
+        if (variable == nullptr || !variable->GetZahl(wert))
+            return false;
+    }
+    *pWert = negativ ? -wert : wert;
+    return true;
+}
+
+bool BerechneVariablenAusdruck(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen)
+{
+    double ergebnis = 0.0;
+    if (pWert == nullptr)
+        pWert = &ergebnis;
+    return Berechnen(pWert, ausdruck, pVariablen);
+}
+
+bool GetVariablenText(std::string* pText, std::string_view name, const CStoerkonturVariableArray* pVariablen)
+{
+    if (pVariablen == nullptr || pVariablen->IsEmpty())
+        return false;
+    const CStoerkonturVariable* variable = pVariablen->Suchen(krv::Trim(name, kBlanks));
+    if (variable == nullptr || !variable->IstText())
+        return false;
+    if (pText != nullptr)
+        *pText = variable->GetText();
+    return true;
+}
+
+void FormatVariablenName(std::string* pZeile, std::string_view name)
+{
+    if (pZeile != nullptr)
+        *pZeile = FormatVariablenName(name);
+}
+
+std::string FormatVariablenName(std::string_view name)
+{
+    std::string zeile(name);
+    if (zeile.size() < static_cast<size_t>(kVariablenNamenBreite))
+        zeile.resize(kVariablenNamenBreite, ' ');
+    zeile += " = ";
+    return zeile;
+}

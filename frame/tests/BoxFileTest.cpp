@@ -1,0 +1,311 @@
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Helpers.h"
+#include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturVariable.h"
+#include "frame/tests/FrameBTestHost.h"
+
+using framebtest::HostFixture;
+
+namespace {
+
+class BoxFileTest : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        variablen.Add("Spindelversatz_Z", 120.5);
+        variablen.Add("Text", std::string("nicht im Vorspann"));
+        variablen.Add("spindelversatz_z", 1.0);  // same script name: the first one counts
+        variablen.Add("Name mit Blank", 3.0);    // no script name: left out
+    }
+
+    // A box block of a spindle box with the given file reference.
+    static std::string Quader(int index, int bezug, const char* typ = "Spindel-Quader", const char* x = "10")
+    {
+        return "Quaderindex = " + std::to_string(index) +
+               "\n"
+               "Quader Typ = " + std::string(typ) +
+               "\n"
+               "Indedx Bezugsquader = " + std::to_string(bezug) +
+               "\n"
+               "Ausdehnvektor X-Achse = " + std::string(x) +
+               "\n"
+               "Ausdehnvektor Y-Achse = 20\n"
+               "Ausdehnvektor Z-Achse = 30\n";
+    }
+
+    bool Lesen(const std::string& inhalt, const std::string* zustand = nullptr)
+    {
+        host.window.Clear();
+        return datei.DateiLesen(&variablen, Write("Q.TXT", inhalt), 0, zustand);
+    }
+
+    int FehlerAnzahl(int nummer)
+    {
+        int n = 0;
+        for (const CFehlerDaten& f : Errors())
+            n += f.m_nFehlerNr == nummer;
+        return n;
+    }
+
+    CStoerkonturVariableArray variablen;
+    CStoerkonturDatei datei;
+};
+
+const std::string kSpindelKopf =
+    "/* Spindel der KRV\n"
+    "/* Version: 2.5\n"
+    "Typ Quader-Datei = Spindel Quader-Datei\n"
+    "Typ Spindel = Gabel-Spindel AC-Achse\n"
+    "Spindelhersteller = HSD\n"
+    "Anzahl Quadergruppen = 1\n"
+    "Index Einf\xFCgquader Aufnahme = 1\n";
+
+}  // namespace
+
+TEST_F(BoxFileTest, ReadsHeaderBoxesAndFormulas)
+{
+    const std::string inhalt = kSpindelKopf +
+                               "Anzahl Zust\xE4nde = 1\n"
+                               "Index A-Achs Quader = 1\n"
+                               "Index Messanschlag-Quader = 0\n"
+                               "Wz-Drehung A-Achse = 90.1\n"
+                               "Zustand = 1\n"
+                               "Beschreibung = Grundstellung\n"
+                               "Anzahl Quader = 2\n"
+                               "Quaderindex = 0\n"
+                               "Quader Typ = Neutraler-Maschinen-Quader\n"
+                               "Einf\xFCgvektor X-Achse = 300.0\n"
+                               "Einf\xFCgvektor Y-Achse = -300.0\n"
+                               "Einf\xFCgvektor Z-Achse = Spindelversatz_Z + 10\n"
+                               "Einf\xFCgdrehung A-Achse = 0.1\n"
+                               "Ausdehnvektor X-Achse =\n"
+                               "Farbanteil-Gr\xFCn = 0.5\n"
+                               "Anzeige aktiv = TRUE\n"
+                               "X_Achse verschieben aktiv = FALSE\n"
+                               "3-D-K\xF6rper = Polygon 3-D\n"
+                               "Ausrichtung 3-D-K\xF6rper = Ausrichtung Z-Achse\n"
+                               "Fasen-Lage = Fase beidseitig\n"
+                               "Anzahl Polygonpunkte = 2\n"
+                               "Polygonpunkt = X=1.5 Y:2 Z=-3\n"
+                               "Polygonpunkt = Y=4\n"
+                               "Ende Polygonpunkte =\n"
+                               "\n"
+                               "Quaderindex = 1\n"
+                               "Quader Typ = Spindel-Quader\n"
+                               "Indedx Bezugsquader = 0\n"
+                               "A-Achse drehen aktiv = TRUE\n";
+    ASSERT_TRUE(Lesen(inhalt)) << Errors().size();
+    EXPECT_TRUE(datei.IstGelesen());
+    EXPECT_DOUBLE_EQ(datei.GetVersion(), 2.5);
+    EXPECT_EQ(datei.GetDateiTyp(), kQuaderDateiSpindel);
+    EXPECT_EQ(datei.GetSpindelTyp(), 3);
+    EXPECT_EQ(datei.GetSpindelHersteller(), "HSD");
+    EXPECT_EQ(datei.GetBeschreibung(), "Grundstellung");
+    EXPECT_DOUBLE_EQ(datei.m_dWzDrehungA, static_cast<double>(90.1f));
+    EXPECT_DOUBLE_EQ(datei.m_dWzDrehungB, 9999.9);
+    EXPECT_EQ(datei.GetSonderQuader()[kSonderAAchse], 1);
+    EXPECT_EQ(datei.GetSonderQuader()[kSonderMessanschlag], 0);
+    EXPECT_EQ(datei.GetSonderQuader()[kSonderWZW], -1);
+
+    std::vector<CKollQuader> quader;
+    std::vector<int> einfueg, sonder;
+    ASSERT_TRUE(datei.GetQuaderListe(quader, &einfueg, &sonder));
+    ASSERT_EQ(quader.size(), 2u);
+    EXPECT_EQ(einfueg, std::vector<int>{1});
+    EXPECT_EQ(sonder.size(), 19u);
+    const CKollQuader& q0 = quader[0];
+    EXPECT_EQ(q0.QuaderTyp, kQuaderNeutralMaschine);
+    EXPECT_DOUBLE_EQ(q0.Einfuegvektor.x, 300.0);
+    EXPECT_DOUBLE_EQ(q0.Einfuegvektor.y, -300.0);  // through the formula host: it has a sign
+    EXPECT_DOUBLE_EQ(q0.Einfuegvektor.z, 130.5);   // the variable as the preamble writes it
+    EXPECT_DOUBLE_EQ(q0.Einfuegdrehung.A, static_cast<double>(0.1f));
+    EXPECT_DOUBLE_EQ(q0.Ausdehnvektor.x, 0.0);
+    EXPECT_FLOAT_EQ(q0.FarbanteilGruen, 0.5f);
+    EXPECT_EQ(q0.AnzeigeAktiv, 1);
+    EXPECT_EQ(q0.XVerschiebenAktiv, 0);
+    EXPECT_EQ(q0.YVerschiebenAktiv, 1);
+    EXPECT_EQ(q0.Koerper3D, kKoerperPolygon3D);
+    EXPECT_EQ(q0.Ausrichtung3DKoerper, 3);
+    EXPECT_EQ(q0.FasenLage, 3);
+    ASSERT_EQ(q0.GetAnzahlPolygonpunkte(), 2);
+    EXPECT_EQ(q0.Polygonpunkt(0), CVektor(1.5, 2, -3));
+    EXPECT_EQ(q0.Polygonpunkt(1), CVektor(0, 4, 0));
+    const CKollQuader& q1 = quader[1];
+    EXPECT_EQ(q1.IndexBezugsquader, 0);
+    EXPECT_EQ(q1.ADrehenAktiv, 1);
+    EXPECT_EQ(q1.QuaderNummer, 1);
+    // Fields that Initialisieren leaves keep the value of the box before.
+    EXPECT_DOUBLE_EQ(q1.Einfuegvektor.z, 130.5);
+    EXPECT_EQ(q1.Koerper3D, kKoerperRechteck3D);
+    EXPECT_EQ(q1.GetAnzahlPolygonpunkte(), 0);
+}
+
+TEST_F(BoxFileTest, MalformedFilesAreUnreadable)
+{
+    const std::string zustand = "Zustand = 1\nBeschreibung = A\n";
+    const std::string spindel = kSpindelKopf + zustand + Quader(0, -1) + Quader(1, 0);
+    ASSERT_TRUE(Lesen(spindel));
+    const char* const faelle[] = {
+        // no insertion box in a spindle file
+        "Typ Quader-Datei = Spindel Quader-Datei\nZustand = 1\nQuaderindex = 0\nQuader Typ = Spindel-Quader\n",
+        // misspelt box type
+        "Zustand = 1\nQuaderindex = 0\nQuader Typ = Spindel-Qader\n",
+        // a gap in the numbering
+        "Zustand = 1\nQuaderindex = 1\nQuader Typ = Spindel-Quader\n",
+        // a reference to no earlier box
+        "Zustand = 1\nQuaderindex = 0\nIndedx Bezugsquader = 3\n",
+        // a box key without '='
+        "Zustand = 1\nQuaderindex = 0\nQuader Typ Spindel-Quader\n",
+        // a header key without '='
+        "Typ Spindel\nZustand = 1\n",
+        // a special index equal to the number of boxes
+        "Index WZW Quader = 1\nZustand = 1\nQuaderindex = 0\n",
+        // a formula that fails
+        "Zustand = 1\nQuaderindex = 0\nAusdehnvektor X-Achse = (2 *\n",
+        // two states without a state name
+        "Anzahl Zust\xE4nde = 2\nZustand = 1\n",
+        "Anzahl Quadergruppen = 2\nZustand = 1\n",
+        "Zustand = 1\nQuaderindex = 0\nIndex Quadergruppe = 1\n",
+        // more polygon points than announced, and fewer
+        "Zustand = 1\nQuaderindex = 0\nAnzahl Polygonpunkte = 1\nPolygonpunkt = X=1\nPolygonpunkt = X=2\n",
+        "Zustand = 1\nQuaderindex = 0\nAnzahl Polygonpunkte = 2\nPolygonpunkt = X=1\nEnde Polygonpunkte =\n",
+        // an undefined compound
+        "Zustand = 1\nVerbund einf\xFCgen = Fehlt\n\n\n\n\n",
+    };
+    for (const char* fall : faelle) {
+        EXPECT_FALSE(Lesen(fall)) << fall;
+        EXPECT_FALSE(datei.IstGelesen());
+        EXPECT_EQ(FehlerAnzahl(33520), 1) << fall;
+        std::vector<CKollQuader> quader;
+        EXPECT_FALSE(datei.GetQuaderListe(quader));
+    }
+    const auto fehler = Errors();
+    ASSERT_FALSE(fehler.empty());
+    EXPECT_EQ(fehler[0].m_nGruppe, 2);
+    EXPECT_EQ(fehler[0].m_strMeldung, (dir / "Q.TXT").string());
+
+    // A clamp file needs no insertion box. (A fresh object: header fields
+    // that a file does not give keep the values of the file read before.)
+    datei = CStoerkonturDatei();
+    EXPECT_TRUE(Lesen("Typ Quader-Datei = Spannbock Quader-Datei\nZustand = 1\n" + Quader(0, -1, "Spannbock-Quader")));
+}
+
+TEST_F(BoxFileTest, StatesAreSelectedByTheirDescription)
+{
+    std::string inhalt = "Typ Quader-Datei = Spannbock Quader-Datei\nAnzahl Zust\xE4nde = 4\n";
+    const char* namen[4] = {"Spannbock mit Ruecken rechts", "Spannbock mit Ruecken links", "Offen", "Zu"};
+    for (int z = 0; z < 4; ++z) {
+        inhalt += "Zustand = " + std::to_string(z + 1) + "\nBeschreibung = " + namen[z] + "\n";
+        for (int k = 0; k <= z; ++k)
+            inhalt += Quader(k, k - 1, "Spannbock-Quader", std::to_string(100 * (z + 1)).c_str());
+    }
+    const std::string gewaehlt = kSpannbockZustandRueckenLinks;
+    ASSERT_TRUE(Lesen(inhalt, &gewaehlt));
+    std::vector<CKollQuader> quader;
+    ASSERT_TRUE(datei.GetQuaderListe(quader));
+    ASSERT_EQ(quader.size(), 2u);
+    EXPECT_DOUBLE_EQ(quader[0].Ausdehnvektor.x, 200.0);
+    EXPECT_EQ(quader[1].IndexBezugsquader, 0);
+    EXPECT_EQ(datei.GetBeschreibung(), gewaehlt);
+
+    const std::string erster = "Spannbock mit Ruecken rechts";
+    ASSERT_TRUE(Lesen(inhalt, &erster));
+    ASSERT_TRUE(datei.GetQuaderListe(quader));
+    EXPECT_EQ(quader.size(), 1u);
+
+    EXPECT_FALSE(Lesen(inhalt));  // four states without a state name
+}
+
+TEST_F(BoxFileTest, CompoundsAreInsertedAndIndexesFollow)
+{
+    const std::string inhalt =
+        "Typ Quader-Datei = Spindel Quader-Datei\n"
+        "Index Einf\xFCgquader Aufnahme = 5\n"
+        "Index B-Achs Quader = 2\n"
+        "Anfang Verbund\n"
+        "Anzahl Quader = 3\n"
+        "Verbundbezeichnung = Aufnahme\n" +
+        Quader(0, -1, "Spindel-Quader", "1") + Quader(1, 0, "Spindel-Quader", "2") +
+        Quader(2, 1, "Spindel-Quader", "3") +
+        "Ende Verbund\n"
+        "Zustand = 1\n" +
+        Quader(0, -1) + Quader(1, 0) + Quader(2, 1) + Quader(3, 2) + Quader(4, 3) +
+        "Verbund einf\xFCgen = Aufnahme\n"
+        "Einf\xFCgvektor X-Achse = 5\n"
+        "Einf\xFCgvektor Y-Achse = -2\n"
+        "Einf\xFCgvektor Z-Achse = 0\n"
+        "Indedx Bezugsquader = 4\n" +
+        Quader(5, 4);
+    ASSERT_TRUE(Lesen(inhalt)) << Errors().size();
+    std::vector<CKollQuader> quader;
+    std::vector<int> einfueg, sonder;
+    ASSERT_TRUE(datei.GetQuaderListe(quader, &einfueg, &sonder));
+    ASSERT_EQ(quader.size(), 9u);
+    EXPECT_EQ(einfueg, std::vector<int>{8});  // header index 5 names the box after the compound
+    EXPECT_EQ(sonder[kSonderBAchse], 2);     // below the insertion: unchanged
+    // The compound's root hangs on box 4 and is moved by the insertion offset.
+    EXPECT_EQ(quader[5].IndexBezugsquader, 4);
+    EXPECT_EQ(quader[5].Einfuegvektor, CVektor(5, -2, 0));
+    EXPECT_EQ(quader[5].QuaderNummer, -1);
+    EXPECT_EQ(quader[6].IndexBezugsquader, 5);
+    EXPECT_EQ(quader[7].IndexBezugsquader, 6);
+    EXPECT_DOUBLE_EQ(quader[7].Ausdehnvektor.x, 3.0);
+    // File box 5 stands at position 8 and refers to file box 4 at position 4.
+    EXPECT_EQ(quader[8].QuaderNummer, 5);
+    EXPECT_EQ(quader[8].IndexBezugsquader, 4);
+}
+
+TEST_F(BoxFileTest, QuaderListeWithoutNeutralBoxesRenumbers)
+{
+    const std::string inhalt = "Typ Quader-Datei = Spindel Quader-Datei\n"
+                               "Index Einf\xFCgquader Aufnahme = 2\n"
+                               "Index A-Achs Quader = 0\n"
+                               "Index C-Achs Quader = 1\n"
+                               "Zustand = 1\n" +
+                               Quader(0, -1, "Neutraler-Quader") + Quader(1, 0) + Quader(2, 1);
+    ASSERT_TRUE(Lesen(inhalt));
+    std::vector<CKollQuader> quader;
+    std::vector<int> einfueg, sonder;
+    ASSERT_TRUE(datei.GetQuaderListe(quader, &einfueg, &sonder, true));
+    ASSERT_EQ(quader.size(), 2u);
+    EXPECT_EQ(quader[0].IndexBezugsquader, 0);  // named the left-out box: unchanged
+    EXPECT_EQ(quader[1].IndexBezugsquader, 0);
+    EXPECT_EQ(einfueg, std::vector<int>{1});
+    EXPECT_EQ(sonder[kSonderAAchse], 0);
+    EXPECT_EQ(sonder[kSonderCAchse], 0);
+}
+
+TEST_F(BoxFileTest, CopyKeepsBoxesAndHeader)
+{
+    ASSERT_TRUE(Lesen(kSpindelKopf + "Zustand = 1\n" + Quader(0, -1) + Quader(1, 0)));
+    CStoerkonturDateiArray dateien;
+    dateien.push_back(datei);
+    CStoerkonturDatei kopie;
+    kopie = dateien[0];
+    std::vector<CKollQuader> quader;
+    ASSERT_TRUE(kopie.GetQuaderListe(quader));
+    EXPECT_EQ(quader.size(), 2u);
+    EXPECT_EQ(kopie.GetSpindelTyp(), 3);
+    EXPECT_EQ(kopie.GetEinfuegQuader(), std::vector<int>{1});
+}
+
+TEST_F(BoxFileTest, MissingFileAsksTheHostAndKeepsTheReadFlag)
+{
+    host.texts[33861] = "Datei %1 fehlt";
+    ASSERT_TRUE(Lesen(kSpindelKopf + "Zustand = 1\n" + Quader(0, -1) + Quader(1, 0)));
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(1));
+    host.window.Clear();
+    const auto fehlt = dir / "SPINDEL_QUADER.TXT";
+    EXPECT_FALSE(datei.DateiLesen(&variablen, fehlt, 0, nullptr));
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(100));
+    EXPECT_TRUE(datei.IstGelesen());
+    const auto messages = host.window.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].msg, krv::kMessageBoxRequest);
+    EXPECT_TRUE(messages[0].sent);
+    EXPECT_EQ(messages[0].Text(), "Datei " + fehlt.string() + " fehlt");
+}

@@ -1,0 +1,164 @@
+#include "frame/CamSettings.h"
+
+#include "frame/CamRegKey.h"
+#include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/MachineIdentifier.h"
+#include "frame/tests/FrameTestFixture.h"
+#include "platform/Settings.h"
+
+namespace {
+
+const char* kSettingsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Settings>
+	<Directorys>
+		<CAM>
+			<Machines>Machines/</Machines>
+			<Configuration>Config\</Configuration>
+		</CAM>
+		<KRV>
+			<Templates>Templates/KRV</Templates>
+			<System>KRV/System/</System>
+			<Help>KRV/Help</Help>
+			<Tools>KRV/Tools</Tools>
+		</KRV>
+	</Directorys>
+</Settings>
+)";
+
+}  // namespace
+
+class CamSettingsTest : public FrameHostTest {
+protected:
+    void SetUp() override
+    {
+        FrameHostTest::SetUp();
+        registry_ = dir_ / "Registry.txt";
+        SetRegistryValue("cam/");
+        WriteFile(dir_ / "cam" / "Settings.xml", kSettingsXml);
+        manager_->m_RealMachine = CMachineIdentifier(8, 1, "Default");
+    }
+    void TearDown() override
+    {
+        krv::Settings::Instance().FromText("");
+        FrameHostTest::TearDown();
+    }
+    void SetRegistryValue(const std::string& value)
+    {
+        WriteFile(registry_, "[SOFTWARE\\Halvexo\\Trevan\\Directory]\n\"CAM_CONFIGURATION\"=\"" + value + "\"\n");
+        ASSERT_TRUE(krv::Settings::Instance().Load(registry_));
+    }
+    std::filesystem::path Cam(const std::string& rel) const { return (dir_ / "cam" / rel).lexically_normal(); }
+
+    std::filesystem::path registry_;
+};
+
+TEST_F(CamSettingsTest, KeysForMachinesModelsAndCam)
+{
+    std::string key;
+    const CMachineIdentifier krv(8, 1, "Default");
+    ASSERT_TRUE(CCamSettings::GetKey(5, key, krv));
+    EXPECT_EQ(key, "/Settings/Directorys/Machines/KRV_Default/Configuration");
+    ASSERT_TRUE(CCamSettings::GetKey(10, key, krv));
+    EXPECT_EQ(key, "/Settings/Directorys/KRV/System");
+    ASSERT_TRUE(CCamSettings::GetKey(10, key, CMachineIdentifier(0, 0)));
+    EXPECT_EQ(key, "/Settings/Directorys/CAM/System");
+    EXPECT_FALSE(CCamSettings::GetKey(25, key));
+    EXPECT_EQ(CCamSettings::GetKey(18), "NcFiles");
+}
+
+TEST_F(CamSettingsTest, RegistryValueLosesOneTrailingSeparator)
+{
+    SetRegistryValue("C:\\\\Data\\\\");
+    std::string dir, error;
+    ASSERT_TRUE(CCamRegKey().GetDirectory(5, dir, error));
+    EXPECT_EQ(dir, "C:\\Data");
+
+    krv::Settings::Instance().FromText("");
+    EXPECT_FALSE(CCamRegKey().GetDirectory(5, dir, error));
+    EXPECT_EQ(error, "Registry text\n HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvexo\\Trevan\\Directory\\CAM_CONFIGURATION");
+}
+
+TEST_F(CamSettingsTest, RelativePathsBelongToTheSettingsFolder)
+{
+    CCamSettings settings;
+    std::string dir;
+    ASSERT_TRUE(settings.GetDirectory(1, dir));
+    EXPECT_EQ(dir, Cam("Machines").string());
+    ASSERT_TRUE(settings.GetDirectory(10, dir, CMachineIdentifier(8, 1)));
+    EXPECT_EQ(dir, Cam("KRV/System").string());
+    // A Windows path is answered as written, without its trailing backslash.
+    ASSERT_TRUE(settings.GetDirectory(5, dir));
+    EXPECT_EQ(dir, "Config");
+}
+
+TEST_F(CamSettingsTest, SetDirectoryStoresTrailingSeparatorAndReadsWithout)
+{
+    CCamSettings settings;
+    const CMachineIdentifier krv(8, 1);
+    ASSERT_TRUE(settings.AddDirectory(18, "D:\\Nc", krv));
+    ASSERT_TRUE(settings.SetDirectory(18, "D:\\Nc2", krv));
+    EXPECT_NE(ReadFile(dir_ / "cam" / "Settings.xml").find("<NcFiles>D:\\Nc2\\</NcFiles>"), std::string::npos);
+    std::string dir;
+    ASSERT_TRUE(settings.GetDirectory(18, dir, krv));
+    EXPECT_EQ(dir, "D:\\Nc2");
+    EXPECT_FALSE(settings.SetDirectory(6, "", krv));
+    EXPECT_FALSE(settings.SetDirectory(9, "/x", krv));  // no such entry: nothing is created
+}
+
+TEST_F(CamSettingsTest, InitDirectoriesCreatesTheMachineFromItsTemplate)
+{
+    WriteFile(Cam("Templates/KRV/Configuration/SYSTEM_DATA.TXT"), "Version Variablen-Datei = 2.0\n");
+    std::filesystem::create_directories(Cam("KRV/System"));
+    CGlobalMachineAccess_Krv access;
+    ASSERT_TRUE(access.InitDirectories());
+    EXPECT_EQ(access.m_strDirKonfiguration, Cam("Machines/KRV_Default/Configuration").string());
+    EXPECT_EQ(access.m_strDirNcFiles, Cam("Machines/KRV_Default/NCFiles").string());
+    EXPECT_EQ(access.m_strDirSystem, Cam("KRV/System").string());
+    EXPECT_EQ(access.m_strDirHelp, Cam("KRV/Help").string());
+    EXPECT_EQ(access.m_strDirTools, Cam("KRV/Tools").string());
+    EXPECT_EQ(access.m_strDirTemplates, Cam("Templates/KRV").string());
+    EXPECT_TRUE(std::filesystem::exists(Cam("Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT")));
+    EXPECT_TRUE(std::filesystem::is_directory(Cam("Machines/KRV_Default/NCFiles")));
+    EXPECT_TRUE(CCamSettings().FindDirectoryMachine(CMachineIdentifier(8, 1)));
+
+    // Once the entry exists, a second start-up reads it without copying again.
+    std::filesystem::remove(Cam("Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT"));
+    CGlobalMachineAccess_Krv again;
+    ASSERT_TRUE(again.InitDirectories());
+    EXPECT_FALSE(std::filesystem::exists(Cam("Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT")));
+}
+
+TEST_F(CamSettingsTest, InitDirectoriesFailsWithoutItsDirectories)
+{
+    {
+        // No template: the machine's entry cannot be made.
+        CGlobalMachineAccess_Krv access;
+        EXPECT_FALSE(access.InitDirectories());
+        EXPECT_TRUE(access.m_strDirKonfiguration.empty());
+        EXPECT_EQ(window_.CountOf(1062), 1u);  // 526: template missing
+    }
+    {
+        // Not a machine in the sense of IsMachine.
+        manager_->m_RealMachine = CMachineIdentifier(8, 0);
+        CGlobalMachineAccess_Krv access;
+        EXPECT_FALSE(access.InitDirectories());
+    }
+    {
+        // A settings file that cannot be read.
+        manager_->m_RealMachine = CMachineIdentifier(8, 1);
+        WriteFile(dir_ / "cam" / "Settings.xml", "<Settings><broken");
+        CGlobalMachineAccess_Krv access;
+        EXPECT_FALSE(access.InitDirectories());
+        EXPECT_TRUE(access.m_strDirSystem.empty());
+    }
+    {
+        // The entry exists but one of the six directories is missing.
+        WriteFile(dir_ / "cam" / "Settings.xml",
+                  "<Settings><Directorys><KRV><System>/s</System></KRV><Machines><KRV_Default>"
+                  "<Configuration>/c/</Configuration></KRV_Default></Machines></Directorys></Settings>");
+        CGlobalMachineAccess_Krv access;
+        EXPECT_FALSE(access.InitDirectories());
+        EXPECT_EQ(access.m_strDirKonfiguration, "/c");
+        EXPECT_EQ(access.m_strDirSystem, "/s");
+    }
+}

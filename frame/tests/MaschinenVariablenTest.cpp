@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Helpers.h"
+#include "foundation/Vektor.h"
+#include "frame/StoerkonturVariable.h"
+#include "frame/tests/FrameBTestHost.h"
+#include "platform/Text.h"
+
+using framebtest::HostFixture;
+
+namespace {
+
+class MaschinenVariablenTest : public HostFixture {};
+
+double Zahl(const CStoerkonturVariableArray& v, const char* name)
+{
+    double wert = -777.0;
+    EXPECT_TRUE(v.GetWert(&wert, name, 0)) << name;
+    return wert;
+}
+
+}  // namespace
+
+TEST_F(MaschinenVariablenTest, ReadsValueKindsCommentsAndComputedValues)
+{
+    const auto pfad = Write("SYSTEM_DATA.TXT",
+                            "/* Maschinenvariablen\r\n"
+                            "Version Variablen-Datei = 1.0\r\n"
+                            "\r\n"
+                            "  Aufspannung_1_Y_Max                     = 300.0 ; mm\r\n"
+                            "Versatz = -12.5mm\n"
+                            "Halb = .5\n"
+                            "Plus = +3\n"
+                            "Typ_Sprueheinrichtung_Bearbeitungseinheit_1 = Rurak_System ; Kuehlung\n"
+                            "Pfad_DXF_Ausgabe = \"C:\\dxf out\"\n"
+                            "Versatz = 99\n"
+                            "Rechenwerte:\n"
+                            "/* berechnet\n"
+                            "Summe = Aufspannung_1_Y_Max + Versatz - Halb\n");
+    CStoerkonturVariableArray v;
+    ASSERT_TRUE(LeseVariablenDatei(v, pfad));
+    EXPECT_TRUE(Errors().empty());
+    ASSERT_EQ(v.GetSize(), 8);  // neither the version line nor "Rechenwerte:" is stored
+    EXPECT_EQ(v[0].m_strName, "Aufspannung_1_Y_Max");
+    EXPECT_DOUBLE_EQ(Zahl(v, "Aufspannung_1_Y_Max"), 300.0);
+    EXPECT_DOUBLE_EQ(Zahl(v, "Versatz"), -12.5);  // the first of two lines of a name
+    EXPECT_DOUBLE_EQ(Zahl(v, "Halb"), 0.5);
+    EXPECT_DOUBLE_EQ(Zahl(v, "Plus"), 3.0);
+    EXPECT_DOUBLE_EQ(Zahl(v, "Summe"), 300.0 - 12.5 - 0.5);
+    std::string text;
+    EXPECT_TRUE(GetVariablenText(&text, " Typ_Sprueheinrichtung_Bearbeitungseinheit_1 ", &v));
+    EXPECT_EQ(text, "Rurak_System");
+    EXPECT_TRUE(GetVariablenText(&text, "Pfad_DXF_Ausgabe", &v));
+    EXPECT_EQ(text, "C:\\dxf out");
+    EXPECT_FALSE(GetVariablenText(&text, "Halb", &v));  // numbers are no texts
+    EXPECT_EQ(text, "C:\\dxf out");
+    EXPECT_FALSE(GetVariablenText(&text, "Fehlt", &v));
+}
+
+TEST_F(MaschinenVariablenTest, FileOfCommentsOnlyGivesEmptyArray)
+{
+    const auto pfad = Write("S.TXT", "/* a\nVersion Variablen-Datei = 2.00\nRechenwerte:\n/* b\n");
+    CStoerkonturVariableArray v;
+    EXPECT_TRUE(LeseVariablenDatei(v, pfad));
+    EXPECT_TRUE(v.IsEmpty());
+}
+
+TEST_F(MaschinenVariablenTest, RejectedLinesReportNumberLineAndText)
+{
+    struct Fall {
+        const char* inhalt;
+        int fehler;
+        int zeile;
+        const char* text;
+        int gelesen;  // variables stored before the rejection
+    };
+    const Fall faelle[] = {
+        {"/* k\n\nA = 1\nohne Gleichheitszeichen\nB = 2\n", 33501, 4, "ohne Gleichheitszeichen", 1},
+        {"A = 1\nVersion Variablen-Datei 1.0\n", 33500, 2, "Version Variablen-Datei 1.0", 1},
+        {"A = 1\nRechenwerte:\nB = A + C\nC = 2\n", 33501, 3, "B = A + C", 1},
+        {"A = abc\nRechenwerte:\nB = A\n", 33501, 3, "B = A", 1},
+    };
+    for (const Fall& f : faelle) {
+        host.window.Clear();
+        CStoerkonturVariableArray v;
+        EXPECT_FALSE(LeseVariablenDatei(v, Write("S.TXT", f.inhalt))) << f.inhalt;
+        EXPECT_EQ(v.GetSize(), f.gelesen);
+        const auto fehler = Errors();
+        ASSERT_EQ(fehler.size(), 1u) << f.inhalt;
+        EXPECT_EQ(fehler[0].m_nFehlerNr, f.fehler);
+        EXPECT_EQ(fehler[0].m_nGruppe, 2);
+        EXPECT_EQ(fehler[0].m_nZeile, f.zeile);
+        EXPECT_EQ(fehler[0].m_strText3, f.text);
+    }
+}
+
+TEST_F(MaschinenVariablenTest, UnclosedQuoteIsReportedButReadingGoesOn)
+{
+    // The semicolon cuts the value before the quotes are looked at.
+    CStoerkonturVariableArray v;
+    EXPECT_TRUE(LeseVariablenDatei(v, Write("S.TXT", "T = \"a;b\"\nN = 4\n")));
+    ASSERT_EQ(v.GetSize(), 2);
+    EXPECT_TRUE(v[0].IstText());
+    EXPECT_EQ(v[0].GetText(), "");
+    EXPECT_DOUBLE_EQ(Zahl(v, "N"), 4.0);
+    const auto fehler = Errors();
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].m_nFehlerNr, 33501);
+    EXPECT_EQ(fehler[0].m_nZeile, 1);
+}
+
+TEST_F(MaschinenVariablenTest, FileThatCannotBeOpenedNamesTheCause)
+{
+    CStoerkonturVariableArray v;
+    EXPECT_FALSE(LeseVariablenDatei(v, dir / "SYSTEM_DATA.TXT"));
+    EXPECT_FALSE(LeseVariablenDatei(v, dir / "kein_ordner" / "SYSTEM_DATA.TXT"));
+    const auto fehler = Errors();
+    ASSERT_EQ(fehler.size(), 2u);
+    EXPECT_EQ(fehler[0].m_nFehlerNr, 33502);
+    EXPECT_EQ(fehler[0].m_nGruppe, 1);
+    EXPECT_EQ(fehler[0].m_strText2, "fileNotFound");
+    EXPECT_EQ(fehler[0].m_strText3, (dir / "SYSTEM_DATA.TXT").string());
+    EXPECT_EQ(fehler[1].m_strText2, "badPath");
+}
+
+TEST(BerechneVariablenAusdruckTest, TermsOfNumbersAndNames)
+{
+    CStoerkonturVariableArray v;
+    v.Add("A", 10.0);
+    v.Add("B", 3.0);
+    v.Add("C", 2.0);
+    v.Add("+A", 7.0);
+    v.Add("Text", std::string("abc"));
+    v.Add(CStoerkonturVariable("Klein", CStoerkonturVariable::Wert(int16_t(-4))));
+    v.Add(CStoerkonturVariable("F", CStoerkonturVariable::Wert(1.5f)));
+    struct Fall {
+        const char* term;
+        bool ok;
+        double wert;
+    };
+    const Fall faelle[] = {
+        {"", true, 0.0},          {"   ", true, 0.0},       {"-A", true, -10.0},
+        {"A-B-C", true, 5.0},     {"A - B + C", true, 9.0}, {"A+10", true, 20.0},
+        {"+A", true, 7.0},        {"+B", false, 0.0},       {"Text", false, 0.0},
+        {"Fehlt + 1", false, 0.0}, {"Klein + F", true, -2.5}, {"A--5", true, 5.0},
+        {"2.5", true, 2.5},       {"a", false, 0.0},
+        // A sign inside a number's exponent belongs to the number.
+        {"1e-3", true, 0.001},    {"A + 2.5E+1", true, 35.0}, {"A-1e-1", true, 9.9},
+    };
+    for (const Fall& f : faelle) {
+        double wert = -1.0;
+        EXPECT_EQ(BerechneVariablenAusdruck(&wert, f.term, &v), f.ok) << f.term;
+        if (f.ok)
+            EXPECT_DOUBLE_EQ(wert, f.wert) << f.term;
+    }
+    double wert = -1.0;
+    EXPECT_TRUE(BerechneVariablenAusdruck(&wert, "4 + 1", nullptr));
+    EXPECT_DOUBLE_EQ(wert, 5.0);
+    EXPECT_FALSE(BerechneVariablenAusdruck(&wert, "A", nullptr));
+}
+
+TEST_F(MaschinenVariablenTest, GetWertAsksTheHostOnlyWithFlagOne)
+{
+    host.texts[34547] = "Variable %1 fehlt";
+    CStoerkonturVariableArray v;
+    double wert = 0.0;
+    EXPECT_FALSE(v.GetWert(&wert, "Max_Z_Pos_Nierderhalter", 0));
+    EXPECT_FALSE(v.GetWert(&wert, "Max_Z_Pos_Nierderhalter", 2));
+    EXPECT_EQ(host.window.Count(), 0u);
+    EXPECT_FALSE(v.GetWert(&wert, "Max_Z_Pos_Nierderhalter", 1));
+    const auto messages = host.window.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].msg, krv::kMessageBoxRequest);
+    EXPECT_EQ(messages[0].wParam, 48u);
+    EXPECT_EQ(messages[0].Text(), "Variable Max_Z_Pos_Nierderhalter fehlt");
+}
+
+TEST(SpindelversatzTest, UnnumberedNamesFirstThenTheUnitsNumber)
+{
+    CStoerkonturVariableArray nummeriert;
+    const char* achsen = "XYZ";
+    for (int einheit = 1; einheit <= 2; ++einheit) {
+        for (int i = 0; i < 3; ++i) {
+            nummeriert.Add(krv::Format("Spindelversatz_%d_%c", einheit, achsen[i]), einheit * 10.0 + i);
+            nummeriert.Add(krv::Format("Schwenkversatz_%d_%c", einheit, achsen[i]), einheit * 100.0 + i);
+        }
+    }
+    CVektor spindel, schwenk;
+    EXPECT_TRUE(nummeriert.GetSpindelversatz(0, &spindel, &schwenk));
+    EXPECT_EQ(spindel, CVektor(10, 11, 12));
+    EXPECT_EQ(schwenk, CVektor(100, 101, 102));
+    EXPECT_TRUE(nummeriert.GetSpindelversatz(1, &spindel, &schwenk));
+    EXPECT_EQ(spindel, CVektor(20, 21, 22));
+    EXPECT_FALSE(nummeriert.GetSpindelversatz(2, &spindel, &schwenk));
+
+    CStoerkonturVariableArray ohneNummer;
+    for (int i = 0; i < 3; ++i) {
+        ohneNummer.Add(krv::Format("Spindelversatz_%c", achsen[i]), 1.0 + i);
+        ohneNummer.Add(krv::Format("Schwenkversatz_%c", achsen[i]), 5.0 + i);
+    }
+    EXPECT_TRUE(ohneNummer.GetSpindelversatz(0, &spindel, &schwenk));
+    EXPECT_EQ(spindel, CVektor(1, 2, 3));
+    EXPECT_EQ(schwenk, CVektor(5, 6, 7));
+}
+
+TEST(FormatVariablenNameTest, PadsToFortyTwoCharacters)
+{
+    std::string zeile;
+    FormatVariablenName(&zeile, "Aufspannung_1_Y_Max");
+    EXPECT_EQ(zeile, "Aufspannung_1_Y_Max" + std::string(23, ' ') + " = ");
+    const std::string lang(42, 'N');
+    EXPECT_EQ(FormatVariablenName(lang), lang + " = ");
+    EXPECT_EQ(FormatVariablenName(lang + "X"), lang + "X = ");
+}

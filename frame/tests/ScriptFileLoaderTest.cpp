@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "frame/ProgressDialog.h"
+#include "frame/ScriptFileLoader.h"
+#include "frame/tests/FrameBTestHost.h"
+#include "macros/BasisFile.h"
+#include "macros/MakroListenElement.h"
+#include "platform/Text.h"
+
+using framebtest::HostFixture;
+
+namespace {
+
+class RecordingProgress : public krv::ProgressDialog {
+public:
+    bool HasProgressBar() const override { return true; }
+    void SetRange(int lower, int upper) override { log.push_back(krv::Format("range %d %d", lower, upper)); }
+    void SetPos(int position) override { log.push_back(krv::Format("pos %d", position)); }
+    void SetStep(int step) override { log.push_back(krv::Format("step %d", step)); }
+    void StepIt() override { log.push_back("stepit"); }
+    bool SetItemText(int controlId, const std::string& text) override
+    {
+        log.push_back(krv::Format("text %d %s", controlId, text.c_str()));
+        return true;
+    }
+    void RedrawNow() override { log.push_back("redraw"); }
+
+    std::vector<std::string> log;
+};
+
+class ScriptFileLoaderTest : public HostFixture {};
+
+int Count(const std::vector<std::string>& log, const std::string& entry)
+{
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+}  // namespace
+
+TEST_F(ScriptFileLoaderTest, LoadsScriptsInOrderWithProgress)
+{
+    host.texts[32953] = "Basiselemente";
+    for (int i = 19; i >= 1; --i)
+        Write(krv::Format("B%06d", i), "Zeile\n");
+    Write("G000001", "Grafik\n");
+    Write("B0000001", "zu lang\n");
+    for (int i = 0; i < 40; ++i)
+        Write(krv::Format("M%06d", 600 + i), "Macro-Name:M" + std::to_string(i) + "\n");
+    Write("M000642", "Macro-Name:Trennschnitt\n");
+
+    std::vector<std::unique_ptr<CBasisFile>> files;
+    std::vector<CMakroListenElement> macros;
+    RecordingProgress progress;
+    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, &progress));
+    ASSERT_EQ(files.size(), 20u);
+    EXPECT_EQ(files[0]->GetName(), "G000001");
+    EXPECT_EQ(files[1]->GetName(), "B000001");
+    EXPECT_EQ(files[19]->GetName(), "B000019");
+    EXPECT_EQ(files[19]->GetZeilenAnzahl(), 1);
+
+    // 19 base elements: step 0, the bar never advances; 40 macros: step 2, 20 steps.
+    EXPECT_EQ(Count(progress.log, "range 0 19"), 1);
+    EXPECT_EQ(Count(progress.log, "step 0"), 2);  // the graphic and the base-element phase
+    EXPECT_EQ(Count(progress.log, "text 1267 Basiselemente"), 1);
+    EXPECT_EQ(Count(progress.log, "range 0 40"), 1);
+    EXPECT_EQ(Count(progress.log, "step 2"), 1);
+    EXPECT_EQ(Count(progress.log, "stepit"), 20);
+    EXPECT_EQ(Count(progress.log, "pos 0"), 3);
+
+    ASSERT_EQ(macros.size(), 40u);  // M000642 is not listed
+    EXPECT_EQ(macros[0].m_strDateiName, "M000600");
+    EXPECT_EQ(macros[0].m_strMakroName, "M0");
+    EXPECT_TRUE(Errors().empty());
+
+    // Loading again replaces the lists; a folder that does not exist loads nothing and says so.
+    EXPECT_FALSE(krv::LoadScriptFiles(dir / "fehlt", files, macros, nullptr));
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(macros.empty());
+}
+
+TEST_F(ScriptFileLoaderTest, ErrorHelpTextsSortByNumber)
+{
+    EXPECT_EQ(krv::ErrorHelpNumber("Fehler 1234x bedeutet"), 1234);
+    EXPECT_EQ(krv::ErrorHelpNumber("ohne Nummer"), 0);
+    EXPECT_EQ(krv::ErrorHelpNumber("33520 Quaderdatei"), 33520);
+    const auto pfad = Write("Fehlerhilfstexte.txt",
+                            "/* Hilfe zu den Fehlern\n"
+                            "33520 Quaderdatei fehlerhaft /* Hinweis\n"
+                            "Fehler 1234x bedeutet etwas\n"
+                            "Ohne Nummer\n"
+                            "03001 Skript fehlt\n");
+    std::vector<std::string> lines = {"alt"};
+    krv::LoadErrorHelpTexts(pfad, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ohne Nummer", "Fehler 1234x bedeutet etwas", "03001 Skript fehlt",
+                                               "33520 Quaderdatei fehlerhaft /* Hinweis"}));
+
+    host.texts[35179] = "Keine Fehlerhilfe vorhanden";
+    krv::LoadErrorHelpTexts(dir / "fehlt.txt", lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"Keine Fehlerhilfe vorhanden"});
+}

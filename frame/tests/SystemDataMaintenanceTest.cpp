@@ -1,0 +1,232 @@
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "frame/StoerkonturVariable.h"
+#include "frame/SystemDataMaintenance.h"
+#include "frame/tests/FrameBTestHost.h"
+
+using framebtest::HostFixture;
+using krv::SystemDataMaintenance;
+using Lines = SystemDataMaintenance::Lines;
+
+namespace {
+
+class SystemDataMaintenanceTest : public HostFixture {};
+
+const char* const kKopf =
+    "/* Maschinenvariablen KRV\n"
+    "/* Stand 01.02.2023\n"
+    "/*\n";
+
+}  // namespace
+
+TEST(SystemDataLinesTest, SetVariableKeepsNamePartAndEndComment)
+{
+    Lines lines = {"/* Kopf",
+                   "Schwenkversatz_X                           = 0.0   /* gemessen",
+                   "Schwenkversatz_X_2                         = 7.0",
+                   "Spindelversatz_Z = 5.5 ; alt/neu",
+                   "Ohne Gleichheitszeichen"};
+    std::string log;
+    ASSERT_TRUE(SystemDataMaintenance::SetVariable(lines, "Schwenkversatz_X", "1.250", log));
+    EXPECT_EQ(lines[1], "Schwenkversatz_X                           = 1.250  /* gemessen");
+    EXPECT_EQ(lines[2], "Schwenkversatz_X_2                         = 7.0");  // first match only
+    EXPECT_EQ(log, "/* \xC4nderung Schwenkversatz_X von 0.0 auf 1.250\n");
+
+    // A last slash without an asterisk after it is no end comment: the
+    // comment counts to the old value and is dropped.
+    ASSERT_TRUE(SystemDataMaintenance::SetVariable(lines, "Spindelversatz_Z", "6.0", log));
+    EXPECT_EQ(lines[3], "Spindelversatz_Z = 6.0");
+    EXPECT_NE(log.find("von 5.5 ; alt/neu auf 6.0\n"), std::string::npos);
+
+    ASSERT_TRUE(SystemDataMaintenance::SetVariable(lines, "Ohne", "1", log));
+    EXPECT_EQ(lines[4], "= 1");
+
+    const Lines vorher = lines;
+    const std::string logVorher = log;
+    EXPECT_FALSE(SystemDataMaintenance::SetVariable(lines, "Fehlt", "1", log));
+    EXPECT_EQ(lines, vorher);
+    EXPECT_EQ(log, logVorher);
+}
+
+TEST(SystemDataLinesTest, FindDeleteAndRechenwerteLine)
+{
+    Lines lines = {"/* k", "A = 1", "AB = 2", "", "/* Rechenwerte folgen", "xy", "Rechenwerte:", "C = A"};
+    EXPECT_EQ(SystemDataMaintenance::FindVariablenZeile(lines, "A"), 1);
+    EXPECT_EQ(SystemDataMaintenance::FindVariablenZeile(lines, "AB"), 2);
+    EXPECT_EQ(SystemDataMaintenance::FindVariablenZeile(lines, ""), 0);
+    EXPECT_EQ(SystemDataMaintenance::FindVariablenZeile(lines, "Q"), -1);
+    int index = -1;
+    EXPECT_TRUE(SystemDataMaintenance::FindRechenwerteZeile(lines, index));
+    EXPECT_EQ(index, 3);  // after "AB = 2", before the short and comment lines
+
+    Lines ohneRechenwerte = {"/* k", "A = 1", "/* e", ""};
+    EXPECT_TRUE(SystemDataMaintenance::FindRechenwerteZeile(ohneRechenwerte, index));
+    EXPECT_EQ(index, 2);
+    Lines leer;
+    EXPECT_TRUE(SystemDataMaintenance::FindRechenwerteZeile(leer, index));
+    EXPECT_EQ(index, 0);
+    Lines nurKommentare = {"/* a", "", "/* b"};
+    EXPECT_TRUE(SystemDataMaintenance::FindRechenwerteZeile(nurKommentare, index));
+    EXPECT_EQ(index, 0);
+
+    EXPECT_TRUE(SystemDataMaintenance::DeleteVariablenZeile(lines, "A"));
+    EXPECT_EQ(lines[1], "AB = 2");
+    EXPECT_FALSE(SystemDataMaintenance::DeleteVariablenZeile(lines, "Q"));
+    EXPECT_EQ(lines.size(), 7u);
+}
+
+TEST(SystemDataLinesTest, NotesGoToTheEndOfTheHead)
+{
+    const std::string datum = SystemDataMaintenance::DateText();
+    Lines lines = {"/* a", "/* b", "X = 1"};
+    SystemDataMaintenance::AddUpgradeNote(lines, 2.0);
+    EXPECT_EQ(lines, (Lines{"/* a", "/* b", "/*", "/* auto. Upgrade auf Version 2.00 am " + datum, "/*", "X = 1"}));
+
+    Lines ohneKopf = {"X = 1"};
+    SystemDataMaintenance::AddUpgradeNote(ohneKopf, 2.5);
+    EXPECT_EQ(ohneKopf[0], "/*");
+    EXPECT_EQ(ohneKopf[1], "/* auto. Upgrade auf Version 2.50 am " + datum);
+    EXPECT_EQ(ohneKopf[3], "X = 1");
+
+    Lines update = {"/* a", "X = 1"};
+    SystemDataMaintenance::AddUpdateNote(update, "/* \xC4nderung X von 0 auf 1\n");
+    ASSERT_EQ(update.size(), 4u);
+    EXPECT_EQ(update[1], "/*");
+    EXPECT_EQ(update[2], "/* auto. Update am " + datum + "\n/* \xC4nderung X von 0 auf 1\n/*");
+}
+
+TEST_F(SystemDataMaintenanceTest, UpdateWritesOneNoteAndKeepsOtherLines)
+{
+    const std::string rumpf =
+        "Version Variablen-Datei                    = 1.0\n"
+        "Schwenkversatz_X                           = 0.0\n"
+        "Schwenkversatz_Y                           = 0.5   /* Werkseinstellung\n"
+        "Schwenkversatz_Z                           = 82.0\n"
+        "Rechenwerte:\n"
+        "Summe = Schwenkversatz_X + Schwenkversatz_Z\n";
+    const auto pfad = Write("SYSTEM_DATA.TXT", std::string(kKopf) + rumpf);
+    ASSERT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_Y", "0.730"}, {"Schwenkversatz_X", "1.250"}}));
+    const std::string datum = SystemDataMaintenance::DateText();
+    EXPECT_EQ(Read(pfad), std::string(kKopf) +
+                              "/*\n"
+                              "/* auto. Update am " + datum + "\n"
+                              "/* \xC4nderung Schwenkversatz_X von 0.0 auf 1.250\n"
+                              "/* \xC4nderung Schwenkversatz_Y von 0.5 auf 0.730\n"
+                              "/*\n"
+                              "Version Variablen-Datei                    = 1.0\n"
+                              "Schwenkversatz_X                           = 1.250\n"
+                              "Schwenkversatz_Y                           = 0.730  /* Werkseinstellung\n"
+                              "Schwenkversatz_Z                           = 82.0\n"
+                              "Rechenwerte:\n"
+                              "Summe = Schwenkversatz_X + Schwenkversatz_Z\n");
+    // The file still reads, with the new values.
+    CStoerkonturVariableArray v;
+    ASSERT_TRUE(LeseVariablenDatei(v, pfad));
+    double summe = 0.0;
+    EXPECT_TRUE(v.GetWert(&summe, "Summe", 0));
+    EXPECT_DOUBLE_EQ(summe, 83.25);
+}
+
+TEST_F(SystemDataMaintenanceTest, FailedUpdateLeavesTheFileAsItWas)
+{
+    const std::string inhalt = std::string(kKopf) + "Schwenkversatz_X = 0.0\r\nSchwenkversatz_Z = 82.0\r\n";
+    const auto pfad = Write("SYSTEM_DATA.TXT", inhalt);
+    EXPECT_FALSE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.0"}, {"Schwenkversatz_Y", "2.0"}}));
+    EXPECT_EQ(Read(pfad), inhalt);
+    EXPECT_FALSE(SystemDataMaintenance::UpdateSystemData(dir / "fehlt", {{"Schwenkversatz_X", "1.0"}}));
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(SystemDataMaintenanceTest, CrLfFilesKeepTheirLineEnds)
+{
+    const auto pfad = Write("SYSTEM_DATA.TXT", "/* k\r\nA = 1\r\nB = 2 /* x\r\n");
+    ASSERT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"A", "3"}}));
+    const std::string neu = Read(pfad);
+    EXPECT_NE(neu.find("\r\nA = 3\r\nB = 2 /* x\r\n"), std::string::npos) << neu;
+    size_t lf = 0, crlf = 0;
+    for (size_t i = 0; i < neu.size(); ++i) {
+        if (neu[i] == '\n') {
+            ++lf;
+            crlf += i > 0 && neu[i - 1] == '\r';
+        }
+    }
+    EXPECT_EQ(lf, crlf);
+}
+
+TEST_F(SystemDataMaintenanceTest, UpgradeRaisesTheVersionAndRunsTheStep)
+{
+    const std::string inhalt = std::string(kKopf) + "Version Variablen-Datei = 1.0\nA = 1\nRechenwerte:\n";
+    const auto pfad = Write("SYSTEM_DATA.TXT", inhalt);
+    double alteVersion = -1.0;
+    int aufrufe = 0;
+    auto schritt = [&](Lines& lines, double alt) {
+        ++aufrufe;
+        alteVersion = alt;
+        int index = 0;
+        SystemDataMaintenance::FindRechenwerteZeile(lines, index);
+        lines.insert(lines.begin() + index, FormatVariablenName("Max_Z_Pos_Nierderhalter") + "220.0");
+        return SystemDataMaintenance::AddUpgradeNote(lines, 2.0);
+    };
+
+    // Not above the file's version: true, byte for byte unchanged, no step.
+    EXPECT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 1.0, schritt));
+    EXPECT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 0.5, schritt));
+    EXPECT_EQ(Read(pfad), inhalt);
+    EXPECT_EQ(aufrufe, 0);
+
+    // A failing step writes nothing.
+    EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, [](Lines&, double) { return false; }));
+    EXPECT_EQ(Read(pfad), inhalt);
+
+    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, schritt));
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_DOUBLE_EQ(alteVersion, 1.0);
+    const std::string neu = Read(pfad);
+    EXPECT_NE(neu.find("\nVersion Variablen-Datei = 2.00\nA = 1\nMax_Z_Pos_Nierderhalter"), std::string::npos) << neu;
+    EXPECT_NE(neu.find("/* auto. Upgrade auf Version 2.00 am "), std::string::npos);
+    // A second upgrade to the same version changes nothing.
+    EXPECT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, schritt));
+    EXPECT_EQ(Read(pfad), neu);
+    EXPECT_EQ(aufrufe, 1);
+}
+
+TEST_F(SystemDataMaintenanceTest, UpgradeOfFileWithoutVersionLineRecordsTheVersion)
+{
+    const auto pfad = Write("SYSTEM_DATA.TXT", "/* k\nA = 1\n");
+    double alt = -1.0;
+    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, [&](Lines&, double v) {
+        alt = v;
+        return true;
+    }));
+    EXPECT_DOUBLE_EQ(alt, 0.0);
+    EXPECT_EQ(Read(pfad), "/* k\n" + FormatVariablenName("Version Variablen-Datei").substr(0, 44) + " 2.00\nA = 1\n");
+    EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir / "fehlt", 2.0, nullptr));
+
+    Write("SYSTEM_DATA.TXT", "Version Variablen-Datei 1.0\nA = 1\n");
+    EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, nullptr));
+}
+
+TEST_F(SystemDataMaintenanceTest, ConcurrentUpdatesLoseNothing)
+{
+    Write("SYSTEM_DATA.TXT", "/* k\nSchwenkversatz_X = 0\nSchwenkversatz_Y = 0\n");
+    constexpr int kRunden = 25;
+    auto arbeiter = [this](const char* name) {
+        for (int i = 1; i <= kRunden; ++i)
+            EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{name, std::to_string(i)}}));
+    };
+    std::thread a(arbeiter, "Schwenkversatz_X");
+    std::thread b(arbeiter, "Schwenkversatz_Y");
+    a.join();
+    b.join();
+    Lines lines;
+    ASSERT_TRUE(SystemDataMaintenance::ReadLines(dir / "SYSTEM_DATA.TXT", lines));
+    int notizen = 0;
+    for (const std::string& line : lines)
+        notizen += line.rfind("/* auto. Update am ", 0) == 0;
+    EXPECT_EQ(notizen, 2 * kRunden);
+    EXPECT_EQ(lines[lines.size() - 2], "Schwenkversatz_X = " + std::to_string(kRunden));
+    EXPECT_EQ(lines.back(), "Schwenkversatz_Y = " + std::to_string(kRunden));
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "frame/CamXmlData.h"
+#include "frame/tests/FrameBTestHost.h"
+#include "platform/Xml.h"
+
+using framebtest::HostFixture;
+
+namespace {
+
+class XmlStoreTest : public HostFixture {
+protected:
+    void Datei(const std::string& name, const std::string& version, const std::string& marker)
+    {
+        Write(name, "<?xml version=\"1.0\"?>\n<Root Name=\"Maschinendaten\" Version=\"" + version +
+                        "\"><MachineData Name=\"MachineData\" Version=\"3.0\"><Achsen Name=\"Achsen\">"
+                        "<Data Name=\"Marke\" Value=\"" + marker + "\"/></Achsen></MachineData></Root>\n");
+    }
+};
+
+}  // namespace
+
+TEST_F(XmlStoreTest, OpenChoosesTheNewestFileItUnderstands)
+{
+    Write("MachineData.xml", "<MachineData Name=\"MachineData\" Version=\"1.0\"><Achsen Name=\"Achsen\">"
+                             "<Data Name=\"Marke\" Value=\"v1\"/></Achsen></MachineData>");
+    Write("MachineData_backup.xml", "<kaputt");
+    CCamXmlData nurV1;
+    ASSERT_TRUE(nurV1.Open(dir, "MachineData"));
+    EXPECT_EQ(nurV1.GetFilePath(), dir / "MachineData.xml");
+    EXPECT_EQ(nurV1.GetRootName(), "");
+    EXPECT_DOUBLE_EQ(nurV1.SetDataRootNodeGetVersionNr("MachineData"), 1.0);
+    std::string marke;
+    EXPECT_TRUE(nurV1.GetData("Achsen", "Marke", marke));
+    EXPECT_EQ(marke, "v1");
+
+    Datei("MachineData_2.xml", "2", "v2");
+    Datei("MachineData_3.xml", "3", "v3");
+    CCamXmlData store;
+    ASSERT_TRUE(store.Open(dir, "MachineData"));
+    EXPECT_EQ(store.GetFilePath(), dir / "MachineData_2.xml");
+    EXPECT_EQ(store.GetRootName(), "Root");
+    EXPECT_DOUBLE_EQ(store.GetRootNodeVerionNr(), 2.0);
+    EXPECT_DOUBLE_EQ(store.SetDataRootNodeGetVersionNr("MachineData"), 3.0);
+    EXPECT_TRUE(store.GetData("Achsen", "Marke", marke));
+    EXPECT_EQ(marke, "v2");
+
+    CCamXmlData fehlt;
+    EXPECT_FALSE(fehlt.Open(dir, "ToolData"));
+    EXPECT_FALSE(fehlt.IsOpen());
+    EXPECT_FALSE(fehlt.Save());
+}
+
+TEST_F(XmlStoreTest, WritesAndReadsBackEveryKind)
+{
+    {
+        CCamXmlData store;
+        ASSERT_TRUE(store.Create(dir, "MachineData", "Maschinendaten"));
+        EXPECT_DOUBLE_EQ(store.SetDataRootNodeGetVersionNr("MachineData"), -1.0);
+        ASSERT_TRUE(store.CreateDataRootNode("MachineData", "MachineData", 3));
+        EXPECT_TRUE(store.SetData("A", "Flag", true));
+        EXPECT_TRUE(store.SetData("A", "Zahl", -42));
+        EXPECT_TRUE(store.SetData("A", "Wert", 0.1));
+        EXPECT_TRUE(store.SetData("A", "Text", std::string("Gr\xFC\xDF" "e & <Tag>")));
+        EXPECT_TRUE(store.SetData("A", "Zahl", 7));  // the same element again
+        EXPECT_TRUE(store.SetVersionNr("A", 1.5));
+        EXPECT_FALSE(store.SetVersionNr("Fehlt", 1.0));
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string text = Read(dir / "MachineData_2.xml");
+    EXPECT_NE(text.find("<Root Name=\"Maschinendaten\" Version=\"2\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t<MachineData Name=\"MachineData\" Version=\"3.0\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<A Name=\"A\" Version=\"1.5\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Data Name=\"Flag\" Value=\"true\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F" "e &amp; &lt;Tag"), std::string::npos) << text;  // UTF-8 on disk
+
+    CCamXmlData store;
+    ASSERT_TRUE(store.Open(dir, "MachineData"));
+    EXPECT_DOUBLE_EQ(store.SetDataRootNodeGetVersionNr("MachineData"), 3.0);
+    bool flag = false;
+    int zahl = 0;
+    double wert = 0.0;
+    std::string t;
+    EXPECT_TRUE(store.GetData("A", "Flag", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(store.GetData("A", "Flag", zahl));  // "true" is no number
+    EXPECT_EQ(zahl, 0);
+    EXPECT_TRUE(store.GetData("A", "Zahl", zahl));
+    EXPECT_EQ(zahl, 7);
+    EXPECT_TRUE(store.GetData("A", "Wert", wert));
+    EXPECT_EQ(wert, 0.1);
+    EXPECT_TRUE(store.GetData("A", "Text", t));
+    EXPECT_EQ(t, "Gr\xFC\xDF" "e & <Tag>");
+    EXPECT_DOUBLE_EQ(store.GetVersionNr("A"), 1.5);
+    EXPECT_DOUBLE_EQ(store.GetVersionNr("Fehlt"), 0.0);
+    t = "unverändert";
+    EXPECT_FALSE(store.GetData("A", "Fehlt", t));
+    EXPECT_FALSE(store.GetData("B", "Text", t));
+    EXPECT_EQ(t, "unverändert");
+    EXPECT_EQ(krv::SelectNodes(*store.GetDocument(), "/Root/MachineData/A/Data[@Name='Zahl']").size(), 1u);
+
+    EXPECT_TRUE(store.SetDataRootNodeSetVersionNr("MachineData", 4));
+    EXPECT_FALSE(store.SetDataRootNodeSetVersionNr("Fehlt", 4));
+}
+
+TEST_F(XmlStoreTest, NestedListSections)
+{
+    CCamXmlData store;
+    ASSERT_TRUE(store.Create(dir, "MachineData", "Maschinendaten"));
+    ASSERT_TRUE(store.CreateDataRootNode("MachineData", "MachineData", 1));
+    // Without the parent section nothing is created.
+    EXPECT_FALSE(store.SetData("AxisBoundariesArray/AxisBoundaries[@Name='3']", "Xmin", -50.0));
+    ASSERT_TRUE(store.SetData("AxisBoundariesArray", "Anzahl", 4));
+    // An index written with a leading zero makes the element of its number, and the value is kept.
+    ASSERT_TRUE(store.SetData("AxisBoundariesArray/AxisBoundaries[@Name='03']", "Xmin", -50.0));
+    double xmin = 0.0;
+    EXPECT_TRUE(store.GetData("AxisBoundariesArray/AxisBoundaries[@Name='3']", "Xmin", xmin));
+    EXPECT_DOUBLE_EQ(xmin, -50.0);
+    EXPECT_FALSE(store.SetData("AxisBoundariesArray/AxisBoundaries[@Name=5]", "Xmax", 1.0));
+    EXPECT_TRUE(store.AppendNode("AxisBoundaries", "4", "AxisBoundariesArray"));
+    EXPECT_FALSE(store.AppendNode("AxisBoundaries", "4", "Fehlt"));
+    EXPECT_TRUE(store.SetData("AxisBoundariesArray/AxisBoundaries[@Name='4']", "Xmax", 9000.0));
+    EXPECT_EQ(krv::SelectNodes(*store.GetDocument(), "/Root/MachineData/AxisBoundariesArray/AxisBoundaries").size(), 2u);
+}
+
+TEST_F(XmlStoreTest, SaveLeavesTheOldFileWhenItCannotWrite)
+{
+    CCamXmlData store;
+    ASSERT_TRUE(store.Create(dir / "fehlt", "MachineData", "Maschinendaten"));
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(std::filesystem::exists(dir / "fehlt"));
+}

@@ -1,0 +1,180 @@
+#include "host/HostWindow.h"
+
+#include "frame/FehlerDaten.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace krvhost {
+
+namespace {
+
+constexpr unsigned kMsgFehler = krv::WM_USER + 36;        // 1060
+constexpr unsigned kMsgMessageBox = krv::WM_USER + 38;    // 1062
+constexpr unsigned kMsgFertig = krv::WM_USER + 55;        // 1079
+constexpr unsigned kMsgAnzeige = krv::WM_USER + 60;       // 1084
+constexpr unsigned kMsgShutdown = krv::WM_USER + 61;      // 1085
+constexpr intptr_t kIdOk = 1;
+constexpr intptr_t kIdYes = 6;
+constexpr intptr_t kIdNo = 7;
+
+bool IsQuestion(uintptr_t flags)
+{
+    const uintptr_t buttons = flags & 0x0F;
+    return buttons == 3 || buttons == 4;  // yes/no/cancel, yes/no
+}
+
+}  // namespace
+
+HostMainWindow::HostMainWindow(const std::map<unsigned, std::string>* texts,
+                               std::function<void(const std::string&)> out)
+    : texts_(texts), out_(std::move(out))
+{
+}
+
+std::string HostMainWindow::Text(unsigned id) const
+{
+    if (texts_ != nullptr) {
+        auto it = texts_->find(id);
+        if (it != texts_->end())
+            return it->second;
+    }
+    return krv::Format("(no text %u)", id);
+}
+
+bool HostMainWindow::Post(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload)
+{
+    if (!IsAlive())
+        return false;
+    Handle(msg, wParam, payload.get(), false);
+    return true;
+}
+
+intptr_t HostMainWindow::Send(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload)
+{
+    if (!IsAlive())
+        return 0;
+    return Handle(msg, wParam, payload.get(), true);
+}
+
+bool HostMainWindow::IsAlive() const
+{
+    std::lock_guard lock(mutex_);
+    return alive_;
+}
+
+void HostMainWindow::SetAutoAnswerYes(bool yes)
+{
+    std::lock_guard lock(mutex_);
+    answerYes_ = yes;
+}
+
+void HostMainWindow::Close()
+{
+    std::lock_guard lock(mutex_);
+    alive_ = false;
+}
+
+intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::MessagePayload* payload, bool sent)
+{
+    std::string line;
+    bool isError = false;
+    intptr_t answer = 0;
+    bool yes = false;
+    {
+        std::lock_guard lock(mutex_);
+        yes = answerYes_;
+    }
+    if (msg == kMsgFehler) {
+        isError = true;
+        if (const auto* rec = dynamic_cast<const krv::ErrorRecordPayload*>(payload)) {
+            const CFehlerDaten& d = rec->record;
+            line = krv::Format("error %d (group %d): %s", d.m_nFehlerNr, d.m_nGruppe, Text(static_cast<unsigned>(d.m_nFehlerNr)).c_str());
+            for (const std::string* t : {&d.m_strMeldung, &d.m_strText1, &d.m_strText2, &d.m_strText3}) {
+                if (!t->empty())
+                    line += " | " + *t;
+            }
+            if (d.m_nZeile != 0)
+                line += krv::Format(" | line %d", d.m_nZeile);
+        } else {
+            line = "error record without data";
+        }
+    } else if (msg == kMsgMessageBox) {
+        const auto* text = dynamic_cast<const krv::TextPayload*>(payload);
+        const std::string body = text ? text->text : std::string();
+        if (IsQuestion(wParam)) {
+            answer = yes ? kIdYes : kIdNo;
+            line = krv::Format("question: %s -> %s", body.c_str(), yes ? "yes" : "no");
+        } else {
+            answer = kIdOk;
+            const uintptr_t icon = wParam & 0xF0;
+            isError = icon == 0x10 || icon == 0x30;  // stop, exclamation
+            line = krv::Format("message: %s", body.c_str());
+        }
+    } else if (msg == kMsgFertig) {
+        line = krv::Format("finish report (wParam %lu)", static_cast<unsigned long>(wParam));
+    } else if (msg == kMsgAnzeige) {
+        line = "display switch toggled";
+    } else if (msg == kMsgShutdown) {
+        line = wParam ? "shutdown requested (the PLC took the request)" : "shutdown requested (no PLC)";
+    } else {
+        line = krv::Format("message %u (wParam %lu)%s", msg, static_cast<unsigned long>(wParam), sent ? " sent" : "");
+        if (const auto* text = dynamic_cast<const krv::TextPayload*>(payload))
+            line += ": " + text->text;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        log_.push_back(line);
+        if (isError)
+            errors_.push_back(line);
+        ++counts_[msg];
+    }
+    if (out_)
+        out_(krv::Cp1252ToUtf8(line));
+    return answer;
+}
+
+std::vector<std::string> HostMainWindow::Log() const
+{
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+std::vector<std::string> HostMainWindow::Errors() const
+{
+    std::lock_guard lock(mutex_);
+    return errors_;
+}
+
+std::size_t HostMainWindow::ErrorRecordCount() const { return CountOf(kMsgFehler); }
+std::size_t HostMainWindow::MessageBoxCount() const { return CountOf(kMsgMessageBox); }
+
+std::size_t HostMainWindow::CountOf(unsigned msg) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(msg);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error)
+{
+    std::vector<std::string> lines;
+    if (!krv::ReadAllLines(path, lines)) {
+        if (error)
+            *error = "cannot read " + path;
+        return false;
+    }
+    for (const std::string& line : lines) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || line.find_first_not_of("0123456789") != tab)
+            continue;
+        const unsigned id = static_cast<unsigned>(krv::Atol(line.substr(0, tab)));
+        // The table is UTF-8 like every text file a person edits on Linux; the
+        // module works in Windows-1252.
+        table[id] = krv::Utf8ToCp1252(krv::Replace(line.substr(tab + 1), "\\n", "\n"));
+    }
+    return true;
+}
+
+}  // namespace krvhost

@@ -1,0 +1,59 @@
+#pragma once
+// The host's main window stand-in: a message sink that prints and logs every
+// message the module posts or sends. Error records (1060) are shown with the
+// texts of the string table, message-box requests (1062) are answered
+// automatically with the answer the host was given.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/HostWindow.h"
+
+namespace krvhost {
+
+class HostMainWindow : public krv::IHostWindow {
+public:
+    // texts: the host's string table (must outlive the window);
+    // out: where lines are printed (nullptr: nowhere).
+    HostMainWindow(const std::map<unsigned, std::string>* texts, std::function<void(const std::string&)> out);
+
+    bool Post(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload = nullptr) override;
+    intptr_t Send(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload = nullptr) override;
+    bool IsAlive() const override;
+
+    // Answer to yes/no questions: true = Yes (6), false = No (7). OK boxes get 1.
+    void SetAutoAnswerYes(bool yes);
+    void Close();
+
+    // Everything the window took, one line per message.
+    std::vector<std::string> Log() const;
+    // Error records and message boxes with an exclamation or stop icon.
+    std::vector<std::string> Errors() const;
+    std::size_t ErrorRecordCount() const;
+    std::size_t MessageBoxCount() const;
+    std::size_t CountOf(unsigned msg) const;
+
+private:
+    intptr_t Handle(unsigned msg, uintptr_t wParam, const krv::MessagePayload* payload, bool sent);
+    std::string Text(unsigned id) const;
+
+    const std::map<unsigned, std::string>* texts_;
+    std::function<void(const std::string&)> out_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> log_;
+    std::vector<std::string> errors_;
+    std::map<unsigned, std::size_t> counts_;
+    bool answerYes_ = false;
+    bool alive_ = true;
+};
+
+// Reads a string table file: one "number<TAB>text" per line; "#" lines and
+// lines without a number are skipped. "\n" in a text stands for a line break.
+bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error = nullptr);
+
+}  // namespace krvhost

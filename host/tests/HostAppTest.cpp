@@ -1,0 +1,164 @@
+#include "host/HostApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+
+namespace {
+
+// A small installation: registry stand-in, Settings.xml, main configuration,
+// the machine's configuration with its machine variables and box files, a
+// base-element script, a macro and the help texts.
+class HostAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = std::filesystem::temp_directory_path() /
+                ("krv_host_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        Write("krv-settings.reg", "[SOFTWARE\\Halvexo\\Trevan\\Directory]\n\"CAM_CONFIGURATION\"=\"CAM\"\n");
+        Write("CAM/Settings.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings><Directorys>\n"
+              "<CAM><Configuration>.</Configuration><Machines>../Machines</Machines><Output>../Logs</Output>"
+              "<State>../State</State></CAM>\n"
+              "<KRV><Templates>../Templates/KRV</Templates><System>../System</System><Help>../Help</Help>"
+              "<Tools>../Tools</Tools></KRV>\n"
+              "<Machines><KRV_Default><Configuration>../Machines/KRV_Default/Configuration/</Configuration>"
+              "<NcFiles>../Machines/KRV_Default/NCFiles/</NcFiles></KRV_Default></Machines>\n"
+              "</Directorys></Settings>\n");
+        Write("CAM/MainKonfiguration.txt", "11.0\nREAL_MACHINE_TYPE:8\nREAL_MACHINE_SUB_TYPE:1\n"
+                                           "REAL_MACHINE_ID:Default\nSOFTWARE_TYPE:maschine\n");
+        const std::string conf = "Machines/KRV_Default/Configuration/";
+        Write(conf + "SYSTEM_DATA.TXT", "/* KRV test machine\nVersion Variablen-Datei = 2.0\n"
+                                        "Spindelversatz_Z = 120.5\nSpannbockNullpunkt_Y = 40.0\n"
+                                        "Rechenwerte:\nSumme = Spindelversatz_Z + SpannbockNullpunkt_Y\n");
+        Write(conf + "SPINDEL_QUADER.TXT",
+              "Typ Quader-Datei = Spindel Quader-Datei\nAnzahl Quadergruppen = 1\n"
+              "Index Einf\xFCgquader Aufnahme = 0\nAnzahl Zust\xE4nde = 1\nZustand = 1\n"
+              "Beschreibung = Grundstellung\nAnzahl Quader = 1\n"
+              "Quaderindex = 0\nQuader Typ = Spindel-Quader\nIndedx Bezugsquader = -1\n"
+              "Ausdehnvektor X-Achse = Spindelversatz_Z\nAusdehnvektor Y-Achse = 20\nAusdehnvektor Z-Achse = 30\n");
+        Write(conf + "SPANNBOCK_QUADER.TXT",
+              "Typ Quader-Datei = Spannbock Quader-Datei\nAnzahl Zust\xE4nde = 1\nZustand = 1\n"
+              "Beschreibung = Spannbock mit Ruecken links\nQuaderindex = 0\nQuader Typ = Spannbock-Quader\n"
+              "Indedx Bezugsquader = -1\nAusdehnvektor X-Achse = 100\nAusdehnvektor Y-Achse = 20\n"
+              "Ausdehnvektor Z-Achse = 30\n");
+        std::filesystem::create_directories(root_ / "Machines/KRV_Default/NCFiles");
+        std::filesystem::create_directories(root_ / "Logs");
+        std::filesystem::create_directories(root_ / "Tools");
+        std::filesystem::create_directories(root_ / "Templates/KRV");
+        Write("System/B000001", "Basiselement Bohrung\n");
+        Write("System/G000001", "Grafikelement\n");
+        Write("Help/KRV_Default/Fehlerhilfstexte.txt", "/* help\nFehler 33501 Zeile pruefen\nFehler 3001 Datei fehlt\n");
+    }
+
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    void Write(const std::string& rel, const std::string& bytes)
+    {
+        const auto p = root_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+
+    krvhost::HostOptions Options()
+    {
+        krvhost::HostOptions o;
+        o.install = root_;
+        o.module = KRV_MODULE_PATH;
+        o.strings = std::filesystem::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
+        o.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        return o;
+    }
+
+    std::filesystem::path root_;
+    std::string printed_;
+};
+
+TEST_F(HostAppTest, StartsTheInstallationThroughTheModule)
+{
+    krvhost::HostApp app(Options());
+    const krvhost::StartupReport report = app.Start();
+    ASSERT_TRUE(report.moduleLoaded) << printed_;
+    EXPECT_TRUE(report.initDll);
+    EXPECT_TRUE(report.directories) << printed_;
+    EXPECT_EQ(report.directoryValues.at("System"), (root_ / "System").lexically_normal().string());
+    EXPECT_EQ(report.variables, 3);
+    EXPECT_EQ(report.boxFiles.at("SPINDEL_QUADER.TXT"), 1) << printed_;
+    EXPECT_EQ(report.boxFiles.at("SPANNBOCK_QUADER.TXT"), 1) << printed_;
+    EXPECT_EQ(report.baseElementFiles, 2);
+    EXPECT_EQ(report.helpLines, 2);
+    EXPECT_TRUE(report.errors.empty()) << printed_;
+    EXPECT_NE(printed_.find("start-up summary"), std::string::npos);
+    // The module's objects are reached through the host's manager.
+    ASSERT_NE(app.Access(), nullptr);
+    EXPECT_EQ(app.Access()->GetModelLevel(), 2);
+    EXPECT_EQ(app.Manager().GetDirectorySystem(8), report.directoryValues.at("System"));
+}
+
+TEST_F(HostAppTest, ErrorsOfTheModuleReachTheHostWindowWithTheirTexts)
+{
+    Write("Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT", "Version Variablen-Datei = 2.0\nKaputt\n");
+    krvhost::HostApp app(Options());
+    const krvhost::StartupReport report = app.Start();
+    ASSERT_TRUE(report.directories) << printed_;
+    EXPECT_EQ(report.variables, -1);
+    ASSERT_FALSE(report.errors.empty());
+    // The error record crossed from the module (or the host's reader) as message 1060.
+    EXPECT_GE(app.Window().ErrorRecordCount(), 1u);
+    EXPECT_NE(report.errors[0].find("33501"), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[0].find("could not be read"), std::string::npos) << report.errors[0];
+}
+
+TEST_F(HostAppTest, MissingSettingsStopAtTheDirectories)
+{
+    std::filesystem::remove(root_ / "CAM/Settings.xml");
+    krvhost::HostApp app(Options());
+    const krvhost::StartupReport report = app.Start();
+    EXPECT_FALSE(report.moduleLoaded);  // the host cannot find its own folders either
+    EXPECT_FALSE(report.directories);
+}
+
+TEST_F(HostAppTest, DirectoriesFailWhenTheMachineEntryCannotBeMade)
+{
+    Write("CAM/Settings.xml",
+          "<Settings><Directorys><CAM><Configuration>.</Configuration><Machines>../Machines</Machines></CAM>"
+          "<KRV><Templates>../NoTemplate</Templates></KRV></Directorys></Settings>");
+    krvhost::HostApp app(Options());
+    const krvhost::StartupReport report = app.Start();
+    ASSERT_TRUE(report.moduleLoaded) << printed_;
+    EXPECT_FALSE(report.directories);
+    EXPECT_EQ(report.variables, -1);
+    EXPECT_FALSE(report.errors.empty());  // the missing template was shown
+}
+
+TEST_F(HostAppTest, QuestionsGetTheChosenAnswer)
+{
+    for (bool yes : {false, true}) {
+        auto options = Options();
+        options.answerYes = yes;
+        krvhost::HostApp app(options);
+        ASSERT_TRUE(app.Load()) << printed_;
+        auto msg = std::make_unique<krv::TextPayload>("Really?");
+        EXPECT_EQ(app.Manager().ManagerWindow()->Send(1062, 292, std::move(msg)), yes ? 6 : 7);
+    }
+}
+
+TEST(HostStringTableTest, ReadsNumberTabText)
+{
+    std::map<unsigned, std::string> table;
+    ASSERT_TRUE(krvhost::LoadStringTable(std::string(KRV_SOURCE_DIR) + "/examples/host/strings.txt", table));
+    for (unsigned id : {150u, 526u, 33500u, 33501u, 33502u, 34547u, 34750u, 35179u, 35302u, 61858u})
+        EXPECT_FALSE(table[id].empty()) << id;
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// One base-element ("B000???") or graphic-element ("G000???") script, read
+// whole when the script directory is loaded and then evaluated many times: the
+// lines in memory with a read position, the jump marks that the evaluation
+// fills, and the error record of the load.
+//
+// The read position and the jump marks are state of the running evaluation,
+// so one file is evaluated by one evaluation at a time.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/FehlerDaten.h"
+#include "macros/BasisSprungmarken.h"
+#include "platform/Object.h"
+
+class CBasisFile : public CObject {
+    DECLARE_DYNAMIC(CBasisFile)
+
+public:
+    // The null position: no line (end of file, or an empty file).
+    static constexpr int kKeinePosition = -1;
+
+    // Reads the file at pfad line by line (line ends removed). The error
+    // record's message text holds the path and its line field the number of
+    // lines read. A file that cannot be opened gives error 3001, group 1,
+    // line 0, reported to the host at once; the object then has no lines.
+    explicit CBasisFile(const std::filesystem::path& pfad);
+    CBasisFile(const CBasisFile&) = default;
+    CBasisFile& operator=(const CBasisFile&) = default;
+    ~CBasisFile() override = default;
+
+    // Copies the line at the read position into zeile, moves on and answers
+    // its length; -1 (zeile unchanged) at the null position.
+    int NaechsteZeile(std::string& zeile);
+    // Back to the first line; true when the file has no line at all.
+    bool ZumAnfang();
+    bool ZurueckAufAnfang() { return ZumAnfang(); }
+
+    // The name under which base entries find the script (e.g. "B000019").
+    const std::string& GetName() const { return m_strName; }
+    void SetName(const std::string& name) { m_strName = name; }
+
+    int GetZeilenAnzahl() const { return static_cast<int>(m_Zeilen.size()); }
+    // Line i; krv::RangeError outside 0..count-1.
+    const std::string& GetZeile(int i) const;
+    const std::vector<std::string>& GetZeilen() const { return m_Zeilen; }
+
+    // Read position: index of the next line, or kKeinePosition.
+    int GetPosition() const { return m_nPosition; }
+    // Sets the read position (a jump); krv::RangeError unless it names a line
+    // or is kKeinePosition.
+    void SetPosition(int position);
+
+    CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
+    const CHWQFehlerInfo& GetFehlerInfo() const { return m_FehlerInfo; }
+    CBasisSprungmarken& GetSprungmarken() { return m_Sprungmarken; }
+    const CBasisSprungmarken& GetSprungmarken() const { return m_Sprungmarken; }
+
+    CHWQFehlerInfo m_FehlerInfo;
+    std::string m_strName;
+    std::vector<std::string> m_Zeilen;
+    int m_nPosition = kKeinePosition;
+    CBasisSprungmarken m_Sprungmarken;
+};

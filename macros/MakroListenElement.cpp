@@ -1,0 +1,66 @@
+#include "macros/MakroListenElement.h"
+
+#include "macros/MakroKonvertierung.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+bool IstMakroListenfaehig(std::string_view dateiName)
+{
+    if (dateiName.empty())
+        return true;
+    const int nummer = krv::Atoi(dateiName.substr(1));
+    return nummer != 642 && nummer != 645 && nummer != 646;
+}
+
+bool CMakroListenElement::ReadMacroHeader(const std::string& pfad)
+{
+    // Paths may be written with either separator.
+    const size_t trenner = pfad.find_last_of("\\/");
+    const std::string verzeichnis = trenner == std::string::npos ? std::string() : pfad.substr(0, trenner);
+    m_strDateiName = trenner == std::string::npos ? pfad : pfad.substr(trenner + 1);
+    if (trenner == 0)
+        return false;
+
+    CMakroKonvertierung konvertierung(verzeichnis, m_strDateiName);
+    if (konvertierung.KonvertierungNoetig() == 1 && konvertierung.Konvertieren() != 0)
+        return false;
+
+    krv::TextFileReader datei;
+    if (!datei.Open(krv::FromWindowsPath(pfad)))
+        return false;
+    std::string zeile;
+    while (datei.ReadLine(zeile)) {
+        if (StartsWith(zeile, kMakroKopfName)) {
+            const size_t doppelpunkt = zeile.find(':');
+            if (doppelpunkt == std::string::npos)
+                return false;
+            std::string name = zeile.substr(doppelpunkt + 1);
+            const size_t naechster = name.find(':');
+            if (naechster != std::string::npos)
+                name.erase(naechster);
+            m_strMakroName = name;
+        } else if (StartsWith(zeile, kMakroKopfSeiten)) {
+            const size_t doppelpunkt = zeile.find(':');
+            if (doppelpunkt == std::string::npos)
+                return false;
+            m_strSeiten = zeile.substr(doppelpunkt + 1);
+        } else if (StartsWith(zeile, kMakroKopfSpiegelachsen)) {
+            const size_t doppelpunkt = zeile.find(':');
+            if (doppelpunkt == std::string::npos)
+                return false;
+            m_strSpiegelachsen = zeile.substr(doppelpunkt + 1);
+            return true;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,176 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "foundation/HostLink.h"
+#include "frame/FehlerDaten.h"
+#include "macros/BasisFile.h"
+#include "macros/MakroKonvertierung.h"
+#include "macros/MakroListenElement.h"
+#include "platform/Errors.h"
+#include "platform/HostWindow.h"
+
+namespace {
+
+class Host : public krv::HostLink {
+public:
+    krv::IHostWindow* ManagerWindow() override { return nullptr; }
+    krv::IHostWindow* MainWindow() override { return &window; }
+    std::string LoadText(unsigned) override { return {}; }
+    krv::RecordingHostWindow window;
+};
+
+class MacroFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        krv::SetHostLink(&host);
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("krv_macros_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        krv::SetHostLink(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+
+    Host host;
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(MacroFilesTest, BasisFileReadsLinesAndKeepsEmptyOnes)
+{
+    CBasisFile datei(Write("B000019", "Basiselement:Bohren\r\n\r\nSprungziel:Ende\nletzte"));
+    EXPECT_EQ(datei.GetFehlerInfo().GetFehlerDaten().m_nZeile, 4);
+    EXPECT_EQ(datei.GetFehlerInfo().GetFehlerDaten().m_strMeldung, (dir / "B000019").string());
+    EXPECT_EQ(datei.GetSprungmarken().GetAnzahl(), 0);
+    std::string zeile;
+    EXPECT_EQ(datei.NaechsteZeile(zeile), 19);
+    EXPECT_EQ(zeile, "Basiselement:Bohren");
+    EXPECT_EQ(datei.NaechsteZeile(zeile), 0);  // an empty line is a line
+    EXPECT_EQ(datei.NaechsteZeile(zeile), 15);
+    EXPECT_EQ(datei.NaechsteZeile(zeile), 6);
+    EXPECT_EQ(datei.NaechsteZeile(zeile), -1);
+    EXPECT_EQ(datei.NaechsteZeile(zeile), -1);
+    EXPECT_EQ(zeile, "letzte");
+    EXPECT_FALSE(datei.ZumAnfang());
+    EXPECT_EQ(datei.NaechsteZeile(zeile), 19);
+    datei.SetPosition(3);
+    EXPECT_EQ(datei.NaechsteZeile(zeile), 6);
+    EXPECT_THROW(datei.SetPosition(4), krv::RangeError);
+    EXPECT_THROW(datei.GetZeile(-1), krv::RangeError);
+    EXPECT_EQ(host.window.Count(), 0u);
+
+    CBasisFile leer(Write("B000020", ""));
+    EXPECT_TRUE(leer.ZumAnfang());
+    EXPECT_EQ(leer.NaechsteZeile(zeile), -1);
+}
+
+TEST_F(MacroFilesTest, MissingBasisFileReportsOnce)
+{
+    CBasisFile datei(dir / "B000099");
+    const auto messages = host.window.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto* record = messages[0].PayloadAs<krv::ErrorRecordPayload>();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->record.m_nFehlerNr, 3001);
+    EXPECT_EQ(record->record.m_nGruppe, 1);
+    EXPECT_EQ(record->record.m_nZeile, 0);
+    EXPECT_EQ(record->record.m_strMeldung, (dir / "B000099").string());
+    EXPECT_TRUE(datei.ZumAnfang());
+    std::string zeile;
+    EXPECT_EQ(datei.NaechsteZeile(zeile), -1);
+}
+
+TEST(BasisSprungmarkenTest, FixedTableOfHundred)
+{
+    CBasisSprungmarken marken;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(marken.Hinzufuegen(i, "L" + std::to_string(i), i + 1));
+    EXPECT_FALSE(marken.Hinzufuegen(100, "zu viel", 1));
+    EXPECT_EQ(marken.Suchen("L42"), 42);
+    EXPECT_EQ(marken.Suchen("fehlt"), -1);
+    EXPECT_THROW(marken.GetMarke(100), krv::RangeError);
+    EXPECT_THROW(marken.SetAnzahl(101), krv::RangeError);
+}
+
+TEST(MakroListeTest, ListableMacroNumbers)
+{
+    struct Fall {
+        const char* name;
+        bool listbar;
+    };
+    const Fall faelle[] = {{"M000642", false}, {"M000645", false}, {"M000646", false}, {"M000643", true},
+                           {"M000644", true},  {"M000647", true},  {"MABCDEF", true},  {"M000120", true}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(IstMakroListenfaehig(f.name), f.listbar) << f.name;
+}
+
+TEST_F(MacroFilesTest, ReadMacroHeader)
+{
+    const std::string kopf = "HWQ-Version:3.0\nVersion:23.5\n";
+    CMakroListenElement element;
+    ASSERT_TRUE(element.ReadMacroHeader(Write("M000120",
+                                              kopf + "Macro-Name:Bohren:120\n"
+                                                     "zul\xE4ssige Bearbeitungsseiten:oben,links, rechts\n"
+                                                     "zul\xE4ssige Spiegelachsen:X,Y\n"
+                                                     "Macro-Name:Spaeter\n")
+                                            .string()));
+    EXPECT_EQ(element.m_strDateiName, "M000120");
+    EXPECT_EQ(element.m_strMakroName, "Bohren");
+    EXPECT_EQ(element.m_strSeiten, "oben,links, rechts");
+    EXPECT_EQ(element.m_strSpiegelachsen, "X,Y");
+
+    CMakroListenElement spaeter;
+    EXPECT_TRUE(spaeter.ReadMacroHeader(Write("M000121", "Macro-Name:Erst\nMacro-Name:Bohren\n").string()));
+    EXPECT_EQ(spaeter.m_strMakroName, "Bohren");  // a later line replaces the name
+    EXPECT_EQ(spaeter.m_strSpiegelachsen, "");
+
+    CMakroListenElement ohneDoppelpunkt;
+    EXPECT_FALSE(ohneDoppelpunkt.ReadMacroHeader(
+        Write("M000122", "Macro-Name:Fase\nzul\xE4ssige Bearbeitungsseiten oben\n").string()));
+    EXPECT_EQ(ohneDoppelpunkt.m_strMakroName, "Fase");
+
+    CMakroListenElement fehlt;
+    EXPECT_FALSE(fehlt.ReadMacroHeader((dir / "M000999").string()));
+    EXPECT_EQ(fehlt.m_strDateiName, "M000999");
+    CMakroListenElement leer;
+    EXPECT_TRUE(leer.ReadMacroHeader(Write("M000123", "").string()));
+    EXPECT_FALSE(leer.ReadMacroHeader("\\M000123"));
+}
+
+TEST_F(MacroFilesTest, VersionCheck)
+{
+    struct Fall {
+        const char* inhalt;
+        double version;
+        int noetig;
+    };
+    const Fall faelle[] = {
+        {"Version:23.5\nHWQ-Version:3\n", 23.5, 0},
+        {"HWQ-Version:3\nVersion:23.5\n", 3.0, 0},
+        {"HWQ-Version:2.9\n", 2.9, 1},
+        {"Macro-Name:x\n", -1.0, 1},
+        {"Version 7\nHWQ-Version 4\n", -1.0, 1},
+    };
+    for (const Fall& f : faelle) {
+        Write("M000500", f.inhalt);
+        CMakroKonvertierung k(dir.string(), "M000500");
+        EXPECT_DOUBLE_EQ(k.GetVersion(), f.version) << f.inhalt;
+        EXPECT_EQ(k.KonvertierungNoetig(), f.noetig) << f.inhalt;
+        EXPECT_EQ(k.Konvertieren(), 0);
+    }
+    CMakroKonvertierung fehlt(dir.string(), "M000501");
+    EXPECT_DOUBLE_EQ(fehlt.GetVersion(), -1.0);
+    EXPECT_EQ(fehlt.KonvertierungNoetig(), 1);
+}
