@@ -7,3 +7,4 @@ bash tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ./build/release/host/krvhost --version
+./build/release/host/krvhost start --install examples/krv
