@@ -361,8 +361,9 @@ public:
             case '^': t.kind = Tok::Caret; return t;
             case '=': t.kind = Tok::Eq; return t;
             case '&':
-                if (m_pos < m_text.size() && (m_text[m_pos] == 'h' || m_text[m_pos] == 'H' || m_text[m_pos] == 'o' ||
-                                              m_text[m_pos] == 'O' || IsDigit(m_text[m_pos])))
+                if (m_pos + 1 < m_text.size() &&
+                    (m_text[m_pos] == 'h' || m_text[m_pos] == 'H' || m_text[m_pos] == 'o' || m_text[m_pos] == 'O') &&
+                    (IsAlpha(m_text[m_pos + 1]) || IsDigit(m_text[m_pos + 1])))
                     throw ParseError{1032, "Invalid character", m_line};  // hex and octal literals are not supported
                 t.kind = Tok::Amp;
                 return t;
@@ -1063,10 +1064,11 @@ std::string LineText(std::string_view text, int line) {
 // A prefix may be reused when it ends with a complete line (not one continued
 // by " _").
 bool PrefixReusable(std::string_view prefix) {
+    // Only a final LF: a final CR could join an LF at the start of the body.
     std::size_t e = prefix.size();
-    if (e == 0 || (prefix[e - 1] != '\n' && prefix[e - 1] != '\r')) return false;
+    if (e == 0 || prefix[e - 1] != '\n') return false;
     --e;
-    if (prefix[e] == '\n' && e > 0 && prefix[e - 1] == '\r') --e;
+    if (e > 0 && prefix[e - 1] == '\r') --e;
     while (e > 0 && (prefix[e - 1] == ' ' || prefix[e - 1] == '\t')) --e;
     return !(e > 0 && prefix[e - 1] == '_');
 }

@@ -101,7 +101,9 @@ int SendAfxMessageBox(unsigned textId, unsigned flags);
 int SendAfxMessageBox(const std::string& text, unsigned flags);
 
 // Dispatches the messages waiting in the calling thread's queue
-// (krv::ThreadMessageQueue::ForCurrentThread) to the queue's handler.
+// (krv::ThreadMessageQueue::ForCurrentThread) to the queue's handler. A quit
+// request in the queue is dropped; the module's threads end on their stop
+// tokens, not on quit messages.
 void MessagesVerarbeiten();
 
 // False only when the host window (the manager's registered window) is known

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Ok{"a = 4:", "a/2", 2}, Ok{"x = -300.000000\n", "x", -300}, Ok{"Abs = 3\n", "Abs + Abs(-1)", 4},
         // Strings and Empty.
         Ok{"", "\"1\" & \"2\"", 12}, Ok{"", "\"2\" + 3", 5}, Ok{"", "1.5 & \"\"", 1.5}, Ok{"", "\"a\"\"b\" = \"a\"\"b\"", -1},
-        Ok{"", "unknown + 1", 1}, Ok{"", "Empty", 0}));
+        Ok{"", "1&2", 12}, Ok{"", "unknown + 1", 1}, Ok{"", "Empty", 0}));
 
 struct Bad {
     const char* prefix;
