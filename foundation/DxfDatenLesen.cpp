@@ -8,6 +8,7 @@
 // before in the drawing.
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -130,6 +131,25 @@ bool IstLeer(std::string_view zeile)
     return true;
 }
 
+// The C library's atof of a value line. Plain decimal numbers, as DXF files
+// hold them, go through std::from_chars, which gives the same correctly
+// rounded double as strtod and is several times faster; everything else
+// (blanks, '+', hexadecimal, inf, nan, overflow) goes to krv::Atof.
+double ZahlLesen(std::string_view wert)
+{
+    const char* p = wert.data();
+    const char* ende = p + wert.size();
+    const char* ziffern = p != ende && *p == '-' ? p + 1 : p;
+    if (ziffern != ende && ((*ziffern >= '0' && *ziffern <= '9') || *ziffern == '.') &&
+        !(*ziffern == '0' && ziffern + 1 != ende && (ziffern[1] == 'x' || ziffern[1] == 'X'))) {
+        double d = 0.0;
+        const auto [rest, fehler] = std::from_chars(p, ende, d);
+        if (fehler == std::errc())
+            return d;
+    }
+    return krv::Atof(wert);
+}
+
 // Colour numbers and flags are truncated towards zero. A value that no int
 // holds (NaN, infinities, beyond the int range) gives INT_MIN, the result of
 // the processor's own conversion that the drawings were made with.
@@ -237,7 +257,7 @@ private:
         if (m_istText)
             return 0.0;
         if (!m_zahlBereit) {
-            m_zahl = krv::Atof(m_roh);
+            m_zahl = ZahlLesen(m_roh);
             m_zahlBereit = true;
         }
         return m_zahl;

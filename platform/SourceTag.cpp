@@ -9,9 +9,6 @@ std::string_view BaseName(std::string_view path) {
 }
 }  // namespace
 
-SourceTag::SourceTag(std::source_location where)
-    : file(BaseName(where.file_name())), line(static_cast<int>(where.line())) {}
-
 SourceTag::SourceTag(std::string_view fileTag, int lineNumber)
     : file(BaseName(fileTag)), line(lineNumber) {}
 

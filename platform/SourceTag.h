@@ -2,7 +2,6 @@
 // Where a caller stands: a source file name and a line. Locks record it so
 // that a time-out can say who holds the lock.
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -12,13 +11,12 @@ struct SourceTag {
     std::string file;  // file name without directories, or the tag a caller gave
     int line = -1;     // -1 for none
 
-    // Without arguments: the caller's own place (the default argument is
+    // Without arguments: the caller's own place (the default arguments are
     // evaluated where the call is written, so `SourceTag who = {}` parameters
-    // record the caller).
-    SourceTag(std::source_location where = std::source_location::current());
-    // An explicit tag, e.g. __FILE__ and __LINE__ handed through by a caller.
-    // Directories (with '/' or '\\') are dropped from the name.
-    SourceTag(std::string_view fileTag, int lineNumber);
+    // record the caller). Or an explicit tag, e.g. __FILE__ and __LINE__
+    // handed through by a caller. Directories (with '/' or '\\') are dropped
+    // from the name. The builtins serve GCC and clang alike.
+    SourceTag(std::string_view fileTag = __builtin_FILE(), int lineNumber = __builtin_LINE());
 
     // The empty tag: no file, line -1.
     static SourceTag None() { return SourceTag(std::string_view{}, -1); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/DxfDaten.h"
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -397,6 +398,20 @@ TEST_F(DxfReaderTest, BlocksGrowByTheFullCircleOfTheirArcs)
     EXPECT_EQ(d.m_Layers.at(0).m_dMinX, kDxfGrenzeStart);
 }
 
+TEST_F(DxfReaderTest, BlockWithoutEndblkEndsWithItsSection)
+{
+    CDxfDaten d;
+    ASSERT_EQ(d.DxfTextLesen(Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {11, "1"},
+                                  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}, {11, "2"},
+                                  {0, "ENDSEC"}, {0, "EOF"}})),
+              kDxfGelesen);
+    ASSERT_EQ(d.m_Blocks.size(), 1u);
+    EXPECT_EQ(d.m_Blocks[0].m_Elements.size(), 1u);
+    ASSERT_EQ(d.m_Layers.size(), 1u);
+    EXPECT_EQ(d.m_Layers[0].m_Elements.size(), 1u);
+    EXPECT_TRUE(d.HatElemente());
+}
+
 TEST_F(DxfReaderTest, PolylineEndsAtTheNextEntityWithoutSeqend)
 {
     CDxfDaten d;
@@ -519,4 +534,38 @@ TEST_F(DxfReaderTest, CopiesAreIndependent)
     ASSERT_EQ(layer.m_Elements.size(), 1u);
     EXPECT_EQ(layer.m_Elements[0].GetLine()->m_dEndX, 3);
     EXPECT_EQ(layer.m_Elements[0].GetTyp(), kDxfLine);
+}
+
+TEST_F(DxfReaderTest, NumberValuesEqualAtof)
+{
+    std::vector<std::string> werte = {"+2", "0x10", "-0X1p3", ".5", "-.5", "5.", "-", "-.", "1e-400", "1e400",
+                                      "-1e400", "1E5", "2.5e", "7e+", "00012.50", "-0", "123456789012345678901234567890",
+                                      "0.1000000000000000055511151231257827", "inf", "NaN", "\t3", "4 5"};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        char puffer[64];
+        const double v = std::ldexp(static_cast<double>(rng()) - 2147483648.0, static_cast<int>(rng() % 80) - 60);
+        std::snprintf(puffer, sizeof puffer, i % 2 ? "%.17g" : "%.6f", v);
+        werte.push_back(puffer);
+    }
+    Paare paare;
+    for (const std::string& w : werte) {
+        paare.push_back({0, "LINE"});
+        paare.push_back({8, "A"});
+        paare.push_back({10, w});
+    }
+    CDxfDaten d;
+    ASSERT_EQ(d.DxfTextLesen(Dxf(Entities(paare))), kDxfGelesen);
+    const auto& el = d.m_Layers.at(0).m_Elements;
+    ASSERT_EQ(el.size(), werte.size());
+    for (size_t i = 0; i < werte.size(); ++i) {
+        const double erwartet = krv::Atof(werte[i]);
+        const double gelesen = el[i].GetLine()->m_dStartX;
+        if (std::isnan(erwartet)) {
+            EXPECT_TRUE(std::isnan(gelesen)) << werte[i];
+        } else {
+            EXPECT_EQ(gelesen, erwartet) << werte[i];
+            EXPECT_EQ(std::signbit(gelesen), std::signbit(erwartet)) << werte[i];
+        }
+    }
 }
