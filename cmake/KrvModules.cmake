@@ -5,7 +5,7 @@
 set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
 
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
-set(krv_link_platform fmt::fmt)
+set(krv_link_platform fmt::fmt odbc PkgConfig::CAIRO)
 set(krv_link_foundation PkgConfig::GLU)
 
 function(krv_add_folders)

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpugixml-dev libfmt-dev
-  unixodbc-dev libsqliteodbc
+  unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   libcairo2-dev libgl1-mesa-dev libglu1-mesa-dev
   clang libclang-rt-14-dev
   libdxflib-dev libmuparser-dev python3-ezdxf

@@ -1,0 +1,3 @@
+#include "collision/ContourClamp.h"
+
+IMPLEMENT_DYNCREATE(CContourClamp, CStoerkontur)

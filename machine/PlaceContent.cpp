@@ -1,0 +1,3 @@
+#include "machine/PlaceContent.h"
+
+CPlaceContent::~CPlaceContent() = default;

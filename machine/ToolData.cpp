@@ -1,0 +1,383 @@
+#include "machine/ToolData.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frame/GlobalMachineManager.h"
+#include "platform/Archive.h"
+#include "platform/Text.h"
+
+IMPLEMENT_SERIAL(CToolData, CObject, VERSIONABLE_SCHEMA | 11)
+
+namespace {
+
+constexpr unsigned kHostTextNoHolder = 33104;
+constexpr unsigned kHostTextDirection1 = 33858;
+constexpr unsigned kHostTextDirection2 = 33859;
+
+struct ToolTypeInfo {
+    int code;
+    const char* scriptWord;  // nullptr: none
+    unsigned hostText;
+};
+
+// Script words are Windows-1252 bytes as the script files hold them.
+constexpr std::array<ToolTypeInfo, 12> kToolTypes{{
+    {1, "Bohrer", 32962},
+    {2, "Fr\xE4ser", 32963},
+    {3, "Stufenbohrer", 32964},
+    {4, "Scheibenfr\xE4ser", 32965},
+    {5, "Gewindebohrer", 32966},
+    {6, "Formfr\xE4ser AK", 33869},
+    {7, "Formfr\xE4ser", 33877},
+    {8, nullptr, 32999},
+    {9, "Stufenfr\xE4ser", 33000},
+    {10, nullptr, 33001},
+    {11, "Kombi-Gewindebohrer", 33002},
+    {12, "Senker", 35386},
+}};
+
+bool IsToolType(int type)
+{
+    return type >= CToolData::kMinToolType && type <= CToolData::kMaxToolType;
+}
+
+// Reads or writes one value in its width.
+template <class T>
+void Field(CArchive& ar, T& value)
+{
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
+template <class... T>
+void Fields(CArchive& ar, T&... values)
+{
+    (Field(ar, values), ...);
+}
+
+}  // namespace
+
+std::string GetToolTypeName(int type)
+{
+    if (!IsToolType(type))
+        return {};
+    return LoadHostText(kToolTypes[type - 1].hostText);
+}
+
+std::string_view GetToolTypeScriptWord(int type)
+{
+    if (!IsToolType(type) || kToolTypes[type - 1].scriptWord == nullptr)
+        return {};
+    return kToolTypes[type - 1].scriptWord;
+}
+
+int FindToolTypeByScriptWord(std::string_view word)
+{
+    for (const ToolTypeInfo& info : kToolTypes)
+        if (info.scriptWord != nullptr && krv::EqualsNoCase(info.scriptWord, word))
+            return info.code;
+    return 0;
+}
+
+void CToolData::ResetForType(int type)
+{
+    // Keep what the reset leaves alone: place (but for its empty flag), flags,
+    // ident, the thread-cutting values, the pre-drilling data and the fields
+    // of schemas 9 to 11.
+    CToolData reset;
+    reset.m_ToolPlace = m_ToolPlace;
+    reset.m_ToolPlace.m_bLeer = false;
+    reset.m_nFlags = m_nFlags | kFlagDefined;
+    reset.m_nIdentNr = m_nIdentNr;
+    reset.m_dGewindeDrehzahl = m_dGewindeDrehzahl;
+    reset.m_dGewindeVorschub = m_dGewindeVorschub;
+    reset.m_PreDrillData = m_PreDrillData;
+    reset.m_dExtra15 = m_dExtra15;
+    reset.m_bExtra1 = m_bExtra1;
+    reset.m_nExtra14 = m_nExtra14;
+    reset.m_nExtra15 = m_nExtra15;
+    reset.m_bExtra2 = m_bExtra2;
+
+    reset.m_dHalterLaenge = 110.0;
+    reset.m_dHalterRadius = 25.0;
+    reset.m_nWzTyp = type;
+    reset.m_strHalterName = LoadHostText(kHostTextNoHolder);
+    reset.m_nExtra5 = 10;
+    reset.m_nExtra6 = 1;
+    reset.m_dVorschubFaktor = 1.0;
+    reset.m_bHauptfixlage = true;
+    *this = reset;
+}
+
+bool CToolData::SetDefaultValues(int type)
+{
+    ResetForType(type);
+    switch (type) {
+        case kBohrer:
+            m_dLaenge1 = 170.0;
+            m_dRadius1 = 1.6;
+            m_dVorschubBohren = 1.8;
+            m_dDrehzahl = 15000.0;
+            m_dSpitzenlaenge = 2.0;
+            break;
+        case kFraeser:
+            m_dLaenge1 = 170.0;
+            m_dRadius1 = 4.0;
+            m_dSchneidenbreite = 10.0;
+            m_dVorschubBohren = 0.8;
+            m_dVorschubFraesen = 1.6;
+            m_dDrehzahl = 15000.0;
+            m_dSpitzenlaenge = 2.0;
+            break;
+        case kStufenbohrer:
+            m_dLaenge1 = 170.0;
+            m_dLaenge2 = 40.0;
+            m_dRadius1 = 2.0;
+            m_dRadius2 = 4.0;
+            m_dVorschubBohren = 1.7;
+            m_dDrehzahl = 15000.0;
+            m_dSpitzenlaenge = 0.8;
+            m_dStufe3 = 1.6;
+            break;
+        case kScheibenfraeser:
+            m_dLaenge1 = 113.25;
+            m_dRadius1 = 100.0;
+            m_dSchneidenbreite = 3.5;
+            m_dVorschubFraesen = 1.8;
+            m_dDrehzahl = 5000.0;
+            m_nExtra7 = 1;
+            m_dScheibe1 = 3.0;
+            m_bHauptfixlage =
+                g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->UseOnlyMainFixPosition(-1);
+            break;
+        case kGewindebohrer:
+            m_dLaenge1 = 170.0;
+            m_dRadius1 = 2.5;
+            m_dRadius2 = 2.1;
+            m_dVorschubBohren = 0.3382;
+            m_dDrehzahl = 445.0;
+            m_dGewindegroesse = 5.0;
+            m_dKernloch = 4.2;
+            m_dSteigung = 0.8;
+            m_dVorschubFaktor = 0.95;
+            m_dSpitzenlaenge = 6.5;
+            m_nRichtung = 1;
+            m_nGewindeart = 1;
+            break;
+        case kFormfraeserAK:
+            m_dLaenge1 = 150.0;
+            m_dLaenge2 = 1.5;
+            m_dRadius1 = 25.0;
+            m_dRadius2 = 10.0;
+            m_dSchneidenbreite = 12.0;
+            m_dVorschubFraesen = 1.6;
+            m_dDrehzahl = 15000.0;
+            m_dRadius3 = 10.0;
+            m_dWinkel = 30.0;
+            break;
+        case kFormfraeser:
+            m_dLaenge1 = 150.0;
+            m_dRadius1 = 25.0;
+            m_dRadius2 = 10.0;
+            m_dSchneidenbreite = 15.0;
+            m_dVorschubFraesen = 1.0;
+            m_dDrehzahl = 13500.0;
+            m_strArtikelNr = "630517";
+            break;
+        case kDorn:
+            m_dLaenge1 = 170.0;
+            m_dRadius1 = 4.0;
+            m_dVorschubFraesen = 1.5;
+            break;
+        case kStufenfraeser:
+            m_dLaenge1 = 170.0;
+            m_dLaenge2 = 40.0;
+            m_dRadius1 = 2.0;
+            m_dRadius2 = 4.0;
+            m_dSchneidenbreite = 10.0;
+            m_dVorschubBohren = 0.8;
+            m_dVorschubFraesen = 1.6;
+            m_dDrehzahl = 15000.0;
+            m_dSpitzenlaenge = 2.0;
+            m_dStufe1 = 15.0;
+            m_dStufe2 = 1.0;
+            m_dStufe3 = 3.0;
+            break;
+        case kDoppelWinkelkopf:
+            m_strArtikelNr = "704639";
+            m_dHalterLaenge = 185.5;
+            m_dHalterRadius = 66.0;
+            m_dWz1Versatz_X = 66.0;
+            m_dWz1Versatz_Z = 150.0;
+            m_dWz2Versatz_X = 63.0;
+            m_dWz2Versatz_Z = 150.0;
+            break;
+        case kKombiGewindebohrer:
+            m_dLaenge1 = 170.0;
+            m_dLaenge2 = 40.0;
+            m_dRadius1 = 2.1;
+            m_dRadius2 = 2.5;
+            m_dVorschubBohren = 1.7;
+            m_dDrehzahl = 15000.0;
+            m_dGewindegroesse = 5.0;
+            m_dKernloch = 4.2;
+            m_dSteigung = 0.8;
+            m_dVorschubFaktor = 0.95;
+            m_dGewindeDrehzahl = 445.0;
+            m_dGewindeVorschub = 0.3382;
+            m_dStufe3 = 5.0;
+            m_dSpitzenlaenge = 1.0;
+            m_nRichtung = 1;
+            m_nGewindeart = 1;
+            break;
+        case kSenker:
+            m_dLaenge1 = 160.0;
+            m_dRadius1 = 15.0;
+            m_dRadius2 = 10.0;
+            m_dSchneidenbreite = 15.0;
+            m_dVorschubBohren = 0.8;
+            m_dDrehzahl = 10000.0;
+            m_dRadius3 = 2.0;
+            m_dWinkel = 90.0;
+            m_dSpitzenlaenge = 0.0;
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+std::string CToolData::GetDiameterText() const
+{
+    if (!IsToolType(m_nWzTyp) || m_nWzTyp == kDorn || m_nWzTyp == kDoppelWinkelkopf)
+        return {};
+    if (m_nWzTyp == kGewindebohrer || m_nWzTyp == kKombiGewindebohrer) {
+        const int size = krv::TruncateToInt(m_dGewindegroesse);
+        return m_dGewindegroesse < 10.0 ? krv::Format("M%1d", size) : krv::Format("M%2d", size);
+    }
+    return krv::Format("%6.2f mm", 2.0 * m_dRadius1);
+}
+
+std::string CToolData::GetLengthText() const
+{
+    if (!IsToolType(m_nWzTyp) || m_nWzTyp == kDorn || m_nWzTyp == kDoppelWinkelkopf)
+        return {};
+    return krv::Format("%6.2f mm", m_dLaenge1);
+}
+
+std::string CToolData::GetCuttingWidthText() const
+{
+    switch (m_nWzTyp) {
+        case kFraeser:
+        case kScheibenfraeser:
+        case kFormfraeserAK:
+        case kFormfraeser:
+        case kStufenfraeser: return krv::Format("%5.1f mm", m_dSchneidenbreite);
+        default: return {};
+    }
+}
+
+std::string CToolData::GetThreadSizeText() const
+{
+    switch (krv::TruncateToInt(m_dGewindegroesse)) {
+        case 3: return "M3";
+        case 4: return "M4";
+        case 5: return "M5";
+        case 6: return "M6";
+        case 8: return "M8";
+        case 10: return "M10";
+        case 12: return "M12";
+        case 16: return "M16";
+        default: return {};
+    }
+}
+
+std::string CToolData::GetDirectionText() const
+{
+    if (m_nRichtung == 1)
+        return LoadHostText(kHostTextDirection1);
+    if (m_nRichtung == 2)
+        return LoadHostText(kHostTextDirection2);
+    return {};
+}
+
+std::string CToolData::GetTypName() const
+{
+    return GetToolTypeName(m_nWzTyp);
+}
+
+double CToolData::GetUsableLength(int type) const
+{
+    switch (type) {
+        case kBohrer:
+        case kFraeser:
+        case kStufenbohrer:
+        case kGewindebohrer:
+        case kStufenfraeser: return m_dLaenge1 - m_dLaenge2 - m_dHalterLaenge;
+        case kKombiGewindebohrer: return 2259.0;
+        default: return 0.0;
+    }
+}
+
+double CToolData::GetMaxRadius() const
+{
+    return std::max({m_dRadius1, m_dRadius2, m_dRadius3, m_dHalterRadius, m_dRadius4});
+}
+
+void CToolData::Serialize(CArchive& ar)
+{
+    m_ToolPlace.Serialize(ar);
+
+    unsigned schema = 11;
+    if (ar.IsStoring())
+        ar.WriteClass(RUNTIME_CLASS(CToolData));
+    else
+        ar.ReadClass(RUNTIME_CLASS(CToolData), &schema);
+
+    // Fields that every schema holds.
+    Fields(ar, m_dExtra1, m_dExtra2, m_nExtra1, m_nExtra2, m_nExtra3, m_nFlags, m_dLaenge1, m_dLaenge2, m_dRadius1,
+           m_dRadius2, m_dSchneidenbreite, m_dVorschubBohren, m_dVorschubFraesen, m_dDrehzahl, m_dHalterLaenge,
+           m_dHalterRadius, m_nWzTyp, m_strHalterName, m_nExtra4, m_nGewindeart, m_dGewindegroesse, m_nRichtung,
+           m_nExtra5, m_nExtra6, m_nExtra7, m_nAufDoppelWinkelkopf, m_nExtra8, m_dExtra3, m_dExtra4, m_dExtra5,
+           m_dExtra6, m_dExtra7, m_dExtra8, m_strZusatz, m_dKernloch, m_dSteigung, m_dVorschubFaktor, m_nExtra9,
+           m_dExtra9, m_dLaenge3, m_dRadius3, m_strFormText, m_dExtra10, m_dRadius4, m_dWinkel, m_dSpitzenlaenge);
+    if (schema >= 2)
+        Fields(ar, m_dStufe1, m_dStufe2, m_dStufe3);
+    if (schema >= 3)
+        Fields(ar, m_nExtra10, m_nExtra11, m_nExtra12, m_dExtra14, m_nExtra13);
+    if (schema >= 4) {
+        Fields(ar, m_bHauptfixlage, m_strArtikelNr, m_dScheibe1, m_dScheibe2, m_nIdentNr, m_nWz1IdentNr,
+               m_dWz1Versatz_X, m_dWz1Versatz_Y, m_dWz1Versatz_Z, m_nWz2IdentNr, m_dWz2Versatz_X, m_dWz2Versatz_Y,
+               m_dWz2Versatz_Z);
+        // The place record does not hold the sub-number of a mounted tool.
+        if (ar.IsLoading() && m_ToolPlace.m_nArt == CToolPlace::kArtMounted)
+            m_ToolPlace.m_nSubNr = m_nIdentNr;
+    } else if (ar.IsLoading()) {
+        // Records before schema 4: upgrade to the fields that came with it.
+        m_bHauptfixlage = true;
+        if (m_nWzTyp == kFormfraeser)
+            m_strArtikelNr = m_strFormText;
+        if (m_nWzTyp == kScheibenfraeser) {
+            m_dScheibe1 = m_dSchneidenbreite;
+            m_dScheibe2 = m_dLaenge1 - m_dSchneidenbreite - m_dHalterLaenge;
+        }
+        m_nIdentNr = 0;
+        m_nWz1IdentNr = 0;
+        m_nWz2IdentNr = 0;
+        m_dWz1Versatz_X = m_dWz1Versatz_Y = m_dWz1Versatz_Z = 0.0;
+        m_dWz2Versatz_X = m_dWz2Versatz_Y = m_dWz2Versatz_Z = 0.0;
+    }
+    if (schema >= 6)
+        Fields(ar, m_dGewindeDrehzahl, m_dGewindeVorschub);
+    if (schema >= 7)
+        m_PreDrillData.Serialize(ar);
+    if (schema >= 9)
+        Fields(ar, m_dExtra15, m_bExtra1);
+    if (schema >= 10)
+        Fields(ar, m_nExtra14, m_nExtra15);
+    if (schema >= 11)
+        Field(ar, m_bExtra2);
+}

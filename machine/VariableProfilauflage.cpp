@@ -1,0 +1,3 @@
+#include "machine/VariableProfilauflage.h"
+
+IMPLEMENT_DYNCREATE(CVariableProfilauflage, CObject)
