@@ -16,6 +16,11 @@
 #include <vector>
 
 #include "foundation/DxfElemente.h"
+// ---- dxfdraw: display, drawing and contours (begin) ----
+#include <array>
+#include "foundation/Linie.h"
+#include "foundation/Polygon.h"
+// ---- dxfdraw (end) ----
 #include "platform/Object.h"
 
 // Results of DxfDateiLesen.
@@ -102,4 +107,51 @@ public:
     // Extents from the first layer, widened by every further visible layer;
     // then width, height, depth and the scale. Used after reading.
     void ExtentsAusLayern();
+
+    // ---- dxfdraw: display, drawing and contours (begin) ----
+    // Members defined in DxfDatenGrenzen.cpp, DxfKonturen.cpp,
+    // DxfDarstellung.cpp and DxfZeichnen.cpp.
+
+    // Display fields: written by DxfDarstellungTransformieren and
+    // DxfDatenZeichnen before they are read.
+    int m_nPixelOriginX = 0;       // added to every transformed point after scaling
+    int m_nPixelOriginY = 0;
+    int m_nFillSeedX = 0;          // device point of the section fill; -1 = none found
+    int m_nFillSeedY = 0;
+    int m_nReferenceY = 0;         // device Y for the fill-seed search without mapping
+    int m_nUseViewportOrigin = 0;  // 1 = the fill-seed search uses the viewport origin Y
+    std::array<uint32_t, 8> m_Palette{};  // pen colour (COLORREF) per DXF colour 0..7
+    int m_nSinglePen = 0;          // 1 = every element drawn with the request's pen
+    int m_nMirrored = 0;           // 1 = mirrored about the Y axis
+    int m_nAxesSwapped = 0;        // 1 = X and Y exchanged (rotations 90 and 270)
+    double m_dRotation = 0.0;      // 0, 90, 180 or 270
+    double m_dSignX = 1.0;
+    double m_dSignY = 1.0;
+    double m_dOffsetX = 0.0;       // added after the signs, before scaling
+    double m_dOffsetY = 0.0;
+    double m_dArcStep = 0.1;       // greatest distance between an arc and its chords
+    CLinieArray m_Segments;        // filled by drawing in segment mode (5)
+    CPolygon m_Konturen;           // closed contours made by KonturenErzeugen
+
+    // Recomputes the bounds of every block and layer, then the extents over
+    // the visible layers, width, height, depth and the scale. The
+    // extents-valid flag is not changed.
+    void AusdehnungBerechnen();
+
+    // Recomputes the extents (AusdehnungBerechnen) and rebuilds m_Konturen
+    // from the elements of the visible layers (inserted blocks included):
+    // lines and polyline segments as they are, arcs, circles and bulges as
+    // chords of at most m_dArcStep height, joined end to end into closed
+    // point lists (type 0, in drawing coordinates, z 0). Answers the number
+    // of contours.
+    int KonturenErzeugen();
+
+    // The view point of (x, y): relative to min X / min Y when `relativ` is
+    // set, then exchanged, signed and offset (no scale, no pixel origin).
+    void PunktInAnsicht(double x, double y, int relativ, double& viewX, double& viewY) const;
+    // The logical drawing point of (x, y): the view point times the scale
+    // (truncated toward zero; NaN and values outside int give INT_MIN), plus
+    // the pixel origin.
+    void PunktTransformieren(double x, double y, int relativ, int& drawX, int& drawY) const;
+    // ---- dxfdraw (end) ----
 };
