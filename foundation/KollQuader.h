@@ -20,6 +20,18 @@
 #include "foundation/Vektor.h"
 #include "platform/Object.h"
 
+// ---- Types used by the box tests, motions, envelopes and outlines ----
+class CEbene;
+class CFlaeche;
+class CKollQuader;
+class CLinie;
+class CVektorArray;
+template <class T>
+class CValueArray;
+using CLinieArray = CValueArray<CLinie>;
+// An array of boxes made by the envelope operations; the caller owns them.
+using CKollQuaderArray = std::vector<CKollQuader>;
+
 // Body kinds (Koerper3D).
 inline constexpr int kKoerperRechteck3D = 1;
 inline constexpr int kKoerperZylinder3D = 2;
@@ -149,6 +161,141 @@ public:
     // True when none of the three extents of the bounds is within 1e-5 of zero.
     bool HatVolumen();
 
+    // ---- Placement and motion (KollQuaderBewegung.cpp) ----
+    // Every rotation turns the corners, Einfuegvektor and Hilfsvektor about
+    // the coordinate axis through the origin (degrees) and invalidates the bounds.
+
+    // Einfuegvektor and every corner += v; the flag has no effect.
+    void Verschieben(const CVektor& v, int flag = 1);
+    // Every corner += Einfuegvektor (places freshly computed relative corners).
+    void EinfuegvektorAnwenden();
+    // Einfuegvektor += v, then every corner += the new Einfuegvektor.
+    void EinfuegvektorAddieren(const CVektor& v);
+    // Adds the components of v whose move flag is set to every corner (and,
+    // with mitEinfuegvektor, to Einfuegvektor).
+    void VerschiebenAchsweise(const CVektor& v, bool mitEinfuegvektor);
+    void Drehung_A(double winkel);
+    void Drehung_B(double winkel);
+    void Drehung_C(double winkel);
+    // Makes the box longer when v runs along one of its own edge directions;
+    // otherwise keeps the box at the start and records v as its motion vector.
+    // Components of v along axes whose move flag is clear are dropped.
+    void InBewegungsrichtungVerlaengern(CVektor v);
+    // Moves corner 0 to the origin and turns the box so that its edges run
+    // along +X, +Y, +Z. A point p is taken into the same frame by p + d, then
+    // turned about Z by C, Y by B, X by A. False (box unchanged) when the
+    // edges are not pairwise perpendicular or an edge has no length.
+    bool AchsparallelAusrichten(CVektor& d, double& A, double& B, double& C);
+    // Grows the box by the margin on every side in its own orientation; with
+    // ausdehnungBehalten false Ausdehnvektor grows by 2 * margin as well.
+    // False (box unchanged) when the box cannot be aligned.
+    bool UmAbstandErweitern(float abstand, int ausdehnungBehalten);
+    // Name used by the interference contours for UmAbstandErweitern.
+    bool Positionieren(float abstand, int ausdehnungBehalten) { return UmAbstandErweitern(abstand, ausdehnungBehalten); }
+    // Achsparallel = 1 when the edges from corner 0 to corners 4 and 1 each
+    // have at least two components below 1e-5; answers the new flag.
+    int AchsparallelitaetPruefen();
+    // The collision check's name for the Achsparallel flag ("the box may be
+    // tested without turning it back"): renews it as AchsparallelitaetPruefen
+    // and clears it for a degenerate box (an edge shorter than 1e-5).
+    int GueltigkeitPruefen();
+    // Rebuilds the box from its centre p1 and the half axes p2, p3, p4 along
+    // local X, Y, Z.
+    void AusPunktenErzeugen(const CVektor& p1, const CVektor& p2, const CVektor& p3, const CVektor& p4);
+
+    // ---- Intersection tests (KollQuaderSchnitt.cpp) ----
+    // The other box is the Grundquader: axis-parallel with its minimum at the
+    // origin. True when the bounds overlap and one of this box's edges meets
+    // the region from the origin to the other's maximum.
+    bool KanteSchneidetQuader(CKollQuader& other);
+    // This box, swept along m when given, meets the bounded face.
+    bool SchneidetFlaeche(const CFlaeche& flaeche, const CVektor* m = nullptr);
+    // This box swept along eigeneBewegung meets the other swept along andereBewegung.
+    bool SchneidetQuader(CKollQuader& other, const CVektor* andereBewegung = nullptr,
+                         const CVektor* eigeneBewegung = nullptr);
+    // p lies inside the box or on its surface, in any orientation.
+    bool PunktInQuader(const CVektor& p) const;
+    // Empties the list and fills it with the points where the box's faces (and
+    // its sweep) cut the plane, without points within 1e-5 of one another.
+    int SchnittpunkteMitEbene(const CEbene& ebene, CVektorArray& punkte) const;
+    // Appends the two end points of every common segment of the box's faces
+    // (and its sweep) with the face; answers the number appended.
+    int SchnittpunkteMitFlaeche(const CFlaeche& flaeche, CVektorArray& punkte) const;
+    // Widens min and max by the part of the box at or below height z.
+    void MinMaxUnterhalbErweitern(CVektor& min, CVektor& max, double z);
+    // Name used by the interference contours for MinMaxUnterhalbErweitern.
+    void SchneidetStrecke(CVektor& min, CVektor& max, double h) { MinMaxUnterhalbErweitern(min, max, h); }
+    // The points where the box's faces cut the plane of a planar point list
+    // (the plane through its first three points that span one). Empty list and
+    // 0 when the list spans no plane.
+    int SchneidetPolygon(const CVektorArray& polygon, CVektorArray& punkte) const;
+    // True when the box (with its sweep, when it has a motion vector) meets
+    // the bounded face; punkt receives a point of the intersection.
+    bool SchnittpunkteMitGerade(const CFlaeche& flaeche, CVektor& punkt);
+
+    // ---- Swept envelopes (KollQuaderHuelle.cpp, KollQuaderSchwenkHuelle.cpp) ----
+    // Results stand in the frame of the pivot: the pivot offset is added to
+    // the box first. Slice boxes are appended to L (which is emptied first)
+    // and belong to the caller. Angles in degrees, 9999.9 = not set.
+
+    // Envelope of the box turned about axis achse (1 A, 2 B, 3 C) by the sweep,
+    // from the current angles W (each possibly unset).
+    bool HuellquaderDrehungABC(CKollQuader& E, CKollQuaderArray* L, const CVektor& drehpunktversatz, int achse,
+                               double schwenk, const CSchwenkwinkel& W) const;
+    // The sweep about B from the start angle s.
+    bool HuellquaderDrehungB(CKollQuader& E, CKollQuaderArray* L, const CVektor& drehpunktversatz, double schwenk,
+                             double startwinkel) const;
+    // The sweep about A with the B angle b (or unset) held.
+    bool HuellquaderDrehungAB(CKollQuader& E, CKollQuaderArray* L, const CVektor& drehpunktversatz, double schwenk,
+                              double winkelB) const;
+    // Extends the four bounds (first: the coordinate whose plus half-axis is
+    // crossed from quadrant 0 to 1, second: the other) by the arc of radius R
+    // from quadrant q0 to q1; false when a quadrant is missing (outside 0..3).
+    static bool QuadrantenUebergangAuswerten(double& min1, double& max1, double& min2, double& max2, double schwenk,
+                                             double radius, int q0, int q1);
+    // Slice boxes covering the circle (sphere) of radius r about the origin,
+    // cut to lo..hi: A in YZ, B in XZ, plain in XY, sphere sliced along Z.
+    static void KreisInQuaderZerlegenA(CKollQuaderArray& L, const CVektor& lo, const CVektor& hi, double r, int n);
+    static void KreisInQuaderZerlegenB(CKollQuaderArray& L, const CVektor& lo, const CVektor& hi, double r, int n);
+    static void KreisInQuaderZerlegen(CKollQuaderArray& L, const CVektor& lo, const CVektor& hi, double r, int n);
+    static void KugelInQuaderZerlegen(CKollQuaderArray& L, const CVektor& lo, const CVektor& hi, double r, int n);
+    // Combined motion about A (pivot w, sweep dA from sA) and B (pivot v, sweep
+    // dB at angle b).
+    bool HuellquaderBewegung(CKollQuader& E, CKollQuaderArray& L, const CVektor& w, double dA, double sA,
+                             const CVektor& v, double dB, double b) const;
+    // Combined motion about B (pivot w, sweep dB from sB) and C (pivot v, sweep
+    // dC at angle c).
+    bool HuellquaderDrehungBC(CKollQuader& E, CKollQuaderArray& L, const CVektor& w, double dB, double sB,
+                              const CVektor& v, double dC, double c) const;
+    // The same with the list first, as the interference contours call them.
+    bool HuellquaderBewegung(CKollQuaderArray& L, CKollQuader& E, const CVektor& w, double dA, double sA,
+                             const CVektor& v, double dB, double b) const
+    {
+        return HuellquaderBewegung(E, L, w, dA, sA, v, dB, b);
+    }
+    bool HuellquaderDrehungBC(CKollQuaderArray& L, CKollQuader& E, const CVektor& w, double dB, double sB,
+                              const CVektor& v, double dC, double c) const
+    {
+        return HuellquaderDrehungBC(E, L, w, dB, sB, v, dC, c);
+    }
+
+    // ---- Faces and outlines (KollQuaderFlaechen.cpp) ----
+    // The faces bounding the volume swept along Hilfsvektor: side faces swept
+    // by the edges, the faces at rest and at the end (at most 36). The vector
+    // is emptied first; answers the number of faces.
+    int SeitenflaechenErzeugen(std::vector<CFlaeche>& flaechen) const;
+    // The six faces of the box moved by v, each with its corners in reverse
+    // order of the face table. flaechen must hold at least 6 faces.
+    void SeitenflaechenBilden(std::span<CFlaeche> flaechen, const CVektor& v) const;
+    // Index 0..5 of the first face the segment pierces strictly between its
+    // ends, or -1.
+    static int SeitenflaecheDurchstossen(const CLinie& linie, std::span<const CFlaeche> flaechen, double toleranz);
+    // The outline of the box projected onto a coordinate plane (1 XY, 2 XZ,
+    // 3 ZY) as a closed point list; false (empty list) for another type.
+    bool UmrissErmitteln(CVektorArray& punkte, int projektion) const;
+    // Inserts the projected edge from corner i to corner j at the front of the list.
+    void KanteAlsLinie(CLinieArray& linien, int i, int j, int projektion) const;
+
 private:
     // Every field but the polygon block.
     void FelderKopieren(const CKollQuader& other);
@@ -160,3 +307,29 @@ private:
 // (IndexBezugsquader) within the array. False when b is outside the array or
 // a is -1, when the chain leaves the array, and when it loops.
 bool IstBezugsquaderKette(std::span<const CKollQuader> quader, int a, int b);
+
+// ---- Free operations on boxes (KollQuaderBewegung.cpp, KollQuaderSchnitt.cpp) ----
+
+// Places an array of boxes with relative corners along their reference chains:
+// insertion rotations accumulate along the chain, the boxes turn with the axis
+// angles W for their turn flags (storing them in Achsdrehung), then the
+// insertion vectors accumulate and every box is placed. For spindle type 14
+// the cardanic angles (when given) replace W from the first box with all three
+// turn flags on. A reference outside the array counts as none.
+void EinfuegdrehungenAnwenden(std::span<CKollQuader> quader, const CSchwenkwinkel& W, int spindeltyp,
+                              const CSchwenkwinkel* kardanwinkel = nullptr);
+
+// Does the segment A-B meet the region 0 <= x <= S.x, 0 <= y <= S.y, 0 <= z <= S.z?
+// Decided by region codes and at most 15 halvings.
+bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B);
+// The same for a region of zero thickness on one axis.
+bool StreckeSchneidetFlachbereich(const CVektor& S, CVektor A, CVektor B);
+
+// One corner of a box with its distance from a swivel axis (envelope sort).
+struct KollQuaderEckradius
+{
+    double Radius = 0.0;
+    int Eckpunkt = 0;
+};
+// Larger radius first.
+bool RadiusAbsteigendVergleichen(const KollQuaderEckradius& a, const KollQuaderEckradius& b);
