@@ -1,0 +1,465 @@
+#include "platform/OdbcRecordset.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/Text.h"
+
+namespace krv {
+
+static_assert(sizeof(SQLLEN) == sizeof(long), "indicator storage must match SQLLEN");
+
+namespace {
+
+SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
+
+}  // namespace
+
+OdbcRecordset::OdbcRecordset(OdbcDatabase& db) : db_(db) {}
+
+OdbcRecordset::~OdbcRecordset() { Free(); }
+
+void OdbcRecordset::Free()
+{
+    if (stmt_) {
+        SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
+        stmt_ = nullptr;
+    }
+    params_.clear();
+    columnNames_.clear();
+    columnCount_ = -1;
+    open_ = false;
+    eof_ = true;
+    onRow_ = false;
+}
+
+void OdbcRecordset::Prepare(std::string_view sql)
+{
+    Free();
+    if (!db_.IsOpen())
+        throw OdbcError("The database is not open.");
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLHDBC dbc = static_cast<SQLHDBC>(db_.Handle());
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+        ThrowOdbcError(SQL_HANDLE_DBC, dbc, "ODBC statement handle could not be created");
+    stmt_ = stmt;
+    sql_ = std::string(sql);
+    if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size())))) {
+        try {
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The statement could not be prepared: " + sql_);
+        } catch (...) {
+            Free();
+            throw;
+        }
+    }
+    SQLSMALLINT n = 0;
+    if (!SQL_SUCCEEDED(SQLNumParams(stmt, &n))) {
+        // Some drivers cannot count; count the markers outside quotes.
+        n = 0;
+        char quote = 0;
+        for (char c : sql_) {
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '\'' || c == '"' || c == '`') {
+                quote = c;
+            } else if (c == '[') {
+                quote = ']';
+            } else if (c == '?') {
+                ++n;
+            }
+        }
+    }
+    params_.assign(static_cast<std::size_t>(std::max<SQLSMALLINT>(n, 0)), Param{});
+}
+
+OdbcRecordset::Param& OdbcRecordset::ParamAt(int param)
+{
+    if (!stmt_)
+        throw OdbcError("No statement is prepared.");
+    if (param < 1 || static_cast<std::size_t>(param) > params_.size())
+        throw OdbcError("Parameter " + std::to_string(param) + " outside 1.." + std::to_string(params_.size()) +
+                        " of: " + sql_);
+    return params_[static_cast<std::size_t>(param - 1)];
+}
+
+void OdbcRecordset::SetText(int param, std::string_view value)
+{
+    Param& p = ParamAt(param);
+    p = Param{};
+    p.set = true;
+    p.type = ParamType::Text;
+    p.text = db_.GetTextEncoding() == TextEncoding::Utf8 ? Cp1252ToUtf8(value) : std::string(value);
+}
+
+void OdbcRecordset::SetLong(int param, int32_t value)
+{
+    Param& p = ParamAt(param);
+    p = Param{};
+    p.set = true;
+    p.type = ParamType::Long;
+    p.number = value;
+}
+
+void OdbcRecordset::SetDouble(int param, double value)
+{
+    Param& p = ParamAt(param);
+    p = Param{};
+    p.set = true;
+    p.type = ParamType::Double;
+    p.real = value;
+}
+
+void OdbcRecordset::SetBool(int param, bool value)
+{
+    Param& p = ParamAt(param);
+    p = Param{};
+    p.set = true;
+    p.type = ParamType::Bool;
+    p.number = value ? kYes : kNo;
+}
+
+void OdbcRecordset::SetBinary(int param, std::span<const std::uint8_t> value)
+{
+    Param& p = ParamAt(param);
+    p = Param{};
+    p.set = true;
+    p.type = ParamType::Binary;
+    p.bytes.assign(value.begin(), value.end());
+}
+
+void OdbcRecordset::SetNull(int param, ParamType type)
+{
+    Param& p = ParamAt(param);
+    p = Param{};
+    p.set = true;
+    p.null = true;
+    p.type = type;
+}
+
+void OdbcRecordset::Execute()
+{
+    if (!stmt_)
+        throw OdbcError("No statement is prepared.");
+    Close();
+    SQLHSTMT stmt = H(stmt_);
+    SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        Param& p = params_[i];
+        if (!p.set)
+            throw OdbcError("Parameter " + std::to_string(i + 1) + " has no value: " + sql_);
+        SQLSMALLINT cType = SQL_C_CHAR;
+        SQLSMALLINT sqlType = SQL_VARCHAR;
+        SQLULEN size = 0;
+        SQLPOINTER data = nullptr;
+        SQLLEN bufferLength = 0;
+        switch (p.type) {
+        case ParamType::Text:
+            size = std::max<SQLULEN>(1, p.text.size());
+            data = p.text.data();
+            bufferLength = static_cast<SQLLEN>(p.text.size());
+            p.indicator = static_cast<long>(p.text.size());
+            break;
+        case ParamType::Long:
+        case ParamType::Bool:
+            cType = SQL_C_SLONG;
+            sqlType = SQL_INTEGER;
+            size = 10;
+            data = &p.number;
+            p.indicator = 0;
+            break;
+        case ParamType::Double:
+            cType = SQL_C_DOUBLE;
+            sqlType = SQL_DOUBLE;
+            size = 15;
+            data = &p.real;
+            p.indicator = 0;
+            break;
+        case ParamType::Binary:
+            cType = SQL_C_BINARY;
+            sqlType = p.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+            size = std::max<SQLULEN>(1, p.bytes.size());
+            data = p.bytes.data();
+            bufferLength = static_cast<SQLLEN>(p.bytes.size());
+            p.indicator = static_cast<long>(p.bytes.size());
+            break;
+        }
+        if (p.null) {
+            p.indicator = SQL_NULL_DATA;
+            if (size == 0)
+                size = 1;
+        }
+        const SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType,
+                                              size, 0, data, bufferLength, reinterpret_cast<SQLLEN*>(&p.indicator));
+        if (!SQL_SUCCEEDED(rc))
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "Parameter " + std::to_string(i + 1) + " could not be bound: " + sql_);
+    }
+    const SQLRETURN rc = SQLExecute(stmt);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The statement failed: " + sql_);
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
+        ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The result columns could not be read: " + sql_);
+    columnCount_ = columns;
+    columnNames_.clear();
+    open_ = columns > 0;
+    eof_ = !open_;
+    onRow_ = false;
+}
+
+bool OdbcRecordset::Fetch()
+{
+    if (!open_ || eof_)
+        return false;
+    const SQLRETURN rc = SQLFetch(H(stmt_));
+    if (rc == SQL_NO_DATA) {
+        eof_ = true;
+        onRow_ = false;
+        return false;
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        eof_ = true;
+        onRow_ = false;
+        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The next row could not be read: " + sql_);
+    }
+    onRow_ = true;
+    return true;
+}
+
+void OdbcRecordset::Close()
+{
+    if (stmt_ && open_)
+        SQLFreeStmt(H(stmt_), SQL_CLOSE);
+    open_ = false;
+    eof_ = true;
+    onRow_ = false;
+}
+
+long long OdbcRecordset::GetRowsAffected() const
+{
+    if (!stmt_)
+        throw OdbcError("No statement is prepared.");
+    SQLLEN n = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(H(stmt_), &n)))
+        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The row count could not be read.");
+    return n;
+}
+
+int OdbcRecordset::GetColumnCount() const
+{
+    if (columnCount_ < 0) {
+        if (!stmt_)
+            throw OdbcError("No statement is prepared.");
+        SQLSMALLINT columns = 0;
+        if (!SQL_SUCCEEDED(SQLNumResultCols(H(stmt_), &columns)))
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The result columns could not be read: " + sql_);
+        columnCount_ = columns;
+    }
+    return columnCount_;
+}
+
+std::string OdbcRecordset::GetColumnName(int column) const
+{
+    const int n = GetColumnCount();
+    if (column < 1 || column > n)
+        throw OdbcError("Column " + std::to_string(column) + " outside 1.." + std::to_string(n) + " of: " + sql_);
+    if (columnNames_.empty()) {
+        columnNames_.resize(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i) {
+            SQLCHAR name[256] = {};
+            SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            if (!SQL_SUCCEEDED(SQLDescribeCol(H(stmt_), static_cast<SQLUSMALLINT>(i), name, sizeof name, &length,
+                                              &type, &size, &digits, &nullable)))
+                ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The column could not be described: " + sql_);
+            columnNames_[static_cast<std::size_t>(i - 1)] = reinterpret_cast<const char*>(name);
+        }
+    }
+    return columnNames_[static_cast<std::size_t>(column - 1)];
+}
+
+int OdbcRecordset::FindColumn(std::string_view name) const
+{
+    const int n = GetColumnCount();
+    for (int i = 1; i <= n; ++i)
+        if (EqualsNoCase(GetColumnName(i), name))
+            return i;
+    return -1;
+}
+
+void OdbcRecordset::CheckRow(int column) const
+{
+    if (!onRow_)
+        throw OdbcError("No current row: " + sql_);
+    if (column < 1 || column > columnCount_)
+        throw OdbcError("Column " + std::to_string(column) + " outside 1.." + std::to_string(columnCount_) +
+                        " of: " + sql_);
+}
+
+std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLength)
+{
+    CheckRow(column);
+    const bool utf8 = db_.GetTextEncoding() == TextEncoding::Utf8;
+    // Enough bytes for maxLength characters; the rest of a longer value is
+    // never read.
+    const std::size_t wanted = utf8 ? maxLength * 4 : maxLength;
+    std::string out;
+    char buffer[1024];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer,
+                                        sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+        if (indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        std::size_t got;
+        if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+            got = sizeof buffer - 1;  // a full chunk, zero-terminated
+        else
+            got = static_cast<std::size_t>(indicator);
+        out.append(buffer, got);
+        if (rc == SQL_SUCCESS || out.size() >= wanted)
+            break;
+    }
+    if (utf8)
+        out = Utf8ToCp1252(out);
+    if (out.size() > maxLength)
+        out.resize(maxLength);
+    return out;
+}
+
+std::optional<long long> OdbcRecordset::GetInteger(int column)
+{
+    CheckRow(column);
+    SQLBIGINT value = 0;
+    SQLLEN indicator = 0;
+    const SQLRETURN rc =
+        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_SBIGINT, &value, sizeof value, &indicator);
+    if (!SQL_SUCCEEDED(rc))
+        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+    if (indicator == SQL_NULL_DATA)
+        return std::nullopt;
+    return static_cast<long long>(value);
+}
+
+std::optional<int32_t> OdbcRecordset::GetLong(int column)
+{
+    const std::optional<long long> v = GetInteger(column);
+    if (!v)
+        return std::nullopt;
+    if (*v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
+        throw OdbcError("Column " + std::to_string(column) + ": value " + std::to_string(*v) +
+                        " outside the 32-bit range: " + sql_);
+    return static_cast<int32_t>(*v);
+}
+
+std::optional<bool> OdbcRecordset::GetBool(int column)
+{
+    const std::optional<long long> v = GetInteger(column);
+    if (!v)
+        return std::nullopt;
+    return *v != 0;
+}
+
+std::optional<double> OdbcRecordset::GetDouble(int column)
+{
+    CheckRow(column);
+    double value = 0.0;
+    SQLLEN indicator = 0;
+    const SQLRETURN rc =
+        SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &value, sizeof value, &indicator);
+    if (!SQL_SUCCEEDED(rc))
+        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+    if (indicator == SQL_NULL_DATA)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, std::size_t maxLength)
+{
+    CheckRow(column);
+    std::vector<std::uint8_t> out;
+    std::uint8_t buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_BINARY, buffer,
+                                        sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+        if (indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        // The indicator gives what is left of the value (or no total).
+        if (indicator != SQL_NO_TOTAL && out.size() + static_cast<std::size_t>(indicator) > maxLength)
+            throw OdbcError("Column " + std::to_string(column) + ": binary value of " +
+                            std::to_string(out.size() + static_cast<std::size_t>(indicator)) +
+                            " bytes exceeds the limit of " + std::to_string(maxLength) + " bytes: " + sql_);
+        std::size_t got;
+        if (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof buffer))
+            got = sizeof buffer;
+        else
+            got = static_cast<std::size_t>(indicator);
+        out.insert(out.end(), buffer, buffer + got);
+        if (out.size() > maxLength)
+            throw OdbcError("Column " + std::to_string(column) + ": binary value exceeds the limit of " +
+                            std::to_string(maxLength) + " bytes: " + sql_);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return out;
+}
+
+bool OdbcRecordset::Read(int column, std::string& out, std::size_t maxLength)
+{
+    std::optional<std::string> v = GetText(column, maxLength);
+    if (!v)
+        return false;
+    out = std::move(*v);
+    return true;
+}
+
+bool OdbcRecordset::Read(int column, int32_t& out)
+{
+    const std::optional<int32_t> v = GetLong(column);
+    if (!v)
+        return false;
+    out = *v;
+    return true;
+}
+
+bool OdbcRecordset::Read(int column, double& out)
+{
+    const std::optional<double> v = GetDouble(column);
+    if (!v)
+        return false;
+    out = *v;
+    return true;
+}
+
+bool OdbcRecordset::Read(int column, bool& out)
+{
+    const std::optional<bool> v = GetBool(column);
+    if (!v)
+        return false;
+    out = *v;
+    return true;
+}
+
+bool OdbcRecordset::Read(int column, std::vector<std::uint8_t>& out, std::size_t maxLength)
+{
+    std::optional<std::vector<std::uint8_t>> v = GetBinary(column, maxLength);
+    if (!v)
+        return false;
+    out = std::move(*v);
+    return true;
+}
+
+}  // namespace krv
