@@ -1,0 +1,352 @@
+// The profile data of 1,000 articles from an SQLite profile database: through
+// the profile cache (first cold, then warm), through the ODBC loader alone, and
+// as a direct SQLite query of the same rows (sqlite3 C API, prepared
+// statements, the same columns read). Prints the times per article and the
+// ratios. Goals: a warm lookup far below a millisecond; the ODBC loader within
+// 1.5 times the direct query.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/VektorArray.h"
+#include "frame/GlobalMachineManager.h"
+#include "platform/Text.h"
+#include "profiles/ProfilDB.h"
+#include "profiles/ProfilDatenCache.h"
+#include "profiles/ProfilDatenbankZugriff.h"
+#include "profiles/ProfileDataYrk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kArticles = 1000;
+
+std::string Article(int i) { return krv::Format("7%05d", i); }
+
+void Check(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+std::vector<std::uint8_t> Blob(std::initializer_list<std::pair<double, double>> pts)
+{
+    CVektorArray a;
+    for (auto [y, z] : pts)
+        a.Add(CVektor(0.0, y, z));
+    a.Schliessen();
+    std::vector<std::uint8_t> bytes;
+    a.ObjektInByteArraySerialisieren(bytes, true);
+    return bytes;
+}
+
+// The example installation's schema with 1,000 frame-like articles, one fix
+// position each, six polygons per article.
+struct Database {
+    fs::path dir;
+    fs::path file;
+    Database()
+    {
+        dir = fs::temp_directory_path() / ("krv_profiledb_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "profiles.db";
+        sqlite3* db = nullptr;
+        Check(sqlite3_open(file.c_str(), &db), db, "open");
+        std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "examples" / "profiledb" / "schema.sql");
+        std::stringstream schema;
+        schema << in.rdbuf();
+        Check(sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, nullptr), db, "schema");
+        Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        const std::vector<std::vector<std::uint8_t>> polygons = {
+            Blob({{0, 0}, {70, 0}, {70, 48}, {58, 48}, {58, 20}, {22, 20}, {22, 64}, {0, 64}}),
+            Blob({{0, 0}, {70, 0}, {70, 48}, {58, 48}, {58, 20}, {22, 20}, {22, 64}, {0, 64}}),
+            Blob({{4, 4}, {30, 4}, {30, 16}, {4, 16}}),
+            Blob({{34, 4}, {66, 4}, {66, 16}, {34, 16}}),
+            Blob({{4, 24}, {18, 24}, {18, 60}, {4, 60}}),
+            Blob({{61, 24}, {67, 24}, {67, 44}, {61, 44}}),
+        };
+        sqlite3_stmt* main = nullptr;
+        sqlite3_stmt* common = nullptr;
+        sqlite3_stmt* yrk = nullptr;
+        sqlite3_stmt* poly = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO ProfileYRK VALUES (?, 0)", -1, &main, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ProfileFixPos VALUES (?, 0, 'Blendrahmen 70 mm', 70, 0, 0, 70.0, 64.0, 3,"
+                           " 0, 70, 0, 64, 0, 70, 0, 64)",
+                           -1, &common, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ProfileFixPosYRK VALUES (?, 0, 12.0, 0, 0, 70, 0, 64, 0, 70, 0, 64, 1, 1.0,"
+                           " 0, 2500, 625, 300, 0, 0, 0, 0, '0', 0, 0, -1, 0, -30, 0, 0)",
+                           -1, &yrk, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO ContourPolygons VALUES (?, -1, ?, ?, ?, ?)", -1, &poly, nullptr);
+        for (int i = 0; i < kArticles; ++i) {
+            const std::string a = Article(i);
+            for (sqlite3_stmt* s : {main, common, yrk}) {
+                sqlite3_bind_text(s, 1, a.c_str(), -1, SQLITE_TRANSIENT);
+                Check(sqlite3_step(s), db, "insert");
+                sqlite3_reset(s);
+            }
+            for (int k = 0; k < static_cast<int>(polygons.size()); ++k) {
+                sqlite3_bind_text(poly, 1, a.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(poly, 2, k);
+                sqlite3_bind_int(poly, 3, k < 2 ? 1 : 2);
+                sqlite3_bind_int(poly, 4, static_cast<int>(polygons[k].size()));
+                sqlite3_bind_blob(poly, 5, polygons[k].data(), static_cast<int>(polygons[k].size()), SQLITE_STATIC);
+                Check(sqlite3_step(poly), db, "insert polygon");
+                sqlite3_reset(poly);
+            }
+        }
+        for (sqlite3_stmt* s : {main, common, yrk, poly})
+            sqlite3_finalize(s);
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        sqlite3_close(db);
+    }
+    ~Database()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Connect() const { return "DRIVER=SQLite3;DATABASE=" + file.string(); }
+};
+
+const Database& TheDatabase()
+{
+    static const Database db;
+    return db;
+}
+
+// The rows one profile load reads, straight from SQLite: main fix position,
+// common row, YRK row and polygons, every column of the loaders.
+class DirectQuery {
+public:
+    DirectQuery()
+    {
+        sqlite3_open_v2(TheDatabase().file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        auto prep = [&](const char* sql) {
+            sqlite3_stmt* s = nullptr;
+            Check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr), db_, sql);
+            return s;
+        };
+        main_ = prep("SELECT ArticleNr, MainFixPos FROM ProfileYRK WHERE ArticleNr = ?");
+        common_ = prep(
+            "SELECT ArticleNr, FixPos, Description, Series, DxfMirror, DxfRotation, DxfWidth, DxfHeight, FallDirection,"
+            " CollisionMinY, CollisionMaxY, CollisionMinZ, CollisionMaxZ, WorkingMinY, WorkingMaxY, WorkingMinZ,"
+            " WorkingMaxZ FROM ProfileFixPos WHERE ArticleNr = ? AND (FixPos = ? OR FixPos = -1)");
+        yrk_ = prep(
+            "SELECT ArticleNr, FixPos, Version, SaveMachineDependent, CollisionMinY, CollisionMaxY, CollisionMinZ,"
+            " CollisionMaxZ, WorkingMinY, WorkingMaxY, WorkingMinZ, WorkingMaxZ, MultiOccupancyEnable,"
+            " FeedMotionFactor, MinClampDistance, MaxClampDistance, MaxProfileJut, MaxWorkingJut, Profil_ZeroPointY,"
+            " Profil_ZeroPointZ, LayOn_ZeroPointY, LayOn_ZeroPointZ, LayOn_Article, LayOn_FixPos, LayOn_Color,"
+            " VerticalClampDown, LayOn_As_ProfileExtension, ContactSensorOffsetY, ContactSensorOffsetZ, Disabled"
+            " FROM ProfileFixPosYRK WHERE ArticleNr = ? AND (FixPos = ? OR FixPos = -1)");
+        poly_ = prep(
+            "SELECT ArticleNr, FixPos, Polygon_Index, Polygon_Winding, Polygon_Length, Polygon FROM ContourPolygons"
+            " WHERE ArticleNr = ? AND (FixPos = ? OR FixPos = -1) ORDER BY Polygon_Index");
+    }
+    ~DirectQuery()
+    {
+        for (sqlite3_stmt* s : {main_, common_, yrk_, poly_})
+            sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    // Reads the rows of the article; answers a checksum so nothing is optimised away.
+    double Load(const std::string& article, int fixPos)
+    {
+        double sum = 0.0;
+        for (sqlite3_stmt* s : {main_, common_, yrk_, poly_}) {
+            sqlite3_bind_text(s, 1, article.c_str(), static_cast<int>(article.size()), SQLITE_STATIC);
+            if (s != main_)
+                sqlite3_bind_int(s, 2, fixPos);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const int n = sqlite3_column_count(s);
+                for (int c = 0; c < n; ++c) {
+                    switch (sqlite3_column_type(s, c)) {
+                    case SQLITE_INTEGER: sum += static_cast<double>(sqlite3_column_int(s, c)); break;
+                    case SQLITE_FLOAT: sum += sqlite3_column_double(s, c); break;
+                    case SQLITE_TEXT: {
+                        const std::string text(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                               static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+                        sum += static_cast<double>(text.size());
+                        break;
+                    }
+                    case SQLITE_BLOB: {
+                        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
+                        const std::vector<std::uint8_t> bytes(p, p + sqlite3_column_bytes(s, c));
+                        sum += static_cast<double>(bytes.size());
+                        break;
+                    }
+                    default: break;
+                    }
+                }
+                if (s != poly_)
+                    break;  // the loaders take the first row
+            }
+            sqlite3_reset(s);
+        }
+        return sum;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* main_ = nullptr;
+    sqlite3_stmt* common_ = nullptr;
+    sqlite3_stmt* yrk_ = nullptr;
+    sqlite3_stmt* poly_ = nullptr;
+};
+
+// The module's side: the profile database installed for the profile data, a
+// manager (the profile data load only with one) and the cache.
+struct Module {
+    CGlobalMachineManager manager;
+    CProfilDB db;
+    Module()
+    {
+        g_pGlobalMachineManager = &manager;
+        db.m_nMachineType = 5;
+        std::string error;
+        if (!db.Open(TheDatabase().Connect(), {}, &error)) {
+            std::fprintf(stderr, "profile database: %s\n", error.c_str());
+            std::exit(1);
+        }
+        SetProfilDatenbankZugriff(&db);
+    }
+    ~Module() { SetProfilDatenbankZugriff(nullptr); }
+};
+
+Module& TheModule()
+{
+    static Module m;
+    return m;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One pass over the 1,000 articles; the best of `runs` passes in seconds.
+template <class F>
+double BestOf(int runs, F&& pass)
+{
+    double best = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = Clock::now();
+        pass();
+        best = std::min(best, Seconds(Clock::now() - t0));
+    }
+    return best;
+}
+
+void BM_DirectSqliteQuery(benchmark::State& state)
+{
+    DirectQuery q;
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.Load(Article(i++ % kArticles), 0));
+}
+BENCHMARK(BM_DirectSqliteQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_OdbcLoadProfile(benchmark::State& state)
+{
+    Module& m = TheModule();
+    int i = 0;
+    for (auto _ : state) {
+        CProfileDataYrk p;
+        benchmark::DoNotOptimize(m.db.m_PrimaryDatabase.LoadProfile(Article(i++ % kArticles), 0, p));
+    }
+}
+BENCHMARK(BM_OdbcLoadProfile)->Unit(benchmark::kMicrosecond);
+
+void BM_CacheWarmLookup(benchmark::State& state)
+{
+    TheModule();
+    ProfilDatenCache cache;
+    for (int i = 0; i < kArticles; ++i) {
+        CProfileDataYrk p;
+        p.m_strName = Article(i) + ".00";
+        cache.Abrufen(p);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        CProfileDataYrk p;
+        p.m_strName = Article(i++ % kArticles) + ".00";
+        benchmark::DoNotOptimize(cache.Abrufen(p));
+    }
+}
+BENCHMARK(BM_CacheWarmLookup)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Module& m = TheModule();
+    std::vector<std::string> names;
+    for (int i = 0; i < kArticles; ++i)
+        names.push_back(Article(i));
+
+    // Through the cache: the first pass loads from the database, the second
+    // finds every profile in the cache.
+    ProfilDatenCache cache;
+    int failed = 0;
+    auto cachePass = [&] {
+        for (const std::string& a : names) {
+            CProfileDataYrk p;
+            p.m_strName = a + ".00";
+            if (cache.Abrufen(p) != 0)
+                ++failed;
+        }
+    };
+    const auto t0 = Clock::now();
+    cachePass();
+    const double cold = Seconds(Clock::now() - t0);
+    const int coldFailed = failed;
+    failed = 0;
+    const double warm = BestOf(5, cachePass);
+    const int warmFailed = failed;
+
+    DirectQuery direct;
+    double checksum = 0.0;
+    const double sqlite = BestOf(5, [&] {
+        for (const std::string& a : names)
+            checksum += direct.Load(a, 0);
+    });
+    int odbcFailed = 0;
+    const double odbc = BestOf(5, [&] {
+        odbcFailed = 0;
+        for (const std::string& a : names) {
+            CProfileDataYrk p;
+            if (m.db.m_PrimaryDatabase.LoadProfile(a, 0, p) != 0)
+                ++odbcFailed;
+        }
+    });
+
+    const double us = 1e6 / kArticles;
+    std::printf("Profile data of %d articles (one fix position, six polygons each), time per article:\n", kArticles);
+    std::printf("  cache, cold (database load)      %9.2f us   (%d failed)\n", cold * us, coldFailed);
+    std::printf("  cache, warm (lookup)             %9.2f us   (%d failed)   goal: far below 1000 us\n", warm * us,
+                warmFailed);
+    std::printf("  ODBC loader (CProfileDatabase)   %9.2f us   (%d failed)\n", odbc * us, odbcFailed);
+    std::printf("  direct SQLite query, same rows   %9.2f us   (checksum %.0f)\n", sqlite * us, checksum);
+    std::printf("  ratio ODBC loader / direct       %9.2f        goal: below 1.5\n", odbc / sqlite);
+    std::printf("  ratio cache cold / direct        %9.2f\n", cold / sqlite);
+    std::printf("  ratio cache warm / direct        %9.4f\n\n", warm / sqlite);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

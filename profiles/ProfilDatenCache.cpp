@@ -1,0 +1,77 @@
+#include "profiles/ProfilDatenCache.h"
+
+#include <array>
+
+#include "profiles/ProfilPointer.h"
+
+bool ProfilDatenCache::IstCacheKlasse(std::string_view klassenName)
+{
+    static constexpr std::array<std::string_view, 6> kKlassen{"CProfileDataZt260", "CProfileDataTqs",
+                                                              "CProfileDataYrk",   "CProfileDataFjd",
+                                                              "CProfileDataHwq",   "CProfileDataNE730"};
+    for (std::string_view k : kKlassen)
+        if (k == klassenName)
+            return true;
+    return false;
+}
+
+int ProfilDatenCache::Abrufen(CProfilDaten& profil, bool laden)
+{
+    const std::string klasse = profil.GetRuntimeClass()->m_lpszClassName;
+    if (!IstCacheKlasse(klasse))
+        return 1;
+    const std::string name = profil.m_strName;
+    bool treffer = false;
+    {
+        std::lock_guard lock(m_Lock);
+        auto m = m_Maps.find(klasse);
+        if (m != m_Maps.end()) {
+            auto it = m->second.find(name);
+            if (it != m->second.end()) {
+                profil = *it->second;  // virtual: base record and the class's block
+                treffer = true;
+            }
+        }
+    }
+    // The check works on the caller's copy, outside the lock.
+    if (treffer)
+        return profil.Pruefen() == 0 ? 0 : 1;
+
+    const int ergebnis = profil.LadeAusDatenbank(laden);
+    if (ergebnis == 0) {
+        if (std::unique_ptr<CProfilDaten> kopie = ProfilKopieren(profil)) {
+            std::lock_guard lock(m_Lock);
+            m_Maps[klasse][name] = std::move(kopie);
+        }
+    }
+    return ergebnis;
+}
+
+int ProfilDatenCache::GetAnzahl() const
+{
+    std::lock_guard lock(m_Lock);
+    int n = 0;
+    for (const auto& [klasse, map] : m_Maps)
+        n += static_cast<int>(map.size());
+    return n;
+}
+
+bool ProfilDatenCache::Enthaelt(std::string_view klassenName, const std::string& name) const
+{
+    std::lock_guard lock(m_Lock);
+    auto m = m_Maps.find(klassenName);
+    return m != m_Maps.end() && m->second.count(name) != 0;
+}
+
+void ProfilDatenCache::Leeren()
+{
+    std::lock_guard lock(m_Lock);
+    m_Maps.clear();
+}
+
+void ProfilDatenCache::Entfernen(const std::string& name)
+{
+    std::lock_guard lock(m_Lock);
+    for (auto& [klasse, map] : m_Maps)
+        map.erase(name);
+}

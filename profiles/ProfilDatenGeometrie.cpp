@@ -1,0 +1,230 @@
+// CProfilDaten: geometry of the clamped profile per machining side, the
+// lay-on overhang, and the range and envelope checks.
+
+#include <cmath>
+#include <utility>
+
+#include "foundation/DxfDaten.h"
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/ProfilText.h"
+#include "profiles/Profile.h"
+
+namespace {
+
+// Flags of an orientation type: 0 none, 1 first axis, 2 both, 3 second axis.
+bool ErsteAchse(int typ) { return typ == 1 || typ == 2; }
+bool ZweiteAchse(int typ) { return typ == 2 || typ == 3; }
+bool Tauschen(int typ, bool flag) { return flag ? (typ == 0 || typ == 2) : (typ == 1 || typ == 3); }
+
+}  // namespace
+
+CVektor CProfilDaten::GetBezugspunkt(int seite, int k) const
+{
+    if (m_Kenndaten.m_nAnlageAlsErweiterung == 0)
+        return CVektor(0, 0, 0);
+    const double a = m_Kenndaten.m_dProfilNullpunktY;
+    const double b = m_Kenndaten.m_dProfilNullpunktZ;
+    const double A = m_Kenndaten.m_KollisionskurveMax.y - a - m_Common.DxfWidth;
+    const double B = m_Kenndaten.m_KollisionskurveMax.z - b - m_Common.DxfHeight;
+    const bool k01 = k == 0 || k == 1;
+    const bool k12 = k == 1 || k == 2;
+    const bool k23 = k == 2 || k == 3;
+    const bool k03 = k == 0 || k == 3;
+    switch (seite) {
+    case 1: return CVektor(0, k01 ? A : a, B);
+    case 2: return CVektor(0, k23 ? B : b, A);
+    case 3: return CVektor(0, k23 ? A : a, b);
+    case 4: return CVektor(0, k01 ? B : b, a);
+    case 5: return CVektor(k12 ? B : b, k23 ? A : a, 0);
+    case 6: return CVektor(k03 ? B : a, k23 ? A : a, 0);
+    default: return CVektor(0, 0, 0);
+    }
+}
+
+bool CProfilDaten::GetSeitenDaten(int seite, CVektor& basis, double& e1, double& e2, double& winkelX,
+                                  double& winkelY) const
+{
+    if (seite < 1 || seite > 6)
+        return false;
+    CVektorArray k;
+    GetKollisionskurve(k);
+    // y and z of the collision rectangle; x along the bar as the job data set
+    // it in the characteristic values (0 at the start, the length at the end).
+    CVektor p0 = k.GetAt(0);
+    CVektor p2 = k.GetAt(2);
+    p0.x = m_Kenndaten.m_KollisionskurveMin.x;
+    p2.x = m_Kenndaten.m_KollisionskurveMax.x;
+    const double breite = p2.y - p0.y;
+    const double hoehe = p2.z - p0.z;
+    const double laenge = m_Kenndaten.m_dProfilLaenge;
+    winkelX = winkelY = 0.0;
+    switch (seite) {
+    case 1: basis = CVektor(p0.x, p0.y, p2.z); e1 = laenge; e2 = breite; break;
+    case 2: basis = p0; e1 = laenge; e2 = hoehe; winkelX = -90.0; break;
+    case 3: basis = CVektor(p0.x, p2.y, p0.z); e1 = laenge; e2 = breite; winkelX = 180.0; break;
+    case 4: basis = CVektor(p0.x, p2.y, p2.z); e1 = laenge; e2 = hoehe; winkelX = 90.0; break;
+    case 5: basis = p0; e1 = hoehe; e2 = breite; winkelY = 90.0; break;
+    default: basis = CVektor(p2.x, p0.y, p2.z); e1 = hoehe; e2 = breite; winkelY = -90.0; break;
+    }
+    return true;
+}
+
+bool CProfilDaten::GetKonturPunkt(int seite, int typ, bool tauschen, CVektor& punkt, bool relativ) const
+{
+    CVektor basis;
+    double e1 = 0, e2 = 0, ax = 0, ay = 0;
+    if (typ < 0 || typ > 3 || !GetSeitenDaten(seite, basis, e1, e2, ax, ay))
+        return false;
+    CVektor p = punkt;
+    if (!relativ) {
+        double y0 = 0, z0 = 0;
+        GetProfilNullpunkt(y0, z0);
+        p -= basis;
+        if (z0 > 0.0)
+            p.z += z0;
+        const double e = GetAnlagenUeberstand(y0);
+        if (e > 0.0)
+            p.y += e;
+    }
+    p.Drehung_A(ax);
+    p.Drehung_B(ay);
+    if (!relativ) {
+        if (ErsteAchse(typ))
+            p.x = e1 - p.x;
+        if (ZweiteAchse(typ))
+            p.y = e2 - p.y;
+    } else {
+        if (ErsteAchse(typ))
+            p.x = -p.x;
+        if (ZweiteAchse(typ))
+            p.y = -p.y;
+    }
+    if (Tauschen(typ, tauschen))
+        std::swap(p.x, p.y);
+    punkt = p;
+    return true;
+}
+
+bool CProfilDaten::GetKonturPunktMitOffset(int seite, int typ, bool tauschen, CVektor& punkt, bool relativ) const
+{
+    CVektor basis;
+    double e1 = 0, e2 = 0, ax = 0, ay = 0;
+    if (typ < 0 || typ > 3 || !GetSeitenDaten(seite, basis, e1, e2, ax, ay))
+        return false;
+    CVektor p = punkt;
+    if (Tauschen(typ, tauschen))
+        std::swap(p.x, p.y);
+    if (!relativ) {
+        if (ErsteAchse(typ))
+            p.x = e1 - p.x;
+        if (ZweiteAchse(typ))
+            p.y = e2 - p.y;
+    } else {
+        if (ErsteAchse(typ))
+            p.x = -p.x;
+        if (ZweiteAchse(typ))
+            p.y = -p.y;
+    }
+    p.Drehung_B(-ay);
+    p.Drehung_A(-ax);
+    if (!relativ) {
+        double y0 = 0, z0 = 0;
+        GetProfilNullpunkt(y0, z0);
+        p += basis;
+        if (z0 > 0.0)
+            p.z -= z0;
+        const double e = GetAnlagenUeberstand(y0);
+        if (e > 0.0)
+            p.y -= e;
+    }
+    punkt = p;
+    return true;
+}
+
+double CProfilDaten::GetAnlagenUeberstand(double x) const
+{
+    std::string bez;
+    if (!(x > 0.0) || !GetAnlagenBez(bez))
+        return 0.0;
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager == nullptr)
+        return 0.0;
+    const auto punkt = bez.rfind('.');
+    const std::string datei = bez.substr(0, punkt) + ".dxf";
+    // The designation comes from profile data: it names a file in the DXF
+    // folder and nothing else.
+    if (!krv::IsSafeName(datei))
+        return 0.0;
+    const std::filesystem::path dir = krv::FromWindowsPath(manager->GetDirectoryDxf());
+    std::filesystem::path pfad = krv::SafeJoin(dir, datei);
+    if (!std::filesystem::exists(pfad))
+        if (auto gefunden = krv::FindNoCase(dir, datei))
+            pfad = *gefunden;
+    CDxfDaten dxf;
+    if (dxf.DxfDateiLesen(pfad) != kDxfGelesen)
+        return 0.0;
+    bool gespiegelt = false;
+    int rotation = 0;
+    DrehungAusDateiendung(bez, gespiegelt, rotation);
+    // Mirroring keeps the extents; a quarter turn exchanges them.
+    const double breite = (rotation == 90 || rotation == 270) ? dxf.m_dHeight : dxf.m_dWidth;
+    CVektorArray k;
+    GetKollisionskurve(k);
+    if (k.GetSize() < 3)
+        return 0.0;
+    const double maxY = k.GetAt(2).y;
+    if (breite > maxY)
+        return breite - (maxY + x);
+    return 0.0;
+}
+
+bool CProfilDaten::IsPunktInHuelle(const CVektor& p, double tol) const
+{
+    const CVektor& lo = m_Kenndaten.m_KollisionskurveMin;
+    const CVektor& hi = m_Kenndaten.m_KollisionskurveMax;
+    return p.y >= lo.y - tol && p.y <= hi.y + tol && p.z >= lo.z - tol && p.z <= hi.z + tol;
+}
+
+void CProfilDaten::ErzeugeProfilKontur(CProfile& kontur) const
+{
+    kontur.KonturenUebernehmen(m_Konturen.m_KonturPolygone, m_Konturen.m_WindingTypes);
+}
+
+bool CProfilDaten::WertImBereich(double v, double lo, double hi, const std::string& name)
+{
+    if (!(lo > v) && !(v > hi))
+        return true;
+    m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostText(kTextWertAusserhalb, v, lo, hi, name);
+    m_FehlerInfo.m_FehlerDaten.m_nGruppe = kFehlerArtBereich;
+    m_nStatus = 2;
+    return false;
+}
+
+void CProfilDaten::PruefeHuellpolygon(double rand)
+{
+    std::string bez;
+    if (IsAnlageAlsErweiterung() && !GetAnlagenBez(bez))
+        return;
+    CVectorArrayWithType& h = m_Konturen.m_HuellPolygon;
+    h.BoundsBerechnen();
+    const double w = h.ymax - h.ymin;
+    const double hh = h.zmax - h.zmin;
+    CVektorArray r;
+    GetKollisionskurve(r);
+    bool fehler = r.GetSize() < 3;
+    if (!fehler) {
+        const CVektor& r0 = r.GetAt(0);
+        const CVektor& r2 = r.GetAt(2);
+        fehler = std::fabs(r0.y) > GetMaxY() - rand || std::fabs(r0.z) > GetMaxZ() - rand ||
+                 (r2.y - r0.y - 5.0) > w || (r2.z - r0.z - 5.0) > hh;
+    }
+    if (fehler && m_nStatus == 0) {
+        m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostTextOderNummer(kTextHuellpolygon);
+        m_FehlerInfo.m_FehlerDaten.m_strText2 = krv::Format("%d", h.GetSize());
+        m_FehlerInfo.m_FehlerDaten.m_nGruppe = kFehlerArtHuellpolygon;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// IProfilDatenbankZugriff: what the profile-data classes need of the profile
+// database: the load of a profile's fix-position data and of its polygons.
+// The database facade (CProfilDB) stands behind it; the host opens it and
+// installs it for the module. Loads from the database go only through this
+// interface, so the profile data need nothing else of the database layer.
+//
+// "flags" selects the databases: 1 = both, 2 = primary only, 4 = secondary only.
+
+#include <string>
+
+class CContourPolygons;
+class CProfilDaten;
+
+class IProfilDatenbankZugriff
+{
+public:
+    virtual ~IProfilDatenbankZugriff() = default;
+    // 2 = loaded, 1 = not loaded.
+    virtual int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) = 0;
+    // 0 = loaded, 1 = failed.
+    virtual int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
+                             int flags) = 0;
+};
+
+// The module's profile database (not owned; null: none). The host sets it
+// after it opened the database and clears it before it closes it.
+void SetProfilDatenbankZugriff(IProfilDatenbankZugriff* zugriff);
+IProfilDatenbankZugriff* GetProfilDatenbankZugriff();

@@ -1,0 +1,3 @@
+#include "profiles/ProfileDataCommon.h"
+
+IMPLEMENT_DYNCREATE(CProfileDataCommon, CObject)

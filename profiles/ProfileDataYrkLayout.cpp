@@ -1,0 +1,534 @@
+#include "profiles/ProfileDataYrkLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "profiles/FixPosition.h"
+#include "profiles/ProfilDatenbankZugriff.h"
+#include "profiles/ProfilText.h"
+#include "profiles/Profile.h"
+#include "profiles/ProfileDataFile.h"
+
+IMPLEMENT_DYNAMIC(CProfileDataYrkLayout, CProfilDaten)
+
+namespace {
+
+// A number of the file truncated to an integer: toward zero; NaN and values
+// outside the int range give INT_MIN, as the x86 conversion does.
+int ZahlZuInt(double v)
+{
+    if (!(v > static_cast<double>(INT_MIN) - 1.0) || !(v < static_cast<double>(INT_MAX) + 1.0))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+CVektorArray Rechteck(const CVektor& lo, const CVektor& hi)
+{
+    return CVektorArray{CVektor(0, lo.y, lo.z), CVektor(0, lo.y, hi.z), CVektor(0, hi.y, hi.z),
+                        CVektor(0, hi.y, lo.z)};
+}
+
+}  // namespace
+
+// ---- Shared operations --------------------------------------------------------
+
+void CProfileDataYrkLayout::SetzeStandardwerte(double minY, double minZ, double maxY, double maxZ)
+{
+    PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
+    m_Common.DxfWidth = maxY - minY;
+    m_Common.DxfHeight = maxZ - minZ;
+    k.m_HuellkurveMin = k.m_KollisionskurveMin = CVektor(0, minY, minZ);
+    k.m_HuellkurveMax = k.m_KollisionskurveMax = CVektor(0, maxY, maxZ);
+    k.m_dDateiVersion = 12.0;
+    k.m_nAnlage2AlsErweiterung = 0;
+    k.m_dMaxSpannbockabstand = 2500.0;
+    k.m_dMaxProfilueberstand = 625.0;
+    k.m_dMesstasterOffsetY = -30.0;
+    k.m_dMesstasterOffsetZ = 0.0;
+    k.m_szAnlagenBez.Set("0.00");
+    k.m_nAnlageAlsErweiterung = 0;
+    k.m_dProfilNullpunktY = k.m_dProfilNullpunktZ = 0.0;
+    k.m_dAnlagenNullpunktY = k.m_dAnlagenNullpunktZ = 0.0;
+}
+
+int CProfileDataYrkLayout::LadeAusDatenbank(bool ohneAnlagenausgleich)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return 1;
+    IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
+    std::string artikel;
+    int fixPos = -1;
+    ProfilNameZerlegen(m_strName, artikel, fixPos);
+    if (!m_Common.ArticleNr.empty())
+        artikel = m_Common.ArticleNr;
+    if (fixPos < 0)
+        fixPos = m_Common.FixPos;
+
+    const int a = (db != nullptr && db->LoadProfile(artikel, fixPos, *this, 1) == 2) ? 0 : 1;
+    const int b = db != nullptr ? db->LoadPolygons(artikel, fixPos, m_Konturen, IsAnlageAlsErweiterung(), 1) : 1;
+    KonturCursorZuruecksetzen();
+
+    // The database's polygons are stored unrotated; they are turned into the
+    // profile's orientation. Polygons that were not loaded are left as they are.
+    if (b == 0 && !IsAnlageAlsErweiterung()) {
+        CVektor v;
+        GetAnlagenVersatz(v);
+        if (!ohneAnlagenausgleich) {
+            CVektorArray k;
+            GetKollisionskurve(k);
+            v.y -= k.GetAt(0).y;
+            v.z -= k.GetAt(0).z;
+        }
+        KonturenNeuAusrichten(m_Konturen, 0, false, m_Common.DxfRotation, m_Common.DxfMirror, v);
+    }
+    if (a == 0 && b == 0)
+        m_nStatus = 0;
+    UebertrageKenndaten();
+    return (a != 0 || b != 0) ? 1 : 0;
+}
+
+bool CProfileDataYrkLayout::UebertrageKenndaten()
+{
+    PROFIL_KENNDATEN_YRK& y = m_KenndatenYrk;
+    if (y.m_dMaxProfilueberstand == 0.0)
+        y.m_dMaxProfilueberstand = y.m_dMaxSpannbockabstand / 4.0;
+    PROFIL_KENNDATEN_BASIS& b = m_Kenndaten;
+    b.m_nArtikelNr = y.m_nArtikelNr;
+    b.m_nFixPos = y.m_nFixPos;
+    b.m_dProfilLaenge = y.m_dProfilLaenge;
+    b.m_HuellkurveMin = y.m_HuellkurveMin;
+    b.m_HuellkurveMax = y.m_HuellkurveMax;
+    b.m_KollisionskurveMin = y.m_KollisionskurveMin;
+    b.m_KollisionskurveMax = y.m_KollisionskurveMax;
+    b.m_dDateiVersion = y.m_dDateiVersion;
+    b.m_cMehrfachbelegung = y.m_cMehrfachbelegung;
+    b.m_dReserve = y.m_dReserve1;
+    b.m_dMaxSpannbockabstand = y.m_dMaxSpannbockabstand;
+    b.m_dMaxProfilueberstand = y.m_dMaxProfilueberstand;
+    b.m_dProfilNullpunktY = y.m_dProfilNullpunktY;
+    b.m_dProfilNullpunktZ = y.m_dProfilNullpunktZ;
+    b.m_dAnlagenNullpunktY = y.m_dAnlagenNullpunktY;
+    b.m_dAnlagenNullpunktZ = y.m_dAnlagenNullpunktZ;
+    b.m_szAnlagenBez = y.m_szAnlagenBez;
+    b.m_nAnlagenFarbe = y.m_nAnlagenFarbe;
+    b.m_nAnlageAlsErweiterung = y.m_nAnlageAlsErweiterung;
+    b.m_dVersatz = y.m_dReserve2;
+    return true;
+}
+
+void CProfileDataYrkLayout::GetKollisionskurve(CVektorArray& punkte) const
+{
+    punkte = Rechteck(m_KenndatenYrk.m_KollisionskurveMin, m_KenndatenYrk.m_KollisionskurveMax);
+}
+
+void CProfileDataYrkLayout::GetHuellkurve(CVektorArray& punkte) const
+{
+    punkte = Rechteck(m_KenndatenYrk.m_HuellkurveMin, m_KenndatenYrk.m_HuellkurveMax);
+}
+
+void CProfileDataYrkLayout::SetKollisionskurve(const CVektorArray& punkte)
+{
+    const CVektor p0 = punkte.GetAt(0);
+    const CVektor p2 = punkte.GetAt(2);
+    m_KenndatenYrk.m_KollisionskurveMin.y = p0.y;
+    m_KenndatenYrk.m_KollisionskurveMin.z = p0.z;
+    m_KenndatenYrk.m_KollisionskurveMax.y = p2.y;
+    m_KenndatenYrk.m_KollisionskurveMax.z = p2.z;
+}
+
+void CProfileDataYrkLayout::SetHuellkurve(const CVektorArray& punkte)
+{
+    const CVektor p0 = punkte.GetAt(0);
+    const CVektor p2 = punkte.GetAt(2);
+    m_KenndatenYrk.m_HuellkurveMin.y = p0.y;
+    m_KenndatenYrk.m_HuellkurveMin.z = p0.z;
+    m_KenndatenYrk.m_HuellkurveMax.y = p2.y;
+    m_KenndatenYrk.m_HuellkurveMax.z = p2.z;
+}
+
+bool CProfileDataYrkLayout::IsAnlageAlsErweiterung() const
+{
+    return m_KenndatenYrk.m_nAnlage2AlsErweiterung == 1 || m_KenndatenYrk.m_nAnlageAlsErweiterung == 1;
+}
+
+void CProfileDataYrkLayout::GetProfilNullpunkt(double& y, double& z) const
+{
+    y = m_KenndatenYrk.m_dProfilNullpunktY;
+    z = m_KenndatenYrk.m_dProfilNullpunktZ;
+}
+
+void CProfileDataYrkLayout::GetAnlagenNullpunkt(double& y, double& z, int& farbe) const
+{
+    y = m_KenndatenYrk.m_dAnlagenNullpunktY;
+    z = m_KenndatenYrk.m_dAnlagenNullpunktZ;
+    farbe = m_KenndatenYrk.m_nAnlagenFarbe;
+}
+
+bool CProfileDataYrkLayout::GetAnlagenBez(std::string& text, bool) const
+{
+    const std::string bez = m_KenndatenYrk.m_szAnlagenBez.Get();
+    const auto punkt = bez.rfind('.');
+    if (punkt == std::string::npos || punkt <= 2)
+        return false;
+    text = bez;
+    return true;
+}
+
+void CProfileDataYrkLayout::GetAnlagenVersatz(CVektor& v) const
+{
+    const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
+    v = CVektor(0, k.m_dProfilNullpunktY, k.m_dProfilNullpunktZ);
+    std::string bez;
+    if (k.m_nAnlageAlsErweiterung != 0 && GetAnlagenBez(bez)) {
+        v.y = std::min(k.m_dAnlagenNullpunktY, k.m_dProfilNullpunktY);
+        v.z = std::min(k.m_dAnlagenNullpunktZ, k.m_dProfilNullpunktZ);
+    }
+}
+
+void CProfileDataYrkLayout::GetKollisionsEcke(CVektor& v) const
+{
+    v = CVektor(0, m_KenndatenYrk.m_KollisionskurveMax.y, m_KenndatenYrk.m_KollisionskurveMin.z);
+}
+
+void CProfileDataYrkLayout::GetProfilNullpunktRechts(CVektor& v) const
+{
+    v = CVektor(0, m_KenndatenYrk.m_dProfilNullpunktY + m_Common.DxfWidth, m_KenndatenYrk.m_dProfilNullpunktZ);
+}
+
+int CProfileDataYrkLayout::Pruefen()
+{
+    m_nStatus = 0;
+    m_FehlerInfo.Reset();
+    m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
+    const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
+    const double minY = GetMinY(), maxY = GetMaxY(), minZ = GetMinZ(), maxZ = GetMaxZ();
+    const std::string leer;
+    WertImBereich(k.m_HuellkurveMin.y, minY, maxY, leer);
+    WertImBereich(k.m_HuellkurveMax.y, minY, maxY, leer);
+    WertImBereich(k.m_HuellkurveMin.z, minZ, maxZ, leer);
+    WertImBereich(k.m_HuellkurveMax.z, minZ, maxZ, leer);
+    WertImBereich(k.m_KollisionskurveMin.y, minY, maxY, leer);
+    WertImBereich(k.m_KollisionskurveMax.y, minY, maxY, leer);
+    WertImBereich(k.m_KollisionskurveMin.z, minZ, maxZ, leer);
+    WertImBereich(k.m_KollisionskurveMax.z, minZ, maxZ, leer);
+    WertImBereich(k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y, 2.0, maxY, leer);
+    WertImBereich(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z, 2.0, maxZ, leer);
+    WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
+    WertImBereich(k.m_dMaxProfilueberstand, 1.0, 1750.0, leer);
+    WertImBereich(k.m_dMesstasterOffsetY, -200.0, 30.0, leer);
+    WertImBereich(k.m_dMesstasterOffsetZ, -30.0, 200.0, leer);
+    PruefeHuellpolygon(0.0);
+    return m_nStatus;
+}
+
+// ---- The profile file ---------------------------------------------------------
+
+void CProfileDataYrkLayout::DateiVersionsRegeln()
+{
+    PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
+    if (k.m_dDateiVersion < 2.0)
+        k.m_nNiederhalterUnten = 0;
+    if (k.m_dDateiVersion < 3.0)
+        k.m_dMesstasterOffsetY = k.m_dMesstasterOffsetZ = 0.0;
+    if (k.m_dDateiVersion < 5.0)
+        k.m_nAnlageAlsErweiterung = 0;
+}
+
+int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
+{
+    namespace pt = profiltext;
+    CProfileDataFile datei(*this);
+
+    // Where the file is: an argument with a separator is the path itself, a
+    // bare name is a file of the profile folder. A name never leads out of
+    // that folder, and a path with ".." is refused.
+    std::filesystem::path pfad;
+    std::string name = pfadOderName;
+    const auto sep = pfadOderName.find_last_of("\\/");
+    bool zulaessig = true;
+    if (sep != std::string::npos) {
+        pfad = krv::FromWindowsPath(pfadOderName);
+        name = pfadOderName.substr(sep + 1);
+        for (const auto& teil : pfad)
+            if (teil == "..")
+                zulaessig = false;
+        zulaessig = zulaessig && !name.empty();
+    } else if (!krv::IsSafeName(pfadOderName)) {
+        zulaessig = false;
+    } else {
+        const std::string dirText = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile() : "";
+        const std::filesystem::path dir = krv::FromWindowsPath(dirText);
+        pfad = krv::SafeJoin(dir, pfadOderName);
+        std::error_code ec;
+        if (!std::filesystem::exists(pfad, ec))
+            if (auto gefunden = krv::FindNoCase(dir.empty() ? std::filesystem::path(".") : dir, pfadOderName))
+                pfad = *gefunden;
+    }
+    if (!zulaessig || !datei.OeffnenLesen(pfad)) {
+        if (zulaessig)
+            m_strName = name;
+        datei.SyntaxFehler();
+        m_FehlerInfo.m_FehlerDaten.m_strText1 = zulaessig ? pfad.string() : pfadOderName;
+        return 1;
+    }
+    m_strName = name;
+
+    m_nStatus = 0;
+    m_KenndatenYrk.m_dDateiVersion = 0.0;
+    m_Konturen.Leeren();
+    KonturCursorZuruecksetzen();
+
+    enum class Abschnitt { Keiner, Huelle, Kollision } abschnitt = Abschnitt::Keiner;
+    PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
+
+    // Reads the point lines of a polygon; false (syntax error) when the file
+    // ends or a line is not a point line.
+    auto punkteLesen = [&](int anzahl, CVektorArray& punkte) {
+        for (int i = 0; i < anzahl; ++i) {
+            if (!datei.ZeileLesen()) {
+                datei.SyntaxFehler();
+                return false;
+            }
+            const std::string& z = datei.GetZeile();
+            const auto posZ = z.find("Z:");
+            if (z.rfind("Y:", 0) != 0 || posZ == std::string::npos) {
+                datei.SyntaxFehler();
+                return false;
+            }
+            punkte.Add(CVektor(0.0, krv::Atof(std::string_view(z).substr(2)),
+                               krv::Atof(std::string_view(z).substr(posZ + 2))));
+        }
+        return true;
+    };
+
+    while (datei.ZeileLesen()) {
+        if (datei.IstKommentar())
+            continue;
+        std::string wert;
+        if (datei.SchluesselAmAnfang(pt::kVersion)) {
+            if (datei.GetWert(wert)) {
+                k.m_dDateiVersion = krv::Atof(wert);
+                continue;
+            }
+            datei.SyntaxFehler();
+        } else if (datei.SchluesselAmAnfang(pt::kProfiltyp)) {
+            if (datei.GetWert(wert)) {
+                m_Common.Description = wert;
+                continue;
+            }
+            datei.SyntaxFehler();
+        }
+        const bool dos = k.m_dDateiVersion < 2.0;
+        const char* keyHuelle = dos ? pt::kHuellkurveDos : pt::kHuellkurve;
+        const char* keyMinHoehe = dos ? pt::kMinHoeheDos : pt::kMinHoehe;
+        const char* keyMaxHoehe = dos ? pt::kMaxHoeheDos : pt::kMaxHoehe;
+        if (datei.SchluesselAmAnfang(keyHuelle)) {
+            abschnitt = Abschnitt::Huelle;
+            continue;
+        }
+        if (datei.SchluesselAmAnfang(pt::kKollisionskurve)) {
+            abschnitt = Abschnitt::Kollision;
+            continue;
+        }
+
+        // The remaining keys: a matched key needs its colon.
+        auto key = [&](const char* schluessel) {
+            if (!datei.SchluesselAmAnfang(schluessel))
+                return false;
+            if (!datei.GetWert(wert)) {
+                datei.SyntaxFehler();
+                return false;
+            }
+            return true;
+        };
+        CVektor* minimum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMin
+                           : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMin
+                                                                : nullptr;
+        CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
+                           : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
+                                                                : nullptr;
+        if (key(keyMinHoehe)) {
+            if (minimum)
+                minimum->z = krv::Atof(wert);
+        } else if (key(keyMaxHoehe)) {
+            const double v = krv::Atof(wert);
+            if (v > GetMaxZ()) {
+                datei.SyntaxFehler();
+                return 1;
+            }
+            if (maximum)
+                maximum->z = v;
+        } else if (key(pt::kMinBreite)) {
+            if (minimum)
+                minimum->y = krv::Atof(wert);
+        } else if (key(pt::kMaxBreite)) {
+            const double v = krv::Atof(wert);
+            if (v > GetMaxY()) {
+                datei.SyntaxFehler();
+                return 1;
+            }
+            if (maximum)
+                maximum->y = v;
+        } else if (key(pt::kMaxSpannbockabstand)) {
+            k.m_dMaxSpannbockabstand = krv::Atof(wert);
+        } else if (key(pt::kMehrfachbelegung)) {
+            k.m_cMehrfachbelegung = static_cast<int8_t>(ZahlZuInt(krv::Atof(wert)) & 0xFF);
+        } else if (key(pt::kNiederhalterUnten)) {
+            k.m_nNiederhalterUnten = krv::Atof(wert) != 0.0 ? 1 : 0;
+        } else if (key(pt::kMesstasterOffsetY)) {
+            k.m_dMesstasterOffsetY = krv::Atof(wert);
+        } else if (key(pt::kMesstasterOffsetZ)) {
+            k.m_dMesstasterOffsetZ = krv::Atof(wert);
+        } else if (key(pt::kBearbDarst)) {
+            m_Common.DxfMirror = false;
+            m_Common.DxfRotation = 0;
+            std::string_view v = wert;
+            while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+                v.remove_prefix(1);
+            if (!v.empty() && v.front() == '/') {
+                m_Common.DxfMirror = true;
+                v.remove_prefix(1);
+            }
+            const int rotation = krv::Atoi(v);
+            if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) {
+                datei.SyntaxFehler();
+                return 1;
+            }
+            m_Common.DxfRotation = rotation;
+        } else if (key(pt::kProfilNullpktY)) {
+            k.m_dProfilNullpunktY = krv::Atof(wert);
+        } else if (key(pt::kProfilNullpktZ)) {
+            k.m_dProfilNullpunktZ = krv::Atof(wert);
+        } else if (key(pt::kAnlagenNullpktY)) {
+            k.m_dAnlagenNullpunktY = krv::Atof(wert);
+        } else if (key(pt::kAnlagenNullpktZ)) {
+            k.m_dAnlagenNullpunktZ = krv::Atof(wert);
+        } else if (key(pt::kAnlagenBez)) {
+            k.m_szAnlagenBez.Set(wert);
+        } else if (key(pt::kAnlagenFarbe)) {
+            k.m_nAnlagenFarbe = ZahlZuInt(krv::Atof(wert));
+        } else if (key(pt::kAnlageAlsErweiterung)) {
+            k.m_nAnlageAlsErweiterung = krv::Atof(wert) != 0.0 ? 1 : 0;
+        } else if (key(pt::kMaxProfilueberstand)) {
+            k.m_dMaxProfilueberstand = krv::Atof(wert);
+        } else if (key(pt::kFallrichtung)) {
+            m_Common.FallDirection = ZahlZuInt(krv::Atof(wert));
+        } else if (key(pt::kProfilHauptlage)) {
+            if (krv::Atof(wert) != 0.0)
+                m_nHauptlage = krv::Atoi(krv::Right(m_strName, 2));
+        } else if (key(pt::kHuellPolygon)) {
+            CVektorArray punkte;
+            const int anzahl = std::max(0, ZahlZuInt(krv::Atof(wert)));
+            const bool ok = punkteLesen(anzahl, punkte);
+            static_cast<CVektorArray&>(m_Konturen.m_HuellPolygon) = punkte;
+            m_Konturen.m_HuellPolygon.BoundsBerechnen();
+            if (!ok)
+                return 1;
+        } else if (key(pt::kAussenkontur) || key(pt::kInnenkontur)) {
+            const int winding = datei.SchluesselAmAnfang(pt::kAussenkontur) ? WINDING_OUTER : WINDING_INNER;
+            CVektorArray punkte;
+            const int anzahl = std::max(0, ZahlZuInt(krv::Atof(wert)));
+            if (!punkteLesen(anzahl, punkte))
+                return 1;
+            m_Konturen.KonturAnhaengen(punkte, winding);
+        }
+    }
+    datei.Schliessen();
+
+    DateiVersionsRegeln();
+    // Width and height of the section from its contours; a file without
+    // contours keeps the values the profile had.
+    CProfile profil;
+    profil.KonturenUebernehmen(m_Konturen.m_KonturPolygone, m_Konturen.m_WindingTypes);
+    double min1, max1, min2, max2;
+    if (profil.GetMinMax(min1, max1, min2, max2)) {
+        m_Common.DxfWidth = max1 - min1;
+        m_Common.DxfHeight = max2 - min2;
+    }
+    return datei.HatteSyntaxFehler() ? 1 : 0;
+}
+
+void CProfileDataYrkLayout::DateiEndeSchreiben(CProfileDataFile& datei)
+{
+    const CMachineIdentifier real =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetRealMachineID() : CMachineIdentifier();
+    if (!real.IsConverterKRV() && !real.IsKRV())
+        return;
+    datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
+                        krv::Format("%.1f", m_KenndatenYrk.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
+    datei.SchreibeLeerzeile();
+    const CVectorArrayWithType& h = m_Konturen.m_HuellPolygon;
+    datei.SchreibeZeile(profiltext::kHuellPolygon, krv::Format("%5.1f", static_cast<double>(h.GetSize())));
+    datei.SchreibePolygon(h);
+}
+
+int CProfileDataYrkLayout::SchreibeDatei(const std::string& verzeichnis)
+{
+    namespace pt = profiltext;
+    const std::string dirText = !verzeichnis.empty() ? verzeichnis
+                                : g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile()
+                                                          : std::string();
+    const std::filesystem::path dir = krv::FromWindowsPath(dirText);
+    // The profile name is the file name; a name that is not one plain file
+    // name is not written anywhere.
+    if (!krv::IsSafeName(m_strName))
+        return 1;
+    const std::filesystem::path temp = krv::JoinPath(dir, pt::kTempDatei);
+    const std::filesystem::path ziel = krv::SafeJoin(dir, m_strName);
+
+    CProfileDataFile datei(*this);
+    if (!datei.OeffnenSchreiben(temp))
+        return 1;
+    const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
+    m_KenndatenYrk.m_dDateiVersion = 12.0;
+    auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
+    datei.SchreibeZeile(pt::kVersion, "12.0");
+    datei.SchreibeZeile(pt::kProfiltyp, m_Common.Description);
+    datei.SchreibeZeile(pt::kHuellkurve, "");
+    datei.SchreibeZeile(pt::kMinHoehe, mm(k.m_HuellkurveMin.z));
+    datei.SchreibeZeile(pt::kMaxHoehe, mm(k.m_HuellkurveMax.z));
+    datei.SchreibeZeile(pt::kMinBreite, mm(k.m_HuellkurveMin.y));
+    datei.SchreibeZeile(pt::kMaxBreite, mm(k.m_HuellkurveMax.y));
+    datei.SchreibeZeile(pt::kKollisionskurve, "");
+    datei.SchreibeZeile(pt::kMinHoehe, mm(k.m_KollisionskurveMin.z));
+    datei.SchreibeZeile(pt::kMaxHoehe, mm(k.m_KollisionskurveMax.z));
+    datei.SchreibeZeile(pt::kMinBreite, mm(k.m_KollisionskurveMin.y));
+    datei.SchreibeZeile(pt::kMaxBreite, mm(k.m_KollisionskurveMax.y));
+    datei.SchreibeZeile(pt::kMaxSpannbockabstand, mm(k.m_dMaxSpannbockabstand));
+    datei.SchreibeZeile(pt::kMehrfachbelegung, krv::Format("%10.1f", static_cast<double>(k.m_cMehrfachbelegung)));
+    datei.SchreibeZeile(pt::kNiederhalterUnten, krv::Format("%10.1f", k.m_nNiederhalterUnten != 0 ? 1.0 : 0.0));
+    datei.SchreibeZeile(pt::kMesstasterOffsetY, mm(k.m_dMesstasterOffsetY));
+    datei.SchreibeZeile(pt::kMesstasterOffsetZ, mm(k.m_dMesstasterOffsetZ));
+    // An orientation that is not set is written as 0 degrees: the reader
+    // accepts only 0, 90, 180 and 270.
+    const int rotation = m_Common.DxfRotation < 0 ? 0 : m_Common.DxfRotation;
+    datei.SchreibeZeile(pt::kBearbDarst,
+                        krv::Format("%s%.1f", m_Common.DxfMirror ? "/" : "", static_cast<double>(rotation)));
+    datei.SchreibeZeile(pt::kProfilNullpktY, mm(k.m_dProfilNullpunktY));
+    datei.SchreibeZeile(pt::kProfilNullpktZ, mm(k.m_dProfilNullpunktZ));
+    datei.SchreibeZeile(pt::kAnlagenNullpktY, mm(k.m_dAnlagenNullpunktY));
+    datei.SchreibeZeile(pt::kAnlagenNullpktZ, mm(k.m_dAnlagenNullpunktZ));
+    datei.SchreibeZeile(pt::kAnlagenBez, k.m_szAnlagenBez.Get());
+    datei.SchreibeZeile(pt::kAnlagenFarbe, krv::Format("%5.1f", static_cast<double>(k.m_nAnlagenFarbe)));
+    DateiEndeSchreiben(datei);
+    if (!datei.Schliessen())
+        return 1;
+
+    // "TEMP_PROFIL.TXT" replaces the profile file in one step: readers see
+    // the old file or the new one, and a failed rename keeps the old one.
+    std::error_code ec;
+    std::filesystem::rename(temp, ziel, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        PostAfxMessageBox("Error: Can't rename file. " + ziel.string(), krv::kMbIconExclamation);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// CProfileDatabase: one open connection to a profile database plus the machine
+// type of its tables, with the loaders that fill profile data from it.
+//
+// Machine types and table suffixes: 0 "NONE", 1 "FJD", 2 "TQS", 3 "TQS_LR",
+// 4 "ZT260", 5 "YRK", 6 "HWQ" ("ProfileFixPos" + "YRK" = "ProfileFixPosYRK").
+//
+// Rows of one article are selected with the article as a bound parameter:
+// with a fix position n the rows whose FixPos is n or -1, with -1 the rows of
+// every fix position (the polygon loader then takes FixPos -1 only). Where
+// several rows qualify, the first row the database returns is taken; the
+// polygon loader reads all rows in ascending Polygon_Index. An empty article
+// selects every row of the table (not for the polygons).
+//
+// Loaders answer 0 for success and 1 for failure. A database error is shown
+// to the user (a message-box request to the host with the driver's texts) and
+// fails the operation; nothing is thrown out of the loaders.
+//
+// Statements are prepared once per connection and run again with new values.
+// The loaders of one object lock each other out, so one connection may be
+// shared by threads.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/OdbcDatabase.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/RecordsetProfileFixPos.h"
+
+class CProfileDatabase : public krv::OdbcDatabase {
+public:
+    CProfileDatabase() = default;
+    explicit CProfileDatabase(int machineType) : m_nMachineType(machineType) {}
+    ~CProfileDatabase() override;
+
+    // The machine type of the tables (1..6; see above).
+    int m_nMachineType = 0;
+
+    // Opens the connection (Open of the base class takes the encoding); this
+    // one takes texts as UTF-8 for SQLite data sources and as the module's
+    // bytes otherwise. Throws krv::OdbcError.
+    void OpenAuto(std::string_view connect);
+    void Close() override;
+
+    // The table suffix of a machine type; "NONE" outside 0..6.
+    static std::string TableSuffix(int machineType);
+    std::string GetTableSuffix() const { return TableSuffix(m_nMachineType); }
+
+    // MainFixPos of the article's first row of "Profile" + suffix through the
+    // pointer; 1 when there is no row (or no pointer).
+    int LoadMainFixingPosition(const std::string& article, int32_t* pMainFixPos);
+    // Whether qualifying rows exist in the table; errors are shown only with
+    // the report flag.
+    bool RecordExists(const std::string& table, const std::string& article, int fixPos, bool report);
+    // First qualifying row of "ProfileFixPos" into the record.
+    int LoadFixPosCommon(const std::string& article, int fixPos, CProfileDataCommon& common);
+    // First qualifying row of "ProfileFixPos" + the type's suffix. The
+    // YRK-layout tables copy into the YRK block.
+    int LoadFixPosFjd(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    int LoadFixPosYrk(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    int LoadFixPosHwq(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    // type 2 reads "ProfileFixPosTQS", type 3 "ProfileFixPosTQS_LR".
+    int LoadFixPosTqs(const std::string& article, int fixPos, int type, ProfileFixPosTqsRow& row);
+    int LoadFixPosZt260(const std::string& article, int fixPos, ProfileFixPosZt260Row& row);
+    // The polygons of the article into the contours; 1 when the database is
+    // not open or a polygon cannot be read (the contours are then unchanged
+    // apart from their name). No rows: 0 and the polygons unchanged.
+    int LoadPolygons(const std::string& table, const std::string& article, int fixPos, CContourPolygons& contours);
+    // Main fix position, common row, the type's row (the profile must be of
+    // the type's class), the polygons; 0 when every step succeeded.
+    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile);
+    // Whether the given fix position and DXF orientation agree with the
+    // article's first fix-position row by the clamping-position table.
+    bool VerifyDxfRotation(const CProfileDataCommon& given);
+
+    // Shows a database error to the user.
+    static void ReportError(const std::exception& e);
+
+private:
+    int LoadYrkLayout(const char* table, const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    // The record set of that kind for the statement, prepared on first use.
+    template <class RS, class... Args>
+    RS& Statement(const std::string& key, const std::string& table, std::string_view where, Args&&... args);
+    // The WHERE clause that selects the rows (see above), with the article as
+    // parameter 1 and the fix position as parameter 2 where they occur.
+    std::string RowFilter(const std::string& article, int fixPos, bool forPolygons) const;
+    // Sets those parameters and runs the statement.
+    static void Run(krv::OdbcRecordset& rs, const std::string& article, int fixPos);
+
+    std::recursive_mutex m_Mutex;
+    std::map<std::string, std::unique_ptr<CRecordsetProfile>> m_Statements;
+};
