@@ -1,10 +1,27 @@
 #include "collision/ContourSpindel.h"
 
+#include <cmath>
+
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturDatei.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/Machine.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStock.h"
+#include "platform/Errors.h"
 
 IMPLEMENT_DYNCREATE(CContourSpindel, CStoerkontur)
+
+namespace {
+CContourSpindel::EntryReader g_EntryReader = nullptr;
+}
+
+void CContourSpindel::SetEntryReader(EntryReader reader)
+{
+    g_EntryReader = reader;
+}
 
 CContourSpindel::CContourSpindel()
 {
@@ -28,11 +45,6 @@ bool CContourSpindel::KonturErzeugen(CMachine*, const CToolData&, const CSchwenk
     return false;
 }
 
-bool CContourSpindel::KonturAktualisieren(CMachine*, CBasisEintrag*, int, const CVektor&)
-{
-    return false;
-}
-
 std::unique_ptr<CContourSpindel> CContourSpindel::CreateCopy(const CContourSpindel& source)
 {
     std::unique_ptr<CObject> obj = source.GetRuntimeClass()->CreateObject();
@@ -43,6 +55,36 @@ std::unique_ptr<CContourSpindel> CContourSpindel::CreateCopy(const CContourSpind
     std::unique_ptr<CContourSpindel> copy(contour);
     *copy = source;
     return copy;
+}
+
+int CContourSpindel::BoxesInUse() const
+{
+    if (m_nId > static_cast<int>(m_Quader.size()))
+        krv::ThrowRange("spindle contour: box counter " + std::to_string(m_nId) + " beyond " +
+                        std::to_string(m_Quader.size()) + " boxes");
+    return m_nId < 0 ? 0 : m_nId;
+}
+
+const CStoerkonturDatei* CContourSpindel::BoxFile() const
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return nullptr;
+    return g_pGlobalMachineManager->GetStoerkonturDatei(m_nMaschinenTyp, m_nEinheit);
+}
+
+// ---- Angles and position ----------------------------------------------------
+
+bool CContourSpindel::SchwenkwinkelSetzen(const CSchwenkwinkel& angles, const CSchwenkwinkel* alternative)
+{
+    const int s = GetSpindelTyp();
+    if (s == 0 || s == 12 || s == 13)
+        return false;
+    if (s == 14 && alternative == nullptr)
+        return false;
+    EinfuegdrehungenAnwenden(m_Quader, angles, s, alternative);
+    m_Schwenkwinkel = angles;
+    m_Position = CVektor(0.0, 0.0, 0.0);
+    return true;
 }
 
 bool CContourSpindel::SetPosition(const CVektor& p)
@@ -60,12 +102,7 @@ bool CContourSpindel::Verschieben(const CVektor& d)
     return CStoerkontur::Verschieben(move);
 }
 
-const CStoerkonturDatei* CContourSpindel::BoxFile() const
-{
-    if (g_pGlobalMachineManager == nullptr)
-        return nullptr;
-    return g_pGlobalMachineManager->GetStoerkonturDatei(m_nMaschinenTyp, m_nEinheit);
-}
+// ---- Box file answers -------------------------------------------------------
 
 int CContourSpindel::GetSpindelTyp() const
 {
@@ -96,23 +133,28 @@ bool CContourSpindel::GetWerkzeugSchwenkwinkel(const CToolData& tool, double& a,
         if (tool.m_ToolPlace.m_nArt == CToolPlace::kArtMounted)
             return false;
         const int h = GetQuadergruppeWerkzeugplatz(tool.m_ToolPlace);
-        if (h < 0 || h >= static_cast<int>(m_Quader.size()))
+        if (h < 0)
             return false;
-        a = m_Quader[static_cast<std::size_t>(h)].Einfuegdrehung.A;
-        b = m_Quader[static_cast<std::size_t>(h)].Einfuegdrehung.B;
-        c = m_Quader[static_cast<std::size_t>(h)].Einfuegdrehung.C;
+        const CKollQuader& box = Quader(h);
+        a = box.Einfuegdrehung.A;
+        b = box.Einfuegdrehung.B;
+        c = box.Einfuegdrehung.C;
         return true;
     }
     a = file->m_dWzDrehungA;
     b = file->m_dWzDrehungB;
     c = file->m_dWzDrehungC;
-    // A mounted tool takes its angles from its own box file, which needs a
-    // holder number this machine does not give.
+    // A mounted tool takes its angles from its own box file, found through the
+    // holder number of its place within that file; this machine gives no such
+    // number, so the angles cannot be had.
     return tool.m_ToolPlace.m_nArt != CToolPlace::kArtMounted;
 }
 
 int CContourSpindel::GetQuadergruppeWerkzeugplatz(const CToolPlace&) const
 {
+    if (g_pGlobalMachineManager == nullptr)
+        return -1;
+    // This machine carries every tool in holder 0.
     const int holder = 0;
     if (holder >= static_cast<int>(m_AufnahmeQuader.size()))
         return -1;
@@ -122,7 +164,7 @@ int CContourSpindel::GetQuadergruppeWerkzeugplatz(const CToolPlace&) const
 bool CContourSpindel::GetQuaderOffset(CVektor& offset) const
 {
     const int n = static_cast<int>(m_Quader.size());
-    int h = m_nWerkzeugQuader;
+    const int h = m_nWerkzeugQuader;
     if (h < 0 || h >= n)
         return false;
     int r = h;
@@ -137,4 +179,171 @@ bool CContourSpindel::GetQuaderOffset(CVektor& offset) const
     }
     offset = m_Quader[static_cast<std::size_t>(h)].Einfuegvektor - m_Quader[static_cast<std::size_t>(r)].Einfuegvektor;
     return true;
+}
+
+// ---- Rebuild for an entry or for the unit ------------------------------------
+
+bool CContourSpindel::KonturAktualisieren(CMachine* machine, CBasisEintrag* entry, int ohneNeutrale,
+                                          const CVektor& /*v*/)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    if (entry != nullptr) {
+        CSchwenkwinkel w;
+        CToolPlace p;
+        if (g_EntryReader == nullptr || !g_EntryReader(*entry, w, p))
+            return false;
+        return KonturAktualisieren(machine, w, p, ohneNeutrale);
+    }
+
+    CToolStock stock;
+    if (machine == nullptr) {
+        CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp);
+        if (proxy == nullptr || !proxy->GetToolStock(m_nEinheit, stock))
+            return false;
+    } else if (!machine->GetToolStock(m_nEinheit, stock)) {
+        return false;
+    }
+
+    CSchwenkwinkel w;
+    CToolPlace p;
+    {
+        CPointerSaveMachine lock;
+        CMachine* m = machine;
+        if (m == nullptr) {
+            CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp);
+            if (proxy == nullptr || !proxy->LockMachine(lock, "ContourSpindel.cpp", 139))
+                return false;
+            m = lock.GetPointerMachine();
+            if (m == nullptr)
+                return false;
+        }
+        const CBearbeitungseinheit* unit = m->GetUnitByIndex(m_nEinheit);
+        if (unit == nullptr)
+            return false;
+        w = unit->GetSchwenkwinkel();
+        if (unit->IsToolLoaded())
+            p = unit->GetToolPlace();
+        // A machine locked here is handed back before the build.
+    }
+
+    CToolData tool;
+    if (!stock.GetToolData(p, tool))
+        tool = CToolData();
+    return KonturErzeugen(machine, tool, w, ohneNeutrale);
+}
+
+bool CContourSpindel::KonturAktualisieren(CMachine* machine, const CSchwenkwinkel& w, const CToolPlace& p,
+                                          int ohneNeutrale)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    if (std::fabs(w.A - m_Schwenkwinkel.A) < 0.01 && std::fabs(w.B - m_Schwenkwinkel.B) < 0.01 &&
+        std::fabs(w.C - m_Schwenkwinkel.C) < 0.01 && p == m_Werkzeugplatz)
+        return true;
+    CToolStock stock;
+    if (machine == nullptr) {
+        CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp);
+        if (proxy == nullptr || !proxy->GetToolStock(m_nEinheit, stock))
+            return false;
+    } else if (!machine->GetToolStock(m_nEinheit, stock)) {
+        return false;
+    }
+    CToolData tool;
+    if (!stock.GetToolData(p, tool))
+        tool = CToolData();
+    return KonturErzeugen(machine, tool, w, ohneNeutrale);
+}
+
+// ---- Swivel test and extent -------------------------------------------------
+
+namespace {
+
+bool Gesetzt(double winkel)
+{
+    return std::fabs(winkel) > 1e-5 && std::fabs(winkel - CSchwenkwinkel::kUnset) > 1e-5;
+}
+
+// Turns both boxes back by the axis angles (for the flags of `flags`) and
+// the insertion rotation of `flags`, then moves both by minus the minimum
+// corner of `flags`.
+void Zuruecksetzen(CKollQuader& flags, CKollQuader& other, double a, double b, double c)
+{
+    const CSchwenkwinkel einf = flags.Einfuegdrehung;
+    if (flags.CDrehenAktiv) {
+        flags.Drehung_C(-c);
+        other.Drehung_C(-c);
+    }
+    if (flags.BDrehenAktiv) {
+        flags.Drehung_B(-b);
+        other.Drehung_B(-b);
+    }
+    if (flags.ADrehenAktiv) {
+        flags.Drehung_A(-a);
+        other.Drehung_A(-a);
+    }
+    if (Gesetzt(einf.C)) {
+        flags.Drehung_C(-einf.C);
+        other.Drehung_C(-einf.C);
+    }
+    if (Gesetzt(einf.B)) {
+        flags.Drehung_B(-einf.B);
+        other.Drehung_B(-einf.B);
+    }
+    if (Gesetzt(einf.A)) {
+        flags.Drehung_A(-einf.A);
+        other.Drehung_A(-einf.A);
+    }
+    CVektor min, max;
+    flags.GetMinMax(min, max);
+    const CVektor t = min * -1.0;
+    flags.Verschieben(t, 1);
+    other.Verschieben(t, 1);
+}
+
+}  // namespace
+
+bool CContourSpindel::SchwenkenPruefen(const CKollQuader& box, double a, double b, double c) const
+{
+    const int n = BoxesInUse();
+    for (int i = 0; i < n; ++i) {
+        const CKollQuader& qi = m_Quader[static_cast<std::size_t>(i)];
+        if (qi.QuaderTyp != kQuaderSpindel)
+            continue;
+        for (int pass = 1; pass <= 2; ++pass) {
+            CKollQuader q(qi);
+            CKollQuader r(box);
+            CVektor qmin, qmax, rmin, rmax;
+            q.GetMinMax(qmin, qmax);
+            r.GetMinMax(rmin, rmax);
+            if (GrenzenDisjunkt(qmin, qmax, rmin, rmax))
+                break;
+            if (pass == 1) {
+                Zuruecksetzen(r, q, a, b, c);
+                if (q.KanteSchneidetQuader(r))
+                    return true;
+            } else {
+                Zuruecksetzen(q, r, a, b, c);
+                if (r.KanteSchneidetQuader(q))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CContourSpindel::GetAusdehnung(CBasisEintrag* entry, CVektor& min, CVektor& max, bool nurSpindel,
+                                    CMachine* machine)
+{
+    min = CVektor(99999.0, 99999.0, 99999.0);
+    max = CVektor(-99999.0, -99999.0, -99999.0);
+    if (entry != nullptr || machine != nullptr) {
+        if (!KonturAktualisieren(machine, entry, nurSpindel ? 1 : 0, CVektor()))
+            return;
+    }
+    for (CKollQuader& q : m_Quader) {
+        if (nurSpindel && q.QuaderTyp != kQuaderSpindel)
+            continue;
+        q.MinMaxErweitern(min, max);
+    }
 }

@@ -1,14 +1,22 @@
 #pragma once
 // CContourSpindel: the spindle interference contour of one machining unit: the
 // boxes of the unit's spindle box file, turned to the unit's swivel angles,
-// with the reference position of the contour.
+// with the boxes of the mounted tool hung on the tool-holder box and the
+// measuring-stop box placed from machine variables. The contour works in the
+// unit's own frame: after every rebuild its reference position is (0, 0, 0);
+// moving the contour moves the boxes along their enabled axes.
 //
-// This is the share that the machine model uses: copying, moving, the box
-// file's spindle type and tool rotation, the holder box of a tool place and
-// the offset of the tool box. Building the boxes (KonturErzeugen) belongs to
-// this model's contour class; the base answers false.
+// The base class builds nothing (KonturErzeugen answers false); this model's
+// contour is CContourSpindel_Krv. Beside the build and the moves, the class
+// offers the swept spindle boxes of a machining region (BuildQuaderGruppe,
+// CollidesWithBox, SaegeblattQuader; ContourSpindelGruppe.cpp) and the tool
+// boxes (WerkzeugQuaderAnhaengen; ContourSpindelWerkzeug.cpp).
+//
+// m_nId (the box counter of the base) is the number of boxes in use: a build
+// sets it to the number of boxes read and every tool box raises it by one.
 
 #include <memory>
+#include <vector>
 
 #include "collision/Stoerkontur.h"
 #include "foundation/Schwenkwinkel.h"
@@ -19,25 +27,72 @@ class CMachine;
 class CToolData;
 class CBasisEintrag;
 class CStoerkonturDatei;
+class CStoerkonturVariableArray;
+class CKollQuaderGruppe;
+
+// What a sweep of the spindle boxes needs of a machine entry: the unit offset
+// and unit value, the machining range with offset, the traverse range and the
+// direction vector ("Richtungsvektor").
+struct SpindleSweepRegion {
+    CVektor offset;
+    double unitValue = 0.0;
+    CVektor rangeMin;
+    CVektor rangeMax;
+    CVektor travelMin;
+    CVektor travelMax;
+    CVektor direction{0.0, 0.0, -1.0};
+};
+
+// The 3-D display record of a tool as the tool boxes read it: whether it holds
+// data and its display kind (0 counts as 2; 8 prismatic).
+struct ToolDisplayInfo {
+    bool hasData = false;
+    int kind = 2;
+};
 
 class CContourSpindel : public CStoerkontur {
     DECLARE_DYNCREATE(CContourSpindel)
 
 public:
+    // Results of BuildQuaderGruppe.
+    static constexpr int kGruppeFertig = 0;
+    static constexpr int kGruppeEntarteterQuader = 1;
+    static constexpr int kGruppeFalscherModus = 2;
+    static constexpr int kGruppeSaegeblattFehlt = 3;  // the saw-blade box could not be built
+
+    // Reads the swivel angles and tool place of a machine entry (for
+    // KonturAktualisieren). Set by the machine entries; without a reader an
+    // entry cannot be read and the rebuild fails.
+    using EntryReader = bool (*)(const CBasisEintrag& entry, CSchwenkwinkel& angles, CToolPlace& place);
+    static void SetEntryReader(EntryReader reader);
+
+    // One default box, unset angles, position (0, 0, 0), machine type 0, unit -1.
     CContourSpindel();
     CContourSpindel(const CContourSpindel& other) = default;
     CContourSpindel& operator=(const CContourSpindel& other);
     ~CContourSpindel() override = default;
 
-    // Rebuilds the boxes for the machine (may be null), tool, angles and mode.
+    // ---- Virtual operations ----
+    // Rebuilds the boxes for the machine (may be null), tool, angles and the
+    // leave-out-neutral flag. The base answers false.
     virtual bool KonturErzeugen(CMachine* machine, const CToolData& tool, const CSchwenkwinkel& angles,
-                                int mode);
-    // Rebuilds the contour for a machine entry; needs the machine entries.
-    virtual bool KonturAktualisieren(CMachine* machine, CBasisEintrag* entry, int mode, const CVektor& v);
+                                int ohneNeutrale);
+    // Rebuilds the contour for a machine entry (angles and tool place of the
+    // entry) or, without one, for the unit's current state; v is not used.
+    virtual bool KonturAktualisieren(CMachine* machine, CBasisEintrag* entry, int ohneNeutrale, const CVektor& v);
+
+    // The rebuild for given angles and tool place, as for an entry: nothing is
+    // rebuilt when both equal the contour's.
+    bool KonturAktualisieren(CMachine* machine, const CSchwenkwinkel& angles, const CToolPlace& place,
+                             int ohneNeutrale);
 
     // A new contour of the source's runtime class with the source's data, or
     // null when that class is not a spindle contour.
     static std::unique_ptr<CContourSpindel> CreateCopy(const CContourSpindel& source);
+
+    // Turns the boxes by their insertion rotations and the swivel angles
+    // (alternative: the cardanic angles of spindle type 14); position (0, 0, 0).
+    bool SchwenkwinkelSetzen(const CSchwenkwinkel& angles, const CSchwenkwinkel* alternative = nullptr);
 
     CVektor GetPosition() const { return m_Position; }
     // Unset coordinates of p keep the current value; the boxes move by the difference.
@@ -60,6 +115,37 @@ public:
     bool GetQuaderOffset(CVektor& offset) const;
     // Index of the tool box (the reference box of the unit's tool offset), -1 none.
     int GetWerkzeugQuader() const { return m_nWerkzeugQuader; }
+    // True when a spindle box (type 16) meets the box at the angles A, B, C.
+    bool SchwenkenPruefen(const CKollQuader& box, double a, double b, double c) const;
+    // Axis-parallel extent of all boxes (only spindle boxes with nurSpindel),
+    // rebuilt first for the entry or machine when one is given. Without boxes
+    // or when the rebuild fails min = (99999, ...), max = (-99999, ...).
+    void GetAusdehnung(CBasisEintrag* entry, CVektor& min, CVektor& max, bool nurSpindel, CMachine* machine);
+
+    // ---- Swept spindle boxes (ContourSpindelGruppe.cpp) ----
+    // Appends to the group the spindle boxes swept over the entry's region:
+    // modes 1 and 2 the machining range, 3 and 4 the traverse range (mode 1
+    // widened by the unit value). Answers a kGruppe... code.
+    int BuildQuaderGruppe(const SpindleSweepRegion& entry, CKollQuaderGruppe& group, const CToolData* tool,
+                          double zWert, bool xFlach, bool saege, int modus, double abstand) const;
+    // The tool box i cut to the part of the saw blade that dips below the
+    // z limit, turned into the direction p; a copy of box i when the blade
+    // does not dip. False when the blade cannot be oriented.
+    bool SaegeblattQuader(const CVektor& p, CKollQuader& out, int i, const CToolData& tool, double zGrenze,
+                          double zWert) const;
+    // True when the swept spindle (or only its tool, or the spindle without
+    // the tool) meets the box.
+    bool CollidesWithBox(const SpindleSweepRegion& entry, CKollQuader& box, bool modus2, bool ohneWerkzeug,
+                         bool nurWerkzeug) const;
+
+    // ---- Tool boxes (ContourSpindelWerkzeug.cpp) ----
+    // Hangs the boxes of the tool below the holder box; answers the index of
+    // the last box (the cutting part). machine and variables are not used.
+    int WerkzeugQuaderAnhaengen(CMachine* machine, const CToolData* tool, int holder,
+                                const CStoerkonturVariableArray* variables, double a, double b, double c,
+                                const ToolDisplayInfo* display = nullptr);
+    int WerkzeugQuaderErzeugen(const CToolData& tool, int holder, const CStoerkonturVariableArray* variables,
+                               double a, double b, double c, const ToolDisplayInfo* display = nullptr);
 
     int m_nMaschinenTyp = 0;
     int m_nWerkzeugQuader = -1;
@@ -68,6 +154,8 @@ public:
     CSchwenkwinkel m_Schwenkwinkel;
     CVektor m_Position;
 
-private:
+protected:
     const CStoerkonturDatei* BoxFile() const;
+    // The number of boxes in use; krv::RangeError when the counter exceeds the list.
+    int BoxesInUse() const;
 };

@@ -1,16 +1,17 @@
 #pragma once
-// CPlaceContent: what the machine model reads of a bar or a part section that
-// lies on a magazine place - the name of its part machining data (BG) and the
-// profile of that BG.
+// CPlaceContent: what a magazine place holds - a bar (CStab) or a part
+// section (CTeilabschnitt) - as the machine model reads it: the name of its
+// part machining data (BG), the profile of that BG and its width along X.
 //
-// Bars (CStab) and part sections (CTeilabschnitt) belong to the jobs
-// subsystem; until they exist, a magazine place holds its bar and its part
-// section through this interface.
+// The bar and the part section derive from it, so a place keeps either
+// through one owning pointer and copies it with Clone.
 
 #include <memory>
 #include <string>
 
 class CProfilDaten;
+class CPartProfile;
+class CBgDaten;
 
 class CPlaceContent {
 public:
@@ -25,7 +26,10 @@ public:
     virtual std::string GetBgName() const = 0;
     // Profile data of that BG, or null.
     virtual CProfilDaten* GetProfilDaten() const = 0;
-    // The profile's third characteristic value (its width along X); false
-    // when the BG has no profile.
+    // The profile's width along X; false when the BG has no profile.
     virtual bool GetProfileWidth(double& width) const = 0;
+    // The profile values of that BG, or null.
+    virtual const CPartProfile* GetPartProfile() const { return nullptr; }
+    // That BG (for a bar: the bar BG data), or null.
+    virtual CBgDaten* GetBgDaten() const { return nullptr; }
 };

@@ -1,0 +1,244 @@
+#include "collision/ContourClamp_Krv.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "collision/ContourClampCache.h"
+#include "foundation/DxfDaten.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PlaceContent.h"
+#include "machine/Spanneinheit.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "profiles/ProfilDaten.h"
+
+IMPLEMENT_DYNCREATE(CContourClamp_Krv, CContourClamp)
+
+namespace {
+constexpr unsigned kWarnung = 48;
+}
+
+CContourClamp_Krv::CContourClamp_Krv()
+{
+    if (g_pGlobalMachineManager != nullptr)
+        m_nMaschinenTyp = g_pGlobalMachineManager->GetTypRealMachine();
+}
+
+double CContourClamp_Krv::GetProfilhoehe(const CSpanneinheit& unit)
+{
+    return unit.m_dExtraA;
+}
+
+void CContourClamp_Krv::SetProfilhoehe(CSpanneinheit& unit, double height)
+{
+    unit.m_dExtraA = height;
+}
+
+bool CContourClamp_Krv::GetSpannzustand(const CSpanneinheit& unit)
+{
+    return unit.m_bZustand2 ? unit.m_bZustand1 : false;
+}
+
+bool CContourClamp_Krv::IstKonturSpanner(const CSpanneinheit& unit)
+{
+    return unit.m_bVertikalerSpannerVorhanden;
+}
+
+bool CContourClamp_Krv::KonturErzeugen(CMachine* machine, int k, CGlobalMachineAccess* access,
+                                       CContourClampCache* cache)
+{
+    if (machine == nullptr || g_pGlobalMachineManager == nullptr)
+        return false;
+    std::vector<CSpanneinheit*> clamps;
+    machine->GetClampList(clamps);
+    if (k < 0 || k >= static_cast<int>(clamps.size()) || clamps[static_cast<std::size_t>(k)] == nullptr)
+        return false;
+    CContourClampProfile profiles;
+    for (const auto& place : machine->m_Magazinplaetze) {
+        if (!profiles.empty())
+            break;
+        if (place == nullptr || !machine->PlaceReachesClamp(k, *place))
+            continue;
+        const CPlaceContent* part = place->GetPartContent();
+        const CProfilDaten* profile = part ? part->GetProfilDaten() : nullptr;
+        if (profile == nullptr)
+            return false;
+        profiles.push_back(profile);
+    }
+    return KonturAusDatenErzeugen(*clamps[static_cast<std::size_t>(k)], k, profiles, machine->GetReferenceVector(),
+                                  access, cache);
+}
+
+bool CContourClamp_Krv::KonturAusDatenErzeugen(CSpanneinheit& u, int k, const CContourClampProfile& L,
+                                               const CVektor& r, CGlobalMachineAccess* a, CContourClampCache* c)
+{
+    try {
+        return Erzeugen(u, k, L, r, a, c);
+    } catch (const krv::RangeError&) {
+        // A box file whose references name no box: no contour.
+        return false;
+    }
+}
+
+bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampProfile& L, const CVektor& r,
+                                 CGlobalMachineAccess* a, CContourClampCache* c)
+{
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager == nullptr)
+        return false;
+    const CStoerkonturVariableArray* V = nullptr;
+    const CMachineData_Krv* D = nullptr;
+    std::string dir;
+    if (a != nullptr) {
+        V = a->GetMaschinenVariablen();
+        D = a->GetMachineData();
+        dir = a->m_strDirKonfiguration;
+    } else {
+        CStoerkonturVariableArray* vars = nullptr;
+        if (manager->GetMachineVariables(vars, m_nMaschinenTyp))
+            V = vars;
+        D = manager->GetMachineData(m_nMaschinenTyp);
+        dir = manager->GetDirectoryKonfiguration(m_nMaschinenTyp);
+    }
+    if (V == nullptr || D == nullptr)
+        return false;
+    const std::filesystem::path pfad = krv::JoinPath(dir, kSpannbockQuaderDatei);
+    CStoerkonturVariableArray W(*V);
+    if (D->m_VektorTischpositionen.empty())
+        return false;
+
+    const CVektor p(u.m_dSpannposition + r.x, u.m_Y_Position + r.y, u.m_Z_Position + r.z);
+    const bool s = GetSpannzustand(u);
+    std::vector<std::string> namen;
+    for (const CProfilDaten* profil : L)
+        namen.push_back(profil ? profil->m_strName : std::string());
+    const CContourClamp_StockId key(manager->GetTypRealMachine(), k, s, p, namen);
+    if (c != nullptr)
+        if (const CContourClamp* cached = c->Find(key)) {
+            CContourClamp::operator=(*cached);
+            return true;
+        }
+
+    if (!IstKonturSpanner(u))
+        return false;
+
+    double H0 = 120.0;
+    double Y0 = D->m_dAufspannung_1_MaxKoll_Y;
+    if (!L.empty() && L[0] != nullptr) {
+        H0 = L[0]->GetMaxZ() - L[0]->GetMinZ();
+        Y0 = L[0]->GetMaxY() - L[0]->GetMinY();
+        SetProfilhoehe(u, H0);
+    } else if (GetProfilhoehe(u) == 0.0) {
+        SetProfilhoehe(u, 120.0);
+    }
+    double h = GetProfilhoehe(u) + (s ? 0.0 : 20.0);
+    h = std::max(h, 100.0);
+    double niederhalter = 0.0;
+    if (!W.GetWert(&niederhalter, "Max_Z_Pos_Nierderhalter", 1))
+        return false;
+    if (niederhalter < h)
+        h = niederhalter;
+    double horizontal = 0.0;
+    if (!W.GetWert(&horizontal, "Max_Z_Pos_Horizontalspanner", 1))
+        return false;
+    const double Zh = std::min(H0, horizontal);
+
+    const double y1 = D->m_dAnschlagPos_Y1;
+    W.Add("Profil_1_Huellkurve_Min_Y", y1);
+    W.Add("Profil_1_Huellkurve_Min_Z", 0.0);
+    W.Add("Profil_1_Kollkurve_Min_Y", y1);
+    W.Add("Profil_1_Kollkurve_Min_Z", 0.0);
+    W.Add("Profil_1_Huellkurve_Max_Y", y1 - Y0);
+    W.Add("Profil_1_Huellkurve_Max_Z", H0);
+    W.Add("Profil_1_Kollkurve_Max_Y", y1 - Y0);
+    W.Add("Profil_1_Kollkurve_Max_Z", h);
+    W.Add("Z_Pos_Horiz_Spanner", Zh);
+
+    const std::string zustand = kSpannbockZustandRueckenLinks;
+    if (!m_QuaderDatei.LeseQuaderDatei(pfad, -1, &zustand, &W))
+        return false;
+    m_Quader.clear();
+    if (!m_QuaderDatei.GetQuaderListe(m_Quader, &m_AufnahmeQuader, &m_SonderQuader, false))
+        return false;
+    m_SonderQuader.resize(kSonderQuaderAnzahl, -1);
+    if (!ProfilQuaderHinzufuegen(L, 1))
+        return false;
+
+    for (std::size_t i = 0; i < m_Quader.size(); ++i) {
+        CKollQuader& q = m_Quader[i];
+        q.EckpunkteBerechnen();
+        if (q.IndexBezugsquader != -1)
+            q.EinfuegvektorAddieren(Quader(q.IndexBezugsquader).Einfuegvektor);
+        else
+            q.EinfuegvektorAnwenden();
+    }
+    for (CKollQuader& q : m_Quader)
+        q.Verschieben(p, 1);
+    m_nId = static_cast<int>(m_Quader.size());
+    if (c != nullptr)
+        c->Store(key, *this);
+    return true;
+}
+
+bool CContourClamp_Krv::ProfilQuaderHinzufuegen(const CContourClampProfile& L, int b)
+{
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        const CProfilDaten* profil = L[i];
+        if (profil == nullptr)
+            continue;
+        // The contour drawing is named after the profile; a name without a
+        // fix position after its article has none, and no further profile is
+        // looked at.
+        const std::string& name = profil->m_strName;
+        const std::size_t punkt = name.rfind('.');
+        if (punkt == std::string::npos || punkt < 3)
+            return true;
+        const std::string dxfName = ChangeFileExtension(name, "dxf");
+        CDxfDaten dxf;
+        bool gelesen = false;
+        std::filesystem::path pfad;
+        if (krv::IsSafeName(dxfName)) {
+            pfad = krv::JoinPath(g_pGlobalMachineManager->GetDirectoryDxf(), dxfName);
+            gelesen = dxf.DxfDateiLesen(pfad, nullptr) == kDxfGelesen;
+        } else {
+            pfad = dxfName;
+        }
+        if (!gelesen) {
+            PostAfxMessageBox(LoadHostTextFormatted(kTextDateiNichtLesbar, pfad.string()), kWarnung);
+            return false;
+        }
+
+        int f = std::atoi(name.c_str() + name.find('.') + 1);
+        if (f > 4)
+            --f;
+        double minX = dxf.m_dMinX, minY = dxf.m_dMinY, maxX = dxf.m_dMaxX, maxY = dxf.m_dMaxY;
+        if (f % 2 != 0) {
+            std::swap(minX, minY);
+            std::swap(maxX, maxY);
+        }
+        maxY -= 2.6;
+
+        const CKollQuader R = Quader(b);
+        const double sign = i == 0 ? -1.0 : 1.0;
+        double offY = 0.0, offZ = 0.0, unused1 = 0.0, unused2 = 0.0;
+        profil->GetSpannerOffsets(offY, offZ, unused1, unused2);
+        CKollQuader q;
+        q.QuaderTyp = kQuaderSpannbock;
+        q.AnzeigeAktivieren();
+        q.Koerper3D = kKoerperRechteck3D;
+        q.QuaderNummer = -1;
+        q.IndexBezugsquader = b;
+        q.Ausdehnvektor = CVektor(R.Ausdehnvektor.x, maxX - minX, maxY - minY);
+        q.Einfuegvektor = CVektor(0.0, sign * 0.5 * R.Ausdehnvektor.y, -0.5 * R.Ausdehnvektor.z) + R.Offsetvektor;
+        q.Offsetvektor = CVektor(0.0, (0.5 * q.Ausdehnvektor.y + offY) * sign, 0.5 * q.Ausdehnvektor.z + offZ);
+        m_Quader.push_back(std::move(q));
+    }
+    return true;
+}

@@ -1,0 +1,241 @@
+// The clamp contour built from the example installation's clamp box file:
+// sizes from the profile and the clamp state, the profile box from its
+// contour drawing, and the contour cache.
+
+#include <gtest/gtest.h>
+
+#include "collision/ContourClampCache.h"
+#include "collision/ContourClamp_Krv.h"
+#include "collision/ContourClamp_StockId.h"
+#include "collision/tests/CollisionTestSupport.h"
+#include "machine/Spanneinheit.h"
+#include "profiles/ProfilDaten.h"
+
+using collisiontest::CollisionHostTest;
+
+namespace {
+
+// A profile of given extents and clamp offsets.
+class TestProfil : public CProfilDaten {
+public:
+    TestProfil(const std::string& name, double width, double height) : w_(width), h_(height) { m_strName = name; }
+    double GetMinY() const override { return 0.0; }
+    double GetMaxY() const override { return w_; }
+    double GetMinZ() const override { return 0.0; }
+    double GetMaxZ() const override { return h_; }
+    void GetSpannerOffsets(double& a, double& b, double& c, double& d) const override
+    {
+        a = 3.0;
+        b = 4.0;
+        c = d = 0.0;
+    }
+
+private:
+    double w_, h_;
+};
+
+// A DXF drawing with one line from (0, 0) to (50, 80).
+const char* const kDxf =
+    "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nPROFIL\n10\n0.0\n20\n0.0\n30\n0.0\n11\n50.0\n21\n80.0\n31\n0.0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+constexpr int kBruecke = 2;       // the vertical clamp bridge: Profil_1_Kollkurve_Max_Z + 40 above box 0
+constexpr int kHorizontal = 3;    // the horizontal clamp: Z_Pos_Horiz_Spanner high
+
+class ContourClampTest : public CollisionHostTest {
+protected:
+    CSpanneinheit Clamp(double x)
+    {
+        CSpanneinheit u;
+        u.m_dSpannposition = x;
+        u.m_bVertikalerSpannerVorhanden = true;
+        return u;
+    }
+
+    // Lower edge of the clamp bridge: SpannbockNullpunkt_Z - 40 + h + 40.
+    static double BridgeBottom(const CContourClamp& c)
+    {
+        CVektor min, max;
+        CKollQuader q = c.m_Quader[kBruecke];
+        q.GetMinMax(min, max);
+        return min.z;
+    }
+};
+
+}  // namespace
+
+TEST_F(ContourClampTest, WithoutProfileUsesTheDefaultSizesAtTheClampPosition)
+{
+    CContourClamp_Krv c;
+    EXPECT_EQ(c.m_nMaschinenTyp, 8);
+    CSpanneinheit u = Clamp(1000.0);
+    ASSERT_TRUE(c.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, nullptr));
+    EXPECT_EQ(CContourClamp_Krv::GetProfilhoehe(u), 120.0);
+    ASSERT_EQ(c.m_Quader.size(), 4u);
+    EXPECT_EQ(c.m_SonderQuader[kSonderVertikaleSpannbruecke], 2);
+    // Hold-down height 120 + 20 (state not reported): bridge bottom 25 + 140 + 40 - 20 + 20.
+    EXPECT_NEAR(BridgeBottom(c), 65.0 - 40.0 + 140.0 + 40.0, 1e-9);
+    CVektor min, max;
+    ASSERT_TRUE(c.GetMinMax(min, max));
+    EXPECT_NEAR(min.x, 1000.0 - 70.0, 1e-9);
+    EXPECT_NEAR(max.x, 1000.0 + 70.0, 1e-9);
+    // The horizontal clamp is as high as the profile, at most 120.
+    EXPECT_NEAR(c.m_Quader[kHorizontal].Ausdehnvektor.z, 120.0, 1e-9);
+    // Its y comes from the width m_dAufspannung_1_MaxKoll_Y: 0 - 250 - 30 above box 0.
+    EXPECT_NEAR(c.m_Quader[kHorizontal].Einfuegvektor.y, 108.0 + (0.0 - 250.0 - 30.0), 1e-9);
+}
+
+TEST_F(ContourClampTest, HoldDownHeightFromStateStoredHeightAndLimit)
+{
+    struct Fall {
+        const char* name;
+        double gespeichert;
+        bool zustand;
+        double niederhalter;
+        double h;
+    };
+    const Fall faelle[] = {
+        {"state reported", 150.0, true, 220.0, 150.0},
+        {"state not reported", 150.0, false, 220.0, 170.0},
+        {"small profile", 50.0, false, 220.0, 100.0},
+        {"limited by the hold-down", 150.0, false, 90.0, 90.0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetVariable("Max_Z_Pos_Nierderhalter", f.niederhalter);
+        CSpanneinheit u = Clamp(0.0);
+        CContourClamp_Krv::SetProfilhoehe(u, f.gespeichert);
+        u.m_bZustand1 = f.zustand;
+        u.m_bZustand2 = f.zustand;
+        CContourClamp_Krv c;
+        ASSERT_TRUE(c.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, nullptr));
+        EXPECT_NEAR(BridgeBottom(c), 25.0 + f.h + 40.0, 1e-9);
+        EXPECT_EQ(CContourClamp_Krv::GetProfilhoehe(u), f.gespeichert);
+    }
+}
+
+TEST_F(ContourClampTest, RefusesWhatCannotBeBuilt)
+{
+    CContourClamp_Krv c;
+    CSpanneinheit noBridge = Clamp(0.0);
+    noBridge.m_bVertikalerSpannerVorhanden = false;
+    EXPECT_FALSE(c.KonturAusDatenErzeugen(noBridge, 0, {}, CVektor(), access_, nullptr));
+
+    CSpanneinheit u = Clamp(0.0);
+    machineData_.m_VektorTischpositionen.clear();
+    EXPECT_FALSE(c.KonturAusDatenErzeugen(u, 0, {}, CVektor(), access_, nullptr));
+    machineData_.m_VektorTischpositionen = {CVektor(), CVektor()};
+
+    access_->m_strDirKonfiguration = (dir_ / "missing").string();
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(1));
+    EXPECT_FALSE(c.KonturAusDatenErzeugen(u, 0, {}, CVektor(), access_, nullptr));
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(100));
+
+    CContourClamp base;
+    EXPECT_FALSE(base.KonturAusDatenErzeugen(u, 0, {}, CVektor(), access_, nullptr));
+    EXPECT_FALSE(base.KonturErzeugen(nullptr, 0, access_, nullptr));
+}
+
+TEST_F(ContourClampTest, ProfileSizesTheClampAndAddsItsBox)
+{
+    WriteFile(dir_ / "ART1.dxf", kDxf);
+    struct Fall {
+        const char* name;
+        std::string profil;
+        double ausdehnungY, ausdehnungZ;
+    };
+    // Fix position 6 counts as 5 (odd): the drawing's axes swap; 5 and 7 do not.
+    const Fall faelle[] = {
+        {"fix position 6", "ART1.06", 80.0, 50.0 - 2.6},
+        {"fix position 5", "ART1.05", 50.0, 80.0 - 2.6},
+        {"fix position 8", "ART1.08", 80.0, 50.0 - 2.6},
+        {"fix position 7", "ART1.07", 50.0, 80.0 - 2.6},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestProfil profil(f.profil, 90.0, 60.0);
+        CSpanneinheit u = Clamp(0.0);
+        CContourClamp_Krv c;
+        ASSERT_TRUE(c.KonturAusDatenErzeugen(u, 0, {&profil}, CVektor(0, 0, 0), access_, nullptr));
+        EXPECT_EQ(CContourClamp_Krv::GetProfilhoehe(u), 60.0);
+        ASSERT_EQ(c.m_Quader.size(), 5u);
+        const CKollQuader& p = c.m_Quader[4];
+        EXPECT_EQ(p.QuaderTyp, kQuaderSpannbock);
+        EXPECT_EQ(p.IndexBezugsquader, 1);
+        EXPECT_NEAR(p.Ausdehnvektor.x, 140.0, 1e-9);
+        EXPECT_NEAR(p.Ausdehnvektor.y, f.ausdehnungY, 1e-9);
+        EXPECT_NEAR(p.Ausdehnvektor.z, f.ausdehnungZ, 1e-9);
+        // First profile: to the minus side of the back, offsets by the clamp offsets.
+        EXPECT_NEAR(p.Offsetvektor.y, -(0.5 * f.ausdehnungY + 3.0), 1e-9);
+        EXPECT_NEAR(p.Offsetvektor.z, 0.5 * f.ausdehnungZ + 4.0, 1e-9);
+        // The horizontal clamp follows the profile height 60.
+        EXPECT_NEAR(c.m_Quader[kHorizontal].Ausdehnvektor.z, 60.0, 1e-9);
+    }
+}
+
+TEST_F(ContourClampTest, MissingDrawingIsReportedAndMissingNameIsNoFailure)
+{
+    TestProfil missing("ART2.06", 90.0, 60.0);
+    CSpanneinheit u = Clamp(0.0);
+    CContourClamp_Krv c;
+    EXPECT_FALSE(c.KonturAusDatenErzeugen(u, 0, {&missing}, CVektor(), access_, nullptr));
+    EXPECT_EQ(window_.CountOf(1062), 1u);
+
+    TestProfil unsafe("../../x.06", 90.0, 60.0);
+    EXPECT_FALSE(c.KonturAusDatenErzeugen(u, 0, {&unsafe}, CVektor(), access_, nullptr));
+
+    TestProfil noFix("AB", 90.0, 60.0);
+    ASSERT_TRUE(c.KonturAusDatenErzeugen(u, 0, {&noFix}, CVektor(), access_, nullptr));
+    EXPECT_EQ(c.m_Quader.size(), 4u);
+}
+
+TEST_F(ContourClampTest, CacheAnswersTheSameKeyWithoutReadingFiles)
+{
+    CContourClampCache cache;
+    CSpanneinheit u = Clamp(500.0);
+    CContourClamp_Krv first;
+    ASSERT_TRUE(first.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, &cache));
+    EXPECT_EQ(cache.GetSize(), 1);
+
+    // With the box file gone, only the cache can answer.
+    access_->m_strDirKonfiguration = (dir_ / "missing").string();
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(1));
+    CContourClamp_Krv second;
+    ASSERT_TRUE(second.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, &cache));
+    EXPECT_EQ(second.m_Quader.size(), first.m_Quader.size());
+    EXPECT_EQ(second.m_Quader[2].Eckpunkte[6], first.m_Quader[2].Eckpunkte[6]);
+
+    // Any change of the key builds anew (and fails here): the clamp state...
+    u.m_bZustand1 = u.m_bZustand2 = true;
+    EXPECT_FALSE(second.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, &cache));
+    // ... or the position.
+    u.m_bZustand1 = u.m_bZustand2 = false;
+    EXPECT_FALSE(second.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 1, 0), access_, &cache));
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(100));
+}
+
+TEST(ContourClampStockIdTest, OrderAndEquality)
+{
+    const CContourClamp_StockId a(8, 0, false, CVektor(100, 0, 0), {"A.01"});
+    EXPECT_TRUE(a.IstGleich(CContourClamp_StockId(8, 0, false, CVektor(100.000001, 0, 0), {"A.01"})));
+    EXPECT_FALSE(a.IstGleich(CContourClamp_StockId(8, 0, true, CVektor(100, 0, 0), {"A.01"})));
+    struct Fall {
+        const char* name;
+        CContourClamp_StockId groesser;
+    };
+    const Fall faelle[] = {
+        {"machine type", {9, 0, false, CVektor(0, 0, 0), {}}},
+        {"clamp index", {8, 1, false, CVektor(0, 0, 0), {}}},
+        {"position x", {8, 0, false, CVektor(101, -5, -5), {}}},
+        {"position y", {8, 0, false, CVektor(100, 1, -5), {}}},
+        {"more names", {8, 0, false, CVektor(100, 0, 0), {"A.01", ""}}},
+        {"name", {8, 0, false, CVektor(100, 0, 0), {"B.01"}}},
+        {"clamp state", {8, 0, true, CVektor(100, 0, 0), {"A.01"}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(a.IstKleiner(f.groesser));
+        EXPECT_FALSE(f.groesser.IstKleiner(a));
+    }
+    EXPECT_FALSE(a.IstKleiner(a));
+}

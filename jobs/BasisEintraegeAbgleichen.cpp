@@ -1,0 +1,6 @@
+#include "jobs/BasisEintraegeAbgleichen.h"
+
+void BasisEintraegeAbgleichen(const CMagazinplatz&, const CMagazinplatz&, CBasisEintragPtrArray&,
+                              CBasisEintragPtrArray&)
+{
+}

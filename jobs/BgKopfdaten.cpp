@@ -1,0 +1,3 @@
+#include "jobs/BgKopfdaten.h"
+
+IMPLEMENT_DYNCREATE(CBgKopfdaten, CObject)

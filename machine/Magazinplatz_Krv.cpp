@@ -1,0 +1,175 @@
+#include "machine/Magazinplatz_Krv.h"
+
+#include <algorithm>
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/StoerkonturVariable.h"
+#include "jobs/BgDaten.h"
+#include "jobs/Stab.h"
+#include "jobs/Teilabschnitt.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/SaveMachine.h"
+
+IMPLEMENT_DYNCREATE(CMagazinplatz_Krv, CMagazinplatz)
+
+namespace {
+
+double WidthOf(const CBgDaten* bg)
+{
+    const CPartProfile* profile = bg ? bg->GetProfil() : nullptr;
+    return profile ? profile->m_dBreite : 0.0;
+}
+
+}  // namespace
+
+CMagazinplatz_Krv::CMagazinplatz_Krv(const CMagazinplatz_Krv& other) : CMagazinplatz()
+{
+    CopyFrom(other);
+}
+
+bool CMagazinplatz_Krv::IsFreeAndUsable(CBgDaten* part, int)
+{
+    if (IsOccupied())
+        return false;
+    CVektor position = m_Position;
+    return TeilPasst(part, position, nullptr);
+}
+
+bool CMagazinplatz_Krv::PutPart(CBgDaten* part, int)
+{
+    if (part == nullptr)
+        return false;
+    m_dBelegtXMin = m_Position.x - kPartMargin;
+    m_dBelegtXMax = m_Position.x + WidthOf(part) + kPartMargin;
+    m_bSeite1 = false;
+    m_bSeite2 = false;
+    if (!PlaceEntries(part->m_BasisEintraege))
+        return false;
+    auto section = std::make_unique<CTeilabschnitt>();
+    section->WerteAusBgDaten(std::make_unique<CBgDaten>(*part));
+    m_pTeilabschnitt = std::move(section);
+    m_nBelegt = 1;
+    return true;
+}
+
+bool CMagazinplatz_Krv::PutBar(CStab* bar, int)
+{
+    if (bar == nullptr)
+        return false;
+    m_dBelegtXMin = m_Position.x - kPartMargin;
+    m_dBelegtXMax = m_Position.x + WidthOf(bar->GetBgDaten(2)) + kPartMargin;
+    m_bSeite1 = false;
+    m_bSeite2 = false;
+    for (int i = 0; i < CStab::kBgDatenAnzahl; ++i)
+        if (CBgDaten* bg = bar->GetBgDaten(i))
+            if (!PlaceEntries(bg->m_BasisEintraege))
+                return false;
+    m_pStab = std::make_unique<CStab>(*bar);
+    m_nBelegt = 1;
+    return true;
+}
+
+bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragPtrArray& entries)
+{
+    if (entries.IsEmpty())
+        return true;
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(kMachineKey) : nullptr;
+    const CMachineData* data = manager ? manager->GetMachineData(kMachineKey) : nullptr;
+    if (proxy == nullptr || data == nullptr)
+        return false;
+
+    for (auto& entry : entries) {
+        if (!entry)
+            continue;
+        switch (entry->GetBearbeitungsseite()) {
+        case 1:
+            m_bSeite1 = true;
+            break;
+        case 2:
+            m_bSeite2 = true;
+            break;
+        default:
+            return false;
+        }
+        if (!proxy->CheckBasisEintragMachine(m_nPlatzNr, entry.get()))
+            return false;
+        entry->VerschiebenXVektor(m_Position.x - entry->GetOffset().x);
+        CVektor mn;
+        CVektor mx;
+        entry->GetSpindelAusdehnung(mn, mx);
+        const double u = entry->GetBearbeitungseinheitWert() + data->m_Spannbock_X_Versatz;
+        const double lo = (entry->GetVerfahrbereichMinRoh() + mn).x - u;
+        const double hi = (entry->GetVerfahrbereichMaxRoh() + mx).x + u;
+        m_dBelegtXMin = std::min(m_dBelegtXMin, m_Position.x + lo - 2.0);
+        m_dBelegtXMax = std::max(m_dBelegtXMax, m_Position.x + hi + 2.0);
+    }
+
+    CStoerkonturVariableArray* variables = nullptr;
+    double o = 0.0;
+    if (!manager->GetMachineVariables(variables, kMachineKey) || variables == nullptr ||
+        !variables->GetWert(&o, "X_Offset_Messanschlag", 0))
+        return false;
+    if (data->m_AxisBoundariesArray.empty())
+        return false;
+    const double xMin = data->m_AxisBoundariesArray.front().m_X_Min_Pos;
+    const double xMax = data->m_AxisBoundariesArray.front().m_X_Max_Pos;
+    const CBasisEintrag* first = nullptr;
+    for (const auto& entry : entries)
+        if (entry) {
+            first = entry.get();
+            break;
+        }
+    const double w = WidthOf(first ? first->GetBgDaten() : nullptr);
+    const double g = data->m_GlobalerAufspannversatz_X;
+    if (m_bSeite2 && m_Position.x + w - o + g > xMax)
+        return false;
+    if (m_bSeite1 && m_Position.x - o - g < xMin)
+        return false;
+    return true;
+}
+
+bool CMagazinplatz_Krv::ComputeReferencePosition(CVektor& out, CBgDaten* part, CMachine* machine,
+                                                 CMachineData* machineData, CStoerkonturVariableArray* variables,
+                                                 std::string& message)
+{
+    if (IsOccupied()) {
+        out = m_Position;
+        return true;
+    }
+    out = m_BasisPosition;
+    if (!CheckClampingLimits(out, part, message))
+        return false;
+    return DetermineReferenceX(out, part, machine, machineData, variables, kSearchGap, kSearchMargin);
+}
+
+bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CVektor& r, CBgDaten* part,
+                                      CMachine* machine)
+{
+    if (part == nullptr || machine == nullptr)
+        return false;
+    const CMachineData* data = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(kMachineKey) : nullptr;
+    if (data == nullptr || data->m_AxisBoundariesArray.empty())
+        return false;
+    range = {r.x, r.x + WidthOf(part)};
+    const double offset = machine->GetAufspannversatz(m_nPlatzNr);
+    const CVektor two(2.0, 2.0, 2.0);
+    for (const auto& entry : part->m_BasisEintraege) {
+        if (!entry)
+            continue;
+        CVektor lo = r + entry->GetVerfahrbereichMinRoh();
+        lo.x -= offset;
+        CVektor hi = r + entry->GetVerfahrbereichMaxRoh();
+        hi.x += offset;
+        CVektor mn;
+        CVektor mx;
+        entry->GetSpindelAusdehnung(mn, mx);
+        mn = mn + lo + two;
+        mx = mx + hi + two;
+        range.first = std::min(range.first, mn.x);
+        range.second = std::max(range.second, mx.x);
+    }
+    return true;
+}

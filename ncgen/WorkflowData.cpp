@@ -1,0 +1,3 @@
+#include "ncgen/WorkflowData.h"
+
+IMPLEMENT_DYNCREATE(CWorkflowData, CObject)
