@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "foundation/HostLink.h"
+#include "platform/Archive.h"
 #include "platform/Errors.h"
+#include "platform/MemFile.h"
 #include "platform/HostWindow.h"
 #include "platform/Text.h"
 #include "platform/ThreadMessageQueue.h"
@@ -247,3 +249,28 @@ std::string getNameGlobal(const krv::WindowDescription* window) {
 }
 
 int BrowseFolderCallback(void*, unsigned, std::intptr_t, std::intptr_t) { return 0; }
+
+// ---- Objects in byte arrays ---------------------------------------------
+
+void ObjektInByteArraySerialisieren(CObject& objekt, std::vector<std::uint8_t>& bytes, bool storing)
+{
+    if (storing) {
+        CMemFile file(4096);
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            objekt.Serialize(ar);
+            ar.Close();
+        }
+        bytes = file.Detach();
+        return;
+    }
+    CMemFile file(bytes, 4096);
+    CArchive ar(&file, CArchive::load, 4096);
+    try {
+        objekt.Serialize(ar);
+    } catch (...) {
+        ar.Abort();
+        throw;
+    }
+    ar.Close();
+}

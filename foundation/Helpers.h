@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+class CObject;
 
 // ---- Numbers and angles -------------------------------------------------
 
@@ -124,3 +127,8 @@ std::string getNameGlobal(const krv::WindowDescription* window);
 // this callback does nothing and answers 0.
 int BrowseFolderCallback(void* window, unsigned event, std::intptr_t eventData,
                          std::intptr_t callerData);
+
+// Serialises the object into the byte array (storing: the array then holds
+// exactly the archived bytes) or out of it, through an archive with a
+// 4096-byte buffer. A short or damaged array throws the archive's exception.
+void ObjektInByteArraySerialisieren(CObject& objekt, std::vector<std::uint8_t>& bytes, bool storing);

@@ -202,6 +202,13 @@ public:
     // Rebuilds the box from its centre p1 and the half axes p2, p3, p4 along
     // local X, Y, Z.
     void AusPunktenErzeugen(const CVektor& p1, const CVektor& p2, const CVektor& p3, const CVektor& p4);
+    // The same box given by a corner and the three full edges from it (the
+    // form in which the macros' box blocks give it): centre corner + (a + b +
+    // c) / 2, half axes a / 2, b / 2, c / 2.
+    void AusEckeUndKantenErzeugen(const CVektor& ecke, const CVektor& a, const CVektor& b, const CVektor& c)
+    {
+        AusPunktenErzeugen(ecke + (a + b + c) * 0.5, a * 0.5, b * 0.5, c * 0.5);
+    }
 
     // ---- Intersection tests (KollQuaderSchnitt.cpp) ----
     // The other box is the Grundquader: axis-parallel with its minimum at the

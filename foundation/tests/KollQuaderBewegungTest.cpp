@@ -302,6 +302,19 @@ TEST(KollQuaderBewegungTest, ReferenceOutsideTheArrayCountsAsNone)
     ExpectNear(q[0].Eckpunkte[0], 4, -1, -1);
 }
 
+TEST(KollQuaderBewegungTest, BuildFromCornerAndFullEdges)
+{
+    // Corner (1, 2, 3) with edges 10, 20, 30 is the box of centre (6, 12, 18)
+    // and half axes 5, 10, 15.
+    CKollQuader q, p;
+    q.AusEckeUndKantenErzeugen(CVektor(1, 2, 3), CVektor(10, 0, 0), CVektor(0, 20, 0), CVektor(0, 0, 30));
+    p.AusPunktenErzeugen(CVektor(6, 12, 18), CVektor(5, 0, 0), CVektor(0, 10, 0), CVektor(0, 0, 15));
+    for (int k = 0; k < 8; ++k)
+        ExpectNear(q.Eckpunkte[k], p.Eckpunkte[k].x, p.Eckpunkte[k].y, p.Eckpunkte[k].z, 1e-12);
+    ExpectNear(q.Eckpunkte[0], 1, 2, 3);
+    ExpectNear(q.Einfuegvektor, 6, 12, 18);
+}
+
 TEST(KollQuaderBewegungTest, BuildFromCentreAndHalfAxes)
 {
     CKollQuader q;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/Helpers.h"
 #include "foundation/Linie.h"
 #include "foundation/VektorArray.h"
 #include "platform/Archive.h"
@@ -233,6 +234,27 @@ TEST(VektorArrayTest, ByteFormRoundTrip)
     CVektorArray leer;
     leer.ObjektInByteArraySerialisieren(bytes, true);
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0}));
+}
+
+TEST(VektorArrayTest, AnyObjectGoesThroughTheByteArray)
+{
+    // The free form serves every object; for a point list it gives the same bytes.
+    CVektorArray liste = Punkte({{1, 2, 3}, {4, 5, 6}});
+    std::vector<std::uint8_t> member, frei;
+    liste.ObjektInByteArraySerialisieren(member, true);
+    ObjektInByteArraySerialisieren(liste, frei, true);
+    EXPECT_EQ(frei, member);
+
+    CVektor v(1.5, -2, 1e300);
+    ObjektInByteArraySerialisieren(v, frei, true);
+    ASSERT_EQ(frei.size(), 24u);
+    CVektor zurueck;
+    ObjektInByteArraySerialisieren(zurueck, frei, false);
+    EXPECT_EQ(zurueck.x, 1.5);
+    EXPECT_EQ(zurueck.z, 1e300);
+
+    frei.resize(20);
+    EXPECT_THROW(ObjektInByteArraySerialisieren(zurueck, frei, false), CArchiveException);
 }
 
 TEST(VektorArrayTest, ByteFormLargeCountUsesLongForm)
