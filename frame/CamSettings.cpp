@@ -1,6 +1,7 @@
 #include "frame/CamSettings.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "foundation/Helpers.h"
 #include "frame/CamRegKey.h"
@@ -25,6 +26,14 @@ std::string WithTrailingSeparator(const std::string& path)
         return path;
     const bool windows = path.find('\\') != std::string::npos && path.find('/') == std::string::npos;
     return path + (windows ? '\\' : '/');
+}
+
+// Changes of "Settings.xml" read, change and write the whole file; writers on
+// different threads take turns so that none of them loses another's entry.
+std::mutex& SettingsWriteLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 }  // namespace
@@ -151,7 +160,10 @@ bool CCamSettings::SetDirectory(int id, const std::string& path, const CMachineI
     if (path.empty())
         return false;
     std::string key;
-    if (!GetKey(id, key, machine) || !Open())
+    if (!GetKey(id, key, machine))
+        return false;
+    std::lock_guard lock(SettingsWriteLock());
+    if (!Open())
         return false;
     pugi::xml_node node = krv::SelectNode(*m_pDocument, key);
     if (!node)
@@ -165,7 +177,10 @@ bool CCamSettings::AddDirectory(int id, const std::string& path, const CMachineI
     if (path.empty())
         return false;
     const std::string name = GetKey(id);
-    if (name.empty() || !Open())
+    if (name.empty())
+        return false;
+    std::lock_guard lock(SettingsWriteLock());
+    if (!Open())
         return false;
     pugi::xml_node directorys = krv::SelectNode(*m_pDocument, GetDirectoryKey());
     if (!directorys)

@@ -53,6 +53,8 @@ public:
     bool GetDirectory(int id, std::string& directory, const std::string& file = {});
     bool GetDirectory(int id, std::string& directory, const CMachineIdentifier& machine,
                       const std::string& file = {});
+    // The two writers below read, change and save the whole file under one
+    // module-wide lock, so that concurrent changes are all kept.
     // Changes an existing entry; false when it is missing (nothing is created).
     bool SetDirectory(int id, const std::string& path, const CMachineIdentifier& machine);
     // Creates the machine's entry (and "Machines" when missing).

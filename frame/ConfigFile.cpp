@@ -170,7 +170,10 @@ std::string Merge(const std::string& existing, const std::vector<KeyBlock>& bloc
             if (match) {
                 line.text = block.line;
                 found = true;
-                break;
+                // A key written twice is replaced both times: the reader takes
+                // the last one, which must not keep the old value.
+                if (block.key == nullptr)
+                    break;
             }
         }
         if (!found)

@@ -38,7 +38,7 @@ void CDateiProtokoll::AddErrorBasis(const std::string& fileName, const std::stri
     std::string prefix;
     if (withTime) {
         const std::tm tm = LocalNow();
-        prefix = krv::Format("%02.2d:%02.2d:%02.2d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+        prefix = krv::Format("%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     }
     const std::string line = krv::Format("%s %s\n", prefix.c_str(), text.c_str());
 

@@ -18,16 +18,8 @@ NotchGeneratorTable& GetNotchGenerators()
     return table;
 }
 
-CGlobalMachineAccess::CGlobalMachineAccess()
-{
-    if (g_pGlobalMachineManager != nullptr)
-        m_MachineIdentifier = g_pGlobalMachineManager->GetRealMachineID();
-}
-
-// The machine's objects (task coordination, proxies, machine, PLC data, machine
-// data) come with machine set-up; until then only the loaded files are held,
-// and they go with their owners.
-CGlobalMachineAccess::~CGlobalMachineAccess() = default;
+// Constructor and destructor: MachineSetup.cpp, where the machine's objects
+// are complete types.
 
 void CGlobalMachineAccess::AssertValid() const {}
 
@@ -153,7 +145,6 @@ bool CGlobalMachineAccess::CheckSpannhoehen(std::vector<std::string>&, double) {
 bool CGlobalMachineAccess::CreateWorkflow(std::unique_ptr<CWorkflow_Krv>&) { return false; }
 bool CGlobalMachineAccess::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>&) { return false; }
 bool CGlobalMachineAccess::HostHookF(void*) { return false; }
-bool CGlobalMachineAccess::InitMachine() { return false; }
 bool CGlobalMachineAccess::HostHookG(int*) { return false; }
 bool CGlobalMachineAccess::CreateProfileData(std::unique_ptr<CProfilDaten>&) { return false; }
 

@@ -10,7 +10,8 @@
 //   LoadBasisElementFiles, LoadFehlerhilfstexte      - base-element and help files
 //   UpdateSystemData ... SetVariable (except CheckSpannhoehen)
 //                                                    - machine-variables maintenance
-//   InitMachine                                      - machine set-up
+//   constructor, destructor, InitMachine,
+//   StopWorkerThread, TearDownMachine                - machine set-up (MachineSetup.cpp)
 
 #include <map>
 #include <memory>
@@ -123,7 +124,11 @@ public:
     virtual bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out);
     virtual bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out);
     virtual bool HostHookF(void* pointer);
-    virtual bool InitMachine();
+    // Machine set-up: directories, machine variables, machine data, script
+    // files, task coordination, spindle box file, machine, PLC data, their
+    // proxies, and last the worker thread. progress: the host's progress
+    // dialog for the script files (may be null). The base answers false.
+    virtual bool InitMachine(krv::ProgressDialog* progress = nullptr);
     virtual bool HostHookG(int* out);
     virtual bool CreateProfileData(std::unique_ptr<CProfilDaten>& out);
     virtual bool CreateToolStock(std::unique_ptr<CToolStock>& out);
@@ -162,8 +167,10 @@ public:
 
     // Rows of the access object, in order.
     CMachineIdentifier m_MachineIdentifier;                    // copy of the real machine's identifier
-    // Owned by machine set-up; those classes come with their subsystems, so the
-    // pointers stay null until then.
+    // The objects of machine set-up, as the manager hands them out. Set-up
+    // makes and owns them (the owners below); a caller may also lend objects
+    // of its own here, which the access object then neither replaces nor
+    // deletes unless set-up runs.
     CTaskCoordination_Krv* m_pTaskCoordination = nullptr;
     CSaveMachine* m_pSaveMachine = nullptr;
     CMachine_Krv* m_pMachine = nullptr;
@@ -188,4 +195,23 @@ public:
     std::string m_strDirTemplates;                            // "Templates" (id 2)
     std::string m_strMachinePath;                             // Help directory + name (SetDirectory)
     std::string m_strMachinePath2;                            // the same value
+
+protected:
+    // Asks the worker thread of the held task coordination to stop and waits
+    // until it has ended (nothing when none runs). Everything the thread
+    // reads may be replaced or deleted afterwards.
+    void StopWorkerThread();
+    // Frees what machine set-up made, in this order: task coordination
+    // (stopped first), machine proxy, machine, PLC data proxy, PLC data,
+    // machine data, machine variables. Each pointer is cleared.
+    void TearDownMachine();
+
+    // What set-up made; the pointers above point to these.
+    std::unique_ptr<CTaskCoordination_Krv> m_ownTaskCoordination;
+    std::unique_ptr<CSaveMachine> m_ownSaveMachine;
+    std::unique_ptr<CMachine_Krv> m_ownMachine;
+    std::unique_ptr<CMachineData_Krv> m_ownMachineData;
+    std::unique_ptr<CSavePLC_Daten> m_ownSavePLCDaten;
+    std::unique_ptr<CPLC_Daten_Krv> m_ownPLCDaten;
+    std::unique_ptr<CClampPositionConfigDialog> m_ownClampPositionDialog;
 };

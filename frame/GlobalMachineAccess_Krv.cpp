@@ -8,6 +8,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "platform/HostWindow.h"
+#include "production/TaskCoordination.h"
 #include "platform/Settings.h"
 
 IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
@@ -46,9 +47,7 @@ CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
     m_nModelLevel = 2;
 }
 
-// The clamp-position dialog comes with the user interface; until then this
-// model holds nothing beyond the base's objects.
-CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv() = default;
+// Destructor: MachineSetup.cpp.
 
 // The configuration import, the tool-data dialog, the workflow, the NC program,
 // the profile data and the comparison dialog of this model come with their own
@@ -107,11 +106,7 @@ bool CGlobalMachineAccess_Krv::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& 
     return CGlobalMachineAccess::CreateNcProgram(out);
 }
 
-// Machine set-up comes with its own issue.
-bool CGlobalMachineAccess_Krv::InitMachine()
-{
-    return CGlobalMachineAccess::InitMachine();
-}
+// InitMachine: MachineSetup.cpp.
 
 bool CGlobalMachineAccess_Krv::HostHookG(int* out)
 {
@@ -191,20 +186,20 @@ void CGlobalMachineAccess_Krv::OnMenuToggleAnzeige()
 }
 
 // The reference run and the vice search write "MPF0004" through the task
-// coordination of production control. Until that exists there is no task
-// coordination to ask, and these items do nothing.
+// coordination of production control (which answers false while this build
+// has no NC program of this machine).
 void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
 {
-    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetTaskCoordination(-2) == nullptr)
-        return;
-    // Hook: CTaskCoordination_Krv::StartReferenceRun once the task coordination exists.
+    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(-2) : nullptr;
+    if (tc != nullptr)
+        tc->StartReferenceRun();
 }
 
 void CGlobalMachineAccess_Krv::OnMenuFindVice()
 {
-    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetTaskCoordination(8) == nullptr)
-        return;
-    // Hook: CTaskCoordination_Krv::StartFindVice once the task coordination exists.
+    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(8) : nullptr;
+    if (tc != nullptr)
+        tc->StartFindVice();
 }
 
 void CGlobalMachineAccess_Krv::OnMenuShutdown()

@@ -24,7 +24,7 @@ public:
     bool CheckSpannhoehen(std::vector<std::string>& lines, double version) override;
     bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out) override;
     bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out) override;
-    bool InitMachine() override;
+    bool InitMachine(krv::ProgressDialog* progress = nullptr) override;
     bool HostHookG(int* out) override;
     bool CreateProfileData(std::unique_ptr<CProfilDaten>& out) override;
     double GetDefaultMaxBladeSpeed() override;

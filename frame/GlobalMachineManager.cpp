@@ -8,9 +8,11 @@
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/SaveMachine.h"
 #include "platform/Files.h"
 #include "platform/HostWindow.h"
 #include "platform/TextFile.h"
+#include "profiles/ProfilDatenHolen.h"
 
 CGlobalMachineManager* g_pGlobalMachineManager = nullptr;
 
@@ -162,6 +164,19 @@ CStoerkonturDatei* CGlobalMachineManager::GetStoerkonturDatei(int type, int inde
     return access->GetStoerkonturDatei(index);
 }
 
+bool CGlobalMachineManager::GetPointerSaveMachine(CPointerSaveMachine& handle, int type,
+                                                  const std::string& sourceFile, int line) const
+{
+    CSaveMachine* proxy = GetSaveMachinePointer(type);
+    return proxy != nullptr && proxy->LockMachine(handle, sourceFile, line);
+}
+
+bool CGlobalMachineManager::ReleasePointerSaveMachine(CPointerSaveMachine& handle) const
+{
+    CSaveMachine* proxy = handle.GetProxy();
+    return proxy != nullptr && proxy->ReleasePointer(handle);
+}
+
 bool CGlobalMachineManager::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out, int type) const
 {
     CGlobalMachineAccess* access = GetMachineAccess(type);
@@ -281,4 +296,15 @@ std::unique_ptr<std::array<int32_t, 2>> CGlobalMachineManager::TakePendingStartR
 {
     std::lock_guard lock(m_StartRecordLock);
     return std::move(m_pStartRecord);
+}
+
+bool CGlobalMachineManager::GetProfileData(const std::string& name, CProfilPointer& holder, int unused, int type)
+{
+    return ProfilDatenHolen(*this, name, holder, unused, type);
+}
+
+bool CGlobalMachineManager::GetProfileDataFromTyp(const std::string& name, CProfilPointer& holder, int a, int type,
+                                                  int b)
+{
+    return ProfilDatenVomTypHolen(*this, name, holder, a, type, b);
 }

@@ -33,6 +33,8 @@ class IHostWindow;
 class CGlobalMachineAccess;
 class CMachineData_Krv;
 class CSaveMachine;
+class CPointerSaveMachine;
+class CProfilPointer;
 class CSavePLC_Daten;
 class CTaskCoordination_Krv;
 class CStoerkonturVariableArray;
@@ -89,6 +91,14 @@ public:
     std::vector<std::string>* GetFehlerhilfstexte(int type) const;
     // Box file number index; null outside 0 .. count-1.
     CStoerkonturDatei* GetStoerkonturDatei(int type, int index) const;
+    // Locks the machine of that type for the handle through its CSaveMachine;
+    // the caller's source file and line travel with the lock. False without a
+    // proxy or when the lock is not granted.
+    bool GetPointerSaveMachine(CPointerSaveMachine& handle, int type, const std::string& sourceFile,
+                               int line) const;
+    // Hands the handle's machine back through the proxy that granted it; false
+    // when the handle holds nothing.
+    bool ReleasePointerSaveMachine(CPointerSaveMachine& handle) const;
     bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out, int type) const;
     bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out, int type) const;
     bool IsStangenBearbeitung(int type) const;
@@ -132,6 +142,13 @@ public:
     // With a job name: writes it (no line end) into "AktuelleJobDatei.TXT" in the
     // status files directory. With nullptr: deletes that file and answers false.
     bool SetAktuelleJobDatei(const char* jobName) const;
+    // The profile of that name into the holder, as a new profile-data object
+    // of the machine type's access object, completed from the profile cache.
+    // GetProfileData waits at most 1000 ms for the profile lock (its third
+    // argument has no effect); GetProfileDataFromTyp waits without limit and
+    // may turn another fix position of the article into the one asked for (b).
+    bool GetProfileData(const std::string& name, CProfilPointer& holder, int unused, int type);
+    bool GetProfileDataFromTyp(const std::string& name, CProfilPointer& holder, int a, int type, int b);
 
     // The pending start record (two 32-bit values) that a finished bar takes over.
     void SetPendingStartRecord(std::unique_ptr<std::array<int32_t, 2>> record);

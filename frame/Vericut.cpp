@@ -1,5 +1,6 @@
 #include "frame/Vericut.h"
 
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +13,13 @@
 namespace {
 
 enum class LoadResult { Loaded, Missing, Broken };
+
+// Writers of "Vericut.xml" read, change and replace the whole file; they take turns.
+std::mutex& WriteLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 LoadResult LoadStructure(const std::filesystem::path& file, std::vector<MACHINEDATASET>& entries)
 {
@@ -115,6 +123,7 @@ void CVericut::Read(const std::string& machine)
 
 bool CVericut::WriteEntry(const std::filesystem::path& file, const MACHINEDATASET& entry)
 {
+    std::lock_guard lock(WriteLock());
     std::vector<MACHINEDATASET> entries;
     if (LoadStructure(file, entries) == LoadResult::Broken)
         return false;  // never replace a file that could not be read

@@ -12,10 +12,16 @@
 #include "frame/ConfigFile.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/ProgressDialog.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/Machine_Krv.h"
+#include "machine/Spanneinheit.h"
+#include "machine/ToolStockManager.h"
+#include "production/TaskCoordination.h"
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
 #include "platform/Files.h"
@@ -78,6 +84,7 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
 {
     window_ = std::make_unique<HostMainWindow>(&strings_, [this](const std::string& line) { Print("[host window] " + line); });
     window_->SetAutoAnswerYes(options_.answerYes);
+    window_->SetImportFolder(options_.importFrom.string());
     manager_ = std::make_unique<CGlobalMachineManager>();
 }
 
@@ -259,6 +266,46 @@ void HostApp::Unload()
     loaded_ = false;
 }
 
+// What the machine set-up built, read from the module's objects.
+void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& report)
+{
+    const CMachine_Krv* machine = access.GetMachine();
+    if (machine == nullptr)
+        return;
+    report.machiningUnits = machine->m_Bearbeitungseinheiten.GetSize();
+    for (const auto& clamp : machine->m_Spanneinheiten)
+        if (clamp) {
+            report.clampPositions.push_back(clamp->m_dSpannposition);
+            if (clamp->m_pKontur && !clamp->m_pKontur->m_Quader.empty())
+                ++report.contoursBuilt;
+        }
+    for (const auto& unit : machine->m_Bearbeitungseinheiten)
+        if (unit && unit->GetKontur() && !unit->GetKontur()->m_Quader.empty())
+            ++report.contoursBuilt;
+    report.magazinePlaces = machine->m_Magazinplaetze.GetSize();
+    if (const CToolStockManager* stocks = machine->GetToolStockManager()) {
+        report.toolStocks = stocks->GetStockCount();
+        for (const auto& stock : stocks->GetStockList())
+            if (stock)
+                report.toolsInStock += stock->GetToolCount();
+    }
+    report.plcData = access.GetSavePLCDaten() != nullptr && access.GetPLCDaten() != nullptr;
+    report.workerThreadRunning =
+        access.GetTaskCoordination() != nullptr && access.GetTaskCoordination()->IsWorkerThreadRunning();
+}
+
+bool HostApp::Stop()
+{
+    CGlobalMachineAccess* access = loaded_ ? Access() : nullptr;
+    const bool hadMachine = access != nullptr && access->GetMachine() != nullptr;
+    // The access object's destructor stops the worker thread and waits for
+    // it before it frees anything the thread uses.
+    Unload();
+    if (hadMachine)
+        Print("machine torn down: worker thread stopped, machine, PLC data and machine data freed");
+    return true;
+}
+
 StartupReport HostApp::Start()
 {
     StartupReport report;
@@ -321,7 +368,9 @@ StartupReport HostApp::Start()
         }
 
         // Machine set-up (machine, PLC link, worker thread).
-        report.machineSetUp = access->InitMachine();
+        report.machineSetUp = access->InitMachine(&progress);
+        if (report.machineSetUp)
+            DescribeMachine(*access, report);
     }
 
     report.errors = window_->Errors();
@@ -337,11 +386,100 @@ StartupReport HostApp::Start()
     Print("  base-element files  " + count(report.baseElementFiles, "scripts"));
     Print("  macro headers       " + count(report.macroHeaders, "macros"));
     Print("  error help lines    " + count(report.helpLines, "lines"));
-    Print(std::string("  machine set-up      ") + (report.machineSetUp ? "done" : "not part of this build yet"));
+    Print(std::string("  machine set-up      ") + (report.machineSetUp ? "done" : "failed"));
+    if (report.machineSetUp) {
+        Print(krv::Format("  machining units     %d", report.machiningUnits));
+        std::string clamps;
+        for (double p : report.clampPositions)
+            clamps += krv::Format(" %.1f", p);
+        Print(krv::Format("  clamps              %zu at X%s", report.clampPositions.size(), clamps.c_str()));
+        Print(krv::Format("  magazine places     %d", report.magazinePlaces));
+        Print(krv::Format("  tools in stock      %d in %d stock(s)", report.toolsInStock, report.toolStocks));
+        Print(krv::Format("  contours built      %d", report.contoursBuilt));
+        Print(std::string("  PLC data            ") + (report.plcData ? "ready (no PLC link)" : "missing"));
+        Print(std::string("  worker thread       ") + (report.workerThreadRunning ? "running" : "not running"));
+    }
     Print(krv::Format("  errors reported     %zu", report.errors.size()));
     for (const std::string& e : report.errors)
         Print("    " + krv::Cp1252ToUtf8(e));
     return report;
+}
+
+// ---- Import of an older installation -----------------------------------------
+
+std::filesystem::path HostApp::DefaultTemplate()
+{
+#ifdef KRV_HOST_TEMPLATE
+    return KRV_HOST_TEMPLATE;
+#else
+    return {};
+#endif
+}
+
+bool HostApp::LayOutInstallation(const std::filesystem::path& templ, const std::filesystem::path& install,
+                                 std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::error_code ec;
+    if (templ.empty() || !std::filesystem::is_directory(templ, ec))
+        return fail("no template installation at " + templ.string());
+    if (Exists(install / "Registry.txt") || !krv::ListFolder(install, "*.reg", krv::ListKind::Files).empty())
+        return true;  // already an installation
+    std::filesystem::create_directories(install, ec);
+    // The files that the import writes are not taken from the template.
+    auto written = [](const std::filesystem::path& p) {
+        const std::string name = p.filename().string();
+        return krv::WildcardMatch("SYSTEM_DATA.TXT*", name) || krv::WildcardMatch("MachineData*.xml", name) ||
+               krv::WildcardMatch("MachineInitData_*", name) || krv::WildcardMatch("ToolStockManager_*", name) ||
+               krv::WildcardMatch(CConfigFile::kFileName, name);
+    };
+    for (auto it = std::filesystem::recursive_directory_iterator(templ, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path rel = std::filesystem::relative(it->path(), templ, ec);
+        const std::filesystem::path target = install / rel;
+        if (it->is_directory(ec)) {
+            std::filesystem::create_directories(target, ec);
+        } else if (!written(it->path()) && !Exists(target)) {
+            std::filesystem::copy_file(it->path(), target, ec);
+            if (ec)
+                return fail("cannot copy " + it->path().string() + " to " + target.string() + ": " + ec.message());
+        }
+    }
+    if (ec)
+        return fail("cannot lay out " + install.string() + " from " + templ.string() + ": " + ec.message());
+    return true;
+}
+
+bool HostApp::Import(const std::filesystem::path& from)
+{
+    std::string error;
+    const std::filesystem::path templ = options_.templateDir.empty() ? DefaultTemplate() : options_.templateDir;
+    if (!LayOutInstallation(templ, options_.install, &error)) {
+        Print("krvhost: " + error);
+        return false;
+    }
+    if (!Load())
+        return false;
+    CGlobalMachineAccess* access = Access();
+    if (access == nullptr || !access->InitDirectories()) {
+        Print("import stopped: the machine's directories could not be read from Settings.xml");
+        return false;
+    }
+    Print("configuration directory: " + access->m_strDirKonfiguration);
+    std::unique_ptr<CImportKonfiguration_Krv> import;
+    // The access object's factory, or this model's import itself while the
+    // factory hands none out.
+    if (!access->CreateImportKonfiguration(import) || !import)
+        import = std::make_unique<CImportKonfiguration_Krv>();
+    const bool ok = import->ImportStarten(std::filesystem::absolute(from).string());
+    for (const std::string& line : import->GetMeldungen())
+        Print("  " + krv::Cp1252ToUtf8(line));
+    Print(ok ? "import: done" : "import: failed");
+    return ok;
 }
 
 }  // namespace krvhost

@@ -24,6 +24,8 @@ struct HostOptions {
     std::filesystem::path strings;      // string table; empty: <install>/../host/strings.txt or the shipped one
     std::filesystem::path registry;     // registry stand-in; empty: KRV_SETTINGS, <install>/Registry.txt or the one <install>/*.reg
     bool answerYes = false;             // automatic answer to the module's questions
+    std::filesystem::path importFrom;   // the answer to the import folder question (see Import)
+    std::filesystem::path templateDir;  // a new installation's layout (Import); empty: the shipped example
     std::function<void(const std::string&)> out;  // printed lines (nullptr: stdout)
 };
 
@@ -39,6 +41,15 @@ struct StartupReport {
     int macroHeaders = -1;
     int helpLines = -1;
     bool machineSetUp = false;
+    // What the machine set-up built (filled when it succeeded).
+    int machiningUnits = 0;
+    std::vector<double> clampPositions;  // one per clamp unit
+    int magazinePlaces = 0;
+    int toolStocks = 0;
+    int toolsInStock = 0;
+    int contoursBuilt = 0;               // spindle and clamp contours that hold boxes
+    bool workerThreadRunning = false;
+    bool plcData = false;
     std::vector<std::string> errors;  // every error the module reported
 };
 
@@ -56,11 +67,30 @@ public:
     // The start-up of the installation: directories, machine variables, box
     // files, script and help files, then a summary. Loads first when needed.
     StartupReport Start();
+    // Tears the module's machine down (the access object goes, which stops
+    // the worker thread and frees the machine) and unloads the module.
+    bool Stop();
 
     CGlobalMachineManager& Manager() { return *manager_; }
     HostMainWindow& Window() { return *window_; }
     CGlobalMachineAccess* Access() const;
     const std::map<unsigned, std::string>& Strings() const { return strings_; }
+
+    // Imports an older installation's configuration folder into the
+    // installation: lays the installation out first when it has no registry
+    // stand-in yet (LayOutInstallation), loads the module, reads the
+    // directories and runs the module's configuration import. True when the
+    // import answered true.
+    bool Import(const std::filesystem::path& from);
+    // A new installation in install from a template installation: its
+    // folders, registry stand-in, settings, box files, scripts and help texts,
+    // without the files that the import writes (the machine variables,
+    // machine data, tool stock and main configuration). Nothing is replaced
+    // in an existing installation. False with the reason in *error.
+    static bool LayOutInstallation(const std::filesystem::path& templ, const std::filesystem::path& install,
+                                   std::string* error = nullptr);
+    // The template of new installations when the options name none.
+    static std::filesystem::path DefaultTemplate();
 
     // Where the module is looked for when the options name none.
     static std::vector<std::filesystem::path> ModuleCandidates();
@@ -69,6 +99,7 @@ public:
 
 private:
     bool LoadModule();
+    void DescribeMachine(CGlobalMachineAccess& access, StartupReport& report);
     void FillManagerDirectories();
     void Unload();
 

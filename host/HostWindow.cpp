@@ -1,6 +1,7 @@
 #include "host/HostWindow.h"
 
 #include "frame/FehlerDaten.h"
+#include "frame/ImportKonfiguration.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
@@ -68,6 +69,12 @@ void HostMainWindow::SetAutoAnswerYes(bool yes)
     answerYes_ = yes;
 }
 
+void HostMainWindow::SetImportFolder(std::string folder)
+{
+    std::lock_guard lock(mutex_);
+    importFolder_ = std::move(folder);
+}
+
 void HostMainWindow::Close()
 {
     std::lock_guard lock(mutex_);
@@ -110,6 +117,19 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
             isError = icon == 0x10 || icon == 0x30;  // stop, exclamation
             line = krv::Format("message: %s", body.c_str());
         }
+    } else if (msg == kImportFolderQuestionMessage) {
+        std::string folder;
+        {
+            std::lock_guard lock(mutex_);
+            folder = importFolder_;
+        }
+        const auto* question = dynamic_cast<const krv::FolderQuestionPayload*>(payload);
+        if (question != nullptr && question->answer && !folder.empty()) {
+            *question->answer = folder;
+            answer = 1;
+        }
+        line = "folder question: " + (question ? question->title : std::string()) + " -> " +
+               (folder.empty() ? std::string("cancelled") : folder);
     } else if (msg == kMsgFertig) {
         line = krv::Format("finish report (wParam %lu)", static_cast<unsigned long>(wParam));
     } else if (msg == kMsgAnzeige) {

@@ -28,6 +28,9 @@ public:
 
     // Answer to yes/no questions: true = Yes (6), false = No (7). OK boxes get 1.
     void SetAutoAnswerYes(bool yes);
+    // The answer to the module's question for the folder of an older
+    // installation to import (empty: the question is cancelled).
+    void SetImportFolder(std::string folder);
     void Close();
 
     // Everything the window took, one line per message.
@@ -49,6 +52,7 @@ private:
     std::vector<std::string> errors_;
     std::map<unsigned, std::size_t> counts_;
     bool answerYes_ = false;
+    std::string importFolder_;
     bool alive_ = true;
 };
 

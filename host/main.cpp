@@ -13,8 +13,13 @@ int Usage()
                  "usage: krvhost --version\n"
                  "       krvhost start --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
                  "                     [--answer yes|no]\n"
+                 "       krvhost import --from OLD --install DIR [--template DIR] [--module PATH]\n"
+                 "                     [--strings FILE] [--answer yes|no]\n"
                  "  start   starts the installation in DIR: directories, machine variables,\n"
-                 "          box files, script and help files, and prints what it loaded\n");
+                 "          box files, script and help files, the machine set-up, prints what\n"
+                 "          it built and tears the machine down again\n"
+                 "  import  imports the configuration folder OLD of an older installation into\n"
+                 "          the installation DIR (laid out from the template when it is new)\n");
     return 2;
 }
 
@@ -26,10 +31,12 @@ int main(int argc, char** argv)
         std::printf("krvhost %s\n", KRV_VERSION);
         return 0;
     }
-    if (argc < 2 || std::strcmp(argv[1], "start") != 0)
+    if (argc < 2 || (std::strcmp(argv[1], "start") != 0 && std::strcmp(argv[1], "import") != 0))
         return Usage();
+    const bool import = std::strcmp(argv[1], "import") == 0;
 
     krvhost::HostOptions options;
+    options.answerYes = import;  // asked on the command line: the import question is answered yes
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -41,16 +48,25 @@ int main(int argc, char** argv)
             options.strings = argv[++i];
         else if (arg == "--registry" && hasValue)
             options.registry = argv[++i];
+        else if (arg == "--from" && hasValue && import)
+            options.importFrom = argv[++i];
+        else if (arg == "--template" && hasValue && import)
+            options.templateDir = argv[++i];
         else if (arg == "--answer" && hasValue)
             options.answerYes = std::strcmp(argv[++i], "yes") == 0;
         else
             return Usage();
     }
-    if (options.install.empty())
+    if (options.install.empty() || (import && options.importFrom.empty()))
         return Usage();
+    if (import) {
+        krvhost::HostApp app(options);
+        return app.Import(options.importFrom) ? 0 : 1;
+    }
 
     krvhost::HostApp app(options);
     const krvhost::StartupReport report = app.Start();
-    const bool ok = report.initDll && report.directories && report.errors.empty();
+    const bool ok = report.initDll && report.directories && report.machineSetUp && report.errors.empty();
+    app.Stop();
     return ok ? 0 : 1;
 }

@@ -1,3 +1,174 @@
 #include "machine/MachineData_Krv.h"
 
+#include <atomic>
+
+#include "collision/ContourClamp.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/Helpers.h"
+#include "frame/CamXmlData.h"
+#include "frame/FehlerDaten.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/Spanneinheit.h"
+#include "ncgen/AxisIndexFromChannel.h"
+#include "platform/Files.h"
+
 IMPLEMENT_SERIAL(CMachineData_Krv, CMachineData, VERSIONABLE_SCHEMA | 17)
+
+namespace {
+
+std::atomic<CMachineData_Krv::ClampContourBuilder> g_ClampContourBuilder{nullptr};
+
+// Message-box style of the load warnings (exclamation icon, OK).
+constexpr unsigned kMbWarning = 0x30;
+// Error number of a machine-data file that could not be written.
+constexpr int kFehlerMaschinendatenSchreiben = 34757;
+
+void ReportWriteFailure(const std::filesystem::path& dir)
+{
+    CHWQFehlerInfo info;
+    info.SetFehler(kFehlerMaschinendatenSchreiben, 1,
+                   "Maschinendaten konnten nicht geschrieben werden: " +
+                       krv::JoinPath(dir, std::string(CMachineData::kXmlFileName) + "_2.xml").string());
+}
+
+}  // namespace
+
+void CMachineData_Krv::SetClampContourBuilder(ClampContourBuilder builder)
+{
+    g_ClampContourBuilder.store(builder);
+}
+
+CMachineData_Krv::ClampContourBuilder CMachineData_Krv::GetClampContourBuilder()
+{
+    return g_ClampContourBuilder.load();
+}
+
+std::filesystem::path CMachineData_Krv::ConfigurationDirectory(const CGlobalMachineAccess* access)
+{
+    return access ? krv::FromWindowsPath(access->m_strDirKonfiguration) : std::filesystem::path();
+}
+
+bool CMachineData_Krv::CreateXmlFile(CGlobalMachineAccess* access)
+{
+    const std::filesystem::path dir = ConfigurationDirectory(access);
+    if (dir.empty())
+        return false;
+    CCamXmlData xml;
+    if (!xml.Create(dir, kXmlFileName, kXmlDocumentName) || !CreateXmlStructure(xml) || !xml.Save())
+        return false;
+    return WriteXml(access);
+}
+
+bool CMachineData_Krv::WriteXml(CGlobalMachineAccess* access)
+{
+    const std::filesystem::path dir = ConfigurationDirectory(access);
+    if (dir.empty())
+        return false;
+    CCamXmlData xml;
+    if (!xml.Open(dir, kXmlFileName))
+        return false;
+    if (!CMachineData::WriteXml(xml))
+        return false;
+    return xml.Save();
+}
+
+void CMachineData_Krv::RepairRapidSpeeds()
+{
+    const int i = GetAxisIndexFromChannel(3);
+    if (i < 0 || static_cast<std::size_t>(i) >= m_AxisDataArray.size())
+        return;
+    CAxisData& axis = m_AxisDataArray[static_cast<std::size_t>(i)];
+    axis.m_X_RapidFeedSpeed = 55.0;
+    axis.m_Y_RapidFeedSpeed = 30.0;
+    axis.m_Z_RapidFeedSpeed = 30.0;
+    axis.m_B_RapidFeedSpeed = 167.0;
+    axis.m_C_RapidFeedSpeed = 167.0;
+}
+
+bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
+{
+    const std::filesystem::path dir = ConfigurationDirectory(access);
+    CCamXmlData xml;
+    if (!dir.empty() && xml.Open(dir, kXmlFileName)) {
+        if (!ReadXml(xml))
+            return false;
+        if (xml.SetDataRootNodeGetVersionNr(kDataNode) < kRapidSpeedVersion)
+            RepairRapidSpeeds();
+    } else {
+        // No XML file: the newest init archive, which must exist.
+        std::string archive;
+        const std::string pattern = krv::JoinPath(dir, std::string(kArchivePrefix) + "*").string();
+        if (dir.empty() || GetLatestVersionFile(archive, pattern, kArchiveVersion) < 0) {
+            PostAfxMessageBox("Error: no machine data in " + dir.string() + " (neither " + kXmlFileName +
+                                  "_2.xml nor " + kArchivePrefix + "*)",
+                              kMbWarning);
+            return false;
+        }
+        if (!LoadInitData(access)) {
+            PostAfxMessageBox(GetLastLoadMessage(), kMbWarning);
+            return false;
+        }
+        xml.SetNeedUpdate();
+        // The archive holds no axis speeds: one record per machining unit, as
+        // the XML reader gives documents that predate them.
+        if (m_AxisDataArray.size() < m_AxisBoundariesArray.size())
+            m_AxisDataArray.resize(m_AxisBoundariesArray.size());
+        RepairRapidSpeeds();
+    }
+    if (!xml.GetNeedUpdate())
+        return true;
+    CCamXmlData fresh;
+    if (!fresh.Create(dir, kXmlFileName, kXmlDocumentName) || !CreateXmlStructure(fresh) || !fresh.Save() ||
+        !WriteXml(access)) {
+        ReportWriteFailure(dir);
+        return false;
+    }
+    return true;
+}
+
+bool CMachineData_Krv::SetClampValuesFromVariables(const CStoerkonturVariableArray* variables)
+{
+    double value = 0.0;
+    if (!BerechneVariablenAusdruck(&value, "Spannbockruecken_Y1", variables))
+        return false;
+    m_dAnschlagPos_Y1 = value;
+    if (!BerechneVariablenAusdruck(&value, "Aufspannung_1_Y_Max", variables))
+        return false;
+    m_dAufspannung_1_MaxKoll_Y = value;
+    if (!BerechneVariablenAusdruck(&value, "Aufspannung_1_Z_Max", variables))
+        return false;
+    m_dAufspannung_1_MaxKoll_Z = value;
+    double y = 0.0, z = 0.0;
+    if (!BerechneVariablenAusdruck(&y, "SpannbockNullpunkt_Y", variables))
+        return false;
+    if (!BerechneVariablenAusdruck(&z, "SpannbockNullpunkt_Z", variables))
+        return false;
+    for (CClampData& clamp : m_ClampDataArray) {
+        clamp.m_Y_Position = y;
+        clamp.m_Z_Position = z;
+    }
+    return true;
+}
+
+bool CMachineData_Krv::LoadAndPrepare(CGlobalMachineAccess* access)
+{
+    if (access == nullptr)
+        return false;
+    if (!Load(access) || !SetClampValuesFromVariables(access->GetMaschinenVariablen()))
+        return false;
+    if (m_ClampDataArray.empty())
+        return false;
+    const ClampContourBuilder builder = GetClampContourBuilder();
+    if (builder == nullptr)
+        return true;
+    CSpanneinheit unit(m_ClampDataArray.front());
+    std::unique_ptr<CContourClamp> contour = builder(unit, access);
+    if (!contour)
+        return false;
+    CVektor min, max;
+    if (!contour->GetMinMax(min, max))
+        return false;
+    m_Spannbock_max_Z_Max = max.z;
+    return true;
+}

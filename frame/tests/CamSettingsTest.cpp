@@ -1,5 +1,8 @@
 #include "frame/CamSettings.h"
 
+#include <thread>
+#include <vector>
+
 #include "frame/CamRegKey.h"
 #include "frame/GlobalMachineAccess_Krv.h"
 #include "frame/MachineIdentifier.h"
@@ -160,5 +163,25 @@ TEST_F(CamSettingsTest, InitDirectoriesFailsWithoutItsDirectories)
         EXPECT_FALSE(access.InitDirectories());
         EXPECT_EQ(access.m_strDirKonfiguration, "/c");
         EXPECT_EQ(access.m_strDirSystem, "/s");
+    }
+}
+
+TEST_F(CamSettingsTest, ConcurrentMachineEntriesAreAllKept)
+{
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([i] {
+            CCamSettings settings;
+            const CMachineIdentifier machine(8, 1, "M" + std::to_string(i));
+            EXPECT_TRUE(settings.AddDirectory(5, "/conf/" + std::to_string(i), machine));
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < 8; ++i) {
+        CCamSettings settings;
+        std::string dir;
+        EXPECT_TRUE(settings.GetDirectory(5, dir, CMachineIdentifier(8, 1, "M" + std::to_string(i)))) << i;
+        EXPECT_EQ(dir, "/conf/" + std::to_string(i));
     }
 }

@@ -53,6 +53,22 @@ TEST_F(ConfigFileTest, RewriteKeepsForeignLinesByteForByte)
     EXPECT_EQ(back.m_RealMachine.GetSubType(), 1);
 }
 
+TEST_F(ConfigFileTest, KeyWrittenTwiceIsReplacedBothTimes)
+{
+    manager_->m_strDirMainKonfiguration = dir_.string();
+    WriteFile(dir_ / "MainKonfiguration.txt",
+              "11.0\nSERIELL_COM_BARCODE_AKTIV:0\nINDEX_SERIELL_COM_BARCODE_AKTIV:0\n"
+              "; added by hand\nINDEX_SERIELL_COM_BARCODE_AKTIV:2\n");
+    CConfigFile config;
+    ASSERT_TRUE(config.SetBarcodeLeser(1, 5));
+    const std::string text = ReadFile(dir_ / "MainKonfiguration.txt");
+    EXPECT_EQ(text.rfind("11.0\nSERIELL_COM_BARCODE_AKTIV:1\nINDEX_SERIELL_COM_BARCODE_AKTIV:5\n"
+                         "; added by hand\nINDEX_SERIELL_COM_BARCODE_AKTIV:5\n", 0), 0u);
+    CConfigFile back;
+    ASSERT_TRUE(back.LeseMainKonfiguration(dir_ / "MainKonfiguration.txt"));
+    EXPECT_EQ(back.m_nIndexSeriellComBarcode, 5);
+}
+
 TEST_F(ConfigFileTest, ConcurrentWritersLeaveOneCompleteFile)
 {
     manager_->m_strDirMainKonfiguration = dir_.string();

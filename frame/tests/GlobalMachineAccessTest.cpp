@@ -78,8 +78,9 @@ TEST_F(GlobalMachineAccessTest, NotchKindChoosesGeneratorWithFallback)
         std::fill(std::begin(g_calls), std::end(g_calls), 0);
         EXPECT_EQ(access.BerechneMakroGeometrie(c.kind, nullptr, nullptr, 1, 2, nullptr, nullptr), c.result);
         EXPECT_EQ(g_calls[0], c.standardCalls);
-        if (c.generatorSlot > 0)
+        if (c.generatorSlot > 0) {
             EXPECT_EQ(g_calls[c.generatorSlot], 1);
+        }
     }
     // The fallback after kind 9 sees the flags the kind-9 generator left.
     access.BerechneMakroGeometrie(9, nullptr, nullptr, 1, 2, nullptr, nullptr);

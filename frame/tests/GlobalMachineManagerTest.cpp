@@ -3,6 +3,8 @@
 #include "frame/GlobalMachineAccess_Krv.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameTestFixture.h"
+#include "machine/Machine.h"
+#include "machine/SaveMachine.h"
 
 class GlobalMachineManagerTest : public FrameHostTest {
 protected:
@@ -88,4 +90,31 @@ TEST_F(GlobalMachineManagerTest, PendingStartRecordMovesOnce)
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ((*taken)[1], 9);
     EXPECT_EQ(manager_->TakePendingStartRecord(), nullptr);
+}
+
+TEST_F(GlobalMachineManagerTest, MachineLockThroughTheManager)
+{
+    manager_->m_RealMachine = CMachineIdentifier(8, 1);
+    CPointerSaveMachine none;
+    EXPECT_FALSE(manager_->GetPointerSaveMachine(none, 8, "Caller.cpp", 1));  // no proxy held
+    EXPECT_FALSE(manager_->ReleasePointerSaveMachine(none));
+
+    CMachine machine;
+    CSaveMachine proxy(&machine);
+    proxy.SetLockWait(1, std::chrono::milliseconds(1));
+    Entry(8)->m_pSaveMachine = &proxy;
+    {
+        CPointerSaveMachine first;
+        CPointerSaveMachine second;
+        ASSERT_TRUE(manager_->GetPointerSaveMachine(first, -2, "Caller.cpp", 42));  // -2: the real machine
+        EXPECT_EQ(first.GetPointerMachine(), &machine);
+        EXPECT_EQ(first.GetSourceFile(), "Caller.cpp");
+        EXPECT_EQ(first.GetLine(), 42);
+        EXPECT_FALSE(manager_->GetPointerSaveMachine(second, 8, "Other.cpp", 7));
+        EXPECT_FALSE(manager_->ReleasePointerSaveMachine(second));  // holds nothing, releases nothing
+        EXPECT_TRUE(manager_->ReleasePointerSaveMachine(first));
+        EXPECT_FALSE(first.IsHolding());
+        EXPECT_TRUE(manager_->GetPointerSaveMachine(second, 8, "Other.cpp", 7));
+    }
+    Entry(8)->m_pSaveMachine = nullptr;
 }

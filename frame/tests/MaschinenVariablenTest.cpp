@@ -150,8 +150,9 @@ TEST(BerechneVariablenAusdruckTest, TermsOfNumbersAndNames)
     for (const Fall& f : faelle) {
         double wert = -1.0;
         EXPECT_EQ(BerechneVariablenAusdruck(&wert, f.term, &v), f.ok) << f.term;
-        if (f.ok)
+        if (f.ok) {
             EXPECT_DOUBLE_EQ(wert, f.wert) << f.term;
+        }
     }
     double wert = -1.0;
     EXPECT_TRUE(BerechneVariablenAusdruck(&wert, "4 + 1", nullptr));

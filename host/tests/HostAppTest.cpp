@@ -97,7 +97,11 @@ TEST_F(HostAppTest, StartsTheInstallationThroughTheModule)
     EXPECT_EQ(report.boxFiles.at("SPANNBOCK_QUADER.TXT"), 1) << printed_;
     EXPECT_EQ(report.baseElementFiles, 2);
     EXPECT_EQ(report.helpLines, 2);
-    EXPECT_TRUE(report.errors.empty()) << printed_;
+    // This installation has no machine data: the machine set-up reports
+    // that and nothing else (HostStartupTest brings a full machine up).
+    EXPECT_FALSE(report.machineSetUp);
+    for (const std::string& e : report.errors)
+        EXPECT_NE(e.find("no machine data"), std::string::npos) << e;
     EXPECT_NE(printed_.find("start-up summary"), std::string::npos);
     // The module's objects are reached through the host's manager.
     ASSERT_NE(app.Access(), nullptr);

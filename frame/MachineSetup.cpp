@@ -1,0 +1,199 @@
+// Machine set-up and tear-down of the access object: InitMachine brings up
+// the machine of this model from the installation, the destructor frees what
+// it made, in a fixed order.
+//
+// The worker thread of the task coordination reads the machine variables,
+// the machine data, the machine and the PLC data. A repeated set-up therefore
+// stops it (and waits for it) before it replaces the first of them, and the
+// tear-down stops it before it deletes anything. Proxies go before the
+// objects they guard.
+
+#include "foundation/Helpers.h"
+#include "foundation/Tesselation.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/ImportKonfiguration_Krv.h"
+#include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Machine_Krv.h"
+#include "machine/SaveMachine.h"
+#include "macros/BasisFile.h"
+#include "macros/MakroListenElement.h"
+#include "platform/Files.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/SavePLC_Daten.h"
+#include "production/TaskCoordination.h"
+#include "ui/ClampPositionConfigDialog.h"
+
+namespace {
+
+constexpr int kMachineType = 8;
+constexpr double kSystemDataVersion = 2.0;
+
+// Host texts of the set-up steps.
+constexpr unsigned kTextDirectories = 34755;
+constexpr unsigned kTextVariablesMissing = 35085;
+constexpr unsigned kTextVariables = 34756;
+constexpr unsigned kTextUpgrade = 35002;
+constexpr unsigned kTextMachineData = 34757;
+constexpr unsigned kTextScriptFiles = 34759;
+constexpr unsigned kMbOk = 0;
+
+// Shows the host's text in a message box with an OK button; the step fails.
+bool Fail(unsigned textId)
+{
+    PostAfxMessageBox(textId, kMbOk);
+    return false;
+}
+
+}  // namespace
+
+CGlobalMachineAccess::CGlobalMachineAccess()
+{
+    if (g_pGlobalMachineManager != nullptr)
+        m_MachineIdentifier = g_pGlobalMachineManager->GetRealMachineID();
+}
+
+CGlobalMachineAccess::~CGlobalMachineAccess()
+{
+    // The module-wide tessellation results, then the base-element files.
+    CTesselation::ErgebnisFreigeben();
+    m_BasisFiles.clear();
+    TearDownMachine();
+}
+
+bool CGlobalMachineAccess::InitMachine(krv::ProgressDialog*)
+{
+    return false;
+}
+
+void CGlobalMachineAccess::StopWorkerThread()
+{
+    if (m_pTaskCoordination != nullptr)
+        m_pTaskCoordination->Stop();
+}
+
+void CGlobalMachineAccess::TearDownMachine()
+{
+    if (m_pTaskCoordination != nullptr) {
+        m_pTaskCoordination->Stop();
+        m_pTaskCoordination = nullptr;
+        m_ownTaskCoordination.reset();
+    }
+    m_pSaveMachine = nullptr;
+    m_ownSaveMachine.reset();
+    m_pMachine = nullptr;
+    m_ownMachine.reset();
+    m_pSavePLCDaten = nullptr;
+    m_ownSavePLCDaten.reset();
+    m_pPLCDaten = nullptr;
+    m_ownPLCDaten.reset();
+    m_pMachineData = nullptr;
+    m_ownMachineData.reset();
+    m_pMaschinenVariablen.reset();
+}
+
+CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv()
+{
+    // The dialog borrows the machine's clamp units: it goes first.
+    m_pClampPositionDialog = nullptr;
+    m_ownClampPositionDialog.reset();
+}
+
+bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
+{
+    // A worker thread of an earlier set-up reads what the steps below
+    // replace, beginning with the machine variables: it ends first. It is
+    // started again only at the end of a successful set-up.
+    StopWorkerThread();
+
+    // 1. Directories.
+    if (!InitDirectories())
+        return Fail(kTextDirectories);
+
+    // 2. A new, empty machine-variables array; it stays even when a later step fails.
+    m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
+
+    // 3. The machine-variables file; an older installation's configuration is
+    // imported when it is missing.
+    const std::filesystem::path configuration = krv::FromWindowsPath(m_strDirKonfiguration);
+    const std::filesystem::path variablesPath = krv::JoinPath(configuration, kSystemDataFileName);
+    std::error_code ec;
+    if (!std::filesystem::exists(variablesPath, ec)) {
+        PostAfxMessageBox(kTextVariablesMissing, kMbOk);
+        // An empty source folder: the import asks the user for it.
+        CImportKonfiguration_Krv import;
+        if (!import.ImportStarten(std::string()))
+            return Fail(kTextVariables);
+    }
+
+    // 4. The variables file at version 2.0.
+    const std::string configurationDir =
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryKonfiguration(kMachineType)
+                                           : m_strDirKonfiguration;
+    if (!UpgradeSystemData(configurationDir, kSystemDataVersion))
+        return Fail(kTextUpgrade);
+
+    // 5. The machine variables.
+    if (!LeseVariablenDatei(*m_pMaschinenVariablen, variablesPath))
+        return Fail(kTextVariables);
+
+    // 6. The machine data.
+    m_pMachineData = nullptr;
+    m_ownMachineData = std::make_unique<CMachineData_Krv>();
+    m_pMachineData = m_ownMachineData.get();
+    if (!m_pMachineData->LoadAndPrepare(this))
+        return Fail(kTextMachineData);
+
+    // 7. Base-element files and macro headers.
+    if (!LoadBasisElementFiles(progress))
+        return Fail(kTextScriptFiles);
+
+    // 8. A new task coordination (its worker thread has already ended).
+    m_pTaskCoordination = nullptr;
+    m_ownTaskCoordination.reset();
+    m_ownTaskCoordination = std::make_unique<CTaskCoordination_Krv>();
+    m_pTaskCoordination = m_ownTaskCoordination.get();
+
+    // 9. The spindle box file; a missing or faulty one does not stop the set-up.
+    m_StoerkonturDateien.assign(1, CStoerkonturDatei());
+    m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(),
+                                       krv::JoinPath(configuration, kSpindelQuaderDatei), 0, nullptr);
+
+    // The clamp-position dialog borrows the old machine's clamp units.
+    m_pClampPositionDialog = nullptr;
+    m_ownClampPositionDialog.reset();
+
+    // 10. The machine and its proxy (the proxy goes first).
+    m_pSaveMachine = nullptr;
+    m_ownSaveMachine.reset();
+    m_pMachine = nullptr;
+    m_ownMachine.reset();
+    m_ownMachine = std::make_unique<CMachine_Krv>();
+    m_pMachine = m_ownMachine.get();
+    m_pMachine->InitMachine(this);
+    m_ownSaveMachine = std::make_unique<CSaveMachine>(m_pMachine);
+    m_pSaveMachine = m_ownSaveMachine.get();
+
+    // 11. The PLC data and their proxy.
+    m_pSavePLCDaten = nullptr;
+    m_ownSavePLCDaten.reset();
+    m_pPLCDaten = nullptr;
+    m_ownPLCDaten.reset();
+    m_ownPLCDaten = std::make_unique<CPLC_Daten_Krv>();
+    m_pPLCDaten = m_ownPLCDaten.get();
+    m_ownSavePLCDaten = std::make_unique<CSavePLC_Daten>(m_pPLCDaten);
+    m_pSavePLCDaten = m_ownSavePLCDaten.get();
+
+    // 12. The clamp-position dialog on the machine's clamp units, without parent.
+    m_ownClampPositionDialog = std::make_unique<CClampPositionConfigDialog>(&m_pMachine->m_Spanneinheiten, nullptr);
+    m_pClampPositionDialog = m_ownClampPositionDialog.get();
+
+    // 13. The worker thread, now that everything it uses exists.
+    m_pTaskCoordination->StartWorkerThread();
+
+    // 14.
+    return true;
+}

@@ -1,0 +1,224 @@
+// Machine set-up and tear-down on a copy of the example installation.
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Machine_Krv.h"
+#include "machine/SaveMachine.h"
+#include "platform/HostWindow.h"
+#include "platform/Settings.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/SavePLC_Daten.h"
+#include "production/TaskCoordination.h"
+#include "ui/ClampPositionConfigDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MachineSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("krv_setup_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root_, fs::copy_options::recursive);
+        ASSERT_TRUE(krv::Settings::Instance().Load(root_ / "krv-settings.reg"));
+
+        manager_.m_pMainWindow = &window_;
+        for (unsigned id : {34755u, 34756u, 34757u, 34759u, 35002u, 35085u})
+            manager_.m_StringTable[id] = "text " + std::to_string(id);
+        manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
+        manager_.m_ActivMachine = manager_.m_RealMachine;
+        manager_.m_MachineModules.resize(9);
+        manager_.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        g_pGlobalMachineManager = &manager_;
+        krv::SetHostLink(&manager_);
+        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
+        NewAccess();
+    }
+
+    void TearDown() override
+    {
+        manager_.m_MachineModules[8]->ResetMachineAccess();
+        EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+        CTaskCoordination::SetStartDelay(CTaskCoordination::kStartDelay);
+        krv::SetHostLink(nullptr);
+        g_pGlobalMachineManager = nullptr;
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void NewAccess()
+    {
+        manager_.m_MachineModules[8]->ResetMachineAccess();
+        manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
+        access_ = static_cast<CGlobalMachineAccess_Krv*>(manager_.GetMachineAccess(8));
+    }
+
+    fs::path Configuration() const { return root_ / "Machines/KRV_Default/Configuration"; }
+
+    // Waits until the worker thread has run a few cycles.
+    static bool WaitForCycles(const CTaskCoordination& tc, long cycles)
+    {
+        for (int i = 0; i < 300 && tc.GetCycleCount() < cycles; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return tc.GetCycleCount() >= cycles;
+    }
+
+    bool ShowedText(unsigned id)
+    {
+        const std::string text = manager_.LoadText(id);
+        for (const auto& m : window_.Messages())
+            if (m.msg == krv::kMessageBoxRequest && m.Text() == text)
+                return true;
+        return false;
+    }
+
+    fs::path root_;
+    krv::RecordingHostWindow window_;
+    CGlobalMachineManager manager_;
+    CGlobalMachineAccess_Krv* access_ = nullptr;
+};
+
+TEST_F(MachineSetupTest, BringsUpTheExampleMachineWithEveryObjectAndTheWorkerThread)
+{
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+
+    ASSERT_NE(access_->GetMaschinenVariablen(), nullptr);
+    EXPECT_GT(access_->GetMaschinenVariablen()->GetSize(), 0);
+    ASSERT_NE(access_->GetMachineData(), nullptr);
+    ASSERT_NE(access_->GetMachine(), nullptr);
+    ASSERT_NE(access_->GetSaveMachine(), nullptr);
+    EXPECT_EQ(access_->GetSaveMachine()->GetMachine(), access_->GetMachine());
+    ASSERT_NE(access_->GetPLCDaten(), nullptr);
+    ASSERT_NE(access_->GetSavePLCDaten(), nullptr);
+    EXPECT_EQ(access_->GetSavePLCDaten()->GetDaten(), access_->GetPLCDaten());
+    ASSERT_NE(access_->m_pClampPositionDialog, nullptr);
+    EXPECT_EQ(access_->m_pClampPositionDialog->GetClampList(), &access_->GetMachine()->m_Spanneinheiten);
+    ASSERT_EQ(access_->m_StoerkonturDateien.size(), 1u);
+    EXPECT_TRUE(access_->m_StoerkonturDateien[0].IstGelesen());
+
+    // The manager hands the objects out by machine type.
+    EXPECT_EQ(manager_.GetSaveMachinePointer(8), access_->GetSaveMachine());
+    EXPECT_EQ(manager_.GetSavePLCDatenPointer(8), access_->GetSavePLCDaten());
+
+    const CMachine_Krv& machine = *access_->GetMachine();
+    EXPECT_EQ(machine.GetMachineKey(), 8);
+    EXPECT_EQ(machine.m_Spanneinheiten.GetSize(), access_->GetMachineData()->m_nClampCount);
+    EXPECT_EQ(machine.m_Magazinplaetze.GetSize(),
+              static_cast<int>(access_->GetMachineData()->m_MagazinePlaceMainDataArray.size()));
+
+    CTaskCoordination_Krv* tc = access_->GetTaskCoordination();
+    ASSERT_NE(tc, nullptr);
+    EXPECT_TRUE(tc->IsWorkerThreadRunning());
+    EXPECT_TRUE(WaitForCycles(*tc, 3));
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 1);
+    EXPECT_FALSE(ShowedText(34757));
+}
+
+TEST_F(MachineSetupTest, SecondSetUpStopsTheFirstThreadAndEndsWithOneRunning)
+{
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    CTaskCoordination_Krv* first = access_->GetTaskCoordination();
+    ASSERT_TRUE(WaitForCycles(*first, 2));
+
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    EXPECT_NE(access_->GetMachine(), nullptr);
+    EXPECT_EQ(access_->GetSaveMachine()->GetMachine(), access_->GetMachine());
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 1);
+    EXPECT_TRUE(WaitForCycles(*access_->GetTaskCoordination(), 2));
+    // The dialog is on the new machine's clamp units.
+    EXPECT_EQ(access_->m_pClampPositionDialog->GetClampList(), &access_->GetMachine()->m_Spanneinheiten);
+}
+
+TEST_F(MachineSetupTest, FailedSecondSetUpLeavesTheThreadStoppedAndTheOldObjectsInPlace)
+{
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    ASSERT_TRUE(WaitForCycles(*access_->GetTaskCoordination(), 1));
+    const CMachine_Krv* machine = access_->GetMachine();
+    // The machine data cannot be had any more.
+    fs::remove(Configuration() / "MachineData_2.xml");
+    EXPECT_FALSE(access_->InitMachine(nullptr));
+    EXPECT_TRUE(ShowedText(34757));
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+    EXPECT_EQ(access_->GetMachine(), machine);
+}
+
+TEST_F(MachineSetupTest, TearDownStopsTheRunningThreadBeforeItFreesTheMachine)
+{
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    ASSERT_TRUE(WaitForCycles(*access_->GetTaskCoordination(), 3));
+    // The thread locks the machine in every cycle; freeing it under the
+    // running thread would be a use after free (the sanitizer build shows it).
+    manager_.m_MachineModules[8]->ResetMachineAccess();
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+    NewAccess();
+}
+
+TEST_F(MachineSetupTest, FailingStepsShowTheirTextAndAnswerFalse)
+{
+    struct Case {
+        const char* name;
+        fs::path remove;
+        unsigned text;
+    };
+    const Case cases[] = {
+        {"settings", root_ / "Configuration/Settings.xml", 34755},
+        {"machine data", Configuration() / "MachineData_2.xml", 34757},
+        {"script files", root_ / "Machines/KRV_Default/System", 34759},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root_, fs::copy_options::recursive);
+        fs::remove_all(c.remove);
+        window_.Clear();
+        NewAccess();
+        EXPECT_FALSE(access_->InitMachine(nullptr));
+        EXPECT_TRUE(ShowedText(c.text));
+        EXPECT_EQ(access_->GetTaskCoordination(), nullptr);
+        EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+    }
+}
+
+TEST_F(MachineSetupTest, MissingVariablesFileAsksForTheImportAndFailsWhenCancelled)
+{
+    fs::remove(Configuration() / "SYSTEM_DATA.TXT");
+    window_.SetDefaultAnswer(0);  // the folder question goes unanswered
+    EXPECT_FALSE(access_->InitMachine(nullptr));
+    EXPECT_TRUE(ShowedText(35085));
+    EXPECT_TRUE(ShowedText(34756));
+    ASSERT_NE(access_->GetMaschinenVariablen(), nullptr);
+    EXPECT_EQ(access_->GetMaschinenVariablen()->GetSize(), 0);
+}
+
+TEST_F(MachineSetupTest, MissingSpindleBoxFileDoesNotStopTheSetUp)
+{
+    fs::remove(Configuration() / "SPINDEL_QUADER.TXT");
+    EXPECT_TRUE(access_->InitMachine(nullptr));
+    EXPECT_FALSE(access_->m_StoerkonturDateien[0].IstGelesen());
+}
+
+TEST_F(MachineSetupTest, AccessWithoutSetUpDeletesOnlyItsMembers)
+{
+    // Objects lent by a caller are not the access object's.
+    CMachineData_Krv lent;
+    access_->m_pMachineData = &lent;
+    manager_.m_MachineModules[8]->ResetMachineAccess();
+    NewAccess();
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// This model's machine data: the XML file, the fallback to the init archive,
+// the repair of old files, the clamp values from the machine variables and
+// the highest clamp Z from the clamp contour.
+
+#include <gtest/gtest.h>
+
+#include "frame/CamXmlData.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Spanneinheit.h"
+#include "machine/tests/MachineDataTestSupport.h"
+
+namespace {
+
+CMachineData_Krv WithAxisData()
+{
+    CMachineData_Krv d;
+    d.m_AxisBoundariesArray.resize(2);
+    d.m_AxisDataArray.resize(2);
+    d.m_AxisDataArray[0].m_X_RapidFeedSpeed = 12.0;
+    d.m_AxisDataArray[0].m_A_RapidFeedSpeed = 99.0;
+    d.m_AxisDataArray[1].m_X_RapidFeedSpeed = 11.0;
+    d.m_ClampDataArray.resize(2);
+    d.m_Z_SicherheitAbsolut = 380.0;
+    return d;
+}
+
+void SetDataNodeVersion(const std::filesystem::path& dir, int version)
+{
+    CCamXmlData xml;
+    ASSERT_TRUE(xml.Open(dir, CMachineData::kXmlFileName));
+    ASSERT_TRUE(xml.SetDataRootNodeSetVersionNr(CMachineData::kDataNode, version));
+    ASSERT_TRUE(xml.Save());
+}
+
+CStoerkonturVariableArray ClampVariables()
+{
+    CStoerkonturVariableArray v;
+    v.Add("Spannbockruecken_Y1", 5.0);
+    v.Add("Aufspannung_1_Y_Max", 300.0);
+    v.Add("Aufspannung_1_Z_Max", 220.0);
+    v.Add("SpannbockNullpunkt_Y", -35.0);
+    v.Add("SpannbockNullpunkt_Z", 210.0);
+    return v;
+}
+
+std::unique_ptr<CContourClamp> BoxContour(CSpanneinheit& unit, CGlobalMachineAccess*)
+{
+    auto contour = std::make_unique<CContourClamp>();
+    contour->m_Quader.emplace_back(CVektor(0.0, unit.m_Y_Position, unit.m_Z_Position),
+                                   CVektor(100.0, unit.m_Y_Position + 50.0, unit.m_Z_Position + 40.0));
+    return contour;
+}
+
+}  // namespace
+
+TEST_F(MachineDataHostTest, KrvXmlFileRoundTripAndOldVersionRepair)
+{
+    CMachineData_Krv written = WithAxisData();
+    ASSERT_TRUE(written.CreateXmlFile(access_));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "MachineData_2.xml"));
+
+    CMachineData_Krv read;
+    ASSERT_TRUE(read.Load(access_));
+    EXPECT_EQ(read.m_Z_SicherheitAbsolut, 380.0);
+    ASSERT_EQ(read.m_AxisDataArray.size(), 2u);
+    EXPECT_EQ(read.m_AxisDataArray[0].m_X_RapidFeedSpeed, 12.0);  // version 17: nothing repaired
+
+    // A file of version 3 (no axis speeds yet) gets this model's rapid speeds
+    // for unit 1 (channel 3), and is written anew.
+    SetDataNodeVersion(dir_, 3);
+    CMachineData_Krv old;
+    ASSERT_TRUE(old.Load(access_));
+    ASSERT_EQ(old.m_AxisDataArray.size(), 2u);
+    const CAxisData& a = old.m_AxisDataArray[0];
+    EXPECT_EQ(a.m_X_RapidFeedSpeed, 55.0);
+    EXPECT_EQ(a.m_Y_RapidFeedSpeed, 30.0);
+    EXPECT_EQ(a.m_Z_RapidFeedSpeed, 30.0);
+    EXPECT_EQ(a.m_A_RapidFeedSpeed, 0.0);  // unchanged
+    EXPECT_EQ(a.m_B_RapidFeedSpeed, 167.0);
+    EXPECT_EQ(a.m_C_RapidFeedSpeed, 167.0);
+    EXPECT_EQ(old.m_AxisDataArray[1].m_X_RapidFeedSpeed, 0.0);
+    CCamXmlData xml;
+    ASSERT_TRUE(xml.Open(dir_, CMachineData::kXmlFileName));
+    EXPECT_EQ(xml.SetDataRootNodeGetVersionNr(CMachineData::kDataNode), 17.0);
+}
+
+TEST_F(MachineDataHostTest, KrvLoadFallsBackToTheInitArchive)
+{
+    CMachineData_Krv archived = WithAxisData();
+    archived.m_Z_SicherheitAbsolut = 420.0;
+    mdtest::WriteBytes(dir_ / "MachineInitData_17", mdtest::Store(archived));
+
+    CMachineData_Krv d;
+    ASSERT_TRUE(d.Load(access_));
+    EXPECT_EQ(d.m_Z_SicherheitAbsolut, 420.0);
+    EXPECT_EQ(d.m_ClampDataArray.size(), 2u);
+    ASSERT_EQ(d.m_AxisDataArray.size(), 2u);
+    EXPECT_EQ(d.m_AxisDataArray[0].m_X_RapidFeedSpeed, 55.0);
+    // The XML file is written from it.
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "MachineData_2.xml"));
+    CMachineData_Krv again;
+    ASSERT_TRUE(again.Load(access_));
+    EXPECT_EQ(again.m_Z_SicherheitAbsolut, 420.0);
+}
+
+TEST_F(MachineDataHostTest, KrvLoadFailsWithNeitherFileOrABrokenArchive)
+{
+    CMachineData_Krv d;
+    EXPECT_FALSE(d.Load(access_));
+    auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second, 0x30u);
+    EXPECT_NE(boxes[0].first.find("MachineInitData_"), std::string::npos);
+
+    window_.Clear();
+    mdtest::WriteBytes(dir_ / "MachineInitData_17", {0xFF, 0xFF, 0x11});
+    EXPECT_FALSE(d.Load(access_));
+    boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second, 0x30u);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "MachineData_2.xml"));
+}
+
+TEST(MachineDataKrvTest, ClampValuesFromVariables)
+{
+    CMachineData_Krv d;
+    d.m_ClampDataArray.resize(2);
+    CStoerkonturVariableArray vars = ClampVariables();
+    ASSERT_TRUE(d.SetClampValuesFromVariables(&vars));
+    EXPECT_EQ(d.m_dAnschlagPos_Y1, 5.0);
+    EXPECT_EQ(d.m_dAufspannung_1_MaxKoll_Z, 220.0);
+    EXPECT_EQ(d.m_ClampDataArray[1].m_Y_Position, -35.0);
+    EXPECT_EQ(d.m_ClampDataArray[1].m_Z_Position, 210.0);
+
+    // Without "Aufspannung_1_Z_Max": the two values before it are written, the clamps keep theirs.
+    CStoerkonturVariableArray partial;
+    partial.Add("Spannbockruecken_Y1", 7.0);
+    partial.Add("Aufspannung_1_Y_Max", 310.0);
+    partial.Add("SpannbockNullpunkt_Y", 1.0);
+    partial.Add("SpannbockNullpunkt_Z", 2.0);
+    CMachineData_Krv p;
+    p.m_ClampDataArray.resize(1);
+    p.m_ClampDataArray[0].m_Y_Position = -9.0;
+    EXPECT_FALSE(p.SetClampValuesFromVariables(&partial));
+    EXPECT_EQ(p.m_dAnschlagPos_Y1, 7.0);
+    EXPECT_EQ(p.m_dAufspannung_1_MaxKoll_Y, 310.0);
+    EXPECT_EQ(p.m_dAufspannung_1_MaxKoll_Z, 0.0);
+    EXPECT_EQ(p.m_ClampDataArray[0].m_Y_Position, -9.0);
+}
+
+TEST_F(MachineDataHostTest, KrvLoadAndPrepare)
+{
+    access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>(ClampVariables());
+    CMachineData_Krv noClamps;
+    ASSERT_TRUE(noClamps.CreateXmlFile(access_));
+    CMachineData_Krv d;
+    EXPECT_FALSE(d.LoadAndPrepare(access_));  // no clamp records
+
+    CMachineData_Krv withClamps = WithAxisData();
+    withClamps.m_Spannbock_max_Z_Max = 12.0;
+    ASSERT_TRUE(withClamps.CreateXmlFile(access_));
+    CMachineData_Krv::SetClampContourBuilder(nullptr);
+    CMachineData_Krv kept;
+    ASSERT_TRUE(kept.LoadAndPrepare(access_));
+    EXPECT_EQ(kept.m_Spannbock_max_Z_Max, 12.0);  // no contour builder: as loaded
+
+    CMachineData_Krv::SetClampContourBuilder(&BoxContour);
+    CMachineData_Krv prepared;
+    const bool ok = prepared.LoadAndPrepare(access_);
+    CMachineData_Krv::SetClampContourBuilder(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(prepared.m_ClampDataArray[0].m_Z_Position, 210.0);
+    CVektor min, max;
+    std::unique_ptr<CContourClamp> c = [&] {
+        CSpanneinheit unit(prepared.m_ClampDataArray[0]);
+        return BoxContour(unit, access_);
+    }();
+    ASSERT_TRUE(c->GetMinMax(min, max));
+    EXPECT_EQ(prepared.m_Spannbock_max_Z_Max, max.z);
+    EXPECT_NE(prepared.m_Spannbock_max_Z_Max, 12.0);
+}

@@ -1,0 +1,439 @@
+// The machine model of this machine: composition, initial state, answers and
+// magazine places, on a manager with an access object that lends its machine
+// data, task coordination and machine variables.
+
+#include "machine/Machine_Krv.h"
+
+#include <filesystem>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "collision/ContourClamp_Krv.h"
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Magazinplatz_Krv.h"
+#include "jobs/BgDaten.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolStockManager_Krv.h"
+#include "platform/HostWindow.h"
+#include "production/TaskCoordination.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MachineKrvTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("krv_machine_krv_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        manager_.m_pMainWindow = &window_;
+        manager_.m_StringTable = {{34547, "missing %1"}, {33505, "clamp %1 outside"}};
+        manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
+        manager_.m_ActivMachine = manager_.m_RealMachine;
+        manager_.m_MachineModules.resize(9);
+        manager_.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+        access_ = manager_.GetMachineAccess(8);
+        access_->m_strDirKonfiguration = dir_.string();
+        access_->m_pMachineData = &data_;
+        access_->m_pTaskCoordination = &tc_;
+        access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
+        g_pGlobalMachineManager = &manager_;
+        krv::SetHostLink(&manager_);
+
+        Variable("SpannbockNullpunkt_Y", 108.0);
+        Variable("SpannbockNullpunkt_Z", 65.0);
+        Variable("Spannbockruecken_Y1", 2.0);
+        Variable("Aufspannung_1_Y_Max", 300.0);
+        Variable("Aufspannung_1_Z_Max", 220.0);
+        Variable("Max_Z_Pos_Nierderhalter", 220.0);
+        Variable("X_Offset_Messanschlag", 0.0);
+        Variable("Y_Offset_Messanschlag", 0.0);
+        Variable("Z_Offset_Messanschlag", -300.0);
+        data_.m_VektorTischpositionen = {CVektor(0.0, 108.0, 0.0), CVektor(0.0, -340.0, 0.0)};
+
+        // The example's spindle box file, read with the example's variables.
+        const fs::path example = fs::path(KRV_SOURCE_DIR) / "examples/krv/Machines/KRV_Default/Configuration";
+        CStoerkonturVariableArray exampleVariables;
+        LeseVariablenDatei(exampleVariables, example / "SYSTEM_DATA.TXT");
+        CStoerkonturDatei spindle;
+        spindle.DateiLesen(&exampleVariables, example / "SPINDEL_QUADER.TXT", 0, nullptr);
+        access_->m_StoerkonturDateien.push_back(spindle);
+
+        CAxisBoundaries axes(0.0, 6000.0, -100.0, 300.0, -100.0, 500.0);
+        axes.m_A_Min_Pos = -360.0;
+        axes.m_A_Max_Pos = 360.0;
+        data_.m_AxisBoundariesArray = {axes};
+        data_.m_AntastAbstand = 15.0;
+        data_.m_Spannbock_X_Versatz = 10.0;
+        data_.m_fNiederhalter_max_Z_Ueberstand = 10.0;
+        SetClamps(4, 4);
+        SetPlaces({1, 1});
+    }
+
+    void TearDown() override
+    {
+        access_->m_pMachineData = nullptr;
+        access_->m_pTaskCoordination = nullptr;
+        access_->m_pSaveMachine = nullptr;
+        krv::SetHostLink(nullptr);
+        g_pGlobalMachineManager = nullptr;
+        manager_.m_MachineModules[8]->ResetMachineAccess();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Variable(const char* name, double value) { access_->m_pMaschinenVariablen->Add(name, value); }
+    void Variable(const char* name, const char* text) { access_->m_pMaschinenVariablen->Add(name, std::string(text)); }
+
+    void SetClamps(int count, int records)
+    {
+        data_.m_nClampCount = count;
+        data_.m_ClampDataArray.clear();
+        for (int i = 0; i < records; ++i) {
+            CClampData c;
+            c.m_Verschiebposition_Min = 100.0;
+            c.m_Verschiebposition_Max = 2000.0;
+            c.m_X_Kollision = 100.0 + i;
+            data_.m_ClampDataArray.push_back(c);
+        }
+    }
+
+    void SetPlaces(const std::vector<int>& stopTypes)
+    {
+        data_.m_MagazinePlaceMainDataArray.clear();
+        double x = 35.0;
+        for (int type : stopTypes) {
+            CMagazinePlaceMainData record;
+            record.m_nAnschlagTyp = type;
+            record.m_AnschlagPos = CVektor(x, 0.0, 0.0);
+            data_.m_MagazinePlaceMainDataArray.push_back(record);
+            x += 1000.0;
+        }
+    }
+
+    fs::path dir_;
+    krv::RecordingHostWindow window_;
+    CGlobalMachineManager manager_;
+    CGlobalMachineAccess* access_ = nullptr;
+    CMachineData_Krv data_;
+    CTaskCoordination_Krv tc_;
+};
+
+TEST_F(MachineKrvTest, IsBuiltFromTheMachineDataAndTheMachineVariables)
+{
+    SetClamps(3, 2);
+    CMachine_Krv machine;
+    EXPECT_TRUE(machine.InitMachine(access_));
+
+    EXPECT_EQ(machine.GetMachineKey(), 8);
+    ASSERT_EQ(machine.m_Bearbeitungseinheiten.GetSize(), 1);
+    EXPECT_NE(dynamic_cast<CBearbeitungseinheit_Krv*>(machine.m_Bearbeitungseinheiten[0]), nullptr);
+    ASSERT_EQ(machine.m_Spanneinheiten.GetSize(), 3);
+    EXPECT_EQ(machine.m_Spanneinheiten[1]->m_X_Kollision, 101.0);
+    EXPECT_EQ(machine.m_Spanneinheiten[2]->m_X_Kollision, CSpanneinheit().m_X_Kollision);  // default unit
+    for (const auto& clamp : machine.m_Spanneinheiten) {
+        EXPECT_NE(dynamic_cast<CContourClamp_Krv*>(clamp->GetKontur()), nullptr);
+        EXPECT_TRUE(clamp->m_bZustand1);
+        EXPECT_FALSE(clamp->m_bZustand2);
+        EXPECT_TRUE(clamp->m_bZustand3);
+        EXPECT_FALSE(clamp->m_bZustand4);
+        EXPECT_TRUE(clamp->m_bPositionBekannt);
+    }
+    ASSERT_NE(dynamic_cast<CToolStockManager_Krv*>(machine.GetToolStockManager()), nullptr);
+
+    ASSERT_EQ(machine.m_Magazinplaetze.GetSize(), 2);
+    ASSERT_EQ(machine.m_Magazinplaetze2.GetSize(), 2);
+    ASSERT_EQ(machine.m_Anschlaege.GetSize(), 2);
+    EXPECT_NE(machine.m_Magazinplaetze[1], machine.m_Magazinplaetze2[1]);
+    const CMagazinplatz& place = *machine.m_Magazinplaetze[1];
+    EXPECT_NE(dynamic_cast<const CMagazinplatz_Krv*>(&place), nullptr);
+    EXPECT_EQ(place.m_nPlatzNr, 1);
+    EXPECT_EQ(place.m_nAnschlagIndex, 1);
+    EXPECT_EQ(place.m_nAufspannArt, 1);
+    EXPECT_EQ(place.m_dYMax, 300.0);
+    EXPECT_EQ(place.m_dZMax, 220.0);
+    EXPECT_EQ(place.m_dAntastAbstand1, 15.0);
+    EXPECT_EQ(place.m_dAntastAbstand2, 15.0);
+    EXPECT_EQ(place.m_BasisPosition, CVektor(1035.0, 110.0, 65.0));
+    EXPECT_EQ(place.m_Position, place.m_BasisPosition);
+    EXPECT_EQ(machine.m_Anschlaege[0]->m_nZustand, 1);
+}
+
+TEST_F(MachineKrvTest, WithoutPlcClampsSpreadOverTheXTravelAndTheUnitStartsInTheMiddle)
+{
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    std::vector<double> positions;
+    machine.GetClampPositions(positions);
+    EXPECT_EQ(positions, (std::vector<double>{750.0, 2250.0, 3750.0, 5250.0}));
+
+    const CBearbeitungseinheit& unit = *machine.m_Bearbeitungseinheiten[0];
+    CVektor p;
+    unit.GetPosition(p, false);  // the tool point
+    EXPECT_NEAR(p.x, 3000.0, 1e-9);
+    EXPECT_NEAR(p.y, 100.0, 1e-9);
+    EXPECT_NEAR(p.z, 500.0, 1e-9);
+    EXPECT_EQ(unit.m_Schwenkwinkel.A, 270.0);
+    EXPECT_EQ(unit.GetKontur()->m_nEinheit, 0);
+}
+
+TEST_F(MachineKrvTest, ClampCountZeroStopsAfterTheMachiningUnit)
+{
+    SetClamps(0, 0);
+    CMachine_Krv machine;
+    EXPECT_FALSE(machine.InitMachine(access_));
+    EXPECT_EQ(machine.m_Bearbeitungseinheiten.GetSize(), 1);
+    EXPECT_TRUE(machine.m_Spanneinheiten.IsEmpty());
+    EXPECT_TRUE(machine.m_Magazinplaetze.IsEmpty());
+    EXPECT_EQ(machine.GetToolStockManager(), nullptr);
+    // No clamp to copy for a clamp contour.
+    std::vector<std::unique_ptr<CContourClamp>> contours;
+    int index = 5;
+    EXPECT_FALSE(machine.GetClampContour(contours, index, {}, 0));
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(MachineKrvTest, WithoutTaskCoordinationNothingIsBuilt)
+{
+    access_->m_pTaskCoordination = nullptr;
+    CMachine_Krv machine;
+    EXPECT_FALSE(machine.InitMachine(access_));
+    EXPECT_EQ(machine.GetMachineKey(), 0);
+    EXPECT_TRUE(machine.m_Bearbeitungseinheiten.IsEmpty());
+}
+
+TEST_F(MachineKrvTest, PlaceRecordWithAnotherStopTypeEndsTheBuildAfterItsStop)
+{
+    SetPlaces({1, 2, 1});
+    CMachine_Krv machine;
+    machine.InitMachine(access_);
+    EXPECT_EQ(machine.m_Anschlaege.GetSize(), 2);
+    EXPECT_EQ(machine.m_Magazinplaetze.GetSize(), 1);
+    EXPECT_EQ(machine.m_Magazinplaetze2.GetSize(), 1);
+}
+
+TEST_F(MachineKrvTest, SprayEquipmentComesFromTheMachineVariables)
+{
+    Variable("Sprueheinrichtung_1_Bearbeitungseinheit_1", 0.0);
+    Variable("Sprueheinrichtung_2_Bearbeitungseinheit_1", 0.5);
+    Variable("Anweisung_Bearbeitung_1_Spruehkuehlung_1_Ein", "M08");
+    Variable("M_Funk_Bearbeitung_1_Spruehintervall_2", "M52");
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    const auto& unit = static_cast<const CBearbeitungseinheit_Krv&>(*machine.m_Bearbeitungseinheiten[0]);
+    EXPECT_EQ(unit.m_nSprueheinrichtungTyp, 3);  // variable absent
+    EXPECT_EQ(unit.m_MFunktionen[0].nWert, 0);
+    EXPECT_EQ(unit.m_MFunktionen[1].nWert, 1);
+    EXPECT_EQ(unit.m_MFunktionen[0].strM[0], "M08");
+    EXPECT_EQ(unit.m_MFunktionen[0].strM[1], "M61");  // absent: unchanged
+    EXPECT_EQ(unit.m_MFunktionen[1].strM[2], "M52");
+    EXPECT_EQ(unit.m_MFunktionen[2].strM[0], "M64");  // the third device stays
+}
+
+TEST_F(MachineKrvTest, UnknownKindOfSpraySystemIsReportedAndFails)
+{
+    Variable("Typ_Sprueheinrichtung_Bearbeitungseinheit_1", "flachstrahlduese");
+    CMachine_Krv machine;
+    EXPECT_FALSE(machine.InitMachine(access_));
+    bool reported = false;
+    for (const auto& m : window_.Messages())
+        reported = reported || m.Text() == "missing Typ_Sprueheinrichtung_Bearbeitungseinheit_1";
+    EXPECT_TRUE(reported);
+
+    access_->m_pMaschinenVariablen.reset();
+    EXPECT_FALSE(machine.ReloadState());  // no variables: nothing set
+}
+
+TEST_F(MachineKrvTest, SmallAnswers)
+{
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    int mask = 0;
+    const std::pair<int, bool> masks[] = {{0, true}, {1, true}, {2, false}, {-1, false}};
+    for (const auto& [index, ok] : masks) {
+        EXPECT_EQ(machine.GetAxisMask(mask, 0, index), ok) << index;
+        EXPECT_EQ(mask, ok ? 0xFFFB : 0xFFFF) << index;
+    }
+    int side = 0;
+    EXPECT_TRUE(machine.TranslateWorkSide(side, 5, CVektor(1, 0, 0), nullptr));
+    EXPECT_EQ(side, 5);
+    EXPECT_TRUE(machine.IsValidWorkSide(6));
+    EXPECT_FALSE(machine.IsValidWorkSide(7));
+    double lo = 0.0, hi = 0.0;
+    EXPECT_TRUE(machine.GetXTravel(lo, hi));
+    EXPECT_EQ(hi, 6000.0);
+
+    CMagazinePlaceIdent ident;
+    EXPECT_TRUE(machine.GetMagazinePlaceIdent(5, ident));
+    EXPECT_EQ(ident, CMagazinePlaceIdent(-1, 2, 8));
+    int count = 7;
+    EXPECT_TRUE(machine.CountPlacesWith(count, "BG", 3));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(machine.ClearPlaces(0, 0, 1, -1));
+    int code = 0;
+    machine.GetMagazinplatzCode(CMagazinePlaceIdent(-1, 2, 8), code);
+    EXPECT_EQ(code, 20);
+    machine.GetMagazinplatzCode(CMagazinePlaceIdent(0, 2, 8), code);
+    EXPECT_EQ(code, 23);
+    EXPECT_THROW(machine.GetStopPlace(2), krv::RangeError);
+}
+
+TEST_F(MachineKrvTest, ClampPositionCheckAllowsTheOffsetAndNamesTheFirstClampOutside)
+{
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    std::string message;
+    machine.m_Spanneinheiten[0]->m_dSpannposition = 95.0;
+    machine.m_Spanneinheiten[1]->m_dSpannposition = 500.0;
+    machine.m_Spanneinheiten[2]->m_dSpannposition = 600.0;
+    machine.m_Spanneinheiten[3]->m_dSpannposition = 700.0;
+    EXPECT_TRUE(machine.CheckClampPositions(message));
+    machine.m_Spanneinheiten[2]->m_dSpannposition = 2011.0;
+    EXPECT_FALSE(machine.CheckClampPositions(message));
+    EXPECT_EQ(message, "clamp 3 outside");
+}
+
+TEST_F(MachineKrvTest, HoldDownOverAnUncoveredClampStandsAboveTheClamp)
+{
+    SetClamps(1, 1);
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    machine.m_Spanneinheiten[0]->m_dSpannposition = 500.0;
+    data_.m_Spannbock_max_Z_Max = 0.0;
+    double z = 0.0, y = 0.0;
+    ASSERT_TRUE(machine.GetHoldDownHeightForRange(100.0, 900.0, z, y));
+    EXPECT_DOUBLE_EQ(z, 10.0 + 140.0 + 65.0);
+    // Raised to the highest clamp Z, bounded by the hold-down's highest position ...
+    data_.m_Spannbock_max_Z_Max = 1000.0;
+    ASSERT_TRUE(machine.GetHoldDownHeightForRange(100.0, 900.0, z = 0.0, y));
+    EXPECT_DOUBLE_EQ(z, 10.0 + 220.0);
+    // ... and it needs that variable.
+    access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
+    Variable("SpannbockNullpunkt_Y", 108.0);
+    Variable("SpannbockNullpunkt_Z", 65.0);
+    EXPECT_FALSE(machine.GetHoldDownHeightForRange(100.0, 900.0, z, y));
+}
+
+// Four places; occupies places by stop with given side numbers.
+class MachineKrvPlacesTest : public MachineKrvTest {
+protected:
+    void SetUp() override
+    {
+        MachineKrvTest::SetUp();
+        SetPlaces({1, 1, 1, 1, 1});
+        ASSERT_TRUE(machine_.InitMachine(access_));
+    }
+    void Occupied(int stop, int side1, int side2, int plc)
+    {
+        CMagazinplatz& s = *machine_.GetStopPlace(stop);
+        s.m_nBelegt = 1;
+        s.m_nSeite1Nr = side1;
+        s.m_nSeite2Nr = side2;
+        s.m_nPlcBelegung = plc;
+    }
+    // A content for working place k: its definition with the side flags.
+    std::unique_ptr<CMagazinplatz_Krv> Content(int k, bool side1, bool side2)
+    {
+        auto c = std::make_unique<CMagazinplatz_Krv>();
+        c->CopyPlaceRecord(*machine_.m_Magazinplaetze[k]);
+        c->m_bSeite1 = side1;
+        c->m_bSeite2 = side2;
+        c->m_nBelegt = 1;
+        return c;
+    }
+    CMachine_Krv machine_;
+};
+
+TEST_F(MachineKrvPlacesTest, OccupyingGivesTheSmallestFreeSideNumbersAndPlcIndex)
+{
+    Occupied(0, 0, -1, 0);
+    Occupied(1, 1, 3, 1);
+    auto content = Content(2, true, true);
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(2, 2, 8), *content));
+    const CMagazinplatz& s = *machine_.GetStopPlace(2);
+    EXPECT_EQ(s.m_nSeite1Nr, 2);
+    EXPECT_EQ(s.m_nSeite2Nr, 4);
+    EXPECT_EQ(s.m_nPlcBelegung, 2);
+    EXPECT_TRUE(machine_.m_Magazinplaetze[2]->IsOccupied());
+    EXPECT_FALSE(content->IsOccupied());  // taken over
+    EXPECT_TRUE(machine_.IsAnyMagazinePlaceOccupied());
+
+    // An occupied place is not occupied again; a wrong kind is refused.
+    auto again = Content(2, true, false);
+    EXPECT_FALSE(machine_.OccupyPlace(CMagazinePlaceIdent(2, 2, 8), *again));
+    EXPECT_FALSE(machine_.OccupyPlace(CMagazinePlaceIdent(3, 1, 8), *Content(3, false, false)));
+
+    // Clearing frees the place and its place by stop.
+    EXPECT_TRUE(machine_.ClearPlaces(0, 0, 2, 2));
+    EXPECT_FALSE(machine_.m_Magazinplaetze[2]->IsOccupied());
+    EXPECT_EQ(machine_.GetStopPlace(2)->m_nSeite1Nr, -1);
+    EXPECT_EQ(machine_.GetStopPlace(2)->m_nPlcBelegung, -1);
+}
+
+TEST_F(MachineKrvPlacesTest, OccupyingFailsWhenSideNumbersOrPlcIndexesRunOut)
+{
+    Occupied(0, 0, 1, 0);
+    Occupied(1, 2, 3, 1);
+    Occupied(2, 4, 5, 2);
+    Occupied(3, 6, 7, 3);
+    EXPECT_FALSE(machine_.OccupyPlace(CMagazinePlaceIdent(4, 2, 8), *Content(4, true, false)));
+    // Without sides the numbers are not needed, but the four PLC indexes are used.
+    EXPECT_FALSE(machine_.OccupyPlace(CMagazinePlaceIdent(4, 2, 8), *Content(4, false, false)));
+    EXPECT_FALSE(machine_.m_Magazinplaetze[4]->IsOccupied());
+}
+
+TEST_F(MachineKrvPlacesTest, TakingOverPlacesNeedsListsOfTheSameSize)
+{
+    CMachine_Krv other;
+    ASSERT_TRUE(other.InitMachine(access_));
+    other.m_Magazinplaetze[1]->m_nBelegt = 1;
+    ASSERT_TRUE(machine_.TakeOverPlaces(other));
+    EXPECT_TRUE(machine_.m_Magazinplaetze[1]->IsOccupied());
+    EXPECT_FALSE(other.m_Magazinplaetze[1]->IsOccupied());
+
+    CMachine_Krv small;
+    SetPlaces({1});
+    ASSERT_TRUE(small.InitMachine(access_));
+    EXPECT_FALSE(machine_.TakeOverPlaces(small));
+}
+
+TEST_F(MachineKrvPlacesTest, ReferencePositionOfPlaceMinusOneIsPlaceZeroWithXZero)
+{
+    CBgDaten part(8);
+    CPartProfile profile;
+    profile.m_dBreite = 100.0;
+    part.SetProfil(&profile);
+    CVektor r0, r;
+    std::string message;
+    ASSERT_TRUE(machine_.GetPlaceReferencePosition(r0, &part, 0, 0, access_->m_pMaschinenVariablen.get(), message));
+    ASSERT_TRUE(machine_.GetPlaceReferencePosition(r, &part, -1, 0, access_->m_pMaschinenVariablen.get(), message));
+    EXPECT_EQ(r.x, 0.0);
+    EXPECT_EQ(r.y, r0.y);
+    EXPECT_FALSE(machine_.GetPlaceReferencePosition(r, &part, -2, 0, access_->m_pMaschinenVariablen.get(), message));
+    EXPECT_FALSE(machine_.GetPlaceReferencePosition(r, &part, 5, 0, access_->m_pMaschinenVariablen.get(), message));
+}
+
+TEST_F(MachineKrvTest, WorkingCopiesThroughTheRuntimeClassAreMachinesOfThisModel)
+{
+    std::unique_ptr<CObject> made = CMachine_Krv::GetThisClass()->CreateObject();
+    auto* machine = dynamic_cast<CMachine_Krv*>(made.get());
+    ASSERT_NE(machine, nullptr);
+    // Initialised from the real machine's access object.
+    EXPECT_EQ(machine->GetMachineKey(), 8);
+    EXPECT_EQ(machine->m_Spanneinheiten.GetSize(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The task coordination's worker thread and its cycle without PLC link.
+
+#include "production/TaskCoordination.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "machine/Machine.h"
+#include "machine/SaveMachine.h"
+#include "platform/HostWindow.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/SavePLC_Daten.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TaskCoordinationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager_.m_pMainWindow = &window_;
+        manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
+        manager_.m_ActivMachine = manager_.m_RealMachine;
+        manager_.m_MachineModules.resize(9);
+        manager_.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+        access_ = manager_.GetMachineAccess(8);
+        access_->m_pSavePLCDaten = &plcProxy_;
+        access_->m_pSaveMachine = &machineProxy_;
+        g_pGlobalMachineManager = &manager_;
+        krv::SetHostLink(&manager_);
+        krv::ResetMainWindowCheck();
+        CTaskCoordination::SetStartDelay(0ms);
+    }
+    void TearDown() override
+    {
+        tc_.Stop();
+        CTaskCoordination::SetStartDelay(CTaskCoordination::kStartDelay);
+        access_->m_pSavePLCDaten = nullptr;
+        access_->m_pSaveMachine = nullptr;
+        krv::SetHostLink(nullptr);
+        krv::ResetMainWindowCheck();
+        g_pGlobalMachineManager = nullptr;
+    }
+
+    // Waits until pred holds (at most 3 s).
+    template <class Pred>
+    static bool Eventually(Pred pred)
+    {
+        for (int i = 0; i < 300 && !pred(); ++i)
+            std::this_thread::sleep_for(10ms);
+        return pred();
+    }
+
+    krv::RecordingHostWindow window_;
+    CGlobalMachineManager manager_;
+    CGlobalMachineAccess* access_ = nullptr;
+    CPLC_Daten_Krv plc_;
+    CSavePLC_Daten plcProxy_{&plc_};
+    CMachine machine_;
+    CSaveMachine machineProxy_{&machine_};
+    CTaskCoordination_Krv tc_;
+};
+
+TEST_F(TaskCoordinationTest, WorkerCyclesUntilStoppedAndCanBeStartedAgain)
+{
+    ASSERT_TRUE(tc_.StartWorkerThread());
+    EXPECT_FALSE(tc_.StartWorkerThread());  // one thread per coordination
+    EXPECT_TRUE(Eventually([&] { return tc_.GetCycleCount() >= 3; }));
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 1);
+    tc_.Stop();
+    EXPECT_FALSE(tc_.IsWorkerThreadRunning());
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+    const long cycles = tc_.GetCycleCount();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(tc_.GetCycleCount(), cycles);  // nothing runs after Stop
+
+    ASSERT_TRUE(tc_.StartWorkerThread());
+    EXPECT_TRUE(Eventually([&] { return tc_.GetCycleCount() >= 1; }));
+    EXPECT_EQ(tc_.GetLinkWord(), 0);  // no PLC link in this build
+}
+
+TEST_F(TaskCoordinationTest, StopCutsTheStartDelayShort)
+{
+    CTaskCoordination::SetStartDelay(10s);
+    ASSERT_TRUE(tc_.StartWorkerThread());
+    const auto start = std::chrono::steady_clock::now();
+    tc_.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(tc_.GetCycleCount(), 0);
+    EXPECT_FALSE(tc_.IsWorkerThreadRunning());
+}
+
+TEST_F(TaskCoordinationTest, WorkerEndsByItselfWhenThePlcDataOrTheHostWindowAreGone)
+{
+    access_->m_pSavePLCDaten = nullptr;
+    ASSERT_TRUE(tc_.StartWorkerThread());
+    EXPECT_TRUE(Eventually([&] { return !tc_.IsWorkerThreadRunning(); }));
+    EXPECT_EQ(tc_.GetCycleCount(), 0);
+    tc_.Stop();
+
+    access_->m_pSavePLCDaten = &plcProxy_;
+    ASSERT_TRUE(tc_.StartWorkerThread());
+    EXPECT_TRUE(Eventually([&] { return tc_.GetCycleCount() >= 1; }));
+    window_.SetAlive(false);
+    EXPECT_TRUE(Eventually([&] { return !tc_.IsWorkerThreadRunning(); }));
+}
+
+TEST_F(TaskCoordinationTest, AbortRunsThroughTheAbortStateBackToIdle)
+{
+    EXPECT_FALSE(tc_.StartTask(nullptr, 2));  // no NC generation in this build
+    EXPECT_EQ(tc_.GetTask(), 0);
+    ASSERT_TRUE(tc_.AbortTask());
+    EXPECT_TRUE(tc_.IsTask(CTaskCoordination::kTaskAbort));
+    tc_.CycleStep();  // dispatch takes the abort, the idle state sees it
+    EXPECT_EQ(tc_.GetTask(), 0);
+    EXPECT_EQ(tc_.GetState(), 1);
+    EXPECT_TRUE(tc_.IsBusy());
+    tc_.CycleStep();
+    EXPECT_EQ(tc_.GetState(), 0);
+    EXPECT_FALSE(tc_.IsAborting());
+    EXPECT_FALSE(tc_.IsBusy());
+}
+
+TEST_F(TaskCoordinationTest, CycleIsSkippedWhileTheHostHoldsTheMachine)
+{
+    CPointerSaveMachine handle;
+    ASSERT_TRUE(machineProxy_.LockMachine(handle, "test", 1));
+    machineProxy_.SetLockWait(1, 10ms);
+    tc_.AbortTask();
+    tc_.CycleStep();
+    EXPECT_TRUE(tc_.IsTask(CTaskCoordination::kTaskAbort));  // not dispatched
+    machineProxy_.ReleasePointer(handle);
+    tc_.CycleStep();
+    EXPECT_EQ(tc_.GetTask(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#include "profiles/ProfileDataTqs.h"
+
+#include <cmath>
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/MachineData_Krv.h"
+#include "platform/Text.h"
+#include "profiles/FixPosition.h"
+#include "profiles/ProfilDatenbankZugriff.h"
+#include "profiles/ProfilText.h"
+#include "profiles/ProfilTextMachiningCenter.h"
+#include "profiles/ProfileDataFile.h"
+
+IMPLEMENT_DYNCREATE(CProfileDataTqs, CProfileDataMachiningCenter)
+
+namespace mc = profiltext_mc;
+
+CProfileDataTqs::CProfileDataTqs() = default;
+
+CProfileDataTqs::CProfileDataTqs(const CProfileDataTqs& other) : CProfileDataTqs() { *this = other; }
+
+CProfileDataTqs& CProfileDataTqs::operator=(const CProfileDataTqs& other)
+{
+    operator=(static_cast<const CProfilDaten&>(other));
+    return *this;
+}
+
+CProfilDaten& CProfileDataTqs::operator=(const CProfilDaten& src)
+{
+    if (this == &src)
+        return *this;
+    CProfilDaten::operator=(src);
+    if (src.IsKindOf(RUNTIME_CLASS(CProfileDataTqs)))
+        m_KenndatenTqs = static_cast<const CProfileDataTqs&>(src).m_KenndatenTqs;
+    return *this;
+}
+
+void CProfileDataTqs::SetzeStandardwerte(double minY, double minZ, double maxY, double maxZ)
+{
+    PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
+    m_Common.DxfWidth = maxY - minY;
+    m_Common.DxfHeight = maxZ - minZ;
+    k.m_dDateiVersion = 12.0;
+    k.m_HuellkurveMin = k.m_KollisionskurveMin = CVektor(0, minY, minZ);
+    k.m_HuellkurveMax = k.m_KollisionskurveMax = CVektor(0, maxY, maxZ);
+    k.m_dMinSpannbockabstand = 0.0;
+    k.m_dMaxSpannbockabstand = 2500.0;
+    k.m_dMaxProfilueberstand = 500.0;
+    k.m_dMaxArbeitsueberstand = 500.0;
+    k.m_dProfilvorschub = 20.0;
+}
+
+int CProfileDataTqs::LadeAusDatenbank(bool mitNullage)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return 1;
+    std::string artikel;
+    int fixPos = -1;
+    DatenbankSchluessel(artikel, fixPos);
+    IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
+    const int a = (db != nullptr && db->LoadProfile(artikel, fixPos, *this, 1) == 2) ? 0 : 1;
+    const int b = db != nullptr ? db->LoadPolygons(artikel, fixPos, m_Konturen, IsAnlageAlsErweiterung(), 1) : 1;
+    KonturCursorZuruecksetzen();
+    CVektor v(0, 0, 0);
+    if (mitNullage)
+        GetNullageVektor(v);
+    KonturenNeuAusrichten(m_Konturen, 0, false, m_Common.DxfRotation, m_Common.DxfMirror, v);
+    if (a == 0 && b == 0)
+        m_nStatus = 0;
+    UebertrageKenndaten();
+    return (a != 0 || b != 0) ? 1 : 0;
+}
+
+bool CProfileDataTqs::UebertrageKenndaten()
+{
+    const PROFIL_KENNDATEN_TQS& t = m_KenndatenTqs;
+    PROFIL_KENNDATEN_BASIS& b = m_Kenndaten;
+    b.m_nArtikelNr = t.m_nArtikelNr;
+    b.m_nFixPos = t.m_nFixPos;
+    b.m_HuellkurveMin = t.m_HuellkurveMin;
+    b.m_HuellkurveMax = t.m_HuellkurveMax;
+    b.m_KollisionskurveMin = t.m_KollisionskurveMin;
+    b.m_KollisionskurveMax = t.m_KollisionskurveMax;
+    b.m_dDateiVersion = t.m_dDateiVersion;
+    b.m_cMehrfachbelegung = 0;
+    b.m_dReserve = t.m_dMinSpannbockabstand;
+    b.m_dMaxSpannbockabstand = t.m_dMaxSpannbockabstand;
+    b.m_dProfilNullpunktY = b.m_dProfilNullpunktZ = 0.0;
+    b.m_dAnlagenNullpunktY = b.m_dAnlagenNullpunktZ = 0.0;
+    b.m_szAnlagenBez.Set("");
+    b.m_nAnlageAlsErweiterung = t.m_nAnlageAlsErweiterung;
+    b.m_dVersatz = t.m_dZOffsetNullage;
+    return true;
+}
+
+bool CProfileDataTqs::IsAnlageAlsErweiterung() const
+{
+    // As for the ZT260: the flag the database may have set is reset.
+    // (Profile objects are never created const.)
+    const_cast<CProfileDataTqs*>(this)->m_KenndatenTqs.m_nAnlageAlsErweiterung = 0;
+    return false;
+}
+
+bool CProfileDataTqs::Richtung(std::string& richtung)
+{
+    const CMachineData* md = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(-1) : nullptr;
+    if (md == nullptr)
+        return false;
+    richtung = md->m_bDurchlaufrichtung_Links ? "RL" : "LR";
+    return true;
+}
+
+const std::vector<double>* CProfileDataTqs::Spannraster()
+{
+    const CMachineData* md =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(CMachineIdentifier::kTypeTqs) : nullptr;
+    return md != nullptr ? &md->m_ArraySpannraster : nullptr;
+}
+
+void CProfileDataTqs::LadeSpannerKonturen()
+{
+    std::string r;
+    if (!Richtung(r))
+        return;
+    const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
+    LadeDxfKontur(mc::kLosseite + r + k.m_szUnterlageLosseite.Get(), GetSpannerKontur(kKonterprofilLos));
+    LadeDxfKontur(mc::kFestseite + r + k.m_szUnterlageFestseite.Get(), GetSpannerKontur(kKonterprofilFest));
+}
+
+void CProfileDataTqs::LadeAdapterKonturen()
+{
+    std::string r;
+    if (!Richtung(r))
+        return;
+    const std::string los = m_KenndatenTqs.m_szUnterlageLosseite.Get();
+    const std::string fest = m_KenndatenTqs.m_szUnterlageFestseite.Get();
+    if (los.size() > 1)
+        LadeDxfKontur(mc::kLosseite + r + "_" + los, GetSpannerKontur(kAdapterLos));
+    if (fest.size() > 1)
+        LadeDxfKontur(mc::kFestseite + r + "_" + fest, GetSpannerKontur(kAdapterFest));
+}
+
+bool CProfileDataTqs::PruefeSpannraster(int index)
+{
+    bool gewarnt = false;
+    return PruefeSpannraster(index, gewarnt);
+}
+
+bool CProfileDataTqs::PruefeSpannraster(int index, bool& gewarnt)
+{
+    const std::vector<double>* raster = Spannraster();
+    if (raster == nullptr)
+        return false;
+    const CStoerkonturVariableArray* variablen = MaschinenVariablen(CMachineIdentifier::kTypeTqs);
+    if (variablen == nullptr || index < 0 || index >= static_cast<int>(raster->size()))
+        return false;
+    double versatz = 0.0;
+    if (!variablen->GetWert(&versatz, mc::kVarVersatzSpannraster, gewarnt ? 0 : 1)) {
+        gewarnt = true;
+        return false;
+    }
+    return (*raster)[static_cast<size_t>(index)] + versatz - 5.0 > std::fabs(m_KenndatenTqs.m_KollisionskurveMax.y);
+}
+
+int CProfileDataTqs::BerechneSpannerVersatz(bool erzwingen, bool anpassen)
+{
+    PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
+    if (!erzwingen && k.m_dYOffsetLosseite != 0.0)
+        return 0;
+    std::string r;
+    if (!Richtung(r))
+        return 1;
+
+    // The first raster entry that suits the profile and reaches past the
+    // loose-side offset. The values and their number are those of the TQS
+    // machine data; a missing variable is reported once, not per entry.
+    k.m_nIndexHorizSpannraster = 0;
+    const std::vector<double>* raster = Spannraster();
+    const int anzahl = raster != nullptr ? static_cast<int>(raster->size()) : 0;
+    bool gewarnt = false;
+    for (int i = 0; i < anzahl; ++i) {
+        if (PruefeSpannraster(i, gewarnt) &&
+            (*raster)[static_cast<size_t>(i)] >= std::fabs(k.m_dYOffsetLosseite) + 1.0) {
+            k.m_nIndexHorizSpannraster = i;
+            break;
+        }
+    }
+
+    double yStartLos = -1.0;
+    double yStartFest = -k.m_dYOffsetLosseite;
+    double zusatz = k.m_dZOffsetNullage;
+    CProfile* adapterLos = k.m_szUnterlageLosseite.Get().empty() ? nullptr : &GetSpannerKontur(kAdapterLos);
+    CProfile* adapterFest = k.m_szUnterlageFestseite.Get().empty() ? nullptr : &GetSpannerKontur(kAdapterFest);
+    if (r == "RL")
+        BerechneSpannerKontakt(k.m_dZOffsetFestseite, k.m_dZOffsetLosseite, yStartLos, yStartFest, zusatz,
+                               k.m_dHorzSpannerYAbstand, GetSpannerKontur(kKonterprofilFest),
+                               GetSpannerKontur(kKonterprofilLos), adapterFest, adapterLos, 0.0, anpassen);
+    else
+        BerechneSpannerKontakt(k.m_dZOffsetLosseite, k.m_dZOffsetFestseite, yStartLos, yStartFest, zusatz,
+                               k.m_dHorzSpannerYAbstand, GetSpannerKontur(kKonterprofilLos),
+                               GetSpannerKontur(kKonterprofilFest), adapterLos, adapterFest, 0.0, anpassen);
+    if (anpassen)
+        k.m_dYOffsetLosseite = -yStartFest;
+    return 0;
+}
+
+int CProfileDataTqs::Pruefen()
+{
+    m_nStatus = 0;
+    m_FehlerInfo.Reset();
+    m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
+    const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
+    const double minY = GetMinY(), maxY = GetMaxY(), minZ = GetMinZ(), maxZ = GetMaxZ();
+    const std::string leer;
+    WertImBereich(k.m_HuellkurveMin.y, minY, maxY, leer);
+    WertImBereich(k.m_HuellkurveMax.y, minY, maxY, leer);
+    WertImBereich(k.m_HuellkurveMin.z, minZ, maxZ, leer);
+    WertImBereich(k.m_HuellkurveMax.z, minZ, maxZ, leer);
+    WertImBereich(k.m_KollisionskurveMin.y, minY, maxY, leer);
+    WertImBereich(k.m_KollisionskurveMax.y, minY, maxY, leer);
+    WertImBereich(k.m_KollisionskurveMin.z, minZ, maxZ, leer);
+    WertImBereich(k.m_KollisionskurveMax.z, minZ, maxZ, leer);
+    WertImBereich(k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y, 2.0, maxY, leer);
+    WertImBereich(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z, 2.0, maxZ, leer);
+    WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
+    WertImBereich(k.m_dYOffsetLosseite, -maxY - 1.0, 0.0, leer);
+    WertImBereich(k.m_dZOffsetFestseite, -60.0, 0.0, leer);
+    WertImBereich(k.m_dZOffsetLosseite, -60.0, 0.0, leer);
+    WertImBereich(k.m_dMinSpannbockabstand, 0.0, 4000.0, leer);
+    WertImBereich(k.m_dMaxSpannbockabstand, 0.0, 6000.0, leer);
+    WertImBereich(k.m_dMaxArbeitsueberstand, k.m_dMinSpannbockabstand, k.m_dMaxProfilueberstand, leer);
+    WertImBereich(k.m_dHorzSpannerYAbstand, 5.0, k.m_KollisionskurveMax.y, leer);
+    WertImBereich(k.m_dProfilvorschub, 1.0, 120.0, leer);
+    WertImBereich(k.m_dTaktweiteEntladeMagazin, 0.0, 2.0 * maxY, leer);
+    WertImBereich(k.m_dZOffsetNullage, -maxZ, maxZ, leer);
+
+    PruefeHuellpolygon(0.0);
+
+    const int index = k.m_nIndexHorizSpannraster;
+    auto rasterFehler = [&] {
+        CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+        f.m_strText2 = krv::Format("%d", index + 1);
+        f.m_strMeldung = ProfilHostTextOderNummer(mc::kTextSpannraster);
+        f.m_nGruppe = kFehlerArtHuellpolygon;
+    };
+    if (!PruefeSpannraster(index)) {
+        rasterFehler();
+        m_nStatus = 2;
+    }
+    if (const std::vector<double>* raster = Spannraster()) {
+        if (index < 0 || index >= static_cast<int>(raster->size()) ||
+            std::fabs(k.m_dYOffsetLosseite) + 1.0 > (*raster)[static_cast<size_t>(index)])
+            rasterFehler();
+    }
+    return m_nStatus;
+}
+
+// ---- Profile file -----------------------------------------------------------------
+
+bool CProfileDataTqs::TypSchluesselLesen(CProfileDataFile& datei)
+{
+    PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
+    std::string wert;
+    if (Schluessel(datei, profiltext::kMaxSpannbockabstand, wert))
+        k.m_dMaxSpannbockabstand = krv::Atof(wert);
+    else if (Schluessel(datei, mc::kMinSpannbockabstand, wert))
+        k.m_dMinSpannbockabstand = krv::Atof(wert);
+    else if (Schluessel(datei, mc::kMaxArbeitsueberstand, wert))
+        k.m_dMaxArbeitsueberstand = krv::Atof(wert);
+    else if (Schluessel(datei, profiltext::kMaxProfilueberstand, wert))
+        k.m_dMaxProfilueberstand = krv::Atof(wert);
+    else if (Schluessel(datei, mc::kIndexHorizSpannraster, wert))
+        k.m_nIndexHorizSpannraster = ZahlZuInt(krv::Atof(wert));
+    else if (Schluessel(datei, mc::kProfilvorschub, wert))
+        k.m_dProfilvorschub = krv::Atof(wert);
+    else if (Schluessel(datei, mc::kTaktweiteEntladeMagazin, wert))
+        k.m_dTaktweiteEntladeMagazin = krv::Atof(wert);
+    else
+        return false;
+    return true;
+}
+
+void CProfileDataTqs::TypWerteSchreiben(CProfileDataFile& datei)
+{
+    const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
+    auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
+    datei.SchreibeZeile(mc::kMinSpannbockabstand, mm(k.m_dMinSpannbockabstand));
+    datei.SchreibeZeile(profiltext::kMaxSpannbockabstand, mm(k.m_dMaxSpannbockabstand));
+    datei.SchreibeZeile(mc::kMaxArbeitsueberstand, mm(k.m_dMaxArbeitsueberstand));
+    datei.SchreibeZeile(profiltext::kMaxProfilueberstand, mm(k.m_dMaxProfilueberstand));
+    datei.SchreibeZeile(mc::kIndexHorizSpannraster, mm(static_cast<double>(k.m_nIndexHorizSpannraster)));
+    datei.SchreibeZeile(mc::kProfilvorschub, krv::Format("%10.1f m/min", k.m_dProfilvorschub));
+    datei.SchreibeZeile(mc::kTaktweiteEntladeMagazin, mm(k.m_dTaktweiteEntladeMagazin));
+    SpannerWerteSchreiben(datei);
+    datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
+                        krv::Format("%.1f", k.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The machine data of the example KRV (bed 7.2 m, eight clamp blocks, one
+// magazine place with a fixed stop on the left), as the example installation
+// holds them in "MachineData_2.xml". WriteExampleMachineData writes the file;
+// the set-up tests use the same values.
+
+#include "machine/AxisBoundaries.h"
+#include "machine/AxisData.h"
+#include "machine/ClampData.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/MagazinePlaceMainData.h"
+
+namespace krv::example {
+
+inline constexpr int kClampCount = 8;
+inline constexpr double kXMin = 0.0;
+inline constexpr double kXMax = 7200.0;
+
+inline void FillExampleMachineData(CMachineData_Krv& d)
+{
+    d.m_Z_SicherheitAbsolut = 900.0;
+    d.m_Spannbock_X_Versatz = 5.0;
+    d.m_SpannbockSicherheitsabstand = 20.0;
+    d.m_AntastAbstand = 15.0;
+    d.m_fNiederhalter_max_Z_Ueberstand = 10.0;
+    d.m_Spannbock_max_Z_Max = 220.0;
+    d.m_nClampCount = kClampCount;
+    d.m_nAnzahlWerkzeugplaetze = 16;
+    d.m_nAnzahlMagazinplaetze = 1;
+
+    d.m_ClampDataArray.clear();
+    const double step = (kXMax - kXMin) / kClampCount;
+    for (int i = 0; i < kClampCount; ++i) {
+        CClampData c;
+        c.m_X_Kontur = 90.0;
+        c.m_X_Kollision = 100.0;
+        c.m_X_KollDiffLinks = 5.0;
+        c.m_X_KollDiffRechts = 5.0;
+        c.m_Verschiebposition_Min = kXMin + step * i + 50.0;
+        c.m_Verschiebposition_Max = kXMin + step * (i + 1) - 50.0;
+        c.m_bEinzelspannungErlaubt = true;
+        c.m_bVertikalerSpannerVorhanden = true;
+        c.m_nSpannbockVariante = 0;
+        d.m_ClampDataArray.push_back(c);
+    }
+
+    d.m_MagazinePlaceMainDataArray.clear();
+    CMagazinePlaceMainData place;
+    place.m_nAnschlagTyp = 1;  // fixed stop on the left
+    place.m_AnschlagPos = CVektor(35.0, 108.0, 65.0);
+    place.m_AnschlagAusdehnung = CVektor(20.0, 100.0, 100.0);
+    d.m_MagazinePlaceMainDataArray.push_back(place);
+
+    d.m_AxisBoundariesArray.clear();
+    CAxisBoundaries axes(kXMin, kXMax, -400.0, 400.0, -100.0, 1250.0);
+    axes.m_A_Min_Pos = -360.0;
+    axes.m_A_Max_Pos = 360.0;
+    d.m_AxisBoundariesArray.push_back(axes);
+
+    d.m_AxisDataArray.clear();
+    CAxisData speeds;
+    speeds.m_X_RapidFeedSpeed = 55.0;
+    speeds.m_Y_RapidFeedSpeed = 30.0;
+    speeds.m_Z_RapidFeedSpeed = 30.0;
+    speeds.m_A_RapidFeedSpeed = 167.0;
+    speeds.m_B_RapidFeedSpeed = 167.0;
+    speeds.m_C_RapidFeedSpeed = 167.0;
+    d.m_AxisDataArray.push_back(speeds);
+
+    // Table zero points of the two clamping positions (machine variables
+    // "TischNullpunkt_*_Pos1" and "_Pos2").
+    d.m_VektorTischpositionen = {CVektor(0.0, 108.0, 0.0), CVektor(0.0, -340.0, 0.0)};
+    d.m_ByteArrayIpAdresseCNC_Server = {192, 168, 0, 10};
+}
+
+}  // namespace krv::example

@@ -1,0 +1,123 @@
+#include "ui/ClampPositionConfigDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/Spanneinheit.h"
+#include "platform/HostWindow.h"
+
+namespace {
+
+class ClampPositionConfigDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager_.m_StringTable[32878] = "Range";
+        manager_.m_StringTable[33098] = "Clamp ";
+        manager_.m_StringTable[33406] = "outside %1 .. %2";
+        manager_.m_pMainWindow = &window_;
+        g_pGlobalMachineManager = &manager_;
+        krv::SetHostLink(&manager_);
+    }
+    void TearDown() override
+    {
+        krv::SetHostLink(nullptr);
+        g_pGlobalMachineManager = nullptr;
+    }
+    CSpanneinheit& AddClamp(double position, double min, double max)
+    {
+        auto clamp = std::make_unique<CSpanneinheit>();
+        clamp->m_dSpannposition = position;
+        clamp->m_Verschiebposition_Min = min;
+        clamp->m_Verschiebposition_Max = max;
+        CSpanneinheit& ref = *clamp;
+        clamps_.Add(std::move(clamp));
+        return ref;
+    }
+
+    CGlobalMachineManager manager_;
+    krv::RecordingHostWindow window_;
+    CClampPositionConfigDialog::ClampList clamps_;
+};
+
+TEST_F(ClampPositionConfigDialogTest, ShowsPositionsRoundedHalfAwayFromZeroWithTheirRanges)
+{
+    AddClamp(123.456, 100.0, 2000.0);
+    AddClamp(0.125, 0.0, 10.0);
+    AddClamp(-0.125, -10.0, 10.0);
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_DOUBLE_EQ(dialog.GetPosition(0), 123.46);
+    EXPECT_DOUBLE_EQ(dialog.GetPosition(1), 0.13);
+    EXPECT_DOUBLE_EQ(dialog.GetPosition(2), -0.13);
+    EXPECT_EQ(dialog.GetRangeLabel(0), "( Range     100.00 -    2000.00 )");
+    EXPECT_EQ(dialog.GetRangeLabel(3), "");
+    EXPECT_THROW(dialog.GetPosition(12), krv::RangeError);
+}
+
+TEST_F(ClampPositionConfigDialogTest, EmptyListShowsZeroFieldsAndOkWritesNothing)
+{
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    dialog.OnInitDialog();
+    for (int i = 0; i < CClampPositionConfigDialog::kMaxClamps; ++i) {
+        EXPECT_EQ(dialog.GetPosition(i), 0.0);
+        EXPECT_TRUE(dialog.GetRangeLabel(i).empty());
+    }
+    EXPECT_TRUE(dialog.OnOK());
+}
+
+TEST_F(ClampPositionConfigDialogTest, OkNamesTheFirstClampOutsideItsLimitsAndWritesNothing)
+{
+    for (int i = 0; i < 6; ++i)
+        AddClamp(500.0, 100.0, 2000.0);
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    dialog.OnInitDialog();
+    dialog.SetPosition(0, 2000.0);  // the limit itself is allowed
+    dialog.SetPosition(2, 50.0);
+    dialog.SetPosition(4, 2500.0);
+    EXPECT_FALSE(dialog.OnOK());
+    EXPECT_EQ(dialog.GetLastMessage(), "Clamp 3:  outside 100.00 .. 2000.00");
+    EXPECT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(clamps_[0]->m_dSpannposition, 500.0);
+    EXPECT_EQ(window_.CountOf(krv::kMessageBoxRequest), 1u);
+
+    dialog.SetPosition(2, 100.0);
+    dialog.SetPosition(4, 1500.0);
+    EXPECT_TRUE(dialog.OnOK());
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(clamps_[0]->m_dSpannposition, 2000.0);
+    EXPECT_EQ(clamps_[2]->m_dSpannposition, 100.0);
+    EXPECT_EQ(clamps_[4]->m_dSpannposition, 1500.0);
+}
+
+TEST_F(ClampPositionConfigDialogTest, FieldOutsideTheValidationRangeIsRefused)
+{
+    AddClamp(500.0, 100.0, 20000.0);
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    dialog.OnInitDialog();
+    dialog.SetPosition(0, 10000.5);
+    EXPECT_FALSE(dialog.OnOK());
+    EXPECT_EQ(clamps_[0]->m_dSpannposition, 500.0);
+    // An untouched field beyond the clamps counts as well.
+    dialog.SetPosition(0, 600.0);
+    dialog.SetPosition(11, -1.0);
+    EXPECT_FALSE(dialog.OnOK());
+}
+
+TEST_F(ClampPositionConfigDialogTest, ClampsFromTheThirteenthOnAreNeitherShownNorWritten)
+{
+    for (int i = 0; i < 13; ++i)
+        AddClamp(500.0, 100.0, 2000.0);
+    clamps_[12]->m_dSpannposition = 5.0;  // outside its limits, but not handled
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    dialog.OnInitDialog();
+    for (int i = 0; i < 12; ++i)
+        dialog.SetPosition(i, 700.0);
+    EXPECT_TRUE(dialog.OnOK());
+    EXPECT_EQ(clamps_[11]->m_dSpannposition, 700.0);
+    EXPECT_EQ(clamps_[12]->m_dSpannposition, 5.0);
+}
+
+}  // namespace
