@@ -46,7 +46,7 @@ int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset) {
 bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding,
                 const std::string& source, std::string* error) {
     const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, encoding);
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_comments, encoding);
     if (result) return true;
     doc.reset();
     std::string text = source.empty() ? std::string() : source + ": ";

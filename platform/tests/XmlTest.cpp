@@ -117,6 +117,22 @@ TEST_F(XmlTest, WritesUtf8WithTabsAndReadsBackWindows1252) {
     EXPECT_NE(krv::XmlToText(back, "  ").find("\n    <Data "), std::string::npos);
 }
 
+TEST_F(XmlTest, CommentsOfALoadedFileSurviveASave) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- written by hand -->\n"
+        "<Settings>\n"
+        "\t<!-- the machine's folders -->\n"
+        "\t<KRV System=\"Machines/KRV_Default/System\" />\n"
+        "</Settings>\n";
+    pugi::xml_document doc;
+    std::string error;
+    ASSERT_TRUE(krv::LoadXmlText(doc, text, &error)) << error;
+    EXPECT_EQ(krv::GetAttribute(krv::SelectNode(doc, "/Settings/KRV"), "System"),
+              "Machines/KRV_Default/System");
+    EXPECT_EQ(krv::XmlToText(doc), text);
+}
+
 TEST_F(XmlTest, SlashPathsWithNamePredicates) {
     const pugi::xml_document doc = LoadStore();
     const pugi::xml_node data = krv::SelectNode(doc, "/Root/MachineData");
