@@ -9,8 +9,13 @@
 #include "platform/Errors.h"
 #include "platform/OdbcRecordset.h"
 #include "platform/Text.h"
+#include "profiles/ProfileDataFjd.h"
+#include "profiles/ProfileDataHwq.h"
+#include "profiles/ProfileDataTqs.h"
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDataYrkLayout.h"
+#include "profiles/ProfileDataZt260.h"
+#include "profiles/ProfilKenndatenMachiningCenter.h"
 
 namespace {
 
@@ -317,14 +322,44 @@ int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfi
         yrk.UebertrageKenndaten();
         break;
     }
-    case 1:  // FJD
-    case 2:  // TQS
-    case 3:  // TQS_LR
-    case 4:  // ZT260
-    case 6:  // HWQ
-        // The profile classes of these machine types are not part of this
-        // module, so no profile can be of the type's class.
-        return 1;
+    case 1:    // FJD
+    case 6: {  // HWQ
+        const CRuntimeClass* cls = m_nMachineType == 1 ? RUNTIME_CLASS(CProfileDataFjd) : RUNTIME_CLASS(CProfileDataHwq);
+        if (!profile.IsKindOf(cls))
+            return 1;
+        auto& layout = static_cast<CProfileDataYrkLayout&>(profile);
+        const int rc = m_nMachineType == 1 ? LoadFixPosFjd(article, fixPos, layout.m_KenndatenYrk)
+                                           : LoadFixPosHwq(article, fixPos, layout.m_KenndatenYrk);
+        if (rc != 0)
+            result = 1;
+        layout.UebertrageKenndaten();
+        break;
+    }
+    case 2:    // TQS
+    case 3: {  // TQS_LR
+        if (!profile.IsKindOf(RUNTIME_CLASS(CProfileDataTqs)))
+            return 1;
+        auto& tqs = static_cast<CProfileDataTqs&>(profile);
+        ProfileFixPosTqsRow row;
+        if (LoadFixPosTqs(article, fixPos, m_nMachineType, row) == 0)
+            CopyTqsRowToRecord(row, tqs.m_KenndatenTqs);
+        else
+            result = 1;
+        tqs.UebertrageKenndaten();
+        break;
+    }
+    case 4: {  // ZT260
+        if (!profile.IsKindOf(RUNTIME_CLASS(CProfileDataZt260)))
+            return 1;
+        auto& zt = static_cast<CProfileDataZt260&>(profile);
+        ProfileFixPosZt260Row row;
+        if (LoadFixPosZt260(article, fixPos, row) == 0)
+            CopyZt260RowToRecord(row, zt.m_KenndatenZt260);
+        else
+            result = 1;
+        zt.UebertrageKenndaten();
+        break;
+    }
     default:
         break;
     }

@@ -19,6 +19,8 @@
 #include "platform/OdbcRecordset.h"
 #include "platform/Settings.h"
 #include "profiles/ProfilDB.h"
+#include "profiles/ProfileDataTqs.h"
+#include "profiles/ProfileDataZt260.h"
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDatabase.h"
 #include "profiles/RecordsetProfileFixPos.h"
@@ -436,6 +438,34 @@ TEST_F(ProfilDatenbankTest, ProfileOfAnotherClassIsNotLoaded)
     CContourPolygons c;
     EXPECT_EQ(db_.m_PrimaryDatabase.LoadPolygons("ContourPolygons", "101070", 0, c), 1);
     EXPECT_EQ(db_.LoadProfile("101070", 0, p, CProfilDB::kBoth), 1);
+}
+
+TEST_F(ProfilDatenbankTest, OtherMachineTypesLoadIntoTheirOwnClasses)
+{
+    Sql("CREATE TABLE ProfileFixPosZT260 (ArticleNr TEXT, FixPos INTEGER, Version REAL, SaveMachineDependent INTEGER,"
+        " CollisionMinY REAL, CollisionMaxY REAL, CollisionMinZ REAL, CollisionMaxZ REAL, WorkingMinY REAL,"
+        " WorkingMaxY REAL, WorkingMinZ REAL, WorkingMaxZ REAL, MaxWorkingJut REAL, VerticalClampY REAL,"
+        " ProfileFeedMotion REAL, StepWidthReleaseDepot REAL, SawDepthSave REAL, SawDepthBrake REAL,"
+        " ClampMask INTEGER, ClampOrder INTEGER, ZeroOffsetZ REAL, LooseSideY REAL, LooseSideZ REAL,"
+        " FixedSideZ REAL, LayOn_LooseSide TEXT, LayOn_FixedSide TEXT, UseClampExtension INTEGER, Disabled INTEGER,"
+        " PrintPositionIndex INTEGER, StepWidthReleaseDepot2 REAL)");
+    Sql("INSERT INTO ProfileFixPosZT260 (ArticleNr, FixPos, ClampMask, ClampOrder) VALUES ('101070', -1, 5, 2)");
+    CProfileDatabase& db = db_.m_PrimaryDatabase;
+    db.m_nMachineType = 4;
+
+    CProfileDataZt260 zt;
+    db.LoadProfile("101070", 1, zt);
+    EXPECT_EQ(zt.m_KenndatenZt260.m_nSpannerMaske, 5);
+    EXPECT_EQ(zt.m_KenndatenZt260.m_nSpannreihenfolge, 2);
+    EXPECT_EQ(zt.m_Common.ArticleNr, "101070");
+
+    // A profile of another class, or a type whose table is missing, loads nothing.
+    CProfileDataYrk yrk;
+    EXPECT_EQ(db.LoadProfile("101070", 1, yrk), 1);
+    db.m_nMachineType = 2;
+    CProfileDataTqs tqs;
+    EXPECT_EQ(db.LoadProfile("101070", 1, tqs), 1);
+    db.m_nMachineType = 5;
 }
 
 TEST_F(ProfilDatenbankTest, DxfRotationMustMatchTheFirstFixPositionRow)

@@ -239,7 +239,7 @@ TEST_F(Zt260Test, ChecksOfValuesAndMachine)
 
     // The highest Z position on the machine, named in the message.
     Gueltig(p);
-    Variablen(-1)[2].m_Wert = 276.0;
+    Variablen(7)[2].m_Wert = 276.0;
     EXPECT_EQ(p.Pruefen(), 2);
     EXPECT_NE(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung.find("ZT_260_MAX_PROFILE_Z_POS"), std::string::npos);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 101);
@@ -368,7 +368,7 @@ TEST(Zt260ProfileTest, PrintPosition)
     };
     // n = int(int(nullage + zmin + 60) / 15), one less when the profile's
     // top is nearer; 0 for a face below 20 mm.
-    for (const Fall& f : {Fall{10, 40, 0, 4}, Fall{10, 25, 0, 0}, Fall{0, 100, 0, 3}, Fall{30, 100, 0, 6},
+    for (const Fall& f : {Fall{10, 40, 0, 4}, Fall{10, 25, 0, 0}, Fall{0, 100, 0, 4}, Fall{0, 30, 0, 3}, Fall{10, 40, 5, 4}, Fall{30, 100, 0, 6},
                           Fall{100, 200, 0, 1}, Fall{-80, 0, 0, 1}}) {
         CProfileDataZt260 p;
         p.m_KenndatenZt260.m_dZOffsetNullage = f.nullage;

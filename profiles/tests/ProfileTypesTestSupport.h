@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -144,7 +145,7 @@ protected:
         access->m_strDirTools = ToolDir().string();
         access->m_pMachineData = daten;
         access->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
-        access_[typ] = access.get();
+        access_.at(static_cast<size_t>(typ)) = access.get();
         manager_->m_MachineModules[static_cast<size_t>(typ)] = std::make_unique<CMachineModuleEntry>(typ);
         manager_->m_MachineModules[static_cast<size_t>(typ)]->SetMachineAccess(std::move(access));
     }
@@ -153,9 +154,9 @@ protected:
         manager_->m_ActivMachine = CMachineIdentifier(typ, subTyp);
         manager_->m_RealMachine = CMachineIdentifier(typ, subTyp);
     }
-    CStoerkonturVariableArray& Variablen(int typ) { return *access_[typ]->m_pMaschinenVariablen; }
-    void OhneVariablen(int typ) { access_[typ]->m_pMaschinenVariablen.reset(); }
-    void OhneMaschinendaten(int typ) { access_[typ]->m_pMachineData = nullptr; }
+    CStoerkonturVariableArray& Variablen(int typ) { return *access_.at(static_cast<size_t>(typ))->m_pMaschinenVariablen; }
+    void OhneVariablen(int typ) { access_.at(static_cast<size_t>(typ))->m_pMaschinenVariablen.reset(); }
+    void OhneMaschinendaten(int typ) { access_.at(static_cast<size_t>(typ))->m_pMachineData = nullptr; }
 
     std::filesystem::path ProfileDir() const { return dir_ / "Profiles"; }
     std::filesystem::path ToolDir() const { return dir_ / "Tools"; }
@@ -172,7 +173,7 @@ protected:
     CMachineData_Zt260 zt260Daten_;
     CMachineData_Krv tqsDaten_;
     CMachineData_Krv ne730Daten_;
-    CGlobalMachineAccess* access_[11] = {};
+    std::array<CGlobalMachineAccess*, 11> access_{};
 };
 
 }  // namespace profiletypestest
