@@ -29,6 +29,8 @@ public:
     // slash), with the mirrored flag that of the mirrored fix position, copied
     // into the profile (virtual operator=). False when there is none.
     bool GetProfile(CProfilDaten& profil, const std::string& pfad, bool gespiegelt) const;
+    // The entry of that name, or null (FindeProfil).
+    CProfilDaten* GetProfile(const std::string& name) const { return FindeProfil(name); }
     // Follows the alias table from the name's article, at most 9 steps; with
     // the flag any fix position of an alias counts.
     CProfilDaten* FindeProfilMitLage(const std::string& name, bool mitJederLage) const;

@@ -144,6 +144,11 @@ TEST_F(ProfilVergleichTest, ComparisonLeavesUnsavedEditsAlone)
     CProfileDataYrk d;
     d.m_strName = "101070.0O";
     EXPECT_FALSE(b == d);
+    CProfileDataYrk gross;
+    CProfileDataYrk klein;
+    gross.m_strName = "ABC.00";
+    klein.m_strName = "abc.00";
+    EXPECT_FALSE(gross == klein);  // names compare case-sensitively
 }
 
 TEST_F(ProfilVergleichTest, RowsOfTheYrkBlock)
@@ -248,8 +253,9 @@ TEST(ProfilDatenTest, EnvelopeCheckAllowsFiveMillimetres)
         p.PruefeHuellpolygon(0.0);
         EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe == kFehlerArtHuellpolygon, f.warnung) << f.breite;
         EXPECT_EQ(p.m_nStatus, 0);
-        if (f.warnung)
+        if (f.warnung) {
             EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strText2, "5");
+        }
     }
 }
 
