@@ -58,6 +58,8 @@ CGlobalMachineAccess::CGlobalMachineAccess()
 
 CGlobalMachineAccess::~CGlobalMachineAccess()
 {
+    // A running worker thread may still read anything below: it ends first.
+    StopWorkerThread();
     // The module-wide tessellation results, then the base-element files.
     CTesselation::ErgebnisFreigeben();
     m_BasisFiles.clear();
@@ -97,6 +99,8 @@ void CGlobalMachineAccess::TearDownMachine()
 
 CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv()
 {
+    // Nothing is freed while the worker thread still runs.
+    StopWorkerThread();
     // The dialog borrows the machine's clamp units: it goes first.
     m_pClampPositionDialog = nullptr;
     m_ownClampPositionDialog.reset();

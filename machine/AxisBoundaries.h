@@ -49,6 +49,12 @@ public:
     virtual bool CheckRotation(const CSchwenkwinkel& angles, int axes, std::string& text) const;
     // The same for the coordinates (1 X, 2 Y, 4 Z; -9999999 is not given).
     virtual bool CheckPosition(const CVektor& position, int axes, std::string& text) const;
+    // X, Y and Z together, without a text.
+    bool CheckPosition(const CVektor& position) const
+    {
+        std::string text;
+        return CheckPosition(position, kAxisX | kAxisY | kAxisZ, text);
+    }
 
     void WriteXml(CCamXmlData& xml, const std::string& section) const;
     void ReadXml(const CCamXmlData& xml, const std::string& section);

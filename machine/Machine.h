@@ -207,6 +207,13 @@ public:
     // The tool update under the tool stock manager's name.
     bool UpdateTool(const CToolData& tool, bool save);
 
+    // Operations under the names some callers use.
+    CBearbeitungseinheit* GetBearbeitungseinheit(int index) { return GetUnitByIndex(index); }
+    CBearbeitungseinheit* GetBearbeitungseinheitFuerKanal(int channel) { return GetUnitByChannel(channel); }
+    CVektor GetReferenzvektor() const { return GetReferenceVector(); }
+    void SetReferenzvektor(const CVektor& v) { SetReferenceVector(v); }
+    void GetSpannbockPositionen(std::vector<double>& positions) { GetClampPositions(positions); }
+
     int GetMachineKey() const { return m_nMaschine; }
     void SetMachineKey(int key) { m_nMaschine = key; }
     CToolStockManager* GetToolStockManager() const { return m_pToolStockManager.get(); }

@@ -13,6 +13,7 @@
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/ToolData.h"
 #include "machine/Machine_Krv.h"
 #include "macros/BasisEintrag.h"
 #include "platform/Text.h"
@@ -70,15 +71,27 @@ bool CMachine_Krv::GetToolPlaceCode(const CToolPlace&, int& value)
 
 bool CMachine_Krv::AdjustBasisEintrag(CBasisEintrag* entry)
 {
-    // The adjustments go by the entry's macro name; the entries of this build
-    // carry none, which counts as a name outside both lists.
-    (void)entry;
+    if (entry == nullptr)
+        return false;
+    // The adjustments go by the entry's macro name.
+    static constexpr const char* kFirst[] = {"B000024", "B000035"};
+    static constexpr const char* kSecond[] = {"B000003", "B000017", "B000020", "B000022",
+                                              "B000027", "B000032", "B000033"};
+    const std::string& name = entry->GetMakroName();
+    for (const char* macro : kFirst)
+        if (name == macro)
+            return AdjustEntryB24(entry);
+    for (const char* macro : kSecond)
+        if (name == macro)
+            return AdjustEntryVectors(entry);
     return false;
 }
 
 bool CMachine_Krv::ResetEntryUnit(CBasisEintrag* entry, int)
 {
-    (void)entry;  // the entries of this build are always on unit 0
+    if (entry == nullptr)
+        return false;
+    entry->SetEinheit(0);
     return true;
 }
 
@@ -89,11 +102,16 @@ bool CMachine_Krv::ResetEntryUnitAlt(CBasisEintrag* entry, int argument)
 
 bool CMachine_Krv::CheckMachiningRange(CBasisEintrag* entry)
 {
+    // True: the clamp-block logic makes a clamp-position copy of the entry.
     if (OwnMachineData() == nullptr || ProfileOf(entry) == nullptr)
         return true;
-    // The tool of the entry's tool place decides next; the entries of this
-    // build name no tool place, so the tool is not found: a copy is wanted.
-    return true;
+    CToolData tool;
+    if (!GetToolData(entry->GetWerkzeugplatz(), tool))
+        return true;
+    if (tool.m_nWzTyp == 8 || tool.m_nWzTyp < 1 || tool.m_nWzTyp > 9)
+        return true;
+    const int side = entry->GetBearbeitungsseite();
+    return side < 1 || side > 6;
 }
 
 bool CMachine_Krv::CheckClampPositionsText(std::string& message)
@@ -153,9 +171,16 @@ bool CMachine_Krv::ReportPartFinished(const std::string&) { return true; }
 
 bool CMachine_Krv::TakeEntrySpeed(CBasisEintrag* entry)
 {
-    // The entries of this build are all on machining unit 0.
-    if (entry == nullptr || dynamic_cast<CBearbeitungseinheit_Krv*>(GetUnitByIndex(0)) == nullptr)
+    if (entry == nullptr)
         return false;
+    const int i = entry->GetEinheit();
+    if (i < 0 || i >= m_Bearbeitungseinheiten.GetSize())
+        return false;
+    auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(GetUnitByIndex(i));
+    if (unit == nullptr)
+        return false;
+    if (entry->GetMagazinplatzNr() != -1)
+        unit->m_nMagazinplatzNr = entry->GetMagazinplatzNr();
     return CMachine::TakeEntrySpeed(entry);
 }
 

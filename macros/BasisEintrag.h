@@ -2,17 +2,20 @@
 // CBasisEintrag: one machine entry of a part machining (an evaluated base
 // element), and CBasisEintragPtrArray, an owning list of them.
 //
-// Stand-in with what magazine places and combined parts use of an entry: its
-// type, work side, the place and unit it is bound to, offset and position,
+// Stand-in with what magazine places, combined parts and the machine use of
+// an entry: its type, work side, macro name, tool place, machining-unit index,
+// magazine-place number, the place and unit it is bound to, offset and position,
 // raw travel range, interference region, the extent of its spindle contour
 // over the tool boxes, the unit value, its part machining data (parent), a
 // cross reference to another entry and its chaining. Evaluating base
 // elements gives the real entries.
 
 #include <memory>
+#include <string>
 
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Vektor.h"
+#include "machine/ToolPlace.h"
 #include "platform/Object.h"
 
 class CBgDaten;
@@ -31,6 +34,13 @@ public:
     int GetBearbeitungsseite() const { return m_nSeite; }
     int GetBearbeitungseinheit() const { return m_nBearbeitungseinheit; }
     void SetBearbeitungseinheit(int placeNr) { m_nBearbeitungseinheit = placeNr; }
+    // Index of the machining unit the entry is machined with.
+    int GetEinheit() const { return m_nEinheit; }
+    void SetEinheit(int unitIndex) { m_nEinheit = unitIndex; }
+    const std::string& GetMakroName() const { return m_strMakroName; }
+    const CToolPlace& GetWerkzeugplatz() const { return m_Werkzeugplatz; }
+    // Magazine-place number of its unit for side 1 or 2; -1 when none.
+    int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
     CVektor GetOffset() const { return m_Offset; }
     CVektor GetPosition() const { return m_Position; }
     // Moves offset and position by dx along X.
@@ -52,6 +62,10 @@ public:
     int m_nTyp = 0;                     // 0 machining, 1 without interference region
     int m_nSeite = 1;                   // work side 1..6
     int m_nBearbeitungseinheit = -1;    // index of the place the entry is bound to
+    int m_nEinheit = 0;                 // index of the machining unit
+    std::string m_strMakroName;         // e.g. "B000024"
+    CToolPlace m_Werkzeugplatz;
+    int m_nMagazinplatzNr = -1;
     CVektor m_Offset;
     CVektor m_Position;
     double m_dBearbeitungseinheitWert = 0.0;

@@ -263,6 +263,11 @@ TEST_F(KonfigurationImportTest, DamagedOrMissingSourcesChangeNothing)
         {"wrong class in the configuration archive",
          [&] { krv::WriteFileAtomically(old_ / "Konfiguration_16", krv::ReadFileBytes(old_ / "MaschineData_5").value()); }},
         {"truncated tool archive", [&] { krv::WriteFileAtomically(old_ / "WzVerwaltung_12", tools.substr(0, 300)); }},
+        {"truncated machine-type archive",
+         [&] {
+             const std::string typ = krv::ReadFileBytes(old_ / "MaschineData_5").value();
+             krv::WriteFileAtomically(old_ / "MaschineData_5", typ.substr(0, typ.size() - 3));
+         }},
         {"no machine-type archive", [&] { fs::remove(old_ / "MaschineData_5"); }},
         {"no Konfiguration.txt", [&] { fs::remove(old_ / "Konfiguration.txt"); }},
     };
@@ -320,6 +325,25 @@ TEST_F(KonfigurationImportTest, KeepsTheOldFilesBesideTheNewOnes)
     CImportKonfiguration_Krv again;
     ASSERT_TRUE(again.Importieren(old_.string()));
     EXPECT_EQ(kept("SYSTEM_DATA.TXT.*.bak").size(), 2u);
+}
+
+TEST_F(KonfigurationImportTest, AFailingWriteStepIsNotReportedAsDone)
+{
+    // "SYSTEM_DATA.TXT" cannot be replaced: a folder of that name stands in its place.
+    fs::create_directories(conf_ / "SYSTEM_DATA.TXT" / "inside");
+    CImportKonfiguration_Krv import;
+    EXPECT_FALSE(import.Importieren(old_.string()));
+    bool reasonGiven = false;
+    for (const CFehlerDaten& r : Records())
+        reasonGiven = reasonGiven || (r.m_nFehlerNr == CImportKonfiguration_Krv::kFehlerSchreiben &&
+                                      r.m_strText1.find("SYSTEM_DATA.TXT") != std::string::npos);
+    EXPECT_TRUE(reasonGiven);
+    for (const auto& m : window_.Messages())
+        EXPECT_FALSE(m.msg == krv::kMessageBoxRequest && m.wParam == 64) << "reported as done";
+    // The steps after it still ran.
+    EXPECT_TRUE(fs::exists(conf_ / "MachineData_2.xml"));
+    EXPECT_TRUE(fs::exists(conf_ / "ToolStockManager_11"));
+    EXPECT_TRUE(fs::is_directory(conf_ / "SYSTEM_DATA.TXT" / "inside"));
 }
 
 TEST_F(KonfigurationImportTest, AsksTheHostForTheFolder)

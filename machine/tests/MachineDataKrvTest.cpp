@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/CamXmlData.h"
+#include "frame/FehlerDaten.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Spanneinheit.h"
@@ -120,6 +121,23 @@ TEST_F(MachineDataHostTest, KrvLoadFailsWithNeitherFileOrABrokenArchive)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].second, 0x30u);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "MachineData_2.xml"));
+}
+
+TEST_F(MachineDataHostTest, KrvLoadFromTheArchiveFailsWhenTheXmlFileCannotBeWritten)
+{
+    CMachineData_Krv archived = WithAxisData();
+    mdtest::WriteBytes(dir_ / "MachineInitData_17", mdtest::Store(archived));
+    // A folder where the new XML file belongs.
+    std::filesystem::create_directories(dir_ / "MachineData_2.xml" / "inside");
+    CMachineData_Krv d;
+    EXPECT_FALSE(d.Load(access_));
+    EXPECT_EQ(d.m_Z_SicherheitAbsolut, 380.0);  // the record itself was read
+    bool reported = false;
+    for (const auto& m : window_.Messages())
+        if (const auto* r = m.PayloadAs<krv::ErrorRecordPayload>())
+            reported = reported || (r->record.m_nFehlerNr == 34757 &&
+                                    r->record.m_strText1.find("MachineData_2.xml") != std::string::npos);
+    EXPECT_TRUE(reported);
 }
 
 TEST(MachineDataKrvTest, ClampValuesFromVariables)

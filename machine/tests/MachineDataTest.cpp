@@ -7,6 +7,7 @@
 #include "machine/tests/MachineDataTestSupport.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "tools/ExampleMachineData.h"
 
 namespace {
 
@@ -258,3 +259,32 @@ TEST_F(MachineDataXmlTest, CopyTakesEverythingAndSelfCopyKeepsIt)
 }
 
 }  // namespace
+
+// ---- the example installation's machine data ---------------------------------
+
+TEST_F(MachineDataXmlTest, ExampleFileIsWrittenFromItsValuesAndWritesBackUnchanged)
+{
+    const std::filesystem::path shipped =
+        std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Machines/KRV_Default/Configuration/MachineData_2.xml";
+    const std::string original = mdtest::ReadText(shipped);
+    ASSERT_FALSE(original.empty()) << shipped;
+
+    // The shipped file is what the example's values give.
+    CMachineData_Krv example;
+    krv::example::FillExampleMachineData(example);
+    ASSERT_TRUE(example.WriteXmlFile(dir_));
+    EXPECT_EQ(mdtest::ReadText(FilePath()), original) << "regenerate with tools/WriteExampleMachineData";
+
+    // Read as it is shipped: nothing to update, and written back byte for byte.
+    std::filesystem::copy_file(shipped, FilePath(), std::filesystem::copy_options::overwrite_existing);
+    CMachineData read;
+    bool needUpdate = true;
+    ASSERT_TRUE(ReadEdited(read, [](pugi::xml_document&) {}, &needUpdate));
+    EXPECT_FALSE(needUpdate);
+    EXPECT_TRUE(read == static_cast<const CMachineData&>(example));
+    CCamXmlData xml;
+    ASSERT_TRUE(xml.Open(dir_, "MachineData"));
+    ASSERT_TRUE(read.WriteXml(xml));
+    ASSERT_TRUE(xml.Save());
+    EXPECT_EQ(mdtest::ReadText(FilePath()), original);
+}

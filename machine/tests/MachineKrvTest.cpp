@@ -22,9 +22,14 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "jobs/BgDaten.h"
+#include "jobs/Teilabschnitt.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
+#include "macros/BasisEintrag.h"
+#include "jobs/PartProfile.h"
 #include "platform/HostWindow.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
 
 namespace {
@@ -88,6 +93,7 @@ protected:
         access_->m_pMachineData = nullptr;
         access_->m_pTaskCoordination = nullptr;
         access_->m_pSaveMachine = nullptr;
+        access_->m_pSavePLCDaten = nullptr;
         krv::SetHostLink(nullptr);
         g_pGlobalMachineManager = nullptr;
         manager_.m_MachineModules[8]->ResetMachineAccess();
@@ -188,6 +194,34 @@ TEST_F(MachineKrvTest, WithoutPlcClampsSpreadOverTheXTravelAndTheUnitStartsInThe
     EXPECT_NEAR(p.z, 500.0, 1e-9);
     EXPECT_EQ(unit.m_Schwenkwinkel.A, 270.0);
     EXPECT_EQ(unit.GetKontur()->m_nEinheit, 0);
+}
+
+TEST_F(MachineKrvTest, ConnectedToThePlcTheFirstEightClampsAndTheUnitTakeThePlcValues)
+{
+    CPLC_Daten_Krv plc;
+    CSavePLC_Daten proxy(&plc);
+    plc.SetConnectState(1);
+    plc.m_dSpannbockPositionen = {110.0, 220.0, 330.0, 440.0, 550.0, 660.0, 770.0, 880.0};
+    plc.m_dAchsen1 = {1200.0, 40.0, 350.0, 90.0};
+    access_->m_pSavePLCDaten = &proxy;
+    manager_.m_MainKonfiguration.m_bBueroVersion = false;  // a machine installation
+    SetClamps(10, 4);
+
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    std::vector<double> positions;
+    machine.GetClampPositions(positions);
+    // Clamps 9 and 10 keep the spread over the X travel (step 600).
+    EXPECT_EQ(positions, (std::vector<double>{110.0, 220.0, 330.0, 440.0, 550.0, 660.0, 770.0, 880.0, 5100.0,
+                                              5700.0}));
+    EXPECT_EQ(machine.m_Bearbeitungseinheiten[0]->m_Schwenkwinkel.A, 90.0);
+
+    // The same PLC in an office installation counts as not connected.
+    manager_.m_MainKonfiguration.m_bBueroVersion = true;
+    ASSERT_TRUE(machine.ReloadState());
+    machine.GetClampPositions(positions);
+    EXPECT_EQ(positions[0], 300.0);
+    access_->m_pSavePLCDaten = nullptr;
 }
 
 TEST_F(MachineKrvTest, ClampCountZeroStopsAfterTheMachiningUnit)
@@ -291,6 +325,73 @@ TEST_F(MachineKrvTest, SmallAnswers)
     EXPECT_THROW(machine.GetStopPlace(2), krv::RangeError);
 }
 
+TEST_F(MachineKrvTest, EntryAnswersGoByMacroNameToolTypeSideAndUnit)
+{
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    CToolStockManager* stocks = machine.GetToolStockManager();
+    ASSERT_NE(stocks, nullptr);
+    CToolStock* stock = stocks->GetToolStockById(0);
+    ASSERT_NE(stock, nullptr);
+    const CToolPlace place(1, 0, 8, 0, 1);
+    CToolData tool;
+    tool.m_ToolPlace = place;
+    tool.m_nIdentNr = 1;
+    stock->SetAllToolData({tool});
+    ASSERT_TRUE(machine.GetToolData(place, tool));
+
+    CPartProfile profile;
+    CBgDaten bg(8);
+    bg.SetProfil(&profile);
+    CBasisEintrag entry;
+    entry.SetBgDaten(&bg);
+    entry.m_Werkzeugplatz = place;
+    entry.m_nSeite = 2;
+
+    // A clamp-position copy is wanted unless a usable tool machines a valid side.
+    const std::pair<int, bool> types[] = {{1, false}, {9, false}, {8, true}, {0, true}, {10, true}};
+    for (const auto& [type, copy] : types) {
+        tool.m_nWzTyp = type;
+        stock->SetAllToolData({tool});
+        EXPECT_EQ(machine.CheckMachiningRange(&entry), copy) << type;
+    }
+    tool.m_nWzTyp = 1;
+    stock->SetAllToolData({tool});
+    entry.m_nSeite = 7;
+    EXPECT_TRUE(machine.CheckMachiningRange(&entry));
+    entry.m_nSeite = 2;
+    entry.m_Werkzeugplatz = CToolPlace(999, 0, 8, 0, 1);
+    EXPECT_TRUE(machine.CheckMachiningRange(&entry));
+    entry.SetBgDaten(nullptr);
+    entry.m_Werkzeugplatz = place;
+    EXPECT_TRUE(machine.CheckMachiningRange(&entry));
+
+    // Macro adjustments: unknown names are refused; "B000035" takes the first
+    // adjustment, which acts on "B000024" only.
+    entry.m_strMakroName = "B000099";
+    EXPECT_FALSE(machine.AdjustBasisEintrag(&entry));
+    entry.m_strMakroName = "B000035";
+    EXPECT_FALSE(machine.AdjustBasisEintrag(&entry));
+
+    entry.SetEinheit(3);
+    EXPECT_TRUE(machine.ResetEntryUnit(&entry, 0));
+    EXPECT_EQ(entry.GetEinheit(), 0);
+
+    // The unit takes the entry's magazine-place number unless it is -1.
+    auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(machine.GetUnitByIndex(0));
+    ASSERT_NE(unit, nullptr);
+    entry.m_nMagazinplatzNr = 3;
+    machine.PrepareUnitForEntry(&entry);
+    EXPECT_EQ(unit->m_nMagazinplatzNr, 3);
+    entry.m_nMagazinplatzNr = -1;
+    machine.PrepareUnitForEntry(&entry);
+    EXPECT_EQ(unit->m_nMagazinplatzNr, 3);
+    entry.SetEinheit(1);
+    entry.m_nMagazinplatzNr = 5;
+    EXPECT_FALSE(machine.PrepareUnitForEntry(&entry));
+    EXPECT_EQ(unit->m_nMagazinplatzNr, 3);
+}
+
 TEST_F(MachineKrvTest, ClampPositionCheckAllowsTheOffsetAndNamesTheFirstClampOutside)
 {
     CMachine_Krv machine;
@@ -325,6 +426,38 @@ TEST_F(MachineKrvTest, HoldDownOverAnUncoveredClampStandsAboveTheClamp)
     Variable("SpannbockNullpunkt_Y", 108.0);
     Variable("SpannbockNullpunkt_Z", 65.0);
     EXPECT_FALSE(machine.GetHoldDownHeightForRange(100.0, 900.0, z, y));
+}
+
+TEST_F(MachineKrvTest, HoldDownOverACoveredClampStandsOnTheProfileTop)
+{
+    SetClamps(1, 1);
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    machine.m_Spanneinheiten[0]->m_dSpannposition = 500.0;
+    data_.m_Spannbock_max_Z_Max = 0.0;
+
+    // A part of width 200 and height 60 at X 400 lies over the clamp.
+    CPartProfile profile;
+    profile.m_dBreite = 200.0;
+    profile.m_dMaxY = 80.0;
+    profile.m_dMaxZ = 60.0;
+    auto bg = std::make_unique<CBgDaten>(8);
+    bg->SetProfil(&profile);
+    auto section = std::make_unique<CTeilabschnitt>();
+    section->WerteAusBgDaten(std::move(bg));
+    CMagazinplatz& place = *machine.m_Magazinplaetze[0];
+    place.m_pTeilabschnitt = std::move(section);
+    place.m_nBelegt = 1;
+    place.m_Position.x = 400.0;
+
+    double z = 0.0, y = 0.0;
+    ASSERT_TRUE(machine.GetHoldDownHeightForRange(100.0, 900.0, z, y));
+    // H0 + reference Z (the clamp zero, 65) + profile height.
+    EXPECT_DOUBLE_EQ(z, 10.0 + 65.0 + 60.0);
+    EXPECT_DOUBLE_EQ(y, 108.0 - (place.m_Position.y - 80.0));
+    // A range that misses the part and the clamp keeps Z.
+    ASSERT_TRUE(machine.GetHoldDownHeightForRange(700.0, 900.0, z = 5.0, y = 0.0));
+    EXPECT_DOUBLE_EQ(z, 5.0);
 }
 
 // Four places; occupies places by stop with given side numbers.

@@ -607,6 +607,30 @@ TEST(ToolDataArchiveTest, Schema3UpgradeOfFormCuttersAndDiscs)
     EXPECT_DOUBLE_EQ(d.m_dScheibe2, -0.25);
 }
 
+TEST(ToolDataArchiveTest, FixtureRecordOfEverySchemaHasTheWidthsOfTheFormat)
+{
+    // A default record (empty strings: one length byte each), counted from the
+    // format: place tag 16 + 3 ints, from schema 4 kind and three flags, from 8
+    // the fourth flag; tool tag 15 and 291 bytes of fields every schema holds;
+    // steps 24 (2), spares 24 (3), schema-4 fields 78, thread values 16 (6),
+    // pre-drilling 21 or 22 + tag 19 + 20 (7), 9 (9), 8 (10), 1 (11). Pins the
+    // fixture writer, and with it the older-schema fixtures, to the format.
+    const struct {
+        unsigned schema;
+        std::size_t bytes;
+    } cases[] = {{1, 334}, {2, 358},  {3, 382},  {4, 467},  {5, 467},  {6, 483},
+                 {7, 543}, {8, 545},  {9, 554},  {10, 562}, {11, 563}};
+    const CToolData fresh;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.schema);
+        const auto bytes = WriteBytes([&](CArchive& ar) { LegacyToolArchiveWriter(ar, c.schema).Tool(fresh); });
+        EXPECT_EQ(bytes.size(), c.bytes);
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes[2] | (bytes[3] << 8), static_cast<int>(c.schema));  // the place tag carries the schema
+        ReadRecord<CToolData>(bytes);  // read to its end
+    }
+}
+
 TEST(ToolDataArchiveTest, MountedToolGetsItsSubNumberFromItsIdent)
 {
     CToolData t;
