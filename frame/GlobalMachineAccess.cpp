@@ -1,4 +1,5 @@
 #include "frame/GlobalMachineAccess.h"
+#include "machine/ToolStock.h"
 
 #include "frame/CamSettings.h"
 #include "frame/GlobalMachineManager.h"
@@ -133,7 +134,7 @@ bool CGlobalMachineAccess::GetToolFileName(const std::string& toolNumber, std::s
                                            std::string& directory, int& flag)
 {
     directory = m_strMachinePath;
-    fileName = krv::Format("%s%04.4d.%s", "FT", krv::Atoi(toolNumber), "txt");
+    fileName = krv::Format("%s%04d.%s", "FT", krv::Atoi(toolNumber), "txt");
     flag = 1;
     return true;
 }
@@ -150,7 +151,11 @@ bool CGlobalMachineAccess::CreateProfileData(std::unique_ptr<CProfilDaten>&) { r
 
 // The tool stock comes with the tool classes; until then no tool stock is made
 // (false, out untouched).
-bool CGlobalMachineAccess::CreateToolStock(std::unique_ptr<CToolStock>&) { return false; }
+bool CGlobalMachineAccess::CreateToolStock(std::unique_ptr<CToolStock>& out)
+{
+    out = std::make_unique<CToolStock>();
+    return true;
+}
 
 double CGlobalMachineAccess::GetDefaultMaxBladeSpeed() { return 0.0; }
 double CGlobalMachineAccess::GetDefaultMinBladeFeed() { return 0.0; }

@@ -1,4 +1,5 @@
 #include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/ImportKonfiguration_Krv.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "platform/HostWindow.h"
 #include "production/TaskCoordination.h"
 #include "platform/Settings.h"
+#include "profiles/ProfileDataYrk.h"
 
 IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
 
@@ -49,12 +51,13 @@ CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
 
 // Destructor: MachineSetup.cpp.
 
-// The configuration import, the tool-data dialog, the workflow, the NC program,
-// the profile data and the comparison dialog of this model come with their own
-// subsystems; until their classes exist these factories answer as the base does.
+// The tool-data dialog, the workflow, the NC program and the comparison dialog
+// of this model come with their own subsystems; until their classes exist
+// these factories answer as the base does.
 bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out)
 {
-    return CGlobalMachineAccess::CreateImportKonfiguration(out);
+    out = std::make_unique<CImportKonfiguration_Krv>();
+    return true;
 }
 
 bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out)
@@ -118,7 +121,8 @@ bool CGlobalMachineAccess_Krv::HostHookG(int* out)
 
 bool CGlobalMachineAccess_Krv::CreateProfileData(std::unique_ptr<CProfilDaten>& out)
 {
-    return CGlobalMachineAccess::CreateProfileData(out);
+    out = std::make_unique<CProfileDataYrk>();
+    return true;
 }
 
 double CGlobalMachineAccess_Krv::GetDefaultMaxBladeSpeed() { return 8000.0; }
@@ -233,12 +237,20 @@ extern "C" __attribute__((visibility("default"))) bool InitDll(CMachineModuleEnt
     try {
         g_pGlobalMachineManager = manager;
         krv::SetHostLink(manager);
+        // The manager's display values for the DXF views. The module never
+        // lets go of the manager; a manager that goes removes itself
+        // (~CGlobalMachineManager).
+        krv::SetDxfViewHost(manager);
         // The registry stand-in: the file the host names, else KRV_SETTINGS.
         if (manager != nullptr && !manager->m_strRegistryFile.empty())
             krv::Settings::Instance().Load(manager->m_strRegistryFile);
         else
             krv::Settings::Instance().LoadFromEnvironment();
         auto access = std::make_unique<CGlobalMachineAccess_Krv>();
+        // The access object that the entry takes carries the module's profile
+        // database; it goes with that object.
+        if (entry != nullptr && entry->GetMachineAccess() == nullptr)
+            access->SetProfileDatabase(std::make_unique<ModuleProfileDatabase>(manager));
         if (entry != nullptr)
             entry->SetMachineAccess(std::move(access));  // an entry that holds one keeps it
         return true;

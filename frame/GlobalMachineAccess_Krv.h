@@ -4,6 +4,7 @@
 // the operations that this model answers differently from the generic base.
 
 #include "frame/GlobalMachineAccess.h"
+#include "frame/ModuleProfileDatabase.h"
 
 class CMachineModuleEntry;
 class CGlobalMachineManager;
@@ -41,6 +42,14 @@ public:
     static void OnMenuReferenceRun();
     static void OnMenuFindVice();
     static void OnMenuShutdown();
+
+    // The module's profile database while this object is the module entry's
+    // access object (InitDll makes it); null otherwise.
+    ModuleProfileDatabase* GetProfileDatabase() const { return m_pProfilDatenbank.get(); }
+    void SetProfileDatabase(std::unique_ptr<ModuleProfileDatabase> db) { m_pProfilDatenbank = std::move(db); }
+
+private:
+    std::unique_ptr<ModuleProfileDatabase> m_pProfilDatenbank;
 };
 
 // What the shutdown menu item does once the user has agreed: sets the PLC's

@@ -35,7 +35,12 @@ std::string LoadHostTextFormatted(unsigned id, const std::string& arg)
 }
 
 CGlobalMachineManager::CGlobalMachineManager() = default;
-CGlobalMachineManager::~CGlobalMachineManager() = default;
+
+CGlobalMachineManager::~CGlobalMachineManager()
+{
+    if (krv::GetDxfViewHost() == this)
+        krv::SetDxfViewHost(nullptr);
+}
 
 // ---- krv::HostLink ------------------------------------------------------
 

@@ -7,7 +7,9 @@
 // writes the process log.
 //
 // It is also the foundation's view of the host (krv::HostLink): the window that
-// takes message requests, the main window and the host's string table.
+// takes message requests, the main window and the host's string table; and
+// the display values of the DXF views (krv::DxfViewHost). InitDll installs it
+// in both roles.
 //
 // Machine types: -2 means the real machine, -1 the active machine (see
 // GetMachineAccess); 0 and types outside the module table have no access object.
@@ -21,6 +23,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/DxfDarstellung.h"
 #include "foundation/HostLink.h"
 #include "frame/ConfigFile.h"
 #include "frame/MachineIdentifier.h"
@@ -47,12 +50,20 @@ class CProfilDatenListe;
 class CStatusDatei;
 class CProfileList;
 class ProfilDatenCache;
+class CProfilDB;
 
-class CGlobalMachineManager : public krv::HostLink {
+// The display colours a manager starts with (COLORREF 0x00BBGGRR), chosen so
+// that the DXF palette (DxfMassstabSetzen) comes out as the standard DXF
+// colours 1 to 7: blue, magenta, white, green, red, yellow, cyan.
+inline constexpr std::array<uint32_t, 7> kStandardAnzeigeFarben{0xFF0000, 0xFF00FF, 0xFFFFFF, 0x00FF00,
+                                                                0x0000FF, 0x00FFFF, 0xFFFF00};
+
+class CGlobalMachineManager : public krv::HostLink, public krv::DxfViewHost {
 public:
     CGlobalMachineManager();
     CGlobalMachineManager(const CGlobalMachineManager&) = delete;
     CGlobalMachineManager& operator=(const CGlobalMachineManager&) = delete;
+    // Removes itself as DXF view host when it is still installed.
     ~CGlobalMachineManager() override;
 
     // ---- krv::HostLink ---------------------------------------------------
@@ -60,6 +71,11 @@ public:
     krv::IHostWindow* MainWindow() override;      // the application's main window
     std::string LoadText(unsigned id) override;   // from m_StringTable; empty when missing
     void ReportError(const krv::ErrorReport& report) override;  // posts it as message 1060
+
+    // ---- krv::DxfViewHost --------------------------------------------------
+    double DisplayLength() override { return m_dAnzeigeLaenge; }
+    std::array<uint32_t, 7> DisplayColours() override { return m_AnzeigeFarben; }
+    std::string DirectoryDxf() override { return m_strDirDxf; }
 
     // ---- Directories (copies) --------------------------------------------
     std::string GetDirectoryProfile() const { return m_strDirProfile; }
@@ -160,12 +176,21 @@ public:
     double m_dBelegungGrafikMassstab = 1.0;
     double m_dBelegungGrafikWert = 0.0;
     std::atomic<bool> m_bAnzeigeSchalter{false};
+    // The seven display colours of the DXF views (COLORREF), in the order the
+    // palette takes them from (DxfMassstabSetzen).
+    std::array<uint32_t, 7> m_AnzeigeFarben = kStandardAnzeigeFarben;
     CConfigFile m_MainKonfiguration;
     CBgKopfdatenPtrArray* m_pBgKopfdatenListe = nullptr;
     CProfilDatenListe* m_pProfilDatenListe = nullptr;
     CStatusDatei* m_pStatusDaten = nullptr;
     CProfileList* m_pProfileList = nullptr;
     ProfilDatenCache* m_pProfilDatenCache = nullptr;
+    // The profile database (not owned) that the profile loads use. A host
+    // may hand over one it opened (set it while no profile lookup runs and
+    // clear it before it closes it); without one the module opens its own
+    // from the registry stand-in and keeps it here while it is open
+    // (ModuleProfileDatabase.h).
+    CProfilDB* m_pProfilDB = nullptr;
     CMachineIdentifier m_RealMachine{0, 0, "Default"};
     CMachineIdentifier m_ActivMachine{0, 0, "Default"};
     std::vector<std::unique_ptr<CMachineModuleEntry>> m_MachineModules;  // index = machine type

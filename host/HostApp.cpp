@@ -17,6 +17,7 @@
 #include "frame/ProgressDialog.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
+#include "host/HostProfiles.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Spanneinheit.h"
@@ -210,6 +211,7 @@ bool HostApp::Load()
     if (!LoadModule())
         return false;
     loaded_ = true;
+    OpenProfiles();
     return true;
 }
 
@@ -248,6 +250,8 @@ bool HostApp::LoadModule()
 
 void HostApp::Unload()
 {
+    // The profile list and cache hold the module's objects: they go first.
+    profiles_.reset();
     if (manager_) {
         // The access object is the module's: it goes before the module does.
         for (auto& entry : manager_->m_MachineModules) {

@@ -53,6 +53,18 @@ struct StartupReport {
     std::vector<std::string> errors;  // every error the module reported
 };
 
+// What the profile command found, for tests.
+struct ProfileReport {
+    std::string name;            // "<article>.<fix position, two digits>"
+    bool databaseOpen = false;   // the module's profile database is open
+    bool fromDatabase = false;   // the manager's lookup answered it (list, cache, database)
+    bool cached = false;         // the profile cache keeps it afterwards
+    bool fromFile = false;       // its profile file was read without error
+    std::vector<std::string> errors;  // every error the module reported
+};
+
+class HostProfiles;
+
 class HostApp {
 public:
     explicit HostApp(HostOptions options);
@@ -89,6 +101,11 @@ public:
     // in an existing installation. False with the reason in *error.
     static bool LayOutInstallation(const std::filesystem::path& templ, const std::filesystem::path& install,
                                    std::string* error = nullptr);
+    // The profile data of an article in a fix position, printed side by side
+    // as the manager's lookup (profile list, profile cache, profile database)
+    // and the profile file give them. Loads first when needed.
+    ProfileReport Profile(const std::string& article, int fixPos);
+
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();
 
@@ -101,12 +118,15 @@ private:
     bool LoadModule();
     void DescribeMachine(CGlobalMachineAccess& access, StartupReport& report);
     void FillManagerDirectories();
+    // Makes the profile list (the profile folder's names) and cache and points the manager to them.
+    void OpenProfiles();
     void Unload();
 
     HostOptions options_;
     std::map<unsigned, std::string> strings_;
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
+    std::unique_ptr<HostProfiles> profiles_;  // goes before the module (Unload)
     void* module_ = nullptr;
     bool loaded_ = false;
 };

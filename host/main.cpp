@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/HostApp.h"
 
@@ -15,12 +16,23 @@ int Usage()
                  "                     [--answer yes|no]\n"
                  "       krvhost import --from OLD --install DIR [--template DIR] [--module PATH]\n"
                  "                     [--strings FILE] [--answer yes|no]\n"
+                 "       krvhost profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--registry FILE]\n"
                  "  start   starts the installation in DIR: directories, machine variables,\n"
                  "          box files, script and help files, the machine set-up, prints what\n"
                  "          it built and tears the machine down again\n"
                  "  import  imports the configuration folder OLD of an older installation into\n"
-                 "          the installation DIR (laid out from the template when it is new)\n");
+                 "          the installation DIR (laid out from the template when it is new)\n"
+                 "  profile prints the profile data of ARTICLE in fix position FIXPOS (default 0)\n"
+                 "          as the profile database and the profile file give them\n");
     return 2;
+}
+
+bool ParseFixPos(const std::string& text, int& fixPos)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    fixPos = std::stoi(text);
+    return true;
 }
 
 }  // namespace
@@ -31,9 +43,12 @@ int main(int argc, char** argv)
         std::printf("krvhost %s\n", KRV_VERSION);
         return 0;
     }
-    if (argc < 2 || (std::strcmp(argv[1], "start") != 0 && std::strcmp(argv[1], "import") != 0))
+    if (argc < 2 || (std::strcmp(argv[1], "start") != 0 && std::strcmp(argv[1], "import") != 0 &&
+                     std::strcmp(argv[1], "profile") != 0))
         return Usage();
     const bool import = std::strcmp(argv[1], "import") == 0;
+    const bool profile = std::strcmp(argv[1], "profile") == 0;
+    std::vector<std::string> positional;
 
     krvhost::HostOptions options;
     options.answerYes = import;  // asked on the command line: the import question is answered yes
@@ -54,8 +69,20 @@ int main(int argc, char** argv)
             options.templateDir = argv[++i];
         else if (arg == "--answer" && hasValue)
             options.answerYes = std::strcmp(argv[++i], "yes") == 0;
+        else if (profile && !arg.empty() && arg[0] != '-' && positional.size() < 2)
+            positional.push_back(arg);
         else
             return Usage();
+    }
+    if (profile) {
+        int fixPos = 0;
+        if (options.install.empty() || positional.empty() ||
+            (positional.size() > 1 && !ParseFixPos(positional[1], fixPos)))
+            return Usage();
+        krvhost::HostApp app(options);
+        const krvhost::ProfileReport report = app.Profile(positional[0], fixPos);
+        app.Stop();
+        return report.fromDatabase || report.fromFile ? 0 : 1;
     }
     if (options.install.empty() || (import && options.importFrom.empty()))
         return Usage();

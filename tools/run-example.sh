@@ -7,4 +7,8 @@ bash tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ./build/release/host/krvhost --version
+# The example profile database (not kept in the repository).
+mkdir -p examples/krv/Database
+bash examples/profiledb/make-profiledb.sh examples/krv/Database/profiles.db >/dev/null
 ./build/release/host/krvhost start --install examples/krv
+./build/release/host/krvhost profile --install examples/krv 101070 0

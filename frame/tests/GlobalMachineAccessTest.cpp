@@ -1,4 +1,6 @@
 #include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/ImportKonfiguration_Krv.h"
+#include "machine/ToolStock.h"
 
 #include "frame/tests/FrameTestFixture.h"
 
@@ -28,6 +30,23 @@ TEST_F(GlobalMachineAccessTest, CreationByClassGivesModelLevels)
     EXPECT_EQ(static_cast<CGlobalMachineAccess*>(krv.get())->GetModelLevel(), 2);
     EXPECT_EQ(static_cast<CGlobalMachineAccess*>(base.get())->GetModelLevel(), 1);
     EXPECT_EQ(static_cast<CGlobalMachineAccess*>(krv.get())->GetMachineIdentifier().GetID(), "Line2");
+}
+
+TEST_F(GlobalMachineAccessTest, FactoriesOfBuiltProductsHandThemOut)
+{
+    CGlobalMachineAccess_Krv access;
+    std::unique_ptr<CImportKonfiguration_Krv> import;
+    EXPECT_TRUE(access.CreateImportKonfiguration(import));
+    EXPECT_NE(import, nullptr);
+    std::unique_ptr<CToolStock> stock;
+    EXPECT_TRUE(access.CreateToolStock(stock));
+    EXPECT_NE(stock, nullptr);
+
+    // The generic access object builds no import of its own.
+    CGlobalMachineAccess base;
+    std::unique_ptr<CImportKonfiguration_Krv> none;
+    EXPECT_FALSE(base.CreateImportKonfiguration(none));
+    EXPECT_EQ(none, nullptr);
 }
 
 namespace {

@@ -1,0 +1,281 @@
+#include "host/HostProfiles.h"
+
+#include <mutex>
+#include <cctype>
+#include <functional>
+
+#include "foundation/WindingTypesList.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "host/HostApp.h"
+#include "platform/Files.h"
+#include "platform/OdbcDatabase.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+#include "profiles/ProfilDB.h"
+#include "profiles/ProfilDatenCache.h"
+#include "profiles/ProfilDatenListe.h"
+#include "profiles/ProfilPointer.h"
+
+namespace krvhost {
+
+namespace {
+
+constexpr int kKrv = 8;
+
+// "<article>.<two digits>", the names of profile files.
+bool IsProfileFileName(const std::string& name)
+{
+    const std::size_t n = name.size();
+    return n > 3 && name[n - 3] == '.' && std::isdigit(static_cast<unsigned char>(name[n - 2])) &&
+           std::isdigit(static_cast<unsigned char>(name[n - 1]));
+}
+
+std::string Range(double lo, double hi) { return krv::Format("%.2f .. %.2f", lo, hi); }
+std::string Pair(double y, double z) { return krv::Format("Y %.2f  Z %.2f", y, z); }
+
+std::string ContourCounts(const CProfilDaten& p)
+{
+    const CContourPolygons& k = p.GetKonturPolygone();
+    int outer = 0;
+    int inner = 0;
+    for (int i = 0; i < k.m_WindingTypes.GetSize(); ++i)
+        (k.m_WindingTypes.GetAt(i) == WINDING_OUTER ? outer : inner)++;
+    return krv::Format("%d outer, %d inner", outer, inner);
+}
+
+}  // namespace
+
+HostProfiles::HostProfiles(CGlobalMachineManager& manager)
+    : manager_(manager), list_(std::make_unique<CProfilDatenListe>()), cache_(std::make_unique<ProfilDatenCache>())
+{
+    std::lock_guard lock(manager_.m_ProfilCacheLock);
+    manager_.m_pProfilDatenListe = list_.get();
+    manager_.m_pProfilDatenCache = cache_.get();
+}
+
+HostProfiles::~HostProfiles()
+{
+    // No lookup may hold the list while it goes.
+    std::lock_guard lock(manager_.m_ProfilCacheLock);
+    if (manager_.m_pProfilDatenListe == list_.get())
+        manager_.m_pProfilDatenListe = nullptr;
+    if (manager_.m_pProfilDatenCache == cache_.get())
+        manager_.m_pProfilDatenCache = nullptr;
+    list_.reset();
+    cache_.reset();
+}
+
+bool HostProfiles::AddToList(CGlobalMachineAccess& access, const std::string& name)
+{
+    std::lock_guard lock(manager_.m_ProfilCacheLock);
+    if (list_->FindeProfil(name) != nullptr)
+        return false;
+    std::unique_ptr<CProfilDaten> entry;
+    if (!access.CreateProfileData(entry) || !entry)
+        return false;
+    entry->m_strName = name;
+    list_->Hinzufuegen(std::move(entry));
+    list_->Sortieren();
+    return true;
+}
+
+void HostProfiles::RemoveFromList(const std::string& name)
+{
+    std::lock_guard lock(manager_.m_ProfilCacheLock);
+    if (list_->FindeProfil(name) == nullptr)
+        return;
+    // The list offers no removal of one entry: it is filled again without it.
+    std::vector<std::unique_ptr<CProfilDaten>> keep;
+    for (int i = 0; i < list_->GetSize(); ++i)
+        if (list_->GetAt(i).m_strName != name)
+            if (std::unique_ptr<CProfilDaten> copy = ProfilKopieren(list_->GetAt(i)))
+                keep.push_back(std::move(copy));
+    list_->RemoveAll();
+    for (auto& entry : keep)
+        list_->Hinzufuegen(std::move(entry));
+    list_->Sortieren();
+}
+
+int HostProfiles::ReadProfileList(CGlobalMachineAccess& access)
+{
+    const std::filesystem::path dir = krv::FromWindowsPath(manager_.GetDirectoryProfile());
+    int added = 0;
+    if (dir.empty())
+        return 0;
+    for (const std::filesystem::path& file : krv::ListFolder(dir, "*.*", krv::ListKind::Files)) {
+        const std::string name = file.filename().string();
+        if (IsProfileFileName(name) && AddToList(access, name))
+            ++added;
+    }
+    return added;
+}
+
+std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const CProfilDaten* fromFile)
+{
+    std::vector<std::string> lines;
+    const CProfilDaten* first = fromDatabase != nullptr ? fromDatabase : fromFile;
+    if (first == nullptr)
+        return lines;
+    lines.push_back(krv::Format("  %-26s %-22s %s", "", "database", "profile file"));
+    using Getter = std::function<std::string(const CProfilDaten&)>;
+    const std::pair<const char*, Getter> rows[] = {
+        {"name", [](const CProfilDaten& p) { return p.m_strName; }},
+        {"description", [](const CProfilDaten& p) { return p.m_Common.Description; }},
+        {"main fix position", [](const CProfilDaten& p) { return krv::Format("%d", p.m_nHauptlage); }},
+        {"series", [](const CProfilDaten& p) { return krv::Format("%d", p.m_Common.Series); }},
+        {"DXF rotation, mirror",
+         [](const CProfilDaten& p) {
+             return krv::Format("%d, %s", p.m_Common.DxfRotation, p.m_Common.DxfMirror ? "yes" : "no");
+         }},
+        {"fall direction", [](const CProfilDaten& p) { return krv::Format("%d", p.m_Common.FallDirection); }},
+        {"envelope Y",
+         [](const CProfilDaten& p) { return Range(p.m_Kenndaten.m_HuellkurveMin.y, p.m_Kenndaten.m_HuellkurveMax.y); }},
+        {"envelope Z",
+         [](const CProfilDaten& p) { return Range(p.m_Kenndaten.m_HuellkurveMin.z, p.m_Kenndaten.m_HuellkurveMax.z); }},
+        {"collision Y",
+         [](const CProfilDaten& p) {
+             return Range(p.m_Kenndaten.m_KollisionskurveMin.y, p.m_Kenndaten.m_KollisionskurveMax.y);
+         }},
+        {"collision Z",
+         [](const CProfilDaten& p) {
+             return Range(p.m_Kenndaten.m_KollisionskurveMin.z, p.m_Kenndaten.m_KollisionskurveMax.z);
+         }},
+        {"max. clamp distance",
+         [](const CProfilDaten& p) { return krv::Format("%.2f", p.m_Kenndaten.m_dMaxSpannbockabstand); }},
+        {"max. profile jut",
+         [](const CProfilDaten& p) { return krv::Format("%.2f", p.m_Kenndaten.m_dMaxProfilueberstand); }},
+        {"multiple occupancy",
+         [](const CProfilDaten& p) { return krv::Format("%d", static_cast<int>(p.m_Kenndaten.m_cMehrfachbelegung)); }},
+        {"profile zero point",
+         [](const CProfilDaten& p) { return Pair(p.m_Kenndaten.m_dProfilNullpunktY, p.m_Kenndaten.m_dProfilNullpunktZ); }},
+        {"lay-on zero point",
+         [](const CProfilDaten& p) {
+             return Pair(p.m_Kenndaten.m_dAnlagenNullpunktY, p.m_Kenndaten.m_dAnlagenNullpunktZ);
+         }},
+        {"lay-on, colour, extension",
+         [](const CProfilDaten& p) {
+             return krv::Format("%s, %d, %s", p.m_Kenndaten.m_szAnlagenBez.Get().c_str(),
+                                p.m_Kenndaten.m_nAnlagenFarbe, p.m_Kenndaten.m_nAnlageAlsErweiterung ? "yes" : "no");
+         }},
+        {"envelope polygon",
+         [](const CProfilDaten& p) { return krv::Format("%d points", p.GetHuellPolygon().GetSize()); }},
+        {"contours", [](const CProfilDaten& p) { return ContourCounts(p); }},
+        {"status", [](const CProfilDaten& p) { return krv::Format("%d", p.m_nStatus); }},
+    };
+    for (const auto& [label, get] : rows) {
+        const std::string a = fromDatabase != nullptr ? get(*fromDatabase) : "-";
+        const std::string b = fromFile != nullptr ? get(*fromFile) : "-";
+        const bool differ = fromDatabase != nullptr && fromFile != nullptr && a != b;
+        // Padded in Windows-1252 (a byte a character), then made UTF-8.
+        lines.push_back(
+            krv::Cp1252ToUtf8(krv::Format("%s %-26s %-22s %s", differ ? "*" : " ", label, a.c_str(), b.c_str())));
+    }
+
+    auto points = [](const CVektorArray& poly) {
+        std::string text;
+        for (int i = 0; i < poly.GetSize(); ++i)
+            text += krv::Format(" (%.2f %.2f)", poly.GetAt(i).y, poly.GetAt(i).z);
+        return text;
+    };
+    lines.push_back(std::string("  contour polygons (") + (first == fromDatabase ? "database" : "profile file") +
+                    "):");
+    const CContourPolygons& k = first->GetKonturPolygone();
+    lines.push_back("    envelope:" + points(k.m_HuellPolygon));
+    int index = 0;
+    for (const CVektorArray& poly : k.m_KonturPolygone) {
+        const bool outer = index < k.m_WindingTypes.GetSize() && k.m_WindingTypes.GetAt(index) == WINDING_OUTER;
+        lines.push_back(krv::Format("    %s %d:", outer ? "outer" : "inner", index + 1) + points(poly));
+        ++index;
+    }
+    return lines;
+}
+
+// ---- The profile command --------------------------------------------------------
+
+void HostApp::OpenProfiles()
+{
+    profiles_ = std::make_unique<HostProfiles>(*manager_);
+    if (CGlobalMachineAccess* access = Access()) {
+        const int n = profiles_->ReadProfileList(*access);
+        Print(krv::Format("profile list: %d profile(s) from %s", n,
+                          manager_->GetDirectoryProfile().empty() ? "(no profile folder)"
+                                                                  : manager_->GetDirectoryProfile().c_str()));
+    }
+}
+
+ProfileReport HostApp::Profile(const std::string& article, int fixPos)
+{
+    ProfileReport report;
+    if (article.empty() || !krv::IsSafeName(article) || article.find('.') != std::string::npos || fixPos < 0 ||
+        fixPos > 99) {
+        Print("krvhost: not an article number and fix position (0 to 99): " + article + " " +
+              std::to_string(fixPos));
+        return report;
+    }
+    if (!Load())
+        return report;
+    CGlobalMachineAccess* access = Access();
+    if (access == nullptr || !profiles_) {
+        Print("krvhost: the module is not loaded");
+        return report;
+    }
+    report.name = krv::Format("%s.%02d", article.c_str(), fixPos);
+    const std::string connect =
+        krv::Settings::Instance().GetString(CProfilDB::kSettingsKey, "Connect").value_or(CProfilDB::kDefaultConnect);
+    Print("profile database: " + krv::MaskConnectionString(connect));
+
+    // Through the manager: the list, the profile cache and the module's
+    // profile database. A name the list lacks is asked for as it is, so that
+    // a fix position of the database without a profile file is found too.
+    const bool added = profiles_->AddToList(*access, report.name);
+    CProfilPointer fromDatabase;
+    report.fromDatabase = manager_->GetProfileDataFromTyp(report.name, fromDatabase, 0, kKrv, 0);
+    report.databaseOpen = manager_->m_pProfilDB != nullptr;
+    if (!report.fromDatabase && added) {
+        // Not in the database: the lookup may still make it from another fix
+        // position of a listed profile.
+        profiles_->RemoveFromList(report.name);
+        fromDatabase = CProfilPointer();
+        report.fromDatabase = manager_->GetProfileDataFromTyp(report.name, fromDatabase, 0, kKrv, 0);
+    }
+    report.cached = report.fromDatabase && fromDatabase.GetProfil() != nullptr &&
+                    profiles_->Cache().Enthaelt(fromDatabase.GetProfil()->GetRuntimeClass()->m_lpszClassName,
+                                                fromDatabase.GetProfil()->m_strName);
+
+    // The profile file of that name in the profile folder.
+    std::unique_ptr<CProfilDaten> fromFile;
+    if (access->CreateProfileData(fromFile) && fromFile) {
+        report.fromFile = fromFile->LeseDatei(report.name) == 0;
+        // The file fills the type's block; the shared values follow from it
+        // as after a database load.
+        if (report.fromFile)
+            fromFile->UebertrageKenndaten();
+    }
+
+    Print("profile " + report.name);
+    if (!report.fromDatabase) {
+        std::string why = report.databaseOpen ? "not found in the profile list or the database"
+                                              : "the profile database is not open";
+        CHWQFehlerInfo info;
+        if (fromDatabase.GetProfil() != nullptr && fromDatabase.GetProfil()->GetFehlerInfo(info) &&
+            !info.m_FehlerDaten.m_strMeldung.empty())
+            why = krv::Cp1252ToUtf8(info.m_FehlerDaten.m_strMeldung);
+        Print("  database: " + why);
+    }
+    if (!report.fromFile) {
+        const CFehlerDaten& f = fromFile ? fromFile->m_FehlerInfo.m_FehlerDaten : CFehlerDaten();
+        Print("  profile file: not read" +
+              (f.m_strText1.empty() ? std::string() : " (" + krv::Cp1252ToUtf8(f.m_strText1) +
+                                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") +
+                                                          ")"));
+    }
+    for (const std::string& line : DescribeProfile(report.fromDatabase ? fromDatabase.GetProfil() : nullptr,
+                                                   report.fromFile ? fromFile.get() : nullptr))
+        Print(line);
+    Print(krv::Format("  profile cache: %d profile(s) kept", profiles_->Cache().GetAnzahl()));
+    report.errors = window_->Errors();
+    return report;
+}
+
+}  // namespace krvhost

@@ -1,0 +1,105 @@
+// The profile command on a copy of the example installation, with the
+// example profile database made by its script: the profile data of an
+// article through the manager's lookup (list, cache, the module's database)
+// and from its profile file.
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "host/HostApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() /
+                ("krv_hostprofile_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(root_);
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
+        // A database the source tree may hold from an example run is not used.
+        std::error_code ec;
+        fs::remove_all(root_ / "krv" / "Database", ec);
+        options_.install = root_ / "krv";
+        options_.module = KRV_MODULE_PATH;
+        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    bool MakeDatabase()
+    {
+        if (std::system("command -v sqlite3 >/dev/null 2>&1 || command -v python3 >/dev/null 2>&1") != 0)
+            return false;
+        fs::create_directories(root_ / "krv" / "Database");
+        const std::string cmd = "bash '" + (root_ / "profiledb" / "make-profiledb.sh").string() + "' '" +
+                                (root_ / "krv" / "Database" / "profiles.db").string() + "' >/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    }
+    bool Printed(const std::string& text) const { return printed_.find(text) != std::string::npos; }
+
+    fs::path root_;
+    krvhost::HostOptions options_;
+    std::string printed_;
+};
+
+TEST_F(HostProfileTest, PrintsAnArticleFromTheDatabaseAndItsProfileFile)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(options_);
+    const krvhost::ProfileReport report = app.Profile("101070", 0);
+    EXPECT_EQ(report.name, "101070.00");
+    EXPECT_TRUE(report.databaseOpen) << printed_;
+    EXPECT_TRUE(report.fromDatabase) << printed_;
+    EXPECT_TRUE(report.cached);
+    EXPECT_TRUE(report.fromFile) << printed_;
+    EXPECT_TRUE(report.errors.empty()) << printed_;
+    // Both columns agree on the values that both sources hold; the series
+    // comes only from the database.
+    EXPECT_TRUE(Printed("  description                Blendrahmen 70 mm      Blendrahmen 70 mm\n")) << printed_;
+    EXPECT_TRUE(Printed("  collision Y                0.00 .. 70.00          0.00 .. 70.00\n")) << printed_;
+    EXPECT_TRUE(Printed("  contours                   1 outer, 4 inner       1 outer, 4 inner\n")) << printed_;
+    EXPECT_TRUE(Printed("* series                     70                     -1\n")) << printed_;
+    EXPECT_TRUE(Printed("    outer 1: (0.00 0.00) (70.00 0.00) (70.00 48.00)")) << printed_;
+
+    // A fix position that only the database holds, with the text of the
+    // database in the terminal's encoding.
+    const krvhost::ProfileReport sash = app.Profile("201078", 2);
+    EXPECT_TRUE(sash.fromDatabase) << printed_;
+    EXPECT_FALSE(sash.fromFile);
+    EXPECT_TRUE(Printed("  description                Fl\xC3\xBCgel 78 mm")) << printed_;
+    EXPECT_TRUE(Printed("  DXF rotation, mirror       180, no")) << printed_;
+    EXPECT_TRUE(app.Stop());
+}
+
+TEST_F(HostProfileTest, WithoutDatabaseTheProfileFileStillAnswers)
+{
+    krvhost::HostApp app(options_);
+    const krvhost::ProfileReport report = app.Profile("201078", 0);
+    EXPECT_FALSE(report.databaseOpen);
+    EXPECT_FALSE(report.fromDatabase);
+    EXPECT_TRUE(report.fromFile) << printed_;
+    ASSERT_EQ(report.errors.size(), 1u) << printed_;  // the failed open, once
+    EXPECT_NE(report.errors[0].find("profiles.db"), std::string::npos) << report.errors[0];
+    EXPECT_TRUE(Printed("  database: the profile database is not open")) << printed_;
+
+    // Names that are no article number and fix position are refused.
+    EXPECT_TRUE(app.Profile("../101070", 0).name.empty());
+    EXPECT_TRUE(app.Profile("101070", 100).name.empty());
+    // An article that nothing knows.
+    const krvhost::ProfileReport none = app.Profile("999999", 0);
+    EXPECT_FALSE(none.fromDatabase);
+    EXPECT_FALSE(none.fromFile);
+}
+
+}  // namespace
