@@ -364,17 +364,19 @@ StartupReport HostApp::Start()
             report.boxFiles[file] = ok ? static_cast<int>(quader.size()) : -1;
         }
 
-        // Base-element, macro files.
+        // Machine set-up (machine, PLC link, worker thread); it loads the
+        // base-element and macro files on its way.
         PrintingProgressDialog progress(*this);
-        if (access->LoadBasisElementFiles(&progress)) {
-            report.baseElementFiles = static_cast<int>(access->m_BasisFiles.size());
-            report.macroHeaders = static_cast<int>(access->m_MakroListe.size());
-        }
-
-        // Machine set-up (machine, PLC link, worker thread).
         report.machineSetUp = access->InitMachine(&progress);
         if (report.machineSetUp)
             DescribeMachine(*access, report);
+
+        // A set-up that stopped before the script files still has them
+        // counted in the summary, loaded quietly on their own.
+        if (report.machineSetUp || access->LoadBasisElementFiles(nullptr)) {
+            report.baseElementFiles = static_cast<int>(access->m_BasisFiles.size());
+            report.macroHeaders = static_cast<int>(access->m_MakroListe.size());
+        }
     }
 
     report.errors = window_->Errors();
