@@ -50,30 +50,44 @@ void CDxfDaten::ExtentsAusLayern()
 {
     if (m_Layers.empty())
         return;
-    const CDxfLayerElement& erster = m_Layers.front();
-    m_dMinX = erster.m_dMinX;
-    m_dMinY = erster.m_dMinY;
-    m_dMinZ = erster.m_dMinZ;
-    m_dMaxX = erster.m_dMaxX;
-    m_dMaxY = erster.m_dMaxY;
-    m_dMaxZ = erster.m_dMaxZ;
+    ExtentsSetzen(m_Layers.front());
     for (size_t i = 1; i < m_Layers.size(); ++i) {
         const CDxfLayerElement& l = m_Layers[i];
         if (!l.m_nVisible)
             continue;
-        if (l.m_dMinX < m_dMinX)
-            m_dMinX = l.m_dMinX;
-        if (l.m_dMinY < m_dMinY)
-            m_dMinY = l.m_dMinY;
-        if (l.m_dMinZ < m_dMinZ)
-            m_dMinZ = l.m_dMinZ;
-        if (l.m_dMaxX > m_dMaxX)
-            m_dMaxX = l.m_dMaxX;
-        if (l.m_dMaxY > m_dMaxY)
-            m_dMaxY = l.m_dMaxY;
-        if (l.m_dMaxZ > m_dMaxZ)
-            m_dMaxZ = l.m_dMaxZ;
+        ExtentsErweitern(l);
     }
+    MassstabAusExtents();
+}
+
+void CDxfDaten::ExtentsSetzen(const CDxfLayerElement& l)
+{
+    m_dMinX = l.m_dMinX;
+    m_dMinY = l.m_dMinY;
+    m_dMinZ = l.m_dMinZ;
+    m_dMaxX = l.m_dMaxX;
+    m_dMaxY = l.m_dMaxY;
+    m_dMaxZ = l.m_dMaxZ;
+}
+
+void CDxfDaten::ExtentsErweitern(const CDxfLayerElement& l)
+{
+    if (l.m_dMinX < m_dMinX)
+        m_dMinX = l.m_dMinX;
+    if (l.m_dMinY < m_dMinY)
+        m_dMinY = l.m_dMinY;
+    if (l.m_dMinZ < m_dMinZ)
+        m_dMinZ = l.m_dMinZ;
+    if (l.m_dMaxX > m_dMaxX)
+        m_dMaxX = l.m_dMaxX;
+    if (l.m_dMaxY > m_dMaxY)
+        m_dMaxY = l.m_dMaxY;
+    if (l.m_dMaxZ > m_dMaxZ)
+        m_dMaxZ = l.m_dMaxZ;
+}
+
+void CDxfDaten::MassstabAusExtents()
+{
     m_dWidth = std::fabs(m_dMaxX - m_dMinX);
     m_dHeight = std::fabs(m_dMaxY - m_dMinY);
     m_dDepth = std::fabs(m_dMaxZ - m_dMinZ);

@@ -154,4 +154,13 @@ public:
     // the pixel origin.
     void PunktTransformieren(double x, double y, int relativ, int& drawX, int& drawY) const;
     // ---- dxfdraw (end) ----
+
+private:
+    // The extents are the bounds of one layer.
+    void ExtentsSetzen(const CDxfLayerElement& l);
+    // Widens the extents by the bounds of one layer.
+    void ExtentsErweitern(const CDxfLayerElement& l);
+    // Width, height and depth from the extents, and the scale that brings
+    // the larger of width and height to the reference size.
+    void MassstabAusExtents();
 };

@@ -71,32 +71,11 @@ void CDxfDaten::AusdehnungBerechnen()
         if (!l.m_nVisible)
             continue;
         if (erster) {
-            m_dMinX = l.m_dMinX;
-            m_dMinY = l.m_dMinY;
-            m_dMinZ = l.m_dMinZ;
-            m_dMaxX = l.m_dMaxX;
-            m_dMaxY = l.m_dMaxY;
-            m_dMaxZ = l.m_dMaxZ;
+            ExtentsSetzen(l);
             erster = false;
             continue;
         }
-        if (l.m_dMinX < m_dMinX)
-            m_dMinX = l.m_dMinX;
-        if (l.m_dMinY < m_dMinY)
-            m_dMinY = l.m_dMinY;
-        if (l.m_dMinZ < m_dMinZ)
-            m_dMinZ = l.m_dMinZ;
-        if (l.m_dMaxX > m_dMaxX)
-            m_dMaxX = l.m_dMaxX;
-        if (l.m_dMaxY > m_dMaxY)
-            m_dMaxY = l.m_dMaxY;
-        if (l.m_dMaxZ > m_dMaxZ)
-            m_dMaxZ = l.m_dMaxZ;
+        ExtentsErweitern(l);
     }
-    m_dWidth = std::fabs(m_dMaxX - m_dMinX);
-    m_dHeight = std::fabs(m_dMaxY - m_dMinY);
-    m_dDepth = std::fabs(m_dMaxZ - m_dMinZ);
-    const double sh = std::fabs(m_dReferenceSize / m_dHeight);
-    const double sw = std::fabs(m_dReferenceSize / m_dWidth);
-    m_dScale = sh < sw ? sh : sw;
+    MassstabAusExtents();
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kGradProRad = 57.29577951308232;
 constexpr int kMaxBlockTiefe = 16;
 
@@ -71,18 +70,12 @@ private:
     // A polyline piece with the bulge of its start point.
     void Segment(double x0, double y0, double x1, double y1, double bulge)
     {
-        const double sehne = std::hypot(x1 - x0, y1 - y0);
-        if (bulge == 0.0 || !(sehne > 1e-12) || !std::isfinite(bulge)) {
+        BulgeBogen bogen;
+        if (!BulgeZuBogen(x0, y0, x1, y1, bulge, bogen)) {
             Strecke(x0, y0, x1, y1);
             return;
         }
-        const double theta = 4.0 * std::atan(bulge);
-        const double rho = sehne / (2.0 * std::sin(theta / 2.0));
-        const double mx = (x1 - x0) * rho / sehne;
-        const double my = (y1 - y0) * rho / sehne;
-        const double phi = (kPi - theta) / 2.0;
-        const double cx = x0 + (mx * std::cos(phi) - my * std::sin(phi));
-        const double cy = y0 + (my * std::cos(phi) + mx * std::sin(phi));
+        const double rho = bogen.rho, cx = bogen.cx, cy = bogen.cy;
         const double w0 = std::atan2(y0 - cy, x0 - cx) * kGradProRad;
         const double w1 = std::atan2(y1 - cy, x1 - cx) * kGradProRad;
         // Counterclockwise for a positive bulge, else from the end point.

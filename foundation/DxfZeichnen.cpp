@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kGradProRad = 57.29577951308232;
 constexpr int kMaxBlockTiefe = 16;
 
@@ -197,19 +196,13 @@ private:
             const double x0 = v0.m_dX * s.x + o.x, y0 = v0.m_dY * s.y + o.y;
             const double x1 = v1.m_dX * s.x + o.x, y1 = v1.m_dY * s.y + o.y;
             const double b = v0.m_dBulge;
-            const double sehne = std::hypot(x1 - x0, y1 - y0);
             // A bulge over a chord of no length has no arc: a straight piece.
-            if (b == 0.0 || !(sehne > 1e-12) || !std::isfinite(b)) {
+            BulgeBogen bogen;
+            if (!BulgeZuBogen(x0, y0, x1, y1, b, bogen)) {
                 Strecke(x0, y0, x1, y1);
                 continue;
             }
-            const double theta = 4.0 * std::atan(b);
-            const double rho = sehne / (2.0 * std::sin(theta / 2.0));
-            const double mx = (x1 - x0) * rho / sehne;
-            const double my = (y1 - y0) * rho / sehne;
-            const double phi = (kPi - theta) / 2.0;
-            const double cx = x0 + (mx * std::cos(phi) - my * std::sin(phi));
-            const double cy = y0 + (my * std::cos(phi) + mx * std::sin(phi));
+            const double theta = bogen.theta, rho = bogen.rho, cx = bogen.cx, cy = bogen.cy;
             const double r = std::fabs(rho);
             if (segmente_) {
                 const CVektor c = Ansicht(cx, cy);

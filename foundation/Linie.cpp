@@ -108,3 +108,21 @@ int BogenInLinienZerlegen(CLinieArray& linien, const CVektor& mitte, double star
     }
     return n;
 }
+
+bool BulgeZuBogen(double x0, double y0, double x1, double y1, double bulge, BulgeBogen& bogen)
+{
+    constexpr double kPi = 3.141592653589793;
+    const double sehne = std::hypot(x1 - x0, y1 - y0);
+    if (bulge == 0.0 || !(sehne > 1e-12) || !std::isfinite(bulge))
+        return false;
+    const double theta = 4.0 * std::atan(bulge);
+    const double rho = sehne / (2.0 * std::sin(theta / 2.0));
+    const double mx = (x1 - x0) * rho / sehne;
+    const double my = (y1 - y0) * rho / sehne;
+    const double phi = (kPi - theta) / 2.0;
+    bogen.theta = theta;
+    bogen.rho = rho;
+    bogen.cx = x0 + (mx * std::cos(phi) - my * std::sin(phi));
+    bogen.cy = y0 + (my * std::cos(phi) + mx * std::sin(phi));
+    return true;
+}

@@ -62,3 +62,15 @@ using CLinieArray = CValueArray<CLinie>;
 // chord height (0 < h <= radius) or a finite sweep nothing is appended.
 int BogenInLinienZerlegen(CLinieArray& linien, const CVektor& mitte, double startWinkel, double endWinkel,
                           double radius, double sehnenhoehe);
+
+// The arc of a polyline piece from (x0, y0) to (x1, y1) with the bulge of its
+// start point: the included angle theta (radians, 4 atan bulge), the signed
+// radius rho and the centre. False when the piece is straight: no bulge, a
+// bulge that is not finite, or a chord of no length.
+struct BulgeBogen {
+    double theta = 0.0;
+    double rho = 0.0;
+    double cx = 0.0;
+    double cy = 0.0;
+};
+bool BulgeZuBogen(double x0, double y0, double x1, double y1, double bulge, BulgeBogen& bogen);

@@ -2,27 +2,17 @@
 
 #include <cstdint>
 
+#include "machine/LegacyArchive.h"
 #include "machine/MachineData.h"
 #include "platform/Archive.h"
 #include "platform/Errors.h"
 
 IMPLEMENT_SERIAL(CMaschinenDaten, CObject, VERSIONABLE_SCHEMA | CMaschinenDaten::kSchema)
 
+using machine_archive::ReadInt16;
+using machine_archive::ReadInt32;
+
 namespace {
-
-int ReadInt16(CArchive& ar)
-{
-    std::int16_t v = 0;
-    ar >> v;
-    return v;
-}
-
-int ReadInt32(CArchive& ar)
-{
-    std::int32_t v = 0;
-    ar >> v;
-    return v;
-}
 
 // A record's schema; a record read without a class reference counts as the newest.
 unsigned EffectiveSchema(unsigned schema)

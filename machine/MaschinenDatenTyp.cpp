@@ -1,22 +1,14 @@
 #include "machine/MaschinenDatenTyp.h"
 
 #include "foundation/FileHelpers.h"
+#include "machine/LegacyArchive.h"
 #include "machine/MachineData.h"
 #include "platform/Archive.h"
 #include "platform/Files.h"
 
 IMPLEMENT_SERIAL(CMaschinenDatenTyp, CObject, VERSIONABLE_SCHEMA | CMaschinenDatenTyp::kSchema)
 
-namespace {
-
-int ReadInt32(CArchive& ar)
-{
-    std::int32_t v = 0;
-    ar >> v;
-    return v;
-}
-
-}  // namespace
+using machine_archive::ReadInt32;
 
 void CMaschinenDatenTyp::ReadForImport(CArchive& ar)
 {
@@ -84,20 +76,8 @@ void CMaschinenDatenTyp::Serialize(CArchive& ar)
 
 bool CMaschinenDatenTyp::LoadLegacyFile(const std::filesystem::path& folder, std::string* pathOut)
 {
-    std::string path;
-    const std::string pattern = krv::JoinPath(folder, std::string(kFilePrefix) + "*").string();
-    if (GetLatestVersionFile(path, pattern, kMaxFileVersion) < 0)
-        return false;
-    if (pathOut)
-        *pathOut = path;
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead))
-        return false;
-    CArchive ar(&file, CArchive::load, 4096);
-    ReadForImport(ar);
-    ar.Close();
-    file.Close();
-    return true;
+    return machine_archive::LoadLatestVersionFile(folder, kFilePrefix, kMaxFileVersion, pathOut,
+                                                  [this](CArchive& ar) { ReadForImport(ar); });
 }
 
 bool CMaschinenDatenTyp::CopyToMachineData(CMachineData& d) const

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/FileHelpers.h"
+#include "machine/LegacyArchive.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "platform/Archive.h"
@@ -12,23 +13,8 @@
 
 IMPLEMENT_SERIAL(CWzDaten, CObject, VERSIONABLE_SCHEMA | CWzDaten::kSchema)
 
-namespace {
-
-int ReadInt16(CArchive& ar)
-{
-    std::int16_t v = 0;
-    ar >> v;
-    return v;
-}
-
-int ReadInt32(CArchive& ar)
-{
-    std::int32_t v = 0;
-    ar >> v;
-    return v;
-}
-
-}  // namespace
+using machine_archive::ReadInt16;
+using machine_archive::ReadInt32;
 
 void CWzDaten::Serialize(CArchive& ar)
 {
@@ -195,20 +181,8 @@ void CWzDatenArray::Serialize(CArchive& ar)
 
 bool CWzDatenArray::LoadLegacyFile(const std::filesystem::path& directory, std::string* pathOut)
 {
-    std::string path;
-    const std::string pattern = krv::JoinPath(directory, std::string(kFilePrefix) + "*").string();
-    if (GetLatestVersionFile(path, pattern, kMaxFileVersion) < 0)
-        return false;
-    if (pathOut)
-        *pathOut = path;
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::modeRead))
-        return false;
-    CArchive ar(&file, CArchive::load, 4096);
-    Serialize(ar);
-    ar.Close();
-    file.Close();
-    return true;
+    return machine_archive::LoadLatestVersionFile(directory, kFilePrefix, kMaxFileVersion, pathOut,
+                                                  [this](CArchive& ar) { Serialize(ar); });
 }
 
 bool ImportToolStock(CToolStockManager_Krv& manager, const CWzDatenArray& records, int storagePlaces)

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "profiles/ProfilText.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileFileSteps.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataFjd, CProfileDataYrkLayout)
 
@@ -44,18 +45,7 @@ void CProfileDataFjd::DateiEndeSchreiben(CProfileDataFile& datei)
     namespace pt = profiltext;
     datei.SchreibeZeile(pt::kAnlageAlsErweiterung,
                         krv::Format("%.1f", m_KenndatenYrk.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
-    const bool hauptlage = krv::Atoi(krv::Right(m_strName, 2)) == m_nHauptlage;
-    datei.SchreibeZeile(pt::kProfilHauptlage, krv::Format("%.1f", hauptlage ? 1.0 : 0.0));
-    datei.SchreibeLeerzeile();
-    const CVectorArrayWithType& h = m_Konturen.m_HuellPolygon;
-    datei.SchreibeZeile(pt::kHuellPolygon, krv::Format("%5.1f", static_cast<double>(h.GetSize())));
-    datei.SchreibePolygon(h);
-    int i = 0;
-    for (const CVektorArray& polygon : m_Konturen.m_KonturPolygone) {
-        const bool innen = i < m_Konturen.m_WindingTypes.GetSize() && m_Konturen.m_WindingTypes.GetAt(i) == WINDING_INNER;
-        datei.SchreibeZeile(innen ? pt::kInnenkontur : pt::kAussenkontur,
-                            krv::Format("%5.1f", static_cast<double>(polygon.GetSize())));
-        datei.SchreibePolygon(polygon);
-        ++i;
-    }
+    profildatei::HauptlageSchreiben(datei, *this);
+    profildatei::HuellPolygonSchreiben(datei, m_Konturen);
+    profildatei::KonturPolygoneSchreiben(datei, m_Konturen);
 }

@@ -15,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "profiles/ProfilTextMachiningCenter.h"
+#include "profiles/ProfileFileSteps.h"
 
 IMPLEMENT_DYNAMIC(CProfileDataMachiningCenter, CProfilDaten)
 
@@ -363,7 +364,5 @@ const CStoerkonturVariableArray* CProfileDataMachiningCenter::MaschinenVariablen
 
 int CProfileDataMachiningCenter::ZahlZuInt(double v)
 {
-    if (!(v > static_cast<double>(INT_MIN) - 1.0) || !(v < static_cast<double>(INT_MAX) + 1.0))
-        return INT_MIN;
-    return static_cast<int>(v);
+    return profildatei::ZahlZuInt(v);
 }

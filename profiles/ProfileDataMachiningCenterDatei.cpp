@@ -12,6 +12,7 @@
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileDataFile.h"
 #include "profiles/ProfileDataMachiningCenter.h"
+#include "profiles/ProfileFileSteps.h"
 
 namespace pt = profiltext;
 namespace mc = profiltext_mc;
@@ -24,52 +25,15 @@ std::string Mm(double v) { return krv::Format("%10.1f mm", v); }
 
 bool CProfileDataMachiningCenter::Schluessel(CProfileDataFile& datei, const char* key, std::string& wert)
 {
-    if (!datei.SchluesselAmAnfang(key))
-        return false;
-    if (!datei.GetWert(wert)) {
-        datei.SyntaxFehler();
-        return false;
-    }
-    return true;
+    return profildatei::Schluessel(datei, key, wert);
 }
 
 int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
 {
     CProfileDataFile datei(*this);
 
-    // Where the file is: an argument with a separator is the path itself, a
-    // bare name is a file of the profile folder. A name never leads out of
-    // that folder, and a path with ".." is refused.
-    std::filesystem::path pfad;
-    std::string name = pfadOderName;
-    const auto sep = pfadOderName.find_last_of("\\/");
-    bool zulaessig = true;
-    if (sep != std::string::npos) {
-        pfad = krv::FromWindowsPath(pfadOderName);
-        name = pfadOderName.substr(sep + 1);
-        for (const auto& teil : pfad)
-            if (teil == "..")
-                zulaessig = false;
-        zulaessig = zulaessig && !name.empty();
-    } else if (!krv::IsSafeName(pfadOderName)) {
-        zulaessig = false;
-    } else {
-        const std::string dirText = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile() : "";
-        const std::filesystem::path dir = krv::FromWindowsPath(dirText);
-        pfad = krv::SafeJoin(dir, pfadOderName);
-        std::error_code ec;
-        if (!std::filesystem::exists(pfad, ec))
-            if (auto gefunden = krv::FindNoCase(dir.empty() ? std::filesystem::path(".") : dir, pfadOderName))
-                pfad = *gefunden;
-    }
-    if (!zulaessig || !datei.OeffnenLesen(pfad)) {
-        if (zulaessig)
-            m_strName = name;
-        datei.SyntaxFehler();
-        m_FehlerInfo.m_FehlerDaten.m_strText1 = zulaessig ? pfad.string() : pfadOderName;
+    if (!profildatei::OeffnenLesen(datei, *this, pfadOderName))
         return 1;
-    }
-    m_strName = name;
 
     m_nStatus = 0;
     SetDateiVersion(0.0);
@@ -78,26 +42,6 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
 
     enum class Abschnitt { Keiner, Huelle, Kollision } abschnitt = Abschnitt::Keiner;
     PROFIL_KENNDATEN_MACHINING_CENTER& k = GetKenndaten();
-
-    // Reads the point lines of a polygon; false (syntax error) when the file
-    // ends or a line is not a point line.
-    auto punkteLesen = [&](int anzahl, CVektorArray& punkte) {
-        for (int i = 0; i < anzahl; ++i) {
-            if (!datei.ZeileLesen()) {
-                datei.SyntaxFehler();
-                return false;
-            }
-            const std::string& z = datei.GetZeile();
-            const auto posZ = z.find("Z:");
-            if (z.rfind("Y:", 0) != 0 || posZ == std::string::npos) {
-                datei.SyntaxFehler();
-                return false;
-            }
-            punkte.Add(CVektor(0.0, krv::Atof(std::string_view(z).substr(2)),
-                               krv::Atof(std::string_view(z).substr(posZ + 2))));
-        }
-        return true;
-    };
 
     while (datei.ZeileLesen()) {
         if (datei.IstKommentar())
@@ -136,46 +80,18 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
         CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
                                                                 : nullptr;
-        if (key(keyMinHoehe)) {
-            if (minimum)
-                minimum->z = krv::Atof(wert);
-        } else if (key(keyMaxHoehe)) {
-            const double v = krv::Atof(wert);
-            if (v > GetMaxZ()) {
-                datei.SyntaxFehler();
+        if (const auto kurve = profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert,
+                                                                 minimum, maximum);
+            kurve != profildatei::Gelesen::Nein) {
+            if (kurve == profildatei::Gelesen::Abbruch)
                 return 1;
-            }
-            if (maximum)
-                maximum->z = v;
-        } else if (key(pt::kMinBreite)) {
-            if (minimum)
-                minimum->y = krv::Atof(wert);
-        } else if (key(pt::kMaxBreite)) {
-            const double v = krv::Atof(wert);
-            if (v > GetMaxY()) {
-                datei.SyntaxFehler();
-                return 1;
-            }
-            if (maximum)
-                maximum->y = v;
         } else if (key(pt::kFallrichtung)) {
             m_Common.FallDirection = ZahlZuInt(krv::Atof(wert));
         } else if (key(pt::kBearbDarst)) {
-            m_Common.DxfMirror = false;
-            m_Common.DxfRotation = 0;
-            std::string_view v = wert;
-            while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
-                v.remove_prefix(1);
-            if (!v.empty() && v.front() == '/') {
-                m_Common.DxfMirror = true;
-                v.remove_prefix(1);
-            }
-            const int rotation = krv::Atoi(v);
-            if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) {
+            if (!profildatei::BearbDarstLesen(wert, m_Common)) {
                 datei.SyntaxFehler();
                 return 1;
             }
-            m_Common.DxfRotation = rotation;
         } else if (key(mc::kHorzSpannerYAbstand)) {
             k.m_dHorzSpannerYAbstand = krv::Atof(wert);
         } else if (key(mc::kZOffsetNullage)) {
@@ -195,21 +111,10 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
         } else if (key(pt::kProfilHauptlage)) {
             if (krv::Atof(wert) != 0.0)
                 m_nHauptlage = krv::Atoi(krv::Right(m_strName, 2));
-        } else if (key(pt::kHuellPolygon)) {
-            CVektorArray punkte;
-            const int anzahl = std::max(0, ZahlZuInt(krv::Atof(wert)));
-            const bool ok = punkteLesen(anzahl, punkte);
-            static_cast<CVektorArray&>(m_Konturen.m_HuellPolygon) = punkte;
-            m_Konturen.m_HuellPolygon.BoundsBerechnen();
-            if (!ok)
+        } else if (const auto polygon = profildatei::PolygonSchluesselLesen(datei, *this, wert);
+                   polygon != profildatei::Gelesen::Nein) {
+            if (polygon == profildatei::Gelesen::Abbruch)
                 return 1;
-        } else if (key(pt::kAussenkontur) || key(pt::kInnenkontur)) {
-            const int winding = datei.SchluesselAmAnfang(pt::kAussenkontur) ? WINDING_OUTER : WINDING_INNER;
-            CVektorArray punkte;
-            const int anzahl = std::max(0, ZahlZuInt(krv::Atof(wert)));
-            if (!punkteLesen(anzahl, punkte))
-                return 1;
-            m_Konturen.KonturAnhaengen(punkte, winding);
         } else {
             TypSchluesselLesen(datei);
         }
@@ -244,66 +149,25 @@ void CProfileDataMachiningCenter::SpannerWerteSchreiben(CProfileDataFile& datei)
 
 int CProfileDataMachiningCenter::SchreibeDatei(const std::string& verzeichnis)
 {
-    const std::string dirText = !verzeichnis.empty() ? verzeichnis
-                                : g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile()
-                                                          : std::string();
-    const std::filesystem::path dir = krv::FromWindowsPath(dirText);
-    // The profile name is the file name; a name that is not one plain file
-    // name is not written anywhere.
-    if (!krv::IsSafeName(m_strName))
+    std::filesystem::path temp, ziel;
+    if (!profildatei::SchreibZiel(verzeichnis, m_strName, temp, ziel))
         return 1;
-    const std::filesystem::path temp = krv::JoinPath(dir, pt::kTempDatei);
-    const std::filesystem::path ziel = krv::SafeJoin(dir, m_strName);
 
     CProfileDataFile datei(*this);
     if (!datei.OeffnenSchreiben(temp))
         return 1;
     SetDateiVersion(12.0);
     const auto& k = GetKenndaten();
-    datei.SchreibeZeile(pt::kVersion, "12.0");
-    datei.SchreibeZeile(pt::kProfiltyp, m_Common.Description);
-    datei.SchreibeZeile(pt::kHuellkurve, "");
-    datei.SchreibeZeile(pt::kMinHoehe, Mm(k.m_HuellkurveMin.z));
-    datei.SchreibeZeile(pt::kMaxHoehe, Mm(k.m_HuellkurveMax.z));
-    datei.SchreibeZeile(pt::kMinBreite, Mm(k.m_HuellkurveMin.y));
-    datei.SchreibeZeile(pt::kMaxBreite, Mm(k.m_HuellkurveMax.y));
-    datei.SchreibeZeile(pt::kKollisionskurve, "");
-    datei.SchreibeZeile(pt::kMinHoehe, Mm(k.m_KollisionskurveMin.z));
-    datei.SchreibeZeile(pt::kMaxHoehe, Mm(k.m_KollisionskurveMax.z));
-    datei.SchreibeZeile(pt::kMinBreite, Mm(k.m_KollisionskurveMin.y));
-    datei.SchreibeZeile(pt::kMaxBreite, Mm(k.m_KollisionskurveMax.y));
+    profildatei::KopfSchreiben(datei, m_Common.Description, k.m_HuellkurveMin, k.m_HuellkurveMax,
+                               k.m_KollisionskurveMin, k.m_KollisionskurveMax);
     datei.SchreibeZeile(pt::kFallrichtung, krv::Format("%.1f", static_cast<double>(m_Common.FallDirection)));
-    // An orientation that is not set is written as 0 degrees: the reader
-    // accepts only 0, 90, 180 and 270.
-    const int rotation = m_Common.DxfRotation < 0 ? 0 : m_Common.DxfRotation;
-    datei.SchreibeZeile(pt::kBearbDarst,
-                        krv::Format("%s%.1f", m_Common.DxfMirror ? "/" : "", static_cast<double>(rotation)));
+    profildatei::BearbDarstSchreiben(datei, m_Common);
     TypWerteSchreiben(datei);
-    const bool hauptlage = krv::Atoi(krv::Right(m_strName, 2)) == m_nHauptlage;
-    datei.SchreibeZeile(pt::kProfilHauptlage, krv::Format("%.1f", hauptlage ? 1.0 : 0.0));
-    datei.SchreibeLeerzeile();
-    const CVectorArrayWithType& h = m_Konturen.m_HuellPolygon;
-    datei.SchreibeZeile(pt::kHuellPolygon, krv::Format("%5.1f", static_cast<double>(h.GetSize())));
-    datei.SchreibePolygon(h);
-    int i = 0;
-    for (const CVektorArray& polygon : m_Konturen.m_KonturPolygone) {
-        const bool innen = i < m_Konturen.m_WindingTypes.GetSize() && m_Konturen.m_WindingTypes.GetAt(i) == WINDING_INNER;
-        datei.SchreibeZeile(innen ? pt::kInnenkontur : pt::kAussenkontur,
-                            krv::Format("%5.1f", static_cast<double>(polygon.GetSize())));
-        datei.SchreibePolygon(polygon);
-        ++i;
-    }
+    profildatei::HauptlageSchreiben(datei, *this);
+    profildatei::HuellPolygonSchreiben(datei, m_Konturen);
+    profildatei::KonturPolygoneSchreiben(datei, m_Konturen);
     if (!datei.Schliessen())
         return 1;
 
-    // "TEMP_PROFIL.TXT" replaces the profile file in one step: readers see
-    // the old file or the new one, and a failed rename keeps the old one.
-    std::error_code ec;
-    std::filesystem::rename(temp, ziel, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        PostAfxMessageBox("Error: Can't rename file. " + ziel.string(), krv::kMbIconExclamation);
-        return 1;
-    }
-    return 0;
+    return profildatei::DateiErsetzen(temp, ziel);
 }

@@ -6,6 +6,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "profiles/Profile.h"
+#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataNE730, CProfileDataYrkLayout)
 
@@ -112,12 +113,7 @@ void CProfileDataNE730::GetAnlage2Nullpunkt(double& y, double& z, int& farbe) co
 
 bool CProfileDataNE730::GetAnlage2Bez(std::string& text, bool) const
 {
-    const std::string bez = m_KenndatenNE730.m_szAnlage2Bez.Get();
-    const auto punkt = bez.rfind('.');
-    if (punkt == std::string::npos || punkt <= 2)
-        return false;
-    text = bez;
-    return true;
+    return profildaten::AnlagenBezLesen(m_KenndatenNE730.m_szAnlage2Bez.Get(), text);
 }
 
 void CProfileDataNE730::GetAnlagenVersatz(CVektor& v) const

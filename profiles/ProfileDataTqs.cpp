@@ -11,6 +11,7 @@
 #include "profiles/ProfilText.h"
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataTqs, CProfileDataMachiningCenter)
 
@@ -211,18 +212,10 @@ int CProfileDataTqs::Pruefen()
     m_FehlerInfo.Reset();
     m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
     const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
-    const double minY = GetMinY(), maxY = GetMaxY(), minZ = GetMinZ(), maxZ = GetMaxZ();
+    profildaten::KurvenPruefen(*this, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin,
+                               k.m_KollisionskurveMax);
+    const double maxY = GetMaxY(), maxZ = GetMaxZ();
     const std::string leer;
-    WertImBereich(k.m_HuellkurveMin.y, minY, maxY, leer);
-    WertImBereich(k.m_HuellkurveMax.y, minY, maxY, leer);
-    WertImBereich(k.m_HuellkurveMin.z, minZ, maxZ, leer);
-    WertImBereich(k.m_HuellkurveMax.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMin.y, minY, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMax.y, minY, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMin.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMax.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y, 2.0, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z, 2.0, maxZ, leer);
     WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
     WertImBereich(k.m_dYOffsetLosseite, -maxY - 1.0, 0.0, leer);
     WertImBereich(k.m_dZOffsetFestseite, -60.0, 0.0, leer);

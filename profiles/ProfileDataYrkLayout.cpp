@@ -15,19 +15,12 @@
 #include "profiles/ProfilText.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileFileSteps.h"
+#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNAMIC(CProfileDataYrkLayout, CProfilDaten)
 
 namespace {
-
-// A number of the file truncated to an integer: toward zero; NaN and values
-// outside the int range give INT_MIN, as the x86 conversion does.
-int ZahlZuInt(double v)
-{
-    if (!(v > static_cast<double>(INT_MIN) - 1.0) || !(v < static_cast<double>(INT_MAX) + 1.0))
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 CVektorArray Rechteck(const CVektor& lo, const CVektor& hi)
 {
@@ -173,12 +166,7 @@ void CProfileDataYrkLayout::GetAnlagenNullpunkt(double& y, double& z, int& farbe
 
 bool CProfileDataYrkLayout::GetAnlagenBez(std::string& text, bool) const
 {
-    const std::string bez = m_KenndatenYrk.m_szAnlagenBez.Get();
-    const auto punkt = bez.rfind('.');
-    if (punkt == std::string::npos || punkt <= 2)
-        return false;
-    text = bez;
-    return true;
+    return profildaten::AnlagenBezLesen(m_KenndatenYrk.m_szAnlagenBez.Get(), text);
 }
 
 void CProfileDataYrkLayout::GetAnlagenVersatz(CVektor& v) const
@@ -208,18 +196,9 @@ int CProfileDataYrkLayout::Pruefen()
     m_FehlerInfo.Reset();
     m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
     const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
-    const double minY = GetMinY(), maxY = GetMaxY(), minZ = GetMinZ(), maxZ = GetMaxZ();
+    profildaten::KurvenPruefen(*this, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin,
+                               k.m_KollisionskurveMax);
     const std::string leer;
-    WertImBereich(k.m_HuellkurveMin.y, minY, maxY, leer);
-    WertImBereich(k.m_HuellkurveMax.y, minY, maxY, leer);
-    WertImBereich(k.m_HuellkurveMin.z, minZ, maxZ, leer);
-    WertImBereich(k.m_HuellkurveMax.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMin.y, minY, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMax.y, minY, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMin.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMax.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y, 2.0, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z, 2.0, maxZ, leer);
     WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
     WertImBereich(k.m_dMaxProfilueberstand, 1.0, 1750.0, leer);
     WertImBereich(k.m_dMesstasterOffsetY, -200.0, 30.0, leer);
@@ -246,39 +225,8 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
     namespace pt = profiltext;
     CProfileDataFile datei(*this);
 
-    // Where the file is: an argument with a separator is the path itself, a
-    // bare name is a file of the profile folder. A name never leads out of
-    // that folder, and a path with ".." is refused.
-    std::filesystem::path pfad;
-    std::string name = pfadOderName;
-    const auto sep = pfadOderName.find_last_of("\\/");
-    bool zulaessig = true;
-    if (sep != std::string::npos) {
-        pfad = krv::FromWindowsPath(pfadOderName);
-        name = pfadOderName.substr(sep + 1);
-        for (const auto& teil : pfad)
-            if (teil == "..")
-                zulaessig = false;
-        zulaessig = zulaessig && !name.empty();
-    } else if (!krv::IsSafeName(pfadOderName)) {
-        zulaessig = false;
-    } else {
-        const std::string dirText = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile() : "";
-        const std::filesystem::path dir = krv::FromWindowsPath(dirText);
-        pfad = krv::SafeJoin(dir, pfadOderName);
-        std::error_code ec;
-        if (!std::filesystem::exists(pfad, ec))
-            if (auto gefunden = krv::FindNoCase(dir.empty() ? std::filesystem::path(".") : dir, pfadOderName))
-                pfad = *gefunden;
-    }
-    if (!zulaessig || !datei.OeffnenLesen(pfad)) {
-        if (zulaessig)
-            m_strName = name;
-        datei.SyntaxFehler();
-        m_FehlerInfo.m_FehlerDaten.m_strText1 = zulaessig ? pfad.string() : pfadOderName;
+    if (!profildatei::OeffnenLesen(datei, *this, pfadOderName))
         return 1;
-    }
-    m_strName = name;
 
     m_nStatus = 0;
     m_KenndatenYrk.m_dDateiVersion = 0.0;
@@ -287,26 +235,6 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
 
     enum class Abschnitt { Keiner, Huelle, Kollision } abschnitt = Abschnitt::Keiner;
     PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
-
-    // Reads the point lines of a polygon; false (syntax error) when the file
-    // ends or a line is not a point line.
-    auto punkteLesen = [&](int anzahl, CVektorArray& punkte) {
-        for (int i = 0; i < anzahl; ++i) {
-            if (!datei.ZeileLesen()) {
-                datei.SyntaxFehler();
-                return false;
-            }
-            const std::string& z = datei.GetZeile();
-            const auto posZ = z.find("Z:");
-            if (z.rfind("Y:", 0) != 0 || posZ == std::string::npos) {
-                datei.SyntaxFehler();
-                return false;
-            }
-            punkte.Add(CVektor(0.0, krv::Atof(std::string_view(z).substr(2)),
-                               krv::Atof(std::string_view(z).substr(posZ + 2))));
-        }
-        return true;
-    };
 
     while (datei.ZeileLesen()) {
         if (datei.IstKommentar())
@@ -339,47 +267,22 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
         }
 
         // The remaining keys: a matched key needs its colon.
-        auto key = [&](const char* schluessel) {
-            if (!datei.SchluesselAmAnfang(schluessel))
-                return false;
-            if (!datei.GetWert(wert)) {
-                datei.SyntaxFehler();
-                return false;
-            }
-            return true;
-        };
+        auto key = [&](const char* schluessel) { return profildatei::Schluessel(datei, schluessel, wert); };
         CVektor* minimum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMin
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMin
                                                                 : nullptr;
         CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
                                                                 : nullptr;
-        if (key(keyMinHoehe)) {
-            if (minimum)
-                minimum->z = krv::Atof(wert);
-        } else if (key(keyMaxHoehe)) {
-            const double v = krv::Atof(wert);
-            if (v > GetMaxZ()) {
-                datei.SyntaxFehler();
+        if (const auto kurve = profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert,
+                                                                 minimum, maximum);
+            kurve != profildatei::Gelesen::Nein) {
+            if (kurve == profildatei::Gelesen::Abbruch)
                 return 1;
-            }
-            if (maximum)
-                maximum->z = v;
-        } else if (key(pt::kMinBreite)) {
-            if (minimum)
-                minimum->y = krv::Atof(wert);
-        } else if (key(pt::kMaxBreite)) {
-            const double v = krv::Atof(wert);
-            if (v > GetMaxY()) {
-                datei.SyntaxFehler();
-                return 1;
-            }
-            if (maximum)
-                maximum->y = v;
         } else if (key(pt::kMaxSpannbockabstand)) {
             k.m_dMaxSpannbockabstand = krv::Atof(wert);
         } else if (key(pt::kMehrfachbelegung)) {
-            k.m_cMehrfachbelegung = static_cast<int8_t>(ZahlZuInt(krv::Atof(wert)) & 0xFF);
+            k.m_cMehrfachbelegung = static_cast<int8_t>(profildatei::ZahlZuInt(krv::Atof(wert)) & 0xFF);
         } else if (key(pt::kNiederhalterUnten)) {
             k.m_nNiederhalterUnten = krv::Atof(wert) != 0.0 ? 1 : 0;
         } else if (key(pt::kMesstasterOffsetY)) {
@@ -387,21 +290,10 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
         } else if (key(pt::kMesstasterOffsetZ)) {
             k.m_dMesstasterOffsetZ = krv::Atof(wert);
         } else if (key(pt::kBearbDarst)) {
-            m_Common.DxfMirror = false;
-            m_Common.DxfRotation = 0;
-            std::string_view v = wert;
-            while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
-                v.remove_prefix(1);
-            if (!v.empty() && v.front() == '/') {
-                m_Common.DxfMirror = true;
-                v.remove_prefix(1);
-            }
-            const int rotation = krv::Atoi(v);
-            if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) {
+            if (!profildatei::BearbDarstLesen(wert, m_Common)) {
                 datei.SyntaxFehler();
                 return 1;
             }
-            m_Common.DxfRotation = rotation;
         } else if (key(pt::kProfilNullpktY)) {
             k.m_dProfilNullpunktY = krv::Atof(wert);
         } else if (key(pt::kProfilNullpktZ)) {
@@ -413,31 +305,19 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
         } else if (key(pt::kAnlagenBez)) {
             k.m_szAnlagenBez.Set(wert);
         } else if (key(pt::kAnlagenFarbe)) {
-            k.m_nAnlagenFarbe = ZahlZuInt(krv::Atof(wert));
+            k.m_nAnlagenFarbe = profildatei::ZahlZuInt(krv::Atof(wert));
         } else if (key(pt::kAnlageAlsErweiterung)) {
             k.m_nAnlageAlsErweiterung = krv::Atof(wert) != 0.0 ? 1 : 0;
         } else if (key(pt::kMaxProfilueberstand)) {
             k.m_dMaxProfilueberstand = krv::Atof(wert);
         } else if (key(pt::kFallrichtung)) {
-            m_Common.FallDirection = ZahlZuInt(krv::Atof(wert));
+            m_Common.FallDirection = profildatei::ZahlZuInt(krv::Atof(wert));
         } else if (key(pt::kProfilHauptlage)) {
             if (krv::Atof(wert) != 0.0)
                 m_nHauptlage = krv::Atoi(krv::Right(m_strName, 2));
-        } else if (key(pt::kHuellPolygon)) {
-            CVektorArray punkte;
-            const int anzahl = std::max(0, ZahlZuInt(krv::Atof(wert)));
-            const bool ok = punkteLesen(anzahl, punkte);
-            static_cast<CVektorArray&>(m_Konturen.m_HuellPolygon) = punkte;
-            m_Konturen.m_HuellPolygon.BoundsBerechnen();
-            if (!ok)
-                return 1;
-        } else if (key(pt::kAussenkontur) || key(pt::kInnenkontur)) {
-            const int winding = datei.SchluesselAmAnfang(pt::kAussenkontur) ? WINDING_OUTER : WINDING_INNER;
-            CVektorArray punkte;
-            const int anzahl = std::max(0, ZahlZuInt(krv::Atof(wert)));
-            if (!punkteLesen(anzahl, punkte))
-                return 1;
-            m_Konturen.KonturAnhaengen(punkte, winding);
+        } else if (const auto polygon = profildatei::PolygonSchluesselLesen(datei, *this, wert);
+                   polygon == profildatei::Gelesen::Abbruch) {
+            return 1;
         }
     }
     datei.Schliessen();
@@ -463,25 +343,15 @@ void CProfileDataYrkLayout::DateiEndeSchreiben(CProfileDataFile& datei)
         return;
     datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
                         krv::Format("%.1f", m_KenndatenYrk.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
-    datei.SchreibeLeerzeile();
-    const CVectorArrayWithType& h = m_Konturen.m_HuellPolygon;
-    datei.SchreibeZeile(profiltext::kHuellPolygon, krv::Format("%5.1f", static_cast<double>(h.GetSize())));
-    datei.SchreibePolygon(h);
+    profildatei::HuellPolygonSchreiben(datei, m_Konturen);
 }
 
 int CProfileDataYrkLayout::SchreibeDatei(const std::string& verzeichnis)
 {
     namespace pt = profiltext;
-    const std::string dirText = !verzeichnis.empty() ? verzeichnis
-                                : g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile()
-                                                          : std::string();
-    const std::filesystem::path dir = krv::FromWindowsPath(dirText);
-    // The profile name is the file name; a name that is not one plain file
-    // name is not written anywhere.
-    if (!krv::IsSafeName(m_strName))
+    std::filesystem::path temp, ziel;
+    if (!profildatei::SchreibZiel(verzeichnis, m_strName, temp, ziel))
         return 1;
-    const std::filesystem::path temp = krv::JoinPath(dir, pt::kTempDatei);
-    const std::filesystem::path ziel = krv::SafeJoin(dir, m_strName);
 
     CProfileDataFile datei(*this);
     if (!datei.OeffnenSchreiben(temp))
@@ -489,28 +359,14 @@ int CProfileDataYrkLayout::SchreibeDatei(const std::string& verzeichnis)
     const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
     m_KenndatenYrk.m_dDateiVersion = 12.0;
     auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
-    datei.SchreibeZeile(pt::kVersion, "12.0");
-    datei.SchreibeZeile(pt::kProfiltyp, m_Common.Description);
-    datei.SchreibeZeile(pt::kHuellkurve, "");
-    datei.SchreibeZeile(pt::kMinHoehe, mm(k.m_HuellkurveMin.z));
-    datei.SchreibeZeile(pt::kMaxHoehe, mm(k.m_HuellkurveMax.z));
-    datei.SchreibeZeile(pt::kMinBreite, mm(k.m_HuellkurveMin.y));
-    datei.SchreibeZeile(pt::kMaxBreite, mm(k.m_HuellkurveMax.y));
-    datei.SchreibeZeile(pt::kKollisionskurve, "");
-    datei.SchreibeZeile(pt::kMinHoehe, mm(k.m_KollisionskurveMin.z));
-    datei.SchreibeZeile(pt::kMaxHoehe, mm(k.m_KollisionskurveMax.z));
-    datei.SchreibeZeile(pt::kMinBreite, mm(k.m_KollisionskurveMin.y));
-    datei.SchreibeZeile(pt::kMaxBreite, mm(k.m_KollisionskurveMax.y));
+    profildatei::KopfSchreiben(datei, m_Common.Description, k.m_HuellkurveMin, k.m_HuellkurveMax,
+                               k.m_KollisionskurveMin, k.m_KollisionskurveMax);
     datei.SchreibeZeile(pt::kMaxSpannbockabstand, mm(k.m_dMaxSpannbockabstand));
     datei.SchreibeZeile(pt::kMehrfachbelegung, krv::Format("%10.1f", static_cast<double>(k.m_cMehrfachbelegung)));
     datei.SchreibeZeile(pt::kNiederhalterUnten, krv::Format("%10.1f", k.m_nNiederhalterUnten != 0 ? 1.0 : 0.0));
     datei.SchreibeZeile(pt::kMesstasterOffsetY, mm(k.m_dMesstasterOffsetY));
     datei.SchreibeZeile(pt::kMesstasterOffsetZ, mm(k.m_dMesstasterOffsetZ));
-    // An orientation that is not set is written as 0 degrees: the reader
-    // accepts only 0, 90, 180 and 270.
-    const int rotation = m_Common.DxfRotation < 0 ? 0 : m_Common.DxfRotation;
-    datei.SchreibeZeile(pt::kBearbDarst,
-                        krv::Format("%s%.1f", m_Common.DxfMirror ? "/" : "", static_cast<double>(rotation)));
+    profildatei::BearbDarstSchreiben(datei, m_Common);
     datei.SchreibeZeile(pt::kProfilNullpktY, mm(k.m_dProfilNullpunktY));
     datei.SchreibeZeile(pt::kProfilNullpktZ, mm(k.m_dProfilNullpunktZ));
     datei.SchreibeZeile(pt::kAnlagenNullpktY, mm(k.m_dAnlagenNullpunktY));
@@ -521,14 +377,5 @@ int CProfileDataYrkLayout::SchreibeDatei(const std::string& verzeichnis)
     if (!datei.Schliessen())
         return 1;
 
-    // "TEMP_PROFIL.TXT" replaces the profile file in one step: readers see
-    // the old file or the new one, and a failed rename keeps the old one.
-    std::error_code ec;
-    std::filesystem::rename(temp, ziel, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        PostAfxMessageBox("Error: Can't rename file. " + ziel.string(), krv::kMbIconExclamation);
-        return 1;
-    }
-    return 0;
+    return profildatei::DateiErsetzen(temp, ziel);
 }

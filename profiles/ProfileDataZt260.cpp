@@ -16,6 +16,7 @@
 #include "profiles/ProfilText.h"
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataZt260, CProfileDataMachiningCenter)
 
@@ -196,18 +197,10 @@ int CProfileDataZt260::Pruefen()
     m_FehlerInfo.Reset();
     m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
     const PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
-    const double minY = GetMinY(), maxY = GetMaxY(), minZ = GetMinZ(), maxZ = GetMaxZ();
+    profildaten::KurvenPruefen(*this, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin,
+                               k.m_KollisionskurveMax);
+    const double maxY = GetMaxY();
     const std::string leer;
-    WertImBereich(k.m_HuellkurveMin.y, minY, maxY, leer);
-    WertImBereich(k.m_HuellkurveMax.y, minY, maxY, leer);
-    WertImBereich(k.m_HuellkurveMin.z, minZ, maxZ, leer);
-    WertImBereich(k.m_HuellkurveMax.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMin.y, minY, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMax.y, minY, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMin.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMax.z, minZ, maxZ, leer);
-    WertImBereich(k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y, 2.0, maxY, leer);
-    WertImBereich(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z, 2.0, maxZ, leer);
     const double horzMax = (k.m_nSpannerMaske & 2) != 0 ? k.m_KollisionskurveMax.y - 20.0 : maxY - 19.5;
     WertImBereich(k.m_dHorzSpannerYAbstand, 17.0, horzMax, leer);
 

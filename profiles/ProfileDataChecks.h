@@ -1,0 +1,40 @@
+#pragma once
+// Checks that the profile data of several machine types share.
+
+#include <string>
+
+#include "profiles/ProfilDaten.h"
+
+namespace profildaten {
+
+// A clamp designation is valid with a point after its third character;
+// false (text unchanged) otherwise.
+inline bool AnlagenBezLesen(const std::string& bez, std::string& text)
+{
+    const auto punkt = bez.rfind('.');
+    if (punkt == std::string::npos || punkt <= 2)
+        return false;
+    text = bez;
+    return true;
+}
+
+// The envelope and collision curve lie in the machine's range, and the
+// collision curve is at least 2 mm wide and high.
+inline void KurvenPruefen(CProfilDaten& profil, const CVektor& huelleMin, const CVektor& huelleMax,
+                          const CVektor& kollisionMin, const CVektor& kollisionMax)
+{
+    const double minY = profil.GetMinY(), maxY = profil.GetMaxY(), minZ = profil.GetMinZ(), maxZ = profil.GetMaxZ();
+    const std::string leer;
+    profil.WertImBereich(huelleMin.y, minY, maxY, leer);
+    profil.WertImBereich(huelleMax.y, minY, maxY, leer);
+    profil.WertImBereich(huelleMin.z, minZ, maxZ, leer);
+    profil.WertImBereich(huelleMax.z, minZ, maxZ, leer);
+    profil.WertImBereich(kollisionMin.y, minY, maxY, leer);
+    profil.WertImBereich(kollisionMax.y, minY, maxY, leer);
+    profil.WertImBereich(kollisionMin.z, minZ, maxZ, leer);
+    profil.WertImBereich(kollisionMax.z, minZ, maxZ, leer);
+    profil.WertImBereich(kollisionMax.y - kollisionMin.y, 2.0, maxY, leer);
+    profil.WertImBereich(kollisionMax.z - kollisionMin.z, 2.0, maxZ, leer);
+}
+
+}  // namespace profildaten
