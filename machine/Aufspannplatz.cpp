@@ -3,18 +3,14 @@
 #include <cstdint>
 
 #include "frame/GlobalMachineManager.h"
+#include "machine/LegacyArchive.h"
 #include "platform/Archive.h"
 
 IMPLEMENT_SERIAL(CAufspannplatz, CObject, VERSIONABLE_SCHEMA | CAufspannplatz::kSchema)
 
-namespace {
+using machine_archive::ReadInt32;
 
-int ReadInt32(CArchive& ar)
-{
-    std::int32_t v = 0;
-    ar >> v;
-    return v;
-}
+namespace {
 
 // The back number is stored only by the TQS machines and their converter.
 bool RealMachineStoresBackNumber()

@@ -541,8 +541,9 @@ TEST(ToolDataArchiveTest, EverySchemaReadsItsFieldsAndKeepsTheRest)
     for (unsigned schema = 1; schema <= 11; ++schema) {
         SCOPED_TRACE(schema);
         const auto bytes = WriteBytes([&](CArchive& ar) { LegacyToolArchiveWriter(ar, schema).Tool(source); });
-        if (schema == 11)
+        if (schema == 11) {
             EXPECT_EQ(bytes, WriteRecord(source));  // the fixture writer agrees with the module's
+        }
         const CToolData read = ReadRecord<CToolData>(bytes);
         const CToolData fresh;
         EXPECT_EQ(read.m_dSpitzenlaenge, source.m_dSpitzenlaenge);
