@@ -67,8 +67,7 @@ CUmlaufenderKonturzug::CUmlaufenderKonturzug(const CLinieArray& linien, const CV
 CUmlaufenderKonturzug::CUmlaufenderKonturzug(const std::vector<CLinie>& linien, const CVektor& start, bool modus)
     : m_Linien(linien),
       m_Start(start),
-      m_Anfangsrichtung(modus ? CVektor(0.0, 1.0, 0.0) : CVektor(-1.0, 0.0, 0.0)),
-      m_bModus(modus)
+      m_Anfangsrichtung(modus ? CVektor(0.0, 1.0, 0.0) : CVektor(-1.0, 0.0, 0.0))
 {
 }
 

@@ -103,6 +103,5 @@ private:
     std::vector<CLinie> m_Linien;
     CVektor m_Start;
     CVektor m_Anfangsrichtung;
-    bool m_bModus = false;
     PunktTabelle m_Punkte;
 };

@@ -18,8 +18,6 @@ public:
     CGewindeVariable& operator=(const CGewindeVariable&) = default;
     ~CGewindeVariable() override = default;
 
-    bool operator==(const CGewindeVariable& other) const = default;
-
     int m_nArt = 0;                 // kind: 1 maker's, 2 customer's preset
     std::string m_strMaterial;      // "Aluminium" or "Stahl"
     std::string m_strGewindegroesse;  // "M3", "M4", "M5", "M6", "M8", "M10" or "M12"
