@@ -417,49 +417,30 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, st
     return out;
 }
 
+namespace {
+// A value that was not NULL goes into out; a NULL leaves out as it is.
+template <class T>
+bool Store(std::optional<T> value, T& out)
+{
+    if (!value)
+        return false;
+    out = std::move(*value);
+    return true;
+}
+}  // namespace
+
 bool OdbcRecordset::Read(int column, std::string& out, std::size_t maxLength)
 {
-    std::optional<std::string> v = GetText(column, maxLength);
-    if (!v)
-        return false;
-    out = std::move(*v);
-    return true;
+    return Store(GetText(column, maxLength), out);
 }
 
-bool OdbcRecordset::Read(int column, int32_t& out)
-{
-    const std::optional<int32_t> v = GetLong(column);
-    if (!v)
-        return false;
-    out = *v;
-    return true;
-}
-
-bool OdbcRecordset::Read(int column, double& out)
-{
-    const std::optional<double> v = GetDouble(column);
-    if (!v)
-        return false;
-    out = *v;
-    return true;
-}
-
-bool OdbcRecordset::Read(int column, bool& out)
-{
-    const std::optional<bool> v = GetBool(column);
-    if (!v)
-        return false;
-    out = *v;
-    return true;
-}
+bool OdbcRecordset::Read(int column, int32_t& out) { return Store(GetLong(column), out); }
+bool OdbcRecordset::Read(int column, double& out) { return Store(GetDouble(column), out); }
+bool OdbcRecordset::Read(int column, bool& out) { return Store(GetBool(column), out); }
 
 bool OdbcRecordset::Read(int column, std::vector<std::uint8_t>& out, std::size_t maxLength)
 {
-    std::optional<std::vector<std::uint8_t>> v = GetBinary(column, maxLength);
-    if (!v)
-        return false;
-    out = std::move(*v);
-    return true;
+    return Store(GetBinary(column, maxLength), out);
 }
 
 }  // namespace krv
