@@ -1,6 +1,8 @@
 #include "frame/CamXmlData.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <mutex>
 
 #include "platform/Files.h"
@@ -25,6 +27,34 @@ std::string DoubleText(double value)
     return text;
 }
 
+// A Value that is one finite number and nothing else (blanks around it
+// allowed). "nan", "inf", an overflow ("1e400") or trailing text are no number.
+bool ReadNumber(const std::string& value, double& number)
+{
+    std::string text = krv::Trim(value);
+    if (!text.empty() && text[0] == '+')
+        text.erase(0, 1);
+    if (text.empty())
+        return false;
+    double parsed = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, parsed, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(parsed))
+        return false;
+    number = parsed;
+    return true;
+}
+
+// A Value that is a whole number in the range of long ("4" or "4.0").
+bool ReadWholeNumber(const std::string& value, long& number)
+{
+    double parsed = 0.0;
+    if (!ReadNumber(value, parsed) || parsed != std::trunc(parsed) || parsed < -9.2e18 || parsed > 9.2e18)
+        return false;
+    number = static_cast<long>(parsed);
+    return true;
+}
+
 }  // namespace
 
 CCamXmlData::CCamXmlData() = default;
@@ -35,6 +65,7 @@ void CCamXmlData::Release()
 {
     m_pDocument.reset();
     m_bOpen = false;
+    m_nUnreadableValues = 0;
 }
 
 bool CCamXmlData::SetActualFileNameWithHighestIndex(const std::filesystem::path& directory, const std::string& name)
@@ -255,11 +286,13 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, bo
         return true;
     }
     // Numbers convert as a variant does: non-zero is true.
-    if (!text.empty() && text.find_first_not_of("+-0123456789.eE") == std::string::npos) {
-        value = krv::Atof(text) != 0.0;
-        return true;
+    double number = 0.0;
+    if (!ReadNumber(text, number)) {
+        ++m_nUnreadableValues;
+        return false;
     }
-    return false;
+    value = number != 0.0;
+    return true;
 }
 
 bool CCamXmlData::GetData(const std::string& section, const std::string& key, long& value) const
@@ -267,8 +300,16 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, lo
     pugi::xml_node element = FindElement(section, key);
     if (!element)
         return false;
-    value = krv::Atol(krv::GetAttribute(element, "Value"));
-    return true;
+    const std::string text = krv::GetAttribute(element, "Value");
+    // A boolean word reads as 0, as the variant conversion of older files gave.
+    if (krv::EqualsNoCase(krv::Trim(text), "true") || krv::EqualsNoCase(krv::Trim(text), "false")) {
+        value = 0;
+        return true;
+    }
+    if (ReadWholeNumber(text, value))
+        return true;
+    ++m_nUnreadableValues;
+    return false;
 }
 
 bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value) const
@@ -285,8 +326,10 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, do
     pugi::xml_node element = FindElement(section, key);
     if (!element)
         return false;
-    value = krv::Atof(krv::GetAttribute(element, "Value"));
-    return true;
+    if (ReadNumber(krv::GetAttribute(element, "Value"), value))
+        return true;
+    ++m_nUnreadableValues;
+    return false;
 }
 
 bool CCamXmlData::GetData(const std::string& section, const std::string& key, std::string& value) const

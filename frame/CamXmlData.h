@@ -81,6 +81,10 @@ public:
     void SetNeedUpdate(bool needUpdate = true) { m_bNeedUpdate = needUpdate; }
 
     bool IsOpen() const { return m_bOpen; }
+    // Values that GetData found but could not read as the kind asked, since
+    // the store was opened: a reader that takes missing values as defaults
+    // tells damage apart by it.
+    int GetUnreadableValues() const { return m_nUnreadableValues; }
     const std::filesystem::path& GetFilePath() const { return m_FilePath; }
     const std::string& GetRootName() const { return m_strRootName; }
     const std::string& GetDataPath() const { return m_strDataPath; }
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<pugi::xml_document> m_pDocument;
     bool m_bOpen = false;
     bool m_bNeedUpdate = false;
+    mutable int m_nUnreadableValues = 0;
     std::filesystem::path m_FilePath;
     std::string m_strRootName;
     std::string m_strDataPath;

@@ -19,6 +19,9 @@
 // Every numeric value may be a formula over the numeric machine variables; it
 // is evaluated by the formula host (CVbScript) behind one "name = value" line
 // per variable. Values made only of digits, points and blanks are read directly.
+//
+// This file holds the model; StoerkonturDateiLesen.cpp reads it, from the
+// lines that CStoerkonturDateiText read once.
 
 #include <array>
 #include <chrono>
@@ -30,6 +33,7 @@
 #include "foundation/KollQuader.h"
 #include "platform/Object.h"
 
+class CStoerkonturDateiText;
 class CStoerkonturVariableArray;
 class CVbScript;
 
@@ -83,9 +87,18 @@ public:
     // "Beschreibung" equals it. Answers the result and sets the read flag to
     // it. A file that cannot be opened within 20 tries 100 ms apart shows the
     // host's message 33861 and answers false without touching the read flag;
-    // any other failure posts error 33520 (group 2, the path as message text).
+    // any other failure posts error 33520 (group 2, the path as message text
+    // and the line where the failure showed). A file cut short (its last line
+    // without line end, a state with fewer boxes than its "Anzahl Quader"),
+    // one that gives no box, and one of comments only are failures too.
+    // Lines may end with CR LF, LF or CR alone.
     bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
                     int aufrufer, const std::string* pZustand);
+    // The same from the lines of a box file read before: a file evaluated with
+    // other variables is not read again. Lines that were damaged (cut short,
+    // nothing but comments) fail as a damaged file does.
+    bool DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen,
+                        int aufrufer, const std::string* pZustand);
     // The same with the arguments in the order other callers pass them.
     bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
                          const CStoerkonturVariableArray* pVariablen)
@@ -137,6 +150,8 @@ private:
     bool ZustandLesen(Leser& leser);
     bool QuaderLesen(Leser& leser, CKollQuader& quader);
     bool WertBerechnen(Leser& leser, const std::string& text, double& wert);
+    // Posts error 33520 with the path and the current line.
+    void FehlerMelden(const std::filesystem::path& pfad) const;
 
     std::unique_ptr<CVbScript> m_pScript;  // the formula host of this file
 };

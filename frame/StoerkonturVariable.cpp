@@ -219,6 +219,7 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
     }
 
     bool rechenwerte = false;
+    bool versionOderWert = false;
     int zeilenNr = 0;
     std::string gelesen;
     while (datei.ReadLine(gelesen)) {
@@ -226,6 +227,13 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
         const std::string zeile = krv::Trim(gelesen, kBlanks);
         if (zeile.empty() || StartsWith(zeile, "/*"))
             continue;
+        // Every line of the file ends with its line end: a last line without
+        // one is a file cut short, maybe in the middle of a number.
+        if (!datei.LineEnded()) {
+            PostZeilenFehler(StartsWith(zeile, kVersionZeile) ? 33500 : 33501, zeilenNr, gelesen);
+            return false;
+        }
+        versionOderWert = true;
         if (StartsWith(zeile, kRechenwerte)) {
             rechenwerte = true;
             continue;
@@ -274,6 +282,11 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
         } else {
             variablen.Add(std::move(name), std::move(wert));
         }
+    }
+    // An empty file, or one of comments only, is no variables file.
+    if (!versionOderWert) {
+        PostZeilenFehler(33500, zeilenNr, std::string());
+        return false;
     }
     return true;
 }

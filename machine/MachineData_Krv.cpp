@@ -12,6 +12,7 @@
 #include "machine/Spanneinheit.h"
 #include "ncgen/AxisIndexFromChannel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 IMPLEMENT_SERIAL(CMachineData_Krv, CMachineData, VERSIONABLE_SCHEMA | 17)
 
@@ -90,9 +91,25 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
 {
     const std::filesystem::path dir = ConfigurationDirectory(access);
     CCamXmlData xml;
-    if (!dir.empty() && xml.Open(dir, kXmlFileName)) {
+    const bool opened = !dir.empty() && xml.Open(dir, kXmlFileName);
+    std::error_code ec;
+    if (!opened && !dir.empty() && std::filesystem::exists(xml.GetFilePath(), ec)) {
+        // A file that is there but cannot be read is damage: it is neither
+        // replaced by an older archive's data nor rewritten.
+        PostAfxMessageBox("Error: the machine data file " + xml.GetFilePath().string() +
+                              " cannot be read; it is kept as it is",
+                          kMbWarning);
+        return false;
+    }
+    if (opened) {
         if (!ReadXml(xml))
             return false;
+        if (xml.GetUnreadableValues() > 0) {
+            PostAfxMessageBox(krv::Format("Error: the machine data file %s holds %d values that are no numbers",
+                                          xml.GetFilePath().string().c_str(), xml.GetUnreadableValues()),
+                              kMbWarning);
+            return false;
+        }
         if (xml.SetDataRootNodeGetVersionNr(kDataNode) < kRapidSpeedVersion)
             RepairRapidSpeeds();
     } else {

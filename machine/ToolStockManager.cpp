@@ -152,7 +152,8 @@ bool CToolStockManager::Load(int stockCount, const CMachineData* machineData)
     if (!stocks) {
         // Nothing of the damaged file is taken and nothing is written, so the
         // file stays for repair and an older intact file is not shadowed.
-        PostAfxMessageBox(std::string(kLoadErrorText), 0);
+        // Shown as a warning: the machine goes on without the stock.
+        PostAfxMessageBox(std::string(kLoadErrorText), krv::kMbIconExclamation);
         return false;
     }
     for (auto& stock : *stocks)

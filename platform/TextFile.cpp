@@ -55,6 +55,7 @@ TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept {
         bufferStart_ = other.bufferStart_;
         bufferPos_ = other.bufferPos_;
         bufferLen_ = other.bufferLen_;
+        lineEnded_ = other.lineEnded_;
         other.file_ = nullptr;
         other.bufferStart_ = other.bufferPos_ = other.bufferLen_ = 0;
     }
@@ -96,6 +97,7 @@ bool TextFileReader::ReadLine(std::string& line) {
     for (;;) {
         if (bufferPos_ == bufferLen_ && !Fill()) {
             if (any) StripLineEnd(line);
+            lineEnded_ = false;
             return any;
         }
         const char* begin = buffer_.data() + bufferPos_;
@@ -107,6 +109,7 @@ bool TextFileReader::ReadLine(std::string& line) {
             line.append(begin, n);
             bufferPos_ += n + 1;
             StripLineEnd(line);
+            lineEnded_ = true;
             return true;
         }
         line.append(begin, avail);

@@ -41,6 +41,9 @@ public:
     // Reads the next line into line (emptied first). False at the end of the
     // file or on a read error, with line empty.
     bool ReadLine(std::string& line);
+    // Whether the line that ReadLine gave last ended with "\n": false for a
+    // last line that a cut-short file leaves without its line end.
+    bool LineEnded() const { return lineEnded_; }
 
     uint64_t Tell() const { return bufferStart_ + bufferPos_; }
     // Moves to a byte offset (beyond the end: the next ReadLine answers false).
@@ -57,6 +60,7 @@ private:
     uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
     size_t bufferPos_ = 0;      // next byte in buffer_
     size_t bufferLen_ = 0;      // valid bytes in buffer_
+    bool lineEnded_ = false;    // the last line read had its "\n"
 };
 
 // All lines of a file with TextFileReader's rules; lines is emptied first.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -308,4 +309,65 @@ TEST_F(BoxFileTest, MissingFileAsksTheHostAndKeepsTheReadFlag)
     EXPECT_EQ(messages[0].msg, krv::kMessageBoxRequest);
     EXPECT_TRUE(messages[0].sent);
     EXPECT_EQ(messages[0].Text(), "Datei " + fehlt.string() + " fehlt");
+}
+
+// Damaged box files are unreadable, with an error that names the file and
+// the line where the damage shows; line ends of any kind read alike.
+TEST_F(BoxFileTest, DamagedFilesAreUnreadableAndNameTheLine)
+{
+    const std::filesystem::path beispiel = std::filesystem::path(KRV_SOURCE_DIR) /
+                                           "examples/krv/Machines/KRV_Default/Configuration" / kSpannbockQuaderDatei;
+    const std::string gut = Read(beispiel);
+    ASSERT_GT(gut.size(), 2089u);
+    // The example's formulas need these names.
+    for (const char* name : {"SpannbockNullpunkt_Y", "SpannbockNullpunkt_Z", "Spannbockruecken_Y1",
+                             "Aufspannung_1_Z_Max", "Profil_1_Kollkurve_Min_Y", "Profil_1_Kollkurve_Max_Y",
+                             "Profil_1_Kollkurve_Max_Z", "Profil_1_Huellkurve_Max_Z", "Profil_1_Huellkurve_Max_Y",
+                             "Profil_1_Huellkurve_Min_Y", "Z_Pos_Horiz_Spanner", "Max_Z_Pos_Nierderhalter"})
+        variablen.Add(name, 10.0);
+    const std::string zustand = kSpannbockZustandRueckenLinks;
+    auto zeilen = [](const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); };
+    std::string nurCr = gut;
+    std::replace(nurCr.begin(), nurCr.end(), '\n', '\r');
+    std::string crLf;
+    for (char c : gut)
+        crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+    // Read whole, with any line ends: the first state's four boxes.
+    for (const std::string& inhalt : std::vector<std::string>{gut, nurCr, crLf}) {
+        ASSERT_TRUE(Lesen(inhalt, &zustand)) << Errors().size();
+        std::vector<CKollQuader> quader;
+        ASSERT_TRUE(datei.GetQuaderListe(quader));
+        EXPECT_EQ(quader.size(), 4u);
+    }
+
+    const std::size_t boxZwei = gut.find("Quaderindex = 2");
+    const std::size_t boxDrei = gut.find("Quaderindex = 3");
+    ASSERT_NE(boxDrei, std::string::npos);
+    const std::size_t zahl = gut.rfind("= 5.0", boxDrei) + 3;  // "... = 5" of "5.0"
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        int zeile;  // the line the error names
+    };
+    const Fall faelle[] = {
+        {"empty", "", 0},
+        {"comments only", "/* Quaderdatei\n/* Version = 1.0\n\n", 3},
+        {"cut after a line", gut.substr(0, 2089), zeilen(gut.substr(0, 2089))},
+        {"cut in a line", gut.substr(0, 2086), zeilen(gut.substr(0, 2086)) + 1},
+        {"cut in a number", gut.substr(0, zahl), zeilen(gut.substr(0, zahl)) + 1},
+        {"cut between boxes", gut.substr(0, boxDrei), zeilen(gut.substr(0, boxDrei))},
+        {"cut between boxes, CR only", nurCr.substr(0, boxZwei), zeilen(gut.substr(0, boxZwei))},
+        {"garbage", "\x01\x02garbage\xFF\n\x7F\n", 2},
+    };
+    for (const Fall& f : faelle) {
+        datei = CStoerkonturDatei();
+        EXPECT_FALSE(Lesen(f.inhalt, &zustand)) << f.name;
+        EXPECT_FALSE(datei.IstGelesen()) << f.name;
+        const auto fehler = Errors();
+        ASSERT_EQ(fehler.size(), 1u) << f.name;
+        EXPECT_EQ(fehler[0].m_nFehlerNr, 33520) << f.name;
+        EXPECT_EQ(fehler[0].m_strMeldung, (dir / "Q.TXT").string()) << f.name;
+        EXPECT_EQ(fehler[0].m_nZeile, f.zeile) << f.name;
+    }
 }

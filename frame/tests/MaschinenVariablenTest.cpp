@@ -79,6 +79,15 @@ TEST_F(MaschinenVariablenTest, RejectedLinesReportNumberLineAndText)
         {"A = 1\nVersion Variablen-Datei 1.0\n", 33500, 2, "Version Variablen-Datei 1.0", 1},
         {"A = 1\nRechenwerte:\nB = A + C\nC = 2\n", 33501, 3, "B = A + C", 1},
         {"A = abc\nRechenwerte:\nB = A\n", 33501, 3, "B = A", 1},
+        // Cut short: the last line has no line end, so its number may be cut too.
+        {"A = 1\nMax_Fuehrungsbahn_Z_Position = 12", 33501, 2, "Max_Fuehrungsbahn_Z_Position = 12", 1},
+        {"A = 1\nRechenwerte:\nB = A + 1", 33501, 3, "B = A + 1", 1},
+        {"/* k\nVersion Variablen-Datei = 2.0", 33500, 2, "Version Variablen-Datei = 2.0", 0},
+        // Empty, or nothing but comments: no version line and no variable.
+        {"", 33500, 0, "", 0},
+        {"\n/* nur Kommentar\n", 33500, 2, "", 0},
+        // Garbage.
+        {"\x01\x02\xFF\x00garbage", 33501, 1, "\x01\x02\xFF", 0},
     };
     for (const Fall& f : faelle) {
         host.window.Clear();

@@ -130,3 +130,41 @@ TEST_F(XmlStoreTest, SaveLeavesTheOldFileWhenItCannotWrite)
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(std::filesystem::exists(dir / "fehlt"));
 }
+
+// A value that does not read completely as the kind asked is no value: the
+// store answers false and leaves the caller's value as it was.
+TEST_F(XmlStoreTest, ValuesThatAreNoNumbersAreNotRead)
+{
+    struct Fall {
+        const char* text;
+        bool alsDouble;
+        bool alsLong;
+    };
+    const Fall faelle[] = {
+        {"12.5", true, false}, {" -3 ", true, true}, {"4.0", true, true},  {"1e3", true, true},
+        {"nan", false, false}, {"inf", false, false}, {"-inf", false, false}, {"1e400", false, false},
+        {"abc", false, false}, {"12abc", false, false}, {"", false, false},    {"1,5", false, false},
+        {"99999999999999999999", true, false},
+    };
+    for (const Fall& f : faelle) {
+        Datei("MachineData_2.xml", "2", f.text);
+        CCamXmlData store;
+        ASSERT_TRUE(store.Open(dir, "MachineData")) << f.text;
+        ASSERT_GE(store.SetDataRootNodeGetVersionNr("MachineData"), 0.0);
+        double d = 77.0;
+        long l = 77;
+        int i = 77;
+        EXPECT_EQ(store.GetData("Achsen", "Marke", d), f.alsDouble) << f.text;
+        EXPECT_EQ(store.GetData("Achsen", "Marke", l), f.alsLong) << f.text;
+        EXPECT_EQ(store.GetData("Achsen", "Marke", i), f.alsLong) << f.text;
+        if (!f.alsDouble) {
+            EXPECT_EQ(d, 77.0) << f.text;
+        }
+        if (!f.alsLong) {
+            EXPECT_EQ(l, 77) << f.text;
+            EXPECT_EQ(i, 77) << f.text;
+        }
+        bool b = false;
+        EXPECT_EQ(store.GetData("Achsen", "Marke", b), f.alsDouble) << f.text;
+    }
+}

@@ -2,6 +2,9 @@
 // the repair of old files, the clamp values from the machine variables and
 // the highest clamp Z from the clamp contour.
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "frame/CamXmlData.h"
@@ -197,4 +200,51 @@ TEST_F(MachineDataHostTest, KrvLoadAndPrepare)
     ASSERT_TRUE(c->GetMinMax(min, max));
     EXPECT_EQ(prepared.m_Spannbock_max_Z_Max, max.z);
     EXPECT_NE(prepared.m_Spannbock_max_Z_Max, 12.0);
+}
+
+// A machine data file that cannot be read is an error: an older init
+// archive does not take its place, and the file stays as it is.
+TEST_F(MachineDataHostTest, KrvLoadRefusesADamagedXmlFileAndKeepsIt)
+{
+    CMachineData_Krv archived = WithAxisData();
+    archived.m_Z_SicherheitAbsolut = 420.0;
+    mdtest::WriteBytes(dir_ / "MachineInitData_17", mdtest::Store(archived));
+    CMachineData_Krv written = WithAxisData();
+    ASSERT_TRUE(written.CreateXmlFile(access_));
+    const std::filesystem::path file = dir_ / "MachineData_2.xml";
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(good.size(), 200u);
+    const std::size_t value = good.find("Value=\"380\"");
+    ASSERT_NE(value, std::string::npos);
+
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+    };
+    const Fall faelle[] = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"garbage", "\x01\x02 not xml at all <<<"},
+        {"nan value", good.substr(0, value) + "Value=\"nan\"" + good.substr(value + 11)},
+        {"overflow value", good.substr(0, value) + "Value=\"1e400\"" + good.substr(value + 11)},
+        {"text value", good.substr(0, value) + "Value=\"abc\"" + good.substr(value + 11)},
+    };
+    for (const Fall& f : faelle) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << f.inhalt;
+        }
+        window_.Clear();
+        CMachineData_Krv d;
+        EXPECT_FALSE(d.Load(access_)) << f.name;
+        EXPECT_NE(d.m_Z_SicherheitAbsolut, 420.0) << f.name;
+        EXPECT_FALSE(MessageBoxes().empty()) << f.name;
+        std::ifstream in(file, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(now, f.inhalt) << f.name;
+    }
 }

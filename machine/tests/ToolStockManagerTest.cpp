@@ -550,3 +550,35 @@ TEST(ExampleToolStockTest, ListingErrorsNameTheLine)
                                                      manager, &error));
     EXPECT_FALSE(krv::example::BuildExampleToolStock("stock 0 magazine 2 storage 0\nplace 1 13\n", manager, &error));
 }
+
+// A tool stock file that cannot be read leaves the machine without tools: the
+// user is warned (a message box with the exclamation icon, which the host
+// counts as an error), whatever the damage.
+TEST_F(ToolStockManagerTest, DamagedFilesAreReportedAsWarnings)
+{
+    CToolStockManager_Krv good;
+    good.m_StockList.push_back(std::make_unique<CToolStock>(NumberedStock(0, 4, 0)));
+    const auto bytes = good.WriteArchiveBytes();
+    struct Fall {
+        const char* name;
+        std::vector<std::uint8_t> inhalt;
+    };
+    const Fall faelle[] = {
+        {"empty", {}},
+        {"cut short", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
+        {"garbage", {'n', 'o', ' ', 'a', 'r', 'c', 'h', 'i', 'v', 'e', 0xFF, 0xFF, 0x01}},
+    };
+    for (const Fall& f : faelle) {
+        WriteFileBytes(File(11), f.inhalt);
+        window_.Clear();
+        CToolStockManager_Krv manager;
+        EXPECT_FALSE(manager.Load(1, nullptr)) << f.name;
+        EXPECT_EQ(manager.GetStockCount(), 0) << f.name;
+        std::vector<uintptr_t> icons;
+        for (const auto& m : window_.Messages())
+            if (m.msg == 1062)
+                icons.push_back(m.wParam & 0xF0);
+        EXPECT_EQ(icons, (std::vector<uintptr_t>{0x30})) << f.name;
+        EXPECT_EQ(Read(File(11)), tooltest::ToString(f.inhalt)) << f.name;
+    }
+}

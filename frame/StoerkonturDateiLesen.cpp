@@ -1,0 +1,697 @@
+// Reading a box file: the lines (read once, CStoerkonturDateiText) are
+// walked by the grammar of the file, and every value is evaluated with the
+// caller's variables.
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
+#include "foundation/VbScript.h"
+#include "frame/FehlerDaten.h"
+#include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturDateiText.h"
+#include "frame/StoerkonturVariable.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::atomic<long long> g_wartezeitMs{100};
+constexpr int kOeffnenVersuche = 20;
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string HostText(unsigned id)
+{
+    krv::HostLink* link = krv::GetHostLink();
+    return link ? link->LoadText(id) : std::string();
+}
+
+// The value of a key line: the text after the first '=' without leading blanks.
+bool Wert(const std::string& zeile, std::string& wert)
+{
+    const size_t gleich = zeile.find('=');
+    if (gleich == std::string::npos)
+        return false;
+    wert = krv::TrimLeft(std::string_view(zeile).substr(gleich + 1), " \t");
+    return true;
+}
+
+int TextNummer(const std::string& wert, std::initializer_list<std::pair<const char*, int>> tabelle)
+{
+    for (const auto& [text, nummer] : tabelle) {
+        if (wert == text)
+            return nummer;
+    }
+    return -1;
+}
+
+bool IstBezeichner(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    auto buchstabe = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!buchstabe(name[0]))
+        return false;
+    for (char c : name) {
+        if (!buchstabe(c) && !(c >= '0' && c <= '9') && c != '_')
+            return false;
+    }
+    return true;
+}
+
+// One "name = value" line per numeric machine variable, for the formulas.
+// Only the first variable of a name counts (as in every other lookup; script
+// names do not regard case), and a name that is no script identifier or a
+// value that is not finite is left out, so one odd line cannot break every
+// formula of the file.
+std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
+{
+    std::string vorspann;
+    if (pVariablen == nullptr)
+        return vorspann;
+    std::set<std::string> gesehen;
+    for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
+        const std::string schluessel = krv::MakeLower(v.m_strName);
+        if (!gesehen.insert(schluessel).second)
+            continue;
+        if (!v.IstDouble() || !IstBezeichner(v.m_strName))
+            continue;
+        const double wert = std::get<double>(v.m_Wert);
+        if (!std::isfinite(wert))
+            continue;
+        vorspann += v.m_strName;
+        vorspann += krv::Format(" = %f\n", wert);
+    }
+    return vorspann;
+}
+
+const std::pair<const char*, int> kSonderSchluessel[] = {
+    {"Index A-Achs Quader", kSonderAAchse},
+    {"Index A1-Achs Quader", kSonderA1Achse},
+    {"Index A2-Achs Quader", kSonderA2Achse},
+    {"Index B-Achs Quader", kSonderBAchse},
+    {"Index C-Achs Quader", kSonderCAchse},
+    {"Index WZW Quader", kSonderWZW},
+    {"Index Spr\xFChk\xFChl-Quader", kSonderSpruehkuehl},
+    {"Index Spr\xFCh-Gabel-Quader", kSonderSpruehGabel},
+    {"Index Messanschlag-Quader", kSonderMessanschlag},
+    {"Index vertikale Spannbr\xFC" "cke", kSonderVertikaleSpannbruecke},
+    {"Index Maschinenbett-Quader", kSonderMaschinenbett},
+};
+
+}  // namespace
+
+// The state of one read: the lines, the position, the formula preamble, the
+// compounds and the numbering of the boxes.
+struct CStoerkonturDatei::Leser {
+    const std::vector<std::string>* zeilen = nullptr;
+    size_t pos = 0;
+    std::string vorspann;
+    std::vector<CStoerkonturVerbund> verbunde;
+    const std::string* pZustand = nullptr;
+    bool listeBegonnen = false;
+    int naechsteNummer = 0;
+
+    bool Ende() const { return pos >= zeilen->size(); }
+    const std::string& Zeile() const { return (*zeilen)[pos]; }
+    bool NamensModus() const { return pZustand != nullptr && !pZustand->empty(); }
+};
+
+void CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds wartezeit)
+{
+    g_wartezeitMs = wartezeit.count();
+}
+
+bool CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
+                                   int aufrufer, const std::string* pZustand)
+{
+    CStoerkonturDateiText text;
+    bool offen = false;
+    for (int versuch = 0; versuch < kOeffnenVersuche && !offen; ++versuch) {
+        offen = text.Laden(pfad) != CStoerkonturDateiText::Ergebnis::NichtGeoeffnet;
+        if (!offen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(g_wartezeitMs.load()));
+    }
+    if (!offen) {
+        m_EinfuegQuader.clear();
+        m_nAufrufer = aufrufer;
+        SendAfxMessageBox(krv::Replace(HostText(33861), "%1", pfad.string()), krv::kMbIconExclamation);
+        return false;
+    }
+    return DateiAuswerten(text, pVariablen, aufrufer, pZustand);
+}
+
+bool CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen,
+                                       int aufrufer, const std::string* pZustand)
+{
+    m_EinfuegQuader.clear();
+    m_nAufrufer = aufrufer;
+    const std::filesystem::path& pfad = text.GetPfad();
+    if (!text.IstGelesen()) {
+        m_bGelesen = false;
+        m_nZeilenZaehler = text.GetFehlerZeile();
+        m_strZeile = m_nZeilenZaehler > 0 ? text.GetZeilen()[static_cast<size_t>(m_nZeilenZaehler - 1)] : "";
+        FehlerMelden(pfad);
+        return false;
+    }
+
+    Leser leser;
+    leser.zeilen = &text.GetZeilen();
+    leser.pZustand = pZustand;
+    leser.vorspann = VariablenVorspann(pVariablen);
+    m_nZeilenZaehler = 0;
+
+    bool ok = true;
+    bool kopf = true;
+    while (ok && !leser.Ende()) {
+        const std::string zeile = leser.Zeile();
+        m_strZeile = zeile;
+        m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
+        const bool kommentar = StartsWith(zeile, "/*");
+        if (kopf && (zeile.empty() || kommentar)) {
+            if (kommentar && zeile.find("Version") != std::string::npos) {
+                size_t zeichen = zeile.find('=');
+                if (zeichen == std::string::npos)
+                    zeichen = zeile.find(':');
+                if (zeichen != std::string::npos) {
+                    m_dVersion = krv::Atof(std::string_view(zeile).substr(zeichen + 1));
+                    kopf = false;
+                }
+            }
+            ++leser.pos;
+            continue;
+        }
+        kopf = false;
+        if (zeile.empty() || kommentar) {
+            ++leser.pos;
+            continue;
+        }
+        if (StartsWith(zeile, "Anfang Verbund")) {
+            ok = VerbundLesen(leser);
+            continue;
+        }
+        std::string wert;
+        if (StartsWith(zeile, "Zustand")) {
+            ok = Wert(zeile, wert) && ZustandLesen(leser);
+            continue;
+        }
+
+        if (StartsWith(zeile, "Typ Quader-Datei")) {
+            if ((ok = Wert(zeile, wert))) {
+                const int typ = TextNummer(wert, {{"Spindel Quader-Datei", kQuaderDateiSpindel},
+                                                  {"Spannbock Quader-Datei", kQuaderDateiSpannbock},
+                                                  {"Winkelkopf Quader-Datei", kQuaderDateiWinkelkopf},
+                                                  {"Magazin Quader-Datei", kQuaderDateiMagazin}});
+                if (typ > 0)
+                    m_nDateiTyp = typ;
+            }
+        } else if (StartsWith(zeile, "Typ Spindel")) {
+            if ((ok = Wert(zeile, wert))) {
+                const int typ = TextNummer(wert, {{"Gabel-Spindel AB-Achse", 1},
+                                                  {"Gabel-Spindel BC-Achse", 2},
+                                                  {"Gabel-Spindel AC-Achse", 3},
+                                                  {"Spindel A-Achse", 4},
+                                                  {"Spindel B-Achse", 5},
+                                                  {"Spindel C-Achse", 6},
+                                                  {"Revolver-Spindel B-Achse", 7},
+                                                  {"Mehrfachspindel mit Rahmen", 8},
+                                                  {"Spindel mit X-Schieber", 9},
+                                                  {"Spindel mit Y-Schieber", 10},
+                                                  {"Spindel mit Z-Schieber", 11},
+                                                  {"Kardanische-Spindel AB-Achse", 12},
+                                                  {"Kardanische-Spindel AC-Achse", 13},
+                                                  {"Kardanische-Spindel BC-Achse", 14}});
+                if (typ > 0)
+                    m_nSpindelTyp = typ;
+            }
+        } else if (StartsWith(zeile, "Spindelhersteller")) {
+            if ((ok = Wert(zeile, wert)))
+                m_strSpindelHersteller = wert;
+        } else if (StartsWith(zeile, "Anzahl Zust\xE4nde")) {
+            ok = Wert(zeile, wert) && (pZustand != nullptr || krv::Atoi(wert) == 1);
+        } else if (StartsWith(zeile, "Anzahl Quadergruppen")) {
+            ok = Wert(zeile, wert) && krv::Atoi(wert) == 1;
+        } else if (StartsWith(zeile, "Index Einf\xFCgquader Aufnahme")) {
+            if ((ok = Wert(zeile, wert)))
+                m_EinfuegQuader.push_back(krv::Atoi(wert));
+        } else if (StartsWith(zeile, "Wz-Drehung A-Achse") || StartsWith(zeile, "Wz-Drehung B-Achse") ||
+                   StartsWith(zeile, "Wz-Drehung C-Achse")) {
+            double zahl = 0.0;
+            ok = Wert(zeile, wert) && WertBerechnen(leser, wert, zahl);
+            if (ok) {
+                const double gerundet = static_cast<double>(static_cast<float>(zahl));
+                const char achse = zeile[std::string_view("Wz-Drehung ").size()];
+                (achse == 'A' ? m_dWzDrehungA : achse == 'B' ? m_dWzDrehungB : m_dWzDrehungC) = gerundet;
+            }
+        } else {
+            // The special box indexes; any other line is ignored.
+            for (const auto& [text, slot] : kSonderSchluessel) {
+                if (StartsWith(zeile, text)) {
+                    if ((ok = Wert(zeile, wert)))
+                        m_SonderQuader[static_cast<size_t>(slot)] = krv::Atoi(wert);
+                    break;
+                }
+            }
+        }
+        ++leser.pos;
+    }
+
+    if (ok) {
+        const int anzahl = static_cast<int>(m_Quader.size());
+        for (int index : m_SonderQuader) {
+            if (index != -1 && (index < 0 || index >= anzahl))
+                ok = false;
+        }
+        if (m_nDateiTyp == kQuaderDateiSpindel) {
+            if (m_EinfuegQuader.empty())
+                ok = false;
+            for (int index : m_EinfuegQuader) {
+                if (index < 0 || index >= anzahl)
+                    ok = false;
+            }
+        }
+    }
+
+    // A file that gives no box at all (a state that is not there, or a file
+    // cut short before its first box) describes nothing to check against.
+    if (ok && (!leser.listeBegonnen || m_Quader.empty())) {
+        m_nZeilenZaehler = static_cast<int>(leser.zeilen->size());
+        ok = false;
+    }
+
+    if (m_pScript)
+        m_pScript->ReleaseEngine();
+    m_bGelesen = ok;
+    if (!ok)
+        FehlerMelden(pfad);
+    return ok;
+}
+
+void CStoerkonturDatei::FehlerMelden(const std::filesystem::path& pfad) const
+{
+    CHWQFehlerInfo info;
+    info.m_FehlerDaten.m_nFehlerNr = 33520;
+    info.m_FehlerDaten.m_nGruppe = 2;
+    info.m_FehlerDaten.m_strMeldung = pfad.string();
+    info.m_FehlerDaten.m_nZeile = m_nZeilenZaehler;
+    info.FehlerMelden();
+}
+
+bool CStoerkonturDatei::VerbundLesen(Leser& leser)
+{
+    ++leser.pos;  // "Anfang Verbund"
+    CStoerkonturVerbund verbund;
+    int anzahl = -1;
+    int naechste = 0;
+    CKollQuader quader;
+    std::string wert;
+    while (!leser.Ende()) {
+        const std::string zeile = leser.Zeile();
+        m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
+        if (StartsWith(zeile, "Ende Verbund")) {
+            ++leser.pos;
+            break;
+        }
+        if (StartsWith(zeile, "Anzahl Quader") && !StartsWith(zeile, "Anzahl Quadergruppen")) {
+            if (!Wert(zeile, wert))
+                return false;
+            anzahl = krv::Atoi(wert);
+        } else if (StartsWith(zeile, "Verbundbezeichnung")) {
+            if (!Wert(zeile, wert))
+                return false;
+            verbund.m_strName = wert;
+        } else if (StartsWith(zeile, "Quaderindex")) {
+            if (!Wert(zeile, wert))
+                return false;
+            const int k = krv::Atoi(wert);
+            // The count must come before the boxes; the numbering runs 0, 1, 2 ... below it.
+            if (anzahl < 0 || k != naechste || k >= anzahl)
+                return false;
+            ++leser.pos;
+            quader.Initialisieren();
+            if (!QuaderLesen(leser, quader))
+                return false;
+            if (quader.IndexBezugsquader < -1 || quader.IndexBezugsquader >= anzahl)
+                return false;
+            quader.QuaderNummer = k;
+            verbund.m_Quader.push_back(quader);
+            ++naechste;
+            continue;
+        }
+        ++leser.pos;
+    }
+    if (naechste != anzahl)
+        return false;
+    leser.verbunde.push_back(std::move(verbund));
+    return true;
+}
+
+bool CStoerkonturDatei::ZustandLesen(Leser& leser)
+{
+    ++leser.pos;  // "Zustand"
+    bool gewaehlt = !leser.NamensModus();
+    // "Anzahl Quader" of the state, and the boxes it gave: a state that
+    // announces more boxes than it holds was cut short.
+    int angesagt = -1;
+    int eigene = 0;
+    size_t anfang = 0;
+    auto beginnen = [&]() {
+        // A state that is read replaces the boxes of an earlier read; without
+        // a state name all states of the file form one list.
+        if (!leser.listeBegonnen || leser.NamensModus()) {
+            m_Quader.clear();
+            leser.naechsteNummer = 0;
+            leser.listeBegonnen = true;
+        }
+        anfang = m_Quader.size();
+    };
+    // The count may or may not include the boxes of inserted compounds.
+    auto vollstaendig = [&]() {
+        return !gewaehlt || angesagt < 0 || angesagt == eigene ||
+               angesagt == static_cast<int>(m_Quader.size() - anfang);
+    };
+    if (gewaehlt)
+        beginnen();
+
+    CKollQuader quader;
+    CVektor einfuegOffset(0.0, 0.0, 0.0);
+    int einfuegBezug = -1;
+    std::string wert;
+    while (!leser.Ende()) {
+        const std::string zeile = leser.Zeile();
+        m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
+        if (StartsWith(zeile, "Zustand"))
+            return vollstaendig();
+        if (StartsWith(zeile, "Beschreibung")) {
+            if (!Wert(zeile, wert))
+                return false;
+            if (!gewaehlt) {
+                if (wert != *leser.pZustand) {
+                    ++leser.pos;
+                    continue;  // skipped up to the next state
+                }
+                gewaehlt = true;
+                beginnen();
+            }
+            m_strBeschreibung = wert;
+            ++leser.pos;
+            continue;
+        }
+        if (!gewaehlt) {
+            ++leser.pos;
+            continue;
+        }
+        if (StartsWith(zeile, "Quaderindex")) {
+            if (!Wert(zeile, wert))
+                return false;
+            const int k = krv::Atoi(wert);
+            if (k != leser.naechsteNummer)
+                return false;
+            ++leser.pos;
+            quader.Initialisieren();
+            if (!QuaderLesen(leser, quader))
+                return false;
+            quader.QuaderNummer = k;
+            if (quader.IndexBezugsquader != -1) {
+                int position = -1;
+                for (size_t i = 0; i < m_Quader.size(); ++i) {
+                    if (m_Quader[i].QuaderNummer == quader.IndexBezugsquader) {
+                        position = static_cast<int>(i);
+                        break;
+                    }
+                }
+                if (position < 0)
+                    return false;
+                quader.IndexBezugsquader = position;
+            }
+            m_Quader.push_back(quader);
+            ++leser.naechsteNummer;
+            ++eigene;
+            continue;
+        }
+        if (StartsWith(zeile, "Verbund einf\xFCgen")) {
+            if (!Wert(zeile, wert))
+                return false;
+            const std::string name = wert;
+            ++leser.pos;
+            const char* folgeSchluessel[4] = {"Einf\xFCgvektor X-Achse", "Einf\xFCgvektor Y-Achse",
+                                              "Einf\xFCgvektor Z-Achse", "Indedx Bezugsquader"};
+            for (int j = 0; j < 4 && !leser.Ende(); ++j, ++leser.pos) {
+                const std::string folge = leser.Zeile();
+                if (!StartsWith(folge, folgeSchluessel[j]))
+                    continue;
+                if (!Wert(folge, wert))
+                    return false;
+                if (j == 3) {
+                    einfuegBezug = krv::Atoi(wert);
+                    continue;
+                }
+                double zahl = 0.0;
+                if (!WertBerechnen(leser, wert, zahl))
+                    return false;
+                (j == 0 ? einfuegOffset.x : j == 1 ? einfuegOffset.y : einfuegOffset.z) = zahl;
+            }
+            const CStoerkonturVerbund* verbund = nullptr;
+            for (const CStoerkonturVerbund& v : leser.verbunde) {
+                if (v.m_strName == name) {
+                    verbund = &v;
+                    break;
+                }
+            }
+            if (verbund == nullptr)
+                return false;
+            const int c = static_cast<int>(m_Quader.size());
+            const int m = static_cast<int>(verbund->m_Quader.size());
+            for (int& index : m_SonderQuader) {
+                if (index != -1 && index >= c)
+                    index += m;
+            }
+            for (int& index : m_EinfuegQuader) {
+                if (index != -1 && index >= c)
+                    index += m;
+            }
+            for (const CKollQuader& teil : verbund->m_Quader) {
+                CKollQuader kopie(teil);
+                kopie.QuaderNummer = -1;
+                if (kopie.IndexBezugsquader == -1) {
+                    if (einfuegBezug != -1)
+                        kopie.IndexBezugsquader = einfuegBezug;
+                    kopie.Einfuegvektor += einfuegOffset;
+                } else {
+                    kopie.IndexBezugsquader += c;
+                }
+                m_Quader.push_back(std::move(kopie));
+            }
+            continue;
+        }
+        if (StartsWith(zeile, "Anzahl Quader") && !StartsWith(zeile, "Anzahl Quadergruppen") && Wert(zeile, wert) &&
+            !wert.empty() && wert.find_first_not_of("0123456789") == std::string::npos)
+            angesagt = krv::Atoi(wert);
+        ++leser.pos;  // any other line
+    }
+    if (gewaehlt && m_nDateiTyp == kQuaderDateiSpindel && m_EinfuegQuader.empty())
+        return false;
+    return vollstaendig();
+}
+
+bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
+{
+    enum class Art { Zahl, Drehung, Farbe, Radius, Flag, Ganzzahl, Auswahl, Punkt, PunkteEnde };
+    struct Schluessel {
+        const char* text;
+        Art art;
+        int feld;
+    };
+    static const Schluessel kSchluessel[] = {
+        {"Einf\xFCgvektor X-Achse", Art::Zahl, 0},
+        {"Einf\xFCgvektor Y-Achse", Art::Zahl, 1},
+        {"Einf\xFCgvektor Z-Achse", Art::Zahl, 2},
+        {"Einf\xFCgdrehung A-Achse", Art::Drehung, 0},
+        {"Einf\xFCgdrehung B-Achse", Art::Drehung, 1},
+        {"Einf\xFCgdrehung C-Achse", Art::Drehung, 2},
+        {"Ausdehnvektor X-Achse", Art::Zahl, 3},
+        {"Ausdehnvektor Y-Achse", Art::Zahl, 4},
+        {"Ausdehnvektor Z-Achse", Art::Zahl, 5},
+        {"Offsetvektor X-Achse", Art::Zahl, 6},
+        {"Offsetvektor Y-Achse", Art::Zahl, 7},
+        {"Offsetvektor Z-Achse", Art::Zahl, 8},
+        {"Vektor-Fase X-Achse", Art::Zahl, 9},
+        {"Vektor-Fase Y-Achse", Art::Zahl, 10},
+        {"Vektor-Fase Z-Achse", Art::Zahl, 11},
+        {"Farbanteil-Rot", Art::Farbe, 0},
+        {"Farbanteil-Gr\xFCn", Art::Farbe, 1},
+        {"Farbanteil-Blau", Art::Farbe, 2},
+        {"Rechteck Eckenradius 3-D-K\xF6rper", Art::Radius, 0},
+        {"A-Achse drehen aktiv", Art::Flag, 0},
+        {"B-Achse drehen aktiv", Art::Flag, 1},
+        {"C-Achse drehen aktiv", Art::Flag, 2},
+        {"X_Achse verschieben aktiv", Art::Flag, 3},
+        {"Y_Achse verschieben aktiv", Art::Flag, 4},
+        {"Z_Achse verschieben aktiv", Art::Flag, 5},
+        {"Anzeige aktiv", Art::Flag, 6},
+        {"Indedx Bezugsquader", Art::Ganzzahl, 0},
+        {"Index Quadergruppe", Art::Ganzzahl, 1},
+        {"Anzahl Polygonpunkte", Art::Ganzzahl, 2},
+        {"Quader Typ", Art::Auswahl, 0},
+        {"Ausrichtung 3-D-K\xF6rper", Art::Auswahl, 2},
+        {"3-D-K\xF6rper", Art::Auswahl, 1},
+        {"Fasen-Lage", Art::Auswahl, 3},
+        {"Polygonpunkt", Art::Punkt, 0},
+        {"Ende Polygonpunkte", Art::PunkteEnde, 0},
+    };
+
+    int punkte = 0;
+    bool ok = true;
+    std::string wert;
+    while (!leser.Ende()) {
+        const std::string zeile = leser.Zeile();
+        if (zeile.empty())
+            break;
+        const Schluessel* s = nullptr;
+        for (const Schluessel& k : kSchluessel) {
+            if (StartsWith(zeile, k.text)) {
+                s = &k;
+                break;
+            }
+        }
+        if (s == nullptr)
+            break;  // handled by the level above
+        m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
+        ++leser.pos;
+        if (!Wert(zeile, wert))
+            return false;
+
+        switch (s->art) {
+        case Art::Zahl: {
+            double zahl = 0.0;
+            if (!WertBerechnen(leser, wert, zahl))
+                return false;
+            CVektor* vektoren[4] = {&q.Einfuegvektor, &q.Ausdehnvektor, &q.Offsetvektor, &q.VektorFase};
+            CVektor& v = *vektoren[s->feld / 3];
+            (s->feld % 3 == 0 ? v.x : s->feld % 3 == 1 ? v.y : v.z) = zahl;
+            break;
+        }
+        case Art::Drehung: {
+            double zahl = 0.0;
+            if (!WertBerechnen(leser, wert, zahl))
+                return false;
+            const double gerundet = static_cast<double>(static_cast<float>(zahl));
+            (s->feld == 0 ? q.Einfuegdrehung.A : s->feld == 1 ? q.Einfuegdrehung.B : q.Einfuegdrehung.C) = gerundet;
+            break;
+        }
+        case Art::Farbe: {
+            double zahl = 0.0;
+            if (!WertBerechnen(leser, wert, zahl))
+                return false;
+            (s->feld == 0 ? q.FarbanteilRot : s->feld == 1 ? q.FarbanteilGruen : q.FarbanteilBlau) =
+                static_cast<float>(zahl);
+            break;
+        }
+        case Art::Radius: {
+            double zahl = 0.0;
+            if (!WertBerechnen(leser, wert, zahl))
+                return false;
+            q.Eckenradius = static_cast<float>(zahl);
+            break;
+        }
+        case Art::Flag: {
+            int* flags[7] = {&q.ADrehenAktiv, &q.BDrehenAktiv, &q.CDrehenAktiv, &q.XVerschiebenAktiv,
+                             &q.YVerschiebenAktiv, &q.ZVerschiebenAktiv, &q.AnzeigeAktiv};
+            *flags[s->feld] = StartsWith(wert, "TRUE") ? 1 : 0;
+            break;
+        }
+        case Art::Ganzzahl: {
+            const int zahl = krv::Atoi(wert);
+            if (s->feld == 0) {
+                q.IndexBezugsquader = zahl;
+            } else if (s->feld == 1) {
+                if (zahl != 0)
+                    return false;
+                q.IndexQuadergruppe = zahl;
+            } else {
+                // A count that no block can hold is malformed input.
+                if (zahl < 0 || zahl > 100000)
+                    return false;
+                q.PolygonpunkteAnlegen(zahl);
+                punkte = 0;
+            }
+            break;
+        }
+        case Art::Auswahl: {
+            if (s->feld == 0) {
+                const int typ = TextNummer(wert, {{"Neutraler-Quader", kQuaderNeutral},
+                                                  {"Neutraler-Spindel-Quader", kQuaderNeutralSpindel},
+                                                  {"Neutraler-Maschinen-Quader", kQuaderNeutralMaschine},
+                                                  {"Neutraler-Spannbock-Quader", kQuaderNeutralSpannbock},
+                                                  {"Spindel-Quader", kQuaderSpindel},
+                                                  {"Maschinen-Quader", kQuaderMaschine},
+                                                  {"Spannbock-Quader", kQuaderSpannbock}});
+                if (typ < 0)
+                    return false;
+                q.QuaderTyp = typ;
+            } else if (s->feld == 1) {
+                const int koerper = TextNummer(wert, {{"Rechteck 3-D", kKoerperRechteck3D},
+                                                      {"Zylinder 3-D", kKoerperZylinder3D},
+                                                      {"Polygon 3-D", kKoerperPolygon3D},
+                                                      {"Rotation 3-D", kKoerperRotation3D}});
+                if (koerper < 0)
+                    return false;
+                q.Koerper3D = koerper;
+            } else if (s->feld == 2) {
+                const int richtung = TextNummer(
+                    wert, {{"Ausrichtung X-Achse", 1}, {"Ausrichtung Y-Achse", 2}, {"Ausrichtung Z-Achse", 3}});
+                if (richtung > 0)
+                    q.Ausrichtung3DKoerper = richtung;
+            } else {
+                const int lage = TextNummer(
+                    wert, {{"Fase in X-Minus", 1}, {"Fase in X-Plus", 2}, {"Fase beidseitig", 3}});
+                q.FasenLage = lage > 0 ? lage : 0;
+            }
+            break;
+        }
+        case Art::Punkt: {
+            if (punkte >= q.GetAnzahlPolygonpunkte())
+                return false;
+            CVektor p(0.0, 0.0, 0.0);
+            const char achsen[3] = {'X', 'Y', 'Z'};
+            for (int a = 0; a < 3; ++a) {
+                const size_t stelle = wert.find(achsen[a]);
+                if (stelle == std::string::npos || stelle + 2 > wert.size())
+                    continue;
+                const double koordinate = krv::Atof(std::string_view(wert).substr(stelle + 2));
+                (a == 0 ? p.x : a == 1 ? p.y : p.z) = koordinate;
+            }
+            q.Polygonpunkt(punkte++) = p;
+            break;
+        }
+        case Art::PunkteEnde:
+            if (punkte != q.GetAnzahlPolygonpunkte())
+                ok = false;  // the block is still read to its end
+            break;
+        }
+    }
+    return ok;
+}
+
+bool CStoerkonturDatei::WertBerechnen(Leser& leser, const std::string& text, double& wert)
+{
+    if (text.find_first_not_of("0123456789. ") == std::string::npos) {
+        wert = krv::Atof(text);
+        return true;
+    }
+    if (!m_pScript)
+        m_pScript = std::make_unique<CVbScript>();
+    double ergebnis = 0.0;
+    if (!m_pScript->EvaluateExpression(ergebnis, text, std::string_view(leser.vorspann)))
+        return false;
+    wert = ergebnis;
+    return true;
+}
+

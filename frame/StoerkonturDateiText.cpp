@@ -1,0 +1,51 @@
+#include "frame/StoerkonturDateiText.h"
+
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::Laden(const std::filesystem::path& pfad)
+{
+    const std::optional<std::string> bytes = krv::ReadFileBytes(pfad);
+    if (!bytes) {
+        m_Pfad = pfad;
+        m_Zeilen.clear();
+        m_nFehlerZeile = 0;
+        m_Ergebnis = Ergebnis::NichtGeoeffnet;
+        return m_Ergebnis;
+    }
+    return AusBytes(pfad, *bytes);
+}
+
+CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::filesystem::path& pfad,
+                                                               const std::string& bytes)
+{
+    m_Pfad = pfad;
+    m_Zeilen.clear();
+    m_nFehlerZeile = 0;
+    bool inhalt = false;
+    std::size_t anfang = 0;
+    while (anfang < bytes.size()) {
+        const std::size_t ende = bytes.find_first_of("\r\n", anfang);
+        const std::size_t stop = ende == std::string::npos ? bytes.size() : ende;
+        std::string zeile = krv::TrimRight(std::string_view(bytes).substr(anfang, stop - anfang), " \t");
+        if (!zeile.empty() && zeile.compare(0, 2, "/*") != 0)
+            inhalt = true;
+        m_Zeilen.push_back(std::move(zeile));
+        if (ende == std::string::npos) {
+            // The last line has no line end: the file was cut short.
+            m_nFehlerZeile = static_cast<int>(m_Zeilen.size());
+            m_Ergebnis = Ergebnis::Beschaedigt;
+            return m_Ergebnis;
+        }
+        anfang = ende + 1;
+        if (bytes[ende] == '\r' && anfang < bytes.size() && bytes[anfang] == '\n')
+            ++anfang;
+    }
+    if (!inhalt) {
+        m_nFehlerZeile = static_cast<int>(m_Zeilen.size());
+        m_Ergebnis = Ergebnis::Beschaedigt;
+        return m_Ergebnis;
+    }
+    m_Ergebnis = Ergebnis::Gelesen;
+    return m_Ergebnis;
+}

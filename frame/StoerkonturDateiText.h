@@ -1,0 +1,36 @@
+#pragma once
+// CStoerkonturDateiText: the lines of a box file as read from disk, once.
+// A box file's formulas depend on the variables of the caller (a clamp
+// contour adds the clamped profile's sizes), so the lines are evaluated
+// again for every contour; the file itself is read only once per set-up.
+//
+// Lines end at "\r\n", "\n" or a lone "\r"; trailing blanks are removed.
+// A file whose last line has no line end was cut short, and one without any
+// line but blanks and comments holds no boxes: both are damaged.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CStoerkonturDateiText {
+public:
+    enum class Ergebnis { Gelesen, NichtGeoeffnet, Beschaedigt };
+
+    // One attempt to read the file at pfad.
+    Ergebnis Laden(const std::filesystem::path& pfad);
+    // The same from bytes already in memory (pfad names them in errors).
+    Ergebnis AusBytes(const std::filesystem::path& pfad, const std::string& bytes);
+
+    bool IstGelesen() const { return m_Ergebnis == Ergebnis::Gelesen; }
+    Ergebnis GetErgebnis() const { return m_Ergebnis; }
+    const std::filesystem::path& GetPfad() const { return m_Pfad; }
+    const std::vector<std::string>& GetZeilen() const { return m_Zeilen; }
+    // The line (from 1) at which the damage shows; 0 when the file has no line.
+    int GetFehlerZeile() const { return m_nFehlerZeile; }
+
+private:
+    std::filesystem::path m_Pfad;
+    std::vector<std::string> m_Zeilen;
+    Ergebnis m_Ergebnis = Ergebnis::NichtGeoeffnet;
+    int m_nFehlerZeile = 0;
+};
