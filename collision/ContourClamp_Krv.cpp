@@ -9,6 +9,7 @@
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
@@ -161,8 +162,15 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
     W.Add("Profil_1_Kollkurve_Max_Z", h);
     W.Add("Z_Pos_Horiz_Spanner", Zh);
 
+    // The clamp box file as set-up read it, when it is this file; else from disk.
+    const CGlobalMachineAccess* access = a != nullptr ? a : manager->GetMachineAccess(m_nMaschinenTyp);
+    const std::shared_ptr<const CStoerkonturDateiText> text =
+        access != nullptr ? access->m_pSpannbockQuaderText : nullptr;
     const std::string zustand = kSpannbockZustandRueckenLinks;
-    if (!m_QuaderDatei.LeseQuaderDatei(pfad, -1, &zustand, &W))
+    const bool gelesen = text != nullptr && text->GetPfad() == pfad
+                             ? m_QuaderDatei.DateiAuswerten(*text, &W, -1, &zustand)
+                             : m_QuaderDatei.LeseQuaderDatei(pfad, -1, &zustand, &W);
+    if (!gelesen)
         return false;
     m_Quader.clear();
     if (!m_QuaderDatei.GetQuaderListe(m_Quader, &m_AufnahmeQuader, &m_SonderQuader, false))

@@ -35,6 +35,7 @@ class CSavePLC_Daten;
 class CPLC_Daten_Krv;
 class CStoerkonturVariableArray;
 class CStoerkonturDatei;
+class CStoerkonturDateiText;
 class CBasisFile;
 class CMakroListenElement;
 class CClampPositionConfigDialog;
@@ -179,6 +180,9 @@ public:
     CPLC_Daten_Krv* m_pPLCDaten = nullptr;
     std::unique_ptr<CStoerkonturVariableArray> m_pMaschinenVariablen;  // loaded "SYSTEM_DATA.TXT"
     std::vector<CStoerkonturDatei> m_StoerkonturDateien;       // box files (the spindle's first)
+    // The clamp box file as set-up read it, once: every clamp contour of the
+    // machine evaluates these lines with its own variables.
+    std::shared_ptr<const CStoerkonturDateiText> m_pSpannbockQuaderText;
     std::vector<std::string> m_Fehlerhilfstexte;              // error help lines, sorted
     std::vector<std::unique_ptr<CBasisFile>> m_BasisFiles;    // base-element files
     std::vector<CMakroListenElement> m_MakroListe;            // macro headers

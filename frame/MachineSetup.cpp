@@ -15,6 +15,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/ImportKonfiguration_Krv.h"
 #include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
@@ -39,6 +40,7 @@ constexpr unsigned kTextVariables = 34756;
 constexpr unsigned kTextUpgrade = 35002;
 constexpr unsigned kTextMachineData = 34757;
 constexpr unsigned kTextScriptFiles = 34759;
+constexpr unsigned kTextFileNotReadable = 33861;
 constexpr unsigned kMbOk = 0;
 
 // Shows the host's text in a message box with an OK button; the step fails.
@@ -46,6 +48,29 @@ bool Fail(unsigned textId)
 {
     PostAfxMessageBox(textId, kMbOk);
     return false;
+}
+
+// A box file that cannot be read: its error record is posted; the host's
+// "file not readable" text names it; the step fails.
+bool FailBoxFile(const std::filesystem::path& pfad)
+{
+    PostAfxMessageBox(LoadHostTextFormatted(kTextFileNotReadable, pfad.string()), krv::kMbIconExclamation);
+    return false;
+}
+
+// The clamp box file is evaluated for each clamp with the clamped profile's
+// sizes; here it is evaluated once with those sizes at 0, so that a file that
+// can never give boxes stops the set-up instead of every later contour.
+bool SpannbockQuaderPruefen(const CStoerkonturDateiText& text, const CStoerkonturVariableArray& variablen)
+{
+    CStoerkonturVariableArray mitProfil(variablen);
+    for (const char* name : {"Profil_1_Huellkurve_Min_Y", "Profil_1_Huellkurve_Min_Z", "Profil_1_Kollkurve_Min_Y",
+                             "Profil_1_Kollkurve_Min_Z", "Profil_1_Huellkurve_Max_Y", "Profil_1_Huellkurve_Max_Z",
+                             "Profil_1_Kollkurve_Max_Y", "Profil_1_Kollkurve_Max_Z", "Z_Pos_Horiz_Spanner"})
+        mitProfil.Add(name, 0.0);
+    const std::string zustand = kSpannbockZustandRueckenLinks;
+    CStoerkonturDatei datei;
+    return datei.DateiAuswerten(text, &mitProfil, -1, &zustand);
 }
 
 }  // namespace
@@ -144,6 +169,19 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     if (!LeseVariablenDatei(*m_pMaschinenVariablen, variablesPath))
         return Fail(kTextVariables);
 
+    // The clamp box file, read once for every clamp contour of this set-up
+    // (the machine data below build the first); a damaged one stops the set-up.
+    m_pSpannbockQuaderText.reset();
+    {
+        auto text = std::make_shared<CStoerkonturDateiText>();
+        const std::filesystem::path pfad = krv::JoinPath(configuration, kSpannbockQuaderDatei);
+        if (text->Laden(pfad) != CStoerkonturDateiText::Ergebnis::NichtGeoeffnet) {
+            if (!SpannbockQuaderPruefen(*text, *m_pMaschinenVariablen))
+                return FailBoxFile(pfad);
+            m_pSpannbockQuaderText = std::move(text);
+        }
+    }
+
     // 6. The machine data.
     m_pMachineData = nullptr;
     m_ownMachineData = std::make_unique<CMachineData_Krv>();
@@ -161,10 +199,13 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownTaskCoordination = std::make_unique<CTaskCoordination_Krv>();
     m_pTaskCoordination = m_ownTaskCoordination.get();
 
-    // 9. The spindle box file; a missing or faulty one does not stop the set-up.
+    // 9. The spindle box file; a missing one does not stop the set-up, a
+    // damaged one does (its error names the file and the line).
     m_StoerkonturDateien.assign(1, CStoerkonturDatei());
-    m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(),
-                                       krv::JoinPath(configuration, kSpindelQuaderDatei), 0, nullptr);
+    const std::filesystem::path spindelPfad = krv::JoinPath(configuration, kSpindelQuaderDatei);
+    if (!m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(), spindelPfad, 0, nullptr) &&
+        std::filesystem::exists(spindelPfad, ec))
+        return FailBoxFile(spindelPfad);
 
     // The clamp-position dialog borrows the old machine's clamp units.
     m_pClampPositionDialog = nullptr;

@@ -1,6 +1,8 @@
 // Machine set-up and tear-down on a copy of the example installation.
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -12,6 +14,9 @@
 #include "frame/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/FehlerDaten.h"
+#include "frame/StoerkonturDatei.h"
+#include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
@@ -209,6 +214,70 @@ TEST_F(MachineSetupTest, MissingSpindleBoxFileDoesNotStopTheSetUp)
     fs::remove(Configuration() / "SPINDEL_QUADER.TXT");
     EXPECT_TRUE(access_->InitMachine(nullptr));
     EXPECT_FALSE(access_->m_StoerkonturDateien[0].IstGelesen());
+}
+
+// A machine whose spindle or clamp boxes cannot be read cannot be checked for
+// collisions: set-up fails, and the error names the file and the line.
+TEST_F(MachineSetupTest, DamagedBoxFilesStopTheSetUp)
+{
+    for (const char* name : {kSpindelQuaderDatei, kSpannbockQuaderDatei}) {
+        const fs::path file = Configuration() / name;
+        std::string good;
+        {
+            std::ifstream in(file, std::ios::binary);
+            good.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::string cut = good.substr(0, good.find("Quaderindex = 2"));
+        const std::string cases[] = {"", good.substr(0, good.size() / 2 + 3), cut, "\x01\x02garbage\n"};
+        for (const std::string& damaged : cases) {
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                out << damaged;
+            }
+            window_.Clear();
+            NewAccess();
+            EXPECT_FALSE(access_->InitMachine(nullptr)) << name << " " << damaged.size();
+            bool named = false;
+            for (const auto& m : window_.Messages())
+                if (const auto* p = m.PayloadAs<krv::ErrorRecordPayload>())
+                    named |= p->record.m_nFehlerNr == 33520 && p->record.m_strMeldung == file.string();
+            EXPECT_TRUE(named) << name << " " << damaged.size();
+            EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+        }
+        // CR-only line ends read as line ends.
+        std::string crOnly = good;
+        std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << crOnly;
+        }
+        window_.Clear();
+        NewAccess();
+        EXPECT_TRUE(access_->InitMachine(nullptr)) << name;
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << good;
+        }
+    }
+}
+
+// The clamp box file is read once per set-up: every clamp contour of the
+// machine is evaluated from the lines read then.
+TEST_F(MachineSetupTest, ClampBoxFileIsReadOncePerSetUp)
+{
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    ASSERT_NE(access_->m_pSpannbockQuaderText, nullptr);
+    EXPECT_TRUE(access_->m_pSpannbockQuaderText->IstGelesen());
+    EXPECT_EQ(access_->m_pSpannbockQuaderText->GetPfad(), Configuration() / kSpannbockQuaderDatei);
+    // The file is gone, the contours are still built from what was read.
+    fs::remove(Configuration() / kSpannbockQuaderDatei);
+    CMachine_Krv* machine = access_->m_pMachine;
+    ASSERT_NE(machine, nullptr);
+    std::vector<std::unique_ptr<CContourClamp>> contours;
+    int index = -1;
+    ASSERT_TRUE(machine->GetClampContour(contours, index, {}, 0));
+    ASSERT_EQ(contours.size(), 1u);
+    EXPECT_GE(contours[0]->m_Quader.size(), 4u);
 }
 
 TEST_F(MachineSetupTest, AccessWithoutSetUpDeletesOnlyItsMembers)
