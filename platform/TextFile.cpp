@@ -96,8 +96,10 @@ bool TextFileReader::ReadLine(std::string& line) {
     bool any = false;
     for (;;) {
         if (bufferPos_ == bufferLen_ && !Fill()) {
-            if (any) StripLineEnd(line);
-            lineEnded_ = false;
+            if (any) {
+                StripLineEnd(line);
+                lineEnded_ = false;
+            }
             return any;
         }
         const char* begin = buffer_.data() + bufferPos_;

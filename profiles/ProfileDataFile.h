@@ -13,12 +13,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/TextFile.h"
 
 class CProfilDaten;
 class CVektorArray;
+
+namespace profildatei {
+// False for a value whose number is not finite ("nan", "inf", "-inf",
+// "1e400"); texts and values that are no numbers pass.
+bool IstEndlich(std::string_view wert);
+}  // namespace profildatei
 
 class CProfileDataFile : public CObject
 {
@@ -28,12 +35,19 @@ public:
 
     // Opens for reading; the line count starts at 0.
     bool OeffnenLesen(const std::filesystem::path& pfad);
-    // Creates the file for writing (replaced atomically on Schliessen).
-    bool OeffnenSchreiben(const std::filesystem::path& pfad);
+    // Creates the file for writing (replaced atomically on Schliessen). With
+    // the file that the write replaces, its lines that the write does not
+    // produce are kept: its leading comments come first, its other lines
+    // (keys not written, polygons not written with their points) last.
+    bool OeffnenSchreiben(const std::filesystem::path& pfad, const std::filesystem::path& ersetzt = {});
     // Makes the written file the file; false when anything failed.
     bool Schliessen();
+    // A key the write replaces without writing it (an old spelling).
+    void SchluesselErsetzt(std::string_view key) { m_Geschrieben.emplace_back(key); }
 
-    // The next line into the current line; false at the end of the file.
+    // The next line into the current line; false at the end of the file. At
+    // the end, a last line without line end (a file cut short) and a file in
+    // which no value was read are syntax errors.
     bool ZeileLesen();
     const std::string& GetZeile() const { return m_strZeile; }
     int GetZeilenNummer() const { return m_nZeilen; }
@@ -42,7 +56,8 @@ public:
     bool SchluesselAmAnfang(std::string_view key) const;
     // The key stands anywhere in the current line.
     bool SchluesselEnthalten(std::string_view key) const;
-    // Everything after the first colon; false when there is none.
+    // Everything after the first colon; false when there is none or when it
+    // is a number that is not finite.
     bool GetWert(std::string& wert) const;
     // Records a syntax error at the current line.
     void SyntaxFehler();
@@ -56,11 +71,17 @@ public:
     static constexpr int kSchluesselBreite = 25;
 
 private:
+    void AlteZeilenSchreiben();
+
     CProfilDaten& m_Profil;
     krv::TextFileReader m_Leser;
     std::unique_ptr<krv::AtomicFileWriter> m_pSchreiber;
     std::string m_strPfad;
     std::string m_strZeile;
     int m_nZeilen = 0;
+    mutable int m_nWerte = 0;  // values read (GetWert)
+    std::vector<std::string> m_Geschrieben;  // keys written
+    std::vector<std::string> m_AlteZeilen;   // the replaced file's lines after its head comments
+    bool m_bEndeGeprueft = false;
     bool m_bSyntaxFehler = false;
 };

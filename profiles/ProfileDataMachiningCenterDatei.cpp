@@ -154,7 +154,7 @@ int CProfileDataMachiningCenter::SchreibeDatei(const std::string& verzeichnis)
         return 1;
 
     CProfileDataFile datei(*this);
-    if (!datei.OeffnenSchreiben(temp))
+    if (!datei.OeffnenSchreiben(temp, ziel))
         return 1;
     SetDateiVersion(12.0);
     const auto& k = GetKenndaten();

@@ -354,7 +354,7 @@ int CProfileDataYrkLayout::SchreibeDatei(const std::string& verzeichnis)
         return 1;
 
     CProfileDataFile datei(*this);
-    if (!datei.OeffnenSchreiben(temp))
+    if (!datei.OeffnenSchreiben(temp, ziel))
         return 1;
     const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
     m_KenndatenYrk.m_dDateiVersion = 12.0;

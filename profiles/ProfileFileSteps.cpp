@@ -3,8 +3,12 @@
 #include "profiles/ProfileFileSteps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cmath>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -84,8 +88,13 @@ bool PunkteLesen(CProfileDataFile& datei, int anzahl, CVektorArray& punkte)
             datei.SyntaxFehler();
             return false;
         }
-        punkte.Add(CVektor(0.0, krv::Atof(std::string_view(z).substr(2)),
-                           krv::Atof(std::string_view(z).substr(posZ + 2))));
+        const double y = krv::Atof(std::string_view(z).substr(2));
+        const double zWert = krv::Atof(std::string_view(z).substr(posZ + 2));
+        if (!std::isfinite(y) || !std::isfinite(zWert)) {
+            datei.SyntaxFehler();
+            return false;
+        }
+        punkte.Add(CVektor(0.0, y, zWert));
     }
     return true;
 }
@@ -173,7 +182,14 @@ bool SchreibZiel(const std::string& verzeichnis, const std::string& name, std::f
     // name is not written anywhere.
     if (!krv::IsSafeName(name))
         return false;
-    temp = krv::JoinPath(dir, pt::kTempDatei);
+    // The temporary name is unique per write, so that two writers in one
+    // folder never hand each other their contents.
+    static std::atomic<unsigned> zaehler{0};
+    const std::string tempDatei = pt::kTempDatei;
+    const std::size_t punkt = tempDatei.rfind('.');
+    temp = krv::JoinPath(dir, krv::Format("%s_%ld_%u%s", tempDatei.substr(0, punkt).c_str(),
+                                          static_cast<long>(::getpid()), zaehler.fetch_add(1),
+                                          tempDatei.substr(punkt).c_str()));
     ziel = krv::SafeJoin(dir, name);
     return true;
 }
@@ -182,6 +198,9 @@ void KopfSchreiben(CProfileDataFile& datei, const std::string& profiltyp, const 
                    const CVektor& huelleMax, const CVektor& kollisionMin, const CVektor& kollisionMax)
 {
     auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
+    // The spellings of files before version 2 are replaced by these keys.
+    for (const char* alt : {pt::kHuellkurveDos, pt::kMinHoeheDos, pt::kMaxHoeheDos})
+        datei.SchluesselErsetzt(alt);
     datei.SchreibeZeile(pt::kVersion, "12.0");
     datei.SchreibeZeile(pt::kProfiltyp, profiltyp);
     datei.SchreibeZeile(pt::kHuellkurve, "");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/tests/ProfilTestSupport.h"
@@ -207,9 +209,14 @@ TEST_F(ProfilDateiTest, WriteThenReadKeepsTheWrittenFields)
     p.m_KenndatenYrk.m_dMaxSpannbockabstand = 1800.0;
     p.m_Common.DxfRotation = 90;
     p.m_Common.DxfMirror = false;
+    // Another writer's temporary file is not this write's: it stays as it is.
     WriteBytes(ProfileDir() / "TEMP_PROFIL.TXT", "stale");
     ASSERT_EQ(p.SchreibeDatei(""), 0);
-    EXPECT_FALSE(fs::exists(ProfileDir() / "TEMP_PROFIL.TXT"));
+    EXPECT_EQ(ReadBytes(ProfileDir() / "TEMP_PROFIL.TXT"), "stale");
+    int dateien = 0;
+    for (const auto& e : fs::directory_iterator(ProfileDir()))
+        dateien += e.is_regular_file();
+    EXPECT_EQ(dateien, 2);  // no temporary file is left behind
 
     const std::string text = ReadBytes(ProfileDir() / "101070.03");
     EXPECT_EQ(text.rfind(Z("Profil-Datei-Version", "12.0"), 0), 0u);
@@ -217,7 +224,10 @@ TEST_F(ProfilDateiTest, WriteThenReadKeepsTheWrittenFields)
     EXPECT_NE(text.find(Z("Bearb.-Darst.", "90.0")), std::string::npos);
     EXPECT_NE(text.find(Z("Anlagen Farbe", "  3.0")), std::string::npos);
     EXPECT_NE(text.find("Y: 70.00  Z: 64.00\r\n"), std::string::npos);  // the envelope, on a KRV
-    EXPECT_EQ(text.find("enkontur"), std::string::npos);                  // contours are not written
+    // What the write does not write stays as the file had it.
+    EXPECT_NE(text.find(Z("au\xDF" "enkontur Polygon", "  5.0")), std::string::npos);
+    EXPECT_NE(text.find(Z("Fallrichtung", "  2.7")), std::string::npos);
+    EXPECT_EQ(text.find(Z("max. Spannbockabstand", "    2500.0 mm")), std::string::npos);  // replaced
 
     CProfileDataYrk q;
     ASSERT_EQ(q.LeseDatei("101070.03"), 0);
@@ -239,7 +249,85 @@ TEST_F(ProfilDateiTest, WriteThenReadKeepsTheWrittenFields)
     EXPECT_EQ(b.m_nAnlageAlsErweiterung, 1);
     EXPECT_TRUE(static_cast<const CVektorArray&>(q.m_Konturen.m_HuellPolygon) ==
                 static_cast<const CVektorArray&>(p.m_Konturen.m_HuellPolygon));
-    EXPECT_EQ(q.m_Konturen.m_KonturPolygone.GetCount(), 0);
+    EXPECT_EQ(q.m_Konturen.m_KonturPolygone.GetCount(), 2);
+}
+
+// Reading a profile file and writing it again keeps every line of it: the
+// contours and the keys the write does not produce stay, each value once.
+TEST_F(ProfilDateiTest, RewritingTheExampleProfileKeepsEveryLine)
+{
+    const fs::path beispiel = fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / "Profiles" / "101070.00";
+    const std::string original = ReadBytes(beispiel);
+    Schreiben("101070.00", original);
+    CProfileDataYrk p;
+    ASSERT_EQ(p.LeseDatei("101070.00"), 0);
+    ASSERT_EQ(p.SchreibeDatei(""), 0);
+    const std::string neu = ReadBytes(ProfileDir() / "101070.00");
+
+    auto zeilen = [](const std::string& text) {
+        std::vector<std::string> liste;
+        std::size_t anfang = 0;
+        while (anfang < text.size()) {
+            std::size_t ende = text.find('\n', anfang);
+            if (ende == std::string::npos)
+                ende = text.size();
+            std::string z = text.substr(anfang, ende - anfang);
+            if (!z.empty() && z.back() == '\r')
+                z.pop_back();
+            if (!z.empty())
+                liste.push_back(z);
+            anfang = ende + 1;
+        }
+        std::sort(liste.begin(), liste.end());
+        return liste;
+    };
+    EXPECT_EQ(zeilen(neu), zeilen(original));
+
+    CProfileDataYrk q;
+    ASSERT_EQ(q.LeseDatei("101070.00"), 0);
+    EXPECT_EQ(q.m_Konturen.m_KonturPolygone.GetCount(), 5);
+    EXPECT_EQ(q.m_Common.FallDirection, 3);
+    EXPECT_EQ(q.m_Common.FallDirection, p.m_Common.FallDirection);
+    EXPECT_DOUBLE_EQ(q.m_KenndatenYrk.m_dMaxProfilueberstand, 625.0);
+    EXPECT_EQ(q.m_nHauptlage, p.m_nHauptlage);
+    EXPECT_DOUBLE_EQ(q.m_Common.DxfWidth, 70.0);
+}
+
+// Empty files, text that is no profile file, files cut short and values that
+// are no numbers are no profiles.
+TEST_F(ProfilDateiTest, DamagedFilesAreNoProfiles)
+{
+    const std::string gut = Datei12();
+    const std::size_t innen = gut.find("innenkontur");
+    const struct {
+        const char* name;
+        std::string inhalt;
+        int zeile;  // the line the error names
+    } faelle[] = {
+        {"empty", "", 0},
+        {"comments only", "/* nur ein Kommentar\r\n\r\n", 2},
+        {"other text", "Dies ist keine Profildatei.\r\nZeile zwei: mit Doppelpunkt\r\n", 2},
+        {"cut in a number", gut.substr(0, gut.size() - 4), 47},
+        {"cut in a point", gut.substr(0, innen + 40), 43},
+        {"cut between points", gut.substr(0, innen + 53), 43},
+        {"nan", Z("Profil-Datei-Version", "12.0") + Z("max. Spannbockabstand", "nan"), 2},
+        {"inf", Z("Profil-Datei-Version", "12.0") + Z("Me\xDFtasteroffset Y", "  -inf mm"), 2},
+        {"overflow", Z("Profil-Datei-Version", "12.0") + Z("Profil Nullpkt. Y", " 1e400 mm"), 2},
+        {"nan point", Z("Profil-Datei-Version", "12.0") + Z("umh\xFCllendes Polygon", "1.0") + "Y: nan  Z: 1.0\r\n", 3},
+    };
+    for (const auto& f : faelle) {
+        Schreiben("K.00", f.inhalt);
+        CProfileDataYrk p;
+        EXPECT_EQ(p.LeseDatei("K.00"), 1) << f.name;
+        EXPECT_EQ(p.m_nStatus, 3) << f.name;
+        EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 19000) << f.name;
+        EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nZeile, f.zeile) << f.name;
+    }
+    // A description that begins like a word for infinity is still a text.
+    Schreiben("K.00", Z("Profil-Datei-Version", "12.0") + Z("Profiltyp", "Infrarot-Profil"));
+    CProfileDataYrk t;
+    EXPECT_EQ(t.LeseDatei("K.00"), 0);
+    EXPECT_EQ(t.m_Common.Description, "Infrarot-Profil");
 }
 
 TEST_F(ProfilDateiTest, OtherMachinesDoNotGetTheKrvRows)
