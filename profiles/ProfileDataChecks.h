@@ -1,11 +1,21 @@
 #pragma once
 // Checks that the profile data of several machine types share.
 
+#include <cmath>
 #include <string>
 
 #include "profiles/ProfilDaten.h"
 
 namespace profildaten {
+
+// Largest magnitude of any size, offset or factor a profile row holds (mm):
+// beyond it a number from the database is damage, not data.
+inline constexpr double kGroessterBetrag = 1.0e7;
+
+inline bool IstGlaubhafteZahl(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kGroessterBetrag;
+}
 
 // A clamp designation is valid with a point after its third character;
 // false (text unchanged) otherwise.

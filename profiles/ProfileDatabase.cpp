@@ -14,6 +14,7 @@
 #include "profiles/ProfileDataTqs.h"
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDataYrkLayout.h"
+#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataZt260.h"
 #include "profiles/ProfilKenndatenMachiningCenter.h"
 
@@ -272,14 +273,24 @@ int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& 
                 any = true;
             }
             CVektorArray points;
-            if (!rs.m_Polygon.empty()) {
-                try {
-                    points.ObjektInByteArraySerialisieren(rs.m_Polygon, false);
-                } catch (const CArchiveException& e) {
-                    throw krv::OdbcError(krv::Format("Polygon %d of %s in %s is damaged: %s", rs.m_Polygon_Index,
-                                                     name.c_str(), table.c_str(), e.what()));
-                }
+            auto damaged = [&](const std::string& why) {
+                return krv::OdbcError(krv::Format("Polygon %d of %s in %s is damaged: %s", rs.m_Polygon_Index,
+                                                  name.c_str(), table.c_str(), why.c_str()));
+            };
+            // A row without points (an empty or NULL blob) describes nothing.
+            if (rs.m_Polygon.empty())
+                throw damaged("no points");
+            try {
+                points.ObjektInByteArraySerialisieren(rs.m_Polygon, false);
+            } catch (const CArchiveException& e) {
+                throw damaged(e.what());
             }
+            for (const CVektor& p : points)
+                if (!profildaten::IstGlaubhafteZahl(p.y) || !profildaten::IstGlaubhafteZahl(p.z))
+                    throw damaged("a point is no valid number");
+            if (rs.m_Polygon_Index != 0 && rs.m_Polygon_Winding != WINDING_OUTER &&
+                rs.m_Polygon_Winding != WINDING_INNER)
+                throw damaged(krv::Format("winding %d", rs.m_Polygon_Winding));
             if (points.GetSize() < 4)
                 points.RemoveAll();
             if (rs.m_Polygon_Index == 0) {

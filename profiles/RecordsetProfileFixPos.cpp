@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
+#include "platform/OdbcDatabase.h"
 #include "platform/Text.h"
+#include "profiles/ProfileDataChecks.h"
 
 // ---- CRecordsetProfile ----------------------------------------------------
 
@@ -96,19 +99,29 @@ static_assert(std::size(kTqsColumns) == 27);
 static_assert(std::size(kZt260Columns) == 30);
 static_assert(std::size(kPolygonColumns) == 6);
 
-// Reads the columns from 1 on into the fields in order.
+// Reads the columns from 1 on into the fields in order. A number that is
+// not finite or beyond any size a profile has is damage: the row is refused.
 class FieldReader {
 public:
-    explicit FieldReader(krv::OdbcRecordset& rs) : rs_(rs) {}
+    explicit FieldReader(CRecordsetProfile& rs) : rs_(rs) {}
     template <class T>
     FieldReader& operator()(T& field)
     {
         rs_.Read(++column_, field);
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!profildaten::IstGlaubhafteZahl(static_cast<double>(field))) {
+                const auto columns = rs_.GetColumns();
+                const std::size_t i = static_cast<std::size_t>(column_ - 1);
+                throw krv::OdbcError(krv::Format("Column %s holds no valid number (%g)",
+                                                 i < columns.size() ? columns[i] : "?",
+                                                 static_cast<double>(field)));
+            }
+        }
         return *this;
     }
 
 private:
-    krv::OdbcRecordset& rs_;
+    CRecordsetProfile& rs_;
     int column_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -535,3 +536,75 @@ TEST_F(ProfilDatenbankTest, ExampleScriptMakesTheSameDatabase)
 }
 
 }  // namespace
+
+// Rows that cannot describe a profile are refused: the load fails, the
+// polygons stay as they were.
+TEST_F(ProfilDatenbankTest, DamagedPolygonRowsAreRefused)
+{
+    const fs::path file = dir_ / "primary.db";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::uint8_t> gut = Blob({{0, 0}, {9, 0}, {9, 9}, {0, 0}});
+    const struct {
+        const char* name;
+        int winding;
+        std::vector<std::uint8_t> blob;
+        bool null;
+    } faelle[] = {
+        {"empty blob", 1, {}, false},
+        {"NULL blob", 1, {}, true},
+        {"garbage blob", 1, {'n', 'o', ' ', 'p', 'o', 'l', 'y', 'g', 'o', 'n'}, false},
+        {"winding 0", 0, gut, false},
+        {"winding 7", 7, gut, false},
+        {"NaN point", 1, Blob({{0, 0}, {nan, 0}, {9, 9}, {0, 0}}), false},
+        {"infinite point", 1, Blob({{0, 0}, {9, inf}, {9, 9}, {0, 0}}), false},
+        {"absurd point", 1, Blob({{0, 0}, {9, 1e300}, {9, 9}, {0, 0}}), false},
+    };
+    CProfileDatabase& db = db_.m_PrimaryDatabase;
+    int n = 0;
+    for (const auto& f : faelle) {
+        const std::string article = "90" + std::to_string(n++);
+        InsertPolygon(file, article, 2, 1, 1, gut);
+        if (f.null)
+            Sql("INSERT INTO ContourPolygons VALUES ('" + article + "', 2, 2, 1, 0, NULL)");
+        else
+            InsertPolygon(file, article, 2, 2, f.winding, f.blob);
+        CContourPolygons before;
+        ASSERT_EQ(db.LoadPolygons("ContourPolygons", "101070", 0, before), 0);
+        CContourPolygons c = before;
+        EXPECT_EQ(db.LoadPolygons("ContourPolygons", article, 2, c), 1) << f.name;
+        EXPECT_EQ(c.m_KonturPolygone.GetCount(), before.m_KonturPolygone.GetCount()) << f.name;
+    }
+}
+
+TEST_F(ProfilDatenbankTest, DamagedFixPositionRowsAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* table;
+        const char* column;
+        const char* value;
+    } faelle[] = {
+        {"infinite width", "ProfileFixPos", "DxfWidth", "9e999"},
+        {"absurd height", "ProfileFixPos", "DxfHeight", "1e300"},
+        {"minus infinity", "ProfileFixPos", "CollisionMaxY", "-9e999"},
+        {"infinite clamp distance", "ProfileFixPosYRK", "MaxClampDistance", "9e999"},
+    };
+    CProfileDatabase& db = db_.m_PrimaryDatabase;
+    int n = 0;
+    for (const auto& f : faelle) {
+        const std::string article = "91" + std::to_string(n++);
+        Sql(std::string("INSERT INTO ") + f.table + " (ArticleNr, FixPos, " + f.column + ") VALUES ('" + article +
+            "', 0, " + f.value + ")");
+        if (std::string(f.table) == "ProfileFixPos") {
+            CProfileDataCommon common;
+            EXPECT_EQ(db.LoadFixPosCommon(article, 0, common), 1) << f.name;
+        } else {
+            PROFIL_KENNDATEN_YRK block;
+            EXPECT_EQ(db.LoadFixPosYrk(article, 0, block), 1) << f.name;
+        }
+    }
+    // A sound row still loads.
+    CProfileDataCommon common;
+    EXPECT_EQ(db.LoadFixPosCommon("101070", 0, common), 0);
+}
