@@ -12,6 +12,7 @@
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileDataFile.h"
 #include "profiles/ProfileDataMachiningCenter.h"
+#include "profiles/ProfileFileKeys.h"
 #include "profiles/ProfileFileSteps.h"
 
 namespace pt = profiltext;
@@ -19,7 +20,23 @@ namespace mc = profiltext_mc;
 
 namespace {
 
-std::string Mm(double v) { return krv::Format("%10.1f mm", v); }
+using profildatei::Wertart;
+using M = PROFIL_KENNDATEN_MACHINING_CENTER;
+
+// The clamp keys that every machining centre's file holds, in the order of the file.
+const profildatei::Schluesseltabelle<M>& SpannerSchluessel()
+{
+    static const profildatei::Schluesseltabelle<M> tabelle = {
+        {mc::kHorzSpannerYAbstand, Wertart::Zahl, &M::m_dHorzSpannerYAbstand, "%10.1f mm"},
+        {mc::kZOffsetNullage, Wertart::Zahl, &M::m_dZOffsetNullage, "%10.1f mm"},
+        {mc::kZOffsetFestseite, Wertart::Zahl, &M::m_dZOffsetFestseite, "%10.1f mm"},
+        {mc::kYOffsetLosseite, Wertart::Zahl, &M::m_dYOffsetLosseite, "%10.1f mm"},
+        {mc::kZOffsetLosseite, Wertart::Zahl, &M::m_dZOffsetLosseite, "%10.1f mm"},
+        {mc::kUnterlageFestseite, Wertart::Text, &M::m_szUnterlageFestseite, "%s"},
+        {mc::kUnterlageLosseite, Wertart::Text, &M::m_szUnterlageLosseite, "%s"},
+    };
+    return tabelle;
+}
 
 }  // namespace
 
@@ -92,20 +109,7 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
                 datei.SyntaxFehler();
                 return 1;
             }
-        } else if (key(mc::kHorzSpannerYAbstand)) {
-            k.m_dHorzSpannerYAbstand = krv::Atof(wert);
-        } else if (key(mc::kZOffsetNullage)) {
-            k.m_dZOffsetNullage = krv::Atof(wert);
-        } else if (key(mc::kZOffsetFestseite)) {
-            k.m_dZOffsetFestseite = krv::Atof(wert);
-        } else if (key(mc::kYOffsetLosseite)) {
-            k.m_dYOffsetLosseite = krv::Atof(wert);
-        } else if (key(mc::kZOffsetLosseite)) {
-            k.m_dZOffsetLosseite = krv::Atof(wert);
-        } else if (key(mc::kUnterlageFestseite)) {
-            k.m_szUnterlageFestseite.Set(wert);
-        } else if (key(mc::kUnterlageLosseite)) {
-            k.m_szUnterlageLosseite.Set(wert);
+        } else if (profildatei::TabelleLesen(datei, SpannerSchluessel(), k, wert)) {
         } else if (key(pt::kAnlageAlsErweiterung)) {
             AnlageAlsErweiterungFeld() = krv::Atof(wert) != 0.0 ? 1 : 0;
         } else if (key(pt::kProfilHauptlage)) {
@@ -137,14 +141,7 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
 
 void CProfileDataMachiningCenter::SpannerWerteSchreiben(CProfileDataFile& datei) const
 {
-    const auto& k = GetKenndaten();
-    datei.SchreibeZeile(mc::kHorzSpannerYAbstand, Mm(k.m_dHorzSpannerYAbstand));
-    datei.SchreibeZeile(mc::kZOffsetNullage, Mm(k.m_dZOffsetNullage));
-    datei.SchreibeZeile(mc::kZOffsetFestseite, Mm(k.m_dZOffsetFestseite));
-    datei.SchreibeZeile(mc::kYOffsetLosseite, Mm(k.m_dYOffsetLosseite));
-    datei.SchreibeZeile(mc::kZOffsetLosseite, Mm(k.m_dZOffsetLosseite));
-    datei.SchreibeZeile(mc::kUnterlageFestseite, k.m_szUnterlageFestseite.Get());
-    datei.SchreibeZeile(mc::kUnterlageLosseite, k.m_szUnterlageLosseite.Get());
+    profildatei::TabelleSchreiben(datei, SpannerSchluessel(), GetKenndaten());
 }
 
 int CProfileDataMachiningCenter::SchreibeDatei(const std::string& verzeichnis)

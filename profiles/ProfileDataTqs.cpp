@@ -11,6 +11,7 @@
 #include "profiles/ProfilText.h"
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileFileKeys.h"
 #include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataTqs, CProfileDataMachiningCenter)
@@ -251,40 +252,38 @@ int CProfileDataTqs::Pruefen()
 
 // ---- Profile file -----------------------------------------------------------------
 
+namespace {
+
+using profildatei::Wertart;
+using T = PROFIL_KENNDATEN_TQS;
+
+// This type's keys, in the order of the file.
+const profildatei::Schluesseltabelle<T>& TqsSchluessel()
+{
+    static const profildatei::Schluesseltabelle<T> tabelle = {
+        {mc::kMinSpannbockabstand, Wertart::Zahl, &T::m_dMinSpannbockabstand, "%10.1f mm"},
+        {profiltext::kMaxSpannbockabstand, Wertart::Zahl, &T::m_dMaxSpannbockabstand, "%10.1f mm"},
+        {mc::kMaxArbeitsueberstand, Wertart::Zahl, &T::m_dMaxArbeitsueberstand, "%10.1f mm"},
+        {profiltext::kMaxProfilueberstand, Wertart::Zahl, &T::m_dMaxProfilueberstand, "%10.1f mm"},
+        {mc::kIndexHorizSpannraster, Wertart::Ganzzahl, &T::m_nIndexHorizSpannraster, "%10.1f mm"},
+        {mc::kProfilvorschub, Wertart::Zahl, &T::m_dProfilvorschub, "%10.1f m/min"},
+        {mc::kTaktweiteEntladeMagazin, Wertart::Zahl, &T::m_dTaktweiteEntladeMagazin, "%10.1f mm"},
+    };
+    return tabelle;
+}
+
+}  // namespace
+
 bool CProfileDataTqs::TypSchluesselLesen(CProfileDataFile& datei)
 {
-    PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
     std::string wert;
-    if (Schluessel(datei, profiltext::kMaxSpannbockabstand, wert))
-        k.m_dMaxSpannbockabstand = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kMinSpannbockabstand, wert))
-        k.m_dMinSpannbockabstand = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kMaxArbeitsueberstand, wert))
-        k.m_dMaxArbeitsueberstand = krv::Atof(wert);
-    else if (Schluessel(datei, profiltext::kMaxProfilueberstand, wert))
-        k.m_dMaxProfilueberstand = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kIndexHorizSpannraster, wert))
-        k.m_nIndexHorizSpannraster = ZahlZuInt(krv::Atof(wert));
-    else if (Schluessel(datei, mc::kProfilvorschub, wert))
-        k.m_dProfilvorschub = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kTaktweiteEntladeMagazin, wert))
-        k.m_dTaktweiteEntladeMagazin = krv::Atof(wert);
-    else
-        return false;
-    return true;
+    return profildatei::TabelleLesen(datei, TqsSchluessel(), m_KenndatenTqs, wert);
 }
 
 void CProfileDataTqs::TypWerteSchreiben(CProfileDataFile& datei)
 {
     const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
-    auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
-    datei.SchreibeZeile(mc::kMinSpannbockabstand, mm(k.m_dMinSpannbockabstand));
-    datei.SchreibeZeile(profiltext::kMaxSpannbockabstand, mm(k.m_dMaxSpannbockabstand));
-    datei.SchreibeZeile(mc::kMaxArbeitsueberstand, mm(k.m_dMaxArbeitsueberstand));
-    datei.SchreibeZeile(profiltext::kMaxProfilueberstand, mm(k.m_dMaxProfilueberstand));
-    datei.SchreibeZeile(mc::kIndexHorizSpannraster, mm(static_cast<double>(k.m_nIndexHorizSpannraster)));
-    datei.SchreibeZeile(mc::kProfilvorschub, krv::Format("%10.1f m/min", k.m_dProfilvorschub));
-    datei.SchreibeZeile(mc::kTaktweiteEntladeMagazin, mm(k.m_dTaktweiteEntladeMagazin));
+    profildatei::TabelleSchreiben(datei, TqsSchluessel(), k);
     SpannerWerteSchreiben(datei);
     datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
                         krv::Format("%.1f", k.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));

@@ -15,12 +15,41 @@
 #include "profiles/ProfilText.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileFileKeys.h"
 #include "profiles/ProfileFileSteps.h"
 #include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNAMIC(CProfileDataYrkLayout, CProfilDaten)
 
 namespace {
+
+namespace pt = profiltext;
+using profildatei::Wertart;
+using Y = PROFIL_KENNDATEN_YRK;
+
+// The plain keys of this layout's profile file, in the order of the file.
+// The table writes up to "Anlagen Farbe"; "Anlage als Erweiterung" is written
+// on this machine type only, the last three keys are read and kept as they
+// stand in the file.
+const profildatei::Schluesseltabelle<Y>& YrkSchluessel()
+{
+    static const profildatei::Schluesseltabelle<Y> tabelle = {
+        {pt::kMaxSpannbockabstand, Wertart::Zahl, &Y::m_dMaxSpannbockabstand, "%10.1f mm"},
+        {pt::kMehrfachbelegung, Wertart::Byte, &Y::m_cMehrfachbelegung, "%10.1f"},
+        {pt::kNiederhalterUnten, Wertart::Schalter, &Y::m_nNiederhalterUnten, "%10.1f"},
+        {pt::kMesstasterOffsetY, Wertart::Zahl, &Y::m_dMesstasterOffsetY, "%10.1f mm"},
+        {pt::kMesstasterOffsetZ, Wertart::Zahl, &Y::m_dMesstasterOffsetZ, "%10.1f mm"},
+        {pt::kProfilNullpktY, Wertart::Zahl, &Y::m_dProfilNullpunktY, "%10.1f mm"},
+        {pt::kProfilNullpktZ, Wertart::Zahl, &Y::m_dProfilNullpunktZ, "%10.1f mm"},
+        {pt::kAnlagenNullpktY, Wertart::Zahl, &Y::m_dAnlagenNullpunktY, "%10.1f mm"},
+        {pt::kAnlagenNullpktZ, Wertart::Zahl, &Y::m_dAnlagenNullpunktZ, "%10.1f mm"},
+        {pt::kAnlagenBez, Wertart::Text, &Y::m_szAnlagenBez, "%s"},
+        {pt::kAnlagenFarbe, Wertart::Ganzzahl, &Y::m_nAnlagenFarbe, "%5.1f"},
+        {pt::kAnlageAlsErweiterung, Wertart::Schalter, &Y::m_nAnlageAlsErweiterung, nullptr},
+        {pt::kMaxProfilueberstand, Wertart::Zahl, &Y::m_dMaxProfilueberstand, nullptr},
+    };
+    return tabelle;
+}
 
 CVektorArray Rechteck(const CVektor& lo, const CVektor& hi)
 {
@@ -279,37 +308,12 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
             kurve != profildatei::Gelesen::Nein) {
             if (kurve == profildatei::Gelesen::Abbruch)
                 return 1;
-        } else if (key(pt::kMaxSpannbockabstand)) {
-            k.m_dMaxSpannbockabstand = krv::Atof(wert);
-        } else if (key(pt::kMehrfachbelegung)) {
-            k.m_cMehrfachbelegung = static_cast<int8_t>(profildatei::ZahlZuInt(krv::Atof(wert)) & 0xFF);
-        } else if (key(pt::kNiederhalterUnten)) {
-            k.m_nNiederhalterUnten = krv::Atof(wert) != 0.0 ? 1 : 0;
-        } else if (key(pt::kMesstasterOffsetY)) {
-            k.m_dMesstasterOffsetY = krv::Atof(wert);
-        } else if (key(pt::kMesstasterOffsetZ)) {
-            k.m_dMesstasterOffsetZ = krv::Atof(wert);
+        } else if (profildatei::TabelleLesen(datei, YrkSchluessel(), k, wert)) {
         } else if (key(pt::kBearbDarst)) {
             if (!profildatei::BearbDarstLesen(wert, m_Common)) {
                 datei.SyntaxFehler();
                 return 1;
             }
-        } else if (key(pt::kProfilNullpktY)) {
-            k.m_dProfilNullpunktY = krv::Atof(wert);
-        } else if (key(pt::kProfilNullpktZ)) {
-            k.m_dProfilNullpunktZ = krv::Atof(wert);
-        } else if (key(pt::kAnlagenNullpktY)) {
-            k.m_dAnlagenNullpunktY = krv::Atof(wert);
-        } else if (key(pt::kAnlagenNullpktZ)) {
-            k.m_dAnlagenNullpunktZ = krv::Atof(wert);
-        } else if (key(pt::kAnlagenBez)) {
-            k.m_szAnlagenBez.Set(wert);
-        } else if (key(pt::kAnlagenFarbe)) {
-            k.m_nAnlagenFarbe = profildatei::ZahlZuInt(krv::Atof(wert));
-        } else if (key(pt::kAnlageAlsErweiterung)) {
-            k.m_nAnlageAlsErweiterung = krv::Atof(wert) != 0.0 ? 1 : 0;
-        } else if (key(pt::kMaxProfilueberstand)) {
-            k.m_dMaxProfilueberstand = krv::Atof(wert);
         } else if (key(pt::kFallrichtung)) {
             m_Common.FallDirection = profildatei::ZahlZuInt(krv::Atof(wert));
         } else if (key(pt::kProfilHauptlage)) {
@@ -358,21 +362,13 @@ int CProfileDataYrkLayout::SchreibeDatei(const std::string& verzeichnis)
         return 1;
     const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
     m_KenndatenYrk.m_dDateiVersion = 12.0;
-    auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
     profildatei::KopfSchreiben(datei, m_Common.Description, k.m_HuellkurveMin, k.m_HuellkurveMax,
                                k.m_KollisionskurveMin, k.m_KollisionskurveMax);
-    datei.SchreibeZeile(pt::kMaxSpannbockabstand, mm(k.m_dMaxSpannbockabstand));
-    datei.SchreibeZeile(pt::kMehrfachbelegung, krv::Format("%10.1f", static_cast<double>(k.m_cMehrfachbelegung)));
-    datei.SchreibeZeile(pt::kNiederhalterUnten, krv::Format("%10.1f", k.m_nNiederhalterUnten != 0 ? 1.0 : 0.0));
-    datei.SchreibeZeile(pt::kMesstasterOffsetY, mm(k.m_dMesstasterOffsetY));
-    datei.SchreibeZeile(pt::kMesstasterOffsetZ, mm(k.m_dMesstasterOffsetZ));
-    profildatei::BearbDarstSchreiben(datei, m_Common);
-    datei.SchreibeZeile(pt::kProfilNullpktY, mm(k.m_dProfilNullpunktY));
-    datei.SchreibeZeile(pt::kProfilNullpktZ, mm(k.m_dProfilNullpunktZ));
-    datei.SchreibeZeile(pt::kAnlagenNullpktY, mm(k.m_dAnlagenNullpunktY));
-    datei.SchreibeZeile(pt::kAnlagenNullpktZ, mm(k.m_dAnlagenNullpunktZ));
-    datei.SchreibeZeile(pt::kAnlagenBez, k.m_szAnlagenBez.Get());
-    datei.SchreibeZeile(pt::kAnlagenFarbe, krv::Format("%5.1f", static_cast<double>(k.m_nAnlagenFarbe)));
+    // The drawing orientation stands before the profile's zero point.
+    profildatei::TabelleSchreiben(datei, YrkSchluessel(), k, [&](const char* key) {
+        if (std::string_view(key) == pt::kProfilNullpktY)
+            profildatei::BearbDarstSchreiben(datei, m_Common);
+    });
     DateiEndeSchreiben(datei);
     if (!datei.Schliessen())
         return 1;

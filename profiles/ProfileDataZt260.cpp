@@ -16,6 +16,7 @@
 #include "profiles/ProfilText.h"
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileDataFile.h"
+#include "profiles/ProfileFileKeys.h"
 #include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataZt260, CProfileDataMachiningCenter)
@@ -324,41 +325,42 @@ void CProfileDataZt260::BerechneDruckPosition()
 
 // ---- Profile file -----------------------------------------------------------------
 
+namespace {
+
+using profildatei::Wertart;
+using Z = PROFIL_KENNDATEN_ZT260;
+
+// This type's keys, in the order of the file; the clamp keys of every
+// machining centre stand before "Spannadapter nutzen".
+const profildatei::Schluesseltabelle<Z>& Zt260Schluessel()
+{
+    static const profildatei::Schluesseltabelle<Z> tabelle = {
+        {mc::kMaxArbeitsueberstand, Wertart::Zahl, &Z::m_dMaxArbeitsueberstand, "%10.1f mm"},
+        {mc::kProfilvorschub, Wertart::Zahl, &Z::m_dProfilvorschub, "%10.1f m/min"},
+        {mc::kTaktweiteEntladeMagazin, Wertart::Zahl, &Z::m_dTaktweiteEntladeMagazin, "%10.1f mm"},
+        {mc::kSaegeSicherheitsdistanz, Wertart::Zahl, &Z::m_dSaegeSicherheitsdistanz, "%10.1f mm"},
+        {mc::kSaegePositionBremse, Wertart::Zahl, &Z::m_dSaegePositionBremse, "%10.1f mm"},
+        {mc::kSpannerMaske, Wertart::Ganzzahl, &Z::m_nSpannerMaske, "%.1f mm"},
+        {mc::kSpannadapterNutzen, Wertart::Ganzzahl, &Z::m_nSpannadapterNutzen, "%.1f"},
+    };
+    return tabelle;
+}
+
+}  // namespace
+
 bool CProfileDataZt260::TypSchluesselLesen(CProfileDataFile& datei)
 {
-    PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
     std::string wert;
-    if (Schluessel(datei, mc::kMaxArbeitsueberstand, wert))
-        k.m_dMaxArbeitsueberstand = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kProfilvorschub, wert))
-        k.m_dProfilvorschub = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kTaktweiteEntladeMagazin, wert))
-        k.m_dTaktweiteEntladeMagazin = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kSaegeSicherheitsdistanz, wert))
-        k.m_dSaegeSicherheitsdistanz = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kSaegePositionBremse, wert))
-        k.m_dSaegePositionBremse = krv::Atof(wert);
-    else if (Schluessel(datei, mc::kSpannerMaske, wert))
-        k.m_nSpannerMaske = ZahlZuInt(krv::Atof(wert));
-    else if (Schluessel(datei, mc::kSpannadapterNutzen, wert))
-        k.m_nSpannadapterNutzen = ZahlZuInt(krv::Atof(wert));
-    else
-        return false;
-    return true;
+    return profildatei::TabelleLesen(datei, Zt260Schluessel(), m_KenndatenZt260, wert);
 }
 
 void CProfileDataZt260::TypWerteSchreiben(CProfileDataFile& datei)
 {
     const PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
-    auto mm = [](double v) { return krv::Format("%10.1f mm", v); };
-    datei.SchreibeZeile(mc::kMaxArbeitsueberstand, mm(k.m_dMaxArbeitsueberstand));
-    datei.SchreibeZeile(mc::kProfilvorschub, krv::Format("%10.1f m/min", k.m_dProfilvorschub));
-    datei.SchreibeZeile(mc::kTaktweiteEntladeMagazin, mm(k.m_dTaktweiteEntladeMagazin));
-    datei.SchreibeZeile(mc::kSaegeSicherheitsdistanz, mm(k.m_dSaegeSicherheitsdistanz));
-    datei.SchreibeZeile(mc::kSaegePositionBremse, mm(k.m_dSaegePositionBremse));
-    datei.SchreibeZeile(mc::kSpannerMaske, krv::Format("%.1f mm", static_cast<double>(k.m_nSpannerMaske)));
-    SpannerWerteSchreiben(datei);
-    datei.SchreibeZeile(mc::kSpannadapterNutzen, krv::Format("%.1f", static_cast<double>(k.m_nSpannadapterNutzen)));
+    profildatei::TabelleSchreiben(datei, Zt260Schluessel(), k, [&](const char* key) {
+        if (std::string_view(key) == mc::kSpannadapterNutzen)
+            SpannerWerteSchreiben(datei);
+    });
     datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
                         krv::Format("%.1f", k.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
 }
