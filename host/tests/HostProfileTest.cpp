@@ -30,6 +30,7 @@ protected:
         options_.install = root_ / "krv";
         options_.module = KRV_MODULE_PATH;
         options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        options_.err = [this](const std::string& line) { printed_ += line + "\n"; };
     }
     void TearDown() override
     {
@@ -67,7 +68,7 @@ TEST_F(HostProfileTest, PrintsAnArticleFromTheDatabaseAndItsProfileFile)
     // Both columns agree on the values that both sources hold; the series
     // comes only from the database.
     EXPECT_TRUE(Printed("  description                Blendrahmen 70 mm      Blendrahmen 70 mm\n")) << printed_;
-    EXPECT_TRUE(Printed("  collision Y                0.00 .. 70.00          0.00 .. 70.00\n")) << printed_;
+    EXPECT_TRUE(Printed("  collision Y                0.00 .. 70.00 mm       0.00 .. 70.00 mm\n")) << printed_;
     EXPECT_TRUE(Printed("  contours                   1 outer, 4 inner       1 outer, 4 inner\n")) << printed_;
     EXPECT_TRUE(Printed("* series                     70                     -1\n")) << printed_;
     EXPECT_TRUE(Printed("    outer 1: (0.00 0.00) (70.00 0.00) (70.00 48.00)")) << printed_;
@@ -78,7 +79,7 @@ TEST_F(HostProfileTest, PrintsAnArticleFromTheDatabaseAndItsProfileFile)
     EXPECT_TRUE(sash.fromDatabase) << printed_;
     EXPECT_FALSE(sash.fromFile);
     EXPECT_TRUE(Printed("  description                Fl\xC3\xBCgel 78 mm")) << printed_;
-    EXPECT_TRUE(Printed("  DXF rotation, mirror       180, no")) << printed_;
+    EXPECT_TRUE(Printed("  DXF rotation, mirror       180 deg, no")) << printed_;
     EXPECT_TRUE(app.Stop());
 }
 

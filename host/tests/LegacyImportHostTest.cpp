@@ -36,6 +36,7 @@ protected:
         o.strings = std::filesystem::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
         o.answerYes = yes;
         o.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        o.err = o.out;
         return o;
     }
 
