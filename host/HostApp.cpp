@@ -242,7 +242,11 @@ bool HostApp::Load()
     if (m.m_MainKonfiguration.LeseMainKonfiguration(mainConfig)) {
         Print("main configuration: " + Shown(mainConfig));
     } else {
-        Warn("krvhost: warning: no main configuration " + Shown(mainConfig) + ": a KRV machine is assumed");
+        // A new installation has none until the import writes it.
+        if (options_.importFrom.empty())
+            Warn("krvhost: warning: no main configuration " + Shown(mainConfig) + ": a KRV machine is assumed");
+        else
+            Print("main configuration: none yet (the import writes " + Shown(mainConfig) + ")");
         m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(kKrv, 1, "Default");
         m.m_MainKonfiguration.m_bBueroVersion = false;
     }
