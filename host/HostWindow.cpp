@@ -1,5 +1,7 @@
 #include "host/HostWindow.h"
 
+#include <algorithm>
+
 #include "frame/FehlerDaten.h"
 #include "frame/ImportKonfiguration.h"
 #include "platform/Text.h"
@@ -147,14 +149,18 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         if (const auto* text = dynamic_cast<const krv::TextPayload*>(payload))
             line += ": " + text->text;
     }
+    bool repeated = false;
     {
         std::lock_guard lock(mutex_);
         log_.push_back(line);
-        if (isError)
+        // The same fault reported again (a file read by the host for its
+        // summary and again by the machine set-up) is shown and counted once.
+        repeated = isError && std::find(errors_.begin(), errors_.end(), line) != errors_.end();
+        if (isError && !repeated)
             errors_.push_back(line);
         ++counts_[msg];
     }
-    if (out_)
+    if (out_ && !repeated)
         out_(krv::Cp1252ToUtf8(line), isError);
     return answer;
 }

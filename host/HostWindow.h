@@ -39,7 +39,8 @@ public:
 
     // Everything the window took, one line per message.
     std::vector<std::string> Log() const;
-    // Error records and message boxes with an exclamation or stop icon.
+    // Error records and message boxes with an exclamation or stop icon, each
+    // distinct one once.
     std::vector<std::string> Errors() const;
     std::size_t ErrorRecordCount() const;
     std::size_t MessageBoxCount() const;

@@ -266,6 +266,18 @@ TEST_F(KrvhostTest, DamagedMachineDataIsReportedAsDamagedAndKept)
     EXPECT_NE(r.out.find("  errors and warnings    1 (printed above)\n"), std::string::npos) << r.out;
 }
 
+TEST_F(KrvhostTest, AFaultIsPrintedAndCountedOnce)
+{
+    // SYSTEM_DATA.TXT is read for the summary and again by the machine set-up.
+    const fs::path install = Example();
+    std::ofstream(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT", std::ios::app) << "Kaputt\n";
+    const RunResult r = Krvhost({"start", "--install", install.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Count(r.err, "error 33501"), 1) << r.err;
+    EXPECT_EQ(r.out.find("error 33501"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  errors and warnings    1 (printed above)\n"), std::string::npos) << r.out;
+}
+
 TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
 {
     const fs::path legacy = fs::path(KRV_SOURCE_DIR) / "examples/legacy";
