@@ -123,7 +123,10 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
         {"name", [](const CProfilDaten& p) { return p.m_strName; }},
         {"description", [](const CProfilDaten& p) { return p.m_Common.Description; }},
         {"main fix position", [](const CProfilDaten& p) { return krv::Format("%d", p.m_nHauptlage); }},
-        {"series", [](const CProfilDaten& p) { return krv::Format("%d", p.m_Common.Series); }},
+        // A profile file holds no series (-1): shown as not given.
+        {"series", [](const CProfilDaten& p) {
+             return p.m_Common.Series < 0 ? std::string("-") : krv::Format("%d", p.m_Common.Series);
+         }},
         {"DXF rotation, mirror",
          [](const CProfilDaten& p) {
              return krv::Format("%d deg, %s", p.m_Common.DxfRotation, p.m_Common.DxfMirror ? "yes" : "no");
@@ -167,7 +170,8 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
     for (const auto& [label, get] : rows) {
         const std::string a = fromDatabase != nullptr ? get(*fromDatabase) : "-";
         const std::string b = fromFile != nullptr ? get(*fromFile) : "-";
-        const bool differ = fromDatabase != nullptr && fromFile != nullptr && a != b;
+        // "-": the source does not give the value, which is no difference.
+        const bool differ = fromDatabase != nullptr && fromFile != nullptr && a != b && a != "-" && b != "-";
         anyDiffer = anyDiffer || differ;
         // Padded in Windows-1252 (a byte a character), then made UTF-8.
         lines.push_back(
