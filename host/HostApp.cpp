@@ -282,7 +282,6 @@ bool HostApp::CheckInstallation(std::filesystem::path& registry)
         Warn("krvhost: not a folder: " + install.string() + " (--install names the installation folder)");
         return false;
     }
-    Print("installation: " + std::filesystem::absolute(install, ec).lexically_normal().string());
 
     std::string error;
     registry = options_.registry;
@@ -303,6 +302,7 @@ bool HostApp::CheckInstallation(std::filesystem::path& registry)
     registry = std::filesystem::absolute(registry, ec).lexically_normal();
     if (!krv::Settings::Instance().Load(registry, &error))
         Warn("krvhost: settings file " + Shown(registry) + ": " + error);
+    Print("installation: " + std::filesystem::absolute(install, ec).lexically_normal().string());
     Print("settings file: " + Shown(registry));
 
     // The one value the module reads from it: the folder of "Settings.xml".

@@ -275,10 +275,12 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
     if (!report.fromFile) {
         const CFehlerDaten& f = fromFile ? fromFile->m_FehlerInfo.m_FehlerDaten : CFehlerDaten();
         Print("  profile file: not read" +
-              (f.m_strText1.empty() ? std::string() : " (" + krv::Cp1252ToUtf8(f.m_strText1) +
-                                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") +
-                                                          ")"));
+              (f.m_strText1.empty() ? std::string()
+                                    : " (" + krv::Cp1252ToUtf8(Shown(f.m_strText1)) +
+                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") + ")"));
     }
+    if (!report.fromDatabase && !report.fromFile)
+        Warn("krvhost: profile " + report.name + ": neither the profile database nor a profile file knows it");
     for (const std::string& line : DescribeProfile(report.fromDatabase ? fromDatabase.GetProfil() : nullptr,
                                                    report.fromFile ? fromFile.get() : nullptr))
         Print(line);
