@@ -405,9 +405,13 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
     if (existing != nullptr)
         existing->Copy(data);
 
-    if (!manager->SetBarcodeLeser(m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0,
-                                  m_MaschinenDatenTyp.m_nBarcodeLeserComIndex))
-        return StepFailed("cannot store the barcode reader in " + std::string(CConfigFile::kFileName));
+    // The barcode reader in the manager's main configuration, as in step a;
+    // a failure carries the same text as there, so that it shows once.
+    CConfigFile& main = manager->m_MainKonfiguration;
+    main.m_nSeriellComBarcodeAktiv = m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
+    main.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
+    if (!main.SchreibeMainKonfiguration(&error))
+        return StepFailed(error);
     return true;
 }
 

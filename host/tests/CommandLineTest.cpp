@@ -305,6 +305,22 @@ TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
     EXPECT_TRUE(fs::exists(conf / "SYSTEM_DATA.TXT"));
 }
 
+TEST_F(KrvhostTest, AMainConfigurationThatCannotBeWrittenIsReportedOnce)
+{
+    // The import writes the main configuration twice (its own step and the
+    // barcode reader of the machine data); a folder in the file's place.
+    const fs::path install = Example();
+    fs::remove(install / "Configuration/MainKonfiguration.txt");
+    fs::create_directories(install / "Configuration/MainKonfiguration.txt");
+    const RunResult r = Krvhost({"import", "--from", (fs::path(KRV_SOURCE_DIR) / "examples/legacy").string(),
+                                 "--install", install.string()});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(Count(r.err, "MainKonfiguration.txt"), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write Configuration/MainKonfiguration.txt: invalidFile"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(install / "Machines/KRV_Default/Configuration/MachineData_2.xml"));
+}
+
 TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
 {
     const fs::path install = Example();
