@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "foundation/HostLink.h"
@@ -116,7 +118,7 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
             shown = krv::Replace(shown, prefix, "");
         }
         if (isError)
-            Warn(shown);
+            PrintError(shown);  // the window counts it
         else
             Print(shown);
     });
@@ -139,6 +141,12 @@ void HostApp::Print(const std::string& line) const
 }
 
 void HostApp::Warn(const std::string& line) const
+{
+    warnings_.push_back(line);
+    PrintError(line);
+}
+
+void HostApp::PrintError(const std::string& line) const
 {
     if (options_.err) {
         options_.err(line);
@@ -499,8 +507,12 @@ StartupReport HostApp::Start()
 
         // Machine variables: raised to version 2.0, then read.
         const std::filesystem::path conf = krv::FromWindowsPath(access->m_strDirKonfiguration);
-        if (!access->UpgradeSystemData(access->m_strDirKonfiguration, 2.0))
-            Warn("krvhost: SYSTEM_DATA.TXT: upgrade to version 2.00 failed");
+        errno = 0;
+        if (!access->UpgradeSystemData(access->m_strDirKonfiguration, 2.0)) {
+            const int err = errno;
+            Warn("krvhost: " + Shown(krv::JoinPath(conf, kSystemDataFileName)) + ": upgrade to version 2.00 failed" +
+                 (err != 0 ? std::string(": ") + std::strerror(err) : std::string()));
+        }
         CStoerkonturVariableArray variablen;
         const bool varsOk = LeseVariablenDatei(variablen, krv::JoinPath(conf, kSystemDataFileName));
         report.variables = varsOk ? variablen.GetSize() : -1;
@@ -536,6 +548,7 @@ StartupReport HostApp::Start()
     }
 
     report.errors = window_->Errors();
+    report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
     PrintSummary(report);
     return report;
 }

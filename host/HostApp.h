@@ -54,7 +54,7 @@ struct StartupReport {
     int contoursBuilt = 0;               // spindle and clamp contours that hold boxes
     bool workerThreadRunning = false;
     bool plcData = false;
-    std::vector<std::string> errors;  // every error the module reported
+    std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
 // What the profile command found, for tests.
@@ -64,7 +64,7 @@ struct ProfileReport {
     bool fromDatabase = false;   // the manager's lookup answered it (list, cache, database)
     bool cached = false;         // the profile cache keeps it afterwards
     bool fromFile = false;       // its profile file was read without error
-    std::vector<std::string> errors;  // every error the module reported
+    std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
 class HostProfiles;
@@ -118,7 +118,7 @@ public:
 
     // A result line (stdout), an error or warning line (stderr).
     void Print(const std::string& line) const;
-    void Warn(const std::string& line) const;
+    void Warn(const std::string& line) const;  // also counted as the host's own warning
     // A path as printed: relative to the installation folder when it lies in it.
     std::string Shown(const std::filesystem::path& path) const;
 
@@ -127,6 +127,7 @@ private:
     bool LoadModule();
     void DescribeMachine(CGlobalMachineAccess& access, StartupReport& report);
     void PrintSummary(const StartupReport& report) const;
+    void PrintError(const std::string& line) const;
     void FillManagerDirectories();
     // Makes the profile list (the profile folder's names) and cache and points the manager to them.
     void OpenProfiles();
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
     std::unique_ptr<HostProfiles> profiles_;  // goes before the module (Unload)
+    mutable std::vector<std::string> warnings_;  // the host's own errors and warnings (Warn)
     void* module_ = nullptr;
     bool loaded_ = false;
 };

@@ -286,6 +286,7 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
         Print(line);
     Print(krv::Format("  profile cache: %d profile(s) kept", profiles_->Cache().GetAnzahl()));
     report.errors = window_->Errors();
+    report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
     return report;
 }
 
