@@ -1,5 +1,7 @@
 #include "frame/ConfigFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -192,15 +194,23 @@ std::string Merge(const std::string& existing, const std::vector<KeyBlock>& bloc
     return out;
 }
 
-void ShowWriteFailure(const std::filesystem::path& file)
+// The cause of a failed write: the cause words of a bad path and of a folder
+// in the file's place, else the system's own text of errno (err), such as
+// "Permission denied" or "No space left on device".
+std::string WriteFailureCause(const std::filesystem::path& file, int err)
 {
     std::error_code ec;
-    const char* cause = "Error not defined";
     if (file.parent_path().empty() || !std::filesystem::is_directory(file.parent_path(), ec))
-        cause = "badPath";
-    else if (std::filesystem::is_directory(file, ec))
-        cause = "invalidFile";
-    SendAfxMessageBox(krv::Format("Failure %s in File %s", cause, file.string().c_str()), krv::kMbIconExclamation);
+        return "badPath";
+    if (std::filesystem::is_directory(file, ec))
+        return "invalidFile";
+    return err != 0 ? std::strerror(err) : "unknown cause";
+}
+
+void ShowWriteFailure(const std::filesystem::path& file, int err)
+{
+    SendAfxMessageBox(krv::Format("Failure %s in File %s", WriteFailureCause(file, err).c_str(), file.string().c_str()),
+                      krv::kMbIconExclamation);
 }
 
 }  // namespace
@@ -228,20 +238,52 @@ bool CConfigFile::SchreibeMainKonfiguration()
     return SchreibeMainKonfiguration(krv::JoinPath(directory, kFileName));
 }
 
-bool CConfigFile::SchreibeMainKonfiguration(const std::filesystem::path& file)
+namespace {
+
+// Writes the file; false with errno's value in err.
+bool WriteMainKonfiguration(const CConfigFile& config, const std::filesystem::path& file, int& err)
 {
     std::lock_guard lock(MainKonfigurationLock());
-    const std::vector<KeyBlock> blocks = BuildBlocks(*this);
+    const std::vector<KeyBlock> blocks = BuildBlocks(config);
     std::string content;
     if (std::optional<std::string> existing = krv::ReadFileBytes(file); existing && !existing->empty())
         content = Merge(*existing, blocks);
     else
-        content = FormatMainKonfiguration();
+        content = config.FormatMainKonfiguration();
+    errno = 0;
     if (!krv::WriteFileAtomically(file, content)) {
-        ShowWriteFailure(file);
+        err = errno;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CConfigFile::SchreibeMainKonfiguration(const std::filesystem::path& file)
+{
+    int err = 0;
+    if (!WriteMainKonfiguration(*this, file, err)) {
+        ShowWriteFailure(file, err);
+        return false;
+    }
+    return true;
+}
+
+bool CConfigFile::SchreibeMainKonfiguration(std::string* error)
+{
+    const std::string directory =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryMainKonfiguration() : std::string();
+    const std::filesystem::path file = directory.empty() ? std::filesystem::path(kFileName)
+                                                         : krv::JoinPath(directory, kFileName);
+    int err = 0;
+    if (!directory.empty() && WriteMainKonfiguration(*this, file, err))
+        return true;
+    if (error)
+        *error = "cannot write " + file.string() + ": " +
+                 (directory.empty() ? std::string("the main configuration folder is not known")
+                                    : WriteFailureCause(file, err));
+    return false;
 }
 
 bool CConfigFile::SetBarcodeLeser(int active, int index)

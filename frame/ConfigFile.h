@@ -29,9 +29,13 @@ public:
     // for byte; our key lines are replaced in place, missing ones are appended with
     // their comments; a new file gets the whole layout. The file is replaced
     // atomically, and writers on different threads are serialised.
+    // A file that cannot be written is shown in a message box with the cause.
     bool SchreibeMainKonfiguration();
     // The same into an explicit file (the manager's directory is not asked).
     bool SchreibeMainKonfiguration(const std::filesystem::path& file);
+    // The same without a message box: a failure comes back in *error, naming
+    // the file and the cause ("cannot write <file>: Permission denied").
+    bool SchreibeMainKonfiguration(std::string* error);
 
     // Stores both values, then SchreibeMainKonfiguration.
     bool SetBarcodeLeser(int active, int index);

@@ -1,6 +1,8 @@
 #include "frame/ImportKonfiguration_Krv.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -60,6 +62,17 @@ std::filesystem::path CImportKonfiguration_Krv::ConfigurationDirectory() const
         return {};
     return krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryKonfiguration(kMachineType));
 }
+
+namespace {
+
+// "cannot write <what>", with the system's reason when the failed call left
+// one in errno (err).
+std::string CannotWrite(const std::string& what, int err)
+{
+    return "cannot write " + what + (err != 0 ? ": " + std::string(std::strerror(err)) : std::string());
+}
+
+}  // namespace
 
 bool CImportKonfiguration_Krv::StepFailed(const std::string& text)
 {
@@ -228,8 +241,9 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     if (CGlobalMachineManager* manager = g_pGlobalMachineManager) {
         manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
         manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
-        if (!manager->m_MainKonfiguration.SchreibeMainKonfiguration())
-            mainOk = StepFailed("cannot write " + std::string(CConfigFile::kFileName));
+        std::string error;
+        if (!manager->m_MainKonfiguration.SchreibeMainKonfiguration(&error))
+            mainOk = StepFailed(error);
     }
     // b, c, d, each also after one before it failed.
     const bool variablesOk = VariablenDateiSchreiben();
@@ -299,8 +313,9 @@ bool CImportKonfiguration_Krv::VariablenDateiSchreiben()
         std::string error;
         if (!KeepOldFile(file, &error))
             return StepFailed(error);
+        errno = 0;
         if (!krv::SystemDataMaintenance::WriteLines(file, lines, "\n"))
-            return StepFailed("cannot write " + file.string());
+            return StepFailed(CannotWrite(file.string(), errno));
     }
 
     // The NC-files directory of the real machine, when the installation names one.
@@ -384,14 +399,19 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
     std::string error;
     if (!KeepOldFile(file, &error))
         return StepFailed(error);
+    errno = 0;
     if (!data.CreateXmlFile(access))
-        return StepFailed("cannot write " + file.string());
+        return StepFailed(CannotWrite(file.string(), errno));
     if (existing != nullptr)
         existing->Copy(data);
 
-    if (!manager->SetBarcodeLeser(m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0,
-                                  m_MaschinenDatenTyp.m_nBarcodeLeserComIndex))
-        return StepFailed("cannot store the barcode reader in " + std::string(CConfigFile::kFileName));
+    // The barcode reader in the manager's main configuration, as in step a;
+    // a failure carries the same text as there, so that it shows once.
+    CConfigFile& main = manager->m_MainKonfiguration;
+    main.m_nSeriellComBarcodeAktiv = m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
+    main.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
+    if (!main.SchreibeMainKonfiguration(&error))
+        return StepFailed(error);
     return true;
 }
 
@@ -414,11 +434,12 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
     if (!KeepOldFile(stocks.GetArchivePath(), &error))
         return StepFailed(error);
     bool saved = false;
+    errno = 0;
     if (CSaveMachine* machine = manager->GetSaveMachinePointer(kMachineType))
         saved = machine->SetToolStocks(&stocks);
     else
         saved = stocks.Save();
     if (!saved)
-        return StepFailed("cannot write the tool stock " + stocks.GetArchivePath().string());
+        return StepFailed(CannotWrite("the tool stock " + stocks.GetArchivePath().string(), errno));
     return true;
 }

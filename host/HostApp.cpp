@@ -3,11 +3,15 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "foundation/HostLink.h"
+#include "frame/CamRegKey.h"
 #include "frame/CamSettings.h"
 #include "frame/ConfigFile.h"
 #include "frame/GlobalMachineAccess.h"
@@ -19,6 +23,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "host/HostProfiles.h"
 #include "machine/Bearbeitungseinheit.h"
+#include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStockManager.h"
@@ -70,20 +75,53 @@ bool Exists(const std::filesystem::path& p)
     return !p.empty() && std::filesystem::exists(p, ec);
 }
 
-// The installation's registry stand-in: "Registry.txt", else its one "*.reg" file.
-std::filesystem::path FindRegistryFile(const std::filesystem::path& install)
+// The installation's settings file (the registry stand-in): "Registry.txt",
+// else its one "*.reg" file. Empty with the reason in error when there is
+// none or more than one.
+std::filesystem::path FindRegistryFile(const std::filesystem::path& install, std::string& error)
 {
     if (Exists(install / "Registry.txt"))
         return install / "Registry.txt";
     const std::vector<std::filesystem::path> regs = krv::ListFolder(install, "*.reg", krv::ListKind::Files);
-    return regs.size() == 1 ? regs.front() : install / "Registry.txt";
+    if (regs.size() == 1)
+        return regs.front();
+    if (regs.empty()) {
+        error = "no settings file (*.reg or Registry.txt) in " + install.string() + ": not a KRV installation";
+    } else {
+        error = "more than one settings file in " + install.string() + ":";
+        for (const std::filesystem::path& reg : regs)
+            error += " " + reg.filename().string();
+        error += " (keep one, or name it with --registry)";
+    }
+    return {};
+}
+
+// Label and value of a summary line, the values in one column.
+std::string Row(const std::string& label, const std::string& value)
+{
+    return krv::Format("  %-22s %s", label.c_str(), value.c_str());
 }
 
 }  // namespace
 
 HostApp::HostApp(HostOptions options) : options_(std::move(options))
 {
-    window_ = std::make_unique<HostMainWindow>(&strings_, [this](const std::string& line) { Print("[host window] " + line); });
+    window_ = std::make_unique<HostMainWindow>(&strings_, [this](const std::string& line, bool isError) {
+        // Paths of the installation are shown relative to it.
+        std::string shown = line;
+        std::error_code ec;
+        const std::filesystem::path install = std::filesystem::absolute(options_.install, ec).lexically_normal();
+        if (!options_.install.empty() && !ec) {
+            std::string prefix = install.string();
+            if (!prefix.empty() && prefix.back() != '/')
+                prefix += '/';
+            shown = krv::Replace(shown, prefix, "");
+        }
+        if (isError)
+            PrintError(shown);  // the window counts it
+        else
+            Print(shown);
+    });
     window_->SetAutoAnswerYes(options_.answerYes);
     window_->SetImportFolder(options_.importFrom.string());
     manager_ = std::make_unique<CGlobalMachineManager>();
@@ -100,6 +138,35 @@ void HostApp::Print(const std::string& line) const
         options_.out(line);
     else
         std::printf("%s\n", line.c_str());
+}
+
+void HostApp::Warn(const std::string& line) const
+{
+    warnings_.push_back(line);
+    PrintError(line);
+}
+
+void HostApp::PrintError(const std::string& line) const
+{
+    if (options_.err) {
+        options_.err(line);
+    } else {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+std::string HostApp::Shown(const std::filesystem::path& path) const
+{
+    std::error_code ec;
+    const std::filesystem::path install = std::filesystem::absolute(options_.install, ec).lexically_normal();
+    const std::filesystem::path p = std::filesystem::absolute(path, ec).lexically_normal();
+    if (!options_.install.empty() && !ec) {
+        const std::filesystem::path rel = p.lexically_relative(install);
+        if (!rel.empty() && *rel.begin() != "..")
+            return rel == "." ? std::string(".") : rel.string();
+    }
+    return path.string();
 }
 
 std::vector<std::filesystem::path> HostApp::ModuleCandidates()
@@ -157,7 +224,8 @@ bool HostApp::Load()
 #endif
     std::string error;
     if (strings.empty() || !LoadStringTable(strings.string(), strings_, &error))
-        Print("krvhost: no string table (" + (strings.empty() ? std::string("none found") : error) + ")");
+        Warn("krvhost: warning: no string table (" + (strings.empty() ? std::string("none found") : error) +
+             "): messages show their numbers only");
     m.m_StringTable = strings_;
 
     // The host's own view of the module's helpers reports to the same window.
@@ -165,36 +233,28 @@ bool HostApp::Load()
     krv::SetHostLink(&m);
     m.m_pMainWindow = window_.get();
 
-    // The registry stand-in names the folder of "Settings.xml".
-    std::filesystem::path registry = options_.registry;
-    if (registry.empty()) {
-        if (const char* env = std::getenv("KRV_SETTINGS"); env != nullptr && *env != '\0')
-            registry = env;
-        else
-            registry = FindRegistryFile(options_.install);
-    }
-    if (!Exists(registry)) {
-        Print("krvhost: registry stand-in not found: " + registry.string());
+    // The settings file (registry stand-in) names the folder of "Settings.xml".
+    std::filesystem::path registry;
+    if (!CheckInstallation(registry))
         return false;
-    }
-    registry = std::filesystem::absolute(registry);
     m.m_strRegistryFile = registry.string();
-    if (!krv::Settings::Instance().Load(registry, &error))
-        Print("krvhost: registry stand-in " + registry.string() + ": " + error);
-    Print("registry stand-in: " + registry.string());
 
     FillManagerDirectories();
     if (m.m_strDirMainKonfiguration.empty()) {
-        Print("krvhost: Settings.xml names no CAM Configuration folder");
+        Warn("krvhost: Settings.xml names no CAM Configuration folder");
         return false;
     }
 
     // The main configuration: which machine this installation drives.
     const std::filesystem::path mainConfig = krv::JoinPath(m.m_strDirMainKonfiguration, CConfigFile::kFileName);
     if (m.m_MainKonfiguration.LeseMainKonfiguration(mainConfig)) {
-        Print("main configuration: " + mainConfig.string());
+        Print("main configuration: " + Shown(mainConfig));
     } else {
-        Print("main configuration not found (" + mainConfig.string() + "): a KRV machine installation is assumed");
+        // A new installation has none until the import writes it.
+        if (options_.importFrom.empty())
+            Warn("krvhost: warning: no main configuration " + Shown(mainConfig) + ": a KRV machine is assumed");
+        else
+            Print("main configuration: none yet (the import writes " + Shown(mainConfig) + ")");
         m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(kKrv, 1, "Default");
         m.m_MainKonfiguration.m_bBueroVersion = false;
     }
@@ -215,6 +275,62 @@ bool HostApp::Load()
     return true;
 }
 
+// The installation folder, its settings file, the folder of "Settings.xml"
+// that the settings file names and "Settings.xml" itself: each missing piece
+// is said once, by name, before the module is asked for anything.
+bool HostApp::CheckInstallation(std::filesystem::path& registry)
+{
+    std::error_code ec;
+    const std::filesystem::path& install = options_.install;
+    if (install.empty() || !std::filesystem::exists(install, ec)) {
+        Warn("krvhost: installation folder not found: " + install.string());
+        return false;
+    }
+    if (!std::filesystem::is_directory(install, ec)) {
+        Warn("krvhost: not a folder: " + install.string() + " (--install names the installation folder)");
+        return false;
+    }
+
+    std::string error;
+    registry = options_.registry;
+    if (registry.empty()) {
+        if (const char* env = std::getenv("KRV_SETTINGS"); env != nullptr && *env != '\0')
+            registry = env;
+        else
+            registry = FindRegistryFile(install, error);
+        if (registry.empty()) {
+            Warn("krvhost: " + error);
+            return false;
+        }
+    }
+    if (!std::filesystem::is_regular_file(registry, ec)) {
+        Warn("krvhost: settings file not found: " + registry.string());
+        return false;
+    }
+    registry = std::filesystem::absolute(registry, ec).lexically_normal();
+    if (!krv::Settings::Instance().Load(registry, &error))
+        Warn("krvhost: settings file " + Shown(registry) + ": " + error);
+    Print("installation: " + std::filesystem::absolute(install, ec).lexically_normal().string());
+    Print("settings file: " + Shown(registry));
+
+    // The one value the module reads from it: the folder of "Settings.xml".
+    std::string camConfiguration;
+    if (!CCamRegKey().GetDirectory(5, camConfiguration, error)) {
+        const bool empty = std::filesystem::file_size(registry, ec) == 0;
+        Warn("krvhost: the settings file " + Shown(registry) + (empty ? " is empty: it" : "") +
+             " names no folder of Settings.xml (value \"" + CCamRegKey::GetValueName(5) + "\" in [" +
+             CCamRegKey::GetKeyPath().substr(0, CCamRegKey::GetKeyPath().size() - 1) + "])");
+        return false;
+    }
+    const std::filesystem::path settingsXml = krv::JoinPath(camConfiguration, "Settings.xml");
+    if (!Exists(settingsXml)) {
+        Warn("krvhost: Settings.xml not found: " + Shown(settingsXml) + " (the folder that " + Shown(registry) +
+             " names in " + CCamRegKey::GetValueName(5) + ")");
+        return false;
+    }
+    return true;
+}
+
 bool HostApp::LoadModule()
 {
     std::filesystem::path path = options_.module;
@@ -227,25 +343,30 @@ bool HostApp::LoadModule()
         }
     }
     if (path.empty() || !Exists(path)) {
-        Print("krvhost: libkrv.so not found (give it with --module PATH)");
+        Warn("krvhost: libkrv.so not found" + (path.empty() ? std::string() : ": " + path.string()) +
+             " (give it with --module PATH)");
         return false;
     }
     path = std::filesystem::absolute(path).lexically_normal();
     module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module_ == nullptr) {
-        Print(std::string("krvhost: cannot load ") + path.string() + ": " + dlerror());
+        Warn(std::string("krvhost: cannot load ") + path.string() + ": " + dlerror());
         return false;
     }
     auto init = reinterpret_cast<InitDllFunction>(dlsym(module_, "InitDll"));
     if (init == nullptr) {
-        Print("krvhost: " + path.string() + " has no InitDll");
+        Warn("krvhost: " + path.string() + " is not a machine module (it has no InitDll)");
         return false;
     }
     CMachineModuleEntry* entry = manager_->m_MachineModules[kKrv].get();
     entry->m_hModule = module_;
-    const bool ok = init(entry, manager_.get());
-    Print(std::string("module: ") + path.string() + (ok ? " (InitDll true)" : " (InitDll false)"));
-    return ok && entry->GetMachineAccess() != nullptr;
+    const bool ok = init(entry, manager_.get()) && entry->GetMachineAccess() != nullptr;
+    if (!ok) {
+        Warn("krvhost: the module " + path.string() + " refused to start (InitDll answered false)");
+        return false;
+    }
+    Print("module: " + path.string());
+    return true;
 }
 
 void HostApp::Unload()
@@ -287,6 +408,11 @@ void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& repor
         if (unit && unit->GetKontur() && !unit->GetKontur()->m_Quader.empty())
             ++report.contoursBuilt;
     report.magazinePlaces = machine->m_Magazinplaetze.GetSize();
+    if (const CMachineData_Krv* data = access.GetMachineData()) {
+        report.magazinePlacesInData = static_cast<int>(data->m_MagazinePlaceMainDataArray.size());
+        report.toolPlaces = data->m_nAnzahlWerkzeugplaetze;
+        report.toolMagazinePlaces = data->m_nAnzahlMagazinplaetze;
+    }
     if (const CToolStockManager* stocks = machine->GetToolStockManager()) {
         report.toolStocks = stocks->GetStockCount();
         for (const auto& stock : stocks->GetStockList())
@@ -298,6 +424,44 @@ void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& repor
         access.GetTaskCoordination() != nullptr && access.GetTaskCoordination()->IsWorkerThreadRunning();
 }
 
+void HostApp::PrintSummary(const StartupReport& report) const
+{
+    auto count = [](int n, const char* what) {
+        return n < 0 ? std::string("not read") : krv::Format("%d %s", n, what);
+    };
+    Print("");
+    Print("start-up summary");
+    Print(Row("directories", report.directories ? "6 of 6 read" : "not read"));
+    Print(Row("machine variables", count(report.variables, "from SYSTEM_DATA.TXT")));
+    for (const auto& [file, n] : report.boxFiles)
+        Print(Row(file, count(n, "boxes")));
+    Print(Row("base-element files", count(report.baseElementFiles, "scripts")));
+    Print(Row("macro headers", count(report.macroHeaders, "macros")));
+    Print(Row("error help lines", count(report.helpLines, "lines")));
+    Print(Row("machine set-up", report.machineSetUp ? "done" : "failed"));
+    if (report.machineSetUp) {
+        Print(Row("machining units", krv::Format("%d", report.machiningUnits)));
+        std::string clamps;
+        for (double p : report.clampPositions)
+            clamps += krv::Format(" %.1f", p);
+        Print(Row("clamp units", krv::Format("%zu, at X%s mm", report.clampPositions.size(), clamps.c_str())));
+        std::string places = krv::Format("%d", report.magazinePlaces);
+        if (report.magazinePlaces != report.magazinePlacesInData)
+            places += krv::Format(" of the %d the machine data describe", report.magazinePlacesInData);
+        Print(Row("magazine places", places + " (clamping places with a stop)"));
+        Print(Row("tool places", krv::Format("%d in the tool magazine, %d in storage", report.toolMagazinePlaces,
+                                             std::max(report.toolPlaces - report.toolMagazinePlaces, 0))));
+        Print(Row("tools in stock", krv::Format("%d in %d stock%s", report.toolsInStock, report.toolStocks,
+                                                report.toolStocks == 1 ? "" : "s")));
+        Print(Row("contours built", krv::Format("%d (spindle and clamps)", report.contoursBuilt)));
+        Print(Row("PLC data", report.plcData ? "ready (no PLC link)" : "missing"));
+        Print(Row("worker thread", report.workerThreadRunning ? "running" : "not running"));
+    }
+    // Each error and warning was printed (on stderr) when it came.
+    Print(Row("errors and warnings", krv::Format("%zu%s", report.errors.size(),
+                                                 report.errors.empty() ? "" : " (printed above)")));
+}
+
 bool HostApp::Stop()
 {
     CGlobalMachineAccess* access = loaded_ ? Access() : nullptr;
@@ -306,7 +470,7 @@ bool HostApp::Stop()
     // it before it frees anything the thread uses.
     Unload();
     if (hadMachine)
-        Print("machine torn down: worker thread stopped, machine, PLC data and machine data freed");
+        Print("machine shut down");
     return true;
 }
 
@@ -317,7 +481,7 @@ StartupReport HostApp::Start()
     CGlobalMachineAccess* access = report.moduleLoaded ? Access() : nullptr;
     report.initDll = access != nullptr;
     if (access == nullptr) {
-        Print("start-up stopped: the module is not loaded");
+        // Load said why.
         report.errors = window_->Errors();
         return report;
     }
@@ -332,10 +496,10 @@ StartupReport HostApp::Start()
         {"Tools", &access->m_strDirTools},                 {"Templates", &access->m_strDirTemplates}};
     for (const auto& [name, value] : dirs) {
         report.directoryValues[name] = *value;
-        Print(krv::Format("  %-13s %s", name, value->empty() ? "(missing)" : value->c_str()));
+        Print(krv::Format("  %-14s %s", name, value->empty() ? "(missing)" : Shown(*value).c_str()));
     }
     if (!report.directories) {
-        Print("directories: the machine's directories could not be read from Settings.xml");
+        Warn("krvhost: the machine's directories could not be read from Settings.xml");
     } else {
         // Help texts of the machine path.
         access->SetDirectory(machine.GetKeyName());
@@ -343,8 +507,12 @@ StartupReport HostApp::Start()
 
         // Machine variables: raised to version 2.0, then read.
         const std::filesystem::path conf = krv::FromWindowsPath(access->m_strDirKonfiguration);
-        if (!access->UpgradeSystemData(access->m_strDirKonfiguration, 2.0))
-            Print("SYSTEM_DATA.TXT: upgrade to version 2.00 failed");
+        errno = 0;
+        if (!access->UpgradeSystemData(access->m_strDirKonfiguration, 2.0)) {
+            const int err = errno;
+            Warn("krvhost: " + Shown(krv::JoinPath(conf, kSystemDataFileName)) + ": upgrade to version 2.00 failed" +
+                 (err != 0 ? std::string(": ") + std::strerror(err) : std::string()));
+        }
         CStoerkonturVariableArray variablen;
         const bool varsOk = LeseVariablenDatei(variablen, krv::JoinPath(conf, kSystemDataFileName));
         report.variables = varsOk ? variablen.GetSize() : -1;
@@ -380,34 +548,8 @@ StartupReport HostApp::Start()
     }
 
     report.errors = window_->Errors();
-    Print("");
-    Print("start-up summary");
-    Print(krv::Format("  directories         %s", report.directories ? "6 of 6 read" : "not read"));
-    auto count = [](int n, const char* what) {
-        return n < 0 ? std::string("not read") : krv::Format("%d %s", n, what);
-    };
-    Print("  machine variables   " + count(report.variables, "from SYSTEM_DATA.TXT"));
-    for (const auto& [file, n] : report.boxFiles)
-        Print(krv::Format("  %-19s %s", file.c_str(), count(n, "boxes").c_str()));
-    Print("  base-element files  " + count(report.baseElementFiles, "scripts"));
-    Print("  macro headers       " + count(report.macroHeaders, "macros"));
-    Print("  error help lines    " + count(report.helpLines, "lines"));
-    Print(std::string("  machine set-up      ") + (report.machineSetUp ? "done" : "failed"));
-    if (report.machineSetUp) {
-        Print(krv::Format("  machining units     %d", report.machiningUnits));
-        std::string clamps;
-        for (double p : report.clampPositions)
-            clamps += krv::Format(" %.1f", p);
-        Print(krv::Format("  clamps              %zu at X%s", report.clampPositions.size(), clamps.c_str()));
-        Print(krv::Format("  magazine places     %d", report.magazinePlaces));
-        Print(krv::Format("  tools in stock      %d in %d stock(s)", report.toolsInStock, report.toolStocks));
-        Print(krv::Format("  contours built      %d", report.contoursBuilt));
-        Print(std::string("  PLC data            ") + (report.plcData ? "ready (no PLC link)" : "missing"));
-        Print(std::string("  worker thread       ") + (report.workerThreadRunning ? "running" : "not running"));
-    }
-    Print(krv::Format("  errors reported     %zu", report.errors.size()));
-    for (const std::string& e : report.errors)
-        Print("    " + krv::Cp1252ToUtf8(e));
+    report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
+    PrintSummary(report);
     return report;
 }
 
@@ -465,26 +607,42 @@ bool HostApp::Import(const std::filesystem::path& from)
     std::string error;
     const std::filesystem::path templ = options_.templateDir.empty() ? DefaultTemplate() : options_.templateDir;
     if (!LayOutInstallation(templ, options_.install, &error)) {
-        Print("krvhost: " + error);
+        Warn("krvhost: " + error);
         return false;
     }
     if (!Load())
         return false;
     CGlobalMachineAccess* access = Access();
     if (access == nullptr || !access->InitDirectories()) {
-        Print("import stopped: the machine's directories could not be read from Settings.xml");
+        Warn("krvhost: import stopped: the machine's directories could not be read from Settings.xml");
         return false;
     }
-    Print("configuration directory: " + access->m_strDirKonfiguration);
+    Print("configuration directory: " + Shown(access->m_strDirKonfiguration));
     std::unique_ptr<CImportKonfiguration_Krv> import;
     // The access object's factory, or this model's import itself while the
     // factory hands none out.
     if (!access->CreateImportKonfiguration(import) || !import)
         import = std::make_unique<CImportKonfiguration_Krv>();
+    const std::size_t declinedBefore = window_->DeclinedQuestions();
     const bool ok = import->ImportStarten(std::filesystem::absolute(from).string());
-    for (const std::string& line : import->GetMeldungen())
-        Print("  " + krv::Cp1252ToUtf8(line));
-    Print(ok ? "import: done" : "import: failed");
+    // The import's notes that no error record carried already are printed
+    // here; each fault shows once.
+    const std::vector<std::string> shown = window_->Log();
+    for (const std::string& note : import->GetMeldungen()) {
+        const bool already = std::any_of(shown.begin(), shown.end(), [&note](const std::string& line) {
+            return line.find(note) != std::string::npos;
+        });
+        if (!already)
+            (ok ? Print(krv::Cp1252ToUtf8(note)) : Warn("krvhost: " + krv::Cp1252ToUtf8(note)));
+    }
+    if (ok && window_->DeclinedQuestions() > declinedBefore) {
+        Warn("krvhost: import declined: nothing was imported");
+        return false;
+    }
+    if (ok)
+        Print("import: done");
+    else
+        Warn("krvhost: import failed");
     return ok;
 }
 

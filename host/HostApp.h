@@ -26,7 +26,8 @@ struct HostOptions {
     bool answerYes = false;             // automatic answer to the module's questions
     std::filesystem::path importFrom;   // the answer to the import folder question (see Import)
     std::filesystem::path templateDir;  // a new installation's layout (Import); empty: the shipped example
-    std::function<void(const std::string&)> out;  // printed lines (nullptr: stdout)
+    std::function<void(const std::string&)> out;  // results (nullptr: stdout)
+    std::function<void(const std::string&)> err;  // errors and warnings (nullptr: stderr)
 };
 
 // What a start-up found, for the summary and for tests.
@@ -44,13 +45,16 @@ struct StartupReport {
     // What the machine set-up built (filled when it succeeded).
     int machiningUnits = 0;
     std::vector<double> clampPositions;  // one per clamp unit
-    int magazinePlaces = 0;
+    int magazinePlaces = 0;              // clamping places built (one per place record of the machine data)
+    int magazinePlacesInData = 0;        // place records of the machine data
+    int toolPlaces = 0;                  // the machine data's tool places: in the magazine and in storage
+    int toolMagazinePlaces = 0;
     int toolStocks = 0;
     int toolsInStock = 0;
     int contoursBuilt = 0;               // spindle and clamp contours that hold boxes
     bool workerThreadRunning = false;
     bool plcData = false;
-    std::vector<std::string> errors;  // every error the module reported
+    std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
 // What the profile command found, for tests.
@@ -60,7 +64,7 @@ struct ProfileReport {
     bool fromDatabase = false;   // the manager's lookup answered it (list, cache, database)
     bool cached = false;         // the profile cache keeps it afterwards
     bool fromFile = false;       // its profile file was read without error
-    std::vector<std::string> errors;  // every error the module reported
+    std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
 class HostProfiles;
@@ -92,7 +96,7 @@ public:
     // installation: lays the installation out first when it has no registry
     // stand-in yet (LayOutInstallation), loads the module, reads the
     // directories and runs the module's configuration import. True when the
-    // import answered true.
+    // import answered true and the user did not decline it.
     bool Import(const std::filesystem::path& from);
     // A new installation in install from a template installation: its
     // folders, registry stand-in, settings, box files, scripts and help texts,
@@ -112,11 +116,18 @@ public:
     // Where the module is looked for when the options name none.
     static std::vector<std::filesystem::path> ModuleCandidates();
 
+    // A result line (stdout), an error or warning line (stderr).
     void Print(const std::string& line) const;
+    void Warn(const std::string& line) const;  // also counted as the host's own warning
+    // A path as printed: relative to the installation folder when it lies in it.
+    std::string Shown(const std::filesystem::path& path) const;
 
 private:
+    bool CheckInstallation(std::filesystem::path& registry);
     bool LoadModule();
     void DescribeMachine(CGlobalMachineAccess& access, StartupReport& report);
+    void PrintSummary(const StartupReport& report) const;
+    void PrintError(const std::string& line) const;
     void FillManagerDirectories();
     // Makes the profile list (the profile folder's names) and cache and points the manager to them.
     void OpenProfiles();
@@ -127,6 +138,7 @@ private:
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
     std::unique_ptr<HostProfiles> profiles_;  // goes before the module (Unload)
+    mutable std::vector<std::string> warnings_;  // the host's own errors and warnings (Warn)
     void* module_ = nullptr;
     bool loaded_ = false;
 };

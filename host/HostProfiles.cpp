@@ -31,8 +31,8 @@ bool IsProfileFileName(const std::string& name)
            std::isdigit(static_cast<unsigned char>(name[n - 1]));
 }
 
-std::string Range(double lo, double hi) { return krv::Format("%.2f .. %.2f", lo, hi); }
-std::string Pair(double y, double z) { return krv::Format("Y %.2f  Z %.2f", y, z); }
+std::string Range(double lo, double hi) { return krv::Format("%.2f .. %.2f mm", lo, hi); }
+std::string Pair(double y, double z) { return krv::Format("Y %.2f  Z %.2f mm", y, z); }
 
 std::string ContourCounts(const CProfilDaten& p)
 {
@@ -123,10 +123,13 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
         {"name", [](const CProfilDaten& p) { return p.m_strName; }},
         {"description", [](const CProfilDaten& p) { return p.m_Common.Description; }},
         {"main fix position", [](const CProfilDaten& p) { return krv::Format("%d", p.m_nHauptlage); }},
-        {"series", [](const CProfilDaten& p) { return krv::Format("%d", p.m_Common.Series); }},
+        // A profile file holds no series (-1): shown as not given.
+        {"series", [](const CProfilDaten& p) {
+             return p.m_Common.Series < 0 ? std::string("-") : krv::Format("%d", p.m_Common.Series);
+         }},
         {"DXF rotation, mirror",
          [](const CProfilDaten& p) {
-             return krv::Format("%d, %s", p.m_Common.DxfRotation, p.m_Common.DxfMirror ? "yes" : "no");
+             return krv::Format("%d deg, %s", p.m_Common.DxfRotation, p.m_Common.DxfMirror ? "yes" : "no");
          }},
         {"fall direction", [](const CProfilDaten& p) { return krv::Format("%d", p.m_Common.FallDirection); }},
         {"envelope Y",
@@ -142,9 +145,9 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
              return Range(p.m_Kenndaten.m_KollisionskurveMin.z, p.m_Kenndaten.m_KollisionskurveMax.z);
          }},
         {"max. clamp distance",
-         [](const CProfilDaten& p) { return krv::Format("%.2f", p.m_Kenndaten.m_dMaxSpannbockabstand); }},
+         [](const CProfilDaten& p) { return krv::Format("%.2f mm", p.m_Kenndaten.m_dMaxSpannbockabstand); }},
         {"max. profile jut",
-         [](const CProfilDaten& p) { return krv::Format("%.2f", p.m_Kenndaten.m_dMaxProfilueberstand); }},
+         [](const CProfilDaten& p) { return krv::Format("%.2f mm", p.m_Kenndaten.m_dMaxProfilueberstand); }},
         {"multiple occupancy",
          [](const CProfilDaten& p) { return krv::Format("%d", static_cast<int>(p.m_Kenndaten.m_cMehrfachbelegung)); }},
         {"profile zero point",
@@ -163,23 +166,29 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
         {"contours", [](const CProfilDaten& p) { return ContourCounts(p); }},
         {"status", [](const CProfilDaten& p) { return krv::Format("%d", p.m_nStatus); }},
     };
+    bool anyDiffer = false;
     for (const auto& [label, get] : rows) {
         const std::string a = fromDatabase != nullptr ? get(*fromDatabase) : "-";
         const std::string b = fromFile != nullptr ? get(*fromFile) : "-";
-        const bool differ = fromDatabase != nullptr && fromFile != nullptr && a != b;
+        // "-": the source does not give the value, which is no difference.
+        const bool differ = fromDatabase != nullptr && fromFile != nullptr && a != b && a != "-" && b != "-";
+        anyDiffer = anyDiffer || differ;
         // Padded in Windows-1252 (a byte a character), then made UTF-8.
         lines.push_back(
             krv::Cp1252ToUtf8(krv::Format("%s %-26s %-22s %s", differ ? "*" : " ", label, a.c_str(), b.c_str())));
     }
+    if (anyDiffer)
+        lines.push_back("  (* marks a value in which the database and the profile file differ)");
 
     auto points = [](const CVektorArray& poly) {
+        // (y z) pairs in mm.
         std::string text;
         for (int i = 0; i < poly.GetSize(); ++i)
             text += krv::Format(" (%.2f %.2f)", poly.GetAt(i).y, poly.GetAt(i).z);
         return text;
     };
-    lines.push_back(std::string("  contour polygons (") + (first == fromDatabase ? "database" : "profile file") +
-                    "):");
+    lines.push_back(std::string("  contour polygons, points (Y Z) in mm, from the ") +
+                    (first == fromDatabase ? "database" : "profile file") + ":");
     const CContourPolygons& k = first->GetKonturPolygone();
     lines.push_back("    envelope:" + points(k.m_HuellPolygon));
     int index = 0;
@@ -198,9 +207,9 @@ void HostApp::OpenProfiles()
     profiles_ = std::make_unique<HostProfiles>(*manager_);
     if (CGlobalMachineAccess* access = Access()) {
         const int n = profiles_->ReadProfileList(*access);
-        Print(krv::Format("profile list: %d profile(s) from %s", n,
+        Print(krv::Format("profile list: %d profile(s) in %s", n,
                           manager_->GetDirectoryProfile().empty() ? "(no profile folder)"
-                                                                  : manager_->GetDirectoryProfile().c_str()));
+                                                                  : Shown(manager_->GetDirectoryProfile()).c_str()));
     }
 }
 
@@ -209,15 +218,15 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
     ProfileReport report;
     if (article.empty() || !krv::IsSafeName(article) || article.find('.') != std::string::npos || fixPos < 0 ||
         fixPos > 99) {
-        Print("krvhost: not an article number and fix position (0 to 99): " + article + " " +
-              std::to_string(fixPos));
+        Warn("krvhost: not an article number and fix position (0 to 99): " + article + " " +
+             std::to_string(fixPos));
         return report;
     }
     if (!Load())
         return report;
     CGlobalMachineAccess* access = Access();
     if (access == nullptr || !profiles_) {
-        Print("krvhost: the module is not loaded");
+        Warn("krvhost: the module is not loaded");
         return report;
     }
     report.name = krv::Format("%s.%02d", article.c_str(), fixPos);
@@ -266,15 +275,18 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
     if (!report.fromFile) {
         const CFehlerDaten& f = fromFile ? fromFile->m_FehlerInfo.m_FehlerDaten : CFehlerDaten();
         Print("  profile file: not read" +
-              (f.m_strText1.empty() ? std::string() : " (" + krv::Cp1252ToUtf8(f.m_strText1) +
-                                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") +
-                                                          ")"));
+              (f.m_strText1.empty() ? std::string()
+                                    : " (" + krv::Cp1252ToUtf8(Shown(f.m_strText1)) +
+                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") + ")"));
     }
+    if (!report.fromDatabase && !report.fromFile)
+        Warn("krvhost: profile " + report.name + ": neither the profile database nor a profile file knows it");
     for (const std::string& line : DescribeProfile(report.fromDatabase ? fromDatabase.GetProfil() : nullptr,
                                                    report.fromFile ? fromFile.get() : nullptr))
         Print(line);
     Print(krv::Format("  profile cache: %d profile(s) kept", profiles_->Cache().GetAnzahl()));
     report.errors = window_->Errors();
+    report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
     return report;
 }
 

@@ -1,5 +1,7 @@
 #include "host/HostWindow.h"
 
+#include <algorithm>
+
 #include "frame/FehlerDaten.h"
 #include "frame/ImportKonfiguration.h"
 #include "platform/Text.h"
@@ -26,8 +28,7 @@ bool IsQuestion(uintptr_t flags)
 
 }  // namespace
 
-HostMainWindow::HostMainWindow(const std::map<unsigned, std::string>* texts,
-                               std::function<void(const std::string&)> out)
+HostMainWindow::HostMainWindow(const std::map<unsigned, std::string>* texts, Output out)
     : texts_(texts), out_(std::move(out))
 {
 }
@@ -95,13 +96,16 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         isError = true;
         if (const auto* rec = dynamic_cast<const krv::ErrorRecordPayload*>(payload)) {
             const CFehlerDaten& d = rec->record;
-            line = krv::Format("error %d (group %d): %s", d.m_nFehlerNr, d.m_nGruppe, Text(static_cast<unsigned>(d.m_nFehlerNr)).c_str());
+            line = krv::Format("error %d: %s", d.m_nFehlerNr, Text(static_cast<unsigned>(d.m_nFehlerNr)).c_str());
+            std::string details;
             for (const std::string* t : {&d.m_strMeldung, &d.m_strText1, &d.m_strText2, &d.m_strText3}) {
                 if (!t->empty())
-                    line += " | " + *t;
+                    details += (details.empty() ? "" : "; ") + *t;
             }
             if (d.m_nZeile != 0)
-                line += krv::Format(" | line %d", d.m_nZeile);
+                details += krv::Format("%sline %d", details.empty() ? "" : ", ", d.m_nZeile);
+            if (!details.empty())
+                line += " (" + details + ")";
         } else {
             line = "error record without data";
         }
@@ -111,11 +115,15 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         if (IsQuestion(wParam)) {
             answer = yes ? kIdYes : kIdNo;
             line = krv::Format("question: %s -> %s", body.c_str(), yes ? "yes" : "no");
+            if (!yes) {
+                std::lock_guard lock(mutex_);
+                ++declined_;
+            }
         } else {
             answer = kIdOk;
             const uintptr_t icon = wParam & 0xF0;
             isError = icon == 0x10 || icon == 0x30;  // stop, exclamation
-            line = krv::Format("message: %s", body.c_str());
+            line = krv::Format("%s: %s", icon == 0x10 ? "error" : icon == 0x30 ? "warning" : "message", body.c_str());
         }
     } else if (msg == kImportFolderQuestionMessage) {
         std::string folder;
@@ -141,15 +149,19 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         if (const auto* text = dynamic_cast<const krv::TextPayload*>(payload))
             line += ": " + text->text;
     }
+    bool repeated = false;
     {
         std::lock_guard lock(mutex_);
         log_.push_back(line);
-        if (isError)
+        // The same fault reported again (a file read by the host for its
+        // summary and again by the machine set-up) is shown and counted once.
+        repeated = isError && std::find(errors_.begin(), errors_.end(), line) != errors_.end();
+        if (isError && !repeated)
             errors_.push_back(line);
         ++counts_[msg];
     }
-    if (out_)
-        out_(krv::Cp1252ToUtf8(line));
+    if (out_ && !repeated)
+        out_(krv::Cp1252ToUtf8(line), isError);
     return answer;
 }
 
@@ -167,6 +179,12 @@ std::vector<std::string> HostMainWindow::Errors() const
 
 std::size_t HostMainWindow::ErrorRecordCount() const { return CountOf(kMsgFehler); }
 std::size_t HostMainWindow::MessageBoxCount() const { return CountOf(kMsgMessageBox); }
+
+std::size_t HostMainWindow::DeclinedQuestions() const
+{
+    std::lock_guard lock(mutex_);
+    return declined_;
+}
 
 std::size_t HostMainWindow::CountOf(unsigned msg) const
 {

@@ -18,9 +18,13 @@ namespace krvhost {
 
 class HostMainWindow : public krv::IHostWindow {
 public:
+    // Where a line goes: isError for error records and for message boxes
+    // with a stop or exclamation icon (errors and warnings).
+    using Output = std::function<void(const std::string& line, bool isError)>;
+
     // texts: the host's string table (must outlive the window);
     // out: where lines are printed (nullptr: nowhere).
-    HostMainWindow(const std::map<unsigned, std::string>* texts, std::function<void(const std::string&)> out);
+    HostMainWindow(const std::map<unsigned, std::string>* texts, Output out);
 
     bool Post(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload = nullptr) override;
     intptr_t Send(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload = nullptr) override;
@@ -35,22 +39,26 @@ public:
 
     // Everything the window took, one line per message.
     std::vector<std::string> Log() const;
-    // Error records and message boxes with an exclamation or stop icon.
+    // Error records and message boxes with an exclamation or stop icon, each
+    // distinct one once.
     std::vector<std::string> Errors() const;
     std::size_t ErrorRecordCount() const;
     std::size_t MessageBoxCount() const;
     std::size_t CountOf(unsigned msg) const;
+    // Yes/no questions that were answered no.
+    std::size_t DeclinedQuestions() const;
 
 private:
     intptr_t Handle(unsigned msg, uintptr_t wParam, const krv::MessagePayload* payload, bool sent);
     std::string Text(unsigned id) const;
 
     const std::map<unsigned, std::string>* texts_;
-    std::function<void(const std::string&)> out_;
+    Output out_;
     mutable std::mutex mutex_;
     std::vector<std::string> log_;
     std::vector<std::string> errors_;
     std::map<unsigned, std::size_t> counts_;
+    std::size_t declined_ = 0;
     bool answerYes_ = false;
     std::string importFolder_;
     bool alive_ = true;

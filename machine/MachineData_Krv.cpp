@@ -13,6 +13,7 @@
 #include "ncgen/AxisIndexFromChannel.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Xml.h"
 
 IMPLEMENT_SERIAL(CMachineData_Krv, CMachineData, VERSIONABLE_SCHEMA | 17)
 
@@ -91,17 +92,8 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
 {
     const std::filesystem::path dir = ConfigurationDirectory(access);
     CCamXmlData xml;
-    const bool opened = !dir.empty() && xml.Open(dir, kXmlFileName);
     std::error_code ec;
-    if (!opened && !dir.empty() && std::filesystem::exists(xml.GetFilePath(), ec)) {
-        // A file that is there but cannot be read is damage: it is neither
-        // replaced by an older archive's data nor rewritten.
-        PostAfxMessageBox("Error: the machine data file " + xml.GetFilePath().string() +
-                              " cannot be read; it is kept as it is",
-                          kMbWarning);
-        return false;
-    }
-    if (opened) {
+    if (!dir.empty() && xml.Open(dir, kXmlFileName)) {
         if (!ReadXml(xml))
             return false;
         if (xml.GetUnreadableValues() > 0) {
@@ -112,6 +104,19 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
         }
         if (xml.SetDataRootNodeGetVersionNr(kDataNode) < kRapidSpeedVersion)
             RepairRapidSpeeds();
+    } else if (!dir.empty() && std::filesystem::exists(xml.GetFilePath(), ec)) {
+        // The file is there but cannot be read: it is damaged, and kept as it
+        // is for the user to mend; no older archive takes its place.
+        std::string why;
+        pugi::xml_document unused;
+        krv::LoadXmlFile(unused, xml.GetFilePath(), &why);
+        const std::string prefix = xml.GetFilePath().string() + ": ";
+        if (why.rfind(prefix, 0) == 0)
+            why.erase(0, prefix.size());
+        PostAfxMessageBox("Error: the machine data file " + xml.GetFilePath().string() + " is damaged and was not read" +
+                              (why.empty() ? std::string() : " (" + why + ")"),
+                          kMbWarning);
+        return false;
     } else {
         // No XML file: the newest init archive, which must exist.
         std::string archive;

@@ -1,6 +1,7 @@
 #pragma once
 // The machine data of the example KRV (bed 7.2 m, eight clamp blocks, one
-// magazine place with a fixed stop on the left), as the example installation
+// clamping place with a fixed stop on the left, a tool magazine of 16 places
+// and 4 storage places, spindle up to 24000 1/min), as the example installation
 // holds them in "MachineData_2.xml". WriteExampleMachineData writes the file;
 // the set-up tests use the same values.
 
@@ -18,15 +19,47 @@ inline constexpr double kXMax = 7200.0;
 
 inline void FillExampleMachineData(CMachineData_Krv& d)
 {
+    // Safety heights and clamp-block geometry (mm).
     d.m_Z_SicherheitAbsolut = 900.0;
+    d.m_X_max_PositionSpannbock = 7150.0;
     d.m_Spannbock_X_Versatz = 5.0;
     d.m_SpannbockSicherheitsabstand = 20.0;
+    d.m_SpannbockIdealAbstand = 120.0;
+    d.m_SpannbockIdealUeberstand = 60.0;
+    d.m_MaxSpannbockDifferenz = 2.0;
+    d.m_Freifahren_min_X_Position = 0.0;
+    d.m_Freifahren_max_X_Position = kXMax;
+    d.m_Kabine_X_RechtsOffset = 500.0;
+    d.m_Kabine_X_LinksOffset = 500.0;
+    d.m_MinEinlegeAbstand = 250.0;
     d.m_AntastAbstand = 15.0;
+    d.m_MinAbstand = 5.0;
+    d.m_MinProfilueberstand = 20.0;
+    d.m_OffsetSicherheitsebene = 50.0;
+    d.m_OffsetStoerfreieEbene = 100.0;
+    d.m_fMaxWzRadiusReduktion = 70.0;
+    d.m_nWzTestgrenze = 4;
+    d.m_nAnzahlBearbeitungsgruppen = 3;
     d.m_fNiederhalter_max_Z_Ueberstand = 10.0;
     d.m_Spannbock_max_Z_Max = 220.0;
     d.m_nClampCount = kClampCount;
-    d.m_nAnzahlWerkzeugplaetze = 16;
-    d.m_nAnzahlMagazinplaetze = 1;
+    // Spindle (1/min) and bar cuts (mm).
+    d.m_nMaxSpindelDrehzahl = 24000;
+    d.m_dSchnittoffsetStabanfang = 30.0;
+    d.m_dSchnittoffsetStabende = 30.0;
+    d.m_dMinSpannlaenge = 125.0;
+    d.m_dMinNullpunktverschiebung = -150.0;
+    d.m_dMaxNullpunktverschiebung = 150.0;
+    d.m_dMaxProfilSuchfahrt = 300.0;
+    d.m_dMinLaengeAustransportReststueck = 200.0;
+    d.m_strHersteller = "Halvexo";
+    d.m_strMaschineType = "KRV";
+    // The tool magazine: 16 magazine places and 4 storage places; one
+    // clamping place (magazine place of the profile) with its fixed stop.
+    d.m_nAnzahlWerkzeugplaetze = 20;
+    d.m_nAnzahlMagazinplaetze = 16;
+    d.m_nAnzahlWZAblageplaetze = 4;
+    d.m_nMagazinPlaceCount = 1;
 
     d.m_ClampDataArray.clear();
     const double step = (kXMax - kXMin) / kClampCount;

@@ -1,5 +1,10 @@
 #include "frame/ConfigFile.h"
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -98,6 +103,33 @@ TEST_F(ConfigFileTest, WithoutDirectoryNothingIsWrittenAndTheUserIsTold)
     EXPECT_NE(window_.Messages()[0].Text().find("badPath"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("MainKonfiguration.txt"));
     EXPECT_FALSE(config.SchreibeMainKonfiguration(dir_ / "missing" / "MainKonfiguration.txt"));
+}
+
+TEST_F(ConfigFileTest, AFailedWriteNamesTheFileAndTheSystemsReason)
+{
+    // A file-size limit of 0 makes the write fail with EFBIG.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    manager_->m_strDirMainKonfiguration = dir_.string();
+    CConfigFile config;
+    const bool shown = config.SchreibeMainKonfiguration();
+    std::string error;
+    const bool quiet = config.SchreibeMainKonfiguration(&error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(window_.CountOf(1062), 1u);
+    const std::string file = (dir_ / "MainKonfiguration.txt").string();
+    EXPECT_EQ(window_.Messages()[0].Text(), "Failure " + std::string(std::strerror(EFBIG)) + " in File " + file);
+    // Without a message box the caller gets the same cause.
+    EXPECT_FALSE(quiet);
+    EXPECT_EQ(window_.CountOf(1062), 1u);
+    EXPECT_EQ(error, "cannot write " + file + ": " + std::strerror(EFBIG));
 }
 
 TEST_F(ConfigFileTest, OldConfigurationVersionsAndKeys)

@@ -77,6 +77,7 @@ protected:
         o.module = KRV_MODULE_PATH;
         o.strings = std::filesystem::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
         o.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        o.err = o.out;
         return o;
     }
 

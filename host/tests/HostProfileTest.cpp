@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HostApp.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         options_.install = root_ / "krv";
         options_.module = KRV_MODULE_PATH;
         options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        options_.err = [this](const std::string& line) { printed_ += line + "\n"; };
     }
     void TearDown() override
     {
@@ -67,9 +69,11 @@ TEST_F(HostProfileTest, PrintsAnArticleFromTheDatabaseAndItsProfileFile)
     // Both columns agree on the values that both sources hold; the series
     // comes only from the database.
     EXPECT_TRUE(Printed("  description                Blendrahmen 70 mm      Blendrahmen 70 mm\n")) << printed_;
-    EXPECT_TRUE(Printed("  collision Y                0.00 .. 70.00          0.00 .. 70.00\n")) << printed_;
+    EXPECT_TRUE(Printed("  collision Y                0.00 .. 70.00 mm       0.00 .. 70.00 mm\n")) << printed_;
     EXPECT_TRUE(Printed("  contours                   1 outer, 4 inner       1 outer, 4 inner\n")) << printed_;
-    EXPECT_TRUE(Printed("* series                     70                     -1\n")) << printed_;
+    EXPECT_TRUE(Printed("  series                     70                     -\n")) << printed_;
+    EXPECT_FALSE(Printed("\n* ")) << printed_;
+    EXPECT_FALSE(Printed("(* marks")) << printed_;
     EXPECT_TRUE(Printed("    outer 1: (0.00 0.00) (70.00 0.00) (70.00 48.00)")) << printed_;
 
     // A fix position that only the database holds, with the text of the
@@ -78,8 +82,24 @@ TEST_F(HostProfileTest, PrintsAnArticleFromTheDatabaseAndItsProfileFile)
     EXPECT_TRUE(sash.fromDatabase) << printed_;
     EXPECT_FALSE(sash.fromFile);
     EXPECT_TRUE(Printed("  description                Fl\xC3\xBCgel 78 mm")) << printed_;
-    EXPECT_TRUE(Printed("  DXF rotation, mirror       180, no")) << printed_;
+    EXPECT_TRUE(Printed("  DXF rotation, mirror       180 deg, no")) << printed_;
     EXPECT_TRUE(app.Stop());
+}
+
+TEST_F(HostProfileTest, ValuesThatDifferAreMarkedAndTheMarkExplained)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path file = root_ / "krv" / "Profiles" / "101070.00";
+    std::string text = krv::ReadFileBytes(file).value();
+    const std::string from = "max. Spannbockabstand    :    2500.0 mm";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "max. Spannbockabstand    :    2400.0 mm");
+    ASSERT_TRUE(krv::WriteFileAtomically(file, text));
+    krvhost::HostApp app(options_);
+    ASSERT_TRUE(app.Profile("101070", 0).fromFile) << printed_;
+    EXPECT_TRUE(Printed("* max. clamp distance        2500.00 mm             2400.00 mm\n")) << printed_;
+    EXPECT_TRUE(Printed("  (* marks a value in which the database and the profile file differ)\n")) << printed_;
 }
 
 TEST_F(HostProfileTest, WithoutDatabaseTheProfileFileStillAnswers)

@@ -25,6 +25,7 @@ TEST(HostStartupTest, BringsTheExampleMachineUpAndDownAgain)
     options.install = root / "krv";
     options.module = KRV_MODULE_PATH;
     options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    options.err = options.out;
     {
         krvhost::HostApp app(options);
         const krvhost::StartupReport report = app.Start();
@@ -40,7 +41,7 @@ TEST(HostStartupTest, BringsTheExampleMachineUpAndDownAgain)
         EXPECT_TRUE(report.workerThreadRunning);
         EXPECT_TRUE(app.Stop());
     }
-    EXPECT_NE(printed.find("machine torn down"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("machine shut down"), std::string::npos) << printed;
     std::error_code ec;
     fs::remove_all(root, ec);
 }

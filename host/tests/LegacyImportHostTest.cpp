@@ -36,6 +36,7 @@ protected:
         o.strings = std::filesystem::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
         o.answerYes = yes;
         o.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        o.err = o.out;
         return o;
     }
 
@@ -56,6 +57,17 @@ TEST_F(LegacyImportHostTest, ImportedExampleStartsWithoutErrors)
     for (const char* name : {"SYSTEM_DATA.TXT", "MachineData_2.xml", "ToolStockManager_11"})
         EXPECT_TRUE(std::filesystem::exists(conf / name)) << name;
     EXPECT_TRUE(std::filesystem::exists(root_ / "new/Configuration/MainKonfiguration.txt"));
+    // The machine-type archive's values arrived: guide track and stop offset
+    // in the machine variables, the barcode reader in the main configuration,
+    // the controller's address in the machine data.
+    const std::string variables = krv::ReadFileBytes(conf / "SYSTEM_DATA.TXT").value_or("");
+    EXPECT_NE(variables.find("Max_Fuehrungsbahn_Z_Position               = 650.00"), std::string::npos) << variables;
+    EXPECT_NE(variables.find("OffsetFestanschlagAnfang                   = 12.50"), std::string::npos) << variables;
+    const std::string main = krv::ReadFileBytes(root_ / "new/Configuration/MainKonfiguration.txt").value_or("");
+    EXPECT_NE(main.find("SERIELL_COM_BARCODE_AKTIV:1\n"), std::string::npos);
+    EXPECT_NE(main.find("INDEX_SERIELL_COM_BARCODE_AKTIV:2\n"), std::string::npos);
+    const std::string data = krv::ReadFileBytes(conf / "MachineData_2.xml").value_or("");
+    EXPECT_NE(data.find("<Data Name=\"IpAdresseCNC_Server\" Value=\"12\" />"), std::string::npos);
 
     printed_.clear();
     krvhost::HostApp app(Options(false));

@@ -126,6 +126,28 @@ TEST_F(MachineDataHostTest, KrvLoadFailsWithNeitherFileOrABrokenArchive)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "MachineData_2.xml"));
 }
 
+TEST_F(MachineDataHostTest, KrvLoadReportsADamagedXmlFileAsDamagedAndKeepsIt)
+{
+    CMachineData_Krv written = WithAxisData();
+    ASSERT_TRUE(written.CreateXmlFile(access_));
+    const std::string whole = mdtest::ReadText(dir_ / "MachineData_2.xml");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    mdtest::WriteBytes(dir_ / "MachineData_2.xml", std::vector<std::uint8_t>(cut.begin(), cut.end()));
+    // An older archive does not take the damaged file's place.
+    CMachineData_Krv archived = WithAxisData();
+    archived.m_Z_SicherheitAbsolut = 420.0;
+    mdtest::WriteBytes(dir_ / "MachineInitData_17", mdtest::Store(archived));
+
+    CMachineData_Krv d;
+    EXPECT_FALSE(d.Load(access_));
+    EXPECT_NE(d.m_Z_SicherheitAbsolut, 420.0);
+    const auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].first.find("MachineData_2.xml is damaged"), std::string::npos) << boxes[0].first;
+    EXPECT_EQ(boxes[0].first.find("no machine data"), std::string::npos) << boxes[0].first;
+    EXPECT_EQ(mdtest::ReadText(dir_ / "MachineData_2.xml"), cut);
+}
+
 TEST_F(MachineDataHostTest, KrvLoadFromTheArchiveFailsWhenTheXmlFileCannotBeWritten)
 {
     CMachineData_Krv archived = WithAxisData();

@@ -1,0 +1,187 @@
+#include "host/CommandLine.h"
+
+#include <map>
+
+namespace krvhost {
+
+namespace {
+
+bool IsDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool ParseFixPos(const std::string& text, int& fixPos)
+{
+    if (!IsDigits(text) || text.size() > 2)
+        return false;
+    fixPos = std::stoi(text);
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText()
+{
+    return "usage: krvhost start --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+           "                     [--answer yes|no]\n"
+           "       krvhost import --from OLD --install DIR [--template DIR] [--module PATH]\n"
+           "                     [--strings FILE] [--answer yes|no]\n"
+           "       krvhost profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--strings FILE]\n"
+           "                     [--registry FILE]\n"
+           "       krvhost --help | --version\n"
+           "\n"
+           "  start    starts the installation in DIR (directories, machine variables, box\n"
+           "           files, scripts and help texts, the machine set-up), prints what it\n"
+           "           built and shuts the machine down again\n"
+           "  import   imports the configuration folder OLD of an older installation into\n"
+           "           the installation DIR (laid out from the template when it is new)\n"
+           "  profile  prints the profile data of ARTICLE in fix position FIXPOS (0 to 99,\n"
+           "           default 0) as the profile database and the profile file give them;\n"
+           "           ARTICLE may also be a profile name such as 101070.00\n"
+           "\n"
+           "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
+           "  --module PATH    libkrv.so (default: the one of the build tree)\n"
+           "  --strings FILE   the host's string table (default: examples/host/strings.txt)\n"
+           "  --registry FILE  the settings file (default: KRV_SETTINGS, else the one *.reg\n"
+           "                   or Registry.txt of DIR)\n"
+           "  --answer yes|no  the answer to the module's questions (import: yes, else no)\n"
+           "  --template DIR   the installation a new one is laid out from\n"
+           "\n"
+           "Exit status: 0 done, 1 failed or errors reported, 2 wrong command line.\n";
+}
+
+bool ParseArticle(const std::string& article, const std::string& fixPosText, std::string& number, int& fixPos,
+                  std::string& error)
+{
+    number = article;
+    fixPos = 0;
+    const std::size_t dot = article.find('.');
+    if (dot != std::string::npos) {
+        // The profile name: "<article>.<two digits>".
+        number = article.substr(0, dot);
+        const std::string suffix = article.substr(dot + 1);
+        if (suffix.size() != 2 || !ParseFixPos(suffix, fixPos)) {
+            error = "not an article or profile name: " + article;
+            return false;
+        }
+        if (!fixPosText.empty()) {
+            int other = 0;
+            if (!ParseFixPos(fixPosText, other) || other != fixPos) {
+                error = "the profile name " + article + " already gives fix position " + suffix + ": " + fixPosText;
+                return false;
+            }
+        }
+    } else if (!fixPosText.empty() && !ParseFixPos(fixPosText, fixPos)) {
+        error = "not a fix position (0 to 99): " + fixPosText;
+        return false;
+    }
+    if (number.empty() || number.find_first_of("/\\") != std::string::npos || number == "..") {
+        error = "not an article number: " + article;
+        return false;
+    }
+    return true;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    auto fail = [&cl](const std::string& why) {
+        cl.error = why;
+        return cl;
+    };
+    if (args.empty())
+        return fail("no command given");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        cl.command = HostCommand::Help;
+        return cl;
+    }
+    if (first == "--version") {
+        if (args.size() > 1)
+            return fail("--version takes no arguments: " + args[1]);
+        cl.command = HostCommand::Version;
+        return cl;
+    }
+    static const std::map<std::string, HostCommand> commands = {
+        {"start", HostCommand::Start}, {"import", HostCommand::Import}, {"profile", HostCommand::Profile}};
+    const auto command = commands.find(first);
+    if (command == commands.end())
+        return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);
+    cl.command = command->second;
+    const bool import = cl.command == HostCommand::Import;
+    const bool profile = cl.command == HostCommand::Profile;
+    cl.options.answerYes = import;  // asked on the command line: the import question is answered yes
+
+    std::vector<std::string> positional;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            cl.command = HostCommand::Help;
+            cl.error.clear();
+            return cl;
+        }
+        if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
+            // --name VALUE or --name=VALUE
+            std::string name = arg;
+            std::string value;
+            bool hasValue = false;
+            if (const std::size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                hasValue = true;
+            }
+            std::filesystem::path* target = nullptr;
+            if (name == "--install")
+                target = &cl.options.install;
+            else if (name == "--module")
+                target = &cl.options.module;
+            else if (name == "--strings")
+                target = &cl.options.strings;
+            else if (name == "--registry")
+                target = &cl.options.registry;
+            else if (name == "--from" && import)
+                target = &cl.options.importFrom;
+            else if (name == "--template" && import)
+                target = &cl.options.templateDir;
+            else if (name != "--answer")
+                return fail("unknown option for " + first + ": " + name);
+            if (!hasValue) {
+                if (i + 1 >= args.size())
+                    return fail("option " + name + " needs a value");
+                value = args[++i];
+            }
+            if (value.empty())
+                return fail("option " + name + " needs a value");
+            if (target != nullptr) {
+                *target = value;
+            } else if (value == "yes" || value == "no") {
+                cl.options.answerYes = value == "yes";
+            } else {
+                return fail("--answer takes yes or no, not " + value);
+            }
+            continue;
+        }
+        if (!profile)
+            return fail("unexpected argument for " + first + ": " + arg);
+        if (positional.size() >= 2)
+            return fail("too many arguments for profile: " + arg);
+        positional.push_back(arg);
+    }
+
+    if (cl.options.install.empty())
+        return fail(first + " needs --install DIR");
+    if (import && cl.options.importFrom.empty())
+        return fail("import needs --from OLD");
+    if (profile) {
+        if (positional.empty())
+            return fail("profile needs an ARTICLE");
+        std::string why;
+        if (!ParseArticle(positional[0], positional.size() > 1 ? positional[1] : std::string(), cl.article,
+                          cl.fixPos, why))
+            return fail(why);
+    }
+    return cl;
+}
+
+}  // namespace krvhost

@@ -1,0 +1,42 @@
+#pragma once
+// krvhost's command line: the sub-commands, their options and the usage text.
+// Parsing only; main() runs what it gives.
+//
+// Exit statuses: 0 done, 1 failed (also when the module reported an error or
+// a warning, or the user declined an import), 2 a wrong command line.
+
+#include <string>
+#include <vector>
+
+#include "host/HostApp.h"
+
+namespace krvhost {
+
+enum class HostCommand { Help, Version, Start, Import, Profile };
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+struct CommandLine {
+    HostCommand command = HostCommand::Help;
+    HostOptions options;
+    std::string article;  // profile: the article number
+    int fixPos = 0;       // profile: the fix position (0 to 99)
+    std::string error;    // not empty: what is wrong with the command line
+};
+
+// The usage text (ends with a line break).
+std::string UsageText();
+
+// Parses the arguments after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// An article as the user gives it: "101070" with the fix position apart, or
+// the profile name that krvhost prints, "101070.00". fixPosText is the
+// separate fix position argument (empty when none was given). False with the
+// reason in error.
+bool ParseArticle(const std::string& article, const std::string& fixPosText, std::string& number, int& fixPos,
+                  std::string& error);
+
+}  // namespace krvhost

@@ -1,0 +1,337 @@
+// krvhost as a user runs it: the command-line conventions (help, usage
+// errors, exit statuses, stdout for results and stderr for errors) and the
+// messages that name the real cause of a fault, on copies of the example
+// installation.
+
+#include "host/CommandLine.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- the parser ----------------------------------------------------------------
+
+TEST(CommandLineParseTest, WrongCommandLinesNameTheirFault)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } cases[] = {
+        {{}, "no command"},
+        {{"frobnicate"}, "frobnicate"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"start"}, "--install"},
+        {{"start", "--install"}, "--install needs a value"},
+        {{"start", "--install", "x", "--bogus"}, "--bogus"},
+        {{"start", "--install", "x", "--answer", "maybe"}, "maybe"},
+        {{"start", "--install", "x", "--from", "old"}, "--from"},
+        {{"start", "--install", "x", "extra"}, "extra"},
+        {{"import", "--install", "x"}, "--from"},
+        {{"profile", "--install", "x"}, "ARTICLE"},
+        {{"profile", "--install", "x", "101070", "123"}, "123"},
+        {{"profile", "--install", "x", "101070", "a"}, "a"},
+        {{"profile", "--install", "x", "101070.0"}, "101070.0"},
+        {{"profile", "--install", "x", "101070.00", "01"}, "01"},
+        {{"profile", "--install", "x", "../101070"}, "../101070"},
+        {{"profile", "--install", "x", "1", "2", "3"}, "3"},
+        {{"--version", "x"}, "x"},
+    };
+    for (const auto& c : cases) {
+        const krvhost::CommandLine cl = krvhost::ParseCommandLine(c.args);
+        EXPECT_NE(cl.error.find(c.named), std::string::npos) << "'" << cl.error << "' should name " << c.named;
+    }
+}
+
+TEST(CommandLineParseTest, ReadsCommandsOptionsAndArticles)
+{
+    krvhost::CommandLine cl = krvhost::ParseCommandLine({"start", "--install", "dir", "--answer=yes"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.command, krvhost::HostCommand::Start);
+    EXPECT_EQ(cl.options.install, "dir");
+    EXPECT_TRUE(cl.options.answerYes);
+
+    cl = krvhost::ParseCommandLine({"import", "--from", "old", "--install", "new", "--answer", "no"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.options.importFrom, "old");
+    EXPECT_FALSE(cl.options.answerYes);
+    EXPECT_TRUE(krvhost::ParseCommandLine({"import", "--from", "old", "--install", "new"}).options.answerYes);
+
+    // The profile name that krvhost prints is taken as input as well.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"profile", "--install", "d", "101070", "5"},
+          std::vector<std::string>{"profile", "--install", "d", "101070.05"},
+          std::vector<std::string>{"profile", "--install", "d", "101070.05", "5"}}) {
+        cl = krvhost::ParseCommandLine(args);
+        EXPECT_TRUE(cl.error.empty()) << cl.error;
+        EXPECT_EQ(cl.article, "101070");
+        EXPECT_EQ(cl.fixPos, 5);
+    }
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_EQ(krvhost::ParseCommandLine({help}).command, krvhost::HostCommand::Help);
+        cl = krvhost::ParseCommandLine({"profile", help});
+        EXPECT_EQ(cl.command, krvhost::HostCommand::Help);
+        EXPECT_TRUE(cl.error.empty());
+    }
+}
+
+// ---- the program ---------------------------------------------------------------
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class KrvhostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("krv_cli_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // A copy of the example installation (without a database an example
+    // run may have left).
+    fs::path Example()
+    {
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_ / "examples", fs::copy_options::recursive);
+        std::error_code ec;
+        fs::remove_all(root_ / "examples/krv/Database", ec);
+        return root_ / "examples/krv";
+    }
+
+    static std::string Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs krvhost with the arguments (each quoted) through the shell,
+    // prefix first (e.g. "ulimit -f 0;"). stdout and stderr go through
+    // pipes to their files, so that a limit of the prefix holds only for
+    // the files that krvhost writes; its status comes out on descriptor 4.
+    RunResult Krvhost(const std::vector<std::string>& args, const std::string& prefix = {})
+    {
+        std::string cmd = prefix + " '" + std::string(KRVHOST_PATH) + "'";
+        for (const std::string& a : args)
+            cmd += " '" + a + "'";
+        const std::string out = (root_ / "stdout.txt").string();
+        const std::string err = (root_ / "stderr.txt").string();
+        const std::string script = "cd '" + root_.string() + "' && { { { " + cmd + " 2>&3; echo $? >&4; } | cat > '" +
+                                   out + "'; } 3>&1 | cat > '" + err + "'; } 4>&1 | { read s; exit $s; }";
+        const int raw = std::system(("bash -c \"" + Escape(script) + "\"").c_str());
+        RunResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Read(out);
+        r.err = Read(err);
+        return r;
+    }
+
+    static std::string Escape(const std::string& s)
+    {
+        std::string e;
+        for (char c : s) {
+            if (c == '"' || c == '\\' || c == '$' || c == '`')
+                e += '\\';
+            e += c;
+        }
+        return e;
+    }
+
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(KrvhostTest, HelpGoesToStdoutAndWrongCommandLinesExitTwo)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+          std::vector<std::string>{"start", "--help"}}) {
+        const RunResult r = Krvhost(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_NE(r.out.find("usage: krvhost start"), std::string::npos) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+    const RunResult version = Krvhost({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("krvhost ", 0), 0u) << version.out;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } wrong[] = {
+        {{"frobnicate"}, "unknown command: frobnicate"},
+        {{"start", "--install", "x", "--answer", "maybe"}, "maybe"},
+        {{"start", "--install", "x", "--bogus"}, "--bogus"},
+        {{}, "no command"},
+    };
+    for (const auto& w : wrong) {
+        const RunResult r = Krvhost(w.args);
+        EXPECT_EQ(r.status, 2) << w.named;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(w.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: krvhost"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(KrvhostTest, TheExampleStartsCleanlyWithPathsRelativeToTheInstallation)
+{
+    const fs::path install = Example();
+    const RunResult r = Krvhost({"start", "--install", install.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;  // no warning on a sound installation
+    // The installation's absolute path is printed once, on its own line.
+    EXPECT_EQ(Count(r.out, install.string()), 1) << r.out;
+    EXPECT_NE(r.out.find("main configuration: Configuration/MainKonfiguration.txt\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Configuration  Machines/KRV_Default/Configuration\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  SPANNBOCK_QUADER.TXT   4 boxes\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  magazine places        1 (clamping places with a stop)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  tool places            16 in the tool magazine, 4 in storage\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" mm\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  errors and warnings    0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("machine shut down\n"), std::string::npos) << r.out;
+}
+
+TEST_F(KrvhostTest, AMissingOrWrongInstallationSaysSo)
+{
+    RunResult r = Krvhost({"start", "--install", (root_ / "nowhere").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("installation folder not found: " + (root_ / "nowhere").string()), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("module is not loaded"), std::string::npos) << r.err;
+
+    // A folder that is no installation.
+    fs::create_directories(root_ / "empty");
+    r = Krvhost({"start", "--install", (root_ / "empty").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no settings file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a KRV installation"), std::string::npos) << r.err;
+
+    // A second settings file is named.
+    const fs::path install = Example();
+    fs::copy_file(install / "krv-settings.reg", install / "second.reg");
+    r = Krvhost({"start", "--install", install.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("krv-settings.reg"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("second.reg"), std::string::npos) << r.err;
+    fs::remove(install / "second.reg");
+
+    // An empty settings file: one message.
+    std::ofstream(install / "krv-settings.reg", std::ios::trunc).close();
+    r = Krvhost({"start", "--install", install.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+    EXPECT_NE(r.err.find("krv-settings.reg is empty"), std::string::npos) << r.err;
+}
+
+TEST_F(KrvhostTest, DamagedMachineDataIsReportedAsDamagedAndKept)
+{
+    const fs::path install = Example();
+    const fs::path file = install / "Machines/KRV_Default/Configuration/MachineData_2.xml";
+    const std::string cut = Read(file).substr(0, 3000);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << cut;
+    const RunResult r = Krvhost({"start", "--install", install.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Machines/KRV_Default/Configuration/MachineData_2.xml is damaged"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("no machine data"), std::string::npos) << r.err;
+    EXPECT_EQ(Read(file), cut);
+    EXPECT_NE(r.out.find("  errors and warnings    1 (printed above)\n"), std::string::npos) << r.out;
+}
+
+TEST_F(KrvhostTest, AFaultIsPrintedAndCountedOnce)
+{
+    // SYSTEM_DATA.TXT is read for the summary and again by the machine set-up.
+    const fs::path install = Example();
+    std::ofstream(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT", std::ios::app) << "Kaputt\n";
+    const RunResult r = Krvhost({"start", "--install", install.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Count(r.err, "error 33501"), 1) << r.err;
+    EXPECT_EQ(r.out.find("error 33501"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  errors and warnings    1 (printed above)\n"), std::string::npos) << r.out;
+}
+
+TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
+{
+    const fs::path legacy = fs::path(KRV_SOURCE_DIR) / "examples/legacy";
+    const fs::path fresh = root_ / "new";
+    const fs::path conf = fresh / "Machines/KRV_Default/Configuration";
+
+    RunResult r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string(), "--answer", "no"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(conf / "SYSTEM_DATA.TXT"));
+
+    // Files that cannot be written (here: a file-size limit of 0) are named
+    // with the system's reason, each once.
+    r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string()}, "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err.find("not defined"), std::string::npos) << r.err;
+    for (const char* name : {"Configuration/MainKonfiguration.txt", "Configuration/SYSTEM_DATA.TXT",
+                             "Configuration/MachineData_2.xml"}) {
+        EXPECT_EQ(Count(r.err, std::string(name) + ": File too large"), 1) << name << "\n" << r.err;
+    }
+
+    r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("import: done"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(conf / "SYSTEM_DATA.TXT"));
+}
+
+TEST_F(KrvhostTest, AMainConfigurationThatCannotBeWrittenIsReportedOnce)
+{
+    // The import writes the main configuration twice (its own step and the
+    // barcode reader of the machine data); a folder in the file's place.
+    const fs::path install = Example();
+    fs::remove(install / "Configuration/MainKonfiguration.txt");
+    fs::create_directories(install / "Configuration/MainKonfiguration.txt");
+    const RunResult r = Krvhost({"import", "--from", (fs::path(KRV_SOURCE_DIR) / "examples/legacy").string(),
+                                 "--install", install.string()});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(Count(r.err, "MainKonfiguration.txt"), 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write Configuration/MainKonfiguration.txt: invalidFile"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(install / "Machines/KRV_Default/Configuration/MachineData_2.xml"));
+}
+
+TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
+{
+    const fs::path install = Example();
+    // Without the example database (made by tools/run-example.sh) the
+    // database error is reported and counted, and the profile file answers.
+    const RunResult r = Krvhost({"profile", "--install", install.string(), "301080.00"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("profile 301080.00\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  description                -                      Pfosten 80 mm\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("profiles.db"), std::string::npos) << r.err;
+}
+
+}  // namespace
