@@ -27,15 +27,6 @@ namespace {
 
 constexpr const char* kSystemData = "SYSTEM_DATA.TXT";
 
-std::string Stamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return krv::Format("%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                       tm.tm_min, tm.tm_sec);
-}
-
 std::string VariableLine(const char* name, const std::string& value)
 {
     return FormatVariablenName(name) + value;
@@ -70,20 +61,7 @@ bool CImportKonfiguration_Krv::StepFailed(const std::string& text)
 
 bool CImportKonfiguration_Krv::KeepOldFile(const std::filesystem::path& file, std::string* error)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return true;
-    const std::string base = file.filename().string() + "." + Stamp();
-    std::filesystem::path backup = file.parent_path() / (base + ".bak");
-    for (int i = 1; std::filesystem::exists(backup, ec); ++i)
-        backup = file.parent_path() / (base + "-" + std::to_string(i) + ".bak");
-    std::filesystem::copy_file(file, backup, std::filesystem::copy_options::none, ec);
-    if (ec) {
-        if (error)
-            *error = "cannot keep " + file.string() + " as " + backup.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return krv::KeepBackupCopy(file, error);
 }
 
 // ---- reading ---------------------------------------------------------------
