@@ -16,6 +16,7 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "platform/Archive.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -62,6 +63,38 @@ bool CImportKonfiguration_Krv::StepFailed(const std::string& text)
 bool CImportKonfiguration_Krv::KeepOldFile(const std::filesystem::path& file, std::string* error)
 {
     return krv::KeepBackupCopy(file, error);
+}
+
+bool CImportKonfiguration_Krv::Vormerken(const std::filesystem::path& file, std::string* error)
+{
+    Geschrieben g;
+    g.datei = file;
+    std::error_code ec;
+    g.vorhanden = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    if (!krv::KeepBackupCopy(file, error, &g.kopie))
+        return false;
+    m_Geschrieben.push_back(std::move(g));
+    return true;
+}
+
+void CImportKonfiguration_Krv::Zuruecknehmen()
+{
+    for (auto it = m_Geschrieben.rbegin(); it != m_Geschrieben.rend(); ++it) {
+        std::error_code ec;
+        if (!it->vorhanden) {
+            if (std::filesystem::is_regular_file(it->datei, ec))
+                std::filesystem::remove(it->datei, ec);
+            continue;
+        }
+        if (it->kopie.empty())
+            continue;
+        const std::optional<std::string> alt = krv::ReadFileBytes(it->kopie);
+        if (alt && krv::WriteFileAtomically(it->datei, *alt))
+            std::filesystem::remove(it->kopie, ec);
+        else
+            Note("cannot put back " + it->datei.string() + ": its old content is in " + it->kopie.string());
+    }
+    m_Geschrieben.clear();
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -178,6 +211,16 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
         Note("the configuration archive holds no clamp block");
         ok = false;
     }
+    if (ok && m_SpannbockDaten.size() > kMaxSpannboecke) {
+        Note(krv::Format("the configuration archive holds %zu clamp blocks, more than a machine has (%zu)",
+                         m_SpannbockDaten.size(), kMaxSpannboecke));
+        ok = false;
+    }
+    if (ok && m_Aufspannplaetze.size() > kMaxAufspannplaetze) {
+        Note(krv::Format("the configuration archive holds %zu clamping places, more than a machine has (%zu)",
+                         m_Aufspannplaetze.size(), kMaxAufspannplaetze));
+        ok = false;
+    }
     if (!ok) {
         std::string reasons;
         for (const std::string& line : m_Meldungen)
@@ -194,6 +237,14 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
         StepFailed("cannot create the configuration directory " + dir.string());
         return false;
     }
+    // One writer of an installation at a time.
+    const krv::DirectoryLock lock(dir);
+    if (!lock) {
+        StepFailed(lock.Error() == "busy" ? "the installation " + dir.string() + " is busy: another import writes to it"
+                                          : lock.Error());
+        return false;
+    }
+    m_Geschrieben.clear();
     if (!m_bWerkzeugarchiv) {
         const std::string text = "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder +
                                  ": the configuration is imported without tools";
@@ -202,21 +253,41 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     }
 
     // a. The main configuration takes the barcode reader.
-    bool mainOk = true;
-    if (CGlobalMachineManager* manager = g_pGlobalMachineManager) {
-        manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
-        manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
-        if (!manager->m_MainKonfiguration.SchreibeMainKonfiguration())
-            mainOk = StepFailed("cannot write " + std::string(CConfigFile::kFileName));
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    const int barcodeActive = manager ? manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv : 0;
+    const int barcodeIndex = manager ? manager->m_MainKonfiguration.m_nIndexSeriellComBarcode : 0;
+    bool done = true;
+    if (manager != nullptr) {
+        std::string error;
+        const std::filesystem::path mainFile =
+            krv::JoinPath(manager->GetDirectoryMainKonfiguration(), CConfigFile::kFileName);
+        if (manager->GetDirectoryMainKonfiguration().empty() || !Vormerken(mainFile, &error)) {
+            done = StepFailed(error.empty() ? "cannot write " + std::string(CConfigFile::kFileName) : error);
+        } else {
+            manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv =
+                m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
+            manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
+            if (!manager->m_MainKonfiguration.SchreibeMainKonfiguration())
+                done = StepFailed("cannot write " + std::string(CConfigFile::kFileName));
+        }
     }
-    // b, c, d, each also after one before it failed.
-    const bool variablesOk = VariablenDateiSchreiben();
-    const bool machineDataOk = MaschinendatenSchreiben();
-    const bool toolsOk = WerkzeugeSchreiben();
-    const bool done = mainOk && variablesOk && machineDataOk && toolsOk;
-    if (done)
-        SendAfxMessageBox(kTextDone, kMbInformation);
-    return done;
+    // c, d, then b: the variables file last, so that an import that ends
+    // early leaves none and set-up asks for the import again. The first
+    // failing step ends the import.
+    done = done && MaschinendatenSchreiben();
+    done = done && WerkzeugeSchreiben();
+    done = done && VariablenDateiSchreiben();
+    if (!done) {
+        Zuruecknehmen();
+        if (manager != nullptr) {
+            manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = barcodeActive;
+            manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = barcodeIndex;
+        }
+        return false;
+    }
+    m_Geschrieben.clear();
+    SendAfxMessageBox(kTextDone, kMbInformation);
+    return true;
 }
 
 std::vector<std::string> CImportKonfiguration_Krv::VariablenDateiZeilen() const
@@ -275,7 +346,7 @@ bool CImportKonfiguration_Krv::VariablenDateiSchreiben()
     {
         std::lock_guard lock(krv::SystemDataMaintenance::SystemDataMutex());
         std::string error;
-        if (!KeepOldFile(file, &error))
+        if (!Vormerken(file, &error))
             return StepFailed(error);
         if (!krv::SystemDataMaintenance::WriteLines(file, lines, "\n"))
             return StepFailed("cannot write " + file.string());
@@ -360,7 +431,7 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
         krv::JoinPath(krv::FromWindowsPath(access->m_strDirKonfiguration),
                       std::string(CMachineData::kXmlFileName) + "_2.xml");
     std::string error;
-    if (!KeepOldFile(file, &error))
+    if (!Vormerken(file, &error))
         return StepFailed(error);
     if (!data.CreateXmlFile(access))
         return StepFailed("cannot write " + file.string());
@@ -389,7 +460,7 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
         return StepFailed("tool stock: the legacy tools could not be converted");
 
     std::string error;
-    if (!KeepOldFile(stocks.GetArchivePath(), &error))
+    if (!Vormerken(stocks.GetArchivePath(), &error))
         return StepFailed(error);
     bool saved = false;
     if (CSaveMachine* machine = manager->GetSaveMachinePointer(kMachineType))

@@ -13,12 +13,20 @@
 //  - everything is read and checked before anything is written: a missing,
 //    truncated or malformed source gives error record 34752 with the reason
 //    and changes nothing on disk;
+//  - legacy data with more clamp blocks or clamping places than any machine
+//    has (kMaxSpannboecke, kMaxAufspannplaetze) is refused as unreadable;
+//  - the writing steps hold an advisory lock on the configuration directory
+//    (krv::DirectoryLock): a second import into the same installation at
+//    the same time is told that it is busy and writes nothing;
 //  - an existing "SYSTEM_DATA.TXT", machine-data file or tool stock is first
 //    copied beside itself ("<name>.<yyyymmdd-hhmmss>.bak"), and every file is
 //    replaced atomically;
-//  - every save is checked; a failing step gives error record 34753 and the
-//    import answers false (the steps after it still run, so that as much as
-//    possible is in place, but the import is not reported as done);
+//  - every save is checked; a failing step gives error record 34753, ends
+//    the import (false) and takes back what it wrote: files it made are
+//    removed, files it replaced are put back from their copies, so no
+//    half-built installation is left. "SYSTEM_DATA.TXT" is written last: an
+//    import that is killed before it leaves no variables file, and the next
+//    set-up runs the import again;
 //  - without a tool archive the import goes on without tools (the tool stock
 //    is left as it is, or made from the machine data by the machine) and says
 //    so in record 34758.
@@ -47,6 +55,9 @@ public:
     static constexpr const char* kDefaultFolder = "C:\\QUENDRA\\_konfiguration_krv";
     static constexpr const char* kKonfigurationPrefix = "Konfiguration_";
     static constexpr int kMaxKonfigurationVersion = 16;
+    // More clamp blocks or clamping places than a machine of this model has.
+    static constexpr std::size_t kMaxSpannboecke = 100;
+    static constexpr std::size_t kMaxAufspannplaetze = 100;
     // Host texts and error numbers.
     static constexpr unsigned kTextQuestion = 34751;     // Yes / No
     static constexpr unsigned kTextReadError = 34752;    // also the error number of a failed read
@@ -97,6 +108,18 @@ public:
     CWzDatenArray m_WzDaten;
 
 private:
+    // A file the running import replaces or makes: whether it was there and
+    // the copy of the old one.
+    struct Geschrieben {
+        std::filesystem::path datei;
+        bool vorhanden = false;
+        std::filesystem::path kopie;
+    };
+    // Keeps the old file (KeepOldFile) and notes the file for Zuruecknehmen.
+    bool Vormerken(const std::filesystem::path& file, std::string* error);
+    // Takes back every noted file, the last first.
+    void Zuruecknehmen();
+
     std::filesystem::path ConfigurationDirectory() const;
     void Note(const std::string& text) { m_Meldungen.push_back(text); }
     bool StepFailed(const std::string& text);
@@ -104,5 +127,6 @@ private:
     bool WerkzeugarchivLesen(const std::string& folder);
 
     std::vector<std::string> m_Meldungen;
+    std::vector<Geschrieben> m_Geschrieben;
     bool m_bWerkzeugarchiv = false;
 };

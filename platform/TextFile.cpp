@@ -267,7 +267,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 namespace krv {
 
-bool KeepBackupCopy(const std::filesystem::path& file, std::string* error) {
+bool KeepBackupCopy(const std::filesystem::path& file, std::string* error, std::filesystem::path* made) {
+    if (made) made->clear();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
     const std::time_t now = std::time(nullptr);
@@ -285,6 +286,7 @@ bool KeepBackupCopy(const std::filesystem::path& file, std::string* error) {
         if (error) *error = "cannot keep " + file.string() + " as " + backup.string() + ": " + ec.message();
         return false;
     }
+    if (made) *made = backup;
     return true;
 }
 

@@ -118,7 +118,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // time; "-1", "-2", ... before ".bak" when that name is taken), so that the
 // file as it was before a rewrite is kept. True when there is no such file or
 // the copy was made; false with the reason in error otherwise.
-bool KeepBackupCopy(const std::filesystem::path& file, std::string* error = nullptr);
+// *made (when given) is the copy's path, empty when there was no file.
+bool KeepBackupCopy(const std::filesystem::path& file, std::string* error = nullptr,
+                    std::filesystem::path* made = nullptr);
 
 // Removes the temporary files of AtomicFileWriter in dir whose writing
 // process no longer runs (a save that was killed before its rename). Answers

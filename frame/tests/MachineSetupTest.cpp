@@ -5,6 +5,9 @@
 #include <random>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "foundation/Helpers.h"
@@ -194,6 +197,20 @@ TEST_F(MachineSetupTest, EmptyVariablesFileIsNeitherUpgradedNorTaken)
     EXPECT_FALSE(access_->InitMachine(nullptr));
     EXPECT_EQ(fs::file_size(Configuration() / "SYSTEM_DATA.TXT"), 0u);
     EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+}
+
+// A save killed before its rename left its temporary file: the next set-up removes it.
+TEST_F(MachineSetupTest, SetUpRemovesTemporaryFilesOfKilledSaves)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const fs::path stale = Configuration() / (".SYSTEM_DATA.TXT.tmp" + std::to_string(child) + "_0");
+    std::ofstream(stale) << "half";
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(MachineSetupTest, FailingStepsShowTheirTextAndAnswerFalse)
