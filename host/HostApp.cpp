@@ -191,8 +191,13 @@ bool HostApp::Load()
 
     // The main configuration: which machine this installation drives.
     const std::filesystem::path mainConfig = krv::JoinPath(m.m_strDirMainKonfiguration, CConfigFile::kFileName);
+    std::error_code ec;
     if (m.m_MainKonfiguration.LeseMainKonfiguration(mainConfig)) {
         Print("main configuration: " + mainConfig.string());
+    } else if (std::filesystem::exists(mainConfig, ec)) {
+        // A file that is there but cannot be taken (a machine ID that is no bare name).
+        Print("krvhost: main configuration " + mainConfig.string() + " cannot be taken: REAL_MACHINE_ID must be a bare name");
+        return false;
     } else {
         Print("main configuration not found (" + mainConfig.string() + "): a KRV machine installation is assumed");
         m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(kKrv, 1, "Default");
