@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <system_error>
 
 #include "foundation/FileHelpers.h"
@@ -79,6 +80,9 @@ bool CImportKonfiguration_Krv::Vormerken(const std::filesystem::path& file, std:
 
 void CImportKonfiguration_Krv::Zuruecknehmen()
 {
+    for (auto it = m_Rueckgaengig.rbegin(); it != m_Rueckgaengig.rend(); ++it)
+        (*it)();
+    m_Rueckgaengig.clear();
     for (auto it = m_Geschrieben.rbegin(); it != m_Geschrieben.rend(); ++it) {
         std::error_code ec;
         if (!it->vorhanden) {
@@ -245,6 +249,7 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
         return false;
     }
     m_Geschrieben.clear();
+    m_Rueckgaengig.clear();
     if (!m_bWerkzeugarchiv) {
         const std::string text = "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder +
                                  ": the configuration is imported without tools";
@@ -286,6 +291,7 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
         return false;
     }
     m_Geschrieben.clear();
+    m_Rueckgaengig.clear();
     SendAfxMessageBox(kTextDone, kMbInformation);
     return true;
 }
@@ -435,8 +441,12 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
         return StepFailed(error);
     if (!data.CreateXmlFile(access))
         return StepFailed("cannot write " + file.string());
-    if (existing != nullptr)
+    if (existing != nullptr) {
+        auto before = std::make_shared<CMachineData_Krv>();
+        before->Copy(*existing);
+        m_Rueckgaengig.push_back([existing, before] { existing->Copy(*before); });
         existing->Copy(data);
+    }
 
     if (!manager->SetBarcodeLeser(m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0,
                                   m_MaschinenDatenTyp.m_nBarcodeLeserComIndex))

@@ -34,6 +34,7 @@
 // stand-in names one (value "CAM_IMPORT_NC_FILES" of the directory key).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,5 +129,7 @@ private:
 
     std::vector<std::string> m_Meldungen;
     std::vector<Geschrieben> m_Geschrieben;
+    // Takes back a change the import made in memory (the manager's machine data).
+    std::vector<std::function<void()>> m_Rueckgaengig;
     bool m_bWerkzeugarchiv = false;
 };

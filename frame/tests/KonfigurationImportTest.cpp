@@ -355,10 +355,16 @@ TEST_F(KonfigurationImportTest, AFailingImportRestoresTheFilesItReplaced)
     Write(conf_ / "MachineData_2.xml", {'<', 'o', '/', '>'});
     Write(conf_ / "ToolStockManager_11", {9, 9});
     fs::create_directories(conf_ / "SYSTEM_DATA.TXT" / "inside");
+    CMachineData_Krv loaded;  // the machine data the manager hands out
+    loaded.m_dAufspannung_1_MaxKoll_Y = 123.0;
+    access_->m_pMachineData = &loaded;
+    ASSERT_EQ(manager_->GetMachineData(8), &loaded);
     const auto before = Snapshot();
     CImportKonfiguration_Krv import;
     EXPECT_FALSE(import.Importieren(old_.string()));
     EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(loaded.m_dAufspannung_1_MaxKoll_Y, 123.0);
+    access_->m_pMachineData = nullptr;
 }
 
 // Legacy data with thousands of clamp blocks or places is refused at once,
