@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "frame/StoerkonturVariable.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -225,6 +226,11 @@ bool SystemDataMaintenance::EditSystemData(const std::filesystem::path& dir, con
                                            bool keepPrevious)
 {
     std::lock_guard<std::mutex> lock(SystemDataMutex());
+    // Writers in other processes (a second host, an import) hold the
+    // installation's lock while they write: wait for them.
+    const DirectoryLock installation(dir, kInstallationLockWait);
+    if (!installation)
+        return false;
     const std::filesystem::path file = SystemDataPath(dir);
     Lines lines;
     std::string ending;

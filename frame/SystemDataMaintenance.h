@@ -16,6 +16,7 @@
 // Lines keep their bytes; the line ending of the file (LF, or CR LF when its
 // first line ends so) is kept for every line written.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -77,10 +78,12 @@ public:
 
     // Reads the file "SYSTEM_DATA.TXT" of dir, lets edit change the lines and,
     // when edit answers true, replaces the file with them, all under
-    // SystemDataMutex(); with keepPrevious the old file is first kept as a
+    // SystemDataMutex() and the advisory lock of dir (krv::DirectoryLock,
+    // waited for up to kInstallationLockWait); with keepPrevious the old file is first kept as a
     // dated ".bak" copy. False when the file cannot be read, edit answers
     // false (nothing written), the copy or writing fails. For other writers of
     // the file (the machine identifier's adaptation, the configuration import).
+    static constexpr std::chrono::milliseconds kInstallationLockWait{10000};
     static bool EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit,
                                bool keepPrevious = false);
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "frame/SystemDataMaintenance.h"
 #include "frame/tests/FrameBTestHost.h"
+#include "platform/DirectoryLock.h"
 
 using framebtest::HostFixture;
 using krv::SystemDataMaintenance;
@@ -283,6 +286,26 @@ TEST_F(SystemDataMaintenanceTest, UpdateWithoutChangeLeavesTheFile)
     EXPECT_NE(neu.find("\xC4nderung Schwenkversatz_Y von 0.5 auf 0.730"), std::string::npos);
     EXPECT_EQ(neu.find("von 1.250 auf 1.250"), std::string::npos);
     EXPECT_EQ(std::count(neu.begin(), neu.end(), '\n'), std::count(nachErstem.begin(), nachErstem.end(), '\n') + 4);
+}
+
+// Another writer of the installation (an import, a second host) holds its
+// lock: the update waits for it, then writes.
+TEST_F(SystemDataMaintenanceTest, UpdateWaitsForTheInstallationLock)
+{
+    const auto pfad = Write("SYSTEM_DATA.TXT", "/* k\nSchwenkversatz_X = 0.0\n");
+    auto held = std::make_unique<krv::DirectoryLock>(dir);
+    ASSERT_TRUE(*held);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.0"}}));
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Read(pfad), "/* k\nSchwenkversatz_X = 0.0\n");
+    held.reset();
+    writer.join();
+    EXPECT_NE(Read(pfad).find("Schwenkversatz_X = 1.0"), std::string::npos);
 }
 
 TEST_F(SystemDataMaintenanceTest, ConcurrentUpdatesLoseNothing)
