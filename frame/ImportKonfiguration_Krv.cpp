@@ -75,7 +75,46 @@ bool CImportKonfiguration_Krv::Vormerken(const std::filesystem::path& file, std:
     if (!krv::KeepBackupCopy(file, error, &g.kopie))
         return false;
     m_Geschrieben.push_back(std::move(g));
-    return true;
+    // The journal names the file before it is written.
+    return JournalSchreiben(error);
+}
+
+bool CImportKonfiguration_Krv::JournalSchreiben(std::string* error) const
+{
+    if (m_JournalPfad.empty())
+        return true;
+    // One line per file: "1" or "0" (it was there), a tab, the file, a tab, its copy.
+    std::string text;
+    for (const Geschrieben& g : m_Geschrieben)
+        text += std::string(g.vorhanden ? "1" : "0") + "\t" + g.datei.string() + "\t" + g.kopie.string() + "\n";
+    if (krv::WriteFileAtomically(m_JournalPfad, text))
+        return true;
+    if (error)
+        *error = "cannot write the import journal " + m_JournalPfad.string();
+    return false;
+}
+
+int CImportKonfiguration_Krv::Wiederherstellen(const std::vector<Geschrieben>& dateien, std::vector<std::string>& errors)
+{
+    int count = 0;
+    for (auto it = dateien.rbegin(); it != dateien.rend(); ++it) {
+        std::error_code ec;
+        if (!it->vorhanden) {
+            if (std::filesystem::is_regular_file(it->datei, ec) && std::filesystem::remove(it->datei, ec))
+                ++count;
+            continue;
+        }
+        if (it->kopie.empty())
+            continue;
+        const std::optional<std::string> alt = krv::ReadFileBytes(it->kopie);
+        if (alt && krv::WriteFileAtomically(it->datei, *alt)) {
+            std::filesystem::remove(it->kopie, ec);
+            ++count;
+        } else {
+            errors.push_back("cannot put back " + it->datei.string() + ": its old content is in " + it->kopie.string());
+        }
+    }
+    return count;
 }
 
 void CImportKonfiguration_Krv::Zuruecknehmen()
@@ -83,22 +122,53 @@ void CImportKonfiguration_Krv::Zuruecknehmen()
     for (auto it = m_Rueckgaengig.rbegin(); it != m_Rueckgaengig.rend(); ++it)
         (*it)();
     m_Rueckgaengig.clear();
-    for (auto it = m_Geschrieben.rbegin(); it != m_Geschrieben.rend(); ++it) {
-        std::error_code ec;
-        if (!it->vorhanden) {
-            if (std::filesystem::is_regular_file(it->datei, ec))
-                std::filesystem::remove(it->datei, ec);
-            continue;
-        }
-        if (it->kopie.empty())
-            continue;
-        const std::optional<std::string> alt = krv::ReadFileBytes(it->kopie);
-        if (alt && krv::WriteFileAtomically(it->datei, *alt))
-            std::filesystem::remove(it->kopie, ec);
-        else
-            Note("cannot put back " + it->datei.string() + ": its old content is in " + it->kopie.string());
-    }
+    std::vector<std::string> errors;
+    Wiederherstellen(m_Geschrieben, errors);
+    for (const std::string& e : errors)
+        Note(e);
     m_Geschrieben.clear();
+    std::error_code ec;
+    if (errors.empty() && !m_JournalPfad.empty())
+        std::filesystem::remove(m_JournalPfad, ec);
+}
+
+int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory)
+{
+    const std::filesystem::path journal = krv::JoinPath(directory, kJournalName);
+    std::error_code ec;
+    if (directory.empty() || !std::filesystem::exists(journal, ec))
+        return 0;
+    const krv::DirectoryLock lock(directory);
+    if (!lock)
+        return 0;  // an import is writing right now
+    std::vector<std::string> lines;
+    if (!krv::ReadAllLines(journal, lines))
+        return 0;
+    std::vector<Geschrieben> dateien;
+    for (const std::string& line : lines) {
+        const std::size_t a = line.find('\t');
+        const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b == std::string::npos || a != 1 || (line[0] != '0' && line[0] != '1'))
+            continue;
+        Geschrieben g;
+        g.vorhanden = line[0] == '1';
+        g.datei = line.substr(a + 1, b - a - 1);
+        g.kopie = line.substr(b + 1);
+        // Only files of this directory and the main configuration file are
+        // written by an import; the copy lies beside its file.
+        const bool mainFile = g.datei.filename() == CConfigFile::kFileName;
+        if ((g.datei.parent_path() != directory && !mainFile) ||
+            (!g.kopie.empty() && g.kopie.parent_path() != g.datei.parent_path()))
+            continue;
+        dateien.push_back(std::move(g));
+    }
+    std::vector<std::string> errors;
+    const int count = Wiederherstellen(dateien, errors);
+    if (errors.empty())
+        std::filesystem::remove(journal, ec);
+    for (const std::string& e : errors)
+        Report(kFehlerSchreiben, 2, e);
+    return count;
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -250,6 +320,7 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     }
     m_Geschrieben.clear();
     m_Rueckgaengig.clear();
+    m_JournalPfad = krv::JoinPath(dir, kJournalName);
     if (!m_bWerkzeugarchiv) {
         const std::string text = "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder +
                                  ": the configuration is imported without tools";
@@ -284,6 +355,7 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     done = done && VariablenDateiSchreiben();
     if (!done) {
         Zuruecknehmen();
+        m_JournalPfad.clear();
         if (manager != nullptr) {
             manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = barcodeActive;
             manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = barcodeIndex;
@@ -292,6 +364,9 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     }
     m_Geschrieben.clear();
     m_Rueckgaengig.clear();
+    std::error_code ec;
+    std::filesystem::remove(m_JournalPfad, ec);
+    m_JournalPfad.clear();
     SendAfxMessageBox(kTextDone, kMbInformation);
     return true;
 }

@@ -100,6 +100,15 @@ public:
     // there is no such file or the copy was made.
     static bool KeepOldFile(const std::filesystem::path& file, std::string* error = nullptr);
 
+    // While an import writes, the configuration directory holds this journal
+    // of the files it replaced or made; it goes when the import ends.
+    static constexpr const char* kJournalName = ".import-journal";
+    // Takes back an import that was killed while it wrote (its journal is
+    // still there): files it made are removed, replaced ones put back. Machine
+    // set-up calls it first. Answers how many files were taken back; nothing
+    // is done while another import holds the directory.
+    static int AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory);
+
     // Sources as read.
     CConfigFile m_ConfigFile;
     CMaschinenDaten m_MaschinenDaten;
@@ -118,8 +127,11 @@ private:
     };
     // Keeps the old file (KeepOldFile) and notes the file for Zuruecknehmen.
     bool Vormerken(const std::filesystem::path& file, std::string* error);
-    // Takes back every noted file, the last first.
+    // Takes back every noted file, the last first, and removes the journal.
     void Zuruecknehmen();
+    // Restores the files of a journal, the last first; reasons of failures to errors.
+    static int Wiederherstellen(const std::vector<Geschrieben>& dateien, std::vector<std::string>& errors);
+    bool JournalSchreiben(std::string* error) const;
 
     std::filesystem::path ConfigurationDirectory() const;
     void Note(const std::string& text) { m_Meldungen.push_back(text); }
@@ -129,6 +141,7 @@ private:
 
     std::vector<std::string> m_Meldungen;
     std::vector<Geschrieben> m_Geschrieben;
+    std::filesystem::path m_JournalPfad;
     // Takes back a change the import made in memory (the manager's machine data).
     std::vector<std::function<void()>> m_Rueckgaengig;
     bool m_bWerkzeugarchiv = false;

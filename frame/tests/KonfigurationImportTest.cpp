@@ -367,6 +367,33 @@ TEST_F(KonfigurationImportTest, AFailingImportRestoresTheFilesItReplaced)
     access_->m_pMachineData = nullptr;
 }
 
+// An import killed while it wrote left its journal: the next start takes
+// back what it made and puts back what it replaced.
+TEST_F(KonfigurationImportTest, AKilledImportIsTakenBackAtTheNextStart)
+{
+    Write(conf_ / "ToolStockManager_11", {1, 1});  // written by the killed import
+    Write(conf_ / "ToolStockManager_11.20260101-120000.bak", {9, 9});
+    Write(conf_ / "MachineData_2.xml", {'<', 'n', '/', '>'});  // made by it
+    Write(dir_ / "elsewhere.txt", {'x'});                     // not its own: left alone
+    const std::string journal = "1\t" + (conf_ / "ToolStockManager_11").string() + "\t" +
+                                (conf_ / "ToolStockManager_11.20260101-120000.bak").string() + "\n" +
+                                "0\t" + (conf_ / "MachineData_2.xml").string() + "\t\n" +
+                                "0\t" + (dir_ / "elsewhere.txt").string() + "\t\n";
+    Write(conf_ / ".import-journal", std::vector<std::uint8_t>(journal.begin(), journal.end()));
+    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 2);
+    EXPECT_EQ(krv::ReadFileBytes(conf_ / "ToolStockManager_11"), std::string("\x09\x09", 2));
+    EXPECT_FALSE(fs::exists(conf_ / "ToolStockManager_11.20260101-120000.bak"));
+    EXPECT_FALSE(fs::exists(conf_ / "MachineData_2.xml"));
+    EXPECT_TRUE(fs::exists(dir_ / "elsewhere.txt"));
+    EXPECT_FALSE(fs::exists(conf_ / ".import-journal"));
+    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 0);
+
+    // A finished import leaves no journal.
+    CImportKonfiguration_Krv import;
+    ASSERT_TRUE(import.Importieren(old_.string()));
+    EXPECT_FALSE(fs::exists(conf_ / ".import-journal"));
+}
+
 // Legacy data with thousands of clamp blocks or places is refused at once,
 // before anything is written.
 TEST_F(KonfigurationImportTest, CountsBeyondAnyMachineAreRefused)
