@@ -24,9 +24,10 @@
 //  - every save is checked; a failing step gives error record 34753, ends
 //    the import (false) and takes back what it wrote: files it made are
 //    removed, files it replaced are put back from their copies, so no
-//    half-built installation is left. "SYSTEM_DATA.TXT" is written last: an
-//    import that is killed before it leaves no variables file, and the next
-//    set-up runs the import again;
+//    half-built installation is left. While it writes, a journal in the
+//    configuration directory (kJournalName) names every file it replaced or
+//    made, so that the next set-up takes back an import that was killed
+//    (AbgebrochenenImportZuruecknehmen). "SYSTEM_DATA.TXT" is written last;
 //  - without a tool archive the import goes on without tools (the tool stock
 //    is left as it is, or made from the machine data by the machine) and says
 //    so in record 34758.
