@@ -26,7 +26,7 @@ long long Difference(const timespec& a, const timespec& b)
 
 extern "C" int pthread_mutex_clocklock(pthread_mutex_t* mutex, clockid_t clock, const timespec* deadline)
 {
-    if (deadline == nullptr || deadline->tv_nsec < 0 || deadline->tv_nsec >= kNanosPerSecond)
+    if (deadline->tv_nsec < 0 || deadline->tv_nsec >= kNanosPerSecond)
         return EINVAL;
     if (clock == CLOCK_REALTIME)
         return pthread_mutex_timedlock(mutex, deadline);
