@@ -45,6 +45,10 @@ function(krv_add_folders)
       target_link_libraries(${folder}_tests PRIVATE krvcore)
     endif()
     target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    if(KRV_TSAN)
+      # Locks of std::timed_mutex made visible to ThreadSanitizer.
+      target_sources(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/tsan/PthreadClockLock.cpp)
+    endif()
     target_compile_definitions(${folder}_tests PRIVATE
       KRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRV_BINARY_DIR="${CMAKE_BINARY_DIR}")
     add_test(NAME ${folder} COMMAND ${folder}_tests)

@@ -1,6 +1,7 @@
 #include "collision/ContourClamp_Krv.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "collision/ContourClampCache.h"
@@ -88,6 +89,20 @@ bool CContourClamp_Krv::KonturAusDatenErzeugen(CSpanneinheit& u, int k, const CC
     }
 }
 
+void CContourClamp_Krv::ProfilAusdehnung(const CProfilDaten& profil, double& breite, double& hoehe)
+{
+    CVektorArray huelle;
+    profil.GetHuellkurve(huelle);
+    CVektor min = profil.m_Kenndaten.m_HuellkurveMin;
+    CVektor max = profil.m_Kenndaten.m_HuellkurveMax;
+    if (huelle.GetSize() >= 3) {
+        min = huelle.GetAt(0);
+        max = huelle.GetAt(2);
+    }
+    breite = std::fabs(max.y - min.y);
+    hoehe = std::fabs(max.z - min.z);
+}
+
 bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampProfile& L, const CVektor& r,
                                  CGlobalMachineAccess* a, CContourClampCache* c)
 {
@@ -133,8 +148,9 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
     double H0 = 120.0;
     double Y0 = D->m_dAufspannung_1_MaxKoll_Y;
     if (!L.empty() && L[0] != nullptr) {
-        H0 = L[0]->GetMaxZ() - L[0]->GetMinZ();
-        Y0 = L[0]->GetMaxY() - L[0]->GetMinY();
+        // Height and width of the profile's cross-section (its envelope
+        // curve), not the limits that its values may take.
+        ProfilAusdehnung(*L[0], Y0, H0);
         SetProfilhoehe(u, H0);
     } else if (GetProfilhoehe(u) == 0.0) {
         SetProfilhoehe(u, 120.0);

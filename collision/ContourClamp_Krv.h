@@ -42,6 +42,9 @@ public:
     static void SetProfilhoehe(CSpanneinheit& unit, double height);
     static bool GetSpannzustand(const CSpanneinheit& unit);
     static bool IstKonturSpanner(const CSpanneinheit& unit);
+    // Width (Y) and height (Z) of a profile's cross-section: the extents of
+    // its envelope curve.
+    static void ProfilAusdehnung(const CProfilDaten& profil, double& breite, double& hoehe);
 
 private:
     bool Erzeugen(CSpanneinheit& unit, int clampIndex, const CContourClampProfile& profiles,

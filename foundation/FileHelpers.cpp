@@ -147,7 +147,13 @@ bool FileExists(const std::string& directory, const std::string& name, const std
 }
 
 bool RemoveFile(const std::string& directory, const std::string& name, const std::string& extension) {
-    const fs::path p = Resolve(Native(directory), FileName(name, extension));
+    const std::string file = FileName(name, extension);
+    if (!krv::IsSafeName(name) || !krv::IsSafeName(file)) {
+        // Only a bare name is joined: nothing outside the directory is touched.
+        ReportFileError(file, file, "Error: Can't remove file.");
+        return false;
+    }
+    const fs::path p = Resolve(Native(directory), file);
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(p, ec);
     if (!fs::exists(st)) return false;
@@ -162,8 +168,16 @@ bool RemoveFile(const std::string& directory, const std::string& name, const std
 bool RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
                 const std::string& extension) {
     const fs::path dir = Native(directory);
-    const fs::path from = Resolve(dir, FileName(oldName, extension));
-    const fs::path to = krv::JoinPath(dir, FileName(newName, extension));
+    const std::string oldFile = FileName(oldName, extension);
+    const std::string newFile = FileName(newName, extension);
+    if (!krv::IsSafeName(oldName) || !krv::IsSafeName(newName) || !krv::IsSafeName(oldFile) ||
+        !krv::IsSafeName(newFile)) {
+        // Only bare names are joined: nothing leaves the directory.
+        ReportFileError(newFile, oldFile, "Error: Can't rename file.");
+        return false;
+    }
+    const fs::path from = Resolve(dir, oldFile);
+    const fs::path to = krv::JoinPath(dir, newFile);
     // An existing target is never replaced (Linux rename would replace it).
     int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {

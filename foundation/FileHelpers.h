@@ -37,12 +37,12 @@ bool FileExists(const std::string& directory, const std::string& name, const std
 
 // Deletes dir/name (extension as in FileExists): true when deleted; false
 // when there is no such file, or (with error record 1000) when it cannot be
-// deleted.
+// deleted or the name is not a bare file name (a separator or "..").
 bool RemoveFile(const std::string& directory, const std::string& name, const std::string& extension);
 
 // Renames dir/old to dir/new (the extension, when not empty, replaces that of
-// both). An existing new name is not replaced. False with error record 1000 on
-// failure.
+// both). An existing new name is not replaced. Both names must be bare file
+// names (no separator, no ".."). False with error record 1000 on failure.
 bool RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
                 const std::string& extension);
 

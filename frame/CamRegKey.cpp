@@ -1,6 +1,7 @@
 #include "frame/CamRegKey.h"
 
 #include "frame/GlobalMachineManager.h"
+#include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 
@@ -41,13 +42,11 @@ bool CCamRegKey::GetDirectory(int number, std::string& directory, std::string& e
         return false;
     }
     std::string result = *value;
-    const bool windowsForm = result.find('\\') != std::string::npos;
     if (!result.empty() && (result.back() == '\\' || result.back() == '/'))
         result.pop_back();
     // A relative folder belongs to the installation whose settings file names it.
-    std::filesystem::path path(result);
-    if (path.is_relative() && !windowsForm && !settings.GetPath().empty())
-        result = (settings.GetPath().parent_path() / path).lexically_normal().string();
+    if (!settings.GetPath().empty())
+        result = krv::ResolveNamedPath(settings.GetPath().parent_path(), result);
     if (!result.empty() && result.size() > 1 && result.back() == '/')
         result.pop_back();
     directory = result;

@@ -102,6 +102,9 @@ bool CCamSettings::GetKey(int id, std::string& key, const CMachineIdentifier& ma
 {
     if (!machine.IsMachine())
         return GetKey(id, key);
+    // The key becomes part of the query: only a bare name is put there.
+    if (!machine.HasValidKey())
+        return false;
     const std::string name = GetKey(id);
     if (name.empty())
         return false;
@@ -122,14 +125,12 @@ bool CCamSettings::GetDirectoryAt(const std::string& key, std::string& directory
     std::string text = krv::Trim(krv::GetText(node));
     if (text.empty())
         return false;
-    const bool windowsForm = text.find('\\') != std::string::npos;
     if (text.back() == '\\' || text.back() == '/')
         text.pop_back();
     if (text.empty())
         return false;
     // Relative folders belong to the installation of this settings file.
-    if (!windowsForm && std::filesystem::path(text).is_relative())
-        text = (m_OpenedFile.parent_path() / text).lexically_normal().string();
+    text = krv::ResolveNamedPath(m_OpenedFile.parent_path(), text);
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
     directory = text;
@@ -177,7 +178,7 @@ bool CCamSettings::AddDirectory(int id, const std::string& path, const CMachineI
     if (path.empty())
         return false;
     const std::string name = GetKey(id);
-    if (name.empty())
+    if (name.empty() || !machine.HasValidKey())
         return false;
     std::lock_guard lock(SettingsWriteLock());
     if (!Open())
@@ -198,7 +199,7 @@ bool CCamSettings::AddDirectory(int id, const std::string& path, const CMachineI
 
 bool CCamSettings::FindDirectoryMachine(const CMachineIdentifier& machine)
 {
-    if (!Open())
+    if (!machine.HasValidKey() || !Open())
         return false;
     return static_cast<bool>(krv::SelectNode(*m_pDocument, GetDirectoryMachinesKey(machine)));
 }

@@ -341,6 +341,7 @@ bool CConfigFile::LeseMainKonfiguration(const std::filesystem::path& file)
     if (!krv::ReadAllLines(file, lines))
         return false;
     bool versionRead = false;
+    bool keyOk = true;
     for (const std::string& raw : lines) {
         const std::string line = krv::TrimRight(raw);
         if (line.empty() || line[0] == ';')
@@ -360,8 +361,18 @@ bool CConfigFile::LeseMainKonfiguration(const std::filesystem::path& file)
             m_RealMachine.SetType(krv::Atoi(value));
         else if (key == "REAL_MACHINE_SUB_TYPE")
             m_RealMachine.SetSubType(krv::Atoi(value));
-        else if (key == "REAL_MACHINE_ID")
-            m_RealMachine.SetID(value);
+        else if (key == "REAL_MACHINE_ID") {
+            // The ID names a folder and an element of "Settings.xml": a
+            // bare name, or the file is not taken as it stands.
+            if (!CMachineIdentifier::IsValidKey(value)) {
+                PostAfxMessageBox(krv::Format("%s: REAL_MACHINE_ID \"%s\" is no bare machine name",
+                                              file.string().c_str(), value.c_str()),
+                                  krv::kMbIconExclamation);
+                keyOk = false;
+            } else {
+                m_RealMachine.SetID(value);
+            }
+        }
         else if (key == "LANGUAGE")
             m_Language.SetLanguage(value);
         else if (key == "SOFTWARE_TYPE")
@@ -403,5 +414,5 @@ bool CConfigFile::LeseMainKonfiguration(const std::filesystem::path& file)
         else if (key == "NCX_MILLING_DISC_WIDTH_CUT")
             m_dNcxMillingDiscWidthCut = krv::Atof(value);
     }
-    return true;
+    return keyOk;
 }

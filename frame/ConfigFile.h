@@ -42,7 +42,9 @@ public:
 
     // Reads "MainKonfiguration.txt" as written above (the host's side of the
     // format): key lines "KEY:value", ";" comments, the version line. Unknown keys
-    // are ignored. False when the file cannot be read.
+    // are ignored. False when the file cannot be read, or when its
+    // "REAL_MACHINE_ID" is no bare name (CMachineIdentifier::IsValidKey; the
+    // host is told, the key stays as it was).
     bool LeseMainKonfiguration(const std::filesystem::path& file);
 
     // The whole file as a new installation gets it.

@@ -200,11 +200,14 @@ public:
     std::string m_strMachinePath;                             // Help directory + name (SetDirectory)
     std::string m_strMachinePath2;                            // the same value
 
-protected:
     // Asks the worker thread of the held task coordination to stop and waits
     // until it has ended (nothing when none runs). Everything the thread
-    // reads may be replaced or deleted afterwards.
+    // reads may be replaced or deleted afterwards. The manager's entry calls
+    // it before it lets go of the access object, which the thread reads
+    // through the manager.
     void StopWorkerThread();
+
+protected:
     // Frees what machine set-up made, in this order: task coordination
     // (stopped first), machine proxy, machine, PLC data proxy, PLC data,
     // machine data, machine variables. Each pointer is cleared.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <system_error>
 
 #include "foundation/FileHelpers.h"
@@ -18,6 +19,7 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "platform/Archive.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -28,15 +30,6 @@ IMPLEMENT_DYNCREATE(CImportKonfiguration_Krv, CImportKonfiguration)
 namespace {
 
 constexpr const char* kSystemData = "SYSTEM_DATA.TXT";
-
-std::string Stamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return krv::Format("%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                       tm.tm_min, tm.tm_sec);
-}
 
 std::string VariableLine(const char* name, const std::string& value)
 {
@@ -83,20 +76,112 @@ bool CImportKonfiguration_Krv::StepFailed(const std::string& text)
 
 bool CImportKonfiguration_Krv::KeepOldFile(const std::filesystem::path& file, std::string* error)
 {
+    return krv::KeepBackupCopy(file, error);
+}
+
+bool CImportKonfiguration_Krv::Vormerken(const std::filesystem::path& file, std::string* error)
+{
+    Geschrieben g;
+    g.datei = file;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return true;
-    const std::string base = file.filename().string() + "." + Stamp();
-    std::filesystem::path backup = file.parent_path() / (base + ".bak");
-    for (int i = 1; std::filesystem::exists(backup, ec); ++i)
-        backup = file.parent_path() / (base + "-" + std::to_string(i) + ".bak");
-    std::filesystem::copy_file(file, backup, std::filesystem::copy_options::none, ec);
-    if (ec) {
-        if (error)
-            *error = "cannot keep " + file.string() + " as " + backup.string() + ": " + ec.message();
+    g.vorhanden = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    if (!krv::KeepBackupCopy(file, error, &g.kopie))
         return false;
+    m_Geschrieben.push_back(std::move(g));
+    // The journal names the file before it is written.
+    return JournalSchreiben(error);
+}
+
+bool CImportKonfiguration_Krv::JournalSchreiben(std::string* error) const
+{
+    if (m_JournalPfad.empty())
+        return true;
+    // One line per file: "1" or "0" (it was there), a tab, the file, a tab, its copy.
+    std::string text;
+    for (const Geschrieben& g : m_Geschrieben)
+        text += std::string(g.vorhanden ? "1" : "0") + "\t" + g.datei.string() + "\t" + g.kopie.string() + "\n";
+    if (krv::WriteFileAtomically(m_JournalPfad, text))
+        return true;
+    if (error)
+        *error = "cannot write the import journal " + m_JournalPfad.string();
+    return false;
+}
+
+int CImportKonfiguration_Krv::Wiederherstellen(const std::vector<Geschrieben>& dateien, std::vector<std::string>& errors)
+{
+    int count = 0;
+    for (auto it = dateien.rbegin(); it != dateien.rend(); ++it) {
+        std::error_code ec;
+        if (!it->vorhanden) {
+            if (std::filesystem::is_regular_file(it->datei, ec) && std::filesystem::remove(it->datei, ec))
+                ++count;
+            continue;
+        }
+        if (it->kopie.empty())
+            continue;
+        const std::optional<std::string> alt = krv::ReadFileBytes(it->kopie);
+        if (alt && krv::WriteFileAtomically(it->datei, *alt)) {
+            std::filesystem::remove(it->kopie, ec);
+            ++count;
+        } else {
+            errors.push_back("cannot put back " + it->datei.string() + ": its old content is in " + it->kopie.string());
+        }
     }
-    return true;
+    return count;
+}
+
+void CImportKonfiguration_Krv::Zuruecknehmen()
+{
+    for (auto it = m_Rueckgaengig.rbegin(); it != m_Rueckgaengig.rend(); ++it)
+        (*it)();
+    m_Rueckgaengig.clear();
+    std::vector<std::string> errors;
+    Wiederherstellen(m_Geschrieben, errors);
+    for (const std::string& e : errors)
+        Note(e);
+    m_Geschrieben.clear();
+    std::error_code ec;
+    if (errors.empty() && !m_JournalPfad.empty())
+        std::filesystem::remove(m_JournalPfad, ec);
+}
+
+int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory)
+{
+    const std::filesystem::path journal = krv::JoinPath(directory, kJournalName);
+    std::error_code ec;
+    if (directory.empty() || !std::filesystem::exists(journal, ec))
+        return 0;
+    const krv::DirectoryLock lock(directory);
+    if (!lock)
+        return 0;  // an import is writing right now
+    std::vector<std::string> lines;
+    if (!krv::ReadAllLines(journal, lines))
+        return 0;
+    std::vector<Geschrieben> dateien;
+    for (const std::string& line : lines) {
+        const std::size_t a = line.find('\t');
+        const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b == std::string::npos || a != 1 || (line[0] != '0' && line[0] != '1'))
+            continue;
+        Geschrieben g;
+        g.vorhanden = line[0] == '1';
+        g.datei = line.substr(a + 1, b - a - 1);
+        g.kopie = line.substr(b + 1);
+        // Only files of this directory and the main configuration file are
+        // written by an import; the copy lies beside its file.
+        const bool mainFile = g.datei.filename() == CConfigFile::kFileName;
+        if ((g.datei.parent_path() != directory && !mainFile) ||
+            (!g.kopie.empty() && g.kopie.parent_path() != g.datei.parent_path()))
+            continue;
+        dateien.push_back(std::move(g));
+    }
+    std::vector<std::string> errors;
+    const int count = Wiederherstellen(dateien, errors);
+    if (errors.empty())
+        std::filesystem::remove(journal, ec);
+    for (const std::string& e : errors)
+        Report(kFehlerSchreiben, 2, e);
+    return count;
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -213,6 +298,16 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
         Note("the configuration archive holds no clamp block");
         ok = false;
     }
+    if (ok && m_SpannbockDaten.size() > kMaxSpannboecke) {
+        Note(krv::Format("the configuration archive holds %zu clamp blocks, more than a machine has (%zu)",
+                         m_SpannbockDaten.size(), kMaxSpannboecke));
+        ok = false;
+    }
+    if (ok && m_Aufspannplaetze.size() > kMaxAufspannplaetze) {
+        Note(krv::Format("the configuration archive holds %zu clamping places, more than a machine has (%zu)",
+                         m_Aufspannplaetze.size(), kMaxAufspannplaetze));
+        ok = false;
+    }
     if (!ok) {
         std::string reasons;
         for (const std::string& line : m_Meldungen)
@@ -229,6 +324,16 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
         StepFailed("cannot create the configuration directory " + dir.string());
         return false;
     }
+    // One writer of an installation at a time.
+    const krv::DirectoryLock lock(dir);
+    if (!lock) {
+        StepFailed(lock.Error() == "busy" ? "the installation " + dir.string() + " is busy: another import writes to it"
+                                          : lock.Error());
+        return false;
+    }
+    m_Geschrieben.clear();
+    m_Rueckgaengig.clear();
+    m_JournalPfad = krv::JoinPath(dir, kJournalName);
     if (!m_bWerkzeugarchiv) {
         const std::string text = "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder +
                                  ": the configuration is imported without tools";
@@ -237,22 +342,46 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     }
 
     // a. The main configuration takes the barcode reader.
-    bool mainOk = true;
-    if (CGlobalMachineManager* manager = g_pGlobalMachineManager) {
-        manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
-        manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    const int barcodeActive = manager ? manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv : 0;
+    const int barcodeIndex = manager ? manager->m_MainKonfiguration.m_nIndexSeriellComBarcode : 0;
+    bool done = true;
+    if (manager != nullptr) {
         std::string error;
-        if (!manager->m_MainKonfiguration.SchreibeMainKonfiguration(&error))
-            mainOk = StepFailed(error);
+        const std::filesystem::path mainFile =
+            krv::JoinPath(manager->GetDirectoryMainKonfiguration(), CConfigFile::kFileName);
+        if (manager->GetDirectoryMainKonfiguration().empty() || !Vormerken(mainFile, &error)) {
+            done = StepFailed(error.empty() ? "cannot write " + std::string(CConfigFile::kFileName) : error);
+        } else {
+            manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv =
+                m_MaschinenDatenTyp.m_nBarcodeLeserSeriell != 0 ? 1 : 0;
+            manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
+            if (!manager->m_MainKonfiguration.SchreibeMainKonfiguration(&error))
+                done = StepFailed(error);
+        }
     }
-    // b, c, d, each also after one before it failed.
-    const bool variablesOk = VariablenDateiSchreiben();
-    const bool machineDataOk = MaschinendatenSchreiben();
-    const bool toolsOk = WerkzeugeSchreiben();
-    const bool done = mainOk && variablesOk && machineDataOk && toolsOk;
-    if (done)
-        SendAfxMessageBox(kTextDone, kMbInformation);
-    return done;
+    // c, d, then b: the variables file last, so that an import that ends
+    // early leaves none and set-up asks for the import again. The first
+    // failing step ends the import.
+    done = done && MaschinendatenSchreiben();
+    done = done && WerkzeugeSchreiben();
+    done = done && VariablenDateiSchreiben();
+    if (!done) {
+        Zuruecknehmen();
+        m_JournalPfad.clear();
+        if (manager != nullptr) {
+            manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = barcodeActive;
+            manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = barcodeIndex;
+        }
+        return false;
+    }
+    m_Geschrieben.clear();
+    m_Rueckgaengig.clear();
+    std::error_code ec;
+    std::filesystem::remove(m_JournalPfad, ec);
+    m_JournalPfad.clear();
+    SendAfxMessageBox(kTextDone, kMbInformation);
+    return true;
 }
 
 std::vector<std::string> CImportKonfiguration_Krv::VariablenDateiZeilen() const
@@ -311,7 +440,7 @@ bool CImportKonfiguration_Krv::VariablenDateiSchreiben()
     {
         std::lock_guard lock(krv::SystemDataMaintenance::SystemDataMutex());
         std::string error;
-        if (!KeepOldFile(file, &error))
+        if (!Vormerken(file, &error))
             return StepFailed(error);
         errno = 0;
         if (!krv::SystemDataMaintenance::WriteLines(file, lines, "\n"))
@@ -397,13 +526,17 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
         krv::JoinPath(krv::FromWindowsPath(access->m_strDirKonfiguration),
                       std::string(CMachineData::kXmlFileName) + "_2.xml");
     std::string error;
-    if (!KeepOldFile(file, &error))
+    if (!Vormerken(file, &error))
         return StepFailed(error);
     errno = 0;
     if (!data.CreateXmlFile(access))
         return StepFailed(CannotWrite(file.string(), errno));
-    if (existing != nullptr)
+    if (existing != nullptr) {
+        auto before = std::make_shared<CMachineData_Krv>();
+        before->Copy(*existing);
+        m_Rueckgaengig.push_back([existing, before] { existing->Copy(*before); });
         existing->Copy(data);
+    }
 
     // The barcode reader in the manager's main configuration, as in step a;
     // a failure carries the same text as there, so that it shows once.
@@ -431,7 +564,7 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
         return StepFailed("tool stock: the legacy tools could not be converted");
 
     std::string error;
-    if (!KeepOldFile(stocks.GetArchivePath(), &error))
+    if (!Vormerken(stocks.GetArchivePath(), &error))
         return StepFailed(error);
     bool saved = false;
     errno = 0;

@@ -13,12 +13,21 @@
 //  - everything is read and checked before anything is written: a missing,
 //    truncated or malformed source gives error record 34752 with the reason
 //    and changes nothing on disk;
+//  - legacy data with more clamp blocks or clamping places than any machine
+//    has (kMaxSpannboecke, kMaxAufspannplaetze) is refused as unreadable;
+//  - the writing steps hold an advisory lock on the configuration directory
+//    (krv::DirectoryLock): a second import into the same installation at
+//    the same time is told that it is busy and writes nothing;
 //  - an existing "SYSTEM_DATA.TXT", machine-data file or tool stock is first
 //    copied beside itself ("<name>.<yyyymmdd-hhmmss>.bak"), and every file is
 //    replaced atomically;
-//  - every save is checked; a failing step gives error record 34753 and the
-//    import answers false (the steps after it still run, so that as much as
-//    possible is in place, but the import is not reported as done);
+//  - every save is checked; a failing step gives error record 34753, ends
+//    the import (false) and takes back what it wrote: files it made are
+//    removed, files it replaced are put back from their copies, so no
+//    half-built installation is left. While it writes, a journal in the
+//    configuration directory (kJournalName) names every file it replaced or
+//    made, so that the next set-up takes back an import that was killed
+//    (AbgebrochenenImportZuruecknehmen). "SYSTEM_DATA.TXT" is written last;
 //  - without a tool archive the import goes on without tools (the tool stock
 //    is left as it is, or made from the machine data by the machine) and says
 //    so in record 34758.
@@ -26,6 +35,7 @@
 // stand-in names one (value "CAM_IMPORT_NC_FILES" of the directory key).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +57,9 @@ public:
     static constexpr const char* kDefaultFolder = "C:\\QUENDRA\\_konfiguration_krv";
     static constexpr const char* kKonfigurationPrefix = "Konfiguration_";
     static constexpr int kMaxKonfigurationVersion = 16;
+    // More clamp blocks or clamping places than a machine of this model has.
+    static constexpr std::size_t kMaxSpannboecke = 100;
+    static constexpr std::size_t kMaxAufspannplaetze = 100;
     // Host texts and error numbers.
     static constexpr unsigned kTextQuestion = 34751;     // Yes / No
     static constexpr unsigned kTextReadError = 34752;    // also the error number of a failed read
@@ -88,6 +101,15 @@ public:
     // there is no such file or the copy was made.
     static bool KeepOldFile(const std::filesystem::path& file, std::string* error = nullptr);
 
+    // While an import writes, the configuration directory holds this journal
+    // of the files it replaced or made; it goes when the import ends.
+    static constexpr const char* kJournalName = ".import-journal";
+    // Takes back an import that was killed while it wrote (its journal is
+    // still there): files it made are removed, replaced ones put back. Machine
+    // set-up calls it first. Answers how many files were taken back; nothing
+    // is done while another import holds the directory.
+    static int AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory);
+
     // Sources as read.
     CConfigFile m_ConfigFile;
     CMaschinenDaten m_MaschinenDaten;
@@ -97,6 +119,21 @@ public:
     CWzDatenArray m_WzDaten;
 
 private:
+    // A file the running import replaces or makes: whether it was there and
+    // the copy of the old one.
+    struct Geschrieben {
+        std::filesystem::path datei;
+        bool vorhanden = false;
+        std::filesystem::path kopie;
+    };
+    // Keeps the old file (KeepOldFile) and notes the file for Zuruecknehmen.
+    bool Vormerken(const std::filesystem::path& file, std::string* error);
+    // Takes back every noted file, the last first, and removes the journal.
+    void Zuruecknehmen();
+    // Restores the files of a journal, the last first; reasons of failures to errors.
+    static int Wiederherstellen(const std::vector<Geschrieben>& dateien, std::vector<std::string>& errors);
+    bool JournalSchreiben(std::string* error) const;
+
     std::filesystem::path ConfigurationDirectory() const;
     void Note(const std::string& text) { m_Meldungen.push_back(text); }
     bool StepFailed(const std::string& text);
@@ -104,5 +141,9 @@ private:
     bool WerkzeugarchivLesen(const std::string& folder);
 
     std::vector<std::string> m_Meldungen;
+    std::vector<Geschrieben> m_Geschrieben;
+    std::filesystem::path m_JournalPfad;
+    // Takes back a change the import made in memory (the manager's machine data).
+    std::vector<std::function<void()>> m_Rueckgaengig;
     bool m_bWerkzeugarchiv = false;
 };

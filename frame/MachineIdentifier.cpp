@@ -85,6 +85,22 @@ std::string CMachineIdentifier::GetMachineType() const
     return row ? row->displayName : "NONE";
 }
 
+bool CMachineIdentifier::IsValidKey(std::string_view key)
+{
+    if (key.empty() || key.size() > 64)
+        return false;
+    for (const char c : key) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool ascii = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+                           u == '-';
+        // Windows-1252 letters: 0xC0..0xFF without the multiplication and division signs.
+        const bool letter = u >= 0xC0 && u != 0xD7 && u != 0xF7;
+        if (!ascii && !letter)
+            return false;
+    }
+    return true;
+}
+
 std::string CMachineIdentifier::GetKeyName() const
 {
     return krv::Format("%s_%s", GetKeyTypeName().c_str(), m_strKey.c_str());
@@ -140,6 +156,8 @@ bool CMachineIdentifier::EnsureMachineDirectories() const
 
 bool CMachineIdentifier::CreateMachineDirectories() const
 {
+    if (!HasValidKey())
+        return false;
     CCamSettings settings;
     std::string templ;
     std::string machines;

@@ -5,6 +5,7 @@
 // keyed by its names.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Object.h"
@@ -39,6 +40,11 @@ public:
     void SetType(int type) { m_nType = type; }
     void SetSubType(int subType) { m_nSubType = subType; }
     void SetID(std::string key) { m_strKey = std::move(key); }
+    // True when key can be a machine's key: a bare name of letters (also the
+    // Windows-1252 ones), digits, '_' and '-'. The key names the machine's
+    // folder and its element in "Settings.xml", so nothing else is taken.
+    static bool IsValidKey(std::string_view key);
+    bool HasValidKey() const { return IsValidKey(m_strKey); }
 
     // Name for keys and folders ("KRV", "FJD_AL", "ZT260_V120_RL", ...).
     std::string GetKeyTypeName() const;

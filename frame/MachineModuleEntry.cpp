@@ -9,7 +9,10 @@ CMachineModuleEntry::CMachineModuleEntry(int machineType, std::string moduleFile
 {
 }
 
-CMachineModuleEntry::~CMachineModuleEntry() = default;
+CMachineModuleEntry::~CMachineModuleEntry()
+{
+    ResetMachineAccess();
+}
 
 bool CMachineModuleEntry::SetMachineAccess(std::unique_ptr<CGlobalMachineAccess> access)
 {
@@ -21,5 +24,9 @@ bool CMachineModuleEntry::SetMachineAccess(std::unique_ptr<CGlobalMachineAccess>
 
 void CMachineModuleEntry::ResetMachineAccess()
 {
+    // The worker thread reaches the access object through this entry: it
+    // ends before the entry's pointer changes.
+    if (m_pMachineAccess)
+        m_pMachineAccess->StopWorkerThread();
     m_pMachineAccess.reset();
 }

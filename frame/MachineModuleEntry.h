@@ -22,7 +22,8 @@ public:
     // answer is false.
     bool SetMachineAccess(std::unique_ptr<CGlobalMachineAccess> access);
     CGlobalMachineAccess* GetMachineAccess() const { return m_pMachineAccess.get(); }
-    // Destroys the held access object (the host does this before unloading).
+    // Stops the access object's worker thread, then destroys the object (the
+    // host does this before unloading).
     void ResetMachineAccess();
 
     int m_nMachineType = 0;

@@ -23,6 +23,7 @@
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
 #include "platform/Files.h"
+#include "platform/TextFile.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
@@ -141,6 +142,12 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     // 1. Directories.
     if (!InitDirectories())
         return Fail(kTextDirectories);
+    // Temporary files of saves that were killed before they finished, and
+    // what an import that was killed while it wrote had replaced or made.
+    for (const std::string* dir : {&m_strDirKonfiguration, &m_strDirTools, &m_strDirSystem})
+        if (!dir->empty())
+            krv::RemoveStaleTemporaryFiles(krv::FromWindowsPath(*dir));
+    CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(krv::FromWindowsPath(m_strDirKonfiguration));
 
     // 2. A new, empty machine-variables array; it stays even when a later step fails.
     m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();

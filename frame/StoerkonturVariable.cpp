@@ -1,5 +1,7 @@
 #include "frame/StoerkonturVariable.h"
 
+#include <vector>
+
 #include <system_error>
 
 #include "foundation/Helpers.h"
@@ -76,16 +78,6 @@ bool IsExponentSign(std::string_view term, size_t pos)
         return true;
     const char before = term[begin - 1];
     return before == ' ' || before == '\t' || before == '+' || before == '-';
-}
-
-// The last sign c in the term at position 1 or later that is not an exponent sign.
-size_t FindSplit(std::string_view term, char c)
-{
-    for (size_t i = term.size(); i-- > 1;) {
-        if (term[i] == c && !IsExponentSign(term, i))
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 }  // namespace
@@ -293,28 +285,14 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
 
 // ---- Terms -------------------------------------------------------------
 
-static bool Berechnen(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen)
+// One operand: a number or the name of a numeric variable, with at most one
+// leading minus. Empty is 0.
+static bool Operand(double* pWert, std::string_view text, const CStoerkonturVariableArray* pVariablen)
 {
-    const std::string term = krv::Trim(ausdruck, kBlanks);
+    std::string operand = krv::Trim(text, kBlanks);
     *pWert = 0.0;
-    if (term.empty())
+    if (operand.empty())
         return true;
-
-    size_t teilung = FindSplit(term, '+');
-    if (teilung == std::string::npos)
-        teilung = FindSplit(term, '-');
-    if (teilung != std::string::npos) {
-        double links = 0.0;
-        double rechts = 0.0;
-        if (!Berechnen(&links, std::string_view(term).substr(0, teilung), pVariablen))
-            return false;
-        if (!Berechnen(&rechts, std::string_view(term).substr(teilung + 1), pVariablen))
-            return false;
-        *pWert = term[teilung] == '+' ? links + rechts : links - rechts;
-        return true;
-    }
-
-    std::string operand = term;
     bool negativ = false;
     if (operand[0] == '-') {
         negativ = true;
@@ -331,6 +309,56 @@ static bool Berechnen(double* pWert, std::string_view ausdruck, const CStoerkont
             return false;
     }
     *pWert = negativ ? -wert : wert;
+    return true;
+}
+
+// The positions at which a term splits at sign c: every c at position 1 or
+// later that is not an exponent sign.
+static std::vector<size_t> SplitPositions(std::string_view term, char c)
+{
+    std::vector<size_t> positions;
+    for (size_t i = 1; i < term.size(); ++i) {
+        if (term[i] == c && !IsExponentSign(term, i))
+            positions.push_back(i);
+    }
+    return positions;
+}
+
+// A term splits at its last '+' (else its last '-') into two terms that are
+// evaluated alike, which makes a sum of differences evaluated from left to
+// right. The same result comes from one pass: the term is cut at every '+',
+// each part at every '-', and the parts are added and subtracted in order.
+// Time and memory grow with the length of the term, the stack not at all.
+static bool Berechnen(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen)
+{
+    const std::string term = krv::Trim(ausdruck, kBlanks);
+    *pWert = 0.0;
+    if (term.empty())
+        return true;
+    const std::string_view ganz(term);
+    double summe = 0.0;
+    size_t anfang = 0;
+    std::vector<size_t> plus = SplitPositions(ganz, '+');
+    plus.push_back(ganz.size());
+    for (size_t plusEnde : plus) {
+        const std::string summand = krv::Trim(ganz.substr(anfang, plusEnde - anfang), kBlanks);
+        anfang = plusEnde + 1;
+        const std::string_view teil(summand);
+        std::vector<size_t> minus = SplitPositions(teil, '-');
+        minus.push_back(teil.size());
+        double wert = 0.0;
+        size_t von = 0;
+        for (size_t k = 0; k < minus.size(); ++k) {
+            double operand = 0.0;
+            if (!Operand(&operand, teil.substr(von, minus[k] - von), pVariablen))
+                return false;
+            wert = k == 0 ? operand : wert - operand;
+            von = minus[k] + 1;
+        }
+        summe += wert;
+        *pWert = summe;
+    }
+    *pWert = summe;
     return true;
 }
 

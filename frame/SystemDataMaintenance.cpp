@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "frame/StoerkonturVariable.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -41,6 +42,37 @@ size_t EndCommentStart(const std::string& line)
 std::filesystem::path SystemDataPath(const std::filesystem::path& dir)
 {
     return JoinPath(dir, kSystemDataFileName);
+}
+
+// The value of a variable line as SetVariable sees it: after the first '='
+// (the whole line without one) up to the end comment, trimmed.
+std::string ValueOf(const std::string& line)
+{
+    const size_t equals = line.find('=');
+    const size_t valueStart = equals == std::string::npos ? 0 : equals + 1;
+    const size_t commentStart = EndCommentStart(line);
+    if (commentStart == std::string::npos)
+        return Trim(Mid(line, static_cast<int>(valueStart)));
+    const int count = static_cast<int>(commentStart) - static_cast<int>(valueStart);
+    return Trim(Mid(line, static_cast<int>(valueStart), count));
+}
+
+// True when the file reads as a machine-variables file: it has at least one
+// line that is neither empty nor a comment, and the reader takes all of it.
+bool IsReadableSystemData(const std::filesystem::path& file, const SystemDataMaintenance::Lines& lines)
+{
+    bool content = false;
+    for (const std::string& line : lines) {
+        const std::string trimmed = Trim(line, " \t");
+        if (!trimmed.empty() && !StartsWith(trimmed, kComment)) {
+            content = true;
+            break;
+        }
+    }
+    if (!content)
+        return false;
+    CStoerkonturVariableArray variablen;
+    return LeseVariablenDatei(variablen, file);
 }
 
 }  // namespace
@@ -89,17 +121,9 @@ bool SystemDataMaintenance::SetVariable(Lines& lines, std::string_view key, std:
 
     const size_t equals = line.find('=');
     const std::string namePart = equals == std::string::npos ? std::string() : line.substr(0, equals);
-    const size_t valueStart = equals == std::string::npos ? 0 : equals + 1;
     const size_t commentStart = EndCommentStart(line);
-    std::string comment;
-    std::string oldValue;
-    if (commentStart == std::string::npos) {
-        oldValue = Trim(Mid(line, static_cast<int>(valueStart)));
-    } else {
-        comment = line.substr(commentStart);
-        const int count = static_cast<int>(commentStart) - static_cast<int>(valueStart);
-        oldValue = Trim(Mid(line, static_cast<int>(valueStart), count));
-    }
+    const std::string comment = commentStart == std::string::npos ? std::string() : line.substr(commentStart);
+    const std::string oldValue = ValueOf(line);
 
     const std::string newValue(value);
     if (comment.empty())
@@ -135,20 +159,36 @@ bool SystemDataMaintenance::AddUpgradeNote(Lines& lines, double version)
 bool SystemDataMaintenance::UpdateSystemData(const std::filesystem::path& dir,
                                              const std::map<std::string, std::string>& values)
 {
-    return EditSystemData(dir, [&values](Lines& lines) {
+    // Values that a line already holds are no change: an update that changes
+    // nothing writes nothing, so repeated reports do not make the file grow.
+    bool unchanged = false;
+    const bool ok = EditSystemData(dir, [&](Lines& lines) {
         std::string changeLog;
+        bool changed = false;
         for (const auto& [name, value] : values) {
+            const int index = FindVariablenZeile(lines, name);
+            if (index < 0)
+                return false;
+            if (ValueOf(lines[static_cast<size_t>(index)]) == Trim(value))
+                continue;
             if (!SetVariable(lines, name, value, changeLog))
                 return false;
+            changed = true;
+        }
+        if (!changed) {
+            unchanged = true;
+            return false;
         }
         return AddUpdateNote(lines, changeLog);
     });
+    return ok || unchanged;
 }
 
 bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
                                               const UpgradeStep& step)
 {
     bool unchanged = false;
+    const std::filesystem::path file = SystemDataPath(dir);
     const bool ok = EditSystemData(dir, [&](Lines& lines) {
         double oldVersion = 0.0;
         bool found = false;
@@ -167,6 +207,10 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
             found = true;
             break;
         }
+        // An empty or damaged file is never upgraded: it stays as it is for
+        // the operator (the reader has said what is wrong with it).
+        if (!IsReadableSystemData(file, lines))
+            return false;
         if (!found) {
             // Without a version line the file would be upgraded again at every
             // start; record the new version after the head comment.
@@ -174,19 +218,27 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(EndOfHead(lines)), versionLine);
         }
         return step ? step(lines, oldVersion) : true;
-    });
+    }, true);
     return ok || unchanged;
 }
 
-bool SystemDataMaintenance::EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit)
+bool SystemDataMaintenance::EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit,
+                                           bool keepPrevious)
 {
     std::lock_guard<std::mutex> lock(SystemDataMutex());
+    // Writers in other processes (a second host, an import) hold the
+    // installation's lock while they write: wait for them.
+    const DirectoryLock installation(dir, kInstallationLockWait);
+    if (!installation)
+        return false;
     const std::filesystem::path file = SystemDataPath(dir);
     Lines lines;
     std::string ending;
     if (!ReadLines(file, lines, &ending))
         return false;
     if (!edit(lines))
+        return false;
+    if (keepPrevious && !KeepBackupCopy(file))
         return false;
     return WriteLines(file, lines, ending);
 }

@@ -16,6 +16,7 @@
 // Lines keep their bytes; the line ending of the file (LF, or CR LF when its
 // first line ends so) is kept for every line written.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -56,25 +57,35 @@ public:
     static bool AddUpgradeNote(Lines& lines, double version);
 
     // Sets every variable of the map (in key order) in the file
-    // "SYSTEM_DATA.TXT" of dir and adds one update note. False when the file
-    // cannot be read or written or a variable line is missing; the file is
-    // then unchanged.
+    // "SYSTEM_DATA.TXT" of dir and adds one update note that lists the values
+    // that changed. A value that its line already holds (same text) is no
+    // change; when nothing changes the file is not written (true). False when
+    // the file cannot be read or written or a variable line is missing; the
+    // file is then unchanged.
     static bool UpdateSystemData(const std::filesystem::path& dir,
                                  const std::map<std::string, std::string>& values);
     // Raises the version line to newVersion (" %.2f" after its '=') and runs
     // the upgrade step. A newVersion not above the file's version answers true
     // and leaves the file byte for byte. A file without version line gets one
-    // after its head comment. False, file unchanged, when the file cannot be
-    // read or written, the version line has no '=', or the step fails.
+    // after its head comment. Before it is rewritten, the file is kept beside
+    // itself as "SYSTEM_DATA.TXT.<yyyymmdd-hhmmss>.bak". False, file
+    // unchanged, when the file cannot be read or written, the version line has
+    // no '=', the file does not read as a machine-variables file (empty, only
+    // comments, or a line LeseVariablenDatei rejects; its error records are
+    // posted), or the step fails.
     static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
                                   const UpgradeStep& step);
 
     // Reads the file "SYSTEM_DATA.TXT" of dir, lets edit change the lines and,
     // when edit answers true, replaces the file with them, all under
-    // SystemDataMutex(). False when the file cannot be read, edit answers
-    // false (nothing written), or writing fails. For other writers of the file
-    // (the machine identifier's adaptation, the configuration import).
-    static bool EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit);
+    // SystemDataMutex() and the advisory lock of dir (krv::DirectoryLock,
+    // waited for up to kInstallationLockWait); with keepPrevious the old file is first kept as a
+    // dated ".bak" copy. False when the file cannot be read, edit answers
+    // false (nothing written), the copy or writing fails. For other writers of
+    // the file (the machine identifier's adaptation, the configuration import).
+    static constexpr std::chrono::milliseconds kInstallationLockWait{10000};
+    static bool EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit,
+                               bool keepPrevious = false);
 
     // The lines of a file without their line ends, and the file's line ending.
     static bool ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding = nullptr);

@@ -247,8 +247,14 @@ bool HostApp::Load()
 
     // The main configuration: which machine this installation drives.
     const std::filesystem::path mainConfig = krv::JoinPath(m.m_strDirMainKonfiguration, CConfigFile::kFileName);
+    std::error_code ec;
     if (m.m_MainKonfiguration.LeseMainKonfiguration(mainConfig)) {
         Print("main configuration: " + Shown(mainConfig));
+    } else if (std::filesystem::exists(mainConfig, ec)) {
+        // A file that is there but cannot be taken (a machine ID that is no bare name).
+        PrintError("krvhost: main configuration " + Shown(mainConfig) +
+                   " cannot be taken: REAL_MACHINE_ID must be a bare name");
+        return false;
     } else {
         // A new installation has none until the import writes it.
         if (options_.importFrom.empty())

@@ -131,6 +131,15 @@ std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard,
     return out;
 }
 
+std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path) {
+    if (baseDir.empty() || path.empty()) return path;
+    const bool rooted = path[0] == '/' || path[0] == '\\';
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (rooted || drive) return path;
+    return (baseDir / FromWindowsPath(path)).lexically_normal().string();
+}
+
 bool IsSafeName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;

@@ -28,6 +28,13 @@ std::filesystem::path JoinPath(const std::filesystem::path& dir, std::string_vie
 // "\\\\server\\share" becomes "//server/share".
 std::filesystem::path FromWindowsPath(std::string_view windowsPath);
 
+// A folder named in a file (a settings file, "Settings.xml"): a relative
+// path, written with '/' or '\\', belongs to baseDir, the folder of the file
+// that names it; the result is in Linux form and lexically normal. A path
+// with a root, a drive letter ("D:\\Data") or a server ("\\\\server\\share")
+// is answered as written, and so is everything when baseDir is empty.
+std::string ResolveNamedPath(const std::filesystem::path& baseDir, const std::string& path);
+
 // The entry of dir whose name equals name without regard to case: the exact
 // name when it exists, otherwise the first match in name order. Nothing when
 // dir cannot be read or nothing matches. name must be a single component.

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -263,6 +266,60 @@ void AtomicFileWriter::Abandon() {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     AtomicFileWriter writer(path);
     return writer.Write(bytes) && writer.Commit();
+}
+
+}  // namespace krv
+
+namespace krv {
+
+bool KeepBackupCopy(const std::filesystem::path& file, std::string* error, std::filesystem::path* made) {
+    if (made) made->clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    const std::string base = file.filename().string() + "." + stamp;
+    std::filesystem::path backup = file.parent_path() / (base + ".bak");
+    for (int i = 1; std::filesystem::exists(backup, ec); ++i)
+        backup = file.parent_path() / (base + "-" + std::to_string(i) + ".bak");
+    std::filesystem::copy_file(file, backup, std::filesystem::copy_options::none, ec);
+    if (ec) {
+        if (error) *error = "cannot keep " + file.string() + " as " + backup.string() + ": " + ec.message();
+        return false;
+    }
+    if (made) *made = backup;
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        // ".<name>.tmp<pid>_<n>", as AtomicFileWriter names them.
+        const std::string name = it->path().filename().string();
+        if (name.size() < 2 || name[0] != '.') continue;
+        const std::size_t tmp = name.rfind(".tmp");
+        const std::size_t under = name.rfind('_');
+        if (tmp == std::string::npos || tmp == 0 || under == std::string::npos || under < tmp + 5 ||
+            under + 1 >= name.size())
+            continue;
+        const std::string pidText = name.substr(tmp + 4, under - tmp - 4);
+        const std::string counter = name.substr(under + 1);
+        auto digits = [](const std::string& t) {
+            return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (!digits(pidText) || !digits(counter)) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        if (pid <= 0 || (::kill(pid, 0) == 0 || errno == EPERM)) continue;  // the writer still runs
+        std::error_code rm;
+        if (it->is_regular_file(rm) && std::filesystem::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace krv

@@ -118,4 +118,17 @@ private:
 // Replaces a file with bytes through AtomicFileWriter.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Copies an existing file to "<name>.<yyyymmdd-hhmmss>.bak" beside it (local
+// time; "-1", "-2", ... before ".bak" when that name is taken), so that the
+// file as it was before a rewrite is kept. True when there is no such file or
+// the copy was made; false with the reason in error otherwise.
+// *made (when given) is the copy's path, empty when there was no file.
+bool KeepBackupCopy(const std::filesystem::path& file, std::string* error = nullptr,
+                    std::filesystem::path* made = nullptr);
+
+// Removes the temporary files of AtomicFileWriter in dir whose writing
+// process no longer runs (a save that was killed before its rename). Answers
+// how many were removed. Files of running processes are left alone.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir);
+
 }  // namespace krv

@@ -43,10 +43,39 @@ int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset) {
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\n'));
 }
 
+// The deepest nesting of elements in the tree, walked without recursion (parser and
+// walk both keep their place in the tree itself). Stops once past limit.
+int NestingDepth(const pugi::xml_node& root, int limit) {
+    int depth = 0, deepest = 0;
+    pugi::xml_node node = root.first_child();
+    if (node) depth = 1;
+    while (node && deepest <= limit) {
+        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == root) break;
+        node = node.next_sibling();
+    }
+    return deepest;
+}
+
 bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding,
                 const std::string& source, std::string* error) {
     const pugi::xml_parse_result result =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_comments, encoding);
+    if (result && NestingDepth(doc, kMaxXmlDepth) > kMaxXmlDepth) {
+        doc.reset();
+        SetError(error, (source.empty() ? std::string() : source + ": ") + "elements nested deeper than " +
+                            std::to_string(kMaxXmlDepth));
+        return false;
+    }
     if (result) return true;
     doc.reset();
     std::string text = source.empty() ? std::string() : source + ": ";

@@ -27,9 +27,15 @@ namespace krv {
 // Variables for $name references in a path: name and value (Windows-1252).
 using XPathVars = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
+// Deepest element nesting that a loaded document may have. No file of the
+// module comes near it; a deeper one is refused, so that no reader that walks
+// the tree recursively can run out of stack.
+inline constexpr int kMaxXmlDepth = 256;
+
 // Loads a file (UTF-8, UTF-16 with BOM, ISO-8859-1 or windows-1252 as its
 // declaration says). On failure the document is empty, false is answered
-// and *error (when given) says why, with the line of a syntax error.
+// and *error (when given) says why, with the line of a syntax error. A
+// document nested deeper than kMaxXmlDepth is refused.
 bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
                  std::string* error = nullptr);
 // The same from UTF-8 text in memory.

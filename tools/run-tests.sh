@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: optimised, and under
-# AddressSanitizer with UndefinedBehaviorSanitizer.
+# AddressSanitizer with UndefinedBehaviorSanitizer. Other presets by name, e.g.
+# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("${@:-release asan}")

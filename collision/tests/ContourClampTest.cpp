@@ -15,14 +15,20 @@ using collisiontest::CollisionHostTest;
 
 namespace {
 
-// A profile of given extents and clamp offsets.
+// A profile whose cross-section is width x height, with clamp offsets. The
+// limits that its values may take are this machine's (-0.5 to 300.0).
 class TestProfil : public CProfilDaten {
 public:
     TestProfil(const std::string& name, double width, double height) : w_(width), h_(height) { m_strName = name; }
-    double GetMinY() const override { return 0.0; }
-    double GetMaxY() const override { return w_; }
-    double GetMinZ() const override { return 0.0; }
-    double GetMaxZ() const override { return h_; }
+    double GetMinY() const override { return -0.5; }
+    double GetMaxY() const override { return 300.0; }
+    double GetMinZ() const override { return -0.5; }
+    double GetMaxZ() const override { return 300.0; }
+    void GetHuellkurve(CVektorArray& punkte) const override
+    {
+        punkte = CVektorArray{CVektor(0.0, 5.0, 2.0), CVektor(0.0, 5.0, 2.0 + h_), CVektor(0.0, 5.0 + w_, 2.0 + h_),
+                              CVektor(0.0, 5.0 + w_, 2.0)};
+    }
     void GetSpannerOffsets(double& a, double& b, double& c, double& d) const override
     {
         a = 3.0;
@@ -171,6 +177,22 @@ TEST_F(ContourClampTest, ProfileSizesTheClampAndAddsItsBox)
         // The horizontal clamp follows the profile height 60.
         EXPECT_NEAR(c.m_Quader[kHorizontal].Ausdehnvektor.z, 60.0, 1e-9);
     }
+}
+
+// The profile's sizes are the extents of its cross-section, not the limits
+// that its values may take.
+TEST_F(ContourClampTest, ProfileSizesAreTheCrossSectionsExtents)
+{
+    TestProfil profil("AB", 80.0, 60.0);
+    CSpanneinheit u = Clamp(0.0);
+    CContourClamp_Krv c;
+    ASSERT_TRUE(c.KonturAusDatenErzeugen(u, 0, {&profil}, CVektor(0, 0, 0), access_, nullptr));
+    EXPECT_DOUBLE_EQ(CContourClamp_Krv::GetProfilhoehe(u), 60.0);
+    ASSERT_GE(c.m_Quader.size(), 4u);
+    // The horizontal clamp is Profil_1_Huellkurve_Max_Z (60) high, below its own limit 120.
+    EXPECT_NEAR(c.m_Quader[kHorizontal].Ausdehnvektor.z, 60.0, 1e-9);
+    // The bridge spans the profile width 80 and 40 more.
+    EXPECT_NEAR(c.m_Quader[kBruecke].Ausdehnvektor.y, 80.0 + 40.0, 1e-9);
 }
 
 TEST_F(ContourClampTest, MissingDrawingIsReportedAndMissingNameIsNoFailure)

@@ -108,6 +108,26 @@ TEST_F(FileHelpersTest, ExistsRemoveAndRename) {
     EXPECT_FALSE(fs::exists(dir / "system_data.txt"));
 }
 
+// Names reach only the directory they are given: no ".." and no separators.
+TEST_F(FileHelpersTest, RemoveAndRenameTakeBareNamesOnly) {
+    Write(dir / "inner" / "keep.txt", "K");
+    Write(dir / "outside.txt", "O");
+    const std::string inner = (dir / "inner").string();
+    EXPECT_FALSE(RemoveFile(inner, "../outside.txt", ""));
+    EXPECT_FALSE(RemoveFile(inner, "..\\outside.txt", ""));
+    EXPECT_FALSE(RemoveFile(inner, "..", ""));
+    EXPECT_TRUE(fs::exists(dir / "outside.txt"));
+    EXPECT_FALSE(RenameFile(inner, "keep.txt", "../moved.txt", ""));
+    EXPECT_FALSE(RenameFile(inner, "../outside.txt", "taken.txt", ""));
+    EXPECT_FALSE(RenameFile(inner, "keep.txt", "sub/moved.txt", ""));
+    EXPECT_TRUE(fs::exists(dir / "inner" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(dir / "outside.txt"));
+    EXPECT_FALSE(fs::exists(dir / "moved.txt"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "taken.txt"));
+    // Every refusal is reported.
+    EXPECT_EQ(link.errors.size(), 6u);
+}
+
 TEST_F(FileHelpersTest, CopyDirectoryTree) {
     const fs::path src = dir / "src", dst = dir / "out" / "dst";
     EXPECT_FALSE(CopyDirectory("", dst.string(), "", true));

@@ -89,9 +89,49 @@ TEST_F(CamSettingsTest, RelativePathsBelongToTheSettingsFolder)
     EXPECT_EQ(dir, Cam("Machines").string());
     ASSERT_TRUE(settings.GetDirectory(10, dir, CMachineIdentifier(8, 1)));
     EXPECT_EQ(dir, Cam("KRV/System").string());
-    // A Windows path is answered as written, without its trailing backslash.
+    // A relative path written with backslashes belongs there as well.
     ASSERT_TRUE(settings.GetDirectory(5, dir));
-    EXPECT_EQ(dir, "Config");
+    EXPECT_EQ(dir, Cam("Config").string());
+}
+
+TEST_F(CamSettingsTest, RelativeWindowsPathsBelongToTheFileThatNamesThem)
+{
+    WriteFile(dir_ / "cam" / "Settings.xml",
+              "<Settings><Directorys><CAM><Machines>Machines\\Sub\\</Machines><Help>D:\\Help</Help>"
+              "<System>\\\\server\\share</System></CAM></Directorys></Settings>");
+    CCamSettings settings;
+    std::string dir;
+    ASSERT_TRUE(settings.GetDirectory(1, dir));
+    EXPECT_EQ(dir, Cam("Machines/Sub").string());
+    // Paths with a drive letter or a server stay as written.
+    ASSERT_TRUE(settings.GetDirectory(3, dir));
+    EXPECT_EQ(dir, "D:\\Help");
+    ASSERT_TRUE(settings.GetDirectory(10, dir));
+    EXPECT_EQ(dir, "\\\\server\\share");
+
+    // The settings file of the registry stand-in: the same rule.
+    SetRegistryValue("cam\\\\sub\\\\");
+    std::string error;
+    ASSERT_TRUE(CCamRegKey().GetDirectory(5, dir, error));
+    EXPECT_EQ(dir, (dir_ / "cam" / "sub").lexically_normal().string());
+    SetRegistryValue("cam/sub/");
+    ASSERT_TRUE(CCamRegKey().GetDirectory(5, dir, error));
+    EXPECT_EQ(dir, (dir_ / "cam" / "sub").lexically_normal().string());
+}
+
+// A machine whose ID is no bare name gets no folder and no entry.
+TEST_F(CamSettingsTest, MachineIdThatIsNoBareNameIsRefused)
+{
+    std::filesystem::create_directories(Cam("Templates/KRV/Configuration"));
+    const CMachineIdentifier bad(8, 1, "x/../../../escape");  // Machines/KRV_x/../../.. is dir_
+    std::string key;
+    EXPECT_FALSE(CCamSettings::GetKey(5, key, bad));
+    EXPECT_FALSE(bad.CreateMachineDirectories());
+    EXPECT_FALSE(CCamSettings().AddDirectory(5, "/x", bad));
+    EXPECT_FALSE(CCamSettings().FindDirectoryMachine(bad));
+    EXPECT_EQ(ReadFile(dir_ / "cam" / "Settings.xml"), kSettingsXml);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "escape"));
+    EXPECT_FALSE(std::filesystem::exists(Cam("Machines/KRV_x")));
 }
 
 TEST_F(CamSettingsTest, SetDirectoryStoresTrailingSeparatorAndReadsWithout)

@@ -166,3 +166,23 @@ TEST_F(ConfigFileTest, OldConfigurationVersionsAndKeys)
     ASSERT_EQ(window_.CountOf(1062), 1u);
     EXPECT_EQ(window_.Messages()[0].Text().rfind("Bad path", 0), 0u);
 }
+
+// The machine ID names a folder and an element of "Settings.xml": only a bare
+// name is taken, anything else makes the file an error.
+TEST_F(ConfigFileTest, MachineIdMustBeABareName)
+{
+    for (const char* id : {"x/../../../../../../escape", "..", "a\\b", "a']/x[@b='", "a b", "a\"b", ""}) {
+        WriteFile(dir_ / "MainKonfiguration.txt", std::string("11.0\nREAL_MACHINE_TYPE:8\nREAL_MACHINE_ID:") + id + "\n");
+        CConfigFile config;
+        EXPECT_FALSE(config.LeseMainKonfiguration(dir_ / "MainKonfiguration.txt")) << id;
+        EXPECT_EQ(config.m_RealMachine.GetID(), "Default") << id;
+    }
+    for (const char* id : {"Default", "Halle_2", "KRV-3", "Stra\xDF" "e"}) {
+        WriteFile(dir_ / "MainKonfiguration.txt", std::string("11.0\nREAL_MACHINE_ID:") + id + "\n");
+        CConfigFile config;
+        EXPECT_TRUE(config.LeseMainKonfiguration(dir_ / "MainKonfiguration.txt")) << id;
+        EXPECT_EQ(config.m_RealMachine.GetID(), id);
+    }
+    EXPECT_FALSE(CMachineIdentifier::IsValidKey("x/../y"));
+    EXPECT_TRUE(CMachineIdentifier::IsValidKey("Default"));
+}

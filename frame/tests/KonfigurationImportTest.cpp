@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/ToolStockManager_Krv.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Files.h"
 #include "platform/HostWindow.h"
 #include "platform/Text.h"
@@ -340,10 +342,89 @@ TEST_F(KonfigurationImportTest, AFailingWriteStepIsNotReportedAsDone)
     EXPECT_TRUE(reasonGiven);
     for (const auto& m : window_.Messages())
         EXPECT_FALSE(m.msg == krv::kMessageBoxRequest && m.wParam == 64) << "reported as done";
-    // The steps after it still ran.
-    EXPECT_TRUE(fs::exists(conf_ / "MachineData_2.xml"));
-    EXPECT_TRUE(fs::exists(conf_ / "ToolStockManager_11"));
+    // Nothing of a half-built installation is left: what the import wrote is gone again.
+    EXPECT_FALSE(fs::exists(conf_ / "MachineData_2.xml"));
+    EXPECT_FALSE(fs::exists(conf_ / "ToolStockManager_11"));
+    EXPECT_FALSE(fs::exists(dir_ / "Configuration" / "MainKonfiguration.txt"));
     EXPECT_TRUE(fs::is_directory(conf_ / "SYSTEM_DATA.TXT" / "inside"));
+}
+
+// A failing import over an existing installation puts its files back as they were.
+TEST_F(KonfigurationImportTest, AFailingImportRestoresTheFilesItReplaced)
+{
+    Write(conf_ / "MachineData_2.xml", {'<', 'o', '/', '>'});
+    Write(conf_ / "ToolStockManager_11", {9, 9});
+    fs::create_directories(conf_ / "SYSTEM_DATA.TXT" / "inside");
+    CMachineData_Krv loaded;  // the machine data the manager hands out
+    loaded.m_dAufspannung_1_MaxKoll_Y = 123.0;
+    access_->m_pMachineData = &loaded;
+    ASSERT_EQ(manager_->GetMachineData(8), &loaded);
+    const auto before = Snapshot();
+    CImportKonfiguration_Krv import;
+    EXPECT_FALSE(import.Importieren(old_.string()));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(loaded.m_dAufspannung_1_MaxKoll_Y, 123.0);
+    access_->m_pMachineData = nullptr;
+}
+
+// An import killed while it wrote left its journal: the next start takes
+// back what it made and puts back what it replaced.
+TEST_F(KonfigurationImportTest, AKilledImportIsTakenBackAtTheNextStart)
+{
+    Write(conf_ / "ToolStockManager_11", {1, 1});  // written by the killed import
+    Write(conf_ / "ToolStockManager_11.20260101-120000.bak", {9, 9});
+    Write(conf_ / "MachineData_2.xml", {'<', 'n', '/', '>'});  // made by it
+    Write(dir_ / "elsewhere.txt", {'x'});                     // not its own: left alone
+    const std::string journal = "1\t" + (conf_ / "ToolStockManager_11").string() + "\t" +
+                                (conf_ / "ToolStockManager_11.20260101-120000.bak").string() + "\n" +
+                                "0\t" + (conf_ / "MachineData_2.xml").string() + "\t\n" +
+                                "0\t" + (dir_ / "elsewhere.txt").string() + "\t\n";
+    Write(conf_ / ".import-journal", std::vector<std::uint8_t>(journal.begin(), journal.end()));
+    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 2);
+    EXPECT_EQ(krv::ReadFileBytes(conf_ / "ToolStockManager_11"), std::string("\x09\x09", 2));
+    EXPECT_FALSE(fs::exists(conf_ / "ToolStockManager_11.20260101-120000.bak"));
+    EXPECT_FALSE(fs::exists(conf_ / "MachineData_2.xml"));
+    EXPECT_TRUE(fs::exists(dir_ / "elsewhere.txt"));
+    EXPECT_FALSE(fs::exists(conf_ / ".import-journal"));
+    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 0);
+
+    // A finished import leaves no journal.
+    CImportKonfiguration_Krv import;
+    ASSERT_TRUE(import.Importieren(old_.string()));
+    EXPECT_FALSE(fs::exists(conf_ / ".import-journal"));
+}
+
+// Legacy data with thousands of clamp blocks or places is refused at once,
+// before anything is written.
+TEST_F(KonfigurationImportTest, CountsBeyondAnyMachineAreRefused)
+{
+    krv::legacy::LegacyExample e = krv::legacy::BuildLegacyExample();
+    const CSpannbockDaten block = e.spannboecke.front();
+    e.spannboecke.assign(5000, block);
+    Write(old_ / "Konfiguration_16", krv::legacy::KonfigurationBytes(e.maschinenDaten, 16, e.spannboecke, 16, e.plaetze, 16));
+    const auto before = Snapshot();
+    const auto start = std::chrono::steady_clock::now();
+    CImportKonfiguration_Krv import;
+    EXPECT_FALSE(import.Importieren(old_.string()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(HasRecord(34752));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Two imports into one installation: the second one finds it busy and writes nothing.
+TEST_F(KonfigurationImportTest, ASecondImportAtOnceIsToldTheInstallationIsBusy)
+{
+    fs::create_directories(conf_);
+    krv::DirectoryLock held(conf_);
+    ASSERT_TRUE(held);
+    const auto before = Snapshot();
+    CImportKonfiguration_Krv import;
+    EXPECT_FALSE(import.Importieren(old_.string()));
+    EXPECT_EQ(Snapshot(), before);
+    bool busy = false;
+    for (const std::string& m : import.GetMeldungen())
+        busy = busy || m.find("busy") != std::string::npos;
+    EXPECT_TRUE(busy);
 }
 
 TEST_F(KonfigurationImportTest, AsksTheHostForTheFolder)

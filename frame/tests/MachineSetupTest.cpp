@@ -7,6 +7,9 @@
 #include <random>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "foundation/Helpers.h"
@@ -170,6 +173,49 @@ TEST_F(MachineSetupTest, TearDownStopsTheRunningThreadBeforeItFreesTheMachine)
     manager_.m_MachineModules[8]->ResetMachineAccess();
     EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
     NewAccess();
+}
+
+// The worker reads the access object through the manager: it has ended
+// before the manager's entry lets go of the object.
+TEST_F(MachineSetupTest, ResetStopsTheWorkerBeforeTheAccessObjectGoes)
+{
+    int runningAtDestruction = -1;
+    struct Watched : CGlobalMachineAccess_Krv {
+        explicit Watched(int& out) : out_(out) {}
+        ~Watched() override { out_ = CTaskCoordination::GetRunningWorkerThreads(); }
+        int& out_;
+    };
+    manager_.m_MachineModules[8]->ResetMachineAccess();
+    manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<Watched>(runningAtDestruction));
+    access_ = static_cast<CGlobalMachineAccess_Krv*>(manager_.GetMachineAccess(8));
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    ASSERT_TRUE(WaitForCycles(*access_->GetTaskCoordination(), 2));
+    manager_.m_MachineModules[8]->ResetMachineAccess();
+    EXPECT_EQ(runningAtDestruction, 0);
+    NewAccess();
+}
+
+// An empty variables file stops the set-up and stays as it is.
+TEST_F(MachineSetupTest, EmptyVariablesFileIsNeitherUpgradedNorTaken)
+{
+    std::ofstream(Configuration() / "SYSTEM_DATA.TXT", std::ios::trunc).close();
+    EXPECT_FALSE(access_->InitMachine(nullptr));
+    EXPECT_EQ(fs::file_size(Configuration() / "SYSTEM_DATA.TXT"), 0u);
+    EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
+}
+
+// A save killed before its rename left its temporary file: the next set-up removes it.
+TEST_F(MachineSetupTest, SetUpRemovesTemporaryFilesOfKilledSaves)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const fs::path stale = Configuration() / (".SYSTEM_DATA.TXT.tmp" + std::to_string(child) + "_0");
+    std::ofstream(stale) << "half";
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(MachineSetupTest, FailingStepsShowTheirTextAndAnswerFalse)

@@ -169,6 +169,22 @@ TEST(BerechneVariablenAusdruckTest, TermsOfNumbersAndNames)
     EXPECT_FALSE(BerechneVariablenAusdruck(&wert, "A", nullptr));
 }
 
+// Long sums are evaluated in one pass: time and memory grow with the length
+// of the term only, and the stack does not grow at all.
+TEST(BerechneVariablenAusdruckTest, LongSumsInOnePass)
+{
+    CStoerkonturVariableArray v;
+    v.Add("A", 1.0);
+    std::string term = "A";
+    for (int i = 1; i < 400000; ++i)
+        term += (i % 4 == 3) ? " - A" : " + A";
+    double wert = 0.0;
+    ASSERT_TRUE(BerechneVariablenAusdruck(&wert, term, &v));
+    EXPECT_DOUBLE_EQ(wert, 400000.0 - 2.0 * 100000.0);
+    term += " + Fehlt";
+    EXPECT_FALSE(BerechneVariablenAusdruck(&wert, term, &v));
+}
+
 TEST_F(MaschinenVariablenTest, GetWertAsksTheHostOnlyWithFlagOne)
 {
     host.texts[34547] = "Variable %1 fehlt";

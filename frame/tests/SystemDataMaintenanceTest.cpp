@@ -1,10 +1,15 @@
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "frame/StoerkonturVariable.h"
 #include "frame/SystemDataMaintenance.h"
 #include "frame/tests/FrameBTestHost.h"
+#include "platform/DirectoryLock.h"
 
 using framebtest::HostFixture;
 using krv::SystemDataMaintenance;
@@ -207,6 +212,100 @@ TEST_F(SystemDataMaintenanceTest, UpgradeOfFileWithoutVersionLineRecordsTheVersi
 
     Write("SYSTEM_DATA.TXT", "Version Variablen-Datei 1.0\nA = 1\n");
     EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, nullptr));
+}
+
+// A file that does not read as a machine-variables file is never upgraded:
+// it stays as it is, for the operator to look at.
+TEST_F(SystemDataMaintenanceTest, UnreadableFileIsNeverUpgraded)
+{
+    int aufrufe = 0;
+    auto schritt = [&](Lines&, double) {
+        ++aufrufe;
+        return true;
+    };
+    const std::string faelle[] = {
+        "",
+        "\n\n",
+        "/* nur ein Kopf\n/*\n",
+        std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10),
+        "Version Variablen-Datei = 1.0\nA = 1\nRechenwerte:\nB = Fehlt + 1\n",
+        "Version Variablen-Datei = 1.0\nA 1\n",
+    };
+    for (const std::string& inhalt : faelle) {
+        const auto pfad = Write("SYSTEM_DATA.TXT", inhalt);
+        EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, schritt)) << inhalt;
+        EXPECT_EQ(Read(pfad), inhalt);
+    }
+    EXPECT_EQ(aufrufe, 0);
+    // Nothing but the file itself is left in the folder: no backup, no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// The file as it was before an upgrade stays beside it as
+// "SYSTEM_DATA.TXT.<yyyymmdd-hhmmss>.bak".
+TEST_F(SystemDataMaintenanceTest, UpgradeKeepsThePreviousFile)
+{
+    const std::string inhalt = std::string(kKopf) + "Version Variablen-Datei = 1.0\nA = 1\n";
+    Write("SYSTEM_DATA.TXT", inhalt);
+    auto backups = [this] {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name != "SYSTEM_DATA.TXT")
+                found.push_back(name);
+        }
+        return found;
+    };
+    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 1.0, nullptr));
+    EXPECT_TRUE(backups().empty());  // nothing to upgrade, nothing kept
+    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, nullptr));
+    const std::vector<std::string> kept = backups();
+    ASSERT_EQ(kept.size(), 1u);
+    // SYSTEM_DATA.TXT.yyyymmdd-hhmmss.bak
+    EXPECT_EQ(kept[0].size(), std::string("SYSTEM_DATA.TXT.20260101-120000.bak").size()) << kept[0];
+    EXPECT_EQ(kept[0].rfind("SYSTEM_DATA.TXT.", 0), 0u);
+    EXPECT_EQ(kept[0].substr(24, 1), "-");
+    EXPECT_EQ(Read(dir / kept[0]), inhalt);
+    EXPECT_NE(Read(dir / "SYSTEM_DATA.TXT"), inhalt);
+}
+
+// An update that changes no value writes nothing: the file does not grow.
+TEST_F(SystemDataMaintenanceTest, UpdateWithoutChangeLeavesTheFile)
+{
+    const auto pfad = Write("SYSTEM_DATA.TXT", std::string(kKopf) + "Schwenkversatz_X = 0.0\nSchwenkversatz_Y = 0.5\n");
+    ASSERT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}}));
+    const std::string nachErstem = Read(pfad);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {}));
+        EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}, {"Schwenkversatz_Y", "0.5"}}));
+    }
+    EXPECT_EQ(Read(pfad), nachErstem);
+    // A real change of one value notes that value only.
+    ASSERT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}, {"Schwenkversatz_Y", "0.730"}}));
+    const std::string neu = Read(pfad);
+    EXPECT_NE(neu.find("\xC4nderung Schwenkversatz_Y von 0.5 auf 0.730"), std::string::npos);
+    EXPECT_EQ(neu.find("von 1.250 auf 1.250"), std::string::npos);
+    EXPECT_EQ(std::count(neu.begin(), neu.end(), '\n'), std::count(nachErstem.begin(), nachErstem.end(), '\n') + 4);
+}
+
+// Another writer of the installation (an import, a second host) holds its
+// lock: the update waits for it, then writes.
+TEST_F(SystemDataMaintenanceTest, UpdateWaitsForTheInstallationLock)
+{
+    const auto pfad = Write("SYSTEM_DATA.TXT", "/* k\nSchwenkversatz_X = 0.0\n");
+    auto held = std::make_unique<krv::DirectoryLock>(dir);
+    ASSERT_TRUE(*held);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.0"}}));
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Read(pfad), "/* k\nSchwenkversatz_X = 0.0\n");
+    held.reset();
+    writer.join();
+    EXPECT_NE(Read(pfad).find("Schwenkversatz_X = 1.0"), std::string::npos);
 }
 
 TEST_F(SystemDataMaintenanceTest, ConcurrentUpdatesLoseNothing)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -167,3 +168,21 @@ TEST(HostStringTableTest, ReadsNumberTabText)
 }
 
 }  // namespace
+
+// A machine ID that is no bare name stops the host before any machine folder
+// or settings entry is made from it.
+TEST_F(HostAppTest, MachineIdThatIsNoBareNameStopsTheStart)
+{
+    Write("CAM/MainKonfiguration.txt", "11.0\nREAL_MACHINE_TYPE:8\nREAL_MACHINE_SUB_TYPE:1\n"
+                                       "REAL_MACHINE_ID:x/../../../../../../escape\n");
+    const std::string settings = [this] {
+        std::ifstream in(root_ / "CAM/Settings.xml", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    krvhost::HostApp app(Options());
+    const krvhost::StartupReport report = app.Start();
+    EXPECT_FALSE(report.directories);
+    EXPECT_NE(printed_.find("REAL_MACHINE_ID must be a bare name"), std::string::npos) << printed_;
+    std::ifstream in(root_ / "CAM/Settings.xml", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings);
+}

@@ -84,6 +84,19 @@ TEST_F(ThreadPresetsTest, DocumentWithoutSectionsAndBrokenFiles)
     EXPECT_EQ(CXmlGewindedaten::GetFilePath(dir_), dir_ / "Gewindevorgaben.xml");
 }
 
+TEST_F(ThreadPresetsTest, DeeplyNestedFileIsAnErrorNotACrash)
+{
+    std::string text = "<Gewindevorgaben>";
+    for (int i = 0; i < 200000; ++i)
+        text += "<x>";
+    for (int i = 0; i < 200000; ++i)
+        text += "</x>";
+    text += "</Gewindevorgaben>";
+    CXmlGewindedaten data;
+    EXPECT_FALSE(data.Load(Write("Gewindevorgaben.xml", text), true));
+    EXPECT_FALSE(data.HasDocument());
+}
+
 TEST_F(ThreadPresetsTest, WriteBackChangesOnlyTheMatchingCustomerPreset)
 {
     const auto path = Write("Gewindevorgaben.xml", kFile);

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -255,3 +256,31 @@ TEST_F(TextFileTest, AtomicWriterKeepsPermissions) {
 }
 
 }  // namespace
+
+// A save killed between writing its temporary file and the rename leaves the
+// file behind; the next start removes it, but never one of a running writer.
+TEST_F(TextFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        krv::AtomicFileWriter writer(dir_ / "SYSTEM_DATA.TXT");
+        writer.Write("half");
+        std::fflush(nullptr);
+        ::raise(SIGKILL);  // killed in the middle of the save
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    krv::AtomicFileWriter running(dir_ / "MachineData_2.xml");  // this process still writes
+    Write("SYSTEM_DATA.TXT", "whole\n");
+    Write(".notes.tmp", "not a temporary file of ours");
+    ASSERT_EQ(Names().size(), 4u);
+
+    EXPECT_EQ(krv::RemoveStaleTemporaryFiles(dir_), 1);
+    const std::set<std::string> left = Names();
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_TRUE(left.count("SYSTEM_DATA.TXT"));
+    EXPECT_TRUE(left.count(".notes.tmp"));
+    EXPECT_TRUE(left.count(running.TempPath().filename().string()));
+    EXPECT_EQ(krv::RemoveStaleTemporaryFiles(dir_ / "missing"), 0);
+}

@@ -236,6 +236,27 @@ TEST_F(XmlTest, LoadFailuresSayWhy) {
     EXPECT_FALSE(krv::LoadXmlText(doc, "<A></B>", nullptr));  // no error text wanted
 }
 
+// Documents nested deeper than any file of the module needs are refused,
+// so that no reader that walks the tree runs out of stack.
+TEST_F(XmlTest, DeeplyNestedDocumentsAreRefused) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a>";
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return text;
+    };
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_TRUE(krv::LoadXmlText(doc, nested(krv::kMaxXmlDepth), &error)) << error;
+    EXPECT_FALSE(krv::LoadXmlText(doc, nested(krv::kMaxXmlDepth + 1), &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    EXPECT_FALSE(doc.first_child());
+    const fs::path deep = dir_ / "deep.xml";
+    WriteBytes(deep, nested(200000));
+    EXPECT_FALSE(krv::LoadXmlFile(doc, deep, &error));
+    EXPECT_NE(error.find("deep.xml"), std::string::npos) << error;
+}
+
 TEST_F(XmlTest, ReadsFilesDeclaredInOtherEncodings) {
     struct Case {
         const char* name;
