@@ -100,10 +100,11 @@ bool CImportKonfiguration_Krv::JournalSchreiben(std::string* error) const
     std::string text;
     for (const Geschrieben& g : m_Geschrieben)
         text += std::string(g.vorhanden ? "1" : "0") + "\t" + g.datei.string() + "\t" + g.kopie.string() + "\n";
+    errno = 0;
     if (krv::WriteFileAtomically(m_JournalPfad, text))
         return true;
     if (error)
-        *error = "cannot write the import journal " + m_JournalPfad.string();
+        *error = CannotWrite("the import journal " + m_JournalPfad.string(), errno);
     return false;
 }
 

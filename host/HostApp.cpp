@@ -250,7 +250,7 @@ bool HostApp::Load()
     std::error_code ec;
     if (m.m_MainKonfiguration.LeseMainKonfiguration(mainConfig)) {
         Print("main configuration: " + Shown(mainConfig));
-    } else if (std::filesystem::exists(mainConfig, ec)) {
+    } else if (std::filesystem::is_regular_file(mainConfig, ec)) {
         // A file that is there but cannot be taken (a machine ID that is no bare name).
         PrintError("krvhost: main configuration " + Shown(mainConfig) +
                    " cannot be taken: REAL_MACHINE_ID must be a bare name");

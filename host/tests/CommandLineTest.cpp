@@ -289,15 +289,14 @@ TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
     EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(conf / "SYSTEM_DATA.TXT"));
 
-    // Files that cannot be written (here: a file-size limit of 0) are named
-    // with the system's reason, each once.
+    // A file that cannot be written (here: a file-size limit of 0) is named
+    // with the system's reason, once; the import stops at the first failing
+    // write and leaves no variables file.
     r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string()}, "trap '' XFSZ; ulimit -f 0;");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err.find("not defined"), std::string::npos) << r.err;
-    for (const char* name : {"Configuration/MainKonfiguration.txt", "Configuration/SYSTEM_DATA.TXT",
-                             "Configuration/MachineData_2.xml"}) {
-        EXPECT_EQ(Count(r.err, std::string(name) + ": File too large"), 1) << name << "\n" << r.err;
-    }
+    EXPECT_EQ(Count(r.err, ": File too large"), 1) << r.err;
+    EXPECT_FALSE(fs::exists(conf / "SYSTEM_DATA.TXT"));
 
     r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -315,9 +314,11 @@ TEST_F(KrvhostTest, AMainConfigurationThatCannotBeWrittenIsReportedOnce)
     const RunResult r = Krvhost({"import", "--from", (fs::path(KRV_SOURCE_DIR) / "examples/legacy").string(),
                                  "--install", install.string()});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_EQ(Count(r.err, "MainKonfiguration.txt"), 1) << r.err;
-    EXPECT_NE(r.err.find("cannot write Configuration/MainKonfiguration.txt: invalidFile"), std::string::npos)
-        << r.err;
+    // One error line, naming the file and the system's reason; the import
+    // stops there and leaves the installation as it was.
+    EXPECT_EQ(Count(r.err, "error 34753"), 1) << r.err;
+    EXPECT_NE(r.err.find("Configuration/MainKonfiguration.txt"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Invalid argument"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(install / "Machines/KRV_Default/Configuration/MachineData_2.xml"));
 }
 
