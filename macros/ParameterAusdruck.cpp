@@ -19,6 +19,9 @@ constexpr double kRadZuGrad = 57.29577950560105;
 constexpr double kNull = 1e-9;
 constexpr int kEbeneFunktion = 5;
 constexpr int kEbeneKlammer = 6;
+// Parentheses and functions nest by recursion; deeper nesting than any
+// script writes is refused instead of running out of stack.
+constexpr int kMaxTiefe = 200;
 
 bool IstLeer(char c) { return c == ' ' || c == '\t'; }
 
@@ -111,9 +114,22 @@ public:
     {
     }
 
+    int Auswerten(std::size_t& pos, Wert& wert, int ebene) { return Ausdruck(pos, wert, ebene); }
+
+private:
     // Evaluates from pos at the level; wert.einheit is the expected unit on
     // entry. 0 or 1.
     int Ausdruck(std::size_t& pos, Wert& wert, int ebene)
+    {
+        if (m_tiefe >= kMaxTiefe) return Fehler(9020, 2);
+        ++m_tiefe;
+        const int rc = AusdruckOhneTiefe(pos, wert, ebene);
+        --m_tiefe;
+        return rc;
+    }
+
+private:
+    int AusdruckOhneTiefe(std::size_t& pos, Wert& wert, int ebene)
     {
         const short erwartet = wert.einheit;
         Wert links{0.0, erwartet};
@@ -188,7 +204,6 @@ public:
         }
     }
 
-private:
     static Wert Vergleich(bool b) { return Wert{b ? 1.0 : 0.0, 4}; }
 
     int Fehler(int nummer, int art, const std::string& text2 = {}, const std::string& text3 = {})
@@ -329,6 +344,7 @@ private:
     const ParameterTabellen& m_tabellen;
     const std::string& m_zeile;
     CHWQFehlerInfo& m_fehler;
+    int m_tiefe = 0;
 };
 
 }  // namespace
@@ -337,7 +353,7 @@ int Auswerten(std::string_view text, std::size_t& pos, Wert& wert, const Paramet
               const std::string& zeile, CHWQFehlerInfo& fehler)
 {
     Auswerter auswerter(text, tabellen, zeile, fehler);
-    return auswerter.Ausdruck(pos, wert, ebene);
+    return auswerter.Auswerten(pos, wert, ebene);
 }
 
 }  // namespace krv::ausdruck
