@@ -12,11 +12,13 @@
 // cross reference to another entry, its counterpart and its chaining, and
 // what the conversion of a parameter into the machine frame reads (side,
 // rotation code, mirrored and CAM-converted flags, reference point) and sets
-// (state, error record). Evaluating base elements gives the real entries.
+// (state, error record), and what an interference region's key takes from it
+// (table index, ranges, profile, swivel angles). Evaluating base elements gives the real entries.
 
 #include <memory>
 #include <string>
 
+#include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
 #include "machine/ToolPlace.h"
@@ -24,6 +26,7 @@
 
 class CBgDaten;
 class CParameterEintrag;
+class CProfilDaten;
 
 class CBasisEintrag : public CObject {
     DECLARE_DYNCREATE(CBasisEintrag)
@@ -57,6 +60,11 @@ public:
     double GetBearbeitungseinheitWert() const { return m_dBearbeitungseinheitWert; }
     CVektor GetVerfahrbereichMinRoh() const { return m_VerfahrbereichMinRoh; }
     CVektor GetVerfahrbereichMaxRoh() const { return m_VerfahrbereichMaxRoh; }
+    CVektor GetBereichMin() const { return m_BereichMin; }
+    CVektor GetBereichMax() const { return m_BereichMax; }
+    // The profile of its part machining data (not owned), null when none.
+    const CProfilDaten* GetProfil() const { return m_pProfil; }
+    CSchwenkwinkel GetSchwenkwinkel() const { return m_Schwenkwinkel; }
     CVektor GetStoerbereichMinimum() const { return m_StoerbereichMin; }
     CVektor GetStoerbereichMaximum() const { return m_StoerbereichMax; }
     void StoerbereicheLeeren();
@@ -103,4 +111,9 @@ public:
     bool m_bGespiegelt = false;
     bool m_bCamKonvertiert = false;
     CVektor m_Bezugspunkt;              // reference point
+    int m_nAufspanntischIndex = 0;      // index into the machine data's table positions
+    CVektor m_BereichMin;               // range without unit offset
+    CVektor m_BereichMax;
+    const CProfilDaten* m_pProfil = nullptr;
+    CSchwenkwinkel m_Schwenkwinkel;     // current swivel angles
 };
