@@ -7,7 +7,8 @@
 // Besides the array operations it hands counterpart links over between two
 // parallel arrays, carries chain links from one array to another, finds
 // entries by base-element name and machining unit, and sets the owning part
-// machining data in every entry.
+// machining data in every entry. It makes no copies of entries (they would
+// have no owner): CBasisEintragListe::DeepCopy copies an array into a list.
 
 #include <string>
 #include <vector>
