@@ -1,6 +1,7 @@
 #include "macros/BasisEintrag.h"
 
-#include <map>
+#include "macros/MaschinenRahmen.h"
+#include "macros/ParameterEintrag.h"
 
 IMPLEMENT_DYNCREATE(CBasisEintrag, CObject)
 
@@ -28,62 +29,16 @@ void CBasisEintrag::GetSpindelAusdehnung(CVektor& min, CVektor& max) const
     }
 }
 
-void CBasisEintragPtrArray::DeepCopy(const CBasisEintragPtrArray& source)
+int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile)
 {
-    if (this == &source)
-        return;
-    CMyTypedPtrArray<CBasisEintrag> copies;
-    std::map<const CBasisEintrag*, CBasisEintrag*> map;
-    for (const auto& entry : source) {
-        auto copy = entry ? std::make_unique<CBasisEintrag>(*entry) : nullptr;
-        if (entry)
-            map[entry.get()] = copy.get();
-        copies.Add(std::move(copy));
-    }
-    auto repoint = [&map](CBasisEintrag*& link) {
-        auto it = map.find(link);
-        if (it != map.end())
-            link = it->second;
-    };
-    for (auto& copy : copies) {
-        if (!copy)
-            continue;
-        repoint(copy->m_pVerweis);
-        repoint(copy->m_pVorgaenger);
-        repoint(copy->m_pNachfolger);
-    }
-    DeleteAll();
-    for (auto& copy : copies)
-        Add(std::move(copy));
-}
-
-void CBasisEintragPtrArray::SetParent(CBgDaten* bg)
-{
-    for (auto& entry : *this)
-        if (entry)
-            entry->m_pBgDaten = bg;
-}
-
-int CBasisEintragPtrArray::Find(const CBasisEintrag* entry) const
-{
-    if (entry == nullptr)
-        return -1;
-    for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) == entry)
-            return i;
-    return -1;
-}
-
-void CBasisEintragPtrArray::VerkettungUebernehmen(CBasisEintragPtrArray& other)
-{
-    if (&other == this)
-        return;
-    CBasisEintrag* last = IsEmpty() ? nullptr : back().get();
-    if (!other.IsEmpty() && last != nullptr && other.front()) {
-        last->m_pNachfolger = other.front().get();
-        other.front()->m_pVorgaenger = last;
-    }
-    for (auto& entry : other)
-        Add(std::move(entry));
-    other.clear();
+    krv::RahmenDaten rahmen;
+    rahmen.seite = m_nSeite;
+    rahmen.drehung = m_nDrehung;
+    rahmen.gespiegelt = m_bGespiegelt;
+    rahmen.camKonvertiert = m_bCamKonvertiert;
+    rahmen.bezugspunkt = m_Bezugspunkt;
+    if (krv::ParameterInMaschinenrahmen(parameter, zeile, rahmen, m_FehlerInfo) == 0) return 0;
+    m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nAktuelleZeile;
+    m_nStatus = 3;
+    return 1;
 }

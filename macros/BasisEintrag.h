@@ -1,24 +1,32 @@
 #pragma once
 // CBasisEintrag: one machine entry of a part machining (an evaluated base
-// element), and CBasisEintragPtrArray, an owning list of them.
+// element). The entries of a part machining are owned by its
+// CBasisEintragListe (BasisEintragListe.h); CBasisEintragPtrArray
+// (BasisEintragPtrArray.h) is the array of entry pointers that does not own.
 //
-// Stand-in with what magazine places, combined parts and the machine use of
+// Stand-in: with what magazine places, combined parts and the machine use of
 // an entry: its type, work side, macro name, tool place, machining-unit index,
 // magazine-place number, the place and unit it is bound to, offset and position,
 // raw travel range, interference region, the extent of its spindle contour
 // over the tool boxes, the unit value, its part machining data (parent), a
-// cross reference to another entry and its chaining. Evaluating base
-// elements gives the real entries.
+// cross reference to another entry, its counterpart and its chaining, and
+// what the conversion of a parameter into the machine frame reads (side,
+// rotation code, mirrored and CAM-converted flags, reference point) and sets
+// (state, error record), and what an interference region's key takes from it
+// (table index, ranges, profile, swivel angles). Evaluating base elements gives the real entries.
 
 #include <memory>
 #include <string>
 
-#include "foundation/MyTypedPtrArray.h"
+#include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
+#include "frame/FehlerDaten.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
 
 class CBgDaten;
+class CParameterEintrag;
+class CProfilDaten;
 
 class CBasisEintrag : public CObject {
     DECLARE_DYNCREATE(CBasisEintrag)
@@ -38,6 +46,8 @@ public:
     int GetEinheit() const { return m_nEinheit; }
     void SetEinheit(int unitIndex) { m_nEinheit = unitIndex; }
     const std::string& GetMakroName() const { return m_strMakroName; }
+    // The base-element name (such as "B000019").
+    const std::string& GetBasiselementName() const { return m_strMakroName; }
     const CToolPlace& GetWerkzeugplatz() const { return m_Werkzeugplatz; }
     // Magazine-place number of its unit for side 1 or 2; -1 when none.
     int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
@@ -50,6 +60,11 @@ public:
     double GetBearbeitungseinheitWert() const { return m_dBearbeitungseinheitWert; }
     CVektor GetVerfahrbereichMinRoh() const { return m_VerfahrbereichMinRoh; }
     CVektor GetVerfahrbereichMaxRoh() const { return m_VerfahrbereichMaxRoh; }
+    CVektor GetBereichMin() const { return m_BereichMin; }
+    CVektor GetBereichMax() const { return m_BereichMax; }
+    // The profile of its part machining data (not owned), null when none.
+    const CProfilDaten* GetProfil() const { return m_pProfil; }
+    CSchwenkwinkel GetSchwenkwinkel() const { return m_Schwenkwinkel; }
     CVektor GetStoerbereichMinimum() const { return m_StoerbereichMin; }
     CVektor GetStoerbereichMaximum() const { return m_StoerbereichMax; }
     void StoerbereicheLeeren();
@@ -58,6 +73,12 @@ public:
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
     CBgDaten* GetBgDaten() const { return m_pBgDaten; }
     void SetBgDaten(CBgDaten* bg) { m_pBgDaten = bg; }
+
+    // Converts the parameter from the frame of the entry's machining side into
+    // machine axes as the definition line (its source field) asks. 0; or 1
+    // with the state 3 and the error in the entry's record (line number the
+    // current script line, fourth text the line).
+    int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
     int m_nTyp = 0;                     // 0 machining, 1 without interference region
     int m_nSeite = 1;                   // work side 1..6
@@ -81,25 +102,18 @@ public:
     CBasisEintrag* m_pVerweis = nullptr;  // entry of another part this one refers to (not owned)
     CBasisEintrag* m_pVorgaenger = nullptr;  // chaining (not owned)
     CBasisEintrag* m_pNachfolger = nullptr;
-};
+    CBasisEintrag* m_pGegenstueck = nullptr;  // counterpart in a parallel array (not owned)
 
-class CBasisEintragPtrArray : public CMyTypedPtrArray<CBasisEintrag> {
-public:
-    CBasisEintragPtrArray() = default;
-    CBasisEintragPtrArray(const CBasisEintragPtrArray&) = delete;
-    CBasisEintragPtrArray& operator=(const CBasisEintragPtrArray&) = delete;
-    CBasisEintragPtrArray(CBasisEintragPtrArray&&) noexcept = default;
-    CBasisEintragPtrArray& operator=(CBasisEintragPtrArray&&) noexcept = default;
-
-    // Replaces the list by copies of the source's entries; links between
-    // entries of the source (chaining, cross references) are re-pointed to
-    // the copies, links to other entries are kept.
-    void DeepCopy(const CBasisEintragPtrArray& source);
-    // Every entry gets bg as its part machining data.
-    void SetParent(CBgDaten* bg);
-    // Index of the entry, -1 when it is not in the list.
-    int Find(const CBasisEintrag* entry) const;
-    // Moves the other list's entries to the end of this one, keeping their
-    // chaining and chaining the first moved entry to the last one here.
-    void VerkettungUebernehmen(CBasisEintragPtrArray& other);
+    int m_nStatus = 0;                  // 0 going on, 2 not selected, 3 failed
+    int m_nAktuelleZeile = 0;           // current script line
+    CHWQFehlerInfo m_FehlerInfo;
+    int m_nDrehung = 0;                 // rotation code 0..3 of the side
+    bool m_bGespiegelt = false;
+    bool m_bCamKonvertiert = false;
+    CVektor m_Bezugspunkt;              // reference point
+    int m_nAufspanntischIndex = 0;      // index into the machine data's table positions
+    CVektor m_BereichMin;               // range without unit offset
+    CVektor m_BereichMax;
+    const CProfilDaten* m_pProfil = nullptr;
+    CSchwenkwinkel m_Schwenkwinkel;     // current swivel angles
 };

@@ -1,0 +1,223 @@
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/VbScript.h"
+#include "macros/VariableList.h"
+
+namespace {
+
+// A chain of CAM levels held by value: each level knows its parent's index.
+struct Level {
+    int kind = 0;
+    int parent = -1;
+    bool listOk = true;
+    bool singleElement = false;
+    bool hasSystem = false;
+    krv::VariablenEbene::Bezugssystem system;
+    krv::VariablenEbene::Ebenenwinkel angles;
+    CVariableList list;
+};
+
+class Chain : public krv::VariablenEbene {
+public:
+    Chain(const std::vector<Level>& levels, int index) : m_levels(levels), m_index(index) {}
+    int Art() const override { return L().kind; }
+    bool GetVariableList(CVariableList& liste) const override
+    {
+        if (!L().listOk) return false;
+        liste = L().list;
+        liste.SetPrefix(liste.m_strPrefix);
+        return true;
+    }
+    bool IstEinzelelementMakro() const override { return L().singleElement; }
+    bool GetBezugssystem(Bezugssystem& s) const override
+    {
+        s = L().system;
+        return L().hasSystem;
+    }
+    bool GetEbenenwinkel(Ebenenwinkel& w) const override
+    {
+        w = L().angles;
+        return true;
+    }
+    std::unique_ptr<krv::VariablenEbene> GetParent() const override
+    {
+        return L().parent < 0 ? nullptr : std::make_unique<Chain>(m_levels, L().parent);
+    }
+
+private:
+    const Level& L() const { return m_levels[static_cast<std::size_t>(m_index)]; }
+    const std::vector<Level>& m_levels;
+    int m_index;
+};
+
+CVariableList List(const std::string& prefix, std::vector<CParameterEintrag> vars)
+{
+    CVariableList l;
+    l.m_strPrefix = prefix;
+    l.m_Variablen = std::move(vars);
+    return l;
+}
+
+CParameterEintrag Var(const char* key, const char* name, double value, const char* formula = "", short unit = 2)
+{
+    CParameterEintrag p(unit, name, key, value);
+    p.m_strFormel = formula;
+    return p;
+}
+
+// basic element (0) in an inner macro (1) in an outer macro (2) on the BG level (3) of a bar (4).
+std::vector<Level> Levels()
+{
+    std::vector<Level> v(5);
+    v[0].kind = 1;
+    v[0].parent = 1;
+    v[0].list = List("b", {Var("Tiefe", "Tiefe", 12.5, "a*2")});
+    v[0].hasSystem = true;
+    v[0].system.identTyp = 4;
+    v[0].system.ausdehnung = CVektor(6000, 80, 60);
+    v[1].kind = 2;
+    v[1].parent = 2;
+    v[1].list = List("m2", {Var("Abstand", "Winkel-1 oben", 40, "x+1")});
+    v[2].kind = 2;
+    v[2].parent = 3;
+    v[2].list = List("m", {Var("Breite", "Breite", 20, "y+2")});
+    v[2].hasSystem = true;
+    v[2].system.identTyp = 8;
+    v[2].system.ausdehnung = CVektor(5000, 70, 50);
+    v[1].hasSystem = true;
+    v[3].kind = 3;
+    v[3].parent = 4;
+    v[3].angles = {90, 45, 90, 90};
+    v[4].kind = 4;
+    return v;
+}
+
+TEST(VariableList, PrefixAndScriptOfOneList)
+{
+    CVariableList l = List("", {Var("W1", "Winkel-1 oben", 1.5), Var("Fn", "f", 0, "", CVariableList::kEinheitFunktion)});
+    EXPECT_TRUE(l.SetPrefix("m"));
+    EXPECT_EQ(l.m_Variablen[0].m_strName, "mWinkel_1_oben");
+    EXPECT_EQ(l.m_Variablen[0].m_strSchluessel, "mW1");
+    EXPECT_EQ(l.m_Variablen[1].m_strSchluessel, "Fn");  // function entries keep their texts
+    EXPECT_EQ(l.WriteScript(), "Dim mW1\nmW1 = 1.500000000\n");
+    EXPECT_EQ(List("x", {}).WriteScript(), "");
+}
+
+TEST(VariableList, GroupGathersTheChainOutermostFirst)
+{
+    const std::vector<Level> levels = Levels();
+    CVariableListGroup group(Chain(levels, 0));
+    const auto& lists = group.GetListen();
+    ASSERT_EQ(lists.size(), 6u);
+    EXPECT_EQ(lists[0].m_strPrefix, "g");  // the outer macro lies on the BG level
+    EXPECT_EQ(lists[1].m_strPrefix, "e");  // the reference system of the outer macro
+    EXPECT_EQ(lists[2].m_strPrefix, "m");
+    EXPECT_EQ(lists[3].m_strPrefix, "m2");
+    EXPECT_EQ(lists[4].m_strPrefix, "b");
+    EXPECT_EQ(lists[5].m_strPrefix, "");
+    EXPECT_EQ(group.GetEigeneListe(), 4);
+    EXPECT_EQ(lists[0].m_Variablen[1].m_strSchluessel, "gXYPlaneEnd");
+    EXPECT_EQ(lists[0].m_Variablen[1].m_dWert, 45);
+    EXPECT_EQ(lists[1].m_Variablen[0].m_strSchluessel, "eLength");
+    EXPECT_EQ(lists[1].m_Variablen[2].m_dWert, 50);
+    EXPECT_EQ(lists[3].m_Variablen[0].m_strName, "m2Winkel_1_oben");
+    // Above the first level, formula texts are emptied; the own list keeps them.
+    EXPECT_EQ(lists[2].m_Variablen[0].m_strFormel, "");
+    EXPECT_EQ(lists[3].m_Variablen[0].m_strFormel, "");
+    EXPECT_EQ(lists[3].m_Variablen[0].m_dWert, 40);
+    EXPECT_EQ(lists[4].m_Variablen[0].m_strFormel, "a*2");
+}
+
+TEST(VariableList, ElementDirectlyBelowTheBgLevel)
+{
+    std::vector<Level> levels = Levels();
+    levels[0].parent = 3;
+    CVariableListGroup group(Chain(levels, 0));
+    const auto& lists = group.GetListen();
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(lists[0].m_strPrefix, "g");
+    EXPECT_EQ(lists[0].m_strTitel, "BG");
+    EXPECT_EQ(lists[1].m_strPrefix, "e");
+    EXPECT_EQ(lists[2].m_strPrefix, "b");
+    std::string script;
+    ASSERT_TRUE(group.WriteVariableScript(script));
+    EXPECT_EQ(script.rfind("Option Explicit\nDim gXYPlaneStart\ngXYPlaneStart = 90.000000000\n", 0), 0u);
+    EXPECT_NE(script.find("Dim eLength\neLength = 6000.000000000\n"), std::string::npos);
+    EXPECT_NE(script.find("Dim bTiefe\nbTiefe = 12.500000000\n"), std::string::npos);
+    const std::string builtin = "Dim pi\npi = 3.141592654\nDim ToRad\nToRad = 0.017453293\nDim ToDeg\nToDeg = 57.295779513\n";
+    EXPECT_EQ(script.substr(script.size() - builtin.size()), builtin);
+
+    // Without bit 4 or 8 no "e" list; a single-element macro gives no list.
+    levels[0].system.identTyp = 2;
+    EXPECT_EQ(CVariableListGroup(Chain(levels, 0)).GetListen().size(), 3u);
+    levels = Levels();
+    levels[1].singleElement = true;
+    EXPECT_EQ(CVariableListGroup(Chain(levels, 0)).GetListen().size(), 5u);
+}
+
+TEST(VariableList, FailedListLeavesAnEmptyGroup)
+{
+    std::vector<Level> levels = Levels();
+    levels[2].listOk = false;
+    CVariableListGroup group(Chain(levels, 0));
+    EXPECT_TRUE(group.GetListen().empty());
+    std::string script = "x";
+    EXPECT_FALSE(group.WriteVariableScript(script));
+    EXPECT_EQ(script, "xOption Explicit\n");
+    // A parent cycle is a broken chain, not a hang.
+    levels = Levels();
+    levels[4].parent = 0;
+    EXPECT_TRUE(CVariableListGroup(Chain(levels, 0)).GetListen().empty());
+}
+
+// The script runs on the formula host, and formulas use its variables, the
+// constants and the catalogue's functions.
+TEST(VariableList, ScriptAndFormulasRunOnTheFormulaHost)
+{
+    std::vector<Level> levels = Levels();
+    levels[0].parent = 3;
+    CVariableListGroup group(Chain(levels, 0));
+    std::string script;
+    ASSERT_TRUE(group.WriteVariableScript(script));
+    CVbScript host;
+    double v = 0;
+    ASSERT_TRUE(host.EvaluateExpression(v, "bTiefe * 2 + eWidth - Sin(gXYPlaneStart * ToRad)", script))
+        << host.GetErrorDescription();
+    EXPECT_NEAR(v, 25 + 80 - 1, 1e-12);
+    ASSERT_TRUE(host.EvaluateExpression(v, "Atn(1) * 4 - pi + ToDeg * ToRad", script));
+    // The script carries the constants with nine decimals.
+    EXPECT_NEAR(v, std::atan(1.0) * 4 - 3.141592654 + 57.295779513 * 0.017453293, 1e-12);
+    EXPECT_FALSE(host.EvaluateExpression(v, "eUnknown + 1", script));  // Option Explicit holds
+
+    // Every function entry of the catalogue is a formula the host accepts.
+    const CVariableList& builtin = group.GetListen().back();
+    int functions = 0;
+    for (const CParameterEintrag& f : builtin.m_Variablen) {
+        if (f.m_nEinheit != CVariableList::kEinheitFunktion) continue;
+        ++functions;
+        std::string formula = f.m_strSchluessel;
+        for (std::size_t p; (p = formula.find("( )")) != std::string::npos;) formula.replace(p, 3, "(X)");
+        const bool needsLarge = f.m_strName == "Arcsec(X)" || f.m_strName == "Arccosec(X)" ||
+                                f.m_strName == "HArccos(X)" || f.m_strName == "HArccotan(X)";
+        const std::string prefix =
+            script + "Dim X\nX = " + (needsLarge ? "2" : "0.5") + "\nDim N\nN = 10\n";
+        EXPECT_TRUE(host.EvaluateExpression(v, formula, prefix)) << formula << ": " << host.GetErrorDescription();
+        EXPECT_TRUE(std::isfinite(v)) << formula;
+    }
+    EXPECT_EQ(functions, 28);
+    ASSERT_TRUE(host.EvaluateExpression(v, "Atn(X / Sqr(-X * X + 1))", script + "Dim X\nX = 0.5\n"));
+    EXPECT_NEAR(v, std::asin(0.5), 1e-15);
+
+    // A value that is not a number is not taken as one.
+    levels[0].list.m_Variablen[0].m_dWert = std::nan("");
+    CVariableListGroup broken(Chain(levels, 0));
+    std::string bad;
+    ASSERT_TRUE(broken.WriteVariableScript(bad));
+    EXPECT_FALSE(host.EvaluateExpression(v, "bTiefe", bad));
+}
+
+}  // namespace
