@@ -116,8 +116,8 @@ std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text
         std::lock_guard lock(m_mutex);
         auto it = m_entries.find(text);
         if (it != m_entries.end()) {
-            it->second.lastUse = ++m_clock;
-            return it->second.prefix;
+            it->second->lastUse = ++m_clock;
+            return it->second->prefix;
         }
     }
     // Compiled outside the lock: a prefix can take a while, other threads go on.
@@ -126,22 +126,24 @@ std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text
     std::lock_guard lock(m_mutex);
     auto it = m_entries.find(text);
     if (it != m_entries.end()) {  // another thread was quicker
-        it->second.lastUse = ++m_clock;
-        return it->second.prefix;
+        it->second->lastUse = ++m_clock;
+        return it->second->prefix;
     }
     while (!m_entries.empty() && (m_entries.size() >= kMaxPrefixes || m_bytes + bytes > kMaxBytes)) {
         auto oldest = m_entries.begin();
         for (auto e = m_entries.begin(); e != m_entries.end(); ++e)
-            if (e->second.lastUse < oldest->second.lastUse) oldest = e;
-        DropBodies(oldest->second);
-        m_bytes -= Footprint(*oldest->second.prefix);
+            if (e->second->lastUse < oldest->second->lastUse) oldest = e;
+        DropBodies(*oldest->second);
+        m_bytes -= Footprint(*oldest->second->prefix);
+        m_byPrefix.erase(oldest->second->prefix.get());
         m_entries.erase(oldest);
     }
     if (bytes > kMaxBytes) return compiled;  // used, not kept
-    Entry entry;
-    entry.prefix = compiled;
-    entry.lastUse = ++m_clock;
+    auto entry = std::make_unique<Entry>();
+    entry->prefix = compiled;
+    entry->lastUse = ++m_clock;
     m_bytes += bytes;
+    m_byPrefix.emplace(compiled.get(), entry.get());
     m_entries.emplace(std::string_view(compiled->text), std::move(entry));
     return compiled;
 }
@@ -150,19 +152,19 @@ std::shared_ptr<const CompiledBody> FormulaCache::Body(const std::shared_ptr<con
                                                       std::string_view body) {
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_entries.find(std::string_view(prefix->text));
-        if (it != m_entries.end()) {
-            it->second.lastUse = ++m_clock;
-            auto b = it->second.bodies.find(body);
-            if (b != it->second.bodies.end()) return b->second;
+        auto it = m_byPrefix.find(prefix.get());
+        if (it != m_byPrefix.end()) {
+            it->second->lastUse = ++m_clock;
+            auto b = it->second->bodies.find(body);
+            if (b != it->second->bodies.end()) return b->second;
         }
     }
     std::shared_ptr<const CompiledBody> compiled = CompiledBody::Compile(*prefix, body);
     const std::size_t bytes = Footprint(*compiled);
     std::lock_guard lock(m_mutex);
-    auto it = m_entries.find(std::string_view(prefix->text));
-    if (it == m_entries.end() || bytes > kMaxBytes / 4) return compiled;  // the prefix went meanwhile: not kept
-    Entry& entry = it->second;
+    auto it = m_byPrefix.find(prefix.get());
+    if (it == m_byPrefix.end() || bytes > kMaxBytes / 4) return compiled;  // the prefix went meanwhile: not kept
+    Entry& entry = *it->second;
     if (auto b = entry.bodies.find(body); b != entry.bodies.end()) return b->second;
     MakeRoomForBody(entry, bytes);
     entry.bodies.emplace(std::string_view(compiled->text), compiled);
@@ -183,17 +185,18 @@ void FormulaCache::MakeRoomForBody(Entry& current, std::size_t bytes) {
     auto full = [&] { return m_bodies + 1 > kMaxBodies || m_bytes + bytes > kMaxBytes; };
     if (!full()) return;
     for (auto& [text, entry] : m_entries)
-        if (&entry != &current) DropBodies(entry);
+        if (entry.get() != &current) DropBodies(*entry);
     if (full()) DropBodies(current);
 }
 
 void FormulaCache::ClearBodies() {
     std::lock_guard lock(m_mutex);
-    for (auto& [text, entry] : m_entries) DropBodies(entry);
+    for (auto& [text, entry] : m_entries) DropBodies(*entry);
 }
 
 void FormulaCache::Clear() {
     std::lock_guard lock(m_mutex);
+    m_byPrefix.clear();
     m_entries.clear();
     m_bodies = 0;
     m_bytes = 0;

@@ -92,7 +92,10 @@ private:
     void MakeRoomForBody(Entry& current, std::size_t bytes);
 
     mutable std::mutex m_mutex;
-    std::unordered_map<std::string_view, Entry, TextHash> m_entries;  // keys point into each prefix's text
+    // Keys point into each prefix's text; m_byPrefix finds the entry of a
+    // compiled prefix without hashing its text again.
+    std::unordered_map<std::string_view, std::unique_ptr<Entry>, TextHash> m_entries;
+    std::unordered_map<const CompiledPrefix*, Entry*> m_byPrefix;
     std::size_t m_bodies = 0;
     std::size_t m_bytes = 0;
     std::uint64_t m_clock = 0;
