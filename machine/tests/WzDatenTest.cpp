@@ -196,8 +196,11 @@ TEST(WzDatenTest, ImportOfManyRecordsIsLinear)
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(ImportToolStock(manager, records, kStorage));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(seconds, 0.1);
     RecordProperty("ImportSeconds", std::to_string(seconds));
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    // The bound holds for optimised builds; sanitizers slow every allocation.
+    EXPECT_LT(seconds, 0.1);
+#endif
     CToolStock stock;
     ASSERT_TRUE(manager.GetToolStock(0, stock));
     ASSERT_EQ(stock.GetToolCount(), kRecords - 1);
