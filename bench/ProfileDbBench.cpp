@@ -9,7 +9,9 @@
 //           rows, also in one read transaction;
 //   single: the ODBC loader's LoadProfile of each article (its own read
 //           transaction) against the direct query of each article's rows in
-//           SQLite's auto-commit.
+//           SQLite's auto-commit;
+//   mixed:  the batch against the direct queries in auto-commit (how the
+//           direct query ran before the loader had batches).
 // Goals: a warm lookup far below a millisecond; the ODBC loader within 1.5
 // times the direct query.
 
@@ -77,7 +79,7 @@ struct Database {
         file = dir / "profiles.db";
         sqlite3* db = nullptr;
         Check(sqlite3_open(file.c_str(), &db), db, "open");
-        std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "examples" / "profiledb" / "schema.sql");
+        std::ifstream in(fs::path(KRV_SOURCE_DIR) / "examples" / "profiledb" / "schema.sql");
         std::stringstream schema;
         schema << in.rdbuf();
         Check(sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, nullptr), db, "schema");
@@ -371,6 +373,7 @@ int main(int argc, char** argv)
     const int rounds = krv::bench::Rounds(21);
     const krv::bench::PairedResult batch = krv::bench::Paired(rounds, odbcBatch, directBatch);
     const krv::bench::PairedResult single = krv::bench::Paired(rounds, odbcSingle, directSingle);
+    const krv::bench::PairedResult mixed = krv::bench::Paired(rounds, odbcBatch, directSingle);
 
     const double us = 1e6 / kArticles;
     std::printf("Profile data of %d articles (one fix position, six polygons each), time per article:\n", kArticles);
@@ -388,5 +391,7 @@ int main(int argc, char** argv)
                             "direct", "below 1.5");
     krv::bench::PrintPaired("Profile loads one by one, ODBC loader / direct SQLite", single, kArticles,
                             "ODBC loader", "direct", "");
+    krv::bench::PrintPaired("Profile loads, ODBC loader's batch / direct SQLite one by one in auto-commit", mixed,
+                            kArticles, "ODBC loader", "direct", "");
     return 0;
 }

@@ -19,5 +19,5 @@ for bench in build/release/bench/bench_*; do
 done
 echo
 echo "=== Ratios (median of paired, interleaved runs)"
-grep -E "paired ratios|ratio" "$log" | grep -v "^BM_" || true
+grep "paired ratios" "$log" || true
 exit "$status"
