@@ -1,7 +1,8 @@
 // Reads one generated DXF file of about 200,000 entities (lines, arcs, circles,
 // LWPOLYLINEs and POLYLINEs on five layers) with our reader (CDxfDaten), with
 // dxflib and with ezdxf, and prints the times, their ratios and the peak heap
-// memory of our reader against the file size.
+// memory of our reader against the file size. Ours and dxflib read the same
+// file in interleaved pairs; the median of the paired ratios is printed last.
 //
 // Goals: ours at least as fast as dxflib, ten times faster than ezdxf, peak
 // memory below three times the file size.
@@ -32,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "foundation/DxfDaten.h"
 
 namespace fs = std::filesystem;
@@ -367,18 +369,6 @@ void BM_Dxflib(benchmark::State& state)
 }
 BENCHMARK(BM_Dxflib)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-template <class F>
-double BesteZeit(F f, int laeufe)
-{
-    double beste = 1e300;
-    for (int i = 0; i < laeufe; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(f());
-        beste = std::min(beste, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return beste;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -391,9 +381,13 @@ int main(int argc, char** argv)
     std::printf("DXF file: %d entities, %.1f MB\n", Datei().entities, groesse / 1e6);
     benchmark::RunSpecifiedBenchmarks();
 
-    // The comparison: best of five runs each, ezdxf once.
-    const double unser = BesteZeit([&] { return UnserLeser(p); }, 5);
-    const double dxflib = BesteZeit([&] { return Dxflib(p); }, 5);
+    // The comparison with dxflib: interleaved pairs, the median of their
+    // ratios; ezdxf (a process of its own, seconds per run) once.
+    const krv::bench::PairedResult paired = krv::bench::Paired(
+        krv::bench::Rounds(9), [&] { benchmark::DoNotOptimize(Dxflib(p)); },
+        [&] { benchmark::DoNotOptimize(UnserLeser(p)); });
+    const double unser = paired.medianB;
+    const double dxflib = paired.medianA;
     const auto [ezWand, ezInnen] = Ezdxf(p);
 
     // Peak heap of one read by our reader, the drawing still held.
@@ -420,7 +414,7 @@ int main(int argc, char** argv)
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
 
-    std::printf("\n%-28s %10s %12s\n", "reader", "seconds", "ours faster");
+    std::printf("\n%-28s %10s %12s\n", "reader", "seconds", "ours faster");  // medians
     std::printf("%-28s %10.3f %12s\n", "CDxfDaten::DxfDateiLesen", unser, "");
     std::printf("%-28s %10.3f %11.2fx\n", "dxflib DL_Dxf::in", dxflib, dxflib / unser);
     if (ezInnen > 0) {
@@ -438,5 +432,7 @@ int main(int argc, char** argv)
                 dxflib / unser >= 1.0 ? "met" : "NOT met", ezInnen / unser >= 10.0 ? "met" : "NOT met",
                 spitzeUnser < 3.0 * groesse ? "met" : "NOT met");
     benchmark::Shutdown();
+    std::printf("\n");
+    krv::bench::PrintPaired("DXF read, dxflib / ours", paired, 1.0, "dxflib", "ours", "at least 1");
     return 0;
 }

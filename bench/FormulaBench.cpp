@@ -1,7 +1,15 @@
 // Formula evaluation as a box file does it: 1,000 formulas, each behind a
 // preamble of 300 machine variables ("name = %f\n" lines), on one formula host.
-// The same expressions are parsed and evaluated by muparser with the same 300
-// variables defined. Prints the time per formula of both and their ratio.
+// The same expressions are evaluated by muparser with the same 300 variables
+// defined. Two comparisons, each run interleaved (PairedRatio.h), the median
+// of the paired ratios printed last:
+//   read once:  our host meets each formula for the first time (the compiled
+//               formulas are forgotten before each pass; the preamble stays
+//               compiled, as after the first formula of a file) against
+//               muparser's SetExpr + Eval of each formula;
+//   again:      our host evaluates formulas it has compiled before against
+//               muparser's Eval of 1,000 parsers that hold the formulas
+//               compiled.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -9,10 +17,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
+#include "foundation/FormulaCache.h"
 #include "foundation/VbScript.h"
 
 namespace {
@@ -94,6 +105,27 @@ void BM_KrvFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_KrvFormula)->Unit(benchmark::kMicrosecond);
 
+// Every formula read for the first time (the preamble compiled already).
+void BM_KrvFormulaReadOnce(benchmark::State& state) {
+    const Workload& w = TheWorkload();
+    CVbScript script;
+    double sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        script.ReleaseEngine();
+        krv::formula::FormulaCache::Instance().ClearBodies();
+        state.ResumeTiming();
+        for (const std::string& f : w.vbFormulas) {
+            double v = 0;
+            if (!script.EvaluateExpression(v, f, w.preamble)) state.SkipWithError("formula failed");
+            sum += v;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.vbFormulas.size()));
+}
+BENCHMARK(BM_KrvFormulaReadOnce)->Unit(benchmark::kMicrosecond);
+
 void BM_MuParserFormula(benchmark::State& state) {
     const Workload& w = TheWorkload();
     std::vector<double> values = w.values;
@@ -111,30 +143,54 @@ void BM_MuParserFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_MuParserFormula)->Unit(benchmark::kMicrosecond);
 
+// One parser per formula, each compiled once before.
+struct CompiledParsers {
+    std::vector<double> values;
+    std::vector<std::unique_ptr<mu::Parser>> parsers;
+    CompiledParsers() : values(TheWorkload().values) {
+        const Workload& w = TheWorkload();
+        for (const std::string& f : w.muFormulas) {
+            auto p = std::make_unique<mu::Parser>();
+            for (std::size_t i = 0; i < w.names.size(); ++i) p->DefineVar(w.names[i], &values[i]);
+            p->SetExpr(f);
+            p->Eval();
+            parsers.push_back(std::move(p));
+        }
+    }
+    double Pass() {
+        double sum = 0;
+        for (auto& p : parsers) sum += p->Eval();
+        return sum;
+    }
+};
+
+CompiledParsers& TheCompiledParsers() {
+    static CompiledParsers c;
+    return c;
+}
+
+void BM_MuParserCompiledEval(benchmark::State& state) {
+    CompiledParsers& c = TheCompiledParsers();
+    double sum = 0;
+    for (auto _ : state) sum += c.Pass();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.parsers.size()));
+}
+BENCHMARK(BM_MuParserCompiledEval)->Unit(benchmark::kMicrosecond);
+
 // The price of the first formula of a file: the preamble is parsed and run once.
 void BM_KrvFirstFormulaOfFile(benchmark::State& state) {
     const Workload& w = TheWorkload();
     CVbScript script;
     for (auto _ : state) {
         script.ReleaseEngine();
+        krv::formula::FormulaCache::Instance().Clear();
         double v = 0;
         script.EvaluateExpression(v, w.vbFormulas[0], w.preamble);
         benchmark::DoNotOptimize(v);
     }
 }
 BENCHMARK(BM_KrvFirstFormulaOfFile)->Unit(benchmark::kMicrosecond);
-
-// Keeps the real time per iteration of every benchmark.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;  // seconds per iteration
-};
 
 // Both sides must agree before their times are compared.
 int CheckAgreement() {
@@ -160,16 +216,49 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const int mismatches = CheckAgreement();
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    const Workload& w = TheWorkload();
+    const double n = static_cast<double>(w.vbFormulas.size());
+    const int rounds = krv::bench::Rounds(41);
+    double sum = 0;
+    CVbScript script;
+    auto krvPass = [&] {
+        for (const std::string& f : w.vbFormulas) {
+            double v = 0;
+            script.EvaluateExpression(v, f, w.preamble);
+            sum += v;
+        }
+    };
+    // Read once: the compiled formulas are forgotten before each pass.
+    auto krvReadOnce = [&] {
+        script.ReleaseEngine();
+        krv::formula::FormulaCache::Instance().ClearBodies();
+        krvPass();
+    };
+    std::vector<double> values = w.values;
+    mu::Parser parser;
+    for (std::size_t i = 0; i < w.names.size(); ++i) parser.DefineVar(w.names[i], &values[i]);
+    auto muParseAndEval = [&] {
+        for (const std::string& f : w.muFormulas) {
+            parser.SetExpr(f);
+            sum += parser.Eval();
+        }
+    };
+    CompiledParsers& compiled = TheCompiledParsers();
+    auto muEval = [&] { sum += compiled.Pass(); };
+
+    krvPass();  // the preamble compiled, as after the first formula of a file
+    const krv::bench::PairedResult once = krv::bench::Paired(rounds, muParseAndEval, krvReadOnce);
+    krvPass();
+    const krv::bench::PairedResult again = krv::bench::Paired(rounds, krvPass, muEval);
+    benchmark::DoNotOptimize(sum);
+
     std::printf("\nResults of the 1000 formulas that differ between the formula host and muparser: %d\n", mismatches);
-    auto krv = reporter.times.find("BM_KrvFormula");
-    auto mu = reporter.times.find("BM_MuParserFormula");
-    if (krv != reporter.times.end() && mu != reporter.times.end()) {
-        const double n = static_cast<double>(TheWorkload().vbFormulas.size());
-        std::printf("Time per formula: formula host %.3f us, muparser %.3f us, ratio %.2f (goal: at most 2)\n",
-                    krv->second / n * 1e6, mu->second / n * 1e6, krv->second / mu->second);
-    }
+    krv::bench::PrintPaired("Formula read once, muparser parse+eval / formula host", once, n, "muparser",
+                            "formula host", "at least 3");
+    krv::bench::PrintPaired("Formula evaluated again, formula host / muparser compiled Eval", again, n,
+                            "formula host", "muparser", "at most 3");
     return mismatches == 0 ? 0 : 2;
 }

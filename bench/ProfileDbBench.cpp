@@ -1,9 +1,19 @@
 // The profile data of 1,000 articles from an SQLite profile database: through
-// the profile cache (first cold, then warm), through the ODBC loader alone, and
-// as a direct SQLite query of the same rows (sqlite3 C API, prepared
-// statements, the same columns read). Prints the times per article and the
-// ratios. Goals: a warm lookup far below a millisecond; the ODBC loader within
-// 1.5 times the direct query.
+// the profile cache (first cold, then warm), through the ODBC loader, and as a
+// direct SQLite query of the same rows with the same decoding (sqlite3 C API,
+// prepared statements, the same columns read, texts converted from UTF-8 to
+// Windows-1252, polygon blobs decoded into point arrays). The comparisons run
+// interleaved (PairedRatio.h) and print the median of the paired ratios last:
+//   batch:  the ODBC loader's LoadProfiles of all 1,000 (one read transaction,
+//           50 articles per query) against the direct query of each article's
+//           rows, also in one read transaction;
+//   single: the ODBC loader's LoadProfile of each article (its own read
+//           transaction) against the direct query of each article's rows in
+//           SQLite's auto-commit;
+//   mixed:  the batch against the direct queries in auto-commit (how the
+//           direct query ran before the loader had batches).
+// Goals: a warm lookup far below a millisecond; the ODBC loader within 1.5
+// times the direct query.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "foundation/VektorArray.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
@@ -26,6 +37,7 @@
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenbankZugriff.h"
 #include "profiles/ProfileDataYrk.h"
+#include "profiles/ProfileDatabase.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +79,7 @@ struct Database {
         file = dir / "profiles.db";
         sqlite3* db = nullptr;
         Check(sqlite3_open(file.c_str(), &db), db, "open");
-        std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "examples" / "profiledb" / "schema.sql");
+        std::ifstream in(fs::path(KRV_SOURCE_DIR) / "examples" / "profiledb" / "schema.sql");
         std::stringstream schema;
         schema << in.rdbuf();
         Check(sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, nullptr), db, "schema");
@@ -179,15 +191,18 @@ public:
                     case SQLITE_INTEGER: sum += static_cast<double>(sqlite3_column_int(s, c)); break;
                     case SQLITE_FLOAT: sum += sqlite3_column_double(s, c); break;
                     case SQLITE_TEXT: {
-                        const std::string text(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                               static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+                        const std::string text = krv::Utf8ToCp1252(
+                            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                             static_cast<std::size_t>(sqlite3_column_bytes(s, c))));
                         sum += static_cast<double>(text.size());
                         break;
                     }
                     case SQLITE_BLOB: {
                         const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-                        const std::vector<std::uint8_t> bytes(p, p + sqlite3_column_bytes(s, c));
-                        sum += static_cast<double>(bytes.size());
+                        std::vector<std::uint8_t> bytes(p, p + sqlite3_column_bytes(s, c));
+                        CVektorArray points;
+                        points.ObjektInByteArraySerialisieren(bytes, false);
+                        sum += static_cast<double>(points.GetSize());
                         break;
                     }
                     default: break;
@@ -200,6 +215,9 @@ public:
         }
         return sum;
     }
+
+    void Begin() { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+    void End() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
 
 private:
     sqlite3* db_ = nullptr;
@@ -320,33 +338,60 @@ int main(int argc, char** argv)
 
     DirectQuery direct;
     double checksum = 0.0;
-    const double sqlite = BestOf(5, [&] {
+    auto directSingle = [&] {
         for (const std::string& a : names)
             checksum += direct.Load(a, 0);
-    });
+    };
+    auto directBatch = [&] {
+        direct.Begin();
+        directSingle();
+        direct.End();
+    };
     int odbcFailed = 0;
-    const double odbc = BestOf(5, [&] {
+    auto odbcSingle = [&] {
         odbcFailed = 0;
         for (const std::string& a : names) {
             CProfileDataYrk p;
             if (m.db.m_PrimaryDatabase.LoadProfile(a, 0, p) != 0)
                 ++odbcFailed;
         }
-    });
+    };
+    int batchFailed = 0;
+    const std::vector<int> fixPositions(names.size(), 0);
+    auto odbcBatch = [&] {
+        std::vector<CProfileDataYrk> profiles(names.size());
+        std::vector<CProfilDaten*> pointers;
+        for (CProfileDataYrk& p : profiles)
+            pointers.push_back(&p);
+        batchFailed = 0;
+        for (int r : m.db.m_PrimaryDatabase.LoadProfiles(names, fixPositions, pointers))
+            batchFailed += r != 0;
+    };
+    directSingle();
+    odbcBatch();
+    odbcSingle();
+    const int rounds = krv::bench::Rounds(21);
+    const krv::bench::PairedResult batch = krv::bench::Paired(rounds, odbcBatch, directBatch);
+    const krv::bench::PairedResult single = krv::bench::Paired(rounds, odbcSingle, directSingle);
+    const krv::bench::PairedResult mixed = krv::bench::Paired(rounds, odbcBatch, directSingle);
 
     const double us = 1e6 / kArticles;
     std::printf("Profile data of %d articles (one fix position, six polygons each), time per article:\n", kArticles);
     std::printf("  cache, cold (database load)      %9.2f us   (%d failed)\n", cold * us, coldFailed);
     std::printf("  cache, warm (lookup)             %9.2f us   (%d failed)   goal: far below 1000 us\n", warm * us,
                 warmFailed);
-    std::printf("  ODBC loader (CProfileDatabase)   %9.2f us   (%d failed)\n", odbc * us, odbcFailed);
-    std::printf("  direct SQLite query, same rows   %9.2f us   (checksum %.0f)\n", sqlite * us, checksum);
-    std::printf("  ratio ODBC loader / direct       %9.2f        goal: below 1.5\n", odbc / sqlite);
-    std::printf("  ratio cache cold / direct        %9.2f\n", cold / sqlite);
-    std::printf("  ratio cache warm / direct        %9.4f\n\n", warm / sqlite);
+    std::printf("  (loads failed: batch %d, single %d; checksum %.0f)\n\n", batchFailed, odbcFailed, checksum);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    std::printf("\n");
+    krv::bench::PrintPaired("Profile loads in a batch, ODBC loader / direct SQLite", batch, kArticles, "ODBC loader",
+                            "direct", "below 1.5");
+    krv::bench::PrintPaired("Profile loads one by one, ODBC loader / direct SQLite", single, kArticles,
+                            "ODBC loader", "direct", "");
+    krv::bench::PrintPaired("Profile loads, ODBC loader's batch / direct SQLite one by one in auto-commit", mixed,
+                            kArticles, "ODBC loader", "direct", "");
     return 0;
 }

@@ -5,10 +5,8 @@
 // optionally mirrored) and sets a device context's mapping
 // (DxfDarstellungTransformieren).
 //
-// The manager's display values (display length, the seven display colours
-// and the DXF directory) reach the foundation through krv::DxfViewHost, which
-// the module frame installs; without one the display length is 0, the
-// colours are black and the directory is empty.
+// The manager's display values reach the foundation through krv::DxfViewHost
+// (DxfViewHost.h).
 
 #include <array>
 #include <cstdint>
@@ -16,30 +14,11 @@
 
 #include "foundation/DxfDaten.h"
 #include "foundation/DxfGraphikAttribute.h"
+#include "foundation/DxfViewHost.h"
 
 namespace krv {
 
 class DeviceContext;
-
-class DxfViewHost {
-public:
-    virtual ~DxfViewHost();
-    // The manager's display length (CGlobalMachineManager::GetAnzeigeLaenge).
-    virtual double DisplayLength() = 0;
-    // The manager's seven display colours (COLORREF), in the manager's order.
-    virtual std::array<uint32_t, 7> DisplayColours() = 0;
-    // The manager's DXF directory of profile sections (GetDirectoryDxf).
-    virtual std::string DirectoryDxf() = 0;
-};
-
-// Installs the host (nullptr removes it); the caller keeps it alive while installed.
-void SetDxfViewHost(DxfViewHost* host);
-DxfViewHost* GetDxfViewHost();
-
-// The values through the installed host, or the defaults above.
-double DxfDisplayLength();
-std::array<uint32_t, 7> DxfDisplayColours();
-std::string DxfDirectory();
 
 // A double converted to int the way the x86 processor truncates: toward
 // zero; NaN and values outside the int range give INT_MIN.

@@ -50,20 +50,30 @@
 //   parse errors: invalid characters, unterminated strings, unbalanced
 //     parentheses, unsupported statements or keywords (If, For, Set, On Error,
 //     Sub, Class, ...), hex or date literals, nesting deeper than 200 levels;
-//   run errors: division by zero (also in \ and Mod), Sqr or Log of a number
-//     out of range, overflow (an infinite or undefined result), CInt/CLng out
-//     of range, a string that is not a number where a number is needed, an
-//     undeclared name under Option Explicit, an unknown function, any member
-//     other than Result.dWert.
+//   run errors: a string past the length bound, division by zero (also in
+//     \ and Mod), Sqr or Log of a number out of range, overflow (an infinite
+//     or undefined result), CInt/CLng out of range, a string that is not a
+//     number where a number is needed, an undeclared name under Option
+//     Explicit, an unknown function, any member other than Result.dWert.
 // Error numbers and descriptions follow VBScript's (for example 1025 "Expected
 // end of statement", 11 "Division by zero", 500 "Variable is undefined").
 // Lines are counted from 0, as the script engine counted them.
 //
-// Speed: the script is prefix + body. When the prefix ends with a line break
-// and is the same as in the previous run, its parse and its run are reused:
-// only the body is parsed and run (box files put hundreds of variable
-// assignments before every formula). A body with Dim or Option falls back to a
-// run of the whole text, so the result is always that of the whole script.
+// Limits: a string longer than 65536 bytes is run error 14 "Out of string
+// space"; running out of memory is run error 7 "Out of memory". No exception
+// leaves Run.
+//
+// Speed: the script is prefix + body. When the prefix ends with a line break,
+// it is parsed and run once, and each body is parsed once behind it: a run of a
+// known prefix and body runs the body's compiled program only (box files put
+// hundreds of variable assignments before every formula). The compiled forms
+// are kept in a bounded cache shared by all interpreters of the process
+// (FormulaCache.h), so they outlive Reset and serve every thread. A body with
+// Dim or Option is compiled together with the prefix as one script, so the
+// result is always that of the whole script.
+//
+// Phases: FormulaLexer (tokens), FormulaParser (compiles into a Program,
+// FormulaProgram.h), FormulaEvaluation (runs a Program).
 
 #include <memory>
 #include <string>
@@ -92,7 +102,8 @@ public:
     // describes the first error; result keeps what the script assigned before.
     bool Run(std::string_view prefix, std::string_view body, double& result, FormulaError& error);
 
-    // Forgets the cached prefix.
+    // Forgets this interpreter's link to the previous prefix (the shared
+    // cache keeps the compiled forms).
     void Reset();
 
 private:

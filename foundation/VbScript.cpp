@@ -1,5 +1,7 @@
 #include "foundation/VbScript.h"
 
+#include <exception>
+
 #include "foundation/HostLink.h"
 
 namespace {
@@ -43,19 +45,38 @@ bool CVbScript::EvaluateExpression(double& value, std::string_view expression, c
 }
 
 bool CVbScript::Evaluate(double& value, std::string_view expression, std::string_view prefix) {
-    if (!m_bEngine) CreateScriptEngine();
-    m_body.assign("Result.dWert = ").append(expression);
-    krv::FormulaError error;
-    if (m_interpreter.Run(prefix, m_body, m_result.m_dWert, error)) {
-        m_bError = false;
-        value = m_result.m_dWert;
-        return true;
+    try {
+        if (!m_bEngine) CreateScriptEngine();
+        m_body.assign("Result.dWert = ").append(expression);
+        krv::FormulaError error;
+        if (m_interpreter.Run(prefix, m_body, m_result.m_dWert, error)) {
+            m_bError = false;
+            value = m_result.m_dWert;
+            return true;
+        }
+        SetError(error);
+    } catch (const std::exception&) {
+        // No memory even for the formula's text: a run error like any other.
+        krv::FormulaError error;
+        error.kind = krv::FormulaError::Kind::Run;
+        error.number = 7;
+        error.description = "Out of memory";
+        SetError(error);
     }
+    return false;
+}
+
+void CVbScript::SetError(krv::FormulaError& error) noexcept {
     m_bError = true;
     m_nErrorNumber = error.number;
     m_nErrorLine = error.line;
-    m_strErrorSource = HostText(error.kind == krv::FormulaError::Kind::Parse ? kTextParseError : kTextRunError);
-    m_strErrorDescription = std::move(error.description);
-    m_strErrorLineText = std::move(error.lineText);
-    return false;
+    try {
+        m_strErrorSource = HostText(error.kind == krv::FormulaError::Kind::Parse ? kTextParseError : kTextRunError);
+        m_strErrorDescription = std::move(error.description);
+        m_strErrorLineText = std::move(error.lineText);
+    } catch (const std::exception&) {
+        m_strErrorSource.clear();
+        m_strErrorDescription.clear();
+        m_strErrorLineText.clear();
+    }
 }

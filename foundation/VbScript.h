@@ -7,7 +7,10 @@
 // The script runs on the module's own interpreter of the VBScript subset that
 // formulas use (FormulaInterpreter.h): formulas come from data files and must
 // not be able to run anything else. One object serves many formulas; a prefix
-// that is the same as in the previous evaluation is not parsed or run again.
+// is parsed and run once and a formula compiled once behind it, for the whole
+// process (FormulaCache.h), so an evaluation of a known formula only runs its
+// compiled form. One object serves one thread at a time; objects on several
+// threads share the compiled forms safely. No exception leaves an evaluation.
 
 #include <string>
 #include <string_view>
@@ -41,7 +44,8 @@ public:
     // prefix may be null: no prefix.
     bool EvaluateExpression(double& value, std::string_view expression, const char* prefix);
 
-    // Releases the interpreter and the result object (and forgets the cached prefix).
+    // Releases the interpreter and the result object (compiled formulas stay in
+    // the shared cache).
     void ReleaseEngine();
 
     // Set by a failed evaluation, cleared by a successful one.
@@ -59,6 +63,7 @@ public:
 
 private:
     bool Evaluate(double& value, std::string_view expression, std::string_view prefix);
+    void SetError(krv::FormulaError& error) noexcept;
 
     bool m_bError = false;
     int m_nErrorLine = 0;

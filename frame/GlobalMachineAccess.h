@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "foundation/NewMenuItem.h"
-#include "foundation/Vektor.h"
 #include "frame/MachineIdentifier.h"
 #include "platform/Object.h"
 
+class CVektor;
+
 namespace krv {
+
 class ProgressDialog;
 }
 

@@ -23,7 +23,7 @@
 #include <map>
 #include <vector>
 
-#include "foundation/DxfDarstellung.h"
+#include "foundation/DxfViewHost.h"
 #include "foundation/HostLink.h"
 #include "frame/ConfigFile.h"
 #include "frame/MachineIdentifier.h"

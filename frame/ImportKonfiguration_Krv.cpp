@@ -18,6 +18,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
+#include "platform/DiskFile.h"
 #include "platform/Archive.h"
 #include "platform/DirectoryLock.h"
 #include "platform/Files.h"

@@ -75,3 +75,14 @@ int ModuleProfileDatabase::LoadPolygons(const std::string& article, int fixPos, 
     CProfilDB* db = Database();
     return db != nullptr ? db->LoadPolygons(article, fixPos, contours, withSuffix, flags) : 1;
 }
+
+int ModuleProfileDatabase::LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile,
+                                                  int flags, int& polygons)
+{
+    CProfilDB* db = Database();
+    if (db == nullptr) {
+        polygons = 1;
+        return 1;
+    }
+    return db->LoadProfileAndPolygons(article, fixPos, profile, flags, polygons);
+}

@@ -35,6 +35,8 @@ public:
     int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
     int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
                      int flags) override;
+    int LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
+                               int& polygons) override;
 
     // The host's database, else the own one (opened on first use); null when
     // none can be had.

@@ -1,6 +1,7 @@
 // Feeds bytes to the formula interpreter: the bytes before the first NUL are
 // the prefix, the rest the body. Besides never crashing or hanging, the run
-// with the cached prefix must give exactly what a run of the whole text gives.
+// with the cached prefix must give exactly what a run of the whole text gives,
+// and a second run (from the compiled forms) exactly what the first gave.
 
 #include <cmath>
 #include <cstddef>
@@ -39,6 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cachedError.number != wholeError.number || cachedError.line != wholeError.line)
         std::abort();
     if (cachedOk && !std::isfinite(cachedResult)) std::abort();
+
+    krv::FormulaInterpreter again;
+    krv::FormulaError againError;
+    double againResult = 0;
+    const bool againOk = again.Run(prefix, body, againResult, againError);
+    if (againOk != cachedOk || std::memcmp(&againResult, &cachedResult, sizeof(double)) != 0 ||
+        againError.kind != cachedError.kind || againError.number != cachedError.number ||
+        againError.line != cachedError.line || againError.lineText != cachedError.lineText)
+        std::abort();
 
     // The host object on top, as callers use it.
     CVbScript script;

@@ -1,5 +1,6 @@
 #include "machine/AxisBoundaries.h"
 
+#include "foundation/Vektor.h"
 #include "frame/CamXmlData.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"

@@ -14,8 +14,9 @@
 #include <string>
 
 #include "foundation/Schwenkwinkel.h"
-#include "foundation/Vektor.h"
 #include "platform/Object.h"
+
+class CVektor;
 
 class CArchive;
 class CCamXmlData;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/FileHelpers.h"
+#include "platform/DiskFile.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/Files.h"

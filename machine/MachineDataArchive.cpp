@@ -18,6 +18,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataFields.h"
+#include "platform/DiskFile.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/Files.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "frame/GlobalMachineManager.h"
 #include "platform/Archive.h"
@@ -35,7 +36,7 @@ void CToolStock::Init(int machineKey, int stockNr, int magazineCount, int storag
         tool.m_ToolPlace.m_bLeer = true;
         tool.m_ToolPlace.m_bGesperrt = false;
         tool.m_nIdentNr = placeNr;
-        m_ToolDataArray.push_back(tool);
+        m_ToolDataArray.push_back(std::move(tool));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/ToolStockIndex.h"
+
 IMPLEMENT_SERIAL(CToolStockManager_Krv, CToolStockManager, VERSIONABLE_SCHEMA | 11)
 
 CToolStockManager_Krv::CToolStockManager_Krv()
@@ -31,22 +33,36 @@ std::unique_ptr<CToolStock> CToolStockManager_Krv::CreateDefaultStock(int magazi
 bool CToolStockManager_Krv::ImportToolStock(int recordCount, int storageCount, const OldRecordConverter& convert)
 {
     m_StockList.clear();
-    if (auto stock = CreateDefaultStock(std::max(recordCount - storageCount - 1, 0), std::max(storageCount, 0)))
-        m_StockList.push_back(std::move(stock));
-
-    CToolStock copy;
-    if (!GetToolStock(0, copy))
+    const int magazines = std::max(recordCount - storageCount - 1, 0);
+    const int storage = std::max(storageCount, 0);
+    std::unique_ptr<CToolStock> stock = CreateDefaultStock(magazines, storage);
+    if (!stock)
         return true;
-    for (int i = 1; i < recordCount; ++i) {
-        CToolData tool;
-        if (!copy.GetToolDataByPlaceNr(i, tool))
+    // The records go straight into the new stock, which joins the list when
+    // they are in. One look-up by place and one by ident per record, both
+    // indexed, so the import grows linearly with the number of records.
+    CToolDataArray& tools = stock->m_ToolDataArray;
+    ToolStockIndex index(tools);
+    bool ok = true;
+    for (int i = 1; i < recordCount && ok; ++i) {
+        const std::ptrdiff_t place = index.ByPlaceNr(i);
+        if (place == ToolStockIndex::kNone)
             continue;
+        CToolData tool = tools[static_cast<std::size_t>(place)];
         if (!convert || !convert(i, tool))
             continue;
         if (tool.m_nWzTyp != CToolData::kScheibenfraeser)
             tool.m_bHauptfixlage = true;
-        if (!copy.UpdateTool(tool))
-            return false;
+        // Overwrites the first tool with the same ident.
+        const std::ptrdiff_t target = index.ByIdent(tool.m_nIdentNr);
+        if (target == ToolStockIndex::kNone)
+            ok = false;
+        else
+            index.Replace(tools, static_cast<std::size_t>(target), std::move(tool));
     }
-    return SetToolStock(0, copy, false);
+    // A record that names no tool of the stock leaves the default stock.
+    if (!ok)
+        stock = CreateDefaultStock(magazines, storage);
+    m_StockList.push_back(std::move(stock));
+    return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "foundation/HeaderConstants.h"
 #include "platform/Settings.h"
@@ -122,10 +123,30 @@ bool CProfilDB::ProfileExists(const std::string& article, int fixPos, bool withS
 
 int CProfilDB::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags)
 {
+    return LoadProfile(article, fixPos, profile, flags, true);
+}
+
+int CProfilDB::LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
+                                      int& polygons)
+{
+    // One read transaction per database for the whole load.
+    std::optional<CProfileDatabase::ReadScope> primary, secondary;
+    if (PrimarySelected(flags))
+        primary.emplace(m_PrimaryDatabase);
+    if (SecondarySelected(flags))
+        secondary.emplace(m_SecondaryDatabase);
+    const int loaded = LoadProfile(article, fixPos, profile, flags, false);
+    polygons = LoadPolygons(article, fixPos, profile.m_Konturen, profile.IsAnlageAlsErweiterung(), flags);
+    return loaded;
+}
+
+int CProfilDB::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
+                           bool withPolygons)
+{
     if (article.empty())
         return 1;
     bool loaded = false;
-    if (PrimarySelected(flags) && m_PrimaryDatabase.LoadProfile(article, fixPos, profile) == 0) {
+    if (PrimarySelected(flags) && m_PrimaryDatabase.LoadProfile(article, fixPos, profile, withPolygons) == 0) {
         profile.m_bAusZweitdatenbank = false;
         loaded = true;
     }
@@ -135,7 +156,7 @@ int CProfilDB::LoadProfile(const std::string& article, int fixPos, CProfilDaten&
         std::unique_ptr<CObject> object = profile.GetRuntimeClass()->CreateObject();
         if (auto* scratch = dynamic_cast<CProfilDaten*>(object.get())) {
             *scratch = profile;
-            if (m_SecondaryDatabase.LoadProfile(article, fixPos, *scratch) == 0) {
+            if (m_SecondaryDatabase.LoadProfile(article, fixPos, *scratch, withPolygons) == 0) {
                 profile = *scratch;
                 profile.m_bAusZweitdatenbank = true;
                 return 2;

@@ -72,8 +72,13 @@ public:
     // 0 = loaded, 1 = failed.
     int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
                      int flags) override;
+    // LoadProfile without its own polygon query, then LoadPolygons: the
+    // polygons are read once.
+    int LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
+                               int& polygons) override;
 
 private:
+    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags, bool withPolygons);
     bool PrimarySelected(int flags) const { return (flags & (kBoth | kPrimary)) != 0; }
     bool SecondarySelected(int flags) const
     {

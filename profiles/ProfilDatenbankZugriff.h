@@ -21,6 +21,13 @@ public:
     // 0 = loaded, 1 = failed.
     virtual int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
                              int flags) = 0;
+    // A profile's whole load: LoadProfile, then LoadPolygons into its contours
+    // (with the suffix when the loaded profile is a layout extension), each
+    // query run once. Answers LoadProfile's value; polygons gets
+    // LoadPolygons'. This default runs the two; a database whose LoadProfile
+    // reads the polygons itself skips them there.
+    virtual int LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
+                                       int& polygons);
 };
 
 // The module's profile database (not owned; null: none). The host sets it

@@ -61,8 +61,8 @@ int CProfileDataTqs::LadeAusDatenbank(bool mitNullage)
     int fixPos = -1;
     DatenbankSchluessel(artikel, fixPos);
     IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
-    const int a = (db != nullptr && db->LoadProfile(artikel, fixPos, *this, 1) == 2) ? 0 : 1;
-    const int b = db != nullptr ? db->LoadPolygons(artikel, fixPos, m_Konturen, IsAnlageAlsErweiterung(), 1) : 1;
+    int b = 1;
+    const int a = (db != nullptr && db->LoadProfileAndPolygons(artikel, fixPos, *this, 1, b) == 2) ? 0 : 1;
     KonturCursorZuruecksetzen();
     CVektor v(0, 0, 0);
     if (mitNullage)

@@ -93,8 +93,8 @@ int CProfileDataYrkLayout::LadeAusDatenbank(bool ohneAnlagenausgleich)
     if (fixPos < 0)
         fixPos = m_Common.FixPos;
 
-    const int a = (db != nullptr && db->LoadProfile(artikel, fixPos, *this, 1) == 2) ? 0 : 1;
-    const int b = db != nullptr ? db->LoadPolygons(artikel, fixPos, m_Konturen, IsAnlageAlsErweiterung(), 1) : 1;
+    int b = 1;
+    const int a = (db != nullptr && db->LoadProfileAndPolygons(artikel, fixPos, *this, 1, b) == 2) ? 0 : 1;
     KonturCursorZuruecksetzen();
 
     // The database's polygons are stored unrotated; they are turned into the

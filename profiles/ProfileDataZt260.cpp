@@ -89,7 +89,8 @@ int CProfileDataZt260::LadeAusDatenbank(bool mitNullage)
     int fixPos = -1;
     DatenbankSchluessel(artikel, fixPos);
     IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
-    const int a = (db != nullptr && db->LoadProfile(artikel, fixPos, *this, 1) == 2) ? 0 : 1;
+    int b = 1;
+    const int a = (db != nullptr && db->LoadProfileAndPolygons(artikel, fixPos, *this, 1, b) == 2) ? 0 : 1;
 
     // The database holds the offsets without the machine's own ones.
     PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
@@ -99,7 +100,6 @@ int CProfileDataZt260::LadeAusDatenbank(bool mitNullage)
     if (k.m_dTaktweiteEntladeMagazin2 == 0.0)
         k.m_dTaktweiteEntladeMagazin2 = BerechneTaktweite2(variablen);
 
-    const int b = db != nullptr ? db->LoadPolygons(artikel, fixPos, m_Konturen, IsAnlageAlsErweiterung(), 1) : 1;
     KonturCursorZuruecksetzen();
     CVektor v(0, 0, 0);
     if (mitNullage)

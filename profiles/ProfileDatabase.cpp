@@ -1,6 +1,8 @@
 #include "profiles/ProfileDatabase.h"
 
+#include <algorithm>
 #include <exception>
+#include <map>
 #include <typeinfo>
 
 #include "foundation/HeaderConstants.h"
@@ -23,6 +25,29 @@ namespace {
 constexpr unsigned kMbIconError = 0x10;  // the host's message-box style: error icon, OK button
 
 }  // namespace
+
+CProfileDatabase::ReadScope::ReadScope(CProfileDatabase& db) : m_Db(db), m_Lock(db.m_Mutex)
+{
+    if (!db.IsOpen() || db.InTransaction())
+        return;
+    try {
+        db.BeginTrans();
+        m_bOwn = true;
+    } catch (const krv::OdbcError&) {
+        // Without a transaction every query takes its own snapshot: slower, not wrong.
+    }
+}
+
+CProfileDatabase::ReadScope::~ReadScope()
+{
+    if (!m_bOwn || !m_Db.InTransaction())
+        return;
+    try {
+        m_Db.Rollback();
+    } catch (const krv::OdbcError&) {
+        // The connection returns to auto-commit either way.
+    }
+}
 
 CProfileDatabase::~CProfileDatabase()
 {
@@ -248,6 +273,54 @@ int CProfileDatabase::LoadFixPosZt260(const std::string& article, int fixPos, Pr
     }
 }
 
+void CProfileDatabase::ApplyPolygons(std::vector<PolygonRow>& rows, const std::string& table,
+                                     CContourPolygons& contours)
+{
+    // Everything is decoded first, so that a damaged row leaves the contours
+    // as they were.
+    if (rows.empty())
+        return;
+    const std::string name = krv::Format("%s.%02d", rows.front().articleNr.c_str(), rows.front().fixPos);
+    CVektorArray envelope;
+    bool haveEnvelope = false;
+    CVektorArrayList list;
+    CWindingTypesList windings;
+    for (PolygonRow& row : rows) {
+        CVektorArray points;
+        auto damaged = [&](const std::string& why) {
+            return krv::OdbcError(
+                krv::Format("Polygon %d of %s in %s is damaged: %s", row.index, name.c_str(), table.c_str(), why.c_str()));
+        };
+        // A row without points (an empty or NULL blob) describes nothing.
+        if (row.bytes.empty())
+            throw damaged("no points");
+        try {
+            points.ObjektInByteArraySerialisieren(row.bytes, false);
+        } catch (const CArchiveException& e) {
+            throw damaged(e.what());
+        }
+        for (const CVektor& p : points)
+            if (!profildaten::IstGlaubhafteZahl(p.y) || !profildaten::IstGlaubhafteZahl(p.z))
+                throw damaged("a point is no valid number");
+        if (row.index != 0 && row.winding != WINDING_OUTER && row.winding != WINDING_INNER)
+            throw damaged(krv::Format("winding %d", row.winding));
+        if (points.GetSize() < 4)
+            points.RemoveAll();
+        if (row.index == 0) {
+            envelope = std::move(points);
+            haveEnvelope = true;
+        } else {
+            list.AddTail(points);
+            windings.AddTail(row.winding);
+        }
+    }
+    contours.m_strName = name;
+    if (haveEnvelope)
+        static_cast<CVektorArray&>(contours.m_HuellPolygon) = envelope;
+    contours.m_KonturPolygone = list;
+    contours.m_WindingTypes = windings;
+}
+
 int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& article, int fixPos,
                                    CContourPolygons& contours)
 {
@@ -259,56 +332,12 @@ int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& 
         const std::string where = RowFilter(article, fixPos, true);
         auto& rs = Statement<CRecordsetProfilePolygon>(where, table, where);
         Run(rs, article, fixPos);
-        // Everything is read and decoded first, so that a damaged row leaves
-        // the contours as they were.
-        bool any = false;
-        std::string name;
-        CVektorArray envelope;
-        bool haveEnvelope = false;
-        CVektorArrayList list;
-        CWindingTypesList windings;
-        while (rs.MoveNext()) {
-            if (!any) {
-                name = krv::Format("%s.%02d", rs.m_ArticleNr.c_str(), rs.m_FixPos);
-                any = true;
-            }
-            CVektorArray points;
-            auto damaged = [&](const std::string& why) {
-                return krv::OdbcError(krv::Format("Polygon %d of %s in %s is damaged: %s", rs.m_Polygon_Index,
-                                                  name.c_str(), table.c_str(), why.c_str()));
-            };
-            // A row without points (an empty or NULL blob) describes nothing.
-            if (rs.m_Polygon.empty())
-                throw damaged("no points");
-            try {
-                points.ObjektInByteArraySerialisieren(rs.m_Polygon, false);
-            } catch (const CArchiveException& e) {
-                throw damaged(e.what());
-            }
-            for (const CVektor& p : points)
-                if (!profildaten::IstGlaubhafteZahl(p.y) || !profildaten::IstGlaubhafteZahl(p.z))
-                    throw damaged("a point is no valid number");
-            if (rs.m_Polygon_Index != 0 && rs.m_Polygon_Winding != WINDING_OUTER &&
-                rs.m_Polygon_Winding != WINDING_INNER)
-                throw damaged(krv::Format("winding %d", rs.m_Polygon_Winding));
-            if (points.GetSize() < 4)
-                points.RemoveAll();
-            if (rs.m_Polygon_Index == 0) {
-                envelope = points;
-                haveEnvelope = true;
-            } else {
-                list.AddTail(points);
-                windings.AddTail(rs.m_Polygon_Winding);
-            }
-        }
+        std::vector<PolygonRow> rows;
+        while (rs.MoveNext())
+            rows.push_back(PolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index, rs.m_Polygon_Winding,
+                                      std::move(rs.m_Polygon)});
         rs.Close();
-        if (!any)
-            return 0;
-        contours.m_strName = name;
-        if (haveEnvelope)
-            static_cast<CVektorArray&>(contours.m_HuellPolygon) = envelope;
-        contours.m_KonturPolygone = list;
-        contours.m_WindingTypes = windings;
+        ApplyPolygons(rows, table, contours);
         return 0;
     } catch (const krv::OdbcError& e) {
         ReportError(e);
@@ -316,9 +345,9 @@ int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& 
     }
 }
 
-int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile)
+int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, bool withPolygons)
 {
-    std::lock_guard lock(m_Mutex);
+    ReadScope scope(*this);
     LoadMainFixingPosition(article, &profile.m_nHauptlage);
     if (LoadFixPosCommon(article, fixPos, profile.m_Common) != 0)
         return 1;
@@ -374,11 +403,194 @@ int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfi
     default:
         break;
     }
+    if (!withPolygons)
+        return result;
     const std::string table =
         profile.IsAnlageAlsErweiterung() ? cstrDbContourPolygons + GetTableSuffix() : cstrDbContourPolygons;
     if (LoadPolygons(table, article, fixPos, profile.m_Konturen) != 0)
         result = 1;
     return result;
+}
+
+namespace {
+
+// The rows of a batch query by article: the first row of each article, as the
+// single loads take it. The database may match articles without regard to
+// case (Access), so a request finds its rows by exact text first, then
+// case-insensitively.
+template <class Row>
+const Row* FindRow(const std::map<std::string, Row>& rows, const std::string& article)
+{
+    if (auto it = rows.find(article); it != rows.end())
+        return &it->second;
+    for (const auto& [key, row] : rows)
+        if (krv::EqualsNoCase(key, article))
+            return &row;
+    return nullptr;
+}
+
+bool IsYrkLayoutType(int machineType) { return machineType == 5 || machineType == 1 || machineType == 6; }
+
+}  // namespace
+
+std::vector<int> CProfileDatabase::LoadProfiles(const std::vector<std::string>& articles,
+                                                const std::vector<int>& fixPositions,
+                                                const std::vector<CProfilDaten*>& profiles)
+{
+    std::vector<int> results(profiles.size(), 1);
+    ReadScope scope(*this);
+    // Requests by fix position; those the batch does not serve load one by one.
+    std::map<int, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (profiles[i] == nullptr || i >= articles.size() || i >= fixPositions.size())
+            continue;
+        if (!IsOpen() || !IsYrkLayoutType(m_nMachineType) || articles[i].empty())
+            results[i] = LoadProfile(articles[i], fixPositions[i], *profiles[i]);
+        else
+            groups[fixPositions[i]].push_back(i);
+    }
+    for (auto& [fixPos, requests] : groups) {
+        std::size_t next = 0;
+        while (next < requests.size()) {
+            // Up to kBatchArticles distinct articles and every request for them.
+            std::vector<std::string> chunk;
+            std::vector<std::size_t> chunkRequests;
+            while (next < requests.size()) {
+                const std::string& a = articles[requests[next]];
+                if (std::find(chunk.begin(), chunk.end(), a) == chunk.end()) {
+                    if (chunk.size() == kBatchArticles)
+                        break;
+                    chunk.push_back(a);
+                }
+                chunkRequests.push_back(requests[next++]);
+            }
+            try {
+                LoadBatch(chunk, fixPos, chunkRequests, articles, profiles, results);
+            } catch (const krv::OdbcError&) {
+                // The single loads report what fails.
+                for (std::size_t i : chunkRequests)
+                    results[i] = LoadProfile(articles[i], fixPositions[i], *profiles[i]);
+            }
+        }
+    }
+    return results;
+}
+
+void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixPos,
+                                 const std::vector<std::size_t>& requests,
+                                 const std::vector<std::string>& requestArticles,
+                                 const std::vector<CProfilDaten*>& profiles, std::vector<int>& results)
+{
+    // Every statement has kBatchArticles markers (a short chunk repeats its
+    // last article), so each is prepared once.
+    const std::string a = QuoteIdentifier("ArticleNr");
+    const std::string f = QuoteIdentifier("FixPos");
+    std::string in = "WHERE " + a + " IN (";
+    for (std::size_t i = 0; i < kBatchArticles; ++i)
+        in += i == 0 ? "?" : ", ?";
+    in += ")";
+    const std::string withFixPos = fixPos != -1 ? in + " AND (" + f + " = ? OR " + f + " = -1)" : in;
+    auto bind = [&](krv::OdbcRecordset& rs, bool fix) {
+        for (std::size_t i = 0; i < kBatchArticles; ++i)
+            rs.SetText(static_cast<int>(i) + 1, chunk[std::min(i, chunk.size() - 1)]);
+        if (fix && fixPos != -1)
+            rs.SetLong(static_cast<int>(kBatchArticles) + 1, fixPos);
+        rs.Execute();
+    };
+
+    std::map<std::string, int32_t> mains;
+    {
+        auto& rs = Statement<CRecordsetProfileCommon>("batch|" + in, cstrDbProfile + GetTableSuffix(), in);
+        bind(rs, false);
+        while (rs.MoveNext())
+            mains.emplace(rs.m_ArticleNr, rs.m_MainFixPos);
+        rs.Close();
+    }
+    std::map<std::string, CProfileDataCommon> commons;
+    {
+        auto& rs = Statement<CRecordsetProfileFixPos>("batch|" + withFixPos, cstrDbProfileFixpos, withFixPos);
+        bind(rs, true);
+        while (rs.MoveNext())
+            commons.emplace(rs.m_Common.ArticleNr, rs.m_Common);
+        rs.Close();
+    }
+    std::map<std::string, ProfileFixPosYrkRow> layouts;
+    {
+        const std::string table = cstrDbProfileFixpos + GetTableSuffix();
+        auto& rs = Statement<CRecordsetProfileFixPosYrkLayout>("batch|" + withFixPos, table, withFixPos, table);
+        bind(rs, true);
+        while (rs.MoveNext())
+            layouts.emplace(rs.m_Row.ArticleNr, rs.m_Row);
+        rs.Close();
+    }
+
+    // The profile data as LoadProfile fills them; the polygons' table depends
+    // on what the row says, so they come after.
+    const CRuntimeClass* cls = m_nMachineType == 5   ? RUNTIME_CLASS(CProfileDataYrk)
+                               : m_nMachineType == 1 ? RUNTIME_CLASS(CProfileDataFjd)
+                                                     : RUNTIME_CLASS(CProfileDataHwq);
+    std::map<std::string, std::vector<std::size_t>> byTable;
+    for (std::size_t i : requests) {
+        CProfilDaten& profile = *profiles[i];
+        const std::string& article = requestArticles[i];
+        if (const int32_t* main = FindRow(mains, article))
+            profile.m_nHauptlage = *main;
+        const CProfileDataCommon* common = FindRow(commons, article);
+        if (common == nullptr)
+            continue;  // 1
+        CRecordsetProfileFixPos::CopyRow(*common, profile.m_Common);
+        if (!profile.IsKindOf(cls))
+            continue;  // 1
+        auto& layout = static_cast<CProfileDataYrkLayout&>(profile);
+        int result = 0;
+        if (const ProfileFixPosYrkRow* row = FindRow(layouts, article))
+            CopyYrkRowToBlock(*row, layout.m_KenndatenYrk);
+        else
+            result = 1;
+        layout.UebertrageKenndaten();
+        results[i] = result;
+        byTable[profile.IsAnlageAlsErweiterung() ? cstrDbContourPolygons + GetTableSuffix() : cstrDbContourPolygons]
+            .push_back(i);
+    }
+
+    const std::string polygonWhere =
+        (fixPos != -1 ? withFixPos : in + " AND " + f + " = -1") + " ORDER BY " + a + ", " +
+        QuoteIdentifier("Polygon_Index");
+    for (auto& [table, tableRequests] : byTable) {
+        std::map<std::string, std::vector<PolygonRow>> polygons;
+        auto& rs = Statement<CRecordsetProfilePolygon>("batch|" + polygonWhere, table, polygonWhere);
+        for (std::size_t i = 0; i < kBatchArticles; ++i)
+            rs.SetText(static_cast<int>(i) + 1, chunk[std::min(i, chunk.size() - 1)]);
+        if (fixPos != -1)
+            rs.SetLong(static_cast<int>(kBatchArticles) + 1, fixPos);
+        rs.Execute();
+        while (rs.MoveNext())
+            polygons[rs.m_ArticleNr].push_back(PolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index,
+                                                          rs.m_Polygon_Winding, std::move(rs.m_Polygon)});
+        rs.Close();
+        for (std::size_t i : tableRequests) {
+            CContourPolygons& contours = profiles[i]->m_Konturen;
+            contours.m_strName.clear();
+            std::vector<PolygonRow>* rows = nullptr;
+            if (auto it = polygons.find(requestArticles[i]); it != polygons.end()) {
+                rows = &it->second;
+            } else {
+                for (auto& [key, list] : polygons)
+                    if (krv::EqualsNoCase(key, requestArticles[i]))
+                        rows = &list;
+            }
+            if (rows == nullptr)
+                continue;
+            try {
+                // A copy: several requests may name one article.
+                std::vector<PolygonRow> copy = *rows;
+                ApplyPolygons(copy, table, contours);
+            } catch (const krv::OdbcError& e) {
+                ReportError(e);
+                results[i] = 1;
+            }
+        }
+    }
 }
 
 bool CProfileDatabase::VerifyDxfRotation(const CProfileDataCommon& given)

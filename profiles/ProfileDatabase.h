@@ -19,13 +19,21 @@
 // Statements are prepared once per connection and run again with new values.
 // The loaders of one object lock each other out, so one connection may be
 // shared by threads.
+//
+// A profile load reads its rows in one read transaction (one snapshot, one
+// lock of the database file instead of one per query); a ReadScope holds one
+// read transaction around a whole batch of loads. LoadProfiles loads many
+// articles with a few queries each selecting up to kBatchArticles articles
+// ("ArticleNr IN (?, ...)", every article a bound parameter).
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/OdbcDatabase.h"
 #include "profiles/ProfilDaten.h"
@@ -72,15 +80,57 @@ public:
     int LoadPolygons(const std::string& table, const std::string& article, int fixPos, CContourPolygons& contours);
     // Main fix position, common row, the type's row (the profile must be of
     // the type's class), the polygons; 0 when every step succeeded.
-    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile);
+    // withPolygons false: the polygons are left to the caller's own
+    // LoadPolygons (so they are not read twice).
+    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, bool withPolygons = true);
     // Whether the given fix position and DXF orientation agree with the
     // article's first fix-position row by the clamping-position table.
     bool VerifyDxfRotation(const CProfileDataCommon& given);
+
+    // Holds a read transaction (and the loaders' lock) while it lives, unless
+    // a transaction is open already; loads inside it share it. Ends with a
+    // rollback: it only reads.
+    class ReadScope {
+    public:
+        explicit ReadScope(CProfileDatabase& db);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        CProfileDatabase& m_Db;
+        std::unique_lock<std::recursive_mutex> m_Lock;
+        bool m_bOwn = false;
+    };
+
+    static constexpr std::size_t kBatchArticles = 50;
+    // LoadProfile for each profile (article and fix position of the same
+    // index), in one read transaction, the rows of many articles per query
+    // for the YRK-layout machine types (YRK, FJD, HWQ); other types load one
+    // by one. Answers LoadProfile's value per profile.
+    std::vector<int> LoadProfiles(const std::vector<std::string>& articles, const std::vector<int>& fixPositions,
+                                  const std::vector<CProfilDaten*>& profiles);
 
     // Shows a database error to the user.
     static void ReportError(const std::exception& e);
 
 private:
+    // One polygon row as read.
+    struct PolygonRow {
+        std::string articleNr;
+        int32_t fixPos = 0;
+        int32_t index = 0;
+        int32_t winding = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    // Decodes an article's polygon rows (ascending index) into the contours;
+    // throws krv::OdbcError for a damaged polygon, the contours then unchanged.
+    static void ApplyPolygons(std::vector<PolygonRow>& rows, const std::string& table, CContourPolygons& contours);
+    // LoadProfiles for up to kBatchArticles distinct articles of one fix
+    // position (YRK-layout types); throws krv::OdbcError.
+    void LoadBatch(const std::vector<std::string>& articles, int fixPos, const std::vector<std::size_t>& requests,
+                   const std::vector<std::string>& requestArticles, const std::vector<CProfilDaten*>& profiles,
+                   std::vector<int>& results);
     int LoadYrkLayout(const char* table, const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
     // The record set of that kind for the statement, prepared on first use.
     template <class RS, class... Args>

@@ -160,9 +160,8 @@ void CRecordsetProfileFixPos::DoFieldExchange()
         c.WorkingMinY)(c.WorkingMaxY)(c.WorkingMinZ)(c.WorkingMaxZ);
 }
 
-void CRecordsetProfileFixPos::CopyTo(CProfileDataCommon& common) const
+void CRecordsetProfileFixPos::CopyRow(const CProfileDataCommon& c, CProfileDataCommon& common)
 {
-    const CProfileDataCommon& c = m_Common;
     common.ArticleNr = c.ArticleNr;
     common.FixPos = c.FixPos;
     common.Description = c.Description;

@@ -71,7 +71,9 @@ public:
     void SetInitialValues() override;
     void DoFieldExchange() override;
     // Every column into the field of the same name.
-    void CopyTo(CProfileDataCommon& common) const;
+    void CopyTo(CProfileDataCommon& common) const { CopyRow(m_Common, common); }
+    // The same from a row read before.
+    static void CopyRow(const CProfileDataCommon& row, CProfileDataCommon& common);
 
     CProfileDataCommon m_Common;
 };

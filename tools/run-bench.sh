@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Runs every benchmark of the optimised build once, briefly; each prints its
-# comparison with the peer libraries at the end.
+# Runs every benchmark of the optimised build briefly. Each program compares us
+# with its peers on the same input and work, interleaved, and prints the median
+# of the paired ratios last; this script repeats those lines at the end.
+# KRV_BENCH_ROUNDS sets the number of paired rounds (default here 7, brief).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
+export KRV_BENCH_ROUNDS="${KRV_BENCH_ROUNDS:-7}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 shopt -s nullglob
+status=0
 for bench in build/release/bench/bench_*; do
   [ -x "$bench" ] || continue
   echo "=== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.2 --benchmark_color=false
+  "$bench" --benchmark_min_time=0.05 --benchmark_color=false | tee -a "$log" || status=1
 done
+echo
+echo "=== Ratios (median of paired, interleaved runs)"
+grep "paired ratios" "$log" || true
+exit "$status"

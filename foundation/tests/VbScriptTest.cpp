@@ -3,7 +3,10 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "foundation/FormulaCache.h"
 #include "foundation/FormulaInterpreter.h"
 #include "foundation/HostLink.h"
 #include "foundation/VbScript.h"
@@ -235,6 +238,98 @@ TEST(VbScriptTest, RandomBytesNeverCrash) {
             EXPECT_TRUE(std::isfinite(v)) << s;
         }
     }
+}
+
+TEST(VbScriptTest, StringsPastTheBoundAreARunErrorNotAllMemory) {
+    CVbScript script;
+    double v = 3;
+    // A formula line of a box file that doubles a string 40 times.
+    std::string doubling = "1: s = \"ab\"";
+    for (int i = 0; i < 40; ++i) doubling += ": s = s & s";
+    EXPECT_FALSE(script.EvaluateExpression(v, doubling, "a = 1\n"));
+    EXPECT_EQ(script.GetErrorNumber(), 14);
+    EXPECT_EQ(script.GetErrorDescription(), "Out of string space");
+    EXPECT_EQ(script.GetErrorSource(), "The formula cannot be evaluated.");
+    EXPECT_EQ(script.GetErrorLine(), 1);
+    EXPECT_EQ(v, 3);
+    // The same through "+" of two strings in the prefix; up to the bound is fine.
+    std::string plus = "s = \"abcd\"\n";
+    for (int i = 0; i < 20; ++i) plus += "s = s + s\n";
+    EXPECT_FALSE(script.EvaluateExpression(v, "1", plus));
+    EXPECT_EQ(script.GetErrorNumber(), 14);
+    EXPECT_EQ(script.GetErrorLine(), 15);  // 4 << 14 = 65536 still fits
+    std::string fits = "s = \"abcd\"\n";
+    for (int i = 0; i < 14; ++i) fits += "s = s & s\n";
+    EXPECT_TRUE(script.EvaluateExpression(v, "(s = s) * 2", fits));
+    EXPECT_EQ(v, -2);
+}
+
+TEST(VbScriptTest, CompiledFormulasAreReusedAcrossHostsAndBounded) {
+    using krv::formula::FormulaCache;
+    FormulaCache& cache = FormulaCache::Instance();
+    cache.Clear();
+    const std::string prefix = "a = 2\nb = 3\n";
+    double v = 0;
+    {
+        CVbScript first;
+        ASSERT_TRUE(first.EvaluateExpression(v, "a * b", prefix));
+        ASSERT_TRUE(first.EvaluateExpression(v, "a * b", prefix));
+    }
+    EXPECT_EQ(cache.GetCounts().prefixes, 1u);
+    EXPECT_EQ(cache.GetCounts().bodies, 1u);
+    // A new host (as every read of a box file makes) finds the compiled forms.
+    CVbScript second;
+    ASSERT_TRUE(second.EvaluateExpression(v, "a * b", prefix));
+    EXPECT_EQ(v, 6);
+    second.ReleaseEngine();
+    ASSERT_TRUE(second.EvaluateExpression(v, "a * b", prefix));
+    EXPECT_EQ(cache.GetCounts().bodies, 1u);
+    // A formula without a prefix and one behind a prefix that is not reusable.
+    ASSERT_TRUE(second.EvaluateExpression(v, "7 - 1"));
+    ASSERT_TRUE(second.EvaluateExpression(v, "7 - 1"));
+    EXPECT_EQ(v, 6);
+    EXPECT_FALSE(second.EvaluateExpression(v, "1 +", "a = 1 + _\n"));
+    EXPECT_FALSE(second.EvaluateExpression(v, "1 +", "a = 1 + _\n"));
+    EXPECT_EQ(second.GetErrorNumber(), 1002);
+    EXPECT_EQ(second.GetErrorLine(), 1);
+
+    // Many formulas and many prefixes stay within the bounds; results do not change.
+    for (std::size_t i = 0; i < FormulaCache::kMaxBodies + 100; ++i) {
+        ASSERT_TRUE(second.EvaluateExpression(v, "a + " + std::to_string(i), prefix));
+        ASSERT_EQ(v, 2.0 + static_cast<double>(i));
+    }
+    for (std::size_t i = 0; i < FormulaCache::kMaxPrefixes + 5; ++i) {
+        ASSERT_TRUE(second.EvaluateExpression(v, "a", "a = " + std::to_string(i) + "\n"));
+        ASSERT_EQ(v, static_cast<double>(i));
+    }
+    const FormulaCache::Counts counts = cache.GetCounts();
+    EXPECT_LE(counts.bodies, FormulaCache::kMaxBodies);
+    EXPECT_LE(counts.prefixes, FormulaCache::kMaxPrefixes);
+    EXPECT_LE(counts.bytes, FormulaCache::kMaxBytes);
+    ASSERT_TRUE(second.EvaluateExpression(v, "a * b", prefix));
+    EXPECT_EQ(v, 6);
+}
+
+TEST(VbScriptTest, HostsOnSeveralThreadsShareTheCompiledFormulas) {
+    krv::formula::FormulaCache::Instance().Clear();
+    std::string prefix;
+    for (int i = 0; i < 50; ++i) prefix += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            CVbScript script;
+            for (int round = 0; round < 200; ++round) {
+                const int i = (round * 7 + t) % 50;
+                double v = 0;
+                const std::string formula = "v" + std::to_string(i) + " * 2 + " + std::to_string(round % 5);
+                if (!script.EvaluateExpression(v, formula, prefix) || v != i * 2 + round % 5) ++wrong[t];
+                if (round % 50 == 0) krv::formula::FormulaCache::Instance().ClearBodies();
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 }  // namespace

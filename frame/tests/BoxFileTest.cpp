@@ -195,6 +195,19 @@ TEST_F(BoxFileTest, MalformedFilesAreUnreadable)
     EXPECT_TRUE(Lesen("Typ Quader-Datei = Spannbock Quader-Datei\nZustand = 1\n" + Quader(0, -1, "Spannbock-Quader")));
 }
 
+// A formula that doubles a string 40 times would need a terabyte: the formula
+// host ends it with an error and the file is unreadable, no exception escapes.
+TEST_F(BoxFileTest, FormulaBuildingAHugeStringIsAnErrorNotACrash)
+{
+    std::string formel = "1: s = \"ab\"";
+    for (int i = 0; i < 40; ++i)
+        formel += ": s = s & s";
+    bool gelesen = true;
+    EXPECT_NO_THROW(gelesen = Lesen("Zustand = 1\nQuaderindex = 0\nAusdehnvektor X-Achse = " + formel + "\n"));
+    EXPECT_FALSE(gelesen);
+    EXPECT_EQ(FehlerAnzahl(33520), 1);
+}
+
 TEST_F(BoxFileTest, StatesAreSelectedByTheirDescription)
 {
     std::string inhalt = "Typ Quader-Datei = Spannbock Quader-Datei\nAnzahl Zust\xE4nde = 4\n";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "machine/WzDaten.h"
@@ -174,6 +176,43 @@ TEST(WzDatenTest, ImportIntoTheDefaultStock)
     ASSERT_TRUE(stock.GetToolDataByPlaceNr(22, disc));
     EXPECT_EQ(disc.m_ToolPlace.m_nArt, CToolPlace::kArtStorage);
     EXPECT_FALSE(disc.m_bHauptfixlage);  // disc cutters are not put in their main fix position
+}
+
+// 32,000 old records (the most a stock's idents allow, nearly): the import
+// looks up each place and ident through an index, so it takes milliseconds.
+TEST(WzDatenTest, ImportOfManyRecordsIsLinear)
+{
+    constexpr int kRecords = 32000;
+    constexpr int kStorage = 1000;
+    CWzDatenArray records(kRecords);
+    for (int i = 1; i < kRecords; ++i) {
+        CWzDaten& r = records[static_cast<std::size_t>(i)];
+        r.m_nPlatzNr = i;
+        r.m_nFlags = i % 3 == 0 ? 1 : 0;
+        r.m_nWzTyp = i % 7 == 0 ? 4 : 1;
+        r.m_dRadius1 = 10.0 + i % 50;
+    }
+    CToolStockManager_Krv manager;
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ImportToolStock(manager, records, kStorage));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    RecordProperty("ImportSeconds", std::to_string(seconds));
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    // The bound holds for optimised builds; sanitizers slow every allocation.
+    EXPECT_LT(seconds, 0.1);
+#endif
+    CToolStock stock;
+    ASSERT_TRUE(manager.GetToolStock(0, stock));
+    ASSERT_EQ(stock.GetToolCount(), kRecords - 1);
+    for (int place : {1, 3, 21, 30999, 31000, 31998, 31999}) {
+        CToolData tool;
+        ASSERT_TRUE(stock.GetToolDataByPlaceNr(place, tool)) << place;
+        EXPECT_EQ(tool.m_nIdentNr, place);
+        EXPECT_EQ(tool.m_dRadius1, 10.0 + place % 50) << place;
+        EXPECT_EQ(tool.m_ToolPlace.m_bLeer, place % 3 != 0) << place;
+        EXPECT_EQ(tool.m_ToolPlace.m_nArt, place <= kRecords - kStorage - 1 ? CToolPlace::kArtMagazine
+                                                                            : CToolPlace::kArtStorage);
+    }
 }
 
 TEST_F(MachineDataHostTest, LegacyToolFileNewestAndDamaged)

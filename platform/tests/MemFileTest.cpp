@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/DiskFile.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/MemFile.h"

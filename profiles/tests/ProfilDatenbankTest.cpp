@@ -535,6 +535,66 @@ TEST_F(ProfilDatenbankTest, ExampleScriptMakesTheSameDatabase)
     EXPECT_EQ(a.m_Konturen.m_KonturPolygone.GetCount(), b.m_Konturen.m_KonturPolygone.GetCount());
 }
 
+// Many articles at once: the batch load gives every profile what its own load
+// gives, for present and missing articles, several fix positions, repeated
+// articles and more articles than one query takes.
+TEST_F(ProfilDatenbankTest, BatchLoadGivesWhatSingleLoadsGive)
+{
+    std::vector<std::string> articles = {"101070", "201078", "999999", "101070", "201078", "101070", "301080"};
+    std::vector<int> fixPositions = {0, 0, 0, 1, 3, 0, 2};
+    for (int i = 0; i < 60; ++i) {
+        articles.push_back(i % 3 == 0 ? "201078" : "8" + std::to_string(i));
+        fixPositions.push_back(0);
+    }
+    std::vector<CProfileDataYrk> batch(articles.size()), single(articles.size());
+    std::vector<CProfilDaten*> pointers;
+    for (CProfileDataYrk& p : batch)
+        pointers.push_back(&p);
+    const std::vector<int> results = db_.m_PrimaryDatabase.LoadProfiles(articles, fixPositions, pointers);
+    ASSERT_EQ(results.size(), articles.size());
+    int loaded = 0;
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        SCOPED_TRACE(articles[i] + "." + std::to_string(fixPositions[i]));
+        const int expected = db_.m_PrimaryDatabase.LoadProfile(articles[i], fixPositions[i], single[i]);
+        EXPECT_EQ(results[i], expected);
+        loaded += results[i] == 0;
+        const CProfileDataYrk& a = batch[i];
+        const CProfileDataYrk& b = single[i];
+        EXPECT_EQ(a.m_nHauptlage, b.m_nHauptlage);
+        EXPECT_EQ(a.m_Common.ArticleNr, b.m_Common.ArticleNr);
+        EXPECT_EQ(a.m_Common.FixPos, b.m_Common.FixPos);
+        EXPECT_EQ(a.m_Common.Description, b.m_Common.Description);
+        EXPECT_EQ(a.m_KenndatenYrk.m_dMaxSpannbockabstand, b.m_KenndatenYrk.m_dMaxSpannbockabstand);
+        EXPECT_EQ(a.m_KenndatenYrk.m_HuellkurveMax, b.m_KenndatenYrk.m_HuellkurveMax);
+        EXPECT_EQ(a.m_Konturen.m_strName, b.m_Konturen.m_strName);
+        EXPECT_EQ(a.m_Konturen.m_HuellPolygon, b.m_Konturen.m_HuellPolygon);
+        ASSERT_EQ(a.m_Konturen.m_KonturPolygone.GetCount(), b.m_Konturen.m_KonturPolygone.GetCount());
+        EXPECT_EQ(a.m_Konturen.m_WindingTypes.GetCount(), b.m_Konturen.m_WindingTypes.GetCount());
+    }
+    EXPECT_GE(loaded, 25);
+    EXPECT_FALSE(db_.m_PrimaryDatabase.InTransaction());
+}
+
+// A profile's whole load reads its polygons once and gives what a load and a
+// separate polygon load give.
+TEST_F(ProfilDatenbankTest, LoadWithPolygonsMatchesTheTwoLoads)
+{
+    for (int fixPos : {0, 1, 3}) {
+        SCOPED_TRACE(fixPos);
+        CProfileDataYrk a, b;
+        int polygons = -1;
+        const int loaded = db_.LoadProfileAndPolygons("101070", fixPos, a, CProfilDB::kBoth, polygons);
+        EXPECT_EQ(loaded, db_.LoadProfile("101070", fixPos, b, CProfilDB::kBoth));
+        EXPECT_EQ(polygons, db_.LoadPolygons("101070", fixPos, b.m_Konturen, b.IsAnlageAlsErweiterung(),
+                                             CProfilDB::kBoth));
+        EXPECT_EQ(a.m_Common.Description, b.m_Common.Description);
+        EXPECT_EQ(a.m_Konturen.m_strName, b.m_Konturen.m_strName);
+        EXPECT_EQ(a.m_Konturen.m_HuellPolygon, b.m_Konturen.m_HuellPolygon);
+        EXPECT_EQ(a.m_Konturen.m_KonturPolygone.GetCount(), b.m_Konturen.m_KonturPolygone.GetCount());
+        EXPECT_FALSE(db_.m_PrimaryDatabase.InTransaction());
+    }
+}
+
 }  // namespace
 
 // Rows that cannot describe a profile are refused: the load fails, the
