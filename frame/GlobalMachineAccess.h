@@ -10,8 +10,9 @@
 //   LoadBasisElementFiles, LoadFehlerhilfstexte      - base-element and help files
 //   UpdateSystemData ... SetVariable (except CheckSpannhoehen)
 //                                                    - machine-variables maintenance
-//   constructor, destructor, InitMachine,
-//   StopWorkerThread, TearDownMachine                - machine set-up (MachineSetup.cpp)
+// The machine set-up itself (InitMachine of this model) and the objects it
+// makes and owns belong to the module (module/MachineSetup.cpp); the rows
+// below only point at them.
 
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ class CStoerkonturVariableArray;
 class CStoerkonturDatei;
 class CBasisFile;
 class CMakroListenElement;
+class CScriptFileStore;
 class CClampPositionConfigDialog;
 class CImportKonfiguration_Krv;
 class CToolDataDlg;
@@ -167,8 +169,8 @@ public:
 
     // Rows of the access object, in order.
     CMachineIdentifier m_MachineIdentifier;                    // copy of the real machine's identifier
-    // The objects of machine set-up, as the manager hands them out. Set-up
-    // makes and owns them (the owners below); a caller may also lend objects
+    // The objects of machine set-up, as the manager hands them out. This
+    // model's access object makes and owns them; a caller may also lend objects
     // of its own here, which the access object then neither replaces nor
     // deletes unless set-up runs.
     CTaskCoordination_Krv* m_pTaskCoordination = nullptr;
@@ -180,8 +182,9 @@ public:
     std::unique_ptr<CStoerkonturVariableArray> m_pMaschinenVariablen;  // loaded "SYSTEM_DATA.TXT"
     std::vector<CStoerkonturDatei> m_StoerkonturDateien;       // box files (the spindle's first)
     std::vector<std::string> m_Fehlerhilfstexte;              // error help lines, sorted
-    std::vector<std::unique_ptr<CBasisFile>> m_BasisFiles;    // base-element files
-    std::vector<CMakroListenElement> m_MakroListe;            // macro headers
+    // Base-element files and macro headers (the store that the module gives;
+    // null in a bare access object, which then loads none).
+    std::unique_ptr<CScriptFileStore> m_pScriptFiles;
     int m_nReserved1 = 0;
     int m_nReserved2 = 0;
     CClampPositionConfigDialog* m_pClampPositionDialog = nullptr;  // this model: made by set-up
@@ -195,23 +198,4 @@ public:
     std::string m_strDirTemplates;                            // "Templates" (id 2)
     std::string m_strMachinePath;                             // Help directory + name (SetDirectory)
     std::string m_strMachinePath2;                            // the same value
-
-protected:
-    // Asks the worker thread of the held task coordination to stop and waits
-    // until it has ended (nothing when none runs). Everything the thread
-    // reads may be replaced or deleted afterwards.
-    void StopWorkerThread();
-    // Frees what machine set-up made, in this order: task coordination
-    // (stopped first), machine proxy, machine, PLC data proxy, PLC data,
-    // machine data, machine variables. Each pointer is cleared.
-    void TearDownMachine();
-
-    // What set-up made; the pointers above point to these.
-    std::unique_ptr<CTaskCoordination_Krv> m_ownTaskCoordination;
-    std::unique_ptr<CSaveMachine> m_ownSaveMachine;
-    std::unique_ptr<CMachine_Krv> m_ownMachine;
-    std::unique_ptr<CMachineData_Krv> m_ownMachineData;
-    std::unique_ptr<CSavePLC_Daten> m_ownSavePLCDaten;
-    std::unique_ptr<CPLC_Daten_Krv> m_ownPLCDaten;
-    std::unique_ptr<CClampPositionConfigDialog> m_ownClampPositionDialog;
 };

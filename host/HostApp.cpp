@@ -12,9 +12,10 @@
 #include "frame/ConfigFile.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/ProgressDialog.h"
+#include "frame/ScriptFileStore.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "host/HostProfiles.h"
@@ -374,8 +375,8 @@ StartupReport HostApp::Start()
         // A set-up that stopped before the script files still has them
         // counted in the summary, loaded quietly on their own.
         if (report.machineSetUp || access->LoadBasisElementFiles(nullptr)) {
-            report.baseElementFiles = static_cast<int>(access->m_BasisFiles.size());
-            report.macroHeaders = static_cast<int>(access->m_MakroListe.size());
+            report.baseElementFiles = access->m_pScriptFiles ? access->m_pScriptFiles->GetBasisFileCount() : 0;
+            report.macroHeaders = access->m_pScriptFiles ? access->m_pScriptFiles->GetMakroCount() : 0;
         }
     }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "frame/GlobalMachineManager.h"
+#include "frame/ManagerServices.h"
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenListe.h"
 #include "profiles/ProfilPointer.h"
@@ -18,6 +19,15 @@ bool Vervollstaendigen(CGlobalMachineManager& manager, const CProfilDaten& eintr
         return manager.m_pProfilDatenCache->Abrufen(profil, false) == 0;
     return profil.LadeAusDatenbank(false) == 0;
 }
+
+// The manager's GetProfileData and GetProfileDataFromTyp forward here.
+const bool g_ProfileLookupInstalled = [] {
+    krv::ProfileLookupService service;
+    service.get = &ProfilDatenHolen;
+    service.getFromType = &ProfilDatenVomTypHolen;
+    krv::SetProfileLookupService(service);
+    return true;
+}();
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include "foundation/DxfDarstellung.h"
 #include "foundation/Helpers.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/tests/FrameTestFixture.h"
 #include "platform/Settings.h"
 #include "profiles/ProfilDB.h"

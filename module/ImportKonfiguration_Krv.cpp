@@ -1,4 +1,4 @@
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 
 #include <algorithm>
 #include <ctime>

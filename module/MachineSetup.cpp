@@ -1,6 +1,6 @@
-// Machine set-up and tear-down of the access object: InitMachine brings up
-// the machine of this model from the installation, the destructor frees what
-// it made, in a fixed order.
+// Machine set-up and tear-down of this model's access object: InitMachine
+// brings up the machine from the installation, the destructor frees what it
+// made, in a fixed order.
 //
 // The worker thread of the task coordination reads the machine variables,
 // the machine data, the machine and the PLC data. A repeated set-up therefore
@@ -11,16 +11,15 @@
 #include "foundation/Helpers.h"
 #include "foundation/Tesselation.h"
 #include "frame/GlobalMachineAccess.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
+#include "macros/ScriptFileSet.h"
 #include "platform/Files.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
@@ -50,34 +49,13 @@ bool Fail(unsigned textId)
 
 }  // namespace
 
-CGlobalMachineAccess::CGlobalMachineAccess()
-{
-    if (g_pGlobalMachineManager != nullptr)
-        m_MachineIdentifier = g_pGlobalMachineManager->GetRealMachineID();
-}
-
-CGlobalMachineAccess::~CGlobalMachineAccess()
-{
-    // A running worker thread may still read anything below: it ends first.
-    StopWorkerThread();
-    // The module-wide tessellation results, then the base-element files.
-    CTesselation::ErgebnisFreigeben();
-    m_BasisFiles.clear();
-    TearDownMachine();
-}
-
-bool CGlobalMachineAccess::InitMachine(krv::ProgressDialog*)
-{
-    return false;
-}
-
-void CGlobalMachineAccess::StopWorkerThread()
+void CGlobalMachineAccess_Krv::StopWorkerThread()
 {
     if (m_pTaskCoordination != nullptr)
         m_pTaskCoordination->Stop();
 }
 
-void CGlobalMachineAccess::TearDownMachine()
+void CGlobalMachineAccess_Krv::TearDownMachine()
 {
     if (m_pTaskCoordination != nullptr) {
         m_pTaskCoordination->Stop();
@@ -97,6 +75,12 @@ void CGlobalMachineAccess::TearDownMachine()
     m_pMaschinenVariablen.reset();
 }
 
+CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
+{
+    m_nModelLevel = 2;
+    m_pScriptFiles = std::make_unique<CScriptFileSet>();
+}
+
 CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv()
 {
     // Nothing is freed while the worker thread still runs.
@@ -104,6 +88,11 @@ CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv()
     // The dialog borrows the machine's clamp units: it goes first.
     m_pClampPositionDialog = nullptr;
     m_ownClampPositionDialog.reset();
+    // The module-wide tessellation results, the base-element files, then the
+    // objects of set-up.
+    CTesselation::ErgebnisFreigeben();
+    m_pScriptFiles.reset();
+    TearDownMachine();
 }
 
 bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)

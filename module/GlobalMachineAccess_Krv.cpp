@@ -1,5 +1,5 @@
-#include "frame/GlobalMachineAccess_Krv.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "production/TaskCoordination.h"
 #include "platform/Settings.h"
 #include "profiles/ProfileDataYrk.h"
+#include "machine/ToolStock.h"
 
 IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
 
@@ -44,12 +45,8 @@ void SetShutdownWaitMilliseconds(int ms)
     g_ShutdownWaitMs.store(ms);
 }
 
-CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
-{
-    m_nModelLevel = 2;
-}
-
-// Destructor: MachineSetup.cpp.
+// Constructor and destructor: MachineSetup.cpp, where the objects of set-up
+// are complete types.
 
 // The tool-data dialog, the workflow, the NC program and the comparison dialog
 // of this model come with their own subsystems; until their classes exist
@@ -122,6 +119,12 @@ bool CGlobalMachineAccess_Krv::HostHookG(int* out)
 bool CGlobalMachineAccess_Krv::CreateProfileData(std::unique_ptr<CProfilDaten>& out)
 {
     out = std::make_unique<CProfileDataYrk>();
+    return true;
+}
+
+bool CGlobalMachineAccess_Krv::CreateToolStock(std::unique_ptr<CToolStock>& out)
+{
+    out = std::make_unique<CToolStock>();
     return true;
 }
 

@@ -14,9 +14,9 @@
 
 #include "foundation/Helpers.h"
 #include "frame/FehlerDaten.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
