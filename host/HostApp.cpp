@@ -12,20 +12,12 @@
 #include "frame/ConfigFile.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
-#include "module/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/ModuleInspection.h"
 #include "frame/ProgressDialog.h"
 #include "frame/ScriptFileStore.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
-#include "host/HostProfiles.h"
-#include "machine/Bearbeitungseinheit.h"
-#include "machine/Machine_Krv.h"
-#include "machine/Spanneinheit.h"
-#include "machine/ToolStockManager.h"
-#include "production/TaskCoordination.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -265,38 +257,29 @@ void HostApp::Unload()
         g_pGlobalMachineManager = nullptr;
     }
     if (module_ != nullptr) {
+        krv::SetModuleInspection(nullptr);
         dlclose(module_);
         module_ = nullptr;
     }
     loaded_ = false;
 }
 
-// What the machine set-up built, read from the module's objects.
+// What the machine set-up built, as the module's inspection tells it.
 void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& report)
 {
-    const CMachine_Krv* machine = access.GetMachine();
-    if (machine == nullptr)
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (inspection == nullptr)
         return;
-    report.machiningUnits = machine->m_Bearbeitungseinheiten.GetSize();
-    for (const auto& clamp : machine->m_Spanneinheiten)
-        if (clamp) {
-            report.clampPositions.push_back(clamp->m_dSpannposition);
-            if (clamp->m_pKontur && !clamp->m_pKontur->m_Quader.empty())
-                ++report.contoursBuilt;
-        }
-    for (const auto& unit : machine->m_Bearbeitungseinheiten)
-        if (unit && unit->GetKontur() && !unit->GetKontur()->m_Quader.empty())
-            ++report.contoursBuilt;
-    report.magazinePlaces = machine->m_Magazinplaetze.GetSize();
-    if (const CToolStockManager* stocks = machine->GetToolStockManager()) {
-        report.toolStocks = stocks->GetStockCount();
-        for (const auto& stock : stocks->GetStockList())
-            if (stock)
-                report.toolsInStock += stock->GetToolCount();
-    }
-    report.plcData = access.GetSavePLCDaten() != nullptr && access.GetPLCDaten() != nullptr;
-    report.workerThreadRunning =
-        access.GetTaskCoordination() != nullptr && access.GetTaskCoordination()->IsWorkerThreadRunning();
+    krv::MachineSummary summary;
+    inspection->DescribeMachine(access, summary);
+    report.machiningUnits = summary.machiningUnits;
+    report.clampPositions = summary.clampPositions;
+    report.magazinePlaces = summary.magazinePlaces;
+    report.toolStocks = summary.toolStocks;
+    report.toolsInStock = summary.toolsInStock;
+    report.contoursBuilt = summary.contoursBuilt;
+    report.plcData = summary.plcData;
+    report.workerThreadRunning = summary.workerThreadRunning;
 }
 
 bool HostApp::Stop()
@@ -477,13 +460,13 @@ bool HostApp::Import(const std::filesystem::path& from)
         return false;
     }
     Print("configuration directory: " + access->m_strDirKonfiguration);
-    std::unique_ptr<CImportKonfiguration_Krv> import;
-    // The access object's factory, or this model's import itself while the
-    // factory hands none out.
-    if (!access->CreateImportKonfiguration(import) || !import)
-        import = std::make_unique<CImportKonfiguration_Krv>();
-    const bool ok = import->ImportStarten(std::filesystem::absolute(from).string());
-    for (const std::string& line : import->GetMeldungen())
+    // The access object's factory makes the import of the module's model.
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    std::vector<std::string> messages;
+    const bool ok =
+        inspection != nullptr &&
+        inspection->ImportConfiguration(*access, std::filesystem::absolute(from).string(), messages);
+    for (const std::string& line : messages)
         Print("  " + krv::Cp1252ToUtf8(line));
     Print(ok ? "import: done" : "import: failed");
     return ok;

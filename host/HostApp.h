@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ModuleInspection.h"
 #include "host/HostWindow.h"
 
 class CGlobalMachineManager;
@@ -63,7 +64,6 @@ struct ProfileReport {
     std::vector<std::string> errors;  // every error the module reported
 };
 
-class HostProfiles;
 
 class HostApp {
 public:
@@ -126,7 +126,7 @@ private:
     std::map<unsigned, std::string> strings_;
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
-    std::unique_ptr<HostProfiles> profiles_;  // goes before the module (Unload)
+    std::unique_ptr<krv::HostProfileStore> profiles_;  // the module makes it; goes before the module (Unload)
     void* module_ = nullptr;
     bool loaded_ = false;
 };

@@ -1,5 +1,6 @@
 #include "module/GlobalMachineAccess_Krv.h"
 #include "module/ImportKonfiguration_Krv.h"
+#include "module/ModuleInspection_Krv.h"
 
 #include <atomic>
 #include <chrono>
@@ -244,6 +245,8 @@ extern "C" __attribute__((visibility("default"))) bool InitDll(CMachineModuleEnt
         // lets go of the manager; a manager that goes removes itself
         // (~CGlobalMachineManager).
         krv::SetDxfViewHost(manager);
+        // What the host shows of the module beyond the access object.
+        krv::SetModuleInspection(&ModuleInspectionOfKrv());
         // The registry stand-in: the file the host names, else KRV_SETTINGS.
         if (manager != nullptr && !manager->m_strRegistryFile.empty())
             krv::Settings::Instance().Load(manager->m_strRegistryFile);
