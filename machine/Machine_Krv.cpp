@@ -13,8 +13,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/ToolStockManager_Krv.h"
-#include "production/SavePLC_Daten.h"
-#include "production/TaskCoordination.h"
+#include "machine/MachinePlcLink.h"
 
 KRV_IMPLEMENT_RUNTIMECLASS(CMachine_Krv, CMachine, kNoSerialSchema, &CMachine_Krv::CreateObject)
 
@@ -155,7 +154,7 @@ bool CMachine_Krv::ReloadState()
 bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturVariableArray* variables)
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CSavePLC_Daten* plc = manager != nullptr ? manager->GetSavePLCDatenPointer(kMachineKey) : nullptr;
+    CMachinePlcLink* plc = manager != nullptr ? krv::GetMachinePlcLink(kMachineKey) : nullptr;
     const bool connected = plc != nullptr && !manager->IsBueroVersion() && plc->GetConnectState();
 
     // The spread of the clamps needs the X limits; this model's machine data

@@ -26,7 +26,7 @@
 
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
 
 class CGlobalMachineAccess;
 class CMachineData;

@@ -5,7 +5,7 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
 
 IMPLEMENT_DYNCREATE(CPLC_Daten_Krv, CPLC_Daten)
 
