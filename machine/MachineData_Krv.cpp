@@ -10,7 +10,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/Spanneinheit.h"
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "platform/Files.h"
 
 IMPLEMENT_SERIAL(CMachineData_Krv, CMachineData, VERSIONABLE_SCHEMA | 17)
