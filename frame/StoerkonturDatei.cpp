@@ -12,6 +12,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "foundation/HostTexts.h"
 
 IMPLEMENT_DYNCREATE(CStoerkonturDatei, CObject)
 
@@ -176,7 +177,7 @@ bool CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVariablen, 
             std::this_thread::sleep_for(std::chrono::milliseconds(g_wartezeitMs.load()));
     }
     if (!offen) {
-        SendAfxMessageBox(krv::Replace(HostText(33861), "%1", pfad.string()), krv::kMbIconExclamation);
+        SendAfxMessageBox(krv::Replace(HostText(krv::kTextDateiNichtLesbar), "%1", pfad.string()), krv::kMbIconExclamation);
         return false;
     }
 

@@ -21,12 +21,12 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "frame/MachineIdentifier.h"
 
 namespace krvhost {
 
 namespace {
 
-constexpr int kKrv = 8;
 using InitDllFunction = bool (*)(CMachineModuleEntry*, CGlobalMachineManager*);
 
 // The host's progress dialog: prints the status texts.
@@ -112,7 +112,7 @@ std::vector<std::filesystem::path> HostApp::ModuleCandidates()
 
 CGlobalMachineAccess* HostApp::Access() const
 {
-    return manager_->GetMachineAccess(kKrv);
+    return manager_->GetMachineAccess(CMachineIdentifier::kTypeKrv);
 }
 
 void HostApp::FillManagerDirectories()
@@ -188,7 +188,7 @@ bool HostApp::Load()
         Print("main configuration: " + mainConfig.string());
     } else {
         Print("main configuration not found (" + mainConfig.string() + "): a KRV machine installation is assumed");
-        m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(kKrv, 1, "Default");
+        m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(CMachineIdentifier::kTypeKrv, 1, "Default");
         m.m_MainKonfiguration.m_bBueroVersion = false;
     }
     m.m_RealMachine = m.m_MainKonfiguration.m_RealMachine;
@@ -199,7 +199,7 @@ bool HostApp::Load()
 
     m.m_MachineModules.clear();
     for (int type = 0; type <= CMachineIdentifier::kTypeNe730; ++type)
-        m.m_MachineModules.push_back(type == kKrv ? std::make_unique<CMachineModuleEntry>(kKrv, "libkrv.so") : nullptr);
+        m.m_MachineModules.push_back(type == CMachineIdentifier::kTypeKrv ? std::make_unique<CMachineModuleEntry>(CMachineIdentifier::kTypeKrv, "libkrv.so") : nullptr);
 
     if (!LoadModule())
         return false;
@@ -234,7 +234,7 @@ bool HostApp::LoadModule()
         Print("krvhost: " + path.string() + " has no InitDll");
         return false;
     }
-    CMachineModuleEntry* entry = manager_->m_MachineModules[kKrv].get();
+    CMachineModuleEntry* entry = manager_->m_MachineModules[CMachineIdentifier::kTypeKrv].get();
     entry->m_hModule = module_;
     const bool ok = init(entry, manager_.get());
     Print(std::string("module: ") + path.string() + (ok ? " (InitDll true)" : " (InitDll false)"));

@@ -37,20 +37,10 @@ class CPartProfile;
 class CProfilDaten;
 class CContourClamp;
 
-
-// A named range boundary of a clamp block, used by the clamp positioning.
-class CSpannbockBereichsGrenze {
-public:
-    std::string m_strName;
-    short m_nId = -1;
-    double m_dPosition = 0.0;
-};
-
 class CMachine_Krv : public CMachine {
     DECLARE_DYNAMIC(CMachine_Krv)
 
 public:
-    static constexpr int kMachineKey = 8;
     // Kinds of an ident: list keys and working places.
     static constexpr int kIdentListKey = 1;
     static constexpr int kIdentWorkingPlace = 2;
@@ -61,7 +51,6 @@ public:
     static constexpr int kSideNumbers = 8;
     static constexpr int kPlcIndexes = 4;
     // Host texts.
-    static constexpr unsigned kTextVariableMissing = 34547;
     static constexpr unsigned kTextClampPosition = 33505;
     // Hold-down: height above an uncovered clamp.
     static constexpr double kHoldDownClampHeight = 120.0 + 20.0;

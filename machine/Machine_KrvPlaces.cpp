@@ -17,6 +17,7 @@
 #include "machine/SaveMachine.h"
 #include "ncgen/WorkflowData.h"
 #include "platform/Errors.h"
+#include "frame/MachineIdentifier.h"
 #include "machine/MachinePlcLink.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::map<int, int> ClampMapOf(const CMagazinplatz& place)
 
 CMachinePlcLink* PlcProxy()
 {
-    return krv::GetMachinePlcLink(8);
+    return krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv);
 }
 
 }  // namespace

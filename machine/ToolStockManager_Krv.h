@@ -12,7 +12,6 @@ class CToolStockManager_Krv : public CToolStockManager {
     DECLARE_SERIAL(CToolStockManager_Krv)
 
 public:
-    static constexpr int kMachineKey = 8;
     static constexpr int kMarkedPlace = 9;
 
     CToolStockManager_Krv();

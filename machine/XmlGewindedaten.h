@@ -38,7 +38,6 @@ public:
     static constexpr const char* kFileName = "Gewindevorgaben";
     static constexpr const char* kFileExtension = "xml";
     // The host's text a caller shows when the file cannot be loaded ("%1": the path).
-    static constexpr unsigned kTextLoadFailed = 33861;
 
     CXmlGewindedaten();
     CXmlGewindedaten(const CXmlGewindedaten&) = delete;

@@ -8,6 +8,7 @@
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
 #include "platform/HostWindow.h"
 #include "production/TaskCoordination.h"
@@ -205,7 +206,7 @@ void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
 
 void CGlobalMachineAccess_Krv::OnMenuFindVice()
 {
-    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(8) : nullptr;
+    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(CMachineIdentifier::kTypeKrv) : nullptr;
     if (tc != nullptr)
         tc->StartFindVice();
 }

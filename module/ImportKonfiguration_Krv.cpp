@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CImportKonfiguration_Krv, CImportKonfiguration)
 
@@ -58,7 +59,7 @@ std::filesystem::path CImportKonfiguration_Krv::ConfigurationDirectory() const
 {
     if (g_pGlobalMachineManager == nullptr)
         return {};
-    return krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryKonfiguration(kMachineType));
+    return krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv));
 }
 
 bool CImportKonfiguration_Krv::StepFailed(const std::string& text)
@@ -365,12 +366,12 @@ bool CImportKonfiguration_Krv::FillMachineData(CMachineData_Krv& d) const
 bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(kMachineType) : nullptr;
+    CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
     if (access == nullptr)
         return StepFailed("machine data: no machine access object of the KRV");
 
     // Filled in a copy: the manager's machine data change only once the file is written.
-    CMachineData_Krv* existing = manager->GetMachineData(kMachineType);
+    CMachineData_Krv* existing = manager->GetMachineData(CMachineIdentifier::kTypeKrv);
     CMachineData_Krv data;
     if (existing != nullptr)
         data.Copy(*existing);
@@ -414,7 +415,7 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
     if (!KeepOldFile(stocks.GetArchivePath(), &error))
         return StepFailed(error);
     bool saved = false;
-    if (CSaveMachine* machine = manager->GetSaveMachinePointer(kMachineType))
+    if (CSaveMachine* machine = manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv))
         saved = machine->SetToolStocks(&stocks);
     else
         saved = stocks.Save();

@@ -25,10 +25,11 @@
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
 #include "ui/ClampPositionConfigDialog.h"
+#include "frame/MachineIdentifier.h"
+#include "foundation/HostTexts.h"
 
 namespace {
 
-constexpr int kMachineType = 8;
 constexpr double kSystemDataVersion = 2.0;
 
 // Host texts of the set-up steps.
@@ -36,7 +37,6 @@ constexpr unsigned kTextDirectories = 34755;
 constexpr unsigned kTextVariablesMissing = 35085;
 constexpr unsigned kTextVariables = 34756;
 constexpr unsigned kTextUpgrade = 35002;
-constexpr unsigned kTextMachineData = 34757;
 constexpr unsigned kTextScriptFiles = 34759;
 constexpr unsigned kMbOk = 0;
 
@@ -124,7 +124,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
 
     // 4. The variables file at version 2.0.
     const std::string configurationDir =
-        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryKonfiguration(kMachineType)
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv)
                                            : m_strDirKonfiguration;
     if (!UpgradeSystemData(configurationDir, kSystemDataVersion))
         return Fail(kTextUpgrade);
@@ -138,7 +138,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownMachineData = std::make_unique<CMachineData_Krv>();
     m_pMachineData = m_ownMachineData.get();
     if (!m_pMachineData->LoadAndPrepare(this))
-        return Fail(kTextMachineData);
+        return Fail(krv::kTextMaschinendaten);
 
     // 7. Base-element files and macro headers.
     if (!LoadBasisElementFiles(progress))

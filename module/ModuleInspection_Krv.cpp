@@ -23,10 +23,10 @@
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenListe.h"
 #include "profiles/ProfilPointer.h"
+#include "frame/MachineIdentifier.h"
 
 namespace {
 
-constexpr int kKrv = 8;
 
 // "<article>.<two digits>", the names of profile files.
 bool IsProfileFileName(const std::string& name)
@@ -211,14 +211,14 @@ krv::ProfileLookup HostProfileStore_Krv::LookUp(CGlobalMachineAccess& access, co
     // a fix position of the database without a profile file is found too.
     const bool added = AddToList(access, name);
     CProfilPointer fromDatabase;
-    report.fromDatabase = manager_.GetProfileDataFromTyp(name, fromDatabase, 0, kKrv, 0);
+    report.fromDatabase = manager_.GetProfileDataFromTyp(name, fromDatabase, 0, CMachineIdentifier::kTypeKrv, 0);
     report.databaseOpen = manager_.m_pProfilDB != nullptr;
     if (!report.fromDatabase && added) {
         // Not in the database: the lookup may still make it from another fix
         // position of a listed profile.
         RemoveFromList(name);
         fromDatabase = CProfilPointer();
-        report.fromDatabase = manager_.GetProfileDataFromTyp(name, fromDatabase, 0, kKrv, 0);
+        report.fromDatabase = manager_.GetProfileDataFromTyp(name, fromDatabase, 0, CMachineIdentifier::kTypeKrv, 0);
     }
     report.cached = report.fromDatabase && fromDatabase.GetProfil() != nullptr &&
                     Cache().Enthaelt(fromDatabase.GetProfil()->GetRuntimeClass()->m_lpszClassName,
