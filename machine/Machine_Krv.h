@@ -145,14 +145,6 @@ public:
     bool CountPlacesWith(int& count, const std::string& name, int mode) override;
     bool IsBarOnPlace(const std::string& name) override;
     bool GetMagazineMode(int& value, int a, int b) override;  // the place value: 0
-    // The same operations under their own names.
-    bool IsAnyPlaceOccupied() { return IsAnyMagazinePlaceOccupied(); }
-    bool IsPartDataOnPlace(const std::string& name) { return IsPartOnPlace(name); }
-    bool CountPlacesWithPartData(int& count, const std::string& name, int mode)
-    {
-        return CountPlacesWith(count, name, mode);
-    }
-    bool GetPlaceValue(int& value, int a, int b) { return GetMagazineMode(value, a, b); }
     // Copies of the occupied working places that hold a part section with BG
     // data, by ident (machine key, kind 1, index): kind 1 full, 2 light, 3
     // record only; other kinds leave the holders empty.
