@@ -22,7 +22,7 @@ public:
 
     // Reads "Konfiguration.txt" of an older installation from the directory.
     // True when its version is at most 2.
-    bool Lesen(const std::string& directory);
+    [[nodiscard]] bool Lesen(const std::string& directory);
 
     // Writes "MainKonfiguration.txt" into the manager's main-configuration
     // directory. An existing file keeps every line that is not one of ours byte
@@ -39,7 +39,7 @@ public:
     // Reads "MainKonfiguration.txt" as written above (the host's side of the
     // format): key lines "KEY:value", ";" comments, the version line. Unknown keys
     // are ignored. False when the file cannot be read.
-    bool LeseMainKonfiguration(const std::filesystem::path& file);
+    [[nodiscard]] bool LeseMainKonfiguration(const std::filesystem::path& file);
 
     // The whole file as a new installation gets it.
     std::string FormatMainKonfiguration() const;

@@ -89,7 +89,7 @@ public:
     // Both machine paths := Help directory joined with name; then the help texts.
     virtual bool SetDirectory(const std::string& name);
     // Reads the six directories of the real machine from "Settings.xml".
-    virtual bool InitDirectories();
+    [[nodiscard]] virtual bool InitDirectories();
     virtual bool HostHookA(void* pointer);
     virtual bool CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out);
     virtual bool CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out);
@@ -111,7 +111,7 @@ public:
     // "FT%04.4d.txt" of the tool number in the machine path; flag := 1.
     virtual bool GetToolFileName(const std::string& toolNumber, std::string& fileName, std::string& directory,
                                  int& flag);
-    virtual bool UpgradeSystemData(const std::string& directory, double newVersion);
+    [[nodiscard]] virtual bool UpgradeSystemData(const std::string& directory, double newVersion);
     virtual bool FindRechenwerteZeile(const std::vector<std::string>& lines, int& index);
     // The machine's upgrade step of "SYSTEM_DATA.TXT"; the base changes nothing.
     virtual bool CheckSpannhoehen(std::vector<std::string>& lines, double version);
@@ -121,7 +121,7 @@ public:
     virtual int FindVariablenZeile(const std::vector<std::string>& lines, const std::string& key);
     virtual bool SetVariable(std::vector<std::string>& lines, const std::string& key, const std::string& value,
                              std::string& changeLog);
-    virtual bool LoadBasisElementFiles(krv::ProgressDialog* progress);
+    [[nodiscard]] virtual bool LoadBasisElementFiles(krv::ProgressDialog* progress);
     virtual void LoadFehlerhilfstexte();
     virtual bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out);
     virtual bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out);
@@ -130,7 +130,7 @@ public:
     // files, task coordination, spindle box file, machine, PLC data, their
     // proxies, and last the worker thread. progress: the host's progress
     // dialog for the script files (may be null). The base answers false.
-    virtual bool InitMachine(krv::ProgressDialog* progress = nullptr);
+    [[nodiscard]] virtual bool InitMachine(krv::ProgressDialog* progress = nullptr);
     virtual bool HostHookG(int* out);
     virtual bool CreateProfileData(std::unique_ptr<CProfilDaten>& out);
     virtual bool CreateToolStock(std::unique_ptr<CToolStock>& out);

@@ -59,7 +59,7 @@ public:
     // Runs the configuration import that the access object's factory makes on
     // the folder; messages gets the import's report lines (Windows-1252).
     // False when the factory makes none or the import fails.
-    virtual bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,
+    [[nodiscard]] virtual bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,
                                      std::vector<std::string>& messages) const = 0;
 };
 

@@ -84,10 +84,10 @@ public:
     // it. A file that cannot be opened within 20 tries 100 ms apart shows the
     // host's message 33861 and answers false without touching the read flag;
     // any other failure posts error 33520 (group 2, the path as message text).
-    bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
+    [[nodiscard]] bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
                     int aufrufer, const std::string* pZustand);
     // The same with the arguments in the order other callers pass them.
-    bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
+    [[nodiscard]] bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
                          const CStoerkonturVariableArray* pVariablen)
     {
         return DateiLesen(pVariablen, pfad, aufrufer, pZustand);

@@ -66,7 +66,7 @@ public:
     // and leaves the file byte for byte. A file without version line gets one
     // after its head comment. False, file unchanged, when the file cannot be
     // read or written, the version line has no '=', or the step fails.
-    static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
+    [[nodiscard]] static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
                                   const UpgradeStep& step);
 
     // Reads the file "SYSTEM_DATA.TXT" of dir, lets edit change the lines and,
@@ -77,7 +77,7 @@ public:
     static bool EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit);
 
     // The lines of a file without their line ends, and the file's line ending.
-    static bool ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding = nullptr);
+    [[nodiscard]] static bool ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding = nullptr);
     // Writes every element followed by the line ending (line feeds inside an
     // element become that ending too), atomically.
     static bool WriteLines(const std::filesystem::path& file, const Lines& lines, std::string_view lineEnding = "\n");

@@ -42,7 +42,7 @@ CObject* CMachine_Krv::CreateObject()
     auto machine = std::make_unique<CMachine_Krv>();
     if (CGlobalMachineManager* manager = g_pGlobalMachineManager) {
         if (CGlobalMachineAccess* access = manager->GetMachineAccess(manager->GetTypRealMachine()))
-            machine->InitMachine(access);
+            static_cast<void>(machine->InitMachine(access));  // nobody relies on its answer
     }
     return machine.release();
 }

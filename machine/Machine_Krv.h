@@ -68,7 +68,7 @@ public:
     // coordination and machine variables; false (nothing done) when the
     // machine data or the task coordination is not of this model. Stops after
     // the machining unit when the machine data has no clamps.
-    bool InitMachine(CGlobalMachineAccess* access);
+    [[nodiscard]] bool InitMachine(CGlobalMachineAccess* access);
     // Stops and magazine places from the machine data's place records; false
     // when a machine variable is missing or a record's stop type is not 1
     // (the places built so far stay).
@@ -82,7 +82,7 @@ public:
     // swivel angles and position of the machining unit. False when the kind
     // of spray system is unknown (message 34547) or the machine data gives
     // no axis limits.
-    bool SetInitialState(const CMachineData* machineData, const CStoerkonturVariableArray* variables);
+    [[nodiscard]] bool SetInitialState(const CMachineData* machineData, const CStoerkonturVariableArray* variables);
 
     // ---- Heights, checks and small answers ----
     bool GetEntryOption(int& value, CBasisEintrag* entry) override;   // the entry group: 1

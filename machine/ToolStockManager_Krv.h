@@ -30,5 +30,5 @@ public:
     // magazine places and storageCount storage places (old record arrays keep a
     // record without meaning at index 0), then takes the old record of each
     // place into it. The caller saves.
-    bool ImportToolStock(int recordCount, int storageCount, const OldRecordConverter& convert);
+    [[nodiscard]] bool ImportToolStock(int recordCount, int storageCount, const OldRecordConverter& convert);
 };

@@ -81,7 +81,7 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
     for (const std::filesystem::path& path : listable) {
         // The header reader's answer is not used: an element whose head could
         // not be read keeps what was found (at least its file name).
-        macros[static_cast<size_t>(number)].ReadMacroHeader(path.string());
+        static_cast<void>(macros[static_cast<size_t>(number)].ReadMacroHeader(path.string()));
         phase.Advance(++number);
     }
     return readable;

@@ -249,10 +249,11 @@ extern "C" __attribute__((visibility("default"))) bool InitDll(CMachineModuleEnt
         // What the host shows of the module beyond the access object.
         krv::SetModuleInspection(&ModuleInspectionOfKrv());
         // The registry stand-in: the file the host names, else KRV_SETTINGS.
+        // Without one that can be read the module runs on the defaults.
         if (manager != nullptr && !manager->m_strRegistryFile.empty())
-            krv::Settings::Instance().Load(manager->m_strRegistryFile);
+            static_cast<void>(krv::Settings::Instance().Load(manager->m_strRegistryFile));
         else
-            krv::Settings::Instance().LoadFromEnvironment();
+            static_cast<void>(krv::Settings::Instance().LoadFromEnvironment());
         auto access = std::make_unique<CGlobalMachineAccess_Krv>();
         // The access object that the entry takes carries the module's profile
         // database; it goes with that object.

@@ -152,8 +152,10 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
 
     // 9. The spindle box file; a missing or faulty one does not stop the set-up.
     m_StoerkonturDateien.assign(1, CStoerkonturDatei());
-    m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(),
-                                       krv::JoinPath(configuration, kSpindelQuaderDatei), 0, nullptr);
+    // (The reader has told the host what is wrong with it.)
+    static_cast<void>(m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(),
+                                                         krv::JoinPath(configuration, kSpindelQuaderDatei), 0,
+                                                         nullptr));
 
     // The clamp-position dialog borrows the old machine's clamp units.
     m_pClampPositionDialog = nullptr;
@@ -166,7 +168,9 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownMachine.reset();
     m_ownMachine = std::make_unique<CMachine_Krv>();
     m_pMachine = m_ownMachine.get();
-    m_pMachine->InitMachine(this);
+    // The machine's own answer does not stop the set-up: a machine whose
+    // initial state could not be set keeps the state of its constructor.
+    static_cast<void>(m_pMachine->InitMachine(this));
     m_ownSaveMachine = std::make_unique<CSaveMachine>(m_pMachine);
     m_pSaveMachine = m_ownSaveMachine.get();
 
@@ -184,9 +188,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownClampPositionDialog = std::make_unique<CClampPositionConfigDialog>(&m_pMachine->m_Spanneinheiten, nullptr);
     m_pClampPositionDialog = m_ownClampPositionDialog.get();
 
-    // 13. The worker thread, now that everything it uses exists.
-    m_pTaskCoordination->StartWorkerThread();
-
-    // 14.
-    return true;
+    // 13. The worker thread, now that everything it uses exists. A set-up
+    // whose worker thread could not be started has not succeeded.
+    return m_pTaskCoordination->StartWorkerThread();
 }

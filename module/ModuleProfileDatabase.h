@@ -32,8 +32,8 @@ public:
     ModuleProfileDatabase(const ModuleProfileDatabase&) = delete;
     ModuleProfileDatabase& operator=(const ModuleProfileDatabase&) = delete;
 
-    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
-    int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
+    [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
+    [[nodiscard]] int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
                      int flags) override;
 
     // The host's database, else the own one (opened on first use); null when

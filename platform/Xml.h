@@ -30,10 +30,10 @@ using XPathVars = std::initializer_list<std::pair<std::string_view, std::string_
 // Loads a file (UTF-8, UTF-16 with BOM, ISO-8859-1 or windows-1252 as its
 // declaration says). On failure the document is empty, false is answered
 // and *error (when given) says why, with the line of a syntax error.
-bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
+[[nodiscard]] bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
                  std::string* error = nullptr);
 // The same from UTF-8 text in memory.
-bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error = nullptr);
+[[nodiscard]] bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error = nullptr);
 
 // The document as UTF-8 text: a declaration with encoding "UTF-8" (unless the
 // document has its own), one element per line, each level indented by

@@ -102,7 +102,7 @@ public:
     virtual void BerechneTaktweite(bool flag) { (void)flag; }
     virtual int BerechneSpannerVersatz(bool a, bool b) { (void)a; (void)b; return 0; }
     virtual void BerechneDruckPosition() {}
-    virtual int LeseDatei(const std::string& pfadOderName) { (void)pfadOderName; return 1; }
+    [[nodiscard]] virtual int LeseDatei(const std::string& pfadOderName) { (void)pfadOderName; return 1; }
     virtual int SchreibeDatei(const std::string& verzeichnis) { (void)verzeichnis; return 1; }
 
     // ---- Contour polygons -------------------------------------------------

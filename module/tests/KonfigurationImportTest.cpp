@@ -101,7 +101,7 @@ protected:
     std::string Line(const std::string& name) const
     {
         std::vector<std::string> lines;
-        krv::ReadAllLines(conf_ / "SYSTEM_DATA.TXT", lines);
+        static_cast<void>(krv::ReadAllLines(conf_ / "SYSTEM_DATA.TXT", lines));  // no file: no line
         for (const std::string& l : lines)
             if (l.compare(0, name.size() + 1, name + " ") == 0)
                 return krv::Trim(l.substr(l.find('=') + 1));

@@ -93,7 +93,7 @@ protected:
     {
         manager_->m_pProfilDatenListe = nullptr;
         manager_->m_pProfilDatenCache = nullptr;
-        krv::Settings::Instance().Load(dir_ / "none.reg");  // no values
+        static_cast<void>(krv::Settings::Instance().Load(dir_ / "none.reg"));  // no values
         ManagerModuleRolesTest::TearDown();
     }
     // The example database, made by its script.
