@@ -64,7 +64,6 @@ struct ProfileReport {
     std::vector<std::string> errors;  // every error the module reported
 };
 
-
 class HostApp {
 public:
     explicit HostApp(HostOptions options);

@@ -8,9 +8,9 @@
 // message box request with the reason, passwords masked) and not tried again
 // while this object lives; every load then answers failure.
 //
-// The database code runs in the module itself: the loaders check the classes
-// of the module's profile-data objects, which a host carrying its own copy of
-// the profile code does not know as the same classes.
+// The database code runs in the module itself (the profile subsystem is part
+// of libkrv.so, not of the base library that the host shares): the loaders
+// check the classes of the module's profile-data objects.
 //
 // The access object of this model owns one (made by InitDll); it installs
 // itself as the module's profile database and, when it goes, removes itself,
