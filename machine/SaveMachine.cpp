@@ -8,19 +8,22 @@
 
 namespace {
 
-// The manager locks and releases machines through the proxies.
-const bool g_LockServiceInstalled = [] {
-    krv::MachineLockService service;
-    service.lock = [](CSaveMachine& proxy, CPointerSaveMachine& handle, const std::string& sourceFile, int line) {
-        return proxy.LockMachine(handle, sourceFile, line);
-    };
-    service.release = [](CPointerSaveMachine& handle) {
-        CSaveMachine* proxy = handle.GetProxy();
-        return proxy != nullptr && proxy->ReleasePointer(handle);
-    };
-    krv::SetMachineLockService(service);
-    return true;
-}();
+// The manager locks and releases machines through the proxies, while this
+// code is loaded.
+struct LockServiceInstaller {
+    LockServiceInstaller()
+    {
+        krv::MachineLockService service;
+        service.lock = [](CSaveMachine& proxy, CPointerSaveMachine& handle, const std::string& sourceFile,
+                          int line) { return proxy.LockMachine(handle, sourceFile, line); };
+        service.release = [](CPointerSaveMachine& handle) {
+            CSaveMachine* proxy = handle.GetProxy();
+            return proxy != nullptr && proxy->ReleasePointer(handle);
+        };
+        krv::SetMachineLockService(service);
+    }
+    ~LockServiceInstaller() { krv::SetMachineLockService(krv::MachineLockService()); }
+} g_LockServiceInstaller;
 
 }  // namespace
 

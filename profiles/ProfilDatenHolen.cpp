@@ -20,14 +20,18 @@ bool Vervollstaendigen(CGlobalMachineManager& manager, const CProfilDaten& eintr
     return profil.LadeAusDatenbank(false) == 0;
 }
 
-// The manager's GetProfileData and GetProfileDataFromTyp forward here.
-const bool g_ProfileLookupInstalled = [] {
-    krv::ProfileLookupService service;
-    service.get = &ProfilDatenHolen;
-    service.getFromType = &ProfilDatenVomTypHolen;
-    krv::SetProfileLookupService(service);
-    return true;
-}();
+// The manager's GetProfileData and GetProfileDataFromTyp forward here while
+// this code is loaded.
+struct ProfileLookupInstaller {
+    ProfileLookupInstaller()
+    {
+        krv::ProfileLookupService service;
+        service.get = &ProfilDatenHolen;
+        service.getFromType = &ProfilDatenVomTypHolen;
+        krv::SetProfileLookupService(service);
+    }
+    ~ProfileLookupInstaller() { krv::SetProfileLookupService(krv::ProfileLookupService()); }
+} g_ProfileLookupInstaller;
 
 }  // namespace
 

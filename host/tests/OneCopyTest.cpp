@@ -53,6 +53,8 @@ TEST(OneCopyTest, HostAndModuleShareTheBaseClassesAndTheirRegistry)
     g_pGlobalMachineManager = nullptr;
     manager.reset();
     dlclose(module);
+    // The unloaded module left no class behind in the shared registry.
+    EXPECT_EQ(CRuntimeClass::FromName("CGlobalMachineAccess_Krv"), nullptr);
 }
 
 }  // namespace
