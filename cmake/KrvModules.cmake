@@ -1,48 +1,89 @@
-# Builds one static library per subsystem folder from the sources found there,
-# plus krvcore, which carries all of them, and one GoogleTest program per
-# folder's tests/ directory, registered with CTest as a single test.
+# Builds one static library krv_<folder> per subsystem folder from the sources
+# found there, and one GoogleTest program per folder's tests/ directory,
+# registered with CTest as a single test.
+#
+# Dependencies run one way, in the order of the folders: each krv_<folder>
+# links the folder libraries before it and no others, so a reference to a
+# later folder does not link. The lowest folders (KRV_BASE_FOLDERS: the
+# platform layer, the foundation and the frame with the manager's class) make
+# up krvbase, the one shared library that the host and the module both link,
+# so that each of their classes and runtime-class registrations exists once in
+# the process. The folders above it link krvbase.
+#
+# Libraries are linked whole (whole-archive): classes that register
+# themselves for creation by name (archives name them), and the services a
+# higher folder installs for a lower one, must be present even when no code
+# names them.
 
 set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
+set(KRV_BASE_FOLDERS platform foundation frame)
 
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
 set(krv_link_platform fmt::fmt odbc PkgConfig::CAIRO)
 set(krv_link_foundation PkgConfig::GLU)
 
+# Sources in a folder that belong to a target of their own, not to krv_<folder>.
+set(KRV_FOLDER_LIB_EXCLUDE ${CMAKE_SOURCE_DIR}/module/ModuleInfo.cpp)
+
 function(krv_add_folders)
+  set(below "")
+  set(last_base "")
+  foreach(folder IN LISTS KRV_BASE_FOLDERS)
+    if(folder IN_LIST ARGN AND EXISTS ${CMAKE_SOURCE_DIR}/${folder})
+      set(last_base ${folder})
+    endif()
+  endforeach()
+
   set(built "")
   foreach(folder IN LISTS ARGN)
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "KRV_FOLDERS lists ${folder}, which does not exist")
+    endif()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(REMOVE_ITEM srcs ${KRV_FOLDER_LIB_EXCLUDE})
     if(NOT srcs)
       continue()
     endif()
     add_library(krv_${folder} STATIC ${srcs})
     target_include_directories(krv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
-    # Folders do not link each other here: krvcore brings them together.
-    target_link_libraries(krv_${folder} PUBLIC ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
+    target_link_libraries(krv_${folder} PUBLIC ${below} ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
     list(APPEND built krv_${folder})
+    if(folder STREQUAL last_base)
+      add_library(krvbase SHARED)
+      target_sources(krvbase PRIVATE ${CMAKE_SOURCE_DIR}/cmake/krvbase.cpp)
+      # The folder libraries go into krvbase alone (PRIVATE); what links
+      # krvbase gets their headers and the outside libraries they use.
+      target_link_libraries(krvbase PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
+      target_include_directories(krvbase PUBLIC ${CMAKE_SOURCE_DIR})
+      foreach(base IN LISTS KRV_BASE_FOLDERS)
+        target_link_libraries(krvbase PUBLIC ${krv_link_${base}})
+      endforeach()
+      target_link_libraries(krvbase PUBLIC ${KRV_EXTERNAL_LIBS})
+      target_link_options(krvbase PRIVATE "-Wl,--no-undefined")
+      set(below krvbase)
+    else()
+      set(below "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
+    endif()
   endforeach()
 
-  # krvcore takes every object file of the subsystem libraries: classes that
-  # register themselves for creation by name (archives name them) must be
-  # there even when no code names them, and the subsystems above the
-  # foundation call each other in both directions.
+  # Everything at once, each folder once: for the developer programs,
+  # benchmarks and fuzz targets.
   add_library(krvcore INTERFACE)
-  target_link_libraries(krvcore INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${built}>")
-  target_link_libraries(krvcore INTERFACE ${KRV_EXTERNAL_LIBS})
+  target_link_libraries(krvcore INTERFACE ${below})
   set(KRV_BUILT_FOLDERS ${built} PARENT_SCOPE)
 
   foreach(folder IN LISTS ARGN)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*.cpp)
-    if(NOT tests)
+    if(NOT tests OR NOT TARGET krv_${folder})
       continue()
     endif()
     add_executable(${folder}_tests ${tests})
-    if(folder STREQUAL "platform")
-      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_platform>")
-    elseif(folder STREQUAL "foundation")
-      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_platform,krv_foundation>")
+    # krv_test_extra_<folder>: a later folder whose library (which carries
+    # this one) the tests link instead, while this folder still reaches it.
+    if(krv_test_extra_${folder})
+      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${krv_test_extra_${folder}}>")
     else()
-      target_link_libraries(${folder}_tests PRIVATE krvcore)
+      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
     endif()
     target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
     if(KRV_TSAN)

@@ -20,6 +20,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "profiles/ProfilDaten.h"
+#include "foundation/HostTexts.h"
 
 IMPLEMENT_DYNCREATE(CContourClamp_Krv, CContourClamp)
 
@@ -235,7 +236,7 @@ bool CContourClamp_Krv::ProfilQuaderHinzufuegen(const CContourClampProfile& L, i
             pfad = dxfName;
         }
         if (!gelesen) {
-            PostAfxMessageBox(LoadHostTextFormatted(kTextDateiNichtLesbar, pfad.string()), kWarnung);
+            PostAfxMessageBox(LoadHostTextFormatted(krv::kTextDateiNichtLesbar, pfad.string()), kWarnung);
             return false;
         }
 

@@ -24,7 +24,6 @@ class CContourClamp_Krv : public CContourClamp {
 
 public:
     // Host text shown when a profile's contour drawing cannot be read.
-    static constexpr unsigned kTextDateiNichtLesbar = 33861;
 
     CContourClamp_Krv();
     CContourClamp_Krv(const CContourClamp_Krv& other) = default;

@@ -31,7 +31,7 @@ public:
     std::string GetFile();
     // Loads the file (empty: GetFile) into a new document; false when it cannot
     // be loaded or holds no nodes.
-    bool Open(const std::string& file = {});
+    [[nodiscard]] bool Open(const std::string& file = {});
     // Writes the held document back to the file it was opened from (UTF-8, one
     // tab per level), atomically. False when writing fails.
     bool Save();

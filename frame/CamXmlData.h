@@ -38,7 +38,7 @@ public:
     // the file path becomes "<dir>/<name>_2.xml".
     bool Create(const std::filesystem::path& directory, const std::string& name, const std::string& documentName);
     // Loads the newest file of the name that this module understands.
-    bool Open(const std::filesystem::path& directory, const std::string& name);
+    [[nodiscard]] bool Open(const std::filesystem::path& directory, const std::string& name);
     // Writes the document to the file path (UTF-8, tab-indented); false when
     // the store is not open or writing fails (the old file then stays).
     bool Save();

@@ -22,7 +22,7 @@ public:
 
     // Reads "Konfiguration.txt" of an older installation from the directory.
     // True when its version is at most 2.
-    bool Lesen(const std::string& directory);
+    [[nodiscard]] bool Lesen(const std::string& directory);
 
     // Writes "MainKonfiguration.txt" into the manager's main-configuration
     // directory. An existing file keeps every line that is not one of ours byte
@@ -45,7 +45,7 @@ public:
     // are ignored. False when the file cannot be read, or when its
     // "REAL_MACHINE_ID" is no bare name (CMachineIdentifier::IsValidKey; the
     // host is told, the key stays as it was).
-    bool LeseMainKonfiguration(const std::filesystem::path& file);
+    [[nodiscard]] bool LeseMainKonfiguration(const std::filesystem::path& file);
 
     // The whole file as a new installation gets it.
     std::string FormatMainKonfiguration() const;

@@ -1,13 +1,12 @@
 #include "frame/GlobalMachineAccess.h"
-#include "machine/ToolStock.h"
 
 #include "frame/CamSettings.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/ScriptFileStore.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/Vericut.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
+#include "foundation/Tesselation.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -19,8 +18,27 @@ NotchGeneratorTable& GetNotchGenerators()
     return table;
 }
 
-// Constructor and destructor: MachineSetup.cpp, where the machine's objects
-// are complete types.
+CGlobalMachineAccess::CGlobalMachineAccess()
+{
+    if (g_pGlobalMachineManager != nullptr)
+        m_MachineIdentifier = g_pGlobalMachineManager->GetRealMachineID();
+}
+
+// The objects of machine set-up belong to this model's access object, whose
+// destructor has freed them (worker thread first) before this one runs.
+CGlobalMachineAccess::~CGlobalMachineAccess()
+{
+    // The module-wide tessellation results, then the base-element files.
+    CTesselation::ErgebnisFreigeben();
+    m_pScriptFiles.reset();
+    m_pMaschinenVariablen.reset();
+}
+
+// The generic access object sets up no machine.
+bool CGlobalMachineAccess::InitMachine(krv::ProgressDialog*)
+{
+    return false;
+}
 
 void CGlobalMachineAccess::AssertValid() const {}
 
@@ -149,13 +167,9 @@ bool CGlobalMachineAccess::HostHookF(void*) { return false; }
 bool CGlobalMachineAccess::HostHookG(int*) { return false; }
 bool CGlobalMachineAccess::CreateProfileData(std::unique_ptr<CProfilDaten>&) { return false; }
 
-// The tool stock comes with the tool classes; until then no tool stock is made
-// (false, out untouched).
-bool CGlobalMachineAccess::CreateToolStock(std::unique_ptr<CToolStock>& out)
-{
-    out = std::make_unique<CToolStock>();
-    return true;
-}
+// The generic access object makes no tool stock (false, out untouched); this
+// model's access object does.
+bool CGlobalMachineAccess::CreateToolStock(std::unique_ptr<CToolStock>&) { return false; }
 
 double CGlobalMachineAccess::GetDefaultMaxBladeSpeed() { return 0.0; }
 double CGlobalMachineAccess::GetDefaultMinBladeFeed() { return 0.0; }

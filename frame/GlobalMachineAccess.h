@@ -10,8 +10,9 @@
 //   LoadBasisElementFiles, LoadFehlerhilfstexte      - base-element and help files
 //   UpdateSystemData ... SetVariable (except CheckSpannhoehen)
 //                                                    - machine-variables maintenance
-//   constructor, destructor, InitMachine,
-//   StopWorkerThread, TearDownMachine                - machine set-up (MachineSetup.cpp)
+// The machine set-up itself (InitMachine of this model) and the objects it
+// makes and owns belong to the module (module/MachineSetup.cpp); the rows
+// below only point at them.
 
 #include <map>
 #include <memory>
@@ -40,6 +41,7 @@ class CStoerkonturDatei;
 class CStoerkonturDateiText;
 class CBasisFile;
 class CMakroListenElement;
+class CScriptFileStore;
 class CClampPositionConfigDialog;
 class CImportKonfiguration_Krv;
 class CToolDataDlg;
@@ -90,7 +92,7 @@ public:
     // Both machine paths := Help directory joined with name; then the help texts.
     virtual bool SetDirectory(const std::string& name);
     // Reads the six directories of the real machine from "Settings.xml".
-    virtual bool InitDirectories();
+    [[nodiscard]] virtual bool InitDirectories();
     virtual bool HostHookA(void* pointer);
     virtual bool CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out);
     virtual bool CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out);
@@ -112,7 +114,7 @@ public:
     // "FT%04.4d.txt" of the tool number in the machine path; flag := 1.
     virtual bool GetToolFileName(const std::string& toolNumber, std::string& fileName, std::string& directory,
                                  int& flag);
-    virtual bool UpgradeSystemData(const std::string& directory, double newVersion);
+    [[nodiscard]] virtual bool UpgradeSystemData(const std::string& directory, double newVersion);
     virtual bool FindRechenwerteZeile(const std::vector<std::string>& lines, int& index);
     // The machine's upgrade step of "SYSTEM_DATA.TXT"; the base changes nothing.
     virtual bool CheckSpannhoehen(std::vector<std::string>& lines, double version);
@@ -122,7 +124,7 @@ public:
     virtual int FindVariablenZeile(const std::vector<std::string>& lines, const std::string& key);
     virtual bool SetVariable(std::vector<std::string>& lines, const std::string& key, const std::string& value,
                              std::string& changeLog);
-    virtual bool LoadBasisElementFiles(krv::ProgressDialog* progress);
+    [[nodiscard]] virtual bool LoadBasisElementFiles(krv::ProgressDialog* progress);
     virtual void LoadFehlerhilfstexte();
     virtual bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out);
     virtual bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out);
@@ -131,7 +133,7 @@ public:
     // files, task coordination, spindle box file, machine, PLC data, their
     // proxies, and last the worker thread. progress: the host's progress
     // dialog for the script files (may be null). The base answers false.
-    virtual bool InitMachine(krv::ProgressDialog* progress = nullptr);
+    [[nodiscard]] virtual bool InitMachine(krv::ProgressDialog* progress = nullptr);
     virtual bool HostHookG(int* out);
     virtual bool CreateProfileData(std::unique_ptr<CProfilDaten>& out);
     virtual bool CreateToolStock(std::unique_ptr<CToolStock>& out);
@@ -170,8 +172,8 @@ public:
 
     // Rows of the access object, in order.
     CMachineIdentifier m_MachineIdentifier;                    // copy of the real machine's identifier
-    // The objects of machine set-up, as the manager hands them out. Set-up
-    // makes and owns them (the owners below); a caller may also lend objects
+    // The objects of machine set-up, as the manager hands them out. This
+    // model's access object makes and owns them; a caller may also lend objects
     // of its own here, which the access object then neither replaces nor
     // deletes unless set-up runs.
     CTaskCoordination_Krv* m_pTaskCoordination = nullptr;
@@ -186,8 +188,9 @@ public:
     // machine evaluates these lines with its own variables.
     std::shared_ptr<const CStoerkonturDateiText> m_pSpannbockQuaderText;
     std::vector<std::string> m_Fehlerhilfstexte;              // error help lines, sorted
-    std::vector<std::unique_ptr<CBasisFile>> m_BasisFiles;    // base-element files
-    std::vector<CMakroListenElement> m_MakroListe;            // macro headers
+    // Base-element files and macro headers (the store that the module gives;
+    // null in a bare access object, which then loads none).
+    std::unique_ptr<CScriptFileStore> m_pScriptFiles;
     int m_nReserved1 = 0;
     int m_nReserved2 = 0;
     CClampPositionConfigDialog* m_pClampPositionDialog = nullptr;  // this model: made by set-up
@@ -202,25 +205,10 @@ public:
     std::string m_strMachinePath;                             // Help directory + name (SetDirectory)
     std::string m_strMachinePath2;                            // the same value
 
-    // Asks the worker thread of the held task coordination to stop and waits
-    // until it has ended (nothing when none runs). Everything the thread
-    // reads may be replaced or deleted afterwards. The manager's entry calls
-    // it before it lets go of the access object, which the thread reads
-    // through the manager.
-    void StopWorkerThread();
-
-protected:
-    // Frees what machine set-up made, in this order: task coordination
-    // (stopped first), machine proxy, machine, PLC data proxy, PLC data,
-    // machine data, machine variables. Each pointer is cleared.
-    void TearDownMachine();
-
-    // What set-up made; the pointers above point to these.
-    std::unique_ptr<CTaskCoordination_Krv> m_ownTaskCoordination;
-    std::unique_ptr<CSaveMachine> m_ownSaveMachine;
-    std::unique_ptr<CMachine_Krv> m_ownMachine;
-    std::unique_ptr<CMachineData_Krv> m_ownMachineData;
-    std::unique_ptr<CSavePLC_Daten> m_ownSavePLCDaten;
-    std::unique_ptr<CPLC_Daten_Krv> m_ownPLCDaten;
-    std::unique_ptr<CClampPositionConfigDialog> m_ownClampPositionDialog;
+    // Asks the worker thread of this model's task coordination to stop and
+    // waits until it has ended (nothing when none runs). Everything the
+    // thread reads may be replaced or deleted afterwards. The manager's entry
+    // calls it before it lets go of the access object, which the thread reads
+    // through the manager. The base has no worker thread.
+    virtual void StopWorkerThread() {}
 };

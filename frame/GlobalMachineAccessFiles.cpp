@@ -1,16 +1,16 @@
 // The access object's loading of the base-element, macro and help files.
 
+#include "frame/ErrorHelpTexts.h"
 #include "frame/GlobalMachineAccess.h"
-#include "frame/ScriptFileLoader.h"
+#include "frame/ScriptFileStore.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
 #include "platform/Files.h"
 
 bool CGlobalMachineAccess::LoadBasisElementFiles(krv::ProgressDialog* progress)
 {
-    return krv::LoadScriptFiles(krv::FromWindowsPath(m_strDirSystem), m_BasisFiles, m_MakroListe, progress);
+    // A bare access object has no store and loads nothing.
+    return m_pScriptFiles != nullptr && m_pScriptFiles->Load(krv::FromWindowsPath(m_strDirSystem), progress);
 }
 
 void CGlobalMachineAccess::LoadFehlerhilfstexte()

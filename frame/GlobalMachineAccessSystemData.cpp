@@ -4,8 +4,6 @@
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/SystemDataMaintenance.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
 #include "platform/Files.h"
 
 using krv::SystemDataMaintenance;

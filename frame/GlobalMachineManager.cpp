@@ -8,11 +8,11 @@
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/StoerkonturVariable.h"
-#include "machine/SaveMachine.h"
+#include "frame/ManagerServices.h"
+#include "frame/ScriptFileStore.h"
 #include "platform/Files.h"
 #include "platform/HostWindow.h"
 #include "platform/TextFile.h"
-#include "profiles/ProfilDatenHolen.h"
 
 CGlobalMachineManager* g_pGlobalMachineManager = nullptr;
 
@@ -152,7 +152,7 @@ bool CGlobalMachineManager::GetMachineVariables(CStoerkonturVariableArray*& out,
 std::vector<std::unique_ptr<CBasisFile>>* CGlobalMachineManager::GetBasisFileList(int type) const
 {
     CGlobalMachineAccess* access = GetMachineAccess(type);
-    return access ? &access->m_BasisFiles : nullptr;
+    return access && access->m_pScriptFiles ? &access->m_pScriptFiles->GetBasisFiles() : nullptr;
 }
 
 std::vector<std::string>* CGlobalMachineManager::GetFehlerhilfstexte(int type) const
@@ -173,13 +173,14 @@ bool CGlobalMachineManager::GetPointerSaveMachine(CPointerSaveMachine& handle, i
                                                   const std::string& sourceFile, int line) const
 {
     CSaveMachine* proxy = GetSaveMachinePointer(type);
-    return proxy != nullptr && proxy->LockMachine(handle, sourceFile, line);
+    const krv::MachineLockService& service = krv::GetMachineLockService();
+    return proxy != nullptr && service.lock != nullptr && service.lock(*proxy, handle, sourceFile, line);
 }
 
 bool CGlobalMachineManager::ReleasePointerSaveMachine(CPointerSaveMachine& handle) const
 {
-    CSaveMachine* proxy = handle.GetProxy();
-    return proxy != nullptr && proxy->ReleasePointer(handle);
+    const krv::MachineLockService& service = krv::GetMachineLockService();
+    return service.release != nullptr && service.release(handle);
 }
 
 bool CGlobalMachineManager::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out, int type) const
@@ -305,11 +306,13 @@ std::unique_ptr<std::array<int32_t, 2>> CGlobalMachineManager::TakePendingStartR
 
 bool CGlobalMachineManager::GetProfileData(const std::string& name, CProfilPointer& holder, int unused, int type)
 {
-    return ProfilDatenHolen(*this, name, holder, unused, type);
+    const krv::ProfileLookupService& service = krv::GetProfileLookupService();
+    return service.get != nullptr && service.get(*this, name, holder, unused, type);
 }
 
 bool CGlobalMachineManager::GetProfileDataFromTyp(const std::string& name, CProfilPointer& holder, int a, int type,
                                                   int b)
 {
-    return ProfilDatenVomTypHolen(*this, name, holder, a, type, b);
+    const krv::ProfileLookupService& service = krv::GetProfileLookupService();
+    return service.getFromType != nullptr && service.getFromType(*this, name, holder, a, type, b);
 }

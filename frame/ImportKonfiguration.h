@@ -44,11 +44,11 @@ public:
     // The default folder to import from; empty here.
     virtual std::string GetImportVerzeichnis();
     // Imports from the folder; false here.
-    virtual bool Importieren(const std::string& folder);
+    [[nodiscard]] virtual bool Importieren(const std::string& folder);
 
     // With an empty folder asks the host for one (BrowseImportDirectory);
     // still empty: false. Otherwise Importieren.
-    bool ImportStarten(const std::string& folder);
+    [[nodiscard]] bool ImportStarten(const std::string& folder);
     // The host's answer to the folder question, starting at
     // GetImportVerzeichnis; empty when cancelled or when no host window answers.
     std::string BrowseImportDirectory();

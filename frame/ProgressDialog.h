@@ -25,4 +25,8 @@ public:
     virtual void RedrawNow() = 0;
 };
 
+// The status control of the dialog (1267) gets the host text of textNr
+// followed by extra; nothing without a dialog or without that control.
+void SetStatusText(ProgressDialog* dialog, unsigned textNr, const std::string& extra);
+
 }  // namespace krv

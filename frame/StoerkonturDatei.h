@@ -92,7 +92,7 @@ public:
     // without line end, a state with fewer boxes than its "Anzahl Quader"),
     // one that gives no box, and one of comments only are failures too.
     // Lines may end with CR LF, LF or CR alone.
-    bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
+    [[nodiscard]] bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
                     int aufrufer, const std::string* pZustand);
     // The same from the lines of a box file read before: a file evaluated with
     // other variables is not read again. Lines that were damaged (cut short,
@@ -100,7 +100,7 @@ public:
     bool DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen,
                         int aufrufer, const std::string* pZustand);
     // The same with the arguments in the order other callers pass them.
-    bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
+    [[nodiscard]] bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
                          const CStoerkonturVariableArray* pVariablen)
     {
         return DateiLesen(pVariablen, pfad, aufrufer, pZustand);

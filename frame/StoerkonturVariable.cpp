@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "foundation/HostTexts.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ bool CStoerkonturVariableArray::GetWert(double* pWert, const std::string& ausdru
     if (BerechneVariablenAusdruck(pWert, ausdruck, this))
         return true;
     if (meldung == 1)
-        PostAfxMessageBox(krv::Replace(HostText(34547), "%1", ausdruck), krv::kMbIconExclamation);
+        PostAfxMessageBox(krv::Replace(HostText(krv::kTextVariableFehlt), "%1", ausdruck), krv::kMbIconExclamation);
     return false;
 }
 

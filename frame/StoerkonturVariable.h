@@ -107,7 +107,7 @@ private:
 // group 2, line number from 1, the line in detail 3). The variables read before
 // a failure stay in the array. A quoted value without closing quote reports
 // 33501 as well but is stored as an empty text and reading goes on.
-bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad);
+[[nodiscard]] bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad);
 
 // Evaluates a term: numbers, names of numeric variables and their sums and
 // differences ("A + 10 - B", "-A"). Splits at the last '+' (else the last

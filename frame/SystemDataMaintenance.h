@@ -73,7 +73,7 @@ public:
     // no '=', the file does not read as a machine-variables file (empty, only
     // comments, or a line LeseVariablenDatei rejects; its error records are
     // posted), or the step fails.
-    static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
+    [[nodiscard]] static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
                                   const UpgradeStep& step);
 
     // Reads the file "SYSTEM_DATA.TXT" of dir, lets edit change the lines and,
@@ -88,7 +88,7 @@ public:
                                bool keepPrevious = false);
 
     // The lines of a file without their line ends, and the file's line ending.
-    static bool ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding = nullptr);
+    [[nodiscard]] static bool ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding = nullptr);
     // Writes every element followed by the line ending (line feeds inside an
     // element become that ending too), atomically.
     static bool WriteLines(const std::filesystem::path& file, const Lines& lines, std::string_view lineEnding = "\n");

@@ -16,29 +16,21 @@
 #include "frame/ConfigFile.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/ModuleInspection.h"
 #include "frame/ProgressDialog.h"
+#include "frame/ScriptFileStore.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
-#include "host/HostProfiles.h"
-#include "machine/Bearbeitungseinheit.h"
-#include "machine/MachineData_Krv.h"
-#include "machine/Machine_Krv.h"
-#include "machine/Spanneinheit.h"
-#include "machine/ToolStockManager.h"
-#include "production/TaskCoordination.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "frame/MachineIdentifier.h"
 
 namespace krvhost {
 
 namespace {
 
-constexpr int kKrv = 8;
 using InitDllFunction = bool (*)(CMachineModuleEntry*, CGlobalMachineManager*);
 
 // The host's progress dialog: prints the status texts.
@@ -186,7 +178,7 @@ std::vector<std::filesystem::path> HostApp::ModuleCandidates()
 
 CGlobalMachineAccess* HostApp::Access() const
 {
-    return manager_->GetMachineAccess(kKrv);
+    return manager_->GetMachineAccess(CMachineIdentifier::kTypeKrv);
 }
 
 void HostApp::FillManagerDirectories()
@@ -261,7 +253,7 @@ bool HostApp::Load()
             Warn("krvhost: warning: no main configuration " + Shown(mainConfig) + ": a KRV machine is assumed");
         else
             Print("main configuration: none yet (the import writes " + Shown(mainConfig) + ")");
-        m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(kKrv, 1, "Default");
+        m.m_MainKonfiguration.m_RealMachine = CMachineIdentifier(CMachineIdentifier::kTypeKrv, 1, "Default");
         m.m_MainKonfiguration.m_bBueroVersion = false;
     }
     m.m_RealMachine = m.m_MainKonfiguration.m_RealMachine;
@@ -272,7 +264,7 @@ bool HostApp::Load()
 
     m.m_MachineModules.clear();
     for (int type = 0; type <= CMachineIdentifier::kTypeNe730; ++type)
-        m.m_MachineModules.push_back(type == kKrv ? std::make_unique<CMachineModuleEntry>(kKrv, "libkrv.so") : nullptr);
+        m.m_MachineModules.push_back(type == CMachineIdentifier::kTypeKrv ? std::make_unique<CMachineModuleEntry>(CMachineIdentifier::kTypeKrv, "libkrv.so") : nullptr);
 
     if (!LoadModule())
         return false;
@@ -364,7 +356,7 @@ bool HostApp::LoadModule()
         Warn("krvhost: " + path.string() + " is not a machine module (it has no InitDll)");
         return false;
     }
-    CMachineModuleEntry* entry = manager_->m_MachineModules[kKrv].get();
+    CMachineModuleEntry* entry = manager_->m_MachineModules[CMachineIdentifier::kTypeKrv].get();
     entry->m_hModule = module_;
     const bool ok = init(entry, manager_.get()) && entry->GetMachineAccess() != nullptr;
     if (!ok) {
@@ -391,43 +383,32 @@ void HostApp::Unload()
         g_pGlobalMachineManager = nullptr;
     }
     if (module_ != nullptr) {
+        krv::SetModuleInspection(nullptr);
         dlclose(module_);
         module_ = nullptr;
     }
     loaded_ = false;
 }
 
-// What the machine set-up built, read from the module's objects.
+// What the machine set-up built, as the module's inspection tells it.
 void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& report)
 {
-    const CMachine_Krv* machine = access.GetMachine();
-    if (machine == nullptr)
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (inspection == nullptr)
         return;
-    report.machiningUnits = machine->m_Bearbeitungseinheiten.GetSize();
-    for (const auto& clamp : machine->m_Spanneinheiten)
-        if (clamp) {
-            report.clampPositions.push_back(clamp->m_dSpannposition);
-            if (clamp->m_pKontur && !clamp->m_pKontur->m_Quader.empty())
-                ++report.contoursBuilt;
-        }
-    for (const auto& unit : machine->m_Bearbeitungseinheiten)
-        if (unit && unit->GetKontur() && !unit->GetKontur()->m_Quader.empty())
-            ++report.contoursBuilt;
-    report.magazinePlaces = machine->m_Magazinplaetze.GetSize();
-    if (const CMachineData_Krv* data = access.GetMachineData()) {
-        report.magazinePlacesInData = static_cast<int>(data->m_MagazinePlaceMainDataArray.size());
-        report.toolPlaces = data->m_nAnzahlWerkzeugplaetze;
-        report.toolMagazinePlaces = data->m_nAnzahlMagazinplaetze;
-    }
-    if (const CToolStockManager* stocks = machine->GetToolStockManager()) {
-        report.toolStocks = stocks->GetStockCount();
-        for (const auto& stock : stocks->GetStockList())
-            if (stock)
-                report.toolsInStock += stock->GetToolCount();
-    }
-    report.plcData = access.GetSavePLCDaten() != nullptr && access.GetPLCDaten() != nullptr;
-    report.workerThreadRunning =
-        access.GetTaskCoordination() != nullptr && access.GetTaskCoordination()->IsWorkerThreadRunning();
+    krv::MachineSummary summary;
+    inspection->DescribeMachine(access, summary);
+    report.machiningUnits = summary.machiningUnits;
+    report.clampPositions = summary.clampPositions;
+    report.magazinePlaces = summary.magazinePlaces;
+    report.magazinePlacesInData = summary.magazinePlacesInData;
+    report.toolPlaces = summary.toolPlaces;
+    report.toolMagazinePlaces = summary.toolMagazinePlaces;
+    report.toolStocks = summary.toolStocks;
+    report.toolsInStock = summary.toolsInStock;
+    report.contoursBuilt = summary.contoursBuilt;
+    report.plcData = summary.plcData;
+    report.workerThreadRunning = summary.workerThreadRunning;
 }
 
 void HostApp::PrintSummary(const StartupReport& report) const
@@ -548,8 +529,8 @@ StartupReport HostApp::Start()
         // A set-up that stopped before the script files still has them
         // counted in the summary, loaded quietly on their own.
         if (report.machineSetUp || access->LoadBasisElementFiles(nullptr)) {
-            report.baseElementFiles = static_cast<int>(access->m_BasisFiles.size());
-            report.macroHeaders = static_cast<int>(access->m_MakroListe.size());
+            report.baseElementFiles = access->m_pScriptFiles ? access->m_pScriptFiles->GetBasisFileCount() : 0;
+            report.macroHeaders = access->m_pScriptFiles ? access->m_pScriptFiles->GetMakroCount() : 0;
         }
     }
 
@@ -624,17 +605,17 @@ bool HostApp::Import(const std::filesystem::path& from)
         return false;
     }
     Print("configuration directory: " + Shown(access->m_strDirKonfiguration));
-    std::unique_ptr<CImportKonfiguration_Krv> import;
-    // The access object's factory, or this model's import itself while the
-    // factory hands none out.
-    if (!access->CreateImportKonfiguration(import) || !import)
-        import = std::make_unique<CImportKonfiguration_Krv>();
+    // The access object's factory makes the import of the module's model.
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    std::vector<std::string> messages;
     const std::size_t declinedBefore = window_->DeclinedQuestions();
-    const bool ok = import->ImportStarten(std::filesystem::absolute(from).string());
+    const bool ok =
+        inspection != nullptr &&
+        inspection->ImportConfiguration(*access, std::filesystem::absolute(from).string(), messages);
     // The import's notes that no error record carried already are printed
     // here; each fault shows once.
     const std::vector<std::string> shown = window_->Log();
-    for (const std::string& note : import->GetMeldungen()) {
+    for (const std::string& note : messages) {
         const bool already = std::any_of(shown.begin(), shown.end(), [&note](const std::string& line) {
             return line.find(note) != std::string::npos;
         });

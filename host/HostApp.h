@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ModuleInspection.h"
 #include "host/HostWindow.h"
 
 class CGlobalMachineManager;
@@ -66,8 +67,6 @@ struct ProfileReport {
     bool fromFile = false;       // its profile file was read without error
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
-
-class HostProfiles;
 
 class HostApp {
 public:
@@ -137,7 +136,7 @@ private:
     std::map<unsigned, std::string> strings_;
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
-    std::unique_ptr<HostProfiles> profiles_;  // goes before the module (Unload)
+    std::unique_ptr<krv::HostProfileStore> profiles_;  // the module makes it; goes before the module (Unload)
     mutable std::vector<std::string> warnings_;  // the host's own errors and warnings (Warn)
     void* module_ = nullptr;
     bool loaded_ = false;

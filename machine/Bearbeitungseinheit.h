@@ -71,17 +71,7 @@ public:
     // The tool offset under the name some callers use.
     CVektor GetToolPosition() const { return GetToolOffset(); }
     // Further operations under the names some callers use.
-    bool HatWerkzeug() const { return IsToolLoaded(); }
     CToolPlace GetWerkzeugplatz() const { return GetToolPlace(); }
-    // The zero-point flag that a move with a defined X takes along.
-    bool IsEnabled() const { return GetToolSide(); }
-    // Whether the head angles are set (a tool change clears the flag first).
-    bool IsAktiv() const { return IsSchwenkwinkelSet(); }
-    // Turns the head to the angles after checking the unit's axis limits.
-    bool MoveAngles(CMachine* machine, const CSchwenkwinkel& angles, int mode, bool relative)
-    {
-        return SetSchwenkwinkel(machine, angles, mode, relative);
-    }
     // True when the place names a tool to be fetched from the machine: a
     // place number above 0, or a valid mounted-tool reference.
     static bool HasPlaceNumber(const CToolPlace& place);

@@ -34,7 +34,7 @@ void CBearbeitungseinheit_Krv::Copy(const CBearbeitungseinheit& unit)
         return;
     if (const auto* krv = dynamic_cast<const CBearbeitungseinheit_Krv*>(&unit)) {
         m_nMagazinplatzNr = krv->m_nMagazinplatzNr;
-        m_nFlag2 = krv->m_nFlag2;
+        m_nWerkzeugAnfahrt = krv->m_nWerkzeugAnfahrt;
         m_nSprueheinrichtungTyp = krv->m_nSprueheinrichtungTyp;
     }
     CBearbeitungseinheit::Copy(unit);

@@ -39,6 +39,6 @@ public:
     void ClearSchwenkwinkelFlag() { m_bSchwenkwinkelGesetzt = false; }
 
     int m_nMagazinplatzNr = -1;   // side number of the magazine place worked on; -1 none
-    int m_nFlag2 = 0;             // set by the NC elements' tool approach cases
+    int m_nWerkzeugAnfahrt = 0;   // tool approach flag: set to 1 or 0 by the NC elements
     int m_nSprueheinrichtungTyp = kSprayFlachstrahl;  // kind of spray system (1, 2, 3)
 };

@@ -16,7 +16,7 @@ int ReadInt32(CArchive& ar);
 // Reads the newest "<prefix>N" file of the folder (N up to maxVersion) with
 // `read`; its path into *pathOut when one is found. False when there is no
 // such file or it cannot be opened.
-bool LoadLatestVersionFile(const std::filesystem::path& folder, const char* prefix, int maxVersion,
+[[nodiscard]] bool LoadLatestVersionFile(const std::filesystem::path& folder, const char* prefix, int maxVersion,
                            std::string* pathOut, const std::function<void(CArchive&)>& read);
 
 }  // namespace machine_archive

@@ -11,7 +11,7 @@
 #include "machine/MachineJobServices.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CMachine, CObject)

@@ -209,7 +209,6 @@ public:
 
     // Operations under the names some callers use.
     CBearbeitungseinheit* GetBearbeitungseinheit(int index) { return GetUnitByIndex(index); }
-    CBearbeitungseinheit* GetBearbeitungseinheitFuerKanal(int channel) { return GetUnitByChannel(channel); }
     CVektor GetReferenzvektor() const { return GetReferenceVector(); }
     void SetReferenzvektor(const CVektor& v) { SetReferenceVector(v); }
     void GetSpannbockPositionen(std::vector<double>& positions) { GetClampPositions(positions); }

@@ -69,10 +69,10 @@ public:
     // configuration directory: true when there is none (record unchanged) or
     // when it was read; false when it cannot be opened or read (record
     // unchanged). The message of the last failure: GetLastLoadMessage().
-    virtual bool LoadInitData(CGlobalMachineAccess* access);
+    [[nodiscard]] virtual bool LoadInitData(CGlobalMachineAccess* access);
     // The file operations of this model's machine data; false here.
     virtual bool WriteXml(CGlobalMachineAccess* access);
-    virtual bool LoadAndPrepare(CGlobalMachineAccess* access);
+    [[nodiscard]] virtual bool LoadAndPrepare(CGlobalMachineAccess* access);
     // Clamps a disc tool's speed and milling feed into the saw-blade limits
     // of its radius (CBladeBoundariesArray::CorrectToolValues); false when no
     // limit covers the radius.
@@ -88,16 +88,16 @@ public:
     bool WriteXml(CCamXmlData& xml) const;
     // Reads every value. False, with the record unchanged, without the data
     // node or when a list's "Size" is negative or absurdly large.
-    bool ReadXml(CCamXmlData& xml);
+    [[nodiscard]] bool ReadXml(CCamXmlData& xml);
     // A complete new file "MachineData_2.xml" in directory: structure and
     // values, written atomically.
     bool WriteXmlFile(const std::filesystem::path& directory) const;
     // Reads "MachineData" of directory (the newest numbered file up to 2).
-    bool ReadXmlFile(const std::filesystem::path& directory);
+    [[nodiscard]] bool ReadXmlFile(const std::filesystem::path& directory);
 
     // ---- archive -----------------------------------------------------------
     // LoadInitData on a directory.
-    bool LoadInitDataFromDirectory(const std::filesystem::path& directory);
+    [[nodiscard]] bool LoadInitDataFromDirectory(const std::filesystem::path& directory);
     const std::string& GetLastLoadMessage() const { return m_strLastLoadMessage; }
 
     bool operator==(const CMachineData& other) const;

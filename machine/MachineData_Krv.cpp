@@ -10,8 +10,9 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/Spanneinheit.h"
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "platform/Files.h"
+#include "foundation/HostTexts.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
@@ -23,13 +24,12 @@ std::atomic<CMachineData_Krv::ClampContourBuilder> g_ClampContourBuilder{nullptr
 
 // Message-box style of the load warnings (exclamation icon, OK).
 constexpr unsigned kMbWarning = 0x30;
-// Error number of a machine-data file that could not be written.
-constexpr int kFehlerMaschinendatenSchreiben = 34757;
 
 void ReportWriteFailure(const std::filesystem::path& dir)
 {
     CHWQFehlerInfo info;
-    info.SetFehler(kFehlerMaschinendatenSchreiben, 1,
+    // The error number is the host text of machine data that cannot be written.
+    info.SetFehler(static_cast<int>(krv::kTextMaschinendaten), 1,
                    "Maschinendaten konnten nicht geschrieben werden: " +
                        krv::JoinPath(dir, std::string(CMachineData::kXmlFileName) + "_2.xml").string());
 }

@@ -47,13 +47,13 @@ public:
     // Load, then the clamp values from the access object's machine variables,
     // then the highest Z of the contour of clamp record 0. False when any of
     // them fails or the record has no clamp records.
-    bool LoadAndPrepare(CGlobalMachineAccess* access) override;
+    [[nodiscard]] bool LoadAndPrepare(CGlobalMachineAccess* access) override;
 
     // Reads the XML file, or the newest init archive when there is none, and
     // repairs the rapid speeds of older files. When the store asks for an
     // update the file is written anew; a failing write answers false with an
     // error record (the data in memory are complete all the same).
-    bool Load(CGlobalMachineAccess* access);
+    [[nodiscard]] bool Load(CGlobalMachineAccess* access);
     // "Spannbockruecken_Y1", "Aufspannung_1_Y_Max", "Aufspannung_1_Z_Max",
     // "SpannbockNullpunkt_Y" and "SpannbockNullpunkt_Z", in this order, as
     // terms of the machine variables; the first missing one answers false

@@ -13,8 +13,9 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/ToolStockManager_Krv.h"
-#include "production/SavePLC_Daten.h"
-#include "production/TaskCoordination.h"
+#include "machine/MachinePlcLink.h"
+#include "frame/MachineIdentifier.h"
+#include "foundation/HostTexts.h"
 
 KRV_IMPLEMENT_RUNTIMECLASS(CMachine_Krv, CMachine, kNoSerialSchema, &CMachine_Krv::CreateObject)
 
@@ -41,7 +42,7 @@ CObject* CMachine_Krv::CreateObject()
     auto machine = std::make_unique<CMachine_Krv>();
     if (CGlobalMachineManager* manager = g_pGlobalMachineManager) {
         if (CGlobalMachineAccess* access = manager->GetMachineAccess(manager->GetTypRealMachine()))
-            machine->InitMachine(access);
+            static_cast<void>(machine->InitMachine(access));  // nobody relies on its answer
     }
     return machine.release();
 }
@@ -55,9 +56,9 @@ bool CMachine_Krv::InitMachine(CGlobalMachineAccess* access)
     if (data == nullptr || access->GetTaskCoordination() == nullptr)
         return false;
 
-    m_nMaschine = kMachineKey;
+    m_nMaschine = CMachineIdentifier::kTypeKrv;
     m_Bearbeitungseinheiten.DeleteAll();
-    m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit_Krv>(kMachineKey));
+    m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit_Krv>(CMachineIdentifier::kTypeKrv));
     if (data->m_nClampCount <= 0)
         return false;
 
@@ -79,7 +80,7 @@ bool CMachine_Krv::InitMachine(CGlobalMachineAccess* access)
     auto manager = std::make_unique<CToolStockManager_Krv>();
     CToolStockManager_Krv* stocks = manager.get();
     m_pToolStockManager = std::move(manager);
-    stocks->Initialize(kMachineKey, m_Bearbeitungseinheiten.GetSize(), data);
+    stocks->Initialize(CMachineIdentifier::kTypeKrv, m_Bearbeitungseinheiten.GetSize(), data);
 
     m_Zeitstempel.clear();
     m_Zeitstempel.shrink_to_fit();
@@ -89,7 +90,7 @@ bool CMachine_Krv::InitMachine(CGlobalMachineAccess* access)
 bool CMachine_Krv::BuildMagazinePlaces(int)
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    return manager != nullptr && BuildMagazinePlaces(manager->GetMachineAccess(kMachineKey));
+    return manager != nullptr && BuildMagazinePlaces(manager->GetMachineAccess(CMachineIdentifier::kTypeKrv));
 }
 
 bool CMachine_Krv::BuildMagazinePlaces(CGlobalMachineAccess* access)
@@ -155,7 +156,7 @@ bool CMachine_Krv::ReloadState()
 bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturVariableArray* variables)
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CSavePLC_Daten* plc = manager != nullptr ? manager->GetSavePLCDatenPointer(kMachineKey) : nullptr;
+    CMachinePlcLink* plc = manager != nullptr ? krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv) : nullptr;
     const bool connected = plc != nullptr && !manager->IsBueroVersion() && plc->GetConnectState();
 
     // The spread of the clamps needs the X limits; this model's machine data
@@ -204,7 +205,7 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
         else if (kind == "Rurak_System")
             sprayKind = CBearbeitungseinheit_Krv::kSprayRurak;
         else {
-            PostAfxMessageBox(LoadHostTextFormatted(kTextVariableMissing, kSprayKind), krv::kMbIconExclamation);
+            PostAfxMessageBox(LoadHostTextFormatted(krv::kTextVariableFehlt, kSprayKind), krv::kMbIconExclamation);
             return false;
         }
     }

@@ -26,7 +26,7 @@
 
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
 
 class CGlobalMachineAccess;
 class CMachineData;
@@ -37,20 +37,10 @@ class CPartProfile;
 class CProfilDaten;
 class CContourClamp;
 
-
-// A named range boundary of a clamp block, used by the clamp positioning.
-class CSpannbockBereichsGrenze {
-public:
-    std::string m_strName;
-    short m_nId = -1;
-    double m_dPosition = 0.0;
-};
-
 class CMachine_Krv : public CMachine {
     DECLARE_DYNAMIC(CMachine_Krv)
 
 public:
-    static constexpr int kMachineKey = 8;
     // Kinds of an ident: list keys and working places.
     static constexpr int kIdentListKey = 1;
     static constexpr int kIdentWorkingPlace = 2;
@@ -61,7 +51,6 @@ public:
     static constexpr int kSideNumbers = 8;
     static constexpr int kPlcIndexes = 4;
     // Host texts.
-    static constexpr unsigned kTextVariableMissing = 34547;
     static constexpr unsigned kTextClampPosition = 33505;
     // Hold-down: height above an uncovered clamp.
     static constexpr double kHoldDownClampHeight = 120.0 + 20.0;
@@ -79,7 +68,7 @@ public:
     // coordination and machine variables; false (nothing done) when the
     // machine data or the task coordination is not of this model. Stops after
     // the machining unit when the machine data has no clamps.
-    bool InitMachine(CGlobalMachineAccess* access);
+    [[nodiscard]] bool InitMachine(CGlobalMachineAccess* access);
     // Stops and magazine places from the machine data's place records; false
     // when a machine variable is missing or a record's stop type is not 1
     // (the places built so far stay).
@@ -93,7 +82,7 @@ public:
     // swivel angles and position of the machining unit. False when the kind
     // of spray system is unknown (message 34547) or the machine data gives
     // no axis limits.
-    bool SetInitialState(const CMachineData* machineData, const CStoerkonturVariableArray* variables);
+    [[nodiscard]] bool SetInitialState(const CMachineData* machineData, const CStoerkonturVariableArray* variables);
 
     // ---- Heights, checks and small answers ----
     bool GetEntryOption(int& value, CBasisEintrag* entry) override;   // the entry group: 1
@@ -156,14 +145,6 @@ public:
     bool CountPlacesWith(int& count, const std::string& name, int mode) override;
     bool IsBarOnPlace(const std::string& name) override;
     bool GetMagazineMode(int& value, int a, int b) override;  // the place value: 0
-    // The same operations under their own names.
-    bool IsAnyPlaceOccupied() { return IsAnyMagazinePlaceOccupied(); }
-    bool IsPartDataOnPlace(const std::string& name) { return IsPartOnPlace(name); }
-    bool CountPlacesWithPartData(int& count, const std::string& name, int mode)
-    {
-        return CountPlacesWith(count, name, mode);
-    }
-    bool GetPlaceValue(int& value, int a, int b) { return GetMagazineMode(value, a, b); }
     // Copies of the occupied working places that hold a part section with BG
     // data, by ident (machine key, kind 1, index): kind 1 full, 2 light, 3
     // record only; other kinds leave the holders empty.

@@ -17,7 +17,8 @@
 #include "machine/SaveMachine.h"
 #include "ncgen/WorkflowData.h"
 #include "platform/Errors.h"
-#include "production/SavePLC_Daten.h"
+#include "frame/MachineIdentifier.h"
+#include "machine/MachinePlcLink.h"
 
 namespace {
 
@@ -34,17 +35,17 @@ CBgDaten* SectionBg(const CMagazinplatz& place)
 }
 
 // The clamp positions a place occupies, as the PLC data take them.
-CPLC_Daten::ClampMap ClampMapOf(const CMagazinplatz& place)
+std::map<int, int> ClampMapOf(const CMagazinplatz& place)
 {
-    CPLC_Daten::ClampMap map;
+    std::map<int, int> map;
     for (int k : place.m_Nummern)
         map[k] = k;
     return map;
 }
 
-CSavePLC_Daten* PlcProxy()
+CMachinePlcLink* PlcProxy()
 {
-    return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetSavePLCDatenPointer(8) : nullptr;
+    return krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv);
 }
 
 }  // namespace
@@ -343,7 +344,7 @@ bool CMachine_Krv::OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& 
         stop->m_nPlcBelegung = n;
     }
     if (IsActiveMachine())
-        if (CSavePLC_Daten* plc = PlcProxy())
+        if (CMachinePlcLink* plc = PlcProxy())
             plc->SetPlatzbelegung(stop->m_nPlcBelegung, ClampMapOf(*stop));
     working->TakeOver(content);
     return true;
@@ -367,7 +368,7 @@ void CMachine_Krv::ClearWorkingPlace(int index)
         return;
     CMagazinplatz* stop = At(m_Magazinplaetze2, place->m_nAnschlagIndex);
     if (stop != nullptr && stop->m_nPlcBelegung >= 0 && IsActiveMachine())
-        if (CSavePLC_Daten* plc = PlcProxy())
+        if (CMachinePlcLink* plc = PlcProxy())
             plc->ResetPlatzbelegung(stop->m_nPlcBelegung);
     if (stop != nullptr)
         stop->Clear();

@@ -11,6 +11,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
+#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CMagazinplatz_Krv, CMagazinplatz)
 
@@ -76,8 +77,8 @@ bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
     if (entries.IsEmpty())
         return true;
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(kMachineKey) : nullptr;
-    const CMachineData* data = manager ? manager->GetMachineData(kMachineKey) : nullptr;
+    CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv) : nullptr;
+    const CMachineData* data = manager ? manager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
     if (proxy == nullptr || data == nullptr)
         return false;
 
@@ -109,7 +110,7 @@ bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
 
     CStoerkonturVariableArray* variables = nullptr;
     double o = 0.0;
-    if (!manager->GetMachineVariables(variables, kMachineKey) || variables == nullptr ||
+    if (!manager->GetMachineVariables(variables, CMachineIdentifier::kTypeKrv) || variables == nullptr ||
         !variables->GetWert(&o, "X_Offset_Messanschlag", 0))
         return false;
     if (data->m_AxisBoundariesArray.empty())
@@ -150,7 +151,7 @@ bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CV
 {
     if (part == nullptr || machine == nullptr)
         return false;
-    const CMachineData* data = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(kMachineKey) : nullptr;
+    const CMachineData* data = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
     if (data == nullptr || data->m_AxisBoundariesArray.empty())
         return false;
     range = {r.x, r.x + WidthOf(part)};

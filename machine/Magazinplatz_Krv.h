@@ -17,7 +17,6 @@ class CMagazinplatz_Krv : public CMagazinplatz {
 
 public:
     // The machine key of this model.
-    static constexpr int kMachineKey = 8;
     // Room kept free on either side of a part put on the place.
     static constexpr double kPartMargin = 300.0;
     // Gap and margin of the free search for a variable stop.

@@ -47,7 +47,7 @@ public:
     // when there is none or it cannot be opened; a damaged file throws
     // CArchiveException (or CFileException) to the caller. The file read
     // comes back in *path when given.
-    bool LoadLegacyFile(const std::filesystem::path& folder, std::string* path = nullptr);
+    [[nodiscard]] bool LoadLegacyFile(const std::filesystem::path& folder, std::string* path = nullptr);
 
     // The cut offsets at the bar's start and end become 30.0 and the CNC
     // server's address the four bytes read. True.

@@ -2,8 +2,30 @@
 
 #include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
+#include "frame/ManagerServices.h"
 #include "machine/ClampData.h"
 #include "machine/ToolData.h"
+
+namespace {
+
+// The manager locks and releases machines through the proxies, while this
+// code is loaded.
+struct LockServiceInstaller {
+    LockServiceInstaller()
+    {
+        krv::MachineLockService service;
+        service.lock = [](CSaveMachine& proxy, CPointerSaveMachine& handle, const std::string& sourceFile,
+                          int line) { return proxy.LockMachine(handle, sourceFile, line); };
+        service.release = [](CPointerSaveMachine& handle) {
+            CSaveMachine* proxy = handle.GetProxy();
+            return proxy != nullptr && proxy->ReleasePointer(handle);
+        };
+        krv::SetMachineLockService(service);
+    }
+    ~LockServiceInstaller() { krv::SetMachineLockService(krv::MachineLockService()); }
+} g_LockServiceInstaller;
+
+}  // namespace
 
 CSaveMachine::CSaveMachine(CMachine* machine) : m_pMachine(machine)
 {

@@ -142,20 +142,6 @@ public:
     CVektor GetReferenceVector();
     void SetReferenceVector(const CVektor& v);
 
-    // The same operations under the names some callers use.
-    CVektor GetMachineVector() { return GetReferenceVector(); }
-    void SetMachineVector(const CVektor& v) { SetReferenceVector(v); }
-    // Builds and reports the work records of the finished parts.
-    bool UpdateWorkInfo() { return ProcessFinishedParts(); }
-    // The length the machine adds at both profile ends for a unit.
-    double GetEinheitZugabe(int unitIndex) { return GetMachineDouble(unitIndex); }
-    // The holder box that carries the tool of a place.
-    bool GetHalterNummer(const CToolPlace& place, int& number) { return GetToolPlaceCode(place, number); }
-    // The holder number of a place within the tool's own box file.
-    bool GetWerkzeugHalterNummer(const CToolPlace& place, int& number) { return GetToolPlaceOption(place, number); }
-    // Lets the machine reset the entry's machining unit.
-    bool ResetBasisEintragUnit(CBasisEintrag* entry, int argument) { return ResetEntryUnitAlt(entry, argument); }
-
     // ---- Tool data and tool stocks (see the header comment) ----
     bool GetToolData(const CToolPlace& place, CToolData& tool);
     bool GetToolStock(int stockNr, CToolStock& stock);

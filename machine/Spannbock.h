@@ -54,10 +54,6 @@ public:
     // boundary, true.
     bool ContainsMinGrenze(CSpannbockBereichsGrenze& boundary) const;
     bool ContainsMaxGrenze(CSpannbockBereichsGrenze& boundary) const;
-    // The same under the names some callers use: the upper- and the
-    // lower-limit list.
-    bool ContainsGrenze(CSpannbockBereichsGrenze& boundary) const { return ContainsMaxGrenze(boundary); }
-    bool ContainsGrenze2(CSpannbockBereichsGrenze& boundary) const { return ContainsMinGrenze(boundary); }
     // Refused (false, nothing changed) when the boundary lies on the wrong side
     // of the other limit. Otherwise it joins its list and the limit is
     // recomputed; false when the limit had to be held at an end of the

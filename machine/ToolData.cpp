@@ -6,12 +6,12 @@
 #include "frame/GlobalMachineManager.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
+#include "foundation/HostTexts.h"
 
 IMPLEMENT_SERIAL(CToolData, CObject, VERSIONABLE_SCHEMA | 11)
 
 namespace {
 
-constexpr unsigned kHostTextNoHolder = 33104;
 constexpr unsigned kHostTextDirection1 = 33858;
 constexpr unsigned kHostTextDirection2 = 33859;
 
@@ -104,7 +104,7 @@ void CToolData::ResetForType(int type)
     reset.m_dHalterLaenge = 110.0;
     reset.m_dHalterRadius = 25.0;
     reset.m_nWzTyp = type;
-    reset.m_strHalterName = LoadHostText(kHostTextNoHolder);
+    reset.m_strHalterName = LoadHostText(krv::kTextKeinHalter);
     reset.m_nExtra5 = 10;
     reset.m_nExtra6 = 1;
     reset.m_dVorschubFaktor = 1.0;

@@ -13,6 +13,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "platform/Files.h"
+#include "foundation/HostTexts.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void CToolData_3D::SetToolData(const CToolData& tool)
 void CToolData_3D::BuildHolder()
 {
     const std::string& name = m_Tool.m_strHalterName;
-    if (name == LoadHostText(kTextKeinHalter) || g_pGlobalMachineManager == nullptr)
+    if (name == LoadHostText(krv::kTextKeinHalter) || g_pGlobalMachineManager == nullptr)
         return;
     // The holder name comes from tool data: it names a file of the tool
     // directory, nothing else.

@@ -33,7 +33,6 @@ public:
     // Pattern value of disc cutters.
     static constexpr int kMusterScheibe = 49407;
     // The host text that names "no holder".
-    static constexpr unsigned kTextKeinHalter = 33104;
     // Changes of a dimension up to this much keep the body.
     static constexpr double kAenderungsToleranz = 0.1;
 

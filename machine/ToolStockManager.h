@@ -52,10 +52,10 @@ public:
     // Takes the other's machine key and a copy of each of its stocks.
     virtual void Copy(const CToolStockManager& other);
     // Machine key, WarnNewerFiles, then Load.
-    virtual bool Initialize(int machineKey, int stockCount, const CMachineData* machineData);
+    [[nodiscard]] virtual bool Initialize(int machineKey, int stockCount, const CMachineData* machineData);
     // The newest archive of version 11 or below; without one, stockCount
     // default stocks made from the machine data (when given) and saved.
-    virtual bool Load(int stockCount, const CMachineData* machineData);
+    [[nodiscard]] virtual bool Load(int stockCount, const CMachineData* machineData);
     virtual bool Save();
     // A new default stock of this machine (the base makes none).
     virtual std::unique_ptr<CToolStock> CreateDefaultStock(int magazinePlaces, int storagePlaces);

@@ -1,4 +1,5 @@
 #include "machine/ToolStockManager_Krv.h"
+#include "frame/MachineIdentifier.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ IMPLEMENT_SERIAL(CToolStockManager_Krv, CToolStockManager, VERSIONABLE_SCHEMA | 
 
 CToolStockManager_Krv::CToolStockManager_Krv()
 {
-    m_nMaschine = kMachineKey;
+    m_nMaschine = CMachineIdentifier::kTypeKrv;
 }
 
 CToolStockManager_Krv::~CToolStockManager_Krv() = default;

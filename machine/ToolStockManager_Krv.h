@@ -12,7 +12,6 @@ class CToolStockManager_Krv : public CToolStockManager {
     DECLARE_SERIAL(CToolStockManager_Krv)
 
 public:
-    static constexpr int kMachineKey = 8;
     static constexpr int kMarkedPlace = 9;
 
     CToolStockManager_Krv();
@@ -31,5 +30,5 @@ public:
     // magazine places and storageCount storage places (old record arrays keep a
     // record without meaning at index 0), then takes the old record of each
     // place into it. The caller saves.
-    bool ImportToolStock(int recordCount, int storageCount, const OldRecordConverter& convert);
+    [[nodiscard]] bool ImportToolStock(int recordCount, int storageCount, const OldRecordConverter& convert);
 };

@@ -98,11 +98,11 @@ public:
     // False when there is none or it cannot be opened; a damaged file throws
     // CArchiveException (or CFileException) to the caller, the array then
     // unchanged. The file read comes back in *path when given.
-    bool LoadLegacyFile(const std::filesystem::path& directory, std::string* path = nullptr);
+    [[nodiscard]] bool LoadLegacyFile(const std::filesystem::path& directory, std::string* path = nullptr);
 };
 
 // Replaces the manager's stocks by its default stock with the places of the
 // old records (record count - storage places - 1 magazine places, then the
 // storage places) and converts each old record into the tool of its place.
 // The caller saves.
-bool ImportToolStock(CToolStockManager_Krv& manager, const CWzDatenArray& records, int storagePlaces);
+[[nodiscard]] bool ImportToolStock(CToolStockManager_Krv& manager, const CWzDatenArray& records, int storagePlaces);

@@ -38,7 +38,6 @@ public:
     static constexpr const char* kFileName = "Gewindevorgaben";
     static constexpr const char* kFileExtension = "xml";
     // The host's text a caller shows when the file cannot be loaded ("%1": the path).
-    static constexpr unsigned kTextLoadFailed = 33861;
 
     CXmlGewindedaten();
     CXmlGewindedaten(const CXmlGewindedaten&) = delete;
@@ -55,7 +54,7 @@ public:
     // document in memory is used (so a write after a read saves the document
     // that was read, under the path given). False when the file cannot be
     // loaded (the object then holds no document) or cannot be saved.
-    bool Load(const std::filesystem::path& path, bool readMode);
+    [[nodiscard]] bool Load(const std::filesystem::path& path, bool readMode);
     // Walks the tree from node in the given mode (the list is not emptied);
     // true.
     bool Walk(pugi::xml_node node, bool readMode);

@@ -27,7 +27,7 @@ public:
     // there). False when the path's last separator is its first character,
     // the version check's conversion fails, the file cannot be opened, or one
     // of those lines has no colon; the fields filled before stay.
-    bool ReadMacroHeader(const std::string& pfad);
+    [[nodiscard]] bool ReadMacroHeader(const std::string& pfad);
 
     std::string m_strDateiName;     // e.g. M000120
     std::string m_strMakroName;

@@ -76,6 +76,14 @@ void RegisterRuntimeClass(const CRuntimeClass* cls) {
     t.byName.emplace(cls->m_lpszClassName, cls);  // keeps the first class of a name
 }
 
+void UnregisterRuntimeClass(const CRuntimeClass* cls) {
+    if (!cls || !cls->m_lpszClassName) return;
+    ClassTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.byName.find(std::string_view(cls->m_lpszClassName));
+    if (it != t.byName.end() && it->second == cls) t.byName.erase(it);
+}
+
 std::vector<const CRuntimeClass*> RegisteredClasses() {
     ClassTable& t = Table();
     std::lock_guard lock(t.mutex);

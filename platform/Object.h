@@ -77,11 +77,19 @@ namespace krv {
 // Adds a class to the table of classes by name; used by the IMPLEMENT_ macros.
 // A second class under the same name is ignored (the first stays).
 void RegisterRuntimeClass(const CRuntimeClass* cls);
+// Takes the class out of the table again when it is the one registered under
+// its name: a library that is unloaded (the module) leaves no class behind.
+void UnregisterRuntimeClass(const CRuntimeClass* cls);
 // All registered classes, sorted by name (for diagnostics and tests).
 std::vector<const CRuntimeClass*> RegisteredClasses();
 
 struct ClassRegistration {
-    explicit ClassRegistration(const CRuntimeClass* cls) { RegisterRuntimeClass(cls); }
+    explicit ClassRegistration(const CRuntimeClass* cls) : m_pClass(cls) { RegisterRuntimeClass(cls); }
+    ~ClassRegistration() { UnregisterRuntimeClass(m_pClass); }
+    ClassRegistration(const ClassRegistration&) = delete;
+    ClassRegistration& operator=(const ClassRegistration&) = delete;
+
+    const CRuntimeClass* m_pClass;
 };
 
 }  // namespace krv

@@ -93,7 +93,8 @@ bool ParseHex(std::string_view digits, uint32_t& value) {
 Settings& Settings::Instance() {
     static Settings instance;
     static std::once_flag once;
-    std::call_once(once, [] { instance.LoadFromEnvironment(); });
+    // Without a settings file the values are the defaults.
+    std::call_once(once, [] { static_cast<void>(instance.LoadFromEnvironment()); });
     return instance;
 }
 

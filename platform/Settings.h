@@ -55,9 +55,9 @@ public:
     // writes. A missing file gives no values and answers true. False when the
     // file cannot be read or holds unreadable lines (error then says which;
     // the readable values are loaded all the same).
-    bool Load(const std::filesystem::path& path, std::string* error = nullptr);
+    [[nodiscard]] bool Load(const std::filesystem::path& path, std::string* error = nullptr);
     // Loads from KRV_SETTINGS; false when it is not set.
-    bool LoadFromEnvironment(std::string* error = nullptr);
+    [[nodiscard]] bool LoadFromEnvironment(std::string* error = nullptr);
     std::filesystem::path GetPath() const;
 
     // String or expandable-string value; nothing when missing or of DWORD type.

@@ -65,7 +65,7 @@ private:
 
 // All lines of a file with TextFileReader's rules; lines is emptied first.
 // False when the file cannot be opened.
-bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines);
+[[nodiscard]] bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines);
 
 // The whole file as bytes, or nothing when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);

@@ -36,10 +36,10 @@ inline constexpr int kMaxXmlDepth = 256;
 // declaration says). On failure the document is empty, false is answered
 // and *error (when given) says why, with the line of a syntax error. A
 // document nested deeper than kMaxXmlDepth is refused.
-bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
+[[nodiscard]] bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
                  std::string* error = nullptr);
 // The same from UTF-8 text in memory.
-bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error = nullptr);
+[[nodiscard]] bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error = nullptr);
 
 // The document as UTF-8 text: a declaration with encoding "UTF-8" (unless the
 // document has its own), one element per line, each level indented by

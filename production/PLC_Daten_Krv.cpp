@@ -5,12 +5,12 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
+#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CPLC_Daten_Krv, CPLC_Daten)
 
 namespace {
-constexpr int kMaschinenTyp = 8;
 constexpr double kUnbekannt = -9999999.0;
 }
 
@@ -25,7 +25,7 @@ void CPLC_Daten_Krv::SchwenkversatzLesen()
 {
     m_bSchwenkversatzGueltig = false;
     CStoerkonturVariableArray* variablen = nullptr;
-    if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variablen, kMaschinenTyp) ||
+    if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variablen, CMachineIdentifier::kTypeKrv) ||
         variablen == nullptr)
         return;
     static const char* const kNamen[3] = {"Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"};
@@ -80,8 +80,8 @@ CToolPlace CPLC_Daten_Krv::GetWerkzeugplatz() const
         return CToolPlace();
     const int n = m_nWerkzeugNr;
     if (n <= 20)
-        return CToolPlace(n, 0, kMaschinenTyp, 0, CToolPlace::kArtMagazine);
-    return CToolPlace(n - 20, 0, kMaschinenTyp, 0, CToolPlace::kArtStorage);
+        return CToolPlace(n, 0, CMachineIdentifier::kTypeKrv, 0, CToolPlace::kArtMagazine);
+    return CToolPlace(n - 20, 0, CMachineIdentifier::kTypeKrv, 0, CToolPlace::kArtStorage);
 }
 
 CVektor CPLC_Daten_Krv::GetIstPosition() const

@@ -1,7 +1,21 @@
 #include "production/SavePLC_Daten.h"
 
+#include "frame/GlobalMachineManager.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/PointerSavePLC_Daten.h"
+
+namespace {
+
+// The machine reaches the PLC data of its type through the manager's proxy.
+const bool g_PlcLinkInstalled = [] {
+    krv::SetMachinePlcLinkLookup([](int machineType) -> CMachinePlcLink* {
+        return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetSavePLCDatenPointer(machineType)
+                                                  : nullptr;
+    });
+    return true;
+}();
+
+}  // namespace
 
 CSavePLC_Daten::CSavePLC_Daten(CPLC_Daten* daten) : m_pDaten(daten) {}
 

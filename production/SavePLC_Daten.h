@@ -23,13 +23,14 @@
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
 #include "platform/SourceTag.h"
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
+#include "machine/MachinePlcLink.h"
 #include "production/PLC_Daten.h"
 
 class CPLC_Daten_Krv;
 class CPointerSavePLC_Daten;
 
-class CSavePLC_Daten : public CObject {
+class CSavePLC_Daten : public CObject, public CMachinePlcLink {
 public:
     // Guards the record (not owned; it must outlive the proxy).
     explicit CSavePLC_Daten(CPLC_Daten* daten);
@@ -39,19 +40,19 @@ public:
     ~CSavePLC_Daten() override;
 
     // ---- Locked forwarders (default answer when the lock is not had) ----
-    void ResetPlatzbelegung(int slot);
-    void SetPlatzbelegung(int slot, const CPLC_Daten::ClampMap& clampMap);
+    void ResetPlatzbelegung(int slot) override;
+    void SetPlatzbelegung(int slot, const CPLC_Daten::ClampMap& clampMap) override;
     int GetPlatzbelegung(int slot);
-    CVektor GetIstPosition();
+    CVektor GetIstPosition() override;
     CVektor GetIstPosition2();
-    CSchwenkwinkel GetIstSchwenkwinkel();
+    CSchwenkwinkel GetIstSchwenkwinkel() override;
     CSchwenkwinkel GetIstSchwenkwinkel2();
     int GetWerkzeugNr();
-    CToolPlace GetWerkzeugplatz();
-    double GetSpannbockPosition(int i);
+    CToolPlace GetWerkzeugplatz() override;
+    double GetSpannbockPosition(int i) override;
     void GetSpannbockPositionen(CClampPositionArray& positionen);
     int GetMagazinStatus();
-    bool GetConnectState();
+    bool GetConnectState() override;
     void SetConnectState(int linkWort);
 
     // ---- The held lock ----

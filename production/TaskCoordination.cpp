@@ -10,13 +10,13 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
+#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CTaskCoordination, CObject)
 IMPLEMENT_DYNCREATE(CTaskCoordination_Krv, CTaskCoordination)
 
 namespace {
 
-constexpr int kMachineType = 8;
 constexpr std::chrono::milliseconds kHostCallLockWait{5000};
 constexpr std::chrono::milliseconds kCycleLockWait{100};
 // Niceness added to the worker thread: "below normal".
@@ -128,7 +128,7 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
         MessagesVerarbeiten();
         while (!stop.stop_requested()) {
             const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-            if (manager == nullptr || manager->GetSavePLCDatenPointer(kMachineType) == nullptr)
+            if (manager == nullptr || manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) == nullptr)
                 break;
             if (!CheckMainWindowThread())
                 break;
@@ -176,7 +176,7 @@ void CTaskCoordination_Krv::CycleStep()
         return;  // the host holds the task: this cycle is skipped
 
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    if (CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(kMachineType) : nullptr) {
+    if (CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv) : nullptr) {
         CPointerSaveMachine handle;
         if (proxy->LockMachine(handle, "TaskCoordination_Krv", __LINE__)) {
             DispatchTask();

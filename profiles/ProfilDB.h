@@ -54,23 +54,23 @@ public:
     // Opens the databases named in the settings (see above). False with the
     // reason when the primary cannot be opened; a secondary that cannot be
     // opened is left unavailable and named in the error text as well.
-    bool OpenFromSettings(const krv::Settings& settings, std::string* error = nullptr);
+    [[nodiscard]] bool OpenFromSettings(const krv::Settings& settings, std::string* error = nullptr);
     // Opens the primary (and, when not empty, the secondary) connection.
-    bool Open(std::string_view primary, std::string_view secondary = {}, std::string* error = nullptr);
+    [[nodiscard]] bool Open(std::string_view primary, std::string_view secondary = {}, std::string* error = nullptr);
     void Close();
 
     // Secondary first, then primary; 2 when one of them has the article (the
     // value is then stored through the pointer), 0 otherwise.
-    int LoadMainFixingPosition(const std::string& article, int32_t* pMainFixPos, int flags);
+    [[nodiscard]] int LoadMainFixingPosition(const std::string& article, int32_t* pMainFixPos, int flags);
     // Whether "ProfileFixPos" (+ the type suffix with the flag) has rows for
     // the article in one of the selected databases.
     bool ProfileExists(const std::string& article, int fixPos, bool withSuffix, int flags);
     // 2 = loaded, 1 = not loaded. A profile found in the secondary database
     // comes from there (m_bAusZweitdatenbank true); otherwise the primary's
     // load counts.
-    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
+    [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
     // 0 = loaded, 1 = failed.
-    int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
+    [[nodiscard]] int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
                      int flags) override;
     // LoadProfile without its own polygon query, then LoadPolygons: the
     // polygons are read once.

@@ -86,9 +86,6 @@ public:
     virtual void GetAnlagenVersatz(CVektor& v) const { (void)v; }
     virtual void GetKollisionsEcke(CVektor& v) const { (void)v; }
     virtual void GetProfilNullpunktRechts(CVektor& v) const { (void)v; }
-    // The drawing origin (0, y, z): where the loaded contour polygons have
-    // their least bounds, the offset of the lay-on (GetAnlagenVersatz).
-    void GetZeichnungsUrsprung(CVektor& v) const { GetAnlagenVersatz(v); }
     virtual double GetAnlagenBreite() const { return m_Kenndaten.m_dAnlagenBreite; }
     virtual void GetSpannerOffsets(double& a, double& b, double& c, double& d) const
     {
@@ -105,7 +102,7 @@ public:
     virtual void BerechneTaktweite(bool flag) { (void)flag; }
     virtual int BerechneSpannerVersatz(bool a, bool b) { (void)a; (void)b; return 0; }
     virtual void BerechneDruckPosition() {}
-    virtual int LeseDatei(const std::string& pfadOderName) { (void)pfadOderName; return 1; }
+    [[nodiscard]] virtual int LeseDatei(const std::string& pfadOderName) { (void)pfadOderName; return 1; }
     virtual int SchreibeDatei(const std::string& verzeichnis) { (void)verzeichnis; return 1; }
 
     // ---- Contour polygons -------------------------------------------------
@@ -150,7 +147,6 @@ public:
     bool IsPunktInHuelle(const CVektor& punkt, double toleranz) const;
     // Appends the contour polygons: outer ones as type 4, inner ones as type 8.
     void ErzeugeProfilKontur(CProfile& kontur) const;
-    void BerechneKonturVektor(CProfile& kontur) const { ErzeugeProfilKontur(kontur); }
     // False (error kind 101, status 2, host text 35459) when v is outside [lo, hi].
     bool WertImBereich(double v, double lo, double hi, const std::string& name);
     // Envelope-polygon check; a failure leaves a warning (kind 4) in the

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "frame/GlobalMachineManager.h"
+#include "frame/ManagerServices.h"
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenListe.h"
 #include "profiles/ProfilPointer.h"
@@ -18,6 +19,19 @@ bool Vervollstaendigen(CGlobalMachineManager& manager, const CProfilDaten& eintr
         return manager.m_pProfilDatenCache->Abrufen(profil, false) == 0;
     return profil.LadeAusDatenbank(false) == 0;
 }
+
+// The manager's GetProfileData and GetProfileDataFromTyp forward here while
+// this code is loaded.
+struct ProfileLookupInstaller {
+    ProfileLookupInstaller()
+    {
+        krv::ProfileLookupService service;
+        service.get = &ProfilDatenHolen;
+        service.getFromType = &ProfilDatenVomTypHolen;
+        krv::SetProfileLookupService(service);
+    }
+    ~ProfileLookupInstaller() { krv::SetProfileLookupService(krv::ProfileLookupService()); }
+} g_ProfileLookupInstaller;
 
 }  // namespace
 

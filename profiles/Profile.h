@@ -72,12 +72,10 @@ public:
     // The points of polygon `index`; an index outside the set throws krv::RangeError.
     const CVectorArrayWithType& GetPolygon(int index) const { return GetKontur(index); }
     void LoeschePolygone();
-    void DeleteMaskedContours() { LoeschePolygone(); }
+    // Computes the bounds of the polygons in the mask anew, as Tesselieren
+    // needs them after an edit (the tessellator's odd and non-zero rules need
+    // no particular order or direction of the contours).
     void GrenzenNeuBerechnen();
-    // Brings the polygons in the mask into shape for Tesselieren after an
-    // edit: their bounds are computed anew (the tessellator's odd and
-    // non-zero rules need no particular order or direction of the contours).
-    void KonturenOrdnen() { GrenzenNeuBerechnen(); }
     // Appends the profile contours (profile points (0, y, z)) as drawing
     // polygons: winding 1 gives type 4, others type 8.
     void KonturenUebernehmen(const CVektorArrayList& konturen, const CWindingTypesList& windings);
@@ -137,28 +135,3 @@ private:
     CVektorArrayList m_ErgebnisUmrisse;
 };
 
-// The views' names for operations of CProfile.
-// The point with the least first coordinate (CProfile::GetPunktKleinstesX).
-inline CVektor GetPunktMinX(const CProfile& profil) { return profil.GetPunktKleinstesX(); }
-// Both lists rebuilt from the polygons of type 4 and 8 (CProfile::KonturenZurueckgeben).
-inline void KonturenAusgeben(const CProfile& profil, CVektorArrayList& konturen, CWindingTypesList& windings)
-{
-    profil.KonturenZurueckgeben(konturen, windings);
-}
-// The contours appended, winding 1 as type 4, others as 8 (CProfile::KonturenUebernehmen).
-inline void KonturenHinzufuegen(CProfile& profil, const CVektorArrayList& konturen, const CWindingTypesList& windings)
-{
-    profil.KonturenUebernehmen(konturen, windings);
-}
-// Moves the polygons in the mask so that their least first and least second
-// coordinate come to the point's x and y (CProfile::VerschiebenAufPunkt).
-inline void KonturenPositionieren(CProfile& profil, const CVektor& punkt)
-{
-    profil.VerschiebenAufPunkt(punkt.x, punkt.y, false);
-}
-// Recomputes the bounds of one polygon.
-inline void KonturMinMaxBerechnen(CProfile& profil, CVectorArrayWithType& kontur)
-{
-    (void)profil;
-    kontur.BoundsBerechnen();
-}

@@ -86,7 +86,7 @@ public:
     // BerechneDiagonale gives, rounded half away from zero to 0.1 mm.
     void BerechneTaktweite(bool erzwingen) override;
 
-    int LeseDatei(const std::string& pfadOderName) override;
+    [[nodiscard]] int LeseDatei(const std::string& pfadOderName) override;
     int SchreibeDatei(const std::string& verzeichnis) override;
 
     // ---- Operations of the family -------------------------------------------

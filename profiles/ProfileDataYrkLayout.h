@@ -57,7 +57,7 @@ public:
     // The profile file: reads it (a bare name from the profile folder, or a
     // path); 0 read without error, 1 failed or with a syntax error (the
     // error record names the file and the line).
-    int LeseDatei(const std::string& pfadOderName) override;
+    [[nodiscard]] int LeseDatei(const std::string& pfadOderName) override;
     // Writes the profile file under the profile name into the directory (the
     // profile folder when empty) through "TEMP_PROFIL.TXT", replacing the old
     // file atomically. 0 written, 1 failed.

@@ -348,7 +348,8 @@ int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& 
 int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, bool withPolygons)
 {
     ReadScope scope(*this);
-    LoadMainFixingPosition(article, &profile.m_nHauptlage);
+    // An article without a main fix position keeps the field as it was.
+    static_cast<void>(LoadMainFixingPosition(article, &profile.m_nHauptlage));
     if (LoadFixPosCommon(article, fixPos, profile.m_Common) != 0)
         return 1;
     int result = 0;

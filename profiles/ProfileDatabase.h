@@ -60,29 +60,29 @@ public:
 
     // MainFixPos of the article's first row of "Profile" + suffix through the
     // pointer; 1 when there is no row (or no pointer).
-    int LoadMainFixingPosition(const std::string& article, int32_t* pMainFixPos);
+    [[nodiscard]] int LoadMainFixingPosition(const std::string& article, int32_t* pMainFixPos);
     // Whether qualifying rows exist in the table; errors are shown only with
     // the report flag.
     bool RecordExists(const std::string& table, const std::string& article, int fixPos, bool report);
     // First qualifying row of "ProfileFixPos" into the record.
-    int LoadFixPosCommon(const std::string& article, int fixPos, CProfileDataCommon& common);
+    [[nodiscard]] int LoadFixPosCommon(const std::string& article, int fixPos, CProfileDataCommon& common);
     // First qualifying row of "ProfileFixPos" + the type's suffix. The
     // YRK-layout tables copy into the YRK block.
-    int LoadFixPosFjd(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
-    int LoadFixPosYrk(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
-    int LoadFixPosHwq(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    [[nodiscard]] int LoadFixPosFjd(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    [[nodiscard]] int LoadFixPosYrk(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    [[nodiscard]] int LoadFixPosHwq(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
     // type 2 reads "ProfileFixPosTQS", type 3 "ProfileFixPosTQS_LR".
-    int LoadFixPosTqs(const std::string& article, int fixPos, int type, ProfileFixPosTqsRow& row);
-    int LoadFixPosZt260(const std::string& article, int fixPos, ProfileFixPosZt260Row& row);
+    [[nodiscard]] int LoadFixPosTqs(const std::string& article, int fixPos, int type, ProfileFixPosTqsRow& row);
+    [[nodiscard]] int LoadFixPosZt260(const std::string& article, int fixPos, ProfileFixPosZt260Row& row);
     // The polygons of the article into the contours; 1 when the database is
     // not open or a polygon cannot be read (the contours are then unchanged
     // apart from their name). No rows: 0 and the polygons unchanged.
-    int LoadPolygons(const std::string& table, const std::string& article, int fixPos, CContourPolygons& contours);
+    [[nodiscard]] int LoadPolygons(const std::string& table, const std::string& article, int fixPos, CContourPolygons& contours);
     // Main fix position, common row, the type's row (the profile must be of
     // the type's class), the polygons; 0 when every step succeeded.
     // withPolygons false: the polygons are left to the caller's own
     // LoadPolygons (so they are not read twice).
-    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, bool withPolygons = true);
+    [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, bool withPolygons = true);
     // Whether the given fix position and DXF orientation agree with the
     // article's first fix-position row by the clamping-position table.
     bool VerifyDxfRotation(const CProfileDataCommon& given);
@@ -131,7 +131,7 @@ private:
     void LoadBatch(const std::vector<std::string>& articles, int fixPos, const std::vector<std::size_t>& requests,
                    const std::vector<std::string>& requestArticles, const std::vector<CProfilDaten*>& profiles,
                    std::vector<int>& results);
-    int LoadYrkLayout(const char* table, const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    [[nodiscard]] int LoadYrkLayout(const char* table, const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
     // The record set of that kind for the statement, prepared on first use.
     template <class RS, class... Args>
     RS& Statement(const std::string& key, const std::string& table, std::string_view where, Args&&... args);

@@ -157,7 +157,7 @@ TEST_F(ConfigFileTest, OldConfigurationVersionsAndKeys)
     }
     CConfigFile config;
     WriteFile(dir_ / "old" / "Konfiguration.txt", cases[0].text);
-    config.Lesen((dir_ / "old").string());
+    ASSERT_TRUE(config.Lesen((dir_ / "old").string()));
     EXPECT_DOUBLE_EQ(config.m_dScanRaster, 0.25);
     EXPECT_EQ(config.m_Language.GetLanguageName(), "Englisch");
 

@@ -43,7 +43,7 @@ TEST_F(BearbeitungseinheitKrvTest, MadeForAMachineItHasItsSpindleContourAndStart
     EXPECT_EQ(unit.m_nMaschine, 8);
     EXPECT_NE(dynamic_cast<CContourSpindel_Krv*>(unit.GetKontur()), nullptr);
     EXPECT_EQ(unit.m_nMagazinplatzNr, -1);
-    EXPECT_EQ(unit.m_nFlag2, 0);
+    EXPECT_EQ(unit.m_nWerkzeugAnfahrt, 0);
 
     std::unique_ptr<CObject> made = CBearbeitungseinheit_Krv::GetThisClass()->CreateObject();
     auto* created = dynamic_cast<CBearbeitungseinheit_Krv*>(made.get());
@@ -55,11 +55,11 @@ TEST_F(BearbeitungseinheitKrvTest, CopiesTheAddedFieldsOnlyFromAUnitOfThisModel)
 {
     CBearbeitungseinheit_Krv source(8);
     source.m_nMagazinplatzNr = 3;
-    source.m_nFlag2 = 1;
+    source.m_nWerkzeugAnfahrt = 1;
     source.m_Position = CVektor(1.0, 2.0, 3.0);
     CBearbeitungseinheit_Krv copy(source);
     EXPECT_EQ(copy.m_nMagazinplatzNr, 3);
-    EXPECT_EQ(copy.m_nFlag2, 1);
+    EXPECT_EQ(copy.m_nWerkzeugAnfahrt, 1);
     EXPECT_NE(dynamic_cast<CContourSpindel_Krv*>(copy.GetKontur()), nullptr);
     EXPECT_NE(copy.GetKontur(), source.GetKontur());
 
@@ -67,7 +67,7 @@ TEST_F(BearbeitungseinheitKrvTest, CopiesTheAddedFieldsOnlyFromAUnitOfThisModel)
     plain.m_Position = CVektor(4.0, 5.0, 6.0);
     copy.Copy(plain);
     EXPECT_EQ(copy.m_nMagazinplatzNr, 3);
-    EXPECT_EQ(copy.m_nFlag2, 1);
+    EXPECT_EQ(copy.m_nWerkzeugAnfahrt, 1);
     EXPECT_EQ(copy.m_Position, CVektor(4.0, 5.0, 6.0));
 }
 

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/HostLink.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "machine/MachineData.h"
@@ -218,6 +218,16 @@ inline CMachineData SampleMachineData()
     return d;
 }
 
+// An access object at this model's level (2) with this model's saw-blade
+// defaults, as the module's own one answers them.
+class ModelLevelAccess : public CGlobalMachineAccess {
+public:
+    ModelLevelAccess() { m_nModelLevel = 2; }
+    double GetDefaultMaxBladeSpeed() override { return 8000.0; }
+    double GetDefaultMinBladeFeed() override { return 1.0; }
+    double GetDefaultMaxBladeFeed() override { return 3.0; }
+};
+
 }  // namespace mdtest
 
 class MachineDataHostTest : public ::testing::Test {
@@ -234,7 +244,7 @@ protected:
         manager_->m_MachineModules.resize(9);
         for (int i = 0; i < 9; ++i)
             manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
-        auto access = std::make_unique<CGlobalMachineAccess_Krv>();
+        auto access = std::make_unique<mdtest::ModelLevelAccess>();
         access->m_strDirKonfiguration = dir_.string();
         access_ = access.get();
         manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));

@@ -72,9 +72,9 @@ protected:
         // The example's spindle box file, read with the example's variables.
         const fs::path example = fs::path(KRV_SOURCE_DIR) / "examples/krv/Machines/KRV_Default/Configuration";
         CStoerkonturVariableArray exampleVariables;
-        LeseVariablenDatei(exampleVariables, example / "SYSTEM_DATA.TXT");
+        ASSERT_TRUE(LeseVariablenDatei(exampleVariables, example / "SYSTEM_DATA.TXT"));
         CStoerkonturDatei spindle;
-        spindle.DateiLesen(&exampleVariables, example / "SPINDEL_QUADER.TXT", 0, nullptr);
+        ASSERT_TRUE(spindle.DateiLesen(&exampleVariables, example / "SPINDEL_QUADER.TXT", 0, nullptr));
         access_->m_StoerkonturDateien.push_back(spindle);
 
         CAxisBoundaries axes(0.0, 6000.0, -100.0, 300.0, -100.0, 500.0);
@@ -253,7 +253,7 @@ TEST_F(MachineKrvTest, PlaceRecordWithAnotherStopTypeEndsTheBuildAfterItsStop)
 {
     SetPlaces({1, 2, 1});
     CMachine_Krv machine;
-    machine.InitMachine(access_);
+    static_cast<void>(machine.InitMachine(access_));  // the places are what counts here
     EXPECT_EQ(machine.m_Anschlaege.GetSize(), 2);
     EXPECT_EQ(machine.m_Magazinplaetze.GetSize(), 1);
     EXPECT_EQ(machine.m_Magazinplaetze2.GetSize(), 1);

@@ -11,6 +11,7 @@
 #include "foundation/Curve.h"
 #include "machine/ToolData_3D.h"
 #include "machine/tests/PlaceTestSupport.h"
+#include "foundation/HostTexts.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ protected:
     void SetUp() override
     {
         MachineHostTest::SetUp();
-        manager_->m_StringTable[CToolData_3D::kTextKeinHalter] = "kein Halter";
+        manager_->m_StringTable[krv::kTextKeinHalter] = "kein Halter";
         dir_ = std::filesystem::temp_directory_path() / ("krv-toolshapes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         access_->m_strDirTools = dir_.string();

@@ -116,7 +116,7 @@ TEST_F(ToolStockManagerTest, OlderFileIsReadAndWrittenAsVersion11NewerOnesAreRep
     window_.Clear();
     manager_->m_MainKonfiguration.m_bBueroVersion = true;
     CToolStockManager_Krv office;
-    office.Initialize(8, 1, nullptr);
+    static_cast<void>(office.Initialize(8, 1, nullptr));  // what it asks the user is what counts
     EXPECT_TRUE(MessageBoxTexts().empty());
 }
 

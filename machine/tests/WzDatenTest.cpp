@@ -228,6 +228,6 @@ TEST_F(MachineDataHostTest, LegacyToolFileNewestAndDamaged)
     mdtest::WriteBytes(dir_ / "WzVerwaltung_12",
                        std::vector<std::uint8_t>(twelve.begin(), twelve.end() - 3));
     CWzDatenArray damaged = {Tool(3, 1.0)};
-    EXPECT_THROW(damaged.LoadLegacyFile(dir_), CArchiveException);
+    EXPECT_THROW(static_cast<void>(damaged.LoadLegacyFile(dir_)), CArchiveException);
     EXPECT_EQ(damaged.size(), 1u);  // unchanged
 }

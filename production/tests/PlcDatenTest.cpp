@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
 #include "production/PLC_DatenPointer.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/PointerSavePLC_Daten.h"

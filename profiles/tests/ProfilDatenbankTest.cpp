@@ -455,7 +455,7 @@ TEST_F(ProfilDatenbankTest, OtherMachineTypesLoadIntoTheirOwnClasses)
     db.m_nMachineType = 4;
 
     CProfileDataZt260 zt;
-    db.LoadProfile("101070", 1, zt);
+    ASSERT_EQ(db.LoadProfile("101070", 1, zt), 0);
     EXPECT_EQ(zt.m_KenndatenZt260.m_nSpannerMaske, 5);
     EXPECT_EQ(zt.m_KenndatenZt260.m_nSpannreihenfolge, 2);
     EXPECT_EQ(zt.m_Common.ArticleNr, "101070");

@@ -1,5 +1,5 @@
-#include "frame/GlobalMachineAccess_Krv.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "machine/ToolStock.h"
 
 #include "frame/tests/FrameTestFixture.h"

@@ -15,9 +15,9 @@
 
 #include "foundation/Helpers.h"
 #include "frame/FehlerDaten.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
@@ -103,7 +103,7 @@ protected:
     std::string Line(const std::string& name) const
     {
         std::vector<std::string> lines;
-        krv::ReadAllLines(conf_ / "SYSTEM_DATA.TXT", lines);
+        static_cast<void>(krv::ReadAllLines(conf_ / "SYSTEM_DATA.TXT", lines));  // no file: no line
         for (const std::string& l : lines)
             if (l.compare(0, name.size() + 1, name + " ") == 0)
                 return krv::Trim(l.substr(l.find('=') + 1));

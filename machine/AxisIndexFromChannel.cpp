@@ -1,4 +1,4 @@
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 
 int GetAxisIndexFromChannel(int channel)
 {

@@ -53,7 +53,6 @@ class CImportKonfiguration_Krv : public CImportKonfiguration {
     DECLARE_DYNCREATE(CImportKonfiguration_Krv)
 
 public:
-    static constexpr int kMachineType = 8;
     static constexpr const char* kDefaultFolder = "C:\\QUENDRA\\_konfiguration_krv";
     static constexpr const char* kKonfigurationPrefix = "Konfiguration_";
     static constexpr int kMaxKonfigurationVersion = 16;

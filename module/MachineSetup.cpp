@@ -1,6 +1,6 @@
-// Machine set-up and tear-down of the access object: InitMachine brings up
-// the machine of this model from the installation, the destructor frees what
-// it made, in a fixed order.
+// Machine set-up and tear-down of this model's access object: InitMachine
+// brings up the machine from the installation, the destructor frees what it
+// made, in a fixed order.
 //
 // The worker thread of the task coordination reads the machine variables,
 // the machine data, the machine and the PLC data. A repeated set-up therefore
@@ -11,27 +11,27 @@
 #include "foundation/Helpers.h"
 #include "foundation/Tesselation.h"
 #include "frame/GlobalMachineAccess.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
-#include "macros/BasisFile.h"
-#include "macros/MakroListenElement.h"
+#include "macros/ScriptFileSet.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
 #include "ui/ClampPositionConfigDialog.h"
+#include "frame/MachineIdentifier.h"
+#include "foundation/HostTexts.h"
 
 namespace {
 
-constexpr int kMachineType = 8;
 constexpr double kSystemDataVersion = 2.0;
 
 // Host texts of the set-up steps.
@@ -39,7 +39,6 @@ constexpr unsigned kTextDirectories = 34755;
 constexpr unsigned kTextVariablesMissing = 35085;
 constexpr unsigned kTextVariables = 34756;
 constexpr unsigned kTextUpgrade = 35002;
-constexpr unsigned kTextMachineData = 34757;
 constexpr unsigned kTextScriptFiles = 34759;
 constexpr unsigned kTextFileNotReadable = 33861;
 constexpr unsigned kMbOk = 0;
@@ -76,34 +75,13 @@ bool SpannbockQuaderPruefen(const CStoerkonturDateiText& text, const CStoerkontu
 
 }  // namespace
 
-CGlobalMachineAccess::CGlobalMachineAccess()
-{
-    if (g_pGlobalMachineManager != nullptr)
-        m_MachineIdentifier = g_pGlobalMachineManager->GetRealMachineID();
-}
-
-CGlobalMachineAccess::~CGlobalMachineAccess()
-{
-    // A running worker thread may still read anything below: it ends first.
-    StopWorkerThread();
-    // The module-wide tessellation results, then the base-element files.
-    CTesselation::ErgebnisFreigeben();
-    m_BasisFiles.clear();
-    TearDownMachine();
-}
-
-bool CGlobalMachineAccess::InitMachine(krv::ProgressDialog*)
-{
-    return false;
-}
-
-void CGlobalMachineAccess::StopWorkerThread()
+void CGlobalMachineAccess_Krv::StopWorkerThread()
 {
     if (m_pTaskCoordination != nullptr)
         m_pTaskCoordination->Stop();
 }
 
-void CGlobalMachineAccess::TearDownMachine()
+void CGlobalMachineAccess_Krv::TearDownMachine()
 {
     if (m_pTaskCoordination != nullptr) {
         m_pTaskCoordination->Stop();
@@ -123,6 +101,12 @@ void CGlobalMachineAccess::TearDownMachine()
     m_pMaschinenVariablen.reset();
 }
 
+CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
+{
+    m_nModelLevel = 2;
+    m_pScriptFiles = std::make_unique<CScriptFileSet>();
+}
+
 CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv()
 {
     // Nothing is freed while the worker thread still runs.
@@ -130,6 +114,11 @@ CGlobalMachineAccess_Krv::~CGlobalMachineAccess_Krv()
     // The dialog borrows the machine's clamp units: it goes first.
     m_pClampPositionDialog = nullptr;
     m_ownClampPositionDialog.reset();
+    // The module-wide tessellation results, the base-element files, then the
+    // objects of set-up.
+    CTesselation::ErgebnisFreigeben();
+    m_pScriptFiles.reset();
+    TearDownMachine();
 }
 
 bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
@@ -167,7 +156,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
 
     // 4. The variables file at version 2.0.
     const std::string configurationDir =
-        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryKonfiguration(kMachineType)
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv)
                                            : m_strDirKonfiguration;
     if (!UpgradeSystemData(configurationDir, kSystemDataVersion))
         return Fail(kTextUpgrade);
@@ -194,7 +183,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownMachineData = std::make_unique<CMachineData_Krv>();
     m_pMachineData = m_ownMachineData.get();
     if (!m_pMachineData->LoadAndPrepare(this))
-        return Fail(kTextMachineData);
+        return Fail(krv::kTextMaschinendaten);
 
     // 7. Base-element files and macro headers.
     if (!LoadBasisElementFiles(progress))
@@ -225,7 +214,9 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownMachine.reset();
     m_ownMachine = std::make_unique<CMachine_Krv>();
     m_pMachine = m_ownMachine.get();
-    m_pMachine->InitMachine(this);
+    // The machine's own answer does not stop the set-up: a machine whose
+    // initial state could not be set keeps the state of its constructor.
+    static_cast<void>(m_pMachine->InitMachine(this));
     m_ownSaveMachine = std::make_unique<CSaveMachine>(m_pMachine);
     m_pSaveMachine = m_ownSaveMachine.get();
 
@@ -243,9 +234,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_ownClampPositionDialog = std::make_unique<CClampPositionConfigDialog>(&m_pMachine->m_Spanneinheiten, nullptr);
     m_pClampPositionDialog = m_ownClampPositionDialog.get();
 
-    // 13. The worker thread, now that everything it uses exists.
-    m_pTaskCoordination->StartWorkerThread();
-
-    // 14.
-    return true;
+    // 13. The worker thread, now that everything it uses exists. A set-up
+    // whose worker thread could not be started has not succeeded.
+    return m_pTaskCoordination->StartWorkerThread();
 }

@@ -1,4 +1,4 @@
-#include "production/ClampPositionArray.h"
+#include "machine/ClampPositionArray.h"
 
 #include "platform/Errors.h"
 

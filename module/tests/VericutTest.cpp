@@ -1,6 +1,6 @@
 #include "frame/Vericut.h"
 
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/WindowPositioningWrapper.h"
 #include "frame/tests/FrameTestFixture.h"
 

@@ -1,4 +1,4 @@
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +25,7 @@
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CImportKonfiguration_Krv, CImportKonfiguration)
 
@@ -54,7 +55,7 @@ std::filesystem::path CImportKonfiguration_Krv::ConfigurationDirectory() const
 {
     if (g_pGlobalMachineManager == nullptr)
         return {};
-    return krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryKonfiguration(kMachineType));
+    return krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv));
 }
 
 namespace {
@@ -511,12 +512,12 @@ bool CImportKonfiguration_Krv::FillMachineData(CMachineData_Krv& d) const
 bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(kMachineType) : nullptr;
+    CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
     if (access == nullptr)
         return StepFailed("machine data: no machine access object of the KRV");
 
     // Filled in a copy: the manager's machine data change only once the file is written.
-    CMachineData_Krv* existing = manager->GetMachineData(kMachineType);
+    CMachineData_Krv* existing = manager->GetMachineData(CMachineIdentifier::kTypeKrv);
     CMachineData_Krv data;
     if (existing != nullptr)
         data.Copy(*existing);
@@ -570,7 +571,7 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
         return StepFailed(error);
     bool saved = false;
     errno = 0;
-    if (CSaveMachine* machine = manager->GetSaveMachinePointer(kMachineType))
+    if (CSaveMachine* machine = manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv))
         saved = machine->SetToolStocks(&stocks);
     else
         saved = stocks.Save();

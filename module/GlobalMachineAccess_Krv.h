@@ -4,16 +4,23 @@
 // the operations that this model answers differently from the generic base.
 
 #include "frame/GlobalMachineAccess.h"
-#include "frame/ModuleProfileDatabase.h"
+#include "module/ModuleProfileDatabase.h"
 
 class CMachineModuleEntry;
 class CGlobalMachineManager;
+class CTaskCoordination_Krv;
+class CSaveMachine;
+class CMachine_Krv;
+class CMachineData_Krv;
+class CSavePLC_Daten;
+class CPLC_Daten_Krv;
+class CClampPositionConfigDialog;
 
 class CGlobalMachineAccess_Krv : public CGlobalMachineAccess {
     DECLARE_DYNCREATE(CGlobalMachineAccess_Krv)
 
 public:
-    // The base constructor, then model level 2.
+    // The base constructor, then model level 2 and the store of script files.
     CGlobalMachineAccess_Krv();
     ~CGlobalMachineAccess_Krv() override;
 
@@ -28,6 +35,7 @@ public:
     bool InitMachine(krv::ProgressDialog* progress = nullptr) override;
     bool HostHookG(int* out) override;
     bool CreateProfileData(std::unique_ptr<CProfilDaten>& out) override;
+    bool CreateToolStock(std::unique_ptr<CToolStock>& out) override;
     double GetDefaultMaxBladeSpeed() override;
     double GetDefaultMinBladeFeed() override;
     double GetDefaultMaxBladeFeed() override;
@@ -48,8 +56,25 @@ public:
     ModuleProfileDatabase* GetProfileDatabase() const { return m_pProfilDatenbank.get(); }
     void SetProfileDatabase(std::unique_ptr<ModuleProfileDatabase> db) { m_pProfilDatenbank = std::move(db); }
 
+    // Stops and joins the worker thread of the held task coordination.
+    void StopWorkerThread() override;
+
 private:
+    // Frees what machine set-up made, in this order: task coordination
+    // (stopped first), machine proxy, machine, PLC data proxy, PLC data,
+    // machine data, machine variables. Each pointer is cleared.
+    void TearDownMachine();
+
     std::unique_ptr<ModuleProfileDatabase> m_pProfilDatenbank;
+
+    // What set-up made; the base's rows point to these.
+    std::unique_ptr<CTaskCoordination_Krv> m_ownTaskCoordination;
+    std::unique_ptr<CSaveMachine> m_ownSaveMachine;
+    std::unique_ptr<CMachine_Krv> m_ownMachine;
+    std::unique_ptr<CMachineData_Krv> m_ownMachineData;
+    std::unique_ptr<CSavePLC_Daten> m_ownSavePLCDaten;
+    std::unique_ptr<CPLC_Daten_Krv> m_ownPLCDaten;
+    std::unique_ptr<CClampPositionConfigDialog> m_ownClampPositionDialog;
 };
 
 // What the shutdown menu item does once the user has agreed: sets the PLC's

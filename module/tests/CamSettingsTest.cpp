@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/CamRegKey.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/tests/FrameTestFixture.h"
 #include "platform/Settings.h"

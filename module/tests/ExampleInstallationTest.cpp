@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/CamXmlData.h"
-#include "frame/ScriptFileLoader.h"
+#include "frame/ErrorHelpTexts.h"
+#include "macros/ScriptFileLoader.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameBTestHost.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/DxfDarstellung.h"
 #include "foundation/Helpers.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/tests/FrameTestFixture.h"
 #include "platform/Settings.h"
 #include "profiles/ProfilDB.h"
@@ -93,7 +93,7 @@ protected:
     {
         manager_->m_pProfilDatenListe = nullptr;
         manager_->m_pProfilDatenCache = nullptr;
-        krv::Settings::Instance().Load(dir_ / "none.reg");  // no values
+        static_cast<void>(krv::Settings::Instance().Load(dir_ / "none.reg"));  // no values
         ManagerModuleRolesTest::TearDown();
     }
     // The example database, made by its script.

@@ -1,4 +1,4 @@
-#include "frame/ModuleProfileDatabase.h"
+#include "module/ModuleProfileDatabase.h"
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"

@@ -1,6 +1,6 @@
 #include "frame/GlobalMachineManager.h"
 
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameTestFixture.h"
 #include "machine/Machine.h"

@@ -14,7 +14,7 @@
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/FehlerDaten.h"

@@ -1,4 +1,4 @@
-#include "host/HostProfiles.h"
+#include "module/ModuleInspection_Krv.h"
 
 #include <mutex>
 #include <cctype>
@@ -7,7 +7,15 @@
 #include "foundation/WindingTypesList.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
-#include "host/HostApp.h"
+#include "frame/FehlerDaten.h"
+#include "module/ImportKonfiguration_Krv.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Machine_Krv.h"
+#include "machine/Spanneinheit.h"
+#include "machine/ToolStockManager.h"
+#include "machine/ToolStock.h"
+#include "production/TaskCoordination.h"
 #include "platform/Files.h"
 #include "platform/OdbcDatabase.h"
 #include "platform/Settings.h"
@@ -16,12 +24,10 @@
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenListe.h"
 #include "profiles/ProfilPointer.h"
-
-namespace krvhost {
+#include "frame/MachineIdentifier.h"
 
 namespace {
 
-constexpr int kKrv = 8;
 
 // "<article>.<two digits>", the names of profile files.
 bool IsProfileFileName(const std::string& name)
@@ -46,7 +52,7 @@ std::string ContourCounts(const CProfilDaten& p)
 
 }  // namespace
 
-HostProfiles::HostProfiles(CGlobalMachineManager& manager)
+HostProfileStore_Krv::HostProfileStore_Krv(CGlobalMachineManager& manager)
     : manager_(manager), list_(std::make_unique<CProfilDatenListe>()), cache_(std::make_unique<ProfilDatenCache>())
 {
     std::lock_guard lock(manager_.m_ProfilCacheLock);
@@ -54,7 +60,7 @@ HostProfiles::HostProfiles(CGlobalMachineManager& manager)
     manager_.m_pProfilDatenCache = cache_.get();
 }
 
-HostProfiles::~HostProfiles()
+HostProfileStore_Krv::~HostProfileStore_Krv()
 {
     // No lookup may hold the list while it goes.
     std::lock_guard lock(manager_.m_ProfilCacheLock);
@@ -66,7 +72,7 @@ HostProfiles::~HostProfiles()
     cache_.reset();
 }
 
-bool HostProfiles::AddToList(CGlobalMachineAccess& access, const std::string& name)
+bool HostProfileStore_Krv::AddToList(CGlobalMachineAccess& access, const std::string& name)
 {
     std::lock_guard lock(manager_.m_ProfilCacheLock);
     if (list_->FindeProfil(name) != nullptr)
@@ -80,7 +86,7 @@ bool HostProfiles::AddToList(CGlobalMachineAccess& access, const std::string& na
     return true;
 }
 
-void HostProfiles::RemoveFromList(const std::string& name)
+void HostProfileStore_Krv::RemoveFromList(const std::string& name)
 {
     std::lock_guard lock(manager_.m_ProfilCacheLock);
     if (list_->FindeProfil(name) == nullptr)
@@ -97,7 +103,7 @@ void HostProfiles::RemoveFromList(const std::string& name)
     list_->Sortieren();
 }
 
-int HostProfiles::ReadProfileList(CGlobalMachineAccess& access)
+int HostProfileStore_Krv::ReadProfileList(CGlobalMachineAccess& access)
 {
     const std::filesystem::path dir = krv::FromWindowsPath(manager_.GetDirectoryProfile());
     int added = 0;
@@ -200,69 +206,45 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
     return lines;
 }
 
-// ---- The profile command --------------------------------------------------------
-
-void HostApp::OpenProfiles()
+std::string HostProfileStore_Krv::DatabaseConnection() const
 {
-    profiles_ = std::make_unique<HostProfiles>(*manager_);
-    if (CGlobalMachineAccess* access = Access()) {
-        const int n = profiles_->ReadProfileList(*access);
-        Print(krv::Format("profile list: %d profile(s) in %s", n,
-                          manager_->GetDirectoryProfile().empty() ? "(no profile folder)"
-                                                                  : Shown(manager_->GetDirectoryProfile()).c_str()));
-    }
-}
-
-ProfileReport HostApp::Profile(const std::string& article, int fixPos)
-{
-    ProfileReport report;
-    if (article.empty() || !krv::IsSafeName(article) || article.find('.') != std::string::npos || fixPos < 0 ||
-        fixPos > 99) {
-        Warn("krvhost: not an article number and fix position (0 to 99): " + article + " " +
-             std::to_string(fixPos));
-        return report;
-    }
-    if (!Load())
-        return report;
-    CGlobalMachineAccess* access = Access();
-    if (access == nullptr || !profiles_) {
-        Warn("krvhost: the module is not loaded");
-        return report;
-    }
-    report.name = krv::Format("%s.%02d", article.c_str(), fixPos);
     const std::string connect =
         krv::Settings::Instance().GetString(CProfilDB::kSettingsKey, "Connect").value_or(CProfilDB::kDefaultConnect);
-    Print("profile database: " + krv::MaskConnectionString(connect));
+    return krv::MaskConnectionString(connect);
+}
 
+krv::ProfileLookup HostProfileStore_Krv::LookUp(CGlobalMachineAccess& access, const std::string& name)
+{
+    krv::ProfileLookup report;
     // Through the manager: the list, the profile cache and the module's
     // profile database. A name the list lacks is asked for as it is, so that
     // a fix position of the database without a profile file is found too.
-    const bool added = profiles_->AddToList(*access, report.name);
+    const bool added = AddToList(access, name);
     CProfilPointer fromDatabase;
-    report.fromDatabase = manager_->GetProfileDataFromTyp(report.name, fromDatabase, 0, kKrv, 0);
-    report.databaseOpen = manager_->m_pProfilDB != nullptr;
+    report.fromDatabase = manager_.GetProfileDataFromTyp(name, fromDatabase, 0, CMachineIdentifier::kTypeKrv, 0);
+    report.databaseOpen = manager_.m_pProfilDB != nullptr;
     if (!report.fromDatabase && added) {
         // Not in the database: the lookup may still make it from another fix
         // position of a listed profile.
-        profiles_->RemoveFromList(report.name);
+        RemoveFromList(name);
         fromDatabase = CProfilPointer();
-        report.fromDatabase = manager_->GetProfileDataFromTyp(report.name, fromDatabase, 0, kKrv, 0);
+        report.fromDatabase = manager_.GetProfileDataFromTyp(name, fromDatabase, 0, CMachineIdentifier::kTypeKrv, 0);
     }
     report.cached = report.fromDatabase && fromDatabase.GetProfil() != nullptr &&
-                    profiles_->Cache().Enthaelt(fromDatabase.GetProfil()->GetRuntimeClass()->m_lpszClassName,
-                                                fromDatabase.GetProfil()->m_strName);
+                    Cache().Enthaelt(fromDatabase.GetProfil()->GetRuntimeClass()->m_lpszClassName,
+                                     fromDatabase.GetProfil()->m_strName);
 
     // The profile file of that name in the profile folder.
     std::unique_ptr<CProfilDaten> fromFile;
-    if (access->CreateProfileData(fromFile) && fromFile) {
-        report.fromFile = fromFile->LeseDatei(report.name) == 0;
+    if (access.CreateProfileData(fromFile) && fromFile) {
+        report.fromFile = fromFile->LeseDatei(name) == 0;
         // The file fills the type's block; the shared values follow from it
         // as after a database load.
         if (report.fromFile)
             fromFile->UebertrageKenndaten();
     }
 
-    Print("profile " + report.name);
+    report.lines.push_back("profile " + name);
     if (!report.fromDatabase) {
         std::string why = report.databaseOpen ? "not found in the profile list or the database"
                                               : "the profile database is not open";
@@ -270,24 +252,80 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
         if (fromDatabase.GetProfil() != nullptr && fromDatabase.GetProfil()->GetFehlerInfo(info) &&
             !info.m_FehlerDaten.m_strMeldung.empty())
             why = krv::Cp1252ToUtf8(info.m_FehlerDaten.m_strMeldung);
-        Print("  database: " + why);
+        report.lines.push_back("  database: " + why);
     }
     if (!report.fromFile) {
         const CFehlerDaten& f = fromFile ? fromFile->m_FehlerInfo.m_FehlerDaten : CFehlerDaten();
-        Print("  profile file: not read" +
-              (f.m_strText1.empty() ? std::string()
-                                    : " (" + krv::Cp1252ToUtf8(Shown(f.m_strText1)) +
-                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") + ")"));
+        report.lines.push_back("  profile file: not read" +
+                               (f.m_strText1.empty() ? std::string()
+                                                     : " (" + krv::Cp1252ToUtf8(f.m_strText1) +
+                                                           (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") +
+                                                           ")"));
     }
-    if (!report.fromDatabase && !report.fromFile)
-        Warn("krvhost: profile " + report.name + ": neither the profile database nor a profile file knows it");
-    for (const std::string& line : DescribeProfile(report.fromDatabase ? fromDatabase.GetProfil() : nullptr,
-                                                   report.fromFile ? fromFile.get() : nullptr))
-        Print(line);
-    Print(krv::Format("  profile cache: %d profile(s) kept", profiles_->Cache().GetAnzahl()));
-    report.errors = window_->Errors();
-    report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
+    for (std::string& line : DescribeProfile(report.fromDatabase ? fromDatabase.GetProfil() : nullptr,
+                                             report.fromFile ? fromFile.get() : nullptr))
+        report.lines.push_back(std::move(line));
+    report.lines.push_back(krv::Format("  profile cache: %d profile(s) kept", Cache().GetAnzahl()));
     return report;
 }
 
-}  // namespace krvhost
+namespace {
+
+class ModuleInspection_Krv : public krv::ModuleInspection {
+public:
+    void DescribeMachine(const CGlobalMachineAccess& access, krv::MachineSummary& summary) const override
+    {
+        const CMachine_Krv* machine = access.GetMachine();
+        if (machine == nullptr)
+            return;
+        summary.machiningUnits = machine->m_Bearbeitungseinheiten.GetSize();
+        for (const auto& clamp : machine->m_Spanneinheiten)
+            if (clamp) {
+                summary.clampPositions.push_back(clamp->m_dSpannposition);
+                if (clamp->m_pKontur && !clamp->m_pKontur->m_Quader.empty())
+                    ++summary.contoursBuilt;
+            }
+        for (const auto& unit : machine->m_Bearbeitungseinheiten)
+            if (unit && unit->GetKontur() && !unit->GetKontur()->m_Quader.empty())
+                ++summary.contoursBuilt;
+        summary.magazinePlaces = machine->m_Magazinplaetze.GetSize();
+        if (const CMachineData_Krv* data = access.GetMachineData()) {
+            summary.magazinePlacesInData = static_cast<int>(data->m_MagazinePlaceMainDataArray.size());
+            summary.toolPlaces = data->m_nAnzahlWerkzeugplaetze;
+            summary.toolMagazinePlaces = data->m_nAnzahlMagazinplaetze;
+        }
+        if (const CToolStockManager* stocks = machine->GetToolStockManager()) {
+            summary.toolStocks = stocks->GetStockCount();
+            for (const auto& stock : stocks->GetStockList())
+                if (stock)
+                    summary.toolsInStock += stock->GetToolCount();
+        }
+        summary.plcData = access.GetSavePLCDaten() != nullptr && access.GetPLCDaten() != nullptr;
+        summary.workerThreadRunning =
+            access.GetTaskCoordination() != nullptr && access.GetTaskCoordination()->IsWorkerThreadRunning();
+    }
+
+    std::unique_ptr<krv::HostProfileStore> CreateProfileStore(CGlobalMachineManager& manager) const override
+    {
+        return std::make_unique<HostProfileStore_Krv>(manager);
+    }
+
+    bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,
+                             std::vector<std::string>& messages) const override
+    {
+        std::unique_ptr<CImportKonfiguration_Krv> import;
+        if (!access.CreateImportKonfiguration(import) || !import)
+            return false;
+        const bool ok = import->ImportStarten(folder);
+        messages = import->GetMeldungen();
+        return ok;
+    }
+};
+
+}  // namespace
+
+const krv::ModuleInspection& ModuleInspectionOfKrv()
+{
+    static const ModuleInspection_Krv inspection;
+    return inspection;
+}

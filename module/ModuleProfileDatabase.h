@@ -8,9 +8,9 @@
 // message box request with the reason, passwords masked) and not tried again
 // while this object lives; every load then answers failure.
 //
-// The database code runs in the module itself: the loaders check the classes
-// of the module's profile-data objects, which a host carrying its own copy of
-// the profile code does not know as the same classes.
+// The database code runs in the module itself (the profile subsystem is part
+// of libkrv.so, not of the base library that the host shares): the loaders
+// check the classes of the module's profile-data objects.
 //
 // The access object of this model owns one (made by InitDll); it installs
 // itself as the module's profile database and, when it goes, removes itself,
@@ -32,8 +32,8 @@ public:
     ModuleProfileDatabase(const ModuleProfileDatabase&) = delete;
     ModuleProfileDatabase& operator=(const ModuleProfileDatabase&) = delete;
 
-    int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
-    int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
+    [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
+    [[nodiscard]] int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
                      int flags) override;
     int LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
                                int& polygons) override;

@@ -1,5 +1,6 @@
-#include "frame/GlobalMachineAccess_Krv.h"
-#include "frame/ImportKonfiguration_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
+#include "module/ModuleInspection_Krv.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,11 +8,13 @@
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
 #include "platform/HostWindow.h"
 #include "production/TaskCoordination.h"
 #include "platform/Settings.h"
 #include "profiles/ProfileDataYrk.h"
+#include "machine/ToolStock.h"
 
 IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
 
@@ -44,12 +47,8 @@ void SetShutdownWaitMilliseconds(int ms)
     g_ShutdownWaitMs.store(ms);
 }
 
-CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
-{
-    m_nModelLevel = 2;
-}
-
-// Destructor: MachineSetup.cpp.
+// Constructor and destructor: MachineSetup.cpp, where the objects of set-up
+// are complete types.
 
 // The tool-data dialog, the workflow, the NC program and the comparison dialog
 // of this model come with their own subsystems; until their classes exist
@@ -122,6 +121,12 @@ bool CGlobalMachineAccess_Krv::HostHookG(int* out)
 bool CGlobalMachineAccess_Krv::CreateProfileData(std::unique_ptr<CProfilDaten>& out)
 {
     out = std::make_unique<CProfileDataYrk>();
+    return true;
+}
+
+bool CGlobalMachineAccess_Krv::CreateToolStock(std::unique_ptr<CToolStock>& out)
+{
+    out = std::make_unique<CToolStock>();
     return true;
 }
 
@@ -201,7 +206,7 @@ void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
 
 void CGlobalMachineAccess_Krv::OnMenuFindVice()
 {
-    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(8) : nullptr;
+    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(CMachineIdentifier::kTypeKrv) : nullptr;
     if (tc != nullptr)
         tc->StartFindVice();
 }
@@ -241,11 +246,14 @@ extern "C" __attribute__((visibility("default"))) bool InitDll(CMachineModuleEnt
         // lets go of the manager; a manager that goes removes itself
         // (~CGlobalMachineManager).
         krv::SetDxfViewHost(manager);
+        // What the host shows of the module beyond the access object.
+        krv::SetModuleInspection(&ModuleInspectionOfKrv());
         // The registry stand-in: the file the host names, else KRV_SETTINGS.
+        // Without one that can be read the module runs on the defaults.
         if (manager != nullptr && !manager->m_strRegistryFile.empty())
-            krv::Settings::Instance().Load(manager->m_strRegistryFile);
+            static_cast<void>(krv::Settings::Instance().Load(manager->m_strRegistryFile));
         else
-            krv::Settings::Instance().LoadFromEnvironment();
+            static_cast<void>(krv::Settings::Instance().LoadFromEnvironment());
         auto access = std::make_unique<CGlobalMachineAccess_Krv>();
         // The access object that the entry takes carries the module's profile
         // database; it goes with that object.

@@ -1,24 +1,13 @@
-#include "frame/ScriptFileLoader.h"
+#include "macros/ScriptFileLoader.h"
 
-#include <algorithm>
-
-#include "foundation/HostLink.h"
 #include "frame/ProgressDialog.h"
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
-#include "platform/TextFile.h"
 
 namespace krv {
 
 namespace {
-
-std::string HostText(unsigned id)
-{
-    HostLink* link = GetHostLink();
-    return link ? link->LoadText(id) : std::string();
-}
 
 // The progress of one loading phase of n files.
 class Phase {
@@ -70,12 +59,6 @@ void LoadScripts(const std::filesystem::path& systemDir, std::string_view patter
 
 }  // namespace
 
-void SetStatusText(ProgressDialog* dialog, unsigned textNr, const std::string& extra)
-{
-    if (dialog != nullptr)
-        dialog->SetItemText(kStatusTextControl, HostText(textNr) + extra);
-}
-
 bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::unique_ptr<CBasisFile>>& files,
                      std::vector<CMakroListenElement>& macros, ProgressDialog* dialog)
 {
@@ -98,36 +81,10 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
     for (const std::filesystem::path& path : listable) {
         // The header reader's answer is not used: an element whose head could
         // not be read keeps what was found (at least its file name).
-        macros[static_cast<size_t>(number)].ReadMacroHeader(path.string());
+        static_cast<void>(macros[static_cast<size_t>(number)].ReadMacroHeader(path.string()));
         phase.Advance(++number);
     }
     return readable;
-}
-
-int ErrorHelpNumber(std::string_view line)
-{
-    const size_t digit = line.find_first_of("0123456789");
-    if (digit == std::string_view::npos)
-        return 0;
-    return Atoi(line.substr(digit, 5));
-}
-
-void LoadErrorHelpTexts(const std::filesystem::path& path, std::vector<std::string>& lines)
-{
-    lines.clear();
-    TextFileReader file;
-    if (file.Open(path)) {
-        std::string line;
-        while (file.ReadLine(line)) {
-            if (line.compare(0, 2, "/*") != 0)
-                lines.push_back(line);
-        }
-    } else {
-        lines.push_back(HostText(kTextKeineFehlerhilfe));
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-        return ErrorHelpNumber(a) < ErrorHelpNumber(b);
-    });
 }
 
 }  // namespace krv

@@ -1,0 +1,74 @@
+#pragma once
+// Stand-in: what krvhost, the stand-in for the host application, asks of a
+// loaded module beyond the access object's operations: a summary of what
+// machine set-up built; one profile looked up through the manager and read
+// from its file, with the manager's profile list and cache that the host
+// owns; the configuration import with its report lines. The module installs its inspection in InitDll; the host reaches the
+// module's classes only through it, the access object and the manager.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGlobalMachineAccess;
+class CGlobalMachineManager;
+
+namespace krv {
+
+// What machine set-up built.
+struct MachineSummary {
+    int machiningUnits = 0;
+    std::vector<double> clampPositions;  // one per clamp unit
+    int magazinePlaces = 0;
+    int magazinePlacesInData = 0;        // magazine-place records of the machine data
+    int toolPlaces = 0;                  // tool places of the machine data (magazine and storage)
+    int toolMagazinePlaces = 0;          // of which in the tool magazine
+    int toolStocks = 0;
+    int toolsInStock = 0;
+    int contoursBuilt = 0;               // spindle and clamp contours that hold boxes
+    bool workerThreadRunning = false;
+    bool plcData = false;
+};
+
+// One profile as the manager's lookup and its profile file give it.
+struct ProfileLookup {
+    bool databaseOpen = false;   // the module's profile database is open
+    bool fromDatabase = false;   // the manager's lookup answered it (list, cache, database)
+    bool cached = false;         // the profile cache keeps it afterwards
+    bool fromFile = false;       // its profile file was read without error
+    std::vector<std::string> lines;  // what to show, in UTF-8
+};
+
+// The manager's profile list and cache. The module makes them (their entries
+// are its profile-data objects) and the host owns them; while they exist the
+// manager points to them. They must go before the module does.
+class HostProfileStore {
+public:
+    virtual ~HostProfileStore() = default;
+    // Fills the list with one entry per profile file ("<article>.<nn>") of the
+    // manager's profile folder; answers how many.
+    virtual int ReadProfileList(CGlobalMachineAccess& access) = 0;
+    // The profile database's connection as the settings give it, password masked.
+    virtual std::string DatabaseConnection() const = 0;
+    // Looks the profile "<article>.<nn>" up through the manager and reads its file.
+    virtual ProfileLookup LookUp(CGlobalMachineAccess& access, const std::string& name) = 0;
+};
+
+class ModuleInspection {
+public:
+    virtual ~ModuleInspection() = default;
+    virtual void DescribeMachine(const CGlobalMachineAccess& access, MachineSummary& summary) const = 0;
+    virtual std::unique_ptr<HostProfileStore> CreateProfileStore(CGlobalMachineManager& manager) const = 0;
+    // Runs the configuration import that the access object's factory makes on
+    // the folder; messages gets the import's report lines (Windows-1252).
+    // False when the factory makes none or the import fails.
+    [[nodiscard]] virtual bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,
+                                     std::vector<std::string>& messages) const = 0;
+};
+
+// The loaded module's inspection; null before InitDll and after the host
+// has let go of the module.
+void SetModuleInspection(const ModuleInspection* inspection);
+const ModuleInspection* GetModuleInspection();
+
+}  // namespace krv
