@@ -85,4 +85,3 @@ bool CCamElementPointer::GetParent(CCamElementPointer& out) const
     return true;
 }
 
-// GetParentBar, GetBasicElementFromID and the typed views: CamTree.cpp.
