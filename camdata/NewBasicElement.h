@@ -153,3 +153,7 @@ public:
     // From the last to the first: unlink, delete, remove.
     void DeleteAll();
 };
+
+class CMachineData;
+// This model's machinability check of a basic element (see BasicElementMachinable.cpp).
+bool IsBasicElementMachinableKrv(const CNewBasicElement& element, const CMachineData* machineData);

@@ -332,8 +332,9 @@ TEST(CamXml, FileRules)
         const std::string name = a.name();
         if (name == "Basicelement_Disabeld" || name == "Depth")
             last = " ";  // each class's attributes come in order, one class after the other
-        if (!last.empty())
+        if (!last.empty()) {
             EXPECT_LT(last, name);
+        }
         last = name;
     }
     EXPECT_GT(count, 20);
