@@ -37,10 +37,8 @@ std::string GetJobFilePath(const std::string& name)
 
 std::string CBarElement::GetFilePathFromBgName(const std::string& bgName) { return GetJobFilePath(bgName + ".xml"); }
 
-CBarElement& CBarElement::operator=(const CBarElement& b)
+void CBarElement::CopyHeader(const CBarElement& b)
 {
-    if (this == &b)
-        return *this;
     CElementIdentifer::operator=(b);
     m_nElementTyp = b.m_nElementTyp;
     m_strOptimizationNumber = b.m_strOptimizationNumber;
@@ -77,6 +75,44 @@ CBarElement& CBarElement::operator=(const CBarElement& b)
     m_ShiftCut = b.m_ShiftCut;
     m_Profil = b.m_Profil;
     m_Parameters = b.m_Parameters;
+}
+
+void CBarElement::AppendMacro(std::unique_ptr<CNewMacro> macro)
+{
+    if (!macro)
+        return;
+    macro->m_nMachineTyp = m_nMachineTyp;
+    macro->SetParent(CCamElementPointer(CCamElementPointer::kBar, this));
+    m_Macros.Add(std::move(macro));
+}
+
+void CBarElement::MoveFrom(CBarElement& other)
+{
+    if (this == &other)
+        return;
+    FreeChildren();
+    CProfilPointer profile;
+    profile.Uebernehmen(std::move(other.m_Profil.Slot()));
+    CopyHeader(other);
+    m_Profil.Uebernehmen(std::move(profile.Slot()));
+    m_Planes = std::move(other.m_Planes);
+    m_Macros = std::move(other.m_Macros);
+    m_BasicElements = std::move(other.m_BasicElements);
+    other.m_Planes.clear();
+    other.m_Macros.clear();
+    other.m_BasicElements.clear();
+    const CCamElementPointer self(CCamElementPointer::kBar, this);
+    for (const auto& m : m_Macros)
+        m->SetParent(self);
+    for (const auto& e : m_BasicElements)
+        e->SetParent(self);
+}
+
+CBarElement& CBarElement::operator=(const CBarElement& b)
+{
+    if (this == &b)
+        return *this;
+    CopyHeader(b);
 
     // The children go before the planes they point into.
     FreeChildren();

@@ -27,6 +27,12 @@ public:
     // Job directory / name ".xml"; the name must be a bare file name.
     static std::string GetFilePathFromBgName(const std::string& bgName);
     bool AddMacro(std::unique_ptr<CNewMacro> macro, bool unused = false);
+    // Appends a macro the bar takes, without renumbering (a reader numbers
+    // all children once at the end).
+    void AppendMacro(std::unique_ptr<CNewMacro> macro);
+    // Takes over everything of other (children, planes and profile moved,
+    // not copied); other is left empty.
+    void MoveFrom(CBarElement& other);
     // Appends a loose basic element (the bar takes it) and renumbers.
     bool AddBasicElement(std::unique_ptr<CNewBasicElement> element);
     CCamElementPointer GetParent() const { return m_Parent; }
@@ -74,6 +80,7 @@ public:
     int m_nMachineTyp = 0;
 
 protected:
+    void CopyHeader(const CBarElement& b);
     void RenumberBasicElement(int index, int j, int depth);
     // Deletes children first, then planes (children point into the planes).
     void FreeChildren();

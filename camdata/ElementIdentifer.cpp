@@ -1,12 +1,20 @@
 #include "camdata/ElementIdentifer.h"
 
-#include "platform/Text.h"
+#include <charconv>
 
 std::string CElementIdentifer::FormID(const std::string& name, long number)
 {
     if (number == -1)
         return name;
-    return krv::Format("%s.%ld", name.c_str(), number);
+    // "%s.%ld" without a trip through printf.
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, number);
+    std::string id;
+    id.reserve(name.size() + 1 + static_cast<std::size_t>(r.ptr - digits));
+    id += name;
+    id += '.';
+    id.append(digits, r.ptr);
+    return id;
 }
 
 bool CElementIdentifer::GetParentPointer(CCamElementPointer&) const { return false; }

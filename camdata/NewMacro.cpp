@@ -154,6 +154,25 @@ bool CNewMacro::AddBasicElement(std::unique_ptr<CNewBasicElement> e, bool adjust
     return true;
 }
 
+void CNewMacro::AppendMacro(std::unique_ptr<CNewMacro> s)
+{
+    if (!s)
+        return;
+    s->SetMacroLevel(m_nLevel + 1);
+    s->m_nMachineTyp = m_nMachineTyp;
+    s->SetParent(CCamElementPointer(CCamElementPointer::kMacro, this));
+    m_SubMacros.Add(std::move(s));
+}
+
+void CNewMacro::AppendBasicElement(std::unique_ptr<CNewBasicElement> e)
+{
+    if (!e)
+        return;
+    e->SetMachineTyp(m_nMachineTyp);
+    e->SetParent(CCamElementPointer(CCamElementPointer::kMacro, this));
+    m_BasicElements.Add(std::move(e));
+}
+
 bool CNewMacro::RemoveBasicElement(CNewBasicElement* element, CCamBgLink* bg)
 {
     for (int i = 0; i < m_BasicElements.GetSize(); ++i) {

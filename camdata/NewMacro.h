@@ -41,6 +41,9 @@ public:
 
     bool AddMacro(std::unique_ptr<CNewMacro> macro, bool adjust);
     bool AddBasicElement(std::unique_ptr<CNewBasicElement> element, bool adjust, bool keepHandedness);
+    // Append without moving or renumbering (a reader numbers once at the end).
+    void AppendMacro(std::unique_ptr<CNewMacro> macro);
+    void AppendBasicElement(std::unique_ptr<CNewBasicElement> element);
     bool RemoveBasicElement(CNewBasicElement* element, CCamBgLink* bg);
     bool SetMacroLevel(int level);
     bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main,

@@ -63,6 +63,52 @@ std::string ToFile(const std::string& cp1252)
     return cp1252;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// atof in the C locale: the leading decimal number, 0.0 without one. The
+// common forms go through from_chars; anything else through the platform's Atof.
+double ReadReal(const char* text)
+{
+    const char* p = text;
+    while (IsBlank(*p))
+        ++p;
+    if (p[0] == '+' && (p[1] == '-' || p[1] == '+'))
+        return 0.0;
+    const char* first = *p == '+' ? p + 1 : p;
+    const char* digitsAt = *first == '-' ? first + 1 : first;
+    if ((*digitsAt >= '0' && *digitsAt <= '9') || *digitsAt == '.') {
+        if (!(digitsAt[0] == '0' && (digitsAt[1] == 'x' || digitsAt[1] == 'X'))) {
+            double v = 0.0;
+            const char* end = first + std::strlen(first);
+            const auto r = std::from_chars(first, end, v);
+            if (r.ec == std::errc())
+                return v;
+        }
+    }
+    return krv::Atof(text);
+}
+
+// atoi in the C locale (clamped to the int range).
+int ReadInt(const char* text)
+{
+    const char* p = text;
+    while (IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 2147483648LL)
+            return krv::Atoi(text);
+    }
+    v = negative ? -v : v;
+    if (v > 2147483647LL)
+        return krv::Atoi(text);
+    return static_cast<int>(v);
+}
+
 std::string RealText(double v)
 {
     char buf[64];
@@ -117,13 +163,13 @@ void Store(Kind kind, void* target, const char* value)
         *static_cast<std::string*>(target) = FromFile(value);
         break;
     case Kind::Real:
-        *static_cast<double*>(target) = krv::Atof(value);
+        *static_cast<double*>(target) = ReadReal(value);
         break;
     case Kind::Integer:
-        *static_cast<int*>(target) = krv::Atoi(value);
+        *static_cast<int*>(target) = ReadInt(value);
         break;
     case Kind::Bool:
-        *static_cast<bool*>(target) = krv::Atoi(value) != 0;
+        *static_cast<bool*>(target) = ReadInt(value) != 0;
         break;
     case Kind::Formula:
         static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
@@ -469,9 +515,36 @@ class Reader {
 public:
     Reader(CBarElement& bar, const CamProfileLoader& loader) : m_Bar(bar), m_Loader(loader) {}
 
+    // The most frequent element of the file, matched by hand.
     void ReadParameter(pugi::xml_node n, CCamParameter& p)
     {
-        ReadAttributes(n, ParameterTable(), p);
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            switch (name[0]) {
+            case 'A':
+                if (std::strcmp(name, "Axis") == 0)
+                    p.Axis = ReadInt(a.value());
+                break;
+            case 'F':
+                if (std::strcmp(name, "Formula") == 0)
+                    p.Formula = FromFile(a.value());
+                break;
+            case 'N':
+                if (std::strcmp(name, "Name") == 0)
+                    p.Name = FromFile(a.value());
+                break;
+            case 'U':
+                if (std::strcmp(name, "Unit") == 0)
+                    p.Unit = ReadInt(a.value());
+                break;
+            case 'V':
+                if (std::strcmp(name, "Value") == 0)
+                    p.Value = ReadReal(a.value());
+                break;
+            default:
+                break;
+            }
+        }
         if (!p.Formula.empty() && IsPlainNumberFormula(p.Formula))
             p.Formula.clear();
     }
@@ -479,13 +552,14 @@ public:
     void ReadVector(pugi::xml_node n, CCamVector& v)
     {
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
+            const char* name = c.name();
+            if (name[0] == 0 || name[1] != 0)
                 continue;
-            if (Is(c, "X"))
+            if (name[0] == 'X')
                 ReadParameter(c, v.X);
-            else if (Is(c, "Y"))
+            else if (name[0] == 'Y')
                 ReadParameter(c, v.Y);
-            else if (Is(c, "Z"))
+            else if (name[0] == 'Z')
                 ReadParameter(c, v.Z);
         }
     }
@@ -522,6 +596,20 @@ public:
         }
         s.SetReferenceSystem(reference);
         s.ComputeRotationAngle();
+    }
+
+    // A system of a twin read in place: the origin replaces the twin's origin
+    // system, the zero-point system keeps the twin's origin as reference.
+    void ReadTwinSystem(pugi::xml_node n, CTwinCoordinateSystem& twin, bool origin,
+                        const CCoordinateSystem* defaultReference)
+    {
+        CCoordinateSystem& s = origin ? twin.OriginSystem() : twin.ZeroPointSystem();
+        ReadSystem(n, s, origin ? defaultReference : nullptr);
+        if (!origin)
+            s.SetReferenceSystem(&twin.GetOriginCoordinateSystem());
+        s.ComputeRotationAngle();
+        if (origin)
+            twin.ZeroPointSystem().ComputeRotationAngle();
     }
 
     void ReadCurve(pugi::xml_node n, CGeoCurve& curve)
@@ -568,7 +656,9 @@ public:
         const Table<DS>& kind = DataSetTable(type, true);
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
-            if (const Attr<DS>* d = DataSetBaseTable().Find(name)) {
+            if (const Attr<XmlElement>* el = ElementTable().Find(name)) {
+                Store(el->kind, el->field(x), a.value());
+            } else if (const Attr<DS>* d = DataSetBaseTable().Find(name)) {
                 Store(d->kind, d->field(ds), a.value());
             } else if (const Attr<DS>* k = kind.Find(name)) {
                 Store(k->kind, k->field(ds), a.value());
@@ -576,8 +666,6 @@ public:
                     hasEditing = a.value()[0] != 0;
                 if (type == 3 && std::strcmp(name, "StartAngle") == 0)
                     hasStart = a.value()[0] != 0;
-            } else if (const Attr<XmlElement>* el = ElementTable().Find(name)) {
-                Store(el->kind, el->field(x), a.value());
             } else if (std::strcmp(name, "ElementID") == 0) {
                 e->SetID(FromFile(a.value()), -1, nullptr);
             } else if (std::strcmp(name, "Broach") == 0) {
@@ -615,13 +703,9 @@ public:
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
-                CCoordinateSystem s;
-                ReadSystem(c, s, defaultReference);
-                e->SetOriginCoordinateSystem(s);
+                ReadTwinSystem(c, *e, true, defaultReference);
             } else if (Is(c, "Zero_Point_Coordinatesystem")) {
-                CCoordinateSystem s;
-                ReadSystem(c, s, nullptr);
-                e->SetZero_PointCoordinateSystem(s);
+                ReadTwinSystem(c, *e, false, defaultReference);
             } else if (Is(c, "WallDetails")) {
                 CWandung w;
                 w.m_dWert = krv::Atof(c.attribute("Depth").value());
@@ -665,13 +749,9 @@ public:
             if (c.type() != pugi::node_element)
                 continue;
             if (Is(c, "Origin_Coordinatesystem")) {
-                CCoordinateSystem s;
-                ReadSystem(c, s, defaultReference);
-                m->SetOriginCoordinateSystem(s);
+                ReadTwinSystem(c, *m, true, defaultReference);
             } else if (Is(c, "Zero_Point_Coordinatesystem")) {
-                CCoordinateSystem s;
-                ReadSystem(c, s, nullptr);
-                m->SetZero_PointCoordinateSystem(s);
+                ReadTwinSystem(c, *m, false, defaultReference);
             } else if (Is(c, "Parameter")) {
                 CCamParameter p;
                 ReadParameter(c, p);
@@ -685,19 +765,22 @@ public:
                 m->SetOldMacroData(std::move(d));
             } else if (Is(c, "Macro")) {
                 auto sub = ReadMacro(c, level + 1, &m->GetZeroPointCoordinateSystem());
-                m->AddMacro(std::move(sub), false);
+                m->AppendMacro(std::move(sub));
             } else {
                 const int type = CNewBasicElement::GetBasicTypeFromNodeName(c.name());
                 if (type != 0) {
                     auto e = ReadBasicElement(c, type, &m->GetZeroPointCoordinateSystem(), self);
-                    m->AddBasicElement(std::move(e), false, false);
+                    m->AppendBasicElement(std::move(e));
                 }
             }
         }
-        const CCamElementPointer parent = m->GetParent();
-        m->SetParent(CCamElementPointer());
-        m->SetParentPointers();
-        m->SetParent(parent);
+        // A top-level macro is numbered with the whole bar after the walk.
+        if (level > 0) {
+            const CCamElementPointer parent = m->GetParent();
+            m->SetParent(CCamElementPointer());
+            m->SetParentPointers();
+            m->SetParent(parent);
+        }
         return m;
     }
 
@@ -831,7 +914,7 @@ public:
                     if (e.type() != pugi::node_element)
                         continue;
                     if (Is(e, "Macro")) {
-                        m_Bar.AddMacro(ReadMacro(e, 0, nullptr));
+                        m_Bar.AppendMacro(ReadMacro(e, 0, nullptr));
                     } else {
                         const int type = CNewBasicElement::GetBasicTypeFromNodeName(e.name());
                         m_Bar.AddBasicElement(ReadBasicElement(e, type, nullptr, barPointer));
@@ -1178,6 +1261,23 @@ bool CConvertBarElement::ReadXmlBarFile(const std::string& path, std::string& me
         message = HostTextWith(kTextLoadFailed, path);
         return false;
     }
+    return ReadDocument(doc, message, useProfileType, profileType);
+}
+
+bool CConvertBarElement::ReadXmlBarText(std::string_view utf8, const std::string& path, std::string& message,
+                                        bool useProfileType, int profileType)
+{
+    pugi::xml_document doc;
+    if (!krv::LoadXmlText(doc, utf8)) {
+        message = HostTextWith(kTextLoadFailed, path);
+        return false;
+    }
+    return ReadDocument(doc, message, useProfileType, profileType);
+}
+
+bool CConvertBarElement::ReadDocument(const pugi::xml_document& doc, std::string& message, bool useProfileType,
+                                      int profileType)
+{
     pugi::xml_node root = doc.document_element();
     if (!root || std::strcmp(root.name(), "Bar") != 0)
         return false;
@@ -1189,7 +1289,7 @@ bool CConvertBarElement::ReadXmlBarFile(const std::string& path, std::string& me
             message = xml->GetError().m_strMessage;
         return false;
     }
-    CBarElement::operator=(*xml);
+    MoveFrom(*xml);
     m_strErrorText.clear();
     return true;
 }

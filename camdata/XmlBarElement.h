@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -78,6 +79,9 @@ public:
     // unchanged for failures without a message).
     bool ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType = false,
                         int profileType = 0);
+    // The same from the UTF-8 text of a file (path: only for messages).
+    bool ReadXmlBarText(std::string_view utf8, const std::string& path, std::string& message,
+                        bool useProfileType = false, int profileType = 0);
     // Writes this bar into the job directory; false on any failure.
     bool SaveXmlFile();
     bool SaveXmlFile(const std::string& path);
@@ -98,6 +102,8 @@ public:
     std::string m_strErrorText;
 
 private:
+    bool ReadDocument(const pugi::xml_document& doc, std::string& message, bool useProfileType, int profileType);
+
     CamProfileLoader m_Loader;
 };
 
