@@ -1,5 +1,6 @@
 #include "camdata/BasicElementDataSet.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -106,8 +107,20 @@ bool TransformCurve(CGeoCurve& curve, const CCoordinateSystem* s, const CCoordin
 
 CCamParameter MakeDataSetParameter(unsigned nameId, int unit)
 {
+    // The host's texts do not change while its link is installed: looked up
+    // once per thread and link.
+    thread_local krv::HostLink* cachedLink = nullptr;
+    thread_local std::map<unsigned, std::string> names;
+    krv::HostLink* link = krv::GetHostLink();
+    if (link != cachedLink) {
+        names.clear();
+        cachedLink = link;
+    }
+    auto it = names.find(nameId);
+    if (it == names.end())
+        it = names.emplace(nameId, HostText(nameId)).first;
     CCamParameter p;
-    p.Name = HostText(nameId);
+    p.Name = it->second;
     p.Unit = unit;
     return p;
 }

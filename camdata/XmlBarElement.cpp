@@ -1,6 +1,7 @@
 #include "camdata/XmlBarElement.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -143,16 +144,26 @@ struct Attr {
 template <class T>
 struct Table {
     std::vector<Attr<T>> attrs;  // sorted by name (byte order)
+    // Range of entries by the first byte of the name.
+    std::array<std::pair<unsigned char, unsigned char>, 256> byFirst{};
     explicit Table(std::vector<Attr<T>> a) : attrs(std::move(a))
     {
         std::sort(attrs.begin(), attrs.end(),
                   [](const Attr<T>& x, const Attr<T>& y) { return std::strcmp(x.name, y.name) < 0; });
+        for (std::size_t i = 0; i < attrs.size(); ++i) {
+            auto& r = byFirst[static_cast<unsigned char>(attrs[i].name[0])];
+            if (r.first == r.second)
+                r.first = static_cast<unsigned char>(i);
+            r.second = static_cast<unsigned char>(i + 1);
+        }
     }
     const Attr<T>* Find(const char* name) const
     {
-        auto it = std::lower_bound(attrs.begin(), attrs.end(), name,
-                                   [](const Attr<T>& a, const char* n) { return std::strcmp(a.name, n) < 0; });
-        return it != attrs.end() && std::strcmp(it->name, name) == 0 ? &*it : nullptr;
+        const auto& r = byFirst[static_cast<unsigned char>(name[0])];
+        for (unsigned i = r.first; i < r.second; ++i)
+            if (std::strcmp(attrs[i].name, name) == 0)
+                return &attrs[i];
+        return nullptr;
     }
 };
 
@@ -576,7 +587,16 @@ public:
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
-            if (Is(c, "Identifer_Data")) {
+            const char first = c.name()[0];
+            if (first == 'R' && Is(c, "ReferencePosition")) {
+                ReadVector(c, s.ReferencePosition);
+            } else if (first == 'D' && Is(c, "DirectionVector")) {
+                ReadVector(c, s.DirectionVector);
+            } else if (first == 'R' && Is(c, "ReferenceVector")) {
+                ReadVector(c, s.ReferenceVector);
+            } else if (first == 'E' && Is(c, "ExpansionVector")) {
+                ReadVector(c, s.ExpansionVector);
+            } else if (Is(c, "Identifer_Data")) {
                 ReadAttributes(c, IdentiferTable(), s.Identifer());
             } else if (Is(c, "Reference_Identifer_Data")) {
                 CCoordinateSystemIdentifer id;
@@ -584,14 +604,6 @@ public:
                 reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
                 if (reference == nullptr)
                     Fail("Coordinatesystem", 1);
-            } else if (Is(c, "ReferencePosition")) {
-                ReadVector(c, s.ReferencePosition);
-            } else if (Is(c, "DirectionVector")) {
-                ReadVector(c, s.DirectionVector);
-            } else if (Is(c, "ReferenceVector")) {
-                ReadVector(c, s.ReferenceVector);
-            } else if (Is(c, "ExpansionVector")) {
-                ReadVector(c, s.ExpansionVector);
             }
         }
         s.SetReferenceSystem(reference);
