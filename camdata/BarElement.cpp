@@ -4,6 +4,30 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+namespace {
+void CollectMacroTwins(const CNewMacro& m, std::vector<CTwinCoordinateSystem*>& out)
+{
+    for (const auto& s : m.SubMacros()) {
+        out.push_back(s.get());
+        CollectMacroTwins(*s, out);
+    }
+    for (const auto& e : m.BasicElements())
+        out.push_back(e.get());
+}
+}  // namespace
+
+std::vector<CTwinCoordinateSystem*> CollectTwins(const CBarElement& bar)
+{
+    std::vector<CTwinCoordinateSystem*> out;
+    for (const auto& m : bar.Macros()) {
+        out.push_back(m.get());
+        CollectMacroTwins(*m, out);
+    }
+    for (const auto& e : bar.BasicElements())
+        out.push_back(e.get());
+    return out;
+}
+
 CBarElement::CBarElement()
 {
     if (g_pGlobalMachineManager != nullptr)
@@ -135,6 +159,16 @@ CBarElement& CBarElement::operator=(const CBarElement& b)
         CNewBasicElement* raw = c.get();
         m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(c));
         replane(*raw, *e);
+    }
+    // Systems deeper in the tree may point at a plane of the source as well:
+    // each moves to the copy's plane.
+    for (CTwinCoordinateSystem* t : CollectTwins(*this)) {
+        const CCoordinateSystem* r = t->GetOriginCoordinateSystem().GetReferenceSystem();
+        for (const auto& p : b.m_Planes)
+            if (p.get() == r) {
+                t->OriginSystem().SetReferenceSystem(m_Planes.GetCoordinateSystemFromIdentifer(r->GetIdentifer()));
+                break;
+            }
     }
     const CCamElementPointer parent = m_Parent;
     m_Parent = CCamElementPointer();

@@ -91,5 +91,9 @@ protected:
     CCoordinateSystem_pArray m_Planes;
 };
 
+// Every twin (macro, sub-macro, basic element at any depth) of a bar's tree:
+// the systems that may point at a programming plane.
+std::vector<CTwinCoordinateSystem*> CollectTwins(const CBarElement& bar);
+
 // Job directory / name (a bare file name).
 std::string GetJobFilePath(const std::string& name);

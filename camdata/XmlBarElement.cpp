@@ -520,6 +520,10 @@ const Table<DS>& DataSetBaseTable()
 
 bool Is(pugi::xml_node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
+}  // namespace
+
+namespace {
+
 // ---- reading -----------------------------------------------------------------
 
 class Reader {
@@ -867,11 +871,7 @@ public:
             Fail("Article", 2,
                  HostTextWith(kTextDxfRotation, " Spannlage: " + profile->m_strName + " Dxf Lage: " + rot));
         }
-        std::vector<CTwinCoordinateSystem*> dependents;
-        for (const auto& m : m_Bar.Macros())
-            dependents.push_back(m.get());
-        for (const auto& e : m_Bar.BasicElements())
-            dependents.push_back(e.get());
+        const std::vector<CTwinCoordinateSystem*> dependents = ::CollectTwins(m_Bar);
         if (!CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile, m_Bar.m_dLength, true,
                                                                   m_Bar.ProgrammingPlanes(), &dependents))
             Fail("Article", 3, HostTextWith(kTextProfileMissing, m_Bar.m_Article.Name) + bgText);
@@ -1320,15 +1320,7 @@ bool CConvertBarElement::SaveXmlFile(const std::string& path)
     return xml.Create_XmlFile(path);
 }
 
-std::vector<CTwinCoordinateSystem*> CConvertBarElement::PlaneDependents()
-{
-    std::vector<CTwinCoordinateSystem*> d;
-    for (const auto& m : m_Macros)
-        d.push_back(m.get());
-    for (const auto& e : m_BasicElements)
-        d.push_back(e.get());
-    return d;
-}
+std::vector<CTwinCoordinateSystem*> CConvertBarElement::PlaneDependents() { return CollectTwins(*this); }
 
 bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& profile, double barLength,
                                                           bool useExtents, CCoordinateSystem_pArray& planes,

@@ -400,6 +400,19 @@ TEST(CamXml, ReaderRules)
     EXPECT_EQ(b.Macros()[0]->m_Parameters[1].Formula, "1e3");
     EXPECT_EQ(b.m_nEmptyBar, 0);
 
+    // A second article rebuilds the planes: nothing keeps pointing at the old ones.
+    CConvertBarElement twice = ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>
+        <Circle><Origin_Coordinatesystem><Reference_Identifer_Data Identifer="1" Name="oben" Type="4"/>
+        </Origin_Coordinatesystem></Circle></Macro></ProcessingList><Article Name="101070"/></Bar>)");
+    ASSERT_EQ(twice.Macros().GetSize(), 1);
+    EXPECT_EQ(twice.Macros()[0]->GetBasicElement(0)->GetOriginCoordinateSystem().GetReferenceSystem(),
+              twice.ProgrammingPlanes().GetCoordinateSystemFromName("oben"));
+    // A copy points into its own planes, down to the nested elements.
+    auto copy = std::make_unique<CBarElement>(twice);
+    EXPECT_EQ(copy->Macros()[0]->GetBasicElement(0)->GetOriginCoordinateSystem().GetReferenceSystem(),
+              copy->ProgrammingPlanes().GetCoordinateSystemFromName("oben"));
+    EXPECT_EQ(copy->Macros()[0]->GetOriginCoordinateSystem().GetReferenceSystem(), nullptr);
+
     CConvertBarElement empty = ReadText(std::string(kHead) + R"(<Article Name="101070"/></Bar>)");
     EXPECT_EQ(empty.m_nEmptyBar, 1);
 }
