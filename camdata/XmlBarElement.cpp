@@ -19,7 +19,6 @@ namespace {
 
 std::atomic<CamBgCountLookup> g_countLookup{nullptr};
 
-constexpr unsigned kTextNoDocument = 33864;
 constexpr unsigned kTextLoadFailed = 34475;
 constexpr unsigned kTextBg = 35307;
 constexpr unsigned kTextProfileMissing = 35186;
