@@ -4,7 +4,7 @@
 // reference chain is "oben" or "unten". Installed at start-up.
 
 #include "camdata/NewBasicElement.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/GlobalMachineAccess.h"
 #include "machine/MachineData_Krv.h"
 
 bool IsBasicElementMachinableKrv(const CNewBasicElement& element, const CMachineData* machineData)

@@ -1,5 +1,7 @@
 #include "frame/GlobalMachineAccess.h"
 
+#include <atomic>
+
 #include "frame/CamSettings.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ScriptFileStore.h"
@@ -208,3 +210,11 @@ CStoerkonturDatei* CGlobalMachineAccess::GetStoerkonturDatei(int index)
         return nullptr;
     return &m_StoerkonturDateien[static_cast<std::size_t>(index)];
 }
+
+namespace {
+std::atomic<BasicElementMachinableCheck> g_machinableCheck{nullptr};
+}
+
+void SetBasicElementMachinableCheck(BasicElementMachinableCheck check) { g_machinableCheck.store(check); }
+
+BasicElementMachinableCheck GetBasicElementMachinableCheck() { return g_machinableCheck.load(); }

@@ -212,3 +212,11 @@ public:
     // through the manager. The base has no worker thread.
     virtual void StopWorkerThread() {}
 };
+
+// IsBasicElementMachinable needs the basic elements of the CAM data model,
+// which live above this folder: the CAM model installs the check (element,
+// access object whose machine data hold the depth threshold). Without one
+// the answer is the base's (false).
+using BasicElementMachinableCheck = bool (*)(CNewBasicElement* element, CGlobalMachineAccess* access);
+void SetBasicElementMachinableCheck(BasicElementMachinableCheck check);
+BasicElementMachinableCheck GetBasicElementMachinableCheck();

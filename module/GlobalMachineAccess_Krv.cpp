@@ -64,15 +64,10 @@ bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& 
     return CGlobalMachineAccess::CreateToolDataDlg(out);
 }
 
-namespace {
-std::atomic<BasicElementMachinableCheck> g_machinableCheck{nullptr};
-}
-
-void SetBasicElementMachinableCheck(BasicElementMachinableCheck check) { g_machinableCheck.store(check); }
 
 bool CGlobalMachineAccess_Krv::IsBasicElementMachinable(CNewBasicElement* element)
 {
-    const BasicElementMachinableCheck check = g_machinableCheck.load();
+    const BasicElementMachinableCheck check = GetBasicElementMachinableCheck();
     if (check == nullptr || element == nullptr)
         return CGlobalMachineAccess::IsBasicElementMachinable(element);
     return check(element, this);
