@@ -136,6 +136,8 @@ public:
     bool IstWerkzeugGeeignet() const;
     double GetSeitenAbstand() const;
     void TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& tool);
+    // Depth over the walls that a cutter of that radius meets.
+    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool);
     bool IstEinfacheBearbeitung() const;
     bool KetteIstEinfacheBearbeitung() const;
     // The tool-search unit (-1 none yet).

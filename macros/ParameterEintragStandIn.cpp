@@ -38,7 +38,7 @@ public:
     Ausdruck(std::string_view text, ParameterTabellen& t) : s_(text), t_(t) {}
     bool Lesen(double& wert, short& einheit)
     {
-        if (!Summe(wert, einheit))
+        if (!Vergleich(wert, einheit))
             return false;
         Leer();
         return pos_ >= s_.size();
@@ -49,6 +49,32 @@ private:
     {
         while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t'))
             ++pos_;
+    }
+    bool Vergleich(double& w, short& u)
+    {
+        if (!Summe(w, u))
+            return false;
+        Leer();
+        if (pos_ >= s_.size() || std::string_view("<>=!").find(s_[pos_]) == std::string_view::npos)
+            return true;
+        std::string op(1, s_[pos_++]);
+        if (pos_ < s_.size() && s_[pos_] == '=')
+            op += s_[pos_++];
+        double r = 0.0;
+        short ru = 4;
+        if (!Summe(r, ru))
+            return false;
+        bool b = false;
+        if (op == "<") b = w < r;
+        else if (op == ">") b = w > r;
+        else if (op == "<=") b = w <= r;
+        else if (op == ">=") b = w >= r;
+        else if (op == "==") b = w == r;
+        else if (op == "!=") b = w != r;
+        else return false;
+        w = b ? 1.0 : 0.0;
+        u = 4;
+        return true;
     }
     bool Summe(double& w, short& u)
     {
@@ -102,7 +128,7 @@ private:
         }
         if (c == '(') {
             ++pos_;
-            if (!Summe(w, u))
+            if (!Vergleich(w, u))
                 return false;
             Leer();
             if (pos_ >= s_.size() || s_[pos_] != ')')
@@ -164,6 +190,12 @@ bool Felder(const std::string& line, std::string_view f[4])
 }
 
 }  // namespace
+
+int AusdruckAuswerten(std::string_view text, ParameterTabellen& tabellen, double& wert)
+{
+    short einheit = 4;
+    return Ausdruck(text, tabellen).Lesen(wert, einheit) ? 0 : 1;
+}
 
 int AchsCodeAusText(std::string_view field)
 {

@@ -52,6 +52,9 @@ namespace krv {
 // The axis-relation code of a keyword (prefix match in table order); -1 none.
 int AchsCodeAusText(std::string_view field);
 
+// Evaluates an expression (a jump condition); 0 on success, 1 when it cannot be read.
+int AusdruckAuswerten(std::string_view text, ParameterTabellen& tabellen, double& wert);
+
 // Evaluates an assignment line "keyword:name:axis:unit:target = expression"
 // into the target parameter of the table set (when evaluate is false only the
 // target's unit and axis are set). holder takes the name and the formula text
