@@ -1,6 +1,6 @@
 #include "jobs/BasisEintraegeAbgleichen.h"
 
-void BasisEintraegeAbgleichen(const CMagazinplatz&, const CMagazinplatz&, CBasisEintragPtrArray&,
-                              CBasisEintragPtrArray&)
+void BasisEintraegeAbgleichen(const CMagazinplatz&, const CMagazinplatz&, CBasisEintragListe&,
+                              CBasisEintragListe&)
 {
 }

@@ -8,7 +8,7 @@
 // ask for it.
 
 class CMagazinplatz;
-class CBasisEintragPtrArray;
+class CBasisEintragListe;
 
-void BasisEintraegeAbgleichen(const CMagazinplatz& p, const CMagazinplatz& r, CBasisEintragPtrArray& entriesP,
-                              CBasisEintragPtrArray& entriesR);
+void BasisEintraegeAbgleichen(const CMagazinplatz& p, const CMagazinplatz& r, CBasisEintragListe& entriesP,
+                              CBasisEintragListe& entriesR);

@@ -14,7 +14,7 @@
 
 #include "jobs/BgKopfdaten.h"
 #include "jobs/PartProfile.h"
-#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragListe.h"
 #include "platform/Object.h"
 
 class CBgDaten : public CObject {
@@ -41,7 +41,7 @@ public:
     int m_nPlatzNr = -1;         // magazine place the BG was combined for
     bool m_bFlag = false;        // a combined part keeps it only when every gathered part has it
     CBgKopfdaten m_Kopfdaten;
-    CBasisEintragPtrArray m_BasisEintraege;  // owned, parent = this
+    CBasisEintragListe m_BasisEintraege;  // owned, parent = this
     std::unique_ptr<CPartProfile> m_pProfil;
     std::unique_ptr<CPartProfile> m_pProfil2;  // mirrored fix position
     std::array<double, 4> m_UebernahmeWerte{};  // four values a combined part takes over

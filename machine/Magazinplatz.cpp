@@ -37,7 +37,7 @@ bool Near(double a, double b, double tolerance)
 // place's copies: the BG data of the bar and the section, and both lists.
 using EntryMap = std::map<const CBasisEintrag*, CBasisEintrag*>;
 
-void MapList(EntryMap& map, const CBasisEintragPtrArray& from, const CBasisEintragPtrArray& to)
+void MapList(EntryMap& map, const CBasisEintragListe& from, const CBasisEintragListe& to)
 {
     const int n = std::min(from.GetSize(), to.GetSize());
     for (int i = 0; i < n; ++i)
@@ -92,7 +92,7 @@ std::map<const CBgDaten*, CBgDaten*> MapPlaceBgs(const CMagazinplatz& from, cons
     return map;
 }
 
-void CopyEntryList(CBasisEintragPtrArray& target, const CBasisEintragPtrArray& source,
+void CopyEntryList(CBasisEintragListe& target, const CBasisEintragListe& source,
                    const std::map<const CBgDaten*, CBgDaten*>& bgs)
 {
     target.DeleteAll();
@@ -104,7 +104,7 @@ void CopyEntryList(CBasisEintragPtrArray& target, const CBasisEintragPtrArray& s
     }
 }
 
-void RepointEntryLinks(CBasisEintragPtrArray& list, const EntryMap& map)
+void RepointEntryLinks(CBasisEintragListe& list, const EntryMap& map)
 {
     for (auto& entry : list) {
         if (!entry)
@@ -641,7 +641,7 @@ void CMagazinplatz::StartCombinedPart(const CMagazinplatz* first, const CBgDaten
     }
 }
 
-bool CMagazinplatz::AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragPtrArray& entries,
+bool CMagazinplatz::AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragListe& entries,
                                  CMachine* machine)
 {
     CTeilabschnitt* targetSection = target.GetTeilabschnitt();
@@ -658,7 +658,7 @@ bool CMagazinplatz::AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, 
         entry->StoerbereicheLeeren();
         entry->SetBearbeitungseinheit(r.m_nPlatzNr);
     }
-    targetBg->m_BasisEintraege.VerkettungUebernehmen(entries);
+    targetBg->m_BasisEintraege.AnhaengenVerkettet(entries);
     const CTeilabschnitt* rSection = r.GetTeilabschnitt();
     if (rSection != nullptr && rSection != targetSection) {
         targetSection->m_Sammelliste1.insert(targetSection->m_Sammelliste1.end(), rSection->m_Sammelliste1.begin(),
@@ -707,7 +707,7 @@ bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* s
         return false;
     // Copy the source's entries before the target (which may be the source)
     // receives its new part.
-    CBasisEintragPtrArray entries;
+    CBasisEintragListe entries;
     entries.DeepCopy(sourceBg->m_BasisEintraege);
     target->StartCombinedPart(stop.front(), sourceBg);
 
@@ -716,7 +716,7 @@ bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* s
         // The source's own part is added once, after the others.
         if (r == source || r == target || !r->IsOccupied())
             continue;
-        CBasisEintragPtrArray rEntries;
+        CBasisEintragListe rEntries;
         const CTeilabschnitt* rSection = r->GetTeilabschnitt();
         if (rSection != nullptr && rSection->GetBgDaten() != nullptr)
             rEntries.DeepCopy(rSection->GetBgDaten()->m_BasisEintraege);

@@ -25,7 +25,7 @@
 #include "foundation/Vektor.h"
 #include "machine/MagazinePlaceMainData.h"
 #include "machine/PlaceContent.h"
-#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragListe.h"
 #include "ncgen/WorkflowData.h"
 #include "platform/Object.h"
 
@@ -180,7 +180,7 @@ public:
     // and the part machining data of the source.
     void StartCombinedPart(const CMagazinplatz* first, const CBgDaten* bg);
     // Adds the part of place r (its entries given) to the combined part on target.
-    static bool AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragPtrArray& entries,
+    static bool AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragListe& entries,
                              CMachine* machine);
 
     // ---- Fields, after the place record ----
@@ -206,8 +206,8 @@ public:
     std::unique_ptr<CPlaceContent> m_pStab;           // the bar on the place
     std::unique_ptr<CPlaceContent> m_pTeilabschnitt;  // the part section on the place
     bool m_bFlag2 = false;
-    CBasisEintragPtrArray m_BasisEintraege1;  // machine entries of the part
-    CBasisEintragPtrArray m_BasisEintraege2;
+    CBasisEintragListe m_BasisEintraege1;  // machine entries of the part
+    CBasisEintragListe m_BasisEintraege2;
     double m_dAntastAbstand1 = 0.0;  // probing distance from the left
     double m_dAntastAbstand2 = 0.0;  // from the right
     double m_dBelegtXMin = 0.0;      // lowest X the part and its machining occupy

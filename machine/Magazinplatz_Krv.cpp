@@ -71,7 +71,7 @@ bool CMagazinplatz_Krv::PutBar(CStab* bar, int)
     return true;
 }
 
-bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragPtrArray& entries)
+bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
 {
     if (entries.IsEmpty())
         return true;

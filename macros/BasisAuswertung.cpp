@@ -27,8 +27,8 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
         SetFehler(3, 1002, 11);
         return true;
     }
-    CParameterEintragArray& system = *satz.m_pSystem;
-    CParameterEintragArray& basis = *satz.m_pBasis;
+    CParameterArray& system = *satz.m_pSystem;
+    CParameterArray& basis = *satz.m_pBasis;
     auto switch19 = [&]() {
         system[19].m_dWert = system[19].m_dWert == 0.0 ? 1.0 : 0.0;
         if (m_T[6].size() > 19)
@@ -102,7 +102,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                     break;
                 }
             }
-            m_Umgebung.m_Tabellen[7] = &m_T[7];
+            m_Umgebung.m_pTabellen[7] = &m_T[7];
             if (!success && positions > 0 && toolType == 4 && allowDiscCutterVariant && !switched) {
                 switch19();
                 switched = true;

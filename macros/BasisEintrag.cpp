@@ -7,6 +7,7 @@
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
+#include "macros/MaschinenRahmen.h"
 #include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CBasisEintrag, CObject)
@@ -70,7 +71,7 @@ void CBasisEintrag::Reset()
     m_nWerte = {};
     m_nTestausgabe = 0;
     m_nStatus = 3;
-    m_nZeile = 0;
+    m_nAktuelleZeile = 0;
     m_bGespiegelt = false;
     m_ToolData = CBasiselementToolData();
     m_pBgDaten = nullptr;
@@ -89,11 +90,11 @@ void CBasisEintrag::Reset()
         t.clear();
     m_T[1].resize(9);
     m_Umgebung = ParameterTabellen();
-    m_Umgebung.m_Tabellen[2] = &m_T[3];
-    m_Umgebung.m_Tabellen[4] = &m_T[1];
-    m_Umgebung.m_Tabellen[5] = &m_T[2];
-    m_Umgebung.m_Tabellen[7] = &m_T[7];
-    m_Umgebung.m_Tabellen[8] = &m_T[4];
+    m_Umgebung.m_pTabellen[2] = &m_T[3];
+    m_Umgebung.m_pTabellen[4] = &m_T[1];
+    m_Umgebung.m_pTabellen[5] = &m_T[2];
+    m_Umgebung.m_pTabellen[7] = &m_T[7];
+    m_Umgebung.m_pTabellen[8] = &m_T[4];
     m_SeitenAchsen = {};
     for (int s = 1; s <= 6; ++s)
         m_SeitenAchsen[static_cast<size_t>(s)] = {s, 0, 1, 2, 3};
@@ -140,6 +141,10 @@ void CBasisEintrag::Reset()
     m_StoerbereichMin = m_StoerbereichMax = CVektor();
     m_bStoerbereich = m_bSpindelkontur = false;
     m_SpindelMin = m_SpindelMax = CVektor();
+    m_pGegenstueck = nullptr;
+    m_nDrehung = 0;
+    m_bCamKonvertiert = false;
+    m_Bezugspunkt = CVektor();
 }
 
 CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
@@ -153,7 +158,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nWerte = o.m_nWerte;
     m_nTestausgabe = o.m_nTestausgabe;
     m_nStatus = o.m_nStatus;
-    m_nZeile = o.m_nZeile;
+    m_nAktuelleZeile = o.m_nAktuelleZeile;
     m_bGespiegelt = o.m_bGespiegelt;
     m_ToolData = o.m_ToolData;
     m_pBgDaten = o.m_pBgDaten;
@@ -173,7 +178,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_T = o.m_T;
     // References into the source's own tables point into this entry's tables.
     m_Umgebung = o.m_Umgebung;
-    for (auto& ref : m_Umgebung.m_Tabellen)
+    for (auto& ref : m_Umgebung.m_pTabellen)
         for (size_t i = 0; i < o.m_T.size(); ++i)
             if (ref == &o.m_T[i])
                 ref = &m_T[i];
@@ -236,6 +241,10 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_bSpindelkontur = o.m_bSpindelkontur;
     m_SpindelMin = o.m_SpindelMin;
     m_SpindelMax = o.m_SpindelMax;
+    m_pGegenstueck = o.m_pGegenstueck;
+    m_nDrehung = o.m_nDrehung;
+    m_bCamKonvertiert = o.m_bCamKonvertiert;
+    m_Bezugspunkt = o.m_Bezugspunkt;
     return *this;
 }
 
@@ -274,7 +283,7 @@ bool CBasisEintrag::SetFehler(int state, int number, int kind)
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
     d.m_nFehlerNr = number;
     d.m_nGruppe = kind;
-    d.m_nZeile = m_nZeile;
+    d.m_nZeile = m_nAktuelleZeile;
     d.m_strText1.clear();
     d.m_strText3.clear();
     if (krv::IsBasisFehlerMelden())
@@ -429,64 +438,17 @@ int BasisEintragVergleich(const CBasisEintrag* a, const CBasisEintrag* b)
     return xa < xb ? -1 : xa > xb ? 1 : 0;
 }
 
-// ---- Entry list ------------------------------------------------------------
-
-void CBasisEintragPtrArray::DeepCopy(const CBasisEintragPtrArray& source)
+int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile)
 {
-    if (this == &source)
-        return;
-    CMyTypedPtrArray<CBasisEintrag> copies;
-    std::map<const CBasisEintrag*, CBasisEintrag*> map;
-    for (const auto& entry : source) {
-        auto copy = entry ? std::make_unique<CBasisEintrag>(*entry) : nullptr;
-        if (entry)
-            map[entry.get()] = copy.get();
-        copies.Add(std::move(copy));
-    }
-    auto repoint = [&map](CBasisEintrag*& link) {
-        auto it = map.find(link);
-        if (it != map.end())
-            link = it->second;
-    };
-    for (auto& copy : copies) {
-        if (!copy)
-            continue;
-        repoint(copy->m_pVerweis);
-        repoint(copy->m_pVorgaenger);
-        repoint(copy->m_pNachfolger);
-    }
-    DeleteAll();
-    for (auto& copy : copies)
-        Add(std::move(copy));
-}
-
-void CBasisEintragPtrArray::SetParent(CBgDaten* bg)
-{
-    for (auto& entry : *this)
-        if (entry)
-            entry->m_pBgDaten = bg;
-}
-
-int CBasisEintragPtrArray::Find(const CBasisEintrag* entry) const
-{
-    if (entry == nullptr)
-        return -1;
-    for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) == entry)
-            return i;
-    return -1;
-}
-
-void CBasisEintragPtrArray::VerkettungUebernehmen(CBasisEintragPtrArray& other)
-{
-    if (&other == this)
-        return;
-    CBasisEintrag* last = IsEmpty() ? nullptr : back().get();
-    if (!other.IsEmpty() && last != nullptr && other.front()) {
-        last->m_pNachfolger = other.front().get();
-        other.front()->m_pVorgaenger = last;
-    }
-    for (auto& entry : other)
-        Add(std::move(entry));
-    other.clear();
+    krv::RahmenDaten rahmen;
+    rahmen.seite = m_nSeite;
+    rahmen.drehung = m_nDrehung;
+    rahmen.gespiegelt = m_bGespiegelt;
+    rahmen.camKonvertiert = m_bCamKonvertiert;
+    rahmen.bezugspunkt = m_Bezugspunkt;
+    if (krv::ParameterInMaschinenrahmen(parameter, zeile, rahmen, m_FehlerInfo) == 0)
+        return 0;
+    m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nAktuelleZeile;
+    m_nStatus = 3;
+    return 1;
 }

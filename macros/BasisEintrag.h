@@ -9,8 +9,9 @@
 // own error record with the evaluation state (0 evaluated, 2 with a warning,
 // 3 failed or not evaluated).
 //
-// CBasisEintragPtrArray is the owning list of the entries of a part
-// machining (a BG).
+// The entries of a part machining are owned by its CBasisEintragListe
+// (BasisEintragListe.h); CBasisEintragPtrArray (BasisEintragPtrArray.h) is
+// the array of entry pointers that does not own.
 
 #include <array>
 #include <memory>
@@ -24,7 +25,7 @@
 #include "frame/FehlerDaten.h"
 #include "macros/BasisEintragRecords.h"
 #include "macros/BasiselementToolData.h"
-#include "macros/ParameterEintragStandIn.h"
+#include "macros/ParameterEintrag.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
 
@@ -38,10 +39,10 @@ class CStoerkonturVariableArray;
 // parameters (at least 36), the offset parameters (X, Y, Z offsets first) and
 // the base-element parameters.
 struct BasisParameterSatz {
-    CParameterEintragArray* m_pArbeit = nullptr;
-    CParameterEintragArray* m_pSystem = nullptr;
-    CParameterEintragArray* m_pOffset = nullptr;
-    CParameterEintragArray* m_pBasis = nullptr;
+    CParameterArray* m_pArbeit = nullptr;
+    CParameterArray* m_pSystem = nullptr;
+    CParameterArray* m_pOffset = nullptr;
+    CParameterArray* m_pBasis = nullptr;
 };
 
 // A range of minimum and maximum corners; empty (minimum above maximum) after reset.
@@ -180,9 +181,9 @@ public:
     const CKollQuader& GetFreischnittquader() const { return m_Freischnittquader; }
     bool HatFreiQuaderNachBearbeitung() const { return m_nFreiNachVolumen != 0; }
     const CKollQuader& GetFreiQuaderNachBearbeitung() const { return m_FreiNachQuader; }
-    const CParameterEintragArray& GetNcParameter() const { return m_T[4]; }
-    const CParameterEintragArray& GetOffsetTabelle() const { return m_T[1]; }
-    CParameterEintragArray& Tabelle(int i) { return m_T[static_cast<size_t>(i)]; }
+    const CParameterArray& GetNcParameter() const { return m_T[4]; }
+    const CParameterArray& GetOffsetTabelle() const { return m_T[1]; }
+    CParameterArray& Tabelle(int i) { return m_T[static_cast<size_t>(i)]; }
     const std::vector<CGraphikElement>& GetGraphikElemente() const { return m_GraphikElemente; }
 
     // Error record: null when its kind is 0.
@@ -232,7 +233,7 @@ public:
     std::array<int, 3> m_nWerte{};
     int m_nTestausgabe = 0;
     int m_nStatus = 3;
-    int m_nZeile = 0;
+    int m_nAktuelleZeile = 0;
     bool m_bGespiegelt = false;
     CBasiselementToolData m_ToolData;
     CBgDaten* m_pBgDaten = nullptr;  // not owned
@@ -248,7 +249,7 @@ public:
     CHWQFehlerInfo m_FehlerInfo;
     CBasisEintrag* m_pVerweis = nullptr;   // entry of another part this one refers to (not owned)
     CBasisEintrag* m_pVerweis2 = nullptr;
-    std::array<CParameterEintragArray, 8> m_T;  // T0..T7
+    std::array<CParameterArray, 8> m_T;  // T0..T7
     // Parameter environment of a running script: R0..R8 and the block index.
     ParameterTabellen m_Umgebung;
     std::array<std::array<int, 5>, 7> m_SeitenAchsen{};
@@ -303,6 +304,16 @@ public:
     bool m_bStoerbereich = false;
     bool m_bSpindelkontur = false;
     CVektor m_SpindelMin, m_SpindelMax;
+    // What the conversion of a parameter into the machine frame reads.
+    CBasisEintrag* m_pGegenstueck = nullptr;  // counterpart in a parallel array (not owned)
+    int m_nDrehung = 0;                       // rotation code 0..3 of the side
+    bool m_bCamKonvertiert = false;
+    CVektor m_Bezugspunkt;                    // reference point
+
+    // Converts the parameter from the frame of the entry's machining side into
+    // machine axes as the definition line (its source field) asks. 0; or 1
+    // with the state 3 and the error in the entry's record.
+    int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
     int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
 
@@ -314,27 +325,6 @@ private:
 // Entry order of the clamp-block positioning: -1, 0, 1 by the X of the
 // entries' reference points (the lower corner of the interference region).
 int BasisEintragVergleich(const CBasisEintrag* a, const CBasisEintrag* b);
-
-class CBasisEintragPtrArray : public CMyTypedPtrArray<CBasisEintrag> {
-public:
-    CBasisEintragPtrArray() = default;
-    CBasisEintragPtrArray(const CBasisEintragPtrArray&) = delete;
-    CBasisEintragPtrArray& operator=(const CBasisEintragPtrArray&) = delete;
-    CBasisEintragPtrArray(CBasisEintragPtrArray&&) noexcept = default;
-    CBasisEintragPtrArray& operator=(CBasisEintragPtrArray&&) noexcept = default;
-
-    // Replaces the list by copies of the source's entries; links between
-    // entries of the source (chaining, cross references) are re-pointed to
-    // the copies, links to other entries are kept.
-    void DeepCopy(const CBasisEintragPtrArray& source);
-    // Every entry gets bg as its part machining data.
-    void SetParent(CBgDaten* bg);
-    // Index of the entry, -1 when it is not in the list.
-    int Find(const CBasisEintrag* entry) const;
-    // Moves the other list's entries to the end of this one, keeping their
-    // chaining and chaining the first moved entry to the last one here.
-    void VerkettungUebernehmen(CBasisEintragPtrArray& other);
-};
 
 namespace krv {
 

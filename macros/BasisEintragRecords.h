@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/Vektor.h"
-#include "macros/ParameterEintragStandIn.h"
+#include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
 
 class CBasisEintrag;
@@ -51,7 +51,7 @@ public:
 
     CBasisEintrag* m_pEintrag = nullptr;  // owner (not owned)
     int m_nTyp = 0;
-    CParameterEintragArray m_Parameter;
+    CParameterArray m_Parameter;
 };
 
 // A wall met along the machining axis: its depth value and position.

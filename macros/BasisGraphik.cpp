@@ -70,7 +70,7 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         // More assignments than declared parameters.
         if (i >= n)
             return Fehler(1119, 13, Format("%d", static_cast<int>(n)), {}, line), 1;
-        e_.m_Umgebung.m_nIndex = static_cast<int>(i);
+        e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
         if (!Zuweisung(line, &Nc()[i], 0, true))
             return 1;
         CParameterEintrag& p = Nc()[i];
@@ -152,7 +152,7 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
             break;
         if (i >= 6)
             return Fehler(1106, 13, Format("%d", 6), {}, line), 1;
-        e_.m_Umgebung.m_nIndex = i;
+        e_.m_Umgebung.m_nAktuellerIndex = i;
         CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
         if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false))
             return 1;
@@ -228,12 +228,12 @@ int Leser::GraphikBlockParser(std::string& line, bool& hatZeile)
         element.m_pEintrag = &e_;
         element.m_nTyp = typ;
         bool zeile = false;
-        const int saved = e_.m_nZeile;
+        const int saved = e_.m_nAktuelleZeile;
         if (GraphikelementLesen(line, element, true, zeile) != 0) {
             e_.m_nStatus = 3;
             return 1;
         }
-        e_.m_nZeile = saved;
+        e_.m_nAktuelleZeile = saved;
         cursor_.SetPosition(resume);
         e_.m_GraphikElemente.push_back(element);
         if (zeile && line.empty())
@@ -244,7 +244,7 @@ int Leser::GraphikBlockParser(std::string& line, bool& hatZeile)
 
 Leser::Ende Leser::GraphikBasisParameter(std::string& line)
 {
-    const CParameterEintragArray& t1 = e_.m_T[1];
+    const CParameterArray& t1 = e_.m_T[1];
     const double w3 = t1.size() > 3 ? t1[3].m_dWert : 0.0;
     const double w4 = t1.size() > 4 ? t1[4].m_dWert : 0.0;
     switch (e_.m_nSpiegelachse) {
@@ -271,7 +271,7 @@ Leser::Ende Leser::GraphikBasisParameter(std::string& line)
             break;
         }
         if (Beginnt(line, kBlockAnfang)) {
-            e_.m_Umgebung.m_nIndex = i;
+            e_.m_Umgebung.m_nAktuellerIndex = i;
             if (BasisBlockParser(line, i) != 0) {
                 e_.m_nStatus = 3;
                 return Ende::Stopp;
@@ -325,13 +325,13 @@ int Leser::Graphiklauf(int level)
         return 0;
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
     d.m_strMeldung = e_.m_strID;
-    e_.m_nZeile = 0;
+    e_.m_nAktuelleZeile = 0;
     e_.m_nTestausgabe = 0;
     e_.m_GraphikElemente.clear();
-    e_.m_Umgebung.m_Tabellen[3] = satz_.m_pBasis;
-    e_.m_Umgebung.m_Tabellen[6] = satz_.m_pSystem;
-    e_.m_Umgebung.m_Tabellen[0] = satz_.m_pArbeit;
-    e_.m_Umgebung.m_Tabellen[7] = satz_.m_pOffset;
+    e_.m_Umgebung.m_pTabellen[3] = satz_.m_pBasis;
+    e_.m_Umgebung.m_pTabellen[6] = satz_.m_pSystem;
+    e_.m_Umgebung.m_pTabellen[0] = satz_.m_pArbeit;
+    e_.m_Umgebung.m_pTabellen[7] = satz_.m_pOffset;
     if (satz_.m_pOffset)
         e_.m_T[7] = *satz_.m_pOffset;
     if (!satz_.m_pBasis || !satz_.m_pSystem || !satz_.m_pOffset || !satz_.m_pArbeit || satz_.m_pSystem->size() < 31 ||
@@ -354,7 +354,7 @@ int Leser::Graphiklauf(int level)
         Fehler(1073, 2);
         return 1;
     }
-    e_.m_nZeile = 1;
+    e_.m_nAktuelleZeile = 1;
     e_.m_nSeiteGelesen = 0;
     auto stopp = [&]() {
         e_.m_nStatus = 3;
@@ -464,8 +464,8 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
         leser.Fehler(1002, 11);
         result = 1;
     }
-    m_Umgebung.m_Tabellen[0] = m_Umgebung.m_Tabellen[3] = m_Umgebung.m_Tabellen[6] = nullptr;
-    m_Umgebung.m_Tabellen[7] = &m_T[7];
+    m_Umgebung.m_pTabellen[0] = m_Umgebung.m_pTabellen[3] = m_Umgebung.m_pTabellen[6] = nullptr;
+    m_Umgebung.m_pTabellen[7] = &m_T[7];
     for (auto& g : m_GraphikElemente)
         g.m_pEintrag = this;
     return result;
@@ -476,10 +476,10 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
     const ParameterTabellen saved = m_Umgebung;
-    CParameterEintragArray arbeit = saved.m_Tabellen[0] ? *saved.m_Tabellen[0] : CParameterEintragArray(24);
-    CParameterEintragArray system = saved.m_Tabellen[6] ? *saved.m_Tabellen[6] : m_T[6];
-    CParameterEintragArray offset = saved.m_Tabellen[7] ? *saved.m_Tabellen[7] : m_T[7];
-    CParameterEintragArray basis = m_T[5];
+    CParameterArray arbeit = saved.m_pTabellen[0] ? *saved.m_pTabellen[0] : CParameterArray(24);
+    CParameterArray system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : m_T[6];
+    CParameterArray offset = saved.m_pTabellen[7] ? *saved.m_pTabellen[7] : m_T[7];
+    CParameterArray basis = m_T[5];
     const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
     const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
     const int result = GraphikAuswerten(satz, 11);

@@ -102,7 +102,7 @@ void Leser::Fehler(int nr, int kind, const std::string& a, const std::string& b,
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
     d.m_nFehlerNr = nr;
     d.m_nGruppe = kind;
-    d.m_nZeile = e_.m_nZeile;
+    d.m_nZeile = e_.m_nAktuelleZeile;
     d.m_strText1 = a;
     d.m_strText2 = b;
     d.m_strText3 = c;
@@ -119,10 +119,10 @@ bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int ax
 {
     CParameterEintrag scratch;
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-    if (ParameterZuweisungAuswerten(holder ? *holder : scratch, line, e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
-                                    keepTexts) != 0) {
+    if ((holder ? *holder : scratch)
+            .ParameterZuweisungAuswerten(line, e_.m_Umgebung, axis, e_.m_FehlerInfo, true, keepTexts) != 0) {
         e_.m_nStatus = 3;
-        d.m_nZeile = e_.m_nZeile;
+        d.m_nZeile = e_.m_nAktuelleZeile;
         Melden();
         return false;
     }
@@ -131,9 +131,9 @@ bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int ax
 
 bool Leser::Definition(const std::string& line, CParameterEintrag& p)
 {
-    if (ParameterDefinitionAuswerten(p, line, e_.m_FehlerInfo) != 0) {
+    if (p.ParameterDefinitionPruefen(line, e_.m_nSeite, e_.m_FehlerInfo) != 0) {
         e_.m_nStatus = 3;
-        e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nZeile;
+        e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
         Melden();
         return false;
     }
@@ -186,12 +186,15 @@ bool Leser::Sprung(const std::string& line)
         return false;
     }
     const std::string label = rest.substr(0, c);
-    double v = 0.0;
-    if (AusdruckAuswerten(std::string_view(rest).substr(c + 1), e_.m_Umgebung, v) != 0) {
+    CParameterEintrag ergebnis;
+    size_t pos = 0;
+    CHWQFehlerInfo scratch;
+    if (CParameterEintrag::AusdruckAuswerten(std::string_view(rest).substr(c + 1), pos, ergebnis, e_.m_Umgebung, 0,
+                                             line, scratch) != 0) {
         Fehler(1042, 2, {}, {}, line);
         return false;
     }
-    if (v == 0.0)
+    if (ergebnis.m_dWert == 0.0)
         return true;
     auto it = marken_.find(label);
     if (it == marken_.end()) {
@@ -260,7 +263,7 @@ Leser::Ende Leser::BasisParameter(std::string& line)
             break;
         }
         if (Beginnt(line, kBlockAnfang)) {
-            e_.m_Umgebung.m_nIndex = i;
+            e_.m_Umgebung.m_nAktuellerIndex = i;
             if (BasisBlockParser(line, i) != 0)
                 return Ende::Stopp;
             continue;
@@ -310,7 +313,7 @@ int Leser::BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintr
         CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
         d.m_nFehlerNr = nr;
         d.m_nGruppe = kind;
-        d.m_nZeile = e_.m_nZeile;
+        d.m_nZeile = e_.m_nAktuelleZeile;
         d.m_strText1.clear();
         d.m_strText3.clear();
         Melden();
@@ -463,7 +466,7 @@ Leser::Ende Leser::NcParameter(std::string& line)
             Fehler(1024, 13, Format("%d", static_cast<int>(Nc().size())));
             return Ende::Stopp;
         }
-        e_.m_Umgebung.m_nIndex = j;
+        e_.m_Umgebung.m_nAktuellerIndex = j;
         if (!Zuweisung(line, &Nc()[static_cast<size_t>(j)], 0, true))
             return Ende::Stopp;
         if (!Lesen(line)) {
@@ -519,7 +522,7 @@ int Leser::NcBlockParser(std::string& line, int& j)
             auto def = std::next(it);
             if (def == blk.m_Zeilen.end() || j >= static_cast<int>(Nc().size()))
                 break;
-            e_.m_Umgebung.m_nIndex = j;
+            e_.m_Umgebung.m_nAktuellerIndex = j;
             CParameterEintrag& p = Nc()[static_cast<size_t>(j)];
             if (!Zuweisung(*it, &p, 0, true) || !Definition(*def, p))
                 return 1;
@@ -555,7 +558,7 @@ Leser::Ende Leser::Polygon(std::string& line)
         }
         if (!Beginnt(line, kZuweisung))
             break;
-        e_.m_Umgebung.m_nIndex = k;
+        e_.m_Umgebung.m_nAktuellerIndex = k;
         CParameterEintrag& p = Nc()[static_cast<size_t>(k)];
         if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, 1056, 1057))
             return Ende::Stopp;
@@ -605,7 +608,7 @@ Leser::Ende Leser::Bereich(std::string& line)
                 Fehler(tooMany, 13, Format("%d", 6));
                 return false;
             }
-            e_.m_Umgebung.m_nIndex = i;
+            e_.m_Umgebung.m_nAktuellerIndex = i;
             CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
             if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, badCode, badUnit))
                 return false;
@@ -688,7 +691,7 @@ bool Leser::AnfahrwegPruefen()
         d.m_nFehlerNr = kNr[result - 3];
         d.m_nGruppe = kKind[result - 3];
         d.m_strText1 = g_pGlobalMachineManager->LoadText(kText[result - 3]);
-        d.m_nZeile = e_.m_nZeile;
+        d.m_nZeile = e_.m_nAktuelleZeile;
         ok = true;
     } else {
         Fehler(1060, 84, {}, Format("%d: %s", result, text.c_str()));
@@ -722,7 +725,7 @@ Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
             Fehler(1055, 13, Format("%d", 12));
             return Ende::Stopp;
         }
-        e_.m_Umgebung.m_nIndex = i;
+        e_.m_Umgebung.m_nAktuellerIndex = i;
         CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
         if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, 1056, 1057, true))
             return Ende::Stopp;
@@ -797,7 +800,7 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
             Fehler(kTooMany[w], 13, Format("%d", size));
             return Ende::Stopp;
         }
-        e_.m_Umgebung.m_nIndex = i;
+        e_.m_Umgebung.m_nAktuellerIndex = i;
         CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
         if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, kBadCode[w], kBadUnit[w]))
             return Ende::Stopp;
@@ -1003,12 +1006,12 @@ CBasisFile* CBasisEintrag::SkriptVorbereiten(const BasisParameterSatz& satz)
     m_BereichC.Leeren();
     m_nTestausgabe = 0;
     m_FehlerInfo.m_FehlerDaten.m_strMeldung = GetBasiselementName();
-    m_nZeile = 0;
-    m_Umgebung.m_Tabellen[3] = satz.m_pBasis;
-    m_Umgebung.m_Tabellen[6] = satz.m_pSystem;
-    m_Umgebung.m_Tabellen[0] = satz.m_pArbeit;
-    m_Umgebung.m_Tabellen[7] = satz.m_pOffset;
-    m_Umgebung.m_nIndex = 0;
+    m_nAktuelleZeile = 0;
+    m_Umgebung.m_pTabellen[3] = satz.m_pBasis;
+    m_Umgebung.m_pTabellen[6] = satz.m_pSystem;
+    m_Umgebung.m_pTabellen[0] = satz.m_pArbeit;
+    m_Umgebung.m_pTabellen[7] = satz.m_pOffset;
+    m_Umgebung.m_nAktuellerIndex = 0;
     m_Umgebung.m_nBOffset = 0;
     return krv::basis::SkriptSuchen(m_nMaschinenTyp, GetBasiselementName());
 }
@@ -1025,7 +1028,7 @@ int CBasisEintrag::SkriptAuswerten(const BasisParameterSatz& satz, int level)
         result = 1;
     }
     // The caller's tables are not referenced beyond the run.
-    m_Umgebung.m_Tabellen[0] = m_Umgebung.m_Tabellen[3] = m_Umgebung.m_Tabellen[6] = nullptr;
-    m_Umgebung.m_Tabellen[7] = &m_T[7];
+    m_Umgebung.m_pTabellen[0] = m_Umgebung.m_pTabellen[3] = m_Umgebung.m_pTabellen[6] = nullptr;
+    m_Umgebung.m_pTabellen[7] = &m_T[7];
     return result;
 }

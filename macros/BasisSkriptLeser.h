@@ -107,7 +107,7 @@ public:
     {
         if (!cursor_.Naechste(line))
             return false;
-        ++e_.m_nZeile;
+        ++e_.m_nAktuelleZeile;
         return true;
     }
     // Fills the error record (state 3) and reports it.
@@ -118,12 +118,12 @@ public:
     bool Definition(const std::string& line, CParameterEintrag& p);
     // Point conversion of a coordinate (element axes to machine axes).
     bool Punktkonvertierung(CParameterEintrag& p, int badCode, int badUnit, bool incrementalToMachine = false);
-    CParameterEintragArray& Basis() { return *satz_.m_pBasis; }
-    CParameterEintragArray& System() { return *satz_.m_pSystem; }
-    CParameterEintragArray& Offset() { return *satz_.m_pOffset; }
-    CParameterEintragArray& Arbeit() { return *satz_.m_pArbeit; }
-    CParameterEintragArray& Nc() { return e_.m_T[4]; }
-    CParameterEintragArray& Variablen() { return e_.m_T[2]; }
+    CParameterArray& Basis() { return *satz_.m_pBasis; }
+    CParameterArray& System() { return *satz_.m_pSystem; }
+    CParameterArray& Offset() { return *satz_.m_pOffset; }
+    CParameterArray& Arbeit() { return *satz_.m_pArbeit; }
+    CParameterArray& Nc() { return e_.m_T[4]; }
+    CParameterArray& Variablen() { return e_.m_T[2]; }
     bool Sprung(const std::string& line);
     Ende Testausgabe(std::string& line);
 

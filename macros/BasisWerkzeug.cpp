@@ -297,7 +297,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         return 0;
     }
     // Everything the search may change is restored when it finds nothing.
-    const CParameterEintragArray systemVorher = System();
+    const CParameterArray systemVorher = System();
     const CToolData minVorher = td.m_ToolMin;
     if (td.m_CandidateMap.empty())
         e_.WerkzeugplaetzeSammeln(0);
@@ -376,7 +376,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         return 1;
     d.m_nFehlerNr = 1070;
     d.m_nGruppe = 44;
-    d.m_nZeile = e_.m_nZeile;
+    d.m_nZeile = e_.m_nAktuelleZeile;
     e_.m_nStatus = 2;
     if (!td.m_FoundPlace.IsValid()) {
         CToolData tool;
@@ -431,7 +431,7 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
             Basis() = e_.m_T[5];
         cursor_.ZumAnfang();
         marken_.clear();
-        e_.m_nZeile = 0;
+        e_.m_nAktuelleZeile = 0;
         if (!Lesen(line))
             return Ende::Dateiende;
         return Ende::Zeile;
@@ -549,7 +549,7 @@ bool CBasisEintrag::IstWerkzeugGeeignet() const
 
 double CBasisEintrag::GetSeitenAbstand() const
 {
-    const CParameterEintragArray* t = m_Umgebung.m_Tabellen[7];
+    const CParameterArray* t = m_Umgebung.m_pTabellen[7];
     if (t == nullptr || t->size() < 13)
         return 0.0;
     auto o = [t](size_t i) { return (*t)[i].m_dWert; };
@@ -566,14 +566,14 @@ void CBasisEintrag::TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& 
 {
     m_dTiefenkorrektur = 0.0;
     const int d = GetTiefenParameterIndex();
-    CParameterEintragArray* basis = m_Umgebung.m_Tabellen[3];
+    CParameterArray* basis = m_Umgebung.m_pTabellen[3];
     if (d == -1 || basis == nullptr || d >= static_cast<int>(basis->size()))
         return;
     const double v = (*basis)[static_cast<size_t>(d)].m_dWert;
     const bool zweite = tool.m_ToolPlace.m_nZusatz == 2;
     const double t = zweite ? tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2 + tool.m_dStufe1
                             : tool.m_dSpitzenlaenge;
-    const CParameterEintragArray* sys = m_Umgebung.m_Tabellen[6];
+    const CParameterArray* sys = m_Umgebung.m_pTabellen[6];
     const bool sys32 = sys && sys->size() > 32 && (*sys)[32].m_dWert != 0.0;
     if (m_ToolData.m_ToolMax.m_dSpitzenlaenge >= 0.5 || (zweite && sys32)) {
         (*basis)[static_cast<size_t>(d)].m_dWert = v - allowance + t;

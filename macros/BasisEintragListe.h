@@ -1,0 +1,44 @@
+#pragma once
+// CBasisEintragListe: the machine entries that a part machining (or a
+// magazine place) owns, in order. Destroying the list destroys its entries.
+// It offers the link operations of CBasisEintragPtrArray, the deep copy that
+// keeps the chains between the copied entries, and a non-owning view.
+
+#include <string>
+
+#include "foundation/MyTypedPtrArray.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragPtrArray.h"
+
+class CBasisEintragListe : public CMyTypedPtrArray<CBasisEintrag> {
+public:
+    CBasisEintragListe() = default;
+    CBasisEintragListe(const CBasisEintragListe&) = delete;
+    CBasisEintragListe& operator=(const CBasisEintragListe&) = delete;
+    CBasisEintragListe(CBasisEintragListe&&) noexcept = default;
+    CBasisEintragListe& operator=(CBasisEintragListe&&) noexcept = default;
+
+    // Replaces the list by copies of other's entries (copy construction keeps
+    // their links), then carries the chain links over index by index, so that
+    // the copies' chains link the copies; links to entries other does not hold
+    // stay as they were. Copying a list onto itself does nothing.
+    void DeepCopy(const CBasisEintragListe& other);
+    void DeepCopy(const CBasisEintragPtrArray& other);
+
+    // As CBasisEintragPtrArray's operations of the same names.
+    bool VerkettungUebernehmen(const CBasisEintragPtrArray& other);
+    void VerkettungUebertragen(int quelle, int ziel, const CBasisEintragListe& other);
+    void VerkettungUebertragen(int quelle, int ziel, const CBasisEintragPtrArray& other);
+    CBasisEintrag* FindByName(const std::string& name) const;
+    CBasisEintrag* FindByNameUndEinheit(const std::string& name, int einheit) const;
+    int Find(const CBasisEintrag* eintrag) const;
+    void SetParent(CBgDaten* bg);
+
+    // Moves other's entries to the end of this list, keeping their chaining,
+    // and chains the first moved entry to the last one here; other is empty
+    // afterwards.
+    void AnhaengenVerkettet(CBasisEintragListe& other);
+
+    // The entries as a non-owning array.
+    CBasisEintragPtrArray Zeiger() const;
+};

@@ -1,0 +1,138 @@
+#pragma once
+// CParameterEintrag: one number of a base-element script or macro (value,
+// unit, axis relation, name, formula text), the expression language through
+// which scripts compute such numbers, the "Parameter Zuweisung" line that
+// assigns an expression to a table element, and the "Parameter Definition"
+// line that declares a parameter.
+//
+// Errors are written into the caller's record and never posted from here; the
+// caller sets the line number and decides when to report. Record fields:
+// m_nFehlerNr number, m_nGruppe kind, m_strText1 second text, m_strText2
+// third text, m_strText3 the whole script line.
+//
+// Expression language (blanks are skipped before and after operands and
+// after operators, never inside a token):
+//   operand   [-|+] ( function operand | "(" expression ")" | letter index | number )
+//   function  sin cos tan (degrees), ars arc art (arc sine, cosine, tangent,
+//             giving degrees, 0..360), srt (square root), sqr (square),
+//             fra (fractional part), int (integer part), abs; a function
+//             takes the one operand that follows: "sin 30+1" is (sin 30) + 1
+//   letter    W O S B T E V G P U: a parameter of that table ("B" adds the
+//             table set's B offset; "T" and "B" share one table)
+//   number    a decimal; text after it up to the next operator character is
+//             ignored ("7mm + 1" is 8)
+//   operators "*" "/" before "+" "-" before "<" ">" "<=" ">=" "==" "!=" before
+//             the conditional "c ? a : b"; equal operators group to the left
+// Units: 2 length (mm), 3 angle (degrees), 4 plain number (adapts to the
+// other operand), 1 and 5 combine only with themselves. Degrees are turned
+// into radians with 0.017453292522222223 and back with 57.29577950560105 (pi
+// taken as 3.141592654); every operand whose magnitude is at most 1e-9
+// becomes exactly 0. Results are those of the original system to the last
+// digit, so the evaluator keeps its exact order of operations.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/FehlerDaten.h"
+#include "platform/Object.h"
+
+class CParameterEintrag;
+using CParameterArray = std::vector<CParameterEintrag>;
+
+// The parameter arrays an expression reaches, by table letter. The owner (a
+// base entry or a macro call) binds the slots; an empty slot is null.
+struct ParameterTabellen {
+    enum Slot { W, O, S, BT, E, V, G, P, U, kSlotAnzahl };
+
+    int m_nBOffset = 0;          // added to the index of every "B" reference
+    int m_nAktuellerIndex = 0;   // the index of a "?" assignment target
+    CParameterArray* m_pTabellen[kSlotAnzahl] = {};
+
+    CParameterArray*& Tabelle(Slot slot) { return m_pTabellen[slot]; }
+    CParameterArray* Tabelle(Slot slot) const { return m_pTabellen[slot]; }
+    // The slot of a table letter, -1 for any other character.
+    static int SlotVonBuchstabe(char letter);
+};
+
+// The fields of a CAM parameter that a parameter entry takes over (the CAM
+// model's CCamParameter hands them over through this record).
+struct CamParameterWerte {
+    double wert = 0.0;
+    std::string name;
+    std::string formel;
+    int einheitArt = 2;   // 0 length, 1 angle, other: none
+    int achsArt = -1;     // 0, 2, 4: X, Y, Z relative; other: none
+    int nummer = 0;
+};
+
+class CParameterEintrag : public CObject {
+public:
+    // Units.
+    static constexpr short kEinheitLaenge = 2;
+    static constexpr short kEinheitWinkel = 3;
+    static constexpr short kEinheitZahl = 4;
+    // The axis code of "keine Achszuordnung".
+    static constexpr short kKeineAchse = 30;
+
+    CParameterEintrag() = default;
+    // Name = the host's text with that id.
+    CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel);
+    CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert);
+    CParameterEintrag(const CParameterEintrag&) = default;
+    CParameterEintrag& operator=(const CParameterEintrag&) = default;
+    CParameterEintrag(CParameterEintrag&&) noexcept = default;
+    CParameterEintrag& operator=(CParameterEintrag&&) noexcept = default;
+    ~CParameterEintrag() override = default;
+
+    // Takes value, unit, axis, name, formula and number A from a CAM parameter;
+    // number B and the key text from the arguments. Always true.
+    bool SetFromCamParameter(const CamParameterWerte& cam, int nummerB, const std::string& schluessel);
+
+    // Evaluates the expression that starts at pos in text. ergebnis: in, the
+    // unit the context expects (m_nEinheit); out, value and unit. ebene is 0
+    // when called from outside. 0 on success with pos behind the expression;
+    // 1 with the error record filled (zeile is its fourth text).
+    static int AusdruckAuswerten(std::string_view text, std::size_t& pos, CParameterEintrag& ergebnis,
+                                 const ParameterTabellen& tabellen, int ebene, const std::string& zeile,
+                                 CHWQFehlerInfo& fehler);
+
+    // Parses one assignment line
+    //   keyword ":" name ":" axis keyword ":" unit ":" target operator expression
+    // on this holder parameter. The target is a table element (letters G, P, S,
+    // T, U, V with an index or "?", the table set's current index). rotation is
+    // the machining side's rotation code 0..3. With auswerten clear only the
+    // target's unit and axis are set; with texteUebernehmen the holder takes
+    // the line's name and formula text. 0 on success, 1 on error.
+    int ParameterZuweisungAuswerten(const std::string& zeile, ParameterTabellen& tabellen, int drehung,
+                                    CHWQFehlerInfo& fehler, bool auswerten, bool texteUebernehmen);
+
+    // "Parameter Definition:name:axis:unit:minimum:maximum:default:source".
+    // Fills name, axis, unit and value (= the default) from the line. 0 or 1.
+    int ParameterDefinitionLesen(const std::string& zeile, CHWQFehlerInfo& fehler);
+    // Checks this parameter (which holds unit, axis and value) against the
+    // definition: takes the name, checks axis, unit and range, reads the source
+    // index and applies "A" (absolute value). seite is the machining side 1..6,
+    // 0 when the caller has none. 0 or 1.
+    int ParameterDefinitionPruefen(const std::string& zeile, int seite, CHWQFehlerInfo& fehler);
+
+    // The axis code of the axis keyword the field starts with, -1 when none.
+    static int AchsCodeVonText(std::string_view feld);
+
+    double m_dWert = 0.0;
+    short m_nEinheit = kEinheitZahl;
+    short m_nAchse = kKeineAchse;
+    short m_nQuellIndex = 0;     // source index of the definition's source field
+    std::string m_strName;
+    std::string m_strText2;      // second text, copied with the record
+    std::string m_strFormel;     // the assignment text that last set the value
+    std::string m_strSchluessel; // key text given by the caller
+    int m_nNummerA = 0;
+    int m_nNummerB = 0;
+};
+
+// Fills an error record as the parameter operations do: number, kind, second
+// and third text, and the line as fourth text.
+void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, int nummer, int art, const std::string& zeile,
+                           const std::string& text2 = {}, const std::string& text3 = {});
