@@ -442,6 +442,7 @@ int Leser::Graphiklauf(int level)
         }
         switch (r) {
         case Ende::Stopp: return stopp();
+        case Ende::Abbruch: return 1;
         case Ende::Fertig:
         case Ende::Dateiende: return 0;
         case Ende::Zeile: continue;
@@ -457,6 +458,11 @@ int Leser::Graphiklauf(int level)
 int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
 {
     krv::basis::Leser leser(*this, satz);
+    // The pass collects its coordinates in a buffer of its own, so the NC
+    // parameters of the main pass stay as they were.
+    CParameterArray puffer;
+    CParameterArray* const r8 = m_Umgebung.Tabelle(ParameterTabellen::U);
+    m_Umgebung.Tabelle(ParameterTabellen::U) = &puffer;
     int result = 1;
     try {
         result = leser.Graphiklauf(level);
@@ -464,6 +470,7 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
         leser.Fehler(1002, 11);
         result = 1;
     }
+    m_Umgebung.Tabelle(ParameterTabellen::U) = r8;
     m_Umgebung.m_pTabellen[0] = m_Umgebung.m_pTabellen[3] = m_Umgebung.m_pTabellen[6] = nullptr;
     m_Umgebung.m_pTabellen[7] = &m_T[7];
     for (auto& g : m_GraphikElemente)

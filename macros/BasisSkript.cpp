@@ -972,6 +972,7 @@ int Leser::Hauptlauf(int level)
         }
         switch (r) {
         case Ende::Stopp: return stopp();
+        case Ende::Abbruch: return 1;
         case Ende::Fertig: return EndePruefen() ? 0 : 1;
         case Ende::Dateiende: return EndePruefen() ? 0 : 1;
         case Ende::Zeile: continue;

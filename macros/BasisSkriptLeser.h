@@ -101,7 +101,8 @@ public:
     int Graphiklauf(int level);
 
     // ---- used by the parts of the reader ----
-    enum class Ende { Weiter, Zeile, Dateiende, Stopp, Fertig };
+    // Abbruch: the tool selection stopped the run; the state stays as it set it.
+    enum class Ende { Weiter, Zeile, Dateiende, Stopp, Fertig, Abbruch };
 
     bool Lesen(std::string& line)
     {
@@ -122,7 +123,8 @@ public:
     CParameterArray& System() { return *satz_.m_pSystem; }
     CParameterArray& Offset() { return *satz_.m_pOffset; }
     CParameterArray& Arbeit() { return *satz_.m_pArbeit; }
-    CParameterArray& Nc() { return e_.m_T[4]; }
+    // The coordinate buffer (R8): the NC parameters in the main pass.
+    CParameterArray& Nc() { return *e_.m_Umgebung.Tabelle(ParameterTabellen::U); }
     CParameterArray& Variablen() { return e_.m_T[2]; }
     bool Sprung(const std::string& line);
     Ende Testausgabe(std::string& line);

@@ -439,7 +439,7 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
     if (WerkzeugAuswaehlen(line, level, nullptr, true) != 0) {
         if (e_.m_nStatus == 0)
             e_.m_nStatus = 2;
-        return Ende::Stopp;
+        return Ende::Abbruch;
     }
     return line.empty() ? Ende::Weiter : Ende::Zeile;
 }
