@@ -7,6 +7,7 @@
 
 #include "macros/BasisSkriptLeser.h"
 #include "macros/tests/BasisTestSupport.h"
+#include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
 
 namespace {
@@ -505,6 +506,57 @@ TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
     EXPECT_EQ(y.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1116);
     auto* list = manager_->GetBasisFileList(8);
     list->erase(list->end() - 2, list->end());
+}
+
+}  // namespace
+
+namespace {
+
+class MaschinenDiensteTest : public krvtest::BasisFixture {};
+
+TEST_F(MaschinenDiensteTest, ToolDimensionsUnitBindingAndSpeed)
+{
+    auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager_->GetMachineAccess(8));
+    CMachine_Krv& machine = *access->GetMachine();
+    CToolData tool;
+    tool.m_dLaenge1 = 170.0;
+    tool.m_dRadius1 = 40.0;
+    tool.m_dRadius2 = 5.0;
+    tool.m_dHalterRadius = 25.0;
+    tool.m_dRadius4 = 10.0;
+    double length = 0.0, radius = 0.0;
+    EXPECT_TRUE(machine.GetToolDimensions(tool, length, radius));
+    EXPECT_EQ(length, 170.0);
+    EXPECT_EQ(radius, 40.0 - 25.0 - 2.0);
+
+    // A unit index equal to the number of units changes no unit.
+    CBasisEintrag e = Entry("B000001");
+    e.SetEinheit(machine.m_Bearbeitungseinheiten.GetSize());
+    EXPECT_FALSE(machine.TakeEntrySpeed(&e));
+    e.SetEinheit(0);
+    e.m_ToolData.m_AssignedPlace = CToolPlace(3, 0, 8, 0, CToolPlace::kArtMagazine);
+    ASSERT_TRUE(machine.TakeEntrySpeed(&e));
+    EXPECT_EQ(machine.GetUnitByIndex(0)->m_dDrehzahl, 15000.0);
+
+    // Binding needs the BG's profile; a place without position keeps the entry as it was.
+    EXPECT_FALSE(machine.CheckBasisEintragMachine(0, &e));
+    CPartProfile profile;
+    profile.m_dMaxY = 60.0;
+    profile.m_dMinZ = -5.0;
+    bg_.SetProfil(&profile);
+    e.m_Offset = CVektor(1, 2, 3);
+    EXPECT_FALSE(machine.CheckBasisEintragMachine(9999, &e));
+    EXPECT_EQ(e.m_Offset, CVektor(1, 2, 3));
+    EXPECT_EQ(e.GetBearbeitungseinheit(), -1);
+    if (machine.m_Magazinplaetze.GetSize() > 0) {
+        ASSERT_TRUE(machine.CheckBasisEintragMachine(0, &e));
+        EXPECT_EQ(e.GetBearbeitungseinheit(), 0);
+        EXPECT_EQ(e.m_Position.y, -60.0);
+        EXPECT_EQ(e.m_Position.z, -5.0);
+        // Bound and fixed: the offset no longer asks the machine.
+        e.m_Offset = CVektor(7, 7, 7);
+        EXPECT_EQ(e.GetOffset(), CVektor(7, 7, 7));
+    }
 }
 
 }  // namespace
