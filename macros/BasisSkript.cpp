@@ -444,8 +444,11 @@ Leser::Ende Leser::NcParameter(std::string& line)
     }
     const std::string value = Wert(line);
     const bool frage = !value.empty() && value[0] == '?';
+    // In "?" mode the table may hold up to 3000 parameters; it grows as they
+    // are assigned and ends at the number assigned.
     const int n = frage ? 3000 : std::max(0, std::min(Atoi(value), 3000));
-    Nc().assign(static_cast<size_t>(n), CParameterEintrag());
+    ncGrenze_ = n;
+    Nc().assign(frage ? 0 : static_cast<size_t>(n), CParameterEintrag());
     int j = 0;
     bool eof = false;
     for (;;) {
@@ -462,10 +465,12 @@ Leser::Ende Leser::NcParameter(std::string& line)
         }
         if (!Beginnt(line, kZuweisung))
             break;
-        if (j >= static_cast<int>(Nc().size())) {
-            Fehler(1024, 13, Format("%d", static_cast<int>(Nc().size())));
+        if (j >= ncGrenze_) {
+            Fehler(1024, 13, Format("%d", ncGrenze_));
             return Ende::Stopp;
         }
+        if (j >= static_cast<int>(Nc().size()))
+            Nc().resize(static_cast<size_t>(j) + 1);
         e_.m_Umgebung.m_nAktuellerIndex = j;
         if (!Zuweisung(line, &Nc()[static_cast<size_t>(j)], 0, true))
             return Ende::Stopp;
@@ -481,11 +486,11 @@ Leser::Ende Leser::NcParameter(std::string& line)
             return Ende::Stopp;
         ++j;
     }
-    if (j < static_cast<int>(Nc().size())) {
+    if (j < ncGrenze_) {
         if (frage) {
             Nc().resize(static_cast<size_t>(j));
         } else {
-            Fehler(1027, 13, Format("%d", static_cast<int>(Nc().size())));
+            Fehler(1027, 13, Format("%d", ncGrenze_));
             return Ende::Stopp;
         }
     }
@@ -520,8 +525,10 @@ int Leser::NcBlockParser(std::string& line, int& j)
             if (!Beginnt(*it, kZuweisung))
                 break;
             auto def = std::next(it);
-            if (def == blk.m_Zeilen.end() || j >= static_cast<int>(Nc().size()))
+            if (def == blk.m_Zeilen.end() || j >= ncGrenze_)
                 break;
+            if (j >= static_cast<int>(Nc().size()))
+                Nc().resize(static_cast<size_t>(j) + 1);
             e_.m_Umgebung.m_nAktuellerIndex = j;
             CParameterEintrag& p = Nc()[static_cast<size_t>(j)];
             if (!Zuweisung(*it, &p, 0, true) || !Definition(*def, p))

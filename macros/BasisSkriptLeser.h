@@ -167,7 +167,8 @@ public:
     double a_ = 0.0, b_ = 0.0, g_ = 0.0;
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;
     int level_ = 8;
-    int blockIndex_ = 0;  // the parameter-block index of the NC and graphic block parsers
+    int blockIndex_ = 0;
+    int ncGrenze_ = 0;    // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
 };
 
 }  // namespace krv::basis
