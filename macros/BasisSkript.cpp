@@ -196,6 +196,11 @@ bool Leser::Sprung(const std::string& line)
     }
     if (ergebnis.m_dWert == 0.0)
         return true;
+    // A condition that keeps jumping back would never end the run.
+    if (++spruenge_ > kMaxSpruenge) {
+        Fehler(1040, 2, label, {}, line);
+        return false;
+    }
     auto it = marken_.find(label);
     if (it == marken_.end()) {
         const auto* lines = cursor_.Zeilen();

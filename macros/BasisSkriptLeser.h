@@ -168,7 +168,9 @@ public:
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;
     int level_ = 8;
     int blockIndex_ = 0;
-    int ncGrenze_ = 0;    // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
+    int ncGrenze_ = 0;
+    static constexpr int kMaxSpruenge = 100000;
+    int spruenge_ = 0;    // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
 };
 
 }  // namespace krv::basis
