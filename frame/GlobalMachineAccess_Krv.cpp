@@ -65,10 +65,18 @@ bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& 
     return CGlobalMachineAccess::CreateToolDataDlg(out);
 }
 
-// Needs the basic elements of the CAM data model; answered as the base until then.
+namespace {
+std::atomic<BasicElementMachinableCheck> g_machinableCheck{nullptr};
+}
+
+void SetBasicElementMachinableCheck(BasicElementMachinableCheck check) { g_machinableCheck.store(check); }
+
 bool CGlobalMachineAccess_Krv::IsBasicElementMachinable(CNewBasicElement* element)
 {
-    return CGlobalMachineAccess::IsBasicElementMachinable(element);
+    const BasicElementMachinableCheck check = g_machinableCheck.load();
+    if (check == nullptr || element == nullptr)
+        return CGlobalMachineAccess::IsBasicElementMachinable(element);
+    return check(element, this);
 }
 
 bool CGlobalMachineAccess_Krv::BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes,

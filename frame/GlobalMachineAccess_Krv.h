@@ -68,6 +68,13 @@ void SetShutdownRequestHandler(ShutdownRequestHandler handler);
 // The wait after the PLC took the request (10 s; tests shorten it).
 void SetShutdownWaitMilliseconds(int ms);
 
+// IsBasicElementMachinable needs the basic elements of the CAM data model,
+// which live above this folder: the CAM model installs the check (element,
+// access object whose machine data hold the depth threshold). Without one
+// the answer is the base's (false).
+using BasicElementMachinableCheck = bool (*)(CNewBasicElement* element, CGlobalMachineAccess* access);
+void SetBasicElementMachinableCheck(BasicElementMachinableCheck check);
+
 // The module's entry point: stores the manager in the module global, creates the
 // access object of this model and hands it to the entry (which keeps an access
 // object it already holds). Answers true.

@@ -111,7 +111,18 @@ bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std
         SetError(error, "cannot open " + PathText(path) + (err ? ": " + std::string(std::strerror(err)) : ""));
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece (a character-wise iterator costs more than the parse).
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         SetError(error, "cannot read " + PathText(path));
         return false;

@@ -1,4 +1,4 @@
-#include "foundation/GeoCurve.h"
+#include "camdata/GeoCurve.h"
 
 #include <utility>
 #include <vector>
@@ -51,16 +51,16 @@ bool CGeoCurve::AusCurveErzeugen(const CCurve& kontur)
             Add(CGeoCurveElement(arc));
         } else {
             Add(CGeoCurveElement(
-                CGeoLineElement(CCamVectorStandIn(e.GetStartpunkt()), CCamVectorStandIn(e.GetEndpunkt()))));
+                CGeoLineElement(CCamVector(e.GetStartpunkt()), CCamVector(e.GetEndpunkt()))));
         }
     }
     return true;
 }
 
-bool CGeoCurve::InCurveWandeln(CCurve& kontur, const CMainSystemTransform* system,
-                               const CMainSystemTransform* stopSystem) const
+bool CGeoCurve::InCurveWandeln(CCurve& kontur, const CCoordinateSystem* system,
+                               const CCoordinateSystem* stopSystem) const
 {
-    auto punkt = [&](const CCamVectorStandIn& v) {
+    auto punkt = [&](const CCamVector& v) {
         CVektor p = v.GetVector();
         if (system != nullptr)
             system->RelativToMainSystem(p, true, stopSystem);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/GeoCurve.h"
+#include "camdata/GeoCurve.h"
 
 namespace {
 
@@ -13,24 +13,11 @@ void ExpectPunkt(const CVektor& p, double x, double y, double z, double tol = 1e
     EXPECT_NEAR(p.z, z, tol);
 }
 
-// A programming plane turned by 90 degrees about Z and shifted by (100, 0, 0).
-class GedrehteEbene : public CMainSystemTransform
-{
-public:
-    mutable int aufrufe = 0;
-    mutable const CMainSystemTransform* letzterStop = nullptr;
-    mutable bool alsPunkt = false;
-
-    bool RelativToMainSystem(CVektor& p, bool punkt, const CMainSystemTransform* stop) const override
-    {
-        ++aufrufe;
-        letzterStop = stop;
-        alsPunkt = punkt;
-        p.Drehung_C(90.0);
-        if (punkt)
-            p += CVektor(100, 0, 0);
-        return true;
-    }
+// A programming plane turned by 90 degrees about Z and shifted by (100, 0, 0)
+// on a base system.
+struct GedrehteEbene {
+    CCoordinateSystem basis;
+    CCoordinateSystem ebene{4, "oben", true, {100, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, 0}, &basis};
 };
 
 CCurve LinieUndViertelbogen()
@@ -133,7 +120,7 @@ TEST(CamCurveTest, UnknownElementStopsWithoutClosedCheck)
     CGeoCurve g;
     g.AusCurveErzeugen(LinieUndViertelbogen());
     g.Add(CGeoCurveElement());
-    g.Add(CGeoCurveElement(CGeoLineElement(CCamVectorStandIn({20, 10, 0}), CCamVectorStandIn({0, 0, 0}))));
+    g.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(20, 10, 0)), CCamVector(CVektor(0, 0, 0)))));
     CCurve c;
     c.Add(CCurveElement({-1, 0, 0}, {0, 0, 0}));
     c.SetGeschlossen(true);
@@ -146,9 +133,9 @@ TEST(CamCurveTest, ClosedFlagFollowsTheEnds)
 {
     for (const double luecke : {0.0, 0.049, 0.051}) {
         CGeoCurve g;
-        g.Add(CGeoCurveElement(CGeoLineElement(CCamVectorStandIn({0, 0, 0}), CCamVectorStandIn({10, 0, 0}))));
-        g.Add(CGeoCurveElement(CGeoLineElement(CCamVectorStandIn({10, 0, 0}), CCamVectorStandIn({10, 10, 0}))));
-        g.Add(CGeoCurveElement(CGeoLineElement(CCamVectorStandIn({10, 10, 0}), CCamVectorStandIn({0, luecke, 0}))));
+        g.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(0, 0, 0)), CCamVector(CVektor(10, 0, 0)))));
+        g.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(10, 0, 0)), CCamVector(CVektor(10, 10, 0)))));
+        g.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(10, 10, 0)), CCamVector(CVektor(0, luecke, 0)))));
         CCurve c;
         ASSERT_TRUE(g.AusKonturErzeugen(c));
         EXPECT_EQ(c.IstGeschlossen(), luecke < 0.05) << luecke;
@@ -159,13 +146,9 @@ TEST(CamCurveTest, PlaneTransformTakesEveryPointIntoTheMainSystem)
 {
     CGeoCurve g;
     g.AusCurveErzeugen(LinieUndViertelbogen());
-    GedrehteEbene ebene;
-    GedrehteEbene stop;
+    GedrehteEbene e;
     CCurve c;
-    ASSERT_TRUE(g.InKonturUmwandeln(c, &ebene, &stop));
-    EXPECT_EQ(ebene.aufrufe, 2 + 3);
-    EXPECT_EQ(ebene.letzterStop, &stop);
-    EXPECT_TRUE(ebene.alsPunkt);
+    ASSERT_TRUE(g.InKonturUmwandeln(c, &e.ebene, &e.basis));
     ASSERT_EQ(c.GetSize(), 2);
     ExpectPunkt(c[0].GetStartpunkt(), 100, 0, 0);
     ExpectPunkt(c[0].GetEndpunkt(), 100, 10, 0);
@@ -177,7 +160,7 @@ TEST(CamCurveTest, PlaneTransformTakesEveryPointIntoTheMainSystem)
 
 TEST(CamCurveTest, ReverseOrderAndElementCopies)
 {
-    CCamVectorStandIn a({0, 0, 0}), b({10, 0, 0}), m({15, 5, 0}), cc({20, 10, 0});
+    CCamVector a(CVektor(0, 0, 0)), b(CVektor(10, 0, 0)), m(CVektor(15, 5, 0)), cc(CVektor(20, 10, 0));
     b.X.Formula = "L";
     CGeoArcElement arc;
     arc.StartPoint = b;
@@ -210,7 +193,7 @@ TEST(CamCurveTest, ReverseOrderAndElementCopies)
     nurLinien.Add(CGeoCurveElement(CGeoLineElement(a, b)));
     EXPECT_FALSE(nurLinien.EnthaeltBogen());
 
-    CCamVectorStandIn f = b;
+    CCamVector f = b;
     f.SetVector({1, 2, 3});
     EXPECT_FALSE(f.HasFormula());
 }

@@ -7,7 +7,7 @@
 //
 // Element type codes are the reverse of CCurveElement's: 1 = arc, 2 = line.
 
-#include "foundation/CamGeometryStandIn.h"
+#include "camdata/CoordinateSystem.h"
 #include "foundation/Curve.h"
 #include "foundation/ValueArray.h"
 #include "platform/Object.h"
@@ -15,20 +15,20 @@
 class CGeoLineElement
 {
 public:
-    CCamVectorStandIn StartPoint;
-    CCamVectorStandIn EndPoint;
+    CCamVector StartPoint;
+    CCamVector EndPoint;
 
     CGeoLineElement() = default;
-    CGeoLineElement(const CCamVectorStandIn& start, const CCamVectorStandIn& end) : StartPoint(start), EndPoint(end) {}
+    CGeoLineElement(const CCamVector& start, const CCamVector& end) : StartPoint(start), EndPoint(end) {}
 };
 
 class CGeoArcElement
 {
 public:
-    CCamVectorStandIn StartPoint;
-    CCamVectorStandIn EndPoint;
+    CCamVector StartPoint;
+    CCamVector EndPoint;
     // A point of the arc between the two (the middle of the arc when built from a contour).
-    CCamVectorStandIn ArcPoint;
+    CCamVector ArcPoint;
 };
 
 class CGeoCurveElement
@@ -82,16 +82,16 @@ public:
     // taken into the main system, up to the stop system. Then the contour's
     // closed flag is checked; true. False at once for an element of any other
     // type (the elements appended so far stay, the closed flag is not checked).
-    bool InCurveWandeln(CCurve& kontur, const CMainSystemTransform* system,
-                        const CMainSystemTransform* stopSystem = nullptr) const;
+    bool InCurveWandeln(CCurve& kontur, const CCoordinateSystem* system,
+                        const CCoordinateSystem* stopSystem = nullptr) const;
     // The same conversion under the names other callers use.
-    bool AusKonturErzeugen(CCurve& kontur, const CMainSystemTransform* system = nullptr,
-                           const CMainSystemTransform* stopSystem = nullptr) const
+    bool AusKonturErzeugen(CCurve& kontur, const CCoordinateSystem* system = nullptr,
+                           const CCoordinateSystem* stopSystem = nullptr) const
     {
         return InCurveWandeln(kontur, system, stopSystem);
     }
-    bool InKonturUmwandeln(CCurve& kontur, const CMainSystemTransform* system,
-                           const CMainSystemTransform* stopSystem) const
+    bool InKonturUmwandeln(CCurve& kontur, const CCoordinateSystem* system,
+                           const CCoordinateSystem* stopSystem) const
     {
         return InCurveWandeln(kontur, system, stopSystem);
     }

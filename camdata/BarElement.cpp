@@ -1,0 +1,258 @@
+#include "camdata/BarElement.h"
+
+#include "frame/GlobalMachineManager.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace {
+void CollectMacroTwins(const CNewMacro& m, std::vector<CTwinCoordinateSystem*>& out)
+{
+    for (const auto& s : m.SubMacros()) {
+        out.push_back(s.get());
+        CollectMacroTwins(*s, out);
+    }
+    for (const auto& e : m.BasicElements())
+        out.push_back(e.get());
+}
+}  // namespace
+
+std::vector<CTwinCoordinateSystem*> CollectTwins(const CBarElement& bar)
+{
+    std::vector<CTwinCoordinateSystem*> out;
+    for (const auto& m : bar.Macros()) {
+        out.push_back(m.get());
+        CollectMacroTwins(*m, out);
+    }
+    for (const auto& e : bar.BasicElements())
+        out.push_back(e.get());
+    return out;
+}
+
+CBarElement::CBarElement()
+{
+    if (g_pGlobalMachineManager != nullptr)
+        m_nMachineTyp = g_pGlobalMachineManager->GetTypCurrentActivMachine();
+}
+
+CBarElement::CBarElement(const CBarElement& b) : CObject(), CElementIdentifer() { *this = b; }
+
+CBarElement::~CBarElement() { FreeChildren(); }
+
+void CBarElement::FreeChildren()
+{
+    m_Macros.DeleteAll();
+    m_BasicElements.DeleteAll();
+}
+
+std::string CBarElement::GetBgName() const
+{
+    if (m_nElementTyp != 1 && m_nElementTyp != 2)
+        return {};
+    return krv::Format("%s%05ld.%02d", m_nElementTyp == 1 ? "BGS" : "BGE", krv::Atol(m_strOptimizationNumber),
+                       m_nDuplexNumber);
+}
+
+std::string GetJobFilePath(const std::string& name)
+{
+    const std::string dir =
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryAuftragsdateien() : std::string();
+    return krv::SafeJoin(dir, name).string();
+}
+
+std::string CBarElement::GetFilePathFromBgName(const std::string& bgName) { return GetJobFilePath(bgName + ".xml"); }
+
+void CBarElement::CopyHeader(const CBarElement& b)
+{
+    CElementIdentifer::operator=(b);
+    m_nElementTyp = b.m_nElementTyp;
+    m_strOptimizationNumber = b.m_strOptimizationNumber;
+    m_nDuplexNumber = b.m_nDuplexNumber;
+    m_Article = b.m_Article;
+    m_nFixPosition = b.m_nFixPosition;
+    m_Surfaces = b.m_Surfaces;
+    m_nReferenceValue = b.m_nReferenceValue;
+    m_nIsNumber = b.m_nIsNumber;
+    m_dLength = b.m_dLength;
+    m_strName = b.m_strName;
+    m_strInformation = b.m_strInformation;
+    m_strIdentity = b.m_strIdentity;
+    m_strUniqueID = b.m_strUniqueID;
+    m_strItemName = b.m_strItemName;
+    m_strObjectName = b.m_strObjectName;
+    m_strItemNumber = b.m_strItemNumber;
+    m_strItemDescription = b.m_strItemDescription;
+    m_strProjectNumber = b.m_strProjectNumber;
+    m_strProjectDescription = b.m_strProjectDescription;
+    m_dXYPlaneStart = b.m_dXYPlaneStart;
+    m_dXYPlaneEnd = b.m_dXYPlaneEnd;
+    m_dXZPlaneStart = b.m_dXZPlaneStart;
+    m_dXZPlaneEnd = b.m_dXZPlaneEnd;
+    m_nWallDetection = b.m_nWallDetection;
+    m_nEmptyBar = b.m_nEmptyBar;
+    m_nFixedMachiningSequence = b.m_nFixedMachiningSequence;
+    m_nFixedStop = b.m_nFixedStop;
+    m_nUsePresettings = b.m_nUsePresettings;
+    m_nBarVersion = b.m_nBarVersion;
+    m_nMachineTyp = b.m_nMachineTyp;
+    m_Parent = b.m_Parent;
+    m_Presettings = b.m_Presettings;
+    m_ShiftCut = b.m_ShiftCut;
+    m_Profil = b.m_Profil;
+    m_Parameters = b.m_Parameters;
+}
+
+void CBarElement::AppendMacro(std::unique_ptr<CNewMacro> macro)
+{
+    if (!macro)
+        return;
+    macro->m_nMachineTyp = m_nMachineTyp;
+    macro->SetParent(CCamElementPointer(CCamElementPointer::kBar, this));
+    m_Macros.Add(std::move(macro));
+}
+
+void CBarElement::MoveFrom(CBarElement& other)
+{
+    if (this == &other)
+        return;
+    FreeChildren();
+    CProfilPointer profile;
+    profile.Uebernehmen(std::move(other.m_Profil.Slot()));
+    CopyHeader(other);
+    m_Profil.Uebernehmen(std::move(profile.Slot()));
+    m_Planes = std::move(other.m_Planes);
+    m_Macros = std::move(other.m_Macros);
+    m_BasicElements = std::move(other.m_BasicElements);
+    other.m_Planes.clear();
+    other.m_Macros.clear();
+    other.m_BasicElements.clear();
+    const CCamElementPointer self(CCamElementPointer::kBar, this);
+    for (const auto& m : m_Macros)
+        m->SetParent(self);
+    for (const auto& e : m_BasicElements)
+        e->SetParent(self);
+}
+
+CBarElement& CBarElement::operator=(const CBarElement& b)
+{
+    if (this == &b)
+        return *this;
+    CopyHeader(b);
+
+    // The children go before the planes they point into.
+    FreeChildren();
+    m_Planes = b.m_Planes;
+    auto replane = [this](CTwinCoordinateSystem& t, const CTwinCoordinateSystem& source) {
+        const CCoordinateSystem* r = source.GetOriginCoordinateSystem().GetReferenceSystem();
+        if (r != nullptr)
+            t.OriginSystem().SetReferenceSystem(m_Planes.GetCoordinateSystemFromIdentifer(r->GetIdentifer()));
+    };
+    for (const auto& m : b.m_Macros) {
+        auto c = std::make_unique<CNewMacro>(*m);
+        CNewMacro* raw = c.get();
+        AddMacro(std::move(c));
+        replane(*raw, *m);
+    }
+    const CCamElementPointer self(CCamElementPointer::kBar, this);
+    for (const auto& e : b.m_BasicElements) {
+        auto c = std::make_unique<CNewBasicElement>(*e);
+        c->SetParent(self);
+        CNewBasicElement* raw = c.get();
+        m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(c));
+        replane(*raw, *e);
+    }
+    // Systems deeper in the tree may point at a plane of the source as well:
+    // each moves to the copy's plane.
+    for (CTwinCoordinateSystem* t : CollectTwins(*this)) {
+        const CCoordinateSystem* r = t->GetOriginCoordinateSystem().GetReferenceSystem();
+        for (const auto& p : b.m_Planes)
+            if (p.get() == r) {
+                t->OriginSystem().SetReferenceSystem(m_Planes.GetCoordinateSystemFromIdentifer(r->GetIdentifer()));
+                break;
+            }
+    }
+    const CCamElementPointer parent = m_Parent;
+    m_Parent = CCamElementPointer();
+    SetParentPointers();
+    m_Parent = parent;
+    return *this;
+}
+
+bool CBarElement::AddMacro(std::unique_ptr<CNewMacro> macro, bool)
+{
+    if (!macro)
+        return false;
+    macro->SetParent(CCamElementPointer());
+    macro->m_nMachineTyp = m_nMachineTyp;
+    CNewMacro* raw = macro.get();
+    m_Macros.Add(std::move(macro));
+    SetParentPointers();
+    raw->SetParent(CCamElementPointer(CCamElementPointer::kBar, this));
+    return true;
+}
+
+bool CBarElement::AddBasicElement(std::unique_ptr<CNewBasicElement> element)
+{
+    if (!element)
+        return false;
+    element->SetParent(CCamElementPointer(CCamElementPointer::kBar, this));
+    m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(element));
+    return true;
+}
+
+bool CBarElement::GetElementPointerFromID(const std::string& id, CCamElementPointer& out)
+{
+    if (GetID() == id) {
+        out = CCamElementPointer(CCamElementPointer::kBar, this);
+        return true;
+    }
+    for (const auto& m : m_Macros)
+        if (m->GetElementPointerFromID(id, out))
+            return true;
+    for (const auto& e : m_BasicElements)
+        if (e->FindByID(id, out))
+            return true;
+    return false;
+}
+
+void CBarElement::SetID(const std::string& name, long number, const CCamElementPointer* parent)
+{
+    std::string prefix = name.empty() ? std::string() : FormID(name, number) + ".";
+    const std::string bg = GetBgName();
+    const auto dot = bg.rfind('.');
+    prefix += dot == std::string::npos ? bg : bg.substr(0, dot);
+    CElementIdentifer::SetID(prefix, m_nDuplexNumber, parent);
+}
+
+void CBarElement::SetParentPointers()
+{
+    const CCamElementPointer self(CCamElementPointer::kBar, this);
+    for (int i = 0; i < m_Macros.GetSize(); ++i)
+        m_Macros[i]->SetID(GetID(), i + 1, &self);
+    for (int j = 0; j < m_BasicElements.GetSize(); ++j)
+        RenumberBasicElement(j, j, 0);
+}
+
+void CBarElement::RenumberBasicElement(int index, int j, int depth)
+{
+    const int m = m_Macros.GetSize();
+    auto idFor = [&](int k) { return FormID(FormID(GetID(), m + k + 1), 1); };
+    const std::string candidate = idFor(j);
+    const int g = m_BasicElements.FindIndexByID(candidate);
+    if (g >= 0 && g != index && depth < m_BasicElements.GetSize() + 2) {
+        int b = g + 1;
+        while (m_BasicElements.FindIndexByID(idFor(b)) >= 0)
+            ++b;
+        RenumberBasicElement(g, b, depth + 1);
+    }
+    const CCamElementPointer self(CCamElementPointer::kBar, this);
+    m_BasicElements[index]->SetID(FormID(GetID(), m + j + 1), 1, &self);
+}
+
+void CBarElement::RenameReferences(const std::string& oldId, const std::string& newId)
+{
+    for (const auto& m : m_Macros)
+        m->RenameReferences(oldId, newId);
+    for (const auto& e : m_BasicElements)
+        e->RenameReferences(oldId, newId);
+    m_Presettings.RenameElementID(oldId, newId);
+}

@@ -1,0 +1,407 @@
+#include "camdata/BasicElementDataSet.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "camdata/CoordinateSystem.h"
+#include "foundation/HostLink.h"
+#include "platform/Text.h"
+
+namespace {
+std::string HostText(unsigned id)
+{
+    krv::HostLink* host = krv::GetHostLink();
+    return host != nullptr ? host->LoadText(id) : std::string();
+}
+
+// One checked item: a parameter or a whole vector.
+struct Item {
+    CCamParameter* p = nullptr;
+    CCamVector* v = nullptr;
+};
+
+// The parameters of the active kind in the order they are checked and evaluated.
+std::vector<Item> CheckedItems(CBasicElementDataSet& s, bool& known)
+{
+    known = true;
+    auto P = [](CCamParameter& p) { return Item{&p, nullptr}; };
+    auto V = [](CCamVector& v) { return Item{nullptr, &v}; };
+    switch (s.m_nType) {
+    case 1:
+        return {P(s.Circle.Diameter), P(s.Circle.Depth)};
+    case 2:
+        return {P(s.Countersink.Diameter), P(s.Countersink.Depth), P(s.Countersink.Angle)};
+    case 3:
+        return {P(s.Arcslot.StartAngle), P(s.Arcslot.EditingAngle), P(s.Arcslot.Radius), P(s.Arcslot.Width),
+                P(s.Arcslot.Depth)};
+    case 4:
+        return {P(s.Slot.Length), P(s.Slot.Width), P(s.Slot.Depth)};
+    case 5:
+        return {P(s.Rectangle.Length), P(s.Rectangle.Width), P(s.Rectangle.CornerRadius), P(s.Rectangle.Depth)};
+    case 6:
+        return {P(s.Keyhole.Diameter), P(s.Keyhole.Length), P(s.Keyhole.Width), P(s.Keyhole.Depth)};
+    case 7:
+        return {P(s.Tapedhole.Diameter), P(s.Tapedhole.Depth), P(s.Tapedhole.TappingDrillHoleDepthOffset)};
+    case 8:
+        return {V(s.Line.EndPoint), P(s.Line.Width), P(s.Line.Depth)};
+    case 9:
+    case 12:
+        return {};
+    case 10:
+        return {P(s.SimpleCut.Length), P(s.SimpleCut.Depth)};
+    case 11:
+        return {V(s.AngleCut.CutVector_A), V(s.AngleCut.CutVector_B)};
+    default:
+        known = false;
+        return {};
+    }
+}
+
+CCamParameter* DepthOf(CBasicElementDataSet& s)
+{
+    switch (s.m_nType) {
+    case 1:
+        return &s.Circle.Depth;
+    case 2:
+        return &s.Countersink.Depth;
+    case 3:
+        return &s.Arcslot.Depth;
+    case 4:
+        return &s.Slot.Depth;
+    case 5:
+        return &s.Rectangle.Depth;
+    case 6:
+        return &s.Keyhole.Depth;
+    case 7:
+        return &s.Tapedhole.Depth;
+    case 8:
+        return &s.Line.Depth;
+    case 10:
+        return &s.SimpleCut.Depth;
+    default:
+        return nullptr;
+    }
+}
+
+bool TransformCurve(CGeoCurve& curve, const CCoordinateSystem* s, const CCoordinateSystem* t,
+                    const CCoordinateSystem* m)
+{
+    bool ok = true;
+    for (int i = 0; i < curve.GetSize(); ++i) {
+        CGeoCurveElement& e = curve[i];
+        if (e.Type == CGeoCurveElement::kBogen) {
+            ok = e.Arc.ArcPoint.TransformToSystem(s, t, m, true) && ok;
+            ok = e.Arc.EndPoint.TransformToSystem(s, t, m, true) && ok;
+            ok = e.Arc.StartPoint.TransformToSystem(s, t, m, true) && ok;
+        } else if (e.Type == CGeoCurveElement::kLinie) {
+            ok = e.Line.StartPoint.TransformToSystem(s, t, m, true) && ok;
+            ok = e.Line.EndPoint.TransformToSystem(s, t, m, true) && ok;
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}
+}  // namespace
+
+CCamParameter MakeDataSetParameter(unsigned nameId, int unit)
+{
+    // The host's texts do not change while its link is installed: looked up
+    // once per thread and link.
+    thread_local krv::HostLink* cachedLink = nullptr;
+    thread_local std::map<unsigned, std::string> names;
+    krv::HostLink* link = krv::GetHostLink();
+    if (link != cachedLink) {
+        names.clear();
+        cachedLink = link;
+    }
+    auto it = names.find(nameId);
+    if (it == names.end())
+        it = names.emplace(nameId, HostText(nameId)).first;
+    CCamParameter p;
+    p.Name = it->second;
+    p.Unit = unit;
+    return p;
+}
+
+CBasicElementLineDataSet::CBasicElementLineDataSet()
+{
+    EndPoint.X = MakeDataSetParameter(35244, 0);
+    EndPoint.Y = MakeDataSetParameter(35245, 0);
+    EndPoint.Z = MakeDataSetParameter(35246, 0);
+}
+
+CBasicElementDataSet& CBasicElementDataSet::operator=(const CBasicElementDataSet& s)
+{
+    if (this == &s)
+        return *this;
+    m_nType = s.m_nType;
+    SerialNumber = s.SerialNumber;
+    Zeropoint_Index = s.Zeropoint_Index;
+    switch (s.m_nType) {
+    case 1:
+        Circle = s.Circle;
+        break;
+    case 2:
+        Countersink = s.Countersink;
+        break;
+    case 3:
+        Arcslot = s.Arcslot;
+        break;
+    case 4:
+        Slot = s.Slot;
+        break;
+    case 5:
+        Rectangle = s.Rectangle;
+        break;
+    case 6:
+        Keyhole = s.Keyhole;
+        break;
+    case 7:
+        Tapedhole = s.Tapedhole;
+        break;
+    case 8:
+        Line = s.Line;
+        break;
+    case 9:
+        Polyline = s.Polyline;
+        break;
+    case 10:
+        SimpleCut = s.SimpleCut;
+        break;
+    case 11:
+        AngleCut = s.AngleCut;
+        break;
+    case 12:
+        Notch = s.Notch;
+        break;
+    default:
+        break;
+    }
+    return *this;
+}
+
+void CBasicElementDataSet::AssignAll(const CBasicElementDataSet& s)
+{
+    if (this == &s)
+        return;
+    m_nType = s.m_nType;
+    SerialNumber = s.SerialNumber;
+    Zeropoint_Index = s.Zeropoint_Index;
+    Circle = s.Circle;
+    Countersink = s.Countersink;
+    Slot = s.Slot;
+    Arcslot = s.Arcslot;
+    Rectangle = s.Rectangle;
+    Keyhole = s.Keyhole;
+    Tapedhole = s.Tapedhole;
+    Notch = s.Notch;
+    SimpleCut = s.SimpleCut;
+    AngleCut = s.AngleCut;
+    Polyline = s.Polyline;
+    Line = s.Line;
+}
+
+bool CBasicElementDataSet::GetDepth(double& depth) const
+{
+    if (m_nType == kPolyline) {
+        depth = Polyline.Depth;
+        return true;
+    }
+    const CCamParameter* d = DepthOf(const_cast<CBasicElementDataSet&>(*this));
+    if (d == nullptr)
+        return false;
+    depth = d->Value;
+    return true;
+}
+
+bool CBasicElementDataSet::SetDepth(double depth)
+{
+    if (m_nType == kPolyline) {
+        Polyline.Depth = depth;
+        return true;
+    }
+    CCamParameter* d = DepthOf(*this);
+    if (d == nullptr)
+        return false;
+    d->Value = depth;
+    return true;
+}
+
+bool CBasicElementDataSet::IsFormulaOk() const
+{
+    bool known = false;
+    const auto items = CheckedItems(const_cast<CBasicElementDataSet&>(*this), known);
+    if (!known)
+        return false;
+    for (const Item& i : items) {
+        if (i.p != nullptr ? !i.p->IsFormulaOk() : !i.v->IsFormulaOk())
+            return false;
+    }
+    return true;
+}
+
+bool CBasicElementDataSet::EvaluateFormulas(std::string_view script)
+{
+    bool known = false;
+    const auto items = CheckedItems(*this, known);
+    if (!known)
+        return false;
+    for (const Item& i : items) {
+        if (i.p != nullptr ? !i.p->EvaluateFormula(script) : !i.v->EvaluateFormulas(script))
+            return false;
+    }
+    return true;
+}
+
+bool CBasicElementDataSet::AdjustData(const CCoordinateSystem* s, const CCoordinateSystem* t,
+                                      const CCoordinateSystem* m)
+{
+    switch (m_nType) {
+    case kArcslot:
+        if (s != nullptr && t != nullptr && s->IsRightHanded() != t->IsRightHanded()) {
+            Arcslot.EditingAngle.Value = -Arcslot.EditingAngle.Value;
+            Arcslot.StartAngle.Value = -Arcslot.StartAngle.Value;
+        }
+        return true;
+    case kLine:
+        return Line.EndPoint.TransformToSystem(s, t, m, true);
+    case kPolyline:
+        return TransformCurve(Polyline.GeoCurve, s, t, m);
+    case kAngleCut: {
+        const bool a = AngleCut.CutVector_A.TransformToSystem(s, t, m, false);
+        const bool b = AngleCut.CutVector_B.TransformToSystem(s, t, m, false);
+        return a && b;
+    }
+    case kNotch: {
+        const bool c = TransformCurve(Notch.GeoCurve, s, t, m);
+        const bool v = Notch.NotchVector.TransformToSystem(s, t, m, false);
+        return c && v;
+    }
+    default:
+        return true;
+    }
+}
+
+bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, int start) const
+{
+    using Row = std::pair<const CCamParameter*, const char*>;
+    std::vector<Row> rows;
+    switch (m_nType) {
+    case 1:
+        rows = {{&Circle.Diameter, "Diameter"}, {&Circle.Depth, "Depth"}};
+        break;
+    case 2:
+        rows = {{&Countersink.Diameter, "Diameter"}, {&Countersink.Depth, "Depth"}, {&Countersink.Angle, "Angle"}};
+        break;
+    case 3:
+        rows = {{&Arcslot.StartAngle, "StartAngle"}, {&Arcslot.EditingAngle, "EditingAngle"},
+                {&Arcslot.Radius, "Radius"},         {&Arcslot.Width, "Width"},
+                {&Arcslot.Depth, "Depth"}};
+        break;
+    case 4:
+        rows = {{&Slot.Length, "Length"}, {&Slot.Width, "Width"}, {&Slot.Depth, "Depth"}};
+        break;
+    case 5:
+        rows = {{&Rectangle.Length, "Length"},
+                {&Rectangle.Width, "Width"},
+                {&Rectangle.CornerRadius, "CornerRadius"},
+                {&Rectangle.Depth, "Depth"}};
+        break;
+    case 6:
+        rows = {{&Keyhole.Diameter, "Diameter"}, {&Keyhole.Length, "Length"}, {&Keyhole.Width, "Width"},
+                {&Keyhole.Depth, "Depth"}};
+        break;
+    case 7:
+        rows = {{&Tapedhole.Diameter, "Diameter"},
+                {&Tapedhole.Depth, "Depth"},
+                {&Tapedhole.TappingDrillHoleDepthOffset, "TappingDrillHoleDepthOffset"}};
+        break;
+    case 8:
+        rows = {{&Line.EndPoint.X, "X_End"}, {&Line.EndPoint.Y, "Y_End"}, {&Line.EndPoint.Z, "Z_End"},
+                {&Line.Width, "Width"},      {&Line.Depth, "Depth"}};
+        break;
+    case 10:
+        rows = {{&SimpleCut.Length, "CuttingLength"}, {&SimpleCut.Depth, "CuttingDepth"}};
+        break;
+    case 11:
+        table.resize(static_cast<std::size_t>(start));
+        return true;
+    case 9:
+        break;
+    default:
+        table.clear();
+        return false;
+    }
+    if (start < 0)
+        start = 0;
+    const std::size_t s = static_cast<std::size_t>(start);
+    if (m_nType != kPolyline) {
+        const std::size_t extra = m_nType == kSimpleCut ? 1 : 0;
+        table.resize(s + rows.size() + extra);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            table[s + i] = CCamScriptParameter::FromCamParameter(*rows[i].first, 1, rows[i].second);
+        if (m_nType == kSimpleCut) {
+            CCamScriptParameter& r = table[s + rows.size()];
+            r = CCamScriptParameter();
+            r.DisplayName = HostText(34493);
+            r.UnitCode = 4;
+            r.AxisCode = 30;
+            r.Value = SimpleCut.CuttingDirection;
+            r.Kind = 8;
+        }
+        return true;
+    }
+
+    // Polyline: depth, corner radius, width, element count, start point, then
+    // three rows per contour element.
+    CCurve contour;
+    if (!Polyline.GeoCurve.AusKonturErzeugen(contour))
+        return false;
+    const int n = contour.GetSize();
+    table.resize(s + 3 * static_cast<std::size_t>(n) + 7);
+    auto put = [&](std::size_t i, const std::string& name, double value, int unit = 2) {
+        CCamScriptParameter& r = table[i];
+        r.DisplayName = name;
+        r.UnitCode = unit;
+        r.AxisCode = 30;
+        r.Value = value;
+        r.Kind = 0;
+    };
+    put(s, HostText(34491), Polyline.Depth);
+    put(s + 1, HostText(34278), Polyline.CornerRadius);
+    put(s + 2, HostText(34277), Polyline.Width);
+    put(s + 3, HostText(35215), n, 4);
+    // A contour without elements has no start point: 0 keeps stale values out.
+    const CVektor start0 = n > 0 ? contour[0].GetStartpunkt() : CVektor(0, 0, 0);
+    put(s + 4, HostText(33100) + " X", start0.x);
+    put(s + 5, HostText(33100) + " Y", start0.y);
+    const std::string lineText = HostText(35216);
+    const std::string arcText = HostText(35217);
+    auto fill = [](const std::string& text, const char* axis) {
+        const auto p = text.find("%s");
+        return p == std::string::npos ? text + " " + axis : text.substr(0, p) + axis + text.substr(p + 2);
+    };
+    std::size_t i = s + 6;
+    int written = 0;
+    for (int k = 0; k < n; ++k) {
+        const CCurveElement& e = contour[k];
+        if (e.GetTyp() == CCurveElement::kLinie) {
+            put(i++, fill(lineText, "X"), e.GetEndpunkt().x);
+            put(i++, fill(lineText, "Y"), e.GetEndpunkt().y);
+            put(i++, HostText(34261), 0.0);
+        } else if (e.GetTyp() == CCurveElement::kBogen) {
+            double w = 0.0;
+            contour.ElementWinkelXY(k, w);
+            put(i++, fill(arcText, "X"), e.GetMittelpunkt().x);
+            put(i++, fill(arcText, "Y"), e.GetMittelpunkt().y);
+            put(i++, HostText(34261), w);
+        } else {
+            continue;
+        }
+        ++written;
+    }
+    table.resize(s + 6 + 3 * static_cast<std::size_t>(written));
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "camdata/ElementIdentifer.h"
+
+#include <charconv>
+
+std::string CElementIdentifer::FormID(const std::string& name, long number)
+{
+    if (number == -1)
+        return name;
+    // "%s.%ld" without a trip through printf.
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, number);
+    std::string id;
+    id.reserve(name.size() + 1 + static_cast<std::size_t>(r.ptr - digits));
+    id += name;
+    id += '.';
+    id.append(digits, r.ptr);
+    return id;
+}
+
+bool CElementIdentifer::GetParentPointer(CCamElementPointer&) const { return false; }
+
+void CElementIdentifer::SetID(const std::string& name, long number, const CCamElementPointer* parent)
+{
+    const std::string newId = FormID(name, number);
+    if (!m_strID.empty() && m_strID != newId && parent != nullptr) {
+        CCamElementPointer top = *parent;
+        CCamElementPointer current = *parent;
+        // The climb ends at the top; a bounded number of steps guards against
+        // a parent chain that loops.
+        for (int guard = 0; current.GetType() != CCamElementPointer::kNone && guard < 10000; ++guard) {
+            top = current;
+            CCamElementPointer next;
+            if (!current.GetParent(next))
+                break;
+            current = next;
+        }
+        switch (top.GetType()) {
+        case CCamElementPointer::kBasicElement:
+        case CCamElementPointer::kMacro:
+        case CCamElementPointer::kBar:
+        case CCamElementPointer::kProfileElement:
+            top.GetIdentifier()->RenameReferences(m_strID, newId);
+            break;
+        case CCamElementPointer::kBgDaten:
+            top.GetBg()->RenameElementID(m_strID, newId);
+            break;
+        default:
+            break;
+        }
+    }
+    m_strID = newId;
+    SetParentPointers();
+}
+
+CCamElementPointer::CCamElementPointer(int type, CElementIdentifer* element)
+{
+    if (type == kBasicElement || type == kMacro || type == kBar || type == kProfileElement) {
+        m_nType = type;
+        m_pElement = element;
+    }
+}
+
+CCamElementPointer::CCamElementPointer(CCamBgLink* bg) : m_nType(kBgDaten), m_pBg(bg) {}
+
+CCamElementPointer& CCamElementPointer::operator=(const CCamElementPointer& p)
+{
+    m_nType = p.m_nType;
+    if (m_nType >= kBasicElement && m_nType <= kProfileElement) {
+        m_pElement = p.m_pElement;
+        m_pBg = p.m_pBg;
+    } else {
+        // Unlike a stale pointer value, an empty pointer cannot be followed.
+        m_pElement = nullptr;
+        m_pBg = nullptr;
+    }
+    return *this;
+}
+
+CElementIdentifer* CCamElementPointer::GetIdentifier() const
+{
+    return (m_nType >= kBasicElement && m_nType <= kProfileElement && m_nType != kBgDaten) ? m_pElement : nullptr;
+}
+
+bool CCamElementPointer::GetParent(CCamElementPointer& out) const
+{
+    CElementIdentifer* e = GetIdentifier();
+    if (e == nullptr)
+        return false;
+    CCamElementPointer p;
+    if (!e->GetParentPointer(p))
+        return false;
+    out = p;
+    return true;
+}
+

@@ -1,0 +1,1398 @@
+#include "camdata/XmlBarElement.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineManager.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+#include "profiles/ProfilDB.h"
+#include "profiles/ProfilDaten.h"
+
+namespace {
+
+std::atomic<CamBgCountLookup> g_countLookup{nullptr};
+
+constexpr unsigned kTextNoDocument = 33864;
+constexpr unsigned kTextLoadFailed = 34475;
+constexpr unsigned kTextBg = 35307;
+constexpr unsigned kTextProfileMissing = 35186;
+constexpr unsigned kTextDxfRotation = 35147;
+constexpr unsigned kTextUnexpected = 34005;
+// Nesting of macros deeper than this is refused (a file is not a stack).
+constexpr int kMaxMacroDepth = 64;
+
+std::string HostText(unsigned id)
+{
+    krv::HostLink* host = krv::GetHostLink();
+    return host != nullptr ? host->LoadText(id) : std::string();
+}
+
+// The host's text with its first "%s"/"%d" (or the end) filled with arg.
+std::string HostTextWith(unsigned id, const std::string& arg)
+{
+    std::string t = HostText(id);
+    for (const char* ph : {"%s", "%d", "%ld"}) {
+        const auto p = t.find(ph);
+        if (p != std::string::npos)
+            return t.substr(0, p) + arg + t.substr(p + std::strlen(ph));
+    }
+    return t.empty() ? arg : t + " " + arg;
+}
+
+// ---- value conversion ------------------------------------------------------
+
+std::string FromFile(const char* utf8)
+{
+    for (const char* p = utf8; *p != 0; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return krv::Utf8ToCp1252(utf8);
+    return std::string(utf8);
+}
+
+std::string ToFile(const std::string& cp1252)
+{
+    for (unsigned char c : cp1252)
+        if (c >= 0x80)
+            return krv::Cp1252ToUtf8(cp1252);
+    return cp1252;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// atof in the C locale: the leading decimal number, 0.0 without one. The
+// common forms go through from_chars; anything else through the platform's Atof.
+double ReadReal(const char* text)
+{
+    const char* p = text;
+    while (IsBlank(*p))
+        ++p;
+    if (p[0] == '+' && (p[1] == '-' || p[1] == '+'))
+        return 0.0;
+    const char* first = *p == '+' ? p + 1 : p;
+    const char* digitsAt = *first == '-' ? first + 1 : first;
+    if ((*digitsAt >= '0' && *digitsAt <= '9') || *digitsAt == '.') {
+        if (!(digitsAt[0] == '0' && (digitsAt[1] == 'x' || digitsAt[1] == 'X'))) {
+            double v = 0.0;
+            const char* end = first + std::strlen(first);
+            const auto r = std::from_chars(first, end, v);
+            if (r.ec == std::errc())
+                return v;
+        }
+    }
+    return krv::Atof(text);
+}
+
+// atoi in the C locale (clamped to the int range).
+int ReadInt(const char* text)
+{
+    const char* p = text;
+    while (IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 2147483648LL)
+            return krv::Atoi(text);
+    }
+    v = negative ? -v : v;
+    if (v > 2147483647LL)
+        return krv::Atoi(text);
+    return static_cast<int>(v);
+}
+
+std::string RealText(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+struct ReadFailure {
+    CXml_Exception record;
+};
+
+[[noreturn]] void Fail(const char* location, int line, std::string message = {})
+{
+    ReadFailure f;
+    f.record.m_strMessage = std::move(message);
+    f.record.m_strLocation = location;
+    f.record.m_nLine = line;
+    throw f;
+}
+
+// ---- attribute tables ------------------------------------------------------
+
+enum class Kind { Text, Real, Integer, Bool, Formula };
+
+template <class T>
+struct Attr {
+    const char* name;
+    Kind kind;
+    void* (*field)(T&);
+};
+
+template <class T>
+struct Table {
+    std::vector<Attr<T>> attrs;  // sorted by name (byte order)
+    // Range of entries by the first byte of the name.
+    std::array<std::pair<unsigned char, unsigned char>, 256> byFirst{};
+    explicit Table(std::vector<Attr<T>> a) : attrs(std::move(a))
+    {
+        std::sort(attrs.begin(), attrs.end(),
+                  [](const Attr<T>& x, const Attr<T>& y) { return std::strcmp(x.name, y.name) < 0; });
+        for (std::size_t i = 0; i < attrs.size(); ++i) {
+            auto& r = byFirst[static_cast<unsigned char>(attrs[i].name[0])];
+            if (r.first == r.second)
+                r.first = static_cast<unsigned char>(i);
+            r.second = static_cast<unsigned char>(i + 1);
+        }
+    }
+    const Attr<T>* Find(const char* name) const
+    {
+        const auto& r = byFirst[static_cast<unsigned char>(name[0])];
+        for (unsigned i = r.first; i < r.second; ++i)
+            if (std::strcmp(attrs[i].name, name) == 0)
+                return &attrs[i];
+        return nullptr;
+    }
+};
+
+void Store(Kind kind, void* target, const char* value)
+{
+    switch (kind) {
+    case Kind::Text:
+        *static_cast<std::string*>(target) = FromFile(value);
+        break;
+    case Kind::Real:
+        *static_cast<double*>(target) = ReadReal(value);
+        break;
+    case Kind::Integer:
+        *static_cast<int*>(target) = ReadInt(value);
+        break;
+    case Kind::Bool:
+        *static_cast<bool*>(target) = ReadInt(value) != 0;
+        break;
+    case Kind::Formula:
+        static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
+        break;
+    }
+}
+
+std::string Text(Kind kind, void* source)
+{
+    switch (kind) {
+    case Kind::Text:
+        return ToFile(*static_cast<std::string*>(source));
+    case Kind::Real:
+        return RealText(*static_cast<double*>(source));
+    case Kind::Integer:
+        return std::to_string(*static_cast<int*>(source));
+    case Kind::Bool:
+        return *static_cast<bool*>(source) ? "1" : "0";
+    case Kind::Formula:
+        return ToFile(static_cast<CCamParameter*>(source)->CreateValueFormulaString());
+    }
+    return {};
+}
+
+template <class T>
+void ReadAttributes(pugi::xml_node node, const Table<T>& table, T& object)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (const Attr<T>* e = table.Find(a.name()))
+            Store(e->kind, e->field(object), a.value());
+}
+
+template <class T>
+void WriteAttributes(pugi::xml_node node, const Table<T>& table, T& object)
+{
+    for (const Attr<T>& e : table.attrs)
+        node.append_attribute(e.name).set_value(Text(e.kind, e.field(object)).c_str());
+}
+
+#define F(T, expr) [](T& o) -> void* { return &(expr); }
+
+// Bar
+const Table<CBarElement>& BarTable()
+{
+    using B = CBarElement;
+    static const Table<B> t({
+        {"BarVersion", Kind::Integer, F(B, o.m_nBarVersion)},
+        {"Duplex_Number", Kind::Integer, F(B, o.m_nDuplexNumber)},
+        {"Element_Typ", Kind::Integer, F(B, o.m_nElementTyp)},
+        {"EmptyBar", Kind::Integer, F(B, o.m_nEmptyBar)},
+        {"FixedMachiningSequence", Kind::Integer, F(B, o.m_nFixedMachiningSequence)},
+        {"FixedStop", Kind::Integer, F(B, o.m_nFixedStop)},
+        {"Fixing_Position", Kind::Integer, F(B, o.m_nFixPosition)},
+        {"Identity", Kind::Text, F(B, o.m_strIdentity)},
+        {"Information", Kind::Text, F(B, o.m_strInformation)},
+        {"Is_Number", Kind::Integer, F(B, o.m_nIsNumber)},
+        {"ItemDescription", Kind::Text, F(B, o.m_strItemDescription)},
+        {"ItemName", Kind::Text, F(B, o.m_strItemName)},
+        {"ItemNumber", Kind::Text, F(B, o.m_strItemNumber)},
+        {"Length", Kind::Real, F(B, o.m_dLength)},
+        {"Name", Kind::Text, F(B, o.m_strName)},
+        {"ObjectName", Kind::Text, F(B, o.m_strObjectName)},
+        {"OptimizationNumber", Kind::Text, F(B, o.m_strOptimizationNumber)},
+        {"ProjectDescription", Kind::Text, F(B, o.m_strProjectDescription)},
+        {"ProjectNumber", Kind::Text, F(B, o.m_strProjectNumber)},
+        {"ReferenceValue", Kind::Integer, F(B, o.m_nReferenceValue)},
+        {"UniqueID", Kind::Text, F(B, o.m_strUniqueID)},
+        {"Use_Presettings", Kind::Integer, F(B, o.m_nUsePresettings)},
+        {"WallDetection", Kind::Integer, F(B, o.m_nWallDetection)},
+        {"XYPlaneEnd", Kind::Real, F(B, o.m_dXYPlaneEnd)},
+        {"XYPlaneStart", Kind::Real, F(B, o.m_dXYPlaneStart)},
+        {"XZPlaneEnd", Kind::Real, F(B, o.m_dXZPlaneEnd)},
+        {"XZPlaneStart", Kind::Real, F(B, o.m_dXZPlaneStart)},
+    });
+    return t;
+}
+
+const Table<CCamParameter>& ParameterTable()
+{
+    using P = CCamParameter;
+    static const Table<P> t({
+        {"Axis", Kind::Integer, F(P, o.Axis)},
+        {"Formula", Kind::Text, F(P, o.Formula)},
+        {"Name", Kind::Text, F(P, o.Name)},
+        {"Unit", Kind::Integer, F(P, o.Unit)},
+        {"Value", Kind::Real, F(P, o.Value)},
+    });
+    return t;
+}
+
+const Table<CCamArticle>& ArticleTable()
+{
+    using A = CCamArticle;
+    static const Table<A> t({
+        {"Height", Kind::Real, F(A, o.Height)},
+        {"Length", Kind::Real, F(A, o.Length)},
+        {"Manufacturer", Kind::Text, F(A, o.Manufacturer)},
+        {"Name", Kind::Text, F(A, o.Name)},
+        {"System", Kind::Text, F(A, o.System)},
+        {"Width", Kind::Real, F(A, o.Width)},
+    });
+    return t;
+}
+
+const Table<CCamSurface>& SurfaceTable()
+{
+    using S = CCamSurface;
+    static const Table<S> t({
+        {"Coating", Kind::Text, F(S, o.Coating)},
+        {"CoatingID", Kind::Text, F(S, o.CoatingID)},
+        {"Colour", Kind::Text, F(S, o.Colour)},
+        {"ColourID", Kind::Text, F(S, o.ColourID)},
+    });
+    return t;
+}
+
+const Table<CShiftCut>& ShiftCutTable()
+{
+    using S = CShiftCut;
+    static const Table<S> t({
+        {"BaseOffsetEnd", Kind::Real, F(S, o.BaseOffsetEnd)},
+        {"BaseOffsetStart", Kind::Real, F(S, o.BaseOffsetStart)},
+        {"Cut_Direction", Kind::Integer, F(S, o.Cut_Direction)},
+        {"CuttingWidth", Kind::Real, F(S, o.CuttingWidth)},
+        {"DataVersion", Kind::Real, F(S, o.DataVersion)},
+        {"Max_Cut_Overlap", Kind::Real, F(S, o.Max_Cut_Overlap)},
+        {"No_Cut_Mode", Kind::Integer, F(S, o.No_Cut_Mode)},
+        {"Profile_Length", Kind::Real, F(S, o.Profile_Length)},
+        {"Repetion", Kind::Integer, F(S, o.Repetion)},
+        {"ShiftCut_Active", Kind::Integer, F(S, o.ShiftCut_Active)},
+        {"Use_max_Repetion", Kind::Integer, F(S, o.Use_max_Repetion)},
+    });
+    return t;
+}
+
+// "Mashining": the setting with the tool number and cutting edge as the file has them.
+struct XmlMachining {
+    CMachiningSetting s;
+    int tool = -1;
+    int cuttingEdge = -1;
+};
+const Table<XmlMachining>& MachiningTable(bool reading)
+{
+    using M = XmlMachining;
+    static const Table<M> write({
+        {"CuttingEdge", Kind::Integer, F(M, o.cuttingEdge)},
+        {"EvaluateLevel", Kind::Integer, F(M, o.s.m_nEvaluateLevel)},
+        {"ID", Kind::Text, F(M, o.s.m_strID)},
+        {"TablePosition", Kind::Integer, F(M, o.s.m_nTablePosition)},
+        {"Tool", Kind::Integer, F(M, o.tool)},
+        {"WorkDirection", Kind::Integer, F(M, o.s.m_nWorkDirection)},
+        {"Workunit", Kind::Integer, F(M, o.s.m_nWorkUnit)},
+    });
+    static const Table<M> read({
+        {"EvaluateLevel", Kind::Integer, F(M, o.s.m_nEvaluateLevel)},
+        {"ID", Kind::Text, F(M, o.s.m_strID)},
+        {"TablePosition", Kind::Integer, F(M, o.s.m_nTablePosition)},
+        {"Tool", Kind::Integer, F(M, o.tool)},
+        {"WorkDirection", Kind::Integer, F(M, o.s.m_nWorkDirection)},
+        {"Workunit", Kind::Integer, F(M, o.s.m_nWorkUnit)},
+    });
+    return reading ? read : write;
+}
+
+const Table<CSchwenkwinkel>& RotateTable()
+{
+    using R = CSchwenkwinkel;
+    static const Table<R> t({
+        {"Angle_A_Axis", Kind::Real, F(R, o.A)},
+        {"Angle_B_Axis", Kind::Real, F(R, o.B)},
+        {"Angle_C_Axis", Kind::Real, F(R, o.C)},
+    });
+    return t;
+}
+
+const Table<CNewMacro>& MacroTable()
+{
+    using M = CNewMacro;
+    static const Table<M> t({
+        {"Identity", Kind::Text, F(M, o.m_strIdentity)},
+        {"Macro_Disabeld", Kind::Bool, F(M, o.m_bMacroDisabled)},
+        {"Macro_Priority", Kind::Integer, F(M, o.m_nMacroPriority)},
+        {"Name", Kind::Text, F(M, o.m_strName)},
+        {"ReferencePoint", Kind::Text, F(M, o.m_strReferencePoint)},
+    });
+    return t;
+}
+
+const Table<COldMacroData>& OldMacroTable()
+{
+    using O = COldMacroData;
+    static const Table<O> t({
+        {"Cross_Cut_Macro", Kind::Bool, F(O, o.Cross_Cut_Macro)},
+        {"Macro_Name", Kind::Text, F(O, o.Macro_Name)},
+        {"Macro_Path", Kind::Text, F(O, o.Macro_Path)},
+        {"Table_Index", Kind::Integer, F(O, o.Table_Index)},
+    });
+    return t;
+}
+
+const Table<CCoordinateSystem>& SystemTable()
+{
+    using C = CCoordinateSystem;
+    static const Table<C> t({
+        {"Zero_Point_Index", Kind::Integer, F(C, o.Zero_Point_Index)},
+    });
+    return t;
+}
+
+const Table<CCoordinateSystemIdentifer>& IdentiferTable()
+{
+    using I = CCoordinateSystemIdentifer;
+    static const Table<I> t({
+        {"Identifer", Kind::Integer, F(I, o.Identifer)},
+        {"Name", Kind::Text, F(I, o.Name)},
+        {"Type", Kind::Integer, F(I, o.Type)},
+    });
+    return t;
+}
+
+// The element attributes of a basic element ("ElementID" and the
+// broach/countersink value are handled beside the table).
+struct XmlElement {
+    CNewBasicElement* e;
+    int broach = -1;
+    int countersink = -1;
+    // Arc slot legacy angles.
+    double editingangle = 0.0;
+    double beginningangle = 0.0;
+};
+const Table<XmlElement>& ElementTable()
+{
+    using X = XmlElement;
+    static const Table<X> t({
+        {"Basicelement_Disabeld", Kind::Bool, F(X, o.e->m_bDisabled)},
+        {"CounterDirection", Kind::Integer, F(X, o.e->m_nCounterDirection)},
+        {"FeedRateDrill", Kind::Real, F(X, o.e->m_dFeedRateDrill)},
+        {"FeedRateFactor", Kind::Real, F(X, o.e->m_dFeedRateFactor)},
+        {"FeedRateMill", Kind::Real, F(X, o.e->m_dFeedRateMill)},
+        {"ForceInfeed", Kind::Real, F(X, o.e->m_dForceInfeed)},
+        {"HighLight", Kind::Integer, F(X, o.e->m_nHighLight)},
+        {"Identity", Kind::Text, F(X, o.e->m_strIdentity)},
+        {"MaxInfeed", Kind::Real, F(X, o.e->m_dMaxInfeed)},
+        {"PreDrillOperation", Kind::Integer, F(X, o.e->m_nPreDrillOperation)},
+        {"PredecessorElement", Kind::Text, F(X, o.e->m_strPredecessor)},
+        {"ReferencePoint", Kind::Text, F(X, o.e->m_strReferencePoint)},
+        {"SpeedRate", Kind::Real, F(X, o.e->m_dSpeedRate)},
+        {"StartPointInProfileAllowed", Kind::Bool, F(X, o.e->m_bStartPointInProfileAllowed)},
+        {"SuccessorElement", Kind::Text, F(X, o.e->m_strSuccessor)},
+        {"ToolBreakageCheck", Kind::Integer, F(X, o.e->m_nToolBreakageCheck)},
+        {"ToolIdentifier", Kind::Text, F(X, o.e->m_strToolIdentifier)},
+        {"WallDetection", Kind::Bool, F(X, o.e->m_bWallDetection)},
+    });
+    return t;
+}
+
+// Data-set attributes per kind (written on the basic element, first).
+using DS = CBasicElementDataSet;
+const Table<DS>& DataSetTable(int type, bool reading)
+{
+    static const Table<DS> none({});
+    static const Table<DS> circle({{"Depth", Kind::Formula, F(DS, o.Circle.Depth)},
+                                   {"Diameter", Kind::Formula, F(DS, o.Circle.Diameter)}});
+    static const Table<DS> countersink({{"Angle", Kind::Formula, F(DS, o.Countersink.Angle)},
+                                        {"Depth", Kind::Formula, F(DS, o.Countersink.Depth)},
+                                        {"Diameter", Kind::Formula, F(DS, o.Countersink.Diameter)}});
+    static const Table<DS> arcslot({{"Depth", Kind::Formula, F(DS, o.Arcslot.Depth)},
+                                    {"EditingAngle", Kind::Formula, F(DS, o.Arcslot.EditingAngle)},
+                                    {"Radius", Kind::Formula, F(DS, o.Arcslot.Radius)},
+                                    {"StartAngle", Kind::Formula, F(DS, o.Arcslot.StartAngle)},
+                                    {"Width", Kind::Formula, F(DS, o.Arcslot.Width)}});
+    static const Table<DS> slot({{"Depth", Kind::Formula, F(DS, o.Slot.Depth)},
+                                 {"Length", Kind::Formula, F(DS, o.Slot.Length)},
+                                 {"Width", Kind::Formula, F(DS, o.Slot.Width)}});
+    static const Table<DS> rectangle({{"CornerRadius", Kind::Formula, F(DS, o.Rectangle.CornerRadius)},
+                                      {"Depth", Kind::Formula, F(DS, o.Rectangle.Depth)},
+                                      {"Length", Kind::Formula, F(DS, o.Rectangle.Length)},
+                                      {"Width", Kind::Formula, F(DS, o.Rectangle.Width)}});
+    static const Table<DS> keyhole({{"Depth", Kind::Formula, F(DS, o.Keyhole.Depth)},
+                                    {"Diameter", Kind::Formula, F(DS, o.Keyhole.Diameter)},
+                                    {"Length", Kind::Formula, F(DS, o.Keyhole.Length)},
+                                    {"Width", Kind::Formula, F(DS, o.Keyhole.Width)}});
+    static const Table<DS> tapped(
+        {{"Depth", Kind::Formula, F(DS, o.Tapedhole.Depth)},
+         {"Diameter", Kind::Formula, F(DS, o.Tapedhole.Diameter)},
+         {"TappingDrillHoleDepthOffset", Kind::Formula, F(DS, o.Tapedhole.TappingDrillHoleDepthOffset)}});
+    static const Table<DS> line({{"Depth", Kind::Formula, F(DS, o.Line.Depth)},
+                                 {"Width", Kind::Formula, F(DS, o.Line.Width)}});
+    static const Table<DS> polyline({{"CornerRadius", Kind::Real, F(DS, o.Polyline.CornerRadius)},
+                                     {"Depth", Kind::Real, F(DS, o.Polyline.Depth)},
+                                     {"Width", Kind::Real, F(DS, o.Polyline.Width)}});
+    static const Table<DS> simpleCut({{"CuttingDirection", Kind::Integer, F(DS, o.SimpleCut.CuttingDirection)},
+                                      {"CuttingWidth", Kind::Formula, F(DS, o.SimpleCut.CuttingWidth)},
+                                      {"Depth", Kind::Formula, F(DS, o.SimpleCut.Depth)},
+                                      {"Length", Kind::Formula, F(DS, o.SimpleCut.Length)}});
+    static const Table<DS> angleCut({{"CuttingWidth", Kind::Formula, F(DS, o.AngleCut.CuttingWidth)}});
+    static const Table<DS> notch({{"NotchDataVersion", Kind::Real, F(DS, o.Notch.NotchDataVersion)}});
+    (void)reading;
+    switch (type) {
+    case 1:
+        return circle;
+    case 2:
+        return countersink;
+    case 3:
+        return arcslot;
+    case 4:
+        return slot;
+    case 5:
+        return rectangle;
+    case 6:
+        return keyhole;
+    case 7:
+        return tapped;
+    case 8:
+        return line;
+    case 9:
+        return polyline;
+    case 10:
+        return simpleCut;
+    case 11:
+        return angleCut;
+    case 12:
+        return notch;
+    default:
+        return none;
+    }
+}
+
+const Table<DS>& DataSetBaseTable()
+{
+    static const Table<DS> t({{"SerialNumber", Kind::Integer, F(DS, o.SerialNumber)},
+                              {"Zeropoint_Index", Kind::Integer, F(DS, o.Zeropoint_Index)}});
+    return t;
+}
+
+#undef F
+
+bool Is(pugi::xml_node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+}  // namespace
+
+namespace {
+
+// ---- reading -----------------------------------------------------------------
+
+class Reader {
+public:
+    Reader(CBarElement& bar, const CamProfileLoader& loader) : m_Bar(bar), m_Loader(loader) {}
+
+    // The most frequent element of the file, matched by hand.
+    void ReadParameter(pugi::xml_node n, CCamParameter& p)
+    {
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            switch (name[0]) {
+            case 'A':
+                if (std::strcmp(name, "Axis") == 0)
+                    p.Axis = ReadInt(a.value());
+                break;
+            case 'F':
+                if (std::strcmp(name, "Formula") == 0)
+                    p.Formula = FromFile(a.value());
+                break;
+            case 'N':
+                if (std::strcmp(name, "Name") == 0)
+                    p.Name = FromFile(a.value());
+                break;
+            case 'U':
+                if (std::strcmp(name, "Unit") == 0)
+                    p.Unit = ReadInt(a.value());
+                break;
+            case 'V':
+                if (std::strcmp(name, "Value") == 0)
+                    p.Value = ReadReal(a.value());
+                break;
+            default:
+                break;
+            }
+        }
+        if (!p.Formula.empty() && IsPlainNumberFormula(p.Formula))
+            p.Formula.clear();
+    }
+
+    void ReadVector(pugi::xml_node n, CCamVector& v)
+    {
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            const char* name = c.name();
+            if (name[0] == 0 || name[1] != 0)
+                continue;
+            if (name[0] == 'X')
+                ReadParameter(c, v.X);
+            else if (name[0] == 'Y')
+                ReadParameter(c, v.Y);
+            else if (name[0] == 'Z')
+                ReadParameter(c, v.Z);
+        }
+    }
+
+    // A coordinate system with a default reference; Reference_Identifer_Data
+    // must name one of the bar's planes.
+    void ReadSystem(pugi::xml_node n, CCoordinateSystem& s, const CCoordinateSystem* defaultReference)
+    {
+        ReadAttributes(n, SystemTable(), s);
+        if (pugi::xml_attribute r = n.attribute("Righthand-System"))
+            s.SetRightHanded(krv::Atoi(r.value()) != 0);
+        s.ExpansionVector.SetVector(CVektor(0, 0, 0));
+        const CCoordinateSystem* reference = defaultReference;
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const char first = c.name()[0];
+            if (first == 'R' && Is(c, "ReferencePosition")) {
+                ReadVector(c, s.ReferencePosition);
+            } else if (first == 'D' && Is(c, "DirectionVector")) {
+                ReadVector(c, s.DirectionVector);
+            } else if (first == 'R' && Is(c, "ReferenceVector")) {
+                ReadVector(c, s.ReferenceVector);
+            } else if (first == 'E' && Is(c, "ExpansionVector")) {
+                ReadVector(c, s.ExpansionVector);
+            } else if (Is(c, "Identifer_Data")) {
+                ReadAttributes(c, IdentiferTable(), s.Identifer());
+            } else if (Is(c, "Reference_Identifer_Data")) {
+                CCoordinateSystemIdentifer id;
+                ReadAttributes(c, IdentiferTable(), id);
+                reference = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(id);
+                if (reference == nullptr)
+                    Fail("Coordinatesystem", 1);
+            }
+        }
+        s.SetReferenceSystem(reference);
+        s.ComputeRotationAngle();
+    }
+
+    // A system of a twin read in place: the origin replaces the twin's origin
+    // system, the zero-point system keeps the twin's origin as reference.
+    void ReadTwinSystem(pugi::xml_node n, CTwinCoordinateSystem& twin, bool origin,
+                        const CCoordinateSystem* defaultReference)
+    {
+        CCoordinateSystem& s = origin ? twin.OriginSystem() : twin.ZeroPointSystem();
+        ReadSystem(n, s, origin ? defaultReference : nullptr);
+        if (!origin)
+            s.SetReferenceSystem(&twin.GetOriginCoordinateSystem());
+        s.ComputeRotationAngle();
+        if (origin)
+            twin.ZeroPointSystem().ComputeRotationAngle();
+    }
+
+    void ReadCurve(pugi::xml_node n, CGeoCurve& curve)
+    {
+        curve.RemoveAll();
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (Is(c, "GeoArc")) {
+                CGeoArcElement a;
+                for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling()) {
+                    if (Is(p, "StartPoint"))
+                        ReadVector(p, a.StartPoint);
+                    else if (Is(p, "EndPoint"))
+                        ReadVector(p, a.EndPoint);
+                    else if (Is(p, "ArcPoint"))
+                        ReadVector(p, a.ArcPoint);
+                }
+                curve.Add(CGeoCurveElement(a));
+            } else if (Is(c, "GeoLine")) {
+                CGeoLineElement l;
+                for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling()) {
+                    if (Is(p, "StartPoint"))
+                        ReadVector(p, l.StartPoint);
+                    else if (Is(p, "EndPoint"))
+                        ReadVector(p, l.EndPoint);
+                }
+                curve.Add(CGeoCurveElement(l));
+            }
+        }
+    }
+
+    std::unique_ptr<CNewBasicElement> ReadBasicElement(pugi::xml_node n, int type,
+                                                       const CCoordinateSystem* defaultReference,
+                                                       const CCamElementPointer& parent)
+    {
+        auto e = std::make_unique<CNewBasicElement>();
+        e->SetParent(parent);
+        e->SetMachineTyp(CGlobalMachineManager::MapRelativeMachineTyp(m_Bar.m_nMachineTyp));
+        e->m_DataSet.SetType(type);
+        e->m_strTypeName = FromFile(n.name());
+
+        XmlElement x{e.get()};
+        bool hasEditing = false, hasStart = false, hasEditingOld = false, hasBeginningOld = false;
+        CBasicElementDataSet& ds = e->m_DataSet;
+        const Table<DS>& kind = DataSetTable(type, true);
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            if (const Attr<XmlElement>* el = ElementTable().Find(name)) {
+                Store(el->kind, el->field(x), a.value());
+            } else if (const Attr<DS>* d = DataSetBaseTable().Find(name)) {
+                Store(d->kind, d->field(ds), a.value());
+            } else if (const Attr<DS>* k = kind.Find(name)) {
+                Store(k->kind, k->field(ds), a.value());
+                if (type == 3 && std::strcmp(name, "EditingAngle") == 0)
+                    hasEditing = a.value()[0] != 0;
+                if (type == 3 && std::strcmp(name, "StartAngle") == 0)
+                    hasStart = a.value()[0] != 0;
+            } else if (std::strcmp(name, "ElementID") == 0) {
+                e->SetID(FromFile(a.value()), -1, nullptr);
+            } else if (std::strcmp(name, "Broach") == 0) {
+                x.broach = krv::Atoi(a.value());
+            } else if (std::strcmp(name, "CounterSink") == 0) {
+                x.countersink = krv::Atoi(a.value());
+            } else if (type == 3 && std::strcmp(name, "Editingangle") == 0) {
+                x.editingangle = krv::Atof(a.value());
+                hasEditingOld = true;
+            } else if (type == 3 && std::strcmp(name, "Beginningangle") == 0) {
+                x.beginningangle = krv::Atof(a.value());
+                hasBeginningOld = true;
+            }
+        }
+        if (type == 3) {
+            if (!hasEditing) {
+                ds.Arcslot.EditingAngle.Value = hasEditingOld ? x.editingangle : 0.0;
+                ds.Arcslot.EditingAngle.Formula.clear();
+            }
+            if (!hasStart) {
+                ds.Arcslot.StartAngle.Value = hasBeginningOld ? x.beginningangle : 0.0;
+                ds.Arcslot.StartAngle.Formula.clear();
+            }
+        }
+        if (x.broach >= 0 || m_Bar.m_nBarVersion > 0) {
+            if (x.broach >= 0)
+                e->m_nCounterSink = x.broach;
+        } else {
+            e->m_nCounterSink = x.countersink == -1 ? 0 : x.countersink;
+        }
+        e->m_nBroach = x.broach;
+        e->m_nCounterSinkOld = x.countersink;
+
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (Is(c, "Origin_Coordinatesystem")) {
+                ReadTwinSystem(c, *e, true, defaultReference);
+            } else if (Is(c, "Zero_Point_Coordinatesystem")) {
+                ReadTwinSystem(c, *e, false, defaultReference);
+            } else if (Is(c, "WallDetails")) {
+                CWandung w;
+                w.m_dWert = krv::Atof(c.attribute("Depth").value());
+                if (pugi::xml_node p = c.child("ReferencePosition")) {
+                    CCamVector v;
+                    ReadVector(p, v);
+                    w.m_Position = v.GetVector();
+                }
+                e->m_Walls.push_back(w);
+            } else if (type == 8 && Is(c, "EndPoint")) {
+                ReadVector(c, ds.Line.EndPoint);
+            } else if ((type == 9 || type == 12) && Is(c, "GeoCurve")) {
+                ReadCurve(c, type == 9 ? ds.Polyline.GeoCurve : ds.Notch.GeoCurve);
+            } else if ((type == 9 || type == 12) && Is(c, "Description")) {
+                (type == 9 ? ds.Polyline.Description : ds.Notch.Description) = FromFile(c.text().get());
+            } else if (type == 11 && Is(c, "CutVector_A")) {
+                ReadVector(c, ds.AngleCut.CutVector_A);
+            } else if (type == 11 && Is(c, "CutVector_B")) {
+                ReadVector(c, ds.AngleCut.CutVector_B);
+            } else if (type == 12 && Is(c, "NotchVector")) {
+                ReadVector(c, ds.Notch.NotchVector);
+            } else if (type == 12 && Is(c, "NotchToolContour")) {
+                ReadCurve(c, ds.Notch.NotchToolContour);
+            }
+        }
+        return e;
+    }
+
+    std::unique_ptr<CNewMacro> ReadMacro(pugi::xml_node n, int level, const CCoordinateSystem* defaultReference)
+    {
+        if (level > kMaxMacroDepth)
+            Fail("Macro", 1);
+        auto m = std::make_unique<CNewMacro>();
+        m->m_nLevel = level;
+        m->m_nMachineTyp = CGlobalMachineManager::MapRelativeMachineTyp(m_Bar.m_nMachineTyp);
+        ReadAttributes(n, MacroTable(), *m);
+        if (pugi::xml_attribute id = n.attribute("ElementID"))
+            m->SetID(FromFile(id.value()), -1, nullptr);
+        const CCamElementPointer self(CCamElementPointer::kMacro, m.get());
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (Is(c, "Origin_Coordinatesystem")) {
+                ReadTwinSystem(c, *m, true, defaultReference);
+            } else if (Is(c, "Zero_Point_Coordinatesystem")) {
+                ReadTwinSystem(c, *m, false, defaultReference);
+            } else if (Is(c, "Parameter")) {
+                CCamParameter p;
+                ReadParameter(c, p);
+                m->m_Parameters.push_back(p);
+            } else if (Is(c, "Old_Macro_Data")) {
+                auto d = std::make_unique<COldMacroData>();
+                ReadAttributes(c, OldMacroTable(), *d);
+                // The macro name is later joined to the macro directory: a bare file name only.
+                if (!d->Macro_Name.empty() && !krv::IsSafeName(d->Macro_Name))
+                    Fail("Old_Macro_Data", 1, "Macro_Name: " + d->Macro_Name);
+                m->SetOldMacroData(std::move(d));
+            } else if (Is(c, "Macro")) {
+                auto sub = ReadMacro(c, level + 1, &m->GetZeroPointCoordinateSystem());
+                m->AppendMacro(std::move(sub));
+            } else {
+                const int type = CNewBasicElement::GetBasicTypeFromNodeName(c.name());
+                if (type != 0) {
+                    auto e = ReadBasicElement(c, type, &m->GetZeroPointCoordinateSystem(), self);
+                    m->AppendBasicElement(std::move(e));
+                }
+            }
+        }
+        // A top-level macro is numbered with the whole bar after the walk.
+        if (level > 0) {
+            const CCamElementPointer parent = m->GetParent();
+            m->SetParent(CCamElementPointer());
+            m->SetParentPointers();
+            m->SetParent(parent);
+        }
+        return m;
+    }
+
+    void ReadPresettings(pugi::xml_node n)
+    {
+        for (pugi::xml_node g = n.first_child(); g; g = g.next_sibling()) {
+            if (!Is(g, "Group"))
+                continue;
+            CPresetting group;
+            for (pugi::xml_node l = g.first_child(); l; l = l.next_sibling()) {
+                if (Is(l, "ClampList")) {
+                    for (pugi::xml_node c = l.first_child(); c; c = c.next_sibling())
+                        if (Is(c, "Clamp")) {
+                            CClampPresetting cp;
+                            cp.Position = krv::Atof(c.attribute("Position").value());
+                            group.m_Clamps.push_back(cp);
+                        }
+                } else if (Is(l, "MashiningList")) {
+                    for (pugi::xml_node c = l.first_child(); c; c = c.next_sibling()) {
+                        if (!Is(c, "Mashining"))
+                            continue;
+                        XmlMachining x;
+                        ReadAttributes(c, MachiningTable(true), x);
+                        if (pugi::xml_node r = c.child("RotateAngle"))
+                            ReadAttributes(r, RotateTable(), x.s.m_RotateAngle);
+                        if (x.tool != -1) {
+                            const int machine = g_pGlobalMachineManager != nullptr
+                                                    ? g_pGlobalMachineManager->GetTypCurrentActivMachine()
+                                                    : 0;
+                            x.s.m_ToolPlace = CToolPlace(x.tool, x.s.m_nWorkUnit, machine, 0, CToolPlace::kArtMagazine);
+                        }
+                        group.m_Machinings.push_back(x.s);
+                    }
+                }
+            }
+            m_Bar.m_Presettings.push_back(group);
+        }
+    }
+
+    // The "Article": profile, standard planes and the base plane.
+    void LoadProfile(bool useProfileType, int profileType)
+    {
+        const std::string profileName =
+            krv::Format("%s.%02d", m_Bar.m_Article.Name.c_str(), m_Bar.m_nFixPosition);
+        const std::string bgText = HostTextWith(kTextBg, m_Bar.m_strOptimizationNumber);
+        const std::string shownName = useProfileType ? m_Bar.m_Article.Name : profileName;
+        bool ok = krv::IsSafeName(profileName);
+        if (ok) {
+            if (m_Loader) {
+                ok = m_Loader(profileName, m_Bar.m_Profil, m_Bar.m_nMachineTyp);
+            } else if (g_pGlobalMachineManager != nullptr) {
+                ok = useProfileType ? g_pGlobalMachineManager->GetProfileDataFromTyp(
+                                          profileName, m_Bar.m_Profil, 1, m_Bar.m_nMachineTyp, profileType)
+                                    : g_pGlobalMachineManager->GetProfileData(profileName, m_Bar.m_Profil, 1,
+                                                                              m_Bar.m_nMachineTyp);
+            } else {
+                ok = false;
+            }
+        }
+        CProfilDaten* profile = m_Bar.m_Profil.GetProfil();
+        if (!ok || profile == nullptr) {
+            std::string msg = HostTextWith(kTextProfileMissing, shownName) + bgText;
+            CHWQFehlerInfo info;
+            if (profile != nullptr && profile->GetFehlerInfo(info) && !info.m_FehlerDaten.m_strText1.empty())
+                msg += " => " + info.m_FehlerDaten.m_strText1;
+            Fail("Article", 1, msg);
+        }
+        if (!m_Loader && g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->m_pProfilDB != nullptr &&
+            !g_pGlobalMachineManager->m_pProfilDB->m_PrimaryDatabase.VerifyDxfRotation(profile->m_Common)) {
+            const std::string rot = krv::Format(profile->m_Common.DxfMirror ? "\\%d\xB0" : "%d\xB0",
+                                                profile->m_Common.DxfRotation);
+            Fail("Article", 2,
+                 HostTextWith(kTextDxfRotation, " Spannlage: " + profile->m_strName + " Dxf Lage: " + rot));
+        }
+        const std::vector<CTwinCoordinateSystem*> dependents = ::CollectTwins(m_Bar);
+        if (!CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile, m_Bar.m_dLength, true,
+                                                                  m_Bar.ProgrammingPlanes(), &dependents))
+            Fail("Article", 3, HostTextWith(kTextProfileMissing, m_Bar.m_Article.Name) + bgText);
+        m_Base = m_Bar.ProgrammingPlanes().GetCoordinateSystemFromName("Profil_Basis");
+        if (m_Base == nullptr)
+            Fail("Article", 4);
+    }
+
+    void ReadChildren(pugi::xml_node root, bool headerOnly, bool useProfileType, int profileType)
+    {
+        const CCamElementPointer barPointer(CCamElementPointer::kBar, &m_Bar);
+        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (Is(c, "ParameterList")) {
+                for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling())
+                    if (Is(p, "Parameter")) {
+                        CCamParameter cp;
+                        ReadParameter(p, cp);
+                        m_Bar.m_Parameters.push_back(cp);
+                    }
+            } else if (Is(c, "Article")) {
+                ReadAttributes(c, ArticleTable(), m_Bar.m_Article);
+                if (!headerOnly)
+                    LoadProfile(useProfileType, profileType);
+            } else if (Is(c, "Surface")) {
+                for (pugi::xml_node s = c.first_child(); s; s = s.next_sibling())
+                    if (Is(s, "Inside") || Is(s, "Outside")) {
+                        CCamSurface surface;
+                        ReadAttributes(s, SurfaceTable(), surface);
+                        m_Bar.m_Surfaces[s.name()] = surface;
+                    }
+            } else if (Is(c, "Programming_Planes")) {
+                if (headerOnly)
+                    continue;
+                // Planes written ahead of the article wait for the base plane.
+                if (m_Base == nullptr) {
+                    m_PendingPlanes = c;
+                    continue;
+                }
+                ReadPlanes(c);
+            } else if (Is(c, "ShiftCut")) {
+                ReadAttributes(c, ShiftCutTable(), m_Bar.m_ShiftCut);
+            } else if (Is(c, "Presettings")) {
+                if (!headerOnly)
+                    ReadPresettings(c);
+            } else if (Is(c, "ProcessingList")) {
+                if (headerOnly)
+                    continue;
+                ReadPendingPlanes();
+                for (pugi::xml_node e = c.first_child(); e; e = e.next_sibling()) {
+                    if (e.type() != pugi::node_element)
+                        continue;
+                    if (Is(e, "Macro")) {
+                        m_Bar.AppendMacro(ReadMacro(e, 0, nullptr));
+                    } else {
+                        const int type = CNewBasicElement::GetBasicTypeFromNodeName(e.name());
+                        m_Bar.AddBasicElement(ReadBasicElement(e, type, nullptr, barPointer));
+                    }
+                }
+            }
+        }
+        ReadPendingPlanes();
+    }
+
+    void ReadPlanes(pugi::xml_node c)
+    {
+        for (pugi::xml_node p = c.first_child(); p; p = p.next_sibling()) {
+            if (!Is(p, "Coordinatesystem"))
+                continue;
+            if (m_Base == nullptr)
+                Fail("Programming_Planes", 1);
+            auto s = std::make_unique<CCoordinateSystem>();
+            ReadSystem(p, *s, m_Base);
+            m_Bar.ProgrammingPlanes().Add(std::move(s));
+        }
+    }
+
+    void ReadPendingPlanes()
+    {
+        if (m_PendingPlanes) {
+            const pugi::xml_node p = m_PendingPlanes;
+            m_PendingPlanes = pugi::xml_node();
+            ReadPlanes(p);
+        }
+    }
+
+private:
+    CBarElement& m_Bar;
+    const CamProfileLoader& m_Loader;
+    const CCoordinateSystem* m_Base = nullptr;
+    pugi::xml_node m_PendingPlanes;
+};
+
+// ---- writing -----------------------------------------------------------------
+
+struct WriteFailure {};
+
+class Writer {
+public:
+    explicit Writer(CBarElement& bar) : m_Bar(bar) {}
+
+    void Parameter(pugi::xml_node parent, const char* name, const CCamParameter& p)
+    {
+        pugi::xml_node n = parent.append_child(name);
+        WriteAttributes(n, ParameterTable(), const_cast<CCamParameter&>(p));
+    }
+
+    void Vector(pugi::xml_node parent, const char* name, const CCamVector& v)
+    {
+        pugi::xml_node n = parent.append_child(name);
+        Parameter(n, "X", v.X);
+        Parameter(n, "Y", v.Y);
+        Parameter(n, "Z", v.Z);
+    }
+
+    void Identifer(pugi::xml_node parent, const char* name, const CCoordinateSystemIdentifer& id)
+    {
+        pugi::xml_node n = parent.append_child(name);
+        WriteAttributes(n, IdentiferTable(), const_cast<CCoordinateSystemIdentifer&>(id));
+    }
+
+    void System(pugi::xml_node parent, const char* name, const CCoordinateSystem& s)
+    {
+        pugi::xml_node n = parent.append_child(name);
+        Identifer(n, "Identifer_Data", s.GetIdentifer());
+        const CCoordinateSystem* r = s.GetReferenceSystem();
+        if (r != nullptr && (r->GetIdentifer().Type == 4 || r->GetIdentifer().Type == 8))
+            Identifer(n, "Reference_Identifer_Data", r->GetIdentifer());
+        Vector(n, "ReferencePosition", s.ReferencePosition);
+        Vector(n, "DirectionVector", s.DirectionVector);
+        Vector(n, "ReferenceVector", s.ReferenceVector);
+        Vector(n, "ExpansionVector", s.ExpansionVector);
+        n.append_attribute("Righthand-System").set_value(s.IsRightHanded() ? "1" : "0");
+        WriteAttributes(n, SystemTable(), const_cast<CCoordinateSystem&>(s));
+    }
+
+    void Curve(pugi::xml_node parent, const char* name, const CGeoCurve& curve)
+    {
+        pugi::xml_node n = parent.append_child(name);
+        for (int i = 0; i < curve.GetSize(); ++i) {
+            const CGeoCurveElement& e = curve[i];
+            if (e.Type == CGeoCurveElement::kBogen) {
+                pugi::xml_node a = n.append_child("GeoArc");
+                Vector(a, "StartPoint", e.Arc.StartPoint);
+                Vector(a, "EndPoint", e.Arc.EndPoint);
+                Vector(a, "ArcPoint", e.Arc.ArcPoint);
+            } else if (e.Type == CGeoCurveElement::kLinie) {
+                pugi::xml_node l = n.append_child("GeoLine");
+                Vector(l, "StartPoint", e.Line.StartPoint);
+                Vector(l, "EndPoint", e.Line.EndPoint);
+            } else {
+                throw WriteFailure();
+            }
+        }
+    }
+
+    void Description(pugi::xml_node parent, const std::string& text)
+    {
+        parent.append_child("Description").text().set(ToFile(text).c_str());
+    }
+
+    void BasicElement(pugi::xml_node parent, CNewBasicElement& e)
+    {
+        if (e.m_strTypeName.empty() || !krv::IsSafeName(e.m_strTypeName))
+            throw WriteFailure();
+        pugi::xml_node n = parent.append_child(ToFile(e.m_strTypeName).c_str());
+        if (!n)
+            throw WriteFailure();
+        System(n, "Origin_Coordinatesystem", e.GetOriginCoordinateSystem());
+        System(n, "Zero_Point_Coordinatesystem", e.GetZeroPointCoordinateSystem());
+        CBasicElementDataSet& ds = e.m_DataSet;
+        const int type = ds.GetType();
+        switch (type) {
+        case 8:
+            Vector(n, "EndPoint", ds.Line.EndPoint);
+            break;
+        case 9:
+            Curve(n, "GeoCurve", ds.Polyline.GeoCurve);
+            Description(n, ds.Polyline.Description);
+            break;
+        case 11:
+            Vector(n, "CutVector_A", ds.AngleCut.CutVector_A);
+            Vector(n, "CutVector_B", ds.AngleCut.CutVector_B);
+            break;
+        case 12:
+            Vector(n, "NotchVector", ds.Notch.NotchVector);
+            Curve(n, "GeoCurve", ds.Notch.GeoCurve);
+            Curve(n, "NotchToolContour", ds.Notch.NotchToolContour);
+            Description(n, ds.Notch.Description);
+            break;
+        default:
+            break;
+        }
+        for (const CWandung& w : e.m_Walls) {
+            pugi::xml_node wd = n.append_child("WallDetails");
+            Vector(wd, "ReferencePosition", CCamVector(w.m_Position));
+            wd.append_attribute("Depth").set_value(RealText(w.m_dWert).c_str());
+        }
+        // Attributes: the data set's, then the element's, each in name order.
+        WriteAttributes(n, DataSetBaseTable(), ds);
+        WriteAttributes(n, DataSetTable(type, false), ds);
+        // The version of this writer's files is 1: the mode goes out as "Broach".
+        if (e.m_nBroach >= 0)
+            e.m_nBroach = e.m_nCounterSink;
+        XmlElement x{&e};
+        x.broach = e.m_nCounterSink;
+        std::vector<std::pair<const char*, std::string>> attrs;
+        for (const Attr<XmlElement>& a : ElementTable().attrs)
+            attrs.emplace_back(a.name, Text(a.kind, a.field(x)));
+        attrs.emplace_back("Broach", std::to_string(x.broach));
+        attrs.emplace_back("ElementID", ToFile(e.GetID()));
+        std::sort(attrs.begin(), attrs.end(),
+                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        for (const auto& a : attrs)
+            n.append_attribute(a.first).set_value(a.second.c_str());
+    }
+
+    void Macro(pugi::xml_node parent, CNewMacro& m)
+    {
+        pugi::xml_node n = parent.append_child("Macro");
+        System(n, "Origin_Coordinatesystem", m.GetOriginCoordinateSystem());
+        System(n, "Zero_Point_Coordinatesystem", m.GetZeroPointCoordinateSystem());
+        if (COldMacroData* d = m.GetOldMacroData()) {
+            pugi::xml_node o = n.append_child("Old_Macro_Data");
+            WriteAttributes(o, OldMacroTable(), *d);
+        }
+        for (const CCamParameter& p : m.m_Parameters)
+            Parameter(n, "Parameter", p);
+        for (const auto& s : m.SubMacros())
+            Macro(n, *s);
+        for (const auto& e : m.BasicElements())
+            BasicElement(n, *e);
+        n.append_attribute("ElementID").set_value(ToFile(m.GetID()).c_str());
+        // "ElementID" sorts first among the macro's attribute names.
+        WriteAttributes(n, MacroTable(), m);
+    }
+
+    void Bar(pugi::xml_node root)
+    {
+        pugi::xml_node params = root.append_child("ParameterList");
+        for (const CCamParameter& p : m_Bar.m_Parameters)
+            Parameter(params, "Parameter", p);
+        pugi::xml_node article = root.append_child("Article");
+        WriteAttributes(article, ArticleTable(), m_Bar.m_Article);
+        pugi::xml_node planes = root.append_child("Programming_Planes");
+        for (const auto& s : m_Bar.ProgrammingPlanes())
+            if (s && s->GetIdentifer().Type == CCoordinateSystemIdentifer::kFilePlane)
+                System(planes, "Coordinatesystem", *s);
+        pugi::xml_node surface = root.append_child("Surface");
+        for (auto& [name, s] : m_Bar.m_Surfaces) {
+            if (!krv::IsSafeName(name))
+                throw WriteFailure();
+            pugi::xml_node n = surface.append_child(ToFile(name).c_str());
+            WriteAttributes(n, SurfaceTable(), s);
+        }
+        pugi::xml_node list = root.append_child("ProcessingList");
+        for (const auto& m : m_Bar.Macros()) {
+            const COldMacroData* d = m->GetOldMacroData();
+            if (d != nullptr && d->Cross_Cut_Macro)
+                continue;
+            Macro(list, *m);
+        }
+        for (const auto& e : m_Bar.BasicElements())
+            BasicElement(list, *e);
+        pugi::xml_node shift = root.append_child("ShiftCut");
+        WriteAttributes(shift, ShiftCutTable(), m_Bar.m_ShiftCut);
+        pugi::xml_node pres = root.append_child("Presettings");
+        for (const CPresetting& g : m_Bar.m_Presettings) {
+            pugi::xml_node gn = pres.append_child("Group");
+            pugi::xml_node cl = gn.append_child("ClampList");
+            for (const CClampPresetting& c : g.m_Clamps)
+                cl.append_child("Clamp").append_attribute("Position").set_value(RealText(c.Position).c_str());
+            pugi::xml_node ml = gn.append_child("MashiningList");
+            for (const CMachiningSetting& s : g.m_Machinings) {
+                pugi::xml_node mn = ml.append_child("Mashining");
+                pugi::xml_node r = mn.append_child("RotateAngle");
+                CSchwenkwinkel angles = s.m_RotateAngle;
+                WriteAttributes(r, RotateTable(), angles);
+                XmlMachining x{s};
+                const bool valid = s.m_ToolPlace.IsValid();
+                x.tool = valid ? s.m_ToolPlace.GetStockPlaceNr() : -1;
+                x.cuttingEdge = valid ? s.m_ToolPlace.m_nZusatz : -1;
+                WriteAttributes(mn, MachiningTable(false), x);
+            }
+            gn.append_attribute("Position").set_value("0");
+        }
+        std::string bg = m_Bar.GetBgName();
+        std::string target, produced;
+        const CamBgCountLookup lookup = g_countLookup.load();
+        if (!bg.empty() && lookup != nullptr && lookup(bg, target, produced)) {
+            m_Bar.m_nReferenceValue = krv::Atoi(target);
+            m_Bar.m_nIsNumber = krv::Atoi(produced);
+        }
+        std::vector<std::pair<const char*, std::string>> attrs;
+        for (const Attr<CBarElement>& a : BarTable().attrs)
+            attrs.emplace_back(a.name, Text(a.kind, a.field(m_Bar)));
+        attrs.emplace_back("ElementID", ToFile(m_Bar.GetID()));
+        std::sort(attrs.begin(), attrs.end(),
+                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        for (const auto& a : attrs)
+            root.append_attribute(a.first).set_value(a.second.c_str());
+    }
+
+private:
+    CBarElement& m_Bar;
+};
+
+}  // namespace
+
+void SetCamBgCountLookup(CamBgCountLookup lookup) { g_countLookup.store(lookup); }
+
+bool CXmlBarElement::CreateFullBgName(std::string& out) const
+{
+    const long n = krv::Atol(m_strOptimizationNumber);
+    if (n > 99999)
+        return false;
+    out = krv::Format("%s%05ld.%02d", m_nElementTyp == 1 ? "BGS" : "BGE", n, m_nDuplexNumber);
+    return true;
+}
+
+bool CXmlBarElement::Read_Xml(pugi::xml_node root, bool headerOnly, bool useProfileType, int profileType)
+{
+    m_Error = CXml_Exception();
+    try {
+        ReadAttributes(root, BarTable(), static_cast<CBarElement&>(*this));
+        std::string bg;
+        if (!CreateFullBgName(bg)) {
+            m_Error.m_strMessage = HostTextWith(kTextBg, m_strOptimizationNumber);
+            return false;
+        }
+        const CCamElementPointer self(CCamElementPointer::kBar, this);
+        SetID("", -1, &self);
+        Reader reader(*this, m_Loader);
+        reader.ReadChildren(root, headerOnly, useProfileType, profileType);
+    } catch (const ReadFailure& f) {
+        m_Error = f.record;
+        return false;
+    } catch (const std::exception&) {
+        m_Error.m_strMessage = HostText(kTextUnexpected);
+        return false;
+    }
+    const CCamElementPointer parent = m_Parent;
+    m_Parent = CCamElementPointer();
+    SetParentPointers();
+    m_Parent = parent;
+    if (m_strItemNumber.empty())
+        m_strItemNumber = m_strItemName;
+    if (m_strProjectNumber.empty())
+        m_strProjectNumber = m_strObjectName;
+    m_Surfaces.try_emplace(CCamSurfaces::kInside);
+    m_Surfaces.try_emplace(CCamSurfaces::kOutside);
+    if (!headerOnly && m_Macros.IsEmpty() && m_BasicElements.IsEmpty())
+        m_nEmptyBar = 1;
+    m_Presettings.SetMachineTyp(m_nMachineTyp);
+    return true;
+}
+
+bool CXmlBarElement::Create_Xml(pugi::xml_node root)
+{
+    try {
+        Writer(*this).Bar(root);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool CXmlBarElement::Create_XmlFile()
+{
+    std::string bg;
+    if (!CreateFullBgName(bg))
+        return false;
+    try {
+        return Create_XmlFile(GetFilePathFromBgName(bg));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CXmlBarElement::Create_XmlFile(const std::string& path)
+{
+    m_nBarVersion = 1;
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Bar");
+    if (!Create_Xml(root))
+        return false;
+    std::string bg;
+    if (!CreateFullBgName(bg))
+        return false;
+    return krv::SaveXmlFileAtomically(doc, path);
+}
+
+bool CConvertBarElement::ReadXmlBarFile(const std::string& path, std::string& message, bool useProfileType,
+                                        int profileType)
+{
+    pugi::xml_document doc;
+    if (!krv::LoadXmlFile(doc, path)) {
+        message = HostTextWith(kTextLoadFailed, path);
+        return false;
+    }
+    return ReadDocument(doc, message, useProfileType, profileType);
+}
+
+bool CConvertBarElement::ReadXmlBarText(std::string_view utf8, const std::string& path, std::string& message,
+                                        bool useProfileType, int profileType)
+{
+    pugi::xml_document doc;
+    if (!krv::LoadXmlText(doc, utf8)) {
+        message = HostTextWith(kTextLoadFailed, path);
+        return false;
+    }
+    return ReadDocument(doc, message, useProfileType, profileType);
+}
+
+bool CConvertBarElement::ReadDocument(const pugi::xml_document& doc, std::string& message, bool useProfileType,
+                                      int profileType)
+{
+    pugi::xml_node root = doc.document_element();
+    if (!root || std::strcmp(root.name(), "Bar") != 0)
+        return false;
+    auto xml = std::make_unique<CXmlBarElement>();
+    xml->SetProfileLoader(m_Loader);
+    xml->m_nBarVersion = 0;
+    if (!xml->Read_Xml(root, false, useProfileType, profileType)) {
+        if (!xml->GetError().m_strMessage.empty())
+            message = xml->GetError().m_strMessage;
+        return false;
+    }
+    MoveFrom(*xml);
+    m_strErrorText.clear();
+    return true;
+}
+
+bool CConvertBarElement::SaveXmlFile()
+{
+    CXmlBarElement xml(*this);
+    xml.m_nBarVersion = 0;
+    return xml.Create_XmlFile();
+}
+
+bool CConvertBarElement::SaveXmlFile(const std::string& path)
+{
+    CXmlBarElement xml(*this);
+    xml.m_nBarVersion = 0;
+    return xml.Create_XmlFile(path);
+}
+
+std::vector<CTwinCoordinateSystem*> CConvertBarElement::PlaneDependents() { return CollectTwins(*this); }
+
+bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& profile, double barLength,
+                                                          bool useExtents, CCoordinateSystem_pArray& planes,
+                                                          const std::vector<CTwinCoordinateSystem*>* dependents)
+{
+    const CVektor extents(barLength, profile.m_Common.DxfWidth, profile.m_Common.DxfHeight);
+    CVektor offset(0, 0, 0);
+    if (useExtents) {
+        CVektor rechts, ecke;
+        profile.GetProfilNullpunktRechts(rechts);
+        profile.GetKollisionsEcke(ecke);
+        offset = rechts - ecke;
+        offset.y = -offset.y;
+    }
+    CMyTypedPtrArray<CCoordinateSystem> keep;
+    CMyTypedPtrArray<CCoordinateSystem> discard;
+    for (int i = planes.GetSize() - 1; i >= 0; --i) {
+        std::unique_ptr<CCoordinateSystem>& s = planes.ElementAt(i);
+        if (!s)
+            continue;
+        if ((s->GetIdentifer().Type & (CCoordinateSystemIdentifer::kSidePlane | CCoordinateSystemIdentifer::kBase)) != 0)
+            discard.Add(std::move(s));
+        else
+            keep.Add(std::move(s));
+    }
+    planes.clear();
+    std::vector<CCoordinateSystem*> kept;
+    for (const auto& k : keep)
+        kept.push_back(k.get());
+    planes.InitCoordinateSystem_pArray(offset, extents, &keep);
+
+    // Nothing may keep pointing at a plane that is about to be freed: each
+    // reference to a discarded plane moves to the new plane of the same type
+    // and name (or to none).
+    auto counterpart = [&](const CCoordinateSystem* old) -> const CCoordinateSystem* {
+        for (const auto& d : discard)
+            if (d.get() == old) {
+                for (const auto& p : planes)
+                    if (p->GetIdentifer().Type == old->GetIdentifer().Type && p->GetName() == old->GetName())
+                        return p.get();
+                return nullptr;
+            }
+        return old;
+    };
+    for (CCoordinateSystem* k : kept)
+        k->SetReferenceSystem(counterpart(k->GetReferenceSystem()));
+    if (dependents != nullptr)
+        for (CTwinCoordinateSystem* t : *dependents)
+            if (t != nullptr)
+                t->OriginSystem().SetReferenceSystem(counterpart(t->GetOriginCoordinateSystem().GetReferenceSystem()));
+    discard.DeleteAll();
+    return true;
+}
+
+bool GetProgrammingPlaneForDirection(const CVektor& direction, const CProfilDaten& profile, CCoordinateSystem& plane,
+                                     const CCoordinateSystem* reference, bool useCollisionExtents)
+{
+    int side = -1;
+    if (!CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, direction))
+        return false;
+    const PROFIL_KENNDATEN_BASIS& k = profile.m_Kenndaten;
+    const double l = k.m_dProfilLaenge;
+    double w = 0, h = 0;
+    CVektor o(0, 0, 0);
+    if (useCollisionExtents) {
+        w = k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y;
+        h = k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z;
+    } else {
+        w = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
+        h = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+        o = CVektor(0, k.m_KollisionskurveMax.y - k.m_HuellkurveMax.y, k.m_HuellkurveMin.z - k.m_KollisionskurveMin.z);
+    }
+    plane = MakeWorkSidePlane(side, o, CVektor(l, w, h), reference);
+    return true;
+}

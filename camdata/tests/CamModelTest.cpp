@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include "CamBarTestSupport.h"
+#include "machine/MachineData_Krv.h"
+
+namespace {
+
+// A machine entry that counts its copies and deletions.
+struct TestEntry : CCamMachineEntry {
+    static inline int alive = 0;
+    int state = 0;
+    double x = 0.0;
+    TestEntry* next = nullptr;
+    TestEntry() { ++alive; }
+    TestEntry(const TestEntry& o) : CCamMachineEntry(o), state(o.state), x(o.x), next(o.next) { ++alive; }
+    ~TestEntry() override { --alive; }
+    int GetCamState() const override { return state; }
+    double GetCamPositionX() const override { return x; }
+    int GetCamMillingDirection() const override { return 1; }
+    std::unique_ptr<CCamMachineEntry> CloneCamEntry() const override { return std::make_unique<TestEntry>(*this); }
+    void RelinkCamCopy(const std::map<const CCamMachineEntry*, CCamMachineEntry*>& copies) override
+    {
+        auto it = copies.find(next);
+        if (it != copies.end())
+            next = static_cast<TestEntry*>(it->second);
+    }
+};
+
+// A part machining whose entry list owns the entries.
+struct TestBg : CCamBgLink {
+    std::vector<std::unique_ptr<CCamMachineEntry>> entries;
+    bool RenameElementID(const std::string&, const std::string&) override { return true; }
+    bool GetElementPointerFromID(const std::string&, CCamElementPointer&) override { return false; }
+    bool DeleteMachineEntry(CCamMachineEntry* e) override
+    {
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->get() == e) {
+                entries.erase(it);
+                return true;
+            }
+        return false;
+    }
+};
+
+std::unique_ptr<CNewBasicElement> Circle(const std::string& pred = {}, const std::string& succ = {})
+{
+    auto e = std::make_unique<CNewBasicElement>(1, 0);
+    e->m_strPredecessor = pred;
+    e->m_strSuccessor = succ;
+    return e;
+}
+
+}  // namespace
+
+TEST(CamModel, MacroNumbersItsChildren)
+{
+    CNewMacro m;
+    m.SetID("M1", -1, nullptr);
+    m.AddMacro(std::make_unique<CNewMacro>(), false);
+    m.AddBasicElement(Circle(), false, false);
+    m.AddBasicElement(Circle(), false, false);
+    EXPECT_EQ(m.GetMacro(0)->GetID(), "M1.1");
+    EXPECT_EQ(m.GetBasicElement(0)->GetID(), "M1.2");
+    EXPECT_EQ(m.GetBasicElement(1)->GetID(), "M1.3");
+    // Successor links follow the renumbering.
+    m.GetBasicElement(0)->m_strSuccessor = "M1.3";
+    m.AddMacro(std::make_unique<CNewMacro>(), false);
+    EXPECT_EQ(m.GetMacro(1)->GetID(), "M1.2");
+    EXPECT_EQ(m.GetBasicElement(0)->GetID(), "M1.3");
+    EXPECT_EQ(m.GetBasicElement(1)->GetID(), "M1.4");
+    EXPECT_EQ(m.GetBasicElement(0)->m_strSuccessor, "M1.4");
+    EXPECT_EQ(m.GetMacro(1)->m_nLevel, 1);
+
+    CCamVariableList vars;
+    m.GetMacro(1)->SetMacroLevel(2);
+    m.GetMacro(1)->m_Parameters.resize(1);
+    m.GetMacro(1)->GetVariableList(vars);
+    ASSERT_EQ(vars.Entries.size(), 4u);
+    EXPECT_EQ(vars.Entries[0].VariableName, "m3X_Pos");
+    EXPECT_EQ(vars.Entries[3].VariableName, "m3MacroPara_1");
+    m.GetMacro(0)->SetOldMacroData(std::make_unique<COldMacroData>());
+    m.GetMacro(0)->GetVariableList(vars);
+    EXPECT_EQ(vars.Entries.size(), 0u);
+
+    CNewBasicElement* found = nullptr;
+    const CCamElementPointer self(CCamElementPointer::kBasicElement, m.GetBasicElement(0));
+    EXPECT_TRUE(self.GetBasicElementFromID(found, "M1.4"));
+    EXPECT_EQ(found, m.GetBasicElement(1));
+    EXPECT_FALSE(self.GetBasicElementFromID(found, "M1.2"));  // a macro
+    EXPECT_EQ(m.GetBasicElement(0)->GetSuccessor(), m.GetBasicElement(1));
+}
+
+TEST(CamModel, BarIdsAndPointers)
+{
+    CBarElement bar;
+    bar.m_nElementTyp = 1;
+    bar.m_strOptimizationNumber = "7";
+    EXPECT_EQ(bar.GetBgName(), "BGS00007.01");
+    bar.m_nElementTyp = 3;
+    EXPECT_EQ(bar.GetBgName(), "");
+    bar.m_nElementTyp = 2;
+    bar.SetID("", -1, nullptr);
+    EXPECT_EQ(bar.GetID(), "BGE00007.1");
+    bar.AddMacro(std::make_unique<CNewMacro>());
+    bar.AddMacro(std::make_unique<CNewMacro>());
+    bar.AddBasicElement(Circle());
+    bar.SetParentPointers();
+    EXPECT_EQ(bar.Macros()[1]->GetID(), "BGE00007.1.2");
+    EXPECT_EQ(bar.BasicElements()[0]->GetID(), "BGE00007.1.3.1");
+    CCamElementPointer p;
+    ASSERT_TRUE(bar.GetElementPointerFromID(bar.GetID(), p));
+    EXPECT_EQ(p.GetType(), CCamElementPointer::kBar);
+    CBarElement* up = nullptr;
+    EXPECT_TRUE(bar.Macros()[0]->GetParent().GetParentBar(up));
+    EXPECT_EQ(up, &bar);
+    EXPECT_EQ(CBarElement::GetReferenceCornerCode("StartY"), 5);
+    EXPECT_EQ(CBarElement::GetReferenceCornerCode("EndY"), 10);
+    EXPECT_EQ(CBarElement::GetReferenceCornerCode("start"), 0);
+
+    // A macro under a part machining finds no bar.
+    TestBg bg;
+    CNewMacro underBg;
+    underBg.SetParent(CCamElementPointer(&bg));
+    CCamElementPointer self(CCamElementPointer::kMacro, &underBg);
+    EXPECT_FALSE(self.GetParentBar(up));
+}
+
+TEST(CamModel, BasicElementArrayOrderAndUnlink)
+{
+    CNewBasicElement_pArray a;
+    auto first = Circle();
+    first->SetID("E1", -1, nullptr);
+    auto second = Circle();
+    second->SetID("E2", -1, nullptr);
+    a.Add(std::move(first));
+    a.Add(std::move(second));
+    auto before = Circle({}, "E1");
+    before->SetID("E0", -1, nullptr);
+    EXPECT_EQ(a.Add(std::move(before)), 0);
+    auto after = Circle("E2");
+    after->SetID("E3", -1, nullptr);
+    EXPECT_EQ(a.Add(std::move(after)), 3);
+    a[0]->m_strSuccessor = "E1";
+    a[1]->m_strPredecessor = "E0";
+    a[1]->m_strSuccessor = "E2";
+    a[2]->m_strPredecessor = "E1";
+    a.Unlink(1);
+    EXPECT_EQ(a[0]->m_strSuccessor, "E2");
+    EXPECT_EQ(a[2]->m_strPredecessor, "E0");
+    a.DeleteAll();
+    EXPECT_EQ(a.GetSize(), 0);
+}
+
+TEST(CamModel, CopiesNeverShareMachineEntries)
+{
+    TestBg bg;
+    auto e = std::make_unique<CNewBasicElement>(1, 0);
+    e->SetID("E", -1, nullptr);
+    auto a = std::make_unique<TestEntry>();
+    auto b = std::make_unique<TestEntry>();
+    a->next = b.get();
+    a->x = 5;
+    e->AddBasisEintrag(a.get());
+    e->AddBasisEintrag(b.get());
+    EXPECT_EQ(a->GetID(), "E.1");
+    EXPECT_EQ(b->GetID(), "E.2");
+    bg.entries.push_back(std::move(a));
+    bg.entries.push_back(std::move(b));
+    e->SetMachiningSetting([] {
+        CMachiningSetting s;
+        s.SetID("E.4");
+        return s;
+    }());
+    EXPECT_EQ(e->GetMachiningSettings().size(), 4u);
+
+    const int before = TestEntry::alive;
+    {
+        CNewBasicElement shallow(*e);
+        EXPECT_EQ(shallow.GetBasisEintragCount(), 0);
+        EXPECT_TRUE(shallow.GetMachiningSettings().empty());
+        CNewBasicElement full;
+        full = *e;
+        ASSERT_EQ(full.GetBasisEintragCount(), 2);
+        EXPECT_NE(full.GetBasisEintrag(0), e->GetBasisEintrag(0));
+        EXPECT_EQ(static_cast<TestEntry*>(full.GetBasisEintrag(0))->next, full.GetBasisEintrag(1));
+        EXPECT_EQ(full.GetMachiningSettings().size(), 4u);
+        EXPECT_TRUE(full.IsPositionBefore(6));
+        EXPECT_EQ(TestEntry::alive, before + 2);
+    }
+    EXPECT_EQ(TestEntry::alive, before);  // the copies' own entries are gone, the part's stay
+    EXPECT_EQ(e->UpdateState(), 0);
+    EXPECT_TRUE(e->DeleteGeneratedEntries(&bg));
+    EXPECT_TRUE(bg.entries.empty());
+    EXPECT_EQ(e->UpdateState(), 3);
+}
+
+TEST(CamModel, DataSetRules)
+{
+    CBasicElementDataSet circle;
+    circle.SetType(1);
+    circle.Circle.Diameter.Value = 8;
+    CBasicElementDataSet rect;
+    rect.SetType(5);
+    rect.Rectangle.Length.Value = 30;
+    circle = rect;
+    EXPECT_EQ(circle.GetType(), 5);
+    EXPECT_EQ(circle.Rectangle.Length.Value, 30);
+    EXPECT_EQ(circle.Circle.Diameter.Value, 8);  // the other records keep their contents
+
+    double depth = -1;
+    CBasicElementDataSet cut;
+    cut.SetType(11);
+    EXPECT_FALSE(cut.GetDepth(depth));
+    EXPECT_EQ(depth, -1);
+    CBasicElementDataSet line;
+    line.SetType(8);
+    line.Line.Depth.Formula = "a";
+    EXPECT_TRUE(line.SetDepth(4));
+    EXPECT_EQ(line.Line.Depth.Formula, "a");
+
+    CBasicElementDataSet slot;
+    slot.SetType(4);
+    slot.Slot.Length.Formula = "1/0";
+    slot.Slot.Width.Formula = "2";
+    EXPECT_FALSE(slot.EvaluateFormulas(""));
+    EXPECT_EQ(slot.Slot.Width.Value, 0.0);  // not evaluated after the failure
+    EXPECT_FALSE(slot.IsFormulaOk());
+    CBasicElementDataSet simple;
+    simple.SetType(10);
+    simple.SimpleCut.CuttingWidth.m_bFormulaError = 1;
+    EXPECT_TRUE(simple.IsFormulaOk());
+    CBasicElementDataSet none;
+    EXPECT_FALSE(none.IsFormulaOk());
+
+    CCamScriptParameterTable table(10);
+    CBasicElementDataSet c2;
+    c2.SetType(1);
+    EXPECT_TRUE(c2.FillParameterTable(table, 3));
+    EXPECT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[3].VariableName, "Diameter");
+    EXPECT_EQ(table[3].UnitCode, 2);
+    CBasicElementDataSet poly;
+    poly.SetType(9);
+    EXPECT_TRUE(poly.FillParameterTable(table, 2));
+    EXPECT_EQ(table.size(), 8u);
+    EXPECT_EQ(table[6].Value, 0.0);
+    simple.SimpleCut.CuttingDirection = 1;
+    EXPECT_TRUE(simple.FillParameterTable(table, 0));
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2].Kind, 8);
+    EXPECT_EQ(table[2].Value, 1.0);
+    CBasicElementDataSet notch;
+    notch.SetType(12);
+    EXPECT_FALSE(notch.FillParameterTable(table, 0));
+    EXPECT_TRUE(table.empty());
+
+    // Arc slot angles between systems of other handedness.
+    CCoordinateSystem right, left;
+    left.SetRightHanded(false);
+    CBasicElementDataSet arc;
+    arc.SetType(3);
+    arc.Arcslot.StartAngle.Value = 10;
+    arc.Arcslot.StartAngle.Formula = "a";
+    EXPECT_TRUE(arc.AdjustData(&right, &right, nullptr));
+    EXPECT_EQ(arc.Arcslot.StartAngle.Value, 10);
+    EXPECT_TRUE(arc.AdjustData(&right, &left, nullptr));
+    EXPECT_EQ(arc.Arcslot.StartAngle.Value, -10);
+    EXPECT_EQ(arc.Arcslot.StartAngle.Formula, "a");
+}
+
+TEST(CamModel, SettingsAndPresettings)
+{
+    CMachiningSetting s;
+    s.SetID("E1");
+    EXPECT_EQ(s.GetElementID(), "");
+    EXPECT_EQ(s.GetMachiningIndex(), -1);
+    s.SetID("E1.0");
+    EXPECT_EQ(s.GetMachiningIndex(), -1);
+    s.SetID("E1.3");
+    EXPECT_EQ(s.GetMachiningIndex(), 3);
+
+    CPresetting_Array a;
+    a.resize(1);
+    for (const char* id : {"E1.1", "E10.1", "E1.2"}) {
+        CMachiningSetting m;
+        m.SetID(id);
+        a[0].m_Machinings.push_back(m);
+    }
+    CPresetting_Array only;
+    a.ExtractForElement(only, "E1");
+    ASSERT_EQ(only.size(), 1u);
+    EXPECT_EQ(only[0].m_Machinings.size(), 2u);  // E10's settings stay with E10
+    a.RenameElementID("E1", "E7");
+    EXPECT_EQ(a[0].m_Machinings[0].GetID(), "E7.1");
+    EXPECT_EQ(a[0].m_Machinings[1].GetID(), "E10.1");
+    EXPECT_EQ(a[0].m_Machinings[2].GetID(), "E7.2");
+
+    CPresetting_Array empty;
+    empty.UpdateFrom(a);
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_TRUE(empty[0].m_Clamps.empty());
+    EXPECT_EQ(a.SetMachineTyp(8), 1);
+    EXPECT_EQ(a[0].m_Machinings[0].m_ToolPlace.m_nMaschine, 8);
+}
+
+TEST(CamModel, PlaneRebuildRepointsEveryReference)
+{
+    CConvertBarElement bar;
+    CProfilPointer profile;
+    camtest::LoadTestProfile("101070.00", profile, 0);
+    auto& planes = bar.ProgrammingPlanes();
+    CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), 6000, false, planes, nullptr);
+    const CCoordinateSystem* ende = planes.GetCoordinateSystemFromName("ende");
+    EXPECT_EQ(ende->GetReferenceposition().GetVector(), CVektor(6000, 0, 64));
+    EXPECT_EQ(ende->GetExpansionvector().GetVector(), CVektor(64, 70, 6000));
+    planes.Add(std::make_unique<CCoordinateSystem>(8, "a", true, CVektor(), CVektor(0, 0, -1), CVektor(1, 0, 0),
+                                                   CVektor(), planes[0]));
+    planes.Add(std::make_unique<CCoordinateSystem>(8, "b", true, CVektor(), CVektor(0, 0, -1), CVektor(1, 0, 0),
+                                                   CVektor(), planes[0]));
+    auto m = std::make_unique<CNewMacro>();
+    CCoordinateSystem o;
+    o.SetReferenceSystem(planes.GetCoordinateSystemFromName("oben"));
+    m->SetOriginCoordinateSystem(o);
+    bar.AddMacro(std::move(m));
+    auto deps = bar.PlaneDependents();
+    ASSERT_TRUE(CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), 6000, false, planes, &deps));
+    ASSERT_EQ(planes.GetSize(), 9);
+    // The kept planes come back in reverse order behind the standard ones.
+    EXPECT_EQ(planes[7]->GetName(), "b");
+    EXPECT_EQ(planes[8]->GetName(), "a");
+    EXPECT_EQ(planes[8]->GetIdentifer().Identifer, 8);
+    EXPECT_EQ(planes[7]->GetReferenceSystem(), planes[0]);
+    EXPECT_EQ(bar.Macros()[0]->GetOriginCoordinateSystem().GetReferenceSystem(), planes[1]);
+
+    CCoordinateSystem side;
+    EXPECT_TRUE(GetProgrammingPlaneForDirection(CVektor(0, 0, -1), *profile.GetProfil(), side, planes[0], true));
+    EXPECT_EQ(side.GetName(), "oben");
+    EXPECT_FALSE(GetProgrammingPlaneForDirection(CVektor(1, 1, 0), *profile.GetProfil(), side, planes[0], true));
+}
+
+TEST(CamModel, IsBasicElementMachinable)
+{
+    CMachineData_Krv data;
+    data.m_dBearbeitungstiefeAufteilen = 30;
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(), CVektor(6000, 70, 64), nullptr);
+    struct Case {
+        const char* side;
+        double depth;
+        bool expected;
+    };
+    for (const Case& c : {Case{"oben", 40, true}, Case{"unten", 30, true}, Case{"rechts", 40, false},
+                          Case{"oben", 20, false}}) {
+        CNewBasicElement e(1, 0);
+        CCoordinateSystem o;
+        o.SetReferenceSystem(planes.GetCoordinateSystemFromName(c.side));
+        e.SetOriginCoordinateSystem(o);
+        e.m_DataSet.Circle.Depth.Value = c.depth;
+        EXPECT_EQ(IsBasicElementMachinableKrv(e, &data), c.expected) << c.side << c.depth;
+    }
+    CNewBasicElement cut(11, 0);
+    EXPECT_FALSE(IsBasicElementMachinableKrv(cut, &data));
+    EXPECT_FALSE(IsBasicElementMachinableKrv(cut, nullptr));
+}
+
+TEST(CamModel, RotationAnglesOfAnElement)
+{
+    CNewBasicElement e(1, 0);
+    double a = 0, b = 0, c = 0;
+    EXPECT_FALSE(e.IsRotated());
+    e.SetZeroPointVectors(CVektor(0, 0, -1), CVektor(std::cos(M_PI / 6), std::sin(M_PI / 6), 0));
+    EXPECT_TRUE(e.IsRotated());
+    ASSERT_TRUE(e.GetRotationAngles(a, b, c));
+    CVektor r(1, 0, 0);
+    r.Drehung_ABC(a, b, c);
+    EXPECT_NEAR(r.x, std::cos(M_PI / 6), 1e-9);
+    EXPECT_NEAR(r.y, std::sin(M_PI / 6), 1e-9);
+    EXPECT_EQ(CNewBasicElement::GetBasicTypeFromNodeName("Curve"), 9);
+    EXPECT_EQ(CNewBasicElement::GetBasicTypeFromNodeName("Polygon"), 12);
+    EXPECT_EQ(CNewBasicElement::GetBasicTypeFromNodeName("cut"), 0);
+}

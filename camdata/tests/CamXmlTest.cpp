@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CamBarTestSupport.h"
+#include "platform/Xml.h"
+
+namespace fs = std::filesystem;
+using camtest::Dump;
+
+namespace {
+
+fs::path TempDir()
+{
+    const fs::path d = fs::temp_directory_path() / ("camxml_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+}
+
+CCamParameter P(double v, const std::string& f = {})
+{
+    CCamParameter p;
+    p.Value = v;
+    p.Formula = f;
+    return p;
+}
+
+void SetP(CCamParameter& p, double v, const std::string& f = {})
+{
+    p.Value = v;
+    p.Formula = f;
+}
+
+CGeoCurve Curve()
+{
+    CGeoCurve c;
+    c.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(0, 0, 0)), CCamVector(CVektor(10, 0, 0)))));
+    CGeoArcElement a;
+    a.StartPoint.SetVector(CVektor(10, 0, 0));
+    a.ArcPoint.SetVector(CVektor(15, 5, 0));
+    a.EndPoint.SetVector(CVektor(20, 0, 0));
+    a.EndPoint.Y.Formula = "bDepth*0";
+    c.Add(CGeoCurveElement(a));
+    return c;
+}
+
+// One basic element of the kind, placed at x on its reference.
+std::unique_ptr<CNewBasicElement> Element(int type, double x, const CCoordinateSystem* ref)
+{
+    auto e = std::make_unique<CNewBasicElement>(type, 0);
+    CCoordinateSystem o;
+    o.SetReferenceSystem(ref);
+    o.ReferencePosition.SetVector(CVektor(x, 10, 0));
+    e->SetOriginCoordinateSystem(o);
+    CCoordinateSystem z;
+    z.ReferencePosition.SetVector(CVektor(1.5, 2.25, 0));
+    z.ReferencePosition.X.Formula = "mMacroPara_1/2";
+    z.DirectionVector.SetVector(CVektor(0, 0, -1));
+    z.ReferenceVector.SetVector(CVektor(0, 1, 0));
+    e->SetZero_PointCoordinateSystem(z);
+    e->m_strIdentity = "id" + std::to_string(type);
+    e->m_strReferencePoint = "StartY";
+    e->m_nCounterDirection = 2;
+    e->m_nCounterSink = type == 1 ? 2 : 0;
+    e->m_nPreDrillOperation = 1;
+    e->m_dFeedRateFactor = 85.5;
+    e->m_bWallDetection = type % 2 == 0;
+    e->m_bStartPointInProfileAllowed = true;
+    e->m_nToolBreakageCheck = 2;
+    e->m_strToolIdentifier = "T\xE4" + std::to_string(type);  // Windows-1252 umlaut
+    e->m_dSpeedRate = 12000;
+    e->m_dFeedRateDrill = 1.25;
+    e->m_dFeedRateMill = 2.5;
+    e->m_dForceInfeed = 0.1;
+    e->m_dMaxInfeed = 7;
+    e->m_nHighLight = 1;
+    e->m_Walls.push_back(CWandung(2.0, CVektor(0, 0, -1.5)));
+    CBasicElementDataSet& d = e->m_DataSet;
+    d.SerialNumber = 100 + type;
+    d.Zeropoint_Index = type % 4;
+    switch (type) {
+    case 1:
+        SetP(d.Circle.Depth, 20, "L/3");
+        SetP(d.Circle.Diameter, 8.5);
+        break;
+    case 2:
+        SetP(d.Countersink.Depth, 3);
+        SetP(d.Countersink.Diameter, 10);
+        SetP(d.Countersink.Angle, 90, "45*2");
+        break;
+    case 3:
+        SetP(d.Arcslot.Depth, 5);
+        SetP(d.Arcslot.Width, 6);
+        SetP(d.Arcslot.Radius, 30);
+        SetP(d.Arcslot.EditingAngle, 45);
+        SetP(d.Arcslot.StartAngle, 10, "a");
+        break;
+    case 4:
+        SetP(d.Slot.Depth, 5);
+        SetP(d.Slot.Width, 8);
+        SetP(d.Slot.Length, 40, "bWidth*5");
+        break;
+    case 5:
+        SetP(d.Rectangle.Depth, 5);
+        SetP(d.Rectangle.Width, 20);
+        SetP(d.Rectangle.Length, 30);
+        SetP(d.Rectangle.CornerRadius, 4);
+        break;
+    case 6:
+        SetP(d.Keyhole.Depth, 5);
+        SetP(d.Keyhole.Width, 6);
+        SetP(d.Keyhole.Length, 16);
+        SetP(d.Keyhole.Diameter, 12);
+        break;
+    case 7:
+        SetP(d.Tapedhole.Depth, 15);
+        SetP(d.Tapedhole.TappingDrillHoleDepthOffset, 2);
+        SetP(d.Tapedhole.Diameter, 6);
+        break;
+    case 8:
+        d.Line.EndPoint.SetVector(CVektor(50, 5, 0));
+        d.Line.EndPoint.X.Formula = "L-10";
+        SetP(d.Line.Depth, 1);
+        SetP(d.Line.Width, 2);
+        break;
+    case 9:
+        d.Polyline.GeoCurve = Curve();
+        d.Polyline.Description = "Kontur \xFC" "ber alles";
+        d.Polyline.Depth = 2.125;
+        d.Polyline.Width = 6.0;
+        d.Polyline.CornerRadius = 0.3333333333333333;
+        break;
+    case 10:
+        SetP(d.SimpleCut.Depth, 80);
+        SetP(d.SimpleCut.Length, 70);
+        SetP(d.SimpleCut.CuttingWidth, 4.2);
+        d.SimpleCut.CuttingDirection = 1;
+        break;
+    case 11:
+        d.AngleCut.CutVector_A.SetVector(CVektor(0, 1, 0));
+        d.AngleCut.CutVector_B.SetVector(CVektor(0.7071067811865476, 0, 0.7071067811865476));
+        SetP(d.AngleCut.CuttingWidth, 4.2);
+        break;
+    case 12:
+        d.Notch.NotchVector.SetVector(CVektor(0, 0, 1));
+        d.Notch.GeoCurve = Curve();
+        d.Notch.NotchToolContour = Curve();
+        d.Notch.Description = "Klinkung";
+        d.Notch.NotchDataVersion = 2;
+        break;
+    }
+    return e;
+}
+
+// A bar with macros (one nested, one old-style), every kind of basic element,
+// a plane of its own, presettings, surfaces, shift cut and parameters.
+std::unique_ptr<CXmlBarElement> MakeBar()
+{
+    auto bar = std::make_unique<CXmlBarElement>();
+    CBarElement& b = *bar;
+    b.m_nElementTyp = 2;
+    b.m_strOptimizationNumber = "12";
+    b.m_nDuplexNumber = 3;
+    b.m_Article.Name = "101070";
+    b.m_Article.System = "S70";
+    b.m_Article.Manufacturer = "Beispiel";
+    b.m_Article.Height = 64;
+    b.m_nFixPosition = 0;
+    b.m_dLength = 6000.5;
+    b.m_nReferenceValue = 4;
+    b.m_nIsNumber = 1;
+    b.m_strName = "Rahmen";
+    b.m_strInformation = "Info";
+    b.m_strIdentity = "I";
+    b.m_strUniqueID = "U-1";
+    b.m_strItemName = "Item";
+    b.m_strItemNumber = "4711";
+    b.m_strObjectName = "Obj";
+    b.m_strProjectNumber = "P1";
+    b.m_strProjectDescription = "Projekt \xC4";
+    b.m_strItemDescription = "Fenster";
+    b.m_dXYPlaneStart = 90;
+    b.m_dXYPlaneEnd = 45;
+    b.m_dXZPlaneStart = 90;
+    b.m_dXZPlaneEnd = 90.25;
+    b.m_nFixedStop = 1;
+    b.m_nUsePresettings = 1;
+    b.m_Surfaces["Inside"].ColourID = "9016";
+    b.m_Surfaces["Inside"].Colour = "wei\xDF";
+    b.m_Surfaces["Outside"].CoatingID = "C1";
+    b.m_Parameters.push_back(P(1.5, "x+1"));
+    b.m_Parameters.back().Name = "Par";
+    b.m_ShiftCut.ShiftCut_Active = 1;
+    b.m_ShiftCut.Max_Cut_Overlap = 2.5;
+    b.m_ShiftCut.Repetion = 3;
+    b.m_ShiftCut.CuttingWidth = 4.2;
+    b.m_ShiftCut.DataVersion = 1.1;
+
+    CProfilPointer profile;
+    camtest::LoadTestProfile("101070.00", profile, 0);
+    CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), b.m_dLength, true,
+                                                         b.ProgrammingPlanes(), nullptr);
+    auto own = std::make_unique<CCoordinateSystem>(8, "schraeg", true, CVektor(100, 0, 64), CVektor(0, 0.6, -0.8),
+                                                   CVektor(1, 0, 0), CVektor(500, 40, 0), b.ProgrammingPlanes()[0]);
+    own->Identifer().Identifer = 7;
+    b.ProgrammingPlanes().Add(std::move(own));
+    const CCoordinateSystem* oben = b.ProgrammingPlanes().GetCoordinateSystemFromName("oben");
+    const CCoordinateSystem* rechts = b.ProgrammingPlanes().GetCoordinateSystemFromName("rechts");
+    const CCoordinateSystem* schraeg = b.ProgrammingPlanes().GetCoordinateSystemFromName("schraeg");
+
+    auto m = std::make_unique<CNewMacro>();
+    m->m_strName = "Makro";
+    m->m_strIdentity = "MI";
+    m->m_strReferencePoint = "End";
+    m->m_nMacroPriority = 5;
+    CCoordinateSystem mo;
+    mo.SetReferenceSystem(oben);
+    mo.Zero_Point_Index = 1;
+    mo.ReferencePosition.SetVector(CVektor(-200, 20, 0));
+    m->SetOriginCoordinateSystem(mo);
+    m->m_Parameters.push_back(P(10, "5*2"));
+    m->m_Parameters.back().Name = "Abstand";
+    auto sub = std::make_unique<CNewMacro>();
+    sub->m_strName = "Sub";
+    sub->m_bMacroDisabled = true;
+    CCoordinateSystem so;
+    so.SetReferenceSystem(&m->GetZeroPointCoordinateSystem());
+    sub->SetOriginCoordinateSystem(so);
+    sub->AddBasicElement(Element(1, 5, &sub->GetZeroPointCoordinateSystem()), false, false);
+    m->AddMacro(std::move(sub), false);
+    for (int type = 1; type <= 12; ++type)
+        m->AddBasicElement(Element(type, 10.0 * type, &m->GetZeroPointCoordinateSystem()), false, false);
+    b.AddMacro(std::move(m));
+
+    auto old = std::make_unique<CNewMacro>();
+    old->m_strName = "M000646";
+    auto od = std::make_unique<COldMacroData>();
+    od->Macro_Name = "M000646";
+    od->Macro_Path = "Makros";
+    od->Table_Index = 2;
+    old->SetOldMacroData(std::move(od));
+    CCoordinateSystem oo;
+    oo.SetReferenceSystem(schraeg);
+    old->SetOriginCoordinateSystem(oo);
+    old->m_Parameters.push_back(P(3));
+    b.AddMacro(std::move(old));
+
+    b.AddBasicElement(Element(4, 300, rechts));
+    const CCamElementPointer self(CCamElementPointer::kBar, &b);
+    b.SetID("", -1, &self);
+
+    CPresetting g;
+    g.m_Clamps.push_back(CClampPresetting{});
+    g.m_Clamps.back().Position = 512.5;
+    CMachiningSetting s;
+    s.Set(b.Macros()[0]->GetBasicElement(0)->GetID() + ".1", CToolPlace(12, 2, 8, 0, CToolPlace::kArtMagazine), 2, 3,
+          1, CSchwenkwinkel(0, 90, CSchwenkwinkel::kUnset));
+    s.m_nTablePosition = 2;
+    g.m_Machinings.push_back(s);
+    CMachiningSetting free;
+    free.SetID("x.2");
+    g.m_Machinings.push_back(free);
+    b.m_Presettings.push_back(g);
+    b.m_Presettings.push_back(CPresetting());
+    return bar;
+}
+
+CConvertBarElement ReadBack(const fs::path& file, bool expectOk = true, std::string* message = nullptr)
+{
+    CConvertBarElement read;
+    read.SetProfileLoader(&camtest::LoadTestProfile);
+    std::string msg = message != nullptr ? *message : std::string();
+    EXPECT_EQ(read.ReadXmlBarFile(file.string(), msg), expectOk) << msg;
+    if (message != nullptr)
+        *message = msg;
+    return read;
+}
+
+}  // namespace
+
+TEST(CamXml, RoundTripKeepsEveryField)
+{
+    const fs::path dir = TempDir();
+    camtest::ManagerGuard manager(dir.string());
+    auto bar = MakeBar();
+    std::string bg;
+    ASSERT_TRUE(bar->CreateFullBgName(bg));
+    EXPECT_EQ(bg, "BGE00012.03");
+    EXPECT_EQ(bar->GetID(), "BGE00012.3");
+    EXPECT_EQ(bar->Macros()[0]->GetID(), "BGE00012.3.1");
+    EXPECT_EQ(bar->Macros()[0]->GetMacro(0)->GetID(), "BGE00012.3.1.1");
+    EXPECT_EQ(bar->Macros()[0]->GetBasicElement(0)->GetID(), "BGE00012.3.1.2");
+    EXPECT_EQ(bar->BasicElements()[0]->GetID(), "BGE00012.3.3.1");
+
+    const fs::path file = dir / "BGE00012.03.xml";
+    ASSERT_TRUE(bar->Create_XmlFile());  // into the job directory, named after the BG
+    ASSERT_TRUE(fs::exists(file));
+    const std::string written = Dump(*bar);
+    CConvertBarElement read = ReadBack(file);
+    EXPECT_EQ(Dump(read), written);
+
+    // Written again, the file is the same byte for byte.
+    const fs::path again = dir / "again.xml";
+    ASSERT_TRUE(read.SaveXmlFile(again.string()));
+    std::ifstream a(file), b2(again);
+    const std::string ta((std::istreambuf_iterator<char>(a)), {}), tb((std::istreambuf_iterator<char>(b2)), {});
+    EXPECT_EQ(ta, tb);
+    // UTF-8 in the file.
+    EXPECT_NE(ta.find("T\xC3\xA4"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(CamXml, FileRules)
+{
+    const fs::path dir = TempDir();
+    auto bar = MakeBar();
+    const fs::path file = dir / "b.xml";
+    ASSERT_TRUE(bar->Create_XmlFile(file.string()));
+    pugi::xml_document doc;
+    ASSERT_TRUE(krv::LoadXmlFile(doc, file));
+    pugi::xml_node root = doc.document_element();
+    // Article ahead of the planes; only the type-8 plane is written.
+    EXPECT_STREQ(root.first_child().next_sibling().name(), "Article");
+    EXPECT_EQ(krv::SelectNodes(root, "Programming_Planes/Coordinatesystem").size(), 1u);
+    // Attributes in byte order of their names.
+    pugi::xml_node e = krv::SelectNode(root, "ProcessingList/Macro/Circle");
+    ASSERT_TRUE(e);
+    std::string last;
+    int count = 0;
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute(), ++count) {
+        const std::string name = a.name();
+        if (name == "Basicelement_Disabeld" || name == "Depth")
+            last = " ";  // each class's attributes come in order, one class after the other
+        if (!last.empty()) {
+            EXPECT_LT(last, name);
+        }
+        last = name;
+    }
+    EXPECT_GT(count, 20);
+    EXPECT_STREQ(e.attribute("Broach").value(), "2");
+    EXPECT_STREQ(root.attribute("BarVersion").value(), "1");
+
+    // A cross-cut macro is not written.
+    bar->Macros()[1]->GetOldMacroData()->Cross_Cut_Macro = true;
+    ASSERT_TRUE(bar->Create_XmlFile(file.string()));
+    ASSERT_TRUE(krv::LoadXmlFile(doc, file));
+    EXPECT_EQ(krv::SelectNodes(doc.document_element(), "ProcessingList/Macro").size(), 1u);
+    fs::remove_all(dir);
+}
+
+namespace {
+// Reads a literal bar file.
+CConvertBarElement ReadText(const std::string& xml, bool expectOk = true, std::string* message = nullptr)
+{
+    const fs::path dir = TempDir();
+    const fs::path file = dir / "t.xml";
+    std::ofstream(file) << xml;
+    CConvertBarElement r = ReadBack(file, expectOk, message);
+    fs::remove_all(dir);
+    return r;
+}
+const char* kHead = R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" Length="abc" ItemName="IN">)";
+}  // namespace
+
+TEST(CamXml, ReaderRules)
+{
+    // Planes written ahead of the article, defaults and legacy attributes.
+    CConvertBarElement b = ReadText(std::string(kHead) + R"(
+  <Programming_Planes><Coordinatesystem Righthand-System="1" Zero_Point_Index="0">
+    <Identifer_Data Identifer="7" Name="eigen" Type="8"/></Coordinatesystem></Programming_Planes>
+  <Article Name="101070"/>
+  <Surface><Top Colour="x"/></Surface>
+  <ProcessingList>
+    <Arcslot Editingangle="30" ElementID="a"/>
+    <Arcslot ElementID="b"/>
+    <Drilling Broach="2" CounterSink="1"/>
+    <Circle CounterSink="-1"/>
+    <Unknown/>
+    <Macro><Unknown/><Parameter Formula=" -3. " Value="4"/><Parameter Formula="1e3" Value="1000"/></Macro>
+  </ProcessingList>
+</Bar>)");
+    EXPECT_EQ(b.GetID(), "BGS00007.1");
+    EXPECT_EQ(b.m_dLength, 0.0);
+    EXPECT_EQ(b.m_strItemNumber, "IN");
+    EXPECT_EQ(b.m_Surfaces.size(), 2u);
+    EXPECT_EQ(b.m_Surfaces.count("Top"), 0u);
+    ASSERT_EQ(b.ProgrammingPlanes().GetSize(), 8);
+    EXPECT_EQ(b.ProgrammingPlanes()[7]->GetReferenceSystem(), b.ProgrammingPlanes()[0]);
+    ASSERT_EQ(b.BasicElements().GetSize(), 5);
+    EXPECT_EQ(b.BasicElements()[0]->m_DataSet.Arcslot.EditingAngle.Value, 30.0);
+    EXPECT_EQ(b.BasicElements()[1]->m_DataSet.Arcslot.EditingAngle.Value, 0.0);
+    EXPECT_EQ(b.BasicElements()[2]->m_nCounterSink, 2);
+    EXPECT_EQ(b.BasicElements()[3]->m_nCounterSink, 0);
+    EXPECT_EQ(b.BasicElements()[4]->GetType(), 0);
+    EXPECT_EQ(b.BasicElements()[4]->m_strTypeName, "Unknown");
+    ASSERT_EQ(b.Macros().GetSize(), 1);
+    EXPECT_EQ(b.Macros()[0]->GetBasicElementCount(), 0);
+    EXPECT_EQ(b.Macros()[0]->m_Parameters[0].Formula, "");
+    EXPECT_EQ(b.Macros()[0]->m_Parameters[1].Formula, "1e3");
+    EXPECT_EQ(b.m_nEmptyBar, 0);
+
+    // A second article rebuilds the planes: nothing keeps pointing at the old ones.
+    CConvertBarElement twice = ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>
+        <Circle><Origin_Coordinatesystem><Reference_Identifer_Data Identifer="1" Name="oben" Type="4"/>
+        </Origin_Coordinatesystem></Circle></Macro></ProcessingList><Article Name="101070"/></Bar>)");
+    ASSERT_EQ(twice.Macros().GetSize(), 1);
+    EXPECT_EQ(twice.Macros()[0]->GetBasicElement(0)->GetOriginCoordinateSystem().GetReferenceSystem(),
+              twice.ProgrammingPlanes().GetCoordinateSystemFromName("oben"));
+    // A copy points into its own planes, down to the nested elements.
+    auto copy = std::make_unique<CBarElement>(twice);
+    EXPECT_EQ(copy->Macros()[0]->GetBasicElement(0)->GetOriginCoordinateSystem().GetReferenceSystem(),
+              copy->ProgrammingPlanes().GetCoordinateSystemFromName("oben"));
+    EXPECT_EQ(copy->Macros()[0]->GetOriginCoordinateSystem().GetReferenceSystem(), nullptr);
+
+    CConvertBarElement empty = ReadText(std::string(kHead) + R"(<Article Name="101070"/></Bar>)");
+    EXPECT_EQ(empty.m_nEmptyBar, 1);
+}
+
+TEST(CamXml, ReaderFailures)
+{
+    std::string msg = "unchanged";
+    ReadText("<Profile/>", false, &msg);
+    EXPECT_EQ(msg, "unchanged");
+    ReadText("<Bar><Article", false, &msg);
+    EXPECT_NE(msg.find("t.xml"), std::string::npos);
+    // A plane without the base plane, a reference to a plane that is not there.
+    ReadText(std::string(kHead) + R"(<Programming_Planes><Coordinatesystem/></Programming_Planes></Bar>)", false);
+    ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Circle><Origin_Coordinatesystem>
+        <Reference_Identifer_Data Identifer="3" Name="nirgends" Type="4"/></Origin_Coordinatesystem></Circle>
+        </ProcessingList></Bar>)",
+             false);
+    // Optimisation number above 99999.
+    ReadText(R"(<Bar OptimizationNumber="123456"><Article Name="101070"/></Bar>)", false);
+    // A macro name that is not a bare file name.
+    ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>
+        <Old_Macro_Data Macro_Name="../../etc/passwd"/></Macro></ProcessingList></Bar>)",
+             false);
+    // A profile that cannot be loaded.
+    CConvertBarElement noProfile;
+    noProfile.SetProfileLoader([](const std::string&, CProfilPointer&, int) { return false; });
+    const fs::path dir = TempDir();
+    std::ofstream(dir / "p.xml") << std::string(kHead) << R"(<Article Name="999"/></Bar>)";
+    EXPECT_FALSE(noProfile.ReadXmlBarFile((dir / "p.xml").string(), msg));
+    EXPECT_NE(msg.find("999.00"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(CamXml, FailedSaveKeepsTheOldFile)
+{
+    const fs::path dir = TempDir();
+    const fs::path file = dir / "keep.xml";
+    std::ofstream(file) << "old";
+    auto bar = MakeBar();
+    // A curve element of another type makes the whole write fail.
+    CGeoCurve bad;
+    bad.Add(CGeoCurveElement());
+    const_cast<CNewBasicElement*>(bar->BasicElements()[0])->m_DataSet.SetType(9);
+    const_cast<CNewBasicElement*>(bar->BasicElements()[0])->m_DataSet.Polyline.GeoCurve = bad;
+    EXPECT_FALSE(bar->Create_XmlFile(file.string()));
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "old");
+    // Above 99999 no name can be formed.
+    bar->m_strOptimizationNumber = "123456";
+    std::string name;
+    EXPECT_FALSE(bar->CreateFullBgName(name));
+    EXPECT_FALSE(bar->Create_XmlFile());
+    fs::remove_all(dir);
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "camdata/TwinCoordinateSystem.h"
+
+namespace {
+void ExpectVec(const CVektor& v, double x, double y, double z, const std::string& what = {})
+{
+    EXPECT_NEAR(v.x, x, 1e-9) << what;
+    EXPECT_NEAR(v.y, y, 1e-9) << what;
+    EXPECT_NEAR(v.z, z, 1e-9) << what;
+}
+CVektor Cross(CVektor a, const CVektor& b)
+{
+    a.Kreuzprodukt(b);
+    return a;
+}
+}  // namespace
+
+TEST(CoordinateSystem, DefaultSystem)
+{
+    CCoordinateSystem s;
+    EXPECT_EQ(s.GetA(), 0.0);
+    EXPECT_EQ(s.GetB(), 0.0);
+    EXPECT_EQ(s.GetC(), 0.0);
+    CVektor p(1, 2, 3);
+    ASSERT_TRUE(s.MainToRelativSystem(p, true, nullptr));
+    ExpectVec(p, 1, 2, 3);
+}
+
+// The standard planes of a bar 6000 long on a profile 50 wide and 80 high.
+TEST(CoordinateSystem, WorkSidePlanesAnglesAndTransforms)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(6000, 50, 80), nullptr);
+    ASSERT_EQ(planes.GetSize(), 7);
+    const CCoordinateSystem* base = planes.GetCoordinateSystemFromName("Profil_Basis");
+    ASSERT_NE(base, nullptr);
+
+    // Angles worked out from the vectors by hand.
+    struct Case {
+        const char* name;
+        double a, b, c;
+    };
+    const Case cases[] = {{"oben", 0, 0, 0},   {"rechts", -90, 0, 0}, {"unten", 180, 0, 0},
+                          {"links", 90, 0, 0}, {"anfang", 0, 90, 0},  {"ende", 0, -90, 0}};
+    for (const Case& c : cases) {
+        const CCoordinateSystem* s = planes.GetCoordinateSystemFromName(c.name);
+        ASSERT_NE(s, nullptr) << c.name;
+        EXPECT_NEAR(s->GetA(), c.a, 1e-9) << c.name;
+        EXPECT_NEAR(s->GetB(), c.b, 1e-9) << c.name;
+        EXPECT_NEAR(s->GetC(), c.c, 1e-9) << c.name;
+        EXPECT_EQ(s->GetReferenceSystem(), base);
+        EXPECT_EQ(s->GetIdentifer().Identifer, GetWorkSideIndex(c.name));
+
+        // In plane coordinates: x along the reference vector R, z against the
+        // direction D, y = (-D) x R; the origin O is the plane's position.
+        const CVektor o = s->GetReferenceposition().GetVector();
+        const CVektor d = s->GetDirectionvector().GetVector();
+        const CVektor r = s->GetReferencevector().GetVector();
+        const CVektor yAxis = Cross(d * -1.0, r);
+        const CVektor mainPoint(1234.5, 17.25, 33.0);
+        const CVektor rel = mainPoint - o;
+        CVektor p = mainPoint;
+        ASSERT_TRUE(s->MainToRelativSystem(p, true, base));
+        ExpectVec(p, rel.Skalarprodukt(r), rel.Skalarprodukt(yAxis), -rel.Skalarprodukt(d), c.name);
+        ASSERT_TRUE(s->RelativToMainSystem(p, true, base));
+        ExpectVec(p, mainPoint.x, mainPoint.y, mainPoint.z, c.name);
+
+        // A direction: the plane's own machining direction becomes (0, 0, -1).
+        CVektor dir = d;
+        ASSERT_TRUE(s->MainToRelativSystem(dir, false, nullptr));
+        ExpectVec(dir, 0, 0, -1, c.name);
+
+        int side = 0;
+        EXPECT_TRUE(CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, d));
+        EXPECT_EQ(side, GetWorkSideIndex(c.name));
+    }
+    const CCoordinateSystem* ende = planes.GetCoordinateSystemFromName("ende");
+    ExpectVec(ende->GetReferenceposition().GetVector(), 6000, 0, 80);
+    ExpectVec(ende->GetExpansionvector().GetVector(), 80, 50, 6000);
+    CVektor p(5990, 10, 70);
+    ASSERT_TRUE(ende->MainToRelativSystem(p, true, base));
+    ExpectVec(p, 10, 10, -10);
+}
+
+TEST(CoordinateSystem, RightHandedSystemInLeftHandedReferenceAndBack)
+{
+    CCoordinateSystem top;
+    CCoordinateSystem left(1, "l", false, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, &top);
+    // The reference vector is negated before the angles: C = 180.
+    EXPECT_NEAR(left.GetC(), 180.0, 1e-9);
+    CVektor p(1, 2, 3);
+    ASSERT_TRUE(left.MainToRelativSystem(p, true, &top));
+    ExpectVec(p, 1, -2, 3);
+    ASSERT_TRUE(left.RelativToMainSystem(p, true, &top));
+    ExpectVec(p, 1, 2, 3);
+
+    // A right-handed system placed in the left-handed one.
+    CCoordinateSystem right(1, "r", true, {5, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, &left);
+    CVektor q(7, 1, 2);
+    ASSERT_TRUE(right.MainToRelativSystem(q, true, nullptr));
+    CVektor back = q;
+    ASSERT_TRUE(right.RelativToMainSystem(back, true, nullptr));
+    ExpectVec(back, 7, 1, 2);
+    // Not on the chain: false.
+    CCoordinateSystem other;
+    CVektor r(1, 1, 1);
+    EXPECT_FALSE(right.MainToRelativSystem(r, true, &other));
+}
+
+TEST(CoordinateSystem, DirectionAlongYInRightHandedReference)
+{
+    CCoordinateSystem ref;
+    CCoordinateSystem s(1, "s", true, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, &ref);
+    EXPECT_NEAR(s.GetA(), -90, 1e-9);
+    CVektor d(0, 1, 0);
+    ASSERT_TRUE(s.MainToRelativSystem(d, false, &ref));
+    ExpectVec(d, 0, 0, -1);
+}
+
+TEST(CoordinateSystem, ZeroPointsOfAPlane)
+{
+    CCoordinateSystem base;
+    CCoordinateSystem plane(4, "oben", true, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {1200, 80, 0}, &base);
+    ExpectVec(plane.GetZeroPointVektor(2).GetVector(), 1200, 80, 0);
+    ExpectVec(plane.GetZeroPointVektor(1).GetVector(), 1200, 0, 0);
+    ExpectVec(plane.GetZeroPointVektor(3).GetVector(), 0, 80, 0);
+    CCoordinateSystem local(1, "m", true, {10, 5, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, &plane);
+    local.Zero_Point_Index = 2;
+    ExpectVec(local.GetReferenceposition().GetVector(), 1210, 85, 0);
+    EXPECT_EQ(local.GetPlaneZeroPointIndex(), 2);
+    local.SetZeroPointIndex(1);
+    ExpectVec(local.GetReferenceposition().GetVector(), 1200, 0, 0);
+}
+
+TEST(CoordinateSystem, RotateZeroPoint)
+{
+    CCoordinateSystem base;
+    CCoordinateSystem plane(4, "oben", true, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {100, 50, 0}, &base);
+    CCoordinateSystem s(1, "m", true, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, &plane);
+    s.Zero_Point_Index = 3;
+    ASSERT_TRUE(s.RotateZeroPoint(1, false));
+    EXPECT_EQ(s.Zero_Point_Index, 0);
+    ExpectVec(s.ReferenceVector.GetVector(), 0, 1, 0);
+
+    CCoordinateSystem leftPlane(4, "oben", false, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {100, 50, 0}, &base);
+    CCoordinateSystem t(1, "m", true, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, &leftPlane);
+    t.Zero_Point_Index = 3;
+    ASSERT_TRUE(t.RotateZeroPoint(-3, false));  // -3 counts as 1
+    ExpectVec(t.ReferenceVector.GetVector(), 0, -1, 0);
+
+    CCoordinateSystem u(1, "m", true, {0, 0, 0}, {0, 0, -1}, {1, 2, 0}, {0, 0, 0}, &plane);
+    ASSERT_TRUE(u.RotateZeroPoint(3, true));  // 0 + 3 == 3: y negated
+    EXPECT_EQ(u.Zero_Point_Index, 3);
+    ExpectVec(u.ReferenceVector.GetVector(), 1, -2, 0);
+    ASSERT_TRUE(u.RotateZeroPoint(1, true));  // 3 + 0 == 3 again
+    ExpectVec(u.ReferenceVector.GetVector(), 1, 2, 0);
+
+    CCoordinateSystem onBase(1, "m", true, {0, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, &base);
+    EXPECT_FALSE(onBase.RotateZeroPoint(1, false));
+    EXPECT_FALSE(plane.RotateZeroPoint(1, false));
+}
+
+TEST(CoordinateSystem, WorkSideFromDirection)
+{
+    int side = 0;
+    EXPECT_TRUE(CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, CVektor(0, 0, 0)));
+    EXPECT_EQ(side, 6);
+    EXPECT_FALSE(CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, CVektor(1, 1, 0)));
+    EXPECT_EQ(side, -1);
+    EXPECT_EQ(GetWorkSideIndex("Oben"), -1);
+    EXPECT_EQ(GetWorkSideName(7), "");
+}
+
+TEST(CoordinateSystem, RotationAnglesFromVectors)
+{
+    struct Case {
+        CVektor d, r;
+        double a, b, c;
+    };
+    const Case cases[] = {
+        {{0, 0, -1}, {1, 0, 0}, 0, 0, 0},
+        {{0, 1, 0}, {1, 0, 0}, 90, 0, 0},
+        {{0, -1, 0}, {1, 0, 0}, 270, 0, 0},
+        {{1, 0, 0}, {0, 0, 1}, 0, 270, 0},
+        {{-1, 0, 0}, {0, 0, -1}, 0, 90, 0},
+        {{0, 0, -1}, {0, 1, 0}, 0, 0, 90},
+        {{0, 0, -1}, {0, -1, 0}, 0, 0, 270},
+    };
+    for (const Case& c : cases) {
+        double a = -1, b = -1, cc = -1;
+        ComputeRotationAnglesFromVectors(c.d, c.r, a, b, cc);
+        EXPECT_NEAR(a, c.a, 1e-9);
+        EXPECT_NEAR(b, c.b, 1e-9);
+        EXPECT_NEAR(cc, c.c, 1e-9);
+        // The angles turn the two vectors into -Z and +X.
+        CVektor d = c.d, r = c.r;
+        d.Drehung_A(-a);
+        d.Drehung_B(-b);
+        d.Drehung_C(-cc);
+        r.Drehung_A(-a);
+        r.Drehung_B(-b);
+        r.Drehung_C(-cc);
+        ExpectVec(d, 0, 0, -1);
+        ExpectVec(r, 1, 0, 0);
+    }
+}
+
+TEST(TwinCoordinateSystem, ZeroPointReferencesOwnOriginAndMoves)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(6000, 50, 80), nullptr);
+    const CCoordinateSystem* base = planes[0];
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    const CCoordinateSystem* rechts = planes.GetCoordinateSystemFromName("rechts");
+
+    CTwinCoordinateSystem t;
+    CCoordinateSystem origin;
+    origin.SetReferenceSystem(oben);
+    t.SetOriginCoordinateSystem(origin);
+    CCoordinateSystem zero;
+    zero.SetReferenceSystem(rechts);
+    zero.ReferencePosition.SetVector(CVektor(100, 20, 0));
+    zero.ReferencePosition.X.Formula = "a";
+    t.SetZero_PointCoordinateSystem(zero);
+    EXPECT_EQ(t.GetZeroPointCoordinateSystem().GetReferenceSystem(), &t.GetOriginCoordinateSystem());
+    EXPECT_EQ(t.FindReferenceSystem(2), base);
+    EXPECT_EQ(t.GetReferenceIdentifer(), oben->GetIdentifer());
+
+    CTwinCoordinateSystem copy = t;
+    EXPECT_EQ(copy.GetZeroPointCoordinateSystem().GetReferenceSystem(), &copy.GetOriginCoordinateSystem());
+
+    const CVektor before = t.GetReferencepositionImHauptsystem(base);
+    ExpectVec(before, 100, 20, 80);
+    ASSERT_TRUE(t.MoveToReferenceSystem(rechts, base, 0, true));
+    ExpectVec(t.GetReferencepositionImHauptsystem(base), before.x, before.y, before.z);
+    ExpectVec(t.GetOriginCoordinateSystem().ReferencePosition.GetVector(), 0, 0, 0);
+    EXPECT_EQ(t.GetOriginCoordinateSystem().GetReferenceSystem(), rechts);
+    // The X value did not move: its formula stays.
+    EXPECT_EQ(t.GetZeroPointCoordinateSystem().ReferencePosition.X.Formula, "a");
+    CVektor d = t.GetZeroPoint_Directionvector();
+    ASSERT_TRUE(t.GetOriginCoordinateSystem().RelativToMainSystem(d, false, base));
+    ExpectVec(d, 0, 0, -1);
+
+    CTwinCoordinateSystem none;
+    EXPECT_EQ(none.FindReferenceSystem(2), nullptr);
+    t.ChangeCoordinateSystem();
+    t.ChangeCoordinateSystem();
+    EXPECT_TRUE(t.GetOriginCoordinateSystem().IsRightHanded());
+}
+
+TEST(CoordinateSystemArray, DeepCopyRelinksAndLookups)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(6000, 50, 80), nullptr);
+    auto dup = std::make_unique<CCoordinateSystem>(8, "oben", true, CVektor(), CVektor(0, 0, -1), CVektor(1, 0, 0),
+                                                   CVektor(), planes[0]);
+    planes.Add(std::move(dup));
+    CCoordinateSystem_pArray copy = planes;
+    ASSERT_EQ(copy.GetSize(), 8);
+    for (int i = 1; i < copy.GetSize(); ++i)
+        EXPECT_EQ(copy[i]->GetReferenceSystem(), copy[0]);
+    EXPECT_EQ(copy.GetCoordinateSystemFromName("oben"), copy[1]);  // the first of two
+    EXPECT_EQ(copy.GetPlaneForDirection(CVektor(0, 0.1, -1), 4), copy[1]);
+    EXPECT_EQ(copy.GetPlaneForDirection(CVektor(0, 0, -1), 8), copy[7]);
+    EXPECT_EQ(copy.GetPlaneForDirection(CVektor(0, 0, -1), 16), nullptr);
+}
