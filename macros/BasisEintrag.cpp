@@ -12,6 +12,18 @@
 
 IMPLEMENT_DYNCREATE(CBasisEintrag, CObject)
 
+namespace {
+// The CAM model makes the template entries of its basic elements through this.
+struct FabrikEintragen {
+    FabrikEintragen()
+    {
+        SetCamMachineEntryFactory([](int machineType) -> std::unique_ptr<CCamMachineEntry> {
+            return std::make_unique<CBasisEintrag>(machineType);
+        });
+    }
+} g_FabrikEintragen;
+}  // namespace
+
 namespace krv {
 namespace {
 BasisEintragDienste* g_pDienste = nullptr;
@@ -154,7 +166,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nCacheGueltig = o.m_nCacheGueltig;
     m_nCacheEinheit = o.m_nCacheEinheit;
     m_dBearbeitungseinheitWert = o.m_dBearbeitungseinheitWert;
-    m_strID = o.m_strID;
+    CElementIdentifer::operator=(o);
     m_nWerte = o.m_nWerte;
     m_nTestausgabe = o.m_nTestausgabe;
     m_nStatus = o.m_nStatus;

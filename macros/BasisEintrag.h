@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "camdata/CamMachineEntry.h"
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
@@ -57,7 +58,7 @@ struct Rechteck {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-class CBasisEintrag : public CObject {
+class CBasisEintrag : public CObject, public CCamMachineEntry {
     DECLARE_DYNCREATE(CBasisEintrag)
 
 public:
@@ -73,8 +74,9 @@ public:
     void Reset();
 
     // ---- Identification --------------------------------------------------
-    const std::string& GetID() const { return m_strID; }
-    void SetID(const std::string& id) { m_strID = id; }
+    // The element ID (the CAM element's ID, a point and a number).
+    using CElementIdentifer::SetID;
+    void SetID(const std::string& id) { StoreID(id); }
     int GetMachineKey() const { return m_nMaschinenTyp; }
     int GetStatus() const { return m_nStatus; }
     void SetStatus(int status) { m_nStatus = status; }
@@ -86,6 +88,12 @@ public:
     void SetMakroName(const std::string& name) { *m_pStrings[kNameMakro] = name; }
     const std::string& GetMakroText() const { return *m_pStrings[kNameMakroText]; }
     int GetTyp() const { return m_nTyp; }
+
+    // ---- The CAM model's view of a machine entry -------------------------
+    int GetCamState() const override { return m_nStatus; }
+    double GetCamPositionX() const override { return m_dPosX; }
+    int GetCamMillingDirection() const override { return IstWerkzeugGeeignet() ? 1 : 0; }
+    std::unique_ptr<CCamMachineEntry> CloneCamEntry() const override { return std::make_unique<CBasisEintrag>(*this); }
 
     // ---- Side, mirror and position ----------------------------------------
     int GetBearbeitungsseite() const { return m_nSeite; }
@@ -229,7 +237,6 @@ public:
     int m_nCacheGueltig = 0;
     int m_nCacheEinheit = -1;
     double m_dBearbeitungseinheitWert = 0.0;  // unit value (cache)
-    std::string m_strID;
     std::array<int, 3> m_nWerte{};
     int m_nTestausgabe = 0;
     int m_nStatus = 3;

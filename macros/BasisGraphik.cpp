@@ -321,10 +321,10 @@ Leser::Ende Leser::GraphikBasisParameter(std::string& line)
 int Leser::Graphiklauf(int level)
 {
     level_ = level;
-    if (e_.m_strID == "OldEigenMakro")
+    if (e_.GetBasiselementName() == "OldEigenMakro")
         return 0;
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-    d.m_strMeldung = e_.m_strID;
+    d.m_strMeldung = e_.GetBasiselementName();
     e_.m_nAktuelleZeile = 0;
     e_.m_nTestausgabe = 0;
     e_.m_GraphikElemente.clear();
@@ -345,7 +345,7 @@ int Leser::Graphiklauf(int level)
     int listState = 0;
     file_ = SkriptSuchen(e_.m_nMaschinenTyp, name, &listState);
     if (file_ == nullptr) {
-        Fehler(listState == 0 ? 1071 : 1072, 14, e_.m_strID);
+        Fehler(listState == 0 ? 1071 : 1072, 14, e_.GetBasiselementName());
         return 1;
     }
     cursor_ = Cursor(file_->Zeilen());

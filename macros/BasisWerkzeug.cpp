@@ -160,7 +160,7 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace&, const CToolData& t
     case 2:
     case 9: {
         ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits && W >= lo.m_dSchneidenbreite;
-        if (ok && pass == 1 && e_.m_nSeite >= 1 && e_.m_nSeite <= 4 && e_.m_strID != "OldEigenMakro") {
+        if (ok && pass == 1 && e_.m_nSeite >= 1 && e_.m_nSeite <= 4 && e_.GetBasiselementName() != "OldEigenMakro") {
             double tiefe = 0.0;
             ok = e_.TiefeUeberWandungen(tiefe, R2, t) && tiefe <= L1 - T - L2;
         }

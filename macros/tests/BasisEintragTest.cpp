@@ -496,7 +496,7 @@ TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
     EXPECT_DOUBLE_EQ(e.GetElementPosition().y, 10.0);
 
     CBasisEintrag old = Entry("B000901");
-    old.SetID("OldEigenMakro");
+    old.SetBasiselementName("OldEigenMakro");
     EXPECT_EQ(old.GraphikAuswerten(s_.Get(), 11), 0);
     EXPECT_TRUE(old.GetGraphikElemente().empty());
 
