@@ -56,6 +56,9 @@ std::string GetJobFilePath(const std::string& name)
 {
     const std::string dir =
         g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryAuftragsdateien() : std::string();
+    // A name from data joins the job directory only as a bare file name.
+    if (!krv::IsSafeName(name))
+        return {};
     return krv::SafeJoin(dir, name).string();
 }
 

@@ -95,5 +95,5 @@ protected:
 // the systems that may point at a programming plane.
 std::vector<CTwinCoordinateSystem*> CollectTwins(const CBarElement& bar);
 
-// Job directory / name (a bare file name).
+// Job directory / name; empty for a name that is not a bare file name.
 std::string GetJobFilePath(const std::string& name);

@@ -1245,11 +1245,8 @@ bool CXmlBarElement::Create_XmlFile()
     std::string bg;
     if (!CreateFullBgName(bg))
         return false;
-    try {
-        return Create_XmlFile(GetFilePathFromBgName(bg));
-    } catch (...) {
-        return false;
-    }
+    const std::string path = GetFilePathFromBgName(bg);
+    return !path.empty() && Create_XmlFile(path);
 }
 
 bool CXmlBarElement::Create_XmlFile(const std::string& path)

@@ -407,10 +407,11 @@ TEST(CamXml, ReaderRules)
     ASSERT_EQ(twice.Macros().GetSize(), 1);
     EXPECT_EQ(twice.Macros()[0]->GetBasicElement(0)->GetOriginCoordinateSystem().GetReferenceSystem(),
               twice.ProgrammingPlanes().GetCoordinateSystemFromName("oben"));
-    // A copy points into its own planes, down to the nested elements.
+    // A copy points into its own systems, down to the nested elements (a
+    // macro's copied children hang below its zero-point system).
     auto copy = std::make_unique<CBarElement>(twice);
     EXPECT_EQ(copy->Macros()[0]->GetBasicElement(0)->GetOriginCoordinateSystem().GetReferenceSystem(),
-              copy->ProgrammingPlanes().GetCoordinateSystemFromName("oben"));
+              &copy->Macros()[0]->GetZeroPointCoordinateSystem());
     EXPECT_EQ(copy->Macros()[0]->GetOriginCoordinateSystem().GetReferenceSystem(), nullptr);
 
     CConvertBarElement empty = ReadText(std::string(kHead) + R"(<Article Name="101070"/></Bar>)");
