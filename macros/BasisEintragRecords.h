@@ -1,12 +1,13 @@
 #pragma once
 // Small records a base-element entry keeps: the blocks of a parameter-block
-// group while they are read, its graphic elements and the walls found along
-// the machining axis.
+// group while they are read and its graphic elements. The walls found along
+// the machining axis are the CAM model's CWandung records.
 
 #include <list>
 #include <string>
 #include <vector>
 
+#include "camdata/Wandung.h"
 #include "foundation/Vektor.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
@@ -53,10 +54,3 @@ public:
     int m_nTyp = 0;
     CParameterArray m_Parameter;
 };
-
-// A wall met along the machining axis: its depth value and position.
-struct CWandung {
-    double m_dWert = 0.0;
-    CVektor m_Position;
-};
-using CWandungArray = std::vector<CWandung>;

@@ -1,8 +1,33 @@
 #include "macros/ToolLookups.h"
 
+#include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "macros/BasisEintrag.h"
 #include "machine/SaveMachine.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+
+bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag* entry)
+{
+    if (element == nullptr || entry == nullptr || element->m_strToolIdentifier.empty())
+        return true;
+    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetMachineAccess(element->GetMachineTyp()) == nullptr)
+        return false;
+    CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(element->GetMachineTyp());
+    if (proxy == nullptr)
+        return false;
+    CToolStockManager stocks;
+    proxy->GetAllToolStocks(stocks);
+    for (int i = 0; i < stocks.GetStockCount(); ++i) {
+        CToolStock stock;
+        if (!proxy->GetToolStock(i, stock))
+            continue;
+        for (const CToolData& tool : stock.m_ToolDataArray)
+            if (tool.m_strArtikelNr == element->m_strToolIdentifier)
+                entry->GetToolData().SetPriorityToolPlace(tool.m_ToolPlace, 2, entry);
+    }
+    return true;
+}
 
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
                             CToolPlace& preferredPlace)

@@ -5,6 +5,12 @@
 #include "machine/ToolPlace.h"
 
 class CBasisEintrag;
+class CNewBasicElement;
+
+// Offers every tool of the element's machine whose article number equals the
+// element's tool identifier to the entry's tool assignment with priority 2.
+// True without an identifier (nothing changes); false without a machine.
+bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag* entry);
 
 // Removes the candidates whose tool's place carries the fourth flag (the one
 // that is also the assignment's priority place becomes the chosen place) and

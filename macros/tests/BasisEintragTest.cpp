@@ -5,7 +5,9 @@
 #include <cmath>
 #include <thread>
 
+#include "camdata/NewBasicElement.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/ToolLookups.h"
 #include "macros/tests/BasisTestSupport.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
@@ -557,6 +559,35 @@ TEST_F(MaschinenDiensteTest, ToolDimensionsUnitBindingAndSpeed)
         e.m_Offset = CVektor(7, 7, 7);
         EXPECT_EQ(e.GetOffset(), CVektor(7, 7, 7));
     }
+}
+
+}  // namespace
+
+namespace {
+
+class WerkzeugSucheTest : public krvtest::BasisFixture {};
+
+TEST_F(WerkzeugSucheTest, PriorityToolByIdentifierAndFlaggedPlaces)
+{
+    CNewBasicElement element;
+    element.SetMachineTyp(8);
+    CBasisEintrag e = Entry("B000001");
+    EXPECT_TRUE(SetPriorityToolByIdentifier(&element, &e));
+    EXPECT_FALSE(e.GetToolData().GetPriorityToolPlace().IsValid());
+    element.m_strToolIdentifier = "HSS-8.5";
+    EXPECT_TRUE(SetPriorityToolByIdentifier(&element, &e));
+    int priority = 0;
+    const CToolPlace kept = e.GetToolData().GetPriorityToolPlace(&priority);
+    EXPECT_EQ(kept.m_nPlatzNr, 4);
+    EXPECT_EQ(priority, 2);
+
+    // Without flagged tools nothing is removed or chosen.
+    CToolPlaceArray candidates = {CToolPlace(3, 0, 8, 0, 1), CToolPlace(4, 0, 8, 0, 1)};
+    CToolPlace chosen, preferred;
+    EXPECT_TRUE(ChooseFlaggedToolPlace(&e, candidates, chosen, preferred));
+    EXPECT_EQ(candidates.size(), 2u);
+    EXPECT_FALSE(chosen.IsValid());
+    EXPECT_FALSE(preferred.IsValid());
 }
 
 }  // namespace
