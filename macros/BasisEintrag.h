@@ -12,6 +12,13 @@
 // The entries of a part machining are owned by its CBasisEintragListe
 // (BasisEintragListe.h); CBasisEintragPtrArray (BasisEintragPtrArray.h) is
 // the array of entry pointers that does not own.
+//
+// Stand-in parts, until the script operations of the macro side exist: the
+// tool search's keep, acceptance and disc checks accept every place; the wall
+// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); jump
+// lines keep their labels per run; the unit value, the magazine place number
+// and the interference range are the fields that the clamp planning fills
+// (m_dBearbeitungseinheitWert, m_nMagazinplatzNr, m_StoerbereichMin/Max).
 
 #include <array>
 #include <memory>
