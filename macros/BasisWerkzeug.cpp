@@ -306,8 +306,9 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
     for (int t = required; t != -1;) {
-        for (auto& [place, enabled] : td.m_CandidateMap) {
-            if (!enabled)
+        for (const auto& kandidat : td.m_CandidateMap) {
+            const CToolPlace& place = kandidat.first;
+            if (!kandidat.second)
                 continue;
             CToolData tool;
             if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt || tool.m_nWzTyp != t)
