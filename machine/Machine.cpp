@@ -147,12 +147,9 @@ bool CMachine::GetSafeValueThird(double&, CBasisEintrag*, int, int, int) { retur
 bool CMachine::GetSafeValueFourth(double&, CBasisEintrag*, int, int, int) { return false; }
 bool CMachine::GetSafeValueSecond(double&, CBasisEintrag*, int, int, int) { return false; }
 
-bool CMachine::GetToolDimensions(const CToolData&, double&, double&) { return false; }
 bool CMachine::AdjustEntryB24(CBasisEintrag*) { return false; }
 bool CMachine::AdjustEntryVectors(CBasisEintrag*) { return false; }
 bool CMachine::IsDirectionAllowed(const CVektor&, const CVektor&, CBasisEintrag*) { return false; }
-bool CMachine::CheckBasisEintragMachine(int, CBasisEintrag*) { return false; }
-bool CMachine::TakeEntrySpeed(CBasisEintrag*) { return false; }
 
 bool CMachine::CheckMagazinePlace(CVektor&, CProfilDaten*, int, int, CStoerkonturVariableArray*, std::string&)
 {

@@ -77,7 +77,7 @@ bool CMachine_Krv::AdjustBasisEintrag(CBasisEintrag* entry)
     static constexpr const char* kFirst[] = {"B000024", "B000035"};
     static constexpr const char* kSecond[] = {"B000003", "B000017", "B000020", "B000022",
                                               "B000027", "B000032", "B000033"};
-    const std::string& name = entry->GetMakroName();
+    const std::string& name = entry->GetBasiselementName();
     for (const char* macro : kFirst)
         if (name == macro)
             return AdjustEntryB24(entry);

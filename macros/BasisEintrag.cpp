@@ -1,9 +1,418 @@
 #include "macros/BasisEintrag.h"
 
+#include <atomic>
+#include <cmath>
+#include <map>
+
+#include "collision/ContourSpindel.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/SaveMachine.h"
 #include "macros/MaschinenRahmen.h"
-#include "macros/ParameterEintrag.h"
+#include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CBasisEintrag, CObject)
+
+namespace {
+// The CAM model makes the template entries of its basic elements through this.
+struct FabrikEintragen {
+    FabrikEintragen()
+    {
+        SetCamMachineEntryFactory([](int machineType) -> std::unique_ptr<CCamMachineEntry> {
+            return std::make_unique<CBasisEintrag>(machineType);
+        });
+    }
+} g_FabrikEintragen;
+}  // namespace
+
+namespace krv {
+namespace {
+BasisEintragDienste* g_pDienste = nullptr;
+std::atomic<bool> g_bFehlerMelden{true};
+}  // namespace
+void SetBasisEintragDienste(BasisEintragDienste* services) { g_pDienste = services; }
+BasisEintragDienste* GetBasisEintragDienste() { return g_pDienste; }
+void SetBasisFehlerMelden(bool on) { g_bFehlerMelden.store(on); }
+bool IsBasisFehlerMelden() { return g_bFehlerMelden.load(); }
+}  // namespace krv
+
+void BasisBereich::Erweitern(int achse, double wert)
+{
+    double* mn = achse == 0 ? &m_Min.x : achse == 1 ? &m_Min.y : &m_Min.z;
+    double* mx = achse == 0 ? &m_Max.x : achse == 1 ? &m_Max.y : &m_Max.z;
+    if (wert < *mn)
+        *mn = wert;
+    if (wert > *mx)
+        *mx = wert;
+}
+
+CBasisEintrag::CBasisEintrag()
+{
+    ErzeugeNamen();
+    Reset();
+}
+
+CBasisEintrag::CBasisEintrag(int machineKey) : CBasisEintrag()
+{
+    if (machineKey == -1)
+        m_nMaschinenTyp = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTypCurrentActivMachine() : 0;
+    else
+        m_nMaschinenTyp = machineKey;
+}
+
+CBasisEintrag::CBasisEintrag(const CBasisEintrag& other) : CObject()
+{
+    ErzeugeNamen();
+    Reset();
+    *this = other;
+}
+
+CBasisEintrag::~CBasisEintrag() = default;
+
+void CBasisEintrag::ErzeugeNamen()
+{
+    for (auto& s : m_pStrings)
+        if (!s)
+            s = std::make_unique<std::string>();
+}
+
+void CBasisEintrag::Reset()
+{
+    m_nCacheGueltig = 0;
+    m_nCacheEinheit = -1;
+    m_dBearbeitungseinheitWert = 0.0;
+    m_nWerte = {};
+    m_nTestausgabe = 0;
+    m_nStatus = 3;
+    m_nAktuelleZeile = 0;
+    m_bGespiegelt = false;
+    m_ToolData = CBasiselementToolData();
+    m_pBgDaten = nullptr;
+    for (auto& s : m_pStrings)
+        *s = std::string();
+    m_nTischposition = 0;
+    m_bCamFlag1 = m_bCamWinkel = false;
+    m_nSeite = 1;
+    m_nZuweisungsAchse = 0;
+    m_nSpiegelachse = 0;
+    m_nEinheitenseite = 0;
+    m_nSeiteGelesen = 0;
+    m_FehlerInfo.Reset();
+    m_pVerweis = m_pVerweis2 = nullptr;
+    for (auto& t : m_T)
+        t.clear();
+    m_T[1].resize(9);
+    m_Umgebung = ParameterTabellen();
+    m_Umgebung.m_pTabellen[2] = &m_T[3];
+    m_Umgebung.m_pTabellen[4] = &m_T[1];
+    m_Umgebung.m_pTabellen[5] = &m_T[2];
+    m_Umgebung.m_pTabellen[7] = &m_T[7];
+    m_Umgebung.m_pTabellen[8] = &m_T[4];
+    m_SeitenAchsen = {};
+    for (int s = 1; s <= 6; ++s)
+        m_SeitenAchsen[static_cast<size_t>(s)] = {s, 0, 1, 2, 3};
+    m_dPosX = m_dPosY = m_dPosZ = 0.0;
+    m_pTeilabschnitt = nullptr;
+    m_nTeilabschnittIndex = -1;
+    m_nFlags = 0;
+    m_Vektor1 = m_Vektor2 = CVektor();
+    m_Rechteck1 = m_Rechteck2 = Rechteck();
+    m_pVorgaenger = m_pNachfolger = nullptr;
+    m_BereichC.Leeren();
+    m_GraphikElemente.clear();
+    m_nBearbeitungseinheit = -1;
+    m_bOffsetFest = false;
+    m_Offset = m_Position = CVektor();
+    m_dXVerschiebung = 0.0;
+    m_BereichA.Leeren();
+    m_VerfahrbereichMinRoh = CVektor(100000.0, 100000.0, 100000.0);
+    m_VerfahrbereichMaxRoh = CVektor(-100000.0, -100000.0, -100000.0);
+    m_Start = m_Ende = CVektor();
+    m_Verfahrpolygon.clear();
+    m_dTiefenkorrektur = 0.0;
+    m_nGespeicherteAntwort = 0;
+    m_bStartImProfil = false;
+    m_Richtung = CVektor(0.0, 0.0, 1.0);
+    m_Referenz = CVektor(1.0, 0.0, 0.0);
+    m_dRichtungswert = 0.0;
+    m_Eintauch = CVektor();
+    m_nVorgabeModus = 0;
+    m_Vorgabe = CSchwenkwinkel();
+    m_nAusgeschlossen = -1;
+    m_Schwenkwinkel.clear();
+    m_dA = m_dB = m_dC = CSchwenkwinkel::kUnset;
+    m_nEinheit = -1;
+    m_nKandidatRang = 0;
+    m_nKandidat = -1;
+    m_nFreischnittVolumen = 0;
+    m_Freischnittquader = CKollQuader();
+    m_nFreiNachVolumen = 0;
+    m_FreiNachQuader = CKollQuader();
+    m_pSpindelkontur.reset();
+    m_nTyp = 0;
+    m_nMagazinplatzNr = -1;
+    m_StoerbereichMin = m_StoerbereichMax = CVektor();
+    m_bStoerbereich = m_bSpindelkontur = false;
+    m_SpindelMin = m_SpindelMax = CVektor();
+    m_pGegenstueck = nullptr;
+    m_nDrehung = 0;
+    m_bCamKonvertiert = false;
+    m_Bezugspunkt = CVektor();
+}
+
+CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
+{
+    if (this == &o)
+        return *this;
+    m_nCacheGueltig = o.m_nCacheGueltig;
+    m_nCacheEinheit = o.m_nCacheEinheit;
+    m_dBearbeitungseinheitWert = o.m_dBearbeitungseinheitWert;
+    CElementIdentifer::operator=(o);
+    m_nWerte = o.m_nWerte;
+    m_nTestausgabe = o.m_nTestausgabe;
+    m_nStatus = o.m_nStatus;
+    m_nAktuelleZeile = o.m_nAktuelleZeile;
+    m_bGespiegelt = o.m_bGespiegelt;
+    m_ToolData = o.m_ToolData;
+    m_pBgDaten = o.m_pBgDaten;
+    for (size_t i = 0; i < m_pStrings.size(); ++i)
+        m_pStrings[i] = std::make_unique<std::string>(*o.m_pStrings[i]);
+    m_nTischposition = o.m_nTischposition;
+    m_bCamFlag1 = o.m_bCamFlag1;
+    m_bCamWinkel = o.m_bCamWinkel;
+    m_nSeite = o.m_nSeite;
+    m_nZuweisungsAchse = o.m_nZuweisungsAchse;
+    m_nSpiegelachse = o.m_nSpiegelachse;
+    m_nEinheitenseite = o.m_nEinheitenseite;
+    m_nSeiteGelesen = o.m_nSeiteGelesen;
+    m_FehlerInfo = o.m_FehlerInfo;
+    m_pVerweis = o.m_pVerweis;
+    m_pVerweis2 = o.m_pVerweis2;
+    m_T = o.m_T;
+    // References into the source's own tables point into this entry's tables.
+    m_Umgebung = o.m_Umgebung;
+    for (auto& ref : m_Umgebung.m_pTabellen)
+        for (size_t i = 0; i < o.m_T.size(); ++i)
+            if (ref == &o.m_T[i])
+                ref = &m_T[i];
+    m_SeitenAchsen = o.m_SeitenAchsen;
+    m_dPosX = o.m_dPosX;
+    m_dPosY = o.m_dPosY;
+    m_dPosZ = o.m_dPosZ;
+    m_pTeilabschnitt = o.m_pTeilabschnitt;
+    m_nTeilabschnittIndex = o.m_nTeilabschnittIndex;
+    m_nFlags = o.m_nFlags;
+    m_Vektor1 = o.m_Vektor1;
+    m_Vektor2 = o.m_Vektor2;
+    m_Rechteck1 = o.m_Rechteck1;
+    m_Rechteck2 = o.m_Rechteck2;
+    m_pVorgaenger = o.m_pVorgaenger;
+    m_pNachfolger = o.m_pNachfolger;
+    m_BereichC = o.m_BereichC;
+    m_GraphikElemente = o.m_GraphikElemente;
+    for (auto& g : m_GraphikElemente)
+        g.m_pEintrag = this;
+    m_nBearbeitungseinheit = o.m_nBearbeitungseinheit;
+    m_bOffsetFest = o.m_bOffsetFest;
+    m_Offset = o.m_Offset;
+    m_Position = o.m_Position;
+    m_dXVerschiebung = o.m_dXVerschiebung;
+    m_BereichA = o.m_BereichA;
+    m_VerfahrbereichMinRoh = o.m_VerfahrbereichMinRoh;
+    m_VerfahrbereichMaxRoh = o.m_VerfahrbereichMaxRoh;
+    m_Start = o.m_Start;
+    m_Ende = o.m_Ende;
+    m_Verfahrpolygon = o.m_Verfahrpolygon;
+    m_dTiefenkorrektur = o.m_dTiefenkorrektur;
+    m_nGespeicherteAntwort = o.m_nGespeicherteAntwort;
+    m_bStartImProfil = o.m_bStartImProfil;
+    m_Richtung = o.m_Richtung;
+    m_Referenz = o.m_Referenz;
+    m_dRichtungswert = o.m_dRichtungswert;
+    m_Eintauch = o.m_Eintauch;
+    m_nVorgabeModus = o.m_nVorgabeModus;
+    m_Vorgabe = o.m_Vorgabe;
+    m_nAusgeschlossen = o.m_nAusgeschlossen;
+    m_Schwenkwinkel = o.m_Schwenkwinkel;
+    m_dA = o.m_dA;
+    m_dB = o.m_dB;
+    m_dC = o.m_dC;
+    m_nMaschinenTyp = o.m_nMaschinenTyp;
+    m_nEinheit = o.m_nEinheit;
+    m_nKandidatRang = o.m_nKandidatRang;
+    m_nKandidat = o.m_nKandidat;
+    m_nFreischnittVolumen = o.m_nFreischnittVolumen;
+    m_Freischnittquader = o.m_Freischnittquader;
+    m_nFreiNachVolumen = o.m_nFreiNachVolumen;
+    m_FreiNachQuader = o.m_FreiNachQuader;
+    m_pSpindelkontur = o.m_pSpindelkontur ? CContourSpindel::CreateCopy(*o.m_pSpindelkontur) : nullptr;
+    m_nTyp = o.m_nTyp;
+    m_nMagazinplatzNr = o.m_nMagazinplatzNr;
+    m_StoerbereichMin = o.m_StoerbereichMin;
+    m_StoerbereichMax = o.m_StoerbereichMax;
+    m_bStoerbereich = o.m_bStoerbereich;
+    m_bSpindelkontur = o.m_bSpindelkontur;
+    m_SpindelMin = o.m_SpindelMin;
+    m_SpindelMax = o.m_SpindelMax;
+    m_pGegenstueck = o.m_pGegenstueck;
+    m_nDrehung = o.m_nDrehung;
+    m_bCamKonvertiert = o.m_bCamKonvertiert;
+    m_Bezugspunkt = o.m_Bezugspunkt;
+    return *this;
+}
+
+void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CContourSpindel> contour) { m_pSpindelkontur = std::move(contour); }
+
+int CBasisEintrag::SeitenvektorenSetzen(int side)
+{
+    static const CVektor kD[] = {{0, 0, -1}, {0, 1, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    static const CVektor kR[] = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    if (side < 1 || side > 6)
+        return 1;
+    m_Richtung = kD[side - 1];
+    m_Referenz = kR[side - 1];
+    m_dRichtungswert = 0.0;
+    return 0;
+}
+
+CVektor CBasisEintrag::GetOffset()
+{
+    if (!m_bOffsetFest && g_pGlobalMachineManager != nullptr) {
+        if (CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp))
+            proxy->CheckBasisEintragMachine(m_nBearbeitungseinheit, this);
+    }
+    return m_Offset;
+}
+
+bool CBasisEintrag::GetFehlerKopie(CHWQFehlerInfo& out) const
+{
+    out = m_FehlerInfo;
+    return m_nStatus != 0 && m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0;
+}
+
+bool CBasisEintrag::SetFehler(int state, int number, int kind)
+{
+    m_nStatus = state;
+    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    d.m_nFehlerNr = number;
+    d.m_nGruppe = kind;
+    d.m_nZeile = m_nAktuelleZeile;
+    d.m_strText1.clear();
+    d.m_strText3.clear();
+    if (krv::IsBasisFehlerMelden())
+        m_FehlerInfo.FehlerMelden();
+    return true;
+}
+
+// ---- Swivel angles and candidates ------------------------------------------
+
+bool CBasisEintrag::GetSchwenkwinkelWerte(double& a, double& b, double& c) const
+{
+    a = m_dA;
+    b = m_dB;
+    c = m_dC;
+    return true;
+}
+
+bool CBasisEintrag::GetSchwenkwinkel(CSchwenkwinkel& out) const
+{
+    out = CSchwenkwinkel(m_dA, m_dB, m_dC);
+    return true;
+}
+
+void CBasisEintrag::SetSchwenkwinkel(double a, double b, double c)
+{
+    m_dA = a;
+    m_dB = b;
+    m_dC = c;
+}
+
+CSchwenkwinkel CBasisEintrag::GetSchwenkwinkelVorgabe(int* mode) const
+{
+    if (mode)
+        *mode = m_nVorgabeModus;
+    return m_Vorgabe;
+}
+
+bool CBasisEintrag::SchwenkwinkelVorgabeSetzen(const CSchwenkwinkel& w, int pass)
+{
+    if (m_nVorgabeModus <= pass) {
+        m_Vorgabe = w;
+        m_nVorgabeModus = pass;
+        return true;
+    }
+    return std::fabs(w.A - m_Vorgabe.A) < 0.01 && std::fabs(w.B - m_Vorgabe.B) < 0.01 &&
+           std::fabs(w.C - m_Vorgabe.C) < 0.01;
+}
+
+bool CBasisEintrag::SchwenkwinkelZuruecksetzen(int pass)
+{
+    if (m_nVorgabeModus > pass)
+        return false;
+    m_nVorgabeModus = 0;
+    m_Vorgabe = CSchwenkwinkel();
+    return true;
+}
+
+int CBasisEintrag::SchwenkwinkelIndexSuchen(const CSchwenkwinkel& w) const
+{
+    for (size_t i = 0; i < m_Schwenkwinkel.size(); ++i) {
+        const CSchwenkwinkel& t = m_Schwenkwinkel[i];
+        if (std::fabs(t.A - w.A) < 0.01 && std::fabs(t.B - w.B) < 0.01 && std::fabs(t.C - w.C) < 0.01)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CBasisEintrag::NaechsterSchwenkwinkelIndex() const
+{
+    if (m_nVorgabeModus > 1)
+        return -1;
+    const int i = SchwenkwinkelIndexSuchen(m_Vorgabe);
+    const int next = (i + 1 == m_nAusgeschlossen) ? i + 2 : i + 1;
+    return next < static_cast<int>(m_Schwenkwinkel.size()) ? next : -1;
+}
+
+int CBasisEintrag::GetKandidat(int* rank) const
+{
+    if (rank)
+        *rank = m_nKandidatRang;
+    return m_nKandidat;
+}
+
+bool CBasisEintrag::KandidatMerken(int candidate, int rank)
+{
+    if (rank < m_nKandidatRang)
+        return candidate == m_nKandidat;
+    m_nKandidat = candidate;
+    m_nKandidatRang = rank;
+    return true;
+}
+
+// ---- Depth parameter table -------------------------------------------------
+
+int CBasisEintrag::GetTiefenParameterIndex(const std::string& name)
+{
+    if (name.size() < 6)
+        return -1;
+    const int n = krv::Atoi(std::string_view(name).substr(name.size() - 6));
+    switch (n) {
+    case 1: case 4: case 8: case 9: case 14: case 31: case 39: case 41: case 44: case 48: case 54: return 5;
+    case 2: case 5: case 19: case 21: case 25: case 42: case 45: return 4;
+    case 7: case 47: return 6;
+    case 10: case 18: case 29: return 7;
+    case 71: return 10;
+    case 73: case 76: return 11;
+    case 75: return 12;
+    default: return -1;
+    }
+}
+
+int CBasisEintrag::GetTiefenBezugIndex(const std::string& name)
+{
+    return GetTiefenParameterIndex(name) == -1 ? -1 : 2;
+}
+
+// ---- Kept from the magazine-place model -----------------------------------
 
 void CBasisEintrag::VerschiebenXVektor(double dx)
 {
@@ -29,6 +438,18 @@ void CBasisEintrag::GetSpindelAusdehnung(CVektor& min, CVektor& max) const
     }
 }
 
+int BasisEintragVergleich(const CBasisEintrag* a, const CBasisEintrag* b)
+{
+    auto x = [](const CBasisEintrag* e) {
+        if (e == nullptr || e->GetBgDaten() == nullptr)
+            return 0.0;
+        return e->m_bStoerbereich ? e->GetStoerbereichMinimum().x : -999999.0;
+    };
+    const double xa = x(a);
+    const double xb = x(b);
+    return xa < xb ? -1 : xa > xb ? 1 : 0;
+}
+
 int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile)
 {
     krv::RahmenDaten rahmen;
@@ -37,7 +458,8 @@ int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, co
     rahmen.gespiegelt = m_bGespiegelt;
     rahmen.camKonvertiert = m_bCamKonvertiert;
     rahmen.bezugspunkt = m_Bezugspunkt;
-    if (krv::ParameterInMaschinenrahmen(parameter, zeile, rahmen, m_FehlerInfo) == 0) return 0;
+    if (krv::ParameterInMaschinenrahmen(parameter, zeile, rahmen, m_FehlerInfo) == 0)
+        return 0;
     m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nAktuelleZeile;
     m_nStatus = 3;
     return 1;

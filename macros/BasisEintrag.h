@@ -1,119 +1,368 @@
 #pragma once
-// CBasisEintrag: one machine entry of a part machining (an evaluated base
-// element). The entries of a part machining are owned by its
-// CBasisEintragListe (BasisEintragListe.h); CBasisEintragPtrArray
-// (BasisEintragPtrArray.h) is the array of entry pointers that does not own.
+// CBasisEintrag: one machining operation of a bar as the machine carries it
+// out: a base-element script ("B000nnn", with its graphic script "G000nnn")
+// evaluated against one bar, profile, machining side, the machine's units and
+// its tools. It holds what it was made from (name, BG, side, parameter
+// tables), what the script computed (position, vectors, ranges, polygon,
+// free-cut boxes, tool requirement, graphic elements) and what the machine
+// fitting found (unit, tool place, swivel angles, spindle contour), and its
+// own error record with the evaluation state (0 evaluated, 2 with a warning,
+// 3 failed or not evaluated).
 //
-// Stand-in: with what magazine places, combined parts and the machine use of
-// an entry: its type, work side, macro name, tool place, machining-unit index,
-// magazine-place number, the place and unit it is bound to, offset and position,
-// raw travel range, interference region, the extent of its spindle contour
-// over the tool boxes, the unit value, its part machining data (parent), a
-// cross reference to another entry, its counterpart and its chaining, and
-// what the conversion of a parameter into the machine frame reads (side,
-// rotation code, mirrored and CAM-converted flags, reference point) and sets
-// (state, error record), and what an interference region's key takes from it
-// (table index, ranges, profile, swivel angles). Evaluating base elements gives the real entries.
+// The entries of a part machining are owned by its CBasisEintragListe
+// (BasisEintragListe.h); CBasisEintragPtrArray (BasisEintragPtrArray.h) is
+// the array of entry pointers that does not own.
+//
+// Stand-in parts, until the script operations of the macro side exist: the
+// tool search's keep, acceptance and disc checks accept every place; the wall
+// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); jump
+// lines keep their labels per run; the unit value, the magazine place number
+// and the interference range are the fields that the clamp planning fills
+// (m_dBearbeitungseinheitWert, m_nMagazinplatzNr, m_StoerbereichMin/Max).
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "camdata/CamMachineEntry.h"
+#include "foundation/KollQuader.h"
+#include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
+#include "macros/BasisEintragRecords.h"
+#include "macros/BasiselementToolData.h"
+#include "macros/ParameterEintrag.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
 
 class CBgDaten;
-class CParameterEintrag;
+class CBasisFile;
+class CContourSpindel;
 class CProfilDaten;
+class CSaveMachine;
+class CStoerkonturVariableArray;
 
-class CBasisEintrag : public CObject {
+// The four tables a script run reads: the caller's work table, the system
+// parameters (at least 36), the offset parameters (X, Y, Z offsets first) and
+// the base-element parameters.
+struct BasisParameterSatz {
+    CParameterArray* m_pArbeit = nullptr;
+    CParameterArray* m_pSystem = nullptr;
+    CParameterArray* m_pOffset = nullptr;
+    CParameterArray* m_pBasis = nullptr;
+};
+
+// A range of minimum and maximum corners; empty (minimum above maximum) after reset.
+struct BasisBereich {
+    CVektor m_Min{100000.0, 100000.0, 100000.0};
+    CVektor m_Max{-100000.0, -100000.0, -100000.0};
+    void Leeren() { *this = BasisBereich(); }
+    void Erweitern(int achse, double wert);  // achse 0 X, 1 Y, 2 Z
+};
+
+struct Rechteck {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class CBasisEintrag : public CObject, public CCamMachineEntry {
     DECLARE_DYNCREATE(CBasisEintrag)
 
 public:
-    CBasisEintrag() = default;
-    // Copies the values and the links as they are (callers re-point them).
-    CBasisEintrag(const CBasisEintrag&) = default;
-    CBasisEintrag& operator=(const CBasisEintrag&) = default;
-    ~CBasisEintrag() override = default;
+    CBasisEintrag();
+    // -1: the manager's active machine type; without manager, or 0, the key stays 0.
+    explicit CBasisEintrag(int machineKey);
+    CBasisEintrag(const CBasisEintrag& other);
+    CBasisEintrag& operator=(const CBasisEintrag& other);
+    ~CBasisEintrag() override;
 
+    // Back to the state of a new entry (state 3, empty names and ranges,
+    // unset swivel angles, nine offset-table elements).
+    void Reset();
+
+    // ---- Identification --------------------------------------------------
+    // The element ID (the CAM element's ID, a point and a number).
+    using CElementIdentifer::SetID;
+    void SetID(const std::string& id) { StoreID(id); }
+    int GetMachineKey() const { return m_nMaschinenTyp; }
+    int GetStatus() const { return m_nStatus; }
+    void SetStatus(int status) { m_nStatus = status; }
+    const std::string& GetBasiselementName() const { return *m_pStrings[kNameBasiselement]; }
+    void SetBasiselementName(const std::string& name) { *m_pStrings[kNameBasiselement] = name; }
+    const std::string& GetNcUnterprogramm() const { return *m_pStrings[kNameNcUnterprogramm]; }
+    const std::string& GetWeitereSeiten() const { return *m_pStrings[kNameWeitereSeiten]; }
+    const std::string& GetMakroName() const { return *m_pStrings[kNameMakro]; }
+    void SetMakroName(const std::string& name) { *m_pStrings[kNameMakro] = name; }
+    const std::string& GetMakroText() const { return *m_pStrings[kNameMakroText]; }
     int GetTyp() const { return m_nTyp; }
+
+    // ---- The CAM model's view of a machine entry -------------------------
+    int GetCamState() const override { return m_nStatus; }
+    double GetCamPositionX() const override { return m_dPosX; }
+    int GetCamMillingDirection() const override { return IstWerkzeugGeeignet() ? 1 : 0; }
+    std::unique_ptr<CCamMachineEntry> CloneCamEntry() const override { return std::make_unique<CBasisEintrag>(*this); }
+
+    // ---- Side, mirror and position ----------------------------------------
     int GetBearbeitungsseite() const { return m_nSeite; }
-    int GetBearbeitungseinheit() const { return m_nBearbeitungseinheit; }
-    void SetBearbeitungseinheit(int placeNr) { m_nBearbeitungseinheit = placeNr; }
-    // Index of the machining unit the entry is machined with.
+    void SetBearbeitungsseite(int side) { m_nSeite = side; }
+    int GetSpiegelachse() const { return m_nSpiegelachse; }
+    void SetSpiegelachse(int axis) { m_nSpiegelachse = axis; }
+    bool IstGespiegelt() const { return m_bGespiegelt; }
+    void SetGespiegelt(bool mirrored) { m_bGespiegelt = mirrored; }
+    int GetEinheitenseite() const { return m_nEinheitenseite; }
+    CVektor GetElementPosition() const { return CVektor(m_dPosX, m_dPosY, m_dPosZ); }
+    // 0 after setting the side direction and reference vectors for sides 1..6; 1 otherwise.
+    int SeitenvektorenSetzen(int side);
+    CVektor GetRichtungsvektor() const { return m_Richtung; }
+    CVektor GetReferenzvektor() const { return m_Referenz; }
+    CVektor GetEintauchvektor() const { return m_Eintauch; }
+    double GetRichtungswert() const { return m_dRichtungswert; }
+
+    // ---- Script run ------------------------------------------------------
+    // Runs the entry's base-element script at the pass level (8 from the
+    // evaluation): 0 when it ran to its end and the end check passed; 1 when
+    // it stopped (state and error record say why).
+    int SkriptAuswerten(const BasisParameterSatz& satz, int level);
+    // Resets the run's results and finds the script (null when not loaded).
+    CBasisFile* SkriptVorbereiten(const BasisParameterSatz& satz);
+    // The graphic script pass; 0 normal end, 1 after an error (state 3).
+    int GraphikAuswerten(const BasisParameterSatz& satz, int level);
+    // The graphic pass again on private copies of the tables.
+    bool GraphikNeuAuswerten();
+    // Evaluates the entry against the machine over table positions and units.
+    // describing: type name of the CAM element or null.
+    bool Auswerten(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
+                   bool rebindUnit);
+    // Sets state, number and kind, the current line, clears the value and
+    // line texts and reports the record.
+    bool SetFehler(int state, int number, int kind);
+
+    static int GetTiefenParameterIndex(const std::string& baseElementName);
+    static int GetTiefenBezugIndex(const std::string& baseElementName);
+    int GetTiefenParameterIndex() const { return GetTiefenParameterIndex(GetBasiselementName()); }
+    int GetTiefenBezugIndex() const { return GetTiefenBezugIndex(GetBasiselementName()); }
+
+    // ---- Tool ------------------------------------------------------------
+    CBasiselementToolData& GetToolData() { return m_ToolData; }
+    const CBasiselementToolData& GetToolData() const { return m_ToolData; }
+    const CToolPlace& GetWerkzeugplatz() const { return m_ToolData.m_AssignedPlace; }
+    // The candidate the tool choice takes (invalid when none qualifies).
+    CToolPlace GetWerkzeugplatz(CSaveMachine* machine);
+    // Milling direction: false climb, true conventional.
+    bool IstWerkzeugGeeignet() const;
+    double GetSeitenAbstand() const;
+    void TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& tool);
+    // Depth over the walls that a cutter of that radius meets.
+    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool);
+    bool IstEinfacheBearbeitung() const;
+    bool KetteIstEinfacheBearbeitung() const;
+    // The tool-search unit (-1 none yet).
     int GetEinheit() const { return m_nEinheit; }
     void SetEinheit(int unitIndex) { m_nEinheit = unitIndex; }
-    const std::string& GetMakroName() const { return m_strMakroName; }
-    // The base-element name (such as "B000019").
-    const std::string& GetBasiselementName() const { return m_strMakroName; }
-    const CToolPlace& GetWerkzeugplatz() const { return m_Werkzeugplatz; }
-    // Magazine-place number of its unit for side 1 or 2; -1 when none.
-    int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
+    // Collects the places of the tool-search unit into the place map.
+    bool WerkzeugplaetzeSammeln(int toolType);
+
+    // ---- Unit and positions ----------------------------------------------
+    int GetBearbeitungseinheit() const { return m_nBearbeitungseinheit; }
+    // Binds the entry to a unit index and marks its offset as fixed.
+    void SetBearbeitungseinheit(int unitIndex)
+    {
+        m_nBearbeitungseinheit = unitIndex;
+        m_bOffsetFest = true;
+    }
+    CVektor GetOffset();
     CVektor GetOffset() const { return m_Offset; }
     CVektor GetPosition() const { return m_Position; }
-    // Moves offset and position by dx along X.
-    void VerschiebenXVektor(double dx);
-    // Moves the position vector.
-    void Verschieben(const CVektor& v) { m_Position += v; }
     double GetBearbeitungseinheitWert() const { return m_dBearbeitungseinheitWert; }
     CVektor GetVerfahrbereichMinRoh() const { return m_VerfahrbereichMinRoh; }
     CVektor GetVerfahrbereichMaxRoh() const { return m_VerfahrbereichMaxRoh; }
-    CVektor GetBereichMin() const { return m_BereichMin; }
-    CVektor GetBereichMax() const { return m_BereichMax; }
+    CVektor GetVerfahrbereichMin() { return m_VerfahrbereichMinRoh + GetOffset(); }
+    CVektor GetVerfahrbereichMax() { return m_VerfahrbereichMaxRoh + GetOffset(); }
+    CVektor GetBereichMin() const { return m_BereichA.m_Min; }
+    CVektor GetBereichMax() const { return m_BereichA.m_Max; }
+    CVektor GetBereichMinMitOffset() { return m_BereichA.m_Min + GetOffset(); }
+    CVektor GetBereichMaxMitOffset() { return m_BereichA.m_Max + GetOffset(); }
+    const BasisBereich& GetZeichenbereich() const { return m_BereichC; }
+    CVektor GetStartPositionRoh() const { return m_Start; }
+    CVektor GetEndPositionRoh() const { return m_Ende; }
+    CVektor GetStartPosition() { return m_Start + GetOffset(); }
+    CVektor GetEndPosition() { return m_Ende + GetOffset(); }
+    void GetVerfahrpolygon(std::vector<CVektor>& out) const
+    {
+        if (&out != &m_Verfahrpolygon)
+            out = m_Verfahrpolygon;
+    }
+    bool HatFreischnittquader() const { return m_nFreischnittVolumen != 0; }
+    const CKollQuader& GetFreischnittquader() const { return m_Freischnittquader; }
+    bool HatFreiQuaderNachBearbeitung() const { return m_nFreiNachVolumen != 0; }
+    const CKollQuader& GetFreiQuaderNachBearbeitung() const { return m_FreiNachQuader; }
+    const CParameterArray& GetNcParameter() const { return m_T[4]; }
+    const CParameterArray& GetOffsetTabelle() const { return m_T[1]; }
+    CParameterArray& Tabelle(int i) { return m_T[static_cast<size_t>(i)]; }
+    const std::vector<CGraphikElement>& GetGraphikElemente() const { return m_GraphikElemente; }
+
+    // Error record: null when its kind is 0.
+    const CHWQFehlerInfo* GetFehlerInfo() const
+    {
+        return m_FehlerInfo.m_FehlerDaten.m_nGruppe == 0 ? nullptr : &m_FehlerInfo;
+    }
+    CHWQFehlerInfo& FehlerInfo() { return m_FehlerInfo; }
+    bool GetFehlerKopie(CHWQFehlerInfo& out) const;
+
+    // ---- Swivel angles and candidates ------------------------------------
+    bool GetSchwenkwinkelWerte(double& a, double& b, double& c) const;
+    bool GetSchwenkwinkel(CSchwenkwinkel& out) const;
+    void SetSchwenkwinkel(double a, double b, double c);
+    CSchwenkwinkel GetSchwenkwinkelVorgabe(int* mode = nullptr) const;
+    int GetSchwenkwinkelModus() const { return m_nVorgabeModus; }
+    bool SchwenkwinkelVorgabeSetzen(const CSchwenkwinkel& w, int pass);
+    bool SchwenkwinkelZuruecksetzen(int pass);
+    int SchwenkwinkelIndexSuchen(const CSchwenkwinkel& w) const;
+    int NaechsterSchwenkwinkelIndex() const;
+    std::vector<CSchwenkwinkel>& Schwenkwinkeltripel() { return m_Schwenkwinkel; }
+    int GetKandidat(int* rank = nullptr) const;
+    bool KandidatMerken(int candidate, int rank);
+
+    // ---- Links -----------------------------------------------------------
+    CBgDaten* GetBgDaten() const { return m_pBgDaten; }
     // The profile of its part machining data (not owned), null when none.
     const CProfilDaten* GetProfil() const { return m_pProfil; }
-    CSchwenkwinkel GetSchwenkwinkel() const { return m_Schwenkwinkel; }
+    void SetProfil(const CProfilDaten* profil) { m_pProfil = profil; }
+    void SetBgDaten(CBgDaten* bg) { m_pBgDaten = bg; }
+    // Moves offset and position by dx along X.
+    void VerschiebenXVektor(double dx);
+    void Verschieben(const CVektor& v) { m_Position += v; }
     CVektor GetStoerbereichMinimum() const { return m_StoerbereichMin; }
     CVektor GetStoerbereichMaximum() const { return m_StoerbereichMax; }
     void StoerbereicheLeeren();
-    // Extent of the spindle contour over its tool boxes (type 16), relative
-    // to the entry; (0, 0, 0) twice when the entry has none.
+    // Extent of the spindle contour over its tool boxes, relative to the
+    // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
-    CBgDaten* GetBgDaten() const { return m_pBgDaten; }
-    void SetBgDaten(CBgDaten* bg) { m_pBgDaten = bg; }
+    CContourSpindel* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
+    void SetSpindelkontur(std::unique_ptr<CContourSpindel> contour);
+
+    // ---- Members ----------------------------------------------------------
+    enum NameIndex { kNameNcUnterprogramm, kNameBasiselement, kNameDritter, kNameWeitereSeiten, kNameMakro, kNameMakroText };
+
+    int m_nCacheGueltig = 0;
+    int m_nCacheEinheit = -1;
+    double m_dBearbeitungseinheitWert = 0.0;  // unit value (cache)
+    std::array<int, 3> m_nWerte{};
+    int m_nTestausgabe = 0;
+    int m_nStatus = 3;
+    int m_nAktuelleZeile = 0;
+    bool m_bGespiegelt = false;
+    CBasiselementToolData m_ToolData;
+    CBgDaten* m_pBgDaten = nullptr;  // not owned
+    std::array<std::unique_ptr<std::string>, 6> m_pStrings;
+    short m_nTischposition = 0;
+    const CProfilDaten* m_pProfil = nullptr;  // the part machining data's profile (not owned)
+    bool m_bCamFlag1 = false;
+    bool m_bCamWinkel = false;  // CAM-angle flag: graphic angles not turned by the mirror axis
+    short m_nSeite = 1;
+    short m_nZuweisungsAchse = 0;
+    short m_nSpiegelachse = 0;
+    int m_nEinheitenseite = 0;
+    short m_nSeiteGelesen = 0;
+    CHWQFehlerInfo m_FehlerInfo;
+    CBasisEintrag* m_pVerweis = nullptr;   // entry of another part this one refers to (not owned)
+    CBasisEintrag* m_pVerweis2 = nullptr;
+    std::array<CParameterArray, 8> m_T;  // T0..T7
+    // Parameter environment of a running script: R0..R8 and the block index.
+    ParameterTabellen m_Umgebung;
+    std::array<std::array<int, 5>, 7> m_SeitenAchsen{};
+    double m_dPosX = 0.0, m_dPosY = 0.0, m_dPosZ = 0.0;  // element position
+    void* m_pTeilabschnitt = nullptr;  // bar section (not owned)
+    int m_nTeilabschnittIndex = -1;
+    int m_nFlags = 0;  // 4: not copied to another unit; 512: small disc cutters
+    CVektor m_Vektor1, m_Vektor2;
+    Rechteck m_Rechteck1, m_Rechteck2;
+    CBasisEintrag* m_pVorgaenger = nullptr;  // chaining (not owned)
+    CBasisEintrag* m_pNachfolger = nullptr;
+    BasisBereich m_BereichC;  // drawing range
+    std::vector<CGraphikElement> m_GraphikElemente;
+    int m_nBearbeitungseinheit = -1;  // bound machining unit
+    bool m_bOffsetFest = false;
+    CVektor m_Offset;                  // unit offset
+    CVektor m_Position;                // second unit vector
+    double m_dXVerschiebung = 0.0;
+    BasisBereich m_BereichA;
+    CVektor m_VerfahrbereichMinRoh{100000.0, 100000.0, 100000.0};  // range pair B
+    CVektor m_VerfahrbereichMaxRoh{-100000.0, -100000.0, -100000.0};
+    CVektor m_Start, m_Ende;
+    std::vector<CVektor> m_Verfahrpolygon;
+    double m_dTiefenkorrektur = 0.0;
+    int m_nGespeicherteAntwort = 0;  // milling direction: 0 none, else answer + 1
+    bool m_bStartImProfil = false;
+    CVektor m_Richtung{0.0, 0.0, 1.0};
+    CVektor m_Referenz{1.0, 0.0, 0.0};
+    double m_dRichtungswert = 0.0;
+    CVektor m_Eintauch;
+    int m_nVorgabeModus = 0;
+    CSchwenkwinkel m_Vorgabe;
+    int m_nAusgeschlossen = -1;
+    std::vector<CSchwenkwinkel> m_Schwenkwinkel;
+    double m_dA = CSchwenkwinkel::kUnset, m_dB = CSchwenkwinkel::kUnset, m_dC = CSchwenkwinkel::kUnset;
+    int m_nMaschinenTyp = 0;
+    int m_nEinheit = -1;  // tool-search unit
+    int m_nKandidatRang = 0;
+    int m_nKandidat = -1;
+    int m_nFreischnittVolumen = 0;
+    CKollQuader m_Freischnittquader;
+    int m_nFreiNachVolumen = 0;
+    CKollQuader m_FreiNachQuader;
+    std::unique_ptr<CContourSpindel> m_pSpindelkontur;
+
+    // Kept from the magazine-place model: the type (0 machining, 1 without
+    // interference region), a magazine place number, the interference range
+    // and the spindle extent that the clamp planning reads.
+    int m_nTyp = 0;
+    int m_nMagazinplatzNr = -1;
+    CVektor m_StoerbereichMin, m_StoerbereichMax;
+    bool m_bStoerbereich = false;
+    bool m_bSpindelkontur = false;
+    CVektor m_SpindelMin, m_SpindelMax;
+    // What the conversion of a parameter into the machine frame reads.
+    CBasisEintrag* m_pGegenstueck = nullptr;  // counterpart in a parallel array (not owned)
+    int m_nDrehung = 0;                       // rotation code 0..3 of the side
+    bool m_bCamKonvertiert = false;
+    CVektor m_Bezugspunkt;                    // reference point
 
     // Converts the parameter from the frame of the entry's machining side into
     // machine axes as the definition line (its source field) asks. 0; or 1
-    // with the state 3 and the error in the entry's record (line number the
-    // current script line, fourth text the line).
+    // with the state 3 and the error in the entry's record.
     int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
-    int m_nTyp = 0;                     // 0 machining, 1 without interference region
-    int m_nSeite = 1;                   // work side 1..6
-    int m_nBearbeitungseinheit = -1;    // index of the place the entry is bound to
-    int m_nEinheit = 0;                 // index of the machining unit
-    std::string m_strMakroName;         // e.g. "B000024"
-    CToolPlace m_Werkzeugplatz;
-    int m_nMagazinplatzNr = -1;
-    CVektor m_Offset;
-    CVektor m_Position;
-    double m_dBearbeitungseinheitWert = 0.0;
-    CVektor m_VerfahrbereichMinRoh;
-    CVektor m_VerfahrbereichMaxRoh;
-    bool m_bStoerbereich = false;
-    CVektor m_StoerbereichMin;
-    CVektor m_StoerbereichMax;
-    bool m_bSpindelkontur = false;
-    CVektor m_SpindelMin;
-    CVektor m_SpindelMax;
-    CBgDaten* m_pBgDaten = nullptr;       // parent (not owned)
-    CBasisEintrag* m_pVerweis = nullptr;  // entry of another part this one refers to (not owned)
-    CBasisEintrag* m_pVorgaenger = nullptr;  // chaining (not owned)
-    CBasisEintrag* m_pNachfolger = nullptr;
-    CBasisEintrag* m_pGegenstueck = nullptr;  // counterpart in a parallel array (not owned)
+    int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
 
-    int m_nStatus = 0;                  // 0 going on, 2 not selected, 3 failed
-    int m_nAktuelleZeile = 0;           // current script line
-    CHWQFehlerInfo m_FehlerInfo;
-    int m_nDrehung = 0;                 // rotation code 0..3 of the side
-    bool m_bGespiegelt = false;
-    bool m_bCamKonvertiert = false;
-    CVektor m_Bezugspunkt;              // reference point
-    int m_nAufspanntischIndex = 0;      // index into the machine data's table positions
-    CVektor m_BereichMin;               // range without unit offset
-    CVektor m_BereichMax;
-    const CProfilDaten* m_pProfil = nullptr;
-    CSchwenkwinkel m_Schwenkwinkel;     // current swivel angles
+private:
+    friend class BasisSkriptLeser;
+    void ErzeugeNamen();
 };
+
+// Entry order of the clamp-block positioning: -1, 0, 1 by the X of the
+// entries' reference points (the lower corner of the interference region).
+int BasisEintragVergleich(const CBasisEintrag* a, const CBasisEintrag* b);
+
+namespace krv {
+
+// What the entry needs of the objects above it (the BG, the NC program),
+// installed by the module; without it the profile values are 0 and the
+// approach check answers 2 (no NC program).
+class BasisEintragDienste {
+public:
+    virtual ~BasisEintragDienste() = default;
+    // Collision maximum Z of the BG's profile (the "fits" test); false without profile.
+    virtual bool GetProfilKollisionMaxZ(const CBgDaten* bg, double& z) = 0;
+    // The NC program's approach check: 0 possible, 3/4/5 warnings, else not.
+    virtual int CheckApproach(CBasisEintrag& entry, std::string& text) = 0;
+};
+void SetBasisEintragDienste(BasisEintragDienste* services);
+BasisEintragDienste* GetBasisEintragDienste();
+
+// The module's error-report switch for the script readers (on by default).
+void SetBasisFehlerMelden(bool on);
+bool IsBasisFehlerMelden();
+
+}  // namespace krv

@@ -1,12 +1,51 @@
 #include "macros/BasisFile.h"
 
+#include <mutex>
+
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
 IMPLEMENT_DYNAMIC(CBasisFile, CObject)
 
-CBasisFile::CBasisFile(const std::filesystem::path& pfad)
+namespace {
+std::mutex g_ReloadMutex;  // guards the snapshots and time stamps of all script files
+
+bool Stempel(const std::filesystem::path& pfad, std::filesystem::file_time_type& zeit, std::uintmax_t& groesse)
 {
+    std::error_code ec;
+    zeit = std::filesystem::last_write_time(pfad, ec);
+    if (ec)
+        return false;
+    groesse = std::filesystem::file_size(pfad, ec);
+    return !ec;
+}
+}  // namespace
+
+std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
+{
+    std::lock_guard lock(g_ReloadMutex);
+    if (!m_pSnapshot)
+        m_pSnapshot = std::make_shared<const Lines>(m_Zeilen);
+    std::filesystem::file_time_type zeit;
+    std::uintmax_t groesse = 0;
+    if (!m_Pfad.empty() && Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
+        krv::TextFileReader datei;
+        if (datei.Open(m_Pfad)) {
+            auto neu = std::make_shared<Lines>();
+            std::string zeile;
+            while (datei.ReadLine(zeile))
+                neu->push_back(zeile);
+            m_pSnapshot = std::move(neu);
+        }
+        m_Zeitstempel = zeit;
+        m_nGroesse = groesse;
+    }
+    return m_pSnapshot;
+}
+
+CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
+{
+    Stempel(pfad, m_Zeitstempel, m_nGroesse);
     CFehlerDaten& fehler = m_FehlerInfo.m_FehlerDaten;
     fehler.m_strMeldung = pfad.string();
     krv::TextFileReader datei;
@@ -23,6 +62,7 @@ CBasisFile::CBasisFile(const std::filesystem::path& pfad)
         fehler.m_nZeile = static_cast<int>(m_Zeilen.size());
     }
     m_nPosition = m_Zeilen.empty() ? kKeinePosition : 0;
+    m_pSnapshot = std::make_shared<const Lines>(m_Zeilen);
 }
 
 int CBasisFile::NaechsteZeile(std::string& zeile)

@@ -4,10 +4,15 @@
 // lines in memory with a read position, the jump marks that the evaluation
 // fills, and the error record of the load.
 //
-// The read position and the jump marks are state of the running evaluation,
-// so one file is evaluated by one evaluation at a time.
+// The read position and the jump marks here are those of the macro
+// interpreter. The base-element entries read through Zeilen(): a shared,
+// unchanging snapshot of the lines that each evaluation walks with its own
+// cursor, so evaluations on several threads never share a read position. The
+// snapshot is read again when the file on disk has changed since.
 
 #include <filesystem>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,11 @@ public:
     // or is kKeinePosition.
     void SetPosition(int position);
 
+    using Lines = std::vector<std::string>;
+    // The current lines; re-reads the file first when its time stamp or size
+    // changed (a file that can no longer be read keeps the old lines).
+    std::shared_ptr<const Lines> Zeilen();
+
     CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
     const CHWQFehlerInfo& GetFehlerInfo() const { return m_FehlerInfo; }
     CBasisSprungmarken& GetSprungmarken() { return m_Sprungmarken; }
@@ -63,4 +73,10 @@ public:
     std::vector<std::string> m_Zeilen;
     int m_nPosition = kKeinePosition;
     CBasisSprungmarken m_Sprungmarken;
+
+private:
+    std::filesystem::path m_Pfad;
+    std::filesystem::file_time_type m_Zeitstempel{};
+    std::uintmax_t m_nGroesse = 0;
+    std::shared_ptr<const Lines> m_pSnapshot;
 };

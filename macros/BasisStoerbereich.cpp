@@ -32,7 +32,7 @@ bool CBasisStoerbereich::Initialisieren(const CBasisEintrag* e, const CMachine* 
     CBasisStoerbereich_IdentData& k = m_Ident;
     k.m_nMaschine = maschine != nullptr ? maschine->GetMachineKey() : 0;
     k.m_Werkzeugplatz = e->GetWerkzeugplatz();
-    k.m_nAufspanntischIndex = e->m_nAufspanntischIndex;
+    k.m_nAufspanntischIndex = e->m_nTischposition;
     k.m_nBearbeitungseinheit = e->GetBearbeitungseinheit();
     k.m_EinheitOffset = e->GetOffset();
     k.m_VerfahrbereichMax = e->GetVerfahrbereichMaxRoh();
@@ -46,10 +46,12 @@ bool CBasisStoerbereich::Initialisieren(const CBasisEintrag* e, const CMachine* 
         k.m_ProfilPunkt1 = CVektor(0.0, profil->GetMinY(), profil->GetMinZ());
     }
     k.m_dSchwenkA = k.m_dSchwenkB = k.m_dSchwenkC = CSchwenkwinkel::kUnset;
-    const CSchwenkwinkel w = e->GetSchwenkwinkel();
-    k.m_dSchwenkA = w.A;
-    k.m_dSchwenkB = w.B;
-    k.m_dSchwenkC = w.C;
+    CSchwenkwinkel w;
+    if (e->GetSchwenkwinkel(w)) {
+        k.m_dSchwenkA = w.A;
+        k.m_dSchwenkB = w.B;
+        k.m_dSchwenkC = w.C;
+    }
     return true;
 }
 

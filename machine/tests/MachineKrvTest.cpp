@@ -345,7 +345,7 @@ TEST_F(MachineKrvTest, EntryAnswersGoByMacroNameToolTypeSideAndUnit)
     bg.SetProfil(&profile);
     CBasisEintrag entry;
     entry.SetBgDaten(&bg);
-    entry.m_Werkzeugplatz = place;
+    entry.m_ToolData.m_AssignedPlace = place;
     entry.m_nSeite = 2;
 
     // A clamp-position copy is wanted unless a usable tool machines a valid side.
@@ -360,17 +360,17 @@ TEST_F(MachineKrvTest, EntryAnswersGoByMacroNameToolTypeSideAndUnit)
     entry.m_nSeite = 7;
     EXPECT_TRUE(machine.CheckMachiningRange(&entry));
     entry.m_nSeite = 2;
-    entry.m_Werkzeugplatz = CToolPlace(999, 0, 8, 0, 1);
+    entry.m_ToolData.m_AssignedPlace = CToolPlace(999, 0, 8, 0, 1);
     EXPECT_TRUE(machine.CheckMachiningRange(&entry));
     entry.SetBgDaten(nullptr);
-    entry.m_Werkzeugplatz = place;
+    entry.m_ToolData.m_AssignedPlace = place;
     EXPECT_TRUE(machine.CheckMachiningRange(&entry));
 
     // Macro adjustments: unknown names are refused; "B000035" takes the first
     // adjustment, which acts on "B000024" only.
-    entry.m_strMakroName = "B000099";
+    entry.SetBasiselementName("B000099");
     EXPECT_FALSE(machine.AdjustBasisEintrag(&entry));
-    entry.m_strMakroName = "B000035";
+    entry.SetBasiselementName("B000035");
     EXPECT_FALSE(machine.AdjustBasisEintrag(&entry));
 
     entry.SetEinheit(3);

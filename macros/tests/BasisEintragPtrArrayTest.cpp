@@ -12,7 +12,7 @@ namespace {
 std::unique_ptr<CBasisEintrag> Entry(const char* name, int unit = -1)
 {
     auto e = std::make_unique<CBasisEintrag>();
-    e->m_strMakroName = name;
+    e->SetBasiselementName(name);
     e->m_nBearbeitungseinheit = unit;
     return e;
 }

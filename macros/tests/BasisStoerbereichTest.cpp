@@ -123,13 +123,13 @@ TEST(BasisStoerbereich, KeyFromEntry)
     CBasisEintrag e;
     EXPECT_FALSE(r.Initialisieren(&e, &m));  // no part machining data
     e.SetBgDaten(reinterpret_cast<CBgDaten*>(&e));  // only its presence counts here
-    e.m_Werkzeugplatz.m_nPlatzNr = 3;
-    e.m_nAufspanntischIndex = 2;
+    e.m_ToolData.m_AssignedPlace.m_nPlatzNr = 3;
+    e.m_nTischposition = 2;
     e.m_nBearbeitungseinheit = 1;
     e.m_Offset = CVektor(5, 6, 7);
-    e.m_BereichMin = CVektor(1, 1, 1);
+    e.m_BereichA.m_Min = CVektor(1, 1, 1);
     e.m_VerfahrbereichMaxRoh = CVektor(8, 8, 8);
-    e.m_Schwenkwinkel = CSchwenkwinkel(0, 90, CSchwenkwinkel::kUnset);
+    e.SetSchwenkwinkel(0, 90, CSchwenkwinkel::kUnset);
     ASSERT_TRUE(r.Initialisieren(&e, &m));
     EXPECT_EQ(r.m_Ident.m_nMaschine, 7);
     EXPECT_EQ(r.m_Ident.m_Werkzeugplatz.m_nPlatzNr, 3);

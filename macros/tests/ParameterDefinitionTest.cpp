@@ -282,6 +282,7 @@ TEST(ParameterDefinition, ConversionIntoMachineAxes)
         e.m_bCamKonvertiert = u.cam;
         e.m_Bezugspunkt = ref;
         e.m_nAktuelleZeile = 17;
+        e.m_nStatus = 0;  // a run in progress
         CParameterEintrag p = Param(u.unit, u.axis, u.value);
         const std::string zeile = std::string("Parameter Definition:a:b:2:::0:") + u.source;
         SCOPED_TRACE(testing::Message() << u.side << "/" << u.rotation << " axis " << u.axis << " " << u.source);

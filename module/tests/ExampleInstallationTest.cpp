@@ -107,9 +107,10 @@ TEST_F(ExampleInstallationTest, ScriptsHelpTextsAndSettingsLoad)
     std::vector<std::unique_ptr<CBasisFile>> files;
     std::vector<CMakroListenElement> macros;
     ASSERT_TRUE(krv::LoadScriptFiles(root / "Machines" / "KRV_Default" / "System", files, macros, nullptr));
-    ASSERT_EQ(files.size(), 3u);
+    ASSERT_EQ(files.size(), 8u);
     EXPECT_EQ(files[0]->GetName(), "G000001");
-    EXPECT_EQ(files[2]->GetName(), "B000024");
+    EXPECT_EQ(files[4]->GetName(), "B000001");
+    EXPECT_EQ(files[7]->GetName(), "B000024");
     ASSERT_EQ(macros.size(), 2u);  // M000642 is kept out of the list
     EXPECT_EQ(macros[0].m_strMakroName, "Bohrbild");
     EXPECT_EQ(macros[1].m_strSeiten, "oben,unten");

@@ -1,0 +1,111 @@
+// Feeds script files to the base-element script reader: the bytes become a
+// base-element script and its graphic script, evaluated for an entry against
+// the example machine. Any input must end in a state (0, 2 or 3), never in a
+// crash, a hang or a read outside a table.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineAccess_Krv.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "jobs/BgDaten.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisFile.h"
+#include "platform/Settings.h"
+#include "production/TaskCoordination.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dienste : public krv::BasisEintragDienste {
+public:
+    bool GetProfilKollisionMaxZ(const CBgDaten*, double& z) override
+    {
+        z = 0.0;
+        return true;
+    }
+    int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
+};
+
+struct Umgebung {
+    fs::path root;
+    CGlobalMachineManager manager;
+    Dienste dienste;
+    CBgDaten bg;
+    Umgebung()
+    {
+        root = fs::temp_directory_path() / ("krv_fuzz_basis_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
+        krv::Settings::Instance().Load(root / "krv-settings.reg");
+        manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
+        manager.m_ActivMachine = manager.m_RealMachine;
+        manager.m_MachineModules.resize(9);
+        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        g_pGlobalMachineManager = &manager;
+        krv::SetHostLink(&manager);
+        krv::SetBasisEintragDienste(&dienste);
+        krv::SetBasisFehlerMelden(false);
+        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
+        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
+        auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
+        access->InitMachine(nullptr);
+        access->LoadBasisElementFiles(nullptr);
+    }
+};
+
+Umgebung& TheUmgebung()
+{
+    static Umgebung* u = new Umgebung();  // lives until the process ends
+    return *u;
+}
+
+void Setzen(Umgebung& u, const std::string& name, const uint8_t* data, size_t size)
+{
+    const fs::path p = u.root / name;
+    std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                              static_cast<std::streamsize>(size));
+    auto* list = u.manager.GetBasisFileList(8);
+    auto file = std::make_unique<CBasisFile>(p);
+    file->SetName(name);
+    for (auto& f : *list)
+        if (f->GetName() == name) {
+            f = std::move(file);
+            return;
+        }
+    list->push_back(std::move(file));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Umgebung& u = TheUmgebung();
+    Setzen(u, "B000901", data, size);
+    Setzen(u, "G000901", data, size);
+    CParameterArray arbeit(24), system(40), offset(13), basis(6);
+    for (size_t i = 0; i < basis.size(); ++i) {
+        basis[i].m_dWert = 10.0 * static_cast<double>(i + 1);
+        basis[i].m_nEinheit = 2;
+        basis[i].m_nAchse = i == 0 ? 0 : i == 1 ? 2 : i == 2 ? 4 : 30;
+    }
+    CBasisEintrag e(8);
+    e.SetBasiselementName("B000901");
+    e.SetID("1.1");
+    e.SetBgDaten(&u.bg);
+    e.Auswerten({&arbeit, &system, &offset, &basis}, nullptr, true, true);
+    const int state = e.GetStatus();
+    if (state != 0 && state != 2 && state != 3)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,141 @@
+// The evaluation of a base-element entry over the machine's table positions
+// and machining units: main pass, graphic pass, disc-cutter variant and unit
+// switch.
+
+#include "collision/ContourSpindel.h"
+#include "frame/GlobalMachineManager.h"
+#include "macros/BasisEintrag.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
+
+bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
+                              bool rebindUnit)
+{
+    CBasisEintrag kept;
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
+    if (m_nMaschinenTyp == 0 || m == nullptr)
+        return false;
+    CMachineData_Krv* data = m->GetMachineData(m_nMaschinenTyp);
+    CSaveMachine* proxy = m->GetSaveMachinePointer(m_nMaschinenTyp);
+    int units = 0;
+    if (data == nullptr || proxy == nullptr || !proxy->GetBearbeitungseinheitCount(units))
+        return false;
+    if (satz.m_pArbeit == nullptr || satz.m_pSystem == nullptr || satz.m_pOffset == nullptr ||
+        satz.m_pBasis == nullptr || satz.m_pSystem->size() < 20) {
+        // Too short a system table: the entry fails instead of reading past it.
+        SetFehler(3, 1002, 11);
+        return true;
+    }
+    CParameterArray& system = *satz.m_pSystem;
+    CParameterArray& basis = *satz.m_pBasis;
+    auto switch19 = [&]() {
+        system[19].m_dWert = system[19].m_dWert == 0.0 ? 1.0 : 0.0;
+        if (m_T[6].size() > 19)
+            m_T[6][19] = system[19];
+    };
+    const int toolType = m_ToolData.GetToolType();
+    bool retry = false;
+    if (!(describing == nullptr && toolType == 4)) {
+        retry = rebindUnit;
+        if (retry)
+            m_nEinheit = -1;
+    }
+    m_T[7] = *satz.m_pOffset;
+    m_T[6] = system;
+    m_ToolData.ResetFoundToolPlace();
+    m_ToolData.ResetAlternativeToolPlace();
+    const bool krv = m->GetRealMachineID().IsKRV();
+    const size_t positions = data->m_VektorTischpositionen.size();
+    for (int u = 0; u < units; ++u) {
+        bool switched = false;
+        bool success = false;
+        for (;;) {
+            for (size_t p = 0; p < positions; ++p) {
+                m_nTischposition = static_cast<short>(p);
+                m_nStatus = 0;
+                m_ToolData.ResetToolPlace(this);
+                m_ToolData.ResetCheckedToolPlace();
+                m_ToolData.SetSelectedPlacePointer(nullptr);
+                m_T[5] = basis;
+                if (m_nEinheit != -1 && !WerkzeugplaetzeSammeln(0)) {
+                    system[19].m_dWert = 0.0;
+                    return false;
+                }
+                if (SkriptAuswerten(satz, 8) != 0 && m_nStatus == 0)
+                    m_nStatus = 3;
+                if (krv) {
+                    m_nTischposition = m_nSeite == 4 ? 1 : 0;
+                    if (m_nSeite == 1 && GetMakroName().empty() && !m_Schwenkwinkel.empty() &&
+                        m_Schwenkwinkel.front().A < 255.0)
+                        m_nTischposition = 1;
+                    if (describing != nullptr &&
+                        (std::string_view(describing) == "SimpleCut" || std::string_view(describing) == "AngleCut") &&
+                        m_nSeite == 1 && (m_nSpiegelachse == 2 || m_nSpiegelachse == 3))
+                        m_nTischposition = 1;
+                }
+                if (m_nStatus == 0) {
+                    m_T[7] = *satz.m_pOffset;
+                    m_T[6] = system;
+                }
+                const int d = GetTiefenParameterIndex();
+                const bool hasDepth = d != -1 && d < static_cast<int>(basis.size());
+                double v = hasDepth ? basis[static_cast<size_t>(d)].m_dWert : 0.0;
+                if (hasDepth && m_ToolData.m_AssignedPlace.m_nZusatz == 2) {
+                    CToolData tool;
+                    if (m_ToolData.GetToolData(tool))
+                        v -= tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2;
+                }
+                m_T[5] = basis;
+                if (hasDepth)
+                    basis[static_cast<size_t>(d)].m_dWert = v;
+                const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
+                if (GraphikAuswerten(satz, 11) != 0 && m_nStatus == 0)
+                    m_nStatus = 3;
+                if (hasDepth)
+                    basis[static_cast<size_t>(d)] = m_T[5][static_cast<size_t>(d)];
+                m_dPosX = x;
+                m_dPosY = y;
+                m_dPosZ = z;
+                if (m_nStatus == 0) {
+                    success = true;
+                    break;
+                }
+            }
+            m_Umgebung.m_pTabellen[7] = &m_T[7];
+            if (!success && positions > 0 && toolType == 4 && allowDiscCutterVariant && !switched) {
+                switch19();
+                switched = true;
+                if (kept.m_Schwenkwinkel.empty() && !m_Schwenkwinkel.empty())
+                    kept = *this;
+                continue;
+            }
+            break;
+        }
+        if (m_nStatus == 0 || m_nKandidat != -1)
+            break;
+        const int before = m_nEinheit;
+        if (retry && u < units - 1) {
+            if (!proxy->ResetEntryUnitAlt(this, 0) || m_nEinheit == before)
+                break;
+            if (!m_pSpindelkontur)
+                return false;
+            if (m_pSpindelkontur->m_nEinheit != m_nEinheit) {
+                m_pSpindelkontur.reset();
+                std::unique_ptr<CContourSpindel> contour;
+                if (!proxy->GetSpindleContour(contour, m_nEinheit) || !contour)
+                    return false;
+                m_pSpindelkontur = std::move(contour);
+            }
+            if (toolType == 4 && allowDiscCutterVariant && switched)
+                switch19();
+        }
+        if (m_nEinheit == before)
+            break;
+        system[19].m_dWert = 0.0;
+    }
+    system[19].m_dWert = 0.0;
+    if (!kept.m_Schwenkwinkel.empty() && m_Schwenkwinkel.empty() && m_nStatus >= kept.m_nStatus)
+        *this = kept;
+    return true;
+}

@@ -1,0 +1,1047 @@
+// The main pass over a base-element script: keyword dispatch, the side and
+// mirror tables, the parameter sections and the polygon, range, box and
+// vector blocks.
+
+#include <cmath>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "macros/BasisSkriptLeser.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
+#include "platform/Text.h"
+
+namespace krv::basis {
+
+namespace {
+
+// Axis of X+, Y+, Z+ (0 X, 1 Y, 2 Z) and their signs, by side 1..6 and mirror 0..3.
+struct Gruppe {
+    int achse[3];
+    int vz[3];
+};
+constexpr Gruppe kGruppen[6][4] = {
+    {{{0, 1, 2}, {1, 1, 1}}, {{1, 0, 2}, {1, -1, 1}}, {{0, 1, 2}, {-1, -1, 1}}, {{1, 0, 2}, {-1, 1, 1}}},
+    {{{0, 2, 1}, {1, 1, -1}}, {{2, 0, 1}, {1, -1, -1}}, {{0, 2, 1}, {-1, -1, -1}}, {{2, 0, 1}, {-1, 1, -1}}},
+    {{{0, 1, 2}, {1, -1, -1}}, {{1, 0, 2}, {-1, -1, -1}}, {{0, 1, 2}, {-1, 1, -1}}, {{1, 0, 2}, {1, 1, -1}}},
+    {{{0, 2, 1}, {1, -1, 1}}, {{2, 0, 1}, {-1, -1, 1}}, {{0, 2, 1}, {-1, 1, 1}}, {{2, 0, 1}, {1, 1, 1}}},
+    {{{2, 1, 0}, {1, 1, -1}}, {{1, 2, 0}, {1, -1, -1}}, {{2, 1, 0}, {-1, -1, -1}}, {{1, 2, 0}, {-1, 1, -1}}},
+    {{{2, 1, 0}, {-1, 1, 1}}, {{1, 2, 0}, {1, 1, 1}}, {{2, 1, 0}, {1, -1, 1}}, {{1, 2, 0}, {-1, -1, 1}}},
+};
+constexpr int kEinheitenseite[7][4] = {{0, 0, 0, 0}, {1, 2, 2, 1}, {1, 2, 2, 1}, {1, 2, 2, 1},
+                                       {1, 2, 2, 1}, {1, 1, 1, 1}, {2, 2, 2, 2}};
+
+double& Koordinate(CBasisEintrag& e, int machineAxis)
+{
+    return machineAxis == 20 ? e.m_dPosX : machineAxis == 22 ? e.m_dPosY : e.m_dPosZ;
+}
+double& Komponente(CVektor& v, int machineAxis)
+{
+    return machineAxis == 20 || machineAxis == 10 ? v.x : machineAxis == 22 || machineAxis == 12 ? v.y : v.z;
+}
+
+}  // namespace
+
+std::string Wert(std::string_view line)
+{
+    const size_t c = line.find(':');
+    if (c == std::string_view::npos)
+        return {};
+    std::string_view v = line.substr(c + 1);
+    return std::string(v.substr(0, v.find(':')));
+}
+
+std::string Rest(std::string_view line)
+{
+    const size_t c = line.find(':');
+    return c == std::string_view::npos ? std::string() : std::string(line.substr(c + 1));
+}
+
+int MaschinenAchse(int side, int mirror, int code)
+{
+    if (side < 1 || side > 6 || mirror < 0 || mirror > 3 || code < 0 || code > 5)
+        return 0;
+    return 20 + 2 * kGruppen[side - 1][mirror].achse[code / 2];
+}
+
+int Vorzeichen(int side, int mirror, int code)
+{
+    if (side < 1 || side > 6 || mirror < 0 || mirror > 3 || code < 0 || code > 5)
+        return 0;
+    const int s = kGruppen[side - 1][mirror].vz[code / 2];
+    return code % 2 ? -s : s;
+}
+
+int Einheitenseite(int side, int mirror)
+{
+    if (side < 0 || side > 6 || mirror < 0 || mirror > 3)
+        return 0;
+    return kEinheitenseite[side][mirror];
+}
+
+CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listState)
+{
+    if (listState)
+        *listState = 0;
+    if (g_pGlobalMachineManager == nullptr)
+        return nullptr;
+    auto* list = g_pGlobalMachineManager->GetBasisFileList(machineType);
+    if (list == nullptr || list->empty())
+        return nullptr;
+    if (listState)
+        *listState = 1;
+    for (auto& f : *list)
+        if (f && f->GetName() == name)
+            return f.get();
+    return nullptr;
+}
+
+void Leser::Fehler(int nr, int kind, const std::string& a, const std::string& b, const std::string& c)
+{
+    e_.m_nStatus = 3;
+    CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
+    d.m_nFehlerNr = nr;
+    d.m_nGruppe = kind;
+    d.m_nZeile = e_.m_nAktuelleZeile;
+    d.m_strText1 = a;
+    d.m_strText2 = b;
+    d.m_strText3 = c;
+    Melden();
+}
+
+void Leser::Melden()
+{
+    if (IsBasisFehlerMelden())
+        e_.m_FehlerInfo.FehlerMelden();
+}
+
+bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
+{
+    CParameterEintrag scratch;
+    CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
+    if ((holder ? *holder : scratch)
+            .ParameterZuweisungAuswerten(line, e_.m_Umgebung, axis, e_.m_FehlerInfo, true, keepTexts) != 0) {
+        e_.m_nStatus = 3;
+        d.m_nZeile = e_.m_nAktuelleZeile;
+        Melden();
+        return false;
+    }
+    return true;
+}
+
+bool Leser::Definition(const std::string& line, CParameterEintrag& p)
+{
+    if (p.ParameterDefinitionPruefen(line, e_.m_nSeite, e_.m_FehlerInfo) != 0) {
+        e_.m_nStatus = 3;
+        e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
+        Melden();
+        return false;
+    }
+    return true;
+}
+
+bool Leser::Punktkonvertierung(CParameterEintrag& p, int badCode, int badUnit, bool incremental)
+{
+    int code = p.m_nAchse;
+    if (e_.m_bGespiegelt) {
+        if (code == 0 || code == 10)
+            code += 2;
+        else if (code == 2 || code == 12)
+            code -= 2;
+    }
+    const int limit = incremental ? 16 : 10;
+    if (code < limit) {
+        if (code % 10 > 5) {
+            Fehler(badCode, 23, Format("%d", code));
+            return false;
+        }
+        if (code % 2 == 1) {
+            p.m_dWert = -p.m_dWert;
+            --code;
+        }
+        if (p.m_nEinheit != 2) {
+            Fehler(badUnit, 22, {}, Format("%d", p.m_nEinheit));
+            return false;
+        }
+        p.m_dWert *= Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+        const int machine = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+        code = code >= 10 ? machine - 10 : machine;
+    }
+    p.m_nAchse = static_cast<short>(code);
+    return true;
+}
+
+bool Leser::Sprung(const std::string& line)
+{
+    // Labels are kept per run; a condition whose label was not met yet looks
+    // ahead for it.
+    if (Beginnt(line, kSprungziel)) {
+        marken_[Wert(line)] = cursor_.Position();
+        return true;
+    }
+    const std::string rest = Rest(line);
+    const size_t c = rest.find(':');
+    if (c == std::string::npos) {
+        Fehler(1041, 2, {}, {}, line);
+        return false;
+    }
+    const std::string label = rest.substr(0, c);
+    CParameterEintrag ergebnis;
+    size_t pos = 0;
+    CHWQFehlerInfo scratch;
+    if (CParameterEintrag::AusdruckAuswerten(std::string_view(rest).substr(c + 1), pos, ergebnis, e_.m_Umgebung, 0,
+                                             line, scratch) != 0) {
+        Fehler(1042, 2, {}, {}, line);
+        return false;
+    }
+    if (ergebnis.m_dWert == 0.0)
+        return true;
+    // A condition that keeps jumping back would never end the run.
+    if (++spruenge_ > kMaxSpruenge) {
+        Fehler(1040, 2, label, {}, line);
+        return false;
+    }
+    auto it = marken_.find(label);
+    if (it == marken_.end()) {
+        const auto* lines = cursor_.Zeilen();
+        for (size_t i = cursor_.Position(); lines && i < lines->size(); ++i)
+            if (Beginnt((*lines)[i], kSprungziel) && Wert((*lines)[i]) == label) {
+                it = marken_.emplace(label, i + 1).first;
+                break;
+            }
+    }
+    if (it == marken_.end()) {
+        Fehler(1040, 2, label, {}, line);
+        return false;
+    }
+    cursor_.SetPosition(it->second);
+    return true;
+}
+
+Leser::Ende Leser::Testausgabe(std::string& line)
+{
+    std::string text;
+    for (;;) {
+        if (!Lesen(line))
+            return Ende::Dateiende;
+        if (!Beginnt(line, kZeileTestausgabe))
+            break;
+        if (!e_.m_nTestausgabe)
+            continue;
+        if (!HatDoppelpunkt(line)) {
+            Fehler(6003, 2, {}, {}, line);
+            return Ende::Stopp;
+        }
+        if (Variablen().empty()) {
+            Fehler(1064, 11, {}, {}, line);
+            return Ende::Stopp;
+        }
+        if (!Zuweisung(line, nullptr, 0, false))
+            return Ende::Stopp;
+        text += Wert(line) + Format("%9.3f", Variablen()[0].m_dWert) + '\n';
+    }
+    if (e_.m_nTestausgabe)
+        PostAfxMessageBox(text, 0);
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+// ---- "Anzahl Basiselement Parameter" -----------------------------------------
+
+Leser::Ende Leser::BasisParameter(std::string& line)
+{
+    if (!HatDoppelpunkt(line)) {
+        Fehler(1015, 2, {}, {}, line);
+        return Ende::Stopp;
+    }
+    const std::string value = Wert(line);
+    const int n = Atoi(value);
+    const int size = static_cast<int>(Basis().size());
+    if (n != size && (value.empty() || value[0] != '?')) {
+        Fehler(1016, 11, value, Format("%d", size), line);
+        return Ende::Stopp;
+    }
+    int i = 0;
+    bool eof = false;
+    for (;;) {
+        if (!Lesen(line)) {
+            eof = true;
+            break;
+        }
+        if (Beginnt(line, kBlockAnfang)) {
+            e_.m_Umgebung.m_nAktuellerIndex = i;
+            if (BasisBlockParser(line, i) != 0)
+                return Ende::Stopp;
+            continue;
+        }
+        if (!Beginnt(line, kDefinition))
+            break;
+        if (i >= size) {
+            Fehler(1017, 12, Format("%d", size));
+            return Ende::Stopp;
+        }
+        CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
+        if (!Definition(line, p))
+            return Ende::Stopp;
+        if (i < 3) {
+            int code = p.m_nAchse;
+            if (e_.m_bGespiegelt && (code == 0 || code == 2))
+                code = 2 - code;
+            if (p.m_nEinheit != 2) {
+                Fehler(1018, 6, Format("%d", p.m_nEinheit), {}, line);
+                return Ende::Stopp;
+            }
+            const int axis = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+            const double v = p.m_dWert * Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+            const int k = axis == 20 ? 0 : axis == 22 ? 1 : axis == 24 ? 2 : -1;
+            if (code >= 10 || k < 0) {
+                Fehler(1019, 85, Format("%d", p.m_nAchse), Format("%d", axis), line);
+                return Ende::Stopp;
+            }
+            const double off = static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
+            Koordinate(e_, axis) = v + off + e_.m_T[1][static_cast<size_t>(k)].m_dWert;
+        }
+        ++i;
+    }
+    if (i < size) {
+        Fehler(1020, 12, Format("%d", size), {}, eof ? std::string() : line);
+        return Ende::Stopp;
+    }
+    if (eof)
+        return Ende::Dateiende;
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+int Leser::BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintragBlock>& blocks, bool positions)
+{
+    auto fehler = [&](int nr, int kind) {
+        e_.m_nStatus = 3;
+        CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
+        d.m_nFehlerNr = nr;
+        d.m_nGruppe = kind;
+        d.m_nZeile = e_.m_nAktuelleZeile;
+        d.m_strText1.clear();
+        d.m_strText3.clear();
+        Melden();
+        return 1;
+    };
+    if (!Beginnt(line, kBlockAnfang))
+        return fehler(base + 1, 122);
+    if (!HatDoppelpunkt(line))
+        return fehler(base + 2, 2);
+    const int n = Atoi(Wert(line));
+    if (n < 0 || n > 1000)
+        return fehler(base + 2, 2);
+    blocks.assign(static_cast<size_t>(n), CBasisEintragBlock());
+    for (int b = 0; b < n; ++b) {
+        if (!Lesen(line))
+            return fehler(base + 3, 122);
+        if (!Beginnt(line, kBlockParameter))
+            return fehler(base + 4, 122);
+        const size_t c1 = line.find(':');
+        const size_t c2 = c1 == std::string::npos ? c1 : line.find(':', c1 + 1);
+        const size_t c3 = c2 == std::string::npos ? c2 : line.find(':', c2 + 1);
+        if (c1 == std::string::npos)
+            return fehler(base + 5, 2);
+        if (c2 == std::string::npos)
+            return fehler(base + 6, 2);
+        const int k = Atoi(std::string_view(line).substr(c2 + 1));
+        if (k < 0 || k >= n)
+            return fehler(base + 7, 2);
+        if (c3 == std::string::npos)
+            return fehler(base + 8, 2);
+        const int m = Atoi(std::string_view(line).substr(c3 + 1));
+        CBasisEintragBlock header(line.substr(c1 + 1, c2 - c1 - 1), k, m);
+        if (positions)
+            header.m_nDateiPosition = static_cast<int>(cursor_.Position());
+        for (int l = 0; l < m; ++l) {
+            std::string z;
+            if (!Lesen(z))
+                return fehler(base + 9, 122);
+            header.m_Zeilen.push_back(z);
+        }
+        CBasisEintragBlock& target = blocks[static_cast<size_t>(k)];
+        // A later header of the same position takes its name and numbers and
+        // appends its lines.
+        target.m_strName = header.m_strName;
+        target.m_nK = header.m_nK;
+        target.m_nM = header.m_nM;
+        target.m_nDateiPosition = header.m_nDateiPosition;
+        target.m_Zeilen.insert(target.m_Zeilen.end(), header.m_Zeilen.begin(), header.m_Zeilen.end());
+    }
+    if (!Lesen(line))
+        return fehler(base + 10, 122);
+    if (!Beginnt(line, kBlockEnde))
+        return fehler(base + 11, 122);
+    return 0;
+}
+
+int Leser::BasisBlockParser(std::string& line, int& i)
+{
+    std::vector<CBasisEintragBlock> blocks;
+    if (BlockGruppeLesen(line, 1060, blocks, false) != 0)
+        return 1;
+    const int size = static_cast<int>(Basis().size());
+    const int n = static_cast<int>(blocks.size());
+    while (i < size && Basis()[static_cast<size_t>(i)].m_nEinheit == 5) {
+        const CParameterEintrag& sel = Basis()[static_cast<size_t>(i)];
+        const int v = static_cast<int>(sel.m_dWert);
+        if (sel.m_nAchse != 30 || v < 0 || v >= n)
+            return e_.SetFehler(3, 1072, 123), 1;
+        const CBasisEintragBlock& blk = blocks[static_cast<size_t>(v)];
+        if (blk.m_strName != sel.m_strName)
+            return e_.SetFehler(3, 1073, 123), 1;
+        for (const std::string& z : blk.m_Zeilen) {
+            ++i;
+            if (i >= size)
+                return e_.SetFehler(3, 1074, 124), 1;
+            if (!Definition(z, Basis()[static_cast<size_t>(i)]))
+                return 1;
+        }
+        ++i;
+    }
+    return 0;
+}
+
+// ---- "Anzahl NC-Parameter" -------------------------------------------------
+
+int Leser::Tiefenkorrektur(bool& korrigiert, double& gemerkt)
+{
+    korrigiert = false;
+    if (e_.m_ToolData.m_AssignedPlace.m_nZusatz != 2)
+        return 0;
+    CToolData tool;
+    if (!e_.m_ToolData.GetToolData(tool))
+        return 0;
+    const double overhang = tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2;
+    const int d = e_.GetTiefenParameterIndex();
+    const int z = e_.GetTiefenBezugIndex();
+    if (d == -1 || z == -1 || d >= static_cast<int>(Basis().size()) || z >= static_cast<int>(Basis().size())) {
+        e_.m_nStatus = 3;
+        return 1;
+    }
+    gemerkt = Basis()[static_cast<size_t>(d)].m_dWert;
+    Basis()[static_cast<size_t>(d)].m_dWert -= overhang;
+    Basis()[static_cast<size_t>(z)].m_dWert -= overhang;
+    const int a = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, 4);
+    const int s = Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, 4);
+    if (a != 20 && a != 22 && a != 24) {
+        e_.m_nStatus = 3;
+        return 1;
+    }
+    Koordinate(e_, a) -= s * overhang;
+    korrigiert = true;
+    return 0;
+}
+
+Leser::Ende Leser::NcParameter(std::string& line)
+{
+    bool korrigiert = false;
+    double gemerkt = 0.0;
+    if (Tiefenkorrektur(korrigiert, gemerkt) != 0)
+        return Ende::Stopp;
+    if (e_.m_pBgDaten == nullptr) {
+        Fehler(1023, 8);
+        return Ende::Stopp;
+    }
+    if (!HatDoppelpunkt(line)) {
+        Fehler(1023, 2, {}, {}, line);
+        return Ende::Stopp;
+    }
+    const std::string value = Wert(line);
+    const bool frage = !value.empty() && value[0] == '?';
+    // In "?" mode the table may hold up to 3000 parameters; it grows as they
+    // are assigned and ends at the number assigned.
+    const int n = frage ? 3000 : std::max(0, std::min(Atoi(value), 3000));
+    ncGrenze_ = n;
+    Nc().assign(frage ? 0 : static_cast<size_t>(n), CParameterEintrag());
+    int j = 0;
+    bool eof = false;
+    for (;;) {
+        if (!Lesen(line)) {
+            eof = true;
+            break;
+        }
+        if (line.empty())
+            continue;
+        if (frage && Beginnt(line, kBlockAnfang)) {
+            if (NcBlockParser(line, j) != 0)
+                return Ende::Stopp;
+            continue;
+        }
+        if (!Beginnt(line, kZuweisung))
+            break;
+        if (j >= ncGrenze_) {
+            Fehler(1024, 13, Format("%d", ncGrenze_));
+            return Ende::Stopp;
+        }
+        if (j >= static_cast<int>(Nc().size()))
+            Nc().resize(static_cast<size_t>(j) + 1);
+        e_.m_Umgebung.m_nAktuellerIndex = j;
+        if (!Zuweisung(line, &Nc()[static_cast<size_t>(j)], 0, true))
+            return Ende::Stopp;
+        if (!Lesen(line)) {
+            Fehler(1025, 12);
+            return Ende::Stopp;
+        }
+        if (!Beginnt(line, kDefinition)) {
+            Fehler(1026, 2, {}, {}, line);
+            return Ende::Stopp;
+        }
+        if (!Definition(line, Nc()[static_cast<size_t>(j)]))
+            return Ende::Stopp;
+        ++j;
+    }
+    if (j < ncGrenze_) {
+        if (frage) {
+            Nc().resize(static_cast<size_t>(j));
+        } else {
+            Fehler(1027, 13, Format("%d", ncGrenze_));
+            return Ende::Stopp;
+        }
+    }
+    if (korrigiert)
+        Basis()[static_cast<size_t>(e_.GetTiefenParameterIndex())].m_dWert = gemerkt;
+    if (eof)
+        return Ende::Dateiende;
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+int Leser::NcBlockParser(std::string& line, int& j)
+{
+    std::vector<CBasisEintragBlock> blocks;
+    if (BlockGruppeLesen(line, 1160, blocks, false) != 0)
+        return 1;
+    const int size = static_cast<int>(Basis().size());
+    const int n = static_cast<int>(blocks.size());
+    int steps = 0;
+    for (int& i = blockIndex_; i < size; ++i) {
+        const CParameterEintrag& sel = Basis()[static_cast<size_t>(i)];
+        if (sel.m_nEinheit != 5)
+            continue;
+        if (++steps > size)
+            return e_.SetFehler(3, 1174, 124), 1;
+        const int v = static_cast<int>(sel.m_dWert);
+        if (sel.m_nAchse != 30 || v < 0 || v >= n)
+            return e_.SetFehler(3, 1172, 123), 1;
+        const CBasisEintragBlock& blk = blocks[static_cast<size_t>(v)];
+        if (blk.m_strName != sel.m_strName)
+            return e_.SetFehler(3, 1173, 123), 1;
+        for (auto it = blk.m_Zeilen.begin(); it != blk.m_Zeilen.end(); ++it) {
+            if (!Beginnt(*it, kZuweisung))
+                break;
+            auto def = std::next(it);
+            if (def == blk.m_Zeilen.end() || j >= ncGrenze_)
+                break;
+            if (j >= static_cast<int>(Nc().size()))
+                Nc().resize(static_cast<size_t>(j) + 1);
+            e_.m_Umgebung.m_nAktuellerIndex = j;
+            CParameterEintrag& p = Nc()[static_cast<size_t>(j)];
+            if (!Zuweisung(*it, &p, 0, true) || !Definition(*def, p))
+                return 1;
+            ++j;
+            it = def;
+        }
+    }
+    return 0;
+}
+
+// ---- Polygon, range, boxes, vectors ---------------------------------------
+
+Leser::Ende Leser::Polygon(std::string& line)
+{
+    e_.m_Verfahrpolygon.clear();
+    if (e_.m_pBgDaten == nullptr) {
+        Fehler(1047, 8);
+        return Ende::Stopp;
+    }
+    const size_t c1 = line.find(':');
+    if (c1 == std::string::npos || line.find(':', c1 + 1) == std::string::npos) {
+        Fehler(1047, 2, {}, {}, line);
+        return Ende::Stopp;
+    }
+    Nc().assign(3, CParameterEintrag());
+    CVektor punkt;
+    int k = 0;
+    bool eof = false;
+    for (;;) {
+        if (!Lesen(line)) {
+            eof = true;
+            break;
+        }
+        if (!Beginnt(line, kZuweisung))
+            break;
+        e_.m_Umgebung.m_nAktuellerIndex = k;
+        CParameterEintrag& p = Nc()[static_cast<size_t>(k)];
+        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, 1056, 1057))
+            return Ende::Stopp;
+        if (++k < 3)
+            continue;
+        k = 0;
+        for (const CParameterEintrag& q : Nc()) {
+            if (q.m_nEinheit != 2) {
+                Fehler(1059, 22, {}, Format("%d", q.m_nEinheit));
+                return Ende::Stopp;
+            }
+            if (q.m_nAchse == 20 || q.m_nAchse == 22 || q.m_nAchse == 24)
+                Komponente(punkt, q.m_nAchse) = q.m_dWert + Koordinate(e_, q.m_nAchse);
+        }
+        e_.m_Verfahrpolygon.push_back(punkt);
+    }
+    if (k != 0) {
+        Fehler(1058, 13, Format("%d", 3));
+        return Ende::Stopp;
+    }
+    if (eof)
+        return Ende::Dateiende;
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+Leser::Ende Leser::Bereich(std::string& line)
+{
+    e_.m_BereichA.Leeren();
+    BasisBereich b;
+    if (e_.m_pBgDaten == nullptr) {
+        Fehler(1047, 8);
+        return Ende::Stopp;
+    }
+    // Reads six coordinates; false after an error.
+    auto sechs = [&](int tooMany, int badCode, int badUnit, int tooFew, bool& eof) {
+        Nc().assign(6, CParameterEintrag());
+        int i = 0;
+        eof = false;
+        for (;;) {
+            if (!Lesen(line)) {
+                eof = true;
+                break;
+            }
+            if (!Beginnt(line, kZuweisung))
+                break;
+            if (i >= 6) {
+                Fehler(tooMany, 13, Format("%d", 6));
+                return false;
+            }
+            e_.m_Umgebung.m_nAktuellerIndex = i;
+            CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
+            if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, badCode, badUnit))
+                return false;
+            ++i;
+        }
+        if (i < 6) {
+            Fehler(tooFew, 13, Format("%d", 6));
+            return false;
+        }
+        return true;
+    };
+    bool eof = false;
+    if (!sechs(1048, 1049, 1050, 1051, eof))
+        return Ende::Stopp;
+    while (!eof && line.empty())
+        eof = !Lesen(line);
+    if (eof) {
+        Fehler(1052, 2);
+        return Ende::Stopp;
+    }
+    for (const CParameterEintrag& p : Nc()) {
+        if (p.m_nEinheit != 2) {
+            Fehler(1053, 22, {}, Format("%d", p.m_nEinheit));
+            return Ende::Stopp;
+        }
+        if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24) {
+            const double v = p.m_dWert + Koordinate(e_, p.m_nAchse);
+            b.Erweitern((p.m_nAchse - 20) / 2, v);
+        }
+    }
+    e_.m_BereichA = b;
+    e_.m_VerfahrbereichMinRoh = b.m_Min;
+    e_.m_VerfahrbereichMaxRoh = b.m_Max;
+    if (!Beginnt(line, kStartEnde)) {
+        Fehler(1054, 2, {}, {}, line);
+        return Ende::Stopp;
+    }
+    if (!sechs(1055, 1056, 1057, 1058, eof))
+        return Ende::Stopp;
+    for (size_t i = 0; i < 6; ++i) {
+        const CParameterEintrag& p = Nc()[i];
+        if (p.m_nEinheit != 2) {
+            Fehler(1059, 22, {}, Format("%d", p.m_nEinheit));
+            return Ende::Stopp;
+        }
+        if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24)
+            Komponente(i < 3 ? e_.m_Start : e_.m_Ende, p.m_nAchse) = p.m_dWert + Koordinate(e_, p.m_nAchse);
+    }
+    if (!AnfahrwegPruefen())
+        return Ende::Stopp;
+    if (eof)
+        return Ende::Dateiende;
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+bool Leser::AnfahrwegPruefen()
+{
+    if (g_pGlobalMachineManager == nullptr) {
+        e_.m_nStatus = 3;
+        return false;
+    }
+    int result = 2;
+    std::string text;
+    if (e_.m_ToolData.m_AssignedPlace.IsValid())
+        if (BasisEintragDienste* d = GetBasisEintragDienste())
+            result = d->CheckApproach(e_, text);
+    if (result == 0)
+        return true;
+    bool ok = false;
+    if (result >= 3 && result <= 5) {
+        static constexpr int kNr[] = {1121, 1122, 1123};
+        static constexpr int kKind[] = {130, 130, 101};
+        static constexpr unsigned kText[] = {34676, 33845, 33846};
+        if (!e_.m_ToolData.m_FoundPlace.IsValid()) {
+            e_.m_ToolData.m_FoundPlace = e_.m_ToolData.m_AssignedPlace;
+            e_.m_ToolData.m_nFoundValue = result;
+        }
+        e_.m_nStatus = 2;
+        CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
+        d.m_nFehlerNr = kNr[result - 3];
+        d.m_nGruppe = kKind[result - 3];
+        d.m_strText1 = g_pGlobalMachineManager->LoadText(kText[result - 3]);
+        d.m_nZeile = e_.m_nAktuelleZeile;
+        ok = true;
+    } else {
+        Fehler(1060, 84, {}, Format("%d: %s", result, text.c_str()));
+    }
+    if (satz_.m_pArbeit && satz_.m_pArbeit->size() > 14)
+        (*satz_.m_pArbeit)[14].m_dWert = 0.0;
+    return ok;
+}
+
+Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
+{
+    if (e_.m_pBgDaten == nullptr) {
+        Fehler(1047, 8);
+        return Ende::Stopp;
+    }
+    if (!Beginnt(line, freischnitt ? kFreischnittquader : kFreiQuader)) {
+        Fehler(1047, 2, {}, {}, line);
+        return Ende::Stopp;
+    }
+    Nc().assign(12, CParameterEintrag());
+    int i = 0;
+    bool eof = false;
+    for (;;) {
+        if (!Lesen(line)) {
+            eof = true;
+            break;
+        }
+        if (!Beginnt(line, kZuweisung))
+            break;
+        if (i >= 12) {
+            Fehler(1055, 13, Format("%d", 12));
+            return Ende::Stopp;
+        }
+        e_.m_Umgebung.m_nAktuellerIndex = i;
+        CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
+        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, 1056, 1057, true))
+            return Ende::Stopp;
+        ++i;
+    }
+    if (i < 12) {
+        Fehler(1058, 13, Format("%d", 12));
+        return Ende::Stopp;
+    }
+    CVektor ecke, kante[3];
+    for (size_t k = 0; k < 12; ++k) {
+        const CParameterEintrag& p = Nc()[k];
+        if (p.m_nEinheit != 2) {
+            Fehler(1059, 22, {}, Format("%d", p.m_nEinheit));
+            return Ende::Stopp;
+        }
+        if (k < 3) {
+            if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24)
+                Komponente(ecke, p.m_nAchse) = p.m_dWert + Koordinate(e_, p.m_nAchse);
+        } else if (p.m_nAchse == 10 || p.m_nAchse == 12 || p.m_nAchse == 14) {
+            Komponente(kante[(k - 3) / 3], p.m_nAchse) = p.m_dWert;
+        }
+    }
+    CVektor n = kante[0];
+    n.Kreuzprodukt(kante[1]);
+    if (n.Skalarprodukt(kante[2]) < 0.0)
+        kante[2] = kante[2] * -1.0;
+    for (CVektor& v : kante) {
+        const double len = v.Betrag();
+        if (len > 0.0)
+            v = v * ((len + 0.2) / len);
+    }
+    CKollQuader& box = freischnitt ? e_.m_Freischnittquader : e_.m_FreiNachQuader;
+    box.AusEckeUndKantenErzeugen(ecke, kante[0], kante[1], kante[2]);
+    (freischnitt ? e_.m_nFreischnittVolumen : e_.m_nFreiNachVolumen) = box.HatVolumen() ? 1 : 0;
+    if (eof)
+        return Ende::Dateiende;
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+Leser::Ende Leser::Vektor(std::string& line, int which)
+{
+    // which: 0 direction, 1 reference, 2 plunge.
+    static constexpr int kNoBg[] = {1047, 1054, 1047};
+    static constexpr int kKeyword[] = {1047, 1055, 1047};
+    static constexpr int kTooMany[] = {1049, 1048, 1049};
+    static constexpr int kBadCode[] = {1050, 1049, 1050};
+    static constexpr int kBadUnit[] = {1051, 1050, 1051};
+    static constexpr int kTooFew[] = {1052, 1051, 1052};
+    static constexpr std::string_view kWords[] = {kRichtungsvektor, kReferenzvektor, kEintauchvektor};
+    const size_t w = static_cast<size_t>(which);
+    if (e_.m_pBgDaten == nullptr) {
+        Fehler(kNoBg[w], 8);
+        return Ende::Stopp;
+    }
+    if (!Beginnt(line, kWords[w])) {
+        Fehler(kKeyword[w], 2, {}, {}, line);
+        return Ende::Stopp;
+    }
+    const int size = which == 0 ? 4 : 3;
+    Nc().assign(static_cast<size_t>(size), CParameterEintrag());
+    int i = 0;
+    bool eof = false;
+    for (;;) {
+        if (!Lesen(line)) {
+            eof = true;
+            break;
+        }
+        if (!Beginnt(line, kZuweisung))
+            break;
+        if (i >= size) {
+            Fehler(kTooMany[w], 13, Format("%d", size));
+            return Ende::Stopp;
+        }
+        e_.m_Umgebung.m_nAktuellerIndex = i;
+        CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
+        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, kBadCode[w], kBadUnit[w]))
+            return Ende::Stopp;
+        ++i;
+    }
+    if (i < size) {
+        Fehler(kTooFew[w], 13, Format("%d", size));
+        return Ende::Stopp;
+    }
+    CVektor& target = which == 0 ? e_.m_Richtung : which == 1 ? e_.m_Referenz : e_.m_Eintauch;
+    for (size_t k = 0; k < 3; ++k) {
+        const CParameterEintrag& p = Nc()[k];
+        if (p.m_nEinheit != 2) {
+            Fehler(1053, 22, {}, Format("%d", p.m_nEinheit));
+            return Ende::Stopp;
+        }
+        if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24)
+            Komponente(target, p.m_nAchse) = p.m_dWert;
+    }
+    target.x = std::clamp(target.x, -1.0, 1.0);
+    target.y = std::clamp(target.y, -1.0, 1.0);
+    target.z = std::clamp(target.z, -1.0, 1.0);
+    if (which == 0)
+        e_.m_dRichtungswert = Nc()[3].m_dWert;
+    if (eof)
+        return Ende::Dateiende;
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+bool Leser::EndePruefen()
+{
+    CToolData tool;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
+    if (proxy && proxy->GetToolData(e_.m_ToolData.m_AssignedPlace, tool) && tool.m_nWzTyp != 0)
+        return true;
+    Fehler(1043, 84, e_.m_FehlerInfo.m_FehlerDaten.m_strText1, e_.m_FehlerInfo.m_FehlerDaten.m_strText2, {});
+    return false;
+}
+
+// ---- The main loop ---------------------------------------------------------
+
+int Leser::Hauptlauf(int level)
+{
+    level_ = level;
+    file_ = e_.SkriptVorbereiten(satz_);
+    if (file_ == nullptr) {
+        Fehler(1001, 14, e_.GetBasiselementName());
+        return 1;
+    }
+    cursor_ = Cursor(file_->Zeilen());
+    if (e_.m_pBgDaten == nullptr) {
+        Fehler(1001, 8);
+        return 1;
+    }
+    // Tables the reader addresses by index must be long enough.
+    if (satz_.m_pBasis == nullptr || satz_.m_pSystem == nullptr || satz_.m_pOffset == nullptr ||
+        satz_.m_pArbeit == nullptr || satz_.m_pSystem->size() < 36 || satz_.m_pOffset->size() < 3 ||
+        satz_.m_pArbeit->size() < 15) {
+        Fehler(1002, 11, {}, Format("%d", satz_.m_pSystem ? static_cast<int>(satz_.m_pSystem->size()) : 0));
+        return 1;
+    }
+    std::string line;
+    if (!Lesen(line)) {
+        Fehler(1003, 2);
+        return 1;
+    }
+    auto stopp = [&]() {
+        e_.m_nStatus = 3;
+        return 1;
+    };
+    for (;;) {
+        Ende r = Ende::Weiter;
+        if (Beginnt(line, kTestausgabeEinAus)) {
+            if (!HatDoppelpunkt(line)) {
+                Fehler(6003, 2, {}, {}, line);
+                return 1;
+            }
+            e_.m_nTestausgabe = Atoi(Wert(line)) != 0;
+        } else if (Beginnt(line, kAnfangTestausgabe)) {
+            r = Testausgabe(line);
+        } else if (Beginnt(line, kAuswertungAbbrechen)) {
+            if (HatDoppelpunkt(line))
+                Fehler(1005, Atoi(Wert(line)), {}, {}, line);
+            else
+                Fehler(1004, 2, {}, {}, line);
+            return 1;
+        } else if (Beginnt(line, kAuswertungBeenden)) {
+            r = Ende::Fertig;
+        } else if (Beginnt(line, kSprungziel) || Beginnt(line, kSprungbedingung)) {
+            if (!Sprung(line))
+                return stopp();
+        } else if (Beginnt(line, kBearbeitungsseite)) {
+            if (!HatDoppelpunkt(line)) {
+                Fehler(1006, 2, {}, {}, line);
+                return 1;
+            }
+            e_.m_nSeiteGelesen = 1;
+            const std::string v = Wert(line);
+            if (!Beginnt(v, "oben")) {
+                Fehler(1007, 19, v, {}, line);
+                return 1;
+            }
+        } else if (Beginnt(line, kZulSeiten)) {
+            if (e_.SeitenvektorenSetzen(e_.m_nSeite) != 0) {
+                Fehler(1009, 19, Wert(line), {}, line);
+                return 1;
+            }
+        } else if (Beginnt(line, kWeitereSeiten)) {
+            if (!HatDoppelpunkt(line)) {
+                Fehler(1011, 2, {}, {}, line);
+                return 1;
+            }
+            *e_.m_pStrings[CBasisEintrag::kNameWeitereSeiten] = line;
+        } else if (Beginnt(line, kZulSpiegelachsen)) {
+            if (!HatDoppelpunkt(line)) {
+                Fehler(1012, 2, {}, {}, line);
+                return 1;
+            }
+            e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
+            if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2) {
+                Fehler(1013, 100, {}, {}, line);
+                return 1;
+            }
+            auto setze = [&](size_t i, double v) {
+                CParameterEintrag& p = System()[i];
+                p.m_dWert = v;
+                p.m_nEinheit = 4;
+                p.m_nAchse = 30;
+            };
+            setze(10, e_.m_nSeite);
+            setze(11, e_.m_nSpiegelachse);
+            setze(30, e_.m_bGespiegelt ? 0.0 : 1.0);
+        } else if (Beginnt(line, kAnzahlVariablen)) {
+            if (!HatDoppelpunkt(line)) {
+                Fehler(1014, 2, {}, {}, line);
+                return 1;
+            }
+            Variablen().resize(static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000)));
+        } else if (Beginnt(line, kAnzahlBasis)) {
+            r = BasisParameter(line);
+        } else if (Beginnt(line, kNcUnterprogramm)) {
+            if (!HatDoppelpunkt(line)) {
+                Fehler(1021, 2, {}, {}, line);
+                return 1;
+            }
+            *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = Rest(line);
+        } else if (Beginnt(line, kWerkzeugparameter)) {
+            r = Werkzeug(line, level);
+        } else if (Beginnt(line, kVerfahrpolygon)) {
+            r = Polygon(line);
+        } else if (Beginnt(line, kVerfahrbereich)) {
+            r = Bereich(line);
+        } else if (Beginnt(line, kFreischnittquader)) {
+            r = Quader(line, true);
+        } else if (Beginnt(line, kFreiQuader)) {
+            r = Quader(line, false);
+        } else if (Beginnt(line, kAnzahlNc)) {
+            r = NcParameter(line);
+        } else if (Beginnt(line, kRichtungsvektor)) {
+            r = Vektor(line, 0);
+        } else if (Beginnt(line, kReferenzvektor)) {
+            r = Vektor(line, 1);
+        } else if (Beginnt(line, kEintauchvektor)) {
+            r = Vektor(line, 2);
+        } else if (Beginnt(line, kZuweisung)) {
+            if (!Zuweisung(line, nullptr, 0, false))
+                return stopp();
+        }
+        switch (r) {
+        case Ende::Stopp: return stopp();
+        case Ende::Abbruch: return 1;
+        case Ende::Fertig: return EndePruefen() ? 0 : 1;
+        case Ende::Dateiende: return EndePruefen() ? 0 : 1;
+        case Ende::Zeile: continue;
+        case Ende::Weiter: break;
+        }
+        if (!Lesen(line))
+            return EndePruefen() ? 0 : 1;
+    }
+}
+
+}  // namespace krv::basis
+
+// ---- Entry operations of the main pass ---------------------------------------
+
+CBasisFile* CBasisEintrag::SkriptVorbereiten(const BasisParameterSatz& satz)
+{
+    m_dPosX = m_dPosY = m_dPosZ = 0.0;
+    // The requirement bounds back to their start; length 3, radius 3, angle,
+    // the article number and the reach limit keep what the creator left.
+    CToolData& lo = m_ToolData.m_ToolMin;
+    CToolData& hi = m_ToolData.m_ToolMax;
+    for (CToolData* t : {&lo, &hi}) {
+        const double b = t == &lo ? -100000.0 : 100000.0;
+        t->m_nWzTyp = t->m_nGewindeart = t->m_nRichtung = -1;
+        t->m_dLaenge1 = t->m_dLaenge2 = t->m_dRadius1 = t->m_dRadius2 = t->m_dSchneidenbreite = b;
+        t->m_dGewindegroesse = t->m_dHalterLaenge = t->m_dExtra10 = b;
+        t->m_dVorschubBohren = t->m_dVorschubFraesen = t->m_dDrehzahl = t->m_dHalterRadius = t->m_dRadius4 = b;
+        t->m_strZusatz.clear();
+    }
+    m_VerfahrbereichMinRoh = CVektor(100000.0, 100000.0, 100000.0);
+    m_VerfahrbereichMaxRoh = CVektor(-100000.0, -100000.0, -100000.0);
+    m_BereichC.Leeren();
+    m_nTestausgabe = 0;
+    m_FehlerInfo.m_FehlerDaten.m_strMeldung = GetBasiselementName();
+    m_nAktuelleZeile = 0;
+    m_Umgebung.m_pTabellen[3] = satz.m_pBasis;
+    m_Umgebung.m_pTabellen[6] = satz.m_pSystem;
+    m_Umgebung.m_pTabellen[0] = satz.m_pArbeit;
+    m_Umgebung.m_pTabellen[7] = satz.m_pOffset;
+    m_Umgebung.m_nAktuellerIndex = 0;
+    m_Umgebung.m_nBOffset = 0;
+    return krv::basis::SkriptSuchen(m_nMaschinenTyp, GetBasiselementName());
+}
+
+int CBasisEintrag::SkriptAuswerten(const BasisParameterSatz& satz, int level)
+{
+    krv::basis::Leser leser(*this, satz);
+    int result = 1;
+    try {
+        result = leser.Hauptlauf(level);
+    } catch (const std::exception&) {
+        // An index the script drove out of a table: an orderly stop.
+        leser.Fehler(1002, 11);
+        result = 1;
+    }
+    // The caller's tables are not referenced beyond the run.
+    m_Umgebung.m_pTabellen[0] = m_Umgebung.m_pTabellen[3] = m_Umgebung.m_pTabellen[6] = nullptr;
+    m_Umgebung.m_pTabellen[7] = &m_T[7];
+    return result;
+}

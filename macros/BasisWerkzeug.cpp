@@ -1,0 +1,600 @@
+// Tool requirement ("Werkzeugparameter"), tool selection and the
+// tool-dependent values of a base-element entry.
+
+#include <algorithm>
+#include <cmath>
+
+#include "collision/ContourSpindel.h"
+#include "frame/GlobalMachineManager.h"
+#include "macros/BasisSkriptLeser.h"
+#include "macros/ToolLookups.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
+#include "platform/Text.h"
+
+namespace krv::basis {
+
+namespace {
+
+struct TypWort {
+    std::string_view wort;
+    int typ;
+};
+constexpr TypWort kTypWorte[] = {
+    {"Bohrer", 1},        {"Senker", 12},       {"Stufenbohrer", 3},         {"Fr\xE4ser", 2},
+    {"Stufenfr\xE4ser", 9}, {"Scheibenfr\xE4ser", 4}, {"Gewindebohrer", 5},   {"Kombi-Gewindebohrer", 11},
+};
+
+enum Ziel { kTyp, kL1, kL2, kL3, kR1, kR2, kR3, kW, kGewindeart, kGewinde, kWinkel, kName };
+struct ZielWort {
+    std::string_view wort;
+    Ziel ziel;
+    int record;  // 0 lower, 1 upper, 2 both
+};
+constexpr ZielWort kZiele[] = {
+    {"L\xE4nge 1 Min", kL1, 0},         {"L\xE4nge 1 Max", kL1, 1},        {"L\xE4nge 2 Min", kL2, 0},
+    {"L\xE4nge 2 Max", kL2, 1},         {"L\xE4nge 3 Min", kL3, 0},        {"L\xE4nge 3 Max", kL3, 1},
+    {"Radius 1 Min", kR1, 0},           {"Radius 1 Max", kR1, 1},          {"Radius 2 Min", kR2, 0},
+    {"Radius 2 Max", kR2, 1},           {"Radius 3 Min", kR3, 0},          {"Radius 3 Max", kR3, 1},
+    {"Schneidenbreite Min", kW, 0},     {"Schneidenbreite Max", kW, 1},    {"Gewindeart", kGewindeart, 2},
+    {"Gewindegr\xF6\xDF" "e Min", kGewinde, 0}, {"Gewindegr\xF6\xDF" "e Max", kGewinde, 1},
+    {"Winkel Min", kWinkel, 0},         {"Winkel Max", kWinkel, 1},        {"Name", kName, 2},
+};
+
+void Setzen(CToolData& t, Ziel z, double v)
+{
+    switch (z) {
+    case kL1: t.m_dLaenge1 = v; break;
+    case kL2: t.m_dLaenge2 = v; break;
+    case kL3: t.m_dLaenge3 = v; break;
+    case kR1: t.m_dRadius1 = v; break;
+    case kR2: t.m_dRadius2 = v; break;
+    case kR3: t.m_dRadius3 = v; break;
+    case kW: t.m_dSchneidenbreite = v; break;
+    case kGewindeart: t.m_nGewindeart = static_cast<short>(v); break;
+    case kGewinde: t.m_dGewindegroesse = v; break;
+    case kWinkel: t.m_dWinkel = v; break;
+    case kName: t.m_strArtikelNr = Format("%.0f", v); break;
+    default: break;
+    }
+}
+
+bool In(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// The overrun, the length addition and the further length value of a tool record.
+double Ueberlauf(const CToolData& t) { return t.m_dSpitzenlaenge; }
+double Zugabe(const CToolData& t) { return t.m_dStufe1; }
+double WeitereLaenge(const CToolData& t) { return t.m_dHalterRadius; }
+
+}  // namespace
+
+bool Leser::WerkzeugparameterLesen(std::string& line)
+{
+    CToolData& lo = e_.m_ToolData.m_ToolMin;
+    CToolData& hi = e_.m_ToolData.m_ToolMax;
+    auto fehler = [&](int nr, int kind) {
+        Fehler(nr, kind, {}, {}, line);
+        return false;
+    };
+    if (!Lesen(line))
+        return fehler(1060, 2);
+    if (!Beginnt(line, kWzTyp))
+        return fehler(1061, 2);
+    if (!HatDoppelpunkt(line))
+        return fehler(1062, 2);
+    const std::string value = Rest(line);
+    int typ = -1;
+    for (const TypWort& w : kTypWorte)
+        if (Beginnt(value, w.wort))
+            typ = w.typ;
+    if (Beginnt(value, "Formfr\xE4ser AK"))
+        typ = 6;
+    else if (Beginnt(value, "Formfr\xE4ser"))
+        typ = 7;
+    if (typ == -1)
+        return fehler(1063, 43);
+    CParameterEintrag& p31 = System()[31];
+    if (p31.m_dWert != 0.0) {
+        const int v = static_cast<int>(p31.m_dWert);
+        if (typ == 5 && (v == 5 || v == 11)) {
+            typ = v;
+        } else if (typ == 4 && v == 7) {
+            typ = 7;
+            lo.m_strArtikelNr = hi.m_strArtikelNr = Format("%.0f", System()[35].m_dWert);
+        } else {
+            p31.m_dWert = 0.0;
+            Fehler(1064, 101, {}, {}, line);
+        }
+    }
+    hi.m_nWzTyp = typ;
+    for (;;) {
+        if (!Lesen(line))
+            return fehler(1065, 2);
+        if (line.empty())
+            continue;
+        if (!Beginnt(line, kZuweisung))
+            return true;
+        if (Variablen().empty())
+            return fehler(1064, 11);
+        if (!Zuweisung(line, nullptr, 0, false))
+            return false;
+        const double v = Variablen()[0].m_dWert;
+        if (!HatDoppelpunkt(line))
+            return fehler(1065, 2);
+        const std::string name = Rest(line);
+        const ZielWort* z = nullptr;
+        for (const ZielWort& w : kZiele)
+            if (Beginnt(name, w.wort))
+                z = &w;
+        if (z == nullptr)
+            return fehler(1066, 42);
+        if (z->record != 1)
+            Setzen(lo, z->ziel, v);
+        if (z->record != 0)
+            Setzen(hi, z->ziel, v);
+    }
+}
+
+bool Leser::WerkzeugmassePruefen(int type, const CToolPlace&, const CToolData& t, double s,
+                                 const CAxisBoundaries& limits, std::vector<bool>& flags, int pass)
+{
+    const CToolData& lo = e_.m_ToolData.m_ToolMin;
+    const CToolData& hi = e_.m_ToolData.m_ToolMax;
+    double p = 0.0;
+    if (BasisEintragDienste* d = GetBasisEintragDienste())
+        d->GetProfilKollisionMaxZ(e_.m_pBgDaten, p);
+    const double L1 = t.m_dLaenge1, L2 = t.m_dLaenge2, R1 = t.m_dRadius1, R2 = t.m_dRadius2, W = t.m_dSchneidenbreite;
+    const double B = t.m_dHalterLaenge;
+    const double T = std::max(WeitereLaenge(t), B);
+    const bool fits = s <= limits.m_Z_Max_Pos - L1 - p;
+    const double r = pass == 2 ? R2 : R1;
+    flags.assign(9, false);
+    flags[0] = true;
+    bool ok = false;
+    switch (type) {
+    case 1:
+        ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits;
+        break;
+    case 2:
+    case 9: {
+        ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits && W >= lo.m_dSchneidenbreite;
+        if (ok && pass == 1 && e_.m_nSeite >= 1 && e_.m_nSeite <= 4 && e_.GetBasiselementName() != "OldEigenMakro") {
+            double tiefe = 0.0;
+            ok = e_.TiefeUeberWandungen(tiefe, R2, t) && tiefe <= L1 - T - L2;
+        }
+        break;
+    }
+    case 3:
+        ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && In(R2, lo.m_dRadius2, hi.m_dRadius2) && L1 <= hi.m_dLaenge1 &&
+             fits && In(L2, lo.m_dLaenge2, hi.m_dLaenge2);
+        break;
+    case 4:
+        ok = ((e_.m_nFlags & 512) ? R1 <= 20.0 : R1 >= 20.0) && fits &&
+             (L2 == 0.0 || R1 - R2 - 2.0 >= hi.m_dLaenge2) && In(W, lo.m_dSchneidenbreite, hi.m_dSchneidenbreite);
+        break;
+    case 5:
+    case 11:
+        ok = t.m_nGewindeart == hi.m_nGewindeart && t.m_dGewindegroesse == hi.m_dGewindegroesse &&
+             L1 <= hi.m_dLaenge1 && fits && (type != 11 || L1 - L2 - B >= lo.m_dSchneidenbreite);
+        break;
+    case 6:
+        ok = L1 <= hi.m_dLaenge1 && L1 - T >= lo.m_dLaenge1 && fits && R1 >= hi.m_dRadius1 &&
+             In(t.m_dWinkel, lo.m_dWinkel, hi.m_dWinkel) && In(L2, lo.m_dLaenge2, hi.m_dLaenge2) &&
+             W - L2 >= lo.m_dSchneidenbreite - hi.m_dLaenge2 && In(W, lo.m_dSchneidenbreite, hi.m_dSchneidenbreite);
+        break;
+    case 7:
+        ok = t.m_strArtikelNr == lo.m_strArtikelNr;
+        break;
+    case 8:
+        ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && L1 - T >= lo.m_dLaenge1;
+        break;
+    case 12:
+        ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && In(t.m_dWinkel, lo.m_dWinkel, hi.m_dWinkel) &&
+             L1 <= hi.m_dLaenge1 && fits;
+        break;
+    default:
+        ok = false;
+    }
+    flags[1] = ok;
+    if (!ok)
+        return false;
+    const double reach = Ueberlauf(hi);
+    if (pass == 2 && System()[32].m_dWert == 0.0 && reach < L1 - L2 - B + Zugabe(t))
+        return false;
+    if (pass == 1 && type != 4 && type != 6 && type != 7 && type != 12) {
+        bool reachOk = true;
+        if (reach >= 0.5 || !(type == 1 || type == 2 || type == 3 || type == 9))
+            reachOk = Ueberlauf(t) <= reach;
+        if (!reachOk) {
+            if (!e_.m_ToolData.m_FoundPlace.IsValid()) {
+                e_.m_ToolData.m_FoundPlace = t.m_ToolPlace;
+                e_.m_ToolData.m_nFoundValue = 6;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Leser::ScheibenfraeserSchwenkwinkel()
+{
+    if (e_.m_ToolData.GetToolType() == 4) {
+        const int i = e_.NaechsterSchwenkwinkelIndex();
+        if (i != -1) {
+            if (e_.m_nVorgabeModus < 2) {
+                e_.m_nVorgabeModus = 1;
+                e_.m_Vorgabe = e_.m_Schwenkwinkel[static_cast<size_t>(i)];
+            }
+            return true;
+        }
+        if (e_.m_nVorgabeModus < 2) {
+            e_.m_nVorgabeModus = 0;
+            e_.m_Vorgabe = CSchwenkwinkel();
+        }
+        return false;
+    }
+    CToolData tool;
+    if (!e_.m_ToolData.GetToolData(tool) || tool.m_ToolPlace.m_nArt != CToolPlace::kArtMounted)
+        return false;
+    const int i = e_.NaechsterSchwenkwinkelIndex();
+    if (i != -1) {
+        e_.SchwenkwinkelVorgabeSetzen(e_.m_Schwenkwinkel[static_cast<size_t>(i)], 1);
+        return true;
+    }
+    e_.SchwenkwinkelZuruecksetzen(1);
+    return false;
+}
+
+bool Leser::Uebernehmen(CToolPlace place)
+{
+    // Acceptance: the machine must know the place's tool; the entry takes it.
+    CToolData tool;
+    if (!CBasiselementToolData::ToolKnown(place, &tool))
+        return false;
+    return e_.m_ToolData.SetToolPlace(&e_, place, 0);
+}
+
+int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPlace, bool keepCheck)
+{
+    (void)keepCheck;  // the keep check accepts every place here
+    CBasiselementToolData& td = e_.m_ToolData;
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
+    CMachineData_Krv* data = m ? m->GetMachineData(e_.m_nMaschinenTyp) : nullptr;
+    CSaveMachine* proxy = m ? m->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
+    if (data == nullptr || proxy == nullptr || e_.m_pBgDaten == nullptr) {
+        Fehler(1060, 8);
+        return 1;
+    }
+    const int unit = e_.m_nEinheit;
+    if (unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()))
+        return 1;
+    const CAxisBoundaries limits = data->m_AxisBoundariesArray[static_cast<size_t>(unit)];
+    if (!WerkzeugparameterLesen(line)) {
+        e_.m_nStatus = 3;
+        return 1;
+    }
+    const int required = td.GetToolType();
+    if (level == 11) {
+        static constexpr int kOhneSuche[] = {1, 2, 3, 4, 5, 6, 7, 12};
+        if (std::find(std::begin(kOhneSuche), std::end(kOhneSuche), required) == std::end(kOhneSuche)) {
+            Fehler(1067, 43, {}, {}, line);
+            return 1;
+        }
+        if (required == 5)
+            Arbeit()[3].m_dWert = td.m_ToolMax.m_dGewindegroesse / 2.0;
+        td.m_nErsterWert = required;
+        td.ResetToolPlace(&e_);
+        td.ResetFoundToolPlace();
+        return 0;
+    }
+    if (td.m_AssignedPlace.IsValid() && ScheibenfraeserSchwenkwinkel()) {
+        if (!Uebernehmen(td.m_AssignedPlace))
+            return 1;
+        if (e_.m_nStatus == 2)
+            e_.m_nStatus = 0;
+        return 0;
+    }
+    // Everything the search may change is restored when it finds nothing.
+    const CParameterArray systemVorher = System();
+    const CToolData minVorher = td.m_ToolMin;
+    if (td.m_CandidateMap.empty())
+        e_.WerkzeugplaetzeSammeln(0);
+    td.m_CandidatePlaces.clear();
+    td.ResetAlternativeToolPlace();
+    const double s = data->m_OffsetSicherheitsebene;
+    std::vector<bool> flags;
+    for (int t = required; t != -1;) {
+        for (const auto& kandidat : td.m_CandidateMap) {
+            const CToolPlace& place = kandidat.first;
+            if (!kandidat.second)
+                continue;
+            CToolData tool;
+            if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt || tool.m_nWzTyp != t)
+                continue;
+            auto record = [&](int pass) {
+                CToolPlace c = place;
+                c.m_nZusatz = pass;
+                if (tool.m_bExtra1) {
+                    if (!td.m_AlternativePlace.IsValid())
+                        td.m_AlternativePlace = c;
+                } else {
+                    td.m_CandidatePlaces.push_back(c);
+                }
+            };
+            if (tool.m_nWzTyp != 11 && WerkzeugmassePruefen(t, place, tool, s, limits, flags, 1))
+                record(1);
+            if ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9 || tool.m_nWzTyp == 11) &&
+                WerkzeugmassePruefen(t, place, tool, s, limits, flags, 2))
+                record(2);
+        }
+        if (t == 1)
+            t = 3;
+        else if (t == 3 && required == 1) {
+            t = 2;
+            td.m_ToolMin.m_dRadius1 = 0.0;
+        } else if (t == 2)
+            t = 9;
+        else
+            t = -1;
+    }
+    CToolPlace chosen, preferred;
+    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred);
+    if (!preferred.IsValid())
+        preferred = td.m_PriorityPlace;
+    if (preferred.IsValid() && !chosen.IsValid()) {
+        for (const CToolPlace& c : td.m_CandidatePlaces)
+            if (c == preferred)
+                chosen = c;
+        if (!chosen.IsValid() && !td.m_FoundPlace.IsValid()) {
+            td.m_FoundPlace = preferred;
+            td.m_nFoundValue = 1;
+        }
+    } else if (!preferred.IsValid() && !chosen.IsValid()) {
+        chosen = e_.GetWerkzeugplatz(proxy);
+    }
+    if (chosen.IsValid()) {
+        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen)) {
+            CToolPlace key = chosen;
+            key.m_nZusatz = 0;
+            for (auto& [place, enabled] : td.m_CandidateMap)
+                if (place == key)
+                    enabled = false;
+            if (e_.m_nStatus == 2)
+                e_.m_nStatus = 0;
+            if (callerPlace)
+                *callerPlace = chosen;
+            return 0;
+        }
+        return 1;
+    }
+    // No tool: undo what the search changed, then say why.
+    System() = systemVorher;
+    td.m_ToolMin = minVorher;
+    CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
+    if (d.m_nGruppe == 131)
+        return 1;
+    d.m_nFehlerNr = 1070;
+    d.m_nGruppe = 44;
+    d.m_nZeile = e_.m_nAktuelleZeile;
+    e_.m_nStatus = 2;
+    if (!td.m_FoundPlace.IsValid()) {
+        CToolData tool;
+        if (!proxy->GetToolData(td.m_AlternativePlace, tool))
+            tool.SetDefaultValues(required);
+        tool.m_ToolPlace.Reset();
+        double allowance = 0.0;
+        e_.TiefeAnWerkzeugAnpassen(allowance, tool);
+        d.m_strText1 = Format("%s = %5.1f mm", "R", td.m_ToolMax.m_dRadius1);
+        Melden();
+    } else {
+        d.m_strText3.clear();
+        d.m_strText2.clear();
+        d.m_strText1 = Format(m->LoadText(33516).c_str(), td.m_FoundPlace.GetStockPlaceNr());
+        switch (td.m_nFoundValue) {
+        case 1: d.m_strText1 = Format(m->LoadText(34550).c_str(), td.m_FoundPlace.GetStockPlaceNr()); break;
+        case 3: d.m_strText1 += m->LoadText(33517); break;
+        case 4: d.m_strText1 += m->LoadText(33518); break;
+        case 5: d.m_strText1 += m->LoadText(33519); break;
+        case 6: d.m_strText1 += m->LoadText(35332); break;
+        default: break;
+        }
+        if (unit != -1 && unit != td.m_FoundPlace.m_nStockNr) {
+            Melden();
+        } else {
+            CToolData tool;
+            if (proxy->GetToolData(td.m_FoundPlace, tool) && td.SetToolPlace(&e_, td.m_FoundPlace, 0)) {
+                td.m_nErsterWert = tool.m_nWzTyp;
+                double allowance = 0.0;
+                e_.TiefeAnWerkzeugAnpassen(allowance, tool);
+                Melden();
+            }
+        }
+    }
+    return 1;
+}
+
+Leser::Ende Leser::Werkzeug(std::string& line, int level)
+{
+    if (e_.m_nEinheit == -1) {
+        CSaveMachine* proxy =
+            g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
+        if (proxy == nullptr || !proxy->ResetEntryUnitAlt(&e_, 0) || e_.m_nEinheit == -1) {
+            Fehler(1060, 8, {}, {}, line);
+            return Ende::Stopp;
+        }
+        std::unique_ptr<CContourSpindel> contour;
+        if (proxy->GetSpindleContour(contour, e_.m_nEinheit))
+            e_.m_pSpindelkontur = std::move(contour);
+        e_.WerkzeugplaetzeSammeln(0);
+        if (e_.m_T[5].size() == Basis().size())
+            Basis() = e_.m_T[5];
+        cursor_.ZumAnfang();
+        marken_.clear();
+        e_.m_nAktuelleZeile = 0;
+        if (!Lesen(line))
+            return Ende::Dateiende;
+        return Ende::Zeile;
+    }
+    if (WerkzeugAuswaehlen(line, level, nullptr, true) != 0) {
+        if (e_.m_nStatus == 0)
+            e_.m_nStatus = 2;
+        return Ende::Abbruch;
+    }
+    return line.empty() ? Ende::Weiter : Ende::Zeile;
+}
+
+}  // namespace krv::basis
+
+// ---- Entry operations --------------------------------------------------------
+
+bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
+{
+    CSaveMachine* proxy = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp)
+                                                  : nullptr;
+    if (proxy == nullptr || m_nEinheit < 0)
+        return false;
+    CSaveMachine::ToolPlaceMap map;
+    if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
+        return false;
+    m_ToolData.m_CandidateMap.clear();
+    for (const auto& [place, enabled] : map)
+        m_ToolData.m_CandidateMap[place] = enabled;
+    return true;
+}
+
+bool CBasisEintrag::TiefeUeberWandungen(double& depth, double, const CToolData&)
+{
+    // The wall detection of the profile section is not reached from here: the
+    // depth stays as passed, as for a profile without walls.
+    (void)depth;
+    return true;
+}
+
+CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
+{
+    CToolPlace result;
+    if (machine == nullptr)
+        return result;
+    CToolData best;
+    for (const CToolPlace& c : m_ToolData.m_CandidatePlaces) {
+        if (m_nEinheit != -1 && c.m_nStockNr != m_nEinheit)
+            continue;
+        CToolData tool;
+        if (!machine->GetToolData(c, tool))
+            continue;
+        switch (tool.m_nWzTyp) {
+        case 1: case 3: case 5: case 7: case 11: case 12:
+            return c;
+        case 2:
+        case 9: {
+            if (!result.IsValid()) {
+                result = c;
+                best = tool;
+                break;
+            }
+            const double w = m_ToolData.m_ToolMax.m_dSchneidenbreite;
+            if (best.m_dSchneidenbreite <= 0.0 || tool.m_dSchneidenbreite <= 0.0)
+                break;
+            const int nR = static_cast<int>(std::ceil(w / best.m_dSchneidenbreite));
+            const int nC = static_cast<int>(std::ceil(w / tool.m_dSchneidenbreite));
+            const double dC = c.m_nZusatz == 2 ? tool.m_dRadius2 : tool.m_dRadius1;
+            const double dR = result.m_nZusatz == 2 ? best.m_dRadius2 : best.m_dRadius1;
+            bool take = false;
+            if (nC + 2 <= nR)
+                take = true;
+            else if (nC - 2 >= nR)
+                take = false;
+            else if (nC == nR)
+                take = dC > dR;
+            else if (nC == nR + 1)
+                take = 0.7 * dC > dR;
+            else if (nC == nR - 1)
+                take = dC > dR;
+            if (take) {
+                result = c;
+                best = tool;
+            }
+            break;
+        }
+        case 4:
+            // The disc check accepts the candidate.
+            return c;
+        case 6:
+            if (!result.IsValid()) {
+                result = c;
+                best = tool;
+            } else if (tool.m_dLaenge2 <= m_ToolData.m_ToolMax.m_dLaenge2 && tool.m_dLaenge2 > best.m_dLaenge2) {
+                result = c;
+                best = tool;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+bool CBasisEintrag::IstWerkzeugGeeignet() const
+{
+    if (m_nGespeicherteAntwort != 0)
+        return m_nGespeicherteAntwort - 1 != 0;
+    CToolData tool;
+    if (!m_ToolData.GetToolData(tool))
+        return false;
+    const bool schalter = tool.m_bExtra2;
+    return (tool.m_nRichtung != 0 && schalter) || (tool.m_nRichtung == 0 && !schalter);
+}
+
+double CBasisEintrag::GetSeitenAbstand() const
+{
+    const CParameterArray* t = m_Umgebung.m_pTabellen[7];
+    if (t == nullptr || t->size() < 13)
+        return 0.0;
+    auto o = [t](size_t i) { return (*t)[i].m_dWert; };
+    switch (m_nSeite) {
+    case 1: return (o(9) + o(12)) - (o(2) + o(5));
+    case 2: return o(1) - o(8);
+    case 3: return o(2) - o(9);
+    case 4: return (o(8) + o(11)) - (o(1) + o(4));
+    default: return 0.0;
+    }
+}
+
+void CBasisEintrag::TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& tool)
+{
+    m_dTiefenkorrektur = 0.0;
+    const int d = GetTiefenParameterIndex();
+    CParameterArray* basis = m_Umgebung.m_pTabellen[3];
+    if (d == -1 || basis == nullptr || d >= static_cast<int>(basis->size()))
+        return;
+    const double v = (*basis)[static_cast<size_t>(d)].m_dWert;
+    const bool zweite = tool.m_ToolPlace.m_nZusatz == 2;
+    const double t = zweite ? tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2 + tool.m_dStufe1
+                            : tool.m_dSpitzenlaenge;
+    const CParameterArray* sys = m_Umgebung.m_pTabellen[6];
+    const bool sys32 = sys && sys->size() > 32 && (*sys)[32].m_dWert != 0.0;
+    if (m_ToolData.m_ToolMax.m_dSpitzenlaenge >= 0.5 || (zweite && sys32)) {
+        (*basis)[static_cast<size_t>(d)].m_dWert = v - allowance + t;
+        m_dTiefenkorrektur = t;
+    }
+    allowance = t;
+}
+
+bool CBasisEintrag::IstEinfacheBearbeitung() const
+{
+    const std::string& name = GetBasiselementName();
+    const int n = name.empty() ? 0 : krv::Atoi(std::string_view(name).substr(1));
+    const int t = m_ToolData.GetToolType();
+    return n != 6 && n != 14 && n != 39 && n != 76 && t != 4 && t != 5 && t != 6 && t != 7 && t != 8 && t != 12;
+}
+
+bool CBasisEintrag::KetteIstEinfacheBearbeitung() const
+{
+    for (const CBasisEintrag* e = m_pNachfolger; e != nullptr && e != this; e = e->m_pNachfolger)
+        if (!e->IstEinfacheBearbeitung())
+            return false;
+    return true;
+}

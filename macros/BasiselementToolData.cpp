@@ -1,0 +1,151 @@
+#include "macros/BasiselementToolData.h"
+
+#include "frame/GlobalMachineManager.h"
+#include "macros/BasisEintrag.h"
+#include "machine/SaveMachine.h"
+
+namespace {
+
+void ResetRecord(CToolData& t, double bound)
+{
+    t.m_dLaenge1 = t.m_dLaenge2 = t.m_dRadius1 = t.m_dRadius2 = t.m_dSchneidenbreite = bound;
+    t.m_dVorschubBohren = t.m_dVorschubFraesen = t.m_dDrehzahl = t.m_dHalterLaenge = t.m_dHalterRadius = bound;
+    t.m_dExtra10 = t.m_dRadius4 = t.m_dGewindegroesse = bound;
+    t.m_nWzTyp = t.m_nGewindeart = t.m_nRichtung = -1;
+    t.m_dSpitzenlaenge = 0.0;
+}
+
+}  // namespace
+
+CBasiselementToolData::CBasiselementToolData() { ResetRequirement(); }
+
+void CBasiselementToolData::ResetRequirement()
+{
+    ResetRecord(m_ToolMin, -100000.0);
+    ResetRecord(m_ToolMax, 100000.0);
+}
+
+CToolPlace CBasiselementToolData::GetPriorityToolPlace(int* priority) const
+{
+    if (priority)
+        *priority = m_nPriority;
+    return m_PriorityPlace;
+}
+
+bool CBasiselementToolData::ToolKnown(const CToolPlace& place, CToolData* tool)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine);
+    if (proxy == nullptr)
+        return false;
+    CToolData scratch;
+    return proxy->GetToolData(place, tool ? *tool : scratch);
+}
+
+bool CBasiselementToolData::GetToolData(CToolData& tool) const { return ToolKnown(m_AssignedPlace, &tool); }
+
+bool CBasiselementToolData::GetToolDataOrDefault(CToolData& tool) const
+{
+    for (const CToolPlace* p : {&m_AssignedPlace, &m_FoundPlace, &m_AlternativePlace})
+        if (ToolKnown(*p, &tool))
+            return true;
+    return tool.SetDefaultValues(GetToolType());
+}
+
+bool CBasiselementToolData::SetSelectedPlacePointer(const CToolPlace* place)
+{
+    m_pSelectedPlace = place;
+    return true;
+}
+
+bool CBasiselementToolData::SetFoundToolPlace(const CToolPlace& place, int value)
+{
+    if (!ToolKnown(place))
+        return false;
+    m_FoundPlace = place;
+    m_nFoundValue = value;
+    return true;
+}
+
+bool CBasiselementToolData::SetCheckedToolPlace(const CToolPlace& place)
+{
+    if (!ToolKnown(place))
+        return false;
+    m_CheckedPlace = place;
+    return true;
+}
+
+bool CBasiselementToolData::SetAlternativeToolPlace(const CToolPlace& place)
+{
+    if (!ToolKnown(place))
+        return false;
+    m_AlternativePlace = place;
+    return true;
+}
+
+bool CBasiselementToolData::SetPriorityToolPlace(const CToolPlace& place, int priority, CBasisEintrag* entry)
+{
+    if (priority < m_nPriority)
+        return place == m_PriorityPlace;
+    if (entry != nullptr) {
+        const int kept = entry->GetKandidat();
+        if (kept != -1 && kept != place.m_nStockNr && !entry->KandidatMerken(place.m_nStockNr, priority))
+            return false;
+    }
+    m_PriorityPlace = place;
+    m_nPriority = priority;
+    return true;
+}
+
+bool CBasiselementToolData::SetToolPlace(CBasisEintrag* entry, const CToolPlace& place, int)
+{
+    if (!ToolKnown(place))
+        return false;
+    m_AssignedPlace = place;
+    if (!place.IsValid()) {
+        if (entry)
+            entry->SetSchwenkwinkel(CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+        return true;
+    }
+    // The entry's own tool-search unit follows the place's stock.
+    if (entry && entry->GetEinheit() != place.m_nStockNr)
+        entry->SetEinheit(place.m_nStockNr);
+    return true;
+}
+
+bool CBasiselementToolData::ResetToolPlace(CBasisEintrag* entry)
+{
+    if (entry)
+        entry->SetSchwenkwinkel(CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    m_AssignedPlace.Reset();
+    return true;
+}
+
+bool CBasiselementToolData::ResetFoundToolPlace()
+{
+    m_FoundPlace.Reset();
+    m_nFoundValue = 0;
+    return true;
+}
+
+bool CBasiselementToolData::ResetCheckedToolPlace()
+{
+    m_CheckedPlace.Reset();
+    return true;
+}
+
+bool CBasiselementToolData::ResetAlternativeToolPlace()
+{
+    m_AlternativePlace.Reset();
+    return true;
+}
+
+bool CBasiselementToolData::ResetPriorityToolPlace(int priority)
+{
+    if (priority < m_nPriority)
+        return false;
+    m_nPriority = 0;
+    m_PriorityPlace.Reset();
+    return true;
+}

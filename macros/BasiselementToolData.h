@@ -1,0 +1,78 @@
+#pragma once
+// CBasiselementToolData: what one base-element entry knows about its tool:
+// the requirement its script states as a lower and an upper tool record, the
+// assigned place, and the places the tool search keeps while it works
+// (checked, priority, found, alternative) with its candidate places and maps.
+// Embedded in every CBasisEintrag and copied with it.
+
+#include <map>
+
+#include "foundation/Curve.h"
+#include "machine/ToolData.h"
+#include "machine/ToolPlace.h"
+#include "platform/Object.h"
+
+class CBasisEintrag;
+
+class CBasiselementToolData : public CObject {
+public:
+    using PlaceMap = std::map<CToolPlace, bool>;
+
+    CBasiselementToolData();
+    CBasiselementToolData(const CBasiselementToolData&) = default;
+    CBasiselementToolData& operator=(const CBasiselementToolData&) = default;
+    ~CBasiselementToolData() override = default;
+
+    // Both requirement records back to their start values (bounds of
+    // -100000.0 / +100000.0, types -1).
+    void ResetRequirement();
+
+    CToolPlace GetToolPlace() const { return m_AssignedPlace; }
+    CToolPlace GetCheckedToolPlace() const { return m_CheckedPlace; }
+    CToolPlace GetFoundToolPlace() const { return m_FoundPlace; }
+    CToolPlace GetAlternativeToolPlace() const { return m_AlternativePlace; }
+    int GetFoundToolPlaceValue() const { return m_nFoundValue; }
+    CToolPlace GetPriorityToolPlace(int* priority = nullptr) const;
+    int GetToolType() const { return m_ToolMax.m_nWzTyp; }
+
+    // The tool of the assigned place from the machine of its machine key.
+    bool GetToolData(CToolData& tool) const;
+    // The tool of the assigned, else found, else alternative place; the
+    // defaults of the required type when none answers.
+    bool GetToolDataOrDefault(CToolData& tool) const;
+
+    bool SetSelectedPlacePointer(const CToolPlace* place);
+    // Store the place only when the machine knows its tool.
+    bool SetFoundToolPlace(const CToolPlace& place, int value);
+    bool SetCheckedToolPlace(const CToolPlace& place);
+    bool SetAlternativeToolPlace(const CToolPlace& place);
+    bool SetPriorityToolPlace(const CToolPlace& place, int priority, CBasisEintrag* entry);
+    // Assigns the place (when the machine knows its tool); an invalid place
+    // unsets the entry's swivel angles.
+    bool SetToolPlace(CBasisEintrag* entry, const CToolPlace& place, int checkValue);
+
+    bool ResetToolPlace(CBasisEintrag* entry);
+    bool ResetFoundToolPlace();
+    bool ResetCheckedToolPlace();
+    bool ResetAlternativeToolPlace();
+    bool ResetPriorityToolPlace(int priority);
+
+    // Whether the machine of the place's key knows a tool there.
+    static bool ToolKnown(const CToolPlace& place, CToolData* tool = nullptr);
+
+    const CToolPlace* m_pSelectedPlace = nullptr;  // not owned
+    CToolPlace m_AssignedPlace;
+    CToolPlace m_CheckedPlace;
+    int m_nPriority = 0;
+    CToolPlace m_PriorityPlace;
+    CToolPlace m_FoundPlace;
+    int m_nFoundValue = 0;
+    CToolPlace m_AlternativePlace;
+    CToolData m_ToolMin;
+    CToolData m_ToolMax;
+    CToolPlaceArray m_CandidatePlaces;
+    PlaceMap m_CandidateMap;  // tool places of the bound unit -> enabled
+    PlaceMap m_ExcludedMap;
+    CCurve m_ToolContour;
+    int m_nErsterWert = 0;  // the required type recorded by a level-11 pass
+};

@@ -1,0 +1,63 @@
+#include "macros/ToolLookups.h"
+
+#include "camdata/NewBasicElement.h"
+#include "frame/GlobalMachineManager.h"
+#include "macros/BasisEintrag.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+
+bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag* entry)
+{
+    if (element == nullptr || entry == nullptr || element->m_strToolIdentifier.empty())
+        return true;
+    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetMachineAccess(element->GetMachineTyp()) == nullptr)
+        return false;
+    CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(element->GetMachineTyp());
+    if (proxy == nullptr)
+        return false;
+    CToolStockManager stocks;
+    proxy->GetAllToolStocks(stocks);
+    for (int i = 0; i < stocks.GetStockCount(); ++i) {
+        CToolStock stock;
+        if (!proxy->GetToolStock(i, stock))
+            continue;
+        for (const CToolData& tool : stock.m_ToolDataArray)
+            if (tool.m_strArtikelNr == element->m_strToolIdentifier)
+                entry->GetToolData().SetPriorityToolPlace(tool.m_ToolPlace, 2, entry);
+    }
+    return true;
+}
+
+bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
+                            CToolPlace& preferredPlace)
+{
+    if (entry == nullptr || g_pGlobalMachineManager == nullptr)
+        return true;
+    const CToolPlace priority = entry->GetToolData().GetPriorityToolPlace();
+    if (CSaveMachine* active = g_pGlobalMachineManager->GetSaveMachinePointer(-1)) {
+        // Removing moves the next candidate into the freed slot, so the index
+        // advances only past kept candidates.
+        for (size_t i = 0; i < candidates.size();) {
+            CToolData tool;
+            if (active->GetToolData(candidates[i], tool) && tool.m_ToolPlace.m_bExtraFlag2) {
+                if (tool.m_ToolPlace == priority)
+                    chosenPlace = tool.m_ToolPlace;
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    if (CSaveMachine* own = g_pGlobalMachineManager->GetSaveMachinePointer(entry->GetMachineKey())) {
+        for (const auto& [place, enabled] : entry->GetToolData().m_CandidateMap) {
+            if (!enabled)
+                continue;
+            CToolData tool;
+            if (own->GetToolData(place, tool) && tool.m_ToolPlace.m_bExtraFlag2 && tool.m_ToolPlace == priority &&
+                !chosenPlace.IsValid())
+                preferredPlace = tool.m_ToolPlace;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The tool lookups that connect the machine's tool stocks with the tool
+// assignment of a machine entry.
+
+#include "machine/ToolPlace.h"
+
+class CBasisEintrag;
+class CNewBasicElement;
+
+// Offers every tool of the element's machine whose article number equals the
+// element's tool identifier to the entry's tool assignment with priority 2.
+// True without an identifier (nothing changes); false without a machine.
+bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag* entry);
+
+// Removes the candidates whose tool's place carries the fourth flag (the one
+// that is also the assignment's priority place becomes the chosen place) and
+// finds the flagged priority place among the enabled places of the place map
+// as the preferred place while no chosen place is valid. Always true.
+bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
+                            CToolPlace& preferredPlace);

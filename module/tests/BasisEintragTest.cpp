@@ -1,0 +1,593 @@
+// The base-element entry: its records, the script reader with its error
+// numbers, the geometry blocks, the graphic pass and the evaluation of the
+// example installation's scripts against the example machine.
+
+#include <cmath>
+#include <thread>
+
+#include "camdata/NewBasicElement.h"
+#include "macros/BasisSkriptLeser.h"
+#include "macros/ToolLookups.h"
+#include "module/tests/BasisTestSupport.h"
+#include "machine/Machine_Krv.h"
+#include "machine/SaveMachine.h"
+
+namespace {
+
+using krvtest::BasisFixture;
+using krvtest::Satz;
+
+const char* const kKopf =
+    "Bearbeitungsseite:oben\n"
+    "zul\xE4ssige Bearbeitungsseiten:oben\n"
+    "zul\xE4ssige Spiegelachsen:keine\n"
+    "Anzahl Variablen-Parameter:1\n";
+
+// Three position parameters and their definitions.
+const char* const kPosition =
+    "Anzahl Basiselement Parameter:3\n"
+    "Parameter Definition:X:X-Relativ:2:::0:\n"
+    "Parameter Definition:Y:Y-Relativ:2:::0:\n"
+    "Parameter Definition:Z:Z-Relativ:2:::0:\n";
+
+std::string Zuweisung(const char* axis, const std::string& expr)
+{
+    return std::string("Parameter Zuweisung:p:") + axis + ":2:U? = " + expr + "\n";
+}
+
+std::string Zuweisungen(int n, const char* axis = "X-Relativ")
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += Zuweisung(axis, std::to_string(i + 1));
+    return s;
+}
+
+// ---- The entry itself ----------------------------------------------------------
+
+TEST(BasisEintragRecords, NewEntryCopyAndBlockAssignment)
+{
+    CBasisEintrag e;
+    EXPECT_EQ(e.GetStatus(), 3);
+    EXPECT_EQ(e.GetMachineKey(), 0);
+    EXPECT_TRUE(e.GetBasiselementName().empty());
+    double a = 0, b = 0, c = 0;
+    e.GetSchwenkwinkelWerte(a, b, c);
+    EXPECT_EQ(a, 9999.9);
+    EXPECT_EQ(c, 9999.9);
+    EXPECT_GT(e.GetBereichMin().x, e.GetBereichMax().x);
+    EXPECT_EQ(e.GetVerfahrbereichMinRoh().y, 100000.0);
+    EXPECT_EQ(e.GetOffsetTabelle().size(), 9u);
+    EXPECT_EQ(e.m_Umgebung.Tabelle(ParameterTabellen::U), &e.m_T[4]);
+
+    // Copies own their names and graphic elements; references into the
+    // source's own tables follow into the copy's.
+    e.SetBasiselementName("B000001");
+    CGraphikElement g;
+    g.m_pEintrag = &e;
+    g.m_nTyp = 2;
+    e.m_GraphikElemente.push_back(g);
+    e.m_Verfahrpolygon = {CVektor(1, 2, 3)};
+    CBasisEintrag copy(e);
+    EXPECT_EQ(copy.GetBasiselementName(), "B000001");
+    ASSERT_EQ(copy.GetGraphikElemente().size(), 1u);
+    EXPECT_EQ(copy.GetGraphikElemente()[0].m_pEintrag, &copy);
+    EXPECT_EQ(copy.m_Umgebung.Tabelle(ParameterTabellen::U), &copy.m_T[4]);
+    e.SetBasiselementName("B000002");
+    EXPECT_EQ(copy.GetBasiselementName(), "B000001");
+    CBasisEintrag& self = copy;
+    copy = self;
+    EXPECT_EQ(copy.m_Verfahrpolygon.size(), 1u);
+    EXPECT_EQ(copy.GetGraphikElemente().size(), 1u);
+
+    CBasisEintragBlock block("A", 0, 2);
+    block.m_Zeilen = {"a", "b"};
+    CBasisEintragBlock source("B", 1, 3);
+    source.m_Zeilen = {"c", "d", "e"};
+    block = source;
+    EXPECT_EQ(block.m_strName, "B");
+    EXPECT_EQ(block.m_Zeilen.size(), 5u);
+    EXPECT_EQ(block.m_Zeilen.front(), "a");
+}
+
+TEST(BasisEintragRecords, SwivelTriplesCandidatesAndDepthIndex)
+{
+    CBasisEintrag e;
+    e.Schwenkwinkeltripel() = {CSchwenkwinkel(0, 90, 0), CSchwenkwinkel(0, 90, 180)};
+    e.SchwenkwinkelVorgabeSetzen(CSchwenkwinkel(0, 90, 0), 1);
+    EXPECT_EQ(e.NaechsterSchwenkwinkelIndex(), 1);
+    e.m_nAusgeschlossen = 1;
+    EXPECT_EQ(e.NaechsterSchwenkwinkelIndex(), -1);
+    EXPECT_EQ(e.SchwenkwinkelIndexSuchen(CSchwenkwinkel(0.009, 90, 0)), 0);
+    EXPECT_EQ(e.SchwenkwinkelIndexSuchen(CSchwenkwinkel(0.01, 90, 0)), -1);
+    // A higher pass keeps its preset; a lower one only compares.
+    EXPECT_TRUE(e.SchwenkwinkelVorgabeSetzen(CSchwenkwinkel(1, 2, 3), 2));
+    EXPECT_EQ(e.NaechsterSchwenkwinkelIndex(), -1);
+    EXPECT_FALSE(e.SchwenkwinkelVorgabeSetzen(CSchwenkwinkel(0, 0, 0), 1));
+    EXPECT_FALSE(e.SchwenkwinkelZuruecksetzen(1));
+
+    EXPECT_TRUE(e.KandidatMerken(3, 3));
+    EXPECT_FALSE(e.KandidatMerken(4, 2));
+    int rank = 0;
+    EXPECT_EQ(e.GetKandidat(&rank), 3);
+    EXPECT_EQ(rank, 3);
+
+    EXPECT_EQ(CBasisEintrag::GetTiefenParameterIndex("B000018"), 7);
+    EXPECT_EQ(CBasisEintrag::GetTiefenParameterIndex("B000006"), -1);
+    EXPECT_EQ(CBasisEintrag::GetTiefenBezugIndex("B000071"), 2);
+    EXPECT_EQ(CBasisEintrag::GetTiefenBezugIndex("B000006"), -1);
+}
+
+TEST(BasisEintragRecords, SideTablesAndSideVectors)
+{
+    using namespace krv::basis;
+    // Side 5 accepts every mirror axis with unit side 1, side 6 with 2, side 0 none.
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(Einheitenseite(5, m), 1);
+        EXPECT_EQ(Einheitenseite(6, m), 2);
+        EXPECT_EQ(Einheitenseite(0, m), 0);
+    }
+    // Each group maps X+, Y+, Z+ onto three different machine axes and a minus
+    // code onto the same axis with the other sign.
+    for (int side = 1; side <= 6; ++side)
+        for (int m = 0; m < 4; ++m) {
+            const int ax = MaschinenAchse(side, m, 0), ay = MaschinenAchse(side, m, 2), az = MaschinenAchse(side, m, 4);
+            EXPECT_TRUE(ax != ay && ay != az && ax != az);
+            for (int code = 0; code < 6; code += 2) {
+                EXPECT_EQ(MaschinenAchse(side, m, code + 1), MaschinenAchse(side, m, code));
+                EXPECT_EQ(Vorzeichen(side, m, code + 1), -Vorzeichen(side, m, code));
+            }
+        }
+    EXPECT_EQ(MaschinenAchse(3, 0, 2), 22);
+    EXPECT_EQ(Vorzeichen(3, 0, 2), -1);
+    EXPECT_EQ(MaschinenAchse(5, 0, 0), 24);
+    CBasisEintrag e;
+    EXPECT_EQ(e.SeitenvektorenSetzen(5), 0);
+    EXPECT_EQ(e.GetRichtungsvektor(), CVektor(1, 0, 0));
+    EXPECT_EQ(e.GetReferenzvektor(), CVektor(0, 0, 1));
+    EXPECT_EQ(e.SeitenvektorenSetzen(7), 1);
+    EXPECT_EQ(e.GetRichtungsvektor(), CVektor(1, 0, 0));
+}
+
+TEST(BasisEintragRecords, EntryOrderByInterferenceRegion)
+{
+    CBgDaten bg;
+    CBasisEintrag a, b, none;
+    a.SetBgDaten(&bg);
+    b.SetBgDaten(&bg);
+    a.m_bStoerbereich = b.m_bStoerbereich = true;
+    a.m_StoerbereichMin = CVektor(10, 0, 0);
+    b.m_StoerbereichMin = CVektor(20, 0, 0);
+    EXPECT_EQ(BasisEintragVergleich(&a, &b), -1);
+    EXPECT_EQ(BasisEintragVergleich(&b, &a), 1);
+    EXPECT_EQ(BasisEintragVergleich(&a, &a), 0);
+    // Without part machining the reference point is the origin.
+    EXPECT_EQ(BasisEintragVergleich(&none, &a), -1);
+}
+
+// ---- The example scripts against the example machine ------------------------------
+
+class BasisBeispielTest : public BasisFixture {};
+
+struct Beispiel {
+    const char* script;
+    std::vector<std::pair<double, short>> params;
+    int platz;   // magazine place of the tool the script asks for
+    int typ;
+    size_t ncAnzahl;
+    size_t graphik;
+};
+
+TEST_F(BasisBeispielTest, ExampleScriptsEvaluateToStateZeroWithTheirTools)
+{
+    const Beispiel faelle[] = {
+        {"B000001", {{100, 2}, {20, 2}, {0, 2}, {8.5, 2}, {0, 2}, {12, 2}}, 4, 1, 2, 1},
+        {"B000002", {{200, 2}, {10, 2}, {0, 2}, {30, 2}, {12, 2}, {10, 2}}, 7, 2, 3, 1},
+        {"B000006", {{300, 2}, {0, 2}, {0, 2}, {20, 2}, {15, 2}, {40, 2}}, 8, 2, 3, 1},
+        {"B000024", {{1000, 2}, {0, 2}, {0, 2}, {90, 3}, {80, 2}, {100, 2}, {0, 2}, {0, 2}, {0, 2}}, 1, 4, 3, 1},
+        {"B000024", {{1000, 2}, {0, 2}, {0, 2}, {45, 3}, {80, 2}, {100, 2}, {0, 2}, {0, 2}, {0, 2}}, 1, 4, 3, 1},
+    };
+    for (const Beispiel& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.script << " angle/param3 " << f.params[3].first);
+        Satz s;
+        s.Basis({});
+        for (size_t i = 0; i < f.params.size(); ++i) {
+            CParameterEintrag p;
+            p.m_dWert = f.params[i].first;
+            p.m_nEinheit = f.params[i].second;
+            p.m_nAchse = i == 0 ? 0 : i == 1 ? 2 : i == 2 ? 4 : 30;
+            s.basis.push_back(p);
+        }
+        CBasisEintrag e = Entry(f.script);
+        ASSERT_TRUE(e.Auswerten(s.Get(), nullptr, true, true));
+        EXPECT_EQ(e.GetStatus(), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr << "/"
+                                    << e.FehlerInfo().m_FehlerDaten.m_nGruppe << " line "
+                                    << e.FehlerInfo().m_FehlerDaten.m_nZeile << ": "
+                                    << e.FehlerInfo().m_FehlerDaten.m_strText3;
+        EXPECT_EQ(e.GetWerkzeugplatz().m_nPlatzNr, f.platz);
+        EXPECT_EQ(e.GetToolData().GetToolType(), f.typ);
+        CToolData tool;
+        ASSERT_TRUE(e.GetToolData().GetToolData(tool));
+        EXPECT_EQ(tool.m_nWzTyp, f.typ);
+        EXPECT_EQ(e.GetNcParameter().size(), f.ncAnzahl);
+        EXPECT_EQ(e.GetGraphikElemente().size(), f.graphik);
+        EXPECT_EQ(e.GetEinheit(), 0);
+        // The traverse range lies around the element position.
+        EXPECT_LE(e.GetBereichMin().x, f.params[0].first);
+        EXPECT_GE(e.GetBereichMax().x, f.params[0].first);
+    }
+}
+
+TEST_F(BasisBeispielTest, DrillingGivesPositionRangeVectorsAndNcParameters)
+{
+    Satz s;
+    s.Basis({{100, 2}, {20, 2}, {0, 2}, {8.5, 2}, {0, 2}, {12, 2}});
+    s.offset[0].m_dWert = 10.0;
+    CBasisEintrag e = Entry("B000001");
+    ASSERT_TRUE(e.Auswerten(s.Get(), nullptr, true, true));
+    ASSERT_EQ(e.GetStatus(), 0);
+    EXPECT_EQ(e.GetElementPosition(), CVektor(110, 20, 0));
+    EXPECT_EQ(e.GetBereichMin(), CVektor(110 - 4.25, 20 - 4.25, -12));
+    EXPECT_EQ(e.GetBereichMax(), CVektor(110 + 4.25, 20 + 4.25, 50));
+    EXPECT_EQ(e.GetEndPositionRoh(), CVektor(110, 20, -12));
+    EXPECT_EQ(e.GetRichtungsvektor(), CVektor(0, 0, -1));
+    EXPECT_EQ(e.GetNcUnterprogramm(), "L_BOHREN");
+    ASSERT_EQ(e.GetNcParameter().size(), 2u);
+    EXPECT_EQ(e.GetNcParameter()[0].m_strName, "Tiefe");
+    EXPECT_DOUBLE_EQ(e.GetNcParameter()[0].m_dWert, 12.0);
+    EXPECT_EQ(s.system[10].m_dWert, 1.0);  // side
+    EXPECT_EQ(s.system[30].m_dWert, 1.0);  // not mirrored
+    EXPECT_EQ(s.system[19].m_dWert, 0.0);
+    ASSERT_EQ(e.GetGraphikElemente().size(), 1u);
+    EXPECT_EQ(e.GetGraphikElemente()[0].m_nTyp, 2);
+    EXPECT_DOUBLE_EQ(e.GetGraphikElemente()[0].m_Parameter[2].m_dWert, 4.25);
+    EXPECT_DOUBLE_EQ(e.GetZeichenbereich().m_Min.x, 110 - 4.25);
+}
+
+TEST_F(BasisBeispielTest, NoToolLeavesStateTwoWithErrorSeventyAndRestoredSearchValues)
+{
+    // A drill no tool of the machine reaches: the search goes on to the
+    // cutters with a lower radius of 0 and finds none there either.
+    Script("T000102", std::string(kKopf) + kPosition +
+                          "Werkzeugparameter\nWZ-Typ:Bohrer\n"
+                          "Parameter Zuweisung:Radius 1 Min:keine Achszuordnung:2:V0 = 14.95\n"
+                          "Parameter Zuweisung:L\xE4nge 1 Max:keine Achszuordnung:2:V0 = 100\n"
+                          "Auswertung beenden\n");
+    Satz s;
+    s.Basis({{100, 2}, {20, 2}, {0, 2}});
+    CBasisEintrag e = Entry("T000102");
+    e.SetEinheit(0);
+    EXPECT_EQ(e.SkriptAuswerten(s.Get(), 8), 1);
+    EXPECT_EQ(e.GetStatus(), 2);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1070);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nGruppe, 44);
+    EXPECT_DOUBLE_EQ(e.GetToolData().m_ToolMin.m_dRadius1, 14.95);
+    EXPECT_FALSE(e.GetWerkzeugplatz().IsValid());
+}
+
+TEST_F(BasisBeispielTest, TwoThreadsEvaluateOneScriptWithoutSharingACursor)
+{
+    auto run = [this](double x, CVektor& pos, int& state) {
+        for (int i = 0; i < 50; ++i) {
+            Satz s;
+            s.Basis({{x, 2}, {20, 2}, {0, 2}, {8.5, 2}, {0, 2}, {12, 2}});
+            CBasisEintrag e = Entry("B000001");
+            e.Auswerten(s.Get(), nullptr, true, true);
+            pos = e.GetElementPosition();
+            state = std::max(state, e.GetStatus());
+        }
+    };
+    CVektor p1, p2;
+    int s1 = 0, s2 = 0;
+    std::thread t1(run, 100.0, std::ref(p1), std::ref(s1));
+    std::thread t2(run, 500.0, std::ref(p2), std::ref(s2));
+    t1.join();
+    t2.join();
+    EXPECT_EQ(s1, 0);
+    EXPECT_EQ(s2, 0);
+    EXPECT_EQ(p1.x, 100.0);
+    EXPECT_EQ(p2.x, 500.0);
+}
+
+TEST_F(BasisBeispielTest, ChangedScriptFileIsReadAgain)
+{
+    Script("T000101", std::string(kKopf) + "NC-Unterprogramm:ALT\nAuswertung beenden\n");
+    Satz s;
+    CBasisEintrag e = Entry("T000101");
+    e.SkriptAuswerten(s.Get(), 8);
+    EXPECT_EQ(e.GetNcUnterprogramm(), "ALT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(root_ / "T000101", std::ios::binary) << kKopf << "NC-Unterprogramm:NEU_LANG\nAuswertung beenden\n";
+    e.SkriptAuswerten(s.Get(), 8);
+    EXPECT_EQ(e.GetNcUnterprogramm(), "NEU_LANG");
+}
+
+// ---- The reader's errors ----------------------------------------------------------
+
+struct FehlerFall {
+    const char* name;
+    std::string script;
+    int nr;
+    int kind;
+    int side = 1;
+};
+
+class BasisFehlerTest : public BasisFixture {};
+
+TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
+{
+    const std::string kopf = kKopf;
+    const FehlerFall faelle[] = {
+        {"leer", "", 1003, 2},
+        {"unten", "Bearbeitungsseite:unten:x\n", 1007, 19},
+        {"ohne Doppelpunkt", "Bearbeitungsseite\n", 1006, 2},
+        {"abbrechen 55", "Auswertung abbrechen:55\n", 1005, 55},
+        {"abbrechen", "Auswertung abbrechen\n", 1004, 2},
+        {"Seite 0", "zul\xE4ssige Spiegelachsen:keine\n", 1013, 100, 0},
+        {"Seitenvektoren Seite 0", "zul\xE4ssige Bearbeitungsseiten:x\n", 1009, 19, 0},
+        {"weitere Seiten", "weitere Bearbeitungsseiten\n", 1011, 2},
+        {"Variablen", "Anzahl Variablen-Parameter\n", 1014, 2},
+        {"Anzahl falsch", "Anzahl Basiselement Parameter:2\n", 1016, 11},
+        {"zu wenig Definitionen",
+         "Anzahl Basiselement Parameter:?\nParameter Definition:X:X-Relativ:2:::0:\nNC-Unterprogramm:A\n", 1020, 12},
+        {"Position Einheit", "Anzahl Basiselement Parameter:3\nParameter Definition:X:X-Relativ:3:::0:\n", 18008, 3},
+        {"NC zu viele",
+         kopf + kPosition + "Anzahl NC-Parameter:1\n" + Zuweisung("keine Achszuordnung", "1") +
+             "Parameter Definition:a:keine Achszuordnung:2:::0:\n" + Zuweisung("keine Achszuordnung", "2"),
+         1024, 13},
+        {"NC ohne Definition", kopf + kPosition + "Anzahl NC-Parameter:?\n" + Zuweisung("keine Achszuordnung", "1"),
+         1025, 12},
+        {"NC zu wenige", kopf + kPosition + "Anzahl NC-Parameter:2\nAuswertung beenden\n", 1027, 13},
+        {"Polygon ohne zweiten Doppelpunkt", "Verfahrpolygon:2\n", 1047, 2},
+        {"Polygon halber Punkt", kopf + kPosition + "Verfahrpolygon:2:0\n" + Zuweisungen(4), 1058, 13},
+        {"Bereich ohne Start-Ende", kopf + kPosition + "Verfahrbereich\n" + Zuweisungen(6) + "Auswertung beenden\n",
+         1054, 2},
+        {"Bereich zu wenige", kopf + kPosition + "Verfahrbereich\n" + Zuweisungen(5) + "Start-End-Position\n", 1051,
+         13},
+        {"Quader elf", kopf + kPosition + "Freischnittquader\n" + Zuweisungen(11, "X-Absolut") + "Ende\n", 1058, 13},
+        {"Quader dreizehn", kopf + kPosition + "Freischnittquader\n" + Zuweisungen(13, "X-Absolut"), 1055, 13},
+        {"Richtung drei", kopf + kPosition + "Richtungsvektor\n" + Zuweisungen(3) + "Ende\n", 1052, 13},
+        {"Richtung fuenf", kopf + kPosition + "Richtungsvektor\n" + Zuweisungen(5), 1049, 13},
+        {"Referenz Achse 7", kopf + kPosition + "Referenzvektor X-Relativ\n" + Zuweisungen(3, "X-Absolut") + "E\n", 0, 0},
+        {"Werkzeugtyp", kopf + kPosition + "Werkzeugparameter\nWZ-Typ:Hammer\n", 1063, 43},
+        {"Werkzeug Ziel", kopf + kPosition + "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n", 1066, 42},
+        {"Block ohne Ende",
+         "Anzahl Basiselement Parameter:?\nParameter Block Anfang:1\nBlock Parameter:A:0:0\n", 1070, 122},
+        {"Ende ohne Werkzeug", "Auswertung beenden\n", 1043, 84},
+    };
+    int n = 0;
+    for (const FehlerFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string name = "T" + std::to_string(200 + n++);
+        Script(name, f.script);
+        Satz s;
+        s.Basis({{25, 2}, {10, 2}, {0, 2}});
+        CBasisEintrag e = Entry(name, f.side);
+        e.SetEinheit(0);
+        const int rc = e.SkriptAuswerten(s.Get(), 8);
+        if (f.nr == 0) {
+            // Absolute codes name machine axes directly: the reference vector
+            // keeps its side default in Y and Z and is clamped in X.
+            EXPECT_EQ(e.GetReferenzvektor(), CVektor(1, 0, 0));
+            continue;
+        }
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(e.GetStatus(), 3);
+        EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, f.nr);
+        EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nGruppe, f.kind);
+    }
+}
+
+TEST_F(BasisFehlerTest, LookupBgAndTablesAreCheckedFirst)
+{
+    Script("T000301", std::string(kKopf));
+    Satz s;
+    CBasisEintrag e = Entry("t000301");
+    EXPECT_EQ(e.SkriptAuswerten(s.Get(), 8), 1);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1001);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nGruppe, 14);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText1, "t000301");
+    CBasisEintrag ohneBg = Entry("T000301");
+    ohneBg.SetBgDaten(nullptr);
+    ohneBg.SkriptAuswerten(s.Get(), 8);
+    EXPECT_EQ(ohneBg.FehlerInfo().m_FehlerDaten.m_nGruppe, 8);
+    // A system table too short for the fixed roles stops the run, no crash.
+    Satz kurz;
+    kurz.system.resize(5);
+    CBasisEintrag k = Entry("T000301");
+    EXPECT_EQ(k.SkriptAuswerten(kurz.Get(), 8), 1);
+    EXPECT_EQ(k.GetStatus(), 3);
+    EXPECT_EQ(k.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1002);
+    EXPECT_TRUE(k.Auswerten(kurz.Get(), nullptr, true, true));
+    EXPECT_EQ(k.GetStatus(), 3);
+}
+
+// ---- Geometry blocks --------------------------------------------------------------
+
+class BasisGeometrieTest : public BasisFixture {
+protected:
+    CBasisEintrag Run(const std::string& body, int side = 1, int mirror = 0, bool mirrored = false)
+    {
+        const std::string name = "T" + std::to_string(400 + n_++);
+        Script(name, std::string(kKopf) + kPosition + body);
+        CBasisEintrag e = Entry(name, side, mirror);
+        e.SetGespiegelt(mirrored);
+        e.SkriptAuswerten(s_.Get(), 8);
+        return e;
+    }
+    Satz s_;
+    int n_ = 0;
+};
+
+TEST_F(BasisGeometrieTest, PositionFromTheFirstThreeParameters)
+{
+    s_.Basis({{25, 2}, {10, 2}, {0, 2}});
+    s_.offset[0].m_dWert = 10.0;
+    CBasisEintrag e = Run("");
+    EXPECT_DOUBLE_EQ(e.GetElementPosition().x, 35.0);
+    CBasisEintrag unten = Run("", 3);
+    EXPECT_DOUBLE_EQ(unten.GetElementPosition().y, -10.0);
+    // Mirrored: the X-Relativ parameter is read through the Y+ entry.
+    CBasisEintrag gespiegelt = Run("", 1, 0, true);
+    EXPECT_DOUBLE_EQ(gespiegelt.GetElementPosition().y, 25.0);
+    EXPECT_DOUBLE_EQ(gespiegelt.GetElementPosition().x, 20.0);
+}
+
+TEST_F(BasisGeometrieTest, PolygonRangeBoxAndVectors)
+{
+    s_.Basis({{100, 2}, {0, 2}, {0, 2}});
+    CBasisEintrag poly = Run("Verfahrpolygon:2:0\n" + Zuweisung("X-Relativ", "1") + Zuweisung("Y-Relativ", "2") +
+                             Zuweisung("Z-Absolut", "3") + Zuweisung("X-Relativ", "4") + Zuweisung("Y-Relativ", "5") +
+                             Zuweisung("Z-Absolut", "6") + "Vektor Eintauchrichtung\n" + Zuweisung("X-Relativ", "0") +
+                             Zuweisung("Y-Relativ", "2.5") + Zuweisung("Z-Relativ", "-3") + "Auswertung beenden\n");
+    ASSERT_EQ(poly.m_Verfahrpolygon.size(), 2u);
+    EXPECT_EQ(poly.m_Verfahrpolygon[1], CVektor(104, 5, 6));
+    // The plunge vector was read right after the polygon, clamped to [-1, 1].
+    EXPECT_EQ(poly.GetEintauchvektor(), CVektor(0, 1, -1));
+
+    CBasisEintrag range = Run("Verfahrbereich\n" + Zuweisung("X-Relativ", "10") + Zuweisung("Y-Relativ", "0") +
+                              Zuweisung("Z-Relativ", "0") + Zuweisung("X-Relativ", "50") +
+                              Zuweisung("Y-Relativ", "20") + Zuweisung("Z-Relativ", "5") + "Start-End-Position\n" +
+                              Zuweisungen(6) + "Auswertung beenden\n");
+    EXPECT_EQ(range.GetBereichMin(), CVektor(110, 0, 0));
+    EXPECT_EQ(range.GetBereichMax(), CVektor(150, 20, 5));
+    EXPECT_EQ(range.GetVerfahrbereichMaxRoh(), CVektor(150, 20, 5));
+
+    // Edge C given opposite to A x B is turned; every edge grows by 0.2.
+    const std::string box = "Freischnittquader\n" + Zuweisung("X-Absolut", "0") + Zuweisung("Y-Absolut", "0") +
+                            Zuweisung("Z-Absolut", "0") + Zuweisung("X-Inkremental-Relativ", "10") +
+                            Zuweisung("Y-Inkremental-Relativ", "0") + Zuweisung("Z-Inkremental-Relativ", "0") +
+                            Zuweisung("X-Inkremental-Relativ", "0") + Zuweisung("Y-Inkremental-Relativ", "10") +
+                            Zuweisung("Z-Inkremental-Relativ", "0") + Zuweisung("X-Inkremental-Relativ", "0") +
+                            Zuweisung("Y-Inkremental-Relativ", "0");
+    CBasisEintrag quader = Run(box + Zuweisung("Z-Minus-Inkremental-Relativ", "10") + "Auswertung beenden\n");
+    ASSERT_TRUE(quader.HatFreischnittquader());
+    CKollQuader q = quader.GetFreischnittquader();
+    CVektor mn, mx;
+    q.GetMinMax(mn, mx);
+    EXPECT_NEAR(mx.x - mn.x, 10.2, 1e-9);
+    EXPECT_NEAR(mn.z, 0.0, 1e-9);
+    EXPECT_NEAR(mx.z, 10.2, 1e-9);
+    CBasisEintrag flach = Run(box + Zuweisung("Z-Inkremental-Relativ", "0") + "Auswertung beenden\n");
+    EXPECT_FALSE(flach.HatFreischnittquader());
+}
+
+TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
+{
+    s_.Basis({{10, 2}, {5, 2}, {0, 2}});
+    Script("G000901", "Anzahl Basiselement Parameter:3\n"
+                      "Parameter Definition:X:X-Relativ:2:::0:\n"
+                      "Parameter Definition:Y:Y-Relativ:2:::0:\n"
+                      "Parameter Definition:Z:Z-Relativ:2:::0:\n"
+                      "Graphikelementaufruf:Kreisnut\n"
+                      "Anzahl:3\n" +
+                          Zuweisung("X-Relativ", "10") + Zuweisung("Y-Relativ", "5") +
+                          "Parameter Zuweisung:w:keine Achszuordnung:3:U? = 30\n"
+                          "Graphikelementaufruf:Polyline\nAnzahl:0\nAuswertung beenden\n");
+    CBasisEintrag e = Entry("B000901", 1, 1);
+    ASSERT_EQ(e.GraphikAuswerten(s_.Get(), 11), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+    ASSERT_EQ(e.GetGraphikElemente().size(), 2u);
+    const CGraphikElement& nut = e.GetGraphikElemente()[0];
+    EXPECT_EQ(nut.m_nTyp, 6);
+    EXPECT_EQ(e.GetGraphikElemente()[1].m_nTyp, 13);
+    // Mirror axis 1, not mirrored: X and Y change roles, X is negated.
+    EXPECT_DOUBLE_EQ(nut.m_Parameter[0].m_dWert, -5 + e.GetElementPosition().x);
+    EXPECT_DOUBLE_EQ(nut.m_Parameter[1].m_dWert, 10 + e.GetElementPosition().y);
+    // Angle 30 (no axis: untouched); element position from the drawing rule.
+    EXPECT_DOUBLE_EQ(nut.m_Parameter[2].m_dWert, 30.0);
+    EXPECT_DOUBLE_EQ(e.GetElementPosition().y, 10.0);
+
+    CBasisEintrag old = Entry("B000901");
+    old.SetBasiselementName("OldEigenMakro");
+    EXPECT_EQ(old.GraphikAuswerten(s_.Get(), 11), 0);
+    EXPECT_TRUE(old.GetGraphikElemente().empty());
+
+    Script("G000902", "Graphikelementaufruf:Kreis\nAnzahl:2\n" + Zuweisung("Y-Relativ", "1"));
+    CBasisEintrag y = Entry("B000902");
+    EXPECT_EQ(y.GraphikAuswerten(s_.Get(), 11), 1);
+    EXPECT_EQ(y.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1116);
+    auto* list = manager_->GetBasisFileList(8);
+    list->erase(list->end() - 2, list->end());
+}
+
+}  // namespace
+
+namespace {
+
+class MaschinenDiensteTest : public krvtest::BasisFixture {};
+
+TEST_F(MaschinenDiensteTest, ToolDimensionsUnitBindingAndSpeed)
+{
+    auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager_->GetMachineAccess(8));
+    CMachine_Krv& machine = *access->GetMachine();
+    CToolData tool;
+    tool.m_dLaenge1 = 170.0;
+    tool.m_dRadius1 = 40.0;
+    tool.m_dRadius2 = 5.0;
+    tool.m_dHalterRadius = 25.0;
+    tool.m_dRadius4 = 10.0;
+    double length = 0.0, radius = 0.0;
+    EXPECT_TRUE(machine.GetToolDimensions(tool, length, radius));
+    EXPECT_EQ(length, 170.0);
+    EXPECT_EQ(radius, 40.0 - 25.0 - 2.0);
+
+    // A unit index equal to the number of units changes no unit.
+    CBasisEintrag e = Entry("B000001");
+    e.SetEinheit(machine.m_Bearbeitungseinheiten.GetSize());
+    EXPECT_FALSE(machine.TakeEntrySpeed(&e));
+    e.SetEinheit(0);
+    e.m_ToolData.m_AssignedPlace = CToolPlace(3, 0, 8, 0, CToolPlace::kArtMagazine);
+    ASSERT_TRUE(machine.TakeEntrySpeed(&e));
+    EXPECT_EQ(machine.GetUnitByIndex(0)->m_dDrehzahl, 15000.0);
+
+    // Binding needs the BG's profile; a place without position keeps the entry as it was.
+    EXPECT_FALSE(machine.CheckBasisEintragMachine(0, &e));
+    CPartProfile profile;
+    profile.m_dMaxY = 60.0;
+    profile.m_dMinZ = -5.0;
+    bg_.SetProfil(&profile);
+    e.m_Offset = CVektor(1, 2, 3);
+    EXPECT_FALSE(machine.CheckBasisEintragMachine(9999, &e));
+    EXPECT_EQ(e.m_Offset, CVektor(1, 2, 3));
+    EXPECT_EQ(e.GetBearbeitungseinheit(), -1);
+    if (machine.m_Magazinplaetze.GetSize() > 0) {
+        ASSERT_TRUE(machine.CheckBasisEintragMachine(0, &e));
+        EXPECT_EQ(e.GetBearbeitungseinheit(), 0);
+        EXPECT_EQ(e.m_Position.y, -60.0);
+        EXPECT_EQ(e.m_Position.z, -5.0);
+        // Bound and fixed: the offset no longer asks the machine.
+        e.m_Offset = CVektor(7, 7, 7);
+        EXPECT_EQ(e.GetOffset(), CVektor(7, 7, 7));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class WerkzeugSucheTest : public krvtest::BasisFixture {};
+
+TEST_F(WerkzeugSucheTest, PriorityToolByIdentifierAndFlaggedPlaces)
+{
+    CNewBasicElement element;
+    element.SetMachineTyp(8);
+    CBasisEintrag e = Entry("B000001");
+    EXPECT_TRUE(SetPriorityToolByIdentifier(&element, &e));
+    EXPECT_FALSE(e.GetToolData().GetPriorityToolPlace().IsValid());
+    element.m_strToolIdentifier = "HSS-8.5";
+    EXPECT_TRUE(SetPriorityToolByIdentifier(&element, &e));
+    int priority = 0;
+    const CToolPlace kept = e.GetToolData().GetPriorityToolPlace(&priority);
+    EXPECT_EQ(kept.m_nPlatzNr, 4);
+    EXPECT_EQ(priority, 2);
+
+    // Without flagged tools nothing is removed or chosen.
+    CToolPlaceArray candidates = {CToolPlace(3, 0, 8, 0, 1), CToolPlace(4, 0, 8, 0, 1)};
+    CToolPlace chosen, preferred;
+    EXPECT_TRUE(ChooseFlaggedToolPlace(&e, candidates, chosen, preferred));
+    EXPECT_EQ(candidates.size(), 2u);
+    EXPECT_FALSE(chosen.IsValid());
+    EXPECT_FALSE(preferred.IsValid());
+}
+
+}  // namespace
