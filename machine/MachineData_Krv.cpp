@@ -109,7 +109,7 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
         // is for the user to mend; no older archive takes its place.
         std::string why;
         pugi::xml_document unused;
-        krv::LoadXmlFile(unused, xml.GetFilePath(), &why);
+        static_cast<void>(krv::LoadXmlFile(unused, xml.GetFilePath(), &why));  // only its reason is wanted
         const std::string prefix = xml.GetFilePath().string() + ": ";
         if (why.rfind(prefix, 0) == 0)
             why.erase(0, prefix.size());
