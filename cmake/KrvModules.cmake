@@ -7,6 +7,9 @@ set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
 set(krv_link_platform fmt::fmt odbc PkgConfig::CAIRO)
 set(krv_link_foundation PkgConfig::GLU)
+set(krv_link_ui Qt6::Widgets)
+# Extra libraries of a folder's test program: krv_testlink_<folder>.
+set(krv_testlink_ui Qt6::Test)
 
 function(krv_add_folders)
   set(built "")
@@ -44,7 +47,7 @@ function(krv_add_folders)
     else()
       target_link_libraries(${folder}_tests PRIVATE krvcore)
     endif()
-    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${krv_testlink_${folder}})
     target_compile_definitions(${folder}_tests PRIVATE
       KRV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KRV_BINARY_DIR="${CMAKE_BINARY_DIR}")
     add_test(NAME ${folder} COMMAND ${folder}_tests)
