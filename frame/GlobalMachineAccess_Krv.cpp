@@ -22,6 +22,7 @@ constexpr unsigned kAnzeigeUmschaltenMessage = krv::WM_USER + 60;  // 1084
 
 std::atomic<ShutdownRequestHandler> g_ShutdownHandler{nullptr};
 std::atomic<int> g_ShutdownWaitMs{10000};
+std::atomic<ToolDataDlgFactory> g_ToolDataDlgFactory{nullptr};
 
 bool HasLine(const std::vector<std::string>& lines, std::string_view name)
 {
@@ -39,6 +40,11 @@ void SetShutdownRequestHandler(ShutdownRequestHandler handler)
     g_ShutdownHandler.store(handler);
 }
 
+void SetToolDataDlgFactory(ToolDataDlgFactory factory)
+{
+    g_ToolDataDlgFactory.store(factory);
+}
+
 void SetShutdownWaitMilliseconds(int ms)
 {
     g_ShutdownWaitMs.store(ms);
@@ -51,7 +57,7 @@ CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()
 
 // Destructor: MachineSetup.cpp.
 
-// The tool-data dialog, the workflow, the NC program and the comparison dialog
+// The workflow, the NC program and the comparison dialog
 // of this model come with their own subsystems; until their classes exist
 // these factories answer as the base does.
 bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out)
@@ -62,6 +68,8 @@ bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImport
 
 bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out)
 {
+    if (ToolDataDlgFactory factory = g_ToolDataDlgFactory.load())
+        return factory(out);
     return CGlobalMachineAccess::CreateToolDataDlg(out);
 }
 

@@ -65,6 +65,12 @@ inline constexpr unsigned kShutdownRequestMessage = 0x0400 + 61;  // 1085
 // without one there is no PLC data. Answers whether the request was set.
 using ShutdownRequestHandler = bool (*)();
 void SetShutdownRequestHandler(ShutdownRequestHandler handler);
+// The tool-data dialog of this model (CToolDataDlg_Krv) lives with the
+// dialogs, which install the factory that CreateToolDataDlg calls; without
+// one it answers as the base does.
+using ToolDataDlgFactory = bool (*)(std::unique_ptr<CToolDataDlg>& out);
+void SetToolDataDlgFactory(ToolDataDlgFactory factory);
+
 // The wait after the PLC took the request (10 s; tests shorten it).
 void SetShutdownWaitMilliseconds(int ms);
 
