@@ -561,7 +561,15 @@ void CToolDataPage::RenderPicture()
     attribute.m_nRight = 250;
     attribute.m_nBottom = 380;
     attribute.m_FillColor = 0xFFFFFF;
-    attribute.m_nRotation = m_DxfDaten.m_dWidth > 380.0 ? 90 : 0;
+    // Drawings run with y upward, the picture's rows downward: the tool is
+    // shown hanging from the spindle (mirrored and turned by 180 degrees
+    // flips y only); a drawing wider than 380 is turned by 90 degrees.
+    if (m_DxfDaten.m_dWidth > 380.0) {
+        attribute.m_nRotation = 90;
+    } else {
+        attribute.m_nRotation = 180;
+        attribute.m_nMirrored = 1;
+    }
     DxfDatenZeichnen(m_DxfDaten, &dc, attribute, 1, kDxfModusZeichnen);
     const std::string png = dc.PngBytes();
     QImage image;
