@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/HostApp.h"
+#include "host/HostGui.h"
 
 namespace {
 
@@ -17,13 +18,15 @@ int Usage()
                  "       krvhost import --from OLD --install DIR [--template DIR] [--module PATH]\n"
                  "                     [--strings FILE] [--answer yes|no]\n"
                  "       krvhost profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--registry FILE]\n"
+                 "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE] [--quit-after MS]\n"
                  "  start   starts the installation in DIR: directories, machine variables,\n"
                  "          box files, script and help files, the machine set-up, prints what\n"
                  "          it built and tears the machine down again\n"
                  "  import  imports the configuration folder OLD of an older installation into\n"
                  "          the installation DIR (laid out from the template when it is new)\n"
                  "  profile prints the profile data of ARTICLE in fix position FIXPOS (default 0)\n"
-                 "          as the profile database and the profile file give them\n");
+                 "          as the profile database and the profile file give them\n"
+                 "  gui     opens the installation in the host's main window; --quit-after closes it\n");
     return 2;
 }
 
@@ -43,6 +46,8 @@ int main(int argc, char** argv)
         std::printf("krvhost %s\n", KRV_VERSION);
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "gui") == 0)
+        return krvhost::RunGui(argc, argv);
     if (argc < 2 || (std::strcmp(argv[1], "start") != 0 && std::strcmp(argv[1], "import") != 0 &&
                      std::strcmp(argv[1], "profile") != 0))
         return Usage();

@@ -788,6 +788,12 @@ void CToolDataPage::FillDrawingList()
         }
     }
     const std::string noDrawing = NoDrawingName();
+    // A drawing whose name does not start with "A" is not listed; it stays
+    // the tool's drawing, so it is offered too.
+    if (combo->findText(Qt8(name)) < 0 && name != noDrawing && !name.empty()) {
+        combo->addItem(Qt8(name));
+        combo->setCurrentIndex(combo->count() - 1);
+    }
     combo->addItem(Qt8(noDrawing));
     if (name == noDrawing)
         combo->setCurrentIndex(combo->count() - 1);

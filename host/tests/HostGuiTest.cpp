@@ -1,0 +1,80 @@
+#include "host/HostGui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "host/HostApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& GuiApp()
+{
+    static int argc = 1;
+    static char name[] = "host_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The example installation in the main window: its tools are listed and the
+// tool-data dialog of every one of them opens and closes.
+TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
+{
+    GuiApp();
+    const fs::path root = fs::temp_directory_path() / ("krv_gui_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
+    krvhost::HostOptions options;
+    options.install = root;
+    options.module = KRV_MODULE_PATH;
+    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
+    std::string printed;
+    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    {
+        krvhost::HostApp app(options);
+        const krvhost::StartupReport report = app.Start();
+        ASSERT_TRUE(report.machineSetUp) << printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            // A message box of the module would wait for a user: note and close it.
+            std::vector<std::string> boxes;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxes.push_back(box->text().toStdString());
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            closer.start(10);
+            window.show();
+            QApplication::processEvents();
+            ASSERT_GT(window.ToolCount(), 0);
+            EXPECT_EQ(window.ToolList()->count(), window.ToolCount());
+            EXPECT_GE(window.menuBar()->actions().size(), 2);
+            for (int row = 0; row < window.ToolCount(); ++row)
+                EXPECT_TRUE(window.OpenToolDialog(row, false)) << row;
+            EXPECT_FALSE(window.OpenToolDialog(window.ToolCount(), false));
+            for (const std::string& text : boxes)
+                ADD_FAILURE() << "message: " << text;
+            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
+            fs::create_directories(dir);
+            EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "krvhost-gui.png").string()), "PNG"));
+        }
+        app.Stop();
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
