@@ -23,6 +23,7 @@ class Screenshot : public ToolDialogTest {};
 
 TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
 {
+    fs::copy_file(kExample / "Tools" / "HSK63F.dxf", root / "Tools" / "HSK63F.dxf");
     fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
     CToolStockManager stocks;
     stocks.SetArchiveDirectory((root / "Configuration").string());
@@ -60,6 +61,22 @@ TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
     ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
     ASSERT_TRUE(dlg.CurrentPage()->Picture().save(QString::fromStdString((dir / "tool-picture.png").string()), "PNG"));
     dlg.OnCancel();
+
+    // Every tool of the example stock that has a page, one picture each.
+    for (const CToolData& t : stock.GetToolDataArray()) {
+        if (t.m_ToolPlace.m_bLeer || FindToolPageSpec(t.m_nWzTyp) == nullptr)
+            continue;
+        CToolDataDlg_Krv each;
+        each.m_ToolData = t;
+        each.m_ToolStock = stock;
+        each.show();
+        QApplication::processEvents();
+        if (each.CurrentPage() == nullptr)
+            continue;
+        const fs::path png = dir / krv::Format("tool-data-%d.png", t.m_ToolPlace.m_nPlatzNr);
+        EXPECT_TRUE(each.grab().save(QString::fromStdString(png.string()), "PNG"));
+        each.OnCancel();
+    }
 }
 
 }  // namespace
