@@ -66,11 +66,11 @@ bool CWzBohrparameterDialog::OnInitDialog()
     m_pDocument = std::make_unique<CXmlGewindedaten>();
     m_Path = CXmlGewindedaten::GetFilePath(GetToolDialogServices().ConfigurationDirectory());
     if (!m_pDocument->Load(m_Path, m_bReaderOption != 0)) {
-        // A missing or damaged presets file: say so and close with OK, so the
-        // page keeps the values it passed in. The file is left as it is.
+        // A missing or damaged presets file: say so and close as cancelled, so
+        // the page takes over nothing. The file is left as it is.
         m_pDocument.reset();
         ShowHostMessage(CXmlGewindedaten::kTextLoadFailed, kMbOk, m_Path.string());
-        QTimer::singleShot(0, this, [this] { EndDialog(kIdOk); });
+        QTimer::singleShot(0, this, [this] { EndDialog(kIdCancel); });
         return false;
     }
     m_Presets.insert(m_Presets.end(), m_pDocument->m_GewindeListe.begin(), m_pDocument->m_GewindeListe.end());
@@ -185,6 +185,32 @@ void CWzBohrparameterDialog::OnPreset(int kind, const char* material)
     }
 }
 
+void CWzBohrparameterDialog::EnsurePresetElement(const std::string& material, const std::string& thread)
+{
+    // The presets writer only updates elements that exist: a customer's
+    // preset of a new material or size gets its element first.
+    pugi::xml_node root = m_pDocument->GetRootElement();
+    if (!root || !IsTappable(thread))
+        return;
+    pugi::xml_node section = root.child("Kundenvorgaben");
+    if (!section)
+        section = root.append_child("Kundenvorgaben");
+    pugi::xml_node group = section.child(material.c_str());
+    if (!group) {
+        // Aluminium comes before Stahl in a section.
+        group = material == "Aluminium" && section.child("Stahl")
+                    ? section.insert_child_before(material.c_str(), section.child("Stahl"))
+                    : section.append_child(material.c_str());
+    }
+    for (pugi::xml_node size = group.child("Gewindegroesse"); size; size = size.next_sibling("Gewindegroesse"))
+        if (thread == size.child_value())
+            return;
+    pugi::xml_node size = group.append_child("Gewindegroesse");
+    for (const char* attribute : {"Korrekturfaktor", "Durchmesser", "Drehzahl", "Steigung", "Kernbohrung"})
+        size.append_attribute(attribute).set_value("0");
+    size.append_child(pugi::node_pcdata).set_value(thread.c_str());
+}
+
 void CWzBohrparameterDialog::OnOK()
 {
     // The material is the combo box's, also when it never lost the focus.
@@ -205,8 +231,11 @@ void CWzBohrparameterDialog::OnOK()
         record.m_dSteigung = m_dPitch;
         record.m_dKernbohrung = m_dCoreDiameter;
         m_pDocument->m_GewindeListe = {record};
-        if (!m_pDocument->Load(m_Path, false))
-            ShowMessage("The thread presets could not be saved: " + m_Path.string(), kMbOk | kMbIconExclamation);
+        EnsurePresetElement(word, m_strThread);
+        if (!m_pDocument->Load(m_Path, false)) {
+            ShowHostMessage(CXmlGewindedaten::kTextLoadFailed, kMbOk | kMbIconExclamation, m_Path.string());
+            return;  // not saved: the dialog stays open
+        }
     }
     EndDialog(kIdOk);
 }

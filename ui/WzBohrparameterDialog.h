@@ -61,5 +61,6 @@ public:
     double m_dPitch = 0.0;
 
 private:
+    void EnsurePresetElement(const std::string& material, const std::string& thread);
     std::filesystem::path m_Path;
 };

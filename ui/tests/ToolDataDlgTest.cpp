@@ -505,3 +505,21 @@ TEST_F(ToolDataDlgTest, TheAccessObjectOfThisModelCreatesItsDialog)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolDataDlgTest, TapPageTakesNothingWhenThePresetsCannotBeRead)
+{
+    std::ofstream(root / "Configuration" / "Gewindevorgaben.xml", std::ios::trunc) << "<broken";
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kGewindebohrer));
+    CToolDataPage& page = *dlg.CurrentPage();
+    const double feed = page.m_ToolData.m_dVorschubBohren;
+    page.OnDrillParams();
+    EXPECT_TRUE(Asked(33861) || !messages.empty());
+    EXPECT_EQ(page.m_ToolData.m_nExtra4, 0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dVorschubBohren, feed);
+    EXPECT_FALSE(dlg.m_bModified);
+}
+
+}  // namespace

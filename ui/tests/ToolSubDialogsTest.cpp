@@ -310,16 +310,25 @@ TEST_F(DrillParameters, OkSavesACustomerPreset)
         dlg.OnOK();
         EXPECT_EQ(dlg.result(), kIdOk);
     }
+    {
+        CWzBohrparameterDialog dlg(&tap);
+        Open(dlg, "M10", 2);  // no customer's preset of M10 in steel yet
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), kIdOk);
+    }
     CXmlGewindedaten presets;
     ASSERT_TRUE(presets.Load(root / "Configuration" / "Gewindevorgaben.xml", true));
-    bool found = false;
-    for (const CGewindeVariable& p : presets.m_GewindeListe)
-        if (p.m_nArt == 2 && p.m_strMaterial == "Stahl" && p.m_strGewindegroesse == "M8") {
-            found = true;
-            EXPECT_DOUBLE_EQ(p.m_dKorrekturfaktor, 0.95);
-            EXPECT_DOUBLE_EQ(p.m_dDrehzahl, 700.0);
-        }
-    EXPECT_TRUE(found);
+    for (const char* size : {"M8", "M10"}) {
+        int found = 0;
+        for (const CGewindeVariable& p : presets.m_GewindeListe)
+            if (p.m_nArt == 2 && p.m_strMaterial == "Stahl" && p.m_strGewindegroesse == size) {
+                ++found;
+                EXPECT_DOUBLE_EQ(p.m_dKorrekturfaktor, 0.95);
+                EXPECT_DOUBLE_EQ(p.m_dDrehzahl, 700.0);
+                EXPECT_DOUBLE_EQ(p.m_dKernbohrung, 6.8);
+            }
+        EXPECT_EQ(found, 1) << size;
+    }
 }
 
 TEST_F(DrillParameters, DamagedPresetsFileIsReportedAndKept)
@@ -330,7 +339,7 @@ TEST_F(DrillParameters, DamagedPresetsFileIsReportedAndKept)
     dlg.m_strThread = "M8";
     dlg.m_dSpeed = 123.0;
     const int result = dlg.DoModal();
-    EXPECT_EQ(result, kIdOk) << "the dialog closes at once";
+    EXPECT_EQ(result, kIdCancel) << "the dialog closes at once, as cancelled";
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(file.string()), std::string::npos);
     EXPECT_DOUBLE_EQ(dlg.m_dSpeed, 123.0);
