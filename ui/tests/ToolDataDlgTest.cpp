@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include <cmath>
 
@@ -520,6 +521,24 @@ TEST_F(ToolDataDlgTest, TapPageTakesNothingWhenThePresetsCannotBeRead)
     EXPECT_EQ(page.m_ToolData.m_nExtra4, 0);
     EXPECT_DOUBLE_EQ(page.m_ToolData.m_dVorschubBohren, feed);
     EXPECT_FALSE(dlg.m_bModified);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolDataDlgTest, ReturnMovesToTheNextFieldAndNeverCloses)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    dlg.activateWindow();
+    QWidget* length = dlg.CurrentPage()->Control(1032);
+    length->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), length);
+    QTest::keyClick(length, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), length);
+    EXPECT_TRUE(dlg.isVisible());
 }
 
 }  // namespace
