@@ -157,8 +157,8 @@ bool HostGuiWindow::OpenToolDialog(int row, bool run)
     CToolStockManager stocks;
     bool saved = proxy->GetAllToolStocks(stocks) && stocks.SetToolStock(result.GetStockNr(), result, false) &&
                  proxy->SetToolStocks(&stocks);
-    statusBar()->showMessage(saved ? QStringLiteral("Tool saved") : QStringLiteral("The tool could not be saved"));
     RefreshTools();
+    statusBar()->showMessage(saved ? QStringLiteral("Tool saved") : QStringLiteral("The tool could not be saved"));
     return true;
 }
 

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
 
@@ -66,6 +69,28 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
             for (int row = 0; row < window.ToolCount(); ++row)
                 EXPECT_TRUE(window.OpenToolDialog(row, false)) << row;
             EXPECT_FALSE(window.OpenToolDialog(window.ToolCount(), false));
+
+            // OK on an edited tool writes it into the machine's stock.
+            QTimer::singleShot(50, [] {
+                QWidget* dlg = QApplication::activeModalWidget();
+                ASSERT_NE(dlg, nullptr);
+                auto* description = dlg->findChild<QLineEdit*>(QStringLiteral("1956"));
+                auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("1"));
+                ASSERT_NE(description, nullptr);
+                ASSERT_NE(ok, nullptr);
+                description->setText(QStringLiteral("edited in the dialog"));
+                // The example's lengths exceed its stock's maximum length (155.9).
+                dlg->findChild<QLineEdit*>(QStringLiteral("1032"))->setText(QStringLiteral("150"));
+                ok->click();
+                if (dlg->isVisible()) {
+                    ADD_FAILURE() << "OK did not close the dialog";
+                    dlg->hide();
+                }
+            });
+            EXPECT_TRUE(window.OpenToolDialog(2));
+            EXPECT_EQ(window.statusBar()->currentMessage(), "Tool saved");
+            EXPECT_TRUE(window.ToolList()->item(2)->text().contains("edited in the dialog"));
+            EXPECT_TRUE(window.ToolList()->item(2)->text().contains("150.00 mm"));
             for (const std::string& text : boxes)
                 ADD_FAILURE() << "message: " << text;
             const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
