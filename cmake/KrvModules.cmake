@@ -21,6 +21,9 @@ set(KRV_BASE_FOLDERS platform foundation frame)
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
 set(krv_link_platform fmt::fmt odbc PkgConfig::CAIRO)
 set(krv_link_foundation PkgConfig::GLU)
+set(krv_link_ui Qt6::Widgets)
+# Extra libraries of a folder's test program: krv_testlink_<folder>.
+set(krv_testlink_ui Qt6::Test)
 
 # Sources in a folder that belong to a target of their own, not to krv_<folder>.
 set(KRV_FOLDER_LIB_EXCLUDE ${CMAKE_SOURCE_DIR}/module/ModuleInfo.cpp)
@@ -85,7 +88,7 @@ function(krv_add_folders)
     else()
       target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
     endif()
-    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${krv_testlink_${folder}})
     if(KRV_TSAN)
       # Locks of std::timed_mutex made visible to ThreadSanitizer.
       target_sources(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/tsan/PthreadClockLock.cpp)

@@ -54,6 +54,16 @@ public:
     virtual ProfileLookup LookUp(CGlobalMachineAccess& access, const std::string& name) = 0;
 };
 
+// A tool of the machine's stocks as the host lists it.
+struct ToolRow {
+    std::string text;   // place, type, diameter, length, description (Windows-1252)
+    int stockNr = -1;
+    int identNr = 0;    // the tool's ident inside its stock
+};
+
+// What became of a tool-data dialog that the host asked to open.
+enum class ToolEdit { NotOpened, Shown, Cancelled, Saved, SaveFailed };
+
 class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
@@ -64,6 +74,14 @@ public:
     // False when the factory makes none or the import fails.
     [[nodiscard]] virtual bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,
                                      std::vector<std::string>& messages) const = 0;
+    // The tools of every stock of the set-up machine that sit on a place;
+    // false when the machine is not set up.
+    virtual bool ListTools(CGlobalMachineAccess& access, std::vector<ToolRow>& rows, int& stockCount) const = 0;
+    // Opens the tool-data dialog that the access object's factory makes on a
+    // copy of that tool and its stock, modally when run (else it is shown and
+    // closed again). After OK the stock takes the edited tool and the machine
+    // saves its stocks, atomically, under the machine lock.
+    virtual ToolEdit EditTool(CGlobalMachineAccess& access, const ToolRow& tool, bool run) const = 0;
 };
 
 // The loaded module's inspection; null before InitDll and after the host

@@ -29,6 +29,8 @@ std::string UsageText()
            "                     [--strings FILE] [--answer yes|no]\n"
            "       krvhost profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--strings FILE]\n"
            "                     [--registry FILE]\n"
+           "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+           "                     [--quit-after MS]\n"
            "       krvhost --help | --version\n"
            "\n"
            "  start    starts the installation in DIR (directories, machine variables, box\n"
@@ -39,6 +41,8 @@ std::string UsageText()
            "  profile  prints the profile data of ARTICLE in fix position FIXPOS (0 to 99,\n"
            "           default 0) as the profile database and the profile file give them;\n"
            "           ARTICLE may also be a profile name such as 101070.00\n"
+           "  gui      opens the installation in the host's main window: the module's menu\n"
+           "           items and the tools of the stock, whose tool-data dialogs open from it\n"
            "\n"
            "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
            "  --module PATH    libkrv.so (default: the one of the build tree)\n"
@@ -47,6 +51,7 @@ std::string UsageText()
            "                   or Registry.txt of DIR)\n"
            "  --answer yes|no  the answer to the module's questions (import: yes, else no)\n"
            "  --template DIR   the installation a new one is laid out from\n"
+           "  --quit-after MS  gui: closes the window by itself after MS milliseconds\n"
            "\n"
            "Exit status: 0 done, 1 failed or errors reported, 2 wrong command line.\n";
 }
@@ -104,7 +109,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return cl;
     }
     static const std::map<std::string, HostCommand> commands = {
-        {"start", HostCommand::Start}, {"import", HostCommand::Import}, {"profile", HostCommand::Profile}};
+        {"start", HostCommand::Start},
+        {"import", HostCommand::Import},
+        {"profile", HostCommand::Profile},
+        {"gui", HostCommand::Gui}};
     const auto command = commands.find(first);
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);
@@ -132,7 +140,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                 hasValue = true;
             }
             std::filesystem::path* target = nullptr;
-            if (name == "--install")
+            const bool quitAfter = name == "--quit-after" && cl.command == HostCommand::Gui;
+            if (quitAfter) {
+                // handled with its value below
+            } else if (name == "--install")
                 target = &cl.options.install;
             else if (name == "--module")
                 target = &cl.options.module;
@@ -153,7 +164,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             }
             if (value.empty())
                 return fail("option " + name + " needs a value");
-            if (target != nullptr) {
+            if (quitAfter) {
+                if (!IsDigits(value) || value.size() > 9)
+                    return fail("--quit-after takes milliseconds, not " + value);
+                cl.quitAfterMs = std::stoi(value);
+            } else if (target != nullptr) {
                 *target = value;
             } else if (value == "yes" || value == "no") {
                 cl.options.answerYes = value == "yes";

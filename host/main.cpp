@@ -5,6 +5,7 @@
 
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
+#include "host/HostGui.h"
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         app.Stop();
         return ok ? kExitOk : kExitFailed;
     }
+    case HostCommand::Gui:
+        return RunGui(cl.options, cl.quitAfterMs, argc, argv);
     case HostCommand::Start: {
         HostApp app(cl.options);
         const StartupReport report = app.Start();

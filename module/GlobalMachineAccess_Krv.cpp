@@ -1,4 +1,6 @@
 #include "module/GlobalMachineAccess_Krv.h"
+
+#include "ui/ToolDataDlg.h"
 #include "module/ImportKonfiguration_Krv.h"
 #include "module/ModuleInspection_Krv.h"
 
@@ -50,7 +52,7 @@ void SetShutdownWaitMilliseconds(int ms)
 // Constructor and destructor: MachineSetup.cpp, where the objects of set-up
 // are complete types.
 
-// The tool-data dialog, the workflow, the NC program and the comparison dialog
+// The workflow, the NC program and the comparison dialog
 // of this model come with their own subsystems; until their classes exist
 // these factories answer as the base does.
 bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out)
@@ -59,9 +61,11 @@ bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImport
     return true;
 }
 
+// This model's tool-data dialog, with its own subset of tool pages.
 bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out)
 {
-    return CGlobalMachineAccess::CreateToolDataDlg(out);
+    out = std::make_unique<CToolDataDlg_Krv>();
+    return true;
 }
 
 

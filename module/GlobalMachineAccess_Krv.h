@@ -90,6 +90,7 @@ inline constexpr unsigned kShutdownRequestMessage = 0x0400 + 61;  // 1085
 // without one there is no PLC data. Answers whether the request was set.
 using ShutdownRequestHandler = bool (*)();
 void SetShutdownRequestHandler(ShutdownRequestHandler handler);
+
 // The wait after the PLC took the request (10 s; tests shorten it).
 void SetShutdownWaitMilliseconds(int ms);
 

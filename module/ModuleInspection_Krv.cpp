@@ -14,7 +14,12 @@
 #include "machine/Machine_Krv.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStockManager.h"
+#include "machine/SaveMachine.h"
 #include "machine/ToolStock.h"
+#include "ui/ToolDataDlg.h"
+#include "ui/UiMessages.h"
+
+#include <QApplication>
 #include "production/TaskCoordination.h"
 #include "platform/Files.h"
 #include "platform/OdbcDatabase.h"
@@ -308,6 +313,73 @@ public:
     std::unique_ptr<krv::HostProfileStore> CreateProfileStore(CGlobalMachineManager& manager) const override
     {
         return std::make_unique<HostProfileStore_Krv>(manager);
+    }
+
+    bool ListTools(CGlobalMachineAccess& access, std::vector<krv::ToolRow>& rows, int& stockCount) const override
+    {
+        rows.clear();
+        stockCount = 0;
+        CSaveMachine* proxy = access.GetSaveMachine();
+        CToolStockManager stocks;
+        if (proxy == nullptr || !proxy->GetAllToolStocks(stocks))
+            return false;
+        stockCount = stocks.GetStockCount();
+        for (int i = 0; i < stocks.GetStockCount(); ++i) {
+            CToolStock stock;
+            if (!stocks.GetToolStockAt(i, stock))
+                continue;
+            for (const CToolData& tool : stock.GetToolDataArray()) {
+                if (tool.m_ToolPlace.m_bLeer)
+                    continue;
+                krv::ToolRow row;
+                row.text = krv::Format("%-8s %-20s %12s %12s   %s", tool.m_ToolPlace.GetPlaceText().c_str(),
+                                       tool.GetTypName().c_str(), tool.GetDiameterText().c_str(),
+                                       tool.GetLengthText().c_str(), tool.m_strZusatz.c_str());
+                row.stockNr = stock.GetStockNr();
+                row.identNr = tool.m_nIdentNr;
+                rows.push_back(std::move(row));
+            }
+        }
+        return true;
+    }
+
+    krv::ToolEdit EditTool(CGlobalMachineAccess& access, const krv::ToolRow& row, bool run) const override
+    {
+        CSaveMachine* proxy = access.GetSaveMachine();
+        CToolStock stock;
+        CToolData original;
+        if (proxy == nullptr || !proxy->GetToolStock(row.stockNr, stock) ||
+            !stock.GetToolDataByIdent(row.identNr, original))
+            return krv::ToolEdit::NotOpened;
+        std::unique_ptr<CToolDataDlg> dlg;
+        if (!access.CreateToolDataDlg(dlg) || !dlg)
+            return krv::ToolEdit::NotOpened;
+        dlg->m_ToolData = original;
+        dlg->m_ToolStock = stock;
+        dlg->m_bReadOnly = 0;
+        if (!run) {
+            dlg->show();
+            QApplication::processEvents();
+            dlg->EndDialog(krv::ui::kIdCancel);
+            return krv::ToolEdit::Shown;
+        }
+        if (dlg->DoModal() != krv::ui::kIdOk)
+            return krv::ToolEdit::Cancelled;
+
+        // The dialog worked on copies: the stock takes the tool list and the
+        // edited tool, and the machine saves its stocks (atomically) under its lock.
+        CToolData edited = dlg->m_ToolData;
+        if (edited.m_nIdentNr == 0)
+            edited.m_nIdentNr = original.m_nIdentNr;
+        if (!edited.m_ToolPlace.IsValid())
+            edited.m_ToolPlace = original.m_ToolPlace;
+        CToolStock result = stock;
+        result.CopyToolList(dlg->m_ToolStock);
+        result.UpdateTool(edited);
+        CToolStockManager stocks;
+        const bool saved = proxy->GetAllToolStocks(stocks) && stocks.SetToolStock(result.GetStockNr(), result, false) &&
+                           proxy->SetToolStocks(&stocks);
+        return saved ? krv::ToolEdit::Saved : krv::ToolEdit::SaveFailed;
     }
 
     bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,

@@ -11,3 +11,15 @@ for preset in ${presets[@]}; do
   cmake --build --preset "$preset" -j "$(nproc)"
   ctest --preset "$preset"
 done
+
+# Screenshots of the dialogs on a real X server (Xvfb), saved as PNG files for
+# a person to look at: build/release/screenshots.
+if command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then
+  echo "=== screenshots under Xvfb"
+  KRV_SCREENSHOT_DIR="$PWD/build/release/screenshots" xvfb-run -a env QT_QPA_PLATFORM=xcb \
+    build/release/ui_tests --gtest_filter='Screenshot*'
+  gui_install="$(mktemp -d)"
+  cp -r examples/krv/. "$gui_install"
+  xvfb-run -a env QT_QPA_PLATFORM=xcb build/release/host/krvhost gui --install "$gui_install" --quit-after 1500 >/dev/null
+  rm -rf "$gui_install"
+fi

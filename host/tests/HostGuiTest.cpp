@@ -1,0 +1,105 @@
+#include "host/HostGui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QPixmap>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "host/HostApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& GuiApp()
+{
+    static int argc = 1;
+    static char name[] = "host_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The example installation in the main window: its tools are listed and the
+// tool-data dialog of every one of them opens and closes.
+TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
+{
+    GuiApp();
+    const fs::path root = fs::temp_directory_path() / ("krv_gui_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
+    krvhost::HostOptions options;
+    options.install = root;
+    options.module = KRV_MODULE_PATH;
+    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
+    std::string printed;
+    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    {
+        krvhost::HostApp app(options);
+        const krvhost::StartupReport report = app.Start();
+        ASSERT_TRUE(report.machineSetUp) << printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            // A message box of the module would wait for a user: note and close it.
+            std::vector<std::string> boxes;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxes.push_back(box->text().toStdString());
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            closer.start(10);
+            window.show();
+            QApplication::processEvents();
+            ASSERT_GT(window.ToolCount(), 0);
+            EXPECT_EQ(window.ToolList()->count(), window.ToolCount());
+            EXPECT_GE(window.menuBar()->actions().size(), 2);
+            for (int row = 0; row < window.ToolCount(); ++row)
+                EXPECT_TRUE(window.OpenToolDialog(row, false)) << row;
+            EXPECT_FALSE(window.OpenToolDialog(window.ToolCount(), false));
+
+            // OK on an edited tool writes it into the machine's stock.
+            QTimer::singleShot(50, [] {
+                QWidget* dlg = QApplication::activeModalWidget();
+                ASSERT_NE(dlg, nullptr);
+                auto* description = dlg->findChild<QLineEdit*>(QStringLiteral("1956"));
+                auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("1"));
+                ASSERT_NE(description, nullptr);
+                ASSERT_NE(ok, nullptr);
+                description->setText(QStringLiteral("edited in the dialog"));
+                // The example's lengths exceed its stock's maximum length (155.9).
+                dlg->findChild<QLineEdit*>(QStringLiteral("1032"))->setText(QStringLiteral("150"));
+                ok->click();
+                if (dlg->isVisible()) {
+                    ADD_FAILURE() << "OK did not close the dialog";
+                    dlg->hide();
+                }
+            });
+            EXPECT_TRUE(window.OpenToolDialog(2));
+            EXPECT_EQ(window.statusBar()->currentMessage(), "Tool saved");
+            EXPECT_TRUE(window.ToolList()->item(2)->text().contains("edited in the dialog"));
+            EXPECT_TRUE(window.ToolList()->item(2)->text().contains("150.00 mm"));
+            for (const std::string& text : boxes)
+                ADD_FAILURE() << "message: " << text;
+            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
+            fs::create_directories(dir);
+            EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "krvhost-gui.png").string()), "PNG"));
+        }
+        app.Stop();
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace

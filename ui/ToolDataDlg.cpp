@@ -1,0 +1,199 @@
+#include "ui/ToolDataDlg.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "ui/DataExchange.h"
+#include "ui/DialogLayout.h"
+#include "ui/ToolCoolantDlg.h"
+#include "ui/ToolDataPage.h"
+#include "ui/ToolDialogServices.h"
+#include "ui/ToolFields.h"
+#include "ui/ToolPageSpec.h"
+#include "ui/UiMessages.h"
+
+using namespace krv::ui;
+
+CToolDataDlg::CToolDataDlg(QWidget* parent) : CToolDataDlg(kTemplateId, parent) {}
+
+CToolDataDlg::CToolDataDlg(int templateId, QWidget* parent) : CKrvDialog(templateId, parent)
+{
+    tool::SetDefaultStockValues(m_ToolStock);
+    BuildLayout();
+}
+
+CToolDataDlg::~CToolDataDlg()
+{
+    // The page is a child widget: it goes before the dialog's widgets do.
+    m_pCurrentPage.reset();
+}
+
+void CToolDataDlg::BuildLayout()
+{
+    setWindowTitle(QStringLiteral("Tool data"));
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = Bind(kIdPageFrame, new QFrame(this));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setMinimumSize(640, 440);
+    m_pFrame = frame;
+    layout->addWidget(frame, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddButton(this, kIdNewTool, "New tool..."));
+    buttons->addStretch();
+    buttons->addWidget(AddButton(this, kIdOk, "OK"));
+    buttons->addWidget(AddButton(this, kIdCancel, "Cancel"));
+    layout->addLayout(buttons);
+    OnClicked(kIdNewTool, [this] { OnNewTool(); });
+}
+
+bool CToolDataDlg::OnInitDialog()
+{
+    // The page sits 2 pixels inside the frame.
+    m_rectPage = QRect(QPoint(0, 0), m_pFrame->size()).adjusted(2, 2, -2, -2);
+    RegisterToolPages();
+    return true;
+}
+
+void CToolDataDlg::RegisterPages(const std::vector<int>& types)
+{
+    m_mapToolPages.clear();
+    for (int type : types)
+        if (const ToolPageSpec* spec = FindToolPageSpec(type))
+            m_mapToolPages[type] = spec->templateId;
+    ShowToolPage();
+}
+
+void CToolDataDlg::RegisterToolPages() { RegisterPages({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}); }
+
+CToolDataPage* CToolDataDlg::CreateToolPage(int type)
+{
+    if (!IsRegistered(type))
+        return nullptr;
+    const ToolPageSpec* spec = FindToolPageSpec(type);
+    if (spec == nullptr)
+        return nullptr;
+    auto* page = new CToolDataPage(*spec, this);
+    page->setParent(m_pFrame);
+    page->AsChild();
+    if (m_rectPage.isEmpty())
+        m_rectPage = QRect(QPoint(0, 0), m_pFrame->size()).adjusted(2, 2, -2, -2);
+    page->setGeometry(m_rectPage);
+    return page;
+}
+
+void CToolDataDlg::ShowToolPage()
+{
+    std::unique_ptr<CToolDataPage> page(CreateToolPage(m_ToolData.m_nWzTyp));
+    if (!page)
+        return;
+    if (m_pCurrentPage)
+        m_pCurrentPage->hide();
+    m_pCurrentPage = std::move(page);
+    m_pCurrentPage->show();
+    m_pCurrentPage->OnShowPage();
+    m_pCurrentPage->setFocus();
+}
+
+void CToolDataDlg::OnNewTool()
+{
+    int type = m_nScriptedNewToolType;
+    if (type == 0) {
+        CNewToolDlg choice;
+        choice.SetStockNumber(m_ToolStock.GetStockNr());
+        std::vector<int> registered;
+        for (const auto& [code, templ] : m_mapToolPages)
+            registered.push_back(code);
+        choice.SetOfferedTypes(registered);
+        if (choice.DoModal() != kIdOk)
+            return;
+        type = choice.GetToolType();
+    }
+    if (!IsRegistered(type))
+        return;  // only types with a page can become the new tool
+    m_bModified = true;
+    m_bNewTool = true;
+    m_ToolStock.PrepareNewTool(type, m_ToolData);
+    ShowToolPage();
+}
+
+void CToolDataDlg::OnOK()
+{
+    if (!m_pCurrentPage)
+        return;
+    if (!m_pCurrentPage->ValidateAll())
+        return;
+    m_ToolStock.CopyToolList(m_pCurrentPage->m_ToolStock);
+    m_ToolData = m_pCurrentPage->m_ToolData;
+    EndDialog(kIdOk);
+}
+
+void CToolDataDlg::OnCancel()
+{
+    if (m_bModified && ShowHostMessage(kTextDiscardChanges, kMbYesNo | kMbIconQuestion) == kIdNo)
+        return;
+    EndDialog(kIdCancel);
+}
+
+void CToolDataDlg::DestroyToolPage() { m_pCurrentPage.reset(); }
+
+std::unique_ptr<CKrvDialog> CToolDataDlg::CreateCoolantDlg(CToolData* tool, QWidget* parent)
+{
+    return std::make_unique<CToolCoolantDlg>(tool, parent);
+}
+
+CToolDataDlg_Krv::CToolDataDlg_Krv(QWidget* parent) : CToolDataDlg(kTemplateId, parent) {}
+
+void CToolDataDlg_Krv::RegisterToolPages() { RegisterPages({1, 2, 4, 5, 6, 7}); }
+
+std::unique_ptr<CKrvDialog> CToolDataDlg_Krv::CreateCoolantDlg(CToolData* tool, QWidget* parent)
+{
+    return std::make_unique<CToolTwoCoolantDlg>(tool, parent);
+}
+
+CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
+{
+    setWindowTitle(QStringLiteral("New tool"));
+    auto* layout = new QVBoxLayout(this);
+    m_lbToolTypes = Bind(kIdToolTypes, new QListWidget(this));
+    layout->addWidget(m_lbToolTypes);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(AddButton(this, kIdOk, "OK"));
+    buttons->addWidget(AddButton(this, kIdCancel, "Cancel"));
+    layout->addLayout(buttons);
+    QObject::connect(m_lbToolTypes, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+}
+
+bool CNewToolDlg::OnInitDialog()
+{
+    std::vector<int> types = GetToolDialogServices().ToolTypes(m_nStockNr);
+    if (types.empty())
+        types = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9};
+    m_lbToolTypes->clear();
+    for (int type : types) {
+        if (!m_OfferedTypes.empty() &&
+            std::find(m_OfferedTypes.begin(), m_OfferedTypes.end(), type) == m_OfferedTypes.end())
+            continue;
+        auto* item = new QListWidgetItem(Qt8(GetToolTypeName(type)), m_lbToolTypes);
+        item->setData(Qt::UserRole, type);
+    }
+    if (m_lbToolTypes->count() > 0)
+        m_lbToolTypes->setCurrentRow(0);
+    return true;
+}
+
+void CNewToolDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    QListWidgetItem* item = m_lbToolTypes->currentItem();
+    if (item == nullptr)
+        return;
+    m_nToolType = item->data(Qt::UserRole).toInt();
+    EndDialog(kIdOk);
+}

@@ -1,0 +1,117 @@
+#include "ui/ToolDialogServices.h"
+
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolStockManager.h"
+
+namespace krv::ui {
+
+namespace {
+
+int ActiveType()
+{
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTypCurrentActivMachine() : 0;
+}
+
+CSaveMachine* ActiveProxy()
+{
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(ActiveType()) : nullptr;
+}
+
+std::unique_ptr<ToolDialogServices>& Installed()
+{
+    static std::unique_ptr<ToolDialogServices> services = std::make_unique<ToolDialogServices>();
+    return services;
+}
+
+}  // namespace
+
+std::string ToolDialogServices::ToolDirectory()
+{
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryTools(ActiveType()) : std::string();
+}
+
+std::string ToolDialogServices::ConfigurationDirectory()
+{
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryKonfiguration(ActiveType())
+                                   : std::string();
+}
+
+bool ToolDialogServices::Detailed3dToolView()
+{
+    if (g_pGlobalMachineManager == nullptr || IsZT260())
+        return false;
+    const CMachineData_Krv* data = g_pGlobalMachineManager->GetMachineData(ActiveType());
+    return data != nullptr && data->m_bDetailierte_3D_Werkzeugansicht;
+}
+
+bool ToolDialogServices::IsZT260()
+{
+    return g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->GetRealMachineID().IsZT260();
+}
+
+double ToolDialogServices::SawSpeed()
+{
+    CGlobalMachineAccess* access =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineAccess(ActiveType()) : nullptr;
+    return access ? access->GetDefaultMaxBladeSpeed() : 8000.0;
+}
+
+double ToolDialogServices::DisplayLength()
+{
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetAnzeigeLaenge() : 10000.0;
+}
+
+std::vector<int> ToolDialogServices::ToolTypes(int)
+{
+    std::vector<int> types;
+    if (CSaveMachine* proxy = ActiveProxy())
+        proxy->GetToolTypeList(types);
+    return types;
+}
+
+bool ToolDialogServices::GetToolData(const CToolPlace& place, CToolData& tool)
+{
+    CSaveMachine* proxy = ActiveProxy();
+    return proxy != nullptr && proxy->GetToolData(place, tool);
+}
+
+std::vector<CToolData> ToolDialogServices::AllTools(int& stockCount)
+{
+    std::vector<CToolData> tools;
+    stockCount = 0;
+    CSaveMachine* proxy = ActiveProxy();
+    if (proxy == nullptr)
+        return tools;
+    CToolStockManager stocks;
+    if (!proxy->GetAllToolStocks(stocks))
+        return tools;
+    stockCount = stocks.GetStockCount();
+    stocks.GetAllToolData(tools);
+    return tools;
+}
+
+std::string ToolDialogServices::StockText(int stockNr)
+{
+    CSaveMachine* proxy = ActiveProxy();
+    return proxy ? proxy->GetStockText(stockNr) : std::string();
+}
+
+bool ToolDialogServices::GetToolStock(int stockNr, CToolStock& stock)
+{
+    CSaveMachine* proxy = ActiveProxy();
+    return proxy != nullptr && proxy->GetToolStock(stockNr, stock);
+}
+
+ToolDialogServices& GetToolDialogServices() { return *Installed(); }
+
+std::unique_ptr<ToolDialogServices> SetToolDialogServices(std::unique_ptr<ToolDialogServices> services)
+{
+    std::unique_ptr<ToolDialogServices> previous = std::move(Installed());
+    Installed() = services ? std::move(services) : std::make_unique<ToolDialogServices>();
+    return previous;
+}
+
+}  // namespace krv::ui

@@ -1,0 +1,530 @@
+#include "ui/ToolDataDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <cmath>
+
+#include "foundation/DxfElemente.h"
+#include "ui/ToolCoolantDlg.h"
+#include "ui/ToolDataPage.h"
+#include "ui/ToolHolderDlg.h"
+#include "ui/ToolPageSpec.h"
+#include "ui/tests/ToolDialogFixture.h"
+
+namespace {
+
+using namespace krv::ui;
+using namespace krv::ui::test;
+
+class ToolDataDlgTest : public ToolDialogTest {
+protected:
+    // Opens the dialog on the tool, editable.
+    void Open(CToolDataDlg& dlg, const CToolData& tool)
+    {
+        dlg.m_ToolData = tool;
+        dlg.m_ToolStock = services->stock;
+        dlg.m_bReadOnly = 0;
+        dlg.show();
+        QApplication::processEvents();
+    }
+
+    // Lines of the tool block by DXF colour.
+    static std::map<int, int> BlockColours(CToolDataPage& page)
+    {
+        std::map<int, int> colours;
+        const CDxfBlockElement* block = page.m_DxfDaten.FindBlock("WERKZEUG");
+        if (block == nullptr)
+            return colours;
+        for (const CDxfElement& e : block->m_Elements)
+            if (const CDxfLineElement* line = e.GetLine())
+                ++colours[line->m_nColor];
+        return colours;
+    }
+
+    static bool PictureHasInk(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    return true;
+        return false;
+    }
+
+    void WriteDrawing(const std::string& name, bool zone2)
+    {
+        std::string dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nKOLL_1\n0\nLAYER\n2\nKOLL_2\n"
+                          "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        auto line = [&dxf](const char* layer, double x1, double y1, double x2, double y2) {
+            dxf += krv::Format("0\nLINE\n8\n%s\n10\n%g\n20\n%g\n11\n%g\n21\n%g\n", layer, x1, y1, x2, y2);
+        };
+        line("KOLL_1", -20, 0, 20, 0);
+        line("KOLL_1", 20, 0, 20, -80);
+        if (zone2) {
+            line("KOLL_2", -15, 0, 15, 0);
+            line("KOLL_2", 15, 0, 15, 20);
+        }
+        dxf += "0\nENDSEC\n0\nEOF\n";
+        std::ofstream(root / "Tools" / (name + ".dxf")) << dxf;
+    }
+};
+
+// Every page of the generic dialog, on a tool of its type: each field takes a
+// valid value (with a decimal comma), refuses one beyond its limit, and OK
+// hands the edited record back.
+TEST_F(ToolDataDlgTest, EveryPageEditsItsFieldsAndOkKeepsThem)
+{
+    for (const ToolPageSpec& spec : ToolPageSpecs()) {
+        SCOPED_TRACE(spec.className);
+        CToolDataDlg dlg;
+        Open(dlg, MakeTool(spec.type));
+        CToolDataPage* page = dlg.CurrentPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(&page->Spec(), &spec);
+        EXPECT_EQ(page->TemplateId(), spec.templateId);
+        EXPECT_EQ(page->geometry(), dlg.m_rectPage) << "the page sits in the frame";
+        EXPECT_TRUE(PictureHasInk(page->Picture())) << "the 2-D drawing is rendered";
+        for (int id : {1865, 1035, 1235, 1956, 1232, 1270})
+            EXPECT_NE(page->Control(id), nullptr) << id;
+        EXPECT_EQ(page->Control(1288) != nullptr, spec.coolant);
+        EXPECT_EQ(page->Control(1272) != nullptr, spec.preDrill);
+        EXPECT_EQ(page->Control(1699) != nullptr, spec.drillParams);
+
+        for (const ToolFieldSpec& f : spec.fields) {
+            if (f.id == kCheckBoxesHere || f.id == kIdThreadText || f.id == kIdMaterialText || f.text != nullptr)
+                continue;
+            SCOPED_TRACE(f.id);
+            // The standard exchange of the speeds reads no decimal comma.
+            const bool checked = spec.checkAllFields || f.id == 1032 || f.id == 1064;
+            if (f.decimals == 0 && checked) {
+                messages.clear();
+                Type(*page, f.id, "1,5");
+                EXPECT_EQ(messages.size(), 1u) << "no comma in a speed";
+            }
+            Type(*page, f.id, f.decimals == 0 ? "1.5" : "1,5");
+            if (!spec.checkAllFields && f.id != 1032 && f.id != 1064) {
+                ASSERT_TRUE(page->UpdateData(true)) << "taken over by the next full exchange";
+            }
+            const double shown = f.diameter != 0 ? 0.75 : 1.5;
+            const double stored = f.diameter == 1   ? page->m_ToolData.m_dRadius1
+                                  : f.diameter == 2 ? page->m_ToolData.m_dRadius2
+                                  : f.diameter == 3 ? page->m_ToolData.m_dRadius3
+                                                    : f.member(page->m_ToolData);
+            EXPECT_DOUBLE_EQ(stored, shown);
+            if (f.limit != FieldLimit::None && (spec.checkAllFields || f.id == 1032 || f.id == 1064)) {
+                messages.clear();
+                Type(*page, f.id, "99999");
+                EXPECT_EQ(messages.size(), 1u) << "the range is reported";
+                const double after = f.diameter == 1   ? page->m_ToolData.m_dRadius1
+                                     : f.diameter == 2 ? page->m_ToolData.m_dRadius2
+                                     : f.diameter == 3 ? page->m_ToolData.m_dRadius3
+                                                       : f.member(page->m_ToolData);
+                EXPECT_DOUBLE_EQ(after, shown) << "the old value stays";
+                page->ControlAs<QLineEdit>(f.id)->setText("1.5");
+            }
+        }
+        Type(*page, 1956, "my tool");
+        EXPECT_TRUE(dlg.m_bModified);
+        const double length = page->m_ToolData.m_dLaenge1;
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), kIdOk);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.m_ToolData.m_strZusatz, "my tool");
+        EXPECT_DOUBLE_EQ(dlg.m_ToolData.m_dLaenge1, length);
+        EXPECT_EQ(dlg.m_ToolData.m_nWzTyp, spec.type);
+    }
+}
+
+TEST_F(ToolDataDlgTest, CancelKeepsTheRecordAndAsksOnlyAfterAChange)
+{
+    CToolDataDlg_Krv dlg;
+    const CToolData tool = MakeTool(CToolData::kFraeser);
+    Open(dlg, tool);
+    dlg.OnCancel();
+    EXPECT_TRUE(messages.empty()) << "nothing changed: no question";
+    EXPECT_EQ(dlg.result(), kIdCancel);
+
+    CToolDataDlg_Krv changed;
+    Open(changed, tool);
+    Type(*changed.CurrentPage(), 1032, "90");
+    answer = kIdNo;
+    changed.OnCancel();
+    EXPECT_TRUE(Asked(32931));
+    EXPECT_TRUE(changed.isVisible()) << "No keeps the dialog open";
+    answer = kIdYes;
+    changed.OnCancel();
+    EXPECT_EQ(changed.result(), kIdCancel);
+    EXPECT_DOUBLE_EQ(changed.m_ToolData.m_dLaenge1, 100.0) << "the record is not touched";
+}
+
+TEST_F(ToolDataDlgTest, SameValueWithOtherDecimalsIsNoChange)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    Type(*dlg.CurrentPage(), 1032, "100,000");
+    EXPECT_FALSE(dlg.m_bModified);
+    Type(*dlg.CurrentPage(), 1032, "12,5");
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_DOUBLE_EQ(dlg.CurrentPage()->m_ToolData.m_dLaenge1, 12.5);
+}
+
+TEST_F(ToolDataDlgTest, ThisMachineRegistersItsSubsetOfPages)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kStufenbohrer));
+    for (int type : {1, 2, 4, 5, 6, 7})
+        EXPECT_TRUE(dlg.IsRegistered(type)) << type;
+    for (int type : {3, 8, 9, 10, 11, 12})
+        EXPECT_FALSE(dlg.IsRegistered(type)) << type;
+    EXPECT_EQ(dlg.CurrentPage(), nullptr) << "a step drill has no page here";
+    dlg.OnOK();
+    EXPECT_TRUE(dlg.isVisible()) << "OK needs a page";
+    dlg.OnCancel();
+    EXPECT_EQ(dlg.result(), kIdCancel);
+}
+
+TEST_F(ToolDataDlgTest, NewToolOffersOnlyTypesWithAPage)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    CToolDataPage* drillPage = dlg.CurrentPage();
+    dlg.m_nScriptedNewToolType = CToolData::kStufenbohrer;
+    dlg.OnNewTool();
+    EXPECT_EQ(dlg.CurrentPage(), drillPage);
+    EXPECT_FALSE(dlg.m_bNewTool) << "a type without a page is not taken";
+    EXPECT_EQ(dlg.m_ToolData.m_nWzTyp, CToolData::kBohrer);
+
+    dlg.m_nScriptedNewToolType = CToolData::kFraeser;
+    dlg.OnNewTool();
+    ASSERT_NE(dlg.CurrentPage(), nullptr);
+    EXPECT_EQ(dlg.CurrentPage()->Spec().type, CToolData::kFraeser);
+    EXPECT_TRUE(dlg.m_bNewTool);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_DOUBLE_EQ(dlg.m_ToolData.m_dLaenge1, 170.0) << "the milling cutter's defaults";
+    dlg.OnOK();
+    EXPECT_TRUE(dlg.isVisible()) << "170 exceeds the stock's maximum length";
+    Type(*dlg.CurrentPage(), 1032, "150");
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), kIdOk);
+    EXPECT_EQ(dlg.m_ToolData.m_nWzTyp, CToolData::kFraeser);
+
+    CNewToolDlg choice;
+    choice.SetOfferedTypes({1, 2, 4, 5, 6, 7});
+    choice.show();
+    QApplication::processEvents();
+    ASSERT_EQ(choice.m_lbToolTypes->count(), 6);
+    EXPECT_EQ(choice.m_lbToolTypes->item(0)->text(), "Drill");
+    choice.m_lbToolTypes->setCurrentRow(1);
+    choice.OnOK();
+    EXPECT_EQ(choice.GetToolType(), 2);
+}
+
+TEST_F(ToolDataDlgTest, OkCopiesTheToolListButNoOtherStockValue)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    CToolDataPage* page = dlg.CurrentPage();
+    page->m_ToolStock.m_dStockWert2 = 1.0;
+    CToolData added = MakeTool(CToolData::kFraeser);
+    page->m_ToolStock.SetAllToolData({added});
+    dlg.OnOK();
+    EXPECT_EQ(dlg.m_ToolStock.GetToolCount(), 1);
+    EXPECT_DOUBLE_EQ(dlg.m_ToolStock.m_dStockWert2, 300.0);
+}
+
+TEST_F(ToolDataDlgTest, ReadOnlyLocksFieldsButNotTheSubDialogButtons)
+{
+    CToolDataDlg_Krv dlg;
+    dlg.m_ToolData = MakeTool(CToolData::kGewindebohrer);
+    dlg.m_ToolData.m_ToolPlace.m_nArt = CToolPlace::kArtNoPlace;
+    dlg.m_bReadOnly = 1;
+    dlg.show();
+    CToolDataPage* page = dlg.CurrentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->ControlAs<QLineEdit>(1032)->isReadOnly());
+    EXPECT_FALSE(page->Control(1235)->isEnabled());
+    EXPECT_FALSE(page->Control(1139)->isEnabled());
+    EXPECT_FALSE(page->Control(1699)->isEnabled());
+    EXPECT_TRUE(page->Control(1270)->isEnabled());
+    EXPECT_TRUE(page->Control(1288)->isEnabled());
+
+    CToolDataDlg_Krv editable;
+    CToolData noPlace = MakeTool(CToolData::kBohrer);
+    noPlace.m_ToolPlace.m_nArt = CToolPlace::kArtNoPlace;
+    Open(editable, noPlace);
+    EXPECT_FALSE(editable.CurrentPage()->Control(1958)->isEnabled()) << "a tool without a place keeps 1958";
+}
+
+TEST_F(ToolDataDlgTest, DrawingsOfTheTypes)
+{
+    struct Case {
+        int type;
+        double l2, r1;
+        std::map<int, int> colours;
+    };
+    const std::vector<Case> cases = {
+        {CToolData::kBohrer, 0.0, 5.0, {{1, 4}}},
+        {CToolData::kBohrer, 30.0, 5.0, {{1, 4}, {4, 4}}},
+        {CToolData::kScheibenfraeser, 10.0, 25.0, {{1, 4}, {5, 4}}},
+        {CToolData::kScheibenfraeser, 10.0, 20.0, {{1, 4}, {4, 4}}},
+        {CToolData::kFraeser, 30.0, 5.0, {{1, 4}, {3, 2}, {4, 4}, {6, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CToolDataDlg dlg;
+        CToolData tool = MakeTool(c.type);
+        tool.m_dLaenge2 = c.l2;
+        tool.m_dRadius1 = c.r1;
+        Open(dlg, tool);
+        EXPECT_EQ(BlockColours(*dlg.CurrentPage()), c.colours);
+    }
+}
+
+TEST_F(ToolDataDlgTest, FormCutterNeckFollowsTheThirdDiameter)
+{
+    CToolDataDlg_Krv dlg;
+    CToolData tool = MakeTool(CToolData::kFormfraeserAK);
+    tool.m_dRadius3 = 2.0;
+    Open(dlg, tool);
+    CToolDataPage& page = *dlg.CurrentPage();
+    Type(page, 2271, "8");  // D3 = D2
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dRadius3, 4.0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dLaenge3, 0.0);
+    EXPECT_EQ(BlockColours(page).count(5), 0u) << "no neck";
+    Type(page, 2271, "6");
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dLaenge3, 5.0);
+    EXPECT_EQ(BlockColours(page)[5], 4);
+    Type(page, 1032, "62");  // L - C - H1 = 2
+    Type(page, 2271, "5");
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dLaenge3, 2.0);
+}
+
+TEST_F(ToolDataDlgTest, CountersinkKeepsItsSecondLengthAndConeHeight)
+{
+    CToolDataDlg dlg;
+    CToolData tool = MakeTool(CToolData::kSenker);
+    tool.m_dRadius1 = 15.0;
+    tool.m_dRadius3 = 2.0;
+    tool.m_dWinkel = 90.0;
+    Open(dlg, tool);
+    CToolDataPage& page = *dlg.CurrentPage();
+    ASSERT_TRUE(page.UpdateData(true));
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dLaenge2, 100.0 - 40.0 - 20.0);
+    // The cone starts 13 above the tip: R1 - R3 over tan(45 degrees).
+    const CDxfBlockElement* block = page.m_DxfDaten.FindBlock("WERKZEUG");
+    ASSERT_NE(block, nullptr);
+    bool cone = false;
+    for (const CDxfElement& e : block->m_Elements)
+        if (const CDxfLineElement* l = e.GetLine())
+            cone = cone || (std::fabs(l->m_dStartX + 15.0) < 1e-9 && std::fabs(l->m_dEndX + 2.0) < 1e-9 &&
+                            std::fabs(l->m_dStartY - l->m_dEndY - 13.0) < 1e-9);
+    EXPECT_TRUE(cone);
+    messages.clear();
+    Type(page, 1061, "179,9");
+    EXPECT_TRUE(messages.empty());
+    Type(page, 1061, "180");
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ToolDataDlgTest, ToolDrawingGivesTheCollisionZones)
+{
+    WriteDrawing("A100", true);
+    WriteDrawing("A200", false);
+    CToolDataDlg_Krv dlg;
+    CToolData tool = MakeTool(CToolData::kBohrer);
+    tool.m_strHalterName = "A100";
+    Open(dlg, tool);
+    CToolDataPage& page = *dlg.CurrentPage();
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dHalterRadius, 20.0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dHalterLaenge, 80.0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dExtra4, 15.0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dExtra3, 20.0);
+    auto* combo = page.ControlAs<QComboBox>(1235);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), "A100");
+    combo->setCurrentIndex(1);
+    page.OnDrawingChanged();
+    EXPECT_EQ(page.m_ToolData.m_strHalterName, "A200");
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dExtra3, 0.0) << "no zone 2 in that drawing";
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dExtra4, 0.0);
+}
+
+TEST_F(ToolDataDlgTest, UnreadableOrForeignDrawingFallsBackToNoDrawing)
+{
+    for (const char* name : {"A999", "../Configuration/A1", "/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        CToolDataDlg_Krv dlg;
+        CToolData tool = MakeTool(CToolData::kBohrer);
+        tool.m_strHalterName = name;
+        Open(dlg, tool);
+        CToolDataPage& page = *dlg.CurrentPage();
+        EXPECT_TRUE(Asked(33115) || !messages.empty());
+        EXPECT_EQ(page.m_ToolData.m_strHalterName, Text(33104));
+        EXPECT_TRUE(dlg.m_bModified);
+        EXPECT_TRUE(PictureHasInk(page.Picture())) << "the default drawing is shown";
+    }
+}
+
+TEST_F(ToolDataDlgTest, MissingSpindleDrawingLeavesThePictureButTheFieldsWork)
+{
+    std::filesystem::remove(root / "Tools" / "Spindel.dxf");
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    CToolDataPage& page = *dlg.CurrentPage();
+    EXPECT_TRUE(page.Picture().isNull());
+    Type(page, 1032, "80");
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dLaenge1, 80.0);
+}
+
+TEST_F(ToolDataDlgTest, CheckBoxesMirrorTheRecordAndThePlace)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kFraeser));
+    CToolDataPage& page = *dlg.CurrentPage();
+    page.ControlAs<QCheckBox>(1139)->setChecked(true);
+    page.OnCheckBox(1139);
+    EXPECT_FALSE(dlg.m_bModified) << "showing the zones is no change";
+    page.ControlAs<QCheckBox>(1955)->setChecked(true);
+    page.OnCheckBox(1955);
+    EXPECT_TRUE(page.m_ToolData.m_bHauptfixlage);
+    page.ControlAs<QCheckBox>(1958)->setChecked(true);
+    page.OnCheckBox(1958);
+    EXPECT_TRUE(page.m_ToolData.m_ToolPlace.m_bGesperrt);
+    EXPECT_EQ(page.m_DxfDaten.m_Layers.back().m_Elements.size(), 2u) << "the cross of a locked place";
+    page.ControlAs<QCheckBox>(2645)->setChecked(true);
+    page.OnCheckBox(2645);
+    EXPECT_TRUE(page.m_ToolData.m_ToolPlace.m_bExtraFlag2);
+    EXPECT_TRUE(dlg.m_bModified);
+    auto* kind = page.ControlAs<QComboBox>(1198);
+    ASSERT_EQ(kind->count(), 3);
+    kind->setCurrentIndex(2);
+    page.OnPreDrillKindChanged();
+    EXPECT_EQ(page.m_ToolData.m_PreDrillData.m_nPreDrillMode, 2);
+}
+
+TEST_F(ToolDataDlgTest, CoolantButtonOpensTheTwoSwitchDialogOnThisMachine)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    CToolDataPage& page = *dlg.CurrentPage();
+    bool twoSwitches = false;
+    OnNextModal([&twoSwitches](CKrvDialog& coolant) {
+        twoSwitches = dynamic_cast<CToolTwoCoolantDlg*>(&coolant) != nullptr;
+        coolant.ControlAs<QLineEdit>(1293)->setText("55");
+        coolant.OnOK();
+    });
+    page.OnCoolant();
+    EXPECT_TRUE(twoSwitches);
+    EXPECT_EQ(page.m_ToolData.m_nExtra5, 55);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_ToolData.m_nExtra5, 10) << "the dialog's record changes only on OK";
+    EXPECT_NE(dynamic_cast<CToolCoolantDlg*>(CToolDataDlg().CreateCoolantDlg(&page.m_ToolData, nullptr).get()),
+              nullptr);
+}
+
+TEST_F(ToolDataDlgTest, HolderButtonHandsTheZonesAndTakesThemBack)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    CToolDataPage& page = *dlg.CurrentPage();
+    double maxHeight = 0.0, maxWidth = 0.0, width1 = 0.0;
+    OnNextModal([&](CKrvDialog& d) {
+        auto& holder = dynamic_cast<CToolHolderDlg&>(d);
+        maxHeight = holder.m_dMaxHeight;
+        maxWidth = holder.m_dMaxWidth;
+        width1 = holder.m_dWidth1;
+        holder.ControlAs<QLineEdit>(2284)->setText("50");
+        holder.NotifyKillFocus(2284);
+        holder.OnOK();
+    });
+    page.OnHolder();
+    EXPECT_DOUBLE_EQ(maxHeight, 100.0);
+    EXPECT_DOUBLE_EQ(maxWidth, 60.9);
+    EXPECT_DOUBLE_EQ(width1, 40.0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dHalterLaenge, 50.0);
+    EXPECT_TRUE(dlg.m_bModified);
+}
+
+TEST_F(ToolDataDlgTest, TapPagesTakeTheDrillingParameters)
+{
+    struct Case {
+        int type;
+        double speed;
+        const char* thread;
+        double pitch;
+    };
+    for (const Case& c : {Case{CToolData::kGewindebohrer, 400.0, "M8", 1.25},
+                          Case{CToolData::kKombiGewindebohrer, 445.0, "M5", 0.8}}) {
+        SCOPED_TRACE(c.type);
+        CToolDataDlg dlg;
+        Open(dlg, MakeTool(c.type));
+        CToolDataPage& page = *dlg.CurrentPage();
+        OnNextModal([&c](CKrvDialog& d) {
+            auto* combo = d.ControlAs<QComboBox>(1237);
+            combo->setCurrentIndex(combo->findText(c.thread));
+            d.ControlAs<QComboBox>(1060)->setCurrentIndex(0);
+            d.ControlAs<QLineEdit>(1047)->setText(QString::number(c.speed));
+            d.ControlAs<QLineEdit>(1057)->setText("6.8");
+            d.ControlAs<QLineEdit>(1710)->setText("95");
+            d.ControlAs<QLineEdit>(1058)->setText(QString::number(c.pitch));
+            d.OnOK();
+        });
+        page.OnDrillParams();
+        const CToolData& t = page.m_ToolData;
+        EXPECT_EQ(page.m_strThread, c.thread);
+        EXPECT_EQ(t.m_nExtra4, 1);
+        EXPECT_DOUBLE_EQ(t.m_dVorschubFaktor, 0.95);
+        if (c.type == CToolData::kGewindebohrer) {
+            EXPECT_DOUBLE_EQ(t.m_dRadius1, 4.0);
+            EXPECT_NEAR(t.m_dVorschubBohren, 0.475, 1e-12);
+        } else {
+            EXPECT_NEAR(t.m_dGewindeVorschub, 0.3382, 1e-12);
+            EXPECT_DOUBLE_EQ(t.m_dRadius2, 2.5);
+            EXPECT_DOUBLE_EQ(t.m_dRadius1, 3.4);
+        }
+        EXPECT_EQ(page.m_strMaterial, Text(33858));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolDataDlgTest, TapPageTakesNothingWhenThePresetsCannotBeRead)
+{
+    std::ofstream(root / "Configuration" / "Gewindevorgaben.xml", std::ios::trunc) << "<broken";
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kGewindebohrer));
+    CToolDataPage& page = *dlg.CurrentPage();
+    const double feed = page.m_ToolData.m_dVorschubBohren;
+    page.OnDrillParams();
+    EXPECT_TRUE(Asked(33861) || !messages.empty());
+    EXPECT_EQ(page.m_ToolData.m_nExtra4, 0);
+    EXPECT_DOUBLE_EQ(page.m_ToolData.m_dVorschubBohren, feed);
+    EXPECT_FALSE(dlg.m_bModified);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolDataDlgTest, ReturnMovesToTheNextFieldAndNeverCloses)
+{
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kBohrer));
+    dlg.activateWindow();
+    QWidget* length = dlg.CurrentPage()->Control(1032);
+    length->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), length);
+    QTest::keyClick(length, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), length);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+}  // namespace
