@@ -1,0 +1,331 @@
+#include "ncgen/ElementBase.h"
+
+#include <cmath>
+
+#include "ncgen/NcWriter.h"
+#include "platform/Text.h"
+
+IMPLEMENT_DYNCREATE(CElementBase, CObject)
+IMPLEMENT_DYNCREATE(CElementLeereintrag, CElementBase)
+IMPLEMENT_DYNCREATE(CElementBasisEintrag, CElementBase)
+IMPLEMENT_DYNCREATE(CElementAnfahrweg, CElementBase)
+IMPLEMENT_DYNCREATE(CElementKopfschwenken, CElementBase)
+IMPLEMENT_DYNCREATE(CElementWerkzeugwechsel, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSyncPunkt, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSpanneinheit, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSpindeldrehzahl, CElementBase)
+IMPLEMENT_DYNCREATE(CElementStuetzpunkt, CElementBase)
+IMPLEMENT_DYNCREATE(CElementAnschlag, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSpanntisch, CElementBase)
+IMPLEMENT_DYNCREATE(CElementComment, CElementBase)
+IMPLEMENT_DYNCREATE(CElementLeereintrag_Krv, CElementLeereintrag)
+IMPLEMENT_DYNCREATE(CElementSyncPunkt_Krv, CElementSyncPunkt)
+IMPLEMENT_DYNCREATE(CElementSpindeldrehzahl_Krv, CElementSpindeldrehzahl)
+IMPLEMENT_DYNCREATE(CElementSpanntisch_Krv, CElementSpanntisch)
+IMPLEMENT_DYNCREATE(CElementSpanneinheit_Krv, CElementSpanneinheit)
+IMPLEMENT_DYNCREATE(CElementAnschlag_Krv, CElementAnschlag)
+IMPLEMENT_DYNCREATE(CElementAnfahrweg_Krv, CElementAnfahrweg)
+IMPLEMENT_DYNCREATE(CElementKopfschwenken_Krv, CElementKopfschwenken)
+IMPLEMENT_DYNCREATE(CElementWerkzeugwechsel_Krv, CElementWerkzeugwechsel)
+IMPLEMENT_DYNCREATE(CElementBasisEintrag_Krv, CElementBasisEintrag)
+
+// --- base ---
+
+void CElementBase::CopyBase(const CElementBase& other)
+{
+    m_nKanal = other.m_nKanal;
+    m_nDurchlauf = other.m_nDurchlauf;
+    m_nAuftrag = other.m_nAuftrag;
+    m_strText = other.m_strText;
+    m_dZeit = other.m_dZeit;
+    m_dWeglaenge = other.m_dWeglaenge;
+    m_dTiefe = other.m_dTiefe;
+}
+
+void CElementBase::Copy(const CElementBase& other)
+{
+    if (&other == this)
+        return;
+    CopyBase(other);
+    CopyOwn(other);
+}
+
+void CElementBase::CopyOwn(const CElementBase&) {}
+bool CElementBase::AufMaschineAnwenden(CMachine*) { return true; }
+bool CElementBase::HatMaschinenzustand(CMachine*) { return true; }
+bool CElementBase::MaschinenzustandAnwenden(CMachine*) { return true; }
+bool CElementBase::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) { return true; }
+void CElementBase::DumpText(std::string&) const {}
+
+std::unique_ptr<CElementBase> CloneElement(const CElementBase& other)
+{
+    std::unique_ptr<CObject> object = other.GetRuntimeClass()->CreateObject();
+    auto* element = dynamic_cast<CElementBase*>(object.get());
+    if (element == nullptr)
+        return nullptr;
+    object.release();
+    std::unique_ptr<CElementBase> copy(element);
+    copy->Copy(other);
+    return copy;
+}
+
+int32_t TruncateToInt32(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// --- copies of the kinds' own members ---
+
+void CElementLeereintrag::CopyElement(const CElementLeereintrag& o)
+{
+    CopyBase(o);
+    m_strLeertext = o.m_strLeertext;
+}
+
+void CElementBasisEintrag::CopyElement(const CElementBasisEintrag& o)
+{
+    CopyBase(o);
+    m_nArbeitsgruppe = o.m_nArbeitsgruppe;
+    m_BasisEintrag = o.m_BasisEintrag;
+}
+
+void CElementAnfahrweg::CopyElement(const CElementAnfahrweg& o)
+{
+    CopyBase(o);
+    m_bWert = o.m_bWert;
+    m_bTeilekoordinaten = o.m_bTeilekoordinaten;
+    m_bNullpunkt = o.m_bNullpunkt;
+    m_nWegart = o.m_nWegart;
+    if (&o != this)
+        m_Punkte = o.m_Punkte;
+}
+
+void CElementKopfschwenken::CopyElement(const CElementKopfschwenken& o)
+{
+    CopyBase(o);
+    m_bWert1 = o.m_bWert1;
+    m_bWert2 = o.m_bWert2;
+    m_dA = o.m_dA;
+    m_dB = o.m_dB;
+    m_dC = o.m_dC;
+    m_bVerfahren = o.m_bVerfahren;
+    m_bTeilekoordinaten = o.m_bTeilekoordinaten;
+    m_bNullpunkt = o.m_bNullpunkt;
+    m_Zielposition = o.m_Zielposition;
+}
+
+void CElementWerkzeugwechsel::CopyElement(const CElementWerkzeugwechsel& o)
+{
+    CopyBase(o);
+    m_Werkzeugplatz = o.m_Werkzeugplatz;
+    m_bWert = o.m_bWert;
+}
+
+void CElementSyncPunkt::CopyElement(const CElementSyncPunkt& o)
+{
+    CopyBase(o);
+    m_nTabellenIndex = o.m_nTabellenIndex;
+    m_nNummer = o.m_nNummer;
+    m_nBezugsKanal = o.m_nBezugsKanal;
+}
+
+void CElementSpanneinheit::CopyElement(const CElementSpanneinheit& o)
+{
+    CopyBase(o);
+    m_nArbeitsgruppe = o.m_nArbeitsgruppe;
+    m_nWert = o.m_nWert;
+    m_bSchliessen = o.m_bSchliessen;
+    m_bBereitPruefen = o.m_bBereitPruefen;
+    m_bWert = o.m_bWert;
+    if (&o != this)
+        m_Daten = o.m_Daten;
+}
+
+void CElementSpindeldrehzahl::CopyElement(const CElementSpindeldrehzahl& o)
+{
+    CopyBase(o);
+    m_dDrehzahl = o.m_dDrehzahl;
+}
+
+void CElementStuetzpunkt::CopyElement(const CElementStuetzpunkt& o)
+{
+    CopyBase(o);
+    m_bTeilekoordinaten = o.m_bTeilekoordinaten;
+    m_bNullpunkt = o.m_bNullpunkt;
+    m_Punkt = o.m_Punkt;
+}
+
+void CElementAnschlag::CopyElement(const CElementAnschlag& o)
+{
+    CopyBase(o);
+    if (&o != this)
+        m_Daten = o.m_Daten;
+}
+
+void CElementSpanntisch::CopyElement(const CElementSpanntisch& o)
+{
+    CopyBase(o);
+    m_nTischZustand = o.m_nTischZustand;
+}
+
+void CElementComment::CopyElement(const CElementComment& o)
+{
+    CopyBase(o);
+    m_strKommentar = o.m_strKommentar;
+}
+
+void CElementLeereintrag_Krv::CopyElement(const CElementLeereintrag_Krv& o)
+{
+    CElementLeereintrag::CopyElement(o);
+}
+void CElementSyncPunkt_Krv::CopyElement(const CElementSyncPunkt_Krv& o)
+{
+    CElementSyncPunkt::CopyElement(o);
+}
+void CElementSpindeldrehzahl_Krv::CopyElement(const CElementSpindeldrehzahl_Krv& o)
+{
+    CElementSpindeldrehzahl::CopyElement(o);
+}
+void CElementSpanntisch_Krv::CopyElement(const CElementSpanntisch_Krv& o)
+{
+    CElementSpanntisch::CopyElement(o);
+    m_dGespeichertePlatzY = o.m_dGespeichertePlatzY;
+}
+void CElementSpanneinheit_Krv::CopyElement(const CElementSpanneinheit_Krv& o)
+{
+    CElementSpanneinheit::CopyElement(o);
+}
+void CElementAnschlag_Krv::CopyElement(const CElementAnschlag_Krv& o)
+{
+    CElementAnschlag::CopyElement(o);
+}
+void CElementAnfahrweg_Krv::CopyElement(const CElementAnfahrweg_Krv& o)
+{
+    m_nNullpunktRegister = o.m_nNullpunktRegister;
+    CElementAnfahrweg::CopyElement(o);
+}
+void CElementKopfschwenken_Krv::CopyElement(const CElementKopfschwenken_Krv& o)
+{
+    CElementKopfschwenken::CopyElement(o);
+}
+void CElementWerkzeugwechsel_Krv::CopyElement(const CElementWerkzeugwechsel_Krv& o)
+{
+    CElementWerkzeugwechsel::CopyElement(o);
+}
+void CElementBasisEintrag_Krv::CopyElement(const CElementBasisEintrag_Krv& o)
+{
+    CElementBasisEintrag::CopyElement(o);
+}
+
+// --- dump texts ---
+
+void CElementLeereintrag::DumpText(std::string& text) const { text += "ElementLeereintrag\n"; }
+void CElementSpindeldrehzahl::DumpText(std::string& text) const { text += "ElementSpindeldrehzahl\n"; }
+void CElementAnschlag::DumpText(std::string& text) const { text += "ElementAnschlag\n"; }
+void CElementSpanntisch::DumpText(std::string& text) const { text += "ElementSpanntisch\n"; }
+void CElementSyncPunkt::DumpText(std::string& text) const { text += "ElementSyncPunkt\n"; }
+void CElementStuetzpunkt::DumpText(std::string& text) const { text += "ElementStuetzpunkt\n"; }
+
+void CElementAnfahrweg::DumpText(std::string& text) const
+{
+    text += "ElementAnfahrweg\n";
+    for (std::size_t i = 0; i < m_Punkte.size(); ++i) {
+        const CVektor& p = m_Punkte[i];
+        text += krv::Format("  Index=%d  Position=%5.2lf   %5.2lf   %5.2lf\n", static_cast<int>(i),
+                            p.x, p.y, p.z);
+    }
+}
+
+void CElementBasisEintrag::DumpText(std::string& text) const
+{
+    text += "ElementBasisEintrag\n";
+    text += "  " + m_BasisEintrag.GetMakroName() + "\n";
+}
+
+void CElementKopfschwenken::DumpText(std::string& text) const
+{
+    text += "ElementKopfschwenken\n";
+    text += krv::Format("  A-Achse=%5.2lf   B-Achse=%5.2lf   C-Achse=%5.2lf\n", m_dA, m_dB, m_dC);
+}
+
+void CElementSpanneinheit::DumpText(std::string& text) const
+{
+    text += "ElementSpanneinheit\n";
+    text += krv::Format("  Auftrag=%d\n", m_nAuftrag);
+    for (const CDatenSpanneinheit& d : m_Daten)
+        text += krv::Format("  Index=%d  Position=%lf\n", d.m_nIndex, d.m_dPosition);
+}
+
+void CElementWerkzeugwechsel::DumpText(std::string& text) const
+{
+    text += "ElementWerkzeugwechsel\n";
+    text += krv::Format("  Werkzeug=%d  Turm=%d\n", m_Werkzeugplatz.m_nPlatzNr,
+                        m_Werkzeugplatz.m_nStockNr);
+}
+
+// --- NC blocks ---
+
+bool CElementComment::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+{
+    if (!IsSafeNcComment(m_strKommentar))
+        return false;
+    return WriteNcLine(file, blockNumber, "%s\n", m_strKommentar.c_str());
+}
+
+bool CElementSpindeldrehzahl_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int,
+                                          bool)
+{
+    return WriteNcLine(file, blockNumber, "S%ld $M03",
+                       static_cast<long>(TruncateToInt32(m_dDrehzahl)));
+}
+
+bool CElementSpanntisch_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+{
+    if (m_nAuftrag == 0) {
+        m_nTischZustand = 0;
+        return WriteNcLine(file, blockNumber, "$M92 ");
+    }
+    if (m_nAuftrag == 1) {
+        m_nTischZustand = 1;
+        return WriteNcLine(file, blockNumber, "$M93 ");
+    }
+    return true;
+}
+
+bool CElementSpanneinheit_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+{
+    switch (m_nAuftrag) {
+    case 1:
+        return false;
+    case 10:
+        for (const CDatenSpanneinheit& d : m_Daten) {
+            WriteNcLine(file, blockNumber, "$M78");
+            WriteNcLine(file, blockNumber, "$M68");
+            WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 31);
+            WriteNcLine(file, blockNumber, "$M79");
+        }
+        return true;
+    case 11:
+        for (const CDatenSpanneinheit& d : m_Daten)
+            WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 21);
+        return true;
+    case 15:
+        return WriteNcLine(file, blockNumber, m_bSchliessen ? "$M68" : "$M69");
+    case 18:
+        return WriteNcLine(file, blockNumber, "L CLOSEALL.CSH");
+    default:
+        return true;
+    }
+}
+
+bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool)
+{
+    return m_nAuftrag != 3 && m_nAuftrag != 6;
+}
+
+bool CElementKopfschwenken_Krv::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool)
+{
+    return m_nAuftrag < 1 || m_nAuftrag > 3;
+}
