@@ -42,6 +42,7 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     CWorkGroup* machining = machiningChannel ? machiningChannel->GetWorkGroup(0) : nullptr;
     if (clamps == nullptr || machining == nullptr || clamps->GetSize() != machining->GetSize())
         return false;
+    file.Reserve(file.Bytes().size() + static_cast<std::size_t>(clamps->GetSize()) * 48 + 256);
     for (int i = 0; i < clamps->GetSize(); ++i) {
         if (!clamps->GetAt(i)->WriteNc(machineCopy, file, n, -1, true))
             return false;

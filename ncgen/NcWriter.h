@@ -18,11 +18,14 @@ public:
     void Put(std::string_view text);
     const std::string& Bytes() const { return m_Bytes; }
     void Reserve(std::size_t bytes) { m_Bytes.reserve(bytes); }
+    // Appends NC text: each "\n" is stored as TAB CR LF (what WriteNcText writes).
+    void PutNcText(std::string_view text);
     // Writes the collected bytes to path through a temporary file in the same
     // folder and renames it when complete. False on any failure.
     bool Save(const std::filesystem::path& path) const;
 
 private:
+    friend bool WriteNcLine(CNcFile& file, int32_t& blockNumber, const char* format, ...);
     std::string m_Bytes;
 };
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/Text.h"
 
 #include "ncgen/NcWriter.h"
 
@@ -38,4 +44,34 @@ TEST(NcWriter, SafeTextFromData)
     EXPECT_TRUE(IsSafeNcComment(""));
     for (const char* bad : {"a\nN2 G0", "a\rb", "a\tb", "\x7F"})
         EXPECT_FALSE(IsSafeNcComment(bad));
+}
+
+TEST(NcWriter, FormattingAgreesWithCLibraryPrintf)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-1e6, 1e6);
+    std::vector<double> values = {0.0,     -0.0,   0.0005,  0.0015, 2.0005,  -2.0005, 1e15 + 0.5,
+                                  1e20,    -1e300, 123.4565, 0.1,   1234.5678, 1e-9,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(std::round(wide(random) * 1e4) / 1e4 + (i % 2 ? 0.00005 : 0.0));
+    for (double v : values) {
+        for (const char* format : {"X=%.3f", "%.2f", "%.1lf", "R=%f", "%.0f", "%5.2lf"}) {
+            CNcFile file;
+            int32_t n = 0;
+            WriteNcLine(file, n, format, v);
+            ASSERT_EQ(file.Bytes(), "N2 " + krv::Format(format, v) + "\t\r\n") << format << " " << v;
+        }
+    }
+    for (long v : {0L, -1L, 2147483647L, -2147483648L, 9223372036854775807L}) {
+        CNcFile file;
+        int32_t n = 0;
+        WriteNcLine(file, n, "S%ld $M03 %d %u %s %%", v, static_cast<int>(v), static_cast<unsigned>(v),
+                    "a\nb");
+        ASSERT_EQ(file.Bytes(), "N2 " +
+                                    krv::Format("S%ld $M03 %d %u ", v, static_cast<int>(v),
+                                                static_cast<unsigned>(v)) +
+                                    "a\t\r\nb %\t\r\n");
+    }
 }
