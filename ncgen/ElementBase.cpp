@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+#include "frame/GlobalMachineManager.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/AxisData.h"
+#include "machine/Machine.h"
+#include "machine/MachineData.h"
+#include "machine/MachineDataOf.h"
+#include "ncgen/AxisIndexFromChannel.h"
+#include "ncgen/ElementTimes.h"
 #include "ncgen/NcWriter.h"
 #include "platform/Text.h"
 
@@ -56,6 +64,67 @@ bool CElementBase::HatMaschinenzustand(CMachine*) { return true; }
 bool CElementBase::MaschinenzustandAnwenden(CMachine*) { return true; }
 bool CElementBase::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) { return true; }
 void CElementBase::DumpText(std::string&) const {}
+
+bool CElementBase::WriteListing(CMachine*, CListingWriter*)
+{
+    m_dZeit = 0.0;
+    return true;
+}
+
+bool CElementBase::GetAxisBoundaries(CMachine* machine, int channel, CAxisBoundaries& out)
+{
+    if (machine == nullptr)
+        return false;
+    return krv::GetAxisBoundariesOf(-1, GetAxisIndexFromChannel(channel), out);
+}
+
+double CElementBase::GetRapidTime(int machineType, double distance)
+{
+    const CAxisData* speeds = AxisSpeedsFor(machineType, m_nKanal);
+    double time = 0.0;
+    if (speeds != nullptr)
+        RapidTimeOf(*speeds, distance, time);
+    return time;
+}
+
+double CElementBase::GetMoveTime(int machineType, const CVektor& move)
+{
+    const CAxisData* speeds = AxisSpeedsFor(machineType, m_nKanal);
+    return speeds != nullptr ? MoveTimeOf(*speeds, move) : 0.0;
+}
+
+bool CElementKopfschwenken::WriteListing(CMachine* machine, CListingWriter* writer)
+{
+    m_dZeit = 0.0;
+    if (m_nAuftrag != 1)
+        return true;
+    const CAxisData* speeds = AxisSpeedsFor(-1, m_nKanal);
+    CBearbeitungseinheit* unit = machine ? machine->GetUnitByChannel(m_nKanal) : nullptr;
+    if (speeds == nullptr || unit == nullptr)
+        return false;
+    double time = 0.0;
+    if (!SwivelTimeOf(*speeds, CSchwenkwinkel(m_dA, m_dB, m_dC), unit->GetSchwenkwinkel(), time))
+        return false;
+    m_dZeit = time;
+    if (writer != nullptr && m_dZeit >= 0.005)
+        writer->WriteString(ListingLine(m_dZeit, LoadHostText(35354)));
+    return true;
+}
+
+bool CElementWerkzeugwechsel::WriteListing(CMachine* machine, CListingWriter* writer)
+{
+    m_dZeit = 0.0;
+    const CMachineData* data = krv::GetMachineDataOf(-1);
+    CBearbeitungseinheit* unit = machine ? machine->GetUnitByChannel(m_nKanal) : nullptr;
+    if (data == nullptr || unit == nullptr)
+        return false;
+    if (unit->GetToolPlace() == m_Werkzeugplatz)
+        return true;
+    m_dZeit = data->m_CalcWorkTimeMachineData.m_TimeToolChange;
+    if (writer != nullptr && m_dZeit >= 0.005)
+        writer->WriteString(ListingLine(m_dZeit, LoadHostText(35344)));
+    return true;
+}
 
 std::unique_ptr<CElementBase> CloneElement(const CElementBase& other)
 {

@@ -14,6 +14,8 @@
 #include "macros/BasisEintrag.h"
 #include "platform/Object.h"
 
+class CAxisBoundaries;
+class CListingWriter;
 class CMachine;
 class CNcFile;
 
@@ -33,6 +35,14 @@ public:
     // Writes the element's NC blocks; false when the element cannot be written.
     virtual bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int passIndex,
                          bool flag);
+    // Sets the element's time and, with a writer, appends its listing line.
+    virtual bool WriteListing(CMachine* machine, CListingWriter* writer);
+    // The axis-limit record of the unit that serves the channel (active
+    // machine data); false without machine, data or record.
+    virtual bool GetAxisBoundaries(CMachine* machine, int channel, CAxisBoundaries& out);
+    // Times over the axis speeds of this element's channel; 0 without data.
+    virtual double GetRapidTime(int machineType, double distance);
+    virtual double GetMoveTime(int machineType, const CVektor& move);
     virtual void DumpText(std::string& text) const;
 
     bool GetText(std::string& out) const
@@ -106,6 +116,8 @@ class CElementKopfschwenken : public CElementBase {
     KRV_ELEMENT_KIND(CElementKopfschwenken)
     CElementKopfschwenken() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order code 1: the longest swivel of the set axes at the head's speeds.
+    bool WriteListing(CMachine* machine, CListingWriter* writer) override;
     void DumpText(std::string& text) const override;
     uint8_t m_bWert1 = 1;
     uint8_t m_bWert2 = 0;
@@ -122,6 +134,8 @@ class CElementWerkzeugwechsel : public CElementBase {
     KRV_ELEMENT_KIND(CElementWerkzeugwechsel)
     CElementWerkzeugwechsel() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // The tool-change time of the machine data unless the unit has the tool.
+    bool WriteListing(CMachine* machine, CListingWriter* writer) override;
     void DumpText(std::string& text) const override;
     CToolPlace m_Werkzeugplatz;
     uint8_t m_bWert = 0;
