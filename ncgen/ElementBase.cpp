@@ -5,6 +5,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/AxisData.h"
+#include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
@@ -389,12 +390,129 @@ bool CElementSpanneinheit_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockN
     }
 }
 
-bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool)
+bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& n, int, bool)
 {
-    return m_nAuftrag != 3 && m_nAuftrag != 6;
+    if (m_nAuftrag == 3) {
+        if (m_Daten.empty())
+            return false;
+        const CDatenAnschlag& r = m_Daten.front();
+        int reg = r.m_nIndex + 660;
+        WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
+        WriteNcLine(file, n, "R530=%.3f", r.m_Position.x);
+        WriteNcLine(file, n, "R531=%.3f", r.m_Position.y);
+        WriteNcLine(file, n, "R532=%.3f", r.m_Position.z);
+        WriteNcLine(file, n, "R533=%d", r.m_nModus);
+        WriteNcLine(file, n, "R534=%d", reg);
+        WriteNcLine(file, n, "R535=%.3f", r.m_dWert);
+        WriteNcLine(file, n, "R526=1");
+        WriteNcLine(file, n, "R474=%d", r.m_bSchalter1);
+        WriteNcLine(file, n, "R560=%d", r.m_bSchalter2);
+        WriteNcLine(file, n, "L PROBE.CSH");
+        if (r.m_nModus == 2)
+            WriteNcLine(file, n, "R%d=R%d-R530", reg, reg);
+        else
+            WriteNcLine(file, n, "R%d=0.0", reg);
+        return WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+    }
+    if (m_nAuftrag == 6) {
+        if (m_Daten.size() != 4)
+            return false;
+        WriteNcLine(file, n, "R522=%u {clamp-group 1}", m_Daten[0].m_nSpanngruppe);
+        WriteNcLine(file, n, "R523=%u {clamp-group 2}", m_Daten[1].m_nSpanngruppe);
+        WriteNcLine(file, n, "R524=%u {clamp-group 3}", m_Daten[2].m_nSpanngruppe);
+        return WriteNcLine(file, n, "R525=%u {clamp-group 4}", m_Daten[3].m_nSpanngruppe);
+    }
+    return true;
 }
 
-bool CElementKopfschwenken_Krv::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool)
+namespace {
+
+// "G59 X=R392+R<660+n> Y=R393 Z=R394" when the unit is enabled and has a
+// zero-point register, else the frame without it.
+void WriteUnitFrame(CNcFile& file, int32_t& n, const CBearbeitungseinheit_Krv& unit)
 {
-    return m_nAuftrag < 1 || m_nAuftrag > 3;
+    if (unit.IsEnabled() && unit.m_nNullpunktRegister != -1)
+        WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", unit.m_nNullpunktRegister + 660);
+    else
+        WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+}
+
+CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine)
+{
+    if (machine == nullptr)
+        return nullptr;
+    return dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByIndex(0));
+}
+
+}  // namespace
+
+bool CElementKopfschwenken_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
+{
+    switch (m_nAuftrag) {
+    case 1:
+        return false;
+    case 2:
+        WriteNcLine(file, n, "G304 CNC");
+        WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
+        return WriteNcLine(file, n, "G304 CNC");
+    case 3: {
+        CBearbeitungseinheit_Krv* unit = FirstUnitKrv(machine);
+        if (unit == nullptr)
+            return false;
+        WriteNcLine(file, n, "G304 CNC");
+        WriteUnitFrame(file, n, *unit);
+        return WriteNcLine(file, n, "G304 CNC");
+    }
+    default:
+        return true;
+    }
+}
+
+bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
+{
+    if (machine == nullptr)
+        return false;
+    int index = GetAxisIndexFromChannel(m_nKanal);
+    if (index < 0 || index > machine->m_Bearbeitungseinheiten.GetSize())
+        return false;
+    auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByChannel(m_nKanal));
+    if (unit == nullptr)
+        return false;
+    if (m_bNullpunkt && m_nNullpunktRegister != -1 &&
+        m_nNullpunktRegister != unit->m_nNullpunktRegister) {
+        unit->InvalidateX();
+        WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", m_nNullpunktRegister + 660);
+    } else if (!m_bNullpunkt && unit->IsEnabled()) {
+        unit->InvalidateX();
+        WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+    }
+    CVektor c(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
+    if (unit->IsPositionKnown())
+        unit->GetPosition(c, m_bTeilekoordinaten != 0);
+    for (std::size_t i = 0; i < m_Punkte.size(); ++i) {
+        const CVektor& p = m_Punkte[i];
+        if (i > 0) {
+            const CVektor& q = m_Punkte[i - 1];
+            if (std::fabs(p.x - q.x) <= 0.05 && std::fabs(p.y - q.y) <= 0.05 &&
+                std::fabs(p.z - q.z) <= 0.05)
+                continue;
+        }
+        n = static_cast<int32_t>(static_cast<uint32_t>(n) + 2u);
+        std::string block = krv::Format("N%ld", static_cast<long>(n));
+        if (!m_bTeilekoordinaten)
+            block += " G53";
+        block += " G00";
+        auto axis = [&block](const char* format, double target, double& current) {
+            if (target != CVektor::kUndefiniert && std::fabs(target - current) > 0.05) {
+                block += krv::Format(format, target);
+                current = target;
+            }
+        };
+        axis(" X=%.3f", p.x, c.x);
+        axis(" Y=%.3f", p.y, c.y);
+        axis(" Z=%.3f", p.z, c.z);
+        block += "\n";
+        WriteNcText(file, block);
+    }
+    return true;
 }

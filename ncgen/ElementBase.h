@@ -256,21 +256,27 @@ class CElementSpanneinheit_Krv : public CElementSpanneinheit {
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
-// Kinds whose blocks need the machine copy's units and data; they answer
-// false until those blocks are written (a missing block must stop generation).
+// Order code 3 probes (its first record; none: false), order code 6 sets the
+// four clamp groups (exactly four records, else false).
 class CElementAnschlag_Krv : public CElementAnschlag {
     KRV_ELEMENT_KIND(CElementAnschlag_Krv)
-    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override;
+    bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
 class CElementAnfahrweg_Krv : public CElementAnfahrweg {
     KRV_ELEMENT_KIND(CElementAnfahrweg_Krv)
+    // The zero-point frame when it changes, then one G00 block per point that
+    // moves the unit by more than 0.05 from the point before.
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
     int32_t m_nNullpunktRegister = -1;  // R-parameter 660 + n
 };
 
+// Order codes 2 (frame off) and 3 (frame back) write their blocks; the swivel
+// itself (order code 1) needs the spindle contour build of the unit and is not
+// written yet: it answers false so that generation stops.
 class CElementKopfschwenken_Krv : public CElementKopfschwenken {
     KRV_ELEMENT_KIND(CElementKopfschwenken_Krv)
-    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override;
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
 class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
