@@ -36,6 +36,7 @@ void CBearbeitungseinheit_Krv::Copy(const CBearbeitungseinheit& unit)
         m_nMagazinplatzNr = krv->m_nMagazinplatzNr;
         m_nWerkzeugAnfahrt = krv->m_nWerkzeugAnfahrt;
         m_nSprueheinrichtungTyp = krv->m_nSprueheinrichtungTyp;
+        m_nNullpunktRegister = krv->m_nNullpunktRegister;
     }
     CBearbeitungseinheit::Copy(unit);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CBearbeitungseinheit_Krv: the machining unit (spindle with swivel head) of
 // this machine. It adds to the generic unit the side number of the magazine
-// place it works on and a flag of the NC elements' tool approach, and reports
+// place it works on, a flag of the NC elements' tool approach and its
+// zero-point register index, and reports
 // the head's A angle in the range this machine's controller uses.
 //
 // The generic unit keeps the spray devices (value and the three M-function
@@ -41,4 +42,7 @@ public:
     int m_nMagazinplatzNr = -1;   // side number of the magazine place worked on; -1 none
     int m_nWerkzeugAnfahrt = 0;   // tool approach flag: set to 1 or 0 by the NC elements
     int m_nSprueheinrichtungTyp = kSprayFlachstrahl;  // kind of spray system (1, 2, 3)
+    // Zero-point register of the controller that the unit's frame uses: register
+    // n is the R-parameter 660 + n; -1 none.
+    int m_nNullpunktRegister = -1;
 };

@@ -1,0 +1,165 @@
+// Writes a main program "MPF0001" of about 100,000 blocks from hand-built
+// channels (clamp channel: clamp actions, machining channel: spindle speeds)
+// and prints the time beside writing the same bytes with one fwrite.
+//
+// Goal: the whole write (blocks formatted, file replaced atomically) within
+// three times the plain write. The atomic replacement syncs the file to disk;
+// the plain write is timed both without and with an fsync, so the figures
+// show what the formatting costs and what the durable write costs.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ncgen/NcProgramFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPairs = 50000;  // two blocks per pair, plus header and tail
+
+const fs::path& Folder()
+{
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("krv_ncbench_" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+CArrayVirtualNcChannel& Channels()
+{
+    static CArrayVirtualNcChannel channels = [] {
+        CArrayVirtualNcChannel c;
+        c.ResetAll();
+        for (int i = 0; i < c.GetSize(); ++i)
+            c.Get(i)->SetWorkGroupCount(1);
+        CElementSpanneinheit_Krv clamp;
+        clamp.m_nAuftrag = 11;
+        clamp.m_Daten.push_back(CDatenSpanneinheit{3, 1250.0});
+        CElementSpindeldrehzahl_Krv speed;
+        for (int i = 0; i < kPairs; ++i) {
+            c.Get(1)->AddElement(clamp, nullptr, 0);
+            speed.m_dDrehzahl = 6000.0 + i % 12000;
+            c.Get(3)->AddElement(speed, nullptr, 0);
+        }
+        return c;
+    }();
+    return channels;
+}
+
+NcHeaderValues Header()
+{
+    NcHeaderValues h;
+    h.productName = "KRV";
+    h.productVersion = "1.0.0.0";
+    h.machineTypeName = "KRV";
+    h.zSicherheitAbsolut = 300.0;
+    h.offsetSicherheitsebene = 50.0;
+    h.aufspannungMaxKollZ = 100.0;
+    return h;
+}
+
+std::string ProgramBytes()
+{
+    CNcFile file;
+    WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+    return file.Bytes();
+}
+
+bool PlainWrite(const fs::path& path, const std::string& bytes, bool sync)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    if (sync)
+        ok = ::fsync(::fileno(f)) == 0 && ok;
+    return std::fclose(f) == 0 && ok;
+}
+
+void BM_WriteMainProgram(benchmark::State& state)
+{
+    Channels();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0));
+}
+BENCHMARK(BM_WriteMainProgram)->Unit(benchmark::kMillisecond);
+
+void BM_FormatMainProgramInMemory(benchmark::State& state)
+{
+    Channels();
+    for (auto _ : state) {
+        CNcFile file;
+        benchmark::DoNotOptimize(WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0));
+    }
+}
+BENCHMARK(BM_FormatMainProgramInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFwrite(benchmark::State& state)
+{
+    std::string bytes = ProgramBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainWrite(Folder() / "plain", bytes, false));
+}
+BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFwriteFsync(benchmark::State& state)
+{
+    std::string bytes = ProgramBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainWrite(Folder() / "plain", bytes, true));
+}
+BENCHMARK(BM_PlainFwriteFsync)->Unit(benchmark::kMillisecond);
+
+template <class F>
+double BestMs(F&& f, int runs = 15)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::string bytes = ProgramBytes();
+    std::size_t blocks = 0;
+    for (std::size_t i = 1; i < bytes.size(); ++i)
+        blocks += bytes[i - 1] == '\n' && bytes[i] == 'N' ? 1 : 0;
+    double ours = BestMs(
+        [] { WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0); });
+    double format = BestMs([] {
+        CNcFile file;
+        WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+    });
+    double plain = BestMs([&] { PlainWrite(Folder() / "plain", bytes, false); });
+    double plainSync = BestMs([&] { PlainWrite(Folder() / "plain", bytes, true); });
+    std::printf("\nMPF0001: %zu blocks, %zu bytes (best of 15)\n", blocks, bytes.size());
+    std::printf("  ours, atomic write with fsync : %8.2f ms\n", ours);
+    std::printf("  ours, blocks in memory only   : %8.2f ms\n", format);
+    std::printf("  one fwrite                    : %8.2f ms  (ours / fwrite = %.2f)\n", plain,
+                ours / plain);
+    std::printf("  one fwrite + fsync            : %8.2f ms  (ours / fwrite+fsync = %.2f)\n",
+                plainSync, ours / plainSync);
+    fs::remove_all(Folder());
+    benchmark::Shutdown();
+    return 0;
+}

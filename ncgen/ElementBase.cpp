@@ -1,0 +1,518 @@
+#include "ncgen/ElementBase.h"
+
+#include <cmath>
+
+#include "frame/GlobalMachineManager.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/AxisData.h"
+#include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/Machine.h"
+#include "machine/MachineData.h"
+#include "machine/MachineDataOf.h"
+#include "ncgen/AxisIndexFromChannel.h"
+#include "ncgen/ElementTimes.h"
+#include "ncgen/NcWriter.h"
+#include "platform/Text.h"
+
+IMPLEMENT_DYNCREATE(CElementBase, CObject)
+IMPLEMENT_DYNCREATE(CElementLeereintrag, CElementBase)
+IMPLEMENT_DYNCREATE(CElementBasisEintrag, CElementBase)
+IMPLEMENT_DYNCREATE(CElementAnfahrweg, CElementBase)
+IMPLEMENT_DYNCREATE(CElementKopfschwenken, CElementBase)
+IMPLEMENT_DYNCREATE(CElementWerkzeugwechsel, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSyncPunkt, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSpanneinheit, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSpindeldrehzahl, CElementBase)
+IMPLEMENT_DYNCREATE(CElementStuetzpunkt, CElementBase)
+IMPLEMENT_DYNCREATE(CElementAnschlag, CElementBase)
+IMPLEMENT_DYNCREATE(CElementSpanntisch, CElementBase)
+IMPLEMENT_DYNCREATE(CElementComment, CElementBase)
+IMPLEMENT_DYNCREATE(CElementLeereintrag_Krv, CElementLeereintrag)
+IMPLEMENT_DYNCREATE(CElementSyncPunkt_Krv, CElementSyncPunkt)
+IMPLEMENT_DYNCREATE(CElementSpindeldrehzahl_Krv, CElementSpindeldrehzahl)
+IMPLEMENT_DYNCREATE(CElementSpanntisch_Krv, CElementSpanntisch)
+IMPLEMENT_DYNCREATE(CElementSpanneinheit_Krv, CElementSpanneinheit)
+IMPLEMENT_DYNCREATE(CElementAnschlag_Krv, CElementAnschlag)
+IMPLEMENT_DYNCREATE(CElementAnfahrweg_Krv, CElementAnfahrweg)
+IMPLEMENT_DYNCREATE(CElementKopfschwenken_Krv, CElementKopfschwenken)
+IMPLEMENT_DYNCREATE(CElementWerkzeugwechsel_Krv, CElementWerkzeugwechsel)
+IMPLEMENT_DYNCREATE(CElementBasisEintrag_Krv, CElementBasisEintrag)
+
+// --- base ---
+
+void CElementBase::CopyBase(const CElementBase& other)
+{
+    m_nKanal = other.m_nKanal;
+    m_nDurchlauf = other.m_nDurchlauf;
+    m_nAuftrag = other.m_nAuftrag;
+    m_strText = other.m_strText;
+    m_dZeit = other.m_dZeit;
+    m_dWeglaenge = other.m_dWeglaenge;
+    m_dTiefe = other.m_dTiefe;
+}
+
+void CElementBase::Copy(const CElementBase& other)
+{
+    if (&other == this)
+        return;
+    CopyBase(other);
+    CopyOwn(other);
+}
+
+void CElementBase::CopyOwn(const CElementBase&) {}
+bool CElementBase::AufMaschineAnwenden(CMachine*) { return true; }
+bool CElementBase::HatMaschinenzustand(CMachine*) { return true; }
+bool CElementBase::MaschinenzustandAnwenden(CMachine*) { return true; }
+bool CElementBase::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) { return true; }
+void CElementBase::DumpText(std::string&) const {}
+
+bool CElementBase::WriteListing(CMachine*, CListingWriter*)
+{
+    m_dZeit = 0.0;
+    return true;
+}
+
+bool CElementBase::GetAxisBoundaries(CMachine* machine, int channel, CAxisBoundaries& out)
+{
+    if (machine == nullptr)
+        return false;
+    return krv::GetAxisBoundariesOf(-1, GetAxisIndexFromChannel(channel), out);
+}
+
+double CElementBase::GetRapidTime(int machineType, double distance)
+{
+    const CAxisData* speeds = AxisSpeedsFor(machineType, m_nKanal);
+    double time = 0.0;
+    if (speeds != nullptr)
+        RapidTimeOf(*speeds, distance, time);
+    return time;
+}
+
+double CElementBase::GetMoveTime(int machineType, const CVektor& move)
+{
+    const CAxisData* speeds = AxisSpeedsFor(machineType, m_nKanal);
+    return speeds != nullptr ? MoveTimeOf(*speeds, move) : 0.0;
+}
+
+bool CElementKopfschwenken::WriteListing(CMachine* machine, CListingWriter* writer)
+{
+    m_dZeit = 0.0;
+    if (m_nAuftrag != 1)
+        return true;
+    const CAxisData* speeds = AxisSpeedsFor(-1, m_nKanal);
+    CBearbeitungseinheit* unit = machine ? machine->GetUnitByChannel(m_nKanal) : nullptr;
+    if (speeds == nullptr || unit == nullptr)
+        return false;
+    double time = 0.0;
+    if (!SwivelTimeOf(*speeds, CSchwenkwinkel(m_dA, m_dB, m_dC), unit->GetSchwenkwinkel(), time))
+        return false;
+    m_dZeit = time;
+    if (writer != nullptr && m_dZeit >= 0.005)
+        writer->WriteString(ListingLine(m_dZeit, LoadHostText(35354)));
+    return true;
+}
+
+bool CElementWerkzeugwechsel::WriteListing(CMachine* machine, CListingWriter* writer)
+{
+    m_dZeit = 0.0;
+    const CMachineData* data = krv::GetMachineDataOf(-1);
+    CBearbeitungseinheit* unit = machine ? machine->GetUnitByChannel(m_nKanal) : nullptr;
+    if (data == nullptr || unit == nullptr)
+        return false;
+    if (unit->GetToolPlace() == m_Werkzeugplatz)
+        return true;
+    m_dZeit = data->m_CalcWorkTimeMachineData.m_TimeToolChange;
+    if (writer != nullptr && m_dZeit >= 0.005)
+        writer->WriteString(ListingLine(m_dZeit, LoadHostText(35344)));
+    return true;
+}
+
+std::unique_ptr<CElementBase> CloneElement(const CElementBase& other)
+{
+    std::unique_ptr<CObject> object = other.GetRuntimeClass()->CreateObject();
+    auto* element = dynamic_cast<CElementBase*>(object.get());
+    if (element == nullptr)
+        return nullptr;
+    object.release();
+    std::unique_ptr<CElementBase> copy(element);
+    copy->Copy(other);
+    return copy;
+}
+
+int32_t TruncateToInt32(double value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// --- copies of the kinds' own members ---
+
+void CElementLeereintrag::CopyElement(const CElementLeereintrag& o)
+{
+    CopyBase(o);
+    m_strLeertext = o.m_strLeertext;
+}
+
+void CElementBasisEintrag::CopyElement(const CElementBasisEintrag& o)
+{
+    CopyBase(o);
+    m_nArbeitsgruppe = o.m_nArbeitsgruppe;
+    m_BasisEintrag = o.m_BasisEintrag;
+}
+
+void CElementAnfahrweg::CopyElement(const CElementAnfahrweg& o)
+{
+    CopyBase(o);
+    m_bWert = o.m_bWert;
+    m_bTeilekoordinaten = o.m_bTeilekoordinaten;
+    m_bNullpunkt = o.m_bNullpunkt;
+    m_nWegart = o.m_nWegart;
+    if (&o != this)
+        m_Punkte = o.m_Punkte;
+}
+
+void CElementKopfschwenken::CopyElement(const CElementKopfschwenken& o)
+{
+    CopyBase(o);
+    m_bWert1 = o.m_bWert1;
+    m_bWert2 = o.m_bWert2;
+    m_dA = o.m_dA;
+    m_dB = o.m_dB;
+    m_dC = o.m_dC;
+    m_bVerfahren = o.m_bVerfahren;
+    m_bTeilekoordinaten = o.m_bTeilekoordinaten;
+    m_bNullpunkt = o.m_bNullpunkt;
+    m_Zielposition = o.m_Zielposition;
+}
+
+void CElementWerkzeugwechsel::CopyElement(const CElementWerkzeugwechsel& o)
+{
+    CopyBase(o);
+    m_Werkzeugplatz = o.m_Werkzeugplatz;
+    m_bWert = o.m_bWert;
+}
+
+void CElementSyncPunkt::CopyElement(const CElementSyncPunkt& o)
+{
+    CopyBase(o);
+    m_nTabellenIndex = o.m_nTabellenIndex;
+    m_nNummer = o.m_nNummer;
+    m_nBezugsKanal = o.m_nBezugsKanal;
+}
+
+void CElementSpanneinheit::CopyElement(const CElementSpanneinheit& o)
+{
+    CopyBase(o);
+    m_nArbeitsgruppe = o.m_nArbeitsgruppe;
+    m_nWert = o.m_nWert;
+    m_bSchliessen = o.m_bSchliessen;
+    m_bBereitPruefen = o.m_bBereitPruefen;
+    m_bWert = o.m_bWert;
+    if (&o != this)
+        m_Daten = o.m_Daten;
+}
+
+void CElementSpindeldrehzahl::CopyElement(const CElementSpindeldrehzahl& o)
+{
+    CopyBase(o);
+    m_dDrehzahl = o.m_dDrehzahl;
+}
+
+void CElementStuetzpunkt::CopyElement(const CElementStuetzpunkt& o)
+{
+    CopyBase(o);
+    m_bTeilekoordinaten = o.m_bTeilekoordinaten;
+    m_bNullpunkt = o.m_bNullpunkt;
+    m_Punkt = o.m_Punkt;
+}
+
+void CElementAnschlag::CopyElement(const CElementAnschlag& o)
+{
+    CopyBase(o);
+    if (&o != this)
+        m_Daten = o.m_Daten;
+}
+
+void CElementSpanntisch::CopyElement(const CElementSpanntisch& o)
+{
+    CopyBase(o);
+    m_nTischZustand = o.m_nTischZustand;
+}
+
+void CElementComment::CopyElement(const CElementComment& o)
+{
+    CopyBase(o);
+    m_strKommentar = o.m_strKommentar;
+}
+
+void CElementLeereintrag_Krv::CopyElement(const CElementLeereintrag_Krv& o)
+{
+    CElementLeereintrag::CopyElement(o);
+}
+void CElementSyncPunkt_Krv::CopyElement(const CElementSyncPunkt_Krv& o)
+{
+    CElementSyncPunkt::CopyElement(o);
+}
+void CElementSpindeldrehzahl_Krv::CopyElement(const CElementSpindeldrehzahl_Krv& o)
+{
+    CElementSpindeldrehzahl::CopyElement(o);
+}
+void CElementSpanntisch_Krv::CopyElement(const CElementSpanntisch_Krv& o)
+{
+    CElementSpanntisch::CopyElement(o);
+    m_dGespeichertePlatzY = o.m_dGespeichertePlatzY;
+}
+void CElementSpanneinheit_Krv::CopyElement(const CElementSpanneinheit_Krv& o)
+{
+    CElementSpanneinheit::CopyElement(o);
+}
+void CElementAnschlag_Krv::CopyElement(const CElementAnschlag_Krv& o)
+{
+    CElementAnschlag::CopyElement(o);
+}
+void CElementAnfahrweg_Krv::CopyElement(const CElementAnfahrweg_Krv& o)
+{
+    m_nNullpunktRegister = o.m_nNullpunktRegister;
+    CElementAnfahrweg::CopyElement(o);
+}
+void CElementKopfschwenken_Krv::CopyElement(const CElementKopfschwenken_Krv& o)
+{
+    CElementKopfschwenken::CopyElement(o);
+}
+void CElementWerkzeugwechsel_Krv::CopyElement(const CElementWerkzeugwechsel_Krv& o)
+{
+    CElementWerkzeugwechsel::CopyElement(o);
+}
+void CElementBasisEintrag_Krv::CopyElement(const CElementBasisEintrag_Krv& o)
+{
+    CElementBasisEintrag::CopyElement(o);
+}
+
+// --- dump texts ---
+
+void CElementLeereintrag::DumpText(std::string& text) const { text += "ElementLeereintrag\n"; }
+void CElementSpindeldrehzahl::DumpText(std::string& text) const { text += "ElementSpindeldrehzahl\n"; }
+void CElementAnschlag::DumpText(std::string& text) const { text += "ElementAnschlag\n"; }
+void CElementSpanntisch::DumpText(std::string& text) const { text += "ElementSpanntisch\n"; }
+void CElementSyncPunkt::DumpText(std::string& text) const { text += "ElementSyncPunkt\n"; }
+void CElementStuetzpunkt::DumpText(std::string& text) const { text += "ElementStuetzpunkt\n"; }
+
+void CElementAnfahrweg::DumpText(std::string& text) const
+{
+    text += "ElementAnfahrweg\n";
+    for (std::size_t i = 0; i < m_Punkte.size(); ++i) {
+        const CVektor& p = m_Punkte[i];
+        text += krv::Format("  Index=%d  Position=%5.2lf   %5.2lf   %5.2lf\n", static_cast<int>(i),
+                            p.x, p.y, p.z);
+    }
+}
+
+void CElementBasisEintrag::DumpText(std::string& text) const
+{
+    text += "ElementBasisEintrag\n";
+    text += "  " + m_BasisEintrag.GetMakroName() + "\n";
+}
+
+void CElementKopfschwenken::DumpText(std::string& text) const
+{
+    text += "ElementKopfschwenken\n";
+    text += krv::Format("  A-Achse=%5.2lf   B-Achse=%5.2lf   C-Achse=%5.2lf\n", m_dA, m_dB, m_dC);
+}
+
+void CElementSpanneinheit::DumpText(std::string& text) const
+{
+    text += "ElementSpanneinheit\n";
+    text += krv::Format("  Auftrag=%d\n", m_nAuftrag);
+    for (const CDatenSpanneinheit& d : m_Daten)
+        text += krv::Format("  Index=%d  Position=%lf\n", d.m_nIndex, d.m_dPosition);
+}
+
+void CElementWerkzeugwechsel::DumpText(std::string& text) const
+{
+    text += "ElementWerkzeugwechsel\n";
+    text += krv::Format("  Werkzeug=%d  Turm=%d\n", m_Werkzeugplatz.m_nPlatzNr,
+                        m_Werkzeugplatz.m_nStockNr);
+}
+
+// --- NC blocks ---
+
+bool CElementComment::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+{
+    if (!IsSafeNcComment(m_strKommentar))
+        return false;
+    return WriteNcLine(file, blockNumber, "%s\n", m_strKommentar.c_str());
+}
+
+bool CElementSpindeldrehzahl_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int,
+                                          bool)
+{
+    return WriteNcLine(file, blockNumber, "S%ld $M03",
+                       static_cast<long>(TruncateToInt32(m_dDrehzahl)));
+}
+
+bool CElementSpanntisch_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+{
+    if (m_nAuftrag == 0) {
+        m_nTischZustand = 0;
+        return WriteNcLine(file, blockNumber, "$M92 ");
+    }
+    if (m_nAuftrag == 1) {
+        m_nTischZustand = 1;
+        return WriteNcLine(file, blockNumber, "$M93 ");
+    }
+    return true;
+}
+
+bool CElementSpanneinheit_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+{
+    switch (m_nAuftrag) {
+    case 1:
+        return false;
+    case 10:
+        for (const CDatenSpanneinheit& d : m_Daten) {
+            WriteNcLine(file, blockNumber, "$M78");
+            WriteNcLine(file, blockNumber, "$M68");
+            WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 31);
+            WriteNcLine(file, blockNumber, "$M79");
+        }
+        return true;
+    case 11:
+        for (const CDatenSpanneinheit& d : m_Daten)
+            WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 21);
+        return true;
+    case 15:
+        return WriteNcLine(file, blockNumber, m_bSchliessen ? "$M68" : "$M69");
+    case 18:
+        return WriteNcLine(file, blockNumber, "L CLOSEALL.CSH");
+    default:
+        return true;
+    }
+}
+
+bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& n, int, bool)
+{
+    if (m_nAuftrag == 3) {
+        if (m_Daten.empty())
+            return false;
+        const CDatenAnschlag& r = m_Daten.front();
+        int reg = r.m_nIndex + 660;
+        WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
+        WriteNcLine(file, n, "R530=%.3f", r.m_Position.x);
+        WriteNcLine(file, n, "R531=%.3f", r.m_Position.y);
+        WriteNcLine(file, n, "R532=%.3f", r.m_Position.z);
+        WriteNcLine(file, n, "R533=%d", r.m_nModus);
+        WriteNcLine(file, n, "R534=%d", reg);
+        WriteNcLine(file, n, "R535=%.3f", r.m_dWert);
+        WriteNcLine(file, n, "R526=1");
+        WriteNcLine(file, n, "R474=%d", r.m_bSchalter1);
+        WriteNcLine(file, n, "R560=%d", r.m_bSchalter2);
+        WriteNcLine(file, n, "L PROBE.CSH");
+        if (r.m_nModus == 2)
+            WriteNcLine(file, n, "R%d=R%d-R530", reg, reg);
+        else
+            WriteNcLine(file, n, "R%d=0.0", reg);
+        return WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+    }
+    if (m_nAuftrag == 6) {
+        if (m_Daten.size() != 4)
+            return false;
+        WriteNcLine(file, n, "R522=%u {clamp-group 1}", m_Daten[0].m_nSpanngruppe);
+        WriteNcLine(file, n, "R523=%u {clamp-group 2}", m_Daten[1].m_nSpanngruppe);
+        WriteNcLine(file, n, "R524=%u {clamp-group 3}", m_Daten[2].m_nSpanngruppe);
+        return WriteNcLine(file, n, "R525=%u {clamp-group 4}", m_Daten[3].m_nSpanngruppe);
+    }
+    return true;
+}
+
+namespace {
+
+// "G59 X=R392+R<660+n> Y=R393 Z=R394" when the unit is enabled and has a
+// zero-point register, else the frame without it.
+void WriteUnitFrame(CNcFile& file, int32_t& n, const CBearbeitungseinheit_Krv& unit)
+{
+    if (unit.IsEnabled() && unit.m_nNullpunktRegister != -1)
+        WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", unit.m_nNullpunktRegister + 660);
+    else
+        WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+}
+
+CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine)
+{
+    if (machine == nullptr)
+        return nullptr;
+    return dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByIndex(0));
+}
+
+}  // namespace
+
+bool CElementKopfschwenken_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
+{
+    switch (m_nAuftrag) {
+    case 1:
+        return false;
+    case 2:
+        WriteNcLine(file, n, "G304 CNC");
+        WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
+        return WriteNcLine(file, n, "G304 CNC");
+    case 3: {
+        CBearbeitungseinheit_Krv* unit = FirstUnitKrv(machine);
+        if (unit == nullptr)
+            return false;
+        WriteNcLine(file, n, "G304 CNC");
+        WriteUnitFrame(file, n, *unit);
+        return WriteNcLine(file, n, "G304 CNC");
+    }
+    default:
+        return true;
+    }
+}
+
+bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
+{
+    if (machine == nullptr)
+        return false;
+    int index = GetAxisIndexFromChannel(m_nKanal);
+    if (index < 0 || index > machine->m_Bearbeitungseinheiten.GetSize())
+        return false;
+    auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByChannel(m_nKanal));
+    if (unit == nullptr)
+        return false;
+    if (m_bNullpunkt && m_nNullpunktRegister != -1 &&
+        m_nNullpunktRegister != unit->m_nNullpunktRegister) {
+        unit->InvalidateX();
+        WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", m_nNullpunktRegister + 660);
+    } else if (!m_bNullpunkt && unit->IsEnabled()) {
+        unit->InvalidateX();
+        WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+    }
+    CVektor c(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
+    if (unit->IsPositionKnown())
+        unit->GetPosition(c, m_bTeilekoordinaten != 0);
+    for (std::size_t i = 0; i < m_Punkte.size(); ++i) {
+        const CVektor& p = m_Punkte[i];
+        if (i > 0) {
+            const CVektor& q = m_Punkte[i - 1];
+            if (std::fabs(p.x - q.x) <= 0.05 && std::fabs(p.y - q.y) <= 0.05 &&
+                std::fabs(p.z - q.z) <= 0.05)
+                continue;
+        }
+        n = static_cast<int32_t>(static_cast<uint32_t>(n) + 2u);
+        std::string block = krv::Format("N%ld", static_cast<long>(n));
+        if (!m_bTeilekoordinaten)
+            block += " G53";
+        block += " G00";
+        auto axis = [&block](const char* format, double target, double& current) {
+            if (target != CVektor::kUndefiniert && std::fabs(target - current) > 0.05) {
+                block += krv::Format(format, target);
+                current = target;
+            }
+        };
+        axis(" X=%.3f", p.x, c.x);
+        axis(" Y=%.3f", p.y, c.y);
+        axis(" Z=%.3f", p.z, c.z);
+        block += "\n";
+        WriteNcText(file, block);
+    }
+    return true;
+}

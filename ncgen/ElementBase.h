@@ -1,0 +1,293 @@
+#pragma once
+// NC elements: the steps of a virtual NC channel. Every kind is creatable by
+// its runtime class, so that copies keep the concrete kind (CloneElement).
+// The generic kinds are the framework's; this machine derives a kind with the
+// suffix _Krv for every element that writes NC text.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Vektor.h"
+#include "machine/ToolPlace.h"
+#include "macros/BasisEintrag.h"
+#include "platform/Object.h"
+
+class CAxisBoundaries;
+class CListingWriter;
+class CMachine;
+class CNcFile;
+
+class CElementBase : public CObject {
+    DECLARE_DYNCREATE(CElementBase)
+
+public:
+    CElementBase() = default;
+    ~CElementBase() override = default;
+
+    // Copies the seven base members; when other is of this object's kind,
+    // continues with that kind's own members.
+    virtual void Copy(const CElementBase& other);
+    virtual bool AufMaschineAnwenden(CMachine* machine);
+    virtual bool HatMaschinenzustand(CMachine* machine);
+    virtual bool MaschinenzustandAnwenden(CMachine* machine);
+    // Writes the element's NC blocks; false when the element cannot be written.
+    virtual bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int passIndex,
+                         bool flag);
+    // Sets the element's time and, with a writer, appends its listing line.
+    virtual bool WriteListing(CMachine* machine, CListingWriter* writer);
+    // The axis-limit record of the unit that serves the channel (active
+    // machine data); false without machine, data or record.
+    virtual bool GetAxisBoundaries(CMachine* machine, int channel, CAxisBoundaries& out);
+    // Times over the axis speeds of this element's channel; 0 without data.
+    virtual double GetRapidTime(int machineType, double distance);
+    virtual double GetMoveTime(int machineType, const CVektor& move);
+    virtual void DumpText(std::string& text) const;
+
+    bool GetText(std::string& out) const
+    {
+        out = m_strText;
+        return !m_strText.empty();
+    }
+
+    int32_t m_nKanal = -1;
+    int32_t m_nDurchlauf = -1;
+    int32_t m_nAuftrag = -1;
+    std::string m_strText;
+    double m_dZeit = 0.0;
+    double m_dWeglaenge = 0.0;
+    double m_dTiefe = 0.0;
+
+protected:
+    void CopyBase(const CElementBase& other);
+    // The kind's own members, when other is of this kind.
+    virtual void CopyOwn(const CElementBase& other);
+};
+
+// A new element of other's runtime class with other's values.
+std::unique_ptr<CElementBase> CloneElement(const CElementBase& other);
+
+#define KRV_ELEMENT_KIND(Kind)                                                              \
+    DECLARE_DYNCREATE(Kind)                                                                 \
+                                                                                            \
+public:                                                                                     \
+    void CopyElement(const Kind& other);                                                    \
+                                                                                            \
+protected:                                                                                  \
+    void CopyOwn(const CElementBase& other) override                                        \
+    {                                                                                       \
+        if (auto* same = dynamic_cast<const Kind*>(&other))                                 \
+            CopyElement(*same);                                                             \
+    }                                                                                       \
+                                                                                            \
+public:
+
+class CElementLeereintrag : public CElementBase {
+    KRV_ELEMENT_KIND(CElementLeereintrag)
+    CElementLeereintrag() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return true; }
+    void DumpText(std::string& text) const override;
+    std::string m_strLeertext;
+};
+
+class CElementBasisEintrag : public CElementBase {
+    KRV_ELEMENT_KIND(CElementBasisEintrag)
+    CElementBasisEintrag() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    int32_t m_nArbeitsgruppe = -1;
+    CBasisEintrag m_BasisEintrag;
+};
+
+class CElementAnfahrweg : public CElementBase {
+    KRV_ELEMENT_KIND(CElementAnfahrweg)
+    CElementAnfahrweg() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    uint8_t m_bWert = 0;
+    uint8_t m_bTeilekoordinaten = 1;
+    uint8_t m_bNullpunkt = 1;
+    int32_t m_nWegart = 0;  // 1 approach, 2 retract
+    std::vector<CVektor> m_Punkte;
+};
+
+class CElementKopfschwenken : public CElementBase {
+    KRV_ELEMENT_KIND(CElementKopfschwenken)
+    CElementKopfschwenken() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order code 1: the longest swivel of the set axes at the head's speeds.
+    bool WriteListing(CMachine* machine, CListingWriter* writer) override;
+    void DumpText(std::string& text) const override;
+    uint8_t m_bWert1 = 1;
+    uint8_t m_bWert2 = 0;
+    double m_dA = 9999.9;
+    double m_dB = 9999.9;
+    double m_dC = 9999.9;
+    uint8_t m_bVerfahren = 0;
+    uint8_t m_bTeilekoordinaten = 1;
+    uint8_t m_bNullpunkt = 0;
+    CVektor m_Zielposition{0.0, 0.0, 0.0};
+};
+
+class CElementWerkzeugwechsel : public CElementBase {
+    KRV_ELEMENT_KIND(CElementWerkzeugwechsel)
+    CElementWerkzeugwechsel() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // The tool-change time of the machine data unless the unit has the tool.
+    bool WriteListing(CMachine* machine, CListingWriter* writer) override;
+    void DumpText(std::string& text) const override;
+    CToolPlace m_Werkzeugplatz;
+    uint8_t m_bWert = 0;
+};
+
+class CElementSyncPunkt : public CElementBase {
+    KRV_ELEMENT_KIND(CElementSyncPunkt)
+    CElementSyncPunkt() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    int32_t m_nTabellenIndex = -1;
+    int32_t m_nNummer = -1;
+    int32_t m_nBezugsKanal = -1;
+};
+
+// One record of a clamp-unit element.
+struct CDatenSpanneinheit {
+    int32_t m_nIndex = -1;
+    double m_dPosition = -9999999.0;
+    double m_dWert1 = 0.0;
+    double m_dWert2 = 0.0;
+    int32_t m_nWert = -1;
+};
+
+class CElementSpanneinheit : public CElementBase {
+    KRV_ELEMENT_KIND(CElementSpanneinheit)
+    CElementSpanneinheit() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    int32_t m_nArbeitsgruppe = -1;
+    int32_t m_nWert = -1;
+    uint8_t m_bSchliessen = 0;
+    uint8_t m_bBereitPruefen = 1;
+    uint8_t m_bWert = 0;
+    std::vector<CDatenSpanneinheit> m_Daten;
+};
+
+class CElementSpindeldrehzahl : public CElementBase {
+    KRV_ELEMENT_KIND(CElementSpindeldrehzahl)
+    CElementSpindeldrehzahl() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    double m_dDrehzahl = 0.0;
+};
+
+class CElementStuetzpunkt : public CElementBase {
+    KRV_ELEMENT_KIND(CElementStuetzpunkt)
+    CElementStuetzpunkt() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return true; }
+    void DumpText(std::string& text) const override;
+    uint8_t m_bTeilekoordinaten = 1;
+    uint8_t m_bNullpunkt = 1;
+    CVektor m_Punkt;
+};
+
+// One record of a stop element.
+struct CDatenAnschlag {
+    int32_t m_nIndex = -1;
+    CVektor m_Position;
+    uint32_t m_nSpanngruppe = 0;
+    int32_t m_nModus = 0;  // 2 = relative measurement
+    double m_dWert = 0.0;
+    uint8_t m_bSchalter1 = 0;
+    uint8_t m_bSchalter2 = 1;
+};
+
+class CElementAnschlag : public CElementBase {
+    KRV_ELEMENT_KIND(CElementAnschlag)
+    CElementAnschlag() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    std::vector<CDatenAnschlag> m_Daten;
+};
+
+class CElementSpanntisch : public CElementBase {
+    KRV_ELEMENT_KIND(CElementSpanntisch)
+    CElementSpanntisch() { m_nAuftrag = 0; }
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    void DumpText(std::string& text) const override;
+    int32_t m_nTischZustand = 1;
+};
+
+class CElementComment : public CElementBase {
+    KRV_ELEMENT_KIND(CElementComment)
+    CElementComment() = default;
+    explicit CElementComment(std::string comment) : m_strKommentar(std::move(comment)) {}
+    // The comment as one block; a comment with a control character is refused.
+    bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    std::string m_strKommentar;
+};
+
+// This machine's kinds.
+class CElementLeereintrag_Krv : public CElementLeereintrag {
+    KRV_ELEMENT_KIND(CElementLeereintrag_Krv)
+};
+
+class CElementSyncPunkt_Krv : public CElementSyncPunkt {
+    KRV_ELEMENT_KIND(CElementSyncPunkt_Krv)
+    bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return true; }
+};
+
+class CElementSpindeldrehzahl_Krv : public CElementSpindeldrehzahl {
+    KRV_ELEMENT_KIND(CElementSpindeldrehzahl_Krv)
+    bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
+};
+
+class CElementSpanntisch_Krv : public CElementSpanntisch {
+    KRV_ELEMENT_KIND(CElementSpanntisch_Krv)
+    bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    double m_dGespeichertePlatzY = 0.0;
+};
+
+class CElementSpanneinheit_Krv : public CElementSpanneinheit {
+    KRV_ELEMENT_KIND(CElementSpanneinheit_Krv)
+    // Order codes 10, 11, 15 and 18 write their blocks; positioning the
+    // clamps (order code 1) needs the clamp positions of the machine copy and
+    // is not written yet: it answers false so that generation stops.
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+};
+
+// Order code 3 probes (its first record; none: false), order code 6 sets the
+// four clamp groups (exactly four records, else false).
+class CElementAnschlag_Krv : public CElementAnschlag {
+    KRV_ELEMENT_KIND(CElementAnschlag_Krv)
+    bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
+};
+
+class CElementAnfahrweg_Krv : public CElementAnfahrweg {
+    KRV_ELEMENT_KIND(CElementAnfahrweg_Krv)
+    // The zero-point frame when it changes, then one G00 block per point that
+    // moves the unit by more than 0.05 from the point before.
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    int32_t m_nNullpunktRegister = -1;  // R-parameter 660 + n
+};
+
+// Order codes 2 (frame off) and 3 (frame back) write their blocks; the swivel
+// itself (order code 1) needs the spindle contour build of the unit and is not
+// written yet: it answers false so that generation stops.
+class CElementKopfschwenken_Krv : public CElementKopfschwenken {
+    KRV_ELEMENT_KIND(CElementKopfschwenken_Krv)
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+};
+
+class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
+    KRV_ELEMENT_KIND(CElementWerkzeugwechsel_Krv)
+};
+
+class CElementBasisEintrag_Krv : public CElementBasisEintrag {
+    KRV_ELEMENT_KIND(CElementBasisEintrag_Krv)
+};
+
+// Speed values converted to the controller's 32-bit integers: truncation
+// toward zero; NaN and values outside the 32-bit range give INT32_MIN, as the
+// original's processor did.
+int32_t TruncateToInt32(double value);

@@ -1,0 +1,53 @@
+#pragma once
+// The controller programs of this machine: the main program "MPF0001"
+// (header, the blocks of the clamp and machining channels, tail) and the two
+// set-up programs "MPF0004" (vice search, referencing).
+//
+// Every program is built in memory and replaces its file atomically when it
+// is complete: after a failure the NC folder holds the previous program or
+// none, never a part of one.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "ncgen/NcWriter.h"
+#include "ncgen/VirtualNcChannel.h"
+
+class CHWQFehlerInfo;
+
+// What the header of "MPF0001" shows. The NC program fills it from the host
+// (product name and version), the machine identifier, the clock and the
+// machine data of this machine model.
+struct NcHeaderValues {
+    std::string productName;
+    std::string productVersion;   // "%d.%d.%d.%d"
+    std::string machineTypeName;
+    std::tm time{};               // local date and time of writing
+    double zSicherheitAbsolut = 0.0;          // m_Z_SicherheitAbsolut
+    double offsetSicherheitsebene = 0.0;      // m_OffsetSicherheitsebene
+    double aufspannungMaxKollZ = 0.0;         // m_dAufspannung_1_MaxKoll_Z
+    std::optional<double> maxNiederhalterZ;   // the machine copy's hold-down Z, when known
+};
+
+// The header: "%", blocks N2 to N28, the blank TAB line.
+bool WriteHeader(CNcFile& file, int32_t& blockNumber, const NcHeaderValues& values);
+
+// Writes "MPF0001" to path: header, then element i of channel 1 and element i
+// of channel 3 (work group 0) for every i, each written and then applied to
+// the machine copy, then the tail with the park position. False, and the file
+// untouched, when the two groups are missing or of different length, when an
+// element fails, or when the file cannot be written.
+bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
+                      CMachine* machineCopy, const NcHeaderValues& header, double parkX);
+// The same into a file object (no file access); false as above.
+bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
+                          const NcHeaderValues& header, double parkX);
+
+// "MPF0004" in ncDirectory. When the file cannot be written the error record
+// gets number 3001, kind 1, the path as text, and is posted; answers false.
+bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut,
+                           CHWQFehlerInfo& error);
+bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& error);

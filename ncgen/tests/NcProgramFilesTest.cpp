@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/FehlerDaten.h"
+#include "ncgen/NcProgramFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Golden(const char* name)
+{
+    return ReadBytes(fs::path(KRV_SOURCE_DIR) / "ncgen/tests/golden" / name);
+}
+
+class NcFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("krv_nc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+NcHeaderValues Header()
+{
+    NcHeaderValues h;
+    h.productName = "KRV";
+    h.productVersion = "1.2.3.4";
+    h.machineTypeName = "KRV 4000";
+    h.time.tm_mday = 5;
+    h.time.tm_mon = 2;
+    h.time.tm_year = 114;
+    h.time.tm_hour = 7;
+    h.time.tm_min = 8;
+    h.time.tm_sec = 9;
+    h.zSicherheitAbsolut = 300.0;
+    h.offsetSicherheitsebene = 50.0;
+    h.aufspannungMaxKollZ = 100.0;
+    h.maxNiederhalterZ = 120.0;
+    return h;
+}
+
+// Clamp channel: table down, close clamp 3, empty; machining channel: spindle
+// speed, comment, sync point.
+void BuildChannels(CArrayVirtualNcChannel& channels)
+{
+    for (int c = 0; c < channels.GetSize(); ++c)
+        channels.Get(c)->SetWorkGroupCount(1);
+    CElementSpanntisch_Krv table;
+    table.m_nAuftrag = 0;
+    CElementSpanneinheit_Krv clamp;
+    clamp.m_nAuftrag = 10;
+    clamp.m_Daten.push_back(CDatenSpanneinheit{2, 500.0});
+    CElementLeereintrag_Krv empty;
+    ASSERT_TRUE(channels.Get(1)->AddElement(table, nullptr, 0));
+    ASSERT_TRUE(channels.Get(1)->AddElement(clamp, nullptr, 0));
+    ASSERT_TRUE(channels.Get(1)->AddElement(empty, nullptr, 0));
+
+    CElementSpindeldrehzahl_Krv speed;
+    speed.m_dDrehzahl = 12000.9;
+    CElementComment comment("{ clamps done }");
+    CElementSyncPunkt_Krv sync;
+    ASSERT_TRUE(channels.Get(3)->AddElement(speed, nullptr, 0));
+    ASSERT_TRUE(channels.Get(3)->AddElement(comment, nullptr, 0));
+    ASSERT_TRUE(channels.Get(3)->AddElement(sync, nullptr, 0));
+}
+
+}  // namespace
+
+TEST_F(NcFolder, SetupProgramsMatchGoldenFiles)
+{
+    CHWQFehlerInfo error;
+    ASSERT_TRUE(CreateFindViceProgram(dir.string(), 250.5, error));
+    EXPECT_EQ(ReadBytes(dir / "MPF0004"), Golden("MPF0004_findvice"));
+    ASSERT_TRUE(CreateReferenceProgram(dir.string(), error));
+    EXPECT_EQ(ReadBytes(dir / "MPF0004"), Golden("MPF0004_reference"));
+    // Only the program is left in the folder, no temporary file.
+    int files = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(NcFolder, SetupProgramInMissingFolderIsError3001)
+{
+    CHWQFehlerInfo error;
+    fs::path missing = dir / "missing";
+    EXPECT_FALSE(CreateFindViceProgram(missing.string(), 1.0, error));
+    EXPECT_EQ(error.m_FehlerDaten.m_nFehlerNr, 3001);
+    EXPECT_EQ(error.m_FehlerDaten.m_nGruppe, 1);
+    EXPECT_EQ(error.m_FehlerDaten.m_strText1, (missing / "MPF0004").string());
+    EXPECT_FALSE(CreateReferenceProgram(missing.string(), error));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(NcFolder, MainProgramFromHandBuiltChannelsMatchesGoldenFile)
+{
+    CArrayVirtualNcChannel channels;
+    BuildChannels(channels);
+    ASSERT_TRUE(WriteMainProgram(dir / "MPF0001", channels, nullptr, Header(), 1234.5678));
+    EXPECT_EQ(ReadBytes(dir / "MPF0001"), Golden("MPF0001_handbuilt"));
+}
+
+TEST_F(NcFolder, FailedMainProgramKeepsThePreviousFile)
+{
+    fs::path path = dir / "MPF0001";
+    {
+        std::ofstream(path, std::ios::binary) << "old";
+    }
+    // Different lengths of the clamp and machining channels.
+    CArrayVirtualNcChannel uneven;
+    BuildChannels(uneven);
+    CElementLeereintrag_Krv empty;
+    uneven.Get(3)->AddElement(empty, nullptr, 0);
+    EXPECT_FALSE(WriteMainProgram(path, uneven, nullptr, Header(), 0.0));
+    EXPECT_EQ(ReadBytes(path), "old");
+
+    // An element that cannot write its blocks (clamp positioning needs a machine).
+    CArrayVirtualNcChannel failing;
+    BuildChannels(failing);
+    CElementSpanneinheit_Krv position;
+    position.m_nAuftrag = 1;
+    position.m_Daten.push_back(CDatenSpanneinheit{0, 10.0});
+    failing.Get(1)->AddElement(position, nullptr, 0);
+    failing.Get(3)->AddElement(empty, nullptr, 0);
+    EXPECT_FALSE(WriteMainProgram(path, failing, nullptr, Header(), 0.0));
+    EXPECT_EQ(ReadBytes(path), "old");
+
+    // Channels without work group 0.
+    CArrayVirtualNcChannel none;
+    EXPECT_FALSE(WriteMainProgram(path, none, nullptr, Header(), 0.0));
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
+TEST(NcHeader, HoldDownHeightFallsBackAndIsLimited)
+{
+    struct Case {
+        std::optional<double> holdDown;
+        double zSafety, maxKoll, offset;
+        const char* r501;
+    } cases[] = {
+        {120.0, 300.0, 100.0, 50.0, "N28 R501=185.000\t\r\n"},  // limited to the clamp maximum
+        {80.0, 300.0, 100.0, 50.0, "N28 R501=165.000\t\r\n"},   // hold-down height
+        {std::nullopt, 60.0, 100.0, 50.0, "N28 R501=145.000\t\r\n"},  // safety height
+        {0.0004, 300.0, 100.0, 0.0, "N28 R501=35.000\t\r\n"},
+        {0.0006, 300.0, 100.0, 0.0, "N28 R501=35.001\t\r\n"},
+    };
+    for (const Case& c : cases) {
+        NcHeaderValues h = Header();
+        h.maxNiederhalterZ = c.holdDown;
+        h.zSicherheitAbsolut = c.zSafety;
+        h.aufspannungMaxKollZ = c.maxKoll;
+        h.offsetSicherheitsebene = c.offset;
+        CNcFile file;
+        int32_t n = 0;
+        WriteHeader(file, n, h);
+        EXPECT_EQ(n, 28);
+        EXPECT_NE(file.Bytes().find(c.r501), std::string::npos) << c.r501;
+        // The header ends with its blank TAB line.
+        EXPECT_EQ(file.Bytes().substr(file.Bytes().size() - 3), "\t\r\n");
+    }
+}

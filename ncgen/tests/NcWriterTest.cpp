@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/Text.h"
+
+#include "ncgen/NcWriter.h"
+
+TEST(NcWriter, LineFeedsBecomeTabCrLfAndOnlyTheFirstLineIsNumbered)
+{
+    CNcFile file;
+    int32_t n = 28;
+    EXPECT_TRUE(WriteNcLine(file, n, "%s", "A\nB"));
+    EXPECT_EQ(n, 30);
+    EXPECT_EQ(file.Bytes(), "N30 A\t\r\nB\t\r\n");
+
+    CNcFile text;
+    WriteNcText(text, "X\nY");
+    EXPECT_EQ(text.Bytes(), "X\t\r\nY");  // no line end after the last part
+}
+
+TEST(NcWriter, NumbersAreCLocalePrintfWith32BitCounter)
+{
+    CNcFile file;
+    int32_t n = INT32_MAX - 2;
+    WriteNcLine(file, n, "X=%.3f Y=%.3f Z=%.3f", 1.0005, -0.0004, 2.5);
+    EXPECT_EQ(file.Bytes(), "N2147483647 X=1.000 Y=-0.000 Z=2.500\t\r\n");
+    WriteNcLine(file, n, "G0");
+    EXPECT_EQ(n, INT32_MIN + 1);  // wraps as the controller's 32-bit counter
+    EXPECT_NE(file.Bytes().find("N-2147483647 G0\t\r\n"), std::string::npos);
+}
+
+TEST(NcWriter, SafeTextFromData)
+{
+    EXPECT_TRUE(IsSafeNcSubprogramName("POSVICE.CSH"));
+    EXPECT_TRUE(IsSafeNcSubprogramName("Makro_12"));
+    for (const char* bad : {"", "A B", "A\nB", "..\\X", "A/B", "A;B", "\xE4"})
+        EXPECT_FALSE(IsSafeNcSubprogramName(bad)) << bad;
+    EXPECT_TRUE(IsSafeNcComment("{ clamps done \xE4 }"));
+    EXPECT_TRUE(IsSafeNcComment(""));
+    for (const char* bad : {"a\nN2 G0", "a\rb", "a\tb", "\x7F"})
+        EXPECT_FALSE(IsSafeNcComment(bad));
+}
+
+TEST(NcWriter, FormattingAgreesWithCLibraryPrintf)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-1e6, 1e6);
+    std::vector<double> values = {0.0,     -0.0,   0.0005,  0.0015, 2.0005,  -2.0005, 1e15 + 0.5,
+                                  1e20,    -1e300, 123.4565, 0.1,   1234.5678, 1e-9,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(std::round(wide(random) * 1e4) / 1e4 + (i % 2 ? 0.00005 : 0.0));
+    for (double v : values) {
+        for (const char* format : {"X=%.3f", "%.2f", "%.1lf", "R=%f", "%.0f", "%5.2lf"}) {
+            CNcFile file;
+            int32_t n = 0;
+            WriteNcLine(file, n, format, v);
+            ASSERT_EQ(file.Bytes(), "N2 " + krv::Format(format, v) + "\t\r\n") << format << " " << v;
+        }
+    }
+    for (long v : {0L, -1L, 2147483647L, -2147483648L, 9223372036854775807L}) {
+        CNcFile file;
+        int32_t n = 0;
+        WriteNcLine(file, n, "S%ld $M03 %d %u %s %%", v, static_cast<int>(v), static_cast<unsigned>(v),
+                    "a\nb");
+        ASSERT_EQ(file.Bytes(), "N2 " +
+                                    krv::Format("S%ld $M03 %d %u ", v, static_cast<int>(v),
+                                                static_cast<unsigned>(v)) +
+                                    "a\t\r\nb %\t\r\n");
+    }
+}
