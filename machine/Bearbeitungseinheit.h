@@ -54,6 +54,9 @@ public:
     virtual CVektor GetToolOffset() const { return m_WerkzeugOffset; }
     virtual bool IsPositionKnown() const { return m_Position.IstDefiniert(); }
     virtual bool GetToolSide() const { return m_bWerkzeugSeite; }
+    // The zero-point flag that a move with a defined X takes along, under the
+    // name the NC elements use.
+    bool IsEnabled() const { return GetToolSide(); }
     virtual bool IsToolLoaded() const { return m_bWerkzeugGeladen; }
     virtual int GetStockPlaceNr() const { return m_Werkzeugplatz.GetStockPlaceNr(); }
     virtual CToolPlace GetToolPlace() const { return m_Werkzeugplatz; }

@@ -9,7 +9,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "ncgen/ElementTimes.h"
 #include "ncgen/NcWriter.h"
 #include "platform/Text.h"

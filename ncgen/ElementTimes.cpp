@@ -5,7 +5,7 @@
 #include "machine/AxisData.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "platform/Text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ncgen/AxisIndexFromChannel.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "ncgen/VirtualNcChannel.h"
 
 namespace {
