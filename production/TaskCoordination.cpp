@@ -7,7 +7,10 @@
 #include <condition_variable>
 
 #include "foundation/Helpers.h"
+#include "production/ErrorEntry.h"
 #include "production/KrvPlcClient.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/PointerSavePLC_Daten.h"
 #include "production/SavePLC_Daten.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/PointerSaveMachine.h"
@@ -223,6 +226,31 @@ bool CTaskCoordination_Krv::AbortTask()
 {
     m_nTask.store(kTaskAbort);
     return true;
+}
+
+namespace {
+
+// Stores a number request in the PLC data (the PLC-data lock only).
+bool StoreNumberRequest(int number)
+{
+    CPointerSavePLC_Daten handle(kMachineType);
+    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("TaskCoordination_Krv", __LINE__));
+    if (record == nullptr)
+        return false;
+    record->SendNumberToPlc(number);
+    return true;
+}
+
+}  // namespace
+
+bool CTaskCoordination_Krv::SendNumberToPlc(const CErrorEntry& entry)
+{
+    return StoreNumberRequest(entry.m_nNummer % 100000);
+}
+
+bool CTaskCoordination_Krv::SendNumber9999ToPlc()
+{
+    return StoreNumberRequest(9999);
 }
 
 bool CTaskCoordination_Krv::SetToolRequestsOn(bool on)

@@ -41,6 +41,7 @@
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
 
+class CErrorEntry;
 class CKrvPlcClient;
 
 class CTaskCoordination : public CObject {
@@ -77,6 +78,10 @@ public:
     virtual bool StartFindViceProgram() { return false; }
     virtual bool StartReferenceProgram() { return false; }
     virtual bool AbortTask() { return true; }
+    // A number for the PLC (sent once with the next data telegram): the
+    // entry's number modulo 100000, or 9999. Base: true, nothing else.
+    virtual bool SendNumberToPlc(const CErrorEntry& entry) { (void)entry; return true; }
+    virtual bool SendNumber9999ToPlc() { return true; }
     virtual bool SetToolRequestsOn(bool on) { (void)on; return true; }
     virtual bool GetToolRequestsOn() const { return true; }
     virtual void SetStartWithoutPlc(bool on) { m_bStartWithoutPlc.store(on); }
@@ -159,6 +164,9 @@ public:
     // Task 5: the next cycle clears the pending task and, when a program start
     // is under way, raises the abort.
     bool AbortTask() override;
+    // False when the PLC data cannot be had.
+    bool SendNumberToPlc(const CErrorEntry& entry) override;
+    bool SendNumber9999ToPlc() override;
     bool SetToolRequestsOn(bool on) override;
     bool GetToolRequestsOn() const override { return m_bToolRequests.load(); }
     void CycleStep() override;

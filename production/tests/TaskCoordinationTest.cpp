@@ -19,6 +19,7 @@
 #include "production/SavePLC_Daten.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Settings.h"
+#include "production/ErrorEntry.h"
 #include "production/KrvPlcClient.h"
 #include "tools/PlcSimulator.h"
 
@@ -184,6 +185,18 @@ TEST_F(TaskCoordinationTest, WorkerKeepsThePlcLinkAndPostsTheCycleOnlyWhileItIsU
     krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
     CTaskCoordination::SetPlcReplyTimeout(CKrvPlcClient::kReplyTimeout);
     access_->m_pMachineData = nullptr;
+}
+
+TEST_F(TaskCoordinationTest, NumberRequestsGoToThePlcData)
+{
+    CErrorEntry entry;
+    entry.m_nNummer = 1234567;
+    EXPECT_TRUE(tc_.SendNumberToPlc(entry));
+    EXPECT_EQ(plc_.m_nNummerAnforderung, 34567);
+    EXPECT_TRUE(tc_.SendNumber9999ToPlc());
+    EXPECT_EQ(plc_.m_nNummerAnforderung, 9999);
+    access_->m_pSavePLCDaten = nullptr;
+    EXPECT_FALSE(tc_.SendNumber9999ToPlc());
 }
 
 // A coordination whose cycle step hangs until it is let go.
