@@ -12,7 +12,9 @@
 //
 // It can be told to misbehave, once (the next reply) or until told otherwise:
 // a short reply, a wrong checksum, a reply sent in pieces, no reply, a
-// dropped connection, refused connections.
+// dropped connection, refused connections. Refused connections (the
+// listener closed, the open connection dropped) last until the fault is
+// cleared with SetFault(Fault::None).
 
 #include <array>
 #include <atomic>
