@@ -4,20 +4,32 @@
 // thread, which about every 100 ms runs one step of the coordination
 // (CycleStep) until it is asked to stop.
 //
-// Stand-in for the task coordination of production control: the worker
-// thread, its stop and the task and state fields are real, but there is no
-// PLC link and no NC generation yet. The thread never connects to a PLC (the
-// link word stays 0, "not connected"), and a cycle step only takes the task
-// lock, takes the machine through its locked proxy for the dispatch of the
-// tasks that need no NC program (abort and the start of a program, which
-// without a PLC link is dropped), and runs the idle and abort states of the
-// program start. StartTask answers false: there is no NC generation to start.
+// The worker thread keeps the PLC link (CKrvPlcClient, on its own stack):
+// each cycle it connects while the link is down (not on an office
+// installation) or polls the PLC while it is up and then posts the cycle
+// message 1077, stores the client's link word in the PLC data, runs one
+// CycleStep, and spends the cycle pause handling the socket's events.
+//
+// Stand-in for the program start of production control: there is no NC
+// generation yet. StartTask, StartFindViceProgram and StartReferenceProgram
+// answer false and change nothing; a cycle step takes the task lock, takes
+// the machine through its locked proxy for the dispatch of the tasks that
+// need no NC program (abort; a program start, which is dropped), and runs
+// the idle and abort states of the program start.
+//
+// Lock order (every thread, every step): task lock, then the machine lock,
+// then the PLC-data lock. A lock of a later kind is never held while one of
+// an earlier kind is waited for, and every wait is bounded (task lock 100 ms
+// in the cycle, 5000 ms in the host's calls; the proxies 100 x 100 ms).
 //
 // Threads: the host's user-interface thread calls the operations; the worker
 // thread runs WorkerThreadProc and CycleStep. Stop is cooperative: it asks the
 // thread to stop (std::jthread's stop token, which also cuts every wait of the
-// thread short) and joins it, so after Stop nothing of the coordination runs
-// any more and whatever the thread used may be deleted.
+// thread short) and waits for it with a bound (30 s). A thread that ended is
+// joined, so nothing of the coordination runs any more and whatever the
+// thread used may be deleted; one that did not end within the bound is
+// reported (process log, WasStopTimedOut) and left to end on its own, as no
+// thread is ever killed.
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +40,9 @@
 
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
+
+class CErrorEntry;
+class CKrvPlcClient;
 
 class CTaskCoordination : public CObject {
     DECLARE_DYNCREATE(CTaskCoordination)
@@ -58,20 +73,30 @@ public:
     // out = result of the last generation; answers whether it is still pending
     // (true as well when the lock is not had within timeoutMs).
     virtual bool GetTaskResult(int& out, int timeoutMs);
-    // No NC generation in this build: false, nothing changes.
+    // No NC generation in this build yet: false, nothing changes.
     virtual bool StartTask(CObject* ncProgram, int type);
     virtual bool StartFindViceProgram() { return false; }
     virtual bool StartReferenceProgram() { return false; }
     virtual bool AbortTask() { return true; }
+    // A number for the PLC (sent once with the next data telegram): the
+    // entry's number modulo 100000, or 9999. Base: true, nothing else.
+    virtual bool SendNumberToPlc(const CErrorEntry& entry) { (void)entry; return true; }
+    virtual bool SendNumber9999ToPlc() { return true; }
     virtual bool SetToolRequestsOn(bool on) { (void)on; return true; }
     virtual bool GetToolRequestsOn() const { return true; }
     virtual void SetStartWithoutPlc(bool on) { m_bStartWithoutPlc.store(on); }
     virtual bool GetStartWithoutPlc() const { return m_bStartWithoutPlc.load(); }
     // One step of the coordination, run by the worker thread (base: nothing).
     virtual void CycleStep() {}
-    // Asks the worker thread to stop and waits until it has ended. Harmless
-    // when no thread runs; the coordination can start a new thread afterwards.
+    // Asks the worker thread to stop and waits until it has ended, at most
+    // the stop bound. Harmless when no thread runs; the coordination can
+    // start a new thread afterwards.
     virtual void Stop();
+    // The same with a given bound; false when the thread did not end in time.
+    bool StopWorker(std::chrono::milliseconds bound);
+    static constexpr std::chrono::milliseconds kStopBound{30000};
+    // True when the last Stop found a thread that did not end in time.
+    bool WasStopTimedOut() const { return m_bStopTimedOut.load(); }
 
     // ---- The worker thread ----
     // Starts the worker thread on this coordination (below-normal priority).
@@ -90,8 +115,16 @@ public:
 
     int GetTask() const { return m_nTask.load(); }
     int GetState() const { return m_nState.load(); }
-    // The link word the worker thread keeps (byte 0: connected). Always 0 here.
+    // The link word the worker thread keeps (byte 0: connected, byte 1: a
+    // request in flight).
     int GetLinkWord() const { return m_nLinkWord.load(); }
+    bool IsPlcConnected() const { return (m_nLinkWord.load() & 0xFF) != 0; }
+    // The PLC client's reply time-out for threads started from now on
+    // (module-wide; tests shorten it).
+    static void SetPlcReplyTimeout(std::chrono::milliseconds timeout);
+    // One cycle of the worker: the PLC link, the cycle message, the link
+    // word, the cycle step. The benchmark runs it too.
+    void WorkerCycle(CKrvPlcClient& client);
 
 protected:
     // The thread procedure: start delay, then cycles while the PLC data of
@@ -112,6 +145,7 @@ private:
     std::mutex m_ThreadMutex;                 // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};
+    std::atomic<bool> m_bStopTimedOut{false};
     std::atomic<long> m_nCycles{0};
 };
 
@@ -130,6 +164,9 @@ public:
     // Task 5: the next cycle clears the pending task and, when a program start
     // is under way, raises the abort.
     bool AbortTask() override;
+    // False when the PLC data cannot be had.
+    bool SendNumberToPlc(const CErrorEntry& entry) override;
+    bool SendNumber9999ToPlc() override;
     bool SetToolRequestsOn(bool on) override;
     bool GetToolRequestsOn() const override { return m_bToolRequests.load(); }
     void CycleStep() override;

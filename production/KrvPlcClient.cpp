@@ -1,0 +1,439 @@
+#include "production/KrvPlcClient.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/MachineData_Krv.h"
+#include "platform/HostWindow.h"
+#include "platform/Settings.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/PointerSavePLC_Daten.h"
+#include "production/SavePLC_Daten.h"
+
+using namespace krv::plc;
+
+namespace {
+
+constexpr int kMachineType = 8;
+constexpr unsigned kMsgClampsMoved = 1080;
+constexpr unsigned kTextSwivelOffsetsChanged = 35084;
+
+}  // namespace
+
+namespace krv::plc {
+
+std::optional<PlcEndpoint> PlcEndpointFromMachineData(std::string* error)
+{
+    auto fail = [&](const char* why) -> std::optional<PlcEndpoint> {
+        if (error != nullptr)
+            *error = why;
+        return std::nullopt;
+    };
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    const CMachineData_Krv* data = manager ? manager->GetMachineData(kMachineType) : nullptr;
+    if (data == nullptr)
+        return fail("no machine data");
+    const std::vector<uint8_t>& ip = data->m_ByteArrayIpAdresseCNC_Server;
+    if (ip.size() != 4)
+        return fail("the PLC address of the machine data does not hold 4 bytes");
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]);
+    PlcEndpoint endpoint;
+    endpoint.address = text;
+    endpoint.port = kProtocolPort;
+    if (std::optional<uint32_t> port = krv::Settings::Instance().GetDword(kPlcSettingsKey, kPlcPortValue)) {
+        if (*port == 0 || *port > 65535)
+            return fail("the PLC port of the settings is out of range");
+        endpoint.port = static_cast<uint16_t>(*port);
+    }
+    return endpoint;
+}
+
+}  // namespace krv::plc
+
+CKrvPlcClient::CKrvPlcClient(CSavePLC_Daten* proxy)
+    : m_pProxy(proxy), m_Endpoint([] { return PlcEndpointFromMachineData(); })
+{
+}
+
+CKrvPlcClient::~CKrvPlcClient()
+{
+    Close();
+}
+
+CSavePLC_Daten* CKrvPlcClient::Proxy() const
+{
+    if (m_pProxy != nullptr)
+        return m_pProxy;
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    return manager ? manager->GetSavePLCDatenPointer(kMachineType) : nullptr;
+}
+
+void CKrvPlcClient::Close()
+{
+    if (m_nSocket >= 0)
+        ::close(m_nSocket);
+    m_nSocket = -1;
+    m_bConnected = false;
+    m_bInFlight = false;
+    m_nReceived = 0;
+    m_nSent = kTelegramSize;
+}
+
+void CKrvPlcClient::Fail(const std::string& why)
+{
+    m_strLastError = why;
+    Close();
+}
+
+void CKrvPlcClient::SetLinkStatus(int status, bool dropRequests)
+{
+    CSavePLC_Daten* proxy = Proxy();
+    if (proxy == nullptr)
+        return;
+    CPointerSavePLC_Daten handle(kMachineType, proxy);
+    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+    if (record == nullptr)
+        return;
+    record->m_nLinkStatus = status;
+    if (dropRequests) {
+        record->m_bMeldungAnstehend = false;
+        record->m_bShutdownAnforderung = false;
+    }
+}
+
+bool CKrvPlcClient::ConnectToPlc()
+{
+    if (m_bConnected)
+        return false;
+    if (m_nSocket >= 0) {
+        // A connection under way: give it the reply time-out.
+        if (std::chrono::steady_clock::now() - m_tConnect > m_ReplyTimeout)
+            Fail("no connection to the PLC within the time-out");
+        return false;
+    }
+    std::optional<PlcEndpoint> endpoint = m_Endpoint ? m_Endpoint() : std::nullopt;
+    if (!endpoint) {
+        m_strLastError = "no PLC address";
+        return false;
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(endpoint->port);
+    if (inet_pton(AF_INET, endpoint->address.c_str(), &to.sin_addr) != 1) {
+        m_strLastError = "PLC address not readable: " + endpoint->address;
+        return false;
+    }
+    m_strAddress = endpoint->address;
+    m_nPort = endpoint->port;
+    m_nSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_nSocket < 0) {
+        m_strLastError = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    const int one = 1;
+    setsockopt(m_nSocket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_tConnect = std::chrono::steady_clock::now();
+    if (::connect(m_nSocket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
+        OnConnect(0);
+        return true;
+    }
+    if (errno != EINPROGRESS) {
+        Fail(std::string("connect: ") + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void CKrvPlcClient::OnConnect(int error)
+{
+    m_bInFlight = false;
+    if (error != 0) {
+        Fail(std::string("connect: ") + std::strerror(error));
+        return;
+    }
+    m_bConnected = true;
+    m_nRotation = 0;
+    SetLinkStatus(kLinkIdle, false);
+}
+
+void CKrvPlcClient::OnClose()
+{
+    m_strLastError = "the PLC closed the connection";
+    Close();
+}
+
+void CKrvPlcClient::Poll()
+{
+    if (!m_bConnected)
+        return;
+    if (m_bInFlight) {
+        if (std::chrono::steady_clock::now() - m_tSend > m_ReplyTimeout) {
+            m_strLastError = "no reply of the PLC within the time-out";
+            Close();
+            SetLinkStatus(kLinkNoReply, true);
+        }
+        return;
+    }
+    switch (m_nRotation) {
+    case 0: SendShutdownRequest(); break;
+    case 1: SendPlcMessage(); break;
+    case 2: SendStatusRequest(); break;
+    case 3: SendDataTelegram(); break;
+    default: m_nRotation = 0; break;  // one cycle without a request
+    }
+}
+
+void CKrvPlcClient::SendShutdownRequest()
+{
+    if (m_bInFlight)
+        return;
+    ++m_nRotation;
+    bool send = false;
+    {
+        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+        send = record != nullptr && record->m_bShutdownAnforderung;
+    }
+    if (send)
+        SendTelegram(MakeShutdownRequest());
+}
+
+void CKrvPlcClient::SendPlcMessage()
+{
+    if (m_bInFlight)
+        return;
+    ++m_nRotation;
+    std::optional<Telegram> t;
+    {
+        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+        if (record != nullptr && record->m_bMeldungAnstehend)
+            t = MakeMessageRequest(record->m_nMeldungsWorte[0], record->m_nMeldungsWorte[1],
+                                   record->m_nMeldungsWorte[2], record->m_nMeldungsLaenge,
+                                   record->m_szMeldungsText.data());
+    }
+    if (t)
+        SendTelegram(*t);
+}
+
+void CKrvPlcClient::SendStatusRequest()
+{
+    if (m_bInFlight)
+        return;
+    ++m_nRotation;
+    bool had = false;
+    {
+        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        had = handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__) != nullptr;
+    }
+    if (had)
+        SendTelegram(MakeStatusRequest());
+}
+
+void CKrvPlcClient::SendDataTelegram()
+{
+    if (m_bInFlight)
+        return;
+    ++m_nRotation;
+    std::optional<Telegram> t;
+    {
+        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+        if (record != nullptr)
+            t = MakeDataRequest(*record);
+    }
+    if (t)
+        SendTelegram(*t);
+}
+
+void CKrvPlcClient::SendTelegram(const Telegram& t)
+{
+    m_bInFlight = true;
+    m_Send = t;
+    m_nSent = 0;
+    m_nReceived = 0;
+    m_tSend = std::chrono::steady_clock::now();
+    FlushOutput();
+}
+
+bool CKrvPlcClient::FlushOutput()
+{
+    while (m_nSocket >= 0 && m_nSent < kTelegramSize) {
+        const ssize_t n = ::send(m_nSocket, m_Send.data() + m_nSent, kTelegramSize - m_nSent, MSG_NOSIGNAL);
+        if (n > 0) {
+            m_nSent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;  // the rest goes when the socket takes it
+        Fail(std::string("send: ") + std::strerror(errno));
+        return false;
+    }
+    return m_nSocket >= 0;
+}
+
+bool CKrvPlcClient::ProcessEvents(std::chrono::milliseconds wait)
+{
+    if (m_nSocket < 0)
+        return false;
+    pollfd p{};
+    p.fd = m_nSocket;
+    p.events = POLLIN;
+    if (!m_bConnected || m_nSent < kTelegramSize)
+        p.events |= POLLOUT;
+    const int r = ::poll(&p, 1, static_cast<int>(wait.count()));
+    const auto now = std::chrono::steady_clock::now();
+    if (r <= 0) {
+        // A reply that stopped short.
+        if (m_bInFlight && m_nReceived > 0 && now - m_tFirstByte > m_GatherTimeout)
+            Refuse("short telegram", true);
+        return false;
+    }
+    if (!m_bConnected) {
+        if ((p.revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            int error = 0;
+            socklen_t len = sizeof error;
+            if (getsockopt(m_nSocket, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+                error = errno;
+            OnConnect(error);
+        }
+        return true;
+    }
+    if ((p.revents & POLLOUT) != 0 && !FlushOutput())
+        return true;
+    if ((p.revents & (POLLIN | POLLERR | POLLHUP)) != 0 && ReadAvailable()) {
+        if (m_bInFlight && m_nReceived == kTelegramSize)
+            OnReceive(0);
+    }
+    if (m_nSocket >= 0 && m_bInFlight && m_nReceived > 0 && m_nReceived < kTelegramSize &&
+        now - m_tFirstByte > m_GatherTimeout)
+        Refuse("short telegram", true);
+    return true;
+}
+
+bool CKrvPlcClient::ReadAvailable()
+{
+    for (;;) {
+        if (!m_bInFlight) {
+            // Nothing asked for: a byte here means the stream lost its framing.
+            uint8_t byte;
+            const ssize_t n = ::recv(m_nSocket, &byte, 1, 0);
+            if (n == 0) {
+                OnClose();
+                return false;
+            }
+            if (n > 0) {
+                Refuse("bytes without a request", true);
+                return false;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return true;
+            Fail(std::string("recv: ") + std::strerror(errno));
+            return false;
+        }
+        if (m_nReceived == kTelegramSize)
+            return true;
+        const ssize_t n = ::recv(m_nSocket, m_Receive.data() + m_nReceived, kTelegramSize - m_nReceived, 0);
+        if (n > 0) {
+            if (m_nReceived == 0)
+                m_tFirstByte = std::chrono::steady_clock::now();
+            m_nReceived += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) {
+            if (m_nReceived > 0)
+                Refuse("short telegram", true);
+            else
+                OnClose();
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return true;
+        Fail(std::string("recv: ") + std::strerror(errno));
+        return false;
+    }
+}
+
+void CKrvPlcClient::Refuse(const std::string& why, bool closeLink)
+{
+    ++m_nRefused;
+    m_strLastError = "PLC reply refused: " + why;
+    m_bInFlight = false;
+    m_nReceived = 0;
+    if (closeLink)
+        Close();
+    // The record notes the refusal with link status 5.
+    CSavePLC_Daten* proxy = Proxy();
+    if (proxy == nullptr)
+        return;
+    CPointerSavePLC_Daten handle(kMachineType, proxy);
+    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+    if (record != nullptr)
+        record->m_nLinkStatus = kLinkBadTelegram;
+}
+
+void CKrvPlcClient::OnReceive(int error)
+{
+    if (error != 0) {
+        m_bInFlight = false;
+        return;
+    }
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    CMachineData_Krv* machineData = manager ? manager->GetMachineData(kMachineType) : nullptr;
+    MachineLinkData machine;
+    if (machineData != nullptr) {
+        machine.dornversatzX = machineData->m_Dornversatz_X;
+        machine.tischpositionen = &machineData->m_VektorTischpositionen;
+    }
+    ReplyResult result;
+    bool had = false;
+    {
+        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+        if (record != nullptr) {
+            had = true;
+            result = EvaluateReply(m_Receive.data(), m_nReceived, *record, machine);
+        }
+    }
+    m_bInFlight = false;
+    m_nReceived = 0;
+    if (!had)
+        return;  // the record could not be had: the reply is dropped
+    if (result.kind == ReplyResult::Kind::Refused) {
+        ++m_nRefused;
+        m_strLastError = "PLC reply refused: " + result.refusal;
+        return;
+    }
+    ++m_nReplies;
+    if (result.clampsMoved && manager != nullptr && manager->GetMainWindowHandle() != nullptr)
+        manager->GetMainWindowHandle()->Post(kMsgClampsMoved, 0);
+    if (!result.changedVariables.empty() && manager != nullptr) {
+        CGlobalMachineAccess* access = manager->GetMachineAccess(kMachineType);
+        if (access != nullptr &&
+            access->UpdateSystemData(manager->GetDirectoryKonfiguration(kMachineType), result.changedVariables)) {
+            PostAfxMessageBox(kTextSwivelOffsetsChanged, krv::kMbIconExclamation);
+            CPointerSavePLC_Daten handle(kMachineType, Proxy());
+            if (auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__)))
+                record->m_bSchwenkversatzGueltig = false;
+        }
+    }
+}
