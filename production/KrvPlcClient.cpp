@@ -1,3 +1,4 @@
+#include "frame/MachineIdentifier.h"
 #include "production/KrvPlcClient.h"
 
 #include <arpa/inet.h>
@@ -26,7 +27,6 @@ using namespace krv::plc;
 
 namespace {
 
-constexpr int kMachineType = 8;
 constexpr unsigned kMsgClampsMoved = 1080;
 constexpr unsigned kTextSwivelOffsetsChanged = 35084;
 
@@ -42,7 +42,7 @@ std::optional<PlcEndpoint> PlcEndpointFromMachineData(std::string* error)
         return std::nullopt;
     };
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    const CMachineData_Krv* data = manager ? manager->GetMachineData(kMachineType) : nullptr;
+    const CMachineData_Krv* data = manager ? manager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
     if (data == nullptr)
         return fail("no machine data");
     const std::vector<uint8_t>& ip = data->m_ByteArrayIpAdresseCNC_Server;
@@ -78,7 +78,7 @@ CSavePLC_Daten* CKrvPlcClient::Proxy() const
     if (m_pProxy != nullptr)
         return m_pProxy;
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    return manager ? manager->GetSavePLCDatenPointer(kMachineType) : nullptr;
+    return manager ? manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) : nullptr;
 }
 
 void CKrvPlcClient::Close()
@@ -103,7 +103,7 @@ void CKrvPlcClient::SetLinkStatus(int status, bool dropRequests)
     CSavePLC_Daten* proxy = Proxy();
     if (proxy == nullptr)
         return;
-    CPointerSavePLC_Daten handle(kMachineType, proxy);
+    CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, proxy);
     auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
     if (record == nullptr)
         return;
@@ -203,7 +203,7 @@ void CKrvPlcClient::SendShutdownRequest()
     ++m_nRotation;
     bool send = false;
     {
-        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
         auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
         send = record != nullptr && record->m_bShutdownAnforderung;
     }
@@ -218,7 +218,7 @@ void CKrvPlcClient::SendPlcMessage()
     ++m_nRotation;
     std::optional<Telegram> t;
     {
-        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
         auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
         if (record != nullptr && record->m_bMeldungAnstehend)
             t = MakeMessageRequest(record->m_nMeldungsWorte[0], record->m_nMeldungsWorte[1],
@@ -236,7 +236,7 @@ void CKrvPlcClient::SendStatusRequest()
     ++m_nRotation;
     bool had = false;
     {
-        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
         had = handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__) != nullptr;
     }
     if (had)
@@ -250,7 +250,7 @@ void CKrvPlcClient::SendDataTelegram()
     ++m_nRotation;
     std::optional<Telegram> t;
     {
-        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
         auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
         if (record != nullptr)
             t = MakeDataRequest(*record);
@@ -385,7 +385,7 @@ void CKrvPlcClient::Refuse(const std::string& why, bool closeLink)
     CSavePLC_Daten* proxy = Proxy();
     if (proxy == nullptr)
         return;
-    CPointerSavePLC_Daten handle(kMachineType, proxy);
+    CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, proxy);
     auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
     if (record != nullptr)
         record->m_nLinkStatus = kLinkBadTelegram;
@@ -398,7 +398,7 @@ void CKrvPlcClient::OnReceive(int error)
         return;
     }
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CMachineData_Krv* machineData = manager ? manager->GetMachineData(kMachineType) : nullptr;
+    CMachineData_Krv* machineData = manager ? manager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
     MachineLinkData machine;
     if (machineData != nullptr) {
         machine.dornversatzX = machineData->m_Dornversatz_X;
@@ -407,7 +407,7 @@ void CKrvPlcClient::OnReceive(int error)
     ReplyResult result;
     bool had = false;
     {
-        CPointerSavePLC_Daten handle(kMachineType, Proxy());
+        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
         auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
         if (record != nullptr) {
             had = true;
@@ -427,11 +427,11 @@ void CKrvPlcClient::OnReceive(int error)
     if (result.clampsMoved && manager != nullptr && manager->GetMainWindowHandle() != nullptr)
         manager->GetMainWindowHandle()->Post(kMsgClampsMoved, 0);
     if (!result.changedVariables.empty() && manager != nullptr) {
-        CGlobalMachineAccess* access = manager->GetMachineAccess(kMachineType);
+        CGlobalMachineAccess* access = manager->GetMachineAccess(CMachineIdentifier::kTypeKrv);
         if (access != nullptr &&
-            access->UpdateSystemData(manager->GetDirectoryKonfiguration(kMachineType), result.changedVariables)) {
+            access->UpdateSystemData(manager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv), result.changedVariables)) {
             PostAfxMessageBox(kTextSwivelOffsetsChanged, krv::kMbIconExclamation);
-            CPointerSavePLC_Daten handle(kMachineType, Proxy());
+            CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
             if (auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__)))
                 record->m_bSchwenkversatzGueltig = false;
         }

@@ -21,7 +21,6 @@ fs::path CProducedMessages::m_strFileName;
 
 namespace {
 
-constexpr int kMachineType = 8;
 constexpr int kKeepDays = 365;
 constexpr const char* kExtension = "prd";
 constexpr const char* kStillOpen = "PRD_Datei ist noch ge\xF6" "ffnet und kann daher nicht gel\xF6scht werden.";
@@ -222,7 +221,7 @@ bool NoCaseEqual(const std::string& a, const std::string& b)
 
 bool SpecialMode(const CGlobalMachineManager* manager)
 {
-    return manager != nullptr && manager->GetVersionNrPlcInterface(kMachineType) >= 2.0 &&
+    return manager != nullptr && manager->GetVersionNrPlcInterface(CMachineIdentifier::kTypeKrv) >= 2.0 &&
            manager->GetRealMachineID().IsZT260();
 }
 

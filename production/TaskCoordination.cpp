@@ -157,7 +157,7 @@ void CTaskCoordination::WorkerCycle(CKrvPlcClient& client)
     }
     const int linkWord = client.GetLinkWord();
     m_nLinkWord.store(linkWord);
-    if (CSavePLC_Daten* proxy = manager ? manager->GetSavePLCDatenPointer(kMachineType) : nullptr)
+    if (CSavePLC_Daten* proxy = manager ? manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) : nullptr)
         proxy->SetConnectState(linkWord);
     CycleStep();
     m_nCycles.fetch_add(1);
@@ -233,7 +233,7 @@ namespace {
 // Stores a number request in the PLC data (the PLC-data lock only).
 bool StoreNumberRequest(int number)
 {
-    CPointerSavePLC_Daten handle(kMachineType);
+    CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv);
     auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("TaskCoordination_Krv", __LINE__));
     if (record == nullptr)
         return false;
