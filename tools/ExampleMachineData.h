@@ -103,7 +103,7 @@ inline void FillExampleMachineData(CMachineData_Krv& d)
     // Table zero points of the two clamping positions (machine variables
     // "TischNullpunkt_*_Pos1" and "_Pos2").
     d.m_VektorTischpositionen = {CVektor(0.0, 108.0, 0.0), CVektor(0.0, -340.0, 0.0)};
-    d.m_ByteArrayIpAdresseCNC_Server = {192, 168, 0, 10};
+    d.m_ByteArrayIpAdresseCNC_Server = {127, 0, 0, 1};  // the PLC simulator krvplc on this computer
 }
 
 }  // namespace krv::example

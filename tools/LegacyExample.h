@@ -97,7 +97,7 @@ inline LegacyExample BuildLegacyExample()
     e.typ.m_dOffsetFestanschlagAnfang = 12.5;
     e.typ.m_nBarcodeLeserSeriell = 1;
     e.typ.m_nBarcodeLeserComIndex = 2;
-    e.typ.m_IpAdresseCNC_Server = {192, 168, 0, 12};
+    e.typ.m_IpAdresseCNC_Server = {127, 0, 0, 1};  // the PLC simulator krvplc on this computer
 
     // Record 0 carries no tool; then places 1..20.
     e.werkzeuge.resize(21);

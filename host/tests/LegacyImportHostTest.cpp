@@ -67,7 +67,7 @@ TEST_F(LegacyImportHostTest, ImportedExampleStartsWithoutErrors)
     EXPECT_NE(main.find("SERIELL_COM_BARCODE_AKTIV:1\n"), std::string::npos);
     EXPECT_NE(main.find("INDEX_SERIELL_COM_BARCODE_AKTIV:2\n"), std::string::npos);
     const std::string data = krv::ReadFileBytes(conf / "MachineData_2.xml").value_or("");
-    EXPECT_NE(data.find("<Data Name=\"IpAdresseCNC_Server\" Value=\"12\" />"), std::string::npos);
+    EXPECT_NE(data.find("<Data Name=\"IpAdresseCNC_Server\" Value=\"127\" />"), std::string::npos);
 
     printed_.clear();
     krvhost::HostApp app(Options(false));

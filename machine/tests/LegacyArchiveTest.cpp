@@ -138,13 +138,13 @@ TEST(LegacyArchiveTest, GoldenClampBlocksAndPlaces)
 TEST(LegacyArchiveTest, GoldenMaschinenDatenTypAndAxisSwitch)
 {
     Bytes t;
-    t.NewClass("CMaschinenDatenTyp", 4).F64(650.0).F64(12.5).I32(1).I32(2).U8(192).U8(168).U8(0).U8(12);
+    t.NewClass("CMaschinenDatenTyp", 4).F64(650.0).F64(12.5).I32(1).I32(2).U8(127).U8(0).U8(0).U8(12);
     CMaschinenDatenTyp typ;
     ReadBytes(t.Get(), [&](CArchive& ar) { typ.ReadForImport(ar); EXPECT_TRUE(ar.IsAtEnd()); });
     EXPECT_EQ(typ.m_dMaxFuehrungsbahnZPosition, 650.0);
     EXPECT_EQ(typ.m_dOffsetFestanschlagAnfang, 12.5);
     EXPECT_EQ(typ.m_nBarcodeLeserComIndex, 2);
-    EXPECT_EQ(typ.m_IpAdresseCNC_Server, (std::array<std::uint8_t, 4>{192, 168, 0, 12}));
+    EXPECT_EQ(typ.m_IpAdresseCNC_Server, (std::array<std::uint8_t, 4>{127, 0, 0, 12}));
     EXPECT_EQ(krv::legacy::MaschinenDatenTypBytes(typ, 4), t.Get());
 
     // A switch of schema 13 holds six doubles, one of schema 12 nothing.
@@ -382,10 +382,10 @@ TEST(LegacyArchiveTest, ClampBlocksIntoMachineData)
     EXPECT_EQ(c.m_Verschiebposition_Max, blocks[1].Wert(15));
 
     CMaschinenDatenTyp typ;
-    typ.m_IpAdresseCNC_Server = {192, 168, 0, 12};
+    typ.m_IpAdresseCNC_Server = {127, 0, 0, 12};
     ASSERT_TRUE(typ.CopyToMachineData(d));
     EXPECT_EQ(d.m_dSchnittoffsetStabanfang, 30.0);
-    EXPECT_EQ(d.m_ByteArrayIpAdresseCNC_Server, (std::vector<std::uint8_t>{192, 168, 0, 12}));
+    EXPECT_EQ(d.m_ByteArrayIpAdresseCNC_Server, (std::vector<std::uint8_t>{127, 0, 0, 12}));
 }
 
 // ---- damaged archives and files ------------------------------------------------------

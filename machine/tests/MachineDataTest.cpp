@@ -123,7 +123,7 @@ TEST_F(MachineDataXmlTest, FileUsesTheNamesOfTheFormat)
          "ZugehoerigeSpannboecke[@Name='2']/Data[@Name='Spannbock']",
          "2"},
         {"MagazinePlaceMainDataArray/MagazinePlaceMainData[@Name='0']/Data[@Name='m_AnschlagPos_X']", "-12.5"},
-        {"ByteArrayIpAdresseCNC_Server/IpAdresseCNC_Server[@Name='0']/Data[@Name='IpAdresseCNC_Server']", "192"},
+        {"ByteArrayIpAdresseCNC_Server/IpAdresseCNC_Server[@Name='0']/Data[@Name='IpAdresseCNC_Server']", "127"},
         {"ArraySpannraster/Spannraster[@Name='1']/Data[@Name='Spannraster']", "62.5"},
         {"AxisBoundariesArray/AxisBoundaries[@Name='0']/Data[@Name='m_A_Min_Pos']", "-90"},
         {"AxisDataArray/AxisData[@Name='0']/Data[@Name='m_C_RapidFeedSpeed']", "167"},

@@ -188,7 +188,7 @@ inline CMachineData SampleMachineData()
         p.m_ArrayZugehoerigeSpannboecke = k == 0 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
         d.m_MagazinePlaceMainDataArray.push_back(p);
     }
-    d.m_ByteArrayIpAdresseCNC_Server = {192, 168, 0, 12};
+    d.m_ByteArrayIpAdresseCNC_Server = {127, 0, 0, 12};
     d.m_ArraySpannraster = {0.0, 62.5, 125.0, 187.5};
     d.m_AxisBoundariesArray.push_back(CAxisBoundaries(-100.0, 7000.0, -350.0, 350.0, -50.0, 600.0));
     d.m_AxisBoundariesArray.back().m_A_Min_Pos = -90.0;

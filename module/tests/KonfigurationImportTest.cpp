@@ -167,7 +167,7 @@ TEST_F(KonfigurationImportTest, ImportsTheExample)
     EXPECT_EQ(d.m_fNiederhalter_max_Z_Ueberstand, 0.0);
     EXPECT_EQ(d.m_fNiederhalter_max_Z_Offset, 12.0);
     EXPECT_EQ(d.m_dSchnittoffsetStabende, 30.0);
-    EXPECT_EQ(d.m_ByteArrayIpAdresseCNC_Server, (std::vector<std::uint8_t>{192, 168, 0, 12}));
+    EXPECT_EQ(d.m_ByteArrayIpAdresseCNC_Server, (std::vector<std::uint8_t>{127, 0, 0, 1}));
     EXPECT_EQ(d.m_dAufspannung_1_MaxKoll_Z, 220.0);
 
     // The tool stock: 16 magazine and 4 storage places.
