@@ -3,7 +3,7 @@
 
 Writes examples/host/bitmaps/<number>.png: one line sketch per tool type
 (its silhouette with length and diameter marks), the strip of tool type
-images for the new-tool list (11 images of 48 x 48, image n-1 for type n)
+images for the new-tool list (48 x 48 each, image n-1 for type n)
 and the two small strips of the pre-drilling tool list. Only the standard
 library is used, so the pictures can be drawn again anywhere.
 """
@@ -173,9 +173,9 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for number, kind in SKETCHES.items():
         write(folder, number, sketch(kind))
-    # New-tool list: 11 images of 48 x 48 in one strip, image n-1 for type n; black is the mask colour.
-    strip = Canvas(48 * 11, 48, BLACK)
-    for t in range(1, 12):
+    # New-tool list: one strip of 48 x 48 images, image n-1 for type n (types 1-12); black is the mask colour.
+    strip = Canvas(48 * 12, 48, BLACK)
+    for t in range(1, 13):
         strip.blit(icon(TYPES[t], 48, BLACK), 48 * (t - 1), 0)
     write(folder, 423, strip)
     # Pre-drilling tool list: tool images 24 wide (drill, milling cutter, step drill, step milling cutter)

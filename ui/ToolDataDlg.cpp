@@ -43,7 +43,7 @@ void CToolDataDlg::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     auto* frame = Bind(kIdPageFrame, new QFrame(this));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setMinimumSize(640, 440);
+    frame->setMinimumSize(640, 540);
     m_pFrame = frame;
     layout->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;

@@ -116,6 +116,11 @@ void CToolDataPage::BuildLayout()
         buttons->addWidget(AddButton(this, kIdDrillParams, "Drilling parameters..."));
     buttons->addStretch();
     left->addLayout(buttons);
+    // The type sketch, below the buttons and clear of the tool picture.
+    auto* sketch = Bind(kIdSketch, new QLabel(this));
+    sketch->setFixedSize(kSketchWidth, kSketchHeight);
+    sketch->setAlignment(Qt::AlignCenter);
+    left->addWidget(sketch, 0, Qt::AlignLeft);
     left->addStretch();
 
     auto* right = new QVBoxLayout;
@@ -123,10 +128,6 @@ void CToolDataPage::BuildLayout()
     picture->setFixedSize(kPictureWidth, kPictureHeight);
     picture->setFrameShape(QFrame::Box);
     right->addWidget(picture);
-    auto* sketch = Bind(kIdSketch, new QLabel(this));
-    sketch->setFixedSize(kSketchWidth, kSketchHeight);
-    sketch->setAlignment(Qt::AlignCenter);
-    right->addWidget(sketch);
     right->addStretch();
     outer->addLayout(right);
 
