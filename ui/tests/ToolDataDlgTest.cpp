@@ -245,6 +245,15 @@ TEST_F(ToolDataDlgTest, TypeSketchComesFromTheHostBitmaps)
                 EXPECT_LE(sketch->pixmap().width(), CToolDataPage::kSketchWidth);
                 EXPECT_LE(sketch->pixmap().height(), CToolDataPage::kSketchHeight);
             }
+            // The sketch fits the page and covers no other control.
+            CToolDataPage& page = *dlg.CurrentPage();
+            EXPECT_TRUE(page.rect().contains(sketch->geometry())) << type;
+            for (QWidget* other : page.findChildren<QWidget*>()) {
+                if (other != sketch && other->parentWidget() == &page && other->isVisible()) {
+                    EXPECT_FALSE(other->geometry().intersects(sketch->geometry()))
+                        << "type " << type << " control " << other->objectName().toStdString();
+                }
+            }
             dlg.OnCancel();
         }
     }
