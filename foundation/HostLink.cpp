@@ -10,6 +10,8 @@ std::atomic<HostLink*> g_hostLink{nullptr};
 
 HostLink::~HostLink() = default;
 
+std::string HostLink::BitmapFolder() { return {}; }
+
 void HostLink::ReportError(const ErrorReport&) {}
 
 void SetHostLink(HostLink* link) { g_hostLink.store(link, std::memory_order_release); }

@@ -1,6 +1,6 @@
 #pragma once
 // The foundation's narrow view of the host: the windows that take message
-// requests, the host's string table and the sink for error records.
+// requests, the host's string table and bitmaps, and the sink for error records.
 //
 // The foundation depends on nothing but platform/, yet some of its helpers
 // need the manager's registered window, the application's main window and the
@@ -38,6 +38,9 @@ public:
     virtual IHostWindow* MainWindow() = 0;
     // The host's text with this number; empty when the table has none.
     virtual std::string LoadText(unsigned id) = 0;
+    // The folder of the host's bitmaps ("<number>.png"); empty when the host
+    // has none, and the default.
+    virtual std::string BitmapFolder();
 
     // Passes an error record on to the host (the frame posts it as its error
     // record message). The default drops it, as a host without a main window does.

@@ -60,6 +60,8 @@ std::string CGlobalMachineManager::LoadText(unsigned id)
     return it == m_StringTable.end() ? std::string() : it->second;
 }
 
+std::string CGlobalMachineManager::BitmapFolder() { return m_strBitmapDir; }
+
 void CGlobalMachineManager::ReportError(const krv::ErrorReport& report)
 {
     CHWQFehlerInfo info;

@@ -70,6 +70,7 @@ public:
     krv::IHostWindow* ManagerWindow() override;   // the registered window (m_pMainWindow)
     krv::IHostWindow* MainWindow() override;      // the application's main window
     std::string LoadText(unsigned id) override;   // from m_StringTable; empty when missing
+    std::string BitmapFolder() override;          // m_strBitmapDir
     void ReportError(const krv::ErrorReport& report) override;  // posts it as message 1060
 
     // ---- krv::DxfViewHost --------------------------------------------------
@@ -197,6 +198,7 @@ public:
     krv::IHostWindow* m_pMainWindow = nullptr;        // registered with the manager
     krv::IHostWindow* m_pAppMainWindow = nullptr;     // application's main window (m_pMainWindow when null)
     std::map<unsigned, std::string> m_StringTable;    // the host's texts by number
+    std::string m_strBitmapDir;                       // the host's bitmaps ("<number>.png"); empty: none
     std::string m_strDirProfile;
     std::string m_strDirProfilDxf;
     std::string m_strDirDxf;

@@ -219,6 +219,9 @@ bool HostApp::Load()
         Warn("krvhost: warning: no string table (" + (strings.empty() ? std::string("none found") : error) +
              "): messages show their numbers only");
     m.m_StringTable = strings_;
+    // The host's bitmaps lie beside its string table.
+    if (!strings.empty() && Exists(strings.parent_path() / "bitmaps"))
+        m.m_strBitmapDir = (strings.parent_path() / "bitmaps").string();
 
     // The host's own view of the module's helpers reports to the same window.
     g_pGlobalMachineManager = &m;

@@ -2,9 +2,13 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/Text.h"
 #include "ui/DataExchange.h"
@@ -117,6 +121,17 @@ bool CPreDrillSelectToolDlg::IsCandidate(const CToolData& tool, double limitRadi
     }
 }
 
+int CPreDrillSelectToolDlg::ToolImageIndex(int toolType)
+{
+    switch (toolType) {
+        case CToolData::kBohrer: return 0;
+        case CToolData::kFraeser: return 1;
+        case CToolData::kStufenbohrer: return 2;
+        case CToolData::kStufenfraeser: return 3;
+        default: return -1;
+    }
+}
+
 bool CPreDrillSelectToolDlg::OnInitDialog()
 {
     int stockCount = 0;
@@ -127,8 +142,16 @@ bool CPreDrillSelectToolDlg::OnInitDialog()
     const int columns = stockColumn ? 6 : 5;
     for (int i = 0; i < columns; ++i)
         headers << Qt8(HostText(kTextColumns[i]));
+    // The dialog lies over the lower edge of the dialog that opened it, so
+    // that the pre-drilling fields stay in view.
+    if (QWidget* parent = parentWidget()) {
+        const QRect below = parent->window()->frameGeometry();
+        move(frameGeometry().left(), below.bottom() + 1 - kOverlapParent);
+    }
     m_pTree->clear();
     m_pTree->setColumnCount(columns);
+    const QImage toolImages = HostBitmap(kToolImagesBitmap);
+    m_pTree->setIconSize(QSize(kToolImageWidth, std::max(toolImages.height(), 1)));
     m_pTree->setHeaderLabels(headers);
     for (int i = 0; i < columns; ++i)
         m_pTree->setColumnWidth(i, widths[i]);
@@ -139,6 +162,10 @@ bool CPreDrillSelectToolDlg::OnInitDialog()
         auto* item = new QTreeWidgetItem(m_pTree);
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         item->setText(0, Qt8(krv::Format("%3d", tool.m_ToolPlace.GetStockPlaceNr())));
+        const int image = ToolImageIndex(tool.m_nWzTyp);
+        if (image >= 0 && (image + 1) * kToolImageWidth <= toolImages.width())
+            item->setIcon(0, QPixmap::fromImage(toolImages.copy(image * kToolImageWidth, 0, kToolImageWidth,
+                                                                toolImages.height())));
         item->setText(1, Qt8(tool.GetTypName()));
         item->setText(2, Qt8(tool.GetLengthText()));
         item->setText(3, Qt8(tool.GetDiameterText()));

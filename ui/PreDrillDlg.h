@@ -41,6 +41,11 @@ public:
     static constexpr int kIdTree = 2557;
     // Column headers: place, type, length, diameter, cutting length, stock.
     static constexpr unsigned kTextColumns[] = {32967, 32968, 32969, 32970, 32971, 165};
+    // The host's strip of tool images (24 pixels wide each) for the rows.
+    static constexpr unsigned kToolImagesBitmap = 424;
+    static constexpr int kToolImageWidth = 24;
+    // How far the dialog's top lies above the lower edge of its parent.
+    static constexpr int kOverlapParent = 40;
 
     explicit CPreDrillSelectToolDlg(QWidget* parent = nullptr);
 
@@ -54,4 +59,6 @@ public:
 
     // Whether a tool may be listed as pre-drilling tool for that radius.
     static bool IsCandidate(const CToolData& tool, double limitRadius);
+    // The row image of a candidate's tool type in the tool-image strip; -1 none.
+    static int ToolImageIndex(int toolType);
 };

@@ -1,8 +1,12 @@
 #include "ui/ToolDataDlg.h"
 
+#include <QBitmap>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,7 +43,7 @@ void CToolDataDlg::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     auto* frame = Bind(kIdPageFrame, new QFrame(this));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setMinimumSize(640, 440);
+    frame->setMinimumSize(640, 540);
     m_pFrame = frame;
     layout->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;
@@ -160,6 +164,7 @@ CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
     setWindowTitle(QStringLiteral("New tool"));
     auto* layout = new QVBoxLayout(this);
     m_lbToolTypes = Bind(kIdToolTypes, new QListWidget(this));
+    m_lbToolTypes->setIconSize(QSize(kImageSize, kImageSize));
     layout->addWidget(m_lbToolTypes);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -175,12 +180,22 @@ bool CNewToolDlg::OnInitDialog()
     if (types.empty())
         types = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9};
     m_lbToolTypes->clear();
+    // The host's strip of type images, 48 x 48 each, black as the mask colour.
+    std::vector<QIcon> images;
+    const QImage strip = krv::ui::HostBitmap(kTypeImagesBitmap);
+    for (int x = 0; x + kImageSize <= strip.width() && strip.height() >= kImageSize; x += kImageSize) {
+        QPixmap image = QPixmap::fromImage(strip.copy(x, 0, kImageSize, kImageSize));
+        image.setMask(image.createMaskFromColor(Qt::black));
+        images.emplace_back(image);
+    }
     for (int type : types) {
         if (!m_OfferedTypes.empty() &&
             std::find(m_OfferedTypes.begin(), m_OfferedTypes.end(), type) == m_OfferedTypes.end())
             continue;
         auto* item = new QListWidgetItem(Qt8(GetToolTypeName(type)), m_lbToolTypes);
         item->setData(Qt::UserRole, type);
+        if (type >= 1 && static_cast<std::size_t>(type - 1) < images.size())
+            item->setIcon(images[static_cast<std::size_t>(type - 1)]);
     }
     if (m_lbToolTypes->count() > 0)
         m_lbToolTypes->setCurrentRow(0);

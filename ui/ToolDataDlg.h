@@ -85,6 +85,8 @@ class CNewToolDlg : public krv::ui::CKrvDialog {
 public:
     static constexpr int kTemplateId = 258;
     static constexpr int kIdToolTypes = 2298;
+    static constexpr unsigned kTypeImagesBitmap = 423;  // one 48 x 48 image per type, index = type - 1
+    static constexpr int kImageSize = 48;
 
     explicit CNewToolDlg(QWidget* parent = nullptr);
 

@@ -116,6 +116,11 @@ void CToolDataPage::BuildLayout()
         buttons->addWidget(AddButton(this, kIdDrillParams, "Drilling parameters..."));
     buttons->addStretch();
     left->addLayout(buttons);
+    // The type sketch, below the buttons and clear of the tool picture.
+    auto* sketch = Bind(kIdSketch, new QLabel(this));
+    sketch->setFixedSize(kSketchWidth, kSketchHeight);
+    sketch->setAlignment(Qt::AlignCenter);
+    left->addWidget(sketch, 0, Qt::AlignLeft);
     left->addStretch();
 
     auto* right = new QVBoxLayout;
@@ -123,9 +128,6 @@ void CToolDataPage::BuildLayout()
     picture->setFixedSize(kPictureWidth, kPictureHeight);
     picture->setFrameShape(QFrame::Box);
     right->addWidget(picture);
-    auto* sketch = Bind(kIdSketch, new QLabel(this));
-    sketch->setFixedHeight(48);
-    right->addWidget(sketch);
     right->addStretch();
     outer->addLayout(right);
 
@@ -207,8 +209,23 @@ void CToolDataPage::OnShowPage()
     UpdateData(false);
     ApplyReadOnly();
     UpdateToolPicture();
-    // Sketches of the tool types are host bitmaps; none is installed here, so
-    // control 1251 stays empty.
+    ShowTypeSketch();
+}
+
+void CToolDataPage::ShowTypeSketch()
+{
+    auto* label = qobject_cast<QLabel*>(Control(kIdSketch));
+    if (label == nullptr || m_Spec.sketch == 0)
+        return;
+    const QImage image = krv::ui::HostBitmap(static_cast<unsigned>(m_Spec.sketch));
+    if (image.isNull()) {
+        label->clear();
+        return;
+    }
+    label->setPixmap(QPixmap::fromImage(
+        image.width() > kSketchWidth || image.height() > kSketchHeight
+            ? image.scaled(kSketchWidth, kSketchHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : image));
 }
 
 void CToolDataPage::ApplyReadOnly()

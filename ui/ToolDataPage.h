@@ -40,6 +40,8 @@ public:
     static constexpr int kIdDrillParams = 1699;
     static constexpr int kPictureWidth = 260;
     static constexpr int kPictureHeight = 390;
+    static constexpr int kSketchWidth = 160;   // room for the type sketch (control 1251)
+    static constexpr int kSketchHeight = 120;
     // Host texts.
     static constexpr unsigned kTextDrawingUnreadable = 33115;
     static constexpr unsigned kTextPreDrillKinds[3] = {35298, 35299, 35300};
@@ -113,6 +115,7 @@ public:
 private:
     void BuildLayout();
     void ApplyReadOnly();
+    void ShowTypeSketch();  // the type's host bitmap in control 1251, when it has one
     void SetModified();
     double* DiameterMember(int index);
     double* FieldValue(const krv::ui::ToolFieldSpec& field);

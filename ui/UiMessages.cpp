@@ -1,5 +1,7 @@
 #include "ui/UiMessages.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -58,6 +60,21 @@ std::string HostText(unsigned textId)
     if (text.empty())
         text = krv::Format("#%u", textId);
     return text;
+}
+
+QImage HostBitmap(unsigned bitmapId)
+{
+    krv::HostLink* link = krv::GetHostLink();
+    if (link == nullptr)
+        return {};
+    const std::string folder = link->BitmapFolder();
+    if (folder.empty())
+        return {};
+    const std::filesystem::path file = std::filesystem::path(folder) / krv::Format("%u.png", bitmapId);
+    QImage image;
+    if (!image.load(QString::fromStdString(file.string()), "PNG"))
+        return {};
+    return image;
 }
 
 int ShowHostMessage(unsigned textId, unsigned flags, const std::string& arg1)

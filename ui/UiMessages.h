@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes of the module's dialogs.
+// Message boxes, texts and bitmaps of the module's dialogs.
 //
 // Dialogs run on the host's user-interface thread and ask their questions
 // modally, as the original's message boxes did. The text is the host's
@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+
+#include <QImage>
 
 namespace krv::ui {
 
@@ -39,5 +41,9 @@ int ShowHostMessage(unsigned textId, unsigned flags, const std::string& arg1 = {
 // The host's text of that number; "#<number>" when the host has none, so a
 // missing text is still visible as such.
 std::string HostText(unsigned textId);
+
+// The host's bitmap of that number ("<number>.png" in the host's bitmap
+// folder); a null image when the host has no folder or no such file.
+QImage HostBitmap(unsigned bitmapId);
 
 }  // namespace krv::ui

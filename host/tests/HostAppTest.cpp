@@ -109,6 +109,9 @@ TEST_F(HostAppTest, StartsTheInstallationThroughTheModule)
     ASSERT_NE(app.Access(), nullptr);
     EXPECT_EQ(app.Access()->GetModelLevel(), 2);
     EXPECT_EQ(app.Manager().GetDirectorySystem(8), report.directoryValues.at("System"));
+    // The host's bitmaps lie beside its string table.
+    EXPECT_EQ(std::filesystem::path(app.Manager().BitmapFolder()),
+              std::filesystem::path(KRV_SOURCE_DIR) / "examples/host/bitmaps");
 }
 
 TEST_F(HostAppTest, ErrorsOfTheModuleReachTheHostWindowWithTheirTexts)

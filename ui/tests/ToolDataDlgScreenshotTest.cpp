@@ -44,6 +44,7 @@ TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
     }
     ASSERT_NE(chosen, nullptr) << "the example stock holds a tool";
 
+    link.bitmapFolder = kHostBitmaps.string();
     CToolDataDlg_Krv dlg;
     dlg.m_ToolData = *chosen;
     dlg.m_ToolStock = stock;

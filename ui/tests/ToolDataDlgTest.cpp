@@ -223,6 +223,64 @@ TEST_F(ToolDataDlgTest, NewToolOffersOnlyTypesWithAPage)
     EXPECT_EQ(choice.GetToolType(), 2);
 }
 
+// The page shows its type's sketch from the host's bitmap folder; without a
+// folder, or with one that lacks the file, control 1251 stays empty.
+TEST_F(ToolDataDlgTest, TypeSketchComesFromTheHostBitmaps)
+{
+    const fs::path emptyFolder = root / "NoBitmaps";
+    fs::create_directories(emptyFolder);
+    for (const std::string& folder : {kHostBitmaps.string(), std::string(), emptyFolder.string()}) {
+        link.bitmapFolder = folder;
+        for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+            const ToolPageSpec* spec = FindToolPageSpec(type);
+            ASSERT_NE(spec, nullptr) << type;
+            CToolDataDlg dlg;
+            Open(dlg, MakeTool(type));
+            ASSERT_NE(dlg.CurrentPage(), nullptr) << type;
+            auto* sketch = dlg.CurrentPage()->ControlAs<QLabel>(CToolDataPage::kIdSketch);
+            ASSERT_NE(sketch, nullptr) << type;
+            const bool shown = folder == kHostBitmaps.string() && spec->sketch != 0;
+            EXPECT_EQ(!sketch->pixmap().isNull(), shown) << "type " << type << " folder '" << folder << "'";
+            if (shown) {
+                EXPECT_LE(sketch->pixmap().width(), CToolDataPage::kSketchWidth);
+                EXPECT_LE(sketch->pixmap().height(), CToolDataPage::kSketchHeight);
+            }
+            // The sketch fits the page and covers no other control.
+            CToolDataPage& page = *dlg.CurrentPage();
+            EXPECT_TRUE(page.rect().contains(sketch->geometry())) << type;
+            for (QWidget* other : page.findChildren<QWidget*>()) {
+                if (other != sketch && other->parentWidget() == &page && other->isVisible()) {
+                    EXPECT_FALSE(other->geometry().intersects(sketch->geometry()))
+                        << "type " << type << " control " << other->objectName().toStdString();
+                }
+            }
+            dlg.OnCancel();
+        }
+    }
+}
+
+// Each type in the new-tool list carries its image (index = type - 1) from
+// the host's strip, and none without the host's bitmaps.
+TEST_F(ToolDataDlgTest, NewToolListShowsTheTypeImages)
+{
+    for (bool withBitmaps : {true, false}) {
+        link.bitmapFolder = withBitmaps ? kHostBitmaps.string() : std::string();
+        CNewToolDlg choice;
+        choice.show();
+        QApplication::processEvents();
+        ASSERT_EQ(choice.m_lbToolTypes->count(), 10);
+        for (int row = 0; row < choice.m_lbToolTypes->count(); ++row)
+            EXPECT_EQ(!choice.m_lbToolTypes->item(row)->icon().isNull(), withBitmaps) << row;
+        if (withBitmaps) {
+            // The strip's images differ from type to type (1, 12, 2, ...).
+            const QImage first = choice.m_lbToolTypes->item(0)->icon().pixmap(48).toImage();
+            const QImage second = choice.m_lbToolTypes->item(1)->icon().pixmap(48).toImage();
+            EXPECT_NE(first, second);
+        }
+        choice.OnCancel();
+    }
+}
+
 TEST_F(ToolDataDlgTest, OkCopiesTheToolListButNoOtherStockValue)
 {
     CToolDataDlg_Krv dlg;

@@ -57,8 +57,13 @@ public:
         auto it = texts.find(id);
         return it == texts.end() ? std::string() : it->second;
     }
+    std::string BitmapFolder() override { return bitmapFolder; }
     std::map<unsigned, std::string> texts;
+    std::string bitmapFolder;  // empty: the host has no bitmaps
 };
+
+// The example host's bitmaps.
+inline const fs::path kHostBitmaps = fs::path(KRV_SOURCE_DIR) / "examples" / "host" / "bitmaps";
 
 // The manager's display settings for the DXF drawing.
 class DisplayHost : public krv::DxfViewHost {

@@ -195,6 +195,32 @@ TEST_F(ToolSubDialogs, PreDrillListsOnlyToolsThatFit)
     }
 }
 
+// The choice opens over the lower edge of the dialog that asks for it, keeping
+// its own width, height and left edge, and its rows carry the tool images.
+TEST_F(ToolSubDialogs, PreDrillChoiceLiesOverItsParentsLowerEdge)
+{
+    link.bitmapFolder = kHostBitmaps.string();
+    services->tools = {Candidate(CToolData::kBohrer, 1, 2.0), Candidate(CToolData::kFraeser, 2, 2.0)};
+    CPreDrillDataDlg parent;
+    parent.setGeometry(100, 100, 400, 300);
+    parent.show();
+    QApplication::processEvents();
+    CPreDrillSelectToolDlg dlg(&parent);
+    dlg.m_dLimitRadius = 4.0;
+    dlg.setGeometry(150, 50, 480, 320);
+    const int left = dlg.geometry().left();
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.frameGeometry().top(), parent.frameGeometry().bottom() + 1 - 40);
+    EXPECT_EQ(dlg.geometry().left(), left);
+    EXPECT_EQ(dlg.size(), QSize(480, 320));
+    ASSERT_EQ(dlg.m_pTree->topLevelItemCount(), 2);
+    EXPECT_FALSE(dlg.m_pTree->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(dlg.m_pTree->topLevelItem(1)->icon(0).isNull());
+    dlg.OnCancel();
+    parent.OnCancel();
+}
+
 TEST_F(ToolSubDialogs, PreDrillTextsAndTheDiameter)
 {
     CToolData drill = Candidate(CToolData::kBohrer, 1, 3.4);
