@@ -62,7 +62,11 @@ function(krv_add_folders)
         target_link_libraries(krvbase PUBLIC ${krv_link_${base}})
       endforeach()
       target_link_libraries(krvbase PUBLIC ${KRV_EXTERNAL_LIBS})
-      target_link_options(krvbase PRIVATE "-Wl,--no-undefined")
+      # Every symbol resolved at link time; not under clang's sanitizers,
+      # whose runtime only the executable carries.
+      if(NOT KRV_FUZZ)
+        target_link_options(krvbase PRIVATE "-Wl,--no-undefined")
+      endif()
       set(below krvbase)
     else()
       set(below "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")

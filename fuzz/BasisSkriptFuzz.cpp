@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "foundation/HostLink.h"
-#include "frame/GlobalMachineAccess_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
@@ -47,7 +47,8 @@ struct Umgebung {
         root = fs::temp_directory_path() / ("krv_fuzz_basis_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
-        krv::Settings::Instance().Load(root / "krv-settings.reg");
+        if (!krv::Settings::Instance().Load(root / "krv-settings.reg"))
+            std::abort();  // the example installation must be readable
         manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
         manager.m_ActivMachine = manager.m_RealMachine;
         manager.m_MachineModules.resize(9);
@@ -59,8 +60,8 @@ struct Umgebung {
         CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
         manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
         auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
-        access->InitMachine(nullptr);
-        access->LoadBasisElementFiles(nullptr);
+        if (!access->InitMachine(nullptr) || !access->LoadBasisElementFiles(nullptr))
+            std::abort();  // the fuzzer needs the example machine set up
     }
 };
 
