@@ -18,7 +18,7 @@
 #include "ui/ToolDataPage.h"
 #include "ui/ToolDialogServices.h"
 #include "ui/ToolFields.h"
-#include "ui/ToolPageSpec.h"
+#include "ui/ToolPageLayout.h"
 #include "ui/UiMessages.h"
 
 using namespace krv::ui;
@@ -67,8 +67,8 @@ void CToolDataDlg::RegisterPages(const std::vector<int>& types)
 {
     m_mapToolPages.clear();
     for (int type : types)
-        if (const ToolPageSpec* spec = FindToolPageSpec(type))
-            m_mapToolPages[type] = spec->templateId;
+        if (const ToolPageLayout* layout = FindToolPageLayout(type))
+            m_mapToolPages[type] = layout->templateId;
     ShowToolPage();
 }
 
@@ -78,10 +78,10 @@ CToolDataPage* CToolDataDlg::CreateToolPage(int type)
 {
     if (!IsRegistered(type))
         return nullptr;
-    const ToolPageSpec* spec = FindToolPageSpec(type);
-    if (spec == nullptr)
+    const ToolPageLayout* layout = FindToolPageLayout(type);
+    if (layout == nullptr)
         return nullptr;
-    auto* page = new CToolDataPage(*spec, this);
+    auto* page = new CToolDataPage(*layout, this);
     page->setParent(m_pFrame);
     page->AsChild();
     if (m_rectPage.isEmpty())

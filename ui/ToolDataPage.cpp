@@ -52,8 +52,8 @@ std::string NoDrawingName() { return HostText(tool::kTextNoDrawing); }
 
 }  // namespace
 
-CToolDataPage::CToolDataPage(const ToolPageSpec& spec, CToolDataDlg* dialog)
-    : CKrvDialog(spec.templateId, nullptr), m_Spec(spec), m_pDialog(dialog)
+CToolDataPage::CToolDataPage(const ToolPageLayout& layout, CToolDataDlg* dialog)
+    : CKrvDialog(layout.templateId, nullptr), m_Layout(layout), m_pDialog(dialog)
 {
     BuildLayout();
 }
@@ -79,7 +79,7 @@ void CToolDataPage::BuildLayout()
 
     auto* fields = new QGridLayout;
     int row = 0;
-    for (const ToolFieldSpec& f : m_Spec.fields) {
+    for (const ToolPageField& f : m_Layout.fields) {
         if (f.id == kCheckBoxesHere)
             continue;
         const int col = (row % 2) * 2;
@@ -95,12 +95,12 @@ void CToolDataPage::BuildLayout()
 
     auto* checks = new QGridLayout;
     int c = 0;
-    for (int id : m_Spec.checkBoxes) {
+    for (int id : m_Layout.checkBoxes) {
         checks->addWidget(Bind(id, new QCheckBox(QString::fromUtf8(CheckBoxText(id)), this)), c / 2, c % 2);
         ++c;
     }
     left->addLayout(checks);
-    if (m_Spec.preDrill) {
+    if (m_Layout.preDrill) {
         auto* kind = new QHBoxLayout;
         kind->addWidget(new QLabel(QStringLiteral("Pre-drilling"), this));
         kind->addWidget(Bind(kIdPreDrillKind, new QComboBox(this)), 1);
@@ -108,11 +108,11 @@ void CToolDataPage::BuildLayout()
     }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(AddButton(this, kIdHolder, "Holder..."));
-    if (m_Spec.preDrill)
+    if (m_Layout.preDrill)
         buttons->addWidget(AddButton(this, kIdPreDrill, "Pre-drilling..."));
-    if (m_Spec.coolant)
+    if (m_Layout.coolant)
         buttons->addWidget(AddButton(this, kIdCoolant, "Coolant..."));
-    if (m_Spec.drillParams)
+    if (m_Layout.drillParams)
         buttons->addWidget(AddButton(this, kIdDrillParams, "Drilling parameters..."));
     buttons->addStretch();
     left->addLayout(buttons);
@@ -136,14 +136,14 @@ void CToolDataPage::BuildLayout()
     watchFocus(kIdDrawing);
     watchFocus(kIdDescription);
     OnKillFocus(kIdDescription, [this] { OnFieldCheck(kIdDescription); });
-    for (const ToolFieldSpec& f : m_Spec.fields) {
+    for (const ToolPageField& f : m_Layout.fields) {
         if (f.id == kCheckBoxesHere || f.id == kIdThreadText || f.id == kIdMaterialText)
             continue;
         watchFocus(f.id);
-        if (m_Spec.checkAllFields || f.id == 1032 || f.id == 1064)
+        if (m_Layout.checkAllFields || f.id == 1032 || f.id == 1064)
             OnKillFocus(f.id, [this, id = f.id] { OnFieldCheck(id); });
     }
-    for (int id : m_Spec.checkBoxes)
+    for (int id : m_Layout.checkBoxes)
         OnClicked(id, [this, id] { OnCheckBox(id); });
     OnClicked(kIdHolder, [this] { OnHolder(); });
     OnClicked(kIdPreDrill, [this] { OnPreDrill(); });
@@ -193,18 +193,18 @@ void CToolDataPage::OnShowPage()
     m_strTypeName = m_ToolData.GetTypName();
     m_bPlaceFlag2 = tool::PlaceFlag2(m_ToolData) ? 1 : 0;
     m_dDiameter1 = 2.0 * tool::R1(m_ToolData);
-    if (!m_Spec.mandrel) {
+    if (!m_Layout.mandrel) {
         m_bRecordFlag = tool::RecordFlag(m_ToolData) ? 1 : 0;
         m_bPlaceFlag4 = tool::PlaceFlag4(m_ToolData) ? 1 : 0;
         m_dDiameter2 = 2.0 * tool::R2(m_ToolData);
         m_dDiameter3 = 2.0 * tool::R3(m_ToolData);
     }
-    if (m_Spec.drillParams) {
+    if (m_Layout.drillParams) {
         m_strThread = m_ToolData.GetThreadSizeText();
         m_strMaterial = m_ToolData.GetMaterialText();
     }
     FillDrawingList();
-    if (m_Spec.preDrill)
+    if (m_Layout.preDrill)
         FillPreDrillKinds();
     UpdateData(false);
     ApplyReadOnly();
@@ -215,9 +215,9 @@ void CToolDataPage::OnShowPage()
 void CToolDataPage::ShowTypeSketch()
 {
     auto* label = qobject_cast<QLabel*>(Control(kIdSketch));
-    if (label == nullptr || m_Spec.sketch == 0)
+    if (label == nullptr || m_Layout.sketch == 0)
         return;
-    const QImage image = krv::ui::HostBitmap(static_cast<unsigned>(m_Spec.sketch));
+    const QImage image = krv::ui::HostBitmap(static_cast<unsigned>(m_Layout.sketch));
     if (image.isNull()) {
         label->clear();
         return;
@@ -255,14 +255,14 @@ double* CToolDataPage::DiameterMember(int index)
     }
 }
 
-double* CToolDataPage::FieldValue(const ToolFieldSpec& field)
+double* CToolDataPage::FieldValue(const ToolPageField& field)
 {
     if (field.diameter != 0)
         return DiameterMember(field.diameter);
     return field.member ? &field.member(m_ToolData) : nullptr;
 }
 
-double CToolDataPage::LimitOf(const ToolFieldSpec& field) const
+double CToolDataPage::LimitOf(const ToolPageField& field) const
 {
     switch (field.limit) {
         case FieldLimit::MaxLength: return tool::StockMaxLength(m_ToolStock);
@@ -278,7 +278,7 @@ double CToolDataPage::LimitOf(const ToolFieldSpec& field) const
     return 0.0;
 }
 
-void CToolDataPage::ExchangeField(CDataExchange* dx, const ToolFieldSpec& field)
+void CToolDataPage::ExchangeField(CDataExchange* dx, const ToolPageField& field)
 {
     if (field.id == kCheckBoxesHere) {
         ExchangeCheckBoxes(dx);
@@ -318,7 +318,7 @@ void CToolDataPage::ExchangeField(CDataExchange* dx, const ToolFieldSpec& field)
 
 void CToolDataPage::ExchangeCheckBoxes(CDataExchange* dx)
 {
-    for (int id : m_Spec.checkBoxes) {
+    for (int id : m_Layout.checkBoxes) {
         switch (id) {
             case kIdRecordFlag: DDX_Check(dx, id, m_bRecordFlag); break;
             case kIdPlaceFlag2: DDX_Check(dx, id, m_bPlaceFlag2); break;
@@ -337,21 +337,21 @@ void CToolDataPage::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, kIdDescription, tool::Description(m_ToolData));
     DDV_MaxChars(dx, tool::Description(m_ToolData), 40);
     bool checksDone = false;
-    for (const ToolFieldSpec& field : m_Spec.fields) {
+    for (const ToolPageField& field : m_Layout.fields) {
         checksDone = checksDone || field.id == kCheckBoxesHere;
         ExchangeField(dx, field);
     }
     if (!checksDone)
         ExchangeCheckBoxes(dx);
-    if (m_Spec.preDrill)
+    if (m_Layout.preDrill)
         DDX_CBIndex(dx, kIdPreDrillKind, m_nPreDrillKind);
-    if (m_Spec.type == CToolData::kSenker)
+    if (m_Layout.type == CToolData::kSenker)
         tool::L2(m_ToolData) = tool::L(m_ToolData) - tool::H1(m_ToolData) - tool::C(m_ToolData);
 }
 
-const ToolFieldSpec* CToolDataPage::FindField(int controlId) const
+const ToolPageField* CToolDataPage::FindField(int controlId) const
 {
-    for (const ToolFieldSpec& f : m_Spec.fields)
+    for (const ToolPageField& f : m_Layout.fields)
         if (f.id == controlId)
             return &f;
     return nullptr;
@@ -362,7 +362,7 @@ void CToolDataPage::OnFieldCheck(int controlId)
     if (m_bInFieldCheck || !isVisible())
         return;
     m_bInFieldCheck = true;
-    const ToolFieldSpec* field = FindField(controlId);
+    const ToolPageField* field = FindField(controlId);
     std::string* text = controlId == kIdDescription ? &tool::Description(m_ToolData)
                         : (field && field->text)   ? &field->text(m_ToolData)
                                                    : nullptr;
@@ -404,13 +404,13 @@ void CToolDataPage::OnFieldCheck(int controlId)
 void CToolDataPage::AfterFieldCheck(int controlId)
 {
     CToolData& t = m_ToolData;
-    if (controlId == 2271 && m_Spec.type == CToolData::kFormfraeserAK) {
+    if (controlId == 2271 && m_Layout.type == CToolData::kFormfraeserAK) {
         tool::R3(t) = m_dDiameter3 / 2.0;
         const double room = tool::L(t) - tool::C(t) - tool::H1(t);
         tool::NL(t) = std::fabs(tool::R3(t) - tool::R2(t)) <= kTolerance ? 0.0 : std::min(5.0, room);
-    } else if (controlId == 2271 && m_Spec.type == CToolData::kSenker) {
+    } else if (controlId == 2271 && m_Layout.type == CToolData::kSenker) {
         tool::R3(t) = m_dDiameter3 / 2.0;
-    } else if ((controlId == 1032 || controlId == 1049) && m_Spec.type == CToolData::kFormfraeser) {
+    } else if ((controlId == 1032 || controlId == 1049) && m_Layout.type == CToolData::kFormfraeser) {
         tool::L2(t) = tool::L(t) - tool::C(t) - tool::H1(t);
     }
 }
@@ -505,7 +505,7 @@ void CToolDataPage::OnDrillParams()
 {
     ShowDimension(-1);
     CToolData& t = m_ToolData;
-    const bool multi = m_Spec.type == CToolData::kKombiGewindebohrer;
+    const bool multi = m_Layout.type == CToolData::kKombiGewindebohrer;
     CWzBohrparameterDialog dlg(&t, nullptr);
     dlg.m_nMaterial = static_cast<short>(tool::Material(t));
     dlg.m_strThread = m_strThread;
@@ -598,13 +598,13 @@ void CToolDataPage::RenderPicture()
 
 bool CToolDataPage::BuildToolDrawing()
 {
-    if (m_Spec.draw == nullptr || !LoadSpindleDrawing())
+    if (m_Layout.draw == nullptr || !LoadSpindleDrawing())
         return false;
     LoadToolDrawing();
     CDxfBlockElement* block = GetToolBlock();
     if (block == nullptr)
         return false;
-    m_Spec.draw(*this, *block);
+    m_Layout.draw(*this, *block);
     FinishToolBlock(*block);
     AddPlaceFlagCross();
     return true;

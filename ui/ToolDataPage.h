@@ -5,7 +5,7 @@
 // opens the holder, pre-drilling, coolant and tap sub-dialogs, and shows a
 // 2-D drawing of the tool (spindle, holder, the type's side contour) in
 // picture control 1232. What differs between the types comes from the page
-// table (ToolPageSpec.h).
+// table (ToolPageLayout.h).
 
 #include <QImage>
 
@@ -15,7 +15,7 @@
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
 #include "ui/KrvDialog.h"
-#include "ui/ToolPageSpec.h"
+#include "ui/ToolPageLayout.h"
 
 class CToolDataDlg;
 
@@ -46,10 +46,10 @@ public:
     static constexpr unsigned kTextDrawingUnreadable = 33115;
     static constexpr unsigned kTextPreDrillKinds[3] = {35298, 35299, 35300};
 
-    CToolDataPage(const krv::ui::ToolPageSpec& spec, CToolDataDlg* dialog);
+    CToolDataPage(const krv::ui::ToolPageLayout& layout, CToolDataDlg* dialog);
     ~CToolDataPage() override;
 
-    const krv::ui::ToolPageSpec& Spec() const { return m_Spec; }
+    const krv::ui::ToolPageLayout& Layout() const { return m_Layout; }
     CToolDataDlg* Dialog() const { return m_pDialog; }
 
     bool OnInitDialog() override;
@@ -118,15 +118,15 @@ private:
     void ShowTypeSketch();  // the type's host bitmap in control 1251, when it has one
     void SetModified();
     double* DiameterMember(int index);
-    double* FieldValue(const krv::ui::ToolFieldSpec& field);
-    void ExchangeField(krv::ui::CDataExchange* dx, const krv::ui::ToolFieldSpec& field);
+    double* FieldValue(const krv::ui::ToolPageField& field);
+    void ExchangeField(krv::ui::CDataExchange* dx, const krv::ui::ToolPageField& field);
     void ExchangeCheckBoxes(krv::ui::CDataExchange* dx);
-    double LimitOf(const krv::ui::ToolFieldSpec& field) const;
-    const krv::ui::ToolFieldSpec* FindField(int controlId) const;
+    double LimitOf(const krv::ui::ToolPageField& field) const;
+    const krv::ui::ToolPageField* FindField(int controlId) const;
     void AfterFieldCheck(int controlId);
     void ReadCollisionLayers(bool setDisplay);
 
-    const krv::ui::ToolPageSpec& m_Spec;
+    const krv::ui::ToolPageLayout& m_Layout;
     CToolDataDlg* m_pDialog;
     QImage m_Picture;
     bool m_bPreview = false;

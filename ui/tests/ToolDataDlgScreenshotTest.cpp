@@ -38,7 +38,7 @@ TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
             chosen = &t;
             break;
         }
-        if (chosen == nullptr && !t.m_ToolPlace.m_bLeer && FindToolPageSpec(t.m_nWzTyp) != nullptr &&
+        if (chosen == nullptr && !t.m_ToolPlace.m_bLeer && FindToolPageLayout(t.m_nWzTyp) != nullptr &&
             t.m_nWzTyp != CToolData::kStufenbohrer)
             chosen = &t;
     }
@@ -65,7 +65,7 @@ TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
 
     // Every tool of the example stock that has a page, one picture each.
     for (const CToolData& t : stock.GetToolDataArray()) {
-        if (t.m_ToolPlace.m_bLeer || FindToolPageSpec(t.m_nWzTyp) == nullptr)
+        if (t.m_ToolPlace.m_bLeer || FindToolPageLayout(t.m_nWzTyp) == nullptr)
             continue;
         CToolDataDlg_Krv each;
         each.m_ToolData = t;

@@ -13,7 +13,7 @@
 #include "ui/ToolCoolantDlg.h"
 #include "ui/ToolDataPage.h"
 #include "ui/ToolHolderDlg.h"
-#include "ui/ToolPageSpec.h"
+#include "ui/ToolPageLayout.h"
 #include "ui/tests/ToolDialogFixture.h"
 
 namespace {
@@ -78,35 +78,35 @@ protected:
 // hands the edited record back.
 TEST_F(ToolDataDlgTest, EveryPageEditsItsFieldsAndOkKeepsThem)
 {
-    for (const ToolPageSpec& spec : ToolPageSpecs()) {
-        SCOPED_TRACE(spec.className);
+    for (const ToolPageLayout& layout : ToolPageLayouts()) {
+        SCOPED_TRACE(layout.className);
         CToolDataDlg dlg;
-        Open(dlg, MakeTool(spec.type));
+        Open(dlg, MakeTool(layout.type));
         CToolDataPage* page = dlg.CurrentPage();
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(&page->Spec(), &spec);
-        EXPECT_EQ(page->TemplateId(), spec.templateId);
+        EXPECT_EQ(&page->Layout(), &layout);
+        EXPECT_EQ(page->TemplateId(), layout.templateId);
         EXPECT_EQ(page->geometry(), dlg.m_rectPage) << "the page sits in the frame";
         EXPECT_TRUE(PictureHasInk(page->Picture())) << "the 2-D drawing is rendered";
         for (int id : {1865, 1035, 1235, 1956, 1232, 1270})
             EXPECT_NE(page->Control(id), nullptr) << id;
-        EXPECT_EQ(page->Control(1288) != nullptr, spec.coolant);
-        EXPECT_EQ(page->Control(1272) != nullptr, spec.preDrill);
-        EXPECT_EQ(page->Control(1699) != nullptr, spec.drillParams);
+        EXPECT_EQ(page->Control(1288) != nullptr, layout.coolant);
+        EXPECT_EQ(page->Control(1272) != nullptr, layout.preDrill);
+        EXPECT_EQ(page->Control(1699) != nullptr, layout.drillParams);
 
-        for (const ToolFieldSpec& f : spec.fields) {
+        for (const ToolPageField& f : layout.fields) {
             if (f.id == kCheckBoxesHere || f.id == kIdThreadText || f.id == kIdMaterialText || f.text != nullptr)
                 continue;
             SCOPED_TRACE(f.id);
             // The standard exchange of the speeds reads no decimal comma.
-            const bool checked = spec.checkAllFields || f.id == 1032 || f.id == 1064;
+            const bool checked = layout.checkAllFields || f.id == 1032 || f.id == 1064;
             if (f.decimals == 0 && checked) {
                 messages.clear();
                 Type(*page, f.id, "1,5");
                 EXPECT_EQ(messages.size(), 1u) << "no comma in a speed";
             }
             Type(*page, f.id, f.decimals == 0 ? "1.5" : "1,5");
-            if (!spec.checkAllFields && f.id != 1032 && f.id != 1064) {
+            if (!layout.checkAllFields && f.id != 1032 && f.id != 1064) {
                 ASSERT_TRUE(page->UpdateData(true)) << "taken over by the next full exchange";
             }
             const double shown = f.diameter != 0 ? 0.75 : 1.5;
@@ -115,7 +115,7 @@ TEST_F(ToolDataDlgTest, EveryPageEditsItsFieldsAndOkKeepsThem)
                                   : f.diameter == 3 ? page->m_ToolData.m_dRadius3
                                                     : f.member(page->m_ToolData);
             EXPECT_DOUBLE_EQ(stored, shown);
-            if (f.limit != FieldLimit::None && (spec.checkAllFields || f.id == 1032 || f.id == 1064)) {
+            if (f.limit != FieldLimit::None && (layout.checkAllFields || f.id == 1032 || f.id == 1064)) {
                 messages.clear();
                 Type(*page, f.id, "99999");
                 EXPECT_EQ(messages.size(), 1u) << "the range is reported";
@@ -135,7 +135,7 @@ TEST_F(ToolDataDlgTest, EveryPageEditsItsFieldsAndOkKeepsThem)
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.m_ToolData.m_strZusatz, "my tool");
         EXPECT_DOUBLE_EQ(dlg.m_ToolData.m_dLaenge1, length);
-        EXPECT_EQ(dlg.m_ToolData.m_nWzTyp, spec.type);
+        EXPECT_EQ(dlg.m_ToolData.m_nWzTyp, layout.type);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(ToolDataDlgTest, NewToolOffersOnlyTypesWithAPage)
     dlg.m_nScriptedNewToolType = CToolData::kFraeser;
     dlg.OnNewTool();
     ASSERT_NE(dlg.CurrentPage(), nullptr);
-    EXPECT_EQ(dlg.CurrentPage()->Spec().type, CToolData::kFraeser);
+    EXPECT_EQ(dlg.CurrentPage()->Layout().type, CToolData::kFraeser);
     EXPECT_TRUE(dlg.m_bNewTool);
     EXPECT_TRUE(dlg.m_bModified);
     EXPECT_DOUBLE_EQ(dlg.m_ToolData.m_dLaenge1, 170.0) << "the milling cutter's defaults";
@@ -232,14 +232,14 @@ TEST_F(ToolDataDlgTest, TypeSketchComesFromTheHostBitmaps)
     for (const std::string& folder : {kHostBitmaps.string(), std::string(), emptyFolder.string()}) {
         link.bitmapFolder = folder;
         for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
-            const ToolPageSpec* spec = FindToolPageSpec(type);
-            ASSERT_NE(spec, nullptr) << type;
+            const ToolPageLayout* layout = FindToolPageLayout(type);
+            ASSERT_NE(layout, nullptr) << type;
             CToolDataDlg dlg;
             Open(dlg, MakeTool(type));
             ASSERT_NE(dlg.CurrentPage(), nullptr) << type;
             auto* sketch = dlg.CurrentPage()->ControlAs<QLabel>(CToolDataPage::kIdSketch);
             ASSERT_NE(sketch, nullptr) << type;
-            const bool shown = folder == kHostBitmaps.string() && spec->sketch != 0;
+            const bool shown = folder == kHostBitmaps.string() && layout->sketch != 0;
             EXPECT_EQ(!sketch->pixmap().isNull(), shown) << "type " << type << " folder '" << folder << "'";
             if (shown) {
                 EXPECT_LE(sketch->pixmap().width(), CToolDataPage::kSketchWidth);

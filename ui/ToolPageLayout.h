@@ -17,7 +17,7 @@ namespace krv::ui {
 // Upper limits of the fields (lower limit 0 unless Fixed).
 enum class FieldLimit { None, MaxLength, MaxDiameter, MaxDisc, MaxCutting, MaxSpeed, Corner, SawSpeed, Fixed };
 
-struct ToolFieldSpec {
+struct ToolPageField {
     int id;                 // control number; kCheckBoxesHere marks where the check boxes are exchanged
     const char* label;
     int decimals;           // 1, 2 or 3: numeric exchange; 0: standard double exchange
@@ -33,12 +33,12 @@ inline constexpr int kCheckBoxesHere = -1;
 inline constexpr int kIdThreadText = 1237;
 inline constexpr int kIdMaterialText = 1060;
 
-struct ToolPageSpec {
+struct ToolPageLayout {
     int type;
     const char* className;
     int templateId;
     int sketch;                         // bitmap number of the type sketch; 0 none
-    std::vector<ToolFieldSpec> fields;  // in exchange order
+    std::vector<ToolPageField> fields;  // in exchange order
     std::vector<int> checkBoxes;        // in exchange order
     bool preDrill = false;              // combo 1198 and button 1272
     bool coolant = true;                // button 1288
@@ -50,7 +50,7 @@ struct ToolPageSpec {
 };
 
 // Every page class, by type code (10 has none); null for an unknown type.
-const ToolPageSpec* FindToolPageSpec(int type);
-const std::vector<ToolPageSpec>& ToolPageSpecs();
+const ToolPageLayout* FindToolPageLayout(int type);
+const std::vector<ToolPageLayout>& ToolPageLayouts();
 
 }  // namespace krv::ui

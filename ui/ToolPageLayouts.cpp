@@ -4,7 +4,7 @@
 #include "foundation/DxfElemente.h"
 #include "ui/ToolDataPage.h"
 #include "ui/ToolFields.h"
-#include "ui/ToolPageSpec.h"
+#include "ui/ToolPageLayout.h"
 
 namespace krv::ui {
 
@@ -16,33 +16,33 @@ using namespace tool;
 double Rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // The fields, by control number, as the pages show them.
-ToolFieldSpec FL() { return {1032, "Length L", 2, &L, nullptr, 0, L_::MaxLength}; }
-ToolFieldSpec FL2() { return {2259, "Length L2", 2, &L2, nullptr, 0, L_::MaxLength}; }
-ToolFieldSpec FD1(FieldLimit limit = L_::MaxDiameter) { return {2263, "Diameter D1", 2, nullptr, nullptr, 1, limit}; }
-ToolFieldSpec FD2(FieldLimit limit = L_::MaxDiameter) { return {2267, "Diameter D2", 2, nullptr, nullptr, 2, limit}; }
-ToolFieldSpec FD3() { return {2271, "Diameter D3", 2, nullptr, nullptr, 3, L_::MaxDiameter}; }
-ToolFieldSpec FC(int decimals = 1, const char* label = "Cutting length C")
+ToolPageField FL() { return {1032, "Length L", 2, &L, nullptr, 0, L_::MaxLength}; }
+ToolPageField FL2() { return {2259, "Length L2", 2, &L2, nullptr, 0, L_::MaxLength}; }
+ToolPageField FD1(FieldLimit limit = L_::MaxDiameter) { return {2263, "Diameter D1", 2, nullptr, nullptr, 1, limit}; }
+ToolPageField FD2(FieldLimit limit = L_::MaxDiameter) { return {2267, "Diameter D2", 2, nullptr, nullptr, 2, limit}; }
+ToolPageField FD3() { return {2271, "Diameter D3", 2, nullptr, nullptr, 3, L_::MaxDiameter}; }
+ToolPageField FC(int decimals = 1, const char* label = "Cutting length C")
 {
     return {1049, label, decimals, &C, nullptr, 0, L_::MaxCutting};
 }
-ToolFieldSpec FC2() { return {1066, "Cutting length C2", 1, &C2, nullptr, 0, L_::MaxCutting}; }
-ToolFieldSpec FF1() { return {1037, "Feed F1", 3, &F1}; }
-ToolFieldSpec FF2() { return {1041, "Feed F2", 3, &F2}; }
-ToolFieldSpec FF3() { return {1069, "Feed F3", 3, &F3}; }
-ToolFieldSpec FFS() { return {1038, "Feed FS", 3, &FS}; }
-ToolFieldSpec FN(FieldLimit limit = L_::MaxSpeed) { return {1047, "Speed N", 0, &N, nullptr, 0, limit}; }
-ToolFieldSpec FNS(FieldLimit limit = L_::MaxSpeed) { return {1048, "Speed NS", 0, &NS, nullptr, 0, limit}; }
-ToolFieldSpec FK() { return {1064, "Corner K", 1, &K, nullptr, 0, L_::Corner}; }
-ToolFieldSpec FK30() { return {1064, "Corner K", 1, &K, nullptr, 0, L_::Fixed, 0.0, 30.0}; }
-ToolFieldSpec FK2() { return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Corner}; }
-ToolFieldSpec FK2_30() { return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Fixed, 0.0, 30.0}; }
-ToolFieldSpec FA(double min, double max) { return {1061, "Angle A", 1, &A, nullptr, 0, L_::Fixed, min, max}; }
-ToolFieldSpec FKD() { return {1057, "Core hole KD", 2, &KD}; }
-ToolFieldSpec FP() { return {1058, "Pitch P", 2, &P}; }
-ToolFieldSpec FThread() { return {kIdThreadText, "Thread", 0, nullptr}; }
-ToolFieldSpec FMaterial() { return {kIdMaterialText, "Material", 0, nullptr}; }
-ToolFieldSpec FArticle() { return {2299, "Article", 0, nullptr, &Article}; }
-ToolFieldSpec FChecks() { return {kCheckBoxesHere, "", 0, nullptr}; }
+ToolPageField FC2() { return {1066, "Cutting length C2", 1, &C2, nullptr, 0, L_::MaxCutting}; }
+ToolPageField FF1() { return {1037, "Feed F1", 3, &F1}; }
+ToolPageField FF2() { return {1041, "Feed F2", 3, &F2}; }
+ToolPageField FF3() { return {1069, "Feed F3", 3, &F3}; }
+ToolPageField FFS() { return {1038, "Feed FS", 3, &FS}; }
+ToolPageField FN(FieldLimit limit = L_::MaxSpeed) { return {1047, "Speed N", 0, &N, nullptr, 0, limit}; }
+ToolPageField FNS(FieldLimit limit = L_::MaxSpeed) { return {1048, "Speed NS", 0, &NS, nullptr, 0, limit}; }
+ToolPageField FK() { return {1064, "Corner K", 1, &K, nullptr, 0, L_::Corner}; }
+ToolPageField FK30() { return {1064, "Corner K", 1, &K, nullptr, 0, L_::Fixed, 0.0, 30.0}; }
+ToolPageField FK2() { return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Corner}; }
+ToolPageField FK2_30() { return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Fixed, 0.0, 30.0}; }
+ToolPageField FA(double min, double max) { return {1061, "Angle A", 1, &A, nullptr, 0, L_::Fixed, min, max}; }
+ToolPageField FKD() { return {1057, "Core hole KD", 2, &KD}; }
+ToolPageField FP() { return {1058, "Pitch P", 2, &P}; }
+ToolPageField FThread() { return {kIdThreadText, "Thread", 0, nullptr}; }
+ToolPageField FMaterial() { return {kIdMaterialText, "Material", 0, nullptr}; }
+ToolPageField FArticle() { return {2299, "Article", 0, nullptr, &Article}; }
+ToolPageField FChecks() { return {kCheckBoxesHere, "", 0, nullptr}; }
 
 // y0 of the cutting body: from the shank's end when there is one.
 double Y0(CToolData& t) { return L2(t) > 0.0 ? -L2(t) : 0.0; }
@@ -170,10 +170,10 @@ constexpr int kCollision = CToolDataPage::kIdShowCollision;
 constexpr int kPlace2 = CToolDataPage::kIdPlaceFlag2;
 constexpr int kPlace4 = CToolDataPage::kIdPlaceFlag4;
 
-std::vector<ToolPageSpec> MakeSpecs()
+std::vector<ToolPageLayout> MakeLayouts()
 {
-    std::vector<ToolPageSpec> specs;
-    auto add = [&specs](ToolPageSpec s) { specs.push_back(std::move(s)); };
+    std::vector<ToolPageLayout> layouts;
+    auto add = [&layouts](ToolPageLayout s) { layouts.push_back(std::move(s)); };
     add({1, "CToolDataPageDrill", 261, 578, {FL(), FL2(), FD1(), FD2(), FF1(), FN(), FK()},
          {kCollision, kPlace2, kPlace4}, false, true, false, true, false, &DrawDrill});
     add({2, "CToolDataPageMillingCutter", 262, 581,
@@ -205,22 +205,22 @@ std::vector<ToolPageSpec> MakeSpecs()
     add({12, "CToolDataPageCountersink", 2603, 2089,
          {FL(), FD1(), FD2(), FD3(), FC(), FF1(), FN(), FA(0.1, 179.9)}, {kCollision, kPlace2, kPlace4}, true, true,
          false, true, false, &DrawCountersink});
-    return specs;
+    return layouts;
 }
 
 }  // namespace
 
-const std::vector<ToolPageSpec>& ToolPageSpecs()
+const std::vector<ToolPageLayout>& ToolPageLayouts()
 {
-    static const std::vector<ToolPageSpec> specs = MakeSpecs();
-    return specs;
+    static const std::vector<ToolPageLayout> layouts = MakeLayouts();
+    return layouts;
 }
 
-const ToolPageSpec* FindToolPageSpec(int type)
+const ToolPageLayout* FindToolPageLayout(int type)
 {
-    for (const ToolPageSpec& spec : ToolPageSpecs())
-        if (spec.type == type)
-            return &spec;
+    for (const ToolPageLayout& layout : ToolPageLayouts())
+        if (layout.type == type)
+            return &layout;
     return nullptr;
 }
 
