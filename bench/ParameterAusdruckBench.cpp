@@ -9,11 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "foundation/VbScript.h"
 #include "frame/FehlerDaten.h"
 #include "macros/ParameterEintrag.h"
@@ -79,19 +79,47 @@ struct Tabellen {
     ParameterTabellen tab;
 };
 
+// One pass over the workload for each of the three ways; false when one failed.
+bool AssignmentPass(const Workload& w, Tabellen& t, double& sum) {
+    CParameterEintrag halter;
+    CHWQFehlerInfo fehler;
+    bool ok = true;
+    for (const std::string& z : w.zeilen) {
+        ok = halter.ParameterZuweisungAuswerten(z, t.tab, 0, fehler, true, true) == 0 && ok;
+        sum += t.u[0].m_dWert;
+    }
+    return ok;
+}
+
+bool ExpressionPass(const Workload& w, Tabellen& t, double& sum) {
+    CHWQFehlerInfo fehler;
+    CParameterEintrag ergebnis;
+    bool ok = true;
+    for (const std::string& a : w.ausdruecke) {
+        std::size_t pos = 0;
+        ergebnis.m_nEinheit = 4;
+        ok = CParameterEintrag::AusdruckAuswerten(a, pos, ergebnis, t.tab, 0, a, fehler) == 0 && ok;
+        sum += ergebnis.m_dWert;
+    }
+    return ok;
+}
+
+bool FormulaHostPass(const Workload& w, CVbScript& script, double& sum) {
+    bool ok = true;
+    for (const std::string& f : w.vb) {
+        double v = 0;
+        ok = script.EvaluateExpression(v, f, w.preamble) && ok;
+        sum += v;
+    }
+    return ok;
+}
+
 void BM_ScriptAssignment(benchmark::State& state) {
     const Workload& w = TheWorkload();
     Tabellen t(w);
-    CParameterEintrag halter;
-    CHWQFehlerInfo fehler;
     double sum = 0;
-    for (auto _ : state) {
-        for (const std::string& z : w.zeilen) {
-            if (halter.ParameterZuweisungAuswerten(z, t.tab, 0, fehler, true, true) != 0)
-                state.SkipWithError("assignment failed");
-            sum += t.u[0].m_dWert;
-        }
-    }
+    for (auto _ : state)
+        if (!AssignmentPass(w, t, sum)) state.SkipWithError("assignment failed");
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.zeilen.size()));
 }
@@ -100,18 +128,9 @@ BENCHMARK(BM_ScriptAssignment)->Unit(benchmark::kMillisecond);
 void BM_ScriptExpression(benchmark::State& state) {
     const Workload& w = TheWorkload();
     Tabellen t(w);
-    CHWQFehlerInfo fehler;
-    CParameterEintrag ergebnis;
     double sum = 0;
-    for (auto _ : state) {
-        for (const std::string& a : w.ausdruecke) {
-            std::size_t pos = 0;
-            ergebnis.m_nEinheit = 4;
-            if (CParameterEintrag::AusdruckAuswerten(a, pos, ergebnis, t.tab, 0, a, fehler) != 0)
-                state.SkipWithError("expression failed");
-            sum += ergebnis.m_dWert;
-        }
-    }
+    for (auto _ : state)
+        if (!ExpressionPass(w, t, sum)) state.SkipWithError("expression failed");
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.ausdruecke.size()));
 }
@@ -121,28 +140,12 @@ void BM_FormulaHost(benchmark::State& state) {
     const Workload& w = TheWorkload();
     CVbScript script;
     double sum = 0;
-    for (auto _ : state) {
-        for (const std::string& f : w.vb) {
-            double v = 0;
-            if (!script.EvaluateExpression(v, f, w.preamble)) state.SkipWithError("formula failed");
-            sum += v;
-        }
-    }
+    for (auto _ : state)
+        if (!FormulaHostPass(w, script, sum)) state.SkipWithError("formula failed");
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.vb.size()));
 }
 BENCHMARK(BM_FormulaHost)->Unit(benchmark::kMillisecond);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;  // seconds per iteration
-};
 
 // Both sides must give the same values before their times are compared.
 int CheckAgreement() {
@@ -167,21 +170,26 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const int mismatches = CheckAgreement();
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nExpressions whose values differ between the script evaluator and the formula host: %d of %d\n",
                 mismatches, kAnzahl);
-    auto line = reporter.times.find("BM_ScriptAssignment");
-    auto expr = reporter.times.find("BM_ScriptExpression");
-    auto host = reporter.times.find("BM_FormulaHost");
-    if (line != reporter.times.end() && expr != reporter.times.end() && host != reporter.times.end()) {
-        const double n = kAnzahl;
-        std::printf("Time per expression: assignment line %.3f us, expression alone %.3f us, formula host %.3f us "
-                    "(goal: below 2 us)\n",
-                    line->second / n * 1e6, expr->second / n * 1e6, host->second / n * 1e6);
-        std::printf("Ratio to the formula host: assignment line %.3f, expression alone %.3f\n",
-                    line->second / host->second, expr->second / host->second);
-    }
+    // The ratios from interleaved passes, as the other benchmarks compare.
+    const Workload& w = TheWorkload();
+    Tabellen t(w);
+    CVbScript script;
+    double sum = 0;
+    auto line = [&] { AssignmentPass(w, t, sum); };
+    auto expr = [&] { ExpressionPass(w, t, sum); };
+    auto host = [&] { FormulaHostPass(w, script, sum); };
+    host();  // the preamble compiled, as after the first formula
+    const int rounds = krv::bench::Rounds(15);
+    const krv::bench::PairedResult lineRatio = krv::bench::Paired(rounds, line, host);
+    const krv::bench::PairedResult exprRatio = krv::bench::Paired(rounds, expr, host);
+    benchmark::DoNotOptimize(sum);
+    krv::bench::PrintPaired("Assignment line, script evaluator / formula host", lineRatio, kAnzahl,
+                            "script evaluator", "formula host", "below 2 us per expression");
+    krv::bench::PrintPaired("Expression alone, script evaluator / formula host", exprRatio, kAnzahl,
+                            "script evaluator", "formula host", "below 2 us per expression");
     return mismatches == 0 ? 0 : 2;
 }
