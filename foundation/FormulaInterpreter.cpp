@@ -62,12 +62,19 @@ struct FormulaInterpreter::Impl {
         return *bodies.emplace(std::string_view(compiled->text), compiled).first->second;
     }
 
-    bool Run(std::string_view pre, std::string_view body, double& result, FormulaError& err) {
-        if (!prefix || prefix->text != pre) {
-            bodies.clear();
-            prefix = FormulaCache::Instance().Prefix(pre);
-        }
+    void Use(std::string_view pre) {
+        if (!prefix || prefix->text != pre) Use(FormulaCache::Instance().Prefix(pre));
+    }
+    void Use(const std::shared_ptr<const CompiledPrefix>& compiled) {
+        if (prefix == compiled) return;
+        bodies.clear();
+        prefix = compiled;
+    }
+
+    // Runs body behind the prefix in use.
+    bool Run(std::string_view body, double& result, FormulaError& err) {
         const CompiledPrefix& p = *prefix;
+        const std::string_view pre = p.text;
         if (p.reusable && p.parseError) {
             SetError(err, FormulaError::Kind::Parse, p.parseError->number, p.parseError->description,
                      p.parseError->line, LineText(p.text, p.parseError->line));
@@ -117,13 +124,34 @@ struct FormulaInterpreter::Impl {
 FormulaInterpreter::FormulaInterpreter() : m_impl(std::make_unique<Impl>()) {}
 FormulaInterpreter::~FormulaInterpreter() = default;
 
+FormulaPrefix FormulaPrefix::Prepare(std::string_view text) {
+    FormulaPrefix p;
+    p.m_compiled = FormulaCache::Instance().Prefix(text);
+    return p;
+}
+
 bool FormulaInterpreter::Run(std::string_view prefix, std::string_view body, double& result, FormulaError& error) {
     error = FormulaError{};
     try {
-        return m_impl->Run(prefix, body, result, error);
+        m_impl->Use(prefix);
+        return m_impl->Run(body, result, error);
     } catch (const std::exception&) {
         // Out of memory while compiling or reporting: an error of the run, never
         // an exception for the caller.
+        Reset();
+        SetError(error, FormulaError::Kind::Run, 7, "Out of memory", 0, {});
+        return false;
+    }
+}
+
+bool FormulaInterpreter::Run(const FormulaPrefix& prefix, std::string_view body, double& result,
+                             FormulaError& error) {
+    if (!prefix.m_compiled) return Run(std::string_view(), body, result, error);
+    error = FormulaError{};
+    try {
+        m_impl->Use(prefix.m_compiled);
+        return m_impl->Run(body, result, error);
+    } catch (const std::exception&) {
         Reset();
         SetError(error, FormulaError::Kind::Run, 7, "Out of memory", 0, {});
         return false;

@@ -81,6 +81,26 @@
 
 namespace krv {
 
+namespace formula {
+struct CompiledPrefix;
+}
+
+// A prefix compiled once, to be handed to many runs: a run behind it neither
+// compares nor hashes the prefix's text again (box files put kilobytes of
+// variable assignments before every formula). Cheap to copy; the compiled
+// form is shared and immutable.
+class FormulaPrefix {
+public:
+    FormulaPrefix() = default;
+    // The compiled form of that text, from the shared cache.
+    static FormulaPrefix Prepare(std::string_view text);
+    bool IsPrepared() const { return static_cast<bool>(m_compiled); }
+
+private:
+    friend class FormulaInterpreter;
+    std::shared_ptr<const formula::CompiledPrefix> m_compiled;
+};
+
 struct FormulaError {
     enum class Kind { None, Parse, Run };
     Kind kind = Kind::None;
@@ -101,6 +121,8 @@ public:
     // property Result.dWert: the script reads and writes it. On failure error
     // describes the first error; result keeps what the script assigned before.
     bool Run(std::string_view prefix, std::string_view body, double& result, FormulaError& error);
+    // The same behind a prepared prefix (an unprepared one is the empty prefix).
+    bool Run(const FormulaPrefix& prefix, std::string_view body, double& result, FormulaError& error);
 
     // Forgets this interpreter's link to the previous prefix (the shared
     // cache keeps the compiled forms).

@@ -33,7 +33,7 @@ void CVbScript::ReleaseEngine() {
 }
 
 bool CVbScript::EvaluateExpression(double& value, std::string_view expression) {
-    return Evaluate(value, expression, {});
+    return Evaluate(value, expression, std::string_view());
 }
 
 bool CVbScript::EvaluateExpression(double& value, std::string_view expression, std::string_view prefix) {
@@ -44,7 +44,21 @@ bool CVbScript::EvaluateExpression(double& value, std::string_view expression, c
     return Evaluate(value, expression, prefix ? std::string_view(prefix) : std::string_view());
 }
 
-bool CVbScript::Evaluate(double& value, std::string_view expression, std::string_view prefix) {
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression, const krv::FormulaPrefix& prefix) {
+    return Evaluate(value, expression, prefix);
+}
+
+krv::FormulaPrefix CVbScript::PreparePrefix(std::string_view prefix) {
+    try {
+        return krv::FormulaPrefix::Prepare(prefix);
+    } catch (const std::exception&) {
+        // Unprepared: the caller evaluates behind the prefix's text instead.
+        return {};
+    }
+}
+
+template <typename Prefix>
+bool CVbScript::Evaluate(double& value, std::string_view expression, const Prefix& prefix) {
     try {
         if (!m_bEngine) CreateScriptEngine();
         m_body.assign("Result.dWert = ").append(expression);

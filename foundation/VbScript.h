@@ -43,6 +43,11 @@ public:
     bool EvaluateExpression(double& value, std::string_view expression, std::string_view prefix);
     // prefix may be null: no prefix.
     bool EvaluateExpression(double& value, std::string_view expression, const char* prefix);
+    // Behind a prefix prepared once for many formulas (PreparePrefix).
+    bool EvaluateExpression(double& value, std::string_view expression, const krv::FormulaPrefix& prefix);
+
+    // The compiled form of a prefix that many formulas run behind.
+    static krv::FormulaPrefix PreparePrefix(std::string_view prefix);
 
     // Releases the interpreter and the result object (compiled formulas stay in
     // the shared cache).
@@ -62,7 +67,8 @@ public:
     int GetErrorNumber() const { return m_nErrorNumber; }
 
 private:
-    bool Evaluate(double& value, std::string_view expression, std::string_view prefix);
+    template <typename Prefix>
+    bool Evaluate(double& value, std::string_view expression, const Prefix& prefix);
     void SetError(krv::FormulaError& error) noexcept;
 
     bool m_bError = false;

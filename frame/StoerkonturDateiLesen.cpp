@@ -114,6 +114,7 @@ struct CStoerkonturDatei::Leser {
     const std::vector<std::string>* zeilen = nullptr;
     size_t pos = 0;
     std::string vorspann;
+    krv::FormulaPrefix vorspannKompiliert;  // prepared at the first formula
     std::vector<CStoerkonturVerbund> verbunde;
     const std::string* pZustand = nullptr;
     bool listeBegonnen = false;
@@ -689,7 +690,13 @@ bool CStoerkonturDatei::WertBerechnen(Leser& leser, const std::string& text, dou
     if (!m_pScript)
         m_pScript = std::make_unique<CVbScript>();
     double ergebnis = 0.0;
-    if (!m_pScript->EvaluateExpression(ergebnis, text, std::string_view(leser.vorspann)))
+    // Every formula of the file runs behind the same preamble: prepared once.
+    if (!leser.vorspannKompiliert.IsPrepared())
+        leser.vorspannKompiliert = CVbScript::PreparePrefix(leser.vorspann);
+    const bool ok = leser.vorspannKompiliert.IsPrepared()
+                        ? m_pScript->EvaluateExpression(ergebnis, text, leser.vorspannKompiliert)
+                        : m_pScript->EvaluateExpression(ergebnis, text, std::string_view(leser.vorspann));
+    if (!ok)
         return false;
     wert = ergebnis;
     return true;

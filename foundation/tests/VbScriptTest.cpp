@@ -31,6 +31,12 @@ TEST_P(FormulaValueTest, Evaluates) {
         << c.expression << ": " << script.GetErrorDescription();
     EXPECT_NEAR(v, c.expected, 1e-12) << c.expression;
     EXPECT_FALSE(script.HasError());
+    // Behind the prefix prepared once, the same answer.
+    const krv::FormulaPrefix prepared = CVbScript::PreparePrefix(c.prefix ? c.prefix : "");
+    ASSERT_TRUE(prepared.IsPrepared());
+    double p = -12345.0;
+    ASSERT_TRUE(script.EvaluateExpression(p, c.expression, prepared)) << c.expression;
+    EXPECT_EQ(p, v) << c.expression;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,6 +91,15 @@ TEST_P(FormulaErrorTest, Fails) {
     EXPECT_TRUE(script.HasError());
     EXPECT_EQ(script.GetErrorNumber(), c.number) << c.expression << ": " << script.GetErrorDescription();
     EXPECT_FALSE(script.GetErrorDescription().empty());
+    const int line = script.GetErrorLine();
+    const std::string lineText = script.GetErrorLineText();
+    // Behind the prefix prepared once, the same error at the same line.
+    double p = 42.0;
+    EXPECT_FALSE(script.EvaluateExpression(p, c.expression, CVbScript::PreparePrefix(c.prefix ? c.prefix : "")));
+    EXPECT_EQ(p, 42.0);
+    EXPECT_EQ(script.GetErrorNumber(), c.number) << c.expression;
+    EXPECT_EQ(script.GetErrorLine(), line) << c.expression;
+    EXPECT_EQ(script.GetErrorLineText(), lineText) << c.expression;
     krv::FormulaInterpreter interpreter;
     krv::FormulaError error;
     double r = 0;
@@ -192,6 +207,26 @@ TEST(VbScriptTest, CachedPrefixGivesTheSameAnswersAsTheWholeScript) {
     script.ReleaseEngine();
     ASSERT_TRUE(script.EvaluateExpression(w, "2", "a = 1 + _\n"));
     EXPECT_EQ(w, 0);
+}
+
+TEST(VbScriptTest, PreparedPrefixesCanAlternateAndOutliveTheCache) {
+    CVbScript script;
+    const krv::FormulaPrefix a = CVbScript::PreparePrefix("x = 1.000000\n");
+    const krv::FormulaPrefix b = CVbScript::PreparePrefix("x = 10.000000\n");
+    double v = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(script.EvaluateExpression(v, "x + 1", a));
+        EXPECT_EQ(v, 2);
+        ASSERT_TRUE(script.EvaluateExpression(v, "x + 1", b));
+        EXPECT_EQ(v, 11);
+    }
+    // A prepared prefix stays valid when the shared cache forgets everything.
+    krv::formula::FormulaCache::Instance().Clear();
+    ASSERT_TRUE(script.EvaluateExpression(v, "x * 3", b));
+    EXPECT_EQ(v, 30);
+    // An unprepared handle is the empty prefix.
+    ASSERT_TRUE(script.EvaluateExpression(v, "x + 1", krv::FormulaPrefix{}));
+    EXPECT_EQ(v, 1);
 }
 
 TEST(VbScriptTest, PrefixRunErrorIsReportedUnlessTheFormulaDoesNotParse) {
