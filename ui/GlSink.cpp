@@ -20,6 +20,7 @@ public:
         else
             glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     }
+    void Color(float r, float g, float b, float a) override { glColor4f(r, g, b, a); }
     void Material(const float ambient[4], const float diffuse[4], const float specular[4]) override
     {
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);

@@ -16,6 +16,7 @@ inline constexpr unsigned kQuads = 0x0007;       // GL_QUADS
 inline constexpr unsigned kQuadStrip = 0x0008;   // GL_QUAD_STRIP
 inline constexpr unsigned kTriangles = 0x0004;   // GL_TRIANGLES
 inline constexpr unsigned kLineLoop = 0x0002;    // GL_LINE_LOOP
+inline constexpr unsigned kLineStrip = 0x0003;   // GL_LINE_STRIP
 
 class GlSink {
 public:
@@ -26,6 +27,8 @@ public:
     // The primitives pass single-precision vertices unless a caller needs doubles;
     // the flag says which, so a capture can check the rounding.
     virtual void Vertex(double x, double y, double z, bool doublePrecision) = 0;
+    // The current colour (lines and markers, drawn without lighting).
+    virtual void Color(float r, float g, float b, float a) = 0;
     // Ambient, diffuse and specular of front and back faces (RGBA each).
     virtual void Material(const float ambient[4], const float diffuse[4], const float specular[4]) = 0;
     virtual void PushMatrix() = 0;
@@ -55,5 +58,6 @@ inline void End() { Sink().End(); }
 inline void Normal(double x, double y, double z) { Sink().Normal(x, y, z); }
 inline void Vertexf(double x, double y, double z) { Sink().Vertex(x, y, z, false); }
 inline void Vertexd(double x, double y, double z) { Sink().Vertex(x, y, z, true); }
+inline void Color(float r, float g, float b, float a) { Sink().Color(r, g, b, a); }
 
 }  // namespace krv::gl
