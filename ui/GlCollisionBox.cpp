@@ -16,6 +16,9 @@ namespace {
 
 double F(double v) { return static_cast<double>(static_cast<float>(v)); }
 
+// An angle that is not set turns nothing.
+double Angle(double a) { return a == CSchwenkwinkel::kUnset ? 0.0 : a; }
+
 void TurnX() { Sink().Rotate(90.0, 1.0, 0.0, 0.0); }
 void TurnZ() { Sink().Rotate(90.0, 0.0, 0.0, 1.0); }
 void TurnXZ() { Sink().Rotate(90.0, 1.0, 0.0, 1.0); }
@@ -64,11 +67,11 @@ void DrawCollisionBox(const CKollQuader& box, float alpha, const ToolShapeLookup
     const CVektor& e = box.Einfuegvektor;
     Sink().Translate(-e.y, e.z, -e.x);
     if (box.CDrehenAktiv)
-        Sink().Rotate(box.Achsdrehung.C, 0.0, 1.0, 0.0);
+        Sink().Rotate(Angle(box.Achsdrehung.C), 0.0, 1.0, 0.0);
     if (box.BDrehenAktiv)
-        Sink().Rotate(-box.Achsdrehung.B, 1.0, 0.0, 0.0);
+        Sink().Rotate(-Angle(box.Achsdrehung.B), 1.0, 0.0, 0.0);
     if (box.ADrehenAktiv)
-        Sink().Rotate(-box.Achsdrehung.A, 0.0, 0.0, 1.0);
+        Sink().Rotate(-Angle(box.Achsdrehung.A), 0.0, 0.0, 1.0);
     DrawCollisionBoxBody(box, box.Einfuegdrehung.A, box.Einfuegdrehung.B, box.Einfuegdrehung.C, alpha, tools);
     Sink().PopMatrix();
 }
@@ -76,9 +79,9 @@ void DrawCollisionBox(const CKollQuader& box, float alpha, const ToolShapeLookup
 void DrawCollisionBoxBody(const CKollQuader& box, double a, double b, double c, float alpha,
                           const ToolShapeLookup& tools)
 {
-    Sink().Rotate(c, 0.0, 1.0, 0.0);
-    Sink().Rotate(-b, 1.0, 0.0, 0.0);
-    Sink().Rotate(-a, 0.0, 0.0, 1.0);
+    Sink().Rotate(Angle(c), 0.0, 1.0, 0.0);
+    Sink().Rotate(-Angle(b), 1.0, 0.0, 0.0);
+    Sink().Rotate(-Angle(a), 0.0, 0.0, 1.0);
     const CVektor& o = box.Offsetvektor;
     Sink().Translate(-o.y, o.z, -o.x);
     SetMaterialColor(box.FarbanteilRot, box.FarbanteilGruen, box.FarbanteilBlau, alpha);

@@ -85,6 +85,19 @@ COpenGL::~COpenGL()
     }
 }
 
+bool COpenGL::IsOpenGlAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext probe;
+        QSurfaceFormat format;
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setVersion(2, 1);
+        probe.setFormat(format);
+        return probe.create();
+    }();
+    return available;
+}
+
 bool COpenGL::MakeCurrent()
 {
     QOpenGLContext* ctx = context();

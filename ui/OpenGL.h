@@ -98,6 +98,9 @@ public:
     void Redraw() { update(); }
     // True when the view has a context and it could be made current.
     bool MakeCurrent();
+    // True when this session's windowing system can give the views an OpenGL
+    // context (asked once); where it cannot, callers show no 3-D view.
+    static bool IsOpenGlAvailable();
 
     // ---- Camera state ----
     QPoint m_ptLastMouse{-1, -1};

@@ -338,9 +338,9 @@ public:
 
 TEST(ScreenshotGlView, RendersACylinderOnMesa)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
     krv::ui::test::App();
+    if (!COpenGL::IsOpenGlAvailable())
+        GTEST_SKIP() << "no OpenGL in this session";
     CylinderView view;
     view.resize(320, 240);
     view.show();
