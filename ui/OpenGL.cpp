@@ -48,6 +48,8 @@ int ViewKey(const QKeyEvent& e)
         case Qt::Key_Delete: return COpenGL::kKeyDelete;
         case Qt::Key_S: return COpenGL::kKeyS;
         case Qt::Key_Z: return COpenGL::kKeyZ;
+        case Qt::Key_M: return 'M';
+        case Qt::Key_Space: return ' ';
         case Qt::Key_Plus: return keypad ? COpenGL::kKeyAdd : 0;
         case Qt::Key_Minus: return keypad ? COpenGL::kKeySubtract : 0;
         default: return 0;
