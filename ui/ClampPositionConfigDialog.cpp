@@ -139,6 +139,7 @@ public:
     {
         m_data.OnInitDialog();
         UpdateData(false);
+        adjustSize();  // the range labels got their texts only now
         return true;
     }
 

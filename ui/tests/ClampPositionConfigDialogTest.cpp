@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,33 @@ TEST_F(ClampPositionConfigDialogTest, WindowTakesTypedPositionsAfterTheirChecks)
     EXPECT_EQ(steps[3], "open");
     EXPECT_EQ(clamps_[0]->m_dSpannposition, 1999.5);
     EXPECT_EQ(clamps_[1]->m_dSpannposition, 700.0);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenshotClampPositions : public ClampPositionConfigDialogTest {};
+
+TEST_F(ScreenshotClampPositions, DialogOverFourClamps)
+{
+    krv::ui::test::App();
+    for (int i = 0; i < 4; ++i)
+        AddClamp(400.0 + 600.0 * i, 100.0 + 600.0 * i, 700.0 + 600.0 * i);
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    QImage image;
+    QTimer::singleShot(0, [&] {
+        auto* window = dynamic_cast<krv::ui::CKrvDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr)
+            return;
+        image = window->grab().toImage();
+        window->EndDialog(krv::ui::kIdCancel);
+    });
+    dialog.DoModal();
+    ASSERT_FALSE(image.isNull());
+    if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
+        image.save(QString::fromUtf8(dir) + "/clamp-positions.png");
+    EXPECT_EQ(clamps_[0]->m_dSpannposition, 400.0);  // Cancel writes nothing
 }
 
 }  // namespace
