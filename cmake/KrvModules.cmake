@@ -21,7 +21,7 @@ set(KRV_BASE_FOLDERS platform foundation frame)
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
 set(krv_link_platform fmt::fmt odbc PkgConfig::CAIRO)
 set(krv_link_foundation PkgConfig::GLU)
-set(krv_link_ui Qt6::Widgets)
+set(krv_link_ui Qt6::Widgets Qt6::OpenGLWidgets OpenGL::GL)
 # Extra libraries of a folder's test program: krv_testlink_<folder>.
 set(krv_testlink_ui Qt6::Test)
 

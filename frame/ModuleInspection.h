@@ -76,6 +76,9 @@ public:
                                      std::vector<std::string>& messages) const = 0;
     // The tools of every stock of the set-up machine that sit on a place;
     // false when the machine is not set up.
+    // Shows the clamp-position dialog that machine set-up made (run false:
+    // only answers whether there is one). The dialog's answer, or -1 without one.
+    virtual int ShowClampPositions(CGlobalMachineAccess& /*access*/, bool /*run*/) const { return -1; }
     virtual bool ListTools(CGlobalMachineAccess& access, std::vector<ToolRow>& rows, int& stockCount) const = 0;
     // Opens the tool-data dialog that the access object's factory makes on a
     // copy of that tool and its stock, modally when run (else it is shown and

@@ -74,6 +74,12 @@ void HostGuiWindow::BuildMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); });
     tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); });
+    tools->addAction(QStringLiteral("&Clamp positions..."), this, [this] {
+        CGlobalMachineAccess* access = m_App.Access();
+        const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+        if (access == nullptr || inspection == nullptr || inspection->ShowClampPositions(*access, true) < 0)
+            statusBar()->showMessage(QStringLiteral("The machine has no clamp positions to edit"));
+    });
 }
 
 void HostGuiWindow::RefreshTools()

@@ -1,5 +1,7 @@
 #include "module/ModuleInspection_Krv.h"
 
+#include "ui/ClampPositionConfigDialog.h"
+
 #include <mutex>
 #include <cctype>
 #include <functional>
@@ -341,6 +343,14 @@ public:
             }
         }
         return true;
+    }
+
+    int ShowClampPositions(CGlobalMachineAccess& access, bool run) const override
+    {
+        CClampPositionConfigDialog* dialog = access.m_pClampPositionDialog;
+        if (dialog == nullptr)
+            return -1;
+        return run ? dialog->DoModal() : 0;
     }
 
     krv::ToolEdit EditTool(CGlobalMachineAccess& access, const krv::ToolRow& row, bool run) const override

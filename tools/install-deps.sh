@@ -9,7 +9,7 @@ packages=(
   libcairo2-dev libgl1-mesa-dev libglu1-mesa-dev
   clang libclang-rt-14-dev
   libdxflib-dev libmuparser-dev python3-ezdxf
-  qt6-base-dev xvfb xauth
+  qt6-base-dev libqt6opengl6-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

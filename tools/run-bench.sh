@@ -15,7 +15,12 @@ status=0
 for bench in build/release/bench/bench_*; do
   [ -x "$bench" ] || continue
   echo "=== $(basename "$bench")"
-  "$bench" --benchmark_min_time=0.05 --benchmark_color=false | tee -a "$log" || status=1
+  # The 3-D views render on a real X server, started for them when there is none.
+  run=("$bench")
+  if [ "$(basename "$bench")" = bench_GlViewBench ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    run=(xvfb-run -a env QT_QPA_PLATFORM=xcb "$bench")
+  fi
+  "${run[@]}" --benchmark_min_time=0.05 --benchmark_color=false | tee -a "$log" || status=1
 done
 echo
 echo "=== Ratios (median of paired, interleaved runs)"

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Spanneinheit.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
+#include "ui/DataExchange.h"
+#include "ui/KrvDialog.h"
+#include "ui/UiMessages.h"
 
 namespace {
 
@@ -95,4 +104,73 @@ void CClampPositionConfigDialog::SetPosition(int index, double value)
 const std::string& CClampPositionConfigDialog::GetRangeLabel(int index) const
 {
     return krv::At(m_strRanges, index, "clamp range label");
+}
+
+// The window of the dialog: a position field and a range label per clamp,
+// exchanged with the dialog's data.
+class ClampPositionWindow : public krv::ui::CKrvDialog {
+public:
+    ClampPositionWindow(CClampPositionConfigDialog& data, QWidget* parent)
+        : CKrvDialog(CClampPositionConfigDialog::kTemplateId, parent), m_data(data)
+    {
+        setWindowTitle(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(CClampPositionConfigDialog::kTemplateId))));
+        auto* grid = new QGridLayout(this);
+        for (int i = 0; i < CClampPositionConfigDialog::kMaxClamps; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            grid->addWidget(new QLabel(QString::number(i + 1), this), i, 0);
+            grid->addWidget(Bind(CClampPositionConfigDialog::kPositionFieldIds[k], new QLineEdit(this)), i, 1);
+            grid->addWidget(Bind(CClampPositionConfigDialog::kRangeLabelIds[k], new QLabel(this)), i, 2);
+        }
+        auto* buttons = new QHBoxLayout;
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        Bind(krv::ui::kIdOk, ok);
+        Bind(krv::ui::kIdCancel, cancel);
+        ok->setDefault(true);
+        buttons->addStretch();
+        buttons->addWidget(ok);
+        buttons->addWidget(cancel);
+        grid->addLayout(buttons, CClampPositionConfigDialog::kMaxClamps, 0, 1, 3);
+        QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+        QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    }
+
+    bool OnInitDialog() override
+    {
+        m_data.OnInitDialog();
+        UpdateData(false);
+        adjustSize();  // the range labels got their texts only now
+        return true;
+    }
+
+    void DoDataExchange(krv::ui::CDataExchange* dx) override
+    {
+        for (int i = 0; i < CClampPositionConfigDialog::kMaxClamps; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            krv::ui::DDX_Text(dx, CClampPositionConfigDialog::kPositionFieldIds[k], m_data.m_dPositions[k]);
+            krv::ui::DDV_MinMaxDouble(dx, m_data.m_dPositions[k], CClampPositionConfigDialog::kFieldMin,
+                                      CClampPositionConfigDialog::kFieldMax);
+            krv::ui::DDX_Text(dx, CClampPositionConfigDialog::kRangeLabelIds[k], m_data.m_strRanges[k]);
+        }
+    }
+
+    void OnOK() override
+    {
+        // Field validation first (its message, the field keeps the focus),
+        // then the clamps' own limits; the dialog stays open on either.
+        if (!UpdateData(true) || !m_data.OnOK())
+            return;
+        EndDialog(krv::ui::kIdOk);
+    }
+
+private:
+    CClampPositionConfigDialog& m_data;
+};
+
+int CClampPositionConfigDialog::DoModal(QWidget* parent)
+{
+    ClampPositionWindow window(*this, parent);
+    const int code = window.DoModal();
+    m_bOpen = false;
+    return code;
 }

@@ -3,13 +3,13 @@
 // positions of the machine's clamps, one field per clamp unit (at most twelve)
 // with a label naming the clamp's allowed range.
 //
-// Stand-in without a window: the host has no dialog toolkit here, so the
-// dialog keeps only its data - the borrowed list of clamp units, the twelve
-// positions and the twelve range labels - and the two steps that give it its
-// meaning: filling the fields from the clamp units (OnInitDialog) and taking
-// them back after checking them (OnOK). A host that shows the dialog edits
-// the positions in between (SetPosition). The dialog template is the host's
-// resource 154.
+// The machine set-up makes it before any window may exist (the host can run
+// without a user interface), so the object keeps the dialog's data - the
+// borrowed list of clamp units, the twelve positions and the twelve range
+// labels - and the two steps that give it its meaning: filling the fields
+// from the clamp units (OnInitDialog) and taking them back after checking
+// them (OnOK). DoModal builds the window (the host's template 154: a field
+// and a range label per clamp) over these data when the host shows it.
 //
 // The clamp units are borrowed from the machine; the owner of both destroys
 // the dialog before it replaces or deletes the machine.
@@ -56,6 +56,10 @@ public:
     // fails; the dialog then stays open.
     virtual bool OnOK();
 
+    // Shows the dialog modally (a QApplication must exist): the fields are
+    // filled anew, OK checks and writes them. kIdOk or kIdCancel.
+    int DoModal(class QWidget* parent = nullptr);
+
     // What the host's fields hold; index outside 0..11 throws krv::RangeError.
     double GetPosition(int index) const;
     void SetPosition(int index, double value);
@@ -66,6 +70,7 @@ public:
     ClampList* GetClampList() const { return m_pClamps; }
 
 private:
+    friend class ClampPositionWindow;
     int ClampCount() const;
 
     ClampList* m_pClamps;

@@ -1,5 +1,7 @@
 #include "ui/ToolDataPage.h"
 
+#include "ui/GLViewTool3D.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -160,11 +162,32 @@ bool CToolDataPage::OnInitDialog()
 {
     // The data come with OnShowPage; here only the preview is made when the
     // machine asks for it.
-    if (Control(kIdPicture) != nullptr && GetToolDialogServices().Detailed3dToolView() && Create3dPreview()) {
-        Control(kIdPicture)->hide();
-        Control(kIdPicture)->setEnabled(false);
-        m_bPreview = true;
-    }
+    if (Control(kIdPicture) != nullptr && GetToolDialogServices().Detailed3dToolView())
+        Create3dPreview();
+    return true;
+}
+
+bool CToolDataPage::Create3dPreview()
+{
+    QWidget* picture = Control(kIdPicture);
+    if (picture == nullptr || m_pPreview != nullptr)
+        return m_pPreview != nullptr;
+    // Without OpenGL in this session the page keeps its 2-D picture.
+    if (!COpenGL::IsOpenGlAvailable())
+        return false;
+    // The preview takes the picture control's place in the page.
+    auto* view = new CGLViewTool3D(this);
+    view->setObjectName(QString::number(CGLViewTool3D::kChildId));
+    view->setMinimumSize(picture->minimumSize().expandedTo(QSize(kPictureWidth, kPictureHeight)));
+    if (layout() != nullptr)
+        delete layout()->replaceWidget(picture, view);
+    picture->hide();
+    picture->setEnabled(false);
+    view->show();
+    view->OnInitialUpdate();
+    view->SetTool(m_ToolData);
+    m_pPreview = view;
+    m_bPreview = true;
     return true;
 }
 
@@ -545,15 +568,19 @@ void CToolDataPage::OnDrillParams()
     UpdateToolPicture();
 }
 
-void CToolDataPage::ShowDimension(int)
+void CToolDataPage::ShowDimension(int controlId)
 {
     // Only the 3-D preview shows dimensions; the 2-D picture has none.
+    if (m_pPreview != nullptr)
+        m_pPreview->ShowDimension(controlId);
 }
 
 void CToolDataPage::UpdateToolPicture()
 {
     if (m_bPreview) {
         UpdateCollisionFromDrawing();
+        if (m_pPreview != nullptr)
+            m_pPreview->SetTool(m_ToolData);
         return;
     }
     DxfMassstabSetzen(m_DxfDaten, GetToolDialogServices().DisplayLength());

@@ -18,6 +18,7 @@
 #include "ui/ToolPageLayout.h"
 
 class CToolDataDlg;
+class CGLViewTool3D;
 
 class CToolDataPage : public krv::ui::CKrvDialog {
 public:
@@ -90,11 +91,11 @@ public:
     // The picture last rendered into control 1232 (null image before).
     const QImage& Picture() const { return m_Picture; }
 
-    // The 3-D preview (a later view) takes the picture's place when the
-    // machine data ask for it; until it exists the page always shows the
-    // 2-D drawing. Answers whether a preview was created.
-    virtual bool Create3dPreview() { return false; }
+    // The 3-D preview takes the picture's place when the machine data ask
+    // for it. Answers whether a preview was created.
+    bool Create3dPreview();
     bool HasPreview() const { return m_bPreview; }
+    CGLViewTool3D* GetPreview() const { return m_pPreview; }
 
     CToolData m_ToolData;
     std::string m_strPlace;
@@ -130,6 +131,7 @@ private:
     CToolDataDlg* m_pDialog;
     QImage m_Picture;
     bool m_bPreview = false;
+    CGLViewTool3D* m_pPreview = nullptr;  // child window of the page
     bool m_bInFieldCheck = false;
     int m_nPreDrillKind = -1;
 };

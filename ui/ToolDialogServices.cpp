@@ -1,9 +1,11 @@
 #include "ui/ToolDialogServices.h"
 
+#include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
+#include "machine/ToolData_3D.h"
 #include "machine/ToolStockManager.h"
 
 namespace krv::ui {
@@ -112,6 +114,31 @@ std::unique_ptr<ToolDialogServices> SetToolDialogServices(std::unique_ptr<ToolDi
     std::unique_ptr<ToolDialogServices> previous = std::move(Installed());
     Installed() = services ? std::move(services) : std::make_unique<ToolDialogServices>();
     return previous;
+}
+
+bool ToolDialogServices::GetSpindleContour(const CToolPlace& place, int unitIndex,
+                                           std::unique_ptr<CContourSpindel>& contour)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine);
+    if (proxy == nullptr)
+        proxy = ActiveProxy();
+    return proxy != nullptr && proxy->GetSpindleContour(contour, unitIndex) && contour != nullptr;
+}
+
+const CStoerkonturVariableArray* ToolDialogServices::MachineVariables()
+{
+    CStoerkonturVariableArray* variables = nullptr;
+    if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variables, ActiveType()))
+        return nullptr;
+    return variables;
+}
+
+std::unique_ptr<CToolData_3D> ToolDialogServices::ToolShapes(const CToolPlace& place)
+{
+    std::unique_ptr<CToolData_3D> shapes = CToolData_3D::FromToolPlace(place);
+    return shapes ? std::move(shapes) : std::make_unique<CToolData_3D>();
 }
 
 }  // namespace krv::ui

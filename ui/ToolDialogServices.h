@@ -13,6 +13,9 @@
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
 
+class CContourSpindel;
+class CStoerkonturVariableArray;
+class CToolData_3D;
 class CToolStockManager;
 
 namespace krv::ui {
@@ -43,6 +46,13 @@ public:
     virtual std::string StockText(int stockNr);
     // Copy of the stock with that number; false when not found.
     virtual bool GetToolStock(int stockNr, CToolStock& stock);
+    // Copy of the spindle contour of a machining unit of the tool's machine;
+    // false when the machine or the unit has none.
+    virtual bool GetSpindleContour(const CToolPlace& place, int unitIndex, std::unique_ptr<CContourSpindel>& contour);
+    // The machine variables of the active machine; null without them.
+    virtual const CStoerkonturVariableArray* MachineVariables();
+    // The 3-D shapes of the tool at the place (empty shapes when none are known).
+    virtual std::unique_ptr<CToolData_3D> ToolShapes(const CToolPlace& place);
 };
 
 // The services in use (never null).

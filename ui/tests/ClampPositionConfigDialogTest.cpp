@@ -2,11 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Spanneinheit.h"
 #include "platform/HostWindow.h"
+#include "ui/KrvDialog.h"
+#include "ui/UiMessages.h"
+#include "ui/tests/QtTestApp.h"
 
 namespace {
 
@@ -118,6 +131,90 @@ TEST_F(ClampPositionConfigDialogTest, ClampsFromTheThirteenthOnAreNeitherShownNo
     EXPECT_TRUE(dialog.OnOK());
     EXPECT_EQ(clamps_[11]->m_dSpannposition, 700.0);
     EXPECT_EQ(clamps_[12]->m_dSpannposition, 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog's window: typed positions go through the field validation and the
+// clamps' limits before OK writes them.
+TEST_F(ClampPositionConfigDialogTest, WindowTakesTypedPositionsAfterTheirChecks)
+{
+    krv::ui::test::App();
+    AddClamp(500.0, 100.0, 2000.0);
+    AddClamp(700.0, 100.0, 2000.0);
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    std::vector<std::string> steps;
+    std::vector<std::string> shown;
+    krv::ui::SetMessageAnswerer([&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return krv::ui::kIdOk;
+    });
+    QTimer::singleShot(0, [&] {
+        auto* window = dynamic_cast<krv::ui::CKrvDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        // Whatever happens below, the window closes so that DoModal returns.
+        struct Closer {
+            krv::ui::CKrvDialog* w;
+            ~Closer()
+            {
+                if (w->isVisible())
+                    w->EndDialog(krv::ui::kIdCancel);
+            }
+        } closer{window};
+        auto* field = window->ControlAs<QLineEdit>(CClampPositionConfigDialog::kPositionFieldIds[0]);
+        auto* label = window->ControlAs<QLabel>(CClampPositionConfigDialog::kRangeLabelIds[0]);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(label, nullptr);
+        steps.push_back(field->text().toStdString());
+        steps.push_back(label->text().toStdString());
+        field->setText(QStringLiteral("20000"));  // outside the field's range: stays open
+        window->OnOK();
+        steps.push_back(window->isVisible() ? "open" : "closed");
+        field->setText(QStringLiteral("50"));  // outside the clamp's limits: stays open
+        window->OnOK();
+        steps.push_back(window->isVisible() ? "open" : "closed");
+        field->setText(QStringLiteral("1999.5"));
+        window->OnOK();
+    });
+    EXPECT_EQ(dialog.DoModal(), krv::ui::kIdOk);
+    krv::ui::SetMessageAnswerer({});
+    EXPECT_EQ(shown.size(), 1u);  // the field validation's message
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0], "500");
+    EXPECT_EQ(steps[1], "( Range     100.00 -    2000.00 )");
+    EXPECT_EQ(steps[2], "open");
+    EXPECT_EQ(steps[3], "open");
+    EXPECT_EQ(clamps_[0]->m_dSpannposition, 1999.5);
+    EXPECT_EQ(clamps_[1]->m_dSpannposition, 700.0);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenshotClampPositions : public ClampPositionConfigDialogTest {};
+
+TEST_F(ScreenshotClampPositions, DialogOverFourClamps)
+{
+    krv::ui::test::App();
+    for (int i = 0; i < 4; ++i)
+        AddClamp(400.0 + 600.0 * i, 100.0 + 600.0 * i, 700.0 + 600.0 * i);
+    CClampPositionConfigDialog dialog(&clamps_, nullptr);
+    QImage image;
+    QTimer::singleShot(0, [&] {
+        auto* window = dynamic_cast<krv::ui::CKrvDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr)
+            return;
+        image = window->grab().toImage();
+        window->EndDialog(krv::ui::kIdCancel);
+    });
+    dialog.DoModal();
+    ASSERT_FALSE(image.isNull());
+    if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
+        image.save(QString::fromUtf8(dir) + "/clamp-positions.png");
+    EXPECT_EQ(clamps_[0]->m_dSpannposition, 400.0);  // Cancel writes nothing
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "collision/ContourSpindel.h"
 #include "foundation/DxfDarstellung.h"
 #include "foundation/HostLink.h"
 #include "machine/ToolData.h"
+#include "machine/ToolData_3D.h"
 #include "machine/ToolStock.h"
 #include "platform/Text.h"
 #include "ui/KrvDialog.h"
@@ -77,7 +79,7 @@ class FakeServices : public ToolDialogServices {
 public:
     std::string ToolDirectory() override { return toolDir; }
     std::string ConfigurationDirectory() override { return configDir; }
-    bool Detailed3dToolView() override { return false; }
+    bool Detailed3dToolView() override { return detailed3d; }
     bool IsZT260() override { return false; }
     double SawSpeed() override { return 8000.0; }
     double DisplayLength() override { return 10000.0; }
@@ -105,6 +107,19 @@ public:
         return true;
     }
 
+    // A spindle contour of one box, as the tool preview rebuilds it for the tool.
+    bool GetSpindleContour(const CToolPlace&, int, std::unique_ptr<CContourSpindel>& contour) override
+    {
+        if (!spindle)
+            return false;
+        contour = std::make_unique<CContourSpindel>();
+        return true;
+    }
+    const CStoerkonturVariableArray* MachineVariables() override { return nullptr; }
+    std::unique_ptr<CToolData_3D> ToolShapes(const CToolPlace&) override { return std::make_unique<CToolData_3D>(); }
+
+    bool detailed3d = false;
+    bool spindle = true;
     std::string toolDir;
     std::string configDir;
     std::vector<CToolData> tools;
