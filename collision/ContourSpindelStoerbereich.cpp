@@ -132,6 +132,7 @@ int CContourSpindel::StoerbereichBerechnen(CBasisEintrag& e, CBasisStoerbereich*
             return kKeinBereich;
         region->m_Ident.m_nMaschine = t;
         region->m_bSpannbockFrei = false;
+        region->m_Offsets.resize(CBasisStoerbereich::kArtAnzahl);
         const double v = e.GetBearbeitungseinheitWert();
         const CVektor off = e.GetOffset();
 
@@ -471,7 +472,7 @@ bool CContourSpindel::ComputeSafePositions(int kind, CBasisEintrag& e, CVektor& 
     }
     for (CVektor* E : {&E1, &E2, &E3, &E4})
         *E = CVektor(std::fabs(E->x - t.x), std::fabs(E->y - t.y), std::fabs(E->z - t.z));
-    if (region != nullptr)
+    if (region != nullptr && kind < static_cast<int>(region->m_Offsets.size()))
         region->SetSeitenVektoren(kind, E3, E4, E1, E2);
     return true;
 }

@@ -313,6 +313,19 @@ TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
     // each side, 0 down.
     EXPECT_EQ(e3, CVektor(40, 40, 0));
     EXPECT_EQ(e4, CVektor(40, 40, 250));
+    // With a region stored, the envelopes are kept in it and answered from
+    // there: a changed contour does not change them.
+    auto clamp = Clamp(CVektor(480, -100, -50), CVektor(540, 100, 40));
+    CBasisStoerbereich* r = nullptr;
+    e.GetSpindelkontur()->StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()});
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, e1, e2, e3, e4, false));
+    e.GetSpindelkontur()->m_Quader[0] = Box(CVektor(-60, -60, 50), CVektor(60, 60, 250));
+    CVektor c1, c2, c3, c4;
+    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, c1, c2, c3, c4, false));
+    EXPECT_EQ(c3, CVektor(40, 40, 0));
+    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, c1, c2, c3, c4, true));
+    EXPECT_EQ(c3, CVektor(60, 60, 0));
     // Kind 3 is no kind: false, the start values stay.
     ASSERT_FALSE(e.GetSpindelkontur()->ComputeSafePositions(3, e, e1, e2, e3, e4, true));
     EXPECT_EQ(e1, CVektor(99999, 99999, 99999));
