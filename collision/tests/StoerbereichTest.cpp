@@ -12,6 +12,7 @@
 #include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
+#include "collision/SavePosition.h"
 #include "collision/Stoerkontur.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
@@ -330,4 +331,173 @@ TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
     ASSERT_FALSE(e.GetSpindelkontur()->ComputeSafePositions(3, e, e1, e2, e3, e4, true));
     EXPECT_EQ(e1, CVektor(99999, 99999, 99999));
     EXPECT_EQ(e2, CVektor(-99999, -99999, -99999));
+}
+
+namespace {
+
+// The machine the caller holds while it computes safe positions: this
+// machine's axis mask, and a fixed safety height of 150.
+class HeldMachine : public CMachine {
+public:
+    bool GetUnitAxisMask(int& mask, int, int unitIndex) override
+    {
+        mask = 0xFFFF;
+        if (unitIndex < 0 || unitIndex > 1)
+            return false;
+        mask = 0xFFFB;
+        return true;
+    }
+    bool GetSafeValueFirst(double& value, CBasisEintrag*, int, int, int) override
+    {
+        value = 150.0;
+        return true;
+    }
+};
+
+class SafePositionTest : public RegionTest {
+protected:
+    void SetUp() override
+    {
+        RegionTest::SetUp();
+        machineData_.m_OffsetStoerfreieEbene = 10.0;
+        machineData_.m_OffsetSicherheitsebene = 5.0;
+        machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, 1500)};
+        // Profile dimensions: start (0, 0, 0), extent (1000, 100, 80).
+        dims_.assign(13, CParameterEintrag());
+        dims_[8].m_dWert = 0.0;
+        dims_[9].m_dWert = 0.0;
+        dims_[11].m_dWert = 100.0;
+        dims_[12].m_dWert = 80.0;
+    }
+    CBasisEintrag& Top(double x, double y, double z0, double z1)
+    {
+        CBasisEintrag& e = Drilling(x, y, z0, z1);
+        e.m_nBearbeitungseinheit = 0;
+        e.SetBearbeitungsseite(1);
+        e.m_Umgebung.Tabelle(ParameterTabellen::P) = &dims_;
+        return e;
+    }
+    HeldMachine held_;
+    CParameterArray dims_;
+};
+
+}  // namespace
+
+TEST_F(SafePositionTest, TopDrillingRetractsAlongTheToolAxisToThePlaneAndRisesInZAlone)
+{
+    CBasisEintrag& e = Top(500, -50, 60, 150);
+    std::string text;
+    CSavePosition rueckzug;
+    ASSERT_TRUE(rueckzug.Berechnen(held_, nullptr, e, false, true, nullptr, text)) << text;
+    // Profile top 80, plane distance 10; the tool's own box reaches 0 below
+    // the tool reference: the plane is at z 90.
+    EXPECT_EQ(rueckzug.GetPosition(), CVektor(500, -50, 60));
+    EXPECT_EQ(rueckzug.GetEbenenPosition(nullptr), CVektor(500, -50, 90));
+    EXPECT_EQ(rueckzug.m_nRueckzugSeite, 1);
+    // Safety plane: distance 5 + height 150 + the lowest spindle box 0 below.
+    const CVektor maskiert = rueckzug.GetSicherheitsPositionMaskiert(nullptr);
+    EXPECT_DOUBLE_EQ(maskiert.x, -9999999.0);
+    EXPECT_DOUBLE_EQ(maskiert.y, -9999999.0);
+    EXPECT_DOUBLE_EQ(maskiert.z, 155.0);
+
+    // Brute-force reference: the spindle boxes sampled along the way up from
+    // the plane point to the safety height stay clear of the profile and of
+    // a clamp beside the drilling.
+    const CKollQuader profilBox = Box(CVektor(0, -100, 0), CVektor(1000, 0, 80), kQuaderMaschine);
+    const CKollQuader klemme = Box(CVektor(560, -100, -50), CVektor(620, 100, 40), kQuaderSpannbock);
+    CContourSpindel& k = *e.GetSpindelkontur();
+    for (double z = rueckzug.GetEbenenPosition(nullptr).z; z <= maskiert.z; z += 0.5) {
+        for (int i = 1; i < 2; ++i) {  // the tool box: the housing stands above the profile anyway
+            CKollQuader b = k.m_Quader[static_cast<std::size_t>(i)];
+            b.Verschieben(CVektor(500, -50, z), 1);
+            b.MinMaxUngueltig();
+            CKollQuader w1, w2, p = profilBox, c = klemme;
+            EXPECT_FALSE(QuaderKollision(b, p, w1, w2)) << z;
+            EXPECT_FALSE(QuaderKollision(b, c, w1, w2)) << z;
+        }
+    }
+
+    // The approach from above: the start point lies outside the plane already.
+    CSavePosition anfahrt;
+    ASSERT_TRUE(anfahrt.Berechnen(held_, nullptr, e, false, false, nullptr, text));
+    EXPECT_EQ(anfahrt.GetEbenenPosition(nullptr), anfahrt.GetPosition());
+}
+
+TEST_F(SafePositionTest, PointOutOfReachAndFailedPreparationLeaveTheirRecords)
+{
+    // The tool box hangs 150 below the housing's insertion point: the axis
+    // position of the plane point is z 240, above a limit of 200.
+    machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, 200)};
+    CBasisEintrag& e = Top(500, -50, 60, 150);
+    std::string text;
+    CSavePosition p;
+    EXPECT_FALSE(p.Berechnen(held_, nullptr, e, false, true, nullptr, text));
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
+    EXPECT_NE(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    EXPECT_NE(text.find("Position out of range"), std::string::npos);
+
+    // A unit outside the axis boundaries and a tool that is not there both
+    // end as a failed preparation.
+    CBasisEintrag& ohneEinheit = Top(500, -50, 60, 150);
+    ohneEinheit.m_nBearbeitungseinheit = 3;
+    CSavePosition q;
+    EXPECT_FALSE(q.Berechnen(held_, nullptr, ohneEinheit, false, true, nullptr, text));
+    EXPECT_EQ(q.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 16001);
+    EXPECT_EQ(q.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 101);
+}
+
+TEST_F(SafePositionTest, BottomMachiningRetractsTowardsTheNearestEdgeOfTheFace)
+{
+    struct Fall {
+        double x, y;
+        int code;  // L1 of the face test without margin
+        int side;  // retract side of a bottom machining
+    };
+    // The bottom face runs over x 0..1000, y 0..100 (centre 500, 50).
+    const Fall faelle[] = {
+        {500, 150, 2, 4}, {500, -50, 6, 2}, {1100, 50, 4, 6}, {-10, 50, 8, 5}, {530, 40, 4, 6},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.x << " " << f.y);
+        CBasisEintrag& e = Top(f.x, f.y, 60, 150);
+        e.SetBearbeitungsseite(3);
+        int l1 = -1, l2 = -1;
+        ASSERT_TRUE(CSavePosition::WorkSideFaceIntersection(3, CVektor(f.x, f.y, 0), e, false, l1, l2));
+        EXPECT_EQ(l1, f.code);
+        CSavePosition p;
+        std::string text;
+        p.Berechnen(held_, nullptr, e, false, true, nullptr, text);
+        EXPECT_EQ(p.m_nRueckzugSeite, f.side);
+    }
+    // With the margin, a point more than 5 inside every edge keeps its side
+    // (code 0, no second code); within 5 of an edge it gets both codes.
+    CBasisEintrag& e = Top(500, 50, 60, 150);
+    int l1 = -1, l2 = -1;
+    ASSERT_TRUE(CSavePosition::WorkSideFaceIntersection(3, CVektor(500, 50, 0), e, true, l1, l2));
+    EXPECT_EQ(l1, 0);
+    EXPECT_EQ(l2, -1);
+    ASSERT_TRUE(CSavePosition::WorkSideFaceIntersection(3, CVektor(480, 97, 0), e, true, l1, l2));
+    EXPECT_EQ(l1, 2);
+    EXPECT_EQ(l2, 8);
+    CSavePosition p;
+    int side = 0;
+    EXPECT_FALSE(p.SeiteAusLage(7, 2, side));
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 16077);
+}
+
+TEST_F(SafePositionTest, AlignedSafetyPlanesTakeTheOutwardLevel)
+{
+    CSavePosition a, b;
+    a.m_nSicherheitsModus = b.m_nSicherheitsModus = 1;
+    a.m_SicherheitsPosition = CVektor(0, 0, 300);
+    b.m_SicherheitsPosition = CVektor(0, 0, 250);
+    b.m_QuaderOffset = CVektor(0, 0, -100);  // b's axis level is 350
+    ASSERT_TRUE(a.Angleichen(b));
+    EXPECT_DOUBLE_EQ(a.m_SicherheitsPosition.z, 350.0);
+    EXPECT_DOUBLE_EQ(b.m_SicherheitsPosition.z, 250.0);
+    CSavePosition c;
+    c.m_nSicherheitsModus = 3;
+    c.m_SicherheitsPosition = CVektor(0, 0, 10);
+    EXPECT_FALSE(a.Angleichen(c));
+    EXPECT_DOUBLE_EQ(c.m_SicherheitsPosition.z, 10.0);
 }
