@@ -9,6 +9,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "macros/BasisEintrag.h"
+#include "platform/Errors.h"
 #include "profiles/ProfilDaten.h"
 
 namespace {
@@ -184,6 +185,17 @@ bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
     const bool profil = !variablen->GetWert(&schalter, "Anfahr_Kollisionspruefung_Spindel_Profil", 0) ||
                         schalter != 0.0;
     const bool zweiEinheiten = ch.GetUnitCount() > 1;
+    try {
+        return PruefenAlle(ch, profil, zweiEinheiten);
+    } catch (const krv::RangeError& fehler) {
+        // A box or record index outside its array: the check cannot run.
+        FehlerSetzen(10, fehler.what());
+        return false;
+    }
+}
+
+bool CCollisionCheck::PruefenAlle(INcChannelMotions& ch, bool profil, bool zweiEinheiten)
+{
     if (!PruefenKanalpaar(ch, 3, kKlemmen))
         return false;
     if (profil && !PruefenKanalpaar(ch, 3, kProfil))

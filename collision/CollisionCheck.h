@@ -89,6 +89,7 @@ public:
 
 private:
     enum Partner { kKlemmen = 1, kSpindel2 = 2, kMaschine = 3, kProfil = 4 };
+    bool PruefenAlle(INcChannelMotions& ch, bool profil, bool zweiEinheiten);
     bool PruefenKanalpaar(INcChannelMotions& ch, int c, int partner);
     bool PruefenKanal(INcChannelMotions& ch, int c);
     // The swept spindle boxes of c's elements [a, b] into the area; the unit

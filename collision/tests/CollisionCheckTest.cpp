@@ -9,6 +9,7 @@
 #include "collision/CollisionCheck.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
+#include "macros/BasisEintrag.h"
 #include "profiles/ProfilDaten.h"
 
 using namespace collisiontest;
@@ -168,6 +169,21 @@ TEST_F(CollisionCheckTest, BadProgramsMakeTheCheckFailInsteadOfPassing)
         const CStoerkonturVariableArray* GetMachineVariables() override { return nullptr; }
     } leer;
     EXPECT_FALSE(check.Pruefen(leer));
+    // A spindle contour whose tool box names no box: the check cannot run,
+    // and says so instead of crashing.
+    MemoryChannels kaputt;
+    kaputt.spindel_.m_nWerkzeugQuader = 9;
+    CBasisEintrag bohrung;
+    bohrung.m_bOffsetFest = true;
+    bohrung.m_BereichA.m_Min = bohrung.m_VerfahrbereichMinRoh = CVektor(500, 0, 0);
+    bohrung.m_BereichA.m_Max = bohrung.m_VerfahrbereichMaxRoh = CVektor(500, 0, 100);
+    CNcElementMotion m;
+    m.kind = CNcElementMotion::kMachining;
+    m.entry = &bohrung;
+    m.from = CVektor(500, 0, 300);
+    m.to = CVektor(500, 0, 100);
+    kaputt.kanal[3].push_back(m);
+    EXPECT_FALSE(check.Pruefen(kaputt));
     // A channel with nothing that moves passes without building a box.
     MemoryChannels nichts;
     nichts.Sync(3, 1, 1, -1);
