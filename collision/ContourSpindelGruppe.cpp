@@ -7,6 +7,7 @@
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "frame/StoerkonturDatei.h"
+#include "macros/BasisEintrag.h"
 #include "machine/ToolData.h"
 #include "platform/Errors.h"
 
@@ -43,6 +44,41 @@ void SetzeEcken(CKollQuader& q, const CVektor (&c)[8])
 CVektor Mitte(const CKollQuader& q, int a, int b)
 {
     return (q.Eckpunkte[a] + q.Eckpunkte[b]) * 0.5;
+}
+
+// Copies of the turned box U that move from R's corner 0 along R's longest
+// axis (a motion vector), set side by side over R's other two axes at steps
+// no wider than U's thinnest extent.
+void FuellkopienAnhaengen(CKollQuaderGruppe& g, const CKollQuader& U, const CKollQuader& R, int id)
+{
+    const CVektor ext = R.Eckpunkte[6] - R.Eckpunkte[0];
+    const double e[3] = {ext.x, ext.y, ext.z};
+    int a = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(e[k]) > std::fabs(e[a]))
+            a = k;
+    double schritt = 1e9;
+    for (double u : {U.Ausdehnvektor.x, U.Ausdehnvektor.y, U.Ausdehnvektor.z})
+        if (std::fabs(u) > 1e-5)
+            schritt = std::min(schritt, std::fabs(u));
+    schritt = std::max(schritt, 0.5);
+    const int b = (a + 1) % 3, c = (a + 2) % 3;
+    const int nb = std::fabs(e[b]) > 1e-9 ? static_cast<int>(std::ceil(std::fabs(e[b]) / schritt)) : 0;
+    const int nc = std::fabs(e[c]) > 1e-9 ? static_cast<int>(std::ceil(std::fabs(e[c]) / schritt)) : 0;
+    for (int jb = 0; jb <= nb; ++jb)
+        for (int jc = 0; jc <= nc; ++jc) {
+            double p[3] = {0.0, 0.0, 0.0};
+            p[b] = nb > 0 ? e[b] * jb / nb : 0.0;
+            p[c] = nc > 0 ? e[c] * jc / nc : 0.0;
+            CKollQuader& k = g.Add(U);
+            k.QuaderNummer = id;
+            k.Verschieben(R.Eckpunkte[0] + CVektor(p[0], p[1], p[2]), 1);
+            k.MinMaxUngueltig();
+            double m[3] = {0.0, 0.0, 0.0};
+            m[a] = e[a];
+            if (std::fabs(e[a]) > 1e-9)
+                k.InBewegungsrichtungVerlaengern(CVektor(m[0], m[1], m[2]));
+        }
 }
 
 }  // namespace
@@ -122,15 +158,16 @@ bool CContourSpindel::SaegeblattQuader(const CVektor& p, CKollQuader& U, int i, 
     return true;
 }
 
-int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderGruppe& g, const CToolData* t,
-                                       double zv, bool fx, bool sw, int m, double d) const
+int CContourSpindel::BuildQuaderGruppe(CBasisEintrag& e, CKollQuaderGruppe& g, const CToolData* t, double zv,
+                                       bool fx, bool sw, int m, double d) const
 {
-    const CVektor off = e.offset;
-    const double v = e.unitValue;
+    const CVektor off = e.GetOffset();
+    const double v = e.GetBearbeitungseinheitWert();
     if (m < 1 || m > 4)
         return kGruppeFalscherModus;
-    const CVektor lo = m <= 2 ? e.rangeMin : e.travelMin;
-    const CVektor hi = m <= 2 ? e.rangeMax : e.travelMax;
+    const CVektor travelMin = e.GetVerfahrbereichMin();
+    const CVektor lo = m <= 2 ? e.GetBereichMinMitOffset() : travelMin;
+    const CVektor hi = m <= 2 ? e.GetBereichMaxMitOffset() : e.GetVerfahrbereichMax();
     double x0 = lo.x - d, x1 = hi.x + d;
     if (m == 1) {
         x0 -= v;
@@ -171,7 +208,7 @@ int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderG
         if (i == m_nWerkzeugQuader && sw) {
             // A sweep that cannot model the saw blade is incomplete: say so
             // instead of answering "done".
-            if (t == nullptr || !SaegeblattQuader(e.direction, U, i, *t, e.travelMin.z, zv))
+            if (t == nullptr || !SaegeblattQuader(e.GetRichtungsvektor(), U, i, *t, travelMin.z, zv))
                 return kGruppeSaegeblattFehlt;
         } else {
             U = box;
@@ -218,6 +255,11 @@ int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderG
             g.Add(R).Verschieben(U.Eckpunkte[k], 1);
         for (int k = 0; k < 8; ++k)
             g.Add(U).Verschieben(R.Eckpunkte[k], 1);
+        // Those copies outline the swept volume but leave its inside open:
+        // an obstacle inside the sweep of a turned box would pass unseen.
+        // Copies of the box moving along the region's longest axis, side by
+        // side over the other two, fill it.
+        FuellkopienAnhaengen(g, U, R, i);
         const CVektor H = (R.Eckpunkte[6] - R.Eckpunkte[0]) + (U.Eckpunkte[6] - U.Eckpunkte[0]);
         if (R.PunktInQuader(R.Eckpunkte[0] + H) || U.PunktInQuader(U.Eckpunkte[0] + H))
             continue;
@@ -229,7 +271,7 @@ int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderG
     return kGruppeFertig;
 }
 
-bool CContourSpindel::CollidesWithBox(const SpindleSweepRegion& e, CKollQuader& b, bool r, bool o, bool w) const
+bool CContourSpindel::CollidesWithBox(CBasisEintrag& e, CKollQuader& b, bool r, bool o, bool w) const
 {
     if (o && w)
         return false;

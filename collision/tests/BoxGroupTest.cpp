@@ -1,7 +1,9 @@
 // Contour base, the box test, box groups and the group routines, and the
 // sweep of the spindle boxes over a machine entry's region.
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "collision/Stoerkontur.h"
 #include "collision/tests/CollisionTestSupport.h"
 #include "foundation/VektorArray.h"
+#include "macros/BasisEintrag.h"
 #include "machine/ToolData.h"
 
 using collisiontest::Box;
@@ -245,13 +248,18 @@ protected:
         return c;
     }
 
-    SpindleSweepRegion Region(const CVektor& lo, const CVektor& hi)
+    // A machine entry whose machining and traverse ranges run from lo to hi
+    // (unit offset 0, fixed); kept alive by the fixture.
+    CBasisEintrag& Region(const CVektor& lo, const CVektor& hi)
     {
-        SpindleSweepRegion r;
-        r.rangeMin = r.travelMin = lo;
-        r.rangeMax = r.travelMax = hi;
+        auto& r = *entries_.emplace_back(std::make_unique<CBasisEintrag>());
+        r.m_bOffsetFest = true;
+        r.m_BereichA.m_Min = r.m_VerfahrbereichMinRoh = lo;
+        r.m_BereichA.m_Max = r.m_VerfahrbereichMaxRoh = hi;
+        r.m_Richtung = CVektor(0.0, 0.0, -1.0);
         return r;
     }
+    std::vector<std::unique_ptr<CBasisEintrag>> entries_;
 };
 
 }  // namespace
@@ -270,8 +278,8 @@ TEST_F(SweepTest, AxisParallelBoxSweepsIntoOneBox)
 
     // Mode 1 widens by the unit value, a margin on every side.
     CKollQuaderGruppe g1;
-    SpindleSweepRegion r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
-    r.unitValue = 5;
+    CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
+    r.m_dBearbeitungseinheitWert = 5;
     ASSERT_EQ(c.BuildQuaderGruppe(r, g1, nullptr, 0, false, false, 1, 2.0), 0);
     EXPECT_EQ(g1[0].Eckpunkte[0], CVektor(-17, -22, -32));
     EXPECT_EQ(g1[0].Eckpunkte[6], CVektor(117, 22, 32));
@@ -298,7 +306,7 @@ TEST_F(SweepTest, WrongModesAndDegenerateBoxes)
 TEST_F(SweepTest, CollidesWithBoxWithAndWithoutTheTool)
 {
     CContourSpindel c = Contour(Box(CVektor(-10, -10, -30), CVektor(10, 10, 30)));
-    const SpindleSweepRegion r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
+    CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
     CKollQuader onPath = Box(CVektor(50, -5, -5), CVektor(60, 5, 5), kQuaderMaschine);
     CKollQuader nearHead = Box(CVektor(-40, -40, 150), CVektor(40, 40, 160), kQuaderMaschine);
     CKollQuader clear = Box(CVektor(50, 100, 0), CVektor(60, 110, 10), kQuaderMaschine);
@@ -321,7 +329,15 @@ TEST_F(SweepTest, TurnedBoxSweepsIntoCornerCopies)
     CKollQuaderGruppe g;
     ASSERT_EQ(c.BuildQuaderGruppe(Region(CVektor(0, 0, 0), CVektor(100, 0, 0)), g, nullptr, 0, false, false, 3, 1.0),
               0);
-    EXPECT_TRUE(g.GetSize() == 16 || g.GetSize() == 32) << g.GetSize();
+    // 16 corner copies, then the copies that move along the region and fill
+    // the inside of the sweep (region 102 x 2 x 2, step 10: 2 x 2 of them,
+    // each stretched over the region's length, since the box's X edge still
+    // runs along X), then 16 edge copies unless the box fits the region.
+    const int copies = g.GetSize();
+    EXPECT_TRUE(copies == 20 || copies == 36) << copies;
+    CVektor fmin, fmax;
+    g[16].GetMinMax(fmin, fmax);
+    EXPECT_NEAR(fmax.x - fmin.x, 112.0, 1e-6);
     g.MinMaxBerechnen();
     EXPECT_LT(g.m_Min.x, -4.0);
     EXPECT_GT(g.m_Max.x, 104.0);
@@ -359,8 +375,69 @@ TEST_F(SweepTest, SawBladeIsCutToItsImmersion)
     // A saw sweep that cannot orient the blade says so.
     SpindleFile().m_dWzDrehungB = 0.0;  // vertical tool axis
     CKollQuaderGruppe g;
-    SpindleSweepRegion r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
-    r.direction = p;
+    CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
+    r.m_Richtung = p;
     EXPECT_EQ(c.BuildQuaderGruppe(r, g, &saw, 0.0, false, true, 3, 0.0), CContourSpindel::kGruppeSaegeblattFehlt);
     EXPECT_EQ(c.BuildQuaderGruppe(r, g, nullptr, 0.0, false, true, 3, 0.0), CContourSpindel::kGruppeSaegeblattFehlt);
+}
+
+TEST_F(SweepTest, BladeTurnedThroughFortyFiveDegreesMeetsEverythingItsSampledPathMeets)
+{
+    // A blade box (200 x 4 x 200) turned through 45 degrees about Y or Z,
+    // swept over a cut along X or down a diagonal. Reference: the turned box
+    // placed at fine steps along the cut, each position tested against an
+    // obstacle; whenever a sample meets it, the swept group must meet it.
+    struct Fall {
+        const char* name;
+        int achse;  // 1 about Y, 2 about Z
+        CVektor bis;
+    };
+    const Fall faelle[] = {{"Y, along X", 1, CVektor(300, 0, 0)},
+                           {"Z, along X", 2, CVektor(300, 0, 0)},
+                           {"Y, diagonal", 1, CVektor(200, 0, -200)}};
+    std::mt19937 rng(45);
+    std::uniform_real_distribution<double> lage(-250.0, 450.0), groesse(5.0, 40.0);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CKollQuader blatt;
+        blatt.QuaderTyp = kQuaderSpindel;
+        blatt.Ausdehnvektor = CVektor(200, 4, 200);
+        blatt.EckpunkteBerechnen();
+        if (f.achse == 1)
+            blatt.Drehung_B(45.0);
+        else
+            blatt.Drehung_C(45.0);
+        blatt.MinMaxUngueltig();
+        CContourSpindel c = Contour(blatt);
+        const CVektor lo(std::min(0.0, f.bis.x), 0, std::min(0.0, f.bis.z));
+        const CVektor hi(std::max(0.0, f.bis.x), 0, std::max(0.0, f.bis.z));
+        CKollQuaderGruppe g;
+        ASSERT_EQ(c.BuildQuaderGruppe(Region(lo, hi), g, nullptr, 0, false, false, 3, 0.0), 0);
+        int getroffen = 0;
+        for (int k = 0; k < 60; ++k) {
+            const CVektor m(lage(rng), lage(rng) * 0.3, lage(rng) - 100.0);
+            const double s = groesse(rng);
+            CKollQuader hindernis = Box(m, m + CVektor(s, s, s), kQuaderMaschine);
+            bool probe = false;
+            // The region is a box: sample its corners' span in X and Z.
+            for (double t = 0.0; t <= 1.0 && !probe; t += 1.0 / 80.0)
+                for (double u = 0.0; u <= 1.0 && !probe; u += (hi.z > lo.z ? 1.0 / 80.0 : 2.0)) {
+                    CKollQuader b = blatt;
+                    b.Verschieben(CVektor(lo.x + t * (hi.x - lo.x), 0, lo.z + u * (hi.z - lo.z)), 1);
+                    b.MinMaxUngueltig();
+                    CKollQuader w1, w2, h = hindernis;
+                    probe = QuaderKollision(b, h, w1, w2);
+                }
+            if (!probe)
+                continue;
+            ++getroffen;
+            bool gruppe = false;
+            for (int i = 0; i < g.GetSize() && !gruppe; ++i) {
+                CKollQuader w1, w2, h = hindernis;
+                gruppe = QuaderKollision(g[i], h, w1, w2);
+            }
+            EXPECT_TRUE(gruppe) << "obstacle at " << m.x << " " << m.y << " " << m.z << " size " << s;
+        }
+        EXPECT_GT(getroffen, 0);
+    }
 }

@@ -10,6 +10,7 @@
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/Machine.h"
 #include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
 
 using collisiontest::Box;
 using collisiontest::CollisionHostTest;
@@ -162,8 +163,15 @@ TEST_F(ContourSpindelTest, RebuildIsSkippedWhenAnglesAndToolPlaceMatch)
     EXPECT_EQ(c.m_Quader[1].Eckpunkte[3], corner);
     EXPECT_FALSE(c.KonturAktualisieren(&machine, CSchwenkwinkel(5.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset),
                                        c.m_Werkzeugplatz, 0));
-    // An entry that cannot be read is no rebuild either.
-    EXPECT_FALSE(c.KonturAktualisieren(&machine, reinterpret_cast<CBasisEintrag*>(&machine), 0, CVektor()));
+    // An entry is read for its angles and tool place: the same state needs
+    // no rebuild, another one is rebuilt (and fails without tool stocks).
+    CBasisEintrag gleich;
+    gleich.SetSchwenkwinkel(c.m_Schwenkwinkel.A, c.m_Schwenkwinkel.B, c.m_Schwenkwinkel.C);
+    gleich.m_ToolData.m_AssignedPlace = c.m_Werkzeugplatz;
+    EXPECT_TRUE(c.KonturAktualisieren(&machine, &gleich, 0, CVektor()));
+    CBasisEintrag anders(gleich);
+    anders.SetSchwenkwinkel(5.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    EXPECT_FALSE(c.KonturAktualisieren(&machine, &anders, 0, CVektor()));
 }
 
 TEST_F(ContourSpindelTest, ExtentOfAFailedRebuildStaysAtItsStartValues)
