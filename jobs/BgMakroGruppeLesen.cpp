@@ -240,10 +240,14 @@ int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::stri
     std::string zeile;
     for (;;) {
         if (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)) {
+            const int beginn = m_nZeilenZaehler;
             if (MakroGruppeLesen(zeile, leseModus) == 0)
                 continue;
             m_nStatus = 3;
             m_FehlerInfo.GetFehlerDaten().m_nZeile = m_nZeilenZaehler;
+            // A failing group never swallows the first line of the next one.
+            if (m_nZeilenZaehler != beginn && (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)))
+                continue;
         }
         if (!m_Datei.ReadLine(zeile)) {
             m_Datei.Close();
