@@ -143,6 +143,21 @@ public:
     int BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl,
                        int leseModus);
 
+    // Loads the BG from the job directory: its CAM XML file "<name>.xml" when
+    // there is one, else its text file (profile data looked up, contour
+    // loaded when asked, macro calls read; then converted and saved as CAM
+    // XML, and the text file deleted only once the XML file was written).
+    // Machine type -1 the active, -2 the effective machine. 0 on success, 1
+    // on failure with the error record filled and status 3.
+    int BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
+                        bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption = 0);
+    // Writes the BG as CAM XML into the job directory; 0 on success, 1 with
+    // error 3001/101 on failure.
+    int BgDateiSchreiben();
+    // Loads the profile contour drawing (a rectangle of the outline when the
+    // DXF file cannot be read).
+    void ProfilDxfLaden();
+
     // ---- fields (in the order of the original record) -----------------------
     int32_t m_nMaschinenTyp = 0;
     int32_t m_nReserve1 = 0;
@@ -190,6 +205,8 @@ private:
     void TabellenBinden();
     bool MakroOffsetAnwenden(CParameterEintrag& p);
     int GruppenFehler(krv::BgMacroGroup& gruppe);
+    // Reads the macro groups from the open BG file up to its end, then closes it.
+    void MakroGruppenLesen(int leseModus);
 };
 
 // Fills the side variables E of a table set from its profile dimensions P for

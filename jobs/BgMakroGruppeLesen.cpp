@@ -237,6 +237,12 @@ int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::stri
     }
     m_Kopfdaten.m_nGesperrteMakros = 0;
 
+    MakroGruppenLesen(leseModus);
+    return 0;
+}
+
+void CBgDaten::MakroGruppenLesen(int leseModus)
+{
     std::string zeile;
     for (;;) {
         if (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)) {
@@ -255,5 +261,4 @@ int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::stri
         }
         ++m_nZeilenZaehler;
     }
-    return 0;
 }
