@@ -100,6 +100,16 @@ public:
     // 1000.0); false when the name is empty or has no '.'.
     bool InitFromBgName(const std::string& bgName);
 
+    // Turns the BG to another fix position of its profile: o quarter turns
+    // (1..3), mirrored first when spiegeln is set. The BG changes only when
+    // every step succeeds; otherwise false with meldung holding the host's
+    // text (empty when the profile type has no fix position).
+    bool BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen);
+    // The side a machining side becomes when the BG is turned (see BgDrehen).
+    static int SeiteDrehen(int o, bool spiegeln, int seite);
+    // Turns the header's four cut angles and cut-position characters.
+    static void SchnittdatenDrehen(CBgKopfdaten& kopf, int o, bool spiegeln);
+
     // ---- parameter lists and side variables -----------------------------
     // The parameter table set macro expressions of this BG are evaluated
     // against (slots W, E, V, G, P, U bound to this BG's lists).
