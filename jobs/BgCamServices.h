@@ -9,6 +9,7 @@
 #include <string>
 
 class CBgDaten;
+class CBgKopfdaten;
 
 namespace krv {
 
@@ -19,6 +20,8 @@ struct BgCamServices {
     bool (*convertMacros)(CBgDaten& bg) = nullptr;
     // False with the writer's message; the file is replaced atomically.
     bool (*writeXml)(CBgDaten& bg, const std::filesystem::path& datei, std::string& meldung) = nullptr;
+    // Reads only the header of a CAM XML file; false with the reader's message.
+    bool (*readXmlHeader)(const std::filesystem::path& datei, CBgKopfdaten& kopf, std::string& meldung) = nullptr;
 };
 
 void SetBgCamServices(const BgCamServices& services);

@@ -153,10 +153,8 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     m_BasisEintraege.DeleteAll();
     m_BasisEintraege.DeepCopy(other.m_BasisEintraege);
     m_BasisEintraege.SetParent(this);
-    // Partner links would still point into the source.
-    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
-        if (CBasisEintrag* e = m_BasisEintraege.GetAt(i))
-            e->m_pVerweis = nullptr;
+    // Links to entries of other parts (m_pVerweis) stay: whoever copies the
+    // parts together (a magazine place, a bar) re-links them.
 
     SetProfil(other.m_pProfil.get());
     SetProfil2(other.m_pProfil2.get());

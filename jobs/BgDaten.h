@@ -37,7 +37,7 @@
 #include "platform/TextFile.h"
 #include "profiles/ProfilPointer.h"
 
-class CBgDaten : public CObject {
+class CBgDaten : public CObject, public CCamBgLink {
     DECLARE_DYNCREATE(CBgDaten)
 
 public:
@@ -87,6 +87,18 @@ public:
     int MakroEintragLoeschen(int index);
     // Forgets all machine entries.
     void AuswertungZuruecksetzen();
+
+    // ---- the BG in the CAM model ------------------------------------------
+    // Renames an element ID in the presettings of the header.
+    bool RenameElementID(const std::string& oldId, const std::string& newId) override;
+    // True for the BG's own ID (out then points at this BG).
+    bool GetElementPointerFromID(const std::string& id, CCamElementPointer& out) override;
+    // Removes and deletes the entry when it is one of this BG's machine entries.
+    bool DeleteMachineEntry(CCamMachineEntry* entry) override;
+    // The BG's ID: "<prefix ID>." (SetID of prefix and number) when a prefix
+    // is given, then the name up to its last '.' with the number after it.
+    void SetElementIdFromBgName(const std::string& praefix, long nummer, const CCamElementPointer* parent);
+    void ModifiedFlagsLoeschen() { m_bModified = 0; }
 
     // ---- evaluation state and names -------------------------------------
     // Computes the machinability 0..3 from the macro calls, the header's
