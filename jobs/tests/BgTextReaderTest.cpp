@@ -309,3 +309,37 @@ TEST(BgTextReader, BgNamesAndFields)
     EXPECT_EQ(SeiteAusWort("rechts"), 2);
     EXPECT_EQ(SeiteAusWort("Oben"), 0);
 }
+
+TEST_F(BgTextDatei, CutShortFilesEndInAResult)
+{
+    // Every prefix of a full BG file is read or refused, never taken beyond its end.
+    const std::vector<std::string> voll =
+        Kopf({"Spannvorgaben benutzen:1", "Vorgaben fuer Gruppe:1", "Vorgaben fuer Gruppe:2", "Spannbockvorgabe: 100",
+              "Ende Vorgaben fuer Gruppe", "Vorgaben fuer Gruppe:3", "Ende Vorgaben fuer Gruppe",
+              "vorhandene Bearbeitungsseiten: oben"}) +
+        std::vector<std::string>{"Makro-Gruppe:Schloss:1"} +
+        Gruppe("oben:90", "M00000101",
+               {"Parameter Zuweisung:Tiefe:keine Achszuordnung:2:U0 = 12",
+                "Parameter Zuweisung:Weg:Y-Minus-Relativ:2:U1 = E3 / 2 + P4"},
+               2);
+    std::string text;
+    for (const auto& z : voll)
+        text += z + "\r\n";
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        const auto pfad = m_Dir / "BGS00001.01";
+        std::ofstream(pfad, std::ios::binary) << text.substr(0, n);
+        CBgDaten bg(0);
+        const int r = bg.BgTextEinlesen(pfad, "BGS00001.01", 3, 14);
+        EXPECT_TRUE(r == 0 || r == 1) << n;
+        EXPECT_FALSE(bg.m_Datei.IsOpen()) << n;
+        if (r == 1) {
+            EXPECT_EQ(bg.m_nStatus, 3) << n;
+        }
+        if (n == text.size()) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(bg.m_nStatus, 0);
+            ASSERT_EQ(bg.m_MakroGruppen.size(), 1u);
+            EXPECT_EQ(bg.m_MakroGruppen[0].parameter.size(), 2u);
+        }
+    }
+}
