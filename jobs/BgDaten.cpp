@@ -110,6 +110,11 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     m_Profil = other.m_Profil;
     m_Profil2 = other.m_Profil2;
     m_ProfilDxf = other.m_ProfilDxf;
+    m_FixLageSatz = other.m_FixLageSatz;
+    // A profile that took the source's fix-position record takes the copy's.
+    if (other.GetProfilDaten() != nullptr && other.GetProfilDaten()->GetLage() == &other.m_FixLageSatz &&
+        GetProfilDaten() != nullptr)
+        GetProfilDaten()->m_pLage = &m_FixLageSatz;
 
     m_Kopfdaten = other.m_Kopfdaten;
     m_dReserve1 = other.m_dReserve1;

@@ -35,6 +35,7 @@
 #include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
 #include "platform/TextFile.h"
+#include "profiles/ProfilLage.h"
 #include "profiles/ProfilPointer.h"
 
 class CBgDaten : public CObject, public CCamBgLink {
@@ -200,6 +201,9 @@ public:
     CParameterArray m_MakroParameter;     // U
     CHWQFehlerInfo m_FehlerInfo;
     std::array<SeitenSatz, 7> m_SeitenTabelle{};
+    // Side and first rotation code of side-table record 1: the fix-position
+    // record the profile data takes when the profile is not found.
+    CProfilLage m_FixLageSatz{1, 0};
     CParameterArray m_Allgemein;          // G, 40
     CParameterArray m_Profilmasse;        // P, 14
     CParameterArray m_WListe;             // W, 24

@@ -78,6 +78,13 @@ TEST(BgDaten, CopyIsDeepAndPointsIntoItself)
     }
     EXPECT_EQ(kopie.m_BasisEintraege.GetAt(1)->m_pVorgaenger, kopie.m_BasisEintraege.GetAt(0));
 
+    // A profile holding the source's fix-position record holds the copy's.
+    quelle->GetProfilDaten()->m_pLage = &quelle->m_FixLageSatz;
+    CBgDaten zweite(*quelle);
+    EXPECT_EQ(zweite.GetProfilDaten()->GetLage(), &zweite.m_FixLageSatz);
+    quelle.reset();
+    EXPECT_EQ(zweite.GetProfilDaten()->GetLage()->m_nSeite, 1);
+
     kopie = kopie;  // assigning a BG to itself keeps it whole
     EXPECT_EQ(kopie.m_BasisEintraege.GetSize(), 3);
     EXPECT_EQ(kopie.GetName(), "BGS00001.01");
