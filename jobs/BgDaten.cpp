@@ -11,10 +11,11 @@ CBgDaten::CBgDaten(int machineType)
     if (machineType == -1) {
         if (g_pGlobalMachineManager != nullptr) {
             m_nMaschinenTyp = g_pGlobalMachineManager->GetTypCurrentActivMachine();
-            CProfilPointer gefunden;
-            if (g_pGlobalMachineManager->GetProfileData("", gefunden, 1000, m_nMaschinenTyp) &&
-                gefunden.GetProfil() != nullptr)
-                m_Profil = gefunden;
+            // The lookup of the empty name leaves the machine's own profile-data
+            // object (of its class, without name) in the holder.
+            (void)g_pGlobalMachineManager->GetProfileData("", m_Profil, 1000, m_nMaschinenTyp);
+            if (m_Profil.GetProfil() == nullptr)
+                m_Profil.Uebernehmen(std::make_unique<CProfilDaten>());
         } else {
             m_nMaschinenTyp = 0;
         }
