@@ -343,3 +343,31 @@ TEST_F(BgTextDatei, CutShortFilesEndInAResult)
         }
     }
 }
+
+TEST_F(BgTextDatei, HeaderReaderLeavesTheFileAtTheFirstMacroLine)
+{
+    const auto pfad = m_Dir / "BGS00001.01";
+    {
+        std::ofstream out(pfad, std::ios::binary);
+        for (const auto& z : Kopf({"Info-Daten:x"}) + Gruppe("oben:0"))
+            out << z << "\n";
+    }
+    CBgDaten bg(0);
+    std::unique_ptr<CBgKopfdaten> kopf = bg.BgKopfdatenLesenAusDatei(pfad, "BGS00001.01", 3, false);
+    ASSERT_TRUE(kopf);
+    EXPECT_EQ(kopf->m_nGueltig, 1);
+    EXPECT_EQ(bg.m_nZeilenZaehler, 4);
+    ASSERT_TRUE(bg.m_Datei.IsOpen());
+    std::string zeile;
+    ASSERT_TRUE(bg.m_Datei.ReadLine(zeile));
+    EXPECT_EQ(zeile, "Macro-Aufruf:Bohren:M000001");
+
+    CBgDaten zu(0);
+    ASSERT_TRUE(zu.BgKopfdatenLesenAusDatei(pfad, "BGS00001.01", 3, true));
+    EXPECT_FALSE(zu.m_Datei.IsOpen());
+
+    CBgDaten fehlt(0);
+    EXPECT_FALSE(fehlt.BgKopfdatenLesenAusDatei(m_Dir / "BGS00009.01", "BGS00009.01", 3, true));
+    EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
+    EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 1);
+}
