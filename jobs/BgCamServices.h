@@ -5,6 +5,7 @@
 // XML. The CAM conversion installs them; without them a BG is read from its
 // text file only and that file is kept.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,10 @@ class CBgKopfdaten;
 namespace krv {
 
 struct BgCamServices {
+    // Interprets macro call `gruppe` of the BG (its group was just read) into
+    // machine entries with the read mode as order code; 0 on success, 1 with
+    // the BG's error record filled. Installed by the macro interpreter.
+    int (*interpretMacro)(CBgDaten& bg, std::size_t gruppe, int auftrag) = nullptr;
     // False with the reader's message.
     bool (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option,
                     std::string& meldung) = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
 
@@ -370,4 +371,52 @@ TEST_F(BgTextDatei, HeaderReaderLeavesTheFileAtTheFirstMacroLine)
     EXPECT_FALSE(fehlt.BgKopfdatenLesenAusDatei(m_Dir / "BGS00009.01", "BGS00009.01", 3, true));
     EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
     EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 1);
+}
+
+namespace {
+int g_Interpretiert = 0;
+int Interpretieren(CBgDaten& bg, std::size_t gruppe, int auftrag)
+{
+    ++g_Interpretiert;
+    EXPECT_EQ(auftrag, 8);
+    return bg.m_MakroGruppen[gruppe].makroName == "M000002" ? 1 : 0;
+}
+}  // namespace
+
+TEST_F(BgTextDatei, CallsAreInterpretedOnlyWhenTheModeAsksForIt)
+{
+    const auto zeilen = Kopf() + Gruppe("oben:0") + Gruppe("oben:0", "M000002") +
+                        std::vector<std::string>{"Macro-Aufruf:Gesperrt:M000003", "Bearbeitungsseite:oben:0",
+                                                 "Makro gesperrt:1", "Spiegelachsen:", "Anzahl Macro-Parameter:0"};
+    {
+        // Without an interpreter a call that must be interpreted is not machinable.
+        CBgDaten bg(0);
+        const auto pfad = m_Dir / "BGS00001.01";
+        {
+            std::ofstream out(pfad, std::ios::binary);
+            for (const auto& z : zeilen)
+                out << z << "\n";
+        }
+        ASSERT_EQ(bg.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
+        EXPECT_EQ(bg.m_MakroGruppen[0].status, 3);
+        EXPECT_EQ(bg.m_MakroGruppen[2].status, 0);  // locked: not interpreted
+        EXPECT_EQ(bg.m_nStatus, 3);
+
+        krv::BgCamServices services;
+        services.interpretMacro = &Interpretieren;
+        krv::SetBgCamServices(services);
+        CBgDaten mit(0);
+        ASSERT_EQ(mit.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
+        EXPECT_EQ(g_Interpretiert, 2);
+        EXPECT_EQ(mit.m_MakroGruppen[0].status, 0);
+        EXPECT_EQ(mit.m_MakroGruppen[1].status, 3);
+        EXPECT_EQ(mit.m_MakroGruppen[2].status, 0);
+        EXPECT_EQ(mit.m_Kopfdaten.m_nGesperrteMakros, 1);
+
+        CBgDaten nurLesen(0);
+        ASSERT_EQ(nurLesen.BgTextEinlesen(pfad, "BGS00001.01", 3, 14), 0);
+        EXPECT_EQ(g_Interpretiert, 2);
+        EXPECT_EQ(nurLesen.m_nStatus, 0);
+        krv::SetBgCamServices({});
+    }
 }
