@@ -3,23 +3,65 @@
 #include "macros/MakroDatei.h"
 
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <system_error>
 
+#include <sys/stat.h>
+
+#include "platform/Files.h"
 #include "platform/TextFile.h"
 
 namespace krv {
 
-bool MakroDatei::Oeffnen(const std::filesystem::path& pfad)
+namespace {
+
+// Files read before, kept while their time stamp and size stay the same: a
+// part machining interprets the same few macros again and again.
+struct Gelesen {
+    std::int64_t zeit = 0;
+    std::uintmax_t groesse = 0;
+    std::shared_ptr<const std::vector<std::string>> zeilen;
+};
+std::mutex g_CacheMutex;
+std::map<std::string, Gelesen> g_Cache;
+constexpr std::size_t kMaxCache = 256;
+
+}  // namespace
+
+bool MakroDatei::Oeffnen(const std::filesystem::path& gesucht)
 {
     Schliessen();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(pfad, ec);
-    if (ec || size > kMaxBytes)
+    std::filesystem::path pfad = gesucht;
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) {
+        // File names in the directory are matched without regard to case.
+        auto gefunden = FindNoCase(pfad.parent_path(), pfad.filename().string());
+        if (!gefunden || ::stat(gefunden->c_str(), &st) != 0)
+            return false;
+        pfad = *gefunden;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kMaxBytes)
         return false;
+    const std::uintmax_t size = static_cast<std::uintmax_t>(st.st_size);
+    const std::int64_t zeit = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    {
+        std::lock_guard<std::mutex> lock(g_CacheMutex);
+        auto it = g_Cache.find(pfad.string());
+        if (it != g_Cache.end() && it->second.zeit == zeit && it->second.groesse == size) {
+            m_Zeilen = it->second.zeilen;
+            m_bOffen = true;
+            return true;
+        }
+    }
     auto bytes = ReadFileBytes(pfad);
-    if (!bytes)
+    if (!bytes || !OeffnenAusText(*bytes))
         return false;
-    return OeffnenAusText(*bytes);
+    std::lock_guard<std::mutex> lock(g_CacheMutex);
+    if (g_Cache.size() >= kMaxCache)
+        g_Cache.clear();
+    g_Cache[pfad.string()] = Gelesen{zeit, size, m_Zeilen};
+    return true;
 }
 
 bool MakroDatei::OeffnenAusText(const std::string& text)

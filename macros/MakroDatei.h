@@ -19,7 +19,10 @@ public:
     static constexpr std::uintmax_t kMaxBytes = 4u * 1024u * 1024u;
     static constexpr std::size_t kMaxZeilen = 200000;
 
-    // Reads the file; false (and no lines) when it cannot be read or is too large.
+    // Reads the file (the name looked up without regard to case when the exact
+    // one is missing); false (and no lines) when it cannot be read or is too
+    // large. Files read before are taken from memory while their time stamp and
+    // size stay the same.
     bool Oeffnen(const std::filesystem::path& pfad);
     // Takes the lines from memory (the fuzz target and tests use it).
     bool OeffnenAusText(const std::string& text);

@@ -193,8 +193,8 @@ class CProfilDaten;
 bool USchnittBerechnen(const CToolPlace& platz, const CProfilDaten* profil, CVektor p1, CVektor p2, CVektor p3,
                        double& a, double& b, double& c);
 
-// The path of a file of the macro directory (case-insensitive lookup when
-// the exact name is missing).
+// The path of a file of the macro directory (MakroDatei::Oeffnen looks the
+// name up without regard to case when the exact name is missing).
 std::filesystem::path MakroPfad(const CMakroDaten& daten, const std::string& name);
 
 // The side word at the start of text: 1 "oben" .. 6 "ende", 0 for none.

@@ -77,13 +77,7 @@ void GNull(CParameterArray* g, size_t i)
 
 std::filesystem::path MakroPfad(const CMakroDaten& d, const std::string& name)
 {
-    const std::filesystem::path dir = krv::FromWindowsPath(d.m_strVerzeichnis);
-    std::filesystem::path p = krv::JoinPath(dir, name);
-    std::error_code ec;
-    if (!std::filesystem::exists(p, ec))
-        if (auto found = krv::FindNoCase(dir, name))
-            p = *found;
-    return p;
+    return krv::JoinPath(krv::FromWindowsPath(d.m_strVerzeichnis), name);
 }
 
 int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
@@ -132,14 +126,17 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
     const std::filesystem::path pfad = nameGut ? MakroPfad(m_MakroDaten, name) : std::filesystem::path(name);
     f.m_strMeldung = pfad.string();
     m_Datei.Schliessen();
-    if (nameGut) {
-        CMakroKonvertierung konvertierung(m_MakroDaten.m_strVerzeichnis, pfad.filename().string());
-        m_dVersion = konvertierung.GetVersion();
-        if (konvertierung.KonvertierungNoetig() == 1)
-            konvertierung.Konvertieren();
-    }
-    if (!nameGut || !m_Datei.Oeffnen(pfad))
+    if (!nameGut || !m_Datei.Oeffnen(pfad)) {
+        m_dVersion = -1.0;
         return ohneZeile(6001, 1);
+    }
+    // Version and conversion check over the lines just read (the conversion
+    // step has nothing to do).
+    m_dVersion = CMakroKonvertierung::VersionAusZeilen(*m_Datei.Zeilen());
+    if (CMakroKonvertierung::KonvertierungNoetigAusZeilen(*m_Datei.Zeilen()) == 1) {
+        CMakroKonvertierung konvertierung(m_MakroDaten.m_strVerzeichnis, pfad.filename().string());
+        konvertierung.Konvertieren();
+    }
     f.m_strMeldung = pfad.string();
 
     // 8. First line.
