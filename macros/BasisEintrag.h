@@ -15,10 +15,11 @@
 //
 // Stand-in parts, until the script operations of the macro side exist: the
 // tool search's keep, acceptance and disc checks accept every place; the wall
-// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); jump
-// lines keep their labels per run; the unit value, the magazine place number
-// and the interference range are the fields that the clamp planning fills
-// (m_dBearbeitungseinheitWert, m_nMagazinplatzNr, m_StoerbereichMin/Max).
+// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); the
+// unit value, the magazine place number and the interference range are the
+// fields that the clamp planning fills (m_dBearbeitungseinheitWert,
+// m_nMagazinplatzNr, m_StoerbereichMin/Max). Jump labels are kept per script
+// run, which is how runs on several threads stay apart.
 
 #include <array>
 #include <memory>
