@@ -32,6 +32,7 @@
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
+#include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
 #include "macros/BasisEintragRecords.h"
 #include "macros/BasiselementToolData.h"
@@ -370,6 +371,17 @@ public:
 
     // Walls of the profile that a standard machining goes through.
     CWandungArray m_Wandungen;
+    // The walls from the section polygons of the swept area (axis angles A, B,
+    // C in degrees, the entry's first graphic element): origin by side 1..4
+    // from P11/P12 and the element's P1/P2; neighbours closer than 1 mm merge,
+    // or, for machinings that cut through everything (base elements 6, 14,
+    // 39, 76, tool types 4..8, 12, here or in a successor), the first wall
+    // spans to the last. False for sides 5, 6 or a missing parameter.
+    bool WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b, double c,
+                                     const CGraphikElement* element, CWandungArray& walls);
+    // Merges walls closer than 3 mm for the tool of the place; false (walls
+    // unchanged) without machine or tool data.
+    bool WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c);
     // Stand-in: the wall detection over the swept area is not built here yet;
     // it gives one wall at the entry's position whose thickness is the
     // profile's extent along the side's normal (P3/P4/P5 of the entry's
