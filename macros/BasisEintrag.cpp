@@ -7,6 +7,7 @@
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
+#include "machine/MachineData_Krv.h"
 #include "macros/MaschinenRahmen.h"
 #include "platform/Text.h"
 
@@ -159,6 +160,8 @@ void CBasisEintrag::Reset()
     m_Bezugspunkt = CVektor();
     m_Makro = BasisMakroDaten();
     m_Wandungen.clear();
+    m_ZweiteSchwenkwinkel = CSchwenkwinkel();
+    m_nKopieKennung = 0;
 }
 
 CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
@@ -261,6 +264,8 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_Bezugspunkt = o.m_Bezugspunkt;
     m_Makro = o.m_Makro;
     m_Wandungen = o.m_Wandungen;
+    m_ZweiteSchwenkwinkel = o.m_ZweiteSchwenkwinkel;
+    m_nKopieKennung = o.m_nKopieKennung;
     return *this;
 }
 
@@ -493,5 +498,34 @@ bool CBasisEintrag::SpindelkonturFuerEinheit(int unit)
     if (proxy == nullptr || !proxy->GetSpindleContour(contour, unit) || !contour)
         return false;
     m_pSpindelkontur = std::move(contour);
+    return true;
+}
+
+bool CBasisEintrag::VektorSchwenken(CVektor& v) const
+{
+    if (!m_pSpindelkontur)
+        return false;
+    const int typ = m_pSpindelkontur->GetSpindelTyp();
+    if (typ == 12 || typ == 13)
+        return false;
+    if (m_dA != CSchwenkwinkel::kUnset)
+        v.Drehung_A(m_dA);
+    if (m_dB != CSchwenkwinkel::kUnset) {
+        if (typ == 14) {
+            // The cardan head turns B about its inclined axis.
+            CMachineData_Krv* data =
+                g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(m_nMaschinenTyp) : nullptr;
+            if (data == nullptr)
+                return false;
+            const double k = data->m_dSkewAngle_A;
+            v.Drehung_A(-(k - 90.0));
+            v.Drehung_B(m_dB);
+            v.Drehung_A(k - 90.0);
+        } else {
+            v.Drehung_B(m_dB);
+        }
+    }
+    if (m_dC != CSchwenkwinkel::kUnset)
+        v.Drehung_C(m_dC);
     return true;
 }

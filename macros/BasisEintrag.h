@@ -369,6 +369,37 @@ public:
     bool WerkzeugparameterLesen(std::shared_ptr<const std::vector<std::string>> zeilen, std::size_t& position,
                                 int auftrag, std::string& zeile, const BasisParameterSatz& satz);
 
+    // ---- Parameter updates ---------------------------------------------------
+    // A machining setting's switch (on for mode 1, the value's low byte for
+    // modes 0 and 2): base elements 4 and 5 become "B000008" and "B000019",
+    // and 71 (parameter 12), 73/75 (14), 74 (15) take it as 1.0 or 0.0.
+    void SchalterSetzen(int modus, int32_t wert);
+    // The tool-suitability flag into the B/T table and the base-element
+    // parameters (base element 71 index 11, 73 and 75 index 13).
+    void WerkzeugEignungEintragen();
+    // The entry made for one wall: the wall's position (in the side's frame)
+    // added to parameters 0..2 and its thickness written to the parameter of
+    // the base element; 7540 (reported) for a base element without one.
+    bool WandungUebernehmen(const CWandung& wand);
+    // An end-face entry (sides 5, 6; base elements 24, 35, 60) turned for the
+    // other machining unit; false leaves the entry as it was.
+    bool StirnseiteWenden();
+    // Texts of the first failed tool requirement (flags of the tool match).
+    void WerkzeugFehlertextSetzen(int werkzeugtyp, const std::vector<bool>& flags);
+
+    // ---- Swivel angles -------------------------------------------------------
+    bool SetSchwenkwinkel(const CSchwenkwinkel& w);
+    // Both triples unset and the list of swivel-angle sets emptied.
+    void SchwenkwinkelLoeschen();
+    // Turns the vector by the current swivel angles as the spindle turns the
+    // tool (spindle type 14 through its cardan angle); false without spindle
+    // contour, for spindle types 12 and 13, or type 14 without machine data.
+    bool VektorSchwenken(CVektor& v) const;
+    bool SetKopieKennung(int wert);
+    int GetKopieKennung() const { return m_nKopieKennung; }
+    CSchwenkwinkel m_ZweiteSchwenkwinkel;
+    int m_nKopieKennung = 0;
+
     // Walls of the profile that a standard machining goes through.
     CWandungArray m_Wandungen;
     // The walls from the section polygons of the swept area (axis angles A, B,
