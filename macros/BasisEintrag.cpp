@@ -390,6 +390,8 @@ int CBasisEintrag::GetKandidat(int* rank) const
 
 bool CBasisEintrag::KandidatMerken(int candidate, int rank)
 {
+    if (rank == 0)
+        return false;
     if (rank < m_nKandidatRang)
         return candidate == m_nKandidat;
     m_nKandidat = candidate;

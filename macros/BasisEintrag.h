@@ -396,6 +396,13 @@ public:
     // contour, for spindle types 12 and 13, or type 14 without machine data.
     bool VektorSchwenken(CVektor& v) const;
     bool SetKopieKennung(int wert);
+    // Moves everything the entry holds in machine X by the distance: traverse
+    // polygon and range, interference range, first range pair, start and end,
+    // reference point, the free-cut boxes, X-absolute parameters of the first
+    // table and the X-relative (sides 1..4) or Z-relative (end faces)
+    // lengths of the graphic elements. False, and nothing moved, for a side
+    // outside 1..6.
+    bool VerschiebenX(double d);
     int GetKopieKennung() const { return m_nKopieKennung; }
     CSchwenkwinkel m_ZweiteSchwenkwinkel;
     int m_nKopieKennung = 0;

@@ -137,3 +137,42 @@ TEST(BasisEintragMaschine, ToolRequirementTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BasisEintragMaschine, CandidatesAndXShift)
+{
+    CBasisEintrag e;
+    EXPECT_FALSE(e.KandidatMerken(1, 0));  // rank 0 is refused
+    EXPECT_TRUE(e.KandidatMerken(1, 3));
+    EXPECT_TRUE(e.KandidatMerken(2, 5));
+    EXPECT_TRUE(e.KandidatMerken(0, 5));   // of equal ranks the last wins
+    EXPECT_FALSE(e.KandidatMerken(2, 4));
+    EXPECT_TRUE(e.KandidatMerken(0, 4));
+    EXPECT_EQ(e.GetKandidat(), 0);
+
+    // An end-face entry on side 5: X grows, its side-relative Z lengths shrink.
+    CBasisEintrag s;
+    s.SetBearbeitungsseite(5);
+    s.m_Verfahrpolygon = {CVektor(1, 2, 3)};
+    s.m_Bezugspunkt = CVektor(100, 0, 0);
+    CGraphikElement g;
+    g.m_Parameter.resize(2);
+    g.m_Parameter[0].m_nEinheit = 2;
+    g.m_Parameter[0].m_nAchse = 4;
+    g.m_Parameter[0].m_dWert = 50;
+    g.m_Parameter[1].m_nEinheit = 2;
+    g.m_Parameter[1].m_nAchse = 0;
+    g.m_Parameter[1].m_dWert = 7;
+    s.m_GraphikElemente.push_back(g);
+    ASSERT_TRUE(s.VerschiebenX(10));
+    EXPECT_EQ(s.m_Verfahrpolygon[0], CVektor(11, 2, 3));
+    EXPECT_EQ(s.m_Bezugspunkt.x, 110.0);
+    EXPECT_EQ(s.m_GraphikElemente[0].m_Parameter[0].m_dWert, 40.0);
+    EXPECT_EQ(s.m_GraphikElemente[0].m_Parameter[1].m_dWert, 7.0);
+    s.SetBearbeitungsseite(0);
+    EXPECT_FALSE(s.VerschiebenX(10));
+    EXPECT_EQ(s.m_Bezugspunkt.x, 110.0);
+}
+
+}  // namespace
