@@ -20,7 +20,7 @@ bool USchnittBerechnen(const CToolPlace& platz, const CProfilDaten* profil, CVek
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(platz.m_nMaschine) : nullptr;
     // Without machine or tool record there is nothing to test with.
-    if (proxy == nullptr || !proxy->GetToolData(platz, tool) || profil == nullptr)
+    if (proxy == nullptr || !proxy->GetToolData(platz, tool))
         return false;
     const double r = tool.m_dRadius1;
     const double r2 = tool.m_dRadius2;
@@ -41,8 +41,9 @@ bool USchnittBerechnen(const CToolPlace& platz, const CProfilDaten* profil, CVek
         return true;
     }
     b = nutzbar;
-    // Zero-length directions leave the U undefined.
-    if (tiefe <= 0.0 || breite <= 0.0)
+    // Zero-length directions leave the U undefined; without profile there is
+    // nothing to test against.
+    if (tiefe <= 0.0 || breite <= 0.0 || profil == nullptr)
         return false;
     const CVektor q = p2 * (1.0 / tiefe);
     const CVektor s = p3 * (1.0 / breite);

@@ -205,3 +205,34 @@ TEST_F(MakroInterpreterTest, StepWithoutConvertedMacroFails)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MakroInterpreterTest, UCutDepthsFromTheToolOfThePlace)
+{
+    // The saw blade the cut at 90 degrees takes.
+    CBgDaten bg(8);
+    FakeTeilbearbeitung teil(&bg);
+    CMakroEintrag& call = teil.Aufruf("M000103", Dir());
+    ASSERT_EQ(call.Interpretieren(teil.tabellen, 8), 0);
+    const CToolPlace platz = call.GetSchrittEintrag(0)->GetWerkzeugplatz();
+    ASSERT_TRUE(platz.IsValid());
+
+    // A U shallower than the usable depth needs no side depths.
+    double a = -1, b = -1, c = -1;
+    EXPECT_TRUE(USchnittBerechnen(platz, nullptr, CVektor(), CVektor(0, 0, 1), CVektor(10, 0, 0), a, b, c));
+    EXPECT_EQ(a, 0.0);
+    EXPECT_EQ(b, 0.0);
+    EXPECT_EQ(c, 0.0);
+    // Deeper than the usable depth, but without profile to test against.
+    EXPECT_FALSE(USchnittBerechnen(platz, nullptr, CVektor(), CVektor(0, 0, 5000), CVektor(10, 0, 0), a, b, c));
+    EXPECT_GT(b, 0.0);
+    EXPECT_EQ(a, std::min(10 * 0.5 + 5.0, b));
+    // A place without tool data: false, the depths untouched.
+    a = b = c = -1;
+    EXPECT_FALSE(USchnittBerechnen(CToolPlace(99, 99, 8, 0, 1), nullptr, CVektor(), CVektor(0, 0, 1),
+                                   CVektor(10, 0, 0), a, b, c));
+    EXPECT_EQ(a, -1.0);
+}
+
+}  // namespace
