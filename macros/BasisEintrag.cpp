@@ -7,6 +7,7 @@
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
+#include "machine/MachineData_Krv.h"
 #include "macros/BasisStoerbereich.h"
 #include "macros/MaschinenRahmen.h"
 #include "platform/Text.h"
@@ -166,6 +167,10 @@ void CBasisEintrag::Reset()
     m_nDrehung = 0;
     m_bCamKonvertiert = false;
     m_Bezugspunkt = CVektor();
+    m_Makro = BasisMakroDaten();
+    m_Wandungen.clear();
+    m_ZweiteSchwenkwinkel = CSchwenkwinkel();
+    m_nKopieKennung = 0;
 }
 
 CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
@@ -277,6 +282,10 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nDrehung = o.m_nDrehung;
     m_bCamKonvertiert = o.m_bCamKonvertiert;
     m_Bezugspunkt = o.m_Bezugspunkt;
+    m_Makro = o.m_Makro;
+    m_Wandungen = o.m_Wandungen;
+    m_ZweiteSchwenkwinkel = o.m_ZweiteSchwenkwinkel;
+    m_nKopieKennung = o.m_nKopieKennung;
     return *this;
 }
 
@@ -401,6 +410,8 @@ int CBasisEintrag::GetKandidat(int* rank) const
 
 bool CBasisEintrag::KandidatMerken(int candidate, int rank)
 {
+    if (rank == 0)
+        return false;
     if (rank < m_nKandidatRang)
         return candidate == m_nKandidat;
     m_nKandidat = candidate;
@@ -504,4 +515,60 @@ int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, co
     m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nAktuelleZeile;
     m_nStatus = 3;
     return 1;
+}
+
+int CBasisEintrag::GetBasiselementNummer() const
+{
+    const std::string& name = GetBasiselementName();
+    return name.size() > 1 ? krv::Atoi(std::string_view(name).substr(1)) : 0;
+}
+
+bool CBasisEintrag::IstStandardbearbeitung() const
+{
+    if (GetBasiselementNummer() == 6)
+        return false;
+    const int typ = m_ToolData.GetToolType();
+    return typ != 4 && typ != 6 && typ != 7 && typ != 8;
+}
+
+bool CBasisEintrag::SpindelkonturFuerEinheit(int unit)
+{
+    if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit == unit)
+        return true;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
+    std::unique_ptr<CContourSpindel> contour;
+    if (proxy == nullptr || !proxy->GetSpindleContour(contour, unit) || !contour)
+        return false;
+    m_pSpindelkontur = std::move(contour);
+    return true;
+}
+
+bool CBasisEintrag::VektorSchwenken(CVektor& v) const
+{
+    if (!m_pSpindelkontur)
+        return false;
+    const int typ = m_pSpindelkontur->GetSpindelTyp();
+    if (typ == 12 || typ == 13)
+        return false;
+    if (m_dA != CSchwenkwinkel::kUnset)
+        v.Drehung_A(m_dA);
+    if (m_dB != CSchwenkwinkel::kUnset) {
+        if (typ == 14) {
+            // The cardan head turns B about its inclined axis.
+            CMachineData_Krv* data =
+                g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(m_nMaschinenTyp) : nullptr;
+            if (data == nullptr)
+                return false;
+            const double k = data->m_dSkewAngle_A;
+            v.Drehung_A(-(k - 90.0));
+            v.Drehung_B(m_dB);
+            v.Drehung_A(k - 90.0);
+        } else {
+            v.Drehung_B(m_dB);
+        }
+    }
+    if (m_dC != CSchwenkwinkel::kUnset)
+        v.Drehung_C(m_dC);
+    return true;
 }

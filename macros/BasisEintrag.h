@@ -15,10 +15,11 @@
 //
 // Stand-in parts, until the script operations of the macro side exist: the
 // tool search's keep, acceptance and disc checks accept every place; the wall
-// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); jump
-// lines keep their labels per run; the unit value, the magazine place number
-// and the interference range are the fields that the clamp planning fills
-// (m_dBearbeitungseinheitWert, m_nMagazinplatzNr, m_StoerbereichMin/Max).
+// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); the
+// unit value, the magazine place number and the interference range are the
+// fields that the clamp planning fills (m_dBearbeitungseinheitWert,
+// m_nMagazinplatzNr, m_StoerbereichMin/Max). Jump labels are kept per script
+// run, which is how runs on several threads stay apart.
 
 #include <array>
 #include <memory>
@@ -26,10 +27,12 @@
 #include <vector>
 
 #include "camdata/CamMachineEntry.h"
+#include "camdata/MachiningSetting.h"
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
+#include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
 #include "macros/BasisEintragRecords.h"
 #include "macros/BasiselementToolData.h"
@@ -65,6 +68,20 @@ struct BasisBereich {
 
 struct Rechteck {
     int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What a macro step sets on the entry it makes (the steps of a macro call).
+struct BasisMakroDaten {
+    std::string m_strMakroDatei;     // "M" and six digits
+    bool m_bVonMakro = false;        // made by a macro step
+    int m_nGeschriebeneSeite = 1;    // the step's side as the macro writes it
+    int m_nAnfahrseite = 0;          // approach side preset
+    int m_nAnfahrcode = 0;           // approach code 0..3
+    int m_nSpiegelbits = 0;          // bits 1 X, 2 Y, 4 Z
+    CParameterArray m_SeitenVariablen = CParameterArray(9);
+    CVektor m_Nullpunkt;             // the macro's zero point
+    bool m_bSeiteGesperrt = false;   // its side is locked automatically
+    bool m_bFolgtVorgaenger = false; // "Reihenfolge: Vorgänger bearbeitet"
 };
 
 class CBasisEintrag : public CObject, public CCamMachineEntry {
@@ -350,6 +367,7 @@ public:
     int m_nDrehung = 0;                       // rotation code 0..3 of the side
     bool m_bCamKonvertiert = false;
     CVektor m_Bezugspunkt;                    // reference point
+    BasisMakroDaten m_Makro;                  // set by the macro step that made the entry
 
     // Converts the parameter from the frame of the entry's machining side into
     // machine axes as the definition line (its source field) asks. 0; or 1
@@ -357,6 +375,80 @@ public:
     int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
     int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
+
+    // ---- Macro steps and the machine ---------------------------------------
+    // The number of the base element name ("B000019" -> 19; 0 without name).
+    int GetBasiselementNummer() const;
+    // False for base element 6 and for required tool types 4, 6, 7 and 8.
+    bool IstStandardbearbeitung() const;
+    // Holds the spindle contour of that unit (fetched when missing or made
+    // for another unit); false when the machine cannot give it.
+    bool SpindelkonturFuerEinheit(int unit);
+    // Reads a "Werkzeugparameter" block of a macro file (zeile is its first
+    // line, position the index of the line after it) and chooses the tool for
+    // the entry's unit. zeile and position end at the first line after the
+    // block. True when a tool was chosen.
+    bool WerkzeugparameterLesen(std::shared_ptr<const std::vector<std::string>> zeilen, std::size_t& position,
+                                int auftrag, std::string& zeile, const BasisParameterSatz& satz);
+
+    // ---- Parameter updates ---------------------------------------------------
+    // A machining setting's switch (on for mode 1, the value's low byte for
+    // modes 0 and 2): base elements 4 and 5 become "B000008" and "B000019",
+    // and 71 (parameter 12), 73/75 (14), 74 (15) take it as 1.0 or 0.0.
+    void SchalterSetzen(int modus, int32_t wert);
+    // The tool-suitability flag into the B/T table and the base-element
+    // parameters (base element 71 index 11, 73 and 75 index 13).
+    void WerkzeugEignungEintragen();
+    // The entry made for one wall: the wall's position (in the side's frame)
+    // added to parameters 0..2 and its thickness written to the parameter of
+    // the base element; 7540 (reported) for a base element without one.
+    bool WandungUebernehmen(const CWandung& wand);
+    // An end-face entry (sides 5, 6; base elements 24, 35, 60) turned for the
+    // other machining unit; false leaves the entry as it was.
+    bool StirnseiteWenden();
+    // Texts of the first failed tool requirement (flags of the tool match).
+    void WerkzeugFehlertextSetzen(int werkzeugtyp, const std::vector<bool>& flags);
+
+    // ---- Swivel angles -------------------------------------------------------
+    bool SetSchwenkwinkel(const CSchwenkwinkel& w);
+    // Both triples unset and the list of swivel-angle sets emptied.
+    void SchwenkwinkelLoeschen();
+    // Turns the vector by the current swivel angles as the spindle turns the
+    // tool (spindle type 14 through its cardan angle); false without spindle
+    // contour, for spindle types 12 and 13, or type 14 without machine data.
+    bool VektorSchwenken(CVektor& v) const;
+    bool SetKopieKennung(int wert);
+    // Moves everything the entry holds in machine X by the distance: traverse
+    // polygon and range, interference range, first range pair, start and end,
+    // reference point, the free-cut boxes, X-absolute parameters of the first
+    // table and the X-relative (sides 1..4) or Z-relative (end faces)
+    // lengths of the graphic elements. False, and nothing moved, for a side
+    // outside 1..6.
+    bool VerschiebenX(double d);
+    int GetKopieKennung() const { return m_nKopieKennung; }
+    CSchwenkwinkel m_ZweiteSchwenkwinkel;
+    int m_nKopieKennung = 0;
+
+    // Walls of the profile that a standard machining goes through.
+    CWandungArray m_Wandungen;
+    // The walls from the section polygons of the swept area (axis angles A, B,
+    // C in degrees, the entry's first graphic element): origin by side 1..4
+    // from P11/P12 and the element's P1/P2; neighbours closer than 1 mm merge,
+    // or, for machinings that cut through everything (base elements 6, 14,
+    // 39, 76, tool types 4..8, 12, here or in a successor), the first wall
+    // spans to the last. False for sides 5, 6 or a missing parameter.
+    bool WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b, double c,
+                                     const CGraphikElement* element, CWandungArray& walls);
+    // Merges walls closer than 3 mm for the tool of the place; false (walls
+    // unchanged) without machine or tool data.
+    bool WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c);
+    // Stand-in: the wall detection over the swept area is not built here yet;
+    // it gives one wall at the entry's position whose thickness is the
+    // profile's extent along the side's normal (P3/P4/P5 of the entry's
+    // profile table). False without profile table.
+    bool WandungenErmitteln();
+    // Stand-in: the wall split is not built here yet; it makes no entries.
+    void WandungenAufteilen(const CMachining_Array& einstellungen, std::vector<std::unique_ptr<CBasisEintrag>>& neue);
 
 private:
     friend class BasisSkriptLeser;

@@ -173,25 +173,75 @@ bool Leser::Punktkonvertierung(CParameterEintrag& p, int badCode, int badUnit, b
 
 bool Leser::Sprung(const std::string& line)
 {
-    // Labels are kept per run; a condition whose label was not met yet looks
-    // ahead for it.
+    // Labels are kept per run (a run has its own cursor over the script's
+    // lines, so runs on several threads never share marks); a label met
+    // again at its own position in a later pass is the same mark.
+    const size_t c1 = line.find(':');
+    // Registers a "Sprungziel" line whose following line is at the cursor.
+    auto registrieren = [&](const std::string& z, int ohneDoppelpunkt, int zuLang, int doppelt, int voll, int ende,
+                            const std::string& t2, const std::string& t3, bool& ok) -> std::string {
+        ok = false;
+        const size_t c = z.find(':');
+        if (c == std::string::npos) {
+            Fehler(ohneDoppelpunkt, 2, t2, t3, z);
+            return {};
+        }
+        const std::string label = z.substr(c + 1);
+        if (label.size() > 255) {
+            Fehler(zuLang, 2, t2, t3, z);
+            return {};
+        }
+        const int i = marken_.Suchen(label);
+        const int position = static_cast<int>(cursor_.Position());
+        if (i >= 0) {
+            const auto& m = marken_.GetMarke(i);
+            if (m.m_nPosition == position) {
+                ok = true;
+                return label;
+            }
+            Fehler(doppelt, 62, label, Format("%d", m.m_nZeilenNr), z);
+            return {};
+        }
+        if (marken_.GetAnzahl() >= CBasisSprungmarken::kMaxMarken) {
+            Fehler(voll, 60, "100", t3, z);
+            return {};
+        }
+        const auto* lines = cursor_.Zeilen();
+        if (lines == nullptr || cursor_.Position() >= lines->size()) {
+            Fehler(ende, 61, t2, t3, z);
+            return {};
+        }
+        marken_.Hinzufuegen(e_.m_nAktuelleZeile, label, position);
+        ok = true;
+        return label;
+    };
     if (Beginnt(line, kSprungziel)) {
-        marken_[Wert(line)] = cursor_.Position();
-        return true;
+        bool ok = false;
+        registrieren(line, 1089, 1090, 1091, 1092, 1093, {}, {}, ok);
+        return ok;
     }
-    const std::string rest = Rest(line);
-    const size_t c = rest.find(':');
-    if (c == std::string::npos) {
-        Fehler(1041, 2, {}, {}, line);
+    if (!Beginnt(line, kSprungbedingung)) {
+        Fehler(1104, 2, {}, {}, line);
         return false;
     }
-    const std::string label = rest.substr(0, c);
+    if (c1 == std::string::npos) {
+        Fehler(1094, 2, {}, {}, line);
+        return false;
+    }
+    const size_t c2 = line.find(':', c1 + 1);
+    if (c2 == std::string::npos || c2 - c1 > 80) {
+        Fehler(1095, 2, {}, {}, line);
+        return false;
+    }
+    const std::string label = line.substr(c1 + 1, c2 - c1 - 1);
     CParameterEintrag ergebnis;
+    ergebnis.m_nEinheit = 4;
     size_t pos = 0;
-    CHWQFehlerInfo scratch;
-    if (CParameterEintrag::AusdruckAuswerten(std::string_view(rest).substr(c + 1), pos, ergebnis, e_.m_Umgebung, 0,
-                                             line, scratch) != 0) {
-        Fehler(1042, 2, {}, {}, line);
+    if (CParameterEintrag::AusdruckAuswerten(std::string_view(line).substr(c2 + 1), pos, ergebnis, e_.m_Umgebung, 0,
+                                             line, e_.m_FehlerInfo) != 0) {
+        e_.m_nStatus = 3;
+        e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
+        Melden();
         return false;
     }
     if (ergebnis.m_dWert == 0.0)
@@ -201,21 +251,29 @@ bool Leser::Sprung(const std::string& line)
         Fehler(1040, 2, label, {}, line);
         return false;
     }
-    auto it = marken_.find(label);
-    if (it == marken_.end()) {
-        const auto* lines = cursor_.Zeilen();
-        for (size_t i = cursor_.Position(); lines && i < lines->size(); ++i)
-            if (Beginnt((*lines)[i], kSprungziel) && Wert((*lines)[i]) == label) {
-                it = marken_.emplace(label, i + 1).first;
-                break;
-            }
+    const int i = marken_.Suchen(label);
+    if (i >= 0) {
+        const auto& m = marken_.GetMarke(i);
+        cursor_.SetPosition(static_cast<size_t>(m.m_nPosition));
+        e_.m_nAktuelleZeile = m.m_nZeilenNr;
+        return true;
     }
-    if (it == marken_.end()) {
-        Fehler(1040, 2, label, {}, line);
-        return false;
+    const int bedingungsZeile = e_.m_nAktuelleZeile;
+    const std::string t3 = Format("%d", bedingungsZeile);
+    std::string z;
+    while (Lesen(z)) {
+        if (!Beginnt(z, kSprungziel))
+            continue;
+        bool ok = false;
+        const std::string gefunden = registrieren(z, 1099, 1100, 1101, 1102, 1103, label, t3, ok);
+        if (!ok)
+            return false;
+        if (gefunden == label)
+            return true;
     }
-    cursor_.SetPosition(it->second);
-    return true;
+    e_.m_nAktuelleZeile = bedingungsZeile;
+    Fehler(1098, 54, label, t3, line);
+    return false;
 }
 
 Leser::Ende Leser::Testausgabe(std::string& line)

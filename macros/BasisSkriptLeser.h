@@ -162,7 +162,7 @@ public:
     BasisParameterSatz satz_;
     Cursor cursor_;
     CBasisFile* file_ = nullptr;
-    std::map<std::string, size_t> marken_;
+    CBasisSprungmarken marken_;  // the run's jump marks
     // Graphic pass values.
     double a_ = 0.0, b_ = 0.0, g_ = 0.0;
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;

@@ -431,7 +431,7 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
         if (e_.m_T[5].size() == Basis().size())
             Basis() = e_.m_T[5];
         cursor_.ZumAnfang();
-        marken_.clear();
+        marken_.Leeren();
         e_.m_nAktuelleZeile = 0;
         if (!Lesen(line))
             return Ende::Dateiende;

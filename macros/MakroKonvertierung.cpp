@@ -5,30 +5,39 @@
 
 bool CMakroKonvertierung::Oeffnen()
 {
-    m_Datei.Close();
-    return m_Datei.Open(krv::JoinPath(krv::FromWindowsPath(m_strVerzeichnis), m_strDateiName));
+    m_Datei.Schliessen();
+    return m_Datei.Oeffnen(krv::JoinPath(krv::FromWindowsPath(m_strVerzeichnis), m_strDateiName));
 }
 
-bool CMakroKonvertierung::ZeileMitText(const char* text)
+double CMakroKonvertierung::VersionAusZeilen(const std::vector<std::string>& zeilen)
 {
-    while (m_Datei.ReadLine(m_strZeile)) {
-        if (m_strZeile.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
+    for (const std::string& z : zeilen)
+        if (z.find("Version") != std::string::npos) {
+            const size_t doppelpunkt = z.find(':');
+            return doppelpunkt == std::string::npos ? -1.0 : krv::Atof(std::string_view(z).substr(doppelpunkt + 1));
+        }
+    return -1.0;
+}
+
+int CMakroKonvertierung::KonvertierungNoetigAusZeilen(const std::vector<std::string>& zeilen)
+{
+    for (const std::string& z : zeilen)
+        if (z.find("HWQ-Version") != std::string::npos) {
+            const size_t doppelpunkt = z.find(':');
+            return doppelpunkt != std::string::npos &&
+                           !(krv::Atof(std::string_view(z).substr(doppelpunkt + 1)) < kAktuelleHwqVersion)
+                       ? 0
+                       : 1;
+        }
+    return 1;
 }
 
 double CMakroKonvertierung::GetVersion()
 {
     if (!Oeffnen())
         return -1.0;
-    double version = -1.0;
-    if (ZeileMitText("Version")) {
-        const size_t doppelpunkt = m_strZeile.find(':');
-        if (doppelpunkt != std::string::npos)
-            version = krv::Atof(std::string_view(m_strZeile).substr(doppelpunkt + 1));
-    }
-    m_Datei.Close();
+    const double version = VersionAusZeilen(*m_Datei.Zeilen());
+    m_Datei.Schliessen();
     return version;
 }
 
@@ -36,14 +45,8 @@ int CMakroKonvertierung::KonvertierungNoetig()
 {
     if (!Oeffnen())
         return 1;
-    int noetig = 1;
-    if (ZeileMitText("HWQ-Version")) {
-        const size_t doppelpunkt = m_strZeile.find(':');
-        if (doppelpunkt != std::string::npos &&
-            !(krv::Atof(std::string_view(m_strZeile).substr(doppelpunkt + 1)) < kAktuelleHwqVersion))
-            noetig = 0;
-    }
-    m_Datei.Close();
+    const int noetig = KonvertierungNoetigAusZeilen(*m_Datei.Zeilen());
+    m_Datei.Schliessen();
     return noetig;
 }
 

@@ -8,7 +8,9 @@
 
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
-#include "platform/TextFile.h"
+#include <vector>
+
+#include "macros/MakroDatei.h"
 
 class CMakroKonvertierung : public CObject {
 public:
@@ -29,6 +31,9 @@ public:
     int KonvertierungNoetig();
     // The conversion step: there is nothing to convert; 0, no failure.
     int Konvertieren();
+    // The same two answers for lines already read.
+    static double VersionAusZeilen(const std::vector<std::string>& zeilen);
+    static int KonvertierungNoetigAusZeilen(const std::vector<std::string>& zeilen);
 
     CHWQFehlerInfo m_FehlerInfo;
     std::string m_strVerzeichnis;
@@ -37,8 +42,6 @@ public:
 
 private:
     bool Oeffnen();
-    // Reads lines into m_strZeile until one contains text; false at the end.
-    bool ZeileMitText(const char* text);
 
-    krv::TextFileReader m_Datei;
+    krv::MakroDatei m_Datei;
 };

@@ -591,3 +591,60 @@ TEST_F(WerkzeugSucheTest, PriorityToolByIdentifierAndFlaggedPlaces)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BasisFehlerTest, JumpLabelsAndConditions)
+{
+    const std::string kopf = std::string(kKopf) + kPosition;
+    const std::string n = "Parameter Zuweisung:n:keine Achszuordnung:4:V0 = V0 + 1\n";
+    struct Fall {
+        const char* name;
+        std::string script;
+        int nr, kind;
+        std::string text2, text3;
+    };
+    const Fall faelle[] = {
+        // A backward jump repeats the lines after the label: the run ends at
+        // its end check (no tool) with the counter at 3, twice in a row.
+        {"zurueck", kopf + "Sprungziel:L\n" + n + "Sprungbedingung:L:V0 < 3\nAuswertung beenden\n", 1043, 84, "", ""},
+        {"vor", kopf + "Sprungbedingung:L:1\n" + n + "Sprungziel:L\nAuswertung beenden\n", 1043, 84, "", ""},
+        {"ohne Doppelpunkt", kopf + "Sprungziel\nx\n", 1089, 2, "", ""},
+        {"zu lang", kopf + "Sprungziel:" + std::string(256, 'a') + "\nx\n", 1090, 2, "", ""},
+        {"doppelt", kopf + "Sprungziel:A\nx\nSprungziel:A\nx\n", 1091, 62, "A", "9"},
+        {"letzte Zeile", kopf + "Sprungziel:A", 1093, 61, "", ""},
+        {"Bedingung ohne Doppelpunkt", kopf + "Sprungbedingung\n", 1094, 2, "", ""},
+        {"Label zu lang", kopf + "Sprungbedingung:" + std::string(80, 'b') + ":1\n", 1095, 2, "", ""},
+        {"nicht gefunden", kopf + "Sprungbedingung:B:1\nx\nSprungziel:b\nx\n", 1098, 54, "B", "9"},
+        {"vorwaerts doppelt", kopf + "Sprungziel:A\nSprungbedingung:B:1\nSprungziel:A \nSprungziel:A\nx\n", 1101, 62,
+         "A", "9"},
+        {"Endlosschleife", kopf + "Sprungziel:A\nSprungbedingung:A:1\n", 1040, 2, "A", ""},
+    };
+    int k = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string name = "T" + std::to_string(400 + k++);
+        Script(name, f.script);
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            Satz s;
+            s.Basis({{25, 2}, {10, 2}, {0, 2}});
+            CBasisEintrag e = Entry(name);
+            e.SetEinheit(0);
+            EXPECT_EQ(e.SkriptAuswerten(s.Get(), 8), 1);
+            EXPECT_EQ(e.GetStatus(), 3);
+            const CFehlerDaten& d = e.FehlerInfo().m_FehlerDaten;
+            EXPECT_EQ(d.m_nFehlerNr, f.nr);
+            EXPECT_EQ(d.m_nGruppe, f.kind);
+            if (f.nr != 1043) {
+                EXPECT_EQ(d.m_strText1, f.text2);
+                EXPECT_EQ(d.m_strText2, f.text3);
+            } else if (std::string(f.name) == "zurueck") {
+                EXPECT_EQ(e.m_T[2][0].m_dWert, 3.0);
+            } else {
+                EXPECT_EQ(e.m_T[2][0].m_dWert, 0.0);
+            }
+        }
+    }
+}
+
+}  // namespace

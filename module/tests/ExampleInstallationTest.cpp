@@ -111,9 +111,10 @@ TEST_F(ExampleInstallationTest, ScriptsHelpTextsAndSettingsLoad)
     EXPECT_EQ(files[0]->GetName(), "G000001");
     EXPECT_EQ(files[4]->GetName(), "B000001");
     EXPECT_EQ(files[7]->GetName(), "B000024");
-    ASSERT_EQ(macros.size(), 2u);  // M000642 is kept out of the list
-    EXPECT_EQ(macros[0].m_strMakroName, "Bohrbild");
-    EXPECT_EQ(macros[1].m_strSeiten, "oben,unten");
+    ASSERT_EQ(macros.size(), 5u);  // M000642 is kept out of the list
+    EXPECT_EQ(macros[0].m_strMakroName, "Entwaesserung");
+    EXPECT_EQ(macros[3].m_strMakroName, "Bohrbild");
+    EXPECT_EQ(macros[4].m_strSeiten, "oben,unten");
 
     std::vector<std::string> hilfe;
     krv::LoadErrorHelpTexts(root / "Help" / "KRV_Default" / krv::kFehlerhilfstexteDatei, hilfe);

@@ -1,0 +1,212 @@
+// Interpretation of the example installation's macro calls (drainage, fixing,
+// cutting to length) against the example machine: macro file, table file,
+// assignments, jumps and one evaluated machine entry per base-element call.
+// Prints the time per machine entry, warm (macro and script files read once
+// before).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/HostLink.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "jobs/BgDaten.h"
+#include "jobs/PartProfile.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragListe.h"
+#include "macros/MakroEintrag.h"
+#include "macros/MakroTeilbearbeitung.h"
+#include "platform/Settings.h"
+#include "production/TaskCoordination.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dienste : public krv::BasisEintragDienste {
+public:
+    bool GetProfilKollisionMaxZ(const CBgDaten*, double& z) override
+    {
+        z = 0.0;
+        return true;
+    }
+    int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
+};
+
+// The part machining of the calls: its entries, tables and profile.
+class Teil : public CMakroTeilbearbeitung {
+public:
+    explicit Teil(CBgDaten& bg) : bg_(bg)
+    {
+        profil.m_dMinY = -70;
+        profil.m_dMaxZ = 80;
+        bg_.SetProfil(&profil);
+        w.resize(24);
+        g.resize(40);
+        p.resize(14);
+        p[3].m_dWert = 1450;
+        p[4].m_dWert = 70;
+        p[5].m_dWert = 80;
+        CParameterEintrag b0;
+        b0.m_dWert = 150;
+        b0.m_nEinheit = 2;
+        b0.m_nAchse = 0;
+        u = {b0};
+        tabellen.Tabelle(ParameterTabellen::W) = &w;
+        tabellen.Tabelle(ParameterTabellen::G) = &g;
+        tabellen.Tabelle(ParameterTabellen::P) = &p;
+        tabellen.Tabelle(ParameterTabellen::U) = &u;
+    }
+    CBgDaten* GetBgDaten() override { return &bg_; }
+    int GetMaschinenTyp() const override { return 8; }
+    CBasisEintragListe& GetBasisEintraege() override { return bg_.m_BasisEintraege; }
+    bool BasisEintragLoeschen(int index, bool) override
+    {
+        if (index < 0 || index >= static_cast<int>(bg_.m_BasisEintraege.size()))
+            return false;
+        bg_.m_BasisEintraege.RemoveAt(index);
+        for (CMakroEintrag* c : calls)
+            c->SchrittIndexEntfernen(index);
+        return true;
+    }
+    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    bool IstWandungserkennungEin() const override { return false; }
+    int GetTeilabschnittIndex() const override { return 0; }
+    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
+    {
+        id = "BGE00001.1.1";
+        return true;
+    }
+    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
+    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
+    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
+
+    CPartProfile profil;
+    CParameterArray w, g, p, u;
+    ParameterTabellen tabellen;
+    std::vector<CMakroEintrag*> calls;
+
+private:
+    CBgDaten& bg_;
+};
+
+struct Umgebung {
+    fs::path root;
+    CGlobalMachineManager manager;
+    Dienste dienste;
+    CBgDaten bg;
+    CGlobalMachineAccess_Krv* access = nullptr;
+
+    Umgebung()
+    {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("krv_bench_basis_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
+        if (!krv::Settings::Instance().Load(root / "krv-settings.reg"))
+            throw std::runtime_error("the example settings file cannot be read");
+        manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
+        manager.m_ActivMachine = manager.m_RealMachine;
+        manager.m_MachineModules.resize(9);
+        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        g_pGlobalMachineManager = &manager;
+        krv::SetHostLink(&manager);
+        krv::SetBasisEintragDienste(&dienste);
+        krv::SetBasisFehlerMelden(false);
+        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
+        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
+        access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
+        access->InitMachine(nullptr);
+        access->LoadBasisElementFiles(nullptr);
+    }
+    ~Umgebung()
+    {
+        manager.m_MachineModules[8]->ResetMachineAccess();
+        krv::SetBasisEintragDienste(nullptr);
+        krv::SetHostLink(nullptr);
+        g_pGlobalMachineManager = nullptr;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+};
+
+Umgebung& TheUmgebung()
+{
+    static Umgebung u;
+    return u;
+}
+
+double g_usWarm = 0.0;
+double g_usCpu = 0.0;
+
+// CPU time of this thread (the machine may be busy with other work).
+double CpuMikrosekunden()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+int g_fehler = 0;
+long g_eintraege = 0;
+
+void BM_MakroaufrufeWarm(benchmark::State& state)
+{
+    Umgebung& u = TheUmgebung();
+    Teil teil(u.bg);
+    std::vector<std::unique_ptr<CMakroEintrag>> calls;
+    for (const char* name : {"M000101", "M000102", "M000103"}) {
+        auto c = std::make_unique<CMakroEintrag>();
+        c->m_pTeilbearbeitung = &teil;
+        c->m_nMaschinenTyp = 8;
+        c->m_MakroDaten.m_strMakroDatei = name;
+        c->m_MakroDaten.m_strTabellenNr = "01";
+        c->m_MakroDaten.m_strVerzeichnis = (u.root / "Machines/KRV_Default/System").string();
+        c->m_MakroDaten.m_nSeite = 1;
+        teil.calls.push_back(c.get());
+        calls.push_back(std::move(c));
+    }
+    // Warm: every file read once before the measured runs.
+    for (auto& c : calls)
+        c->Interpretieren(teil.tabellen, 8);
+    double total = 0.0;
+    long eintraege = 0;
+    const double cpu0 = CpuMikrosekunden();
+    for (auto _ : state) {
+        for (auto& c : calls) {
+            const auto t0 = std::chrono::steady_clock::now();
+            g_fehler += c->Interpretieren(teil.tabellen, 8) != 0;
+            total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            eintraege += static_cast<long>(c->m_Schritte.size());
+            for (size_t i = 0; i < c->m_Schritte.size(); ++i)
+                g_fehler += c->GetSchrittEintrag(static_cast<int>(i))->GetStatus() != 0;
+        }
+    }
+    g_eintraege = eintraege;
+    g_usCpu = eintraege > 0 ? (CpuMikrosekunden() - cpu0) / static_cast<double>(eintraege) : 0.0;
+    g_usWarm = eintraege > 0 ? total / static_cast<double>(eintraege) : 0.0;
+}
+BENCHMARK(BM_MakroaufrufeWarm)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("macro calls: warm %.1f us per machine entry (%.1f us CPU) over %ld entries (goal below 100 us); "
+                "%d calls or entries not in state 0\n",
+                g_usWarm, g_usCpu, g_eintraege, g_fehler);
+    return g_fehler == 0 ? 0 : 1;
+}

@@ -1,0 +1,207 @@
+// Walls from section polygons and the tessellation steps of the swept-area
+// outline.
+
+#include "macros/Wandungen.h"
+
+#include <algorithm>
+
+#include "foundation/Tesselation.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragRecords.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
+#include "profiles/Profile.h"
+
+bool BuildWallsFromSections(CWandungArray& walls, const std::vector<CVektorArray>& polygons, CVektor origin,
+                            double angle1, double angle2, double angle3)
+{
+    origin = CVektor(-origin.y, origin.z, 0.0);
+    CVektor k(0.0, 0.0, -1.0);
+    k.Drehung_A(angle1);
+    k.Drehung_B(angle2);
+    k.Drehung_C(angle3);
+    for (const CVektorArray& poly : polygons) {
+        if (poly.GetSize() == 0)
+            continue;
+        double mn = 0.0, mx = 0.0;
+        for (int i = 0; i < poly.GetSize(); ++i) {
+            CVektor q = poly[i] - origin;
+            q.Drehung_B(-angle3);
+            q.Drehung_A(angle2);
+            q.Drehung_C(angle1);
+            if (i == 0 || q.y < mn)
+                mn = q.y;
+            if (i == 0 || q.y > mx)
+                mx = q.y;
+        }
+        const double dicke = mx - mn;
+        if (dicke < 0.1)
+            continue;
+        CVektor g(0.0, mx, 0.0);
+        g.Drehung_C(-angle1);
+        g.Drehung_A(-angle2);
+        g.Drehung_B(angle3);
+        const CWandung neu(dicke, CVektor(-g.z, -g.x, g.y));
+        const double key = neu.m_Position.Skalarprodukt(k);
+        auto it = std::find_if(walls.begin(), walls.end(),
+                               [&](const CWandung& w) { return w.m_Position.Skalarprodukt(k) > key; });
+        walls.insert(it, neu);
+    }
+    return true;
+}
+
+double WandungsAbstand(const CWandung& i, const CWandung& j, double a, double b, double c)
+{
+    CVektor pi = i.m_Position, pj = j.m_Position;
+    for (CVektor* p : {&pi, &pj}) {
+        p->Drehung_C(-c);
+        p->Drehung_B(-b);
+        p->Drehung_A(-a);
+    }
+    return pi.z - i.m_dWert - pj.z;
+}
+
+void WandungenPaarweiseZusammenfassen(CWandungArray& walls, double grenze, double a, double b, double c)
+{
+    size_t i = 0;
+    while (i + 1 < walls.size()) {
+        const double abstand = WandungsAbstand(walls[i], walls[i + 1], a, b, c);
+        if (abstand < grenze) {
+            if (walls[i + 1].m_dWert + abstand > 0.0)
+                walls[i].m_dWert += walls[i + 1].m_dWert + abstand;
+            walls.erase(walls.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b,
+                                                double c, const CGraphikElement* element, CWandungArray& walls)
+{
+    const CParameterArray& p = m_T[7];
+    auto wert = [](const CParameterArray& arr, size_t i, double& out) {
+        if (arr.size() <= i)
+            return false;
+        out = arr[i].m_dWert;
+        return true;
+    };
+    double e1 = 0, e2 = 0, p11 = 0, p12 = 0;
+    if (element == nullptr || !wert(element->m_Parameter, 1, e1) || !wert(element->m_Parameter, 2, e2))
+        return false;
+    CVektor origin;
+    switch (m_nSeite) {
+        case 1:
+            if (!wert(p, 11, p11) || !wert(p, 12, p12))
+                return false;
+            origin = CVektor(0.0, e1 - p11, e2 + p12);
+            break;
+        case 2:
+            if (!wert(p, 11, p11))
+                return false;
+            origin = CVektor(0.0, -p11 - e2, e1);
+            break;
+        case 3: origin = CVektor(0.0, -e1, -e2); break;
+        case 4:
+            if (!wert(p, 12, p12))
+                return false;
+            origin = CVektor(0.0, e2, p12 - e1);
+            break;
+        default: return false;
+    }
+    walls.clear();
+    BuildWallsFromSections(walls, polygone, origin, a, b, c);
+    if (walls.size() < 2)
+        return true;
+    // Machinings that make one cut through everything keep one wall from the
+    // first to the last.
+    auto einfach = [](const CBasisEintrag& e) {
+        const int nr = e.GetBasiselementNummer();
+        const int typ = e.m_ToolData.GetToolType();
+        return nr != 6 && nr != 14 && nr != 39 && nr != 76 && typ != 4 && typ != 5 && typ != 6 && typ != 7 &&
+               typ != 8 && typ != 12;
+    };
+    bool paarweise = einfach(*this);
+    int schritte = 0;
+    for (const CBasisEintrag* n = m_pNachfolger; paarweise && n != nullptr && schritte < 100000; n = n->m_pNachfolger, ++schritte)
+        paarweise = einfach(*n);
+    if (paarweise) {
+        WandungenPaarweiseZusammenfassen(walls, 1.0, a, b, c);
+    } else {
+        const double abstand = WandungsAbstand(walls.front(), walls.back(), a, b, c);
+        if (walls.back().m_dWert + abstand > 0.0)
+            walls.front().m_dWert += walls.back().m_dWert + abstand;
+        walls.resize(1);
+    }
+    return true;
+}
+
+bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b,
+                                            double c)
+{
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
+    CSaveMachine* proxy = m ? m->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
+    CToolData tool;
+    if (m == nullptr || m->GetMachineData(m_nMaschinenTyp) == nullptr || proxy == nullptr ||
+        !proxy->GetToolData(place, tool))
+        return false;
+    WandungenPaarweiseZusammenfassen(walls, 3.0, a, b, c);
+    return true;
+}
+
+bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArray> polygone, int kind,
+                           double minArea, std::vector<CVektorArray>& out)
+{
+    if (kind < 1 || kind > 11 || polygone.empty() || polygone.front().GetSize() < 3)
+        return false;
+    auto sperre = CTesselation::ErgebnisSperren();
+    CTesselation tess;
+    tess.KonturenLoeschen();
+    for (CVektorArray& p : polygone) {
+        if (p.GetUmlaufsinn() != 1)
+            p.Umkehren();
+        tess.KonturAnhaengen(p);
+    }
+    int regel = CTesselation::kWindingNegative;
+    if (kind <= 6) {
+        regel = CTesselation::kWindingAbsGeqTwo;
+        if (profilSchnitt != nullptr)
+            for (int i = 0; i < profilSchnitt->GetKonturAnzahl(); ++i)
+                tess.SetKontur(i, profilSchnitt->GetKontur(i));
+    }
+    tess.Tesselieren(true, regel, 0.05);
+    for (int i = 0; i < tess.GetErgebnisAnzahl(); ++i) {
+        CVektorArray k = tess.GetErgebnisKontur(i);
+        if (k.GetSize() == 0)
+            continue;
+        if (minArea > 0.0 && minArea > k.Flaeche())
+            continue;
+        k.Add(k[0]);
+        out.push_back(std::move(k));
+    }
+    CTesselation::ErgebnisFreigeben();
+    return true;
+}
+
+bool SweptAreaVereinigen(std::vector<CVektorArray>& polygone)
+{
+    auto sperre = CTesselation::ErgebnisSperren();
+    CTesselation tess;
+    tess.KonturenLoeschen();
+    for (CVektorArray p : polygone) {
+        if (p.GetUmlaufsinn() != 2)
+            p.Umkehren();
+        tess.KonturAnhaengen(p);
+    }
+    if (!tess.Tesselieren(true, CTesselation::kWindingPositive, 0.2))
+        return false;
+    std::vector<CVektorArray> ergebnis;
+    for (int i = 0; i < tess.GetErgebnisAnzahl(); ++i)
+        ergebnis.push_back(tess.GetErgebnisKontur(i));
+    CTesselation::ErgebnisFreigeben();
+    if (ergebnis.empty())
+        return false;
+    polygone = std::move(ergebnis);
+    return true;
+}

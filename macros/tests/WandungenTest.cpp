@@ -1,0 +1,156 @@
+// Walls from section polygons, wall merging, and the tessellation steps of
+// the swept-area outline on Mesa's GLU with outlines of known orientation.
+
+#include <gtest/gtest.h>
+
+#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragRecords.h"
+#include "macros/Wandungen.h"
+#include "profiles/Profile.h"
+
+namespace {
+
+// A rectangle from (x0, y0) to (x1, y1), counter-clockwise unless cw.
+CVektorArray Rechteck(double x0, double y0, double x1, double y1, bool cw = false)
+{
+    CVektorArray a;
+    a.Add(CVektor(x0, y0, 0));
+    a.Add(CVektor(x1, y0, 0));
+    a.Add(CVektor(x1, y1, 0));
+    a.Add(CVektor(x0, y1, 0));
+    if (cw)
+        a.Umkehren();
+    return a;
+}
+
+TEST(Wandungen, WallsFromSectionsAreSortedAndThinOnesDropped)
+{
+    CWandungArray walls;
+    const std::vector<CVektorArray> polys = {Rechteck(0, 5, 4, 7.5), Rechteck(0, 8, 4, 10), Rechteck(0, 20, 4, 20.05)};
+    EXPECT_TRUE(BuildWallsFromSections(walls, polys, CVektor(), 0, 0, 0));
+    ASSERT_EQ(walls.size(), 2u);  // the 0.05 mm section gives none
+    EXPECT_DOUBLE_EQ(walls[0].m_dWert, 2.0);
+    EXPECT_EQ(walls[0].m_Position, CVektor(0, 0, 10));
+    EXPECT_DOUBLE_EQ(walls[1].m_dWert, 2.5);
+    EXPECT_EQ(walls[1].m_Position, CVektor(0, 0, 7.5));
+}
+
+struct WandFall {
+    const char* name;
+    int basis;
+    int werkzeugtyp;
+    double zweiterAbstand;  // gap between the first two walls
+    size_t waende;
+    double ersteDicke;
+};
+
+TEST(Wandungen, WallDetectionMergesCloseWalls)
+{
+    const WandFall faelle[] = {
+        {"Bohrung 0.5 mm", 19, 1, 0.5, 2, 5.0},  // 2 + 2.5 + 0.5; the third wall stays
+        {"Bohrung 2 mm", 19, 1, 2.0, 3, 2.0},
+        {"B14 durch alles", 14, 1, 2.0, 1, 2.0 + 2.5 + 2.0 + 20.0 - 7.5 + 0.0},
+    };
+    for (const WandFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag e;
+        e.SetBasiselementName(f.basis < 10 ? "B00000" + std::to_string(f.basis) : "B0000" + std::to_string(f.basis));
+        e.m_ToolData.m_ToolMax.m_nWzTyp = f.werkzeugtyp;
+        e.m_T[7].resize(13);
+        CGraphikElement g;
+        g.m_Parameter.resize(3);
+        // Walls at y 8..10, below it 2.5 thick after the gap, and one at 0..1.
+        const double unten = 8.0 - f.zweiterAbstand;
+        const std::vector<CVektorArray> polys = {Rechteck(0, 8, 4, 10), Rechteck(0, unten - 2.5, 4, unten),
+                                                 Rechteck(0, -20, 4, -19)};
+        CWandungArray walls;
+        ASSERT_TRUE(e.WandungenAusSchnittflaechen(polys, 0, 0, 0, &g, walls));
+        ASSERT_EQ(walls.size(), f.waende);
+        if (f.basis != 14)
+            EXPECT_DOUBLE_EQ(walls[0].m_dWert, f.ersteDicke);
+        else
+            EXPECT_DOUBLE_EQ(walls[0].m_dWert, 10.0 - (-20.0));  // first to last
+    }
+    // The end faces have no walls of their own.
+    CBasisEintrag e5;
+    e5.SetBearbeitungsseite(5);
+    e5.m_T[7].resize(13);
+    CGraphikElement g;
+    g.m_Parameter.resize(3);
+    CWandungArray walls;
+    EXPECT_FALSE(e5.WandungenAusSchnittflaechen({Rechteck(0, 0, 1, 1)}, 0, 0, 0, &g, walls));
+    // Without the P table's entries side 1 cannot place its origin.
+    CBasisEintrag kurz;
+    EXPECT_FALSE(kurz.WandungenAusSchnittflaechen({Rechteck(0, 0, 1, 1)}, 0, 0, 0, &g, walls));
+    // Merging for a tool needs the machine.
+    CWandungArray zwei = {CWandung(2, CVektor(0, 0, 10)), CWandung(2, CVektor(0, 0, 6))};
+    EXPECT_FALSE(e5.WandungenZusammenfassen(zwei, CToolPlace(), 0, 0, 0));
+    EXPECT_EQ(zwei.size(), 2u);
+    WandungenPaarweiseZusammenfassen(zwei, 3.0, 0, 0, 0);
+    ASSERT_EQ(zwei.size(), 1u);
+    EXPECT_DOUBLE_EQ(zwei[0].m_dWert, 2 + 2 + 2);
+}
+
+TEST(Wandungen, OutlineOfSweptAreaOnGlu)
+{
+    std::vector<CVektorArray> out;
+    EXPECT_FALSE(SweptAreaAusPolygonen(nullptr, {Rechteck(0, 0, 10, 10)}, 12, 0, out));
+    EXPECT_FALSE(SweptAreaAusPolygonen(nullptr, {Rechteck(0, 0, 10, 10)}, 0, 0, out));
+    EXPECT_TRUE(out.empty());
+
+    // The swept area alone: one closed outline whatever the input's orientation.
+    for (bool cw : {false, true}) {
+        out.clear();
+        ASSERT_TRUE(SweptAreaAusPolygonen(nullptr, {Rechteck(0, 0, 10, 10, cw)}, 7, 0, out));
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].GetSize(), 5);
+        EXPECT_EQ(out[0][0], out[0][4]);
+        EXPECT_NEAR(std::abs(out[0].Flaeche()), 100.0, 1e-6);
+    }
+    // Mesa's boundary-only output of the (negative) swept region runs
+    // counter-clockwise: its signed area is positive, so a minimum area keeps it.
+    out.clear();
+    ASSERT_TRUE(SweptAreaAusPolygonen(nullptr, {Rechteck(0, 0, 10, 10)}, 7, 0.5, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(out[0].Flaeche(), 100.0, 1e-6);
+    // Outlines below the minimum area are left out.
+    out.clear();
+    ASSERT_TRUE(SweptAreaAusPolygonen(nullptr, {Rechteck(0, 0, 0.5, 0.8)}, 7, 0.5, out));
+    EXPECT_TRUE(out.empty());
+    out.clear();
+    ASSERT_TRUE(SweptAreaAusPolygonen(nullptr, {Rechteck(0, 0, 0.5, 0.8)}, 7, 0, out));
+    EXPECT_EQ(out.size(), 1u);
+
+    // Kinds 1..6: only where the swept area overlaps the profile section. The
+    // swept polygons are made clockwise; a section contour that runs
+    // clockwise too adds up to two there, one that runs the other way cancels.
+    CProfile gegen;
+    gegen.SetKonturAnzahl(1);
+    gegen.GetKontur(0).Copy(Rechteck(5, 0, 20, 10));
+    out.clear();
+    ASSERT_TRUE(SweptAreaAusPolygonen(&gegen, {Rechteck(0, 2, 10, 4)}, 1, 0, out));
+    EXPECT_TRUE(out.empty());
+    CProfile profil;
+    profil.SetKonturAnzahl(1);
+    profil.GetKontur(0).Copy(Rechteck(5, 0, 20, 10, true));
+    out.clear();
+    ASSERT_TRUE(SweptAreaAusPolygonen(&profil, {Rechteck(0, 2, 10, 4)}, 1, 0, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(std::abs(out[0].Flaeche()), 10.0, 1e-6);  // 5 x 2
+    out.clear();
+    ASSERT_TRUE(SweptAreaAusPolygonen(&profil, {Rechteck(30, 2, 40, 4)}, 1, 0, out));
+    EXPECT_TRUE(out.empty());  // no overlap: true, nothing kept
+}
+
+TEST(Wandungen, UnionOfSweptPolygons)
+{
+    std::vector<CVektorArray> polys = {Rechteck(0, 0, 10, 10), Rechteck(5, 5, 15, 15, true)};
+    ASSERT_TRUE(SweptAreaVereinigen(polys));
+    ASSERT_EQ(polys.size(), 1u);
+    EXPECT_NEAR(std::abs(polys[0].Flaeche()), 175.0, 1e-6);
+    std::vector<CVektorArray> getrennt = {Rechteck(0, 0, 1, 1), Rechteck(5, 5, 6, 6)};
+    ASSERT_TRUE(SweptAreaVereinigen(getrennt));
+    EXPECT_EQ(getrennt.size(), 2u);
+}
+
+}  // namespace
