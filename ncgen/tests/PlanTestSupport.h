@@ -139,6 +139,7 @@ protected:
         entry->GetToolData().m_AssignedPlace.m_nMaschine = 8;
         entry->GetToolData().m_AssignedPlace.m_nStockNr = 1;
         entry->GetToolData().m_AssignedPlace.m_nPlatzNr = tool;
+        entry->GetToolData().m_AssignedPlace.m_nArt = CToolPlace::kArtMagazine;
         CBasisEintrag* raw = entry.get();
         bg.m_BasisEintraege.Add(std::move(entry));
         return raw;
