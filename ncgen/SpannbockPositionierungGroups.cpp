@@ -163,8 +163,10 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
                 U = g == 0 ? E + K : (g == 1 ? E - K : E);
                 U = std::clamp(U, Lo(S), std::max(Lo(S), Up(S)));
             }
+            // The clamp-distance limit keeps the gap to the front clamp,
+            // V + Q - (pos(first) - V), within Dmax for the first middle clamp.
             double Q = Pos(S + 1) - X(S) - 2.0 * V;
-            Q = std::min({Q, (S - first) * Dmax + Pos(first) - V, Up(S)});
+            Q = std::min({Q, (S - first) * Dmax + Pos(first) - 2.0 * V, Up(S)});
             double best = kUnset;
             const std::vector<Participant> list = participants(S);
             if (missingRegion)
