@@ -1,0 +1,86 @@
+#pragma once
+// CSavePosition: the points at which the tool of a machine entry is clear
+// of the profile, for one direction: the retract from the entry's end point
+// or the approach to its start point. From the machining point it moves out
+// along the tool axis onto the interference-free plane of the work side,
+// pushes the point out to the planes of the side the machine prescribes for
+// leaving, takes the coordinate of the safety plane, and checks that the
+// axes can reach the point.
+//
+// Work sides: 1 top (+Z), 2 front (-Y), 3 bottom (-Z), 4 back (+Y), 5 left
+// (-X), 6 right (+X); the outward value of a side is the larger one for 1, 4
+// and 6 and the smaller one for 2, 3 and 5.
+//
+// The caller holds the machine through its lock and passes the machine
+// itself (a locked single operation of the proxy would wait on that lock).
+// This machine's answers to the side, mode and mask questions are built in
+// (see Vorbereiten).
+
+#include <string>
+
+#include "foundation/Vektor.h"
+#include "frame/FehlerDaten.h"
+#include "platform/Object.h"
+
+class CBasisEintrag;
+class CMachine;
+class CProfilDaten;
+
+class CSavePosition : public CObject {
+public:
+    CSavePosition() = default;
+
+    // Computes every point for the entry; retract: from its end point, else
+    // approach to its start point. neighbour and flag go to the machine's
+    // safety-height query; unitPoints (two points: unit 0, unit 1) or null.
+    // False with the error record set (16001 to 16006, kind 101; kind 5 for
+    // a point outside the axis limits, the range message in `text`).
+    bool Berechnen(CMachine& machine, CBasisEintrag* neighbour, CBasisEintrag& entry, bool flag, bool retract,
+                   const CVektor* unitPoints, std::string& text);
+    // Aligns the safety planes of this object and o (the outward one wins);
+    // false when their safety modes differ.
+    bool Angleichen(CSavePosition& o);
+
+    CVektor GetPosition() const { return m_Position; }
+    int GetSeite() const { return m_nSeite; }
+    CVektor GetSeitenPosition() const { return m_SeitenPosition; }
+    CVektor GetEbenenPosition(const CSavePosition* o) const;
+    CVektor GetRueckzugPosition(const CSavePosition* o) const;
+    CVektor GetSicherheitsPosition(const CSavePosition* o) const;
+    // As GetSicherheitsPosition, with the axes of the mask unset (-9999999).
+    CVektor GetSicherheitsPositionMaskiert(const CSavePosition* o) const;
+
+    // The location codes of point p against the machining face of side c
+    // (2/4 beyond the upper edge of the second/first coordinate, 6/8 below
+    // the lower edge; l2 -1 none). margin: a point more than 5 inside every
+    // edge gets 0 and -1. False without profile dimensions or for a side
+    // outside 1..6.
+    static bool WorkSideFaceIntersection(int c, const CVektor& p, const CBasisEintrag& e, bool margin, int& l1,
+                                         int& l2);
+    // The side that a location code names for side c; false for a side or
+    // code outside the table (error 16077 for the side).
+    bool SeiteAusLage(int c, int code, int& seite);
+    // The coordinate of the interference-free plane of side s.
+    static bool StoerfreieEbene(int s, double d, const CVektor& o, const CVektor& a, const CVektor& b,
+                                const CProfilDaten& p, double laenge, double& ebene);
+
+    CHWQFehlerInfo m_FehlerInfo;
+    CVektor m_Position;
+    int m_nSeite = -1;
+    int m_nSeite2 = -1;
+    CVektor m_EbenenPosition;
+    int m_nSeitenModus = -1;
+    CVektor m_SeitenPosition;
+    int m_nRueckzugSeite = -1;
+    CVektor m_RueckzugPosition;
+    int m_nSicherheitsModus = -1;
+    CVektor m_SicherheitsPosition;
+    unsigned short m_nAchsmaske = 0xFFFF;
+    CVektor m_QuaderOffset;
+
+private:
+    bool Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& sonder);
+    bool SonderwerkzeugSeite(CBasisEintrag& e, bool r);
+    void Fehler(int nummer, int art);
+    CVektor AusgerichtetAuf(const CVektor& eigen, int seite, const CSavePosition* o, const CVektor& anderes) const;
+};
