@@ -44,16 +44,18 @@ int CSpannbockPositionierung::Kind(const CBasisEintrag* entry) const
     return m_pRegions != nullptr && entry != nullptr ? m_pRegions->GetKind(*entry) : 1;
 }
 
+// The entries of the job's lists are the part's own (non-const) entries; a
+// region query may compute and store the entry's region.
 int CSpannbockPositionierung::Status(const CBasisEintrag* entry) const
 {
-    return m_pRegions != nullptr && entry != nullptr ? m_pRegions->GetStatus(*entry) : 2;
+    return m_pRegions != nullptr && entry != nullptr ? m_pRegions->GetStatus(*const_cast<CBasisEintrag*>(entry)) : 2;
 }
 
 bool CSpannbockPositionierung::Interval(const CBasisEintrag* entry, int clamp, double& lo, double& hi) const
 {
     if (m_pRegions == nullptr || entry == nullptr)
         return false;
-    return m_pRegions->GetInterval(*entry, clamp, X(clamp), lo, hi);
+    return m_pRegions->GetInterval(*const_cast<CBasisEintrag*>(entry), clamp, X(clamp), lo, hi);
 }
 
 EntryList CSpannbockPositionierung::SortedEntries(int g) const
@@ -61,7 +63,8 @@ EntryList CSpannbockPositionierung::SortedEntries(int g) const
     EntryList sorted = m_GroupEntries.at(static_cast<std::size_t>(g));
     const CEntryClampRegions* regions = m_pRegions;
     const auto key = [regions](const CBasisEintrag* e) {
-        return regions != nullptr && e != nullptr ? regions->GetSortX(*e) : CEntryClampRegions::kNoMinimum;
+        return regions != nullptr && e != nullptr ? regions->GetSortX(*const_cast<CBasisEintrag*>(e))
+                                                  : CEntryClampRegions::kNoMinimum;
     };
     std::sort(sorted.begin(), sorted.end(),
               [&key](const CBasisEintrag* a, const CBasisEintrag* b) { return key(a) < key(b); });

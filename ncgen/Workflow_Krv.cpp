@@ -55,7 +55,7 @@ CBgDaten* PartDataOf(const CMagazinplatz& place)
 
 }  // namespace
 
-CWorkflow_Krv::CWorkflow_Krv() : m_pOwnRegions(std::make_unique<CEntryBoxRegions>()), m_pRegions(m_pOwnRegions.get())
+CWorkflow_Krv::CWorkflow_Krv() : m_pRegions(std::make_unique<CEntryMachineRegions>())
 {
 }
 
@@ -112,7 +112,8 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         return false;
 
     CSpannbockPositionierung job;
-    job.m_pRegions = m_pRegions;
+    m_pRegions->SetMachine(&machine);
+    job.m_pRegions = m_pRegions.get();
     job.m_nMachineType = type;
     {
         // The other planned places' boundaries are read from the real machine

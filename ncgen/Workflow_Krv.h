@@ -23,7 +23,7 @@ class CMachineData_Krv;
 class CMagazinplatz;
 class CSpannbockPositionierung;
 class CWorkflowData;
-class CEntryClampRegions;
+class CEntryMachineRegions;
 class CWorkGroup;
 
 class CWorkflow_Krv : public CWorkflow {
@@ -59,9 +59,6 @@ public:
                                     EntryList& done, bool sort);
     void ApplyClampPositions(CMachine& machine, const CSpannbockPositionierung& job);
 
-    // The region source of the positioning; the stand-in box regions unless set.
-    void SetRegions(const CEntryClampRegions* regions) { m_pRegions = regions; }
-
 protected:
     // The clamp presettings of the part on the place: per presetting group
     // the offset of each clamp of the range from the part start. Stand-in:
@@ -73,6 +70,6 @@ private:
     bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);
     bool Failed(const CHWQFehlerInfo& error);
 
-    std::unique_ptr<CEntryClampRegions> m_pOwnRegions;
-    const CEntryClampRegions* m_pRegions = nullptr;
+    // The entries' interference regions on the machine copy being planned.
+    std::unique_ptr<CEntryMachineRegions> m_pRegions;
 };

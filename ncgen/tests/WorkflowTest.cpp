@@ -162,7 +162,7 @@ TEST_F(WorkflowPlanTest, OtherPlacesLimitsBecomeBoundaries)
     ASSERT_FALSE(limits.empty());
 
     CSpannbockPositionierung job;
-    CEntryBoxRegions regions;
+    CEntryMachineRegions regions(machine_.get());
     job.m_pRegions = &regions;
     ASSERT_TRUE(workflow.InitPositionierung(job, second, *machine_, *machineData_, machine_.get()))
         << job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
@@ -188,7 +188,7 @@ protected:
     }
 
     CWorkflow_Krv workflow_;
-    CEntryBoxRegions regions_;
+    CEntryMachineRegions regions_;
     CSpannbockPositionierung job_;
     CMagazinplatz* place_ = nullptr;
 };
