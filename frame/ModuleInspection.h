@@ -85,6 +85,17 @@ public:
     // closed again). After OK the stock takes the edited tool and the machine
     // saves its stocks, atomically, under the machine lock.
     virtual ToolEdit EditTool(CGlobalMachineAccess& access, const ToolRow& tool, bool run) const = 0;
+    // Plans the part on every occupied magazine place of the set-up machine,
+    // in place order (when no place holds a part, an example part is put on
+    // each place first); lines get, per place, the clamp positions and the
+    // work groups with their entries. False when the machine is not set up or
+    // a place could not be planned.
+    virtual bool PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::string>& lines) const
+    {
+        (void)access;
+        (void)lines;
+        return false;
+    }
 };
 
 // The loaded module's inspection; null before InitDll and after the host

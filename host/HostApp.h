@@ -108,6 +108,10 @@ public:
     // as the manager's lookup (profile list, profile cache, profile database)
     // and the profile file give them. Loads first when needed.
     ProfileReport Profile(const std::string& article, int fixPos);
+    // Starts the installation, then plans the parts on the machine's
+    // magazine places and prints per place the clamp positions and the work
+    // groups with their entries. True when every place was planned.
+    bool Plan();
 
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();

@@ -34,6 +34,12 @@ int main(int argc, char** argv)
         app.Stop();
         return ok ? kExitOk : kExitFailed;
     }
+    case HostCommand::Plan: {
+        HostApp app(cl.options);
+        const bool ok = app.Plan();
+        app.Stop();
+        return ok ? kExitOk : kExitFailed;
+    }
     case HostCommand::Gui:
         return RunGui(cl.options, cl.quitAfterMs, argc, argv);
     case HostCommand::Start: {

@@ -1,4 +1,5 @@
 #include "module/ModuleInspection_Krv.h"
+#include "module/ModulePlanning_Krv.h"
 
 #include "ui/ClampPositionConfigDialog.h"
 
@@ -401,6 +402,11 @@ public:
         const bool ok = import->ImportStarten(folder);
         messages = import->GetMeldungen();
         return ok;
+    }
+
+    bool PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::string>& lines) const override
+    {
+        return krv::PlanMagazinePlaces(access, lines);
     }
 };
 

@@ -82,6 +82,9 @@ inline void FillExampleMachineData(CMachineData_Krv& d)
     place.m_nAnschlagTyp = 1;  // fixed stop on the left
     place.m_AnschlagPos = CVektor(35.0, 108.0, 65.0);
     place.m_AnschlagAusdehnung = CVektor(20.0, 100.0, 100.0);
+    // Every clamp may hold a part on the place.
+    for (int k = 0; k < 8; ++k)
+        place.m_ArrayZugehoerigeSpannboecke.push_back(k);
     d.m_MagazinePlaceMainDataArray.push_back(place);
 
     d.m_AxisBoundariesArray.clear();

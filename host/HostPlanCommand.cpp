@@ -1,0 +1,32 @@
+// The plan command: the installation is started, then the module plans the
+// parts on the machine's magazine places and describes each plan.
+
+#include "frame/ModuleInspection.h"
+#include "host/HostApp.h"
+
+namespace krvhost {
+
+bool HostApp::Plan()
+{
+    const StartupReport report = Start();
+    if (!report.machineSetUp || Access() == nullptr) {
+        Warn("krvhost: the machine is not set up; nothing to plan");
+        return false;
+    }
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (inspection == nullptr) {
+        Warn("krvhost: the module is not loaded");
+        return false;
+    }
+    Print("");
+    Print("planning the magazine places");
+    std::vector<std::string> lines;
+    const bool planned = inspection->PlanMagazinePlaces(*Access(), lines);
+    for (const std::string& line : lines)
+        Print(line);
+    if (!planned)
+        Warn("krvhost: not every magazine place could be planned");
+    return planned && window_->Errors().empty();
+}
+
+}  // namespace krvhost
