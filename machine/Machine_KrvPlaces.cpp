@@ -15,7 +15,6 @@
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
-#include "ncgen/WorkflowData.h"
 #include "platform/Errors.h"
 #include "frame/MachineIdentifier.h"
 #include "machine/MachinePlcLink.h"
@@ -94,17 +93,10 @@ bool CMachine_Krv::GetPlannedClampPositions(CClampPositionArray& positions)
             continue;
         if (!place->m_pWorkflowData)
             return false;
-        const auto& channels = place->m_pWorkflowData->m_Kanaele;
-        if (channels.size() < 2 || channels[1].empty())
-            continue;
-        for (const CWorkflowElement& element : channels[1][0]) {
-            if (element.m_nTyp != CWorkflowElement::kTypSpannposition || element.m_nSpanneinheitMarke != 1)
-                continue;
-            for (const auto& [clamp, position] : element.m_Spannpositionen) {
-                if (clamp < 0 || clamp >= positions.GetSize())
-                    return false;
-                positions[clamp] = position;
-            }
+        for (const auto& [clamp, position] : place->m_pWorkflowData->GetPlannedClampPositions()) {
+            if (clamp < 0 || clamp >= positions.GetSize())
+                return false;
+            positions[clamp] = position;
         }
     }
     return true;

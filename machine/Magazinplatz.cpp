@@ -403,7 +403,7 @@ void CMagazinplatz::CopyFrom(const CMagazinplatz& other)
     RepointEntryLinks(m_BasisEintraege2, entries);
 
     if (other.m_pWorkflowData) {
-        m_pWorkflowData = std::make_unique<CWorkflowData>(*other.m_pWorkflowData);
+        m_pWorkflowData = other.m_pWorkflowData->ClonePlaceWorkflow();
         // The machining elements of the part's channels refer to the bar's
         // BG data and their entries.
         const auto barBgs = MapPlaceBgs(other, *this, true);
@@ -411,15 +411,8 @@ void CMagazinplatz::CopyFrom(const CMagazinplatz& other)
         if (other.GetStab() != nullptr && GetStab() != nullptr)
             for (int i = 0; i < CStab::kBgDatenAnzahl; ++i)
                 MapBg(barEntries, other.GetStab()->GetBgDaten(i), GetStab()->GetBgDaten(i));
-        auto& channels = m_pWorkflowData->m_Kanaele;
-        for (std::size_t c = 3; c < channels.size(); ++c)
-            for (auto& group : channels[c])
-                for (auto& element : group) {
-                    if (element.m_nTyp != CWorkflowElement::kTypBasisEintrag)
-                        continue;
-                    Repoint(element.m_pBgDaten, barBgs);
-                    Repoint(element.m_pBasisEintrag, barEntries);
-                }
+        if (m_pWorkflowData)
+            m_pWorkflowData->RepointLinks(barEntries, barBgs);
     }
 }
 
@@ -868,11 +861,7 @@ void krv::RelinkPlaceEntries(CMagazinplatzList& target, const CMagazinplatzList&
         RepointEntryLinks(place->m_BasisEintraege1, map);
         RepointEntryLinks(place->m_BasisEintraege2, map);
         if (place->m_pWorkflowData)
-            for (auto& channel : place->m_pWorkflowData->m_Kanaele)
-                for (auto& group : channel)
-                    for (auto& element : group)
-                        if (element.m_nTyp == CWorkflowElement::kTypBasisEintrag)
-                            Repoint(element.m_pBasisEintrag, map);
+            place->m_pWorkflowData->RepointLinks(map, {});
     }
 }
 

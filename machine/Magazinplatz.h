@@ -26,7 +26,7 @@
 #include "machine/MagazinePlaceMainData.h"
 #include "machine/PlaceContent.h"
 #include "macros/BasisEintragListe.h"
-#include "ncgen/WorkflowData.h"
+#include "machine/PlaceWorkflowData.h"
 #include "platform/Object.h"
 
 class CMachine;
@@ -191,7 +191,7 @@ public:
     int m_nAufspannArt = 0;      // clamping kind: 1, 4 one profile; 3 two profiles
     double m_dYMax = 0.0;        // highest Y a profile may reach here
     double m_dZMax = 0.0;        // highest Z
-    std::unique_ptr<CWorkflowData> m_pWorkflowData;
+    std::unique_ptr<CPlaceWorkflowData> m_pWorkflowData;  // the workflow result of the part
     bool m_bFlag = false;
     CVektor m_Vektor1;
     CVektor m_Vektor2;

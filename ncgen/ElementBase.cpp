@@ -159,6 +159,7 @@ void CElementBasisEintrag::CopyElement(const CElementBasisEintrag& o)
     CopyBase(o);
     m_nArbeitsgruppe = o.m_nArbeitsgruppe;
     m_BasisEintrag = o.m_BasisEintrag;
+    m_pQuellEintrag = o.m_pQuellEintrag;
 }
 
 void CElementAnfahrweg::CopyElement(const CElementAnfahrweg& o)

@@ -98,6 +98,8 @@ class CElementBasisEintrag : public CElementBase {
     void DumpText(std::string& text) const override;
     int32_t m_nArbeitsgruppe = -1;
     CBasisEintrag m_BasisEintrag;
+    // The entry of the part machining data that m_BasisEintrag copies (not owned).
+    CBasisEintrag* m_pQuellEintrag = nullptr;
 };
 
 class CElementAnfahrweg : public CElementBase {

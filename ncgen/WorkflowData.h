@@ -1,44 +1,49 @@
 #pragma once
-// CWorkflowData: the NC workflow of the part on a magazine place: channels,
-// each of work groups, each of elements. An element of type 2 refers to a
-// machine entry and its part machining data; an element of type 13 whose
-// clamp-unit mark is 1 carries planned clamp positions.
-//
-// Stand-in with what magazine places and the machine model read and re-point
-// when they copy a place; the workflow and NC generation give the real data.
+// CWorkflowData: the workflow result of the part on one magazine place, owned
+// by the place: a valid flag (set only by a successful planning; the NC
+// program uses only valid data), a counter and six virtual NC channels of 100
+// work groups each. Channel 1 holds the clamp-unit elements of each work group
+// and channel 3 its machining elements; the workflow writes no other channel.
 
+#include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
-#include "platform/Object.h"
+#include "machine/PlaceWorkflowData.h"
+#include "ncgen/VirtualNcChannel.h"
 
-class CBasisEintrag;
-class CBgDaten;
-
-class CWorkflowElement {
-public:
-    static constexpr int kTypBasisEintrag = 2;
-    static constexpr int kTypSpannposition = 13;
-
-    int m_nTyp = 0;
-    CBgDaten* m_pBgDaten = nullptr;          // not owned
-    CBasisEintrag* m_pBasisEintrag = nullptr;  // not owned
-    int m_nSpanneinheitMarke = 0;
-    std::vector<std::pair<int, double>> m_Spannpositionen;  // (clamp index, position)
-};
-
-class CWorkflowData : public CObject {
+class CWorkflowData : public CPlaceWorkflowData {
     DECLARE_DYNCREATE(CWorkflowData)
 
 public:
-    using Arbeitsgruppe = std::vector<CWorkflowElement>;
-    using Kanal = std::vector<Arbeitsgruppe>;
+    static constexpr int kChannelCount = 6;
+    static constexpr int kClampChannel = 1;
+    static constexpr int kMachiningChannel = 3;
 
-    CWorkflowData() = default;
-    CWorkflowData(const CWorkflowData&) = default;
-    CWorkflowData& operator=(const CWorkflowData&) = default;
+    CWorkflowData();
+    CWorkflowData(const CWorkflowData& other);
+    CWorkflowData& operator=(const CWorkflowData& other);
     ~CWorkflowData() override = default;
 
-    std::vector<Kanal> m_Kanaele;
+    int GetChannelCount() const { return m_Kanaele.GetSize(); }
+    // Null outside 0 .. count-1.
+    CVirtualNcChannel* GetChannel(int n) { return m_Kanaele.Get(n); }
+    const CVirtualNcChannel* GetChannel(int n) const { return m_Kanaele.Get(n); }
+    // Empties every work group of every channel; the groups stay.
+    void ClearChannels();
+    // False when index is above 99 or above the group count of channel 0;
+    // otherwise inserts an empty group at index in every channel, false as
+    // soon as one channel refuses.
+    bool InsertWorkGroup(int index);
+
+    std::unique_ptr<CPlaceWorkflowData> ClonePlaceWorkflow() const override;
+    // Re-points the source entry and the predecessor and successor links of
+    // every machining element's entry copy, and the copy's part data.
+    void RepointLinks(const EntryMap& entries, const BgMap& bgs) override;
+    // The order-code-1 records of the clamp elements of work group 0 of the
+    // clamp channel.
+    std::vector<std::pair<int, double>> GetPlannedClampPositions() const override;
+
+    uint8_t m_bGueltig = 0;  // valid flag
+    int32_t m_nZaehler = 0;  // counter, copied with the data
+    CArrayVirtualNcChannel m_Kanaele;
 };

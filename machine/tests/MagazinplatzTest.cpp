@@ -10,6 +10,31 @@
 
 using namespace placetest;
 
+namespace {
+
+// Workflow data with one link to an entry and one to BG data, re-pointed as
+// a place's copy asks.
+class LinkedWorkflow : public CPlaceWorkflowData {
+public:
+    std::unique_ptr<CPlaceWorkflowData> ClonePlaceWorkflow() const override
+    {
+        return std::make_unique<LinkedWorkflow>(*this);
+    }
+    void RepointLinks(const EntryMap& entries, const BgMap& bgs) override
+    {
+        if (auto it = entries.find(m_pBasisEintrag); it != entries.end())
+            m_pBasisEintrag = it->second;
+        if (auto it = bgs.find(m_pBgDaten); it != bgs.end())
+            m_pBgDaten = it->second;
+    }
+    std::vector<std::pair<int, double>> GetPlannedClampPositions() const override { return {}; }
+
+    CBgDaten* m_pBgDaten = nullptr;
+    CBasisEintrag* m_pBasisEintrag = nullptr;
+};
+
+}  // namespace
+
 TEST(MagazinePlaceIdentTest, OrdersByMachineKindAndPlace)
 {
     const CMagazinePlaceIdent a(5, 2, 8);
@@ -137,7 +162,7 @@ TEST(MagazinplatzTest, ClearKeepsRecordAndRange)
     place.SetBasePosition(CVektor(100.0, 0.0, 0.0));
     const CPartProfile profile = Profile(100.0);
     Occupy(place, Bg("BG1", &profile));
-    place.m_pWorkflowData = std::make_unique<CWorkflowData>();
+    place.m_pWorkflowData = std::make_unique<LinkedWorkflow>();
     place.m_nSeite1Nr = 3;
     place.m_nPlcBelegung = 2;
     place.m_Nummern = {1, 2};
@@ -178,13 +203,10 @@ protected:
         own->m_pBgDaten = section->GetBgDaten();
         own->m_pVerweis = sectionEntry;
         source.m_BasisEintraege1.Add(std::move(own));
-        source.m_pWorkflowData = std::make_unique<CWorkflowData>();
-        source.m_pWorkflowData->m_Kanaele.resize(4);
-        CWorkflowElement element;
-        element.m_nTyp = CWorkflowElement::kTypBasisEintrag;
-        element.m_pBgDaten = barBg;
-        element.m_pBasisEintrag = barEntry;
-        source.m_pWorkflowData->m_Kanaele[3].push_back({element});
+        auto workflow = std::make_unique<LinkedWorkflow>();
+        workflow->m_pBgDaten = barBg;
+        workflow->m_pBasisEintrag = barEntry;
+        source.m_pWorkflowData = std::move(workflow);
         source.m_nStatus = 4;
         source.m_dBelegtXMax = 900.0;
     }
@@ -212,7 +234,7 @@ TEST_F(MagazinplatzCopyTest, FullCopyRefersOnlyToItsOwnObjects)
     EXPECT_EQ(copySectionBg->m_BasisEintraege[0]->m_pBgDaten, copySectionBg);
 
     ASSERT_NE(copy.m_pWorkflowData, nullptr);
-    const CWorkflowElement& element = copy.m_pWorkflowData->m_Kanaele[3][0][0];
+    const auto& element = dynamic_cast<const LinkedWorkflow&>(*copy.m_pWorkflowData);
     EXPECT_EQ(element.m_pBgDaten, copy.GetStab()->GetBgDaten(0));
     EXPECT_EQ(element.m_pBasisEintrag, copy.GetStab()->GetBgDaten(0)->m_BasisEintraege[0]);
 
@@ -269,11 +291,9 @@ TEST(MagazinplatzListTest, FullListCopyRelinksAcrossPlaces)
     }
     CBasisEintrag* second = places[1]->GetTeilabschnitt()->GetBgDaten()->m_BasisEintraege[0];
     places[0]->GetTeilabschnitt()->GetBgDaten()->m_BasisEintraege[0]->m_pVerweis = second;
-    places[0]->m_pWorkflowData = std::make_unique<CWorkflowData>();
-    CWorkflowElement element;
-    element.m_nTyp = CWorkflowElement::kTypBasisEintrag;
-    element.m_pBasisEintrag = second;
-    places[0]->m_pWorkflowData->m_Kanaele = {{{element}}};
+    auto workflow = std::make_unique<LinkedWorkflow>();
+    workflow->m_pBasisEintrag = second;
+    places[0]->m_pWorkflowData = std::move(workflow);
 
     CMagazinplatzList copy;
     krv::CopyMagazinplatzList(copy, places, false);
@@ -281,7 +301,7 @@ TEST(MagazinplatzListTest, FullListCopyRelinksAcrossPlaces)
     EXPECT_NE(dynamic_cast<CMagazinplatz_Krv*>(copy[0]), nullptr);
     CBasisEintrag* copiedSecond = copy[1]->GetTeilabschnitt()->GetBgDaten()->m_BasisEintraege[0];
     EXPECT_EQ(copy[0]->GetTeilabschnitt()->GetBgDaten()->m_BasisEintraege[0]->m_pVerweis, copiedSecond);
-    EXPECT_EQ(copy[0]->m_pWorkflowData->m_Kanaele[0][0][0].m_pBasisEintrag, copiedSecond);
+    EXPECT_EQ(dynamic_cast<const LinkedWorkflow&>(*copy[0]->m_pWorkflowData).m_pBasisEintrag, copiedSecond);
 
     places.DeleteAll();  // the copy must not refer to the deleted places
     EXPECT_EQ(copiedSecond->m_pBgDaten, copy[1]->GetTeilabschnitt()->GetBgDaten());
