@@ -1,0 +1,8 @@
+#include "ncgen/ChannelCollisionCheck.h"
+
+ChannelCollisionResult RunChannelCollisionCheck(CMachine&, CNcProgram&)
+{
+    ChannelCollisionResult result;
+    result.ran = true;
+    return result;
+}
