@@ -56,7 +56,9 @@ bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CN
                      int32_t& n)
 {
     CBearbeitungseinheit_Krv* unit = FirstUnitKrv(machine);
-    if (unit == nullptr)
+    // The head turns about A only: a swivel without its A angle would be
+    // written as a turn to a meaningless angle, so it is refused.
+    if (unit == nullptr || element.m_dA == CSchwenkwinkel::kUnset)
         return false;
     CToolData tool;
     machine->GetToolData(unit->GetToolPlace(), tool);  // an empty record builds the bare spindle

@@ -108,7 +108,7 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
     angles.Normieren();
     v.z = kUnset;
     CVektor p;
-    if (!SwivelPositionFor(*working, angles, p)) {
+    if (!SwivelPositionFor(*working, angles, v, p)) {
         const std::string wanted = krv::Format("A=%.3f B=%.3f C=%.3f  X=%.3f Y=%.3f Z=%.3f", angles.A, angles.B,
                                                angles.C, v.x, v.y, v.z);
         if (working->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0) {
@@ -291,7 +291,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     }
     CVektor park;
     const CSchwenkwinkel parkAngles(270.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
-    if (!SwivelPositionFor(*working, parkAngles, park))
+    if (!SwivelPositionFor(*working, parkAngles, prev->GetEndPosition(), park))
         return false;
     CElementAnfahrweg_Krv toPark = Approach(CVektor(park.x, park.y, data->m_Z_SicherheitAbsolut));
     toPark.m_bNullpunkt = 0;

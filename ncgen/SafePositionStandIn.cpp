@@ -25,15 +25,18 @@ CVektor CSafePositionStandIn::GetTransferPoint(const CSafePositionStandIn*) cons
     return m_P;
 }
 
-bool SwivelPositionFor(CMachine& machine, const CSchwenkwinkel&, CVektor& out)
+bool SwivelPositionFor(CMachine& machine, const CSchwenkwinkel&, const CVektor& hint, CVektor& out)
 {
     CBearbeitungseinheit* unit = machine.GetUnitByIndex(0);
     if (unit == nullptr)
         return false;
     CVektor p;
     unit->GetPosition(p, true);
-    if (p.x == CVektor::kUndefiniert || p.y == CVektor::kUndefiniert)
-        return false;
-    out = p;
-    return true;
+    out = hint;
+    if (out.x == CVektor::kUndefiniert)
+        out.x = p.x;
+    if (out.y == CVektor::kUndefiniert)
+        out.y = p.y;
+    out.z = CVektor::kUndefiniert;
+    return out.x != CVektor::kUndefiniert && out.y != CVektor::kUndefiniert;
 }

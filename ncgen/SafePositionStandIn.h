@@ -38,6 +38,7 @@ private:
     CVektor m_P;
 };
 
-// The position (X, Y) of the machine's first unit at which the head can take
-// the angles; false without a unit whose position is known.
-bool SwivelPositionFor(CMachine& machine, const CSchwenkwinkel& angles, CVektor& out);
+// The position at which the head of the machine's first unit can take the
+// angles: the hint, its unset X and Y taken from the unit's position; false
+// when X or Y is still unknown.
+bool SwivelPositionFor(CMachine& machine, const CSchwenkwinkel& angles, const CVektor& hint, CVektor& out);

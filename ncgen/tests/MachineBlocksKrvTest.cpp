@@ -112,8 +112,13 @@ TEST_F(MachineBlocksKrv, HeadSwivel)
     e.m_dA = 90.0;
     e.m_Zielposition = CVektor(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
     EXPECT_EQ(Lines(e, &machine_), frame + "N42 D0 A=270.00\n\nN44 G304 CNC\n");
-    // A failed contour build writes nothing.
+    // A swivel without its A angle is refused, never written as some angle.
     bool ok = true;
+    e.m_dA = CSchwenkwinkel::kUnset;
+    EXPECT_EQ(Lines(e, &machine_, &ok), "");
+    EXPECT_FALSE(ok);
+    e.m_dA = 90.0;
+    // A failed contour build writes nothing.
     CNcTestContour::failBuild = true;
     EXPECT_EQ(Lines(e, &machine_, &ok), "");
     EXPECT_FALSE(ok);

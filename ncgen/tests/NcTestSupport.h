@@ -48,7 +48,7 @@ public:
 namespace nctest {
 
 class NcHostTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         manager_ = std::make_unique<CGlobalMachineManager>();
