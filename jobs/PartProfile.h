@@ -33,5 +33,7 @@ public:
     double m_dMinZ = 0.0;
     double m_dMaxZ = 0.0;
     double m_dWeitererWert = 0.0;  // a combined part keeps the smaller of its parts'
+    double m_dMaxSpannbockabstand = 0.0;  // "max. Spannbockabstand": largest gap between neighbouring clamps
+    double m_dMaxProfilueberstand = 0.0;  // "max. Profilueberstand": largest overhang at a part end
     CVektorArray m_Kontur;         // cross-section contour points
 };

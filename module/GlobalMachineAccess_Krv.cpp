@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "profiles/ProfileDataYrk.h"
 #include "machine/ToolStock.h"
+#include "ncgen/Workflow_Krv.h"
 
 IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
 
@@ -107,7 +108,8 @@ bool CGlobalMachineAccess_Krv::CheckSpannhoehen(std::vector<std::string>& lines,
 
 bool CGlobalMachineAccess_Krv::CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out)
 {
-    return CGlobalMachineAccess::CreateWorkflow(out);
+    out = std::make_unique<CWorkflow_Krv>();
+    return true;
 }
 
 bool CGlobalMachineAccess_Krv::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out)

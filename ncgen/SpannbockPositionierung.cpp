@@ -1,0 +1,641 @@
+#include "ncgen/SpannbockPositionierung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "machine/Magazinplatz.h"
+#include "macros/BasisEintrag.h"
+#include "ncgen/EntryClampRegions.h"
+
+namespace {
+
+constexpr int kErrIndex = 11017;
+constexpr int kKindIndex = 9;
+// Far above any real plan: every state function does bounded work, a plan
+// of three groups needs a few hundred steps.
+constexpr int kMaxSteps = 100000;
+constexpr int kMaxInnerLoops = 100000;
+
+bool IsUnset(double v)
+{
+    return v == CSpannbockPositionierung::kUnset;
+}
+
+}  // namespace
+
+CSpannbockPositionierung::CSpannbockPositionierung()
+    : m_ClampLists(kGroups), m_GroupEntries(kGroups), m_GroupFinished(kGroups, 0), m_ReferenceClampLists(kGroups)
+{
+}
+
+CSpannbockPositionierung::~CSpannbockPositionierung() = default;
+
+CSpannbockBereichsGrenze CSpannbockPositionierung::Boundary(double x) const
+{
+    return CSpannbockBereichsGrenze(m_strPartName, static_cast<int16_t>(m_nPlaceNr), x);
+}
+
+int CSpannbockPositionierung::Kind(const CBasisEintrag* entry) const
+{
+    for (const auto& generated : m_Generated)
+        if (generated.get() == entry)
+            return 2;
+    return m_pRegions != nullptr && entry != nullptr ? m_pRegions->GetKind(*entry) : 1;
+}
+
+int CSpannbockPositionierung::Status(const CBasisEintrag* entry) const
+{
+    return m_pRegions != nullptr && entry != nullptr ? m_pRegions->GetStatus(*entry) : 2;
+}
+
+bool CSpannbockPositionierung::Interval(const CBasisEintrag* entry, int clamp, double& lo, double& hi) const
+{
+    if (m_pRegions == nullptr || entry == nullptr)
+        return false;
+    return m_pRegions->GetInterval(*entry, clamp, X(clamp), lo, hi);
+}
+
+EntryList CSpannbockPositionierung::SortedEntries(int g) const
+{
+    EntryList sorted = m_GroupEntries.at(static_cast<std::size_t>(g));
+    const CEntryClampRegions* regions = m_pRegions;
+    const auto key = [regions](const CBasisEintrag* e) {
+        return regions != nullptr && e != nullptr ? regions->GetSortX(*e) : CEntryClampRegions::kNoMinimum;
+    };
+    std::sort(sorted.begin(), sorted.end(),
+              [&key](const CBasisEintrag* a, const CBasisEintrag* b) { return key(a) < key(b); });
+    return sorted;
+}
+
+int16_t CSpannbockPositionierung::Fail(int number, int kind)
+{
+    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+    m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
+    return kFailed;
+}
+
+bool CSpannbockPositionierung::Run()
+{
+    for (int step = 0; step < kMaxSteps; ++step) {
+        if (m_nState == kFailed) {
+            RemoveGeneratedEntries();
+            return false;
+        }
+        m_nState = Step();
+        if (m_nState == kDone) {
+            RemoveGeneratedEntries();
+            return true;
+        }
+    }
+    Fail(11008, 38);
+    m_nState = kFailed;
+    RemoveGeneratedEntries();
+    return false;
+}
+
+int16_t CSpannbockPositionierung::Step()
+{
+    try {
+        switch (m_nState) {
+        case kFront:
+            return PositionFrontClamp();
+        case kRear:
+            return PositionRearClamp(0.0);
+        case kMiddle:
+            return PositionMiddleClamps();
+        case kSingleRange:
+            if (m_bFallback) {
+                Fail(22002, 38);
+                m_FehlerInfo.m_FehlerDaten.m_strText1.clear();
+                return kFailed;
+            }
+            return PositionSingleRange();
+        case kFallback:
+            return TryFallback();
+        case kFinish:
+            return FinishWorkGroup();
+        case kPresetFront:
+            return PositionFrontClampFromPresetting();
+        case kPresetRear:
+            return PositionRearClampFromPresetting(0.0);
+        case kPresetMiddle:
+            return PositionMiddleClampsFromPresetting();
+        case kPresetSingleRange:
+            return PositionSingleRangeFromPresetting();
+        case kPresetFinish:
+            return FinishPresettingGroup();
+        default:
+            return kFailed;
+        }
+    } catch (const std::out_of_range&) {
+        return Fail(kErrIndex, kKindIndex);
+    }
+}
+
+void CSpannbockPositionierung::RemoveGeneratedEntries()
+{
+    const int count = std::clamp(m_nWorkGroupCount, 0, kGroups);
+    for (int g = 0; g < count; ++g) {
+        EntryList& list = m_GroupEntries[static_cast<std::size_t>(g)];
+        for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+            CBasisEintrag* entry = list[static_cast<std::size_t>(i)];
+            const int kind = Kind(entry);
+            if (kind == 2 || kind == 3) {
+                // Only the copies this job made are deleted; entries of kind 3
+                // belong to the part data and just leave the list.
+                list.erase(list.begin() + i);
+                m_Generated.erase(std::remove_if(m_Generated.begin(), m_Generated.end(),
+                                                 [entry](const auto& p) { return p.get() == entry; }),
+                                  m_Generated.end());
+            }
+        }
+    }
+}
+
+void CSpannbockPositionierung::ResetWorkGroups()
+{
+    RemoveGeneratedEntries();
+    const int count = std::clamp(m_nWorkGroupCount, 0, kGroups);
+    for (int g = 1; g < count; ++g) {
+        EntryList& list = m_GroupEntries[static_cast<std::size_t>(g)];
+        m_GroupEntries[0].insert(m_GroupEntries[0].end(), list.begin(), list.end());
+        list.clear();
+    }
+    m_PlaceClampMap.clear();
+    std::fill(m_GroupFinished.begin(), m_GroupFinished.end(), 0);
+    m_nWorkGroup = 0;
+}
+
+void CSpannbockPositionierung::CarryForward(int h)
+{
+    ARRAY_SPANNBOCKLISTE& to = m_ClampLists.at(static_cast<std::size_t>(h));
+    const ARRAY_SPANNBOCKLISTE& from = m_ClampLists.at(static_cast<std::size_t>(h - 1));
+    for (int k = m_nFirstClamp; k <= m_nLastClamp; ++k)
+        to.at(static_cast<std::size_t>(k)) = from.at(static_cast<std::size_t>(k));
+    for (std::size_t k = 0; k < to.size() && k < from.size(); ++k)
+        if (!IsMoveMarked(to[k]) && !IsFixed(to[k]))
+            to[k] = from[k];
+}
+
+bool CSpannbockPositionierung::CheckClampPositions()
+{
+    const double V = m_dClampXOffset;
+    for (int g = 0; g < kGroups; ++g) {
+        if (m_pBgDaten == nullptr)
+            return false;
+        const ARRAY_SPANNBOCKLISTE& blocks = m_ClampLists[static_cast<std::size_t>(g)];
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            const double p = blocks[k].m_dPosition;
+            for (const CBasisEintrag* entry : m_GroupEntries[static_cast<std::size_t>(g)]) {
+                if (Status(entry) != 0)
+                    continue;
+                double lo = 0.0;
+                double hi = 0.0;
+                if (k >= m_ClampUnits.size() || !Interval(entry, static_cast<int>(k), lo, hi))
+                    return false;
+                if (lo < p + V - 0.05 && hi > p - V + 0.05)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// State 2: the front clamp.
+
+int16_t CSpannbockPositionierung::PositionFrontClamp()
+{
+    const double V = m_dClampXOffset;
+    const double M = m_dMinOverhang;
+    const double O = m_dMaxOverhang;
+    const double X0 = m_dPlaceX;
+    const double L = m_dPartLength;
+    const double Xmax = m_dMaxClampWidth;
+    const int g = m_nWorkGroup;
+    const int n = m_nClampCount;
+    int& first = m_nFirstClamp;
+    int& last = m_nLastClamp;
+    const int C = m_nFirstAssigned, D = m_nLastAssigned, F = m_nRearZoneStart;
+    int& E = m_nFrontZoneEnd;
+
+    // Step 1: choose the front clamp.
+    if (!m_bNewFrontClamp && !m_FrontCandidatesLeft.at(static_cast<std::size_t>(first)))
+        m_bNewFrontClamp = 1;
+    bool skipChoice = !m_bNewFrontClamp;
+    if (!skipChoice) {
+        if (g != 0)
+            return kFallback;
+        m_PlaceClampMap.clear();
+        for (int h = 0; h < kGroups; ++h)
+            m_ClampLists[static_cast<std::size_t>(h)] = m_ReferenceClampLists[static_cast<std::size_t>(h)];
+        for (int k = 0; k < n; ++k)
+            Pos(k) = m_ReferenceClampLists[0].at(static_cast<std::size_t>(k)).m_dPosition;
+        m_RearCandidatesLeft = m_RearCandidates;
+        for (int k = first - 1; k >= 0; --k)
+            Block(k).RemoveMaxGrenze(Boundary(0.0));
+        m_FrontCandidatesLeft.at(static_cast<std::size_t>(first)) = 0;
+        int found = -1;
+        for (int k = first; k >= C && k >= 0; --k)
+            if (m_FrontCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                found = k;
+                break;
+            }
+        if (found < 0)
+            for (int k = first; k <= E && k < n; ++k)
+                if (m_FrontCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                    found = k;
+                    break;
+                }
+        if (found < 0) {
+            if (m_bRestarted)
+                return kFallback;
+            E = std::max(C, D);
+            m_FrontCandidatesLeft = m_FrontCandidates;
+            for (int k = C; k <= E; ++k)
+                if (m_RearCandidates.at(static_cast<std::size_t>(k)))
+                    m_FrontCandidatesLeft.at(static_cast<std::size_t>(k)) = 1;
+            first = C;
+            m_bNewFrontClamp = 0;
+            return kSingleRange;
+        }
+        first = found;
+        m_bNewFrontClamp = 0;
+        last = F;
+        if (F - first + 1 < m_nMinClampsPerRange) {
+            m_bNewRearClamp = 1;
+            if (D - first + 1 < m_nMinClampsPerRange) {
+                m_bNewFrontClamp = 1;
+                return kFront;
+            }
+        } else {
+            m_bNewRearClamp = 0;
+            if (F - first + 1 < m_nClampsRequired)
+                last = std::min(D, first + m_nClampsRequired - 1);
+            if (first >= last) {
+                m_bNewFrontClamp = 1;
+                return kFront;
+            }
+        }
+    }
+    const auto failFront = [this]() -> int16_t {
+        m_bNewFrontClamp = 1;
+        return kFront;
+    };
+
+    // Step 2: clear the front.
+    for (int k = first - 1; k >= 0; --k) {
+        if (k >= m_nFirstReachable && !Block(k).AddMaxGrenze(Boundary(m_dRangeStart - X(k) - V)))
+            return failFront();
+        double J = k == first - 1 ? m_dRangeStart - Xmax - V : Pos(k + 1) - Xmax - 2.0 * V;
+        J = std::min(J, Up(k));
+        if (J >= Pos(k))
+            continue;
+        if (IsFixed(Block(k)) || Lo(k) - 0.02 > J)
+            return failFront();
+        Pos(k) = J;
+        Block(k).m_dPosition = J;
+    }
+
+    // Step 3: the limits of the front clamp.
+    if (!Block(first).AddMinGrenze(Boundary(X0 + M + V)) || !Block(first).AddMaxGrenze(Boundary(X0 + O + V)))
+        return failFront();
+    double B0 = std::max(Lo(first), X0 + M + V);
+    for (int k = 0; k < first; ++k) {
+        const double at = Placed(k) ? Pos(k) : Up(k);
+        if (at + X(k) + V >= B0 - V)
+            B0 = at + X(k) + 2.0 * V;
+    }
+    if (B0 > Up(first))
+        return failFront();
+
+    // Step 4: the target. A front clamp without a clamp behind it has no room.
+    if (first + 1 >= n)
+        return failFront();
+    double T = 0.0;
+    if (g == 0) {
+        T = X0 + m_dPitchSixth;
+    } else if (g == 1) {
+        T = B0;
+    } else {
+        double S = 2.0 * V;
+        for (int k = first; k <= last; ++k)
+            S += X(k) + V;
+        T = X(first) + m_ClampLists[0].at(static_cast<std::size_t>(first)).m_dPosition + 240.0;
+        if (S + T > L + X0 - M)
+            T = L + X0 - M - S;
+    }
+    if (X(first) + T + X(first + 1) + 3.0 * V > L + X0 - M)
+        T = L + X0 - M - (X(first + 1) + X(first) + 3.0 * V);
+    if (O < V + T - X0)
+        T = X0 - V + O;
+    T = std::min(T, Up(first));
+    T = std::max(T, B0);
+
+    // Step 5: the free interval nearest to T.
+    const EntryList sorted = SortedEntries(g);
+    double Lb = B0;
+    double Ub = Lb;
+    double best = kUnset;
+    bool moved = false;
+    bool rightRegion = false;
+    double firstStart = kUnset;
+    double result = kUnset;
+    bool finished = false;
+    bool stopped = false;
+    const auto skip = [this](const CBasisEintrag* e) {
+        const int kind = Kind(e);
+        return kind == 3 || Status(e) != 0 || (m_bFallback && kind == 1);
+    };
+    for (std::size_t idx = 0; idx < sorted.size() && !finished && !stopped; ++idx) {
+        const CBasisEintrag* e = sorted[idx];
+        if (skip(e))
+            continue;
+        double lo = 0.0;
+        double hi = 0.0;
+        if (!Interval(e, first, lo, hi))
+            return failFront();
+        if (hi >= Lb - V && lo <= Lb + V) {
+            moved = true;
+            double top = hi + V;
+            for (std::size_t j = 0; j < idx; ++j) {
+                const int kind = Kind(sorted[j]);
+                double l2 = 0.0;
+                double h2 = 0.0;
+                if (kind == 3 || (m_bFallback && kind == 1) || !Interval(sorted[j], first, l2, h2))
+                    continue;
+                top = std::max(top, h2 + V);
+            }
+            Lb = top;
+            firstStart = kUnset;
+            rightRegion = false;
+            Ub = Lb;
+        } else {
+            rightRegion = rightRegion || lo > Lb + V;
+            if (IsUnset(firstStart)) {
+                firstStart = lo - V;
+                Ub = lo - V;
+            } else {
+                Ub = std::min(firstStart, lo - V);
+            }
+            Ub = std::max(Ub, Lb);
+        }
+        if (Lb > Up(first) || O < V + Lb - X0) {
+            stopped = true;
+            break;
+        }
+        Ub = std::min(Ub, Up(first));
+        if (O < V + Ub - X0)
+            Ub = X0 - V + O;
+        for (int k = first + 1; k < n; ++k) {
+            if (Placed(k) && k > m_nLastReachable)
+                Ub = std::min(Ub, Pos(k) - X(first) - 2.0 * V);
+            else
+                Ub = std::min(Ub, Up(k) - X(first) - 2.0 * V);
+        }
+        if (Ub < Lb) {
+            stopped = true;
+            break;
+        }
+        if (!rightRegion)
+            continue;
+        if (Lb <= T && T <= Ub) {
+            result = T;
+            finished = true;
+            break;
+        }
+        if (IsUnset(best)) {
+            best = std::fabs(Lb - T) > std::fabs(Ub - T) ? Ub : Lb;
+        } else if (std::fabs(Lb - T) > std::fabs(best - T) && std::fabs(Ub - T) > std::fabs(best - T)) {
+            result = best;
+            finished = true;
+            break;
+        } else {
+            if (std::fabs(Lb - T) < std::fabs(best - T))
+                best = Lb;
+            if (std::fabs(Ub - T) < std::fabs(best - T))
+                best = Ub;
+        }
+        if ((!m_bFallback || Kind(e) == 2) && lo < V + Lb && hi > Lb - V)
+            Lb = hi + V;
+        rightRegion = false;
+        if (Lb > Up(first)) {
+            stopped = true;
+            break;
+        }
+    }
+    bool haveFallbackValue = true;
+    if (!finished) {
+        result = best;
+        if (stopped) {
+            moved = true;
+            haveFallbackValue = false;
+        }
+    }
+    if (sorted.empty())
+        result = T;
+    if (IsUnset(result)) {
+        if (moved) {
+            if (!haveFallbackValue)
+                return failFront();
+            result = Lb;
+        } else {
+            result = T;
+        }
+    }
+
+    // Step 6.
+    Pos(first) = result;
+    Block(first).m_dPosition = result;
+    return kRear;
+}
+
+// ---------------------------------------------------------------------------
+// State 3: the rear clamp.
+
+int16_t CSpannbockPositionierung::PositionRearClamp(double e)
+{
+    const double V = m_dClampXOffset;
+    const double M = m_dMinOverhang;
+    const double O = m_dMaxOverhang;
+    const double X0 = m_dPlaceX;
+    const double L = m_dPartLength;
+    const double Xmax = m_dMaxClampWidth;
+    const double Dmax = m_dMaxClampDistance;
+    const int g = m_nWorkGroup;
+    const int n = m_nClampCount;
+    const int first = m_nFirstClamp;
+    int& last = m_nLastClamp;
+    const int D = m_nLastAssigned, F = m_nRearZoneStart;
+    const auto failRear = [this]() -> int16_t {
+        m_bNewRearClamp = 1;
+        return kRear;
+    };
+
+    // Step 1: choose the rear clamp.
+    if (!m_bNewRearClamp && !m_RearCandidatesLeft.at(static_cast<std::size_t>(last)))
+        m_bNewRearClamp = 1;
+    if (m_bNewRearClamp) {
+        if (g != 0)
+            return kFallback;
+        m_PlaceClampMap.clear();
+        const ARRAY_SPANNBOCKLISTE& ref0 = m_ReferenceClampLists[0];
+        for (int h = 0; h < kGroups; ++h)
+            for (int k = first + 1; k < n; ++k)
+                if (!IsFixed(ref0.at(static_cast<std::size_t>(k))))
+                    Block(h, k) = ref0.at(static_cast<std::size_t>(k));
+        for (int k = first + 1; k < n; ++k)
+            Pos(k) = m_ReferenceClampLists.at(static_cast<std::size_t>(g)).at(static_cast<std::size_t>(k)).m_dPosition;
+        m_RearCandidatesLeft.at(static_cast<std::size_t>(last)) = 0;
+        for (int k = last + 1; k < n; ++k)
+            Block(k).RemoveMinGrenze(Boundary(0.0));
+        int found = -1;
+        if (last - first > 1)
+            for (int k = last; k >= F && k > first; --k)
+                if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                    found = k;
+                    break;
+                }
+        if (found < 0)
+            for (int k = last; k <= D; ++k)
+                if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                    found = k;
+                    break;
+                }
+        if (found < 0) {
+            m_bNewFrontClamp = 1;
+            m_bNewRearClamp = 1;
+            return kFront;
+        }
+        last = found;
+        m_bNewRearClamp = 0;
+    }
+
+    // Step 2: the range size.
+    if (last - first + 1 < m_nClampsRequired)
+        for (int k = first + m_nClampsRequired - 1; k <= D; ++k)
+            if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                last = k;
+                break;
+            }
+    if (last <= first)
+        return failRear();
+
+    // Step 3: clear the rear.
+    for (int k = last + 1; k < n; ++k) {
+        if (k <= m_nLastReachable && !Block(k).AddMinGrenze(Boundary(m_dRangeEnd + e + V)))
+            return failRear();
+        double J = k == last + 1 ? m_dRangeEnd + e + V : Pos(k - 1) + Xmax + 2.0 * V;
+        J = std::max(J, Lo(k));
+        if (J > Up(k) + 0.02)
+            return failRear();
+        if (J <= Pos(k))
+            continue;
+        if (IsFixed(Block(k)))
+            return failRear();
+        Pos(k) = J;
+        Block(k).m_dPosition = J;
+    }
+
+    // Step 4: the limits of the rear clamp.
+    if (!Block(last).AddMaxGrenze(Boundary(L + X0 - X(last) + XR(last) - V - M)) ||
+        !Block(last).AddMinGrenze(Boundary(L + X0 - O - X(last) + XR(last) - V)))
+        return failRear();
+    double H = Up(last);
+    if (H + V > L + X0 - X(last) - M)
+        H = L + X0 - X(last) - V - M;
+    const double gaps = last - first;
+    if ((H + V - (Pos(first) - V)) / gaps > Dmax)
+        H = gaps * Dmax + Pos(first) - 2.0 * V;
+    for (int k = last + 1; k < n; ++k)
+        if (X(last) + H + V > Lo(k) - V)
+            H = Lo(k) - X(last) - 2.0 * V;
+    if (Lo(last) > H)
+        return failRear();
+
+    // Step 5: the target.
+    double T = 0.0;
+    if (g == 0)
+        T = L + X0 - X(last) - m_dPitchSixth;
+    else if (g == 1)
+        T = m_ClampLists[0].at(static_cast<std::size_t>(last)).m_dPosition - X(last) - 240.0;
+    else
+        T = H;
+    T = std::max(T, Lo(last));
+    T = std::min(T, H);
+
+    // Step 6: the free interval nearest to T, from the part end down.
+    const EntryList sorted = SortedEntries(g);
+    double best = kUnset;
+    double result = kUnset;
+    const auto rearOverhang = [&](double z) { return L + X0 - (z - V + X(last) - XR(last)); };
+    for (int round = 0; round < kMaxInnerLoops; ++round) {
+        double W = kUnset;
+        bool ended = false;
+        for (int i = static_cast<int>(sorted.size()) - 1; i >= 0; --i) {
+            const CBasisEintrag* en = sorted[static_cast<std::size_t>(i)];
+            const int kind = Kind(en);
+            if (kind == 3 || Status(en) != 0 || (m_bFallback && kind == 1))
+                continue;
+            double lo = 0.0;
+            double hi = 0.0;
+            if (!Interval(en, last, lo, hi))
+                return failRear();
+            if (hi >= H - V && lo <= H + V) {
+                const double H2 = lo - V;
+                const bool ok = H2 >= Lo(last) && (V + H2 - (Pos(first) - V)) / gaps <= Dmax &&
+                                rearOverhang(H2) <= O;
+                H = H2;
+                if (ok) {
+                    W = kUnset;
+                    continue;
+                }
+                ended = true;
+                break;
+            }
+            if (W < hi + V && H > lo - V)
+                W = hi + V;
+        }
+        if (ended) {
+            result = best;
+            break;
+        }
+        for (int k = 0; k < last; ++k) {
+            const double at = k <= first ? (Placed(k) ? Pos(k) : Up(k)) : Lo(k);
+            if (at + X(k) + V >= W - V)
+                W = at + X(k) + 2.0 * V;
+        }
+        W = std::max(W, Lo(last));
+        double Z = W;
+        if (rearOverhang(Z) > O)
+            Z = L + X0 + V - X(last) + XR(last) - O;
+        if (Z > H) {
+            result = best;
+            break;
+        }
+        if (Z <= T && T <= H) {
+            result = T;
+            break;
+        }
+        if (IsUnset(best)) {
+            best = std::fabs(H - T) > std::fabs(Z - T) ? Z : H;
+        } else if (std::fabs(H - T) >= std::fabs(best - T) && std::fabs(Z - T) >= std::fabs(best - T)) {
+            result = best;
+            break;
+        } else {
+            if (std::fabs(H - T) < std::fabs(best - T))
+                best = H;
+            if (std::fabs(Z - T) < std::fabs(best - T))
+                best = Z;
+        }
+        H = Z;
+    }
+    if (IsUnset(result))
+        return failRear();
+
+    // Step 7.
+    Pos(last) = result;
+    Block(last).m_dPosition = result;
+    return kMiddle;
+}

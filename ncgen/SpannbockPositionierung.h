@@ -1,0 +1,190 @@
+#pragma once
+// CSpannbockPositionierung: the clamp-positioning job of one part on one
+// magazine place. It decides where each clamp block stands along X in each
+// work group and which machine entries are machined in which group. It is a
+// state machine: the workflow prepares the job, sets the start state (2 free
+// positioning, 9 from the part's clamp presettings) and calls Step until the
+// job reaches 6 (done) or 1 (failed); failures leave an error number and kind
+// in m_FehlerInfo.
+//
+// A block at p occupies p - V .. p + Xk + V (V the clamp-block offset of the
+// machine data, Xk the clamp's collision width); an entry meets it when its
+// interval lo..hi for that clamp has hi > p - V and lo < p + V.
+//
+// Every list access is checked: an index outside its list ends the job with
+// error 11017 (kind 9) in its record, never with an exception to the caller.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/FehlerDaten.h"
+#include "machine/ClampData.h"
+#include "machine/Spannbock.h"
+#include "ncgen/Workflow.h"
+
+class CEntryClampRegions;
+class CMagazinplatz;
+class CBgDaten;
+
+class CSpannbockPositionierung : public CObject {
+public:
+    static constexpr int kGroups = 100;
+    static constexpr double kUnset = -9999999.0;
+
+    // States.
+    enum : int16_t {
+        kFailed = 1,
+        kFront = 2,
+        kRear = 3,
+        kMiddle = 4,
+        kSingleRange = 5,
+        kDone = 6,
+        kFallback = 7,
+        kFinish = 8,
+        kPresetFront = 9,
+        kPresetRear = 10,
+        kPresetMiddle = 11,
+        kPresetSingleRange = 12,
+        kPresetFinish = 13,
+    };
+
+    CSpannbockPositionierung();
+    ~CSpannbockPositionierung() override;
+
+    // Runs the state functions from the current state until 6 or 1; true at
+    // 6. A start state of 0 or 6, or any unknown state, fails. The run is
+    // bounded far above any real plan; beyond it the job fails (11008, 38).
+    bool Run();
+    // One state function of the current state; answers the next state.
+    int16_t Step();
+
+    int16_t PositionFrontClamp();
+    int16_t PositionRearClamp(double endOffset);
+    int16_t PositionMiddleClamps();
+    int16_t PositionSingleRange();
+    int16_t TryFallback();
+    int16_t FinishWorkGroup();
+    int16_t PositionFrontClampFromPresetting();
+    int16_t PositionRearClampFromPresetting(double endOffset);
+    int16_t PositionMiddleClampsFromPresetting();
+    int16_t PositionSingleRangeFromPresetting();
+    int16_t FinishPresettingGroup();
+
+    // True when no block of a work group meets an entry of that group by
+    // more than 0.05; false also for an entry without region.
+    bool CheckClampPositions();
+    void RemoveGeneratedEntries();
+    void ResetWorkGroups();
+
+    // The kind of an entry: 2 for the copies this job made, else the region
+    // source's answer.
+    int Kind(const CBasisEintrag* entry) const;
+
+    // ---- State ----
+    int16_t m_nState = 0;
+    CHWQFehlerInfo m_FehlerInfo;
+    int32_t m_bNewFrontClamp = 0;
+    int32_t m_bNewRearClamp = 0;
+    int32_t m_bRestarted = 0;
+    int32_t m_bFallback = 0;
+    int32_t m_bMoveEntries = 0;
+    std::vector<uint8_t> m_FrontCandidates;
+    std::vector<uint8_t> m_RearCandidates;
+    std::vector<uint8_t> m_FrontCandidatesLeft;
+    std::vector<uint8_t> m_RearCandidatesLeft;
+    int32_t m_nWorkGroup = 0;
+    int32_t m_nClampCount = 0;
+    int32_t m_nMinClampsPerRange = 1;
+    int32_t m_nClampsRequired = 0;
+    int32_t m_nFirstReachable = -1;   // A
+    int32_t m_nLastReachable = -1;    // B
+    int32_t m_nFirstAssigned = -1;    // C
+    int32_t m_nLastAssigned = -1;     // D
+    int32_t m_nFrontZoneEnd = -1;     // E
+    int32_t m_nRearZoneStart = -1;    // F
+    int32_t m_nFirstClamp = 0;
+    int32_t m_nLastClamp = 0;
+    int32_t m_nPlaceNr = -1;
+    double m_dClampPitch = 0.0;
+    double m_dPitchSixth = 0.0;
+    std::vector<double> m_Positions;
+    std::vector<double> m_SavedPositions;
+    std::vector<ARRAY_SPANNBOCKLISTE> m_ClampLists;
+    const CMagazinplatz* m_pMagazinplatz = nullptr;  // not owned
+    CBgDaten* m_pBgDaten = nullptr;                  // not owned
+    std::vector<EntryList> m_GroupEntries;
+    std::vector<uint8_t> m_GroupFinished;
+    int32_t m_nMachineType = 0;
+    int32_t m_nWorkGroupCount = -1;
+    std::vector<ARRAY_SPANNBOCKLISTE> m_ReferenceClampLists;
+    double m_dClampXOffset = 999999.0;   // V
+    double m_dMinOverhang = 999999.0;    // M
+    double m_dMaxOverhang = -999999.0;   // O
+    std::vector<CClampData> m_ClampUnits;
+    double m_dMaxClampWidth = 999999.0;  // Xmax
+
+    // ---- The part, as the preparation reads it from the place ----
+    double m_dPlaceX = 0.0;           // X0, the part start
+    double m_dPartLength = 0.0;       // L
+    double m_dMaxClampDistance = 0.0; // Dmax
+    double m_dRangeStart = 0.0;
+    double m_dRangeEnd = 0.0;
+    std::string m_strPartName;        // name of every boundary this part sets
+    int32_t m_nPlaceIdent = 0;        // owner id written into the blocks
+    bool m_bClampInEmptyArea = false; // "Spannen im Leerbereich": copies are not tested from presettings
+
+    // The clamp presettings of the part: per presetting group, the offset of
+    // each clamp of the range from the part start.
+    std::vector<std::vector<double>> m_ClampPresettings;
+
+    // The clamps the finished groups use (the place's clamp map, key and
+    // value the clamp index); the workflow hands it to the place.
+    std::map<int, int> m_PlaceClampMap;
+
+    const CEntryClampRegions* m_pRegions = nullptr;  // not owned
+    // Clamp-position copies made by the job; deleted with it.
+    std::vector<std::unique_ptr<CBasisEintrag>> m_Generated;
+
+private:
+    // Checked accessors of the current work group g.
+    CSpannbock& Block(int k) { return Block(m_nWorkGroup, k); }
+    CSpannbock& Block(int g, int k) { return m_ClampLists.at(static_cast<std::size_t>(g)).at(static_cast<std::size_t>(k)); }
+    double& Pos(int k) { return m_Positions.at(static_cast<std::size_t>(k)); }
+    bool Placed(int k) { return Pos(k) != kUnset; }
+    double X(int k) const { return m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_Kollision; }
+    double XL(int k) const { return m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_KollDiffLinks; }
+    double XR(int k) const { return m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_KollDiffRechts; }
+    double Lo(int k) { return Block(k).GetMinGrenze().m_dPosition; }
+    double Up(int k) { return Block(k).GetMaxGrenze().m_dPosition; }
+    EntryList& Entries(int g) { return m_GroupEntries.at(static_cast<std::size_t>(g)); }
+    CSpannbockBereichsGrenze Boundary(double x) const;
+
+    bool Interval(const CBasisEintrag* entry, int clamp, double& lo, double& hi) const;
+    int Status(const CBasisEintrag* entry) const;
+    EntryList SortedEntries(int g) const;
+    int16_t Fail(int number, int kind);
+    // Blocks first..last of list h from list h-1, then every block with
+    // neither move nor fixed mark.
+    void CarryForward(int h);
+    void RecordGroupClamps(bool withPlaceIdent);
+    // Moves entry i of group g and its chain of successors to group g+1;
+    // restart tells the caller to walk group g again from its start.
+    int16_t MoveWithSuccessors(int i, int chainError, bool& restart);
+    bool MiddlePass1(int& failedAt);
+    int16_t FailMiddle();
+    int16_t PresetFail(bool bothFlags, bool clearFront, bool clearRear);
+    // The offset of presetting j of group g; false when there is none.
+    bool PresetOffset(int g, int j, double& offset) const;
+    int PresetCount(int g) const;
+    // T pulled to the clamp's range end when it lies within 0.02 beyond it.
+    double PinToRange(int k, double t);
+};
+
+// The move mark ("bewegen") and the fixed mark ("festgelegt") of a block.
+inline bool IsMoveMarked(const CSpannbock& b) { return b.m_bFlag1; }
+inline bool IsFixed(const CSpannbock& b) { return b.m_bFlag2; }
+inline void SetFixed(CSpannbock& b, bool on) { b.m_bFlag2 = on; }

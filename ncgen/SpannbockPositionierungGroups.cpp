@@ -1,0 +1,510 @@
+// The middle clamps, the completion of a work group and the fallback of the
+// clamp-block positioning.
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "macros/BasisEintrag.h"
+#include "ncgen/EntryClampRegions.h"
+#include "ncgen/SpannbockPositionierung.h"
+
+namespace {
+
+constexpr int kMaxInnerLoops = 100000;
+
+struct Participant {
+    const CBasisEintrag* entry = nullptr;
+    bool tested = false;
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
+}  // namespace
+
+int16_t CSpannbockPositionierung::FailMiddle()
+{
+    if (m_bFallback)
+        return kFallback;
+    m_bNewRearClamp = 1;
+    return kRear;
+}
+
+// Pass 1 of the middle clamps: packing from the front.
+bool CSpannbockPositionierung::MiddlePass1(int& failedAt)
+{
+    const double V = m_dClampXOffset;
+    const double Dmax = m_dMaxClampDistance;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
+    const EntryList sorted = SortedEntries(m_nWorkGroup);
+    for (int k = first + 1; k < last; ++k)
+        Pos(k) = Lo(k);
+    int S = first + 1;
+    int loops = 0;
+    while (S < last) {
+        if (++loops > kMaxInnerLoops) {
+            failedAt = S;
+            return false;
+        }
+        double Q = std::max({Pos(S - 1) + X(S - 1) + 2.0 * V, Pos(S), Lo(S)});
+        for (;;) {
+            if (++loops > kMaxInnerLoops) {
+                failedAt = S;
+                return false;
+            }
+            for (const CBasisEintrag* e : sorted) {
+                const int kind = Kind(e);
+                if (kind == 3)
+                    continue;
+                double lo = 0.0;
+                double hi = 0.0;
+                if (!Interval(e, S, lo, hi)) {
+                    failedAt = S;
+                    return false;
+                }
+                if (Status(e) != 0 || (m_bFallback && kind == 1))
+                    continue;
+                if (lo >= Q + V)
+                    break;
+                if (hi > Q - V)
+                    Q = hi + V + 0.1;
+            }
+            if (Q > Up(S) || Q < Lo(S) || X(S) + Q + V > Pos(last) - V) {
+                failedAt = S;
+                return false;
+            }
+            Pos(S) = Q;
+            const double G1 = V + Pos(S + 1) - (Q - V);
+            if (G1 > Dmax) {
+                Q += G1 - Dmax;
+                continue;
+            }
+            break;
+        }
+        const double G0 = V + Q - (Pos(S - 1) - V);
+        if (G0 <= Dmax)
+            ++S;
+        else if (S == first + 1) {
+            failedAt = S;
+            return false;
+        } else
+            S = first + 1;
+    }
+    return true;
+}
+
+int16_t CSpannbockPositionierung::PositionMiddleClamps()
+{
+    const double V = m_dClampXOffset;
+    const double Dmax = m_dMaxClampDistance;
+    const int g = m_nWorkGroup;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
+    if (last - first < 2)
+        return kFinish;
+
+    int failedAt = -1;
+    if (!MiddlePass1(failedAt))
+        return FailMiddle();
+    m_SavedPositions = m_Positions;
+
+    // The entries of passes 2 and 3 for clamp S, in ascending order.
+    const EntryList sorted = SortedEntries(g);
+    bool missingRegion = false;
+    const auto participants = [&](int S) {
+        std::vector<Participant> list;
+        for (const CBasisEintrag* e : sorted) {
+            const int kind = Kind(e);
+            if (kind == 3)
+                continue;
+            Participant p;
+            p.entry = e;
+            if (!Interval(e, S, p.lo, p.hi)) {
+                missingRegion = true;
+                continue;
+            }
+            p.tested = Status(e) == 0 && (!m_bFallback || kind == 2);
+            list.push_back(p);
+        }
+        return list;
+    };
+    // V (+ extra) plus the largest hi of the tested entries below index i,
+    // and of entry i itself when its hi lies below Q - V; unset when none.
+    const auto lowerBound = [&](const std::vector<Participant>& list, int i, double Q, double extra) {
+        double top = kUnset;
+        for (int j = 0; j <= i; ++j) {
+            const Participant& p = list[static_cast<std::size_t>(j)];
+            if (!p.tested || (j == i && !(p.hi < Q - V)))
+                continue;
+            top = std::max(top, p.hi);
+        }
+        return top == kUnset ? kUnset : top + V + extra;
+    };
+
+    // Pass 2: even distribution from the rear.
+    bool pass2Failed = false;
+    {
+        const double s0 = std::max(X(first) + Pos(first), Lo(first + 1));
+        const double e0 = std::min(Pos(last), Up(last - 1) - X(last - 1));
+        double sumX = 0.0;
+        for (int k = first + 1; k < last; ++k)
+            sumX += X(k);
+        const double J = (e0 - s0 - sumX) / (last - first);
+        const double K = J / 2.1;
+        for (int S = last - 1; S > first && !pass2Failed; --S) {
+            double E = s0 + (S - first) * J;
+            for (int k = first + 1; k < S; ++k)
+                E += X(k);
+            double U = 0.0;
+            if (!m_bFallback) {
+                U = std::max(E, Pos(S));
+            } else {
+                U = g == 0 ? E + K : (g == 1 ? E - K : E);
+                U = std::clamp(U, Lo(S), std::max(Lo(S), Up(S)));
+            }
+            double Q = Pos(S + 1) - X(S) - 2.0 * V;
+            Q = std::min({Q, (S - first) * Dmax + Pos(first) - V, Up(S)});
+            double best = kUnset;
+            const std::vector<Participant> list = participants(S);
+            if (missingRegion)
+                return FailMiddle();
+            if (list.empty()) {
+                double Y = std::min(Q, U);
+                const double gap = V + Pos(S + 1) - (Y - V);
+                if (gap > Dmax)
+                    Y += gap - Dmax;
+                Y = std::max(Y, Lo(S));
+                if (Pos(S - 1) + X(S - 1) + V > Y - V)
+                    Y = Pos(S - 1) + X(S - 1) + 2.0 * V;
+                if (Y > Q)
+                    pass2Failed = true;
+                else
+                    best = Y;
+            } else {
+                int loops = 0;
+                for (int i = static_cast<int>(list.size()) - 1; i >= 0;) {
+                    if (++loops > kMaxInnerLoops)
+                        break;
+                    const Participant& p = list[static_cast<std::size_t>(i)];
+                    if (V + Pos(S + 1) - (Q - V) > Dmax || Q < Lo(S) || Q > Up(S) ||
+                        Pos(S - 1) + X(S - 1) + V > Q - V || Q + X(S) + V > Pos(S + 1) - V)
+                        break;
+                    if (p.tested && p.hi >= Q - V && p.lo < Q + V) {
+                        Q = p.lo - V - 0.1;
+                        if (Q < Lo(S))
+                            break;
+                        continue;
+                    }
+                    double Y = lowerBound(list, i, Q, 0.0);
+                    if (Y == kUnset)
+                        Y = std::min(Q, U);
+                    if (Y > Q) {
+                        if (p.tested && p.lo < Q + V) {
+                            Q = p.lo - V - 0.1;
+                            if (Q < Lo(S))
+                                break;
+                        }
+                        --i;
+                        continue;
+                    }
+                    const double gap = V + Pos(S + 1) - (Y - V);
+                    if (gap > Dmax)
+                        Y += gap - Dmax;
+                    Y = std::max(Y, Lo(S));
+                    double A = Y;
+                    if (Pos(S - 1) + X(S - 1) + V > A - V)
+                        A = Pos(S - 1) + X(S - 1) + 2.0 * V;
+                    if (A > Q)
+                        return Fail(25000, 38);
+                    if (S > first + 1) {
+                        const double left = Block(S - 1).m_dPosition;
+                        if (left != kUnset && left + X(S - 1) + V > A - V && left + X(S - 1) + 2.0 * V <= Q)
+                            A = left + X(S - 1) + 2.0 * V;
+                    }
+                    double candidate = 0.0;
+                    if (A <= U && U <= Q)
+                        candidate = U;
+                    else
+                        candidate = std::fabs(U - Q) <= std::fabs(U - A) ? Q : A;
+                    if (best != kUnset && std::fabs(U - candidate) >= std::fabs(U - best))
+                        break;
+                    best = candidate;
+                    // The gap below the entry is examined with the same entry,
+                    // which no longer counts as lying below Q.
+                    if (p.tested && p.hi <= Q - V) {
+                        Q = p.lo - V - 0.1;
+                        if (Q < Lo(S))
+                            break;
+                        continue;
+                    }
+                    --i;
+                }
+            }
+            if (best == kUnset)
+                pass2Failed = true;
+            else
+                Pos(S) = best;
+        }
+    }
+    if (!pass2Failed && V + Pos(first + 1) - (Pos(first) - V) <= Dmax)
+        return kFinish;
+
+    // Pass 3: from the rear, starting from the packed arrangement.
+    m_Positions = m_SavedPositions;
+    for (int S = last - 1; S > first; --S) {
+        double Q = std::min(Pos(S + 1) - X(S) - 2.0 * V, Up(S));
+        double result = kUnset;
+        const std::vector<Participant> list = participants(S);
+        if (missingRegion)
+            return FailMiddle();
+        if (list.empty()) {
+            const double gap = V + Pos(S + 1) - (Q - V);
+            if (gap > Dmax)
+                Q += gap - Dmax;
+            Q = std::max(Q, Lo(S));
+            if (Q - V < Pos(S - 1) + X(S - 1) + V)
+                Q = Pos(S - 1) + X(S - 1) + 2.0 * V;
+            result = Q;
+        } else {
+            int loops = 0;
+            for (int i = static_cast<int>(list.size()) - 1; i >= 0;) {
+                if (++loops > kMaxInnerLoops)
+                    break;
+                const Participant& p = list[static_cast<std::size_t>(i)];
+                if (V + Pos(S + 1) - (Q - V) > Dmax || Q < Lo(S) || Q > Up(S) ||
+                    Pos(S - 1) + X(S - 1) + V > Q - V || Q + X(S) + V > Pos(S + 1) - V)
+                    break;
+                if (p.tested && p.hi >= Q - V && p.lo < Q + V) {
+                    Q = p.lo - V - 0.1;
+                    continue;
+                }
+                double Y = lowerBound(list, i, Q, 0.1);
+                if (Y != kUnset && Y > Q) {
+                    if (p.tested && p.lo < Q + V) {
+                        Q = p.lo - V - 0.1;
+                        if (Q < Lo(S))
+                            break;
+                    }
+                    --i;
+                    continue;
+                }
+                if (Y != kUnset) {
+                    const double gap = V + Pos(S + 1) - (Y - V);
+                    if (gap > Dmax)
+                        Y += gap - Dmax;
+                    Y = std::max(Y, Lo(S));
+                    if (Pos(S - 1) + X(S - 1) + V > Y - V)
+                        Y = Pos(S - 1) + X(S - 1) + 2.0 * V;
+                    if (Y > Q)
+                        return Fail(25001, 38);
+                }
+                result = Q;
+                if (p.tested && p.hi <= Q - V) {
+                    Q = p.lo - V - 0.1;
+                    if (Q < Lo(S))
+                        break;
+                    continue;
+                }
+                --i;
+            }
+        }
+        if (result == kUnset)
+            return FailMiddle();
+        Pos(S) = result;
+    }
+    if (V + Pos(first + 1) - (Pos(first) - V) <= Dmax)
+        return kFinish;
+    return FailMiddle();
+}
+
+// ---------------------------------------------------------------------------
+// States 8, 7 and 5.
+
+void CSpannbockPositionierung::RecordGroupClamps(bool withPlaceIdent)
+{
+    for (int k = m_nFirstClamp; k <= m_nLastClamp; ++k) {
+        CSpannbock& block = Block(k);
+        block.m_dPosition = Pos(k);
+        block.m_strName = m_strPartName;
+        block.m_nId = static_cast<int16_t>(withPlaceIdent && m_pMagazinplatz != nullptr ? m_nPlaceIdent : 0);
+        SetFixed(block, true);
+        m_PlaceClampMap[k] = k;
+    }
+}
+
+int16_t CSpannbockPositionierung::MoveWithSuccessors(int i, int chainError, bool& restart)
+{
+    const int g = m_nWorkGroup;
+    EntryList& here = Entries(g);
+    EntryList& next = Entries(g + 1);
+    CBasisEintrag* entry = here.at(static_cast<std::size_t>(i));
+    here.erase(here.begin() + i);
+    next.push_back(entry);
+    std::set<const CBasisEintrag*> visited{entry};
+    for (CBasisEintrag* q = entry->m_pNachfolger; q != nullptr; q = q->m_pNachfolger) {
+        if (!visited.insert(q).second)
+            return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
+        double lo = 0.0;
+        double hi = 0.0;
+        if (Kind(q) != 3 && !Interval(q, m_nFirstClamp, lo, hi))
+            return Fail(chainError, 53);
+        const auto at = std::find(here.begin(), here.end(), q);
+        if (at != here.end()) {
+            here.erase(at);
+            next.push_back(q);
+            restart = true;
+        } else if (std::find(next.begin(), next.end(), q) == next.end()) {
+            return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
+        }
+    }
+    return 0;
+}
+
+int16_t CSpannbockPositionierung::FinishWorkGroup()
+{
+    const double V = m_dClampXOffset;
+    const int n = m_nClampCount;
+    int& g = m_nWorkGroup;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
+
+    if (first < 0 || last >= n || first > last)
+        return Fail(11017, 9);
+    RecordGroupClamps(true);
+    if (g >= m_nWorkGroupCount - 1) {
+        for (int h = g + 1; h < kGroups; ++h)
+            CarryForward(h);
+        m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
+        return kDone;
+    }
+
+    bool movedKind1 = false;
+    for (int k = last; k >= first; --k) {
+        const double p = Pos(k);
+        EntryList& list = Entries(g);
+        std::size_t i = 0;
+        int loops = 0;
+        while (i < list.size()) {
+            if (++loops > kMaxInnerLoops)
+                return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
+            const CBasisEintrag* e = list[i];
+            const int kind = Kind(e);
+            if (kind == 3) {
+                ++i;
+                continue;
+            }
+            double lo = 0.0;
+            double hi = 0.0;
+            if (!Interval(e, k, lo, hi))
+                return Fail(11018, 53);
+            const bool move = (Status(e) == 0 && hi > p - V && lo < p + V) || kind == 2;
+            if (!move) {
+                ++i;
+                continue;
+            }
+            if (!m_bMoveEntries)
+                return Fail(11018, 38);
+            if (kind == 1)
+                movedKind1 = true;
+            bool restart = false;
+            if (MoveWithSuccessors(static_cast<int>(i), 11019, restart) == kFailed)
+                return kFailed;
+            if (restart)
+                i = 0;
+        }
+    }
+    if (!movedKind1) {
+        for (int h = g + 1; h <= std::min(m_nWorkGroupCount, kGroups - 1); ++h)
+            CarryForward(h);
+        m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
+        return kDone;
+    }
+    for (CBasisEintrag* e : EntryList(Entries(g))) {
+        const int kind = Kind(e);
+        if (kind == 3)
+            continue;
+        double lo = 0.0;
+        double hi = 0.0;
+        if (!Interval(e, first, lo, hi))
+            return Fail(11020, 53);
+        if (kind != 1 || m_pRegions == nullptr)
+            continue;
+        std::unique_ptr<CBasisEintrag> copy;
+        if (!m_pRegions->SpannbockKopie(*e, copy))
+            return Fail(11023, 53);
+        if (copy) {
+            Entries(g + 1).push_back(copy.get());
+            m_Generated.push_back(std::move(copy));
+        }
+    }
+    m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
+    ++g;
+    for (int h = g; h < kGroups; ++h)
+        CarryForward(h);
+    if (!Entries(g).empty()) {
+        m_bFallback = 0;
+        return kFront;
+    }
+    m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
+    return kDone;
+}
+
+int16_t CSpannbockPositionierung::TryFallback()
+{
+    const int C = m_nFirstAssigned, D = m_nLastAssigned, F = m_nRearZoneStart;
+    int& g = m_nWorkGroup;
+    if (!m_bFallback) {
+        if (!m_bMoveEntries)
+            return Fail(11009, 38);
+        m_bFallback = 1;
+        if (!m_bRestarted && g == 0) {
+            m_bRestarted = 1;
+            ResetWorkGroups();
+            for (int h = 0; h <= std::min(m_nWorkGroupCount, kGroups - 1); ++h)
+                m_ClampLists[static_cast<std::size_t>(h)] = m_ReferenceClampLists[static_cast<std::size_t>(h)];
+            for (int k = 0; k < m_nClampCount; ++k)
+                Pos(k) = m_ReferenceClampLists[0].at(static_cast<std::size_t>(k)).m_dPosition;
+            m_nFirstClamp = C;
+            m_nLastClamp = F;
+            if (F - C + 1 < m_nClampsRequired)
+                m_nLastClamp = std::min(C + m_nClampsRequired - 1, D);
+            if (m_nLastClamp <= C)
+                return Fail(11015, 38);
+            m_FrontCandidatesLeft = m_FrontCandidates;
+            m_RearCandidatesLeft = m_RearCandidates;
+            m_bNewFrontClamp = 0;
+            m_bNewRearClamp = 0;
+            return kFront;
+        }
+        if (g < m_nWorkGroupCount - 1) {
+            m_GroupFinished.at(static_cast<std::size_t>(g)) = 0;
+            for (int h = std::max(g, 1); h <= std::min(m_nWorkGroupCount, kGroups - 1); ++h)
+                for (int k = m_nFirstClamp; k <= m_nLastClamp; ++k)
+                    Block(h, k) = Block(h - 1, k);
+            m_bNewFrontClamp = 0;
+            m_bNewRearClamp = 0;
+            return kFront;
+        }
+        ResetWorkGroups();
+        m_bNewFrontClamp = 0;
+        m_bNewRearClamp = 1;
+        Pos(m_nFirstClamp) = Block(0, m_nFirstClamp).m_dPosition;
+        return kRear;
+    }
+    if (g == 0)
+        return Fail(11008, 38);
+    ResetWorkGroups();
+    m_bNewRearClamp = 1;
+    if (m_bNewFrontClamp)
+        return kFront;
+    Pos(m_nFirstClamp) = Block(0, m_nFirstClamp).m_dPosition;
+    return kRear;
+}
+
+int16_t CSpannbockPositionierung::PositionSingleRange()
+{
+    if (!m_bNewFrontClamp && !m_FrontCandidatesLeft.at(static_cast<std::size_t>(m_nFirstClamp)))
+        m_bNewFrontClamp = 1;
+    return kFallback;
+}

@@ -1,0 +1,651 @@
+#include "ncgen/Workflow_Krv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
+#include "jobs/BgDaten.h"
+#include "jobs/PartProfile.h"
+#include "jobs/Stab.h"
+#include "jobs/Teilabschnitt.h"
+#include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/MachinePointer.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/SaveMachine.h"
+#include "machine/Spanneinheit.h"
+#include "macros/BasisEintrag.h"
+#include "ncgen/ElementBase.h"
+#include "ncgen/EntryClampRegions.h"
+#include "ncgen/SpannbockPositionierung.h"
+#include "ncgen/WorkflowData.h"
+
+IMPLEMENT_DYNCREATE(CWorkflow_Krv, CWorkflow)
+
+namespace {
+
+constexpr unsigned kWarningIcon = 0x30;
+
+// The host text with its first two "%d" replaced by a and b.
+std::string FormatTwo(unsigned id, int a, int b)
+{
+    std::string text = LoadHostText(id);
+    for (int value : {a, b}) {
+        const auto at = text.find("%d");
+        const std::string number = std::to_string(value);
+        if (at == std::string::npos)
+            text += " " + number;
+        else
+            text.replace(at, 2, number);
+    }
+    return text;
+}
+
+CBgDaten* PartDataOf(const CMagazinplatz& place)
+{
+    const CTeilabschnitt* section = place.GetTeilabschnitt();
+    return section != nullptr ? section->GetBgDaten() : nullptr;
+}
+
+}  // namespace
+
+CWorkflow_Krv::CWorkflow_Krv() : m_pOwnRegions(std::make_unique<CEntryBoxRegions>()), m_pRegions(m_pOwnRegions.get())
+{
+}
+
+CWorkflow_Krv::~CWorkflow_Krv() = default;
+
+std::unique_ptr<CElementSpanneinheit> CWorkflow_Krv::NewElementSpanneinheit() const
+{
+    return std::make_unique<CElementSpanneinheit_Krv>();
+}
+
+std::unique_ptr<CElementBasisEintrag> CWorkflow_Krv::NewElementBasisEintrag() const
+{
+    return std::make_unique<CElementBasisEintrag_Krv>();
+}
+
+bool CWorkflow_Krv::ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message)
+{
+    return Plan(place, singlePart, false, message);
+}
+
+bool CWorkflow_Krv::ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message)
+{
+    return Plan(place, singlePart, true, message);
+}
+
+bool CWorkflow_Krv::Failed(const CHWQFehlerInfo& error)
+{
+    m_FehlerInfo = error;
+    if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0)
+        m_FehlerInfo.FehlerMelden();
+    return false;
+}
+
+bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message)
+{
+    m_FehlerInfo.Reset();
+    m_bSinglePart = singlePart ? 1 : 0;
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager == nullptr)
+        return false;
+    const int type = manager->GetTypRealMachine();
+    CSaveMachine* proxy = manager->GetSaveMachinePointer(type);
+    CMachinePointer copy;
+    if (proxy == nullptr || !proxy->GetMachineCopy(copy) || copy.GetMachine() == nullptr)
+        return false;
+    CMachine& machine = *copy.GetMachine();
+    if (singlePart)
+        machine.ClearAllMagazinePlaces();
+    proxy->SetMachineFlag(true);
+    CMachineData_Krv* data = manager->GetMachineData(-1);
+    if (data == nullptr || !CheckMagazinePlaceClamps(machine, *data))
+        return false;
+    if (PartDataOf(place) == nullptr)
+        return false;
+
+    CSpannbockPositionierung job;
+    job.m_pRegions = m_pRegions;
+    job.m_nMachineType = type;
+    {
+        // The other planned places' boundaries are read from the real machine
+        // under its lock.
+        CPointerSaveMachine lock;
+        CMachine* real = nullptr;
+        if (!singlePart) {
+            if (!manager->GetPointerSaveMachine(lock, type, "Workflow_Krv", __LINE__))
+                return false;
+            real = lock.GetPointerMachine();
+        }
+        const bool ok = InitPositionierung(job, place, machine, *data, real);
+        if (!singlePart)
+            manager->ReleasePointerSaveMachine(lock);
+        if (!ok)
+            return Failed(job.m_FehlerInfo);
+    }
+    if (fromPresettings) {
+        GetClampPresettings(place, job.m_ClampPresettings);
+        if (job.m_ClampPresettings.empty() || job.m_ClampPresettings.front().empty()) {
+            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11004;
+            job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
+            return Failed(job.m_FehlerInfo);
+        }
+        if (static_cast<int>(job.m_ClampPresettings.size()) > kMaxPresettings) {
+            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11006;
+            job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
+            return Failed(job.m_FehlerInfo);
+        }
+        job.m_nState = CSpannbockPositionierung::kPresetFront;
+        job.m_bNewFrontClamp = 1;
+        job.m_bNewRearClamp = 1;
+        job.m_nClampsRequired = static_cast<int>(job.m_ClampPresettings.front().size());
+    } else {
+        job.m_nState = CSpannbockPositionierung::kFront;
+    }
+    job.m_nPlaceNr = place.GetPlaceNr();
+    job.m_PlaceClampMap.clear();
+
+    // A failed positioning is a failure also for a part planned alone.
+    if (!ComputeClampPositionsAndWorkGroups(job))
+        return Failed(job.m_FehlerInfo);
+
+    auto result = std::make_unique<CWorkflowData>();
+    if (!BuildWorkGroups(machine, *result, job, !fromPresettings)) {
+        job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr
+                                                         ? job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr
+                                                         : m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+        job.m_FehlerInfo.m_FehlerDaten.m_nGruppe =
+            job.m_FehlerInfo.m_FehlerDaten.m_nGruppe ? job.m_FehlerInfo.m_FehlerDaten.m_nGruppe
+                                                     : m_FehlerInfo.m_FehlerDaten.m_nGruppe;
+        return Failed(job.m_FehlerInfo);
+    }
+    if (!singlePart) {
+        ApplyClampPositions(machine, job);
+        if (!job.CheckClampPositions()) {
+            message = LoadHostText(kTextClampCheckFailed);
+            return false;
+        }
+    }
+    result->m_bGueltig = 1;
+
+    // The place takes the result under the machine lock.
+    CPointerSaveMachine lock;
+    if (!manager->GetPointerSaveMachine(lock, type, "Workflow_Krv", __LINE__))
+        return false;
+    place.m_pWorkflowData = std::move(result);
+    place.m_Nummern.clear();
+    for (const auto& [key, value] : job.m_PlaceClampMap)
+        place.m_Nummern.insert(key);
+    // The clamps of the range become the place's assigned clamps (each once).
+    CArrayClampAssign& assigned = place.m_ArrayZugehoerigeSpannboecke;
+    for (int k = job.m_nFirstClamp; k <= job.m_nLastClamp; ++k)
+        if (std::find(assigned.begin(), assigned.end(), k) == assigned.end())
+            assigned.push_back(k);
+    manager->ReleasePointerSaveMachine(lock);
+    return true;
+}
+
+void CWorkflow_Krv::GetClampPresettings(const CMagazinplatz&, std::vector<std::vector<double>>& out) const
+{
+    out.clear();
+}
+
+bool CWorkflow_Krv::CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data)
+{
+    int a = -1;
+    int b = -1;
+    if (!data.m_MagazinePlaceMainDataArray.CheckZugehoerigeSpannboecke(a, b)) {
+        PostAfxMessageBox(FormatTwo(kTextPlaceClampCount, a + 1, b), kWarningIcon);
+        return false;
+    }
+    int c = -1;
+    std::vector<int> variants;
+    for (const auto& unit : machine.m_Spanneinheiten)
+        variants.push_back(unit ? unit->m_nSpannbockVariante : 0);
+    if (!data.m_MagazinePlaceMainDataArray.CheckSpannbockVariante(variants, c, a)) {
+        PostAfxMessageBox(FormatTwo(kTextPlaceClampVariant, c + 1, a + 1), kWarningIcon);
+        return false;
+    }
+    return true;
+}
+
+bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
+                                       const CMachineData_Krv& data, CMachine* realMachine)
+{
+    using Job = CSpannbockPositionierung;
+    const auto fail = [&job](int number, int kind) {
+        job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+        job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
+        return false;
+    };
+    try {
+        const int n = machine.m_Spanneinheiten.GetSize();
+        job.m_nWorkGroup = 0;
+        job.m_bFallback = 0;
+        job.m_nWorkGroupCount = 3;
+        job.m_nPlaceNr = place.GetPlaceNr();
+        job.m_bMoveEntries = 1;
+        job.m_bNewFrontClamp = 1;
+        job.m_bNewRearClamp = 1;
+        job.m_nClampCount = n;
+        job.m_nFirstClamp = 0;
+        job.m_nLastClamp = n - 1;
+        if (n < 1)
+            return fail(11004, 38);
+        std::fill(job.m_GroupFinished.begin(), job.m_GroupFinished.end(), 0);
+        job.m_FrontCandidates.assign(static_cast<std::size_t>(n), 0);
+        job.m_RearCandidates = job.m_FrontCandidates;
+        job.m_FrontCandidatesLeft = job.m_FrontCandidates;
+        job.m_RearCandidatesLeft = job.m_FrontCandidates;
+        std::vector<uint8_t> assigned = job.m_FrontCandidates;
+        job.m_Positions.assign(static_cast<std::size_t>(n), Job::kUnset);
+        job.m_SavedPositions = job.m_Positions;
+
+        job.m_pMagazinplatz = &place;
+        job.m_pBgDaten = nullptr;
+        if (const CStab* bar = place.GetStab(); bar != nullptr && place.GetTeilabschnitt() == nullptr)
+            job.m_pBgDaten = bar->GetBgDaten();
+        if (job.m_pBgDaten == nullptr)
+            job.m_pBgDaten = PartDataOf(place);
+        if (job.m_pBgDaten == nullptr)
+            return false;
+        for (EntryList& list : job.m_GroupEntries)
+            list.clear();
+        for (const auto& entry : job.m_pBgDaten->m_BasisEintraege)
+            if (entry)
+                job.m_GroupEntries[0].push_back(entry.get());
+        job.m_strPartName = job.m_pBgDaten->GetName();
+        job.m_nPlaceIdent = place.m_nAnschlagIndex;
+        job.m_dPlaceX = place.m_Position.x;
+        job.m_dPartLength = place.GetProfileWidth();
+        job.m_dRangeStart = place.m_dBelegtXMin;
+        job.m_dRangeEnd = place.m_dBelegtXMax;
+        const CPartProfile* profile = job.m_pBgDaten->GetProfil();
+        if (profile == nullptr)
+            return fail(11004, 38);
+        job.m_dMaxClampDistance = profile->m_dMaxSpannbockabstand;
+
+        job.m_ClampUnits.clear();
+        job.m_dMaxClampWidth = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const CSpanneinheit* unit = machine.m_Spanneinheiten[k];
+            if (unit == nullptr)
+                return fail(11004, 38);
+            job.m_ClampUnits.push_back(static_cast<const CClampData&>(*unit));
+            job.m_dMaxClampWidth = std::max(job.m_dMaxClampWidth, unit->m_X_Kollision);
+        }
+        const double V = data.m_Spannbock_X_Versatz;
+        ARRAY_SPANNBOCKLISTE& ref0 = job.m_ReferenceClampLists[0];
+        ref0.assign(static_cast<std::size_t>(n), CSpannbock());
+        for (int k = 0; k < n; ++k) {
+            CSpannbock& block = ref0[static_cast<std::size_t>(k)];
+            const CSpanneinheit& unit = *machine.m_Spanneinheiten[k];
+            block.m_nMachineKey = job.m_nMachineType;
+            block.m_nSpanneinheitIndex = k;
+            block.m_dVerschiebposition_Min = unit.m_Verschiebposition_Min;
+            block.m_dVerschiebposition_Max = unit.m_Verschiebposition_Max;
+            block.m_dX_Kollision = unit.m_X_Kollision;
+            block.m_dSpannbock_X_Versatz = V;
+            block.m_dPosition = unit.m_dSpannposition;
+            block.ResetGrenzen();
+        }
+        for (int g = 1; g < Job::kGroups; ++g)
+            job.m_ReferenceClampLists[static_cast<std::size_t>(g)] = ref0;
+
+        // The boundaries that the other planned places set on shared clamps.
+        if (realMachine != nullptr) {
+            for (int i = 0; i < realMachine->m_Magazinplaetze.GetSize(); ++i) {
+                const CMagazinplatz* other = realMachine->m_Magazinplaetze[i];
+                if (other == nullptr || !other->IsOccupied() || other == &place ||
+                    other->m_nAnschlagIndex == place.m_nAnschlagIndex)
+                    continue;
+                const CBgDaten* otherPart = PartDataOf(*other);
+                const auto* otherData = dynamic_cast<const CWorkflowData*>(other->m_pWorkflowData.get());
+                // A place not planned (yet) sets no boundaries.
+                if (otherPart == nullptr || otherData == nullptr || !otherData->m_bGueltig)
+                    continue;
+                const CVirtualNcChannel* clamps = otherData->GetChannel(CWorkflowData::kClampChannel);
+                for (int L = 0; clamps != nullptr && L < clamps->GetSize() && L < Job::kGroups; ++L) {
+                    const CWorkGroup* group = clamps->GetWorkGroup(L);
+                    for (int e = 0; e < group->GetSize(); ++e) {
+                        CElementSpanneinheit* element = nullptr;
+                        if (!group->GetAt(e)->GetElementSpanneinheit(element))
+                            continue;
+                        if (element->m_Daten.size() != 1)
+                            return fail(11006, 39);
+                        const int k = element->m_Daten[0].m_nIndex;
+                        const double p = element->m_Daten[0].m_dPosition;
+                        if (k < 0 || k >= n)
+                            return fail(11017, 9);
+                        const CSpannbockBereichsGrenze boundary(otherPart->GetName(), static_cast<int16_t>(i), p);
+                        CSpannbock& block = job.m_ReferenceClampLists[static_cast<std::size_t>(L)][static_cast<std::size_t>(k)];
+                        if (element->m_nAuftrag == 16 && !block.AddMinGrenze(boundary))
+                            return fail(11006, 39);
+                        if (element->m_nAuftrag == 17 && !block.AddMaxGrenze(boundary))
+                            return fail(11006, 39);
+                    }
+                }
+            }
+        }
+        for (int g = 0; g < Job::kGroups; ++g)
+            job.m_ClampLists[static_cast<std::size_t>(g)] = job.m_ReferenceClampLists[static_cast<std::size_t>(g)];
+
+        job.m_dMinOverhang = data.m_MinProfilueberstand;
+        job.m_dClampXOffset = V;
+        for (int k : place.m_ArrayZugehoerigeSpannboecke)
+            if (k >= 0 && k < n)
+                assigned[static_cast<std::size_t>(k)] = 1;
+        job.m_dMaxOverhang = profile->m_dMaxProfilueberstand;
+        const double O = job.m_dMaxOverhang;
+        const double X0 = job.m_dPlaceX;
+        const double L = job.m_dPartLength;
+
+        // Search indexes A to F over working list 0.
+        const ARRAY_SPANNBOCKLISTE& list0 = job.m_ClampLists[0];
+        const auto Up = [&list0](int k) { return list0.at(static_cast<std::size_t>(k)).GetMaxGrenze().m_dPosition; };
+        const auto Lo = [&list0](int k) { return list0.at(static_cast<std::size_t>(k)).GetMinGrenze().m_dPosition; };
+        const auto Xk = [&job](int k) { return job.m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_Kollision; };
+        int A = -1, B = -1, C = -1, D = -1, E = -1, F = -1;
+        for (int k = 0; k < n; ++k) {
+            if (A < 0 && Xk(k) + Up(k) >= job.m_dRangeStart)
+                A = k;
+            if (!assigned[static_cast<std::size_t>(k)])
+                continue;
+            if (C < 0) {
+                if (Xk(k) + Up(k) >= job.m_dRangeStart)
+                    C = k;
+                else
+                    continue;
+            }
+            if (X0 + V + O > Lo(k)) {
+                E = k;
+                continue;
+            }
+            if (E < 0)
+                E = k;
+            break;
+        }
+        bool passedEnd = false;
+        for (int k = 0; k < n; ++k) {
+            if (assigned[static_cast<std::size_t>(k)] && F < 0 && C >= 0 && k - C >= 1 &&
+                Up(k) > L + X0 - O - Xk(k) + V)
+                F = k;
+            if (Lo(k) > job.m_dRangeEnd)
+                passedEnd = true;
+            if (!passedEnd && assigned[static_cast<std::size_t>(k)])
+                D = k;
+            if (Lo(k) <= job.m_dRangeEnd)
+                B = k;
+        }
+        if (A < 0 || B < 0 || C < 0 || D < 0 || E < 0 || F < 0 || C >= D)
+            return fail(11004, 38);
+
+        // Fixed blocks at the front and at the rear.
+        ARRAY_SPANNBOCKLISTE& work0 = job.m_ClampLists[0];
+        for (int k = A; k <= B && IsFixed(work0.at(static_cast<std::size_t>(k))); ++k) {
+            CSpannbock& block = work0[static_cast<std::size_t>(k)];
+            if (Xk(k) + block.m_dPosition + V > job.m_dRangeStart)
+                return fail(11005, 39);
+            if (!block.AddMaxGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
+                                                            job.m_dRangeStart - Xk(k) - V)))
+                return fail(11006, 39);
+            C = std::max(C, k + 1);
+        }
+        for (int k = B; k >= A && IsFixed(work0.at(static_cast<std::size_t>(k))); --k) {
+            CSpannbock& block = work0[static_cast<std::size_t>(k)];
+            if (job.m_dRangeEnd > block.m_dPosition - V)
+                return fail(11005, 39);
+            if (!block.AddMinGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
+                                                            job.m_dRangeEnd + V)))
+                return fail(11006, 39);
+            D = std::min(D, k - 1);
+        }
+
+        // Pitch and the number of clamps required; refused before any
+        // division by zero.
+        if (data.m_AxisBoundariesArray.empty())
+            return fail(11004, 38);
+        const double xMin = data.m_AxisBoundariesArray.front().m_X_Min_Pos;
+        const double xMax = data.m_AxisBoundariesArray.front().m_X_Max_Pos;
+        if (!(xMax > xMin))
+            return fail(11004, 38);
+        const double P = std::min(0.667 * job.m_dMaxClampDistance, 0.667 * L);
+        if (!(P > 0.0))
+            return fail(11004, 38);
+        job.m_dClampPitch = P;
+        job.m_dPitchSixth = P / 6.0;
+        int R = std::max(2, static_cast<int>(std::trunc((0.5 * P + L) / P)));
+        R = std::min(R, n);
+        R = std::max(R, static_cast<int>(std::trunc(L / (xMax - xMin) * n + 0.5)));
+        job.m_nClampsRequired = R;
+
+        int first = job.m_nFirstClamp;
+        int last = job.m_nLastClamp;
+        if (D > C) {
+            E = std::min(E, D - 1);
+            F = std::max(F, C + 1);
+            E = std::max(E, C);
+            F = std::min(F, D);
+            for (int k = C; k <= E; ++k)
+                job.m_FrontCandidates.at(static_cast<std::size_t>(k)) = 1;
+            for (int k = F; k <= D; ++k)
+                job.m_RearCandidates.at(static_cast<std::size_t>(k)) = 1;
+            bool laterPlace = false;
+            for (int i = 0; i < machine.m_Magazinplaetze.GetSize(); ++i) {
+                const CMagazinplatz* other = machine.m_Magazinplaetze[i];
+                if (other != nullptr && other->m_nAnschlagIndex != place.m_nAnschlagIndex &&
+                    other->m_AnschlagPos.x <= xMax && other->m_AnschlagPos.x > place.m_AnschlagPos.x)
+                    laterPlace = true;
+            }
+            if (laterPlace) {
+                first = C;
+                last = F;
+                if (F - C + 1 != R)
+                    last = std::min(D, C + R - 1);
+            } else {
+                first = E;
+                last = D;
+                if (D - E + 1 != R)
+                    first = std::max(C, D - R + 1);
+            }
+        } else {
+            E = C;
+            job.m_FrontCandidates.at(static_cast<std::size_t>(C)) = 1;
+            first = C;
+        }
+        job.m_nFirstReachable = A;
+        job.m_nLastReachable = B;
+        job.m_nFirstAssigned = C;
+        job.m_nLastAssigned = D;
+        job.m_nFrontZoneEnd = E;
+        job.m_nRearZoneStart = F;
+        job.m_nFirstClamp = first;
+        job.m_nLastClamp = last;
+        job.m_bNewFrontClamp = 0;
+        job.m_bNewRearClamp = 0;
+        job.m_FrontCandidatesLeft = job.m_FrontCandidates;
+        job.m_RearCandidatesLeft = job.m_RearCandidates;
+        return true;
+    } catch (const std::out_of_range&) {
+        return fail(11017, 9);
+    }
+}
+
+bool CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job)
+{
+    using Job = CSpannbockPositionierung;
+    if (!job.Run())
+        return false;
+    try {
+        const int count = std::clamp(job.m_nWorkGroupCount, 1, Job::kGroups);
+        const int g0 = job.m_nWorkGroup;
+        ARRAY_SPANNBOCKLISTE& current = job.m_ClampLists.at(static_cast<std::size_t>(std::min(g0, Job::kGroups - 1)));
+        for (int k = job.m_nFirstClamp; k <= job.m_nLastClamp; ++k) {
+            CSpannbock& block = current.at(static_cast<std::size_t>(k));
+            block.m_dPosition = job.m_Positions.at(static_cast<std::size_t>(k));
+            block.m_strName = job.m_strPartName;
+            block.m_nId = static_cast<int16_t>(job.m_nPlaceIdent);
+            SetFixed(block, true);
+            job.m_PlaceClampMap[k] = k;
+        }
+        const auto carry = [&job, count](int from) {
+            for (int g = std::max(from, 1); g <= std::min(count, Job::kGroups - 1); ++g) {
+                ARRAY_SPANNBOCKLISTE& to = job.m_ClampLists[static_cast<std::size_t>(g)];
+                const ARRAY_SPANNBOCKLISTE& prev = job.m_ClampLists[static_cast<std::size_t>(g - 1)];
+                for (std::size_t k = 0; k < to.size() && k < prev.size(); ++k)
+                    if (!IsMoveMarked(to[k]) && !IsFixed(to[k]))
+                        to[k] = prev[k];
+            }
+        };
+        carry(g0);
+        // Only the first empty work group is removed.
+        for (int g = 0; g < count - 1; ++g) {
+            if (!job.m_GroupEntries[static_cast<std::size_t>(g)].empty())
+                continue;
+            for (int h = g; h < count - 1; ++h) {
+                job.m_GroupEntries[static_cast<std::size_t>(h)] = job.m_GroupEntries[static_cast<std::size_t>(h + 1)];
+                for (int k = job.m_nFirstClamp; k <= job.m_nLastClamp; ++k)
+                    job.m_ClampLists[static_cast<std::size_t>(h)].at(static_cast<std::size_t>(k)) =
+                        job.m_ClampLists[static_cast<std::size_t>(h + 1)].at(static_cast<std::size_t>(k));
+            }
+            job.m_GroupEntries[static_cast<std::size_t>(count - 1)].clear();
+            break;
+        }
+        carry(g0);
+        if (g_pGlobalMachineManager != nullptr) {
+            const ARRAY_SPANNBOCKLISTE& list0 = job.m_ClampLists[0];
+            for (std::size_t k = 0; k < list0.size(); ++k) {
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "ComputeClampPositionsAndWorkGroups: clamp=%d, position=%5.2f, bewegen=%d, festgelegt=%d ",
+                              static_cast<int>(k), list0[k].m_dPosition, IsMoveMarked(list0[k]) ? 1 : 0,
+                              IsFixed(list0[k]) ? 1 : 0);
+                g_pGlobalMachineManager->AddProcessLog(line, true, true);
+            }
+        }
+        // Every entry of the part must lie in a work group that is built.
+        std::set<const CBasisEintrag*> built;
+        for (int g = 0; g < count && !job.m_GroupEntries[static_cast<std::size_t>(g)].empty(); ++g)
+            built.insert(job.m_GroupEntries[static_cast<std::size_t>(g)].begin(),
+                         job.m_GroupEntries[static_cast<std::size_t>(g)].end());
+        for (const auto& list : job.m_GroupEntries)
+            for (const CBasisEintrag* entry : list)
+                if (built.count(entry) == 0) {
+                    job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11018;
+                    job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
+                    return false;
+                }
+        return true;
+    } catch (const std::out_of_range&) {
+        job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11017;
+        job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 9;
+        return false;
+    }
+}
+
+bool CWorkflow_Krv::BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort)
+{
+    data.ClearChannels();
+    EntryList done;
+    for (int g = 0; g < job.m_nWorkGroupCount && g < CSpannbockPositionierung::kGroups &&
+                    !job.m_GroupEntries[static_cast<std::size_t>(g)].empty();
+         ++g) {
+        if (!BuildClampChannelGroup(machine, data, g, job))
+            return false;
+        if (!BuildMachiningChannelGroup(data, machine, g, job.m_GroupEntries[static_cast<std::size_t>(g)], done, sort))
+            return false;
+    }
+    return true;
+}
+
+bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job)
+{
+    CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kClampChannel);
+    if (channel == nullptr || g < 0 || g >= CSpannbockPositionierung::kGroups)
+        return false;
+    std::unique_ptr<CElementSpanneinheit> element = NewElementSpanneinheit();
+    element->m_nKanal = CWorkflowData::kClampChannel;
+    element->m_nArbeitsgruppe = g;
+    element->m_Daten.assign(1, CDatenSpanneinheit());
+    const CSpannbockBereichsGrenze key(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr), 0.0);
+    const ARRAY_SPANNBOCKLISTE& blocks = job.m_ClampLists[static_cast<std::size_t>(g)];
+    const double X0 = job.m_dPlaceX;
+    const double L = job.m_dPartLength;
+    for (std::size_t k = 0; k < blocks.size() && k < job.m_ClampUnits.size(); ++k) {
+        const CSpannbock& block = blocks[k];
+        const CClampData& unit = job.m_ClampUnits[k];
+        CDatenSpanneinheit& record = element->m_Daten[0];
+        record.m_nIndex = static_cast<int32_t>(k);
+        const bool inRange = static_cast<int>(k) >= job.m_nFirstClamp && static_cast<int>(k) <= job.m_nLastClamp;
+        CSpannbockBereichsGrenze lower = key;
+        CSpannbockBereichsGrenze upper = key;
+        const bool hasLower = block.ContainsMinGrenze(lower);
+        const bool hasUpper = block.ContainsMaxGrenze(upper);
+        if (inRange) {
+            element->m_nAuftrag = 1;
+            record.m_dPosition = block.m_dPosition;
+            if (!channel->AddElement(*element, nullptr, g))
+                return false;
+        }
+        if (hasLower) {
+            element->m_nAuftrag = 16;
+            record.m_dPosition = inRange ? std::max(X0, unit.m_Verschiebposition_Min) : lower.m_dPosition;
+            if (!channel->AddElement(*element, &machine, g))
+                return false;
+        }
+        if (hasUpper) {
+            element->m_nAuftrag = 17;
+            record.m_dPosition = inRange ? std::min(L + X0 + unit.m_X_KollDiffRechts - unit.m_X_Kollision,
+                                                    unit.m_Verschiebposition_Max)
+                                         : upper.m_dPosition;
+            if (!channel->AddElement(*element, &machine, g))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
+                                               EntryList& done, bool sort)
+{
+    EntryList ordered = entries;
+    if (sort) {
+        int stock = -1;
+        if (const CBearbeitungseinheit* unit = machine.GetUnitByIndex(0); unit != nullptr && unit->IsToolLoaded())
+            stock = unit->GetToolPlace().GetStockPlaceNr();
+        if (!SortEntries(stock, ordered, &done))
+            return false;
+    }
+    if (!CheckPredecessors(ordered, &done))
+        return false;
+    CVirtualNcChannel* channel = data.GetChannel(CWorkflowData::kMachiningChannel);
+    if (channel == nullptr)
+        return false;
+    std::unique_ptr<CElementBasisEintrag> element = NewElementBasisEintrag();
+    element->m_nKanal = CWorkflowData::kMachiningChannel;
+    element->m_nArbeitsgruppe = g;
+    element->m_nAuftrag = 1;
+    for (CBasisEintrag* entry : ordered) {
+        element->m_BasisEintrag = *entry;
+        element->m_pQuellEintrag = entry;
+        if (!channel->AddElement(*element, &machine, g))
+            return false;
+    }
+    done.insert(done.end(), entries.begin(), entries.end());
+    return true;
+}
+
+void CWorkflow_Krv::ApplyClampPositions(CMachine& machine, const CSpannbockPositionierung& job)
+{
+    std::vector<double> positions;
+    for (const CSpannbock& block : job.m_ClampLists[0])
+        positions.push_back(block.m_dPosition);
+    machine.SetClampPositions(positions);
+}

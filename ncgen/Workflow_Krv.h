@@ -1,0 +1,78 @@
+#pragma once
+// CWorkflow_Krv: this machine's workflow. Its two entry operations plan the
+// part that lies on a magazine place: ComputeWorkflow lets the clamp-block
+// positioning choose the clamp positions and work groups (at most three) and
+// sorts each group's entries; ComputeWorkflowFromPresettings takes them from
+// the part's clamp presettings. Both plan on a working copy of the real
+// machine (the PLC data's place masks are never touched) and, on success,
+// replace the place's workflow data under the machine lock; whoever reads it
+// later takes a copy under the same lock.
+//
+// Failures answer false: a positioning error posts the job's error record to
+// the host (and leaves it in m_FehlerInfo); a plan that fails the final clamp
+// check answers false with host text 35278 in message.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ncgen/Workflow.h"
+
+class CMachine;
+class CMachineData_Krv;
+class CMagazinplatz;
+class CSpannbockPositionierung;
+class CWorkflowData;
+class CEntryClampRegions;
+class CWorkGroup;
+
+class CWorkflow_Krv : public CWorkflow {
+    DECLARE_DYNCREATE(CWorkflow_Krv)
+
+public:
+    static constexpr unsigned kTextClampCheckFailed = 35278;
+    static constexpr unsigned kTextPlaceClampCount = 158;
+    static constexpr unsigned kTextPlaceClampVariant = 159;
+    static constexpr int kMaxPresettings = 100;
+
+    CWorkflow_Krv();
+    ~CWorkflow_Krv() override;
+
+    bool ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message);
+    bool ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message);
+
+    std::unique_ptr<CElementSpanneinheit> NewElementSpanneinheit() const override;
+    std::unique_ptr<CElementBasisEintrag> NewElementBasisEintrag() const override;
+
+    // The steps of planning, on a working copy of the machine.
+    bool CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data);
+    // Prepares the job for the part on place. realMachine (null for a part
+    // planned alone) gives the boundaries that the other planned places set.
+    bool InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
+                            const CMachineData_Krv& data, CMachine* realMachine);
+    // Runs the prepared job to its end; after state 6 records the clamps,
+    // carries blocks forward, removes the first empty group and logs.
+    bool ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung& job);
+    bool BuildWorkGroups(CMachine& machine, CWorkflowData& data, CSpannbockPositionierung& job, bool sort);
+    bool BuildClampChannelGroup(CMachine& machine, CWorkflowData& data, int g, CSpannbockPositionierung& job);
+    bool BuildMachiningChannelGroup(CWorkflowData& data, CMachine& machine, int g, const EntryList& entries,
+                                    EntryList& done, bool sort);
+    void ApplyClampPositions(CMachine& machine, const CSpannbockPositionierung& job);
+
+    // The region source of the positioning; the stand-in box regions unless set.
+    void SetRegions(const CEntryClampRegions* regions) { m_pRegions = regions; }
+
+protected:
+    // The clamp presettings of the part on the place: per presetting group
+    // the offset of each clamp of the range from the part start. Stand-in:
+    // the part machining data carry no presetting records yet, so there are
+    // none; the jobs subsystem's presettings replace it.
+    virtual void GetClampPresettings(const CMagazinplatz& place, std::vector<std::vector<double>>& out) const;
+
+private:
+    bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);
+    bool Failed(const CHWQFehlerInfo& error);
+
+    std::unique_ptr<CEntryClampRegions> m_pOwnRegions;
+    const CEntryClampRegions* m_pRegions = nullptr;
+};

@@ -1,0 +1,457 @@
+// Planning a part on a magazine place: free clamp positioning with its work
+// groups, the states of the positioning job with their edge cases, and the
+// failures that must reach the caller.
+
+#include <algorithm>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "ncgen/ElementBase.h"
+#include "ncgen/EntryClampRegions.h"
+#include "ncgen/SpannbockPositionierung.h"
+#include "ncgen/WorkflowData.h"
+#include "ncgen/Workflow_Krv.h"
+#include "ncgen/tests/PlanTestSupport.h"
+
+using namespace plantest;
+
+namespace {
+
+// Order-code-1 positions of work group g: clamp index -> position.
+std::map<int, double> RangePositions(const CWorkflowData& data, int g)
+{
+    std::map<int, double> out;
+    const CWorkGroup* group = data.GetChannel(CWorkflowData::kClampChannel)->GetWorkGroup(g);
+    for (int i = 0; i < group->GetSize(); ++i) {
+        CElementSpanneinheit* element = nullptr;
+        if (group->GetAt(i)->GetElementSpanneinheit(element) && element->m_nAuftrag == 1)
+            out[element->m_Daten.at(0).m_nIndex] = element->m_Daten.at(0).m_dPosition;
+    }
+    return out;
+}
+
+std::vector<const CBasisEintrag*> GroupEntries(const CWorkflowData& data, int g)
+{
+    std::vector<const CBasisEintrag*> out;
+    const CWorkGroup* group = data.GetChannel(CWorkflowData::kMachiningChannel)->GetWorkGroup(g);
+    for (int i = 0; i < group->GetSize(); ++i) {
+        CElementBasisEintrag* element = nullptr;
+        if (group->GetAt(i)->GetElementBasisEintrag(element))
+            out.push_back(element->m_pQuellEintrag);
+    }
+    return out;
+}
+
+const CWorkflowData* DataOf(const CMagazinplatz& place)
+{
+    return dynamic_cast<const CWorkflowData*>(place.m_pWorkflowData.get());
+}
+
+}  // namespace
+
+class WorkflowPlanTest : public PlanHostTest {};
+
+// With no entry in their way the range first..last is spread evenly between
+// the front clamp at X0 + P/6 and the rear clamp at X0 + L - X - P/6.
+TEST_F(WorkflowPlanTest, FreeRangeIsSpreadEvenly)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    AddEntry(Part(place), 2950.0, 2960.0);
+    CWorkflow_Krv workflow;
+    std::string message;
+    ASSERT_TRUE(workflow.ComputeWorkflow(place, false, message)) << workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    const CWorkflowData* data = DataOf(place);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_bGueltig, 1);
+    // P = 0.667 x 1200 = 800.4; R = 5 clamps from 2 to 6.
+    const std::map<int, double> positions = RangePositions(*data, 0);
+    ASSERT_EQ(positions.size(), 5u);
+    EXPECT_NEAR(positions.at(2), 500.0 + 800.4 / 6.0, 1e-9);
+    EXPECT_NEAR(positions.at(6), 3000.0 - 80.0 - 800.4 / 6.0, 1e-9);
+    const double s0 = 80.0 + positions.at(2);
+    const double J = (positions.at(6) - s0 - 3 * 80.0) / 4.0;
+    EXPECT_NEAR(positions.at(3), s0 + J, 1e-9);
+    EXPECT_NEAR(positions.at(4), s0 + 2 * J + 80.0, 1e-9);
+    EXPECT_NEAR(positions.at(5), s0 + 3 * J + 160.0, 1e-9);
+    // The place records the clamps it uses.
+    for (int k = 2; k <= 6; ++k)
+        EXPECT_TRUE(place.HasKey(k));
+    EXPECT_FALSE(place.HasKey(0));
+}
+
+// A machining over the front clamp's target pushes the clamp behind it.
+TEST_F(WorkflowPlanTest, FrontClampLeavesTheRegionOfAnEntry)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    CBasisEintrag* entry = AddEntry(Part(place), 600.0, 700.0);
+    CWorkflow_Krv workflow;
+    std::string message;
+    ASSERT_TRUE(workflow.ComputeWorkflow(place, false, message));
+    const CWorkflowData* data = DataOf(place);
+    const std::map<int, double> positions = RangePositions(*data, 0);
+    // The region covers the target 633.4; the interval behind it starts at
+    // hi + V = 710.
+    EXPECT_NEAR(positions.at(2), 710.0, 1e-9);
+    EXPECT_EQ(GroupEntries(*data, 0), std::vector<const CBasisEintrag*>{entry});
+    EXPECT_TRUE(GroupEntries(*data, 1).empty());
+}
+
+// An entry over the front clamp's whole range in every work group has no
+// plan: the positioning goes round its groups and fallbacks, ends within its
+// bound with an error, and the caller gets false.
+TEST_F(WorkflowPlanTest, PartWithoutAnyPlanEndsWithAnError)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    AddEntry(Part(place), 480.0, 900.0);
+    CWorkflow_Krv workflow;
+    std::string message;
+    EXPECT_FALSE(workflow.ComputeWorkflow(place, false, message));
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11008);
+    EXPECT_EQ(place.m_pWorkflowData, nullptr);
+}
+
+// A positioning error reaches the host as an error record, also for a part
+// planned alone, and the place keeps no workflow data.
+TEST_F(WorkflowPlanTest, PositioningErrorIsPostedAndFails)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    place.m_ArrayZugehoerigeSpannboecke = {7};  // one clamp cannot hold the part
+    CWorkflow_Krv workflow;
+    std::string message;
+    for (bool single : {false, true}) {
+        window_.Clear();
+        EXPECT_FALSE(workflow.ComputeWorkflow(place, single, message));
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11004);
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 38);
+        EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
+        EXPECT_EQ(place.m_pWorkflowData, nullptr);
+    }
+}
+
+// Machine data whose X range is empty are refused before any division.
+TEST_F(WorkflowPlanTest, EmptyXRangeIsRefused)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    machineData_->m_AxisBoundariesArray.front().m_X_Max_Pos = 0.0;
+    CWorkflow_Krv workflow;
+    std::string message;
+    EXPECT_FALSE(workflow.ComputeWorkflow(place, true, message));
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11004);
+}
+
+// The second part's job takes the lower and upper limits that the first
+// part's clamp actions 16 and 17 put on shared clamps.
+TEST_F(WorkflowPlanTest, OtherPlacesLimitsBecomeBoundaries)
+{
+    CMagazinplatz& first = AddPlace(500.0, 1200.0);
+    CMagazinplatz& second = AddPlace(2200.0, 1200.0);
+    AddEntry(Part(first), 1690.0, 1695.0);
+    CWorkflow_Krv workflow;
+    std::string message;
+    ASSERT_TRUE(workflow.ComputeWorkflow(first, false, message));
+    const CWorkflowData* data = DataOf(first);
+    // The limits of the first part in its clamp channel.
+    std::map<int, std::pair<int, double>> limits;  // clamp -> (code, position)
+    const CWorkGroup* group = data->GetChannel(CWorkflowData::kClampChannel)->GetWorkGroup(0);
+    for (int i = 0; i < group->GetSize(); ++i) {
+        CElementSpanneinheit* element = nullptr;
+        if (group->GetAt(i)->GetElementSpanneinheit(element) && element->m_nAuftrag == 16)
+            limits[element->m_Daten[0].m_nIndex] = {16, element->m_Daten[0].m_dPosition};
+    }
+    ASSERT_FALSE(limits.empty());
+
+    CSpannbockPositionierung job;
+    CEntryBoxRegions regions;
+    job.m_pRegions = &regions;
+    ASSERT_TRUE(workflow.InitPositionierung(job, second, *machine_, *machineData_, machine_.get()))
+        << job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    for (const auto& [clamp, limit] : limits) {
+        CSpannbockBereichsGrenze boundary(Part(first).GetName(), 0, 0.0);
+        EXPECT_TRUE(job.m_ReferenceClampLists[0][static_cast<std::size_t>(clamp)].ContainsMinGrenze(boundary))
+            << clamp;
+        EXPECT_DOUBLE_EQ(boundary.m_dPosition, limit.second);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// States of the positioning job.
+
+class PositioningStateTest : public PlanHostTest {
+protected:
+    // A prepared job for a part at 500 of length 2500.
+    void Prepare()
+    {
+        place_ = &AddPlace(500.0, 2500.0);
+        job_.m_pRegions = &regions_;
+        ASSERT_TRUE(workflow_.InitPositionierung(job_, *place_, *machine_, *machineData_, nullptr));
+    }
+
+    CWorkflow_Krv workflow_;
+    CEntryBoxRegions regions_;
+    CSpannbockPositionierung job_;
+    CMagazinplatz* place_ = nullptr;
+};
+
+TEST_F(PositioningStateTest, PreparationFindsTheSearchIndexes)
+{
+    Prepare();
+    EXPECT_EQ(job_.m_nFirstReachable, 0);
+    EXPECT_EQ(job_.m_nLastReachable, 7);
+    EXPECT_EQ(job_.m_nFirstAssigned, 0);
+    EXPECT_EQ(job_.m_nLastAssigned, 7);
+    EXPECT_EQ(job_.m_nFrontZoneEnd, 6);
+    EXPECT_EQ(job_.m_nRearZoneStart, 1);
+    EXPECT_EQ(job_.m_nClampsRequired, 5);
+    EXPECT_EQ(job_.m_nFirstClamp, 3);
+    EXPECT_EQ(job_.m_nLastClamp, 7);
+    EXPECT_EQ(job_.m_nWorkGroupCount, 3);
+}
+
+TEST_F(PositioningStateTest, StartInStateZeroOrSixFails)
+{
+    Prepare();
+    for (int16_t start : {int16_t{0}, int16_t{6}, int16_t{42}}) {
+        job_.m_nState = start;
+        EXPECT_FALSE(job_.Run()) << start;
+        EXPECT_EQ(job_.m_nState, CSpannbockPositionierung::kFailed);
+    }
+}
+
+TEST_F(PositioningStateTest, MiddleStateWithFewerThanThreeClampsIsDone)
+{
+    Prepare();
+    job_.m_nFirstClamp = 2;
+    for (int last : {2, 3}) {
+        job_.m_nLastClamp = last;
+        const std::vector<double> before = job_.m_Positions;
+        EXPECT_EQ(job_.PositionMiddleClamps(), CSpannbockPositionierung::kFinish);
+        EXPECT_EQ(job_.m_Positions, before);
+    }
+}
+
+// A front clamp that is the machine's last clamp has no room for the clamp
+// behind it.
+TEST_F(PositioningStateTest, FrontClampAtTheLastClampHasNoRoom)
+{
+    Prepare();
+    job_.m_nFirstClamp = 7;
+    job_.m_nLastClamp = 7;
+    job_.m_FrontCandidatesLeft[7] = 1;
+    job_.m_bNewFrontClamp = 0;
+    EXPECT_EQ(job_.PositionFrontClamp(), CSpannbockPositionierung::kFront);
+    EXPECT_EQ(job_.m_bNewFrontClamp, 1);
+}
+
+TEST_F(PositioningStateTest, FinishWithAnEntryWithoutRegionFails)
+{
+    Prepare();
+    CBasisEintrag* entry = AddEntry(Part(*place_), 1000.0, 1010.0);
+    entry->m_bStoerbereich = false;
+    job_.m_GroupEntries[0] = {entry};
+    job_.m_nFirstClamp = 2;
+    job_.m_nLastClamp = 4;
+    EXPECT_EQ(job_.FinishWorkGroup(), CSpannbockPositionierung::kFailed);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11018);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 53);
+}
+
+// A chain of successors that returns to itself ends with error 11012.
+TEST_F(PositioningStateTest, SuccessorCycleEndsWithError)
+{
+    Prepare();
+    CBgDaten& part = Part(*place_);
+    CBasisEintrag* a = AddEntry(part, 1000.0, 1100.0);
+    CBasisEintrag* b = AddEntry(part, 3000.0, 3010.0);
+    a->m_pNachfolger = b;
+    b->m_pNachfolger = a;
+    job_.m_GroupEntries[0] = {a, b};
+    job_.m_nFirstClamp = 3;
+    job_.m_nLastClamp = 3;
+    job_.m_Positions[3] = 1000.0;
+    EXPECT_EQ(job_.FinishWorkGroup(), CSpannbockPositionierung::kFailed);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11012);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 56);
+}
+
+// An entry that meets a clamp moves to group 1 with its chained successor,
+// which meets none; the group is finished and group 1 is positioned next.
+TEST_F(PositioningStateTest, EntryMeetingAClampMovesWithItsChain)
+{
+    Prepare();
+    CBgDaten& part = Part(*place_);
+    CBasisEintrag* meets = AddEntry(part, 1195.0, 1210.0);
+    CBasisEintrag* chained = AddEntry(part, 2000.0, 2010.0);
+    CBasisEintrag* stays = AddEntry(part, 2500.0, 2510.0);
+    meets->m_pNachfolger = chained;
+    job_.m_GroupEntries[0] = {meets, stays, chained};
+    job_.m_nFirstClamp = 2;
+    job_.m_nLastClamp = 4;
+    job_.m_Positions[2] = 600.0;
+    job_.m_Positions[3] = 1200.0;
+    job_.m_Positions[4] = 1800.0;
+    job_.m_bFallback = 1;
+    EXPECT_EQ(job_.FinishWorkGroup(), CSpannbockPositionierung::kFront);
+    EXPECT_EQ(job_.m_nWorkGroup, 1);
+    EXPECT_EQ(job_.m_bFallback, 0);
+    EXPECT_EQ(job_.m_GroupEntries[0], EntryList{stays});
+    EXPECT_EQ(job_.m_GroupEntries[1], (EntryList{meets, chained}));
+    EXPECT_EQ(job_.m_GroupFinished[0], 1);
+}
+
+TEST_F(PositioningStateTest, NoEntryMeetsAClampFinishesInGroupZero)
+{
+    Prepare();
+    CBasisEintrag* entry = AddEntry(Part(*place_), 3000.0, 3010.0);
+    job_.m_GroupEntries[0] = {entry};
+    job_.m_nFirstClamp = 2;
+    job_.m_nLastClamp = 4;
+    job_.m_Positions[2] = 600.0;
+    job_.m_Positions[3] = 1200.0;
+    job_.m_Positions[4] = 1800.0;
+    EXPECT_EQ(job_.FinishWorkGroup(), CSpannbockPositionierung::kDone);
+    EXPECT_EQ(job_.m_nWorkGroup, 0);
+    EXPECT_EQ(job_.m_GroupFinished[0], 1);
+    EXPECT_DOUBLE_EQ(job_.m_ClampLists[0][3].m_dPosition, 1200.0);
+    EXPECT_TRUE(IsFixed(job_.m_ClampLists[1][3]));  // carried forward
+}
+
+TEST_F(PositioningStateTest, FallbackErrors)
+{
+    Prepare();
+    job_.m_bMoveEntries = 0;
+    EXPECT_EQ(job_.TryFallback(), CSpannbockPositionierung::kFailed);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11009);
+    job_.m_bMoveEntries = 1;
+    job_.m_bFallback = 1;
+    job_.m_nWorkGroup = 0;
+    EXPECT_EQ(job_.TryFallback(), CSpannbockPositionierung::kFailed);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11008);
+}
+
+// The first restart takes the range C..F trimmed to R clamps and restores the
+// tried candidates.
+TEST_F(PositioningStateTest, FirstRestartTakesTheAssignedRange)
+{
+    Prepare();
+    job_.m_FrontCandidatesLeft.assign(8, 0);
+    EXPECT_EQ(job_.TryFallback(), CSpannbockPositionierung::kFront);
+    EXPECT_EQ(job_.m_bRestarted, 1);
+    EXPECT_EQ(job_.m_bFallback, 1);
+    EXPECT_EQ(job_.m_nFirstClamp, 0);
+    EXPECT_EQ(job_.m_nLastClamp, 4);  // F - C + 1 = 2 < R = 5
+    EXPECT_EQ(job_.m_FrontCandidatesLeft, job_.m_FrontCandidates);
+}
+
+// The final check accepts a block whose interval touches a region by up to
+// 0.05 and rejects more.
+TEST_F(PositioningStateTest, FinalCheckToleratesTouchingByFiveHundredths)
+{
+    Prepare();
+    CBasisEintrag* entry = AddEntry(Part(*place_), 0.0, 0.0);
+    job_.m_GroupEntries[0] = {entry};
+    for (auto& list : job_.m_ClampLists)
+        for (auto& block : list)
+            block.m_dPosition = 3900.0;
+    // Block 3 at 1000 occupies 990 .. 1090; the region's hi is compared with
+    // p - V + 0.05.
+    job_.m_ClampLists[0][3].m_dPosition = 1000.0;
+    struct Case {
+        double hi;
+        bool accepted;
+    };
+    for (const Case& c : {Case{990.05, true}, Case{990.06, false}}) {
+        entry->m_StoerbereichMin.x = 500.0;
+        entry->m_StoerbereichMax.x = c.hi;
+        EXPECT_EQ(job_.CheckClampPositions(), c.accepted) << c.hi;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Positioning from clamp presettings.
+
+class PresettingTest : public PositioningStateTest {
+protected:
+    void PreparePresets(std::vector<std::vector<double>> presets)
+    {
+        Prepare();
+        job_.m_ClampPresettings = std::move(presets);
+        job_.m_nState = CSpannbockPositionierung::kPresetFront;
+        job_.m_bNewFrontClamp = 1;
+        job_.m_bNewRearClamp = 1;
+        job_.m_nClampsRequired = static_cast<int>(job_.m_ClampPresettings.front().size());
+    }
+};
+
+TEST_F(PresettingTest, ClampsStandAtThePresetOffsets)
+{
+    PreparePresets({{100.0, 900.0, 1700.0, 2300.0}});
+    ASSERT_TRUE(job_.Run()) << job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    EXPECT_EQ(job_.m_nFirstClamp, 0);
+    EXPECT_EQ(job_.m_nLastClamp, 3);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_DOUBLE_EQ(job_.m_ClampLists[0][static_cast<std::size_t>(j)].m_dPosition,
+                         500.0 + job_.m_ClampPresettings[0][static_cast<std::size_t>(j)]);
+}
+
+// A presetting up to 0.02 beyond a clamp's range is taken at the range end;
+// 0.021 beyond it is refused.
+TEST_F(PresettingTest, PresetJustOutsideTheRangeIsPinnedToItsEnd)
+{
+    // Clamp 0 may stand up to 3300, that is up to offset 2800 from X0 = 500.
+    struct Case {
+        double offset;
+        bool accepted;
+    };
+    for (const Case& c : {Case{2800.02, true}, Case{2800.021, false}}) {
+        TearDown();
+        SetUp();
+        PreparePresets({{c.offset, 1200.0}});
+        const int16_t next = job_.PositionFrontClampFromPresetting();
+        if (c.accepted) {
+            EXPECT_EQ(next, CSpannbockPositionierung::kPresetRear) << c.offset;
+            EXPECT_DOUBLE_EQ(job_.m_Positions[0], 3300.0);
+        } else {
+            EXPECT_EQ(next, CSpannbockPositionierung::kPresetFront) << c.offset;
+        }
+    }
+}
+
+// A presetting group with a single clamp cannot hold the part: the front
+// clamp is chosen again until none is left, which ends with 11006.
+TEST_F(PresettingTest, SingleClampPresettingEndsWithError)
+{
+    PreparePresets({{100.0}});
+    EXPECT_FALSE(job_.Run());
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11006);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 38);
+}
+
+// Presettings the workflow reads; more than 100 groups refuse the part.
+class PresetWorkflow : public CWorkflow_Krv {
+public:
+    std::vector<std::vector<double>> presets;
+
+protected:
+    void GetClampPresettings(const CMagazinplatz&, std::vector<std::vector<double>>& out) const override
+    {
+        out = presets;
+    }
+};
+
+TEST_F(WorkflowPlanTest, PresettingsAreRequiredAndAtMostAHundred)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    AddEntry(Part(place), 2950.0, 2960.0);
+    PresetWorkflow workflow;
+    std::string message;
+    EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message));
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11004);
+    workflow.presets.assign(101, {100.0, 900.0, 1700.0, 2300.0});
+    EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message));
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11006);
+    workflow.presets.assign(1, {100.0, 900.0, 1700.0, 2300.0});
+    EXPECT_TRUE(workflow.ComputeWorkflowFromPresettings(place, true, message))
+        << workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    EXPECT_EQ(RangePositions(*DataOf(place), 0).size(), 4u);
+}
