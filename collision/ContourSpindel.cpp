@@ -10,18 +10,10 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
+#include "macros/BasisEintrag.h"
 #include "platform/Errors.h"
 
 IMPLEMENT_DYNCREATE(CContourSpindel, CStoerkontur)
-
-namespace {
-CContourSpindel::EntryReader g_EntryReader = nullptr;
-}
-
-void CContourSpindel::SetEntryReader(EntryReader reader)
-{
-    g_EntryReader = reader;
-}
 
 CContourSpindel::CContourSpindel()
 {
@@ -189,11 +181,12 @@ bool CContourSpindel::KonturAktualisieren(CMachine* machine, CBasisEintrag* entr
     if (g_pGlobalMachineManager == nullptr)
         return false;
     if (entry != nullptr) {
+        // The entry's swivel angles (unset when it has none) and its
+        // assigned tool place.
         CSchwenkwinkel w;
-        CToolPlace p;
-        if (g_EntryReader == nullptr || !g_EntryReader(*entry, w, p))
-            return false;
-        return KonturAktualisieren(machine, w, p, ohneNeutrale);
+        if (!entry->GetSchwenkwinkel(w))
+            w = CSchwenkwinkel();
+        return KonturAktualisieren(machine, w, entry->GetToolData().GetToolPlace(), ohneNeutrale);
     }
 
     CToolStock stock;

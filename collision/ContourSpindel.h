@@ -29,19 +29,9 @@ class CBasisEintrag;
 class CStoerkonturDatei;
 class CStoerkonturVariableArray;
 class CKollQuaderGruppe;
-
-// What a sweep of the spindle boxes needs of a machine entry: the unit offset
-// and unit value, the machining range with offset, the traverse range and the
-// direction vector ("Richtungsvektor").
-struct SpindleSweepRegion {
-    CVektor offset;
-    double unitValue = 0.0;
-    CVektor rangeMin;
-    CVektor rangeMax;
-    CVektor travelMin;
-    CVektor travelMax;
-    CVektor direction{0.0, 0.0, -1.0};
-};
+class CBasisStoerbereich;
+class CContourClamp;
+class CProfilDaten;
 
 // The 3-D display record of a tool as the tool boxes read it: whether it holds
 // data and its display kind (0 counts as 2; 8 prismatic).
@@ -59,12 +49,6 @@ public:
     static constexpr int kGruppeEntarteterQuader = 1;
     static constexpr int kGruppeFalscherModus = 2;
     static constexpr int kGruppeSaegeblattFehlt = 3;  // the saw-blade box could not be built
-
-    // Reads the swivel angles and tool place of a machine entry (for
-    // KonturAktualisieren). Set by the machine entries; without a reader an
-    // entry cannot be read and the rebuild fails.
-    using EntryReader = bool (*)(const CBasisEintrag& entry, CSchwenkwinkel& angles, CToolPlace& place);
-    static void SetEntryReader(EntryReader reader);
 
     // One default box, unset angles, position (0, 0, 0), machine type 0, unit -1.
     CContourSpindel();
@@ -124,9 +108,9 @@ public:
 
     // ---- Swept spindle boxes (ContourSpindelGruppe.cpp) ----
     // Appends to the group the spindle boxes swept over the entry's region:
-    // modes 1 and 2 the machining range, 3 and 4 the traverse range (mode 1
-    // widened by the unit value). Answers a kGruppe... code.
-    int BuildQuaderGruppe(const SpindleSweepRegion& entry, CKollQuaderGruppe& group, const CToolData* tool,
+    // modes 1 and 2 the machining range with unit offset, 3 and 4 the
+    // traverse range (mode 1 widened by the unit value). Answers a kGruppe... code.
+    int BuildQuaderGruppe(CBasisEintrag& entry, CKollQuaderGruppe& group, const CToolData* tool,
                           double zWert, bool xFlach, bool saege, int modus, double abstand) const;
     // The tool box i cut to the part of the saw blade that dips below the
     // z limit, turned into the direction p; a copy of box i when the blade
@@ -135,8 +119,52 @@ public:
                           double zWert) const;
     // True when the swept spindle (or only its tool, or the spindle without
     // the tool) meets the box.
-    bool CollidesWithBox(const SpindleSweepRegion& entry, CKollQuader& box, bool modus2, bool ohneWerkzeug,
+    bool CollidesWithBox(CBasisEintrag& entry, CKollQuader& box, bool modus2, bool ohneWerkzeug,
                          bool nurWerkzeug) const;
+
+    // ---- Interference region of a machine entry (ContourSpindelStoerbereich.cpp) ----
+    // Computes (or finds) the entry's interference region for its current
+    // tool and swivel state, stores it in the entry and answers its status:
+    // 0 no interference, 2 no region (data missing, rebuild failed), 3 the
+    // spindle meets the machine or a sweep failed, 4 it meets the profile.
+    // region: the stored region, null unless one was found or stored. The
+    // paths are the approach computation's (null for every other caller).
+    int GetStoerbereich(CBasisEintrag& entry, CBasisStoerbereich*& region, const std::vector<CVektor>* p,
+                        const std::vector<CVektor>* q, int machineType);
+    // The region computation once the machine has given its clamp contours
+    // (null entries are not allowed); the machine's part of GetStoerbereich
+    // ends here. Rebuilds the contour through KonturAktualisieren.
+    int StoerbereichBerechnen(CBasisEintrag& entry, CBasisStoerbereich*& region, const std::vector<CVektor>* p,
+                              const std::vector<CVektor>* q, int machineType,
+                              const std::vector<const CContourClamp*>& clamps);
+    // The entry's clearance boxes: cut-end boxes for special tools, the boxes
+    // of the linked entries and its own free-cut box. False when the chain
+    // link points back to the entry.
+    bool GetEntryCollisionBoxes(const CBasisEintrag& entry, std::vector<CKollQuader>& boxes, bool absolut) const;
+    // The entry's traverse range widened by 2 as a box.
+    static bool VerfahrbereichQuader(const CBasisEintrag& entry, CKollQuader& box);
+    // 0, or 3 when a spindle box meets a machine box of the contour over the
+    // traverse range.
+    int MaschinenquaderPruefen(CBasisEintrag& entry);
+    // Widens lo/hi by the swept tool and the swept spindle boxes that meet
+    // the clamp contour (all swept boxes without one); marks the clamp boxes
+    // in the way. 0, 2 without tool data, 3 when the sweep fails.
+    int SpannbockStoerbereich(CBasisEintrag& entry, CContourClamp* clamp, CVektor& lo, CVektor& hi);
+    // Envelopes E1..E4 of kind 0 (traverse range), 1 (start) or 2 (end):
+    // distances from the tool box's insertion point; cached in the region.
+    bool ComputeSafePositions(int kind, CBasisEintrag& entry, CVektor& e1, CVektor& e2, CVektor& e3, CVektor& e4,
+                              bool noCache);
+    // ---- Profile interference test (ContourSpindelProfil.cpp) ----
+    // 0 the sweep misses the profile (or hits only inside clearance boxes),
+    // 2 no tool data / no tool box, 3 the sweep failed, 4 profile hit or
+    // profile data missing.
+    int ProfilStoerbereich(CBasisEintrag& entry, const std::vector<CKollQuader>& clearance, bool ownLength,
+                           const CVektor& start, double length, const std::vector<CVektor>* p,
+                           const std::vector<CVektor>* q);
+    // Cylinder boxes (9 slices) standing in for the listed spindle boxes,
+    // turned to the entry's machining axes.
+    void SonderquaderEntlangPfad(const std::vector<int>& list, std::vector<CKollQuader>& out,
+                                 const CBasisEintrag& entry) const;
 
     // ---- Tool boxes (ContourSpindelWerkzeug.cpp) ----
     // Hangs the boxes of the tool below the holder box; answers the index of

@@ -7,6 +7,7 @@
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "frame/StoerkonturDatei.h"
+#include "macros/BasisEintrag.h"
 #include "machine/ToolData.h"
 #include "platform/Errors.h"
 
@@ -122,15 +123,16 @@ bool CContourSpindel::SaegeblattQuader(const CVektor& p, CKollQuader& U, int i, 
     return true;
 }
 
-int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderGruppe& g, const CToolData* t,
-                                       double zv, bool fx, bool sw, int m, double d) const
+int CContourSpindel::BuildQuaderGruppe(CBasisEintrag& e, CKollQuaderGruppe& g, const CToolData* t, double zv,
+                                       bool fx, bool sw, int m, double d) const
 {
-    const CVektor off = e.offset;
-    const double v = e.unitValue;
+    const CVektor off = e.GetOffset();
+    const double v = e.GetBearbeitungseinheitWert();
     if (m < 1 || m > 4)
         return kGruppeFalscherModus;
-    const CVektor lo = m <= 2 ? e.rangeMin : e.travelMin;
-    const CVektor hi = m <= 2 ? e.rangeMax : e.travelMax;
+    const CVektor travelMin = e.GetVerfahrbereichMin();
+    const CVektor lo = m <= 2 ? e.GetBereichMinMitOffset() : travelMin;
+    const CVektor hi = m <= 2 ? e.GetBereichMaxMitOffset() : e.GetVerfahrbereichMax();
     double x0 = lo.x - d, x1 = hi.x + d;
     if (m == 1) {
         x0 -= v;
@@ -171,7 +173,7 @@ int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderG
         if (i == m_nWerkzeugQuader && sw) {
             // A sweep that cannot model the saw blade is incomplete: say so
             // instead of answering "done".
-            if (t == nullptr || !SaegeblattQuader(e.direction, U, i, *t, e.travelMin.z, zv))
+            if (t == nullptr || !SaegeblattQuader(e.GetRichtungsvektor(), U, i, *t, travelMin.z, zv))
                 return kGruppeSaegeblattFehlt;
         } else {
             U = box;
@@ -229,7 +231,7 @@ int CContourSpindel::BuildQuaderGruppe(const SpindleSweepRegion& e, CKollQuaderG
     return kGruppeFertig;
 }
 
-bool CContourSpindel::CollidesWithBox(const SpindleSweepRegion& e, CKollQuader& b, bool r, bool o, bool w) const
+bool CContourSpindel::CollidesWithBox(CBasisEintrag& e, CKollQuader& b, bool r, bool o, bool w) const
 {
     if (o && w)
         return false;

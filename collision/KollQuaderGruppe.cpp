@@ -83,8 +83,11 @@ bool Ausgeschlossen(const std::vector<int>* ausgeschlossen, int id)
 
 }  // namespace
 
-bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2,
-                      bool nurErster)
+namespace {
+
+// Both list kinds hold pointers to groups (owning or not).
+template <class Liste1, class Liste2>
+bool GruppenKollisionIn(const Liste1& list1, const Liste2& list2, bool nurErster)
 {
     bool ergebnis = false;
     std::vector<CObject*> besitzer1;
@@ -138,6 +141,20 @@ bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderG
         }
     }
     return ergebnis;
+}
+
+}  // namespace
+
+bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2,
+                      bool nurErster)
+{
+    return GruppenKollisionIn(list1, list2, nurErster);
+}
+
+bool GruppenKollision(const std::vector<CKollQuaderGruppe*>& list1, const std::vector<CKollQuaderGruppe*>& list2,
+                      bool nurErster)
+{
+    return GruppenKollisionIn(list1, list2, nurErster);
 }
 
 bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygon, CVektor& punkt,

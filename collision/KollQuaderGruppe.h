@@ -67,6 +67,9 @@ using CKollQuaderGruppePtrArray = std::vector<std::unique_ptr<CKollQuaderGruppe>
 // always tested). Marks stay on the boxes.
 bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2,
                       bool nurErster);
+// The same for lists of groups that live elsewhere.
+bool GruppenKollision(const std::vector<CKollQuaderGruppe*>& list1, const std::vector<CKollQuaderGruppe*>& list2,
+                      bool nurErster);
 
 // A closed contour polygon (y, z points of a cross-section) placed at ort
 // (x' = ort.x, y' = ort.y - y, z' = z + ort.z) and swept by laenge along X,

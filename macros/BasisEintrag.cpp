@@ -7,6 +7,7 @@
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
+#include "macros/BasisStoerbereich.h"
 #include "macros/MaschinenRahmen.h"
 #include "platform/Text.h"
 
@@ -87,6 +88,7 @@ void CBasisEintrag::Reset()
     m_bGespiegelt = false;
     m_ToolData = CBasiselementToolData();
     m_pBgDaten = nullptr;
+    m_pProfil = nullptr;
     for (auto& s : m_pStrings)
         *s = std::string();
     m_nTischposition = 0;
@@ -148,6 +150,13 @@ void CBasisEintrag::Reset()
     m_nFreiNachVolumen = 0;
     m_FreiNachQuader = CKollQuader();
     m_pSpindelkontur.reset();
+    m_Stoerbereiche.clear();
+    m_nStoerbereichArt = 0;
+    m_SpannbockNullpunkt = CVektor();
+    m_bEigenlaenge = false;
+    m_EigenlaengeStart = CVektor();
+    m_dEigenlaenge = 0.0;
+    m_dProfilStartX = m_dProfilLaenge = 0.0;
     m_nTyp = 0;
     m_nMagazinplatzNr = -1;
     m_StoerbereichMin = m_StoerbereichMax = CVektor();
@@ -174,6 +183,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_bGespiegelt = o.m_bGespiegelt;
     m_ToolData = o.m_ToolData;
     m_pBgDaten = o.m_pBgDaten;
+    m_pProfil = o.m_pProfil;
     for (size_t i = 0; i < m_pStrings.size(); ++i)
         m_pStrings[i] = std::make_unique<std::string>(*o.m_pStrings[i]);
     m_nTischposition = o.m_nTischposition;
@@ -245,6 +255,16 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nFreiNachVolumen = o.m_nFreiNachVolumen;
     m_FreiNachQuader = o.m_FreiNachQuader;
     m_pSpindelkontur = o.m_pSpindelkontur ? CContourSpindel::CreateCopy(*o.m_pSpindelkontur) : nullptr;
+    m_Stoerbereiche.clear();
+    for (const auto& region : o.m_Stoerbereiche)
+        m_Stoerbereiche.push_back(std::make_unique<CBasisStoerbereich>(*region));
+    m_nStoerbereichArt = o.m_nStoerbereichArt;
+    m_SpannbockNullpunkt = o.m_SpannbockNullpunkt;
+    m_bEigenlaenge = o.m_bEigenlaenge;
+    m_EigenlaengeStart = o.m_EigenlaengeStart;
+    m_dEigenlaenge = o.m_dEigenlaenge;
+    m_dProfilStartX = o.m_dProfilStartX;
+    m_dProfilLaenge = o.m_dProfilLaenge;
     m_nTyp = o.m_nTyp;
     m_nMagazinplatzNr = o.m_nMagazinplatzNr;
     m_StoerbereichMin = o.m_StoerbereichMin;
@@ -422,9 +442,30 @@ void CBasisEintrag::VerschiebenXVektor(double dx)
 
 void CBasisEintrag::StoerbereicheLeeren()
 {
+    m_Stoerbereiche.clear();
     m_bStoerbereich = false;
     m_StoerbereichMin = CVektor();
     m_StoerbereichMax = CVektor();
+}
+
+CBasisStoerbereich* CBasisEintrag::FindStoerbereich(int machineType)
+{
+    CBasisStoerbereich probe;
+    if (!probe.Initialisieren(this, nullptr))
+        return nullptr;
+    probe.m_Ident.m_nMaschine = machineType;
+    for (const auto& region : m_Stoerbereiche)
+        if (region->m_Ident == probe.m_Ident)
+            return region.get();
+    return nullptr;
+}
+
+CBasisStoerbereich* CBasisEintrag::StoerbereichHinzufuegen(std::unique_ptr<CBasisStoerbereich> region)
+{
+    if (!region)
+        return nullptr;
+    m_Stoerbereiche.push_back(std::move(region));
+    return m_Stoerbereiche.back().get();
 }
 
 void CBasisEintrag::GetSpindelAusdehnung(CVektor& min, CVektor& max) const

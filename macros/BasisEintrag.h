@@ -39,6 +39,7 @@
 
 class CBgDaten;
 class CBasisFile;
+class CBasisStoerbereich;
 class CContourSpindel;
 class CProfilDaten;
 class CSaveMachine;
@@ -236,6 +237,13 @@ public:
     CVektor GetStoerbereichMinimum() const { return m_StoerbereichMin; }
     CVektor GetStoerbereichMaximum() const { return m_StoerbereichMax; }
     void StoerbereicheLeeren();
+    // The interference regions computed for this entry, one per tool and
+    // swivel state (owned). FindStoerbereich answers the one whose key is the
+    // entry's current state on the machine type, null when none.
+    CBasisStoerbereich* FindStoerbereich(int machineType);
+    // Stores the region and answers it.
+    CBasisStoerbereich* StoerbereichHinzufuegen(std::unique_ptr<CBasisStoerbereich> region);
+    const std::vector<std::unique_ptr<CBasisStoerbereich>>& GetStoerbereiche() const { return m_Stoerbereiche; }
     // Extent of the spindle contour over its tool boxes, relative to the
     // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
@@ -313,6 +321,20 @@ public:
     int m_nFreiNachVolumen = 0;
     CKollQuader m_FreiNachQuader;
     std::unique_ptr<CContourSpindel> m_pSpindelkontur;
+    std::vector<std::unique_ptr<CBasisStoerbereich>> m_Stoerbereiche;
+    // Region kind: 3 no interference region, 2 region from the machining
+    // range and the clamps alone (a clamp-position copy), else the full one.
+    int m_nStoerbereichArt = 0;
+    CVektor m_SpannbockNullpunkt;  // clamp zero point; y = "SpannbockNullpunkt_Y" + table y
+    // Own length: the entry machines a piece of its own start and length
+    // instead of the whole profile.
+    bool m_bEigenlaenge = false;
+    CVektor m_EigenlaengeStart;
+    double m_dEigenlaenge = 0.0;
+    // The part's profile along X: its lower start and its length (set with
+    // the part machining data; the interference tests place the profile here).
+    double m_dProfilStartX = 0.0;
+    double m_dProfilLaenge = 0.0;
 
     // Kept from the magazine-place model: the type (0 machining, 1 without
     // interference region), a magazine place number, the interference range

@@ -135,6 +135,8 @@ public:
     CVektor m_PunktOben;
     std::vector<CStoerDaten_SpannbockPos> m_SpannbockPos;
     int m_nStatus2 = 0;
+    // Set when clamp contours were tested and no clamp box was hit.
+    bool m_bSpannbockFrei = false;
 
 private:
     // The record for the axis, null when none or not set.

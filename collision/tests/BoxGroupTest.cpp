@@ -10,6 +10,7 @@
 #include "collision/Stoerkontur.h"
 #include "collision/tests/CollisionTestSupport.h"
 #include "foundation/VektorArray.h"
+#include "macros/BasisEintrag.h"
 #include "machine/ToolData.h"
 
 using collisiontest::Box;
@@ -245,13 +246,18 @@ protected:
         return c;
     }
 
-    SpindleSweepRegion Region(const CVektor& lo, const CVektor& hi)
+    // A machine entry whose machining and traverse ranges run from lo to hi
+    // (unit offset 0, fixed); kept alive by the fixture.
+    CBasisEintrag& Region(const CVektor& lo, const CVektor& hi)
     {
-        SpindleSweepRegion r;
-        r.rangeMin = r.travelMin = lo;
-        r.rangeMax = r.travelMax = hi;
+        auto& r = *entries_.emplace_back(std::make_unique<CBasisEintrag>());
+        r.m_bOffsetFest = true;
+        r.m_BereichA.m_Min = r.m_VerfahrbereichMinRoh = lo;
+        r.m_BereichA.m_Max = r.m_VerfahrbereichMaxRoh = hi;
+        r.m_Richtung = CVektor(0.0, 0.0, -1.0);
         return r;
     }
+    std::vector<std::unique_ptr<CBasisEintrag>> entries_;
 };
 
 }  // namespace
@@ -270,8 +276,8 @@ TEST_F(SweepTest, AxisParallelBoxSweepsIntoOneBox)
 
     // Mode 1 widens by the unit value, a margin on every side.
     CKollQuaderGruppe g1;
-    SpindleSweepRegion r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
-    r.unitValue = 5;
+    CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
+    r.m_dBearbeitungseinheitWert = 5;
     ASSERT_EQ(c.BuildQuaderGruppe(r, g1, nullptr, 0, false, false, 1, 2.0), 0);
     EXPECT_EQ(g1[0].Eckpunkte[0], CVektor(-17, -22, -32));
     EXPECT_EQ(g1[0].Eckpunkte[6], CVektor(117, 22, 32));
@@ -298,7 +304,7 @@ TEST_F(SweepTest, WrongModesAndDegenerateBoxes)
 TEST_F(SweepTest, CollidesWithBoxWithAndWithoutTheTool)
 {
     CContourSpindel c = Contour(Box(CVektor(-10, -10, -30), CVektor(10, 10, 30)));
-    const SpindleSweepRegion r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
+    CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
     CKollQuader onPath = Box(CVektor(50, -5, -5), CVektor(60, 5, 5), kQuaderMaschine);
     CKollQuader nearHead = Box(CVektor(-40, -40, 150), CVektor(40, 40, 160), kQuaderMaschine);
     CKollQuader clear = Box(CVektor(50, 100, 0), CVektor(60, 110, 10), kQuaderMaschine);
@@ -359,8 +365,8 @@ TEST_F(SweepTest, SawBladeIsCutToItsImmersion)
     // A saw sweep that cannot orient the blade says so.
     SpindleFile().m_dWzDrehungB = 0.0;  // vertical tool axis
     CKollQuaderGruppe g;
-    SpindleSweepRegion r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
-    r.direction = p;
+    CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
+    r.m_Richtung = p;
     EXPECT_EQ(c.BuildQuaderGruppe(r, g, &saw, 0.0, false, true, 3, 0.0), CContourSpindel::kGruppeSaegeblattFehlt);
     EXPECT_EQ(c.BuildQuaderGruppe(r, g, nullptr, 0.0, false, true, 3, 0.0), CContourSpindel::kGruppeSaegeblattFehlt);
 }

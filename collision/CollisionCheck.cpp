@@ -1,0 +1,522 @@
+#include "collision/CollisionCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "collision/ContourClamp.h"
+#include "collision/ContourSpindel.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/StoerkonturVariable.h"
+#include "macros/BasisEintrag.h"
+#include "profiles/ProfilDaten.h"
+
+namespace {
+
+constexpr int kKollisionNr = 40001;
+constexpr int kKollisionArt = 84;
+constexpr double kUnset = -9999999.0;
+
+bool Unset(double v)
+{
+    return std::fabs(v - kUnset) < 1e-3;
+}
+
+// Unset coordinates of p take the value of q.
+CVektor Ergaenzt(CVektor p, const CVektor& q)
+{
+    if (Unset(p.x))
+        p.x = q.x;
+    if (Unset(p.y))
+        p.y = q.y;
+    if (Unset(p.z))
+        p.z = q.z;
+    return p;
+}
+
+bool Gesetzt(const CVektor& p)
+{
+    return !Unset(p.x) && !Unset(p.y) && !Unset(p.z);
+}
+
+std::string Zahl(int n)
+{
+    return std::to_string(n);
+}
+
+std::string Formatiert(unsigned id, const std::string& a1, const std::string& a2)
+{
+    std::string text = LoadHostText(id);
+    const std::size_t p1 = text.find("%1");
+    if (p1 != std::string::npos)
+        text.replace(p1, 2, a1);
+    const std::size_t p2 = text.find("%2");
+    if (p2 != std::string::npos)
+        text.replace(p2, 2, a2);
+    return text;
+}
+
+// The channel's elements, read once; false when one cannot be read.
+bool Lesen(INcChannelMotions& ch, int kanal, std::vector<CNcElementMotion>& out)
+{
+    out.clear();
+    const int n = ch.GetElementCount(kanal);
+    for (int i = 0; i < n; ++i) {
+        CNcElementMotion m;
+        if (!ch.GetMotion(kanal, i, m))
+            return false;
+        out.push_back(m);
+    }
+    return true;
+}
+
+bool NurLeer(const std::vector<CNcElementMotion>& el)
+{
+    return std::all_of(el.begin(), el.end(), [](const CNcElementMotion& m) {
+        return m.kind == CNcElementMotion::kNone || m.kind == CNcElementMotion::kSync;
+    });
+}
+
+int MarkeIndex(const std::vector<CNcElementMotion>& el, int nummer)
+{
+    for (int i = 0; i < static_cast<int>(el.size()); ++i)
+        if (el[static_cast<std::size_t>(i)].kind == CNcElementMotion::kSync &&
+            el[static_cast<std::size_t>(i)].syncKind == 1 && el[static_cast<std::size_t>(i)].syncMark >= nummer)
+            return i;
+    return -1;
+}
+
+// Boxes of the contour that a box kind tests: the spindle boxes, and for the
+// other unit also the tool-change box.
+bool Ausgewaehlt(const CContourSpindel& k, int i, int art)
+{
+    const CKollQuader& b = k.m_Quader[static_cast<std::size_t>(i)];
+    if (b.QuaderTyp == kQuaderSpindel)
+        return true;
+    return art == 2 && i == k.GetIndexQuader5();
+}
+
+}  // namespace
+
+std::vector<CKollQuaderGruppe*> CSyncCollAreaQuaderGroups::Gruppen() const
+{
+    std::vector<CKollQuaderGruppe*> alle(m_Verweise);
+    for (const auto& g : m_EigeneGruppen)
+        alle.push_back(g.get());
+    return alle;
+}
+
+const CSyncCollAreaQuaderGroups* CCollisionCheck::FindSyncArea(int bereich, int kanal) const
+{
+    for (const auto& a : m_Bereiche)
+        if (a->m_nBereich == bereich && a->m_nKanal == kanal)
+            return a.get();
+    return nullptr;
+}
+
+const CNcCollElement* CCollisionCheck::FindSyncAreaOfElement(int art, int kanal, int element) const
+{
+    for (const auto& e : m_Elemente)
+        if (e->m_nArt == art && e->m_nKanal == kanal && e->m_nElement == element)
+            return e.get();
+    return nullptr;
+}
+
+void CCollisionCheck::FehlerSetzen(int code, const std::string& text)
+{
+    if (m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0)
+        return;
+    static constexpr std::pair<int, unsigned> kTexte[] = {{3, 33844}, {4, 33845}, {5, 33846}, {7, 33847},
+                                                           {8, 33848}, {9, 33849}, {10, 34674}};
+    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    d.m_nFehlerNr = 0;
+    d.m_nGruppe = kKollisionArt;
+    d.m_strText3.clear();
+    for (const auto& [k, id] : kTexte)
+        if (k == code)
+            d.m_strMeldung = LoadHostText(id);
+    d.m_strText1 = text;
+}
+
+void CCollisionCheck::Kollision(int c, int element, int partner, unsigned text, const std::string& arg1,
+                                const std::string& arg2)
+{
+    if (!m_bKollision) {
+        if (partner >= 0)
+            m_KollData = CCollData{c, element, partner, m_nBereich};
+        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+        d.Reset();
+        d.m_nFehlerNr = kKollisionNr;
+        d.m_nGruppe = kKollisionArt;
+        d.m_strMeldung = Formatiert(text, arg1, arg2);
+        d.m_strText1 = LoadHostTextFormatted(34682, Zahl(element));
+    }
+    m_bKollision = true;
+}
+
+int CCollisionCheck::KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal)
+{
+    for (CKollQuaderGruppe* g : gruppen)
+        for (int i = 0; i < g->GetSize(); ++i) {
+            const CKollQuader& b = (*g)[i];
+            if (!b.Kollidiert)
+                continue;
+            if (const auto* rec = dynamic_cast<const CNcCollElement*>(b.Bezugsobjekt))
+                if (rec->m_nKanal == kanal)
+                    return rec->m_nElement;
+        }
+    return -1;
+}
+
+bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
+{
+    m_nBereich = -1;
+    m_Elemente.clear();
+    m_Bereiche.clear();
+    m_bKollision = false;
+    m_KollData = CCollData();
+    m_FehlerInfo.Reset();
+
+    const CStoerkonturVariableArray* variablen = ch.GetMachineVariables();
+    if (variablen == nullptr)
+        return false;
+    double schalter = 1.0;
+    const bool profil = !variablen->GetWert(&schalter, "Anfahr_Kollisionspruefung_Spindel_Profil", 0) ||
+                        schalter != 0.0;
+    const bool zweiEinheiten = ch.GetUnitCount() > 1;
+    if (!PruefenKanalpaar(ch, 3, kKlemmen))
+        return false;
+    if (profil && !PruefenKanalpaar(ch, 3, kProfil))
+        return false;
+    if (zweiEinheiten) {
+        if (!PruefenKanalpaar(ch, 3, kSpindel2) || !PruefenKanalpaar(ch, 4, kKlemmen))
+            return false;
+        if (profil && !PruefenKanalpaar(ch, 4, kProfil))
+            return false;
+    }
+    if (!PruefenKanal(ch, 3))
+        return false;
+    if (zweiEinheiten && !PruefenKanal(ch, 4))
+        return false;
+    return true;
+}
+
+bool CCollisionCheck::Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb)
+{
+    std::vector<CNcElementMotion> W, V;
+    if (!Lesen(ch, c, W) || !Lesen(ch, q, V))
+        return false;
+    // Lower end: after the highest mark of q that c waited for before a.
+    int marke = -1;
+    for (int i = 0; i < a && i < static_cast<int>(W.size()); ++i) {
+        const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
+        if (m.kind == CNcElementMotion::kSync && m.syncKind == 2 && m.syncPartner == q)
+            marke = std::max(marke, m.syncMark);
+    }
+    pa = 0;
+    if (marke >= 0) {
+        const int index = MarkeIndex(V, marke);
+        if (index >= 0)
+            pa = index;
+    }
+    // Upper end: before the first wait of q for a mark of c that c reaches
+    // only after the area.
+    pb = static_cast<int>(V.size()) - 1;
+    for (int j = pa; j < static_cast<int>(V.size()); ++j) {
+        const CNcElementMotion& m = V[static_cast<std::size_t>(j)];
+        if (m.kind != CNcElementMotion::kSync || m.syncKind != 2 || m.syncPartner != c)
+            continue;
+        const int index = MarkeIndex(W, m.syncMark);
+        if (index >= b) {
+            pb = j;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, int art,
+                                    CSyncCollAreaQuaderGroups& area)
+{
+    std::vector<CNcElementMotion> W;
+    if (!Lesen(ch, c, W))
+        return false;
+    const int unit = c - 3;
+    const int rekordArt = art == kProfil ? 5 : art;
+    // Where the unit stands when the area begins.
+    CVektor position(kUnset, kUnset, kUnset);
+    for (int i = 0; i < a && i < static_cast<int>(W.size()); ++i) {
+        const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
+        if (m.kind == CNcElementMotion::kMove || m.kind == CNcElementMotion::kSwivel ||
+            m.kind == CNcElementMotion::kMachining)
+            position = Ergaenzt(m.to, Ergaenzt(m.from, position));
+    }
+    for (int i = a; i <= b && i < static_cast<int>(W.size()); ++i) {
+        const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
+        if (m.kind != CNcElementMotion::kMove && m.kind != CNcElementMotion::kSwivel &&
+            m.kind != CNcElementMotion::kMachining)
+            continue;
+        const CVektor von = Ergaenzt(m.from, position);
+        const CVektor nach = Ergaenzt(m.to, von);
+        position = nach;
+        if (const CNcCollElement* alt = FindSyncAreaOfElement(rekordArt, c, i)) {
+            for (const auto& g : alt->m_Gruppen)
+                area.m_Verweise.push_back(g.get());
+            continue;
+        }
+        auto rec = std::make_unique<CNcCollElement>(rekordArt, c, i);
+        // The straight move (for a machining: the move to its start; for a
+        // swivel: the move after it, with the head at its new angles), and
+        // for a swivel the head at both angles where it turns.
+        auto strecke = [&](const CSchwenkwinkel& winkel, const CVektor& p0, const CVektor& p1) -> bool {
+            if (!Gesetzt(p0) || !Gesetzt(p1))
+                return true;  // a move from nowhere sweeps nothing
+            const CContourSpindel* k = ch.GetSpindleContour(unit, winkel, m.toolPlace);
+            if (k == nullptr)
+                return false;
+            CVektor s = p0, e = p1;
+            if (art == kMaschine)
+                s.x = e.x = 0.0;
+            auto g = std::make_unique<CKollQuaderGruppe>();
+            for (int bi = 0; bi < static_cast<int>(k->m_Quader.size()); ++bi) {
+                if (!Ausgewaehlt(*k, bi, art))
+                    continue;
+                CKollQuader& box = g->Add(k->m_Quader[static_cast<std::size_t>(bi)]);
+                box.Bezugsobjekt = rec.get();
+                box.Kollidiert = 0;
+                box.VerschiebenAchsweise(s - k->GetPosition(), true);
+                box.MinMaxUngueltig();
+                if ((e - s).Betrag() > 1e-9)
+                    box.InBewegungsrichtungVerlaengern(e - s);
+            }
+            g->MinMaxBerechnen();
+            rec->m_Gruppen.push_back(std::move(g));
+            return true;
+        };
+        if (m.kind == CNcElementMotion::kSwivel) {
+            if (!strecke(m.angles, von, von) || !strecke(m.anglesAfter, von, nach))
+                return false;
+        } else if (!strecke(m.angles, von, nach)) {
+            return false;
+        }
+        if (m.kind == CNcElementMotion::kMachining && art != kProfil) {
+            if (m.entry == nullptr)
+                return false;
+            const CContourSpindel* k = ch.GetSpindleContour(unit, m.angles, m.toolPlace);
+            if (k == nullptr)
+                return false;
+            auto g = std::make_unique<CKollQuaderGruppe>();
+            if (k->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
+                CContourSpindel::kGruppeFertig)
+                return false;
+            for (int bi = 0; bi < g->GetSize(); ++bi) {
+                (*g)[bi].Bezugsobjekt = rec.get();
+                (*g)[bi].Kollidiert = 0;
+            }
+            g->MinMaxBerechnen();
+            rec->m_Gruppen.push_back(std::move(g));
+        }
+        for (const auto& g : rec->m_Gruppen)
+            area.m_Verweise.push_back(g.get());
+        m_Elemente.push_back(std::move(rec));
+    }
+    return true;
+}
+
+bool CCollisionCheck::KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb,
+                                           CSyncCollAreaQuaderGroups& area)
+{
+    std::vector<std::unique_ptr<CContourClamp>> konturen;
+    std::vector<double> startX;
+    if (!ch.GetClampContours(konturen, startX) || startX.size() < konturen.size())
+        return false;
+    std::vector<CNcElementMotion> V;
+    if (!Lesen(ch, q, V))
+        return false;
+    std::vector<double> x(startX.begin(), startX.begin() + static_cast<std::ptrdiff_t>(konturen.size()));
+    auto klemme = [&](const CNcElementMotion& m) -> bool {
+        if (m.kind != CNcElementMotion::kClampMove)
+            return true;
+        // A clamp index outside the machine's clamps is an error, never a
+        // read outside the list.
+        if (m.clampIndex < 0 || m.clampIndex >= static_cast<int>(x.size()))
+            return false;
+        x[static_cast<std::size_t>(m.clampIndex)] = m.clampX;
+        return true;
+    };
+    for (int j = 0; j < pa && j < static_cast<int>(V.size()); ++j)
+        if (!klemme(V[static_cast<std::size_t>(j)]))
+            return false;
+    std::vector<double> lo(x), hi(x);
+    for (int j = std::max(pa, 0); j <= pb && j < static_cast<int>(V.size()); ++j) {
+        if (!klemme(V[static_cast<std::size_t>(j)]))
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            lo[i] = std::min(lo[i], x[i]);
+            hi[i] = std::max(hi[i], x[i]);
+        }
+    }
+    for (std::size_t i = 0; i < konturen.size(); ++i) {
+        if (!konturen[i])
+            return false;
+        auto g = std::make_unique<CKollQuaderGruppe>();
+        for (const CKollQuader& quelle : konturen[i]->m_Quader) {
+            CKollQuader& box = g->Add(quelle);
+            box.Kollidiert = 0;
+            box.Bezugsobjekt = nullptr;
+            box.Verschieben(CVektor(lo[i] - startX[i], 0.0, 0.0), 1);
+            for (int k = 4; k < 8; ++k)
+                box.Eckpunkte[k].x += hi[i] - lo[i];
+            box.Verlaengert = 1;
+            box.MinMaxUngueltig();
+        }
+        g->MinMaxBerechnen();
+        area.m_EigeneGruppen.push_back(std::move(g));
+    }
+    return true;
+}
+
+bool CCollisionCheck::ProfilQuadergruppen(INcChannelMotions& ch, CSyncCollAreaQuaderGroups& area)
+{
+    std::vector<CKollQuader> boxes;
+    if (!ch.GetProfileBoxes(boxes))
+        return false;
+    auto g = std::make_unique<CKollQuaderGruppe>();
+    for (const CKollQuader& b : boxes) {
+        CKollQuader& box = g->Add(b);
+        box.Kollidiert = 0;
+        box.Bezugsobjekt = nullptr;
+    }
+    g->MinMaxBerechnen();
+    area.m_EigeneGruppen.push_back(std::move(g));
+    return true;
+}
+
+bool CCollisionCheck::PruefenKanalpaar(INcChannelMotions& ch, int c, int partner)
+{
+    std::vector<CNcElementMotion> W;
+    if (!Lesen(ch, c, W))
+        return false;
+    if (W.empty() || NurLeer(W))
+        return true;
+    const int q = partner == kSpindel2 ? 4 : 1;
+    for (const CNcElementMotion& m : W)
+        if (m.kind == CNcElementMotion::kSync && m.syncKind == 2 &&
+            (m.syncPartner == c || m.syncPartner < 0 || m.syncPartner > 5))
+            return false;
+
+    const int n = static_cast<int>(W.size());
+    int a = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool ende = W[static_cast<std::size_t>(i)].kind == CNcElementMotion::kSync || i == n - 1;
+        if (!ende)
+            continue;
+        const int b = i;
+        bool bewegung = false;
+        for (int k = a; k <= b; ++k)
+            bewegung = bewegung || (W[static_cast<std::size_t>(k)].kind != CNcElementMotion::kNone &&
+                                    W[static_cast<std::size_t>(k)].kind != CNcElementMotion::kSync);
+        if (bewegung) {
+            ++m_nBereich;
+            auto A1 = std::make_unique<CSyncCollAreaQuaderGroups>(a, b, c, m_nBereich);
+            if (!Quadergruppen(ch, c, a, b, partner, *A1))
+                return false;
+            int pa = 0, pb = -1;
+            if (!Partnerfenster(ch, c, a, b, q, pa, pb))
+                return false;
+            auto A2 = std::make_unique<CSyncCollAreaQuaderGroups>(pa, pb, q, m_nBereich);
+            bool ok = false;
+            switch (partner) {
+            case kKlemmen:
+                ok = KlemmenQuadergruppen(ch, q, pa, pb, *A2);
+                break;
+            case kProfil:
+                ok = ProfilQuadergruppen(ch, *A2);
+                break;
+            case kSpindel2:
+                ok = pb < pa || Quadergruppen(ch, q, pa, pb, kSpindel2, *A2);
+                break;
+            default:
+                break;
+            }
+            if (!ok)
+                return false;
+            const std::vector<CKollQuaderGruppe*> G1 = A1->Gruppen();
+            const std::vector<CKollQuaderGruppe*> G2 = A2->Gruppen();
+            if (GruppenKollision(G1, G2, false)) {
+                const int l = KollisionsElementFinden(G1, c);
+                const int u = c - 3;
+                if (partner == kKlemmen)
+                    Kollision(c, l, q, 34678, Zahl(u + 1), "");
+                else if (partner == kProfil)
+                    Kollision(c, l, q, 35314, Zahl(u + 1), "");
+                else
+                    Kollision(c, l, q, 34680, Zahl(u + 1), Zahl(q + 1));
+            }
+            m_Bereiche.push_back(std::move(A1));
+            m_Bereiche.push_back(std::move(A2));
+        }
+        a = i + 1;
+    }
+    return true;
+}
+
+bool CCollisionCheck::PruefenKanal(INcChannelMotions& ch, int c)
+{
+    std::vector<CNcElementMotion> W;
+    if (!Lesen(ch, c, W))
+        return false;
+    if (W.empty() || NurLeer(W))
+        return true;
+    auto A = std::make_unique<CSyncCollAreaQuaderGroups>(0, static_cast<int>(W.size()) - 1, c, -1);
+    if (!Quadergruppen(ch, c, 0, static_cast<int>(W.size()) - 1, kMaschine, *A))
+        return false;
+    // The machine boxes that travel with the unit's X carriage only.
+    const CNcElementMotion* erste = nullptr;
+    for (const CNcElementMotion& m : W)
+        if (m.kind == CNcElementMotion::kMove || m.kind == CNcElementMotion::kSwivel ||
+            m.kind == CNcElementMotion::kMachining) {
+            erste = &m;
+            break;
+        }
+    const CContourSpindel* k = erste != nullptr ? ch.GetSpindleContour(c - 3, erste->angles, erste->toolPlace) : nullptr;
+    if (k == nullptr)
+        return false;
+    auto G = std::make_unique<CKollQuaderGruppe>();
+    for (const CKollQuader& b : k->m_Quader)
+        if (b.QuaderTyp == kQuaderMaschine && b.XVerschiebenAktiv && !b.YVerschiebenAktiv && !b.ZVerschiebenAktiv) {
+            CKollQuader& box = G->Add(b);
+            box.Kollidiert = 0;
+            box.Bezugsobjekt = nullptr;
+        }
+    G->MinMaxBerechnen();
+    const std::vector<CKollQuaderGruppe*> G1 = A->Gruppen();
+    if (!G->IsEmpty() && GruppenKollision(G1, std::vector<CKollQuaderGruppe*>{G.get()}, false)) {
+        const int l = KollisionsElementFinden(G1, c);
+        Kollision(c, l, -1, 34676, Zahl(c - 3 + 1), "");
+    }
+    A->m_EigeneGruppen.push_back(std::move(G));
+    m_Bereiche.push_back(std::move(A));
+    return true;
+}
+
+void ProfilQuader(CKollQuader& box, const CProfilDaten& profil, double laenge)
+{
+    box = CKollQuader();
+    box.QuaderTyp = kQuaderMaschine;
+    box.Koerper3D = kKoerperRechteck3D;
+    box.Ausrichtung3DKoerper = 1;
+    box.Einfuegvektor = CVektor();
+    box.Ausdehnvektor =
+        CVektor(laenge, profil.GetMaxY() - profil.GetMinY(), profil.GetMaxZ() - profil.GetMinZ());
+    box.Offsetvektor = box.Ausdehnvektor * 0.5;
+    box.ADrehenAktiv = box.BDrehenAktiv = box.CDrehenAktiv = 0;
+    box.XVerschiebenAktiv = box.YVerschiebenAktiv = box.ZVerschiebenAktiv = 0;
+    box.IndexBezugsquader = -1;
+    box.AnzeigeAktiv = 0;
+    box.FarbanteilRot = 1.0f;
+    box.FarbanteilGruen = 0.0f;
+    box.FarbanteilBlau = 0.0f;
+    box.EckpunkteBerechnen();
+    box.MinMaxUngueltig();
+}

@@ -1,0 +1,114 @@
+#pragma once
+// CCollisionCheck: the collision check of the NC channels of a generated
+// program. Area by area between synchronisation points it sweeps the spindle
+// boxes of a machining unit along the channel's moves and machinings and
+// tests them against the clamp blocks (stretched over their X travel in the
+// partner elements that can run at the same time), the profile on the bed,
+// the other machining unit and the unit's own machine boxes. It records the
+// first collision (channel, element, partner, area) and an error record, and
+// keeps the box groups it built per element and per area for display.
+//
+// Concurrency of an area: an element of channel c runs at the same time as
+// those elements of the partner q that lie after the last mark of q that c
+// waited for before the element, and before the first wait of q for a mark
+// of c that lies after the element. An area is the run of c's elements
+// between two synchronisation points of c; its partner elements are that
+// window.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collision/KollQuaderGruppe.h"
+#include "collision/NcChannelMotions.h"
+#include "frame/FehlerDaten.h"
+#include "platform/Object.h"
+
+class CContourClamp;
+class CProfilDaten;
+
+// The first collision of a check; all -1 after construction.
+struct CCollData {
+    int m_nKanal = -1;
+    int m_nElement = -1;
+    int m_nPartner = -1;  // 1 also for the profile
+    int m_nBereich = -1;
+};
+
+// The box groups that one NC element produced for one record kind (1 clamps,
+// 2 other unit, 3 machine, 5 profile). The boxes name the record as their
+// owner, so that a marked box leads back to its element.
+class CNcCollElement : public CObject {
+public:
+    CNcCollElement(int art, int kanal, int element) : m_nArt(art), m_nKanal(kanal), m_nElement(element) {}
+    int m_nArt;
+    int m_nKanal;
+    int m_nElement;
+    CKollQuaderGruppePtrArray m_Gruppen;
+};
+
+// The box groups of one channel in one synchronisation area (-1: the machine
+// check). Groups are owned here or by an element record.
+class CSyncCollAreaQuaderGroups : public CObject {
+public:
+    CSyncCollAreaQuaderGroups(int start, int ende, int kanal, int bereich)
+        : m_nKanal(kanal), m_nBereich(bereich), m_nStart(start), m_nEnde(ende)
+    {
+    }
+    std::vector<CKollQuaderGruppe*> Gruppen() const;
+    int m_nKanal;
+    int m_nBereich;
+    int m_nStart;
+    int m_nEnde;
+    CKollQuaderGruppePtrArray m_EigeneGruppen;     // owned
+    std::vector<CKollQuaderGruppe*> m_Verweise;     // groups of element records
+};
+
+class CCollisionCheck : public CObject {
+public:
+    CCollisionCheck() = default;
+    CCollisionCheck(const CCollisionCheck&) = delete;
+    CCollisionCheck& operator=(const CCollisionCheck&) = delete;
+    ~CCollisionCheck() override = default;
+
+    // Runs the whole check. False: it could not run (the record says why
+    // when it can); a collision does not make it false.
+    bool Pruefen(INcChannelMotions& channels);
+    bool KollisionGefunden() const { return m_bKollision; }
+
+    // The area list of the area number and channel; null when none.
+    const CSyncCollAreaQuaderGroups* FindSyncArea(int bereich, int kanal) const;
+    // The element record of the kind for the element; null when none.
+    const CNcCollElement* FindSyncAreaOfElement(int art, int kanal, int element) const;
+
+    CHWQFehlerInfo m_FehlerInfo;
+    CCollData m_KollData;
+    int m_nBereich = -1;
+    std::vector<std::unique_ptr<CNcCollElement>> m_Elemente;
+    std::vector<std::unique_ptr<CSyncCollAreaQuaderGroups>> m_Bereiche;
+
+private:
+    enum Partner { kKlemmen = 1, kSpindel2 = 2, kMaschine = 3, kProfil = 4 };
+    bool PruefenKanalpaar(INcChannelMotions& ch, int c, int partner);
+    bool PruefenKanal(INcChannelMotions& ch, int c);
+    // The swept spindle boxes of c's elements [a, b] into the area; the unit
+    // starts at the position of the last move before a.
+    bool Quadergruppen(INcChannelMotions& ch, int c, int a, int b, int art, CSyncCollAreaQuaderGroups& area);
+    // Clamp boxes of the partner window [pa, pb] of the clamp channel.
+    bool KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
+    bool ProfilQuadergruppen(INcChannelMotions& ch, CSyncCollAreaQuaderGroups& area);
+    // Window of q's elements that can run with c's elements [a, b]; false
+    // when a synchronisation point is inconsistent.
+    bool Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb);
+    // The element of c whose box carries the collided mark first; -1 none.
+    static int KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal);
+    void Kollision(int c, int element, int partner, unsigned text, const std::string& arg1,
+                   const std::string& arg2);
+    void FehlerSetzen(int code, const std::string& text);
+
+    bool m_bKollision = false;
+};
+
+// The box of a profile over X from 0 to the length: a red machine box (type
+// 32) of the profile's cross-section, corners computed, not moving.
+void ProfilQuader(CKollQuader& box, const CProfilDaten& profil, double laenge);

@@ -1,0 +1,196 @@
+// The collision check of the NC channels against a brute-force oracle on
+// generated programs, and its answers on the cases that decide whether a
+// program may be written.
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "collision/CollisionCheck.h"
+#include "collision/tests/CollisionCheckOracle.h"
+#include "collision/tests/CollisionTestSupport.h"
+#include "profiles/ProfilDaten.h"
+
+using namespace collisiontest;
+
+namespace {
+
+class CollisionCheckTest : public CollisionHostTest {};
+
+}  // namespace
+
+TEST_F(CollisionCheckTest, DrillingDownOverAClampCollidesOnlyWhenItReachesTheClamp)
+{
+    struct Fall {
+        double zEnd;  // tool tip at the end of the move; the clamp's top is at 40
+        bool collides;
+    };
+    for (const Fall& f : {Fall{40.5, false}, Fall{39.5, true}, Fall{0.0, true}}) {
+        SCOPED_TRACE(f.zEnd);
+        MemoryChannels ch;
+        ch.Clamp(480.0);
+        ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, f.zEnd));
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+        EXPECT_EQ(Oracle::Collides(ch), f.collides);
+        if (f.collides) {
+            EXPECT_EQ(check.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 40001);
+            EXPECT_EQ(check.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 84);
+            EXPECT_EQ(check.m_KollData.m_nKanal, 3);
+            EXPECT_EQ(check.m_KollData.m_nElement, 0);
+            EXPECT_EQ(check.m_KollData.m_nPartner, 1);
+        }
+    }
+}
+
+TEST_F(CollisionCheckTest, ClampTravellingThroughTheAreaIsCoveredOverItsWholePath)
+{
+    // The spindle stands down at x = 300 (below the clamp's top) while the
+    // clamp channel moves the clamp from 100 to 400 and back to 250: the
+    // clamp passes the spindle although it is beside it at both ends.
+    MemoryChannels ch;
+    ch.Clamp(100.0);
+    ch.ClampMove(0, 400.0);
+    ch.ClampMove(0, 250.0);
+    ch.Sync(1, 1, 1, -1);
+    ch.Move(3, CVektor(300, 0, 300), CVektor(300, 0, 20));
+    CCollisionCheck check;
+    ASSERT_TRUE(check.Pruefen(ch));
+    EXPECT_TRUE(check.KollisionGefunden());
+    EXPECT_TRUE(Oracle::Collides(ch));
+
+    // Waiting for the clamp channel's mark first: the clamp has come to rest
+    // at 250 (x 250..310), far from a spindle at x 900.
+    MemoryChannels warten;
+    warten.Clamp(100.0);
+    warten.ClampMove(0, 400.0);
+    warten.ClampMove(0, 250.0);
+    warten.Sync(1, 1, 1, -1);
+    warten.Sync(3, 2, 1, 1);
+    warten.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 20));
+    CCollisionCheck frei;
+    ASSERT_TRUE(frei.Pruefen(warten));
+    EXPECT_FALSE(frei.KollisionGefunden());
+    EXPECT_FALSE(Oracle::Collides(warten));
+}
+
+TEST_F(CollisionCheckTest, FindsEveryCollisionTheOracleFindsOnGeneratedPrograms)
+{
+    std::mt19937 rng(20261227);
+    std::uniform_real_distribution<double> xr(0.0, 1000.0), yr(-150.0, 150.0), zr(0.0, 300.0);
+    std::uniform_int_distribution<int> wahl(0, 9);
+    int kollisionen = 0, frei = 0;
+    for (int fall = 0; fall < 80; ++fall) {
+        MemoryChannels ch;
+        ch.Clamp(200.0);
+        ch.Clamp(650.0);
+        // Clamp channel: moves with marks 1..3, and a wait for channel 3's mark 1.
+        for (int mark = 1; mark <= 3; ++mark) {
+            ch.ClampMove(wahl(rng) % 2, xr(rng));
+            if (wahl(rng) < 3)
+                ch.Sync(1, 2, 1, 3);
+            ch.Sync(1, 1, mark, -1);
+        }
+        // Machining channel: moves at random heights, some waits for the
+        // clamp channel's marks, one mark of its own.
+        CVektor p(xr(rng), yr(rng), 300.0);
+        int gewartet = 0;
+        for (int k = 0; k < 8; ++k) {
+            CVektor q(p);
+            switch (wahl(rng) % 3) {
+            case 0: q.z = zr(rng); break;
+            case 1: q.x = xr(rng); break;
+            default: q = CVektor(xr(rng), yr(rng), zr(rng)); break;
+            }
+            ch.Move(3, p, q);
+            p = q;
+            if (wahl(rng) < 2 && gewartet < 3)
+                ch.Sync(3, 2, ++gewartet, 1);
+            if (k == 4)
+                ch.Sync(3, 1, 1, -1);
+        }
+        const bool oracle = Oracle::Collides(ch, 0.5);
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch)) << "case " << fall;
+        if (oracle) {
+            ++kollisionen;
+            EXPECT_TRUE(check.KollisionGefunden()) << "missed collision in case " << fall;
+        } else {
+            ++frei;
+        }
+    }
+    // The generator makes both kinds of program.
+    EXPECT_GT(kollisionen, 0);
+    EXPECT_GT(frei, 0);
+}
+
+TEST_F(CollisionCheckTest, ProfileOnTheBedIsCheckedUnlessTheMachineVariableSwitchesItOff)
+{
+    const RectangleProfile profil(0.0, 0.0, 100.0, 80.0);
+    CKollQuader box;
+    ProfilQuader(box, profil, 1000.0);
+    box.Verschieben(CVektor(0, -100, 0), 1);
+    box.MinMaxUngueltig();
+    for (double schalter : {1.0, 0.0}) {
+        MemoryChannels ch;
+        ch.profil = {box};
+        if (schalter == 0.0)
+            ch.variablen_.Add("Anfahr_Kollisionspruefung_Spindel_Profil", 0.0);
+        ch.Move(3, CVektor(500, -50, 300), CVektor(500, -50, 60));  // the housing reaches z 110, the tool 60
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        EXPECT_EQ(check.KollisionGefunden(), schalter != 0.0);
+        EXPECT_EQ(Oracle::Collides(ch), true);
+    }
+}
+
+TEST_F(CollisionCheckTest, BadProgramsMakeTheCheckFailInsteadOfPassing)
+{
+    // A wait on a channel outside 0..5 or on itself: the check cannot run.
+    for (int partner : {7, 3}) {
+        MemoryChannels ch;
+        ch.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 200));
+        ch.Sync(3, 2, 1, partner);
+        CCollisionCheck check;
+        EXPECT_FALSE(check.Pruefen(ch)) << partner;
+    }
+    // A clamp move that names no clamp of the machine is an error, not a
+    // read outside the clamp list.
+    MemoryChannels klemme;
+    klemme.Clamp(100.0);
+    klemme.ClampMove(5, 300.0);
+    klemme.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 200));
+    CCollisionCheck check;
+    EXPECT_FALSE(check.Pruefen(klemme));
+    // No machine variables: no check.
+    struct OhneVariablen : MemoryChannels {
+        const CStoerkonturVariableArray* GetMachineVariables() override { return nullptr; }
+    } leer;
+    EXPECT_FALSE(check.Pruefen(leer));
+    // A channel with nothing that moves passes without building a box.
+    MemoryChannels nichts;
+    nichts.Sync(3, 1, 1, -1);
+    ASSERT_TRUE(check.Pruefen(nichts));
+    EXPECT_FALSE(check.KollisionGefunden());
+    EXPECT_TRUE(check.m_Bereiche.empty());
+}
+
+TEST_F(CollisionCheckTest, FirstCollisionIsKeptAndTheGroupsStayForDisplay)
+{
+    MemoryChannels ch;
+    ch.Clamp(480.0);
+    ch.Clamp(780.0);
+    ch.Move(3, CVektor(100, 0, 300), CVektor(100, 0, 200));
+    ch.Move(3, CVektor(100, 0, 200), CVektor(500, 0, 0));  // into the first clamp
+    ch.Sync(3, 1, 1, -1);
+    ch.Move(3, CVektor(800, 0, 300), CVektor(800, 0, 0));  // into the second clamp, next area
+    CCollisionCheck check;
+    ASSERT_TRUE(check.Pruefen(ch));
+    ASSERT_TRUE(check.KollisionGefunden());
+    EXPECT_EQ(check.m_KollData.m_nElement, 1);
+    EXPECT_EQ(check.m_KollData.m_nBereich, 0);
+    ASSERT_NE(check.FindSyncArea(0, 3), nullptr);
+    ASSERT_NE(check.FindSyncArea(1, 3), nullptr);
+    ASSERT_NE(check.FindSyncAreaOfElement(1, 3, 3), nullptr);
+}

@@ -1,0 +1,320 @@
+// Interference regions of machine entries and the profile interference test
+// on cases whose answer follows from the geometry, beside brute-force
+// references that move the clamp and test each position.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "collision/ContourClamp.h"
+#include "collision/ContourSpindel.h"
+#include "collision/KollQuaderGruppe.h"
+#include "collision/Stoerkontur.h"
+#include "collision/tests/CollisionCheckOracle.h"
+#include "collision/tests/CollisionTestSupport.h"
+#include "jobs/BgDaten.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/Machine_Krv.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
+#include "profiles/ProfilDaten.h"
+
+using namespace collisiontest;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A machine of type 8 whose tool stock 0 holds a drill at place 1, behind
+// the proxy that the entries' tool lookups reach.
+class RegionTest : public CollisionHostTest {
+protected:
+    void SetUp() override
+    {
+        CollisionHostTest::SetUp();
+        machine_.SetMachineKey(8);
+        machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
+        auto stocks = std::make_unique<CToolStockManager>();
+        stocks->m_nMaschine = 8;
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 0, 4, 0);
+        CToolDataArray tools;
+        stock->GetAllToolData(tools);
+        tools[0].m_dRadius1 = 5.0;
+        tools[0].m_nWzTyp = 1;
+        stock->SetAllToolData(tools);
+        stocks->m_StockList.push_back(std::move(stock));
+        machine_.SetToolStockManager(std::move(stocks));
+        proxy_ = std::make_unique<CSaveMachine>(&machine_);
+        proxy_->SetLockWait(5, 20ms);
+        Access().m_pSaveMachine = proxy_.get();
+    }
+    void TearDown() override
+    {
+        Access().m_pSaveMachine = nullptr;
+        CollisionHostTest::TearDown();
+    }
+
+    // A drilling straight down at (x, y) from z1 to z0: machining and
+    // traverse range; drill at place 1, spindle contour of a housing
+    // (80 x 80, from 50 above the tool tip) and the drill box (10 x 10 x 50).
+    CBasisEintrag& Drilling(double x, double y, double z0, double z1)
+    {
+        auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
+        e.m_bOffsetFest = true;
+        e.SetBgDaten(&bg_);
+        e.SetProfil(&profil_);
+        e.m_BereichA.m_Min = e.m_VerfahrbereichMinRoh = CVektor(x, y, z0);
+        e.m_BereichA.m_Max = e.m_VerfahrbereichMaxRoh = CVektor(x, y, z1);
+        e.m_Start = CVektor(x, y, z1);
+        e.m_Ende = CVektor(x, y, z0);
+        e.m_Richtung = CVektor(0, 0, -1);
+        e.m_dProfilLaenge = 1000.0;
+        e.m_ToolData.m_AssignedPlace = CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine);
+        auto c = std::make_unique<CContourSpindel>();
+        c->m_nMaschinenTyp = 8;
+        c->m_nEinheit = 0;
+        CKollQuader gehaeuse = Box(CVektor(-40, -40, 50), CVektor(40, 40, 250));
+        CKollQuader bohrer = Box(CVektor(-5, -5, 0), CVektor(5, 5, 50));
+        bohrer.Einfuegvektor = CVektor(0, 0, 0);
+        bohrer.IndexBezugsquader = 0;  // the drill hangs under the housing
+        c->m_Quader = {gehaeuse, bohrer};
+        c->m_nId = 2;
+        c->m_nWerkzeugQuader = 1;
+        c->m_Werkzeugplatz = e.m_ToolData.m_AssignedPlace;
+        e.SetSpindelkontur(std::move(c));
+        return e;
+    }
+
+    static std::unique_ptr<CContourClamp> Clamp(const CVektor& lo, const CVektor& hi)
+    {
+        auto k = std::make_unique<CContourClamp>();
+        k->m_Quader = {Box(lo, hi, kQuaderSpannbock)};
+        return k;
+    }
+
+    CGlobalMachineAccess& Access() { return *access_; }
+
+    CMachine_Krv machine_;
+    std::unique_ptr<CSaveMachine> proxy_;
+    CBgDaten bg_{8};
+    RectangleProfile profil_{0.0, 0.0, 100.0, 80.0};
+    std::vector<std::unique_ptr<CBasisEintrag>> entries_;
+};
+
+// Brute-force reference of a clamp-position record: the clamp moved by dx
+// along X in small steps; the lowest and highest dx at which one of its
+// boxes meets the swept spindle (widened by 1 as the record is).
+bool BruteForceRange(CContourSpindel& c, CBasisEintrag& e, const CContourClamp& clamp, double& lo, double& hi)
+{
+    CKollQuaderGruppe swept;
+    CToolData tool;
+    if (!e.GetToolData().GetToolData(tool) ||
+        c.BuildQuaderGruppe(e, swept, &tool, 0.0, false, false, 3, 2.0) != CContourSpindel::kGruppeFertig)
+        return false;
+    bool any = false;
+    for (double dx = -400.0; dx <= 400.0; dx += 0.25) {
+        for (const CKollQuader& quelle : clamp.m_Quader) {
+            CKollQuader k = quelle;
+            k.Verschieben(CVektor(dx, 0, 0), 1);
+            k.MinMaxUngueltig();
+            bool hit = false;
+            for (int i = 0; i < swept.GetSize() && !hit; ++i) {
+                CKollQuader w1, w2;
+                CKollQuader s = swept[i];
+                hit = QuaderKollision(s, k, w1, w2);
+            }
+            if (hit) {
+                lo = any ? std::min(lo, dx) : dx;
+                hi = any ? std::max(hi, dx) : dx;
+                any = true;
+            }
+        }
+    }
+    lo -= 1.0;
+    hi += 1.0;
+    return any;
+}
+
+}  // namespace
+
+TEST_F(RegionTest, ClampPositionCopyTakesItsRecordFromTheMachiningRange)
+{
+    CBasisEintrag& e = Drilling(0, -50, 0, 100);
+    e.m_nStoerbereichArt = 2;
+    e.m_BereichA.m_Min = CVektor(100, -50, 0);
+    e.m_BereichA.m_Max = CVektor(300, -50, 100);
+    auto clamp = Clamp(CVektor(0, -100, -50), CVektor(60, 100, 40));
+    CBasisStoerbereich* r = nullptr;
+    ASSERT_EQ(e.GetSpindelkontur()->StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()}), 0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->m_SpannbockPos.size(), 3u);
+    for (const CStoerDaten_SpannbockPos& rec : r->m_SpannbockPos) {
+        EXPECT_DOUBLE_EQ(rec.m_dMin, 109.0);
+        EXPECT_DOUBLE_EQ(rec.m_dMax, 230.0);
+        EXPECT_DOUBLE_EQ(rec.m_dBreite, 60.0);
+    }
+    // Without a clamp the copy has no region; region kind 3 never has one.
+    CBasisEintrag& ohne = Drilling(0, -50, 0, 100);
+    ohne.m_nStoerbereichArt = 2;
+    EXPECT_EQ(ohne.GetSpindelkontur()->StoerbereichBerechnen(ohne, r, nullptr, nullptr, 8, {}), 2);
+    EXPECT_EQ(r, nullptr);
+    ohne.m_nStoerbereichArt = 3;
+    EXPECT_EQ(ohne.GetSpindelkontur()->StoerbereichBerechnen(ohne, r, nullptr, nullptr, 8, {clamp.get()}), 2);
+    EXPECT_EQ(r, nullptr);
+}
+
+TEST_F(RegionTest, DrillingBesideAndOverAClampAgreesWithTheBruteForceReference)
+{
+    struct Fall {
+        const char* name;
+        double y;          // the drilling's y; the clamp spans y -100..100
+        bool clampFree;
+    };
+    // The drill at x = 500 goes down to z 20, into the height of the clamp
+    // (x 480..540, top at 40). Beside the clamp in y no clamp part is ever in
+    // the way, wherever the clamp stands along X; over it the clamp may not
+    // stand under the drill.
+    const double clampX0 = 480.0;
+    for (const Fall& f : {Fall{"beside", -300.0, true}, Fall{"over", -50.0, false}}) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag& e = Drilling(500, f.y, 20, 150);
+        auto clamp = Clamp(CVektor(clampX0, -100, -50), CVektor(clampX0 + 60, 100, 40));
+        CBasisStoerbereich* r = nullptr;
+        const int status = e.GetSpindelkontur()->StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()});
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(status, r->m_nStatus);
+        EXPECT_EQ(r->m_bSpannbockFrei, f.clampFree);
+        ASSERT_EQ(r->m_SpannbockPos.size(), 2u);
+        const CStoerDaten_SpannbockPos& rec = r->m_SpannbockPos[1];
+        EXPECT_NEAR(rec.m_dBreite + rec.m_dWert4 + rec.m_dWert5, 60.0, 1e-9);
+        if (f.clampFree) {
+            // No blocking part: the record's width is 0, centred on the clamp.
+            EXPECT_DOUBLE_EQ(rec.m_dBreite, 0.0);
+            EXPECT_DOUBLE_EQ(rec.m_dWert4, 30.0);
+            EXPECT_DOUBLE_EQ(rec.m_dWert5, 30.0);
+            continue;
+        }
+        // The whole clamp block is in the way: the clamp may not be moved
+        // by any offset from the record's value 1 to its value 2.
+        auto fresh = Clamp(CVektor(clampX0, -100, -50), CVektor(clampX0 + 60, 100, 40));
+        CBasisEintrag& ref = Drilling(500, f.y, 20, 150);
+        double lo = 0, hi = 0;
+        ASSERT_TRUE(BruteForceRange(*ref.GetSpindelkontur(), ref, *fresh, lo, hi));
+        EXPECT_NEAR(rec.m_dMin, lo, 0.3);
+        EXPECT_NEAR(rec.m_dMax, hi, 0.3);
+        EXPECT_DOUBLE_EQ(rec.m_dBreite, 60.0);
+        EXPECT_DOUBLE_EQ(r->m_SpannbockPos[0].m_dMin, rec.m_dMin);
+    }
+}
+
+TEST_F(RegionTest, StoredRegionIsAnsweredAgainAndCopiedWithTheEntry)
+{
+    CBasisEintrag& e = Drilling(500, -50, 20, 150);
+    auto clamp = Clamp(CVektor(700, -100, -50), CVektor(760, 100, 40));
+    CBasisStoerbereich* r1 = nullptr;
+    e.GetSpindelkontur()->StoerbereichBerechnen(e, r1, nullptr, nullptr, 8, {clamp.get()});
+    ASSERT_NE(r1, nullptr);
+    // The entry finds it by its key; a second request answers it unchanged.
+    EXPECT_EQ(e.FindStoerbereich(8), r1);
+    CBasisStoerbereich* r2 = nullptr;
+    EXPECT_EQ(e.GetSpindelkontur()->GetStoerbereich(e, r2, nullptr, nullptr, 8), r1->m_nStatus);
+    EXPECT_EQ(r2, r1);
+    CBasisEintrag kopie(e);
+    ASSERT_NE(kopie.FindStoerbereich(8), nullptr);
+    EXPECT_NE(kopie.FindStoerbereich(8), r1);
+    // Another swivel state is another key.
+    e.SetSchwenkwinkel(0.0, 90.0, 0.0);
+    EXPECT_EQ(e.FindStoerbereich(8), nullptr);
+}
+
+TEST_F(RegionTest, ProfileHitsGiveStatusFourUnlessAClearanceBoxTakesThem)
+{
+    // The housing (50 above the tool tip) comes down to z 69 - 1 into the
+    // profile, whose top is at 80, at y = -50 (inside the profile's width).
+    CBasisEintrag& tief = Drilling(500, -50, 20, 150);
+    EXPECT_EQ(tief.GetSpindelkontur()->ProfilStoerbereich(tief, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
+
+    // Only the tool itself enters the profile: the tool's own boxes are not
+    // tested (it is meant to cut).
+    CBasisEintrag& flach = Drilling(500, -50, 60, 150);
+    EXPECT_EQ(flach.GetSpindelkontur()->ProfilStoerbereich(flach, {}, false, CVektor(), 0.0, nullptr, nullptr), 0);
+
+    // A clearance box around the hit forgives it; one elsewhere does not.
+    const std::vector<CKollQuader> um = {Box(CVektor(400, -150, -10), CVektor(600, 50, 200))};
+    const std::vector<CKollQuader> weg = {Box(CVektor(-100, -150, -10), CVektor(0, 50, 200))};
+    EXPECT_EQ(tief.GetSpindelkontur()->ProfilStoerbereich(tief, um, false, CVektor(), 0.0, nullptr, nullptr), 0);
+    EXPECT_EQ(tief.GetSpindelkontur()->ProfilStoerbereich(tief, weg, false, CVektor(), 0.0, nullptr, nullptr), 4);
+
+    // Beside the profile (y beyond its width) there is nothing to hit.
+    CBasisEintrag& daneben = Drilling(500, -300, 20, 150);
+    EXPECT_EQ(daneben.GetSpindelkontur()->ProfilStoerbereich(daneben, {}, false, CVektor(), 0.0, nullptr, nullptr),
+              0);
+
+    // Missing data is never "no interference": no tool data gives 2, a
+    // profile without contour 4.
+    CBasisEintrag& ohneWerkzeug = Drilling(500, -50, 20, 150);
+    ohneWerkzeug.m_ToolData.m_AssignedPlace = CToolPlace(9, 0, 8, 0, CToolPlace::kArtMagazine);
+    EXPECT_EQ(ohneWerkzeug.GetSpindelkontur()->ProfilStoerbereich(ohneWerkzeug, {}, false, CVektor(), 0.0, nullptr,
+                                                                  nullptr),
+              2);
+    RectangleProfile leer(0.0, 0.0, 100.0, 80.0);
+    leer.GetKonturPolygone().Leeren();
+    CBasisEintrag& ohneKontur = Drilling(500, -50, 20, 150);
+    ohneKontur.SetProfil(&leer);
+    EXPECT_EQ(
+        ohneKontur.GetSpindelkontur()->ProfilStoerbereich(ohneKontur, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
+
+    // The region keeps the profile status whatever the clamps say.
+    auto clamp = Clamp(CVektor(700, -100, -50), CVektor(760, 100, 40));
+    CBasisStoerbereich* r = nullptr;
+    EXPECT_EQ(tief.GetSpindelkontur()->StoerbereichBerechnen(tief, r, nullptr, nullptr, 8, {clamp.get()}), 4);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_nStatus, 4);
+}
+
+TEST_F(RegionTest, ClampZeroPointThatCannotBeEvaluatedGivesNoRegion)
+{
+    CBasisEintrag& e = Drilling(500, -50, 20, 150);
+    e.m_nTischposition = 1;
+    // Without "SpannbockNullpunkt_Y" the clamps cannot be placed: no region,
+    // never "no interference".
+    auto ohne = std::make_unique<CStoerkonturVariableArray>();
+    ohne->Add("Max_Z_Pos_Nierderhalter", 200.0);
+    Access().m_pMaschinenVariablen = std::move(ohne);
+    CBasisStoerbereich* r = nullptr;
+    EXPECT_EQ(e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8), 2);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_DOUBLE_EQ(e.m_SpannbockNullpunkt.y, 0.0);
+
+    // With it the zero point is the variable plus the table's y.
+    auto mit = std::make_unique<CStoerkonturVariableArray>();
+    mit->Add("SpannbockNullpunkt_Y", 30.0);
+    Access().m_pMaschinenVariablen = std::move(mit);
+    e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8);
+    EXPECT_DOUBLE_EQ(e.m_SpannbockNullpunkt.y, 30.0 - 340.0);
+    // A table index outside the machine data is no region either.
+    e.m_nTischposition = 7;
+    EXPECT_EQ(e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8), 2);
+}
+
+TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
+{
+    CBasisEintrag& e = Drilling(500, -50, 20, 150);
+    CVektor e1, e2, e3, e4;
+    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, e1, e2, e3, e4, true));
+    // All spindle boxes: housing 40 to each side, 250 up; the tool 5 to
+    // each side, 0 down.
+    EXPECT_EQ(e3, CVektor(40, 40, 0));
+    EXPECT_EQ(e4, CVektor(40, 40, 250));
+    // Kind 3 is no kind: false, the start values stay.
+    ASSERT_FALSE(e.GetSpindelkontur()->ComputeSafePositions(3, e, e1, e2, e3, e4, true));
+    EXPECT_EQ(e1, CVektor(99999, 99999, 99999));
+    EXPECT_EQ(e2, CVektor(-99999, -99999, -99999));
+}
