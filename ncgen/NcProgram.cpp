@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collision/CollisionCheck.h"
 #include "frame/DateiProtokoll.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
@@ -215,4 +216,22 @@ bool CNcProgram::ResetFirstUnitTool(CMachine* machine)
         return false;
     unit->ResetToolPlace();
     return true;
+}
+
+const CSyncCollAreaQuaderGroups* CNcProgram::FindKollisionsbereich(int channel, int element) const
+{
+    if (!m_pKollisionspruefung)
+        return nullptr;
+    for (const auto& area : m_pKollisionspruefung->m_Bereiche)
+        if (area && area->m_nKanal == channel && element >= area->m_nStart && element <= area->m_nEnde)
+            return area.get();
+    return nullptr;
+}
+
+const CSyncCollAreaQuaderGroups* CNcProgram::GetKollisionsbereich() const
+{
+    if (!m_pKollisionspruefung)
+        return nullptr;
+    return m_pKollisionspruefung->FindSyncArea(m_pKollisionspruefung->m_KollData.m_nBereich,
+                                               m_pKollisionspruefung->m_KollData.m_nKanal);
 }

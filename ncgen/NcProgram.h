@@ -23,7 +23,9 @@
 #include "platform/Object.h"
 
 class CBasisEintrag;
+class CCollisionCheck;
 class CMachine;
+class CSyncCollAreaQuaderGroups;
 
 class CNcProgram : public CObject {
     DECLARE_DYNCREATE(CNcProgram)
@@ -80,6 +82,13 @@ public:
     int FindElementIndex(int channel, int group, const CVirtuellesNcElement* holder);
     CArrayVirtualNcChannel& Channels() { return m_Kanaele; }
 
+    // The sync collision area of the channel that contains the element, and
+    // the one of the collision the last check found; null when none.
+    const CSyncCollAreaQuaderGroups* FindKollisionsbereich(int channel, int element) const;
+    const CSyncCollAreaQuaderGroups* GetKollisionsbereich() const;
+    // The check of the last generation; null before one ran.
+    const CCollisionCheck* GetCollisionCheck() const { return m_pKollisionspruefung.get(); }
+
     // ---- Status ----
     void InitStatus(int mode);
     bool IsFinished() const { return m_bFertig != 0; }
@@ -103,6 +112,7 @@ protected:
     int32_t m_nMaschinentyp = 0;
     double m_dProgrammwert = 0.0;
     std::vector<CBasisEintrag*> m_Eintraege;
+    std::unique_ptr<CCollisionCheck> m_pKollisionspruefung;
 };
 
 // A new machine of source's runtime class that copied source; null when the

@@ -16,7 +16,8 @@
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/Spanneinheit.h"
-#include "ncgen/ChannelCollisionCheck.h"
+#include "collision/CollisionCheck.h"
+#include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgramFiles.h"
 #include "ncgen/PartCounts.h"
 #include "ncgen/WorkflowData.h"
@@ -282,16 +283,19 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
             return false;  // machining behind the first empty work group
 
     m_pMaschine->Copy(*start);
-    ChannelCollisionResult check = RunChannelCollisionCheck(*start, *this);
-    start.reset();
-    if (!check.ran) {
-        m_FehlerInfo = check.error;
-        return false;
+    {
+        CNcProgramMotions motions(*start, *this);
+        m_pKollisionspruefung = std::make_unique<CCollisionCheck>();
+        if (!m_pKollisionspruefung->Pruefen(motions)) {
+            m_FehlerInfo = m_pKollisionspruefung->m_FehlerInfo;
+            return false;
+        }
     }
-    if (check.collision) {
+    start.reset();
+    if (m_pKollisionspruefung->KollisionGefunden()) {
         // A program known to collide is never written or reported as good,
         // on an office installation neither.
-        m_FehlerInfo = check.error;
+        m_FehlerInfo = m_pKollisionspruefung->m_FehlerInfo;
         m_FehlerInfo.FehlerMelden();
         return false;
     }

@@ -304,3 +304,30 @@ TEST_F(Generation, PartCountsOfPlacesWithTheSamePart)
     g_counts["BG000001.001"] = {6, 4};
     EXPECT_TRUE(program.CheckPartCounts(&machine_));
 }
+
+TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
+{
+    // Clamp 2 stands in a box that fills the machine: every move of the
+    // spindle runs into it.
+    auto contour = std::make_unique<CContourClamp>();
+    CKollQuader box;
+    box.QuaderTyp = kQuaderSpannbock;
+    box.Ausdehnvektor = CVektor(20000.0, 20000.0, 20000.0);
+    box.Offsetvektor = CVektor(0, 0, 0);
+    box.EckpunkteBerechnen();
+    box.MinMaxUngueltig();
+    contour->m_Quader.push_back(box);
+    machine_.m_Spanneinheiten.GetAt(2)->SetKontur(std::move(contour));
+    for (bool checkOnly : {false, true}) {
+        // On an office installation, too.
+        std::ofstream(dir_ / "MPF0001", std::ios::binary) << "previous";
+        window_.Clear();
+        CNcProgram_Krv program;
+        program.SetNcDirectory(dir_.string());
+        EXPECT_FALSE(program.Generate(&machine_, checkOnly)) << checkOnly;
+        EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 40001) << checkOnly;
+        EXPECT_FALSE(program.IsWritten());
+        EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous");
+        EXPECT_EQ(PostedErrors(), "40001/84\n");
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
@@ -35,6 +36,10 @@ public:
         m_Quader[1].IndexBezugsquader = 0;
         // The tool box hangs below the root by the tool's length.
         m_Quader[1].Einfuegvektor = offset + CVektor(0.0, 0.0, -tool.m_dLaenge1);
+        m_Quader[1].QuaderTyp = kQuaderSpindel;
+        m_Quader[1].Ausdehnvektor = CVektor(20.0, 20.0, 20.0);
+        m_Quader[1].EckpunkteBerechnen();
+        m_Quader[1].MinMaxUngueltig();
         m_AufnahmeQuader = {1};
         m_nWerkzeugQuader = 1;
         m_Schwenkwinkel = angles;
@@ -85,6 +90,7 @@ public:
             clamp->m_dSpannposition = x;
             clamp->m_bPositionBekannt = true;
             clamp->m_X_Kollision = 200.0;
+            clamp->SetKontur(std::make_unique<CContourClamp>());  // no boxes: nothing to hit
             machine_.m_Spanneinheiten.Add(std::move(clamp));
         }
         auto stocks = std::make_unique<CToolStockManager>();

@@ -1,8 +1,0 @@
-#include "ncgen/ChannelCollisionCheck.h"
-
-ChannelCollisionResult RunChannelCollisionCheck(CMachine&, CNcProgram&)
-{
-    ChannelCollisionResult result;
-    result.ran = true;
-    return result;
-}
