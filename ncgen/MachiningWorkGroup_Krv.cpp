@@ -18,6 +18,7 @@
 #include "macros/BasisEintrag.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "ncgen/Workflow_Krv.h"
 #include "platform/Text.h"
 
 namespace {
@@ -168,6 +169,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     CBearbeitungseinheit* unit = working ? working->GetUnitByIndex(0) : nullptr;
     if (data == nullptr || unit == nullptr)
         return false;
+    const int current = unit->GetStockPlaceNr();
     if (first) {
         unit->ResetToolPlace();
         unit->InvalidateX();
@@ -192,6 +194,13 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     }
     if (entries.empty())
         return true;
+    // Few tool changes, sides kept together, predecessors first; the entries
+    // of earlier steps count as done.
+    {
+        CWorkflow_Krv workflow;
+        if (!workflow.SortEntries(current, entries, &m_Eintraege))
+            return false;
+    }
 
     CMagazinplatz* last = nullptr;
     for (int i = 0; i < working->m_Magazinplaetze.GetSize(); ++i)

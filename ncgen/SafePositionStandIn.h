@@ -21,7 +21,8 @@ class CSafePositionStandIn {
 public:
     // mode 1 retract, 0 approach; false when the entry or the machine data is missing.
     bool Berechnen(CMachine* machine, CBasisEintrag* entry, int mode);
-    bool Compare(const CSafePositionStandIn& other) const { return m_nModus == other.m_nModus; }
+    // Both leave through the same safe height.
+    bool Compare(const CSafePositionStandIn& other) const { return m_P.z == other.m_P.z; }
     int GetZone() const { return 0; }
     CVektor GetPosition() const { return m_E; }
     CVektor GetTransferPoint(const CSafePositionStandIn* towards) const;
