@@ -52,6 +52,9 @@ public:
     virtual CNcProgram& Copy(const CNcProgram& other);
     // Status only; the channels are emptied.
     virtual void CopyStatus(const CNcProgram& other);
+    // Head swivel angles for the entry's tool direction within the unit's
+    // angle limits: candidates on the entry, the chosen one set and checked.
+    virtual bool ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred);
     // Clearance of the tool on its place: radius - largest holder radius - 2 mm.
     virtual bool GetToolClearance(double& clearance, CToolPlace place);
     // Pads work group 0 of every channel to the longest (nothing without a machine copy).
