@@ -21,6 +21,12 @@ public:
     // Slot of the PLC's place occupation -> the clamp positions it holds.
     virtual void SetPlatzbelegung(int slot, const std::map<int, int>& clampMap) = 0;
     virtual void ResetPlatzbelegung(int slot) = 0;
+    // The swivel offsets of the machine variables were found and the PLC has
+    // not reported different ones: NC programs may be generated.
+    virtual bool GetSchwenkversatzGueltig() = 0;
+    // The PLC's place mask of a slot (the clamp groups of its places); 0
+    // outside the slots.
+    virtual int GetPlatzMaske(int slot) = 0;
 
 protected:
     ~CMachinePlcLink() = default;

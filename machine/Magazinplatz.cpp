@@ -339,6 +339,7 @@ void CMagazinplatz::CopyPlaceState(const CMagazinplatz& other)
     if (this == &other)
         return;
     m_bFlag = other.m_bFlag;
+    m_Nullpunkte = other.m_Nullpunkte;
     m_Vektor1 = other.m_Vektor1;
     m_Vektor2 = other.m_Vektor2;
     m_bSeite1 = other.m_bSeite1;

@@ -15,6 +15,7 @@
 // gives them their meaning. The reference X and the clamping limits of the
 // base are used by that place only.
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -214,6 +215,13 @@ public:
     double m_dBelegtXMax = 0.0;
     int m_nZaehler = -1;         // report counter; -1 none
     int m_nDatenCode = 0;        // data code stored by the proxy
+    // The zero points of clamping sides 1 and 2: in use, and the index of the
+    // register (R-parameter 660 + n) that probing the part writes.
+    struct Nullpunkt {
+        bool m_bBenutzt = false;
+        int m_nRegister = -1;
+    };
+    std::array<Nullpunkt, 2> m_Nullpunkte{};
 
 private:
     // Deletes bar, section and entries and copies the other's bar and section.

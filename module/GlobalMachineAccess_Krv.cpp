@@ -1,5 +1,7 @@
 #include "module/GlobalMachineAccess_Krv.h"
 
+#include "ncgen/NcProgram_Krv.h"
+
 #include "ui/ToolDataDlg.h"
 #include "module/ImportKonfiguration_Krv.h"
 #include "module/ModuleInspection_Krv.h"
@@ -114,7 +116,8 @@ bool CGlobalMachineAccess_Krv::CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& ou
 
 bool CGlobalMachineAccess_Krv::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out)
 {
-    return CGlobalMachineAccess::CreateNcProgram(out);
+    out = std::make_unique<CNcProgram_Krv>();
+    return true;
 }
 
 // InitMachine: MachineSetup.cpp.

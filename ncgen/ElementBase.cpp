@@ -365,11 +365,12 @@ bool CElementSpanntisch_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNum
     return true;
 }
 
-bool CElementSpanneinheit_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
+bool CElementSpanneinheit_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int,
+                                       bool)
 {
     switch (m_nAuftrag) {
     case 1:
-        return false;
+        return WriteClampPositioning(*this, machine, file, blockNumber);
     case 10:
         for (const CDatenSpanneinheit& d : m_Daten) {
             WriteNcLine(file, blockNumber, "$M78");
@@ -426,10 +427,6 @@ bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& n, int, bo
     return true;
 }
 
-namespace {
-
-// "G59 X=R392+R<660+n> Y=R393 Z=R394" when the unit is enabled and has a
-// zero-point register, else the frame without it.
 void WriteUnitFrame(CNcFile& file, int32_t& n, const CBearbeitungseinheit_Krv& unit)
 {
     if (unit.IsEnabled() && unit.m_nNullpunktRegister != -1)
@@ -445,13 +442,11 @@ CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine)
     return dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByIndex(0));
 }
 
-}  // namespace
-
 bool CElementKopfschwenken_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
 {
     switch (m_nAuftrag) {
     case 1:
-        return false;
+        return WriteHeadSwivel(*this, machine, file, n);
     case 2:
         WriteNcLine(file, n, "G304 CNC");
         WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");

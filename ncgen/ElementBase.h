@@ -252,9 +252,9 @@ class CElementSpanntisch_Krv : public CElementSpanntisch {
 
 class CElementSpanneinheit_Krv : public CElementSpanneinheit {
     KRV_ELEMENT_KIND(CElementSpanneinheit_Krv)
-    // Order codes 10, 11, 15 and 18 write their blocks; positioning the
-    // clamps (order code 1) needs the clamp positions of the machine copy and
-    // is not written yet: it answers false so that generation stops.
+    // Order code 1 moves the clamps of its records (every clamp index must lie
+    // in the machine's clamp list), 10 closes, 11 opens, 15 opens or closes
+    // all, 18 closes all; other codes write nothing.
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
@@ -273,21 +273,40 @@ class CElementAnfahrweg_Krv : public CElementAnfahrweg {
     int32_t m_nNullpunktRegister = -1;  // R-parameter 660 + n
 };
 
-// Order codes 2 (frame off) and 3 (frame back) write their blocks; the swivel
-// itself (order code 1) needs the spindle contour build of the unit and is not
-// written yet: it answers false so that generation stops.
+// Order code 1 swivels the head (the frame of the tool reference box of the
+// unit's rebuilt contour, the A axis, the optional move), 2 switches the frame
+// off, 3 back on; other codes write nothing.
 class CElementKopfschwenken_Krv : public CElementKopfschwenken {
     KRV_ELEMENT_KIND(CElementKopfschwenken_Krv)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
+// The tool-change call and the frame of the new tool. The tool record comes
+// from the machine copy that is written (never the shared machine).
 class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
     KRV_ELEMENT_KIND(CElementWerkzeugwechsel_Krv)
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
+// Coolant, plane, the motion blocks of the entry's NC parameters and its
+// sub-program call. A sub-program name that is not a safe NC name fails.
 class CElementBasisEintrag_Krv : public CElementBasisEintrag {
     KRV_ELEMENT_KIND(CElementBasisEintrag_Krv)
+    bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
+
+class CBearbeitungseinheit_Krv;
+// "G59 X=R392+R<660+n> Y=R393 Z=R394" when the unit is enabled and has a
+// zero-point register, else the frame without it.
+void WriteUnitFrame(CNcFile& file, int32_t& blockNumber, const CBearbeitungseinheit_Krv& unit);
+// The machine's first machining unit when it is this machine's kind, else null.
+CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine);
+
+// Helpers of the element blocks (ElementBlocks_Krv.cpp).
+bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machine, CNcFile& file,
+                           int32_t& blockNumber);
+bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CNcFile& file,
+                     int32_t& blockNumber);
 
 // Speed values converted to the controller's 32-bit integers: truncation
 // toward zero; NaN and values outside the 32-bit range give INT32_MIN, as the

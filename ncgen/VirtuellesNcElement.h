@@ -76,6 +76,12 @@ public:
     int FindIndex(const CVirtuellesNcElement* holder) const;
     void Append(std::unique_ptr<CVirtuellesNcElement> holder) { m_Elemente.push_back(std::move(holder)); }
     void RemoveAll() { m_Elemente.clear(); }
+    // Deletes the holder at index; nothing outside the group.
+    void RemoveAt(int index)
+    {
+        if (index >= 0 && index < GetSize())
+            m_Elemente.erase(m_Elemente.begin() + index);
+    }
 
 private:
     std::vector<std::unique_ptr<CVirtuellesNcElement>> m_Elemente;

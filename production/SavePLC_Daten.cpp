@@ -151,6 +151,18 @@ bool CSavePLC_Daten::GetConnectState()
     return KRV_PLC_FORWARD(false, d.GetConnectState());
 }
 
+bool CSavePLC_Daten::GetSchwenkversatzGueltig()
+{
+    return KRV_PLC_FORWARD(false, d.m_bSchwenkversatzGueltig);
+}
+
+int CSavePLC_Daten::GetPlatzMaske(int slot)
+{
+    return KRV_PLC_FORWARD(0, (slot >= 0 && slot < static_cast<int>(d.m_nPlatzMaske.size())
+                                   ? static_cast<int>(d.m_nPlatzMaske[static_cast<std::size_t>(slot)])
+                                   : 0));
+}
+
 void CSavePLC_Daten::SetConnectState(int linkWort)
 {
     KRV_PLC_FORWARD(0, (d.SetConnectState(linkWort), 0));

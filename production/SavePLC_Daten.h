@@ -53,6 +53,8 @@ public:
     void GetSpannbockPositionen(CClampPositionArray& positionen);
     int GetMagazinStatus();
     bool GetConnectState() override;
+    bool GetSchwenkversatzGueltig() override;
+    int GetPlatzMaske(int slot) override;
     void SetConnectState(int linkWort);
 
     // ---- The held lock ----

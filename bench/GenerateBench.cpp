@@ -1,0 +1,256 @@
+// Generation of "MPF0001" for one magazine place with 200 machinings: the
+// whole generation (clamp and machining work groups, channel steps, the
+// collision check, writing) and, separately, the collision check over the
+// finished channels, whose share of the whole is reported.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "collision/CollisionCheck.h"
+#include "collision/ContourClamp.h"
+#include "collision/ContourSpindel.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/MachinePlcLink.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PlaceContent.h"
+#include "machine/Spanneinheit.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+#include "ncgen/ElementBase.h"
+#include "ncgen/NcChannelMotions_Krv.h"
+#include "ncgen/NcProgram_Krv.h"
+#include "ncgen/WorkflowData.h"
+#include "platform/HostWindow.h"
+
+namespace {
+
+// A spindle of one 20 mm tool box below the head.
+class CBenchContour : public CContourSpindel {
+    DECLARE_DYNCREATE(CBenchContour)
+
+public:
+    bool KonturErzeugen(CMachine*, const CToolData& tool, const CSchwenkwinkel& angles, int) override
+    {
+        m_Quader.assign(2, CKollQuader());
+        m_Quader[1].IndexBezugsquader = 0;
+        m_Quader[1].Einfuegvektor = CVektor(0.0, 0.0, -100.0 - tool.m_dLaenge1);
+        m_Quader[1].QuaderTyp = kQuaderSpindel;
+        m_Quader[1].Ausdehnvektor = CVektor(20.0, 20.0, 20.0);
+        m_Quader[1].EckpunkteBerechnen();
+        m_Quader[1].MinMaxUngueltig();
+        m_AufnahmeQuader = {1};
+        m_nWerkzeugQuader = 1;
+        m_Schwenkwinkel = angles;
+        return true;
+    }
+};
+IMPLEMENT_DYNCREATE(CBenchContour, CContourSpindel)
+
+class BenchPlc : public CMachinePlcLink {
+public:
+    bool GetConnectState() override { return false; }
+    double GetSpannbockPosition(int) override { return 0.0; }
+    CToolPlace GetWerkzeugplatz() override { return {}; }
+    CSchwenkwinkel GetIstSchwenkwinkel() override { return {}; }
+    CVektor GetIstPosition() override { return {}; }
+    void SetPlatzbelegung(int, const std::map<int, int>&) override {}
+    void ResetPlatzbelegung(int) override {}
+    bool GetSchwenkversatzGueltig() override { return true; }
+    int GetPlatzMaske(int) override { return 1; }
+};
+BenchPlc g_plc;
+
+class Part : public CPlaceContent {
+public:
+    std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Part>(*this); }
+    std::string GetBgName() const override { return "BG000001.001"; }
+    CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    bool GetProfileWidth(double& width) const override
+    {
+        width = 4000.0;
+        return true;
+    }
+};
+
+CToolPlace Place(int n)
+{
+    CToolPlace p;
+    p.m_nMaschine = 8;
+    p.m_nStockNr = 1;
+    p.m_nPlatzNr = n;
+    p.m_nArt = CToolPlace::kArtMagazine;
+    return p;
+}
+
+// The installation of one machine with one place that holds a part with
+// `machinings` drillings along X, in two tools.
+struct Installation {
+    explicit Installation(int machinings)
+    {
+        manager.m_pMainWindow = &window;
+        manager.m_MachineModules.resize(9);
+        for (int i = 0; i < 9; ++i)
+            manager.m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
+        auto a = std::make_unique<CGlobalMachineAccess>();
+        access = a.get();
+        access->m_pMachineData = &data;
+        auto variables = std::make_unique<CStoerkonturVariableArray>();
+        for (const char* n : {"SpannbockNullpunkt_Z", "X_Offset_Messanschlag", "Y_Offset_Messanschlag",
+                              "Z_Offset_Messanschlag", "Spindelversatz_X", "Spindelversatz_Y", "Spindelversatz_Z",
+                              "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"})
+            variables->Add(n, 0.0);
+        access->m_pMaschinenVariablen = std::move(variables);
+        manager.m_MachineModules[8]->SetMachineAccess(std::move(a));
+        manager.m_RealMachine = CMachineIdentifier(8, 1, "KRV");
+        manager.m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
+        manager.m_MainKonfiguration.m_bBueroVersion = true;
+        g_pGlobalMachineManager = &manager;
+        krv::SetHostLink(&manager);
+        krv::SetMachinePlcLinkLookup([](int) -> CMachinePlcLink* { return &g_plc; });
+
+        data.m_AxisBoundariesArray.push_back(CAxisBoundaries(0.0, 6000.0, -500.0, 500.0, -200.0, 800.0));
+        data.m_Z_SicherheitAbsolut = 400.0;
+        data.m_Spannbock_X_Versatz = 10.0;
+        data.m_VektorTischpositionen = {CVektor(0, 0, 0), CVektor(0, 120, 0)};
+        data.m_Freifahren_max_X_Position = 6000.0;
+
+        machine.m_nMaschine = 8;
+        auto u = std::make_unique<CBearbeitungseinheit_Krv>();
+        u->m_nMaschine = 8;
+        u->m_nEinheitIndex = 0;
+        u->SetKontur(std::make_unique<CBenchContour>());
+        u->m_Werkzeugplatz = Place(3);
+        u->m_bWerkzeugGeladen = true;
+        machine.m_Bearbeitungseinheiten.Add(std::move(u));
+        for (double x : {300.0, 1800.0, 3300.0, 4800.0}) {
+            auto clamp = std::make_unique<CSpanneinheit>();
+            clamp->m_dSpannposition = x;
+            clamp->m_bPositionBekannt = true;
+            clamp->m_X_Kollision = 200.0;
+            clamp->m_Verschiebposition_Min = 0.0;
+            clamp->m_Verschiebposition_Max = 6000.0;
+            clamp->SetKontur(std::make_unique<CContourClamp>());
+            machine.m_Spanneinheiten.Add(std::move(clamp));
+        }
+        auto stocks = std::make_unique<CToolStockManager>();
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 1, 30, 0);
+        CToolDataArray tools;
+        for (int n : {3, 4}) {
+            CToolData t;
+            t.m_ToolPlace = Place(n);
+            t.m_ToolPlace.m_bLeer = false;
+            t.m_nWzTyp = 1;
+            t.m_dLaenge1 = 150.0;
+            t.m_dRadius1 = 4.0;
+            t.m_dDrehzahl = 12000.0;
+            t.m_nIdentNr = n;
+            tools.push_back(t);
+        }
+        stock->SetAllToolData(tools);
+        stocks->m_StockList.push_back(std::move(stock));
+        machine.SetToolStockManager(std::move(stocks));
+
+        auto place = std::make_unique<CMagazinplatz>();
+        place->m_nPlatzNr = 0;
+        place->m_nBelegt = 1;
+        place->m_Position = CVektor(200.0, 0.0, 0.0);
+        place->m_pTeilabschnitt = std::make_unique<Part>();
+        place->m_Nullpunkte[0] = {true, 1};
+        auto workflow = std::make_unique<CWorkflowData>();
+        workflow->m_bGueltig = 1;
+        CElementSpanneinheit_Krv clamp;
+        clamp.m_nKanal = 1;
+        clamp.m_nAuftrag = 1;
+        CDatenSpanneinheit r;
+        r.m_nIndex = 1;
+        r.m_dPosition = 2000.0;
+        clamp.m_Daten = {r};
+        workflow->GetChannel(1)->AddElement(clamp, nullptr, 0);
+        for (int i = 0; i < machinings; ++i) {
+            CElementBasisEintrag_Krv e;
+            e.m_nKanal = 3;
+            e.m_nAuftrag = 1;
+            CBasisEintrag& b = e.m_BasisEintrag;
+            b.m_ToolData.m_AssignedPlace = Place(i < machinings / 2 ? 3 : 4);
+            b.SetBearbeitungsseite(1);
+            b.SetEinheit(0);
+            b.SetSchwenkwinkel(0.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+            b.m_Start = b.m_Ende = CVektor(250.0 + 18.0 * i, 10.0, 30.0);
+            b.m_bStoerbereich = true;
+            b.m_StoerbereichMin = CVektor(b.m_Start.x - 20.0, 0, 0);
+            b.m_StoerbereichMax = CVektor(b.m_Start.x + 20.0, 0, 0);
+            CParameterEintrag x, y, z;
+            x.m_nQuellIndex = 1005;
+            x.m_dWert = b.m_Start.x;
+            y.m_nQuellIndex = 1006;
+            y.m_dWert = 10.0;
+            z.m_nQuellIndex = 1007;
+            z.m_dWert = 12.0;
+            b.Tabelle(4) = {x, y, z};
+            workflow->GetChannel(3)->AddElement(e, nullptr, 0);
+        }
+        place->m_pWorkflowData = std::move(workflow);
+        machine.m_Magazinplaetze.Add(std::move(place));
+        dir = std::filesystem::temp_directory_path() / "krv-generate-bench";
+        std::filesystem::create_directories(dir);
+    }
+    ~Installation()
+    {
+        krv::SetMachinePlcLinkLookup(nullptr);
+        krv::SetHostLink(nullptr);
+        access->m_pMachineData = nullptr;
+        g_pGlobalMachineManager = nullptr;
+        std::filesystem::remove_all(dir);
+    }
+
+    krv::RecordingHostWindow window;
+    CGlobalMachineManager manager;
+    CGlobalMachineAccess* access = nullptr;
+    CMachineData_Krv data;
+    CMachine machine;
+    std::filesystem::path dir;
+};
+
+void BM_Generate200Machinings(benchmark::State& state)
+{
+    Installation installation(200);
+    double checkSeconds = 0.0, totalSeconds = 0.0;
+    for (auto _ : state) {
+        CNcProgram_Krv program;
+        program.SetNcDirectory(installation.dir.string());
+        auto t0 = std::chrono::steady_clock::now();
+        if (!program.Generate(&installation.machine, false)) {
+            state.SkipWithError("generation failed");
+            return;
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        // The check over the same channels once more, timed on its own.
+        std::unique_ptr<CMachine> start = CopyMachine(*program.GetMachineCopy());
+        CNcProgramMotions motions(*start, program);
+        CCollisionCheck check;
+        auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(check.Pruefen(motions));
+        auto t3 = std::chrono::steady_clock::now();
+        totalSeconds += std::chrono::duration<double>(t1 - t0).count();
+        checkSeconds += std::chrono::duration<double>(t3 - t2).count();
+    }
+    state.counters["collision_check_share"] = totalSeconds > 0.0 ? checkSeconds / totalSeconds : 0.0;
+    state.counters["collision_check_ms"] =
+        benchmark::Counter(checkSeconds * 1000.0 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Generate200Machinings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,316 @@
+// The machining elements of one generation step, built on the working copy:
+// per entry the retract from the previous one, tool change, table and sync
+// elements, spindle speed, head swivel, approach and the entry itself; after
+// the last entry the final retract and the park swivel.
+
+#include <cmath>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/Machine.h"
+#include "machine/MachineData.h"
+#include "machine/MachineDataOf.h"
+#include "machine/Magazinplatz.h"
+#include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
+#include "ncgen/ElementBase.h"
+#include "ncgen/NcProgram_Krv.h"
+#include "ncgen/Workflow_Krv.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr double kUnset = CVektor::kUndefiniert;
+constexpr int kType = CMachineIdentifier::kTypeKrv;
+
+void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text1 = {},
+              const std::string& text2 = {})
+{
+    error.m_FehlerDaten.Reset();
+    error.m_FehlerDaten.m_nFehlerNr = number;
+    error.m_FehlerDaten.m_nGruppe = kind;
+    error.m_FehlerDaten.m_strText1 = text1;
+    error.m_FehlerDaten.m_strText2 = text2;
+}
+
+CElementAnfahrweg_Krv Approach(const CVektor& p)
+{
+    CElementAnfahrweg_Krv e;
+    e.m_nKanal = CNcProgram_Krv::kMachiningChannel;
+    e.m_nAuftrag = 1;
+    e.m_bTeilekoordinaten = 1;
+    e.m_bNullpunkt = 1;
+    e.m_Punkte = {p};
+    return e;
+}
+
+CElementSpanntisch_Krv Table(int order)
+{
+    CElementSpanntisch_Krv e;
+    e.m_nKanal = CNcProgram_Krv::kClampChannel;
+    e.m_nAuftrag = order;
+    return e;
+}
+
+}  // namespace
+
+bool CNcProgram_Krv::ToolFitsAboveClamps(const CToolData& tool)
+{
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    CStoerkonturVariableArray* variables = nullptr;
+    if (data == nullptr || g_pGlobalMachineManager == nullptr ||
+        !g_pGlobalMachineManager->GetMachineVariables(variables, kType) || variables == nullptr)
+        return false;
+    CVektor a, b;
+    if (!variables->GetSpindelversatz(0, &a, &b)) {
+        SetError(m_FehlerInfo, 3002, 112, LoadHostTextFormatted(34547, "Spindeloffsetvektoren"));
+        return false;
+    }
+    if (tool.m_ToolPlace.m_bExtraFlag1)
+        return true;
+    if (data->m_AxisBoundariesArray.empty())
+        return false;
+    const double zMax = data->m_AxisBoundariesArray.front().m_Z_Max_Pos;
+    return !(m_dMaxSpannZ > a.z + b.z + zMax - tool.m_dLaenge1 - 10.0);
+}
+
+bool CNcProgram_Krv::AddToolChange(CMachine* working, CWorkGroup& output, const CToolPlace& place)
+{
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    if (data == nullptr)
+        return false;
+    if (!place.IsValid()) {
+        PostAfxMessageBox(204u, 0);
+        return false;
+    }
+    CBearbeitungseinheit* unit = working->GetUnitByIndex(0);
+    if (unit != nullptr && unit->IsToolLoaded() && unit->GetToolPlace() == place)
+        return true;
+    CElementAnfahrweg_Krv up = Approach(CVektor(kUnset, kUnset, data->m_Z_SicherheitAbsolut));
+    CElementWerkzeugwechsel_Krv change;
+    change.m_nKanal = kMachiningChannel;
+    change.m_nAuftrag = 1;
+    change.m_Werkzeugplatz = place;
+    return output.AddElement(up, working) && output.AddElement(change, working) &&
+           output.AddElement(up, working);
+}
+
+bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasisEintrag& entry, CVektor v)
+{
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    CBearbeitungseinheit* u = working ? working->GetUnitByIndex(0) : nullptr;
+    if (data == nullptr || u == nullptr)
+        return false;
+    CSchwenkwinkel angles;
+    entry.GetSchwenkwinkel(angles);
+    angles.Normieren();
+    v.z = kUnset;
+    CVektor p;
+    if (!SwivelPositionFor(*working, angles, v, p)) {
+        const std::string wanted = krv::Format("A=%.3f B=%.3f C=%.3f  X=%.3f Y=%.3f Z=%.3f", angles.A, angles.B,
+                                               angles.C, v.x, v.y, v.z);
+        if (working->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0) {
+            m_FehlerInfo = working->m_FehlerInfo;
+            m_FehlerInfo.m_FehlerDaten.m_strText2 = wanted;
+        }
+        if (m_FehlerInfo.m_FehlerDaten.m_nGruppe == 0) {
+            CSchwenkwinkel c = u->GetSchwenkwinkel();
+            CVektor pos;
+            u->GetPosition(pos, true);
+            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", u->GetStockPlaceNr()),
+                     krv::Format("A=%.3f B=%.3f C=%.3f  X=%.3f Y=%.3f Z=%.3f", c.A, c.B, c.C, pos.x, pos.y, pos.z));
+        }
+        return false;
+    }
+    CElementAnfahrweg_Krv toSwivel = Approach(p);
+    toSwivel.m_bNullpunkt = 0;
+    if (!output.AddElement(toSwivel, working))
+        return false;
+    CBearbeitungseinheit* u3 = working->GetUnitByIndex(0);
+    if (u3 == nullptr || !u3->SetSchwenkwinkel(working, angles, 1, false))
+        return false;
+    double y = entry.GetStartPosition().y;
+    CElementAnfahrweg_Krv side = Approach(CVektor(v.x, y, data->m_Z_SicherheitAbsolut));
+    side.m_bNullpunkt = 0;
+    if (!output.AddElement(side, working))
+        return false;
+    CElementKopfschwenken_Krv swivel;
+    swivel.m_nKanal = kMachiningChannel;
+    swivel.m_nAuftrag = 1;
+    swivel.m_bWert1 = 1;
+    swivel.m_bVerfahren = 1;
+    swivel.m_bTeilekoordinaten = 1;
+    swivel.m_bWert2 = 0;
+    double a = angles.A;
+    if (a != CSchwenkwinkel::kUnset) {
+        a = std::fmod(a, 360.0);
+        if (a < -180.0)
+            a += 360.0;
+        else if (a > 180.0)
+            a -= 360.0;
+    }
+    swivel.m_dA = a;
+    swivel.m_dB = angles.B;
+    swivel.m_dC = angles.C;
+    swivel.m_Zielposition = CVektor(v.x, v.y, kUnset);
+    return output.AddElement(swivel, working);
+}
+
+bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output,
+                                             bool first)
+{
+    output.RemoveAll();
+    if (input == nullptr || input->GetSize() == 0)
+        return true;
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    CBearbeitungseinheit* unit = working ? working->GetUnitByIndex(0) : nullptr;
+    if (data == nullptr || unit == nullptr)
+        return false;
+    const int current = unit->GetStockPlaceNr();
+    if (first) {
+        unit->ResetToolPlace();
+        unit->InvalidateX();
+        unit->InvalidateY();
+        unit->InvalidateZ();
+    }
+    // The entries of the step, in the workflow's machining order.
+    std::vector<CBasisEintrag*> entries;
+    for (int k = 0; k < input->GetSize(); ++k) {
+        CElementBasisEintrag* e = nullptr;
+        if (!input->GetAt(k)->GetElementBasisEintrag(e))
+            continue;
+        CToolData tool;
+        if (!working->GetToolData(e->m_BasisEintrag.GetWerkzeugplatz(), tool) || !ToolFitsAboveClamps(tool)) {
+            if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+                SetError(m_FehlerInfo, 43005, 101, LoadHostText(33862),
+                         LoadHostText(32968) +
+                             krv::Format(" %d", e->m_BasisEintrag.GetWerkzeugplatz().GetStockPlaceNr()));
+            return false;
+        }
+        entries.push_back(&e->m_BasisEintrag);
+    }
+    if (entries.empty())
+        return true;
+    // Few tool changes, sides kept together, predecessors first; the entries
+    // of earlier steps count as done.
+    {
+        CWorkflow_Krv workflow;
+        if (!workflow.SortEntries(current, entries, &m_Eintraege))
+            return false;
+    }
+
+    CMagazinplatz* last = nullptr;
+    for (int i = 0; i < working->m_Magazinplaetze.GetSize(); ++i)
+        if (CMagazinplatz* p = working->m_Magazinplaetze.GetAt(i); p != nullptr && p->m_nBelegt != 0)
+            last = p;
+    if (last != nullptr) {
+        double x = last->GetReferencePosition().x;
+        if (last->m_Nullpunkte[1].m_bBenutzt)
+            x += last->GetProfileWidth();
+        if (!output.AddElement(Approach(CVektor(x, kUnset, kUnset)), working))
+            return false;
+    }
+    if (!output.AddElement(Table(m_bSpannplan ? 0 : 1), working))
+        return false;
+
+    int syncCounter = 0;
+    std::vector<CVektor> approach, retract;
+    CBasisEintrag* prev = nullptr;
+    for (CBasisEintrag* j : entries) {
+        if (!ComputeApproach(working, prev, j, 0, approach, retract, false))
+            return false;
+        CElementAnfahrweg_Krv path = Approach(CVektor());
+        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr() : -1;
+        path.m_nWegart = 2;
+        for (const CVektor& p : retract) {
+            path.m_Punkte = {p};
+            if (!output.AddElement(path, working))
+                return false;
+        }
+        const bool tc = NeedToolChange(working, *j);
+        bool tp = false;
+        if (tc) {
+            if (!j->GetWerkzeugplatz().IsValid()) {
+                SetError(m_FehlerInfo, 15015, 9, krv::Format("%d", j->GetWerkzeugplatz().GetStockPlaceNr()));
+                return false;
+            }
+            if (!AddToolChange(working, output, j->GetWerkzeugplatz()))
+                return false;
+        } else {
+            tp = NeedTablePositionChange(working, j);
+        }
+        if (tc || tp) {
+            CElementSyncPunkt_Krv sync;
+            sync.m_nKanal = kMachiningChannel;
+            sync.m_nAuftrag = 1;
+            sync.m_nTabellenIndex = syncCounter++;
+            sync.m_nNummer = 0;
+            sync.m_nBezugsKanal = kMachiningChannel;
+            if (!output.AddElement(sync, working) || !output.AddElement(Table(j->m_nTischposition == 1 ? 1 : 0), working))
+                return false;
+        }
+        CToolData tool;
+        if (!working->GetToolData(j->GetWerkzeugplatz(), tool))
+            return false;
+        CElementSpindeldrehzahl_Krv speed;
+        speed.m_nKanal = kMachiningChannel;
+        speed.m_nAuftrag = 1;
+        speed.m_dDrehzahl = tool.m_dDrehzahl;
+        if (!output.AddElement(speed, working))
+            return false;
+        if (tc || NeedHeadSwivel(working, *j)) {
+            CVektor v(kUnset, kUnset, kUnset);
+            for (const CVektor& p : approach)
+                if (v.x == kUnset && p.x != kUnset)
+                    v.x = p.x;
+            for (const CVektor& p : approach)
+                if (v.y == kUnset && p.y != kUnset)
+                    v.y = p.y;
+            if (approach.size() < 2 || !AddHeadSwivel(working, output, *j, v))
+                return false;
+        }
+        path.m_nNullpunktRegister = j->GetMagazinplatzNr();
+        path.m_nWegart = 1;
+        for (const CVektor& p : approach) {
+            path.m_Punkte = {p};
+            if (!output.AddElement(path, working))
+                return false;
+        }
+        CElementBasisEintrag_Krv machining;
+        machining.m_nKanal = kMachiningChannel;
+        machining.m_nAuftrag = 1;
+        machining.m_BasisEintrag = *j;
+        if (!output.AddElement(machining, working))
+            return false;
+        m_Eintraege.push_back(j);
+        prev = j;
+    }
+    if (!ComputeApproach(working, prev, nullptr, 0, approach, retract, false))
+        return false;
+    CElementAnfahrweg_Krv path = Approach(CVektor());
+    path.m_nNullpunktRegister = prev->GetMagazinplatzNr();
+    path.m_nWegart = 2;
+    for (const CVektor& p : retract) {
+        path.m_Punkte = {p};
+        if (!output.AddElement(path, working))
+            return false;
+    }
+    CVektor park;
+    const CSchwenkwinkel parkAngles(270.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    if (!SwivelPositionFor(*working, parkAngles, prev->GetEndPosition(), park))
+        return false;
+    CElementAnfahrweg_Krv toPark = Approach(CVektor(park.x, park.y, data->m_Z_SicherheitAbsolut));
+    toPark.m_bNullpunkt = 0;
+    if (!output.AddElement(toPark, working))
+        return false;
+    CElementKopfschwenken_Krv swivel;
+    swivel.m_nKanal = kMachiningChannel;
+    swivel.m_nAuftrag = 1;
+    swivel.m_dA = 270.0;
+    swivel.m_bWert1 = 1;
+    swivel.m_bVerfahren = 0;
+    return output.AddElement(swivel, working);
+}

@@ -1,0 +1,172 @@
+#include "ncgen/NcChannelMotions_Krv.h"
+
+#include "collision/CollisionCheck.h"
+#include "collision/ContourClamp.h"
+#include "collision/ContourSpindel.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/Machine.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PlaceContent.h"
+#include "machine/Spanneinheit.h"
+#include "machine/ToolData.h"
+#include "ncgen/ElementBase.h"
+#include "ncgen/NcProgram.h"
+#include "profiles/ProfilDaten.h"
+
+namespace {
+
+constexpr double kUnset = CVektor::kUndefiniert;
+
+void Fill(CVektor& target, const CVektor& from)
+{
+    if (target.x == kUnset)
+        target.x = from.x;
+    if (target.y == kUnset)
+        target.y = from.y;
+    if (target.z == kUnset)
+        target.z = from.z;
+}
+
+}  // namespace
+
+CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) : m_Start(startState)
+{
+    m_Motions.resize(static_cast<std::size_t>(program.GetVirtualNcChannelCount()));
+    for (int c = 0; c < program.GetVirtualNcChannelCount(); ++c) {
+        CWorkGroup* group = program.GetWorkGroup(c, 0);
+        if (group == nullptr)
+            continue;
+        // The unit of a machining channel starts where the start state has it.
+        CBearbeitungseinheit* unit = startState.GetUnitByChannel(c);
+        CVektor position(kUnset, kUnset, kUnset);
+        CSchwenkwinkel angles;
+        CToolPlace tool;
+        if (unit != nullptr) {
+            unit->GetPosition(position, true);
+            angles = unit->GetSchwenkwinkel();
+            tool = unit->GetToolPlace();
+        }
+        std::vector<CNcElementMotion>& list = m_Motions[static_cast<std::size_t>(c)];
+        for (int i = 0; i < group->GetSize(); ++i) {
+            CNcElementMotion m;
+            m.angles = m.anglesAfter = angles;
+            m.toolPlace = tool;
+            CElementBase* e = group->GetAt(i)->Element();
+            if (auto* path = dynamic_cast<CElementAnfahrweg*>(e); path != nullptr && !path->m_Punkte.empty()) {
+                m.kind = CNcElementMotion::kMove;
+                m.from = position;
+                CVektor to = path->m_Punkte.back();
+                Fill(to, position);
+                m.to = to;
+                position = to;
+            } else if (auto* swivel = dynamic_cast<CElementKopfschwenken*>(e); swivel != nullptr && swivel->m_nAuftrag == 1) {
+                m.kind = CNcElementMotion::kSwivel;
+                m.from = position;
+                CSchwenkwinkel after(swivel->m_dA, swivel->m_dB, swivel->m_dC);
+                if (after.A == CSchwenkwinkel::kUnset) after.A = angles.A;
+                if (after.B == CSchwenkwinkel::kUnset) after.B = angles.B;
+                if (after.C == CSchwenkwinkel::kUnset) after.C = angles.C;
+                m.anglesAfter = after;
+                CVektor to = swivel->m_bVerfahren ? swivel->m_Zielposition : CVektor(kUnset, kUnset, kUnset);
+                Fill(to, position);
+                m.to = to;
+                position = to;
+                angles = after;
+            } else if (auto* change = dynamic_cast<CElementWerkzeugwechsel*>(e)) {
+                tool = change->m_Werkzeugplatz;
+                m.toolPlace = tool;
+            } else if (auto* machining = dynamic_cast<CElementBasisEintrag*>(e)) {
+                m.kind = CNcElementMotion::kMachining;
+                m.entry = &machining->m_BasisEintrag;
+            } else if (auto* clamp = dynamic_cast<CElementSpanneinheit*>(e);
+                       clamp != nullptr && clamp->m_nAuftrag == 1 && !clamp->m_Daten.empty()) {
+                m.kind = CNcElementMotion::kClampMove;
+                m.clampIndex = clamp->m_Daten.front().m_nIndex;
+                m.clampX = clamp->m_Daten.front().m_dPosition;
+            } else if (auto* sync = dynamic_cast<CElementSyncPunkt*>(e); sync != nullptr) {
+                m.kind = CNcElementMotion::kSync;
+                m.syncKind = sync->m_nAuftrag;
+                m.syncMark = sync->m_nNummer;
+                m.syncPartner = sync->m_nBezugsKanal;
+            }
+            list.push_back(m);
+        }
+    }
+}
+
+CNcProgramMotions::~CNcProgramMotions() = default;
+
+int CNcProgramMotions::GetElementCount(int channel) const
+{
+    if (channel < 0 || channel >= static_cast<int>(m_Motions.size()))
+        return 0;
+    return static_cast<int>(m_Motions[static_cast<std::size_t>(channel)].size());
+}
+
+bool CNcProgramMotions::GetMotion(int channel, int element, CNcElementMotion& out)
+{
+    if (element < 0 || element >= GetElementCount(channel))
+        return false;
+    out = m_Motions[static_cast<std::size_t>(channel)][static_cast<std::size_t>(element)];
+    return true;
+}
+
+int CNcProgramMotions::GetUnitCount() const
+{
+    return m_Start.m_Bearbeitungseinheiten.GetSize();
+}
+
+const CContourSpindel* CNcProgramMotions::GetSpindleContour(int unit, const CSchwenkwinkel& angles,
+                                                            const CToolPlace& place)
+{
+    CBearbeitungseinheit* u = m_Start.GetUnitByIndex(unit);
+    if (u == nullptr || u->GetKontur() == nullptr)
+        return nullptr;
+    m_pContour = CContourSpindel::CreateCopy(*u->GetKontur());
+    CToolData tool;
+    m_Start.GetToolData(place, tool);
+    if (!m_pContour || !m_pContour->KonturErzeugen(&m_Start, tool, angles, 0))
+        return nullptr;
+    m_pContour->SetPosition(CVektor(0.0, 0.0, 0.0));
+    return m_pContour.get();
+}
+
+bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourClamp>>& contours,
+                                         std::vector<double>& clampX)
+{
+    contours.clear();
+    clampX.clear();
+    for (int i = 0; i < m_Start.m_Spanneinheiten.GetSize(); ++i) {
+        std::unique_ptr<CContourClamp> contour;
+        m_Start.GetClampContourObject(contour, i);  // a clamp without contour checks as none
+        contours.push_back(std::move(contour));
+        clampX.push_back(m_Start.m_Spanneinheiten.GetAt(i)->m_dSpannposition);
+    }
+    return true;
+}
+
+bool CNcProgramMotions::GetProfileBoxes(std::vector<CKollQuader>& boxes)
+{
+    boxes.clear();
+    for (int i = 0; i < m_Start.m_Magazinplaetze.GetSize(); ++i) {
+        CMagazinplatz* place = m_Start.m_Magazinplaetze.GetAt(i);
+        const CPlaceContent* content = place ? place->GetPartContent() : nullptr;
+        const CProfilDaten* profile = content ? content->GetProfilDaten() : nullptr;
+        if (place == nullptr || place->m_nBelegt != 1 || profile == nullptr)
+            continue;
+        CKollQuader box;
+        ProfilQuader(box, *profile, place->GetProfileWidth());
+        box.Verschieben(place->GetReferencePosition());
+        boxes.push_back(box);
+    }
+    return true;
+}
+
+const CStoerkonturVariableArray* CNcProgramMotions::GetMachineVariables()
+{
+    CStoerkonturVariableArray* variables = nullptr;
+    if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variables, 8))
+        return nullptr;
+    return variables;
+}

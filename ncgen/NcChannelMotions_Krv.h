@@ -1,0 +1,37 @@
+#pragma once
+// The channels of a generated program as the collision check sees them: the
+// elements of work group 0 of every channel, replayed in order from the
+// start-state machine copy, each described by what it does on the machine
+// (a move of the tool reference point, a swivel, a machining, a clamp move,
+// a sync point, or nothing).
+
+#include <memory>
+#include <vector>
+
+#include "collision/NcChannelMotions.h"
+
+class CContourSpindel;
+class CMachine;
+class CNcProgram;
+
+class CNcProgramMotions : public INcChannelMotions {
+public:
+    // Both must outlive this object; the motions are taken at construction.
+    CNcProgramMotions(CMachine& startState, CNcProgram& program);
+    ~CNcProgramMotions() override;
+
+    int GetElementCount(int channel) const override;
+    bool GetMotion(int channel, int element, CNcElementMotion& out) override;
+    int GetUnitCount() const override;
+    const CContourSpindel* GetSpindleContour(int unit, const CSchwenkwinkel& angles,
+                                             const CToolPlace& place) override;
+    bool GetClampContours(std::vector<std::unique_ptr<CContourClamp>>& contours,
+                          std::vector<double>& clampX) override;
+    bool GetProfileBoxes(std::vector<CKollQuader>& boxes) override;
+    const CStoerkonturVariableArray* GetMachineVariables() override;
+
+private:
+    CMachine& m_Start;
+    std::vector<std::vector<CNcElementMotion>> m_Motions;
+    std::unique_ptr<CContourSpindel> m_pContour;
+};

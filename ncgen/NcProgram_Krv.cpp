@@ -1,0 +1,329 @@
+#include "ncgen/NcProgram_Krv.h"
+
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/Machine.h"
+#include "machine/MachineData.h"
+#include "machine/MachineDataOf.h"
+#include "machine/MachinePlcLink.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/Spanneinheit.h"
+#include "collision/CollisionCheck.h"
+#include "ncgen/NcChannelMotions_Krv.h"
+#include "ncgen/NcProgramFiles.h"
+#include "ncgen/PartCounts.h"
+#include "ncgen/WorkflowData.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+IMPLEMENT_DYNCREATE(CNcProgram_Krv, CNcProgram)
+
+namespace {
+
+constexpr int kType = CMachineIdentifier::kTypeKrv;
+
+void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text = {})
+{
+    error.m_FehlerDaten.Reset();
+    error.m_FehlerDaten.m_nFehlerNr = number;
+    error.m_FehlerDaten.m_nGruppe = kind;
+    error.m_FehlerDaten.m_strText1 = text;
+}
+
+// Releases a machine lock on every way out.
+struct MachineLock {
+    CPointerSaveMachine handle;
+    bool held = false;
+    void Release()
+    {
+        if (held && g_pGlobalMachineManager != nullptr)
+            g_pGlobalMachineManager->ReleasePointerSaveMachine(handle);
+        held = false;
+    }
+    ~MachineLock() { Release(); }
+};
+
+}  // namespace
+
+CNcProgram_Krv::CNcProgram_Krv()
+{
+    m_nMaschinentyp = kType;
+    m_bErsteGruppe = 0;
+    m_bSpannplan = 1;
+    InitStatus(0);
+}
+
+bool CNcProgram_Krv::GetPreferredSwivelAngles(int, CSchwenkwinkel& out)
+{
+    out = CSchwenkwinkel(CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    return true;
+}
+
+CNcProgram& CNcProgram_Krv::Copy(const CNcProgram& other)
+{
+    CNcProgram::Copy(other);
+    if (auto* o = dynamic_cast<const CNcProgram_Krv*>(&other); o != nullptr && o != this) {
+        m_dParkX = o->m_dParkX;
+        m_dMaxSpannZ = o->m_dMaxSpannZ;
+        m_bErsteGruppe = o->m_bErsteGruppe;
+        m_bSpannplan = o->m_bSpannplan;
+    }
+    return *this;
+}
+
+std::filesystem::path CNcProgram_Krv::GetMainProgramPath() const
+{
+    if (m_strNcVerzeichnis.empty())
+        return {};
+    std::filesystem::path dir(m_strNcVerzeichnis);
+    // Nothing is written at the root of a file system.
+    if (dir.relative_path().empty() || dir.lexically_normal() == dir.root_path())
+        return {};
+    return krv::JoinPath(dir, "MPF0001");
+}
+
+bool CNcProgram_Krv::CheckPartCounts(CMachine* machine)
+{
+    if (machine == nullptr)
+        return false;
+    std::map<std::string, int> onMachine;
+    for (int i = 0; i < machine->m_Magazinplaetze.GetSize(); ++i) {
+        CMagazinplatz* place = machine->m_Magazinplaetze.GetAt(i);
+        if (place != nullptr && place->m_nBelegt == 1)
+            if (const CPlaceContent* content = place->GetPartContent())
+                ++onMachine[content->GetBgName()];
+    }
+    for (const auto& [name, count] : onMachine) {
+        int target = 0, produced = 0;
+        if (!krv::GetPartCounts(name, target, produced))
+            continue;
+        if (target < produced + count)
+            return false;
+    }
+    return true;
+}
+
+bool CNcProgram_Krv::TakeStateFromPlc()
+{
+    CMachinePlcLink* plc = krv::GetMachinePlcLink(kType);
+    if (plc == nullptr || !plc->GetConnectState() || !m_pMaschine)
+        return false;
+    for (int i = 0; i < m_pMaschine->m_Spanneinheiten.GetSize(); ++i)
+        m_pMaschine->m_Spanneinheiten.GetAt(i)->m_dSpannposition = plc->GetSpannbockPosition(i);
+    auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(m_pMaschine->GetUnitByIndex(0));
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    if (unit == nullptr || data == nullptr)
+        return false;
+    if (!unit->ChangeTool(m_pMaschine.get(), plc->GetWerkzeugplatz(),
+                          CSchwenkwinkel(CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset),
+                          CVektor(300.0, 0.0, data->m_Z_SicherheitAbsolut), 1))
+        return false;
+    unit->m_nMagazinplatzNr = -1;
+    return true;
+}
+
+bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
+{
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    CStoerkonturVariableArray* variables = nullptr;
+    if (data == nullptr || g_pGlobalMachineManager == nullptr ||
+        !g_pGlobalMachineManager->GetMachineVariables(variables, kType) || variables == nullptr)
+        return false;
+    for (int c = 0; c < m_Kanaele.GetSize(); ++c)
+        m_Kanaele.Get(c)->m_SyncPunkte.SetDynamischeAnzahl(1000);
+    if (!CNcProgram::AttachMachineCopy(machine) || !m_pMaschine)
+        return false;
+    auto* unit = m_pMaschine->GetUnitByIndex(0);
+    if (unit == nullptr) {
+        SetError(m_FehlerInfo, 3002, 43);
+        return false;
+    }
+    const bool office = g_pGlobalMachineManager->IsBueroVersion() ||
+                        g_pGlobalMachineManager->GetTypCurrentActivMachine() !=
+                            g_pGlobalMachineManager->GetTypEffectiveMachine();
+    if (office) {
+        if (data->m_AxisBoundariesArray.empty())
+            return false;
+        const CAxisBoundaries& b = data->m_AxisBoundariesArray.front();
+        CVektor middle((b.m_X_Min_Pos + b.m_X_Max_Pos) / 2.0, (b.m_Y_Min_Pos + b.m_Y_Max_Pos) / 2.0,
+                       b.m_Z_Max_Pos - 10.0);
+        if (!unit->Move(m_pMaschine.get(), middle, false, false))
+            return false;
+    } else {
+        TakeStateFromPlc();
+    }
+    if (!unit->IsToolLoaded()) {
+        SetError(m_FehlerInfo, 3002, 43);
+        return false;
+    }
+    double z = 0.0;
+    if (!variables->GetWert(&z, "SpannbockNullpunkt_Z", 0)) {
+        SetError(m_FehlerInfo, 3002, 112, LoadHostTextFormatted(34547, "SpannbockNullpunkt_Z"));
+        return false;
+    }
+    m_dMaxSpannZ = z;
+    std::vector<std::pair<double, double>> intervals;
+    for (int i = 0; i < m_pMaschine->m_Magazinplaetze.GetSize(); ++i) {
+        CMagazinplatz* place = m_pMaschine->m_Magazinplaetze.GetAt(i);
+        if (place == nullptr || place->m_nBelegt != 1)
+            continue;
+        CVektor r = place->GetReferencePosition();
+        intervals.emplace_back(r.x, r.x + place->GetProfileWidth());
+        if (intervals.size() > 8) {
+            SetError(m_FehlerInfo, 3002, 96);
+            return false;
+        }
+        if (place->GetProfileHeight() + r.z > m_dMaxSpannZ)
+            m_dMaxSpannZ = place->GetProfileHeight() + r.z;
+    }
+    m_dParkX = data->m_Freifahren_min_X_Position + 1.0;
+    for (const auto& [s, e] : intervals) {
+        if (m_dParkX + data->m_Kabine_X_RechtsOffset > s - data->m_MinEinlegeAbstand)
+            m_dParkX = e + data->m_Kabine_X_LinksOffset;
+        if (m_dParkX > data->m_Freifahren_max_X_Position) {
+            m_dParkX = data->m_Freifahren_max_X_Position;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
+{
+    m_FehlerInfo.Reset();
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    // An empty NC directory, or the root of a file system, is refused before
+    // anything is locked.
+    const std::filesystem::path path = GetMainProgramPath();
+    if (!checkOnly && path.empty()) {
+        SetError(m_FehlerInfo, 3001, 1, m_strNcVerzeichnis);
+        return false;
+    }
+    MachineLock lock;
+    if (machine == nullptr) {
+        lock.held = g_pGlobalMachineManager->GetPointerSaveMachine(lock.handle, kType, "NcProgram_Krv", __LINE__);
+        machine = lock.held ? lock.handle.GetPointerMachine() : nullptr;
+        if (machine == nullptr)
+            return false;
+    }
+    if (!CheckPartCounts(machine))
+        return false;
+    CMachinePlcLink* plc = krv::GetMachinePlcLink(kType);
+    if (plc == nullptr)
+        return false;
+    if (!plc->GetSchwenkversatzGueltig()) {
+        PostAfxMessageBox(35081u, krv::kMbIconExclamation);
+        return false;
+    }
+    // The machine copy takes every place with its workflow data while the
+    // machine is locked; from here on generation reads only its own copies.
+    const bool attached = AttachMachineCopy(machine);
+    lock.Release();
+    if (!attached)
+        return false;
+    CVirtualNcChannel merged;  // M: the machining channels of all places
+    CVirtualNcChannel clamps;  // K: the clamp channels of all places
+    for (int i = 0; i < m_pMaschine->m_Magazinplaetze.GetSize(); ++i) {
+        CMagazinplatz* place = m_pMaschine->m_Magazinplaetze.GetAt(i);
+        auto* data = place ? dynamic_cast<CWorkflowData*>(place->m_pWorkflowData.get()) : nullptr;
+        if (data == nullptr || !data->m_bGueltig)
+            continue;
+        if (const CVirtualNcChannel* c = data->GetChannel(CWorkflowData::kMachiningChannel))
+            merged.MergeWorkGroups(*c);
+        if (const CVirtualNcChannel* c = data->GetChannel(CWorkflowData::kClampChannel))
+            clamps.MergeWorkGroups(*c);
+    }
+    if (merged.GetSize() == 0 || clamps.GetSize() == 0)
+        return false;
+    std::unique_ptr<CMachine> working = CopyMachine(*m_pMaschine);
+    std::unique_ptr<CMachine> start = CopyMachine(*m_pMaschine);
+    if (!working || !start)
+        return false;
+    // Where the clamps stand: the PLC's positions, or on an office
+    // installation the machine copy's.
+    std::vector<double> standing;
+    m_pMaschine->GetSpannbockPositionen(standing);
+    m_Spannpositionen.SetSize(static_cast<int>(standing.size()));
+    const bool office = g_pGlobalMachineManager->IsBueroVersion();
+    for (int i = 0; i < static_cast<int>(standing.size()); ++i)
+        m_Spannpositionen[i] = office ? standing[static_cast<std::size_t>(i)] : plc->GetSpannbockPosition(i);
+
+    bool first = true;
+    m_bErsteGruppe = 1;
+    int i = 0;
+    for (; i < merged.GetSize(); ++i) {
+        CWorkGroupArray groups(kChannelCount);
+        if (!BuildClampWorkGroup(working.get(), clamps.GetWorkGroup(i), groups[kClampChannel], m_Spannpositionen,
+                                 first))
+            return false;
+        if (!BuildMachiningWorkGroup(working.get(), merged.GetWorkGroup(i), groups[kMachiningChannel], first))
+            return false;
+        first = false;
+        const CWorkGroup* step = merged.GetWorkGroup(i);
+        const bool empty = step == nullptr || step->GetSize() == 0;
+        if (!AppendWorkGroup(groups))
+            return false;
+        if (empty)
+            break;
+        m_bErsteGruppe = 0;
+    }
+    working.reset();
+    AlignChannels();
+    for (int g = i; g < merged.GetSize(); ++g)
+        if (merged.GetWorkGroup(g)->GetSize() > 0)
+            return false;  // machining behind the first empty work group
+
+    m_pMaschine->Copy(*start);
+    {
+        CNcProgramMotions motions(*start, *this);
+        m_pKollisionspruefung = std::make_unique<CCollisionCheck>();
+        if (!m_pKollisionspruefung->Pruefen(motions)) {
+            m_FehlerInfo = m_pKollisionspruefung->m_FehlerInfo;
+            return false;
+        }
+    }
+    start.reset();
+    if (m_pKollisionspruefung->KollisionGefunden()) {
+        // A program known to collide is never written or reported as good,
+        // on an office installation neither.
+        m_FehlerInfo = m_pKollisionspruefung->m_FehlerInfo;
+        m_FehlerInfo.FehlerMelden();
+        return false;
+    }
+    if (checkOnly) {
+        m_nGeschrieben = 1;
+        m_bFertig = 1;
+        return true;
+    }
+    NcHeaderValues header;
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    if (data == nullptr)
+        return false;
+    header.productName = g_pGlobalMachineManager->m_strHostProductName;
+    const auto& v = g_pGlobalMachineManager->m_HostFileVersion;
+    header.productVersion = krv::Format("%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
+    header.machineTypeName = g_pGlobalMachineManager->GetRealMachineID().GetMachineType();
+    std::time_t now = std::time(nullptr);
+    localtime_r(&now, &header.time);
+    header.zSicherheitAbsolut = data->m_Z_SicherheitAbsolut;
+    header.offsetSicherheitsebene = data->m_OffsetSicherheitsebene;
+    header.aufspannungMaxKollZ = data->m_dAufspannung_1_MaxKoll_Z;
+    // The file is replaced atomically when complete: a failed write keeps
+    // the previous program rather than deleting it first.
+    if (!WriteMainProgram(path, m_Kanaele, m_pMaschine.get(), header, m_dParkX)) {
+        SetError(m_FehlerInfo, 3001, 1, path.string());
+        return false;
+    }
+    m_nGeschrieben = 1;
+    m_bFertig = 1;
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// CNcProgram_Krv: this machine's NC program. Generate merges the workflow
+// data of every planned magazine place into a clamp channel (1) and a
+// machining channel (3), replays the work groups step by step on a working
+// copy of the machine, places the steps into the program's channels with
+// their sync points, aligns the channels, runs the collision check over them
+// and writes "MPF0001".
+//
+// Each place's workflow data is copied under the machine lock; afterwards
+// generation reads only its own machine copies (tool data included).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "machine/Spannbock.h"
+#include "ncgen/NcProgram.h"
+#include "ncgen/SafePositionStandIn.h"
+
+class CBasisEintrag;
+class CElementAnfahrweg_Krv;
+class CElementLeereintrag;
+class CElementSyncPunkt;
+class CMagazinplatz;
+class CToolData;
+class CVirtuellesNcElement;
+
+class CNcProgram_Krv : public CNcProgram {
+    DECLARE_DYNCREATE(CNcProgram_Krv)
+
+public:
+    static constexpr int kClampChannel = 1;
+    static constexpr int kMachiningChannel = 3;
+
+    CNcProgram_Krv();
+
+    bool GetPreferredSwivelAngles(int channel, CSchwenkwinkel& out) override;
+    bool Generate(CMachine* machine, bool checkOnly) override;
+    bool BuildClampWorkGroup(CMachine* working, const CWorkGroup* clampGroup, CWorkGroup& output,
+                             CClampPositionArray& positions, bool first) override;
+    CNcProgram& Copy(const CNcProgram& other) override;
+    bool AttachMachineCopy(CMachine* machine) override;
+
+    // True when no part would be made more often than its part file asks.
+    bool CheckPartCounts(CMachine* machine);
+    // The real machine's clamp positions and current tool into the machine copy.
+    bool TakeStateFromPlc();
+
+    // One step of the generation: the clamp elements (group 1) and the
+    // machining elements (group 3) placed into channels 1 and 3.
+    bool AppendWorkGroup(CWorkGroupArray& groups);
+    bool StepClampChannel(CWorkGroup& clampGroup);
+    bool StepMachiningChannel(CWorkGroup& machiningGroup);
+    // False when a probe lacks its measuring-stop variables.
+    bool AddStops();
+    bool ProbePlace(const CMagazinplatz& place, int kind, bool switch1, bool switch2);
+    // 0 failure, 1 placed, 2 waiting for the partner channel.
+    int AddElementToChannel(int channel, CVirtuellesNcElement& holder, CElementLeereintrag& empty,
+                            CElementSyncPunkt& sync);
+
+    // The machining elements of one step on the working copy.
+    bool BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output, bool first);
+    bool AddToolChange(CMachine* working, CWorkGroup& output, const CToolPlace& place);
+    bool AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasisEintrag& entry, CVektor position);
+    bool ToolFitsAboveClamps(const CToolData& tool);
+
+    // Approach and retract between two entries (ApproachPlanning_Krv.cpp).
+    bool ComputeApproach(CMachine* working, CBasisEintrag* prev, CBasisEintrag* next, int mode,
+                         std::vector<CVektor>& approach, std::vector<CVektor>& retract, bool noDirect);
+    static bool BuildTransferPoints(std::vector<CVektor>& points, const CSafePositionStandIn* retract,
+                                    const CSafePositionStandIn* approach, bool full, bool approachSide);
+    bool IsDirectMoveBlocked(CMachine* working, CBasisEintrag* prev, CBasisEintrag* next);
+    static double GetAxisReach(const CBasisEintrag& entry, const CToolData& tool);
+
+    // The clamp plan of one step (ClampWorkGroup_Krv.cpp).
+    bool ApplyClampElementLimits(const CWorkGroup& clampGroup, ARRAY_SPANNBOCKLISTE& plan);
+    bool SpreadClampPositions(CMachine* working, ARRAY_SPANNBOCKLISTE& plan);
+    bool CollectClampMoves(CMachine* working, const ARRAY_SPANNBOCKLISTE& plan,
+                           const CClampPositionArray& positions, std::vector<int>& moves);
+    bool OrderClampMoves(CMachine* working, std::vector<int>& moves, const ARRAY_SPANNBOCKLISTE& plan,
+                         const CClampPositionArray& positions);
+    bool AddClampMoveElements(CMachine* working, const std::vector<int>& moves,
+                              const ARRAY_SPANNBOCKLISTE& plan, CWorkGroup& output, bool first);
+
+    // "<NC directory>/MPF0001"; empty when the directory is empty or the root.
+    std::filesystem::path GetMainProgramPath() const;
+
+    double m_dParkX = 0.0;              // X of the tail's park move
+    double m_dMaxSpannZ = 0.0;          // highest Z of the clamp zero point and the profiles
+    uint8_t m_bErsteGruppe = 0;         // true while the first work group is built
+    uint8_t m_bSpannplan = 1;           // the current clamp plan moves a clamp
+    uint8_t m_bProbeFehler = 0;         // a probe of this generation lacked its variables
+
+private:
+    // The clamp positions of the generation (PLC or, on an office
+    // installation, the machine copy).
+    CClampPositionArray m_Spannpositionen;
+};

@@ -1,0 +1,333 @@
+// Generation of "MPF0001" for one planned place: the program is written
+// through every step (clamp moves, opening moves, probing, tool change, head
+// swivel, the machining, the park swivel, the tail) and compared whole with
+// a golden file whose key blocks were checked by hand.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Helpers.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/MachinePlcLink.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PlaceContent.h"
+#include "ncgen/ElementBase.h"
+#include "ncgen/NcProgram_Krv.h"
+#include "ncgen/PartCounts.h"
+#include "ncgen/WorkflowData.h"
+#include "ncgen/tests/NcTestSupport.h"
+
+namespace {
+
+class FakePlc : public CMachinePlcLink {
+public:
+    bool GetConnectState() override { return false; }
+    double GetSpannbockPosition(int) override { return 0.0; }
+    CToolPlace GetWerkzeugplatz() override { return {}; }
+    CSchwenkwinkel GetIstSchwenkwinkel() override { return {}; }
+    CVektor GetIstPosition() override { return {}; }
+    void SetPlatzbelegung(int, const std::map<int, int>&) override {}
+    void ResetPlatzbelegung(int) override {}
+    bool GetSchwenkversatzGueltig() override { return swivelOffsetsValid; }
+    int GetPlatzMaske(int) override { return 3; }
+    bool swivelOffsetsValid = true;
+};
+
+FakePlc g_plc;
+
+class Part : public CPlaceContent {
+public:
+    std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Part>(*this); }
+    std::string GetBgName() const override { return "BG000001.001"; }
+    CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    bool GetProfileWidth(double& width) const override
+    {
+        width = 1000.0;
+        return true;
+    }
+};
+
+std::map<std::string, std::pair<int, int>> g_counts;
+
+bool Counts(const std::string& name, int& target, int& produced)
+{
+    auto it = g_counts.find(name);
+    if (it == g_counts.end())
+        return false;
+    target = it->second.first;
+    produced = it->second.second;
+    return true;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Generation : public nctest::NcHostTest {
+public:
+    void SetUp() override
+    {
+        NcHostTest::SetUp();
+        krv::SetMachinePlcLinkLookup([](int) -> CMachinePlcLink* { return &g_plc; });
+        g_plc.swivelOffsetsValid = true;
+        krv::SetPartCountLookup(&Counts);
+        g_counts.clear();
+        manager_->m_MainKonfiguration.m_bBueroVersion = true;
+        manager_->m_strHostProductName = "Quendra";
+        manager_->m_HostFileVersion = {4, 2, 0, 7};
+        SetVariables("");
+        machineData_.m_VektorTischpositionen = {CVektor(0, 0, 0), CVektor(0, 120.0, 0)};
+        machineData_.m_Spannbock_X_Versatz = 10.0;
+        machineData_.m_OffsetSicherheitsebene = 20.0;
+        machineData_.m_dAufspannung_1_MaxKoll_Z = 300.0;
+        machineData_.m_GlobalerAufspannversatz_X = 1.5;
+        machineData_.m_Freifahren_min_X_Position = 0.0;
+        machineData_.m_Freifahren_max_X_Position = 5000.0;
+        machineData_.m_Kabine_X_RechtsOffset = 100.0;
+        machineData_.m_Kabine_X_LinksOffset = 50.0;
+        machineData_.m_MinEinlegeAbstand = 200.0;
+        for (int i = 0; i < machine_.m_Spanneinheiten.GetSize(); ++i) {
+            machine_.m_Spanneinheiten.GetAt(i)->m_Verschiebposition_Min = 0.0;
+            machine_.m_Spanneinheiten.GetAt(i)->m_Verschiebposition_Max = 5000.0;
+        }
+        unit_->m_Werkzeugplatz = Place(3);
+        unit_->m_bWerkzeugGeladen = true;
+        unit_->m_nNullpunktRegister = -1;
+
+        auto place = std::make_unique<CMagazinplatz>();
+        place_ = place.get();
+        place_->m_nPlatzNr = 0;
+        place_->m_nBelegt = 1;
+        place_->m_Position = CVektor(200.0, 0.0, 0.0);
+        place_->m_pTeilabschnitt = std::make_unique<Part>();
+        place_->m_Nullpunkte[0] = {true, 4};
+        auto data = std::make_unique<CWorkflowData>();
+        data->m_bGueltig = 1;
+        CElementSpanneinheit_Krv clamp;
+        clamp.m_nKanal = 1;
+        clamp.m_nAuftrag = 1;
+        clamp.m_nArbeitsgruppe = 0;
+        CDatenSpanneinheit r;
+        r.m_nIndex = 1;
+        r.m_dPosition = 900.0;
+        clamp.m_Daten = {r};
+        data->GetChannel(1)->AddElement(clamp, nullptr, 0);
+        CElementBasisEintrag_Krv machining;
+        machining.m_nKanal = 3;
+        machining.m_nAuftrag = 1;
+        machining.m_nArbeitsgruppe = 0;
+        CBasisEintrag& e = machining.m_BasisEintrag;
+        e.m_ToolData.m_AssignedPlace = Place(3);
+        e.SetBearbeitungsseite(1);
+        e.SetEinheit(0);
+        e.SetSchwenkwinkel(30.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+        e.m_Start = CVektor(450.0, 10.0, 30.0);
+        e.m_Ende = CVektor(450.0, 10.0, 30.0);
+        CParameterEintrag x, y, z;
+        x.m_nQuellIndex = 1005;
+        x.m_dWert = 450.0;
+        y.m_nQuellIndex = 1006;
+        y.m_dWert = 10.0;
+        z.m_nQuellIndex = 1007;
+        z.m_dWert = 12.0;
+        e.Tabelle(4) = {x, y, z};
+        data->GetChannel(3)->AddElement(machining, nullptr, 0);
+        place_->m_pWorkflowData = std::move(data);
+        machine_.m_Magazinplaetze.Add(std::move(place));
+
+        dir_ = std::filesystem::temp_directory_path() /
+               ("krv-generate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        program_.SetNcDirectory(dir_.string());
+    }
+
+    void TearDown() override
+    {
+        krv::SetMachinePlcLinkLookup(nullptr);
+        krv::SetPartCountLookup(nullptr);
+        std::filesystem::remove_all(dir_);
+        NcHostTest::TearDown();
+    }
+
+    // The machine variables of the example, without the one named.
+    void SetVariables(const std::string& without)
+    {
+        auto variables = std::make_unique<CStoerkonturVariableArray>();
+        const std::pair<const char*, double> all[] = {
+            {"SpannbockNullpunkt_Z", 50.0}, {"X_Offset_Messanschlag", 0.0}, {"Y_Offset_Messanschlag", 0.0},
+            {"Z_Offset_Messanschlag", 0.0}, {"OffsetFestanschlagAnfang", 5.0}, {"Spindelversatz_X", 0.0},
+            {"Spindelversatz_Y", 0.0}, {"Spindelversatz_Z", 0.0}, {"Schwenkversatz_X", 0.0},
+            {"Schwenkversatz_Y", 0.0}, {"Schwenkversatz_Z", 0.0}};
+        for (const auto& [name, value] : all)
+            if (without != name)
+                variables->Add(name, value);
+        access_->m_pMaschinenVariablen = std::move(variables);
+    }
+
+    // A further occupied place at x holding a copy of the first place's plan.
+    CMagazinplatz* AddPlace(double x, int registerIndex)
+    {
+        auto place = std::make_unique<CMagazinplatz>();
+        CMagazinplatz* p = place.get();
+        p->m_nPlatzNr = machine_.m_Magazinplaetze.GetSize();
+        p->m_nBelegt = 1;
+        p->m_Position = CVektor(x, 0.0, 0.0);
+        p->m_pTeilabschnitt = std::make_unique<Part>();
+        p->m_Nullpunkte[0] = {true, registerIndex};
+        machine_.m_Magazinplaetze.Add(std::move(place));
+        return p;
+    }
+
+    std::size_t MessageBoxes() const { return window_.CountOf(krv::kMessageBoxRequest); }
+
+    // The program with its date line (N4) taken out.
+    std::string Written() const
+    {
+        std::string s = ReadFile(dir_ / "MPF0001");
+        std::size_t a = s.find("N4 {");
+        if (a != std::string::npos)
+            s.replace(a, s.find('\n', a) - a, "N4 { date }\t\r");
+        return s;
+    }
+
+    CMagazinplatz* place_ = nullptr;
+    CNcProgram_Krv program_;
+    std::filesystem::path dir_;
+};
+
+std::filesystem::path Golden(const char* name)
+{
+    return std::filesystem::path(KRV_SOURCE_DIR) / "ncgen/tests/golden" / name;
+}
+
+}  // namespace
+
+TEST_F(Generation, WritesTheMainProgramOfOnePlace)
+{
+    ASSERT_TRUE(program_.Generate(&machine_, false)) << program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    EXPECT_TRUE(program_.IsWritten());
+    EXPECT_TRUE(program_.IsFinished());
+    const std::string written = Written();
+    if (std::getenv("KRV_UPDATE_GOLDEN"))
+        std::ofstream(Golden("MPF0001_generated"), std::ios::binary) << written;
+    EXPECT_EQ(written, ReadFile(Golden("MPF0001_generated")));
+}
+
+TEST_F(Generation, RefusesAnNcDirectoryThatIsEmptyOrTheRoot)
+{
+    for (const char* dir : {"", "/", "//"}) {
+        program_.SetNcDirectory(dir);
+        EXPECT_FALSE(program_.Generate(&machine_, false)) << dir;
+        EXPECT_EQ(program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 3001) << dir;
+        EXPECT_FALSE(program_.IsWritten());
+    }
+}
+
+TEST_F(Generation, CheckOnlyWritesNothingButSetsTheFlags)
+{
+    ASSERT_TRUE(program_.Generate(&machine_, true));
+    EXPECT_TRUE(program_.IsWritten());
+    EXPECT_TRUE(program_.IsFinished());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "MPF0001"));
+}
+
+TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
+{
+    // Each case breaks one thing; none may leave a program behind, and a
+    // previous program stays as it was.
+    struct Case {
+        const char* what;
+        std::function<void(Generation&)> breakIt;
+        int error;           // error number in the program's record, 0 none
+        bool messageBox;     // a message box was asked for
+    };
+    const Case cases[] = {
+        {"swivel offsets not valid", [](Generation&) { g_plc.swivelOffsetsValid = false; }, 0, true},
+        {"part count reached", [](Generation&) { g_counts["BG000001.001"] = {4, 4}; }, 0, false},
+        {"measuring stop variable missing", [](Generation& t) { t.SetVariables("Y_Offset_Messanschlag"); },
+         3002, false},
+        {"clamp zero Z missing", [](Generation& t) { t.SetVariables("SpannbockNullpunkt_Z"); }, 3002, false},
+        {"zero-point register used twice", [](Generation& t) { t.AddPlace(1600.0, 4); }, 0, true},
+        {"nine places", [](Generation& t) { for (int i = 0; i < 8; ++i) t.AddPlace(1500.0 + 10 * i, 10 + i); },
+         3002, false},
+        {"no workflow data", [](Generation& t) { t.place_->m_pWorkflowData.reset(); }, 0, false},
+        {"unit without tool", [](Generation& t) { t.unit_->m_bWerkzeugGeladen = false; }, 3002, false},
+        {"clamp plan outside the clamps", [](Generation& t) {
+             auto* data = dynamic_cast<CWorkflowData*>(t.place_->m_pWorkflowData.get());
+             CElementSpanneinheit* e = nullptr;
+             data->GetChannel(1)->GetElement(0, 0)->GetElementSpanneinheit(e);
+             e->m_Daten[0].m_nIndex = 7;
+         }, 0, false},
+    };
+    for (const Case& c : cases) {
+        // A fresh machine, manager and folder for every case.
+        TearDown();
+        machine_.Clear();
+        SetUp();
+        std::ofstream(dir_ / "MPF0001", std::ios::binary) << "previous";
+        c.breakIt(*this);
+        window_.Clear();
+        CNcProgram_Krv program;
+        program.SetNcDirectory(dir_.string());
+        EXPECT_FALSE(program.Generate(&machine_, false)) << c.what;
+        EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.error) << c.what;
+        EXPECT_EQ(MessageBoxes() > 0, c.messageBox) << c.what;
+        EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous") << c.what;
+        EXPECT_FALSE(program.IsWritten()) << c.what;
+    }
+}
+
+TEST_F(Generation, MissingMeasuringStopVariableIsNamed)
+{
+    SetVariables("Z_Offset_Messanschlag");
+    manager_->m_StringTable = {{34547, "Variable %1 fehlt"}};
+    EXPECT_FALSE(program_.Generate(&machine_, false));
+    EXPECT_NE(program_.m_FehlerInfo.m_FehlerDaten.m_strText1.find("Z_Offset_Messanschlag"), std::string::npos)
+        << program_.m_FehlerInfo.m_FehlerDaten.m_strText1;
+}
+
+TEST_F(Generation, PartCountsOfPlacesWithTheSamePart)
+{
+    AddPlace(1600.0, 5);
+    CNcProgram_Krv program;
+    g_counts["BG000001.001"] = {5, 4};  // 4 made + 2 on the machine > 5
+    EXPECT_FALSE(program.CheckPartCounts(&machine_));
+    g_counts["BG000001.001"] = {6, 4};
+    EXPECT_TRUE(program.CheckPartCounts(&machine_));
+}
+
+TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
+{
+    // Clamp 2 stands in a box that fills the machine: every move of the
+    // spindle runs into it.
+    auto contour = std::make_unique<CContourClamp>();
+    CKollQuader box;
+    box.QuaderTyp = kQuaderSpannbock;
+    box.Ausdehnvektor = CVektor(20000.0, 20000.0, 20000.0);
+    box.Offsetvektor = CVektor(0, 0, 0);
+    box.EckpunkteBerechnen();
+    box.MinMaxUngueltig();
+    contour->m_Quader.push_back(box);
+    machine_.m_Spanneinheiten.GetAt(2)->SetKontur(std::move(contour));
+    for (bool checkOnly : {false, true}) {
+        // On an office installation, too.
+        std::ofstream(dir_ / "MPF0001", std::ios::binary) << "previous";
+        window_.Clear();
+        CNcProgram_Krv program;
+        program.SetNcDirectory(dir_.string());
+        EXPECT_FALSE(program.Generate(&machine_, checkOnly)) << checkOnly;
+        EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 40001) << checkOnly;
+        EXPECT_FALSE(program.IsWritten());
+        EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous");
+        EXPECT_EQ(PostedErrors(), "40001/84\n");
+    }
+}
