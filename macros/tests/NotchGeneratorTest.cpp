@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "camdata/BarElement.h"
+#include "camdata/NewMacro.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/ManagerServices.h"
+#include "macros/NotchCurve.h"
+#include "macros/NotchGeneratoren.h"
+#include "profiles/ProfileDataYrk.h"
+
+namespace {
+
+// A manager whose profile lookup answers every name with a 50 x 80 profile.
+struct ProfileFixture {
+    CGlobalMachineManager manager;
+    CGlobalMachineManager* previous = g_pGlobalMachineManager;
+    krv::ProfileLookupService saved = krv::GetProfileLookupService();
+    static inline int lookups = 0;
+    ProfileFixture()
+    {
+        manager.m_ActivMachine = CMachineIdentifier(8, 1);
+        g_pGlobalMachineManager = &manager;
+        krv::ProfileLookupService s = saved;
+        s.getFromType = [](CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int,
+                           int) {
+            ++lookups;
+            auto p = std::make_unique<CProfileDataYrk>();
+            p->m_strName = name;
+            p->m_Common.DxfWidth = 50.0;
+            p->m_Common.DxfHeight = 80.0;
+            holder.Uebernehmen(std::move(p));
+            return true;
+        };
+        krv::SetProfileLookupService(s);
+    }
+    ~ProfileFixture()
+    {
+        krv::SetProfileLookupService(saved);
+        g_pGlobalMachineManager = previous;
+    }
+};
+
+struct NotchMacroFixture : ProfileFixture {
+    CCoordinateSystem_pArray planes;
+    CBarElement bar;
+    CNewMacro macro;
+    NotchMacroFixture()
+    {
+        planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1000, 50, 80), nullptr);
+        bar.m_Article.Name = "4711";
+        bar.m_nFixPosition = 0;
+        bar.m_dLength = 1000.0;
+        bar.m_nMachineTyp = 8;
+        macro.m_nMachineTyp = 8;
+        macro.OriginSystem().SetReferenceSystem(planes.GetCoordinateSystemFromName("oben"));
+        auto e = std::make_unique<CNewBasicElement>(12, 8);
+        macro.AddBasicElement(std::move(e), false, false);
+        macro.GetBasicElement(0)->OriginSystem().SetReferenceSystem(&macro.GetZeroPointCoordinateSystem());
+    }
+};
+
+CNotchCurve Lines(std::initializer_list<CVektor> points)
+{
+    CNotchCurve k;
+    k.Seite = 1;
+    k.VektorB = CVektor(0, 0, -80);
+    const CVektor* prev = nullptr;
+    for (const CVektor& p : points) {
+        if (prev != nullptr)
+            k.Add(CCurveElement(*prev, p));
+        prev = &p;
+    }
+    return k;
+}
+
+TEST(NotchGenerators, UniversalNotchFromAThreeLineContour)
+{
+    NotchMacroFixture f;
+    CNotchCurve k = Lines({{100, 0, 80}, {100, 20, 80}, {150, 20, 80}, {150, 0, 80}});
+    ASSERT_TRUE(KlinkungErzeugenTyp3(f.macro, f.planes, 0, 2, k, f.bar));
+    ASSERT_EQ(f.macro.m_Parameters.size(), 9u);
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[0].Value, 20.0);  // |L0|
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[1].Value, 50.0);  // the opening
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(f.macro.m_Parameters[i].Value, 0.0) << i;
+    EXPECT_NEAR(f.macro.m_Parameters[5].Value, 90.0, 1e-9);  // square to the bar
+    ASSERT_TRUE(f.macro.IsOldStyle());
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000960");
+    // The macro now sits on the notched face.
+    EXPECT_EQ(f.macro.GetOriginCoordinateSystem().GetReferenceSystem(), f.planes.GetCoordinateSystemFromName("rechts"));
+}
+
+TEST(NotchGenerators, CoordinateSystemsNeedPlanesAndProfile)
+{
+    NotchMacroFixture f;
+    const CCoordinateSystem* before = f.macro.GetOriginCoordinateSystem().GetReferenceSystem();
+    CCoordinateSystem_pArray none;
+    EXPECT_FALSE(KlinkungKoordinatensystemeSetzen(f.macro, 2, 0, none, f.bar));
+    EXPECT_FALSE(KlinkungKoordinatensystemeSetzen(f.macro, 7, 0, f.planes, f.bar));
+    EXPECT_EQ(f.macro.GetOriginCoordinateSystem().GetReferenceSystem(), before);
+    // The flags pick the corner and the handedness of the systems.
+    const struct {
+        int flags;
+        int corner;
+        bool rightHanded;
+    } cases[] = {{0, 0, false}, {1, 1, true}, {2, 3, true}, {3, 2, false}};
+    for (const auto& c : cases) {
+        NotchMacroFixture g;
+        ASSERT_TRUE(KlinkungKoordinatensystemeSetzen(g.macro, 2, c.flags, g.planes, g.bar)) << c.flags;
+        EXPECT_EQ(g.macro.GetOriginCoordinateSystem().GetZeroPointIndex(), c.corner) << c.flags;
+        EXPECT_EQ(g.macro.GetOriginCoordinateSystem().IsRightHanded(), c.rightHanded) << c.flags;
+        EXPECT_EQ(g.macro.GetZeroPointCoordinateSystem().IsRightHanded(), c.rightHanded) << c.flags;
+    }
+}
+
+TEST(NotchGenerators, ShapesTheGeneratorsRefuse)
+{
+    NotchMacroFixture f;
+    // Kind 4's variant needs seven elements with element 3 nearer the start than element 2.
+    CNotchCurve five = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 20, 80}, {20, 20, 80}, {20, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp4(f.macro, f.planes, 0, 2, five, f.bar));
+    CNotchCurve seven = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 20, 80}, {20, 20, 80}, {20, 10, 80},
+                               {30, 10, 80}, {30, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp4(f.macro, f.planes, 0, 2, seven, f.bar));
+    // A comb of an even count or of fewer than three elements makes no geometry.
+    CNotchCurve even = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 0, 80}, {20, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp8(f.macro, f.planes, 0, 2, even, f.bar));
+    CNotchCurve two = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp8(f.macro, f.planes, 0, 2, two, f.bar));
+    EXPECT_TRUE(f.macro.m_Parameters.empty());
+    EXPECT_EQ(f.bar.Macros().GetSize(), 0);
+    // Kind 10 needs four elements.
+    EXPECT_FALSE(KlinkungErzeugenTyp10(f.macro, f.planes, 0, 2, two, f.bar));
+    // Without the bar's base system nothing can be notched.
+    CNewMacro loose;
+    loose.AddBasicElement(std::make_unique<CNewBasicElement>(12, 8), false, false);
+    CNotchCurve u = Lines({{100, 0, 80}, {100, 20, 80}, {150, 20, 80}, {150, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp3(loose, f.planes, 0, 2, u, f.bar));
+}
+
+TEST(NotchGenerators, CombMakesOneUniversalNotchPerGap)
+{
+    NotchMacroFixture f;
+    // Entry, gap, land, gap: the first gap goes to a copy added to the bar, the
+    // last to the given macro.
+    CNotchCurve comb = Lines({{100, 0, 80}, {100, 20, 80}, {120, 20, 80}, {120, 10, 80}, {140, 10, 80},
+                              {140, 20, 80}, {160, 20, 80}, {160, 0, 80}});
+    ASSERT_EQ(comb.GetSize(), 7);
+    ASSERT_TRUE(KlinkungErzeugenTyp8(f.macro, f.planes, 0, 2, comb, f.bar));
+    EXPECT_EQ(f.bar.Macros().GetSize(), 2);
+    EXPECT_EQ(f.macro.m_Parameters.size(), 9u);
+}
+
+TEST(NotchGenerators, TableSlotsTakeOnlyNotchContours)
+{
+    const NotchGeneratorTable saved = GetNotchGenerators();
+    krv::InstallNotchGenerators();
+    NotchMacroFixture f;
+    CCurve plain;
+    plain.Add(CCurveElement({100, 0, 80}, {100, 20, 80}));
+    EXPECT_FALSE(GetNotchGenerators().typ3(&f.macro, &f.planes, 0, 2, &plain, &f.bar));
+    EXPECT_FALSE(GetNotchGenerators().typ3(nullptr, &f.planes, 0, 2, &plain, &f.bar));
+    CNotchCurve u = Lines({{100, 0, 80}, {100, 20, 80}, {150, 20, 80}, {150, 0, 80}});
+    EXPECT_TRUE(GetNotchGenerators().typ3(&f.macro, &f.planes, 0, 2, &u, &f.bar));
+    krv::ClearNotchGenerators();
+    EXPECT_EQ(GetNotchGenerators().typ3, nullptr);
+    GetNotchGenerators() = saved;
+}
+
+}  // namespace
