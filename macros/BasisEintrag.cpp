@@ -157,6 +157,8 @@ void CBasisEintrag::Reset()
     m_nDrehung = 0;
     m_bCamKonvertiert = false;
     m_Bezugspunkt = CVektor();
+    m_Makro = BasisMakroDaten();
+    m_Wandungen.clear();
 }
 
 CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
@@ -257,6 +259,8 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nDrehung = o.m_nDrehung;
     m_bCamKonvertiert = o.m_bCamKonvertiert;
     m_Bezugspunkt = o.m_Bezugspunkt;
+    m_Makro = o.m_Makro;
+    m_Wandungen = o.m_Wandungen;
     return *this;
 }
 
@@ -463,4 +467,31 @@ int CBasisEintrag::ParameterDefinitionUmrechnen(CParameterEintrag& parameter, co
     m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nAktuelleZeile;
     m_nStatus = 3;
     return 1;
+}
+
+int CBasisEintrag::GetBasiselementNummer() const
+{
+    const std::string& name = GetBasiselementName();
+    return name.size() > 1 ? krv::Atoi(std::string_view(name).substr(1)) : 0;
+}
+
+bool CBasisEintrag::IstStandardbearbeitung() const
+{
+    if (GetBasiselementNummer() == 6)
+        return false;
+    const int typ = m_ToolData.GetToolType();
+    return typ != 4 && typ != 6 && typ != 7 && typ != 8;
+}
+
+bool CBasisEintrag::SpindelkonturFuerEinheit(int unit)
+{
+    if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit == unit)
+        return true;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
+    std::unique_ptr<CContourSpindel> contour;
+    if (proxy == nullptr || !proxy->GetSpindleContour(contour, unit) || !contour)
+        return false;
+    m_pSpindelkontur = std::move(contour);
+    return true;
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "camdata/CamMachineEntry.h"
+#include "camdata/MachiningSetting.h"
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
@@ -64,6 +65,20 @@ struct BasisBereich {
 
 struct Rechteck {
     int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What a macro step sets on the entry it makes (the steps of a macro call).
+struct BasisMakroDaten {
+    std::string m_strMakroDatei;     // "M" and six digits
+    bool m_bVonMakro = false;        // made by a macro step
+    int m_nGeschriebeneSeite = 1;    // the step's side as the macro writes it
+    int m_nAnfahrseite = 0;          // approach side preset
+    int m_nAnfahrcode = 0;           // approach code 0..3
+    int m_nSpiegelbits = 0;          // bits 1 X, 2 Y, 4 Z
+    CParameterArray m_SeitenVariablen = CParameterArray(9);
+    CVektor m_Nullpunkt;             // the macro's zero point
+    bool m_bSeiteGesperrt = false;   // its side is locked automatically
+    bool m_bFolgtVorgaenger = false; // "Reihenfolge: Vorgänger bearbeitet"
 };
 
 class CBasisEintrag : public CObject, public CCamMachineEntry {
@@ -328,6 +343,7 @@ public:
     int m_nDrehung = 0;                       // rotation code 0..3 of the side
     bool m_bCamKonvertiert = false;
     CVektor m_Bezugspunkt;                    // reference point
+    BasisMakroDaten m_Makro;                  // set by the macro step that made the entry
 
     // Converts the parameter from the frame of the entry's machining side into
     // machine axes as the definition line (its source field) asks. 0; or 1
@@ -335,6 +351,31 @@ public:
     int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
     int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
+
+    // ---- Macro steps and the machine ---------------------------------------
+    // The number of the base element name ("B000019" -> 19; 0 without name).
+    int GetBasiselementNummer() const;
+    // False for base element 6 and for required tool types 4, 6, 7 and 8.
+    bool IstStandardbearbeitung() const;
+    // Holds the spindle contour of that unit (fetched when missing or made
+    // for another unit); false when the machine cannot give it.
+    bool SpindelkonturFuerEinheit(int unit);
+    // Reads a "Werkzeugparameter" block of a macro file (zeile is its first
+    // line, position the index of the line after it) and chooses the tool for
+    // the entry's unit. zeile and position end at the first line after the
+    // block. True when a tool was chosen.
+    bool WerkzeugparameterLesen(std::shared_ptr<const std::vector<std::string>> zeilen, std::size_t& position,
+                                int auftrag, std::string& zeile, const BasisParameterSatz& satz);
+
+    // Walls of the profile that a standard machining goes through.
+    CWandungArray m_Wandungen;
+    // Stand-in: the wall detection over the swept area is not built here yet;
+    // it gives one wall at the entry's position whose thickness is the
+    // profile's extent along the side's normal (P3/P4/P5 of the entry's
+    // profile table). False without profile table.
+    bool WandungenErmitteln();
+    // Stand-in: the wall split is not built here yet; it makes no entries.
+    void WandungenAufteilen(const CMachining_Array& einstellungen, std::vector<std::unique_ptr<CBasisEintrag>>& neue);
 
 private:
     friend class BasisSkriptLeser;

@@ -1,0 +1,48 @@
+#pragma once
+// A macro file or macro table file as the interpreter reads it: the lines
+// (line ends and a trailing CR removed) read whole when it is opened, and a
+// read position that jumps can set. A position is the index of the next line;
+// the file is bounded in size and line count so that no input can exhaust
+// memory.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace krv {
+
+class MakroDatei {
+public:
+    // Files larger than this or with more lines are refused as unreadable.
+    static constexpr std::uintmax_t kMaxBytes = 4u * 1024u * 1024u;
+    static constexpr std::size_t kMaxZeilen = 200000;
+
+    // Reads the file; false (and no lines) when it cannot be read or is too large.
+    bool Oeffnen(const std::filesystem::path& pfad);
+    // Takes the lines from memory (the fuzz target and tests use it).
+    bool OeffnenAusText(const std::string& text);
+    void Schliessen();
+    bool IstOffen() const { return m_bOffen; }
+
+    // The next line into zeile; false at the end (zeile unchanged).
+    bool Lesen(std::string& zeile);
+    std::size_t GetPosition() const { return m_nPosition; }
+    void SetPosition(std::size_t position) { m_nPosition = position < m_Zeilen->size() ? position : m_Zeilen->size(); }
+    bool AmEnde() const { return m_nPosition >= m_Zeilen->size(); }
+    // The lines as a shared snapshot (the base entries' tool reader walks them).
+    std::shared_ptr<const std::vector<std::string>> Zeilen() const { return m_Zeilen; }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> m_Zeilen = std::make_shared<std::vector<std::string>>();
+    std::size_t m_nPosition = 0;
+    bool m_bOffen = false;
+};
+
+// True for a macro file name "M" and six digits.
+bool IstMakroDateiName(const std::string& name);
+// True for an empty table number or one of two digits.
+bool IstTabellenNummer(const std::string& nummer);
+
+}  // namespace krv
