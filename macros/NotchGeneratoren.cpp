@@ -13,6 +13,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "macros/NotchCurve.h"
 #include "macros/NotchMacro.h"
+#include "macros/NotchStandard.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/ProfilPointer.h"
 
@@ -280,6 +281,15 @@ bool Slot(CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags, int sid
     return G(*macro, *planes, flags, side, *notch, *bar);
 }
 
+bool SlotTyp9(CNewMacro* macro, CCoordinateSystem_pArray* planes, int& flags, int& side, CCurve* contour,
+              CBarElement* bar)
+{
+    auto* notch = dynamic_cast<CNotchCurve*>(contour);
+    if (macro == nullptr || planes == nullptr || notch == nullptr || bar == nullptr)
+        return false;
+    return KlinkungErzeugenTyp9(*macro, *planes, flags, side, *notch, *bar);
+}
+
 }  // namespace
 
 namespace krv {
@@ -291,12 +301,16 @@ void InstallNotchGenerators()
     t.typ4 = &Slot<KlinkungErzeugenTyp4>;
     t.typ8 = &Slot<KlinkungErzeugenTyp8>;
     t.typ10 = &Slot<KlinkungErzeugenTyp10>;
+    t.typ6 = &Slot<KlinkungErzeugenTyp6>;
+    t.typ9 = &SlotTyp9;
+    t.standard = &Slot<KlinkungErzeugenStandard>;
 }
 
 void ClearNotchGenerators()
 {
     NotchGeneratorTable& t = GetNotchGenerators();
-    t.typ3 = t.typ4 = t.typ8 = t.typ10 = nullptr;
+    t.typ3 = t.typ4 = t.typ6 = t.typ8 = t.typ10 = t.standard = nullptr;
+    t.typ9 = nullptr;
 }
 
 }  // namespace krv

@@ -35,8 +35,9 @@ bool KlinkungErzeugenTyp10(CNewMacro& macro, const CCoordinateSystem_pArray& pla
 
 namespace krv {
 // Fills the generator slots of the machine access object's notch table with
-// the generators above (null pointers and contours that are no notch
-// contours answer false); ClearNotchGenerators empties those slots again.
+// the generators above and those of NotchStandard.h (null pointers and
+// contours that are no notch contours answer false); ClearNotchGenerators
+// empties those slots again.
 void InstallNotchGenerators();
 void ClearNotchGenerators();
 }  // namespace krv

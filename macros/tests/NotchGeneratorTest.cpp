@@ -7,6 +7,7 @@
 #include "frame/ManagerServices.h"
 #include "macros/NotchCurve.h"
 #include "macros/NotchGeneratoren.h"
+#include "macros/NotchStandard.h"
 #include "profiles/ProfileDataYrk.h"
 
 namespace {
@@ -165,6 +166,71 @@ TEST(NotchGenerators, TableSlotsTakeOnlyNotchContours)
     EXPECT_TRUE(GetNotchGenerators().typ3(&f.macro, &f.planes, 0, 2, &u, &f.bar));
     krv::ClearNotchGenerators();
     EXPECT_EQ(GetNotchGenerators().typ3, nullptr);
+    GetNotchGenerators() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// A U through the top face at the bar start, opening to y = 0: worked from
+// the right side face, with the zero point at its upper corner (flags 2).
+CNotchCurve StartU()
+{
+    return Lines({{0, 0, 80}, {0, 20, 80}, {20, 20, 80}, {20, 0, 80}});
+}
+
+TEST(NotchGenerators, StandardNotchCarriesTheContourAsToolContour)
+{
+    NotchMacroFixture f;
+    CNotchCurve k = StartU();
+    ASSERT_TRUE(KlinkungErzeugenStandard(f.macro, f.planes, 2, 2, k, f.bar));
+    ASSERT_EQ(f.macro.m_Parameters.size(), 7u);
+    EXPECT_NEAR(f.macro.m_Parameters[3].Value, 90.0, 1e-9);
+    EXPECT_NEAR(f.macro.m_Parameters[5].Value, 0.0, 0.1);  // |P.y| within 0.1
+    ASSERT_TRUE(f.macro.IsOldStyle());
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000966");
+    EXPECT_GT(f.macro.GetBasicElement(0)->m_DataSet.Notch.NotchToolContour.GetSize(), 0);
+
+    // Only a notch element takes the contour.
+    NotchMacroFixture g;
+    g.macro.GetBasicElement(0)->m_DataSet.SetType(1);
+    CNotchCurve k2 = StartU();
+    EXPECT_FALSE(KlinkungErzeugenStandard(g.macro, g.planes, 2, 2, k2, g.bar));
+    EXPECT_TRUE(g.macro.m_Parameters.empty());
+}
+
+TEST(NotchGenerators, ThreeLineNotchOfKindSix)
+{
+    NotchMacroFixture f;
+    CNotchCurve k = StartU();
+    ASSERT_TRUE(KlinkungErzeugenTyp6(f.macro, f.planes, 2, 2, k, f.bar));
+    ASSERT_EQ(f.macro.m_Parameters.size(), 7u);
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[0].Value, 20.0);
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[1].Value, 20.0);
+    EXPECT_NEAR(f.macro.m_Parameters[2].Value, 0.0, 1e-9);
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000961");
+    // Far from the zero point (more than 30) it is refused.
+    NotchMacroFixture g;
+    CNotchCurve far = Lines({{100, 0, 80}, {100, 20, 80}, {150, 20, 80}, {150, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp6(g.macro, g.planes, 2, 2, far, g.bar));
+}
+
+TEST(NotchGenerators, DispatchFallsBackToTheStandardNotch)
+{
+    const NotchGeneratorTable saved = GetNotchGenerators();
+    krv::InstallNotchGenerators();
+    CGlobalMachineAccess access;
+    NotchMacroFixture f;
+    CNotchCurve six = StartU();
+    ASSERT_TRUE(access.BerechneMakroGeometrie(6, &f.macro, &f.planes, 2, 2, &six, &f.bar));
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000961");
+    // Kind 5 has no generator here: the standard notch makes it.
+    NotchMacroFixture g;
+    CNotchCurve k = StartU();
+    ASSERT_TRUE(access.BerechneMakroGeometrie(5, &g.macro, &g.planes, 2, 2, &k, &g.bar));
+    EXPECT_EQ(g.macro.GetOldMacroData()->Macro_Name, "M000966");
+    krv::ClearNotchGenerators();
     GetNotchGenerators() = saved;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// The notch generators with machine macros of their own: the standard notch
+// ("M000966", kind 2 and the fallback of every other kind), which carries the
+// notch contour into the notch element as its tool contour, and the shapes of
+// kinds 6 ("M000961") and 9 ("M000963").
+
+#include "camdata/TwinCoordinateSystem.h"
+
+class CBarElement;
+class CNewMacro;
+class CNotchCurve;
+
+bool KlinkungErzeugenStandard(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int flags, int side,
+                              CNotchCurve& contour, CBarElement& bar);
+bool KlinkungErzeugenTyp6(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int flags, int side,
+                          CNotchCurve& contour, CBarElement& bar);
+// Flags and side may be turned to the opposite face, and the contour reversed.
+bool KlinkungErzeugenTyp9(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int& flags, int& side,
+                          CNotchCurve& contour, CBarElement& bar);
+// Lays the contour flat on the face of the work side, writes it into the
+// macro's notch element as its tool contour and gives the far corner F (main
+// system; it starts from the value passed in) and the extent along the
+// contour. False when a plane is missing or the macro's first basic element
+// is no notch element.
+bool KlinkungKonturUebertragen(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int side,
+                               const CNotchCurve& contour, CVektor& farCorner, double& extent);
