@@ -301,7 +301,9 @@ void InstallNotchGenerators()
     t.typ4 = &Slot<KlinkungErzeugenTyp4>;
     t.typ8 = &Slot<KlinkungErzeugenTyp8>;
     t.typ10 = &Slot<KlinkungErzeugenTyp10>;
+    t.typ5 = &Slot<KlinkungErzeugenTyp5>;
     t.typ6 = &Slot<KlinkungErzeugenTyp6>;
+    t.typ7 = &Slot<KlinkungErzeugenTyp7>;
     t.typ9 = &SlotTyp9;
     t.standard = &Slot<KlinkungErzeugenStandard>;
 }
@@ -309,7 +311,7 @@ void InstallNotchGenerators()
 void ClearNotchGenerators()
 {
     NotchGeneratorTable& t = GetNotchGenerators();
-    t.typ3 = t.typ4 = t.typ6 = t.typ8 = t.typ10 = t.standard = nullptr;
+    t.typ3 = t.typ4 = t.typ5 = t.typ6 = t.typ7 = t.typ8 = t.typ10 = t.standard = nullptr;
     t.typ9 = nullptr;
 }
 

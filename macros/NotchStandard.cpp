@@ -7,9 +7,13 @@
 #include "camdata/BarElement.h"
 #include "camdata/NewMacro.h"
 #include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
 #include "macros/NotchCurve.h"
 #include "macros/NotchGeneratoren.h"
 #include "macros/NotchMacro.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -264,5 +268,140 @@ bool KlinkungErzeugenTyp9(CNewMacro& macro, const CCoordinateSystem_pArray& plan
     for (int i = 0; i < 6; ++i)
         Set(macro, i, q[i], names[i], -1);
     KlinkungMakroDatenSetzen(macro, "M000963", 1);
+    return true;
+}
+
+int MakroTabelleSuchen(const std::string& macroName, CCheckTableValueArray& checks, int machineType)
+{
+    if (g_pGlobalMachineManager == nullptr || macroName.size() < 2)
+        return -1;
+    const std::string stem = "T" + macroName.substr(1);
+    if (!krv::IsSafeName(stem))
+        return -1;
+    const std::filesystem::path dir = g_pGlobalMachineManager->GetDirectorySystem(machineType);
+    for (const std::filesystem::path& file : krv::ListFolder(dir, stem + ".??", krv::ListKind::Files)) {
+        const std::string name = file.filename().string();
+        if (name.size() != stem.size() + 3)
+            continue;
+        krv::TextFileReader reader;
+        if (!reader.Open(file))
+            continue;
+        bool passed = true;
+        std::string line;
+        for (size_t i = 0; i < checks.size() && passed; ++i) {
+            bool found = false;
+            while (reader.ReadLine(line)) {
+                if (!line.empty() && line[0] == 'N') {
+                    found = true;
+                    break;
+                }
+            }
+            const auto colon = line.find(':');
+            if (!found || line.size() <= 1 || colon == std::string::npos ||
+                krv::Atoi(std::string_view(line).substr(1)) != static_cast<int>(i + 1)) {
+                passed = false;
+                break;
+            }
+            const double value = krv::Atof(std::string_view(line).substr(colon + 1)) / 10.0;
+            CCheckTableValue& c = checks[i];
+            if (c.compare) {
+                if (std::fabs(c.value - value) > c.tolerance)
+                    passed = false;
+            } else {
+                c.value = value;
+            }
+        }
+        if (passed)
+            return krv::Atoi(name.substr(name.size() - 2));
+    }
+    return -1;
+}
+
+bool KlinkungErzeugenTyp5(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int flags, int side,
+                          CNotchCurve& contour, CBarElement& bar)
+{
+    const CCoordinateSystem* base = MacroBase(macro);
+    const int n = contour.GetSize();
+    if (base == nullptr || n < 1 || n > 4)
+        return false;
+    const CVektor c = contour.GetAt(n - 1).GetEndpunkt() - contour.GetAt(0).GetStartpunkt();
+    int oblique = -1;
+    for (int i = 0; i < n; ++i) {
+        CVektor l;
+        if (!Line(contour, i, l))
+            return false;
+        if (!c.IstParallelOderSenkrecht(l, 0.2)) {
+            if (oblique >= 0)
+                return false;
+            oblique = i;
+        }
+    }
+    if (oblique != 0 && oblique != 1)
+        return false;
+    const double m1 = contour.GetAt(n - 1).SehnenLaenge();
+    if (oblique == 1 && contour.GetAt(0).SehnenLaenge() > m1)
+        return false;
+    const double m2 = c.Betrag();
+    const double m4 = DoubleRound(c.Winkel(contour.GetAt(oblique).GetRichtung()), 0, 5);
+    const double m3 = n - oblique > 2 ? contour.GetAt(oblique + 1).SehnenLaenge() : 0.0;
+    CCheckTableValueArray checks{{true, 0.0, 0.0}};
+    const int table = MakroTabelleSuchen("M000964", checks, -1);
+    if (table < 0)
+        return false;
+    if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
+        return false;
+    CVektor p;
+    double angle = 0.0;
+    if (!Frame(macro, contour, base, p, angle) || std::fabs(angle - 90.0) > 0.01)
+        return false;
+    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
+    if (p.Betrag() > 0.1)
+        return false;
+    macro.SetParameterCount(4);
+    macro.SetParameter(0, m1, std::string("M1"), -1, std::string(), false);
+    macro.SetParameter(1, m2, std::string("M2"), -1, std::string(), false);
+    macro.SetParameter(2, m3, std::string("M3"), -1, std::string(), false);
+    Set(macro, 3, m4, 34261, -1);
+    KlinkungMakroDatenSetzen(macro, "M000964", table);
+    return true;
+}
+
+bool KlinkungErzeugenTyp7(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int flags, int side,
+                          CNotchCurve& contour, CBarElement& bar)
+{
+    const CCoordinateSystem* base = MacroBase(macro);
+    if (base == nullptr || contour.GetSize() != 4 || !contour.GetAt(1).IstBogen())
+        return false;
+    const double r = contour.GetAt(1).GetRadius();
+    CVektor scratch(0, 0, 0);
+    double extent = 0.0;
+    if (!KlinkungKonturUebertragen(macro, planes, side, contour, scratch, extent))
+        return false;
+    CVektor l0, l3;
+    if (!Line(contour, 3, l3) || !Line(contour, 0, l0))
+        return false;
+    const double s = l3.Betrag();
+    const double w = (contour.GetAt(3).GetEndpunkt() - contour.GetAt(0).GetStartpunkt()).Betrag();
+    CCheckTableValueArray checks{{false, 0.0, 0.0}, {true, r, 0.2}};
+    const int table = MakroTabelleSuchen("M000965", checks, -1);
+    if (table < 0)
+        return false;
+    if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
+        return false;
+    CVektor p;
+    double angle = 0.0;
+    if (!Frame(macro, contour, base, p, angle))
+        return false;
+    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
+    if (std::fabs(p.y) > 0.1)
+        return false;
+    macro.SetParameterCount(6);
+    Set(macro, 0, s, 34275, -1);
+    Set(macro, 1, w, 517, -1);
+    Set(macro, 2, angle, 521, -1);
+    Set(macro, 3, p.x, 522, 0);
+    Set(macro, 4, p.y, 523, 2);
+    Set(macro, 5, p.z, 524, 4);
+    KlinkungMakroDatenSetzen(macro, "M000965", table);
     return true;
 }

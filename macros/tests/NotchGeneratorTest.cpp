@@ -1,9 +1,13 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "camdata/BarElement.h"
 #include "camdata/NewMacro.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
 #include "frame/ManagerServices.h"
 #include "macros/NotchCurve.h"
 #include "macros/NotchGeneratoren.h"
@@ -225,13 +229,46 @@ TEST(NotchGenerators, DispatchFallsBackToTheStandardNotch)
     CNotchCurve six = StartU();
     ASSERT_TRUE(access.BerechneMakroGeometrie(6, &f.macro, &f.planes, 2, 2, &six, &f.bar));
     EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000961");
-    // Kind 5 has no generator here: the standard notch makes it.
+    // Kind 5 refuses a contour without an oblique element: the standard notch makes it.
     NotchMacroFixture g;
     CNotchCurve k = StartU();
     ASSERT_TRUE(access.BerechneMakroGeometrie(5, &g.macro, &g.planes, 2, 2, &k, &g.bar));
     EXPECT_EQ(g.macro.GetOldMacroData()->Macro_Name, "M000966");
     krv::ClearNotchGenerators();
     GetNotchGenerators() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NotchGenerators, MacroTableSearchTakesTheFirstFittingFileInNameOrder)
+{
+    ProfileFixture f;
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "s21_notch_tables";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    f.manager.m_MachineModules.resize(9);
+    f.manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+    f.manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+    f.manager.m_MachineModules[8]->GetMachineAccess()->m_strDirSystem = dir.string();
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write("T000965.03", "Kopf\nN1:100\nN2:55\n");   // radius 5.5
+    write("T000965.01", "N1:100\nN2:80\n");         // radius 8.0
+    write("T000965.02", "N2:50\n");                 // first N line numbered 2: rejected
+    write("t000965.04", "N1:120\nN2:50\n");         // radius 5.0, other case
+    write("T000965.123", "N1:1\nN2:50\n");          // not a two-character number
+    CCheckTableValueArray checks{{false, 0.0, 0.0}, {true, 5.0, 0.2}};
+    EXPECT_EQ(MakroTabelleSuchen("M000965", checks, -1), 4);
+    EXPECT_DOUBLE_EQ(checks[0].value, 12.0);  // read mode takes the value
+    CCheckTableValueArray near{{false, 0.0, 0.0}, {true, 5.6, 0.2}};
+    EXPECT_EQ(MakroTabelleSuchen("M000965", near, -1), 3);
+    CCheckTableValueArray exact{{true, 10.0, 0.0}};
+    EXPECT_EQ(MakroTabelleSuchen("M000965", exact, -1), 1);
+    CCheckTableValueArray none{{true, 77.0, 0.0}};
+    EXPECT_EQ(MakroTabelleSuchen("M000965", none, -1), -1);
+    EXPECT_EQ(MakroTabelleSuchen("M../x", none, -1), -1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
