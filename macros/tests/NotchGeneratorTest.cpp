@@ -272,3 +272,41 @@ TEST(NotchGenerators, MacroTableSearchTakesTheFirstFittingFileInNameOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NotchGenerators, KindNineReadsAnObliqueEnd)
+{
+    NotchMacroFixture f;
+    CNotchCurve k = Lines({{0, 0, 80}, {0, 20, 80}, {20, 20, 80}, {30, 0, 80}});
+    int flags = 2, side = 2;
+    ASSERT_TRUE(KlinkungErzeugenTyp9(f.macro, f.planes, flags, side, k, f.bar));
+    ASSERT_EQ(f.macro.m_Parameters.size(), 6u);
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[1].Value, 20.0);  // |L1|
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[2].Value, 20.0);  // |L0|
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[3].Value, 63.4);  // oblique end to the opening, one decimal
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000963");
+    // Two oblique elements are refused.
+    NotchMacroFixture g;
+    CNotchCurve two = Lines({{0, 0, 80}, {5, 20, 80}, {20, 20, 80}, {20, 10, 80}, {30, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp9(g.macro, g.planes, flags, side, two, g.bar));
+}
+
+TEST(NotchGenerators, KindTenAddsTheStepMacroToTheBar)
+{
+    NotchMacroFixture f;
+    CNotchCurve k = Lines({{0, 0, 80}, {0, 20, 80}, {20, 20, 80}, {20, 10, 80}, {30, 10, 80}});
+    ASSERT_TRUE(KlinkungErzeugenTyp10(f.macro, f.planes, 2, 2, k, f.bar));
+    ASSERT_EQ(f.bar.Macros().GetSize(), 1);
+    const CNewMacro* step = f.bar.Macros()[0];
+    ASSERT_TRUE(step->IsOldStyle());
+    EXPECT_EQ(step->GetOldMacroData()->Macro_Name, "M000670");
+    ASSERT_EQ(step->m_Parameters.size(), 6u);
+    EXPECT_NEAR(step->m_Parameters[1].Value, 0.0, 1e-9);   // L0 square to L1
+    EXPECT_DOUBLE_EQ(step->m_Parameters[2].Value, 10.0);   // |L3|
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000960");
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[0].Value, 10.0);
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[1].Value, 10.0);  // |element 2|
+}
+
+}  // namespace
