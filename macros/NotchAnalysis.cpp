@@ -418,7 +418,6 @@ bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CN
     const CCoordinateSystem* plane = SidePlane(planes, contour.Seite);
     if (plane == nullptr)
         return false;
-    const std::string id = element.GetID();
 
     // Lay the contour onto the face.
     const CVektor s = ToPlane(*plane, FirstStart(contour), true);
@@ -567,7 +566,6 @@ bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CN
         contour.VektorB = contour.VektorB * -1.0;
         contour.Seite = NotchGegenseite(contour.Seite);
     }
-    (void)id;
     return true;
 }
 
