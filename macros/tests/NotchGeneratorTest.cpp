@@ -310,3 +310,34 @@ TEST(NotchGenerators, KindTenAddsTheStepMacroToTheBar)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NotchGenerators, KindFiveTakesItsTableNumberFromTheTableFiles)
+{
+    NotchMacroFixture f;
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "s21_notch_kind5";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    f.manager.m_MachineModules.resize(9);
+    f.manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+    f.manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+    f.manager.m_MachineModules[8]->GetMachineAccess()->m_strDirSystem = dir.string();
+    // An oblique first line, then square to the opening.
+    CNotchCurve k = Lines({{0, 0, 80}, {10, 20, 80}, {30, 20, 80}, {30, 0, 80}});
+    EXPECT_FALSE(KlinkungErzeugenTyp5(f.macro, f.planes, 2, 2, k, f.bar));  // no table file
+    EXPECT_TRUE(f.macro.m_Parameters.empty());
+    std::ofstream(dir / "T000964.07") << "N1:0\n";
+    ASSERT_TRUE(KlinkungErzeugenTyp5(f.macro, f.planes, 2, 2, k, f.bar));
+    ASSERT_EQ(f.macro.m_Parameters.size(), 4u);
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[0].Value, 20.0);  // the last element
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[1].Value, 30.0);  // the opening
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[2].Value, 20.0);  // the element after the oblique one
+    EXPECT_DOUBLE_EQ(f.macro.m_Parameters[3].Value, 63.0);  // whole degrees
+    EXPECT_EQ(f.macro.m_Parameters[0].Name, "M1");
+    EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000964");
+    EXPECT_EQ(f.macro.GetOldMacroData()->Table_Index, 7);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
