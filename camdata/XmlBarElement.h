@@ -100,6 +100,13 @@ public:
     // The origin twins of the bar's macros and basic elements (top level).
     std::vector<CTwinCoordinateSystem*> PlaneDependents();
 
+    // Splits a BG name ("BGE00012.03", also behind a directory path with "\\"
+    // or "/") into element type (1 "BGS", 2 "BGE"), optimisation number
+    // without leading zeros and duplex number; false without a point or with
+    // any other start.
+    static bool ParseBgName(const std::string& text, int& elementType, std::string& optimisationNumber,
+                            int& duplexNumber);
+
     std::string m_strErrorText;
 
 private:

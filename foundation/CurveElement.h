@@ -70,6 +70,18 @@ public:
     // Distance between start and end point.
     double SehnenLaenge() const { return (m_Ende - m_Start).Betrag(); }
 
+    // Moves the element by v: start, end and, for an arc, the centre.
+    void Verschieben(const CVektor& v)
+    {
+        m_Start += v;
+        m_Ende += v;
+        if (IstBogen())
+            m_Mitte += v;
+    }
+    // Radius of an arc as the distance of its end from its centre; -1.0 for
+    // any other element.
+    double GetRadius() const { return IstBogen() ? (m_Ende - m_Mitte).Betrag() : -1.0; }
+
     // Swaps start and end point; an arc also negates its axis, so that it
     // describes the same arc. True for lines and arcs, false for other types
     // (whose points are swapped all the same).

@@ -235,7 +235,5 @@ private:
     void MakroGruppenLesen(int leseModus);
 };
 
-// Fills the side variables E of a table set from its profile dimensions P for
-// side s (0..6) and rotation code r (0..3); tauschen exchanges 5/6 and 3/4.
-// RangeError outside the ranges or when a slot is missing or too short.
-void SeitenVariablenSetzen(ParameterTabellen& tabellen, int seite, int drehung, bool tauschen);
+// The side variables E of a table set come from SeitenVariablenSetzen of the
+// macro calls (macros/MakroEintrag.h), shared with the macro interpreter.

@@ -7,22 +7,10 @@
 #include <array>
 
 #include "jobs/BgDaten.h"
+#include "macros/MakroEintrag.h"
 #include "platform/Errors.h"
 
 namespace {
-
-// Profile-dimension indexes per side (0..6) and rotation code (0..3): the
-// entries that side variables 0..4 and 7 take (3 length, 4 width, 5 height
-// of box 1, 6 the zero entry).
-constexpr std::array<std::array<std::array<int, 6>, 4>, 7> kAuswahl = {{
-    {{{6, 6, 6, 6, 6, 6}, {6, 6, 6, 6, 6, 6}, {6, 6, 6, 6, 6, 6}, {6, 6, 6, 6, 6, 6}}},
-    {{{6, 6, 5, 3, 4, 5}, {3, 6, 5, 4, 3, 5}, {3, 4, 5, 3, 4, 5}, {6, 4, 5, 4, 3, 5}}},
-    {{{6, 6, 6, 3, 5, 4}, {3, 6, 6, 5, 3, 4}, {3, 6, 5, 3, 5, 4}, {6, 6, 5, 5, 3, 4}}},
-    {{{6, 4, 6, 3, 4, 5}, {3, 4, 6, 4, 3, 5}, {3, 6, 6, 3, 4, 5}, {6, 6, 6, 4, 3, 5}}},
-    {{{6, 4, 5, 3, 5, 4}, {3, 4, 5, 5, 3, 4}, {3, 4, 6, 3, 5, 4}, {6, 4, 6, 5, 3, 4}}},
-    {{{6, 6, 6, 5, 4, 3}, {6, 6, 5, 4, 5, 3}, {6, 4, 5, 5, 4, 3}, {6, 4, 6, 4, 5, 3}}},
-    {{{3, 6, 5, 5, 4, 3}, {3, 6, 6, 4, 5, 3}, {3, 4, 6, 5, 4, 3}, {3, 4, 5, 4, 5, 3}}},
-}};
 
 void Setzen(CParameterEintrag& p, double wert, short einheit, short achse)
 {
@@ -32,36 +20,6 @@ void Setzen(CParameterEintrag& p, double wert, short einheit, short achse)
 }
 
 }  // namespace
-
-void SeitenVariablenSetzen(ParameterTabellen& tabellen, int seite, int drehung, bool tauschen)
-{
-    if (seite < 0 || seite > 6 || drehung < 0 || drehung > 3)
-        krv::ThrowRange("SeitenVariablenSetzen");
-    CParameterArray* e = tabellen.Tabelle(ParameterTabellen::E);
-    const CParameterArray* p = tabellen.Tabelle(ParameterTabellen::P);
-    if (e == nullptr || p == nullptr || e->size() < CBgDaten::kAnzahlSeitenvariablen ||
-        p->size() < CBgDaten::kAnzahlProfilmasse)
-        krv::ThrowRange("SeitenVariablenSetzen");
-    const auto& t = kAuswahl[static_cast<std::size_t>(seite)][static_cast<std::size_t>(drehung)];
-    auto masz = [&](int i) { return (*p)[static_cast<std::size_t>(t[static_cast<std::size_t>(i)])].m_dWert; };
-    auto& ev = *e;
-
-    for (int i = 0; i < 5; ++i) {
-        CParameterEintrag& v = ev[static_cast<std::size_t>(i)];
-        v.m_nEinheit = CParameterEintrag::kEinheitLaenge;
-        v.m_dWert = masz(i);
-        if (i >= 3)
-            v.m_nAchse = 0;
-    }
-    Setzen(ev[7], masz(5), CParameterEintrag::kEinheitLaenge, 4);
-    Setzen(ev[5], ev[3].m_dWert * 0.5, CParameterEintrag::kEinheitLaenge, 0);
-    Setzen(ev[6], ev[4].m_dWert * 0.5, CParameterEintrag::kEinheitLaenge, 0);
-    Setzen(ev[8], ev[7].m_dWert * 0.5, CParameterEintrag::kEinheitLaenge, 4);
-    if (tauschen) {
-        std::swap(ev[5].m_dWert, ev[6].m_dWert);
-        std::swap(ev[3].m_dWert, ev[4].m_dWert);
-    }
-}
 
 void CBgDaten::SetBereicheFromProfile()
 {

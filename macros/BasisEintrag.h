@@ -250,6 +250,15 @@ public:
     void SetBgDaten(CBgDaten* bg) { m_pBgDaten = bg; }
     // Moves offset and position by dx along X.
     void VerschiebenXVektor(double dx);
+    // A new entry evaluated again from this entry's persistent tables (base
+    // element, system and offset parameters, a fresh work table); never null.
+    // When that evaluation fails without an error of its own, the copy has
+    // state 3 with error 1080 (kind 84). The copy keeps no reference into the
+    // temporary tables.
+    std::unique_ptr<CBasisEintrag> KopieNeuAuswerten(bool rebindUnit) const;
+    // Widens the traverse range (range pair B) by the point minus the offset,
+    // per axis whose value is not the unset mark -9999999.
+    void VerfahrbereichErweitern(double x, double y, double z, const CVektor& offset);
     void Verschieben(const CVektor& v) { m_Position += v; }
     CVektor GetStoerbereichMinimum() const { return m_StoerbereichMin; }
     CVektor GetStoerbereichMaximum() const { return m_StoerbereichMax; }

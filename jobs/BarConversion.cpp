@@ -1,0 +1,98 @@
+#include "jobs/BarConversion.h"
+
+#include <algorithm>
+
+#include "camdata/XmlBarElement.h"
+#include "jobs/BgKopfdaten.h"
+#include "platform/Text.h"
+
+namespace {
+
+void SetBarId(CBarElement& bar)
+{
+    const CCamElementPointer self(CCamElementPointer::kBar, &bar);
+    bar.SetID(std::string(), -1, &self);
+}
+
+}  // namespace
+
+bool WriteToBgKopfdaten(CBarElement& bar, CBgKopfdaten& h)
+{
+    std::string name = krv::Format("%s%5d.%2d", bar.m_nElementTyp == 1 ? "BGS" : "BGE",
+                                   krv::Atoi(bar.m_strOptimizationNumber), bar.m_nDuplexNumber);
+    std::replace(name.begin(), name.end(), ' ', '0');
+    h.m_strBgName = name;
+    h.m_strProfiltyp = krv::Format("%s.0%1d", bar.m_Article.Name.c_str(), bar.m_nFixPosition);
+    h.m_strProfillaenge = krv::Format("% 8.1f", bar.m_dLength);
+    h.m_strAuftragsnummer = bar.m_strObjectName;
+    h.m_strPositionsnummer = bar.m_strItemName;
+    h.m_strInfoDaten = bar.m_strName.empty() ? bar.m_strInformation : bar.m_strName + " " + bar.m_strInformation;
+    h.m_strSollAnzahl = krv::Format("%03d", bar.m_nReferenceValue);
+    h.m_strIstAnzahl = krv::Format("%03d", bar.m_nIsNumber);
+    h.m_strUniqueID = bar.m_strUniqueID;
+    h.m_strItemNumber = bar.m_strItemNumber;
+    h.m_strItemDescription = bar.m_strItemDescription;
+    h.m_strProjectNumber = bar.m_strProjectNumber;
+    h.m_strProjectDescription = bar.m_strProjectDescription;
+    h.m_dWinkelAnfangAnsicht = 180.0 - bar.m_dXZPlaneStart;
+    h.m_dWinkelEndeAnsicht = bar.m_dXZPlaneEnd;
+    h.m_dWinkelAnfangDraufsicht = 180.0 - bar.m_dXYPlaneStart;
+    h.m_dWinkelEndeDraufsicht = bar.m_dXYPlaneEnd;
+    if (&h.m_Surfaces != &bar.m_Surfaces)
+        h.m_Surfaces = bar.m_Surfaces;
+    h.m_bWallDetection = bar.m_nWallDetection != 0 ? 1 : 0;
+    h.m_bEmptyBar = bar.m_nEmptyBar != 0 ? 1 : 0;
+    h.m_nFixedMachiningSequence = bar.m_nFixedMachiningSequence;
+    h.m_nFestanschlag = bar.m_nFixedStop;
+    h.m_nSpannvorgabenBenutzen = bar.m_nUsePresettings;
+    h.m_Presettings = bar.m_Presettings;
+    h.m_nVorgabenGelesen = bar.m_Presettings.empty() ? 0 : 1;
+    h.m_ShiftCut = bar.m_ShiftCut;
+    SetBarId(bar);
+    h.SchnittlageErmitteln();
+    return true;
+}
+
+bool ReadFromBgKopfdaten(CBarElement& bar, const CBgKopfdaten& h)
+{
+    int type = 0, duplex = 0;
+    std::string number;
+    if (!CConvertBarElement::ParseBgName(h.m_strBgName, type, number, duplex))
+        return false;
+    const auto dot = h.m_strProfiltyp.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    bar.m_nElementTyp = type;
+    bar.m_strOptimizationNumber = number;
+    bar.m_nDuplexNumber = duplex;
+    bar.m_Article.Name = h.m_strProfiltyp.substr(0, dot);
+    bar.m_nFixPosition = krv::Atoi(std::string_view(h.m_strProfiltyp).substr(dot + 1));
+    bar.m_dLength = krv::Atof(h.m_strProfillaenge);
+    bar.m_strObjectName = h.m_strAuftragsnummer;
+    bar.m_strItemName = h.m_strPositionsnummer;
+    bar.m_strInformation = h.m_strInfoDaten;
+    bar.m_nReferenceValue = krv::Atoi(h.m_strSollAnzahl);
+    bar.m_nIsNumber = krv::Atoi(h.m_strIstAnzahl);
+    bar.m_strUniqueID = h.m_strUniqueID;
+    bar.m_strItemNumber = h.m_strItemNumber;
+    bar.m_strItemDescription = h.m_strItemDescription;
+    bar.m_strProjectNumber = h.m_strProjectNumber;
+    bar.m_strProjectDescription = h.m_strProjectDescription;
+    bar.m_dXZPlaneStart = 180.0 - h.m_dWinkelAnfangAnsicht;
+    bar.m_dXZPlaneEnd = h.m_dWinkelEndeAnsicht;
+    bar.m_dXYPlaneStart = 180.0 - h.m_dWinkelAnfangDraufsicht;
+    bar.m_dXYPlaneEnd = h.m_dWinkelEndeDraufsicht;
+    if (&bar.m_Surfaces != &h.m_Surfaces)
+        bar.m_Surfaces = h.m_Surfaces;
+    bar.m_nWallDetection = h.m_bWallDetection;
+    bar.m_nEmptyBar = h.m_bEmptyBar != 0 ? 1 : 0;
+    bar.m_nFixedMachiningSequence = h.m_nFixedMachiningSequence;
+    bar.m_nFixedStop = h.m_nFestanschlag;
+    bar.m_nUsePresettings = h.m_nSpannvorgabenBenutzen != 0 ? 1 : 0;
+    bar.m_Presettings.Reset();
+    if (!h.m_Presettings.empty())
+        bar.m_Presettings = h.m_Presettings;
+    bar.m_ShiftCut = h.m_ShiftCut;
+    SetBarId(bar);
+    return true;
+}

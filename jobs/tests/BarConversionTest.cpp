@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "camdata/BarElement.h"
+#include "jobs/BarConversion.h"
+#include "jobs/BgKopfdaten.h"
+
+namespace {
+
+CBarElement ExampleBar()
+{
+    CBarElement bar;
+    bar.m_nElementTyp = 2;
+    bar.m_strOptimizationNumber = "12";
+    bar.m_nDuplexNumber = 3;
+    bar.m_Article.Name = "4711";
+    bar.m_nFixPosition = 3;
+    bar.m_dLength = 1234.56;
+    bar.m_strName = "Frame";
+    bar.m_strInformation = "left";
+    bar.m_strObjectName = "A-100";
+    bar.m_strItemName = "P-7";
+    bar.m_nReferenceValue = 5;
+    bar.m_nIsNumber = 2;
+    bar.m_strUniqueID = "U";
+    bar.m_strProjectDescription = "PD";
+    bar.m_dXYPlaneStart = 45.0;
+    bar.m_dXYPlaneEnd = 60.0;
+    bar.m_dXZPlaneStart = 90.0;
+    bar.m_dXZPlaneEnd = 80.0;
+    bar.m_nWallDetection = 5;
+    bar.m_nEmptyBar = 0;
+    bar.m_nFixedStop = 1;
+    bar.m_nUsePresettings = 1;
+    return bar;
+}
+
+TEST(BarConversion, BarToHeader)
+{
+    CBarElement bar = ExampleBar();
+    CBgKopfdaten h;
+    ASSERT_TRUE(WriteToBgKopfdaten(bar, h));
+    EXPECT_EQ(h.m_strBgName, "BGE00012.03");
+    EXPECT_EQ(h.m_strProfiltyp, "4711.03");
+    EXPECT_EQ(h.m_strProfillaenge, "  1234.6");
+    EXPECT_EQ(h.m_strInfoDaten, "Frame left");
+    EXPECT_EQ(h.m_strAuftragsnummer, "A-100");
+    EXPECT_EQ(h.m_strPositionsnummer, "P-7");
+    EXPECT_EQ(h.m_strSollAnzahl, "005");
+    EXPECT_EQ(h.m_strIstAnzahl, "002");
+    EXPECT_EQ(h.m_strUniqueID, "U");
+    EXPECT_EQ(h.m_strProjectDescription, "PD");
+    EXPECT_DOUBLE_EQ(h.m_dWinkelAnfangDraufsicht, 135.0);
+    EXPECT_DOUBLE_EQ(h.m_dWinkelEndeDraufsicht, 60.0);
+    EXPECT_DOUBLE_EQ(h.m_dWinkelAnfangAnsicht, 90.0);
+    EXPECT_DOUBLE_EQ(h.m_dWinkelEndeAnsicht, 80.0);
+    EXPECT_EQ(h.m_bWallDetection, 1);
+    EXPECT_EQ(h.m_nFestanschlag, 1);
+    EXPECT_EQ(h.m_nSpannvorgabenBenutzen, 1);
+    EXPECT_EQ(h.m_nVorgabenGelesen, 0);  // no presetting groups
+    EXPECT_EQ(h.m_strSchnittlage.size(), 4u);
+    EXPECT_EQ(bar.GetID(), "BGE00012.3");
+
+    // Without a name the information stands alone.
+    bar.m_strName.clear();
+    WriteToBgKopfdaten(bar, h);
+    EXPECT_EQ(h.m_strInfoDaten, "left");
+}
+
+TEST(BarConversion, HeaderToBarAndBack)
+{
+    CBarElement source = ExampleBar();
+    CBgKopfdaten h;
+    WriteToBgKopfdaten(source, h);
+    CBarElement bar;
+    bar.m_strName = "kept";
+    ASSERT_TRUE(ReadFromBgKopfdaten(bar, h));
+    EXPECT_EQ(bar.m_nElementTyp, 2);
+    EXPECT_EQ(bar.m_strOptimizationNumber, "12");
+    EXPECT_EQ(bar.m_nDuplexNumber, 3);
+    EXPECT_EQ(bar.m_Article.Name, "4711");
+    EXPECT_EQ(bar.m_nFixPosition, 3);
+    EXPECT_NEAR(bar.m_dLength, 1234.6, 1e-9);
+    EXPECT_EQ(bar.m_strInformation, "Frame left");  // the name is not split off
+    EXPECT_EQ(bar.m_strName, "kept");
+    EXPECT_EQ(bar.m_nReferenceValue, 5);
+    EXPECT_EQ(bar.m_nIsNumber, 2);
+    EXPECT_DOUBLE_EQ(bar.m_dXYPlaneStart, 45.0);
+    EXPECT_DOUBLE_EQ(bar.m_dXYPlaneEnd, 60.0);
+    EXPECT_DOUBLE_EQ(bar.m_dXZPlaneStart, 90.0);
+    EXPECT_EQ(bar.m_nWallDetection, 1);
+    EXPECT_EQ(bar.m_nUsePresettings, 1);
+    EXPECT_EQ(bar.GetID(), "BGE00012.3");
+}
+
+TEST(BarConversion, HeaderThatCannotBeRead)
+{
+    const struct {
+        const char* name;
+        const char* type;
+    } cases[] = {{"BGX00012.03", "4711.03"}, {"BGE00012", "4711.03"}, {"BGE00012.03", "4711"}};
+    for (const auto& c : cases) {
+        CBgKopfdaten h;
+        h.m_strBgName = c.name;
+        h.m_strProfiltyp = c.type;
+        CBarElement bar = ExampleBar();
+        EXPECT_FALSE(ReadFromBgKopfdaten(bar, h)) << c.name << " " << c.type;
+        EXPECT_EQ(bar.m_Article.Name, "4711");
+        EXPECT_EQ(bar.m_strOptimizationNumber, "12");
+    }
+}
+
+}  // namespace

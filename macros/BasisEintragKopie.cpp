@@ -1,0 +1,48 @@
+// Derived entries: the re-evaluated copy and the widening of the traverse range.
+
+#include "macros/BasisEintrag.h"
+
+std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit) const
+{
+    CParameterArray arbeit(24);
+    CParameterArray offset = m_T[7];
+    CParameterArray system = m_T[6];
+    CParameterArray basis = m_T[5];
+    BasisParameterSatz satz;
+    satz.m_pArbeit = &arbeit;
+    satz.m_pSystem = &system;
+    satz.m_pOffset = &offset;
+    satz.m_pBasis = &basis;
+    auto copy = std::make_unique<CBasisEintrag>(*this);
+    copy->m_nAusgeschlossen = -1;
+    const bool ok = copy->Auswerten(satz, nullptr, true, rebindUnit);
+    if (!ok && copy->m_nStatus < 3) {
+        copy->m_nStatus = 3;
+        copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 1080;
+        copy->m_FehlerInfo.m_FehlerDaten.m_nGruppe = 84;
+        copy->m_FehlerInfo.m_FehlerDaten.m_strText3.clear();
+    }
+    // The temporary tables end here: no reference may point into them.
+    ParameterTabellen& u = copy->m_Umgebung;
+    u.m_pTabellen[0] = u.m_pTabellen[3] = u.m_pTabellen[6] = nullptr;
+    u.m_pTabellen[7] = &copy->m_T[7];
+    return copy;
+}
+
+void CBasisEintrag::VerfahrbereichErweitern(double x, double y, double z, const CVektor& offset)
+{
+    constexpr double kUnset = -9999999.0;
+    const double werte[3] = {x, y, z};
+    const double off[3] = {offset.x, offset.y, offset.z};
+    double* mins[3] = {&m_VerfahrbereichMinRoh.x, &m_VerfahrbereichMinRoh.y, &m_VerfahrbereichMinRoh.z};
+    double* maxs[3] = {&m_VerfahrbereichMaxRoh.x, &m_VerfahrbereichMaxRoh.y, &m_VerfahrbereichMaxRoh.z};
+    for (int i = 0; i < 3; ++i) {
+        if (werte[i] == kUnset)
+            continue;
+        const double d = werte[i] - off[i];
+        if (d < *mins[i])
+            *mins[i] = d;
+        if (d > *maxs[i])
+            *maxs[i] = d;
+    }
+}

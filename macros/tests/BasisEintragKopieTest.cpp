@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "macros/BasisEintrag.h"
+
+namespace {
+
+TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
+{
+    CBasisEintrag e;
+    e.SetBasiselementName("B000071");
+    e.SetStatus(0);
+    e.m_nAusgeschlossen = 2;
+    const std::unique_ptr<CBasisEintrag> copy = e.KopieNeuAuswerten(false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetStatus(), 3);
+    EXPECT_NE(copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    EXPECT_EQ(copy->m_nAusgeschlossen, -1);
+    // Nothing points into the temporary tables of the evaluation.
+    for (int slot : {0, 3, 6})
+        EXPECT_EQ(copy->m_Umgebung.m_pTabellen[slot], nullptr) << slot;
+    EXPECT_EQ(copy->m_Umgebung.m_pTabellen[7], &copy->m_T[7]);
+    EXPECT_EQ(e.GetStatus(), 0);  // the source stays as it was
+}
+
+TEST(BasisEintragKopie, TraverseRangeGrowsByTheAxesThatHaveValues)
+{
+    CBasisEintrag e;
+    e.VerfahrbereichErweitern(-9999999.0, 5, 7, CVektor(0, 1, 1));
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMinRoh().x, 100000.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMaxRoh().x, -100000.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMinRoh().y, 4.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMaxRoh().y, 4.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMinRoh().z, 6.0);
+    e.VerfahrbereichErweitern(3, 10, -9999999.0, CVektor(1, 0, 0));
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMinRoh().x, 2.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMinRoh().y, 4.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMaxRoh().y, 10.0);
+    EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMaxRoh().z, 6.0);
+}
+
+}  // namespace
