@@ -6,6 +6,7 @@
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/StatusDatei.h"
 #include "platform/HostWindow.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -68,6 +69,23 @@ bool CProfileList::IncIstAnzahl(const std::string& barName)
     Post(kIstAnzahlMeldung, 30);
     Post(kStabMeldung, 6, name);
     return ok;
+}
+
+bool CProfileList::IncBgIstAnzahl(CBgKopfdaten& header)
+{
+    CStatusDatei* status = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pStatusDaten : nullptr;
+    if (status != nullptr && status->IncIstAnzahl(header.m_strBgName)) {
+        if (!status->GetBGSollIstAnzahl(header.m_strBgName, header.m_strSollAnzahl, header.m_strIstAnzahl))
+            return false;
+    } else {
+        header.m_strIstAnzahl = krv::Format("%03d", krv::Atoi(header.m_strIstAnzahl) + 1);
+    }
+    if (status != nullptr)
+        status->BgEintragAktualisieren(header);
+    Post(kBgKopfdatenMeldung, 3, header.m_strBgName);
+    StabStatusAktualisieren(header);
+    BgKopfdatenMelden(header.m_strBgName.substr(0, 8));
+    return true;
 }
 
 void CProfileList::BgKopfdatenMelden(const std::string& prefix)

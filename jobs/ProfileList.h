@@ -20,6 +20,9 @@ public:
     // Raises the bar's produced count (status file, bar file); false when
     // the bar is missing, not in the status file, or cannot be saved.
     bool IncIstAnzahl(const std::string& barName);
+    // Raises the part's produced count (status file, header), saves it and
+    // tells the host; false when the counts cannot be read back.
+    bool IncBgIstAnzahl(CBgKopfdaten& header);
     // Posts 1054/3 for every header whose BG name begins with the prefix.
     void BgKopfdatenMelden(const std::string& prefix);
     // Every bar that uses the part takes the header's values and refreshes

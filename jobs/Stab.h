@@ -102,7 +102,22 @@ public:
     // file was written and read back.
     bool SaveElement();
 
+    // ---- Preparation -----------------------------------------------------
+    // Prepares the bar for machining: machineType -1 active, -2 effective;
+    // mode 1 reload, read, evaluate, merge; 2 merge what is in memory; 3
+    // reload, read, evaluate; 4 read without evaluation. 0 when prepared,
+    // 1 on failure (the bar's error record says why).
+    int StabAufbereiten(int machineType, int mode, bool continueAfterErrors);
+    // The bar BG data with the rest piece's machine entries appended; null
+    // without bar BG data.
+    std::unique_ptr<CBgDaten> KomplettBgErzeugen() const;
+
     // ---- Status ----------------------------------------------------------
+    // Worst status and flags from the sections' BG data or part headers.
+    void StatusAusTeilabschnitten();
+    // The full evaluation: sections, rest-piece and complete BG data, rest
+    // length and the DXF orientation check.
+    int StatusErmitteln(bool withoutRestPiece);
     // The worst status re-evaluated from the part headers of the job.
     int StatusAktualisieren(bool& changed);
 
@@ -112,6 +127,17 @@ public:
     CBgDaten* GetBgDaten() const override { return GetBgDaten(kStabBg); }
     void SetBgDaten(int index, std::unique_ptr<CBgDaten> bg);
     CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
+
+private:
+    int RestAlleinAufbereiten();
+    // Step of the full modes that merges the sections and plans the
+    // separating cuts; 0 on success.
+    int TrennschnitteErzeugen(bool continueAfterErrors);
+    // True when the bar's DXF orientation matches its profile data; else the
+    // error record says why (kinds 31, 32).
+    bool DxfPruefen();
+
+public:
 
     // CPlaceContent: the bar BG data's name and profile.
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<CStab>(*this); }
