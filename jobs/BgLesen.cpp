@@ -1,14 +1,50 @@
 #include "jobs/BgLesen.h"
 
+#include "camdata/XmlBarElement.h"
 #include "frame/FehlerDaten.h"
 #include "jobs/BgDaten.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+void krv::KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header)
+{
+    header.m_strBgName = bar.GetBgName();
+    header.m_strProfiltyp = krv::Format("%s.%02d", bar.m_Article.Name.c_str(), bar.m_nFixPosition);
+    header.m_strProfillaenge = krv::Format("%6.1f", bar.m_dLength);
+    header.m_strAuftragsnummer = bar.m_strObjectName;
+    header.m_strPositionsnummer = bar.m_strItemName;
+    header.m_strInfoDaten = bar.m_strInformation;
+    header.m_strSollAnzahl = krv::Format("%03d", bar.m_nReferenceValue);
+    header.m_strIstAnzahl = krv::Format("%03d", bar.m_nIsNumber);
+    header.m_strSchnittlage = "||||";
+    header.m_dWinkelAnfangDraufsicht = bar.m_dXYPlaneStart;
+    header.m_dWinkelEndeDraufsicht = bar.m_dXYPlaneEnd;
+    header.m_dWinkelAnfangAnsicht = bar.m_dXZPlaneStart;
+    header.m_dWinkelEndeAnsicht = bar.m_dXZPlaneEnd;
+    header.m_nGueltig = 1;
+}
 
 int krv::BgDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int, bool, bool, CHWQFehlerInfo& fehler)
 {
-    bg.m_nStatus = 3;
     fehler.Reset();
+    std::filesystem::path file = path;
+    if (path.extension() != ".xml") {
+        if (auto xml = krv::FindNoCase(path.parent_path(), path.filename().string() + ".xml"))
+            file = *xml;
+    }
+    CConvertBarElement bar;
+    std::string message;
+    std::error_code ec;
+    if (file.extension() == ".xml" && std::filesystem::is_regular_file(file, ec) &&
+        bar.ReadXmlBarFile(file.string(), message)) {
+        KopfdatenAusBarElement(bar, bg.m_Kopfdaten);
+        bg.m_nStatus = 0;
+        return 0;
+    }
+    bg.m_nStatus = 3;
     fehler.m_FehlerDaten.m_nFehlerNr = 3001;
     fehler.m_FehlerDaten.m_nGruppe = 1;
     fehler.m_FehlerDaten.m_strMeldung = path.string();
+    fehler.m_FehlerDaten.m_strText1 = message;
     return 1;
 }

@@ -2,19 +2,25 @@
 // Reading the BG file of a section into its part machining data, as bar
 // preparation asks for it (read mode, evaluation on or off).
 //
-// Stand-in: the BG file reader of the part machining data is not in this
-// folder yet; until it is, reading answers 1 with error 3001 in the BG's
-// error record, so that a preparation reports the part it could not read.
+// Stand-in: the BG file reader of the part machining data (BG text files,
+// the conversion of CAM XML bars into machine entries) is not in this
+// folder yet. Until it is, a CAM XML BG ("<name>.xml") gives its header
+// only, without machine entries, and a BG text file cannot be read (error
+// 3001 in the record).
 
 #include <filesystem>
 
 class CBgDaten;
+class CBgKopfdaten;
+class CBarElement;
 class CHWQFehlerInfo;
 
 namespace krv {
 
-// 0 when the BG file at path was read (and evaluated when evaluate is set).
+// 0 when the BG file at path (or path with ".xml") was read.
 int BgDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int readMode, bool evaluate,
                  bool useAllRotations, CHWQFehlerInfo& fehler);
+// The header values of a CAM XML bar.
+void KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header);
 
 }  // namespace krv

@@ -165,7 +165,10 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
     case 10: bar_.m_bGesperrteMakros = flag(); break;
     case 11: bar_.m_bReststueckAmAnfang = flag(); break;
     case 12: bar_.m_strInfo = v; break;
-    case 13: bar_.m_strProfilTyp = v; break;
+    case 13:
+        // The text file holds no DXF orientation: the profile data gives it.
+        bar_.SetProfilTyp(v, -1, false);
+        break;
     case 14: bar_.m_bVorgabenBenutzen = flag(); break;
     case 15: bar_.m_bSpannenImLeerbereich = flag(); break;
     case 16:

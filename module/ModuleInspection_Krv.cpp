@@ -392,6 +392,10 @@ public:
         messages = import->GetMeldungen();
         return ok;
     }
+    krv::JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const override
+    {
+        return DescribeJobOfKrv(manager, jobFileName);
+    }
 };
 
 }  // namespace
