@@ -135,9 +135,9 @@ public:
         std::vector<std::unique_ptr<CBgKopfdaten>> headers;
         std::vector<CBgKopfdaten*> list;
         for (const fs::path& file : krv::ListFolder(dir_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
-            CConvertBarElement bar;
+            CXmlBarElement bar;
             std::string message;
-            if (!bar.ReadXmlBarFile(file.string(), message))
+            if (!krv::BarKopfLesen(file, bar, message))
                 continue;
             headers.push_back(std::make_unique<CBgKopfdaten>());
             krv::KopfdatenAusBarElement(bar, *headers.back());
@@ -147,9 +147,16 @@ public:
         CProfileList bars;
         bars.StabListeLaden();
         int prepared = 0;
-        for (int i = 0; i < bars.GetSize(); ++i)
-            if (bars.GetAt(i)->StabAufbereiten(8, 3, true) == 0)
+        for (int i = 0; i < bars.GetSize(); ++i) {
+            const int rc = bars.GetAt(i)->StabAufbereiten(8, 3, true);
+            if (rc == 0)
                 ++prepared;
+            else if (i == 0)
+                std::fprintf(stderr, "%s: error %d\n", bars.GetAt(i)->GetStabName().c_str(),
+                             bars.GetAt(i)->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
+        }
+        if (bars.GetSize() == 0)
+            std::fprintf(stderr, "no bars loaded (%zu headers)\n", headers.size());
         krv::SetBgKopfdatenListe(nullptr);
         return prepared;
     }

@@ -5,6 +5,19 @@
 #include "jobs/BgDaten.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Xml.h"
+
+bool krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message)
+{
+    pugi::xml_document doc;
+    if (!krv::LoadXmlFile(doc, path, &message))
+        return false;
+    if (!bar.Read_Xml(doc.child("Bar"), true)) {
+        message = bar.GetError().m_strMessage;
+        return false;
+    }
+    return true;
+}
 
 void krv::KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header)
 {
@@ -32,11 +45,9 @@ int krv::BgDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int, bool
         if (auto xml = krv::FindNoCase(path.parent_path(), path.filename().string() + ".xml"))
             file = *xml;
     }
-    CConvertBarElement bar;
+    CXmlBarElement bar;
     std::string message;
-    std::error_code ec;
-    if (file.extension() == ".xml" && std::filesystem::is_regular_file(file, ec) &&
-        bar.ReadXmlBarFile(file.string(), message)) {
+    if (file.extension() == ".xml" && BarKopfLesen(file, bar, message)) {
         KopfdatenAusBarElement(bar, bg.m_Kopfdaten);
         bg.m_nStatus = 0;
         return 0;

@@ -9,10 +9,12 @@
 // 3001 in the record).
 
 #include <filesystem>
+#include <string>
 
 class CBgDaten;
 class CBgKopfdaten;
 class CBarElement;
+class CXmlBarElement;
 class CHWQFehlerInfo;
 
 namespace krv {
@@ -20,6 +22,8 @@ namespace krv {
 // 0 when the BG file at path (or path with ".xml") was read.
 int BgDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int readMode, bool evaluate,
                  bool useAllRotations, CHWQFehlerInfo& fehler);
+// The header of the CAM XML bar at path (no profile, planes or macros).
+bool BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message);
 // The header values of a CAM XML bar.
 void KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header);
 

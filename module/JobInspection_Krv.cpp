@@ -36,9 +36,9 @@ std::string ErrorText(const CFehlerDaten& d)
 void ReadHeaders(const std::filesystem::path& jobDir, std::vector<std::unique_ptr<CBgKopfdaten>>& headers)
 {
     for (const std::filesystem::path& file : krv::ListFolder(jobDir, "BG*.xml", krv::ListKind::Files)) {
-        CConvertBarElement bar;
+        CXmlBarElement bar;
         std::string message;
-        if (!bar.ReadXmlBarFile(file.string(), message))
+        if (!krv::BarKopfLesen(file, bar, message))
             continue;
         auto header = std::make_unique<CBgKopfdaten>();
         krv::KopfdatenAusBarElement(bar, *header);
