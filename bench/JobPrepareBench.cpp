@@ -28,7 +28,7 @@
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgKopfdaten.h"
-#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
 #include "machine/Machine.h"
@@ -119,7 +119,6 @@ public:
 
     ~JobFixture()
     {
-        krv::SetBgKopfdatenListe(nullptr);
         access_->m_pMachineData = nullptr;
         access_->m_pSaveMachine = nullptr;
         proxy_.reset();
@@ -132,18 +131,17 @@ public:
     // Loads the job and prepares every bar; the number prepared.
     int LoadAndPrepare()
     {
-        std::vector<std::unique_ptr<CBgKopfdaten>> headers;
-        std::vector<CBgKopfdaten*> list;
+        CBgKopfdatenPtrArray headers;
         for (const fs::path& file : krv::ListFolder(dir_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
             CXmlBarElement bar;
             std::string message;
             if (!krv::BarKopfLesen(file, bar, message))
                 continue;
-            headers.push_back(std::make_unique<CBgKopfdaten>());
-            krv::KopfdatenAusBarElement(bar, *headers.back());
-            list.push_back(headers.back().get());
+            auto header = std::make_unique<CBgKopfdaten>();
+            krv::KopfdatenAusBarElement(bar, *header);
+            headers.Hinzufuegen(std::move(header));
         }
-        krv::SetBgKopfdatenListe(&list);
+        g_pGlobalMachineManager->m_pBgKopfdatenListe = &headers;
         CProfileList bars;
         bars.StabListeLaden();
         int prepared = 0;
@@ -156,8 +154,8 @@ public:
                              bars.GetAt(i)->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
         }
         if (bars.GetSize() == 0)
-            std::fprintf(stderr, "no bars loaded (%zu headers)\n", headers.size());
-        krv::SetBgKopfdatenListe(nullptr);
+            std::fprintf(stderr, "no bars loaded (%zu headers)\n", static_cast<std::size_t>(headers.GetSize()));
+        g_pGlobalMachineManager->m_pBgKopfdatenListe = nullptr;
         return prepared;
     }
 

@@ -1,37 +1,167 @@
 #include "jobs/BgDaten.h"
 
+#include "foundation/DxfDarstellung.h"
 #include "frame/GlobalMachineManager.h"
 
 IMPLEMENT_DYNCREATE(CBgDaten, CObject)
 
 CBgDaten::CBgDaten(int machineType)
 {
-    if (machineType == -1)
-        m_nMaschinenTyp = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTypCurrentActivMachine() : 0;
-    else
+    Initialisieren();
+    if (machineType == -1) {
+        if (g_pGlobalMachineManager != nullptr) {
+            m_nMaschinenTyp = g_pGlobalMachineManager->GetTypCurrentActivMachine();
+            CProfilPointer gefunden;
+            if (g_pGlobalMachineManager->GetProfileData("", gefunden, 1000, m_nMaschinenTyp) &&
+                gefunden.GetProfil() != nullptr)
+                m_Profil = gefunden;
+        } else {
+            m_nMaschinenTyp = 0;
+        }
+    } else {
         m_nMaschinenTyp = machineType;
+    }
+    m_Allgemein[18].m_dWert = m_nMaschinenTyp;
 }
 
 CBgDaten::CBgDaten(const CBgDaten& other) : CObject()
 {
+    Initialisieren();
     *this = other;
 }
 
-CBgDaten::~CBgDaten() = default;
+CBgDaten::~CBgDaten()
+{
+    m_Datei.Close();
+    // Entries first: nothing else may still point at them.
+    m_BasisEintraege.DeleteAll();
+    m_MakroGruppen.clear();
+    m_ProgrammingPlanes.clear();
+}
+
+void CBgDaten::Initialisieren()
+{
+    m_nReserve1 = m_nReserve2 = m_nReserve3 = 0;
+    m_nStatus = 3;
+    m_nMaschinenTyp = 0;
+    m_bModified = 0;
+    m_dReserve1 = m_dReserve2 = -9999999.0;
+
+    m_WListe.assign(kAnzahlWListe, CParameterEintrag());
+    m_Seitenvariablen.assign(kAnzahlSeitenvariablen, CParameterEintrag());
+    m_Allgemein.assign(kAnzahlAllgemein, CParameterEintrag());
+    m_Profilmasse.assign(kAnzahlProfilmasse, CParameterEintrag());
+    m_VariablenListe.clear();
+
+    CParameterEintrag& typ = m_Allgemein[18];
+    typ.m_dWert = m_nMaschinenTyp;
+    typ.m_nEinheit = CParameterEintrag::kEinheitZahl;
+    typ.m_nAchse = CParameterEintrag::kKeineAchse;
+
+    m_Tabellen = ParameterTabellen();
+    TabellenBinden();
+
+    m_MakroOffset = {0.0, 0.0, 0.0};
+    m_SeitenTabelle = {};
+    for (int s = 1; s <= 6; ++s)
+        m_SeitenTabelle[static_cast<std::size_t>(s)] = {s, 0, 1, 2, 3};
+
+    m_nZeilenZaehler = 0;
+    m_nTeilabschnittIndex = -1;
+    m_dBgVersion = 11.0;
+
+    const double anzeige = g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetAnzeigeLaenge() : 0.0;
+    if (anzeige > 0.0) {
+        DxfMassstabSetzen(m_ProfilDxf, anzeige);
+        DxfMassstabSetzen(m_ProfilDxf2, anzeige);
+    }
+    m_Profil.Uebernehmen(std::make_unique<CProfilDaten>());
+}
+
+void CBgDaten::TabellenBinden()
+{
+    m_Tabellen.Tabelle(ParameterTabellen::W) = &m_WListe;
+    m_Tabellen.Tabelle(ParameterTabellen::O) = nullptr;
+    m_Tabellen.Tabelle(ParameterTabellen::S) = nullptr;
+    m_Tabellen.Tabelle(ParameterTabellen::BT) = nullptr;
+    m_Tabellen.Tabelle(ParameterTabellen::E) = &m_Seitenvariablen;
+    m_Tabellen.Tabelle(ParameterTabellen::V) = &m_VariablenListe;
+    m_Tabellen.Tabelle(ParameterTabellen::G) = &m_Allgemein;
+    m_Tabellen.Tabelle(ParameterTabellen::P) = &m_Profilmasse;
+    m_Tabellen.Tabelle(ParameterTabellen::U) = &m_MakroParameter;
+}
 
 CBgDaten& CBgDaten::operator=(const CBgDaten& other)
 {
+    // The assignment empties the target before it copies, so a BG cannot be
+    // assigned to itself.
     if (this == &other)
         return *this;
+
+    m_bModified = other.m_bModified;
+    m_nReserve1 = other.m_nReserve1;
+    m_nReserve2 = other.m_nReserve2;
+    m_nReserve3 = other.m_nReserve3;
     m_nMaschinenTyp = other.m_nMaschinenTyp;
+    m_nTeilabschnittIndex = other.m_nTeilabschnittIndex;
+    m_nZeilenZaehler = other.m_nZeilenZaehler;
     m_nStatus = other.m_nStatus;
-    m_nPlatzNr = other.m_nPlatzNr;
-    m_bFlag = other.m_bFlag;
+
+    m_Profil = other.m_Profil;
+    m_Profil2 = other.m_Profil2;
+    m_ProfilDxf = other.m_ProfilDxf;
+
     m_Kopfdaten = other.m_Kopfdaten;
+    m_dReserve1 = other.m_dReserve1;
+    m_dReserve2 = other.m_dReserve2;
+    m_WListe = other.m_WListe;
+    m_Seitenvariablen = other.m_Seitenvariablen;
+    m_Allgemein = other.m_Allgemein;
+    m_Profilmasse = other.m_Profilmasse;
+    m_MakroParameter = other.m_MakroParameter;
+    m_VariablenListe = other.m_VariablenListe;
+    m_Tabellen.m_nBOffset = other.m_Tabellen.m_nBOffset;
+    m_Tabellen.m_nAktuellerIndex = other.m_Tabellen.m_nAktuellerIndex;
+    TabellenBinden();
+
+    m_dBgVersion = other.m_dBgVersion;
+    m_SeitenTabelle = other.m_SeitenTabelle;
+    m_MakroOffset = other.m_MakroOffset;
+    m_FehlerInfo = other.m_FehlerInfo;
+    m_pClampContourCache = other.m_pClampContourCache ? other.m_pClampContourCache->Clone() : nullptr;
+
+    // Programming planes: deep copies whose reference systems point into the
+    // copy where the source's pointed at one of its own planes.
+    m_ProgrammingPlanes.clear();
+    for (const auto& ebene : other.m_ProgrammingPlanes)
+        m_ProgrammingPlanes.push_back(ebene ? std::make_unique<CCoordinateSystem>(*ebene) : nullptr);
+    for (auto& ebene : m_ProgrammingPlanes) {
+        if (!ebene || ebene->GetReferenceSystem() == nullptr)
+            continue;
+        const CCoordinateSystemIdentifer& id = ebene->GetReferenceSystem()->GetIdentifer();
+        for (const auto& kandidat : m_ProgrammingPlanes) {
+            if (kandidat && kandidat->GetIdentifer() == id) {
+                ebene->SetReferenceSystem(kandidat.get());
+                break;
+            }
+        }
+    }
+
+    m_MakroGruppen = other.m_MakroGruppen;
+    m_ElementId = other.m_ElementId;
+
+    m_BasisEintraege.DeleteAll();
     m_BasisEintraege.DeepCopy(other.m_BasisEintraege);
     m_BasisEintraege.SetParent(this);
+    // Partner links would still point into the source.
+    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
+        if (CBasisEintrag* e = m_BasisEintraege.GetAt(i))
+            e->m_pVerweis = nullptr;
+
     SetProfil(other.m_pProfil.get());
     SetProfil2(other.m_pProfil2.get());
+    m_nPlatzNr = other.m_nPlatzNr;
+    m_bFlag = other.m_bFlag;
     m_UebernahmeWerte = other.m_UebernahmeWerte;
     m_UebernahmeListe = other.m_UebernahmeListe;
     return *this;
@@ -45,4 +175,50 @@ void CBgDaten::SetProfil(const CPartProfile* profile)
 void CBgDaten::SetProfil2(const CPartProfile* profile)
 {
     m_pProfil2 = profile ? std::make_unique<CPartProfile>(*profile) : nullptr;
+}
+
+std::unique_ptr<CBasisEintrag> CBgDaten::BasisEintragEntnehmen(int index)
+{
+    if (index < 0 || index >= m_BasisEintraege.GetSize())
+        return nullptr;
+    CBasisEintrag* e = m_BasisEintraege.GetAt(index);
+    if (e != nullptr) {
+        if (e->m_pNachfolger != nullptr)
+            e->m_pNachfolger->m_pVorgaenger = e->m_pVorgaenger;
+        if (e->m_pVorgaenger != nullptr)
+            e->m_pVorgaenger->m_pNachfolger = e->m_pNachfolger;
+        e->m_pVorgaenger = nullptr;
+        e->m_pNachfolger = nullptr;
+    }
+    return m_BasisEintraege.Detach(index);
+}
+
+bool CBgDaten::BasisEintragLoeschen(int index)
+{
+    if (index < 0 || index >= m_BasisEintraege.GetSize())
+        return false;
+    std::unique_ptr<CBasisEintrag> e = BasisEintragEntnehmen(index);
+    if (!e)
+        return true;  // an empty slot was removed
+    if (e->m_pVerweis != nullptr && e->m_pVerweis->m_pVerweis == e.get())
+        e->m_pVerweis->m_pVerweis = nullptr;
+    // Nothing else of this BG may keep pointing at the entry.
+    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
+        if (CBasisEintrag* other = m_BasisEintraege.GetAt(i))
+            if (other->m_pVerweis == e.get())
+                other->m_pVerweis = nullptr;
+    return true;
+}
+
+int CBgDaten::MakroEintragLoeschen(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_MakroGruppen.size()))
+        return 1;
+    m_MakroGruppen.erase(m_MakroGruppen.begin() + index);
+    return 0;
+}
+
+void CBgDaten::AuswertungZuruecksetzen()
+{
+    m_BasisEintraege.DeleteAll();
 }

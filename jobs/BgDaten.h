@@ -1,49 +1,215 @@
 #pragma once
-// CBgDaten: the part machining data of one part (BG): header, machine
-// entries, profile and second profile, and the values that a combined part
-// takes over.
+// CBgDaten: the machining data of one part (BG): its header, the macro calls
+// read from its BG file, the machine entries made from them (owned here and
+// nowhere else: every other holder is a non-owning view), the profile data of
+// the article in its fix position and of the mirrored fix position, the
+// profile contour drawing, the parameter lists that macro expressions reach,
+// the side table, the programming planes, the clamp-contour cache and the
+// BG's error record.
 //
-// Stand-in with what bar sections, magazine places and combined parts use;
-// the jobs subsystem gives the whole record (macro calls, parameter lists,
-// programming planes, BG file reading). The profiles are held as
-// CPartProfile values.
+// Reading a BG text file: BgKopfdatenLesen (header), MakroGruppeLesen (one
+// macro group), BgTextEinlesen (both, from a path); the text format is
+// described in BgTextReader.h.
+//
+// The combined-part values (m_nPlatzNr, m_bFlag, m_UebernahmeWerte,
+// m_UebernahmeListe) and the CPartProfile values that magazine places read
+// are kept beside the profile data until the places read the profile data.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "camdata/CoordinateSystem.h"
+#include "camdata/ElementIdentifer.h"
+#include "foundation/DxfDaten.h"
+#include "foundation/KollQuader.h"
+#include "foundation/Vektor.h"
+#include "frame/FehlerDaten.h"
+#include "jobs/BgContourCache.h"
 #include "jobs/BgKopfdaten.h"
+#include "jobs/BgMakroGruppe.h"
 #include "jobs/PartProfile.h"
 #include "macros/BasisEintragListe.h"
+#include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
+#include "platform/TextFile.h"
+#include "profiles/ProfilPointer.h"
 
 class CBgDaten : public CObject {
     DECLARE_DYNCREATE(CBgDaten)
 
 public:
-    // -1 takes the manager's active machine type (0 without manager).
+    static constexpr int kAnzahlAllgemein = 40;      // G
+    static constexpr int kAnzahlProfilmasse = 14;    // P
+    static constexpr int kAnzahlWListe = 24;         // W
+    static constexpr int kAnzahlSeitenvariablen = 9; // E
+
+    // One record of the side table: the side a call given for this side is
+    // placed on, then the rotation codes used for 0, 90, 180 and 270 degrees.
+    using SeitenSatz = std::array<int32_t, 5>;
+
+    // -1 takes the manager's active machine type and its profile-data object
+    // (0 and the base profile class without manager); any other value is kept.
     explicit CBgDaten(int machineType = 0);
-    // Deep copy: entries copied with this BG as their parent.
+    // Default construction followed by assignment.
     CBgDaten(const CBgDaten& other);
+    // Deep copy; assigning a BG to itself does nothing.
     CBgDaten& operator=(const CBgDaten& other);
     ~CBgDaten() override;
 
     const std::string& GetName() const { return m_Kopfdaten.m_strBgName; }
     int GetMachineTyp() const { return m_nMaschinenTyp; }
-    // The profile, null when the BG has none.
+    CBgKopfdaten& GetKopfdaten() { return m_Kopfdaten; }
+    const CBgKopfdaten& GetKopfdaten() const { return m_Kopfdaten; }
+    // The article's profile data in its fix position (never null after
+    // construction) and of the mirrored fix position (null unless filled).
+    CProfilDaten* GetProfilDaten() const { return m_Profil.GetProfil(); }
+    CProfilDaten* GetProfilDaten2() const { return m_Profil2.GetProfil(); }
+
+    // The profile values magazine places read, null when the BG has none.
     CPartProfile* GetProfil() const { return m_pProfil.get(); }
     CPartProfile* GetProfil2() const { return m_pProfil2.get(); }
     void SetProfil(const CPartProfile* profile);
     void SetProfil2(const CPartProfile* profile);
 
-    int m_nMaschinenTyp = 0;
-    int m_nStatus = 3;           // machinability 0..3; 3 = not read
+    // ---- machine entries and macro calls --------------------------------
+    // Removes and destroys machine entry i: the entry is unlinked from its
+    // chain and a partner that links back to it is cleared. False when i is
+    // outside the entries.
+    bool BasisEintragLoeschen(int index);
+    // As BasisEintragLoeschen, but hands the entry to the caller (its partner
+    // link stays); null when i is outside the entries.
+    std::unique_ptr<CBasisEintrag> BasisEintragEntnehmen(int index);
+    // Removes macro call i and the machine entries it made; 0 when removed,
+    // 1 when i is outside the calls.
+    int MakroEintragLoeschen(int index);
+    // Forgets all machine entries.
+    void AuswertungZuruecksetzen();
+
+    // ---- evaluation state and names -------------------------------------
+    // Computes the machinability 0..3 from the macro calls, the header's
+    // validity and the profile data's state, sets the header's flags and
+    // stores and answers it.
+    int BearbeitbarkeitPruefen();
+    // Copies the BG's first error (its own record, the profile's, a macro
+    // call's); false when the BG is machinable or has none.
+    bool GetFehler(CHWQFehlerInfo& fehler) const;
+    // Makes the BG a placeholder part of that name (ID, counts, length
+    // 1000.0); false when the name is empty or has no '.'.
+    bool InitFromBgName(const std::string& bgName);
+
+    // ---- parameter lists and side variables -----------------------------
+    // The parameter table set macro expressions of this BG are evaluated
+    // against (slots W, E, V, G, P, U bound to this BG's lists).
+    ParameterTabellen& GetParameterTabellen() { return m_Tabellen; }
+    // Profile dimensions P from the profile data's two extent boxes.
+    void SetBereicheFromProfile();
+    // Places a call given on side s with rotation code r: answers the side it
+    // lies on and sets the side variables up for it. RangeError outside 0..6 / 0..3.
+    int MakroAufSeiteSetzen(int seite, int drehung);
+    // (0, -Bmax.y, -Bmin.z) of the profile's outline box.
+    CVektor GetProfilVersatz() const;
+
+    // ---- geometry ---------------------------------------------------------
+    // Appends one box per mitred end (angle further than 0.01 from 90); true.
+    bool GetCutEndBoxes(std::vector<CKollQuader>& boxes) const;
+    // Adds a rectangular layer "PROFIL" of width W and height H to the
+    // drawing; nothing when either is below 1.
+    static void CreateProfileDxfLayer(CDxfDaten& drawing, double height, double width);
+    // The point where the line a + t b enters the profile through one of the
+    // BG's side planes; false (out = a) when a is outside the profile's hull
+    // or no plane is hit against the direction b.
+    bool FindPlaneHitByLine(const CVektor& a, const CVektor& b, CVektor& out) const;
+
+    // ---- BG text files ----------------------------------------------------
+    // Reads the header section of the BG's text file in the job directory
+    // (name: a bare BG name, found there without regard to case). With
+    // schliessen false the file stays open at the first macro line. Null
+    // with the error record filled on failure; null without an error when
+    // there is no manager or no machine data.
+    std::unique_ptr<CBgKopfdaten> BgKopfdatenLesen(const std::string& bgName, bool schliessen);
+    // The same from a given file with G machining groups of the machine.
+    std::unique_ptr<CBgKopfdaten> BgKopfdatenLesenAusDatei(const std::filesystem::path& datei,
+                                                           const std::string& bgName, int gruppenAnzahl,
+                                                           bool schliessen);
+    // Reads one macro group starting at the current line; 0 on success (the
+    // line then holds the line that ended the group), 1 on failure.
+    int MakroGruppeLesen(std::string& zeile, int leseModus);
+    // Header and macro groups of a BG text file; 0 on success, 1 on failure
+    // (status 3, error record filled). Profile data, interpretation and the
+    // CAM conversion are not touched.
+    int BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl,
+                       int leseModus);
+
+    // Loads the BG from the job directory: its CAM XML file "<name>.xml" when
+    // there is one, else its text file (profile data looked up, contour
+    // loaded when asked, macro calls read; then converted and saved as CAM
+    // XML, and the text file deleted only once the XML file was written).
+    // Machine type -1 the active, -2 the effective machine. 0 on success, 1
+    // on failure with the error record filled and status 3.
+    int BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
+                        bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption = 0);
+    // Writes the BG as CAM XML into the job directory; 0 on success, 1 with
+    // error 3001/101 on failure.
+    int BgDateiSchreiben();
+    // Loads the profile contour drawing (a rectangle of the outline when the
+    // DXF file cannot be read).
+    void ProfilDxfLaden();
+
+    // ---- fields (in the order of the original record) -----------------------
+    int32_t m_nMaschinenTyp = 0;
+    int32_t m_nReserve1 = 0;
+    int32_t m_nStatus = 3;            // machinability 0..3; 3 = not machinable or not read
+    int32_t m_nReserve2 = 0;
+    int32_t m_nReserve3 = 0;
+    double m_dReserve1 = -9999999.0;
+    double m_dReserve2 = -9999999.0;
+    int16_t m_nTeilabschnittIndex = -1;
+    CBasisEintragListe m_BasisEintraege;  // owned, parent = this
+    std::vector<krv::BgMacroGroup> m_MakroGruppen;  // macro calls as read
+    CProfilPointer m_Profil;
+    CDxfDaten m_ProfilDxf;            // contour of the cross-section
+    CDxfDaten m_ProfilDxf2;           // not copied
+    CProfilPointer m_Profil2;         // mirrored fix position
+    CBgKopfdaten m_Kopfdaten;
+    ParameterTabellen m_Tabellen;
+    CParameterArray m_MakroParameter;     // U
+    CHWQFehlerInfo m_FehlerInfo;
+    std::array<SeitenSatz, 7> m_SeitenTabelle{};
+    CParameterArray m_Allgemein;          // G, 40
+    CParameterArray m_Profilmasse;        // P, 14
+    CParameterArray m_WListe;             // W, 24
+    std::vector<std::unique_ptr<CCoordinateSystem>> m_ProgrammingPlanes;  // owned
+    std::unique_ptr<krv::BgContourCache> m_pClampContourCache;           // owned, may be null
+    CElementIdentifer m_ElementId;
+    uint8_t m_bModified = 0;
+    krv::TextFileReader m_Datei;      // open only while the BG file is read
+    int32_t m_nZeilenZaehler = 0;     // number of the BG-file line last read
+    double m_dBgVersion = 11.0;
+    std::array<double, 3> m_MakroOffset{};  // X, Y, Z added to axis-related macro parameters
+    CParameterArray m_Seitenvariablen;    // E, 9
+    CParameterArray m_VariablenListe;     // V, empty
+
+    // Combined-part values that magazine places read and write.
     int m_nPlatzNr = -1;         // magazine place the BG was combined for
     bool m_bFlag = false;        // a combined part keeps it only when every gathered part has it
-    CBgKopfdaten m_Kopfdaten;
-    CBasisEintragListe m_BasisEintraege;  // owned, parent = this
     std::unique_ptr<CPartProfile> m_pProfil;
-    std::unique_ptr<CPartProfile> m_pProfil2;  // mirrored fix position
+    std::unique_ptr<CPartProfile> m_pProfil2;
     std::array<double, 4> m_UebernahmeWerte{};  // four values a combined part takes over
     std::vector<double> m_UebernahmeListe;       // the list a combined part takes over
+
+private:
+    void Initialisieren();
+    void TabellenBinden();
+    bool MakroOffsetAnwenden(CParameterEintrag& p);
+    int GruppenFehler(krv::BgMacroGroup& gruppe);
+    // Reads the macro groups from the open BG file up to its end, then closes it.
+    void MakroGruppenLesen(int leseModus);
 };
+
+// Fills the side variables E of a table set from its profile dimensions P for
+// side s (0..6) and rotation code r (0..3); tauschen exchanges 5/6 and 3/4.
+// RangeError outside the ranges or when a slot is missing or too short.
+void SeitenVariablenSetzen(ParameterTabellen& tabellen, int seite, int drehung, bool tauschen);

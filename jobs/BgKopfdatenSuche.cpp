@@ -1,31 +1,26 @@
 #include "jobs/BgKopfdatenSuche.h"
 
-#include <atomic>
-
-#include "jobs/BgKopfdaten.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgKopfdatenPtrArray.h"
 
 namespace {
-std::atomic<std::vector<CBgKopfdaten*>*> g_liste{nullptr};
+const CBgKopfdatenPtrArray* Liste()
+{
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pBgKopfdatenListe : nullptr;
 }
+}  // namespace
 
 CBgKopfdaten* krv::BgKopfdatenSuchen(const std::string& bgName)
 {
-    std::vector<CBgKopfdaten*>* list = g_liste.load();
-    if (list == nullptr)
-        return nullptr;
-    for (CBgKopfdaten* header : *list)
-        if (header && header->m_strBgName == bgName)
-            return header;
-    return nullptr;
-}
-
-void krv::SetBgKopfdatenListe(std::vector<CBgKopfdaten*>* list)
-{
-    g_liste.store(list);
+    const CBgKopfdatenPtrArray* list = Liste();
+    return list ? list->GetBgKopfDatenPtr(bgName) : nullptr;
 }
 
 std::vector<CBgKopfdaten*> krv::BgKopfdatenAlle()
 {
-    std::vector<CBgKopfdaten*>* list = g_liste.load();
-    return list ? *list : std::vector<CBgKopfdaten*>{};
+    std::vector<CBgKopfdaten*> all;
+    if (const CBgKopfdatenPtrArray* list = Liste())
+        for (int i = 0; i < list->GetSize(); ++i)
+            all.push_back(list->GetAt(i));
+    return all;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// Looking a part header up in the job's BG header list of the manager by its
-// BG name, for the bar readers, the bar list and the bar status.
-//
-// Stand-in: the job's BG header list is not in this folder yet; until it is,
-// the lookup answers from a list that the caller installs (tests, krvhost).
+// Looking a part header up in the job's BG header list of the manager
+// (CGlobalMachineManager::m_pBgKopfdatenListe) by its BG name, for the bar
+// readers, the bar list and the bar status.
 
 #include <string>
 #include <vector>
@@ -12,14 +10,9 @@ class CBgKopfdaten;
 
 namespace krv {
 
-// The header with exactly that BG name, or null.
+// The header with exactly that BG name in the manager's list, or null.
 CBgKopfdaten* BgKopfdatenSuchen(const std::string& bgName);
-// The headers the lookup answers from (not owned); null uninstalls them.
-void SetBgKopfdatenListe(std::vector<CBgKopfdaten*>* list);
-
-}  // namespace krv
-
-namespace krv {
-// Every installed header in list order (empty when none is installed).
+// Every header of the manager's list in list order.
 std::vector<CBgKopfdaten*> BgKopfdatenAlle();
+
 }  // namespace krv

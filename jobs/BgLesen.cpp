@@ -1,7 +1,11 @@
 #include "jobs/BgLesen.h"
 
+#include <optional>
+
 #include "camdata/XmlBarElement.h"
 #include "frame/FehlerDaten.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -37,25 +41,40 @@ void krv::KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header)
     header.m_nGueltig = 1;
 }
 
-int krv::BgDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int, bool, bool, CHWQFehlerInfo& fehler)
+int krv::BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loadContour, bool useAllRotations,
+                      CHWQFehlerInfo& fehler)
 {
     fehler.Reset();
-    std::filesystem::path file = path;
-    if (path.extension() != ".xml") {
-        if (auto xml = krv::FindNoCase(path.parent_path(), path.filename().string() + ".xml"))
-            file = *xml;
+    const std::filesystem::path jobDir =
+        krv::FromWindowsPath(g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryAuftragsdateien() : "");
+    std::optional<std::filesystem::path> xml;
+    if (krv::IsSafeName(bgName + ".xml"))
+        xml = krv::FindNoCase(jobDir, bgName + ".xml");
+    if (xml && krv::GetBgCamServices().readXml == nullptr) {
+        CXmlBarElement bar;
+        std::string message;
+        if (BarKopfLesen(*xml, bar, message)) {
+            KopfdatenAusBarElement(bar, bg.m_Kopfdaten);
+            bg.m_nStatus = 0;
+            // The profile of the part, when the manager has it; without one
+            // the BG's machinability says so.
+            if (g_pGlobalMachineManager)
+                g_pGlobalMachineManager->GetProfileData(bg.m_Kopfdaten.m_strProfiltyp, bg.m_Profil, 0,
+                                                        bg.m_nMaschinenTyp);
+            return 0;
+        }
+        bg.m_nStatus = 3;
+        CFehlerDaten& d = fehler.m_FehlerDaten;
+        d.m_nFehlerNr = 3001;
+        d.m_nGruppe = 1;
+        d.m_strMeldung = xml->string();
+        d.m_strText1 = message;
+        return 1;
     }
-    CXmlBarElement bar;
-    std::string message;
-    if (file.extension() == ".xml" && BarKopfLesen(file, bar, message)) {
-        KopfdatenAusBarElement(bar, bg.m_Kopfdaten);
-        bg.m_nStatus = 0;
-        return 0;
+    // The full modes load the profile's contour drawing with the BG.
+    if (bg.BgDateiEinlesen(bgName, readMode, -1, loadContour, true, -1, useAllRotations) != 0) {
+        fehler = bg.m_FehlerInfo;
+        return 1;
     }
-    bg.m_nStatus = 3;
-    fehler.m_FehlerDaten.m_nFehlerNr = 3001;
-    fehler.m_FehlerDaten.m_nGruppe = 1;
-    fehler.m_FehlerDaten.m_strMeldung = path.string();
-    fehler.m_FehlerDaten.m_strText1 = message;
-    return 1;
+    return 0;
 }

@@ -96,7 +96,6 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
         return 1;
     m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
     CBgDaten& barBg = *m_BgDaten[kStabBg];
-    const std::filesystem::path jobDir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryAuftragsdateien());
     const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
 
     for (std::size_t i = 0; i < m_Teilabschnitte.size(); ++i) {
@@ -119,17 +118,13 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
         if (mode != 2) {
             // The BG name joins the job directory only as a bare file name,
             // found without regard to case.
-            std::filesystem::path path;
-            if (krv::IsSafeName(section.m_strBgName)) {
-                path = jobDir / section.m_strBgName;
-                if (auto found = krv::FindNoCase(jobDir, section.m_strBgName))
-                    path = *found;
-            }
-            const int rc = path.empty() ? 1 : krv::BgDateiLesen(bg, path, 14, mode != 4, allRotations, bgFehler);
+            const bool safe = krv::IsSafeName(section.m_strBgName);
+            const int rc = safe ? krv::BgDateiLesen(bg, section.m_strBgName, 14, mode != 4, allRotations, bgFehler) : 1;
             if (rc != 0) {
-                if (path.empty()) {
+                if (!safe) {
                     bgFehler.m_FehlerDaten.m_nFehlerNr = 3001;
                     bgFehler.m_FehlerDaten.m_nGruppe = 1;
+                    bgFehler.m_FehlerDaten.m_strMeldung = section.m_strBgName;
                 }
                 bg.m_nStatus = 3;
                 m_nStatus = 3;
@@ -175,14 +170,17 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             m_BgDaten[kStabBg].reset();
             return 1;
         }
+        bg.BearbeitbarkeitPruefen();
         if (section.m_nStatus < bg.m_nStatus) {
             section.m_nStatus = bg.m_nStatus;
+            section.m_FehlerInfo = bg.m_FehlerInfo;
             if (section.m_nStatus > m_nStatus) {
                 if (section.m_nStatus == 3)
                     m_bNichtBearbeitbar = 1;
                 else
                     m_bTeilweiseBearbeitbar = 1;
                 m_nStatus = section.m_nStatus;
+                m_FehlerInfo = bg.m_FehlerInfo;
                 const std::string part = FilePart(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
                 m_FehlerInfo.m_FehlerDaten.m_strMeldung = part != section.m_strBgName
                                                               ? barName + "->" + section.m_strBgName + "->" + part
@@ -260,10 +258,9 @@ int CStab::RestAlleinAufbereiten()
     section.m_pBgDaten->m_nStatus = 0;
     section.m_pBgDaten->m_Kopfdaten.m_nGueltig = 1;
     section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
-    const std::filesystem::path jobDir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryAuftragsdateien());
     CHWQFehlerInfo fehler;
     const int rc = krv::IsSafeName(section.m_strBgName)
-                       ? krv::BgDateiLesen(*section.m_pBgDaten, jobDir / section.m_strBgName, 8, false, false, fehler)
+                       ? krv::BgDateiLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false, fehler)
                        : 1;
     if (rc != 0) {
         section.m_nStatus = section.m_pBgDaten->m_nStatus;
@@ -314,6 +311,8 @@ void CStab::StatusAusTeilabschnitten()
         section.m_nStatus = 0;
         const CBgKopfdaten* header =
             section.m_pBgDaten ? &section.m_pBgDaten->m_Kopfdaten : krv::BgKopfdatenSuchen(section.m_strBgName);
+        if (section.m_pBgDaten)
+            section.m_pBgDaten->BearbeitbarkeitPruefen();
         if (section.m_pBgDaten && section.m_pBgDaten->m_nStatus > section.m_nStatus)
             section.m_nStatus = section.m_pBgDaten->m_nStatus;
         if (header && header->m_nGesperrteMakros)

@@ -7,7 +7,7 @@
 #include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdaten.h"
-#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
 #include "jobs/StatusDatei.h"
@@ -31,9 +31,9 @@ std::string ErrorText(const CFehlerDaten& d)
            (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")");
 }
 
-// Stand-in: the job's BG header list comes with the part machining data;
-// until then the headers are read from the CAM XML bars of the job directory.
-void ReadHeaders(const std::filesystem::path& jobDir, std::vector<std::unique_ptr<CBgKopfdaten>>& headers)
+// Stand-in: the header list does not reload itself from the job directory
+// yet; until it does, the headers are read from the CAM XML bars there.
+void ReadHeaders(const std::filesystem::path& jobDir, CBgKopfdatenPtrArray& headers)
 {
     for (const std::filesystem::path& file : krv::ListFolder(jobDir, "BG*.xml", krv::ListKind::Files)) {
         CXmlBarElement bar;
@@ -42,7 +42,7 @@ void ReadHeaders(const std::filesystem::path& jobDir, std::vector<std::unique_pt
             continue;
         auto header = std::make_unique<CBgKopfdaten>();
         krv::KopfdatenAusBarElement(bar, *header);
-        headers.push_back(std::move(header));
+        headers.Hinzufuegen(std::move(header));
     }
 }
 
@@ -76,12 +76,9 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
 {
     krv::JobReport report;
     const std::filesystem::path jobDir = krv::FromWindowsPath(manager.GetDirectoryAuftragsdateien());
-    std::vector<std::unique_ptr<CBgKopfdaten>> headers;
+    CBgKopfdatenPtrArray headers;
     ReadHeaders(jobDir, headers);
-    std::vector<CBgKopfdaten*> headerList;
-    for (const auto& h : headers)
-        headerList.push_back(h.get());
-    krv::SetBgKopfdatenListe(&headerList);
+    manager.m_pBgKopfdatenListe = &headers;
 
     CProfileList bars;
     CStatusDatei status;
@@ -90,7 +87,7 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     bars.StabListeLaden();
     report.bars = bars.GetSize();
     report.lines.push_back(krv::Format("job %s: %d part header(s) in %s, %d bar(s) in %s", Utf8(jobFileName).c_str(),
-                                       static_cast<int>(headers.size()), Utf8(jobDir.string()).c_str(),
+                                       headers.GetSize(), Utf8(jobDir.string()).c_str(),
                                        report.bars, Utf8(manager.GetDirectoryStaebe()).c_str()));
     if (status.StatusdateiErzeugen(jobFileName) == 0)
         report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
@@ -112,6 +109,6 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
 
     manager.m_pProfileList = nullptr;
     manager.m_pStatusDaten = nullptr;
-    krv::SetBgKopfdatenListe(nullptr);
+    manager.m_pBgKopfdatenListe = nullptr;
     return report;
 }

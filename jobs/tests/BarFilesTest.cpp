@@ -268,7 +268,7 @@ TEST_F(JobHostTest, BarListLoadsSortedRefusesDuplicatesAndDeletesNothing)
     EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00005.txt"));
     EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00006.txt"));
     // The headers know the bars that carry them.
-    EXPECT_EQ(headers_[0]->m_StabNummern.size(), 3u);
+    EXPECT_EQ(headerList_.GetBgKopfDatenPtr("BGS00001.01")->m_StabNummern.size(), 3u);
     // A second file of the same bar is refused.
     Write(dir_ / "STAB_S00004.txt", BarText(1, {Block("BGS00001.01")}));
     CHWQFehlerInfo fehler;
@@ -322,10 +322,10 @@ TEST_F(JobHostTest, StatusFileCountsBarsAndParts)
 
     // An update that finds an equal entry writes nothing.
     std::filesystem::remove(path);
-    EXPECT_EQ(status.BgEintragAktualisieren(*headers_[0]), 0);
+    EXPECT_EQ(status.BgEintragAktualisieren(*headerList_.GetBgKopfDatenPtr("BGS00001.01")), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    headers_[0]->m_strIstAnzahl = "001";
-    EXPECT_EQ(status.BgEintragAktualisieren(*headers_[0]), 0);
+    headerList_.GetBgKopfDatenPtr("BGS00001.01")->m_strIstAnzahl = "001";
+    EXPECT_EQ(status.BgEintragAktualisieren(*headerList_.GetBgKopfDatenPtr("BGS00001.01")), 0);
     EXPECT_NE(Read(path).find("BGS00001.01 001 002"), std::string::npos);
     manager_->m_pProfileList = nullptr;
     manager_->m_pStatusDaten = nullptr;

@@ -18,7 +18,7 @@
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgKopfdaten.h"
-#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/BgKopfdatenPtrArray.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/HostWindow.h"
 
@@ -58,12 +58,12 @@ protected:
         previous_ = g_pGlobalMachineManager;
         g_pGlobalMachineManager = manager_.get();
         krv::SetHostLink(manager_.get());
-        krv::SetBgKopfdatenListe(&headerList_);
+        manager_->m_pBgKopfdatenListe = &headerList_;
     }
 
     void TearDown() override
     {
-        krv::SetBgKopfdatenListe(nullptr);
+        manager_->m_pBgKopfdatenListe = nullptr;
         krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
         g_pGlobalMachineManager = previous_;
@@ -82,9 +82,9 @@ protected:
         header->m_strProfillaenge = std::to_string(length);
         header->m_strSollAnzahl = "002";
         header->m_strIstAnzahl = "000";
-        headers_.push_back(std::move(header));
-        headerList_.push_back(headers_.back().get());
-        return *headers_.back();
+        CBgKopfdaten& added = *header;
+        headerList_.Hinzufuegen(std::move(header));
+        return added;
     }
 
     std::filesystem::path Bars() const { return dir_ / "Bars"; }
@@ -107,8 +107,7 @@ protected:
     CGlobalMachineAccess* access_ = nullptr;
     CGlobalMachineManager* previous_ = nullptr;
     CMachineData_Krv machineData_;
-    std::vector<std::unique_ptr<CBgKopfdaten>> headers_;
-    std::vector<CBgKopfdaten*> headerList_;
+    CBgKopfdatenPtrArray headerList_;
 };
 
 }  // namespace jobtest

@@ -1,0 +1,267 @@
+// Loading a BG from the job directory (CAM XML file or text file), saving it
+// as CAM XML, and loading its profile contour drawing.
+
+#include <mutex>
+#include <system_error>
+
+#include "frame/DateiProtokoll.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgCamServices.h"
+#include "jobs/BgDaten.h"
+#include "jobs/BgTextReader.h"
+#include "machine/MachineData_Krv.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "profiles/FixPosition.h"
+
+namespace {
+
+std::mutex g_ServicesLock;
+krv::BgCamServices g_Services;
+
+std::filesystem::path JobDirectory()
+{
+    return g_pGlobalMachineManager != nullptr
+               ? krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryAuftragsdateien())
+               : std::filesystem::path();
+}
+
+// The file of that name in the job directory, found without regard to case;
+// the name as given when there is none.
+std::filesystem::path JobFile(const std::string& name)
+{
+    const std::filesystem::path dir = JobDirectory();
+    if (auto found = krv::FindNoCase(dir, name))
+        return *found;
+    return dir / name;
+}
+
+std::string HostText(unsigned id)
+{
+    return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->LoadText(id) : std::string();
+}
+
+void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeile, const std::string& text3,
+            const std::string& text1 = {})
+{
+    CFehlerDaten& f = info.GetFehlerDaten();
+    f.m_nFehlerNr = nummer;
+    f.m_nGruppe = art;
+    f.m_nZeile = zeile;
+    f.m_strText1 = text1;
+    f.m_strText2.clear();
+    f.m_strText3 = text3;
+}
+
+}  // namespace
+
+void krv::SetBgCamServices(const BgCamServices& services)
+{
+    std::lock_guard lock(g_ServicesLock);
+    g_Services = services;
+}
+
+krv::BgCamServices krv::GetBgCamServices()
+{
+    std::lock_guard lock(g_ServicesLock);
+    return g_Services;
+}
+
+void CBgDaten::ProfilDxfLaden()
+{
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    CProfilDaten* profil = GetProfilDaten();
+    if (profil == nullptr)
+        return;
+    if (manager != nullptr && manager->GetRealMachineID().IsFJD()) {
+        std::string gespiegelt;
+        if (GetGespiegelteProfilLage(profil->m_strName, gespiegelt))
+            manager->GetProfileDataFromTyp(gespiegelt, m_Profil2, 0, m_nMaschinenTyp, 0);
+        profil = GetProfilDaten();
+    }
+    profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(m_Kopfdaten.m_strProfiltyp));
+
+    // The drawing is "<name with its extension replaced by dxf>" in the
+    // profile contour directory; a name from data never leaves it.
+    std::string name = profil->m_strName;
+    const auto punkt = name.rfind('.');
+    name = punkt == std::string::npos ? name + "dxf" : name.substr(0, punkt + 1) + "dxf";
+    bool gelesen = false;
+    if (manager != nullptr && krv::IsSafeName(name)) {
+        const std::filesystem::path dir = krv::FromWindowsPath(manager->GetDirectoryProfilDxf());
+        std::filesystem::path datei = dir / name;
+        if (auto gefunden = krv::FindNoCase(dir, name))
+            datei = *gefunden;
+        gelesen = m_ProfilDxf.DxfDateiLesen(datei) == 0;
+    }
+    if (!gelesen) {
+        const PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
+        m_ProfilDxf.Loeschen();
+        CreateProfileDxfLayer(m_ProfilDxf, k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
+                              k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y);
+    }
+}
+
+int CBgDaten::BgDateiSchreiben()
+{
+    m_Kopfdaten.m_bEmptyBar = 1;  // no converted macros are held here
+    const krv::BgCamServices services = krv::GetBgCamServices();
+    std::string meldung;
+    const std::filesystem::path datei = JobFile(GetName() + ".xml");
+    if (services.writeXml == nullptr || !services.writeXml(*this, datei, meldung)) {
+        Fehler(m_FehlerInfo, 3001, 101, 0, {}, meldung.empty() ? HostText(34005) : meldung);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = datei.string();
+        return 1;
+    }
+    m_bModified = 0;
+    return 0;
+}
+
+int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
+                              bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption)
+{
+    m_nMaschinenTyp = CGlobalMachineManager::MapRelativeMachineTyp(maschinenTyp);
+    m_Allgemein[18].m_dWert = m_nMaschinenTyp;
+    m_Allgemein[18].m_nEinheit = CParameterEintrag::kEinheitZahl;
+    m_Allgemein[18].m_nAchse = CParameterEintrag::kKeineAchse;
+    m_dBgVersion = 0.0;
+    m_nTeilabschnittIndex = teilabschnittIndex;
+    m_Kopfdaten.m_nGesperrteMakros = 0;
+    m_MakroGruppen.clear();
+    m_BasisEintraege.DeleteAll();
+    m_ProgrammingPlanes.clear();
+    m_nStatus = 0;
+    m_nZeilenZaehler = 0;
+    m_FehlerInfo.Reset();
+
+    // Names come from job files: only bare BG names are joined.
+    if (!krv::bgtext::IstBgName(bgName)) {
+        Fehler(m_FehlerInfo, 3001, 1, 0, bgName);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = bgName;
+        m_nStatus = 3;
+        return 1;
+    }
+
+    const krv::BgCamServices services = krv::GetBgCamServices();
+    const std::filesystem::path xml = JobFile(bgName + ".xml");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(xml, ec)) {
+        int ebene = -1;
+        switch (leseModus) {
+        case 8: ebene = 0; break;
+        case 15: ebene = 1; break;
+        case 14: ebene = 2; break;
+        case 16: ebene = 3; break;
+        default: return 1;
+        }
+        std::string meldung;
+        if (services.readXml == nullptr ||
+            !services.readXml(*this, xml, ebene, profilDatenbank, camOption, meldung)) {
+            Fehler(m_FehlerInfo, 3009, 115, 0, {}, meldung);
+            m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
+            m_nStatus = 3;
+            return 1;
+        }
+        if (leseModus != 14 && leseModus != 16)
+            BearbeitbarkeitPruefen();
+        m_ProfilDxf.Loeschen();
+        if (konturLaden)
+            ProfilDxfLaden();
+        return 0;
+    }
+
+    // Text branch.
+    int gruppen = 0;
+    if (g_pGlobalMachineManager != nullptr)
+        if (const CMachineData_Krv* daten =
+                g_pGlobalMachineManager->GetMachineData(g_pGlobalMachineManager->GetTypCurrentActivMachine()))
+            gruppen = daten->m_nAnzahlBearbeitungsgruppen;
+    const std::filesystem::path text = JobFile(bgName);
+    std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(text, bgName, gruppen, false);
+    if (!kopf) {
+        m_nStatus = 3;
+        m_Datei.Close();
+        return 1;
+    }
+    m_Kopfdaten = *kopf;
+    kopf.reset();
+
+    const std::string& typ = m_Kopfdaten.m_strProfiltyp;
+    bool gefunden = g_pGlobalMachineManager != nullptr &&
+                    g_pGlobalMachineManager->GetProfileData(typ, m_Profil, 1000, m_nMaschinenTyp) &&
+                    GetProfilDaten() != nullptr;
+    if (!gefunden) {
+        if (GetProfilDaten() == nullptr)
+            m_Profil.Uebernehmen(std::make_unique<CProfilDaten>());
+        GetProfilDaten()->m_nStatus = 3;
+        m_nStatus = 3;
+        if (profilDatenbank && g_pGlobalMachineManager != nullptr &&
+            g_pGlobalMachineManager->GetProfileDataFromTyp(typ, m_Profil, 0, m_nMaschinenTyp, 0) &&
+            GetProfilDaten() != nullptr) {
+            gefunden = true;
+        } else {
+            if (GetProfilDaten() == nullptr)
+                m_Profil.Uebernehmen(std::make_unique<CProfilDaten>());
+            const auto punkt = typ.find('.');
+            const std::string kontur = (punkt == std::string::npos ? typ : typ.substr(0, punkt + 1)) + "dxf";
+            CDateiProtokoll::AddErrorBasis("PT_WANDLUNG",
+                                           krv::Format("%s %s %s", HostText(33928).c_str(), typ.c_str(), kontur.c_str()));
+            if (profilFehltFatal) {
+                GetProfilDaten()->GetFehlerInfo(m_FehlerInfo);
+                m_FehlerInfo.GetFehlerDaten().m_strText1 = krv::Format("%s %s", HostText(35186).c_str(), typ.c_str());
+                m_nStatus = 3;
+                m_Datei.Close();
+                return 1;
+            }
+        }
+    }
+
+    CProfilDaten* profil = GetProfilDaten();
+    const double laenge = krv::Atof(m_Kopfdaten.m_strProfillaenge);
+    profil->m_Kenndaten.m_HuellkurveMin.x = 0.0;
+    profil->m_Kenndaten.m_KollisionskurveMin.x = 0.0;
+    profil->m_Kenndaten.m_HuellkurveMax.x = laenge;
+    profil->m_Kenndaten.m_KollisionskurveMax.x = laenge;
+    profil->m_Kenndaten.m_dProfilLaenge = laenge;
+    m_ProfilDxf.Loeschen();
+    if (konturLaden)
+        ProfilDxfLaden();
+
+    const auto punkt = typ.find('.');
+    if (punkt == std::string::npos) {
+        Fehler(m_FehlerInfo, 3007, 2, m_nZeilenZaehler, typ);
+        m_nStatus = 3;
+        m_Datei.Close();
+        return 1;
+    }
+    const int fixLage = krv::Atoi(std::string_view(typ).substr(punkt + 1));
+    profil->m_Common.FixPos = fixLage;
+    m_Allgemein[20].m_dWert = fixLage;
+    SetBereicheFromProfile();
+
+    // Header and profile are in place: the macro groups follow.
+    MakroGruppenLesen(leseModus);
+
+    if (m_dBgVersion < 7.0) {
+        for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
+            if (const CBasisEintrag* e = m_BasisEintraege.GetAt(i))
+                m_Kopfdaten.SetSeiteVorhanden(e->GetBearbeitungsseite(), true);
+        m_dBgVersion = 11.0;
+        m_Kopfdaten.m_dVersion = 11.0;
+    }
+    if (leseModus != 14 && leseModus != 16)
+        BearbeitbarkeitPruefen();
+
+    // Without the CAM conversion the BG stays a text BG and its file is kept.
+    if (services.convertMacros == nullptr || services.writeXml == nullptr)
+        return 0;
+    if (!services.convertMacros(*this))
+        return 1;
+    if (BgDateiSchreiben() == 0) {
+        // The text file goes only once its successor exists.
+        const std::filesystem::path geschrieben = JobFile(bgName + ".xml");
+        if (std::filesystem::is_regular_file(geschrieben, ec) && std::filesystem::file_size(geschrieben, ec) > 0)
+            std::filesystem::remove(text, ec);
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+// Operations on a BG's machining data once it exists: machinability, its
+// first error, and a placeholder part made from a name.
+
+#include <algorithm>
+
+#include "jobs/BgDaten.h"
+#include "platform/Text.h"
+
+int CBgDaten::BearbeitbarkeitPruefen()
+{
+    m_Kopfdaten.m_nNichtBearbeitbar = 0;
+    m_Kopfdaten.m_nWarnung = 0;
+    m_Kopfdaten.m_nGesperrteMakros = 0;
+    int schlechteste = 0;
+    for (const krv::BgMacroGroup& gruppe : m_MakroGruppen) {
+        const int s = gruppe.status;
+        if (s == 2)
+            m_Kopfdaten.m_nWarnung = 1;
+        if (s == 3)
+            m_Kopfdaten.m_nNichtBearbeitbar = 1;
+        if (gruppe.gesperrt)
+            m_Kopfdaten.m_nGesperrteMakros = 1;
+        schlechteste = std::max(schlechteste, s);
+    }
+    int r = m_Kopfdaten.IsKopfdatenGueltig() ? schlechteste : 3;
+    if (const CProfilDaten* profil = GetProfilDaten())
+        r = std::max(r, static_cast<int>(profil->m_nStatus));
+    if (r == 3)
+        m_Kopfdaten.m_nNichtBearbeitbar = 1;
+    m_nStatus = r;
+    return r;
+}
+
+bool CBgDaten::GetFehler(CHWQFehlerInfo& fehler) const
+{
+    if (m_nStatus == 0)
+        return false;
+    if (m_FehlerInfo.GetFehlerDaten().m_nGruppe != 0) {
+        fehler = m_FehlerInfo;
+        return true;
+    }
+    if (const CProfilDaten* profil = GetProfilDaten())
+        if (profil->GetFehlerInfo(fehler))
+            return true;
+    for (const krv::BgMacroGroup& gruppe : m_MakroGruppen) {
+        if (gruppe.status != 0 && gruppe.fehler.GetFehlerDaten().m_nFehlerNr != 0) {
+            fehler = gruppe.fehler;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CBgDaten::InitFromBgName(const std::string& bgName)
+{
+    const auto punkt = bgName.rfind('.');
+    if (bgName.empty() || punkt == std::string::npos)
+        return false;
+    const long nummer = krv::Atol(bgName.size() >= 2 ? std::string_view(bgName).substr(bgName.size() - 2)
+                                                     : std::string_view(bgName));
+    m_ElementId.SetID(bgName.substr(0, punkt), nummer, nullptr);
+    m_Kopfdaten.m_strBgName = bgName;
+    m_Kopfdaten.m_strSollAnzahl = bgName.compare(0, 3, "BGE") == 0 ? "999" : "001";
+    m_Kopfdaten.m_strIstAnzahl = "000";
+    m_Kopfdaten.m_strProfillaenge = "1000.0";
+    if (CProfilDaten* profil = GetProfilDaten()) {
+        profil->m_Kenndaten.m_HuellkurveMax.x = 1000.0;
+        profil->m_Kenndaten.m_KollisionskurveMax.x = 1000.0;
+    }
+    return true;
+}

@@ -1,0 +1,264 @@
+// Reading the macro groups of a BG text file: one group per macro call, with
+// its side, rotation, lock and mirror bits, and the assignment lines that
+// give its actual parameters.
+
+#include "jobs/BgDaten.h"
+#include "jobs/BgTextReader.h"
+#include "platform/Text.h"
+
+using namespace krv::bgtext;
+
+namespace {
+
+void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeilenNr, const std::string& zeile,
+            const std::string& text2 = {})
+{
+    CFehlerDaten& f = info.GetFehlerDaten();
+    f.m_nFehlerNr = nummer;
+    f.m_nGruppe = art;
+    f.m_nZeile = zeilenNr;
+    f.m_strText1 = text2;
+    f.m_strText2.clear();
+    f.m_strText3 = zeile;
+}
+
+// An assignment line of a file before version 2.0: unit 1 (1/1000 mm)
+// becomes 2 (mm) and the value is divided by 1000. False when the line lacks
+// its fourth ':' or the '=' after it.
+bool AlteZuweisungUmschreiben(std::string& zeile)
+{
+    std::size_t pos = 0;
+    std::size_t doppelpunkte[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        pos = zeile.find(':', pos);
+        if (pos == std::string::npos)
+            return false;
+        doppelpunkte[i] = pos++;
+    }
+    const std::size_t gleich = zeile.find('=', doppelpunkte[3] + 1);
+    if (gleich == std::string::npos)
+        return false;
+    const std::string einheit = zeile.substr(doppelpunkte[2] + 1, doppelpunkte[3] - doppelpunkte[2] - 1);
+    if (krv::Atoi(einheit) != 1)
+        return true;
+    std::size_t ziffer = doppelpunkte[2] + 1;
+    while (ziffer < doppelpunkte[3] && (zeile[ziffer] == ' ' || zeile[ziffer] == '\t'))
+        ++ziffer;
+    if (ziffer < doppelpunkte[3])
+        zeile[ziffer] = '2';
+    const double wert = krv::Atof(std::string_view(zeile).substr(gleich + 1)) / 1000.0;
+    zeile = zeile.substr(0, gleich + 1) + krv::Trim(krv::Format("%8.3f", wert));
+    return true;
+}
+
+}  // namespace
+
+bool CBgDaten::MakroOffsetAnwenden(CParameterEintrag& p)
+{
+    const int code = p.m_nAchse;
+    if (code / 10 != 0)
+        return true;
+    switch (code) {
+    case 0: p.m_dWert += m_MakroOffset[0]; return true;
+    case 1: p.m_dWert = m_MakroOffset[0] - p.m_dWert; p.m_nAchse = 0; return true;
+    case 2: p.m_dWert += m_MakroOffset[1]; return true;
+    case 3: p.m_dWert = m_MakroOffset[1] - p.m_dWert; p.m_nAchse = 2; return true;
+    case 4: p.m_dWert += m_MakroOffset[2]; return true;
+    case 5: p.m_dWert = m_MakroOffset[2] - p.m_dWert; p.m_nAchse = 4; return true;
+    default: return false;  // 6..9 and -9..-1
+    }
+}
+
+int CBgDaten::GruppenFehler(krv::BgMacroGroup& gruppe)
+{
+    gruppe.status = 3;
+    gruppe.fehler = m_FehlerInfo;
+    return 1;
+}
+
+int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
+{
+    (void)leseModus;
+    m_MakroGruppen.emplace_back();
+    const std::size_t gruppenIndex = m_MakroGruppen.size() - 1;
+    auto gruppe = [&]() -> krv::BgMacroGroup& { return m_MakroGruppen[gruppenIndex]; };
+    auto fehler = [&](int nummer, int art, const std::string& z, const std::string& text2 = {}) {
+        Fehler(m_FehlerInfo, nummer, art, m_nZeilenZaehler, z, text2);
+        return GruppenFehler(gruppe());
+    };
+    auto naechsteZeile = [&]() {
+        if (!m_Datei.ReadLine(zeile))
+            return false;
+        ++m_nZeilenZaehler;
+        return true;
+    };
+
+    std::string feld;
+    if (BeginntMit(zeile, kMakroGruppe)) {
+        if (!Feld(zeile, 1, feld))
+            return fehler(70001, 2, zeile);
+        gruppe().gruppenText = feld;
+        if (m_dBgVersion > 10.0) {
+            if (!Feld(zeile, 2, feld))
+                return fehler(70000, 2, zeile);
+            gruppe().gruppenNummer = krv::Atoi(feld);
+        }
+        if (!naechsteZeile())
+            return fehler(3003, 2, {});
+    }
+
+    // Line B: description and macro name.
+    if (!Feld(zeile, 1, feld))
+        return fehler(7000, 2, zeile);
+    gruppe().beschreibung = feld;
+    if (!Feld(zeile, 2, feld))
+        return fehler(7001, 2, zeile);
+    if (feld.size() > 9)
+        return fehler(7002, 14, zeile, feld);
+    gruppe().makroName = feld.substr(0, 7);
+    gruppe().tabellenNummer = feld.size() > 7 ? feld.substr(7) : std::string();
+    if (!naechsteZeile())
+        return fehler(3003, 2, {});
+
+    // Line C: side and rotation.
+    if (!BeginntMit(zeile, kBearbeitungsseite))
+        return fehler(7005, 2, zeile);
+    if (!Feld(zeile, 1, feld))
+        return fehler(7006, 2, zeile);
+    const int seite = SeiteAusWort(feld);
+    if (seite == 0)
+        return fehler(7007, 19, zeile, feld);
+    if (!Feld(zeile, 2, feld))
+        return fehler(7008, 2, zeile);
+    const int winkel = krv::Atoi(feld);
+    int drehung = -1;
+    switch (winkel) {
+    case 0: case 1: case 2: case 3: drehung = winkel; break;
+    case 90: drehung = 1; break;
+    case 180: drehung = 2; break;
+    case 270: drehung = 3; break;
+    default: return fehler(7009, 25, zeile, feld);
+    }
+    gruppe().seite = seite;
+    gruppe().drehung = drehung;
+    if (!naechsteZeile())
+        return fehler(3003, 2, {});
+
+    // Optional lines D and E, then F and G.
+    if (BeginntMit(zeile, kGesperrt)) {
+        if (!Wert(zeile, feld))
+            return fehler(7013, 2, zeile);
+        gruppe().gesperrt = krv::Atoi(feld) != 0;
+        if (!naechsteZeile())
+            return fehler(3003, 2, {});
+    }
+    if (BeginntMit(zeile, kTrennschnitt)) {
+        if (!naechsteZeile())
+            return fehler(3003, 2, {});
+    }
+    if (!BeginntMit(zeile, kSpiegelachsen))
+        return fehler(7012, 2, zeile);
+    if (!Wert(zeile, feld))
+        return fehler(7013, 2, zeile);
+    int bits = 0;
+    if (feld.find("X-Achse") != std::string::npos)
+        bits |= 1;
+    if (feld.find("Y-Achse") != std::string::npos)
+        bits |= 2;
+    if (feld.find("Z-Achse") != std::string::npos)
+        bits |= 4;
+    gruppe().spiegelBits = bits;
+    if (!naechsteZeile())
+        return fehler(3003, 2, {});
+    if (!BeginntMit(zeile, kParameterAnzahl))
+        return fehler(7016, 2, zeile);
+    if (!Wert(zeile, feld))
+        return fehler(7017, 2, zeile);
+    const int n = krv::Atoi(feld);
+    if (n < 0 || n > 10000)
+        return fehler(7017, 2, zeile);
+    gruppe().parameterAnzahl = n;
+
+    m_MakroParameter.assign(static_cast<std::size_t>(n), CParameterEintrag());
+    TabellenBinden();
+    gruppe().platzierteSeite = MakroAufSeiteSetzen(seite, drehung);
+
+    // Line H: the assignments, one per parameter.
+    int i = 0;
+    bool weiter = naechsteZeile();
+    if (!weiter)
+        zeile.clear();
+    while (weiter && BeginntMit(zeile, kZuweisung)) {
+        if (i >= n)
+            return fehler(7020, 13, zeile, krv::Format("%d", n));
+        std::string auswertung = zeile;
+        if (m_dBgVersion < 2.0 && !AlteZuweisungUmschreiben(auswertung))
+            return fehler(7017, 2, zeile);
+        CParameterEintrag& halter = m_MakroParameter[static_cast<std::size_t>(i)];
+        if (halter.ParameterZuweisungAuswerten(auswertung, m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
+            m_FehlerInfo.GetFehlerDaten().m_nZeile = m_nZeilenZaehler;
+            return GruppenFehler(gruppe());
+        }
+        if (!MakroOffsetAnwenden(halter))
+            return fehler(7021, 23, zeile, krv::Format("%d", static_cast<int>(halter.m_nAchse)));
+        ++i;
+        weiter = naechsteZeile();
+        if (!weiter)
+            zeile.clear();
+    }
+    if (i < n)
+        return fehler(7022, 13, {}, krv::Format("%d", n));
+
+    gruppe().parameter = m_MakroParameter;
+    if (gruppe().gesperrt)
+        m_Kopfdaten.m_nGesperrteMakros = 1;
+    return 0;
+}
+
+int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl,
+                             int leseModus)
+{
+    m_MakroGruppen.clear();
+    m_BasisEintraege.DeleteAll();
+    m_nStatus = 0;
+    std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(datei, bgName, gruppenAnzahl, false);
+    if (!kopf) {
+        m_nStatus = 3;
+        m_Datei.Close();
+        return 1;
+    }
+    m_Kopfdaten = *kopf;
+    kopf.reset();
+    if (m_Kopfdaten.m_strProfiltyp.find('.') == std::string::npos) {
+        Fehler(m_FehlerInfo, 3007, 2, m_nZeilenZaehler, m_Kopfdaten.m_strProfiltyp);
+        m_nStatus = 3;
+        m_Datei.Close();
+        return 1;
+    }
+    m_Kopfdaten.m_nGesperrteMakros = 0;
+
+    MakroGruppenLesen(leseModus);
+    return 0;
+}
+
+void CBgDaten::MakroGruppenLesen(int leseModus)
+{
+    std::string zeile;
+    for (;;) {
+        if (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)) {
+            const int beginn = m_nZeilenZaehler;
+            if (MakroGruppeLesen(zeile, leseModus) == 0)
+                continue;
+            m_nStatus = 3;
+            m_FehlerInfo.GetFehlerDaten().m_nZeile = m_nZeilenZaehler;
+            // A failing group never swallows the first line of the next one.
+            if (m_nZeilenZaehler != beginn && (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)))
+                continue;
+        }
+        if (!m_Datei.ReadLine(zeile)) {
+            m_Datei.Close();
+            break;
+        }
+        ++m_nZeilenZaehler;
+    }
+}

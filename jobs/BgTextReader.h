@@ -1,0 +1,96 @@
+#pragma once
+// The BG text file: the text form of a part machining in the job directory,
+// named like the BG ("BG??????.??"). Lines end in CR LF or LF; bytes are
+// Windows-1252. A key is recognised when the line begins with it
+// (case-sensitive, only the key's length compared); its value is the text
+// after the first ':'; numbers are read with the C rules (leading blanks
+// skipped, 0 without a number).
+//
+// Header section, every line tested against the keys in this order:
+//   "Bg-Datei-Version"       version (the angles below count only above 8.0)
+//   "Info-Daten", "Schnittlage Endseiten"
+//   "Winkel Anfang-Ansicht", "Winkel Ende-Ansicht", "Winkel Anfang-Draufsicht",
+//   "Winkel Ende-Draufsicht" (degrees)
+//   "Positionsnummer", "Auftragsnummer"
+//   "Soll-Anzahl", "Ist-Anzahl"  stored "%03d"
+//   "Profill\x84nge" in 1/1000 mm before version 2.0, "Profill\xE4nge" in mm
+//                            from 2.0 on; stored "%6.1f"
+//   "Profiltyp"              article '.' fix position, at most 10 characters,
+//                            only after the length
+//   "Einseiteiger Nullpunkt", "gesperrte Makros vorhanden"
+//   "Spannvorgaben benutzen" then the group blocks:
+//        "Vorgaben fuer Gruppe:" n   (n = 1, 2, 3 ... in order)
+//        for 1 < n <= machining groups of the machine:
+//        "Spannbockvorgabe:" position ... "Ende Vorgaben fuer Gruppe"
+//      the line that ends the blocks is tested against the keys below only
+//   "Festanschlag", "Spannen im Leerbereich"
+//   "vorhandene Bearbeitungsseiten"  side words oben rechts unten links anfang ende
+//   "Macro-Aufruf" / "Makro-Gruppe"  end of the header
+//
+// Macro groups, one per macro call:
+//   ["Makro-Gruppe:" text [":" number, required above version 10.0]]
+//   "Macro-Aufruf:" description ":" name (7 characters + 2-character table number)
+//   "Bearbeitungsseite:" side word ":" angle (0 90 180 270, or 0..3)
+//   ["Makro gesperrt:" n] ["Trennschnitt-Makro" ...]
+//   "Spiegelachsen:" X-Achse Y-Achse Z-Achse
+//   "Anzahl Macro-Parameter:" n
+//   n lines "Parameter Zuweisung:..." (before version 2.0 in the old form)
+//
+// The reading itself is done by CBgDaten (BgKopfdatenLesen, MakroGruppeLesen,
+// BgTextEinlesen); this header holds the keys and the small helpers.
+
+#include <string>
+#include <string_view>
+
+namespace krv::bgtext {
+
+inline constexpr std::string_view kVersion = "Bg-Datei-Version";
+inline constexpr std::string_view kInfo = "Info-Daten";
+inline constexpr std::string_view kSchnittlage = "Schnittlage Endseiten";
+inline constexpr std::string_view kWinkelAnfangAnsicht = "Winkel Anfang-Ansicht";
+inline constexpr std::string_view kWinkelEndeAnsicht = "Winkel Ende-Ansicht";
+inline constexpr std::string_view kWinkelAnfangDraufsicht = "Winkel Anfang-Draufsicht";
+inline constexpr std::string_view kWinkelEndeDraufsicht = "Winkel Ende-Draufsicht";
+inline constexpr std::string_view kPositionsnummer = "Positionsnummer";
+inline constexpr std::string_view kAuftragsnummer = "Auftragsnummer";
+inline constexpr std::string_view kSollAnzahl = "Soll-Anzahl";
+inline constexpr std::string_view kIstAnzahl = "Ist-Anzahl";
+inline constexpr std::string_view kLaengeAlt = "Profill\x84nge";  // code page 850, before version 2.0
+inline constexpr std::string_view kLaenge = "Profill\xE4nge";
+inline constexpr std::string_view kProfiltyp = "Profiltyp";
+inline constexpr std::string_view kEinseitigerNullpunkt = "Einseiteiger Nullpunkt";
+inline constexpr std::string_view kGesperrteMakros = "gesperrte Makros vorhanden";
+inline constexpr std::string_view kSpannvorgaben = "Spannvorgaben benutzen";
+inline constexpr std::string_view kGruppe = "Vorgaben fuer Gruppe";
+inline constexpr std::string_view kGruppeEnde = "Ende Vorgaben fuer Gruppe";
+inline constexpr std::string_view kSpannbock = "Spannbockvorgabe";
+inline constexpr std::string_view kFestanschlag = "Festanschlag";
+inline constexpr std::string_view kLeerbereich = "Spannen im Leerbereich";
+inline constexpr std::string_view kSeiten = "vorhandene Bearbeitungsseiten";
+inline constexpr std::string_view kMakroAufruf = "Macro-Aufruf";
+inline constexpr std::string_view kMakroGruppe = "Makro-Gruppe";
+inline constexpr std::string_view kBearbeitungsseite = "Bearbeitungsseite";
+inline constexpr std::string_view kGesperrt = "Makro gesperrt";
+inline constexpr std::string_view kTrennschnitt = "Trennschnitt-Makro";
+inline constexpr std::string_view kSpiegelachsen = "Spiegelachsen";
+inline constexpr std::string_view kParameterAnzahl = "Anzahl Macro-Parameter";
+inline constexpr std::string_view kZuweisung = "Parameter Zuweisung";
+
+inline bool BeginntMit(std::string_view zeile, std::string_view schluessel)
+{
+    return zeile.substr(0, schluessel.size()) == schluessel;
+}
+
+// Field k (from 1) of a line: the text after the k-th ':' up to the next ':'
+// or the line end; false when the line has fewer than k ':'.
+bool Feld(std::string_view zeile, int k, std::string& feld);
+// The whole text after the first ':'; false without ':'.
+bool Wert(std::string_view zeile, std::string& wert);
+// Side code of a side word at the start of a value ("oben" 1, "rechts" 2,
+// "unten" 3, "links" 4, "anfang" 5, "ende" 6), 0 for any other word.
+int SeiteAusWort(std::string_view wert);
+// Whether a name may be a BG name joined into the job directory: a bare file
+// name of the form "BG??????.??".
+bool IstBgName(std::string_view name);
+
+}  // namespace krv::bgtext

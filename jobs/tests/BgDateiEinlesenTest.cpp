@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgCamServices.h"
+#include "jobs/BgDaten.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool g_SchreibenGelingt = true;
+int g_Konvertiert = 0;
+
+bool Konvertieren(CBgDaten&)
+{
+    ++g_Konvertiert;
+    return true;
+}
+
+bool Schreiben(CBgDaten& bg, const fs::path& datei, std::string& meldung)
+{
+    if (!g_SchreibenGelingt) {
+        meldung = "disk full";
+        return false;
+    }
+    std::ofstream(datei, std::ios::binary) << "<Bar Name=\"" << bg.GetName() << "\"/>";
+    return true;
+}
+
+class BgDateiEinlesen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Dir = fs::temp_directory_path() /
+                ("bgdatei_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir / "job");
+        fs::create_directories(m_Dir / "log");
+        m_Manager.m_ActivMachine = CMachineIdentifier(8, 1);
+        m_Manager.m_strDirAuftragsdateien = (m_Dir / "job").string();
+        m_Manager.m_strDirFehlerprotokolle = (m_Dir / "log").string();
+        m_Previous = g_pGlobalMachineManager;
+        g_pGlobalMachineManager = &m_Manager;
+        g_SchreibenGelingt = true;
+        g_Konvertiert = 0;
+    }
+    void TearDown() override
+    {
+        g_pGlobalMachineManager = m_Previous;
+        krv::SetBgCamServices({});
+        fs::remove_all(m_Dir);
+    }
+    void Schreibe(const std::string& name, const std::string& inhalt)
+    {
+        std::ofstream(m_Dir / "job" / name, std::ios::binary) << inhalt;
+    }
+    std::string Protokoll()
+    {
+        std::ifstream in(m_Dir / "log" / "PT_WANDLUNG.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    const std::string m_Text = std::string("Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711.01\r\n"
+                                           "Macro-Aufruf:Bohren:M000001\r\nBearbeitungsseite:oben:0\r\n"
+                                           "Spiegelachsen:\r\nAnzahl Macro-Parameter:0\r\n");
+    fs::path m_Dir;
+    CGlobalMachineManager m_Manager;
+    CGlobalMachineManager* m_Previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BgDateiEinlesen, NamesFromJobFilesStayInTheJobDirectory)
+{
+    std::ofstream(m_Dir / "BGS00001.01", std::ios::binary) << m_Text;
+    for (const char* name : {"../BGS00001.01", "/tmp/BGS00001.01", "BGS00001.01/..", "x"}) {
+        CBgDaten bg(0);
+        EXPECT_EQ(bg.BgDateiEinlesen(name, 14, -1, false, false, -1, false), 1) << name;
+        EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001) << name;
+        EXPECT_EQ(bg.m_nStatus, 3);
+        EXPECT_TRUE(bg.m_MakroGruppen.empty());
+    }
+}
+
+TEST_F(BgDateiEinlesen, TextBgWithoutConversionIsReadAndKept)
+{
+    Schreibe("bgs00001.01", m_Text);  // found without regard to case
+    CBgDaten bg(0);
+    EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, true, false, -1, false), 0);
+    EXPECT_EQ(bg.m_Kopfdaten.m_strProfillaenge, "2500.0");
+    EXPECT_EQ(bg.m_MakroGruppen.size(), 1u);
+    EXPECT_DOUBLE_EQ(bg.m_Allgemein[20].m_dWert, 1.0);
+    EXPECT_DOUBLE_EQ(bg.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge, 2500.0);
+    // The profile is unknown here: logged, BG not machinable, the read goes on.
+    EXPECT_EQ(bg.m_nStatus, 3);
+    EXPECT_NE(Protokoll().find("4711.01 4711.dxf"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_Dir / "job" / "bgs00001.01"));
+
+    CBgDaten fatal(0);
+    EXPECT_EQ(fatal.BgDateiEinlesen("BGS00001.01", 14, -1, false, true, -1, false), 1);
+    EXPECT_TRUE(fatal.m_MakroGruppen.empty());
+    EXPECT_FALSE(fatal.m_Datei.IsOpen());
+}
+
+TEST_F(BgDateiEinlesen, TextFileGoesOnlyOnceItsXmlWasWritten)
+{
+    krv::BgCamServices services;
+    services.convertMacros = &Konvertieren;
+    services.writeXml = &Schreiben;
+    krv::SetBgCamServices(services);
+
+    Schreibe("BGS00001.01", m_Text);
+    g_SchreibenGelingt = false;
+    CBgDaten bg(0);
+    EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 0);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 101);
+    EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
+    EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00001.01.xml"));
+
+    g_SchreibenGelingt = true;
+    CBgDaten bg2(0);
+    EXPECT_EQ(bg2.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 0);
+    EXPECT_EQ(g_Konvertiert, 2);
+    EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00001.01"));
+    EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01.xml"));
+}
+
+TEST_F(BgDateiEinlesen, XmlFileWinsAndNeedsAKnownMode)
+{
+    Schreibe("BGS00001.01", m_Text);
+    Schreibe("BGS00001.01.xml", "<Bar/>");
+    CBgDaten modus(0);
+    EXPECT_EQ(modus.BgDateiEinlesen("BGS00001.01", 12, -1, false, false, -1, false), 1);
+    EXPECT_TRUE(modus.m_MakroGruppen.empty());
+
+    // Without a CAM XML reader the file cannot be read; the text file is not touched.
+    CBgDaten bg(0);
+    EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 1);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3009);
+    EXPECT_EQ(bg.m_nStatus, 3);
+    EXPECT_TRUE(bg.m_MakroGruppen.empty());
+    EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
+}

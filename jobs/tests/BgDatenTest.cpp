@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "jobs/BgDaten.h"
+
+namespace {
+
+// A BG with n chained machine entries; entry i has X shift i.
+std::unique_ptr<CBgDaten> BgMitEintraegen(int n)
+{
+    auto bg = std::make_unique<CBgDaten>(0);
+    for (int i = 0; i < n; ++i) {
+        auto e = std::make_unique<CBasisEintrag>();
+        e->m_dXVerschiebung = i;
+        bg->m_BasisEintraege.Add(std::move(e));
+    }
+    for (int i = 1; i < n; ++i) {
+        bg->m_BasisEintraege.GetAt(i)->m_pVorgaenger = bg->m_BasisEintraege.GetAt(i - 1);
+        bg->m_BasisEintraege.GetAt(i - 1)->m_pNachfolger = bg->m_BasisEintraege.GetAt(i);
+    }
+    bg->m_BasisEintraege.SetParent(bg.get());
+    return bg;
+}
+
+}  // namespace
+
+TEST(BgDaten, NewBgHasItsListsTablesAndSideRecords)
+{
+    CBgDaten bg(7);
+    EXPECT_EQ(bg.m_nStatus, 3);
+    EXPECT_DOUBLE_EQ(bg.m_dBgVersion, 11.0);
+    EXPECT_EQ(bg.m_nTeilabschnittIndex, -1);
+    EXPECT_EQ(bg.m_Allgemein.size(), 40u);
+    EXPECT_EQ(bg.m_Profilmasse.size(), 14u);
+    EXPECT_EQ(bg.m_WListe.size(), 24u);
+    EXPECT_EQ(bg.m_Seitenvariablen.size(), 9u);
+    EXPECT_TRUE(bg.m_VariablenListe.empty());
+    EXPECT_DOUBLE_EQ(bg.m_Allgemein[18].m_dWert, 7.0);
+    EXPECT_EQ(bg.m_Allgemein[18].m_nEinheit, 4);
+    EXPECT_EQ(bg.m_Allgemein[18].m_nAchse, 30);
+    EXPECT_DOUBLE_EQ(bg.m_dReserve1, -9999999.0);
+    ASSERT_NE(bg.GetProfilDaten(), nullptr);
+    EXPECT_EQ(bg.GetProfilDaten2(), nullptr);
+    for (int s = 1; s <= 6; ++s)
+        EXPECT_EQ(bg.m_SeitenTabelle[static_cast<std::size_t>(s)], (CBgDaten::SeitenSatz{s, 0, 1, 2, 3}));
+    EXPECT_EQ(bg.m_SeitenTabelle[0], (CBgDaten::SeitenSatz{0, 0, 0, 0, 0}));
+
+    const ParameterTabellen& t = bg.GetParameterTabellen();
+    EXPECT_EQ(t.Tabelle(ParameterTabellen::G), &bg.m_Allgemein);
+    EXPECT_EQ(t.Tabelle(ParameterTabellen::P), &bg.m_Profilmasse);
+    EXPECT_EQ(t.Tabelle(ParameterTabellen::E), &bg.m_Seitenvariablen);
+    EXPECT_EQ(t.Tabelle(ParameterTabellen::U), &bg.m_MakroParameter);
+    EXPECT_EQ(t.Tabelle(ParameterTabellen::O), nullptr);
+    EXPECT_EQ(t.Tabelle(ParameterTabellen::BT), nullptr);
+
+    CBgDaten ohneManager(-1);  // no manager in this test program
+    EXPECT_EQ(ohneManager.m_nMaschinenTyp, 0);
+}
+
+TEST(BgDaten, CopyIsDeepAndPointsIntoItself)
+{
+    auto quelle = BgMitEintraegen(3);
+    quelle->m_Kopfdaten.m_strBgName = "BGS00001.01";
+    quelle->m_Allgemein[20].m_dWert = 5.0;
+    quelle->GetProfilDaten()->m_strName = "4711.05";
+    quelle->m_BasisEintraege.GetAt(0)->m_pVerweis = quelle->m_BasisEintraege.GetAt(2);
+
+    CBgDaten kopie(*quelle);
+    EXPECT_EQ(kopie.GetName(), "BGS00001.01");
+    EXPECT_DOUBLE_EQ(kopie.m_Allgemein[20].m_dWert, 5.0);
+    ASSERT_NE(kopie.GetProfilDaten(), quelle->GetProfilDaten());
+    EXPECT_EQ(kopie.GetProfilDaten()->m_strName, "4711.05");
+    // The copy's table set reaches the copy's lists, not the source's.
+    EXPECT_EQ(kopie.GetParameterTabellen().Tabelle(ParameterTabellen::G), &kopie.m_Allgemein);
+    ASSERT_EQ(kopie.m_BasisEintraege.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CBasisEintrag* e = kopie.m_BasisEintraege.GetAt(i);
+        EXPECT_NE(e, quelle->m_BasisEintraege.GetAt(i));
+        EXPECT_EQ(e->GetBgDaten(), &kopie);
+        EXPECT_EQ(e->m_pVerweis, nullptr);  // would still point into the source
+    }
+    EXPECT_EQ(kopie.m_BasisEintraege.GetAt(1)->m_pVorgaenger, kopie.m_BasisEintraege.GetAt(0));
+
+    kopie = kopie;  // assigning a BG to itself keeps it whole
+    EXPECT_EQ(kopie.m_BasisEintraege.GetSize(), 3);
+    EXPECT_EQ(kopie.GetName(), "BGS00001.01");
+}
+
+TEST(BgDaten, DeletingAnEntryUnlinksItsChainAndPartner)
+{
+    auto bg = BgMitEintraegen(5);
+    CBasisEintrag* zwei = bg->m_BasisEintraege.GetAt(2);
+    CBasisEintrag* drei = bg->m_BasisEintraege.GetAt(3);
+    CBasisEintrag* vier = bg->m_BasisEintraege.GetAt(4);
+    drei->m_pVerweis = vier;
+    vier->m_pVerweis = drei;
+
+    EXPECT_FALSE(bg->BasisEintragLoeschen(5));
+    EXPECT_FALSE(bg->BasisEintragLoeschen(-1));
+    ASSERT_TRUE(bg->BasisEintragLoeschen(3));
+    EXPECT_EQ(bg->m_BasisEintraege.GetSize(), 4);
+    EXPECT_EQ(bg->m_BasisEintraege.GetAt(3), vier);
+    EXPECT_EQ(zwei->m_pNachfolger, vier);
+    EXPECT_EQ(vier->m_pVorgaenger, zwei);
+    EXPECT_EQ(vier->m_pVerweis, nullptr);
+
+    std::unique_ptr<CBasisEintrag> genommen = bg->BasisEintragEntnehmen(0);
+    ASSERT_TRUE(genommen);
+    EXPECT_EQ(genommen->m_pNachfolger, nullptr);
+    EXPECT_EQ(bg->m_BasisEintraege.GetAt(0)->m_pVorgaenger, nullptr);
+    EXPECT_EQ(bg->BasisEintragEntnehmen(9), nullptr);
+
+    EXPECT_EQ(bg->MakroEintragLoeschen(0), 1);
+    bg->m_MakroGruppen.resize(2);
+    EXPECT_EQ(bg->MakroEintragLoeschen(1), 0);
+    EXPECT_EQ(bg->m_MakroGruppen.size(), 1u);
+
+    bg->AuswertungZuruecksetzen();
+    EXPECT_EQ(bg->m_BasisEintraege.GetSize(), 0);
+}
+
+TEST(BgDaten, MachinabilityAndPlaceholderName)
+{
+    CBgDaten bg(0);
+    bg.m_Kopfdaten.m_strProfillaenge = "1000.0";
+    bg.GetProfilDaten()->m_nStatus = 0;
+    bg.m_MakroGruppen.resize(2);
+    EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 0);
+    EXPECT_EQ(bg.m_Kopfdaten.m_nNichtBearbeitbar, 0);
+
+    bg.m_MakroGruppen[1].status = 3;
+    bg.m_MakroGruppen[1].fehler.GetFehlerDaten().m_nFehlerNr = 7009;
+    EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 3);
+    EXPECT_EQ(bg.m_Kopfdaten.m_nNichtBearbeitbar, 1);
+    CHWQFehlerInfo f;
+    ASSERT_TRUE(bg.GetFehler(f));
+    EXPECT_EQ(f.GetFehlerDaten().m_nFehlerNr, 7009);
+
+    // An invalid header makes the BG not machinable even with good calls.
+    bg.m_MakroGruppen[1].status = 0;
+    bg.m_Kopfdaten.m_strProfillaenge = "0";
+    EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 3);
+
+    struct Fall {
+        const char* name;
+        bool ok;
+        const char* soll;
+    };
+    const Fall faelle[] = {{"BGE00012.01", true, "999"}, {"BGS00012.03", true, "001"}, {"BGS00012", false, ""},
+                           {"", false, ""}};
+    for (const Fall& fall : faelle) {
+        CBgDaten p(0);
+        EXPECT_EQ(p.InitFromBgName(fall.name), fall.ok) << fall.name;
+        if (!fall.ok)
+            continue;
+        EXPECT_EQ(p.m_Kopfdaten.m_strSollAnzahl, fall.soll);
+        EXPECT_EQ(p.m_Kopfdaten.m_strIstAnzahl, "000");
+        EXPECT_EQ(p.m_Kopfdaten.m_strProfillaenge, "1000.0");
+        EXPECT_DOUBLE_EQ(p.GetProfilDaten()->m_Kenndaten.m_HuellkurveMax.x, 1000.0);
+    }
+    CBgDaten e(0);
+    e.InitFromBgName("BGE00012.01");
+    EXPECT_EQ(e.m_ElementId.GetID(), "BGE00012.1");
+}
