@@ -6,6 +6,7 @@
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdatenSuche.h"
+#include "jobs/Gruppenvorgabe.h"
 #include "jobs/Stab.h"
 #include "jobs/StabElementXml.h"
 #include "machine/MachineData_Krv.h"
@@ -68,6 +69,7 @@ private:
     krv::TextFileReader file_;
     int lineNo_ = 0;
     int sectionVersion_ = 6;
+    int groupVersion_ = 1;
     int elementVersion_ = 1;
     bool sectionsStarted_ = false;
     int declaredSections_ = 0;
@@ -146,9 +148,11 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
                 versions[i] = krv::Atoi(*ValueOf(next));
             }
             sectionVersion_ = versions[0];
+            groupVersion_ = versions[1];
             elementVersion_ = versions[2];
         } else {
             sectionVersion_ = 6;
+            groupVersion_ = 1;
             elementVersion_ = 1;
         }
         break;
@@ -204,33 +208,12 @@ bool BarTextReader::Presets(std::string& line, bool& haveLine)
     return true;
 }
 
-// One block: "Stab-X-Position", one "Spannbockvorgabe" per clamp unit, then
-// element presets up to "Ende Vorgaben fuer Gruppe".
+// One block, read by the group preset reader with the bar file's line counter.
 bool BarTextReader::GroupBlock(int clampUnits)
 {
+    CGruppenvorgabeTQS block;
     std::string line;
-    if (!Next(line) || !StartsWith(line, "Stab-X-Position") || !ValueOf(line))
-        return false;
-    for (int i = 0; i < clampUnits; ++i)
-        if (!Next(line) || !StartsWith(line, "Spannbockvorgabe") || !ValueOf(line))
-            return false;
-    while (Next(line)) {
-        if (StartsWith(line, "Stab-Elementvorgabe")) {
-            // Three integers and three angles, then one more value per version step.
-            const int values = 6 + (elementVersion_ >= 2 ? 1 : 0) + (elementVersion_ >= 3 ? 1 : 0);
-            std::size_t pos = 0;
-            for (int i = 0; i < values; ++i) {
-                pos = line.find(':', pos);
-                if (pos == std::string::npos)
-                    return false;
-                ++pos;
-            }
-            continue;
-        }
-        if (StartsWith(line, "Ende Vorgaben fuer Gruppe"))
-            return true;
-    }
-    return false;
+    return block.Einlesen(file_, lineNo_, line, clampUnits, groupVersion_, elementVersion_);
 }
 
 bool BarTextReader::SectionKey(const std::string& line)

@@ -119,6 +119,27 @@ TEST_F(JobHostTest, BarTextFileErrors)
     EXPECT_EQ(missing.m_FehlerDaten.m_nFehlerNr, 3001);
 }
 
+TEST_F(JobHostTest, GroupPresetBlocksAreCheckedNotKept)
+{
+    // Needs the machine's clamp units: without a machine the block is an error.
+    const std::string presets = "Spannvorgaben benutzen: 1\r\nVorgaben fuer Gruppe: 1\r\nStab-X-Position: 10\r\n"
+                                "Ende Vorgaben fuer Gruppe\r\n";
+    const auto path = Bars() / "STAB_S00001.txt";
+    Write(path, BarText(1, {Block("B1")}, presets));
+    CStab bar(8);
+    CHWQFehlerInfo fehler;
+    EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+    EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3007);
+    EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, 9);
+    // The flag alone, without blocks, reads.
+    Write(path, BarText(1, {Block("B1")}, "Spannvorgaben benutzen: 1\r\n"));
+    CStab plain(8);
+    EXPECT_TRUE(StabDateiLesen(plain, path, fehler));
+    EXPECT_EQ(plain.m_bVorgabenBenutzen, 1);
+    EXPECT_EQ(plain.m_bVorgabenGueltig, 0);
+    EXPECT_EQ(plain.GetTeilabschnittAnzahl(), 1);
+}
+
 CStab ExampleBar()
 {
     CStab bar(8);
