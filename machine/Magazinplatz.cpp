@@ -721,7 +721,7 @@ bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* s
         if (rSection != nullptr && rSection->GetBgDaten() != nullptr)
             rEntries.DeepCopy(rSection->GetBgDaten()->m_BasisEintraege);
         if (fjd)
-            BasisEintraegeAbgleichen(*source, *r, entries, rEntries);
+            BasisEintraegeAbgleichen(entries, rEntries, *source, *r, false);
         if (!AddPlacePart(*r, *target, rEntries, machine))
             return false;
     }
