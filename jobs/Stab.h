@@ -131,7 +131,9 @@ public:
 private:
     int RestAlleinAufbereiten();
     // Step of the full modes that merges the sections and plans the
-    // separating cuts; 0 on success.
+    // separating cuts; 0 on success. Stand-in: the merge and the separating
+    // cuts need the part's macro calls, which the BG data does not hold yet;
+    // the step answers 1 with error 55008 "TrennschnitteErzeugen".
     int TrennschnitteErzeugen(bool continueAfterErrors);
     // True when the bar's DXF orientation matches its profile data; else the
     // error record says why (kinds 31, 32).

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "jobs/Fertigmeldung.h"
+#include "jobs/ProfileList.h"
 #include "jobs/Stab.h"
+#include "jobs/WorkInfo.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "machine/Machine.h"
 #include "machine/SaveMachine.h"
@@ -106,6 +111,60 @@ TEST_F(StabAufbereitenTest, CompleteBgDataAppendsTheRestPieceEntries)
     EXPECT_EQ(complete->GetName(), "ALS00005");
     EXPECT_EQ(complete->m_BasisEintraege.size(), 3u);
     EXPECT_EQ(bar.GetBgDaten(CStab::kRestBg)->m_BasisEintraege.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Copies an example part into the job directory under a new name and order number.
+void ExamplePart(const std::filesystem::path& jobs, const std::string& bgName, const std::string& order)
+{
+    std::ifstream in(std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Jobs/BGE00001.01.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string from = "ObjectName=\"Beispielauftrag\"";
+    text.replace(text.find(from), from.size(), "ObjectName=\"" + order + "\"");
+    const std::string id = "OptimizationNumber=\"1\"";
+    text.replace(text.find(id), id.size(), "OptimizationNumber=\"" + bgName.substr(3, 5) + "\"");
+    std::ofstream(jobs / (bgName + ".xml"), std::ios::binary) << text;
+}
+
+TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
+{
+    struct Case {
+        std::vector<std::string> orders;  // first section to last
+        const char* joined;
+    };
+    // Sections are visited from the last; a number is compared with the first collected only.
+    const Case cases[] = {{{"A", "B", "A"}, "A;B"}, {{"A", "A", "B"}, "B;A;A"}};
+    for (const Case& c : cases) {
+        CProfileList list;
+        auto bar = std::make_unique<CStab>(8);
+        bar->m_nArt = 1;
+        bar->m_nNummer = 5;
+        bar->m_nSollAnzahl = 3;
+        bar->SetProfilTypWithoutDB("101070.00", 0, false);
+        for (std::size_t i = 0; i < c.orders.size(); ++i) {
+            const std::string name = "BGE0000" + std::to_string(i + 1) + ".01";
+            ExamplePart(dir_ / "Jobs", name, c.orders[i]);
+            CTeilabschnitt s;
+            s.m_strBgName = name;
+            bar->m_Teilabschnitte.push_back(s);
+        }
+        list.Hinzufuegen(std::move(bar));
+        manager_->m_pProfileList = &list;
+        CWorkInfo record("Stab_S00005");
+        // No status file knows the bar: the record is filled, the count raised, the answer false.
+        EXPECT_FALSE(StabFertigmeldungBearbeiten(record)) << c.joined;
+        ASSERT_EQ(record.m_BarInfos.size(), 3u);
+        EXPECT_EQ(record.m_strTexte[CWorkInfo::kObjektName], c.joined);
+        EXPECT_EQ(record.m_BarInfos[0].m_strTexte[4], "BGE00003.01");
+        EXPECT_EQ(record.m_BarInfos[0].m_strTexte[0], "101070");
+        EXPECT_EQ(list.GetAt(0)->m_nIstAnzahl, 1);
+        manager_->m_pProfileList = nullptr;
+    }
+    CWorkInfo wrong("BGS00001.01");
+    EXPECT_FALSE(StabFertigmeldungBearbeiten(wrong));
 }
 
 }  // namespace
