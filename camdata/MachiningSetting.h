@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Schwenkwinkel.h"
+#include "foundation/VektorArray.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
 
@@ -94,10 +95,14 @@ public:
     CPresetting& operator=(const CPresetting&) = default;
 };
 
+// A presetting group of a bar: the bar's position in the group and the
+// positions of its parts (BGs) in it.
 class CProfilePresetting : public CPresetting {
 public:
     double Position = 0.0;
+    CVektorArray m_BgPositionen;
 };
+using CProfilePresetting_Array = std::vector<CProfilePresetting>;
 
 class CPresetting_Array : public std::vector<CPresetting> {
 public:

@@ -5,20 +5,28 @@
 // XML. The CAM conversion installs them; without them a BG is read from its
 // text file only and that file is kept.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 class CBgDaten;
+class CBgKopfdaten;
 
 namespace krv {
 
 struct BgCamServices {
+    // Interprets macro call `gruppe` of the BG (its group was just read) into
+    // machine entries with the read mode as order code; 0 on success, 1 with
+    // the BG's error record filled. Installed by the macro interpreter.
+    int (*interpretMacro)(CBgDaten& bg, std::size_t gruppe, int auftrag) = nullptr;
     // False with the reader's message.
     bool (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option,
                     std::string& meldung) = nullptr;
     bool (*convertMacros)(CBgDaten& bg) = nullptr;
     // False with the writer's message; the file is replaced atomically.
     bool (*writeXml)(CBgDaten& bg, const std::filesystem::path& datei, std::string& meldung) = nullptr;
+    // Reads only the header of a CAM XML file; false with the reader's message.
+    bool (*readXmlHeader)(const std::filesystem::path& datei, CBgKopfdaten& kopf, std::string& meldung) = nullptr;
 };
 
 void SetBgCamServices(const BgCamServices& services);

@@ -202,6 +202,7 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
         } else {
             if (GetProfilDaten() == nullptr)
                 m_Profil.Uebernehmen(std::make_unique<CProfilDaten>());
+            GetProfilDaten()->SetLage(&m_FixLageSatz);
             const auto punkt = typ.find('.');
             const std::string kontur = (punkt == std::string::npos ? typ : typ.substr(0, punkt + 1)) + "dxf";
             CDateiProtokoll::AddErrorBasis("PT_WANDLUNG",

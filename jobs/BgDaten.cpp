@@ -11,10 +11,11 @@ CBgDaten::CBgDaten(int machineType)
     if (machineType == -1) {
         if (g_pGlobalMachineManager != nullptr) {
             m_nMaschinenTyp = g_pGlobalMachineManager->GetTypCurrentActivMachine();
-            CProfilPointer gefunden;
-            if (g_pGlobalMachineManager->GetProfileData("", gefunden, 1000, m_nMaschinenTyp) &&
-                gefunden.GetProfil() != nullptr)
-                m_Profil = gefunden;
+            // The lookup of the empty name leaves the machine's own profile-data
+            // object (of its class, without name) in the holder.
+            (void)g_pGlobalMachineManager->GetProfileData("", m_Profil, 1000, m_nMaschinenTyp);
+            if (m_Profil.GetProfil() == nullptr)
+                m_Profil.Uebernehmen(std::make_unique<CProfilDaten>());
         } else {
             m_nMaschinenTyp = 0;
         }
@@ -110,6 +111,11 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     m_Profil = other.m_Profil;
     m_Profil2 = other.m_Profil2;
     m_ProfilDxf = other.m_ProfilDxf;
+    m_FixLageSatz = other.m_FixLageSatz;
+    // A profile that took the source's fix-position record takes the copy's.
+    if (other.GetProfilDaten() != nullptr && other.GetProfilDaten()->GetLage() == &other.m_FixLageSatz &&
+        GetProfilDaten() != nullptr)
+        GetProfilDaten()->m_pLage = &m_FixLageSatz;
 
     m_Kopfdaten = other.m_Kopfdaten;
     m_dReserve1 = other.m_dReserve1;
@@ -153,10 +159,8 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     m_BasisEintraege.DeleteAll();
     m_BasisEintraege.DeepCopy(other.m_BasisEintraege);
     m_BasisEintraege.SetParent(this);
-    // Partner links would still point into the source.
-    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
-        if (CBasisEintrag* e = m_BasisEintraege.GetAt(i))
-            e->m_pVerweis = nullptr;
+    // Links to entries of other parts (m_pVerweis) stay: whoever copies the
+    // parts together (a magazine place, a bar) re-links them.
 
     SetProfil(other.m_pProfil.get());
     SetProfil2(other.m_pProfil2.get());

@@ -35,9 +35,10 @@
 #include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
 #include "platform/TextFile.h"
+#include "profiles/ProfilLage.h"
 #include "profiles/ProfilPointer.h"
 
-class CBgDaten : public CObject {
+class CBgDaten : public CObject, public CCamBgLink {
     DECLARE_DYNCREATE(CBgDaten)
 
 public:
@@ -88,6 +89,18 @@ public:
     // Forgets all machine entries.
     void AuswertungZuruecksetzen();
 
+    // ---- the BG in the CAM model ------------------------------------------
+    // Renames an element ID in the presettings of the header.
+    bool RenameElementID(const std::string& oldId, const std::string& newId) override;
+    // True for the BG's own ID (out then points at this BG).
+    bool GetElementPointerFromID(const std::string& id, CCamElementPointer& out) override;
+    // Removes and deletes the entry when it is one of this BG's machine entries.
+    bool DeleteMachineEntry(CCamMachineEntry* entry) override;
+    // The BG's ID: "<prefix ID>." (SetID of prefix and number) when a prefix
+    // is given, then the name up to its last '.' with the number after it.
+    void SetElementIdFromBgName(const std::string& praefix, long nummer, const CCamElementPointer* parent);
+    void ModifiedFlagsLoeschen() { m_bModified = 0; }
+
     // ---- evaluation state and names -------------------------------------
     // Computes the machinability 0..3 from the macro calls, the header's
     // validity and the profile data's state, sets the header's flags and
@@ -99,6 +112,16 @@ public:
     // Makes the BG a placeholder part of that name (ID, counts, length
     // 1000.0); false when the name is empty or has no '.'.
     bool InitFromBgName(const std::string& bgName);
+
+    // Turns the BG to another fix position of its profile: o quarter turns
+    // (1..3), mirrored first when spiegeln is set. The BG changes only when
+    // every step succeeds; otherwise false with meldung holding the host's
+    // text (empty when the profile type has no fix position).
+    bool BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen);
+    // The side a machining side becomes when the BG is turned (see BgDrehen).
+    static int SeiteDrehen(int o, bool spiegeln, int seite);
+    // Turns the header's four cut angles and cut-position characters.
+    static void SchnittdatenDrehen(CBgKopfdaten& kopf, int o, bool spiegeln);
 
     // ---- parameter lists and side variables -----------------------------
     // The parameter table set macro expressions of this BG are evaluated
@@ -178,6 +201,9 @@ public:
     CParameterArray m_MakroParameter;     // U
     CHWQFehlerInfo m_FehlerInfo;
     std::array<SeitenSatz, 7> m_SeitenTabelle{};
+    // Side and first rotation code of side-table record 1: the fix-position
+    // record the profile data takes when the profile is not found.
+    CProfilLage m_FixLageSatz{1, 0};
     CParameterArray m_Allgemein;          // G, 40
     CParameterArray m_Profilmasse;        // P, 14
     CParameterArray m_WListe;             // W, 24

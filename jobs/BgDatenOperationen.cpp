@@ -69,3 +69,39 @@ bool CBgDaten::InitFromBgName(const std::string& bgName)
     }
     return true;
 }
+
+bool CBgDaten::RenameElementID(const std::string& oldId, const std::string& newId)
+{
+    return m_Kopfdaten.m_Presettings.RenameElementID(oldId, newId);
+}
+
+bool CBgDaten::GetElementPointerFromID(const std::string& id, CCamElementPointer& out)
+{
+    if (id != m_ElementId.GetID())
+        return false;
+    out = CCamElementPointer(static_cast<CCamBgLink*>(this));
+    return true;
+}
+
+bool CBgDaten::DeleteMachineEntry(CCamMachineEntry* entry)
+{
+    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
+        if (entry != nullptr && static_cast<CCamMachineEntry*>(m_BasisEintraege.GetAt(i)) == entry)
+            return BasisEintragLoeschen(i);
+    return false;
+}
+
+void CBgDaten::SetElementIdFromBgName(const std::string& praefix, long nummer, const CCamElementPointer* parent)
+{
+    std::string text;
+    if (!praefix.empty())
+        text = CElementIdentifer::FormID(praefix, nummer) + ".";
+    const std::string& name = m_Kopfdaten.m_strBgName;
+    long n = 1;
+    const auto punkt = name.rfind('.');
+    if (punkt != std::string::npos) {
+        text += name.substr(0, punkt);
+        n = krv::Atol(std::string_view(name).substr(punkt + 1));
+    }
+    m_ElementId.SetID(text, n, parent);
+}

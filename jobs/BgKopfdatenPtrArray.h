@@ -17,6 +17,10 @@
 class CBgDaten;
 
 namespace krv {
+class ProgressDialog;
+}
+
+namespace krv {
 
 // What the header check needs of a bar: its profile type and its name
 // ("Stab_S"/"Stab_E" and the number "%05d").
@@ -64,4 +68,10 @@ public:
     // each bar of another type gives the BG error 7077 and state 3 (unless its
     // state already is 3 or more).
     static bool StabZuordnungPruefen(const CBgKopfdaten& kopf, CBgDaten& bg);
+    // Adds the headers of every BG of the job directory that the list does not
+    // hold yet: BG text files are read whole (and saved as CAM XML when the CAM
+    // conversion is installed), CAM XML files by their header; then the list
+    // is sorted and the BGs read are checked. The progress bar (may be null)
+    // counts the files. Answers how many BGs could not be read.
+    int ReloadAllFiles(krv::ProgressDialog* progress);
 };

@@ -2,6 +2,7 @@
 // its side, rotation, lock and mirror bits, and the assignment lines that
 // give its actual parameters.
 
+#include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
 #include "platform/Text.h"
@@ -78,7 +79,6 @@ int CBgDaten::GruppenFehler(krv::BgMacroGroup& gruppe)
 
 int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
 {
-    (void)leseModus;
     m_MakroGruppen.emplace_back();
     const std::size_t gruppenIndex = m_MakroGruppen.size() - 1;
     auto gruppe = [&]() -> krv::BgMacroGroup& { return m_MakroGruppen[gruppenIndex]; };
@@ -210,8 +210,18 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         return fehler(7022, 13, {}, krv::Format("%d", n));
 
     gruppe().parameter = m_MakroParameter;
-    if (gruppe().gesperrt)
+    if (gruppe().gesperrt) {
         m_Kopfdaten.m_nGesperrteMakros = 1;
+    } else if (leseModus != 14 && leseModus != 16) {
+        // A call that must be interpreted and cannot be counts as not
+        // machinable: it made no machine entries.
+        const krv::BgCamServices services = krv::GetBgCamServices();
+        if (services.interpretMacro == nullptr || services.interpretMacro(*this, gruppenIndex, leseModus) != 0) {
+            gruppe().status = 3;
+            gruppe().fehler = m_FehlerInfo;
+            return 1;
+        }
+    }
     return 0;
 }
 

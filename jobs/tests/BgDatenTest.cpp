@@ -62,7 +62,6 @@ TEST(BgDaten, CopyIsDeepAndPointsIntoItself)
     quelle->m_Kopfdaten.m_strBgName = "BGS00001.01";
     quelle->m_Allgemein[20].m_dWert = 5.0;
     quelle->GetProfilDaten()->m_strName = "4711.05";
-    quelle->m_BasisEintraege.GetAt(0)->m_pVerweis = quelle->m_BasisEintraege.GetAt(2);
 
     CBgDaten kopie(*quelle);
     EXPECT_EQ(kopie.GetName(), "BGS00001.01");
@@ -76,9 +75,15 @@ TEST(BgDaten, CopyIsDeepAndPointsIntoItself)
         const CBasisEintrag* e = kopie.m_BasisEintraege.GetAt(i);
         EXPECT_NE(e, quelle->m_BasisEintraege.GetAt(i));
         EXPECT_EQ(e->GetBgDaten(), &kopie);
-        EXPECT_EQ(e->m_pVerweis, nullptr);  // would still point into the source
     }
     EXPECT_EQ(kopie.m_BasisEintraege.GetAt(1)->m_pVorgaenger, kopie.m_BasisEintraege.GetAt(0));
+
+    // A profile holding the source's fix-position record holds the copy's.
+    quelle->GetProfilDaten()->m_pLage = &quelle->m_FixLageSatz;
+    CBgDaten zweite(*quelle);
+    EXPECT_EQ(zweite.GetProfilDaten()->GetLage(), &zweite.m_FixLageSatz);
+    quelle.reset();
+    EXPECT_EQ(zweite.GetProfilDaten()->GetLage()->m_nSeite, 1);
 
     kopie = kopie;  // assigning a BG to itself keeps it whole
     EXPECT_EQ(kopie.m_BasisEintraege.GetSize(), 3);
@@ -160,4 +165,32 @@ TEST(BgDaten, MachinabilityAndPlaceholderName)
     CBgDaten e(0);
     e.InitFromBgName("BGE00012.01");
     EXPECT_EQ(e.m_ElementId.GetID(), "BGE00012.1");
+}
+
+TEST(BgDaten, IdsAndEntriesSeenFromTheCamModel)
+{
+    auto bg = BgMitEintraegen(2);
+    bg->m_Kopfdaten.m_strBgName = "BGS00012.03";
+    bg->SetElementIdFromBgName("STAB", 4, nullptr);
+    EXPECT_EQ(bg->m_ElementId.GetID(), "STAB.4.BGS00012.3");
+    bg->SetElementIdFromBgName("", 4, nullptr);
+    EXPECT_EQ(bg->m_ElementId.GetID(), "BGS00012.3");
+
+    CCamElementPointer p;
+    EXPECT_TRUE(bg->GetElementPointerFromID("BGS00012.3", p));
+    EXPECT_EQ(p.GetType(), CCamElementPointer::kBgDaten);
+    EXPECT_EQ(p.GetBg(), static_cast<CCamBgLink*>(bg.get()));
+    EXPECT_FALSE(bg->GetElementPointerFromID("BGS00012.4", p));
+
+    CBasisEintrag fremd;
+    EXPECT_FALSE(bg->DeleteMachineEntry(&fremd));
+    EXPECT_TRUE(bg->DeleteMachineEntry(bg->m_BasisEintraege.GetAt(1)));
+    EXPECT_EQ(bg->m_BasisEintraege.GetSize(), 1);
+
+    bg->m_Kopfdaten.m_Presettings.resize(1);
+    CMachiningSetting s;
+    s.SetID("E1.2");
+    bg->m_Kopfdaten.m_Presettings[0].m_Machinings.push_back(s);
+    bg->RenameElementID("E1", "E7");
+    EXPECT_EQ(bg->m_Kopfdaten.m_Presettings[0].m_Machinings[0].GetID(), "E7.2");
 }

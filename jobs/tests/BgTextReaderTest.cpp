@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
 
@@ -308,4 +309,114 @@ TEST(BgTextReader, BgNamesAndFields)
     EXPECT_FALSE(Feld("a:b", 2, f));
     EXPECT_EQ(SeiteAusWort("rechts"), 2);
     EXPECT_EQ(SeiteAusWort("Oben"), 0);
+}
+
+TEST_F(BgTextDatei, CutShortFilesEndInAResult)
+{
+    // Every prefix of a full BG file is read or refused, never taken beyond its end.
+    const std::vector<std::string> voll =
+        Kopf({"Spannvorgaben benutzen:1", "Vorgaben fuer Gruppe:1", "Vorgaben fuer Gruppe:2", "Spannbockvorgabe: 100",
+              "Ende Vorgaben fuer Gruppe", "Vorgaben fuer Gruppe:3", "Ende Vorgaben fuer Gruppe",
+              "vorhandene Bearbeitungsseiten: oben"}) +
+        std::vector<std::string>{"Makro-Gruppe:Schloss:1"} +
+        Gruppe("oben:90", "M00000101",
+               {"Parameter Zuweisung:Tiefe:keine Achszuordnung:2:U0 = 12",
+                "Parameter Zuweisung:Weg:Y-Minus-Relativ:2:U1 = E3 / 2 + P4"},
+               2);
+    std::string text;
+    for (const auto& z : voll)
+        text += z + "\r\n";
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        const auto pfad = m_Dir / "BGS00001.01";
+        std::ofstream(pfad, std::ios::binary) << text.substr(0, n);
+        CBgDaten bg(0);
+        const int r = bg.BgTextEinlesen(pfad, "BGS00001.01", 3, 14);
+        EXPECT_TRUE(r == 0 || r == 1) << n;
+        EXPECT_FALSE(bg.m_Datei.IsOpen()) << n;
+        if (r == 1) {
+            EXPECT_EQ(bg.m_nStatus, 3) << n;
+        }
+        if (n == text.size()) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(bg.m_nStatus, 0);
+            ASSERT_EQ(bg.m_MakroGruppen.size(), 1u);
+            EXPECT_EQ(bg.m_MakroGruppen[0].parameter.size(), 2u);
+        }
+    }
+}
+
+TEST_F(BgTextDatei, HeaderReaderLeavesTheFileAtTheFirstMacroLine)
+{
+    const auto pfad = m_Dir / "BGS00001.01";
+    {
+        std::ofstream out(pfad, std::ios::binary);
+        for (const auto& z : Kopf({"Info-Daten:x"}) + Gruppe("oben:0"))
+            out << z << "\n";
+    }
+    CBgDaten bg(0);
+    std::unique_ptr<CBgKopfdaten> kopf = bg.BgKopfdatenLesenAusDatei(pfad, "BGS00001.01", 3, false);
+    ASSERT_TRUE(kopf);
+    EXPECT_EQ(kopf->m_nGueltig, 1);
+    EXPECT_EQ(bg.m_nZeilenZaehler, 4);
+    ASSERT_TRUE(bg.m_Datei.IsOpen());
+    std::string zeile;
+    ASSERT_TRUE(bg.m_Datei.ReadLine(zeile));
+    EXPECT_EQ(zeile, "Macro-Aufruf:Bohren:M000001");
+
+    CBgDaten zu(0);
+    ASSERT_TRUE(zu.BgKopfdatenLesenAusDatei(pfad, "BGS00001.01", 3, true));
+    EXPECT_FALSE(zu.m_Datei.IsOpen());
+
+    CBgDaten fehlt(0);
+    EXPECT_FALSE(fehlt.BgKopfdatenLesenAusDatei(m_Dir / "BGS00009.01", "BGS00009.01", 3, true));
+    EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
+    EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 1);
+}
+
+namespace {
+int g_Interpretiert = 0;
+int Interpretieren(CBgDaten& bg, std::size_t gruppe, int auftrag)
+{
+    ++g_Interpretiert;
+    EXPECT_EQ(auftrag, 8);
+    return bg.m_MakroGruppen[gruppe].makroName == "M000002" ? 1 : 0;
+}
+}  // namespace
+
+TEST_F(BgTextDatei, CallsAreInterpretedOnlyWhenTheModeAsksForIt)
+{
+    const auto zeilen = Kopf() + Gruppe("oben:0") + Gruppe("oben:0", "M000002") +
+                        std::vector<std::string>{"Macro-Aufruf:Gesperrt:M000003", "Bearbeitungsseite:oben:0",
+                                                 "Makro gesperrt:1", "Spiegelachsen:", "Anzahl Macro-Parameter:0"};
+    {
+        // Without an interpreter a call that must be interpreted is not machinable.
+        CBgDaten bg(0);
+        const auto pfad = m_Dir / "BGS00001.01";
+        {
+            std::ofstream out(pfad, std::ios::binary);
+            for (const auto& z : zeilen)
+                out << z << "\n";
+        }
+        ASSERT_EQ(bg.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
+        EXPECT_EQ(bg.m_MakroGruppen[0].status, 3);
+        EXPECT_EQ(bg.m_MakroGruppen[2].status, 0);  // locked: not interpreted
+        EXPECT_EQ(bg.m_nStatus, 3);
+
+        krv::BgCamServices services;
+        services.interpretMacro = &Interpretieren;
+        krv::SetBgCamServices(services);
+        CBgDaten mit(0);
+        ASSERT_EQ(mit.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
+        EXPECT_EQ(g_Interpretiert, 2);
+        EXPECT_EQ(mit.m_MakroGruppen[0].status, 0);
+        EXPECT_EQ(mit.m_MakroGruppen[1].status, 3);
+        EXPECT_EQ(mit.m_MakroGruppen[2].status, 0);
+        EXPECT_EQ(mit.m_Kopfdaten.m_nGesperrteMakros, 1);
+
+        CBgDaten nurLesen(0);
+        ASSERT_EQ(nurLesen.BgTextEinlesen(pfad, "BGS00001.01", 3, 14), 0);
+        EXPECT_EQ(g_Interpretiert, 2);
+        EXPECT_EQ(nurLesen.m_nStatus, 0);
+        krv::SetBgCamServices({});
+    }
 }

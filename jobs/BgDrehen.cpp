@@ -1,0 +1,145 @@
+// Turning a BG to another fix position of its profile: the profile, the cut
+// data of the header, the sides and rotations of the macro calls.
+
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgDaten.h"
+#include "platform/Text.h"
+#include "profiles/FixPosition.h"
+
+namespace {
+
+char Kippen(char c)
+{
+    if (c == '/')
+        return '\\';
+    if (c == '\\')
+        return '/';
+    return c;
+}
+
+std::string HostText(unsigned id)
+{
+    return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->LoadText(id) : std::string();
+}
+
+}  // namespace
+
+int CBgDaten::SeiteDrehen(int o, bool spiegeln, int seite)
+{
+    if (spiegeln) {
+        switch (seite) {
+        case 2: seite = 4; break;
+        case 4: seite = 2; break;
+        case 5: return 6;
+        case 6: return 5;
+        default: break;
+        }
+    }
+    if (seite < 1 || seite > 4 || o < 1 || o > 3)
+        return seite;
+    // One quarter turn moves 1 -> 4 -> 3 -> 2 -> 1.
+    return (seite - 1 + 4 - o) % 4 + 1;
+}
+
+void CBgDaten::SchnittdatenDrehen(CBgKopfdaten& k, int o, bool spiegeln)
+{
+    std::string c = k.m_strSchnittlage;
+    c.resize(4, '|');
+    if (spiegeln) {
+        const double anfangDraufsicht = k.m_dWinkelAnfangDraufsicht;
+        k.m_dWinkelAnfangDraufsicht = 180.0 - k.m_dWinkelEndeDraufsicht;
+        k.m_dWinkelEndeDraufsicht = 180.0 - anfangDraufsicht;
+        std::swap(c[1], c[3]);
+        std::swap(c[0], c[2]);
+        c[0] = Kippen(c[0]);
+        c[2] = Kippen(c[2]);
+        std::swap(k.m_dWinkelAnfangAnsicht, k.m_dWinkelEndeAnsicht);
+    }
+    if (o >= 1 && o <= 3) {
+        for (int i = 0; i < o; ++i) {
+            const double aa = k.m_dWinkelAnfangAnsicht, ad = k.m_dWinkelAnfangDraufsicht;
+            k.m_dWinkelAnfangAnsicht = 180.0 - ad;
+            k.m_dWinkelAnfangDraufsicht = aa;
+            const double ea = k.m_dWinkelEndeAnsicht, ed = k.m_dWinkelEndeDraufsicht;
+            k.m_dWinkelEndeAnsicht = 180.0 - ed;
+            k.m_dWinkelEndeDraufsicht = ea;
+            const std::string alt = c;
+            c[0] = Kippen(alt[1]);
+            c[1] = alt[0];
+            c[2] = Kippen(alt[3]);
+            c[3] = alt[2];
+        }
+    }
+    k.m_strSchnittlage = c;
+}
+
+bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen)
+{
+    (void)leseModus;
+    const std::string altTyp = m_Kopfdaten.m_strProfiltyp;
+    const auto punkt = altTyp.rfind('.');
+    if (punkt == std::string::npos) {
+        meldung.clear();
+        return false;
+    }
+    const int alteLage = krv::Atoi(std::string_view(altTyp).substr(punkt + 1));
+    const int neueLage = UmrechnungLageTyp(o, spiegeln, alteLage);
+    if (neueLage == alteLage)
+        return true;
+
+    // Everything is turned on a copy that replaces this BG only when every
+    // step succeeded, so a failure leaves the BG as it was.
+    CBgDaten neu(*this);
+    const std::string neuerTyp = altTyp.substr(0, punkt) + krv::Format(".%02d", neueLage);
+    neu.m_Kopfdaten.m_strProfiltyp = neuerTyp;
+
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager != nullptr && manager->GetRealMachineID().IsFJD()) {
+        std::string gespiegelt;
+        if (GetGespiegelteProfilLage(neuerTyp, gespiegelt))
+            manager->GetProfileDataFromTyp(gespiegelt, neu.m_Profil2, 0, m_nMaschinenTyp, 0);
+    }
+    bool geladen = false;
+    if (manager != nullptr) {
+        CProfilPointer suche;
+        const bool gefunden = manager->GetProfileData(neuerTyp, suche, 1000, m_nMaschinenTyp);
+        if ((gefunden || alleDrehungen) &&
+            manager->GetProfileDataFromTyp(neuerTyp, neu.m_Profil, 0, m_nMaschinenTyp, 0) &&
+            neu.GetProfilDaten() != nullptr) {
+            neu.GetProfilDaten()->m_strName = neuerTyp;
+            neu.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge = krv::Atof(m_Kopfdaten.m_strProfillaenge);
+            geladen = true;
+        }
+    }
+    if (!geladen) {
+        meldung = krv::Format("%s %s %s", HostText(33623).c_str(), neuerTyp.c_str(), HostText(33910).c_str());
+        return false;
+    }
+
+    SchnittdatenDrehen(neu.m_Kopfdaten, o, spiegeln);
+    for (krv::BgMacroGroup& g : neu.m_MakroGruppen) {
+        const int seite = SeiteDrehen(o, spiegeln, g.seite);
+        int r = g.drehung;
+        if (spiegeln)
+            r = (r + 2) % 4;
+        if (o > 0) {
+            if (g.seite == 5)
+                r = (r + o) % 4;
+            else if (g.seite == 6)
+                r = (r + 4 - o) % 4;
+        }
+        g.drehung = r;
+        g.seite = seite;
+        g.platzierteSeite = neu.m_SeitenTabelle[static_cast<std::size_t>(seite)][0];
+    }
+    // The machining sides present turn with the calls.
+    std::array<uint8_t, 7> seiten{};
+    for (int s = 0; s <= 6; ++s)
+        if (neu.m_Kopfdaten.IsSeiteVorhanden(s))
+            seiten[static_cast<std::size_t>(SeiteDrehen(o, spiegeln, s))] = 1;
+    neu.m_Kopfdaten.m_Seiten = seiten;
+    neu.SetBereicheFromProfile();
+
+    *this = neu;
+    return true;
+}

@@ -1,0 +1,71 @@
+// Rebuilding the job's header list from the BG files of the job directory.
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/ProgressDialog.h"
+#include "jobs/BgCamServices.h"
+#include "jobs/BgDaten.h"
+#include "jobs/BgKopfdatenPtrArray.h"
+#include "platform/Files.h"
+
+int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return 0;
+    // Paths are taken absolute: the process's working directory is shared by
+    // every thread and is not changed here.
+    const std::filesystem::path dir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryAuftragsdateien());
+    const auto texte = krv::ListFolder(dir, "BG??????.??", krv::ListKind::Files);
+    const auto xmls = krv::ListFolder(dir, "BG??????.??.xml", krv::ListKind::Files);
+
+    const bool balken = progress != nullptr && progress->HasProgressBar();
+    const int anzahl = static_cast<int>(texte.size() + xmls.size());
+    const int schritt = anzahl / 20;
+    if (balken) {
+        progress->SetPos(0);
+        progress->SetRange(0, anzahl);
+        progress->SetStep(schritt);
+    }
+    auto weiter = [&](int laufendeNummer) {
+        if (balken && schritt != 0 && laufendeNummer % schritt == 0)
+            progress->StepIt();
+    };
+
+    int fehler = 0;
+    std::vector<std::unique_ptr<CBgDaten>> gelesen;
+    int nummer = 0;
+    for (const auto& pfad : texte) {
+        ++nummer;
+        const std::string name = pfad.filename().string();
+        auto bg = std::make_unique<CBgDaten>(-1);
+        if (bg->BgDateiEinlesen(name, 8, -1, true, true, -1, CGlobalMachineManager::UseAllProfileRoations()) != 0) {
+            ++fehler;
+        } else {
+            if (GetBgKopfDatenPtr(bg->GetName()) == nullptr && IndexVonName(bg->GetName()) < 0)
+                Add(std::make_unique<CBgKopfdaten>(bg->m_Kopfdaten));
+            gelesen.push_back(std::move(bg));
+        }
+        weiter(nummer);
+    }
+    const krv::BgCamServices services = krv::GetBgCamServices();
+    nummer = 0;
+    for (const auto& pfad : xmls) {
+        ++nummer;
+        auto kopf = std::make_unique<CBgKopfdaten>();
+        std::string meldung;
+        if (services.readXmlHeader != nullptr && services.readXmlHeader(pfad, *kopf, meldung)) {
+            if (kopf->m_strBgName.empty())
+                kopf->m_strBgName = NameOhneXml(pfad.filename().string());
+            if (IndexVonName(kopf->m_strBgName) < 0)
+                Add(std::move(kopf));
+        } else {
+            ++fehler;
+        }
+        weiter(nummer);
+    }
+    NachNameSortieren();
+    for (auto& bg : gelesen) {
+        bool geaendert = false;
+        AusBgDatenAktualisieren(*bg, geaendert);
+    }
+    return fehler;
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/ManagerServices.h"
+#include "jobs/BgDaten.h"
+
+namespace {
+
+bool g_Bekannt = true;
+
+bool Holen(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
+{
+    if (!g_Bekannt)
+        return false;
+    auto p = std::make_unique<CProfilDaten>();
+    p->m_strName = name;
+    p->m_nStatus = 0;
+    holder.Uebernehmen(std::move(p));
+    return true;
+}
+
+bool VomTypHolen(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int typ, int)
+{
+    return Holen(m, name, holder, a, typ);
+}
+
+class BgDrehen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Previous = g_pGlobalMachineManager;
+        g_pGlobalMachineManager = &m_Manager;
+        krv::SetProfileLookupService({&Holen, &VomTypHolen});
+        g_Bekannt = true;
+        m_Bg.m_Kopfdaten.m_strProfiltyp = "4711.01";
+        m_Bg.m_Kopfdaten.m_strProfillaenge = "1200.0";
+        m_Bg.m_Kopfdaten.m_dWinkelAnfangAnsicht = 45.0;
+        m_Bg.m_Kopfdaten.SchnittlageErmitteln();
+        m_Bg.m_Kopfdaten.SetSeiteVorhanden(2, true);
+        m_Bg.m_MakroGruppen.resize(3);
+        m_Bg.m_MakroGruppen[0].seite = 5;
+        m_Bg.m_MakroGruppen[0].drehung = 1;
+        m_Bg.m_MakroGruppen[1].seite = 2;
+        m_Bg.m_MakroGruppen[2].seite = 1;
+    }
+    void TearDown() override
+    {
+        krv::SetProfileLookupService({});
+        g_pGlobalMachineManager = m_Previous;
+    }
+    CGlobalMachineManager m_Manager;
+    CGlobalMachineManager* m_Previous = nullptr;
+    CBgDaten m_Bg{0};
+};
+
+}  // namespace
+
+TEST(BgDrehenTabellen, SideTurnAndCutData)
+{
+    const int erwartet[3][4] = {{4, 1, 2, 3}, {3, 4, 1, 2}, {2, 3, 4, 1}};
+    for (int o = 1; o <= 3; ++o)
+        for (int s = 1; s <= 4; ++s)
+            EXPECT_EQ(CBgDaten::SeiteDrehen(o, false, s), erwartet[o - 1][s - 1]) << o << " " << s;
+    for (int s : {0, 5, 6})
+        EXPECT_EQ(CBgDaten::SeiteDrehen(2, false, s), s);
+    EXPECT_EQ(CBgDaten::SeiteDrehen(0, true, 2), 4);
+    EXPECT_EQ(CBgDaten::SeiteDrehen(0, true, 5), 6);
+    EXPECT_EQ(CBgDaten::SeiteDrehen(1, true, 6), 5);   // a swapped end side stays
+    EXPECT_EQ(CBgDaten::SeiteDrehen(1, true, 2), 3);   // mirrored to 4, then turned
+    EXPECT_EQ(CBgDaten::SeiteDrehen(4, false, 1), 1);  // no turn for other values
+
+    CBgKopfdaten k;
+    k.m_dWinkelAnfangAnsicht = 45.0;
+    k.SchnittlageErmitteln();
+    ASSERT_EQ(k.m_strSchnittlage, "\\|||");
+    CBgDaten::SchnittdatenDrehen(k, 1, false);
+    EXPECT_DOUBLE_EQ(k.m_dWinkelAnfangAnsicht, 90.0);
+    EXPECT_DOUBLE_EQ(k.m_dWinkelAnfangDraufsicht, 45.0);
+    EXPECT_EQ(k.m_strSchnittlage, "|\\||");
+
+    CBgKopfdaten m;
+    m.m_dWinkelAnfangAnsicht = 60.0;
+    m.m_dWinkelEndeDraufsicht = 100.0;
+    m.m_strSchnittlage = "\\||\\";
+    CBgDaten::SchnittdatenDrehen(m, 0, true);
+    EXPECT_DOUBLE_EQ(m.m_dWinkelEndeAnsicht, 60.0);
+    EXPECT_DOUBLE_EQ(m.m_dWinkelAnfangDraufsicht, 80.0);
+    EXPECT_DOUBLE_EQ(m.m_dWinkelEndeDraufsicht, 90.0);
+    EXPECT_EQ(m.m_strSchnittlage, "|\\/|");
+}
+
+TEST_F(BgDrehen, TurnsProfileCutDataAndCalls)
+{
+    std::string meldung;
+    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, 14, false));
+    EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp.substr(0, 5), "4711.");
+    EXPECT_NE(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
+    EXPECT_EQ(m_Bg.GetProfilDaten()->m_strName, m_Bg.m_Kopfdaten.m_strProfiltyp);
+    EXPECT_DOUBLE_EQ(m_Bg.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge, 1200.0);
+    EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage.substr(0, 2), "|\\");
+    EXPECT_EQ(m_Bg.m_MakroGruppen[0].seite, 5);
+    EXPECT_EQ(m_Bg.m_MakroGruppen[0].drehung, 2);  // side 5 turns its rotation by o
+    EXPECT_EQ(m_Bg.m_MakroGruppen[1].seite, 1);
+    EXPECT_EQ(m_Bg.m_MakroGruppen[2].seite, 4);
+    EXPECT_TRUE(m_Bg.m_Kopfdaten.IsSeiteVorhanden(1));
+    EXPECT_FALSE(m_Bg.m_Kopfdaten.IsSeiteVorhanden(2));
+}
+
+TEST_F(BgDrehen, MirrorMovesStartCallsToTheEnd)
+{
+    std::string meldung;
+    ASSERT_TRUE(m_Bg.BgDrehen(0, true, meldung, 14, false));
+    EXPECT_EQ(m_Bg.m_MakroGruppen[0].seite, 6);
+    EXPECT_EQ(m_Bg.m_MakroGruppen[0].drehung, 3);
+    EXPECT_EQ(m_Bg.m_MakroGruppen[1].seite, 4);
+}
+
+TEST_F(BgDrehen, FailuresLeaveTheBgAsItWas)
+{
+    std::string meldung = "x";
+    CBgDaten ohnePunkt(0);
+    ohnePunkt.m_Kopfdaten.m_strProfiltyp = "4711";
+    EXPECT_FALSE(ohnePunkt.BgDrehen(1, false, meldung, 14, false));
+    EXPECT_TRUE(meldung.empty());
+
+    g_Bekannt = false;
+    const std::string schnitt = m_Bg.m_Kopfdaten.m_strSchnittlage;
+    EXPECT_FALSE(m_Bg.BgDrehen(1, false, meldung, 14, false));
+    EXPECT_FALSE(meldung.empty());
+    EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
+    EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage, schnitt);
+    EXPECT_EQ(m_Bg.m_MakroGruppen[2].seite, 1);
+}
