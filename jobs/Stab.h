@@ -23,14 +23,6 @@
 #include "machine/PlaceContent.h"
 #include "platform/Object.h"
 
-// A presetting group of a bar: clamp positions and machining settings, the
-// bar's position in the group and the positions of the parts in it.
-class CStabPresetting : public CProfilePresetting {
-public:
-    CVektorArray m_BgPositionen;
-};
-using CProfilePresetting_Array = std::vector<CStabPresetting>;
-
 class CStab : public CObject, public CPlaceContent {
     DECLARE_DYNCREATE(CStab)
 

@@ -141,7 +141,7 @@ bool GetProfileData(pugi::xml_document& doc, const CStab& bar)
         SetText(root.append_child("Segment"), "Bar", section.m_strBgName);
 
     pugi::xml_node presettings = root.append_child("Presettings");
-    for (const CStabPresetting& group : bar.m_Vorgaben) {
+    for (const CProfilePresetting& group : bar.m_Vorgaben) {
         if (group.m_BgPositionen.GetSize() > bar.GetTeilabschnittAnzahl())
             return false;
         pugi::xml_node g = presettings.append_child("Group");
@@ -217,7 +217,7 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
     int j = 0;
     for (pugi::xml_node g : root.child("Presettings").children("Group")) {
         bar.m_bVorgabenGueltig = 1;
-        CStabPresetting group;
+        CProfilePresetting group;
         int k = 0;
         for (pugi::xml_node bg : g.children("Bg")) {
             if (k >= bar.GetTeilabschnittAnzahl())

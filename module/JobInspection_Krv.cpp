@@ -31,11 +31,15 @@ std::string ErrorText(const CFehlerDaten& d)
            (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")");
 }
 
-// Stand-in: the header list does not reload itself from the job directory
-// yet; until it does, the headers are read from the CAM XML bars there.
+// The header list reloads itself from the job directory. Stand-in: it reads
+// CAM XML headers only through the CAM services; while none are installed
+// the headers it lacks are read from the CAM XML bars here.
 void ReadHeaders(const std::filesystem::path& jobDir, CBgKopfdatenPtrArray& headers)
 {
+    headers.ReloadAllFiles(nullptr);
     for (const std::filesystem::path& file : krv::ListFolder(jobDir, "BG*.xml", krv::ListKind::Files)) {
+        if (headers.GetBgKopfDatenPtr(CBgKopfdatenPtrArray::NameOhneXml(file.filename().string())) != nullptr)
+            continue;
         CXmlBarElement bar;
         std::string message;
         if (!krv::BarKopfLesen(file, bar, message))
@@ -77,8 +81,8 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     krv::JobReport report;
     const std::filesystem::path jobDir = krv::FromWindowsPath(manager.GetDirectoryAuftragsdateien());
     CBgKopfdatenPtrArray headers;
-    ReadHeaders(jobDir, headers);
     manager.m_pBgKopfdatenListe = &headers;
+    ReadHeaders(jobDir, headers);
 
     CProfileList bars;
     CStatusDatei status;

@@ -155,7 +155,7 @@ CStab ExampleBar()
         s.m_strBgName = bg;
         bar.m_Teilabschnitte.push_back(s);
     }
-    CStabPresetting group;
+    CProfilePresetting group;
     group.Position = 15.0;
     group.m_BgPositionen.Add(CVektor(20.0, 0, 0));
     group.m_BgPositionen.Add(CVektor(1030.25, 0, 0));
@@ -187,7 +187,7 @@ TEST_F(JobHostTest, BarElementXmlRoundTripKeepsPartPositions)
     EXPECT_EQ(read.m_Teilabschnitte[1].m_strBgName, "BGS00001.02");
     EXPECT_DOUBLE_EQ(read.m_Teilabschnitte[1].m_Positionen[0].x, 1030.25);
     ASSERT_EQ(read.m_Vorgaben.size(), 1u);
-    const CStabPresetting& g = read.m_Vorgaben[0];
+    const CProfilePresetting& g = read.m_Vorgaben[0];
     EXPECT_EQ(read.m_bVorgabenGueltig, 1);
     EXPECT_DOUBLE_EQ(g.Position, 15.0);
     ASSERT_EQ(g.m_Clamps.size(), 2u);
