@@ -64,9 +64,26 @@ struct ToolRow {
 // What became of a tool-data dialog that the host asked to open.
 enum class ToolEdit { NotOpened, Shown, Cancelled, Saved, SaveFailed };
 
+// The job of the manager's job directories as the host lists it.
+struct JobReport {
+    int bars = 0;               // bars loaded from the bar files
+    int barsPrepared = 0;       // of which prepared without error
+    std::vector<std::string> lines;   // what to show, in UTF-8
+    std::vector<std::string> errors;  // what went wrong, in UTF-8
+};
+
 class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
+    // Loads the job (part headers, bar list, status file under jobFileName)
+    // from the manager's directories, prepares every bar and describes the
+    // bars with their sections and machine entries.
+    virtual JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const
+    {
+        (void)manager;
+        (void)jobFileName;
+        return {};
+    }
     virtual void DescribeMachine(const CGlobalMachineAccess& access, MachineSummary& summary) const = 0;
     virtual std::unique_ptr<HostProfileStore> CreateProfileStore(CGlobalMachineManager& manager) const = 0;
     // Runs the configuration import that the access object's factory makes on

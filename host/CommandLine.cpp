@@ -29,6 +29,8 @@ std::string UsageText()
            "                     [--strings FILE] [--answer yes|no]\n"
            "       krvhost profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--strings FILE]\n"
            "                     [--registry FILE]\n"
+           "       krvhost job --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
+           "                     [--registry FILE]\n"
            "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "                     [--quit-after MS]\n"
            "       krvhost plan --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
@@ -42,6 +44,10 @@ std::string UsageText()
            "  profile  prints the profile data of ARTICLE in fix position FIXPOS (0 to 99,\n"
            "           default 0) as the profile database and the profile file give them;\n"
            "           ARTICLE may also be a profile name such as 101070.00\n"
+           "  job      starts the installation, loads the job of its job and bar folders\n"
+           "           (status file named after JOBFILE, default Beispielauftrag.job),\n"
+           "           prepares every bar and prints the bars with their sections and\n"
+           "           machine entries\n"
            "  gui      opens the installation in the host's main window: the module's menu\n"
            "           items and the tools of the stock, whose tool-data dialogs open from it\n"
            "  plan     starts the installation and plans the parts on the magazine places\n"
@@ -117,7 +123,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {"import", HostCommand::Import},
         {"profile", HostCommand::Profile},
         {"gui", HostCommand::Gui},
-        {"plan", HostCommand::Plan}};
+        {"plan", HostCommand::Plan},
+        {"job", HostCommand::Job}};
     const auto command = commands.find(first);
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);
@@ -180,6 +187,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             } else {
                 return fail("--answer takes yes or no, not " + value);
             }
+            continue;
+        }
+        if (cl.command == HostCommand::Job && positional.empty() && arg.find_first_of("/\\") == std::string::npos &&
+            arg != "..") {
+            positional.push_back(arg);
+            cl.jobFile = arg;
             continue;
         }
         if (!profile)

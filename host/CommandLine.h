@@ -12,7 +12,7 @@
 
 namespace krvhost {
 
-enum class HostCommand { Help, Version, Start, Import, Profile, Gui, Plan };
+enum class HostCommand { Help, Version, Start, Import, Profile, Gui, Plan, Job };
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
@@ -23,6 +23,7 @@ struct CommandLine {
     HostOptions options;
     std::string article;  // profile: the article number
     int fixPos = 0;       // profile: the fix position (0 to 99)
+    std::string jobFile = "Beispielauftrag.job";  // job: the job file name the status file is named after
     int quitAfterMs = -1; // gui: close the window by itself after this many ms (-1: never)
     std::string error;    // not empty: what is wrong with the command line
 };

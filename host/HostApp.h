@@ -68,6 +68,14 @@ struct ProfileReport {
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
+// What the job command did, for tests.
+struct JobCommandReport {
+    bool started = false;             // the start-up went without error
+    int bars = 0;
+    int barsPrepared = 0;
+    std::vector<std::string> errors;  // every error and warning the module and the host reported
+};
+
 class HostApp {
 public:
     explicit HostApp(HostOptions options);
@@ -112,6 +120,9 @@ public:
     // magazine places and prints per place the clamp positions and the work
     // groups with their entries. True when every place was planned.
     bool Plan();
+    // Starts the installation, then loads, prepares and prints the job of
+    // its job and bar folders (HostJobCommand.cpp).
+    JobCommandReport Job(const std::string& jobFile);
 
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();

@@ -40,6 +40,12 @@ int main(int argc, char** argv)
         app.Stop();
         return ok ? kExitOk : kExitFailed;
     }
+    case HostCommand::Job: {
+        HostApp app(cl.options);
+        const JobCommandReport report = app.Job(cl.jobFile);
+        app.Stop();
+        return report.started && report.errors.empty() ? kExitOk : kExitFailed;
+    }
     case HostCommand::Gui:
         return RunGui(cl.options, cl.quitAfterMs, argc, argv);
     case HostCommand::Start: {

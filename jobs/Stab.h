@@ -1,18 +1,23 @@
 #pragma once
-// CStab: a bar with its sections and its three part machining data: the bar
-// BG data (all sections' entries in bar coordinates), the rest-piece BG data
-// and the complete BG data, whose profile gives the bar's width on a
-// magazine place.
+// CStab: a bar of profile with its sections (one part each), its rest-piece
+// section and its three part machining data: the bar BG data (all sections'
+// entries in bar coordinates), the rest-piece (separating-cut) BG data and
+// the complete BG data. The bar also holds counts, offsets, flags, surfaces
+// and the presetting groups that the host planned for it.
 //
-// Stand-in with what magazine places and the machine model use; the jobs
-// subsystem gives the whole bar (files, presettings, preparation). It is a
-// CPlaceContent so that a magazine place can hold it.
+// The bar files (text and bar element XML) are read and written by
+// StabDatei.h and StabElementXml.h; the rest length is computed in
+// Restlaenge.cpp. A magazine place holds a bar as a CPlaceContent.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "camdata/CamArticle.h"
+#include "camdata/MachiningSetting.h"
+#include "foundation/VektorArray.h"
+#include "frame/FehlerDaten.h"
 #include "jobs/BgDaten.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/PlaceContent.h"
@@ -22,28 +27,111 @@ class CStab : public CObject, public CPlaceContent {
     DECLARE_DYNCREATE(CStab)
 
 public:
+    // Index of the three BG data in m_BgDaten.
+    enum BgIndex { kStabBg = 0, kRestBg = 1, kKomplettBg = 2 };
     static constexpr int kBgDatenAnzahl = 3;
 
     // -1 takes the manager's active machine type (0 without manager).
     explicit CStab(int machineType = -1);
-    // Deep copy of the sections and the three BG data.
+    // Deep copy of the sections and the three BG data, links restored.
     CStab(const CStab& other);
     CStab& operator=(const CStab& other);
     ~CStab() override;
 
-    // Copies the values and the sections with CTeilabschnitt::CopyWithBgDaten;
-    // of the bar and rest-piece BG data only profiles and header.
+    // Initial values of every field; sections emptied, offsets from the
+    // machine data of the machine type, rest length determined once.
+    void Initialisieren(int machineType);
+    // Every value field except the sections and the three BG data.
+    void KopiereWerte(const CStab& other);
+    // Values and sections (CTeilabschnitt::CopyWithBgDaten); of the bar and
+    // rest-piece BG data only the profiles and the header.
     void CopyWithBgDaten(const CStab& other);
+    void BgDatenLoeschen();
 
-    // "Stab_S" (kind 1) or "Stab_E" (kind 2) and the number ("%05u"); empty
-    // for other kinds.
+    // ---- Names ----------------------------------------------------------
+    // "Stab_S"/"Stab_E" + "%05u"; empty for kinds other than 1 and 2.
     std::string GetStabName() const;
+    static std::string StabNameFromIndex(int index);
+    int GetIndex() const { return m_nArt + 10 * m_nNummer; }
+    // "STAB_S%05d.txt" (or .xml); with withDirectory the bar-files
+    // directory is put in front. Empty for kinds other than 1 and 2.
+    std::string GetDateiName(bool withDirectory, bool xml) const;
+    // The same with a directory of the caller's (empty: the bar-files directory).
+    std::string GetDateiName(const std::string& directory, bool xml) const;
+    std::string GetStabBgName() const;     // "STS"/"STE" + "%05d"
+    std::string GetRestBgName() const;     // "TRS"/"TRE" + "%05d" + ".01"
+    std::string GetKomplettBgName() const; // "ALS"/"ALE" + "%05d"
+
+    // ---- Getters and setters ----------------------------------------------
     int GetMachineTyp() const { return m_nMaschinenTyp; }
+    std::string GetProfilTyp() const { return m_strProfilTyp; }
+    int GetDxfRotation() const { return m_nDxfRotation; }
+    bool GetDxfMirrow() const { return m_bDxfMirrow; }
+    // The fix position after the last "." of the profile type; -1 without.
+    int GetProfilExt() const;
+    // Stores the type; rotation -1 asks the profile data for rotation and
+    // mirroring (false when it cannot be had, the type stays stored).
+    bool SetProfilTyp(const std::string& type, int dxfRotation, bool dxfMirror);
+    bool SetProfilTypWithoutDB(const std::string& type, int dxfRotation, bool dxfMirror);
+    // Offsets from that type's machine data; false (type 0, offsets 0) without.
+    bool SetMachineTyp(int type);
+    // Sections with the header's BG name take its values.
+    void TeilabschnitteAktualisieren(const CBgKopfdaten& header);
+    int GetTeilabschnittAnzahl() const { return static_cast<int>(m_Teilabschnitte.size()); }
+    // Section k; k equal to the section count is the rest-piece section.
+    // Throws krv::RangeError for other indexes.
+    CTeilabschnitt& GetTeilabschnitt(int k);
+
+    // ---- Rest length ---------------------------------------------------
+    double RestlaengeBerechnen(double& separatingCut) const;
+    double RestlaengeBestimmen();
+
+    // ---- Files -----------------------------------------------------------
+    // Loads the bar from "<directory><barName>.xml" or, without one, ".txt".
+    bool StabLaden(int machineType, const std::string& directory, const std::string& barName,
+                   CHWQFehlerInfo& fehler);
+    // Writes the bar element XML; the text file goes only after the XML
+    // file was written and read back.
+    bool SaveElement();
+
+    // ---- Preparation -----------------------------------------------------
+    // Prepares the bar for machining: machineType -1 active, -2 effective;
+    // mode 1 reload, read, evaluate, merge; 2 merge what is in memory; 3
+    // reload, read, evaluate; 4 read without evaluation. 0 when prepared,
+    // 1 on failure (the bar's error record says why).
+    int StabAufbereiten(int machineType, int mode, bool continueAfterErrors);
+    // The bar BG data with the rest piece's machine entries appended; null
+    // without bar BG data.
+    std::unique_ptr<CBgDaten> KomplettBgErzeugen() const;
+
+    // ---- Status ----------------------------------------------------------
+    // Worst status and flags from the sections' BG data or part headers.
+    void StatusAusTeilabschnitten();
+    // The full evaluation: sections, rest-piece and complete BG data, rest
+    // length and the DXF orientation check.
+    int StatusErmitteln(bool withoutRestPiece);
+    // The worst status re-evaluated from the part headers of the job.
+    int StatusAktualisieren(bool& changed);
+
     // BG data 0 (bar), 1 (rest piece) or 2 (complete); null when missing or
     // for another index.
     CBgDaten* GetBgDaten(int index) const;
-    CBgDaten* GetBgDaten() const override { return GetBgDaten(0); }
+    CBgDaten* GetBgDaten() const override { return GetBgDaten(kStabBg); }
     void SetBgDaten(int index, std::unique_ptr<CBgDaten> bg);
+    CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
+
+private:
+    int RestAlleinAufbereiten();
+    // Step of the full modes that merges the sections and plans the
+    // separating cuts; 0 on success. Stand-in: the merge and the separating
+    // cuts need the part's macro calls, which the BG data does not hold yet;
+    // the step answers 1 with error 55008 "TrennschnitteErzeugen".
+    int TrennschnitteErzeugen(bool continueAfterErrors);
+    // True when the bar's DXF orientation matches its profile data; else the
+    // error record says why (kinds 31, 32).
+    bool DxfPruefen();
+
+public:
 
     // CPlaceContent: the bar BG data's name and profile.
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<CStab>(*this); }
@@ -52,9 +140,45 @@ public:
     bool GetProfileWidth(double& width) const override;
     const CPartProfile* GetPartProfile() const override;
 
-    int m_nArt = 0;        // 1 or 2
+    // Fields in the order of the bar record.
+    int m_nArt = 0;                      // 1 start bar ("STAB_S"), 2 end bar ("STAB_E")
     int m_nNummer = 0;
-    int m_nMaschinenTyp = 0;
+    int m_nIstAnzahl = 0;
+    int m_nSollAnzahl = 1;
+    double m_dLaenge = 6000.0;
+    double m_dOffsetAnfang = 0.0;
+    double m_dOffsetEnde = 0.0;
+    int m_bNullMarkierung = 0;
+    double m_dTiefeNullMarkierung = 0.0;
+    double m_dVerschnittoffset = 10.0;
+    CTeilabschnitt m_Reststueck;
+    std::string m_strInfo;
+    CCamSurfaces m_Surfaces;
     std::vector<CTeilabschnitt> m_Teilabschnitte;
+    uint8_t m_nFlag = 0;                 // copied with the bar
+    int m_bRestAllein = 0;               // rest prepared alone
+    int m_bSpannenImLeerbereich = 0;
+    int m_bVorgabenGueltig = 0;
+    int m_bVorgabenBenutzen = 0;
+    int m_bReststueckAmAnfang = 1;
+    int m_bSequenzOptimiert = 0;
+    int m_nSequenzIndexStart = -1;
+    int m_nSequenzIndexEnde = -1;
+    CProfilePresetting_Array m_Vorgaben;
+    int m_bGesperrteMakros = 0;
+    int m_bNichtBearbeitbar = 0;         // a section is not machinable
+    int m_bTeilweiseBearbeitbar = 0;     // a section is partly machinable
+    int m_bRestZuKurz = 0;
+    int m_nStatus = 0;                   // worst machinability status 0..3
     std::array<std::unique_ptr<CBgDaten>, kBgDatenAnzahl> m_BgDaten;
+    CHWQFehlerInfo m_FehlerInfo;
+    std::string m_strProfilTyp;          // article, ".", two-digit fix position
+    int m_nDxfRotation = -1;
+    bool m_bDxfMirrow = false;
+    int m_nMaschinenTyp = 0;
+    double m_dVersion = 4.0;
 };
+
+// The largest cutting width over all tool stocks of the active machine;
+// 0.0 when the machine or its stocks cannot be had.
+double GetMaxSawBladeWidthOfMachine();

@@ -1,8 +1,17 @@
 #include "jobs/Teilabschnitt.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "jobs/BgKopfdaten.h"
 #include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CTeilabschnitt, CObject)
+
+CTeilabschnitt::CTeilabschnitt()
+{
+    m_Positionen.SetSize(kPositionenAnzahl);
+}
 
 CTeilabschnitt::CTeilabschnitt(const CTeilabschnitt& other) : CObject(), CPlaceContent()
 {
@@ -13,16 +22,25 @@ CTeilabschnitt::~CTeilabschnitt() = default;
 
 void CTeilabschnitt::CopyValues(const CTeilabschnitt& other)
 {
+    m_dRaumVorher = other.m_dRaumVorher;
+    m_dRaumNachher = other.m_dRaumNachher;
+    m_nFlag = other.m_nFlag;
     m_nStatus = other.m_nStatus;
+    m_Flags = other.m_Flags;
+    m_Positionen = other.m_Positionen;
     m_dLaenge = other.m_dLaenge;
     m_dSchwenkwinkelAnfang = other.m_dSchwenkwinkelAnfang;
     m_dNeigewinkelAnfang = other.m_dNeigewinkelAnfang;
     m_dSchwenkwinkelEnde = other.m_dSchwenkwinkelEnde;
     m_dNeigewinkelEnde = other.m_dNeigewinkelEnde;
+    m_Zaehler = other.m_Zaehler;
+    m_bExtraSchnittAnfang = other.m_bExtraSchnittAnfang;
+    m_bExtraSchnittEnde = other.m_bExtraSchnittEnde;
     m_strBgName = other.m_strBgName;
     m_strAuftragsNr = other.m_strAuftragsNr;
     m_strPositionsNr = other.m_strPositionsNr;
     m_strInfo = other.m_strInfo;
+    m_FehlerInfo = other.m_FehlerInfo;
     m_Sammelliste1 = other.m_Sammelliste1;
     m_Sammelliste2 = other.m_Sammelliste2;
 }
@@ -55,19 +73,47 @@ void CTeilabschnitt::WerteAusBgDaten(std::unique_ptr<CBgDaten> bg)
     m_pBgDaten = std::move(bg);
     if (!m_pBgDaten)
         return;
-    const CBgKopfdaten& head = m_pBgDaten->m_Kopfdaten;
     m_nStatus = m_pBgDaten->m_nStatus;
-    m_strBgName = head.m_strBgName;
+    m_strBgName = m_pBgDaten->m_Kopfdaten.m_strBgName;
+    WerteAusBgKopfdaten(m_pBgDaten->m_Kopfdaten);
+}
+
+void CTeilabschnitt::WerteAusBgKopfdaten(const CBgKopfdaten& head, bool* changed)
+{
+    // The header keeps the start top view and the end view angles in the
+    // other convention (180 minus).
+    const double laenge = krv::Atof(head.m_strProfillaenge);
+    const double w1 = 180.0 - head.m_dWinkelAnfangDraufsicht;
+    const double w2 = head.m_dWinkelAnfangAnsicht;
+    const double w3 = head.m_dWinkelEndeDraufsicht;
+    const double w4 = 180.0 - head.m_dWinkelEndeAnsicht;
+    if (changed) {
+        *changed = m_strAuftragsNr != head.m_strAuftragsnummer || m_strPositionsNr != head.m_strPositionsnummer ||
+                   m_strInfo != head.m_strInfoDaten || std::abs(m_dLaenge - laenge) > 0.01 ||
+                   std::abs(m_dSchwenkwinkelAnfang - w1) > 0.01 || std::abs(m_dNeigewinkelAnfang - w2) > 0.01 ||
+                   std::abs(m_dSchwenkwinkelEnde - w3) > 0.01 || std::abs(m_dNeigewinkelEnde - w4) > 0.01;
+    }
     m_strAuftragsNr = head.m_strAuftragsnummer;
     m_strPositionsNr = head.m_strPositionsnummer;
     m_strInfo = head.m_strInfoDaten;
-    m_dLaenge = krv::Atof(head.m_strProfillaenge);
-    // The header keeps the angles of the start top view and the end view
-    // in the other convention.
-    m_dSchwenkwinkelAnfang = 180.0 - head.m_dWinkelAnfangDraufsicht;
-    m_dNeigewinkelAnfang = head.m_dWinkelAnfangAnsicht;
-    m_dSchwenkwinkelEnde = head.m_dWinkelEndeDraufsicht;
-    m_dNeigewinkelEnde = 180.0 - head.m_dWinkelEndeAnsicht;
+    m_dLaenge = laenge;
+    m_dSchwenkwinkelAnfang = w1;
+    m_dNeigewinkelAnfang = w2;
+    m_dSchwenkwinkelEnde = w3;
+    m_dNeigewinkelEnde = w4;
+}
+
+bool CTeilabschnitt::GetWinkelZugaben(double& atStart, double& atEnd) const
+{
+    const CPartProfile* profile = GetPartProfile();
+    if (profile == nullptr)
+        return false;
+    const double width = profile->m_dMaxY - profile->m_dMinY;
+    const double height = profile->m_dMaxZ - profile->m_dMinZ;
+    auto tanDeg = [](double a) { return std::tan(std::abs(a - 90.0) * std::numbers::pi / 180.0); };
+    atStart = tanDeg(m_dSchwenkwinkelAnfang) * width + tanDeg(m_dNeigewinkelAnfang) * height;
+    atEnd = tanDeg(m_dSchwenkwinkelEnde) * width + tanDeg(m_dNeigewinkelEnde) * height;
+    return true;
 }
 
 bool CTeilabschnitt::SetLaenge(double length)

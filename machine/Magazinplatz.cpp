@@ -715,7 +715,7 @@ bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* s
         if (rSection != nullptr && rSection->GetBgDaten() != nullptr)
             rEntries.DeepCopy(rSection->GetBgDaten()->m_BasisEintraege);
         if (fjd)
-            BasisEintraegeAbgleichen(*source, *r, entries, rEntries);
+            BasisEintraegeAbgleichen(entries, rEntries, *source, *r, false);
         if (!AddPlacePart(*r, *target, rEntries, machine))
             return false;
     }
@@ -850,15 +850,25 @@ void krv::RelinkPlaceEntries(CMagazinplatzList& target, const CMagazinplatzList&
         CMagazinplatz* place = target[i];
         if (place == nullptr)
             continue;
-        auto relinkBg = [&map](CBgDaten* bg) {
-            if (bg != nullptr)
-                RepointEntryLinks(bg->m_BasisEintraege, map);
+        // A copied BG keeps no partner links of its own: they are taken
+        // from the source's entries at the same index.
+        auto relinkBg = [&map](CBgDaten* bg, const CBgDaten* from) {
+            if (bg == nullptr)
+                return;
+            if (from != nullptr)
+                for (int j = 0; j < std::min(bg->m_BasisEintraege.GetSize(), from->m_BasisEintraege.GetSize()); ++j)
+                    if (bg->m_BasisEintraege[j] != nullptr && from->m_BasisEintraege[j] != nullptr &&
+                        bg->m_BasisEintraege[j]->m_pVerweis == nullptr)
+                        bg->m_BasisEintraege[j]->m_pVerweis = from->m_BasisEintraege[j]->m_pVerweis;
+            RepointEntryLinks(bg->m_BasisEintraege, map);
         };
+        const CMagazinplatz* from = source[i];
         if (CTeilabschnitt* section = place->GetTeilabschnitt())
-            relinkBg(section->GetBgDaten());
+            relinkBg(section->GetBgDaten(),
+                     from && from->GetTeilabschnitt() ? from->GetTeilabschnitt()->GetBgDaten() : nullptr);
         if (CStab* bar = place->GetStab())
             for (int b = 0; b < CStab::kBgDatenAnzahl; ++b)
-                relinkBg(bar->GetBgDaten(b));
+                relinkBg(bar->GetBgDaten(b), from && from->GetStab() ? from->GetStab()->GetBgDaten(b) : nullptr);
         RepointEntryLinks(place->m_BasisEintraege1, map);
         RepointEntryLinks(place->m_BasisEintraege2, map);
         if (place->m_pWorkflowData)

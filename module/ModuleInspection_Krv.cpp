@@ -408,6 +408,10 @@ public:
     {
         return krv::PlanMagazinePlaces(access, lines);
     }
+    krv::JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const override
+    {
+        return DescribeJobOfKrv(manager, jobFileName);
+    }
 };
 
 }  // namespace

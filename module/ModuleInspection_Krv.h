@@ -21,6 +21,10 @@ class ProfilDatenCache;
 // The inspection that InitDll installs.
 const krv::ModuleInspection& ModuleInspectionOfKrv();
 
+// The job of the manager's directories, loaded, prepared and described
+// (JobInspection_Krv.cpp).
+krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::string& jobFileName);
+
 class HostProfileStore_Krv : public krv::HostProfileStore {
 public:
     explicit HostProfileStore_Krv(CGlobalMachineManager& manager);

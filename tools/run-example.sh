@@ -11,4 +11,5 @@ cmake --build --preset release -j "$(nproc)"
 mkdir -p examples/krv/Database
 bash examples/profiledb/make-profiledb.sh examples/krv/Database/profiles.db >/dev/null
 ./build/release/host/krvhost start --install examples/krv
+./build/release/host/krvhost job --install examples/krv
 ./build/release/host/krvhost profile --install examples/krv 101070 0

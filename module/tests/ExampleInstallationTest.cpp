@@ -107,14 +107,16 @@ TEST_F(ExampleInstallationTest, ScriptsHelpTextsAndSettingsLoad)
     std::vector<std::unique_ptr<CBasisFile>> files;
     std::vector<CMakroListenElement> macros;
     ASSERT_TRUE(krv::LoadScriptFiles(root / "Machines" / "KRV_Default" / "System", files, macros, nullptr));
-    ASSERT_EQ(files.size(), 8u);
+    ASSERT_EQ(files.size(), 10u);
     EXPECT_EQ(files[0]->GetName(), "G000001");
     EXPECT_EQ(files[4]->GetName(), "B000001");
-    EXPECT_EQ(files[7]->GetName(), "B000024");
-    ASSERT_EQ(macros.size(), 5u);  // M000642 is kept out of the list
+    EXPECT_EQ(files[6]->GetName(), "B000004");
+    EXPECT_EQ(files[9]->GetName(), "B000024");
+    ASSERT_EQ(macros.size(), 6u);  // the cuts at the bar ends (M000642, M000645, M000646) are kept out
     EXPECT_EQ(macros[0].m_strMakroName, "Entwaesserung");
     EXPECT_EQ(macros[3].m_strMakroName, "Bohrbild");
     EXPECT_EQ(macros[4].m_strSeiten, "oben,unten");
+    EXPECT_EQ(macros[5].m_strMakroName, "Nut durchgehend");
 
     std::vector<std::string> hilfe;
     krv::LoadErrorHelpTexts(root / "Help" / "KRV_Default" / krv::kFehlerhilfstexteDatei, hilfe);

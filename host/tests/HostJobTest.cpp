@@ -1,0 +1,91 @@
+// The job command on a copy of the example installation: the start-up, then
+// the example job's part headers, bars and status file, every bar prepared
+// and printed with its sections.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "host/CommandLine.h"
+#include "host/HostApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("krv_hostjob_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(root_);
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
+        std::error_code ec;
+        fs::remove_all(root_ / "krv" / "Database", ec);
+        fs::remove_all(root_ / "krv" / "State", ec);
+        fs::create_directories(root_ / "krv" / "State");
+        options_.install = root_ / "krv";
+        options_.module = KRV_MODULE_PATH;
+        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        options_.err = [this](const std::string& line) { printed_ += line + "\n"; };
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    // The example profile database, made by its script as the example run makes it.
+    bool MakeDatabase()
+    {
+        if (std::system("command -v sqlite3 >/dev/null 2>&1 || command -v python3 >/dev/null 2>&1") != 0)
+            return false;
+        fs::create_directories(root_ / "krv" / "Database");
+        const std::string cmd = "bash '" + (root_ / "profiledb" / "make-profiledb.sh").string() + "' '" +
+                                (root_ / "krv" / "Database" / "profiles.db").string() + "' >/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    }
+    bool Printed(const std::string& text) const { return printed_.find(text) != std::string::npos; }
+
+    fs::path root_;
+    krvhost::HostOptions options_;
+    std::string printed_;
+};
+
+TEST_F(HostJobTest, LoadsAndPreparesTheExampleJob)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(options_);
+    const krvhost::JobCommandReport report = app.Job("Beispielauftrag.job");
+    app.Stop();
+    EXPECT_TRUE(report.started) << printed_;
+    EXPECT_EQ(report.bars, 2) << printed_;
+    EXPECT_EQ(report.barsPrepared, 2) << printed_;
+    EXPECT_TRUE(report.errors.empty()) << printed_;
+    EXPECT_TRUE(Printed("bar Stab_S00001: profile 101070.00, length 6000.0, 3 section(s), rest 2091.9 at the "
+                        "start, status 0"))
+        << printed_;
+    EXPECT_TRUE(Printed("section 3: BGE00002.03, length 905.0")) << printed_;
+    // The status file names both start bars; the bar files stay as they were.
+    std::ifstream status(root_ / "krv" / "State" / "ST_Beispielauftrag", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(status)), {});
+    EXPECT_NE(text.find("STAB_S00001 000 001"), std::string::npos);
+    EXPECT_NE(text.find("STAB_S00002 000 001"), std::string::npos);
+    EXPECT_TRUE(fs::exists(root_ / "krv" / "Bars" / "STAB_S00002.txt"));
+}
+
+TEST(HostJobCommandLine, JobFileIsABareName)
+{
+    const auto cl = krvhost::ParseCommandLine({"job", "--install", "x", "Auftrag.job"});
+    EXPECT_TRUE(cl.error.empty());
+    EXPECT_EQ(cl.command, krvhost::HostCommand::Job);
+    EXPECT_EQ(cl.jobFile, "Auftrag.job");
+    EXPECT_EQ(krvhost::ParseCommandLine({"job", "--install", "x"}).jobFile, "Beispielauftrag.job");
+    EXPECT_FALSE(krvhost::ParseCommandLine({"job", "--install", "x", "../a.job"}).error.empty());
+}
+
+}  // namespace

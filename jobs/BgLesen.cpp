@@ -1,0 +1,80 @@
+#include "jobs/BgLesen.h"
+
+#include <optional>
+
+#include "camdata/XmlBarElement.h"
+#include "frame/FehlerDaten.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgCamServices.h"
+#include "jobs/BgDaten.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+bool krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message)
+{
+    pugi::xml_document doc;
+    if (!krv::LoadXmlFile(doc, path, &message))
+        return false;
+    if (!bar.Read_Xml(doc.child("Bar"), true)) {
+        message = bar.GetError().m_strMessage;
+        return false;
+    }
+    return true;
+}
+
+void krv::KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header)
+{
+    header.m_strBgName = bar.GetBgName();
+    header.m_strProfiltyp = krv::Format("%s.%02d", bar.m_Article.Name.c_str(), bar.m_nFixPosition);
+    header.m_strProfillaenge = krv::Format("%6.1f", bar.m_dLength);
+    header.m_strAuftragsnummer = bar.m_strObjectName;
+    header.m_strPositionsnummer = bar.m_strItemName;
+    header.m_strInfoDaten = bar.m_strInformation;
+    header.m_strSollAnzahl = krv::Format("%03d", bar.m_nReferenceValue);
+    header.m_strIstAnzahl = krv::Format("%03d", bar.m_nIsNumber);
+    header.m_strSchnittlage = "||||";
+    header.m_dWinkelAnfangDraufsicht = bar.m_dXYPlaneStart;
+    header.m_dWinkelEndeDraufsicht = bar.m_dXYPlaneEnd;
+    header.m_dWinkelAnfangAnsicht = bar.m_dXZPlaneStart;
+    header.m_dWinkelEndeAnsicht = bar.m_dXZPlaneEnd;
+    header.m_nGueltig = 1;
+}
+
+int krv::BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loadContour, bool useAllRotations,
+                      CHWQFehlerInfo& fehler)
+{
+    fehler.Reset();
+    const std::filesystem::path jobDir =
+        krv::FromWindowsPath(g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryAuftragsdateien() : "");
+    std::optional<std::filesystem::path> xml;
+    if (krv::IsSafeName(bgName + ".xml"))
+        xml = krv::FindNoCase(jobDir, bgName + ".xml");
+    if (xml && krv::GetBgCamServices().readXml == nullptr) {
+        CXmlBarElement bar;
+        std::string message;
+        if (BarKopfLesen(*xml, bar, message)) {
+            KopfdatenAusBarElement(bar, bg.m_Kopfdaten);
+            bg.m_nStatus = 0;
+            // The profile of the part, when the manager has it; without one
+            // the BG's machinability says so.
+            if (g_pGlobalMachineManager)
+                g_pGlobalMachineManager->GetProfileData(bg.m_Kopfdaten.m_strProfiltyp, bg.m_Profil, 0,
+                                                        bg.m_nMaschinenTyp);
+            return 0;
+        }
+        bg.m_nStatus = 3;
+        CFehlerDaten& d = fehler.m_FehlerDaten;
+        d.m_nFehlerNr = 3001;
+        d.m_nGruppe = 1;
+        d.m_strMeldung = xml->string();
+        d.m_strText1 = message;
+        return 1;
+    }
+    // The full modes load the profile's contour drawing with the BG.
+    if (bg.BgDateiEinlesen(bgName, readMode, -1, loadContour, true, -1, useAllRotations) != 0) {
+        fehler = bg.m_FehlerInfo;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "jobs/Fertigmeldung.h"
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgKopfdaten.h"
+#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/ProfileList.h"
+#include "jobs/StatusDatei.h"
+#include "jobs/WorkInfo.h"
+#include "platform/HostWindow.h"
+#include "platform/Text.h"
+
+namespace {
+
+// The article of a profile type: without its fix-position suffix when longer than three.
+std::string Artikel(const std::string& profileType)
+{
+    return profileType.size() > 3 ? profileType.substr(0, profileType.size() - 3) : profileType;
+}
+
+void Melden(const std::string& text, bool alwaysShow)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return;
+    g_pGlobalMachineManager->AddProcessLog(text);
+    if (alwaysShow || g_pGlobalMachineManager->IsFertigmeldungFehlerausgabe())
+        PostAfxMessageBox(text, 48);
+}
+
+}  // namespace
+
+std::string krv::GetJobName()
+{
+    const CStatusDatei* status = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pStatusDaten : nullptr;
+    return status ? status->GetJobName() : std::string();
+}
+
+bool BgFertigmeldungBearbeiten(CWorkInfo& record)
+{
+    const std::string& name = record.GetBgName();
+    if (name.rfind("BG", 0) != 0)
+        return false;
+    CBgKopfdaten* header = krv::BgKopfdatenSuchen(name);
+    if (header == nullptr)
+        return false;
+    record.m_nBgCount = krv::Atoi(header->m_strIstAnzahl);
+    record.m_strTexte[CWorkInfo::kJobName] = krv::GetJobName();
+    record.m_strTexte[CWorkInfo::kObjektName] = header->m_strAuftragsnummer;
+    record.m_strTexte[CWorkInfo::kProfilLaenge] = krv::Trim(header->m_strProfillaenge);
+    record.m_strTexte[CWorkInfo::kArtikel] = Artikel(header->m_strProfiltyp);
+    CProfileList* list = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pProfileList : nullptr;
+    if (list == nullptr || !list->IncBgIstAnzahl(*header))
+        return false;
+    if (krv::IHostWindow* w = g_pGlobalMachineManager->GetMainWindowHandle())
+        w->Post(kIstAnzahlMeldung, 30);
+    return true;
+}
+
+bool StabFertigmeldungBearbeiten(CWorkInfo& record)
+{
+    const std::string name = record.GetBgName();
+    const std::string prefix = "StabFertigmeldungBearbeiten: ";
+    if (name.rfind("Stab", 0) != 0) {
+        Melden(prefix + "Falscher Elementname " + name, false);
+        return false;
+    }
+    CProfileList* list = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pProfileList : nullptr;
+    CStab* bar = list ? list->StabFromName(name) : nullptr;
+    if (bar == nullptr) {
+        Melden(prefix + "Stab konnte nicht geladen werden. " + name, false);
+        return false;
+    }
+    CStab copy(*bar);
+    if (copy.StabAufbereiten(-1, 4, true) != 0) {
+        Melden(prefix + "BgDaten einlesen fehlgeschlagen. Pr\xFC" "fen ob Spannlagen vorhanden sind.", true);
+        return false;
+    }
+    record.m_nBgCount = copy.m_nIstAnzahl;
+    record.m_strTexte[CWorkInfo::kJobName] = krv::GetJobName();
+    record.m_nElementCount = copy.GetTeilabschnittAnzahl();
+    std::vector<std::string> orders;
+    for (int i = copy.GetTeilabschnittAnzahl() - 1; i >= 0; --i) {
+        const CTeilabschnitt& section = copy.m_Teilabschnitte[static_cast<std::size_t>(i)];
+        CBarInfo info;
+        if (const CBgDaten* bg = section.GetBgDaten()) {
+            info.m_strTexte[0] = Artikel(bg->m_Kopfdaten.m_strProfiltyp);
+            info.m_strTexte[1] = bg->m_Kopfdaten.m_strPositionsnummer;
+        }
+        info.m_strTexte[4] = section.m_strBgName;
+        info.m_strTexte[5] = section.m_strAuftragsNr;
+        record.m_BarInfos.push_back(info);
+        // Each order number is compared with the first one collected only.
+        if (orders.empty() || section.m_strAuftragsNr != orders.front())
+            orders.push_back(section.m_strAuftragsNr);
+    }
+    std::string joined;
+    for (const std::string& o : orders)
+        joined += (joined.empty() && &o == &orders.front() ? "" : ";") + o;
+    record.m_strTexte[CWorkInfo::kObjektName] = joined;
+    if (!list->IncIstAnzahl(name)) {
+        Melden(prefix + "Stab wurde nicht inkrementiert - " + name, false);
+        return false;
+    }
+    if (g_pGlobalMachineManager)
+        g_pGlobalMachineManager->AddProcessLog(prefix + "Stab wurde inkrementiert - " + name);
+    return true;
+}

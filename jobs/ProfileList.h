@@ -1,0 +1,33 @@
+#pragma once
+// CProfileList: the bar list of the job that the manager keeps. When the
+// machine reports a bar or a part finished it raises the produced count in
+// the status file and in the bar file, and tells the host's main window
+// (1055/6 a bar changed, 1079/30 produced counts changed, 1054/3 a part
+// header changed; the payload names the bar or the part).
+
+#include <string>
+
+#include "jobs/StabPtrArray.h"
+
+class CBgKopfdaten;
+
+inline constexpr unsigned kBgKopfdatenMeldung = 1024 + 30;  // 1054
+inline constexpr unsigned kStabMeldung = 1024 + 31;         // 1055
+inline constexpr unsigned kIstAnzahlMeldung = 1024 + 55;    // 1079
+
+class CProfileList : public CStabPtrArray {
+public:
+    // Raises the bar's produced count (status file, bar file); false when
+    // the bar is missing, not in the status file, or cannot be saved.
+    bool IncIstAnzahl(const std::string& barName);
+    // Raises the part's produced count (status file, header), saves it and
+    // tells the host; false when the counts cannot be read back.
+    bool IncBgIstAnzahl(CBgKopfdaten& header);
+    // Posts 1054/3 for every header whose BG name begins with the prefix.
+    void BgKopfdatenMelden(const std::string& prefix);
+    // Every bar that uses the part takes the header's values and refreshes
+    // its status; 1055/6 for each that changed.
+    void StabStatusAktualisieren(const CBgKopfdaten& header);
+    // Sends 1055/22, loads the bar list from the bar files, sends 1054/20.
+    void StabListeInitalisieren(krv::ProgressDialog* progress = nullptr);
+};

@@ -1,0 +1,365 @@
+// Bar preparation: reading the sections' BG files, checking them against
+// the bar's profile, the version upgrade of older bar files, the DXF check,
+// the bar's status and the complete BG data.
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgKopfdaten.h"
+#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/BgLesen.h"
+#include "jobs/Stab.h"
+#include "machine/SaveMachine.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "profiles/ProfilPointer.h"
+
+namespace {
+
+// The part of a path after its last separator (the whole text without one).
+std::string FilePart(const std::string& text)
+{
+    const auto pos = text.find_last_of("\\/");
+    return pos == std::string::npos ? text : text.substr(pos + 1);
+}
+
+bool ProfilHolen(const std::string& type, int machineType, bool byType, CProfilPointer& holder)
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    const bool found = byType ? g_pGlobalMachineManager->GetProfileDataFromTyp(type, holder, 1, machineType, 0)
+                              : g_pGlobalMachineManager->GetProfileData(type, holder, 0, machineType);
+    return found && holder.GetProfil() != nullptr;
+}
+
+}  // namespace
+
+bool CStab::DxfPruefen()
+{
+    CProfilPointer holder;
+    const bool found = ProfilHolen(m_strProfilTyp, m_nMaschinenTyp, CGlobalMachineManager::UseAllProfileRoations(),
+                                   holder);
+    const CProfilDaten* profile = found ? holder.GetProfil() : nullptr;
+    if (profile && m_nDxfRotation != -1 && m_nDxfRotation == profile->m_Common.DxfRotation &&
+        m_bDxfMirrow == profile->m_Common.DxfMirror)
+        return true;
+    if (m_nStatus >= 3)
+        return false;
+    m_nStatus = 3;
+    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    d.m_strMeldung = GetStabName();
+    d.m_strText2.clear();
+    if (profile) {
+        d.m_nGruppe = 31;
+        auto rotation = [](int r, bool mirror) { return krv::Format(mirror ? "\\%d" : "%d", r); };
+        std::string text = LoadHostText(35147);
+        const std::string a = rotation(m_nDxfRotation, m_bDxfMirrow);
+        const std::string b = rotation(profile->m_Common.DxfRotation, profile->m_Common.DxfMirror);
+        if (auto p = text.find("%1"); p != std::string::npos)
+            text.replace(p, 2, a);
+        if (auto p = text.find("%2"); p != std::string::npos)
+            text.replace(p, 2, b);
+        d.m_strText1 = text;
+    } else {
+        d.m_nGruppe = 32;
+        d.m_strText1 = m_strProfilTyp;
+    }
+    return false;
+}
+
+int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
+{
+    m_FehlerInfo.Reset();
+    if (mode == 3 && (m_bVorgabenBenutzen || m_bSequenzOptimiert))
+        return 0;
+    if (g_pGlobalMachineManager == nullptr)
+        return 1;
+    machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
+    m_nMaschinenTyp = machineType;
+    if (g_pGlobalMachineManager->GetSaveMachinePointer(machineType) == nullptr)
+        return 1;
+    const std::string barName = GetStabName();
+    if (mode == 1 || mode == 3) {
+        CHWQFehlerInfo fehler;
+        if (!StabLaden(machineType, g_pGlobalMachineManager->GetDirectoryStaebe() + "/", barName, fehler)) {
+            PostAfxMessageBox(LoadHostTextFormatted(33861, barName), 48);
+            return 1;
+        }
+    }
+    if (m_bRestAllein) {
+        if (mode == 2)
+            return 1;
+        return RestAlleinAufbereiten();
+    }
+    m_nStatus = 0;
+    BgDatenLoeschen();
+    if (m_Teilabschnitte.empty())
+        return 1;
+    m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+    CBgDaten& barBg = *m_BgDaten[kStabBg];
+    const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
+
+    for (std::size_t i = 0; i < m_Teilabschnitte.size(); ++i) {
+        CTeilabschnitt& section = m_Teilabschnitte[i];
+        bool failed = false;
+        CHWQFehlerInfo bgFehler;
+        if (mode != 2) {
+            section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+            section.m_pBgDaten->m_nStatus = 0;
+            section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
+        } else if (!section.m_pBgDaten) {
+            section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+        }
+        CBgDaten& bg = *section.m_pBgDaten;
+        section.m_bExtraSchnittAnfang = section.m_bExtraSchnittEnde = 0;
+        bg.m_Kopfdaten.m_nGueltig = 1;
+        section.m_nStatus = 0;
+        if (!m_bVorgabenBenutzen)
+            bg.m_Kopfdaten.m_nSpannvorgabenBenutzen = 0;
+        if (mode != 2) {
+            // The BG name joins the job directory only as a bare file name,
+            // found without regard to case.
+            const bool safe = krv::IsSafeName(section.m_strBgName);
+            const int rc = safe ? krv::BgDateiLesen(bg, section.m_strBgName, 14, mode != 4, allRotations, bgFehler) : 1;
+            if (rc != 0) {
+                if (!safe) {
+                    bgFehler.m_FehlerDaten.m_nFehlerNr = 3001;
+                    bgFehler.m_FehlerDaten.m_nGruppe = 1;
+                    bgFehler.m_FehlerDaten.m_strMeldung = section.m_strBgName;
+                }
+                bg.m_nStatus = 3;
+                m_nStatus = 3;
+                m_FehlerInfo = bgFehler;
+                m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
+                failed = true;
+            }
+        }
+        if (failed) {
+            section.m_nStatus = bg.m_nStatus;
+            if (section.m_nStatus >= m_nStatus) {
+                m_nStatus = std::max(m_nStatus, section.m_nStatus);
+                if (section.m_nStatus == 3)
+                    m_bNichtBearbeitbar = 1;
+                else
+                    m_bTeilweiseBearbeitbar = 1;
+            }
+            section.m_FehlerInfo = bgFehler;
+            m_BgDaten[kStabBg].reset();
+            return 1;
+        }
+        section.WerteAusBgKopfdaten(bg.m_Kopfdaten);
+        if (i == 0) {
+            barBg.SetProfil(bg.GetProfil());
+            barBg.SetProfil2(bg.GetProfil2());
+            CBgKopfdaten& head = barBg.m_Kopfdaten;
+            head.m_strBgName = GetStabBgName();
+            head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);
+            head.m_strProfiltyp = m_strProfilTyp;
+            head.m_strInfoDaten = m_strInfo;
+            head.m_strSchnittlage = "||||";
+            head.m_strSollAnzahl = "001";
+            head.m_strIstAnzahl = "000";
+            head.m_nGueltig = 1;
+        }
+        if (bg.m_Kopfdaten.m_strProfiltyp != m_strProfilTyp) {
+            CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+            d.m_strMeldung = barName + "->" + bg.GetName();
+            d.m_nGruppe = 0;
+            d.m_strText2 = bg.m_Kopfdaten.m_strProfiltyp;
+            d.m_strText3 = LoadHostText(35157);
+            d.m_strText1 = m_strProfilTyp;
+            m_BgDaten[kStabBg].reset();
+            return 1;
+        }
+        bg.BearbeitbarkeitPruefen();
+        if (section.m_nStatus < bg.m_nStatus) {
+            section.m_nStatus = bg.m_nStatus;
+            section.m_FehlerInfo = bg.m_FehlerInfo;
+            if (section.m_nStatus > m_nStatus) {
+                if (section.m_nStatus == 3)
+                    m_bNichtBearbeitbar = 1;
+                else
+                    m_bTeilweiseBearbeitbar = 1;
+                m_nStatus = section.m_nStatus;
+                m_FehlerInfo = bg.m_FehlerInfo;
+                const std::string part = FilePart(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
+                m_FehlerInfo.m_FehlerDaten.m_strMeldung = part != section.m_strBgName
+                                                              ? barName + "->" + section.m_strBgName + "->" + part
+                                                              : barName + "->" + part;
+            }
+        }
+        if (bg.m_Kopfdaten.m_nSpannenImLeerbereich)
+            barBg.m_Kopfdaten.m_nSpannenImLeerbereich = 1;
+    }
+
+    // Older bar files: without presettings they lose them and take the
+    // DXF orientation of their profile; each step is saved.
+    if (!(m_dVersion < 2.0 && m_bVorgabenBenutzen)) {
+        if (m_dVersion < 2.0) {
+            m_dVersion = 2.0;
+            m_Vorgaben.clear();
+            m_bVorgabenGueltig = 0;
+            SaveElement();
+        }
+        if (m_dVersion < 3.0) {
+            m_dVersion = 3.0;
+            CProfilPointer holder;
+            if (ProfilHolen(m_strProfilTyp, m_nMaschinenTyp, false, holder)) {
+                m_nDxfRotation = holder.GetProfil()->m_Common.DxfRotation;
+                m_bDxfMirrow = holder.GetProfil()->m_Common.DxfMirror;
+            }
+            SaveElement();
+        }
+    }
+    DxfPruefen();
+    if (m_bReststueckAmAnfang != 1) {
+        m_bReststueckAmAnfang = 1;
+        RestlaengeBestimmen();
+        SaveElement();
+    }
+    if (mode == 3 || mode == 4)
+        return 0;
+
+    if (TrennschnitteErzeugen(continueAfterErrors) != 0) {
+        m_FehlerInfo.FehlerMelden();
+        if (!continueAfterErrors) {
+            m_BgDaten[kStabBg].reset();
+            return 1;
+        }
+    }
+    StatusErmitteln(false);
+    const CBgDaten* rest = GetBgDaten(kRestBg);
+    if (rest == nullptr || rest->m_nStatus != 0) {
+        m_FehlerInfo.FehlerMelden();
+        if (!continueAfterErrors) {
+            m_BgDaten[kStabBg].reset();
+            return 1;
+        }
+    }
+    m_BgDaten[kKomplettBg] = KomplettBgErzeugen();
+    if (m_nStatus != 0) {
+        m_FehlerInfo.FehlerMelden();
+        if (!continueAfterErrors) {
+            m_BgDaten[kStabBg].reset();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CStab::RestAlleinAufbereiten()
+{
+    m_nStatus = 0;
+    m_BgDaten[kStabBg].reset();
+    m_BgDaten[kRestBg].reset();
+    if (m_Teilabschnitte.empty())
+        return 1;
+    CTeilabschnitt& section = m_Teilabschnitte[0];
+    section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+    section.m_pBgDaten->m_nStatus = 0;
+    section.m_pBgDaten->m_Kopfdaten.m_nGueltig = 1;
+    section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
+    CHWQFehlerInfo fehler;
+    const int rc = krv::IsSafeName(section.m_strBgName)
+                       ? krv::BgDateiLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false, fehler)
+                       : 1;
+    if (rc != 0) {
+        section.m_nStatus = section.m_pBgDaten->m_nStatus;
+        if (section.m_nStatus > m_nStatus) {
+            m_nStatus = section.m_nStatus;
+            (section.m_nStatus == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
+        }
+        section.m_FehlerInfo = fehler;
+        return 1;
+    }
+    // The separating cuts of a rest prepared alone are planned with the merge.
+    return TrennschnitteErzeugen(false);
+}
+
+int CStab::TrennschnitteErzeugen(bool)
+{
+    // Stand-in: merging the sections into the bar BG data and planning the
+    // separating cuts need the macro calls of the part machining data, which
+    // this folder does not have yet. The step reports that it was not done.
+    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    d.m_nFehlerNr = 55008;
+    d.m_nGruppe = 0;
+    d.m_strMeldung.clear();
+    d.m_strText1 = "TrennschnitteErzeugen";
+    return 1;
+}
+
+std::unique_ptr<CBgDaten> CStab::KomplettBgErzeugen() const
+{
+    const CBgDaten* barBg = GetBgDaten(kStabBg);
+    if (barBg == nullptr)
+        return nullptr;
+    auto complete = std::make_unique<CBgDaten>(*barBg);
+    complete->m_Kopfdaten.m_strBgName = GetKomplettBgName();
+    if (const CBgDaten* rest = GetBgDaten(kRestBg)) {
+        CBasisEintragListe copies;
+        copies.DeepCopy(rest->m_BasisEintraege);
+        for (auto& entry : copies)
+            complete->m_BasisEintraege.push_back(std::move(entry));
+        complete->m_BasisEintraege.SetParent(complete.get());
+    }
+    return complete;
+}
+
+void CStab::StatusAusTeilabschnitten()
+{
+    for (CTeilabschnitt& section : m_Teilabschnitte) {
+        section.m_nStatus = 0;
+        const CBgKopfdaten* header =
+            section.m_pBgDaten ? &section.m_pBgDaten->m_Kopfdaten : krv::BgKopfdatenSuchen(section.m_strBgName);
+        if (section.m_pBgDaten)
+            section.m_pBgDaten->BearbeitbarkeitPruefen();
+        if (section.m_pBgDaten && section.m_pBgDaten->m_nStatus > section.m_nStatus)
+            section.m_nStatus = section.m_pBgDaten->m_nStatus;
+        if (header && header->m_nGesperrteMakros)
+            m_bGesperrteMakros = 1;
+        if (header == nullptr || header->m_nNichtBearbeitbar) {
+            m_nStatus = 3;
+            section.m_nStatus = 3;
+            m_bNichtBearbeitbar = 1;
+        } else if (header->m_nWarnung) {
+            m_bTeilweiseBearbeitbar = 1;
+            m_nStatus = std::max(m_nStatus, 2);
+            section.m_nStatus = std::max(section.m_nStatus, 2);
+        }
+        if (section.m_nStatus > m_nStatus) {
+            m_nStatus = section.m_nStatus;
+            (section.m_nStatus == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
+        }
+    }
+}
+
+int CStab::StatusErmitteln(bool withoutRestPiece)
+{
+    m_nStatus = 0;
+    m_bNichtBearbeitbar = m_bTeilweiseBearbeitbar = m_bGesperrteMakros = m_bRestZuKurz = 0;
+    StatusAusTeilabschnitten();
+    for (int index : {int{kRestBg}, int{kKomplettBg}}) {
+        const CBgDaten* bg = GetBgDaten(index);
+        if (bg == nullptr) {
+            if (!withoutRestPiece) {
+                m_nStatus = 3;
+                m_bNichtBearbeitbar = 1;
+            }
+            continue;
+        }
+        if (bg->m_nStatus != 0) {
+            m_nStatus = std::max(m_nStatus, bg->m_nStatus);
+            (bg->m_nStatus == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
+        }
+        if (index == kKomplettBg)
+            for (const auto& entry : bg->m_BasisEintraege)
+                if (entry->GetStatus() != 0 && entry->GetStatus() > m_nStatus) {
+                    m_nStatus = entry->GetStatus();
+                    (entry->GetStatus() == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
+                    m_FehlerInfo = entry->m_FehlerInfo;
+                }
+    }
+    RestlaengeBestimmen();
+    DxfPruefen();
+    return m_nStatus;
+}

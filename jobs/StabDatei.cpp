@@ -1,0 +1,327 @@
+#include "jobs/StabDatei.h"
+
+#include <cctype>
+#include <optional>
+
+#include "frame/FehlerDaten.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/Gruppenvorgabe.h"
+#include "jobs/Stab.h"
+#include "jobs/StabElementXml.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/SaveMachine.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+bool StartsWith(const std::string& line, const char* key)
+{
+    return line.rfind(key, 0) == 0;
+}
+
+// The text after the first ':' of the line; nothing when there is none.
+std::optional<std::string> ValueOf(const std::string& line)
+{
+    const auto colon = line.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    return line.substr(colon + 1);
+}
+
+class BarTextReader {
+public:
+    BarTextReader(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+        : bar_(bar), fehler_(fehler.m_FehlerDaten)
+    {
+        fehler_.m_strMeldung = path.string();
+        path_ = path;
+    }
+
+    bool Read();
+
+private:
+    bool Fail(int number, int kind, const std::string& line)
+    {
+        fehler_.m_nFehlerNr = number;
+        fehler_.m_nGruppe = kind;
+        fehler_.m_nZeile = kind == 2 ? lineNo_ : 0;
+        fehler_.m_strText3 = kind == 2 ? line : std::string();
+        return false;
+    }
+    bool Next(std::string& line)
+    {
+        if (!file_.ReadLine(line))
+            return false;
+        ++lineNo_;
+        return true;
+    }
+    bool BarKey(const std::string& line, bool& handled);
+    bool SectionKey(const std::string& line);
+    bool Presets(std::string& line, bool& haveLine);
+    bool GroupBlock(int clampUnits);
+
+    CStab& bar_;
+    CFehlerDaten& fehler_;
+    std::filesystem::path path_;
+    krv::TextFileReader file_;
+    int lineNo_ = 0;
+    int sectionVersion_ = 6;
+    int groupVersion_ = 1;
+    int elementVersion_ = 1;
+    bool sectionsStarted_ = false;
+    int declaredSections_ = 0;
+    CTeilabschnitt working_;
+};
+
+bool BarTextReader::Read()
+{
+    if (!file_.Open(path_))
+        return Fail(3001, 1, {});
+    int kind = 0;
+    int number = 0;
+    if (!StabDateiNameZerlegen(path_.filename().string(), kind, number) || kind == 0)
+        return false;
+    bar_.m_nArt = kind;
+    bar_.m_nNummer = number;
+
+    std::string line;
+    bool haveLine = false;
+    while (haveLine || Next(line)) {
+        haveLine = false;
+        if (sectionsStarted_) {
+            if (!SectionKey(line))
+                return false;
+            continue;
+        }
+        bool handled = false;
+        if (!BarKey(line, handled))
+            return false;
+        if (handled && StartsWith(line, "Spannvorgaben benutzen")) {
+            if (!Presets(line, haveLine))
+                return false;
+        }
+    }
+    if (!sectionsStarted_ || bar_.m_Teilabschnitte.empty() ||
+        static_cast<int>(bar_.m_Teilabschnitte.size()) != declaredSections_)
+        return Fail(3005, 12, {});
+    bar_.m_nStatus = 0;
+    if (bar_.RestlaengeBestimmen() == 0.0)
+        return Fail(3006, 101, {});
+    return true;
+}
+
+bool BarTextReader::BarKey(const std::string& line, bool& handled)
+{
+    static const char* const kKeys[] = {"Stab-Datei-Version", "Stabnummer", "Stabl\xE4nge", "Ist-Anzahl",
+                                        "Soll-Anzahl", "Staboffset Anfang", "Staboffset Ende",
+                                        "Null-Markierung vorhanden", "Verschnittoffset", "Tiefe Null-Markierung",
+                                        "gesperrte Makros vorhanden", "Reststueck am Anfang", "Stab Info-Daten",
+                                        "Stab Profiltyp", "Spannvorgaben benutzen", "Spannen im Leerbereich",
+                                        "Anzahl Teilabschnitte"};
+    int key = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
+        if (StartsWith(line, kKeys[i])) {
+            key = i;
+            break;
+        }
+    if (key < 0)
+        return true;
+    handled = true;
+    const auto value = ValueOf(line);
+    if (!value)
+        return Fail(3005, 2, line);
+    const std::string& v = *value;
+    auto flag = [&]() { return krv::Atoi(v) != 0 ? 1 : 0; };
+    switch (key) {
+    case 0: {
+        if (krv::Atof(v) > 6.0) {
+            static const char* const kVersions[] = {"Teilabschnitt-Version", "Gruppenvorgabe-Version",
+                                                    "Elementvorgabe-Version"};
+            int versions[3] = {6, 1, 1};
+            for (int i = 0; i < 3; ++i) {
+                std::string next;
+                if (!Next(next) || !StartsWith(next, kVersions[i]) || !ValueOf(next))
+                    return Fail(3005, 2, next);
+                versions[i] = krv::Atoi(*ValueOf(next));
+            }
+            sectionVersion_ = versions[0];
+            groupVersion_ = versions[1];
+            elementVersion_ = versions[2];
+        } else {
+            sectionVersion_ = 6;
+            groupVersion_ = 1;
+            elementVersion_ = 1;
+        }
+        break;
+    }
+    case 1: bar_.m_nNummer = krv::Atoi(v); break;
+    case 2: bar_.m_dLaenge = krv::Atof(v); break;
+    case 3: bar_.m_nIstAnzahl = krv::Atoi(v); break;
+    case 4: bar_.m_nSollAnzahl = krv::Atoi(v); break;
+    case 5: bar_.m_dOffsetAnfang = krv::Atof(v); break;
+    case 6: bar_.m_dOffsetEnde = krv::Atof(v); break;
+    case 7: bar_.m_bNullMarkierung = flag(); break;
+    case 8: bar_.m_dVerschnittoffset = krv::Atof(v); break;
+    case 9: bar_.m_dTiefeNullMarkierung = krv::Atof(v); break;
+    case 10: bar_.m_bGesperrteMakros = flag(); break;
+    case 11: bar_.m_bReststueckAmAnfang = flag(); break;
+    case 12: bar_.m_strInfo = v; break;
+    case 13:
+        // The text file holds no DXF orientation: the profile data gives it.
+        bar_.SetProfilTyp(v, -1, false);
+        break;
+    case 14: bar_.m_bVorgabenBenutzen = flag(); break;
+    case 15: bar_.m_bSpannenImLeerbereich = flag(); break;
+    case 16:
+        declaredSections_ = krv::Atoi(v);
+        sectionsStarted_ = true;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+// Group-preset blocks after "Spannvorgaben benutzen": checked, not kept.
+bool BarTextReader::Presets(std::string& line, bool& haveLine)
+{
+    bar_.m_bVorgabenGueltig = 1;
+    while (Next(line)) {
+        if (!StartsWith(line, "Vorgaben fuer Gruppe")) {
+            bar_.m_bVorgabenGueltig = 0;
+            haveLine = true;
+            return true;
+        }
+        if (!ValueOf(line))
+            return false;
+        int clampUnits = 0;
+        CSaveMachine* proxy =
+            g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(bar_.m_nMaschinenTyp) : nullptr;
+        if (proxy == nullptr || !proxy->GetSpanneinheitCount(clampUnits))
+            return Fail(3007, 2, line);
+        if (!GroupBlock(clampUnits))
+            return Fail(3007, 2, line);
+    }
+    bar_.m_bVorgabenGueltig = 0;
+    return true;
+}
+
+// One block, read by the group preset reader with the bar file's line counter.
+bool BarTextReader::GroupBlock(int clampUnits)
+{
+    CGruppenvorgabeTQS block;
+    std::string line;
+    return block.Einlesen(file_, lineNo_, line, clampUnits, groupVersion_, elementVersion_);
+}
+
+bool BarTextReader::SectionKey(const std::string& line)
+{
+    if (StartsWith(line, "Ende Teilabschnitt")) {
+        if (const CBgKopfdaten* header = krv::BgKopfdatenSuchen(working_.m_strBgName))
+            working_.WerteAusBgKopfdaten(*header);
+        working_.m_nStatus = 0;
+        bar_.m_Teilabschnitte.push_back(working_);
+        return true;
+    }
+    static const char* const kKeys[] = {"Teilabschnitt Bg-Name",   "Teilabschnitt Auftrags-Nr.",
+                                        "Teilabschnitt Positions-Nr.", "Teilabschnitt Info-Daten",
+                                        "Teilabschnittsl\xE4nge",  "Teilabschnitt X-Offset",
+                                        "Teilabschnitt Y-Offset",  "Teilabschnitt Z-Offset",
+                                        "Schwenkwinkel Anfang",    "Neigewinkel Anfang",
+                                        "Schwenkwinkel Ende",      "Neigewinkel Ende"};
+    int key = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
+        if (StartsWith(line, kKeys[i])) {
+            key = i;
+            break;
+        }
+    if (key < 0)
+        return true;
+    if ((key == 6 || key == 7) && sectionVersion_ < 3) {
+        working_.m_Positionen[0].y = key == 6 ? 0.0 : working_.m_Positionen[0].y;
+        working_.m_Positionen[0].z = key == 7 ? 0.0 : working_.m_Positionen[0].z;
+        return true;
+    }
+    const auto value = ValueOf(line);
+    if (!value)
+        return Fail(key == 6 ? 3006 : key == 7 ? 3007 : 3005, 2, line);
+    const std::string& v = *value;
+    switch (key) {
+    case 0: working_.m_strBgName = v; break;
+    case 1: working_.m_strAuftragsNr = v; break;
+    case 2: working_.m_strPositionsNr = v; break;
+    case 3: working_.m_strInfo = v; break;
+    case 4: working_.m_dLaenge = krv::Atof(v); break;
+    case 5: working_.m_Positionen[0].x = krv::Atof(v); break;
+    case 6: working_.m_Positionen[0].y = krv::Atof(v); break;
+    case 7: working_.m_Positionen[0].z = krv::Atof(v); break;
+    case 8: working_.m_dSchwenkwinkelAnfang = krv::Atof(v); break;
+    case 9: working_.m_dNeigewinkelAnfang = krv::Atof(v); break;
+    case 10: working_.m_dSchwenkwinkelEnde = krv::Atof(v); break;
+    case 11: working_.m_dNeigewinkelEnde = krv::Atof(v); break;
+    default: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number)
+{
+    kind = 0;
+    number = 0;
+    if (krv::StartsWithNoCase(fileName, "STAB_S"))
+        kind = 1;
+    else if (krv::StartsWithNoCase(fileName, "STAB_E"))
+        kind = 2;
+    else
+        return false;
+    for (std::size_t i = 0; i < fileName.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(fileName[i]))) {
+            number = krv::Atoi(std::string_view(fileName).substr(i));
+            return true;
+        }
+    return false;
+}
+
+bool StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+{
+    BarTextReader reader(bar, path, fehler);
+    return reader.Read();
+}
+
+bool CStab::StabLaden(int machineType, const std::string& directory, const std::string& barName,
+                      CHWQFehlerInfo& fehler)
+{
+    machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
+    const CMachineData_Krv* data =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(machineType) : nullptr;
+    if (data != nullptr) {
+        m_dOffsetAnfang = data->m_dSchnittoffsetStabanfang;
+        m_dOffsetEnde = data->m_dSchnittoffsetStabende;
+        m_nMaschinenTyp = machineType;
+    } else {
+        m_dOffsetAnfang = 0.0;
+        m_dOffsetEnde = 0.0;
+        m_nMaschinenTyp = 0;
+    }
+    m_Teilabschnitte.clear();
+    m_Vorgaben.clear();
+    // The bar name joins its directory only as a bare file name; the job
+    // directories are matched without regard to case.
+    const std::filesystem::path dir = krv::FromWindowsPath(directory);
+    if (!krv::IsSafeName(barName + ".xml")) {
+        fehler.m_FehlerDaten.m_strMeldung = directory + barName;
+        fehler.m_FehlerDaten.m_nFehlerNr = 3001;
+        fehler.m_FehlerDaten.m_nGruppe = 1;
+        return false;
+    }
+    if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml))
+        return CConvertProfileElement::Load(*xml, *this);
+    std::filesystem::path text = dir / (barName + ".txt");
+    if (auto found = krv::FindNoCase(dir, barName + ".txt"))
+        text = *found;
+    return StabDateiLesen(*this, text, fehler);
+}

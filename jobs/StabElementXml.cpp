@@ -1,0 +1,286 @@
+#include "jobs/StabElementXml.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/Stab.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+namespace {
+
+constexpr double kAngleUnset = 9999.9;
+
+// Invariant decimal notation, shortest form that reads back to the same double.
+std::string Number(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+void SetDouble(pugi::xml_node node, const char* name, double value)
+{
+    node.append_attribute(name).set_value(Number(value).c_str());
+}
+
+void SetInt(pugi::xml_node node, const char* name, int value)
+{
+    node.append_attribute(name).set_value(std::to_string(value).c_str());
+}
+
+void SetBool(pugi::xml_node node, const char* name, bool value)
+{
+    node.append_attribute(name).set_value(value ? "true" : "false");
+}
+
+void SetText(pugi::xml_node node, const char* name, const std::string& cp1252)
+{
+    node.append_attribute(name).set_value(krv::Cp1252ToUtf8(cp1252).c_str());
+}
+
+// Attribute readers: a missing attribute keeps the fallback.
+double GetDouble(pugi::xml_node node, const char* name, double fallback)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    return a ? a.as_double(fallback) : fallback;
+}
+
+int GetInt(pugi::xml_node node, const char* name, int fallback)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    return a ? a.as_int(fallback) : fallback;
+}
+
+bool GetBool(pugi::xml_node node, const char* name, bool fallback)
+{
+    const pugi::xml_attribute a = node.attribute(name);
+    return a ? a.as_bool(fallback) : fallback;
+}
+
+void WriteSurface(pugi::xml_node parent, const char* name, const CCamSurfaces& surfaces)
+{
+    pugi::xml_node node = parent.append_child(name);
+    CCamSurface surface;
+    if (auto it = surfaces.find(name); it != surfaces.end())
+        surface = it->second;
+    SetText(node, "CoatingID", surface.CoatingID);
+    SetText(node, "Coating", surface.Coating);
+    SetText(node, "ColourID", surface.ColourID);
+    SetText(node, "Colour", surface.Colour);
+}
+
+CCamSurface ReadSurface(pugi::xml_node node)
+{
+    CCamSurface surface;
+    surface.CoatingID = krv::GetAttribute(node, "CoatingID");
+    surface.Coating = krv::GetAttribute(node, "Coating");
+    surface.ColourID = krv::GetAttribute(node, "ColourID");
+    surface.Colour = krv::GetAttribute(node, "Colour");
+    return surface;
+}
+
+CMachiningSetting ReadMachining(pugi::xml_node node, int machineType)
+{
+    const int tool = GetInt(node, "Tool", -1);
+    const int workUnit = GetInt(node, "Workunit", -1);
+    CToolPlace place;
+    if (tool != -1)
+        place = CToolPlace(tool, workUnit, machineType, 0, 1);
+    CSchwenkwinkel angles(kAngleUnset, kAngleUnset, kAngleUnset);
+    if (pugi::xml_node angle = node.child("Angle")) {
+        auto take = [&](const char* name, double& target) {
+            const double v = GetDouble(angle, name, kAngleUnset);
+            if (std::abs(v - kAngleUnset) > 1e-5)
+                target = v;
+        };
+        take("Angle_A", angles.A);
+        take("Angle_B", angles.B);
+        take("Angle_C", angles.C);
+    }
+    CMachiningSetting setting;
+    setting.Set(krv::GetAttribute(node, "ID"), place, workUnit, GetInt(node, "Direction", -1),
+                GetInt(node, "EvaluateLevel", 0), angles);
+    return setting;
+}
+
+}  // namespace
+
+bool GetProfileData(pugi::xml_document& doc, const CStab& bar)
+{
+    pugi::xml_node decl = doc.prepend_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("Profile");
+    SetDouble(root, "ProfileVersion", bar.m_dVersion);
+    SetInt(root, "Is_Number", bar.m_nIstAnzahl);
+    SetInt(root, "ReferenceValue", bar.m_nSollAnzahl);
+    SetDouble(root, "Length", bar.m_dLaenge);
+    SetDouble(root, "OffsetStart", bar.m_dOffsetAnfang);
+    SetDouble(root, "OffsetEnd", bar.m_dOffsetEnde);
+    SetText(root, "ProfileType", bar.GetProfilTyp());
+    SetInt(root, "DxfRotation", bar.GetDxfRotation());
+    SetBool(root, "DxfMirrow", bar.GetDxfMirrow());
+    SetText(root, "Information", bar.m_strInfo);
+    SetBool(root, "ClampInEmptySpace", bar.m_bSpannenImLeerbereich != 0);
+    SetBool(root, "Use_Presettings", bar.m_bVorgabenBenutzen != 0);
+    SetBool(root, "RemainingAtStart", bar.m_bReststueckAmAnfang != 0);
+    SetBool(root, "BarSequenze_Optimized", bar.m_bSequenzOptimiert != 0);
+    SetInt(root, "BarSequenze_Optimized_IndexStart", bar.m_nSequenzIndexStart);
+    SetInt(root, "BarSequenze_Optimized_IndexEnd", bar.m_nSequenzIndexEnde);
+
+    pugi::xml_node surfaces = root.append_child("Surfaces");
+    WriteSurface(surfaces, CCamSurfaces::kInside, bar.m_Surfaces);
+    WriteSurface(surfaces, CCamSurfaces::kOutside, bar.m_Surfaces);
+
+    for (const CTeilabschnitt& section : bar.m_Teilabschnitte)
+        SetText(root.append_child("Segment"), "Bar", section.m_strBgName);
+
+    pugi::xml_node presettings = root.append_child("Presettings");
+    for (const CProfilePresetting& group : bar.m_Vorgaben) {
+        if (group.m_BgPositionen.GetSize() > bar.GetTeilabschnittAnzahl())
+            return false;
+        pugi::xml_node g = presettings.append_child("Group");
+        SetDouble(g.append_child("Bar"), "Position", group.Position);
+        for (int k = 0; k < group.m_BgPositionen.GetSize(); ++k)
+            SetDouble(g.append_child("Bg"), "Position", group.m_BgPositionen[k].x);
+        pugi::xml_node clamps = g.append_child("ClampPositionList");
+        for (const CClampPresetting& clamp : group.m_Clamps)
+            SetDouble(clamps.append_child("Clamp"), "Position", clamp.Position);
+        pugi::xml_node machinings = g.append_child("MachiningList");
+        for (const CMachiningSetting& setting : group.m_Machinings) {
+            pugi::xml_node m = machinings.append_child("Machining");
+            SetText(m, "ID", setting.GetID());
+            const CToolPlace place = setting.GetToolPlace();
+            SetInt(m, "Tool", place.IsValid() ? place.GetStockPlaceNr() : -1);
+            SetInt(m, "Workunit", setting.GetIndexWorkUnit());
+            SetInt(m, "Direction", setting.GetWork_Direction());
+            SetInt(m, "EvaluateLevel", setting.GetEvaluateLevel());
+            const CSchwenkwinkel angles = setting.GetRotateAngle();
+            pugi::xml_node a = m.append_child("Angle");
+            SetDouble(a, "Angle_A", angles.A);
+            SetDouble(a, "Angle_B", angles.B);
+            SetDouble(a, "Angle_C", angles.C);
+        }
+    }
+    return true;
+}
+
+bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
+{
+    const pugi::xml_node root = doc.child("Profile");
+    if (!root || !root.attribute("ProfileType") || !root.attribute("Information"))
+        return false;
+    const double version = GetDouble(root, "ProfileVersion", 4.0);
+    const double length = GetDouble(root, "Length", 0.0);
+    const double offsetStart = GetDouble(root, "OffsetStart", 0.0);
+    const double offsetEnd = GetDouble(root, "OffsetEnd", 0.0);
+    // A bar with a length or offset that is no number is no bar.
+    if (!std::isfinite(version) || !std::isfinite(length) || !std::isfinite(offsetStart) ||
+        !std::isfinite(offsetEnd))
+        return false;
+    bar.m_dVersion = version;
+    bar.m_nIstAnzahl = GetInt(root, "Is_Number", 0);
+    bar.m_nSollAnzahl = GetInt(root, "ReferenceValue", 0);
+    bar.m_dLaenge = length;
+    bar.m_dOffsetAnfang = offsetStart;
+    bar.m_dOffsetEnde = offsetEnd;
+    bar.SetProfilTyp(krv::GetAttribute(root, "ProfileType"), GetInt(root, "DxfRotation", -1),
+                     GetBool(root, "DxfMirrow", false));
+    bar.m_strInfo = krv::GetAttribute(root, "Information");
+    bar.m_bSpannenImLeerbereich = GetBool(root, "ClampInEmptySpace", false) ? 1 : 0;
+    bar.m_bVorgabenBenutzen = GetBool(root, "Use_Presettings", false) ? 1 : 0;
+    bar.m_bReststueckAmAnfang = GetBool(root, "RemainingAtStart", false) ? 1 : 0;
+    bar.m_bSequenzOptimiert = GetBool(root, "BarSequenze_Optimized", false) ? 1 : 0;
+    bar.m_nSequenzIndexStart = GetInt(root, "BarSequenze_Optimized_IndexStart", -1);
+    bar.m_nSequenzIndexEnde = GetInt(root, "BarSequenze_Optimized_IndexEnd", -1);
+
+    const pugi::xml_node surfaces = root.child("Surfaces");
+    bar.m_Surfaces[CCamSurfaces::kInside] = ReadSurface(surfaces.child(CCamSurfaces::kInside));
+    bar.m_Surfaces[CCamSurfaces::kOutside] = ReadSurface(surfaces.child(CCamSurfaces::kOutside));
+
+    for (pugi::xml_node segment : root.children("Segment")) {
+        CTeilabschnitt section;
+        const std::string bgName = krv::GetAttribute(segment, "Bar");
+        if (const CBgKopfdaten* header = krv::BgKopfdatenSuchen(bgName))
+            section.WerteAusBgKopfdaten(*header);
+        section.m_nStatus = 0;
+        section.m_strBgName = bgName;
+        bar.m_Teilabschnitte.push_back(std::move(section));
+    }
+    bar.RestlaengeBestimmen();
+
+    int j = 0;
+    for (pugi::xml_node g : root.child("Presettings").children("Group")) {
+        bar.m_bVorgabenGueltig = 1;
+        CProfilePresetting group;
+        int k = 0;
+        for (pugi::xml_node bg : g.children("Bg")) {
+            if (k >= bar.GetTeilabschnittAnzahl())
+                return false;
+            const double position = GetDouble(bg, "Position", 0.0);
+            CVektorArray& positions = bar.m_Teilabschnitte[static_cast<std::size_t>(k)].m_Positionen;
+            if (j < positions.GetSize())
+                positions[j] = CVektor(position, 0.0, 0.0);
+            // The group keeps its part positions too, so that a bar read and
+            // saved again writes them back.
+            group.m_BgPositionen.Add(CVektor(position, 0.0, 0.0));
+            ++k;
+        }
+        group.Position = GetDouble(g.child("Bar"), "Position", 0.0);
+        for (pugi::xml_node clamp : g.child("ClampPositionList").children("Clamp")) {
+            CClampPresetting c;
+            c.Position = GetDouble(clamp, "Position", 0.0);
+            group.m_Clamps.push_back(c);
+        }
+        for (pugi::xml_node m : g.child("MachiningList").children("Machining"))
+            group.m_Machinings.push_back(ReadMachining(m, bar.GetMachineTyp()));
+        bar.m_Vorgaben.push_back(std::move(group));
+        ++j;
+    }
+    return true;
+}
+
+bool CConvertProfileElement::Store(const std::filesystem::path& path, const CStab& bar)
+{
+    pugi::xml_document doc;
+    GetProfileData(doc, bar);  // a group with too many parts is left out, the rest is written
+    return krv::SaveXmlFileAtomically(doc, path, "  ");
+}
+
+bool CConvertProfileElement::Load(const std::filesystem::path& path, CStab& bar)
+{
+    pugi::xml_document doc;
+    if (!krv::LoadXmlFile(doc, path) || !SetProfileData(doc, bar)) {
+        PostAfxMessageBox(krv::Format("Can't load File %s", path.string().c_str()), 48);
+        return false;
+    }
+    return true;
+}
+
+bool CStab::SaveElement()
+{
+    if (g_pGlobalMachineManager == nullptr)
+        return false;
+    const std::filesystem::path dir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryStaebe());
+    if (dir.empty() || !krv::EnsureDirectory(dir))
+        return false;
+    const std::string xmlName = GetDateiName(false, true);
+    const std::string textName = GetDateiName(false, false);
+    if (xmlName.empty())
+        return false;
+    // The text file goes only once its successor is on disk and reads back.
+    if (!CConvertProfileElement::Store(dir / xmlName, *this))
+        return false;
+    pugi::xml_document check;
+    if (!krv::LoadXmlFile(check, dir / xmlName) || !check.child("Profile"))
+        return false;
+    std::error_code ec;
+    if (auto text = krv::FindNoCase(dir, textName))
+        std::filesystem::remove(*text, ec);
+    return true;
+}

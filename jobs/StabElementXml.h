@@ -1,0 +1,31 @@
+#pragma once
+// The bar element XML: the current file form of a bar ("STAB_S00042.xml").
+// Root element Profile with the bar's counts, lengths, offsets and flags as
+// attributes; children Surfaces (Inside, Outside), one Segment per section
+// (attribute Bar = its BG name) and Presettings with one Group per presetting
+// group (Bar, Bg positions, ClampPositionList, MachiningList).
+
+#include <filesystem>
+
+#include <pugixml.hpp>
+
+class CStab;
+
+namespace CConvertProfileElement {
+
+// Writes the bar's document to path through a temporary file; the old file
+// stays when the write fails. True when the file was written.
+bool Store(const std::filesystem::path& path, const CStab& bar);
+// Reads the document into the bar. A file that cannot be read, is no
+// Profile document or lacks ProfileType or Information posts
+// "Can't load File %s" and gives false.
+bool Load(const std::filesystem::path& path, CStab& bar);
+
+}  // namespace CConvertProfileElement
+
+// Bar to document; false when a group holds more part positions than the
+// bar has sections (that group and the later ones are left out).
+bool GetProfileData(pugi::xml_document& doc, const CStab& bar);
+// Document to bar; false for a document that is no bar or when a group
+// names more part positions than the bar has sections.
+bool SetProfileData(const pugi::xml_document& doc, CStab& bar);

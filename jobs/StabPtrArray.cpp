@@ -1,0 +1,139 @@
+#include "jobs/StabPtrArray.h"
+
+#include <algorithm>
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/ProgressDialog.h"
+#include "jobs/BgKopfdaten.h"
+#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/StabDatei.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+int CompareStab(const CStab& a, const CStab& b)
+{
+    if (a.m_nArt != b.m_nArt)
+        return a.m_nArt < b.m_nArt ? -1 : 1;
+    if (a.m_nNummer != b.m_nNummer)
+        return a.m_nNummer < b.m_nNummer ? -1 : 1;
+    return 0;
+}
+
+CStab* CStabPtrArray::GetAt(int i) const
+{
+    krv::CheckIndex(i, GetSize(), "CStabPtrArray::GetAt");
+    return m_Staebe[static_cast<std::size_t>(i)].get();
+}
+
+CStab* CStabPtrArray::StabFromIndex(int index) const
+{
+    for (const auto& bar : m_Staebe)
+        if (bar->m_nNummer == index / 10 && bar->m_nArt == index % 10)
+            return bar.get();
+    return nullptr;
+}
+
+CStab* CStabPtrArray::StabFromName(const std::string& name) const
+{
+    for (const auto& bar : m_Staebe)
+        if (bar->GetStabName() == name)
+            return bar.get();
+    return nullptr;
+}
+
+CStab* CStabPtrArray::Hinzufuegen(std::unique_ptr<CStab> bar)
+{
+    CStab* raw = bar.get();
+    m_Staebe.push_back(std::move(bar));
+    Sortieren();
+    return raw;
+}
+
+void CStabPtrArray::Sortieren()
+{
+    std::stable_sort(m_Staebe.begin(), m_Staebe.end(),
+                     [](const auto& a, const auto& b) { return CompareStab(*a, *b) < 0; });
+}
+
+std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& path, CHWQFehlerInfo& fehler) const
+{
+    const std::string fileName = path.filename().string();
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    const std::string baseName = fileName.substr(0, dot);
+    int kind = 0;
+    int number = 0;
+    if (!StabDateiNameZerlegen(baseName, kind, number))
+        return nullptr;
+    if (StabFromName(CStab::StabNameFromIndex(kind + 10 * number)) != nullptr)
+        return nullptr;
+    auto bar = std::make_unique<CStab>(-1);
+    std::string dir = path.parent_path().string();
+    if (!dir.empty())
+        dir += "/";
+    if (!bar->StabLaden(-1, dir, baseName, fehler))
+        return nullptr;
+    bar->m_nArt = kind;
+    bar->m_nNummer = number;
+    for (int i = bar->GetTeilabschnittAnzahl() - 1; i >= 0; --i) {
+        CTeilabschnitt& section = bar->m_Teilabschnitte[static_cast<std::size_t>(i)];
+        CBgKopfdaten* header = krv::BgKopfdatenSuchen(section.m_strBgName);
+        if (header == nullptr || header->m_strProfiltyp != bar->GetProfilTyp()) {
+            bar->m_Teilabschnitte.erase(bar->m_Teilabschnitte.begin() + i);
+            bar->RestlaengeBestimmen();
+            continue;
+        }
+        const auto index = static_cast<uint32_t>(bar->GetIndex());
+        if (std::find(header->m_StabNummern.begin(), header->m_StabNummern.end(), index) ==
+            header->m_StabNummern.end())
+            header->m_StabNummern.push_back(index);
+    }
+    if (bar->m_Teilabschnitte.empty())
+        return nullptr;
+    return bar;
+}
+
+CStab* CStabPtrArray::StabHinzufuegen(const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+{
+    std::unique_ptr<CStab> bar = StabEinlesen(path, fehler);
+    if (!bar)
+        return nullptr;
+    if (StabFromIndex(bar->GetIndex()) != nullptr) {
+        CFehlerDaten& d = fehler.m_FehlerDaten;
+        d.m_nFehlerNr = 3005;
+        d.m_nGruppe = 9;
+        d.m_nZeile = 0;
+        d.m_strText1 = krv::Format("Typ=%d ID=%d", bar->m_nArt, bar->m_nNummer);
+        return nullptr;
+    }
+    return Hinzufuegen(std::move(bar));
+}
+
+void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
+{
+    DeleteAll();
+    if (g_pGlobalMachineManager == nullptr)
+        return;
+    const std::filesystem::path dir = krv::FromWindowsPath(g_pGlobalMachineManager->GetDirectoryStaebe());
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec))
+        return;
+    const std::vector<std::filesystem::path> files = krv::ListFolder(dir, "STAB_*.*", krv::ListKind::Files);
+    const int n = static_cast<int>(files.size());
+    const int step = n / 20;
+    const bool bar = progress != nullptr && progress->HasProgressBar();
+    if (bar) {
+        progress->SetPos(0);
+        progress->SetRange(0, n);
+        progress->SetStep(step);
+    }
+    CHWQFehlerInfo fehler;  // the load's own record, not reported
+    for (int i = 0; i < n; ++i) {
+        StabHinzufuegen(files[static_cast<std::size_t>(i)], fehler);
+        if (bar && step > 0 && (i + 1) % step == 0)
+            progress->StepIt();
+    }
+    Sortieren();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// CStabPtrArray: the bars of a job, owned, kept in the order of kind (start
+// bars first) and number. It finds bars by name or index and fills itself
+// from the bar files of the job's bar directory.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jobs/Stab.h"
+
+namespace krv {
+class ProgressDialog;
+}
+
+// <0, 0, >0 by kind, then number.
+int CompareStab(const CStab& a, const CStab& b);
+
+class CStabPtrArray {
+public:
+    CStabPtrArray() = default;
+    CStabPtrArray(const CStabPtrArray&) = delete;
+    CStabPtrArray& operator=(const CStabPtrArray&) = delete;
+    virtual ~CStabPtrArray() = default;
+
+    void DeleteAll() { m_Staebe.clear(); }
+    int GetSize() const { return static_cast<int>(m_Staebe.size()); }
+    // Throws krv::RangeError outside 0..size-1.
+    CStab* GetAt(int i) const;
+    // The bar of number index / 10 and kind index % 10; null when none.
+    CStab* StabFromIndex(int index) const;
+    // The bar whose name (GetStabName) equals name exactly; null when none.
+    CStab* StabFromName(const std::string& name) const;
+    // Appends a bar and sorts the list; the list owns it.
+    CStab* Hinzufuegen(std::unique_ptr<CStab> bar);
+    void Sortieren();
+
+    // Loads the bar file at path (steps of the list load that the bar
+    // passes alone): the name gives kind and number, sections whose part
+    // header is missing or of another profile are dropped (in memory only:
+    // the file stays as it is), the bar's index is entered into the headers
+    // of its parts. Null when nothing is to be added.
+    std::unique_ptr<CStab> StabEinlesen(const std::filesystem::path& path, CHWQFehlerInfo& fehler) const;
+    // StabEinlesen, refusing a bar whose kind and number are already in the
+    // list (error 3005, kind 9); the added bar or null.
+    CStab* StabHinzufuegen(const std::filesystem::path& path, CHWQFehlerInfo& fehler);
+    // Empties the list and loads every "STAB_*.*" file of the bar directory.
+    // No bar file is deleted.
+    void StabListeLaden(krv::ProgressDialog* progress = nullptr);
+
+    std::vector<std::unique_ptr<CStab>> m_Staebe;
+};

@@ -1,0 +1,281 @@
+#include "jobs/StatusDatei.h"
+
+#include <algorithm>
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/ProgressDialog.h"
+#include "jobs/BgKopfdaten.h"
+#include "jobs/BgKopfdatenSuche.h"
+#include "jobs/ProfileList.h"
+#include "jobs/Stab.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+void Log(const std::string& text)
+{
+    if (g_pGlobalMachineManager)
+        g_pGlobalMachineManager->AddProcessLog(text);
+}
+
+std::string HeaderLine(const char* key, const std::string& value)
+{
+    return krv::Format("%-30.30s:", key) + value;
+}
+
+std::string EntryLine(const CStatusEintrag& e, int keyIndex)
+{
+    std::string line = e.m_strTexte[static_cast<std::size_t>(keyIndex)] + " " + e.m_strTexte[2] + " " +
+                       e.m_strTexte[3] + " ";
+    if (!e.m_strTexte[6].empty())
+        line += e.m_strTexte[6];
+    return line;
+}
+
+}  // namespace
+
+CStatusEintrag CStatusEintrag::AusStab(const CStab& bar)
+{
+    CStatusEintrag e;
+    e.m_strTexte[0] = krv::MakeUpper(bar.GetStabName());
+    e.m_strTexte[2] = krv::Format("%03d", bar.m_nIstAnzahl);
+    e.m_strTexte[3] = krv::Format("%03d", bar.m_nSollAnzahl);
+    e.m_strTexte[6] = bar.m_strInfo;
+    return e;
+}
+
+CStatusEintrag CStatusEintrag::AusKopfdaten(const CBgKopfdaten& header)
+{
+    CStatusEintrag e;
+    e.m_strTexte[0] = header.m_strBgName;
+    e.m_strTexte[1] = header.m_strBgName;
+    e.m_strTexte[2] = header.m_strIstAnzahl;
+    e.m_strTexte[3] = header.m_strSollAnzahl;
+    e.m_strTexte[4] = header.m_strAuftragsnummer;
+    e.m_strTexte[5] = header.m_strPositionsnummer;
+    e.m_strTexte[6] = header.m_strInfoDaten;
+    return e;
+}
+
+CStatusEintrag* CStatusDatei::EintragSuchen(const std::string& name)
+{
+    const std::string upper = krv::MakeUpper(name);
+    if (upper.rfind("STAB", 0) == 0) {
+        for (const auto& e : m_StabEintraege)
+            if (e->m_strTexte[0] == upper)
+                return e.get();
+        return nullptr;
+    }
+    for (const auto& e : m_BgEintraege)
+        if (e->m_strTexte[1] == upper)
+            return e.get();
+    return nullptr;
+}
+
+bool CStatusDatei::GetBGSollIstAnzahl(const std::string& name, std::string& target, std::string& actual)
+{
+    const CStatusEintrag* e = EintragSuchen(name);
+    if (e == nullptr)
+        return false;
+    target = e->m_strTexte[3];
+    actual = e->m_strTexte[2];
+    return true;
+}
+
+int CStatusDatei::GetStabSollIstAnzahl(const std::string& name, int& target, int& actual)
+{
+    const CStatusEintrag* e = EintragSuchen(name);
+    if (e == nullptr)
+        return 1;
+    target = krv::Atoi(e->m_strTexte[3]);
+    actual = krv::Atoi(e->m_strTexte[2]);
+    return 0;
+}
+
+bool CStatusDatei::IncIstAnzahl(const std::string& name)
+{
+    CStatusEintrag* e = EintragSuchen(name);
+    if (e == nullptr) {
+        Log("CStatusDatei::IncIstAnzahl: Statuseintrag konnte nicht gefunden werden - " + name);
+        return false;
+    }
+    const int n = krv::Atoi(e->m_strTexte[2]) + 1;
+    const int target = krv::Atoi(e->m_strTexte[3]);
+    if (target < n) {
+        Log(krv::Format("CStatusDatei::IncIstAnzahl: IstAnzahl > SollAnzahl %d > %d", n, target));
+        return false;
+    }
+    const std::string old = e->m_strTexte[2];
+    e->m_strTexte[2] = krv::Format("%03d", n);
+    if (StatusdateiSchreiben(nullptr) != 0) {
+        // The file still holds the old count: so does the entry.
+        e->m_strTexte[2] = old;
+        Log("CStatusdatei::IncIstAnzahl: Fehler Statusdateischreiben");
+        return false;
+    }
+    return true;
+}
+
+int CStatusDatei::EintragAktualisieren(const CStatusEintrag& entry, bool bar, int errorNumber)
+{
+    m_FehlerInfo.Reset();
+    if (m_strJobDatei.empty()) {
+        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+        d.m_nFehlerNr = errorNumber;
+        d.m_nGruppe = 1;
+        d.m_strText1 = LoadHostText(34548);
+        m_FehlerInfo.FehlerMelden();
+        return 1;
+    }
+    CStatusEintrag* stored = EintragSuchen(bar ? entry.m_strTexte[0] : entry.m_strTexte[1]);
+    if (stored == nullptr)
+        return StatusdateiErzeugen(m_strJobDatei, nullptr);
+    if (*stored == entry)
+        return 0;
+    *stored = entry;
+    return StatusdateiSchreiben(nullptr);
+}
+
+int CStatusDatei::BgEintragAktualisieren(const CBgKopfdaten& header)
+{
+    if (header.m_strBgName.rfind("BGS", 0) != 0)
+        return 0;
+    return EintragAktualisieren(CStatusEintrag::AusKopfdaten(header), false, 3040);
+}
+
+int CStatusDatei::StabEintragAktualisieren(const CStab& bar)
+{
+    if (bar.m_nArt != 1)
+        return 0;
+    return EintragAktualisieren(CStatusEintrag::AusStab(bar), true, 3021);
+}
+
+int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::ProgressDialog* progress)
+{
+    if (jobFileName.empty()) {
+        m_FehlerInfo.Reset();
+        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+        d.m_nFehlerNr = 3021;
+        d.m_nGruppe = 1;
+        d.m_strText1 = LoadHostText(34548);
+        m_FehlerInfo.FehlerMelden();
+        return 1;
+    }
+    if (g_pGlobalMachineManager)
+        g_pGlobalMachineManager->SetAktuelleJobDatei(nullptr);
+    m_StabEintraege.clear();
+    m_BgEintraege.clear();
+    if (g_pGlobalMachineManager && g_pGlobalMachineManager->m_pProfileList) {
+        const CProfileList& bars = *g_pGlobalMachineManager->m_pProfileList;
+        for (const auto& bar : bars.m_Staebe)
+            if (bar->m_nArt == 1)
+                m_StabEintraege.push_back(std::make_unique<CStatusEintrag>(CStatusEintrag::AusStab(*bar)));
+        std::stable_sort(m_StabEintraege.begin(), m_StabEintraege.end(),
+                         [](const auto& a, const auto& b) { return a->m_strTexte[0] < b->m_strTexte[0]; });
+    }
+    for (const CBgKopfdaten* header : krv::BgKopfdatenAlle())
+        if (header->m_strBgName.rfind("BGS", 0) == 0)
+            m_BgEintraege.push_back(std::make_unique<CStatusEintrag>(CStatusEintrag::AusKopfdaten(*header)));
+    m_tWandlungszeit = std::time(nullptr);
+    m_strJobDatei = jobFileName;
+    if (g_pGlobalMachineManager)
+        g_pGlobalMachineManager->SetAktuelleJobDatei(jobFileName.c_str());
+    return StatusdateiSchreiben(progress);
+}
+
+std::filesystem::path CStatusDatei::GetPfad() const
+{
+    // Only the extension of the job file name is cut off, never a part of
+    // the directory that happens to hold a ".".
+    std::string name = "ST_" + m_strJobDatei;
+    if (const auto dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    const std::string dir = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryStatusdateien() : "";
+    return krv::JoinPath(krv::FromWindowsPath(dir), name);
+}
+
+int CStatusDatei::StatusdateiSchreiben(krv::ProgressDialog* progress)
+{
+    m_dVersion = 5.0;
+    long bgTarget = 0, bgActual = 0, barTarget = 0, barActual = 0;
+    for (const auto& e : m_BgEintraege) {
+        bgTarget += krv::Atoi(e->m_strTexte[3]);
+        bgActual += krv::Atoi(e->m_strTexte[2]);
+    }
+    for (const auto& e : m_StabEintraege) {
+        barTarget += krv::Atoi(e->m_strTexte[3]);
+        barActual += krv::Atoi(e->m_strTexte[2]);
+    }
+    const std::filesystem::path path = GetPfad();
+    m_nDateiStatus = 0;
+    auto fail = [&]() {
+        m_FehlerInfo.Reset();
+        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+        d.m_nFehlerNr = 3010;
+        d.m_nGruppe = 1;
+        d.m_nWert = m_nDateiStatus;
+        d.m_strMeldung = path.string();
+        m_FehlerInfo.FehlerMelden();
+        return 1;
+    };
+    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetDirectoryStatusdateien().empty())
+        return fail();
+    krv::AtomicFileWriter file(path);
+    if (!file.IsOk()) {
+        m_nDateiStatus = 1;
+        return fail();
+    }
+    file.SetLineEnding("\r\n");
+    const int bars = static_cast<int>(m_StabEintraege.size());
+    const int bgs = static_cast<int>(m_BgEintraege.size());
+    const bool withBar = progress != nullptr && progress->HasProgressBar();
+    if (withBar)
+        progress->SetRange(0, bars + bgs);
+
+    std::tm local{};
+    localtime_r(&m_tWandlungszeit, &local);
+    file.WriteLine(HeaderLine("Version", krv::Format("%.1f", m_dVersion)));
+    file.WriteLine(HeaderLine("Job-Datei", m_strJobDatei));
+    file.WriteLine(HeaderLine("Info-Daten", m_strInfo));
+    file.WriteLine(HeaderLine("Bearbeitungsstatus", "in Bearbeitung   "));
+    file.WriteLine(HeaderLine("Anzahl Bearbeitungsg\xE4nge", krv::Format("%5d", bgs)));
+    file.WriteLine(HeaderLine("Anzahl Teile", krv::Format("%6ld", bgTarget)));
+    file.WriteLine(HeaderLine("Anzahl bearbeitete Teile", krv::Format("%6ld", bgActual)));
+    file.WriteLine(HeaderLine("Anzahl Stab-Dateien", krv::Format("%5d", bars)));
+    file.WriteLine(HeaderLine("Anzahl Staebe", krv::Format("%6ld", barTarget)));
+    file.WriteLine(HeaderLine("Anzahl bearbeitete Staebe", krv::Format("%6ld", barActual)));
+    file.WriteLine(HeaderLine("Wandlungsdatum",
+                              krv::Format("%.2d.%.2d.%.2d %.2d:%.2d:%.2d", local.tm_mday,
+                                          local.tm_mon + 1, local.tm_year % 100, local.tm_hour, local.tm_min,
+                                          local.tm_sec)));
+    file.WriteLine(HeaderLine("Erzeugungsdatum des Jobs", m_strErzeugungsdatum));
+    file.WriteLine("");
+    file.WriteLine(HeaderLine("Stabeintraege", ""));
+    for (int k = 0; k < bars; ++k) {
+        if (withBar)
+            progress->SetPos(k);
+        file.WriteLine(EntryLine(*m_StabEintraege[static_cast<std::size_t>(k)], 0));
+    }
+    file.WriteLine("");
+    file.WriteLine(HeaderLine("BG-Eintraege", ""));
+    for (int l = 0; l < bgs; ++l) {
+        if (withBar)
+            progress->SetPos(bars + l);
+        file.WriteLine(EntryLine(*m_BgEintraege[static_cast<std::size_t>(l)], 1));
+    }
+    if (!file.Commit()) {
+        m_nDateiStatus = 2;
+        return fail();
+    }
+    return 0;
+}
+
+std::string CStatusDatei::GetJobName() const
+{
+    const auto dot = m_strJobDatei.find('.');
+    if (dot == std::string::npos)
+        return std::string();
+    return m_strJobDatei.substr(0, dot);
+}

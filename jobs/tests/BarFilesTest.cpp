@@ -1,0 +1,401 @@
+// Bar text files, the bar element XML, the bar list and the job status file.
+
+#include <gtest/gtest.h>
+
+#include "frame/FehlerDaten.h"
+#include "jobs/ProfileList.h"
+#include "jobs/Stab.h"
+#include "jobs/StabDatei.h"
+#include "jobs/StabElementXml.h"
+#include "jobs/StabPtrArray.h"
+#include "jobs/StatusDatei.h"
+#include "jobs/tests/JobTestSupport.h"
+
+namespace {
+
+using jobtest::JobHostTest;
+
+// A bar text file with the given section blocks and declared count.
+std::string BarText(int declared, const std::vector<std::string>& blocks, const std::string& extra = "")
+{
+    std::string text = "Stab-Datei-Version: 6\r\nStabnummer: 7\r\nStabl\xE4nge: 6000\r\nSoll-Anzahl: 3\r\n"
+                       "Ist-Anzahl: 1\r\nStab Profiltyp:301080.00\r\nStab Info-Daten:Info text\r\n" +
+                       extra + "Anzahl Teilabschnitte: " + std::to_string(declared) + "\r\n";
+    for (const std::string& b : blocks)
+        text += b + "Ende Teilabschnitt\r\n";
+    return text;
+}
+
+std::string Block(const std::string& bg, const std::string& length = "1000", const std::string& yOffset = "")
+{
+    std::string b = "Teilabschnitt Bg-Name:" + bg + "\r\n";
+    if (!length.empty())
+        b += "Teilabschnittsl\xE4nge: " + length + "\r\n";
+    b += "Teilabschnitt X-Offset: 12.5\r\n";
+    if (!yOffset.empty())
+        b += "Teilabschnitt Y-Offset" + yOffset + "\r\n";
+    return b;
+}
+
+TEST(StabDateiName, PrefixAndNumber)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+        int kind, number;
+    };
+    const Case cases[] = {{"STAB_S00042", true, 1, 42}, {"stab_e00042.xml", true, 2, 42},
+                          {"Stab_S00007", true, 1, 7},  {"STAB_X00001", false, 0, 0},
+                          {"STAB_S", false, 1, 0},      {"BGS00001.01", false, 0, 0}};
+    for (const Case& c : cases) {
+        int kind = -1, number = -1;
+        EXPECT_EQ(StabDateiNameZerlegen(c.name, kind, number), c.ok) << c.name;
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(number, c.number) << c.name;
+    }
+}
+
+TEST_F(JobHostTest, BarTextFileReadsBarAndSections)
+{
+    AddHeader("BGS00001.02", "301080.00", 800.0).m_strAuftragsnummer = "A-2";
+    const auto path = Bars() / "STAB_E00042.txt";
+    Write(path, BarText(2, {Block("BGS00001.01"), Block("BGS00001.02", "")}));
+    CStab bar(8);
+    CHWQFehlerInfo fehler;
+    ASSERT_TRUE(StabDateiLesen(bar, path, fehler)) << fehler.m_FehlerDaten.m_nFehlerNr;
+    // The key wins over the number in the file name.
+    EXPECT_EQ(bar.m_nArt, 2);
+    EXPECT_EQ(bar.m_nNummer, 7);
+    EXPECT_EQ(bar.m_nSollAnzahl, 3);
+    EXPECT_EQ(bar.m_nIstAnzahl, 1);
+    EXPECT_EQ(bar.GetProfilTyp(), "301080.00");
+    ASSERT_EQ(bar.GetTeilabschnittAnzahl(), 2);
+    EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[0].GetLaenge(), 1000.0);
+    EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[0].m_Positionen[0].x, 12.5);
+    EXPECT_EQ(bar.m_Teilabschnitte[0].m_nStatus, 0);
+    // The second block has no length line: its part header gives it.
+    EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[1].GetLaenge(), 800.0);
+    EXPECT_EQ(bar.m_Teilabschnitte[1].m_strAuftragsNr, "A-2");
+    // Rest piece at the start: only the end offset is taken off.
+    EXPECT_DOUBLE_EQ(bar.m_Reststueck.GetLaenge(), 6000.0 - 10.0 - 1000.0 - 800.0);
+}
+
+TEST_F(JobHostTest, BarTextFileErrors)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int number, kind, line;
+    };
+    const Case cases[] = {
+        {"more sections than declared", BarText(2, {Block("B1"), Block("B2"), Block("B3")}), 3005, 12, 0},
+        {"no section", BarText(0, {}), 3005, 12, 0},
+        {"key without colon", "Stabnummer 7\r\n" + BarText(1, {Block("B1")}), 3005, 2, 1},
+        {"Y offset without colon", BarText(1, {Block("B1", "1000", " 3")}), 3006, 2, 12},
+    };
+    for (const Case& c : cases) {
+        const auto path = Bars() / "STAB_S00001.txt";
+        Write(path, c.text);
+        CStab bar(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_FALSE(StabDateiLesen(bar, path, fehler)) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, c.number) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, c.kind) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, c.line) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_strMeldung, path.string()) << c.what;
+    }
+    // A bar whose sections fill it exactly has rest length 0.
+    const auto path = Bars() / "STAB_S00002.txt";
+    std::string text = BarText(1, {Block("B1", "5990")});
+    Write(path, text);
+    CStab bar(8);
+    bar.m_bReststueckAmAnfang = 1;
+    CHWQFehlerInfo fehler;
+    EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+    EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3006);
+    EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
+    CHWQFehlerInfo missing;
+    EXPECT_FALSE(StabDateiLesen(bar, Bars() / "STAB_S00099.txt", missing));
+    EXPECT_EQ(missing.m_FehlerDaten.m_nFehlerNr, 3001);
+}
+
+TEST_F(JobHostTest, GroupPresetBlocksAreCheckedNotKept)
+{
+    // Needs the machine's clamp units: without a machine the block is an error.
+    const std::string presets = "Spannvorgaben benutzen: 1\r\nVorgaben fuer Gruppe: 1\r\nStab-X-Position: 10\r\n"
+                                "Ende Vorgaben fuer Gruppe\r\n";
+    const auto path = Bars() / "STAB_S00001.txt";
+    Write(path, BarText(1, {Block("B1")}, presets));
+    CStab bar(8);
+    CHWQFehlerInfo fehler;
+    EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+    EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3007);
+    EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, 9);
+    // The flag alone, without blocks, reads.
+    Write(path, BarText(1, {Block("B1")}, "Spannvorgaben benutzen: 1\r\n"));
+    CStab plain(8);
+    EXPECT_TRUE(StabDateiLesen(plain, path, fehler));
+    EXPECT_EQ(plain.m_bVorgabenBenutzen, 1);
+    EXPECT_EQ(plain.m_bVorgabenGueltig, 0);
+    EXPECT_EQ(plain.GetTeilabschnittAnzahl(), 1);
+}
+
+CStab ExampleBar()
+{
+    CStab bar(8);
+    bar.m_nArt = 1;
+    bar.m_nNummer = 3;
+    bar.m_dLaenge = 6500.5;
+    bar.m_nSollAnzahl = 2;
+    bar.SetProfilTypWithoutDB("301080.00", 90, true);
+    bar.m_strInfo = "Gr\xF6\xDF" "e";
+    bar.m_Surfaces["Inside"].ColourID = "RAL9016";
+    for (const char* bg : {"BGS00001.01", "BGS00001.02"}) {
+        CTeilabschnitt s;
+        s.m_strBgName = bg;
+        bar.m_Teilabschnitte.push_back(s);
+    }
+    CProfilePresetting group;
+    group.Position = 15.0;
+    group.m_BgPositionen.Add(CVektor(20.0, 0, 0));
+    group.m_BgPositionen.Add(CVektor(1030.25, 0, 0));
+    group.m_Clamps.resize(2);
+    group.m_Clamps[1].Position = 400.0;
+    CMachiningSetting setting;
+    setting.Set("E1.2", CToolPlace(5, 1, 8, 0, 1), 1, 2, 3, CSchwenkwinkel(9999.9, 45.0, 9999.9001));
+    group.m_Machinings.push_back(setting);
+    bar.m_Vorgaben.push_back(group);
+    bar.m_bVorgabenBenutzen = 1;
+    return bar;
+}
+
+TEST_F(JobHostTest, BarElementXmlRoundTripKeepsPartPositions)
+{
+    const CStab bar = ExampleBar();
+    const auto path = Bars() / "STAB_S00003.xml";
+    ASSERT_TRUE(CConvertProfileElement::Store(path, bar));
+    CStab read(8);
+    ASSERT_TRUE(CConvertProfileElement::Load(path, read));
+    EXPECT_DOUBLE_EQ(read.m_dLaenge, 6500.5);
+    EXPECT_EQ(read.m_nSollAnzahl, 2);
+    EXPECT_EQ(read.GetProfilTyp(), "301080.00");
+    EXPECT_EQ(read.GetDxfRotation(), 90);
+    EXPECT_TRUE(read.GetDxfMirrow());
+    EXPECT_EQ(read.m_strInfo, bar.m_strInfo);
+    EXPECT_EQ(read.m_Surfaces["Inside"].ColourID, "RAL9016");
+    ASSERT_EQ(read.GetTeilabschnittAnzahl(), 2);
+    EXPECT_EQ(read.m_Teilabschnitte[1].m_strBgName, "BGS00001.02");
+    EXPECT_DOUBLE_EQ(read.m_Teilabschnitte[1].m_Positionen[0].x, 1030.25);
+    ASSERT_EQ(read.m_Vorgaben.size(), 1u);
+    const CProfilePresetting& g = read.m_Vorgaben[0];
+    EXPECT_EQ(read.m_bVorgabenGueltig, 1);
+    EXPECT_DOUBLE_EQ(g.Position, 15.0);
+    ASSERT_EQ(g.m_Clamps.size(), 2u);
+    EXPECT_DOUBLE_EQ(g.m_Clamps[1].Position, 400.0);
+    ASSERT_EQ(g.m_Machinings.size(), 1u);
+    const CMachiningSetting& m = g.m_Machinings[0];
+    EXPECT_EQ(m.GetID(), "E1.2");
+    EXPECT_EQ(m.GetToolPlace().GetStockPlaceNr(), 5);
+    EXPECT_EQ(m.GetIndexWorkUnit(), 1);
+    EXPECT_EQ(m.GetWork_Direction(), 2);
+    EXPECT_EQ(m.GetEvaluateLevel(), 3);
+    // 9999.9 reads back as not set; 9999.9001 is a value.
+    EXPECT_DOUBLE_EQ(m.GetRotateAngle().A, CSchwenkwinkel::kUnset);
+    EXPECT_DOUBLE_EQ(m.GetRotateAngle().B, 45.0);
+    EXPECT_DOUBLE_EQ(m.GetRotateAngle().C, 9999.9001);
+    // Read and saved again, the group still lists its part positions.
+    ASSERT_EQ(g.m_BgPositionen.GetSize(), 2);
+    const auto again = Bars() / "again.xml";
+    ASSERT_TRUE(CConvertProfileElement::Store(again, read));
+    EXPECT_EQ(Read(again), Read(path));
+}
+
+TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"broken", "<Profile Length=\"1\""},
+        {"foreign", "<?xml version=\"1.0\"?><Bar ProfileType=\"1\" Information=\"\"/>"},
+        {"no type", "<?xml version=\"1.0\"?><Profile Information=\"\"/>"},
+        {"length no number", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"nan\"/>"},
+    };
+    for (const auto& [what, text] : cases) {
+        const auto path = Bars() / "STAB_S00001.xml";
+        Write(path, text);
+        CStab bar(8);
+        EXPECT_FALSE(CConvertProfileElement::Load(path, bar)) << what;
+    }
+    // More part positions than segments: the segments are read, the group is not.
+    const auto path = Bars() / "STAB_S00002.xml";
+    Write(path, "<Profile ProfileType=\"1.00\" Information=\"\"><Segment Bar=\"B1\"/><Presettings><Group>"
+                "<Bar Position=\"1\"/><Bg Position=\"2\"/><Bg Position=\"3\"/></Group></Presettings></Profile>");
+    CStab bar(8);
+    EXPECT_FALSE(CConvertProfileElement::Load(path, bar));
+    EXPECT_EQ(bar.GetTeilabschnittAnzahl(), 1);
+    EXPECT_TRUE(bar.m_Vorgaben.empty());
+}
+
+TEST_F(JobHostTest, SaveElementReplacesTheTextFileOnlyAfterTheXmlIsWritten)
+{
+    CStab bar = ExampleBar();
+    const auto text = Bars() / "STAB_S00003.txt";
+    Write(text, "old");
+    // A directory in the way of the XML file: the write fails, the text file stays.
+    std::filesystem::create_directories(Bars() / "STAB_S00003.xml");
+    EXPECT_FALSE(bar.SaveElement());
+    EXPECT_TRUE(std::filesystem::exists(text));
+    std::filesystem::remove(Bars() / "STAB_S00003.xml");
+    EXPECT_TRUE(bar.SaveElement());
+    EXPECT_FALSE(std::filesystem::exists(text));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Bars() / "STAB_S00003.xml"));
+}
+
+TEST_F(JobHostTest, LoadPrefersXmlAndFindsNamesWithoutCase)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0);
+    AddHeader("BGS00001.02", "301080.00", 1000.0);
+    CStab bar = ExampleBar();
+    ASSERT_TRUE(CConvertProfileElement::Store(Bars() / "STAB_S00003.xml", bar));
+    Write(Bars() / "STAB_S00003.txt", BarText(1, {Block("BGS00001.01")}));
+    CStab loaded(8);
+    CHWQFehlerInfo fehler;
+    ASSERT_TRUE(loaded.StabLaden(8, Bars().string() + "/", "Stab_S00003", fehler));
+    EXPECT_EQ(loaded.GetTeilabschnittAnzahl(), 2);
+    EXPECT_DOUBLE_EQ(loaded.m_dLaenge, 6500.5);
+    // A bar name that is not a bare file name reaches no file.
+    CStab outside(8);
+    EXPECT_FALSE(outside.StabLaden(8, Bars().string() + "/", "../Bars/STAB_S00003", fehler));
+}
+
+TEST_F(JobHostTest, BarListLoadsSortedRefusesDuplicatesAndDeletesNothing)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0);
+    Write(Bars() / "STAB_E00002.txt", BarText(1, {Block("BGS00001.01")}));
+    Write(Bars() / "STAB_S00009.txt", BarText(1, {Block("BGS00001.01")}));
+    Write(Bars() / "STAB_S00004.txt", BarText(1, {Block("BGS00001.01")}));
+    // Only parts missing from the header list: the bar is left out, its file stays.
+    Write(Bars() / "STAB_S00005.txt", BarText(1, {Block("BGS00099.01")}));
+    // Cannot be read: left out, stays.
+    Write(Bars() / "STAB_S00006.txt", "garbage");
+    CProfileList list;
+    list.StabListeLaden();
+    ASSERT_EQ(list.GetSize(), 3);
+    EXPECT_EQ(list.GetAt(0)->GetStabName(), "Stab_S00004");
+    EXPECT_EQ(list.GetAt(1)->GetStabName(), "Stab_S00009");
+    EXPECT_EQ(list.GetAt(2)->GetStabName(), "Stab_E00002");
+    EXPECT_EQ(list.StabFromIndex(41), list.GetAt(0));
+    EXPECT_EQ(list.StabFromIndex(22), list.GetAt(2));
+    EXPECT_EQ(list.StabFromName("Stab_S00009"), list.GetAt(1));
+    EXPECT_EQ(list.StabFromName("STAB_S00009"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00005.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00006.txt"));
+    // The headers know the bars that carry them.
+    EXPECT_EQ(headerList_.GetBgKopfDatenPtr("BGS00001.01")->m_StabNummern.size(), 3u);
+    // A second file of the same bar is refused.
+    Write(dir_ / "STAB_S00004.txt", BarText(1, {Block("BGS00001.01")}));
+    CHWQFehlerInfo fehler;
+    EXPECT_EQ(list.StabHinzufuegen(dir_ / "STAB_S00004.txt", fehler), nullptr);
+    EXPECT_EQ(list.GetSize(), 3);
+}
+
+TEST_F(JobHostTest, StatusFileCountsBarsAndParts)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0).m_strInfoDaten = "part one";
+    AddHeader("BGE00002.01", "301080.00", 1000.0);  // not a BGS part: never listed
+    CProfileList list;
+    auto bar = std::make_unique<CStab>(8);
+    bar->m_nArt = 1;
+    bar->m_nNummer = 4;
+    bar->m_nSollAnzahl = 1;
+    CTeilabschnitt s;
+    s.m_strBgName = "BGS00001.01";
+    bar->m_Teilabschnitte.push_back(s);
+    list.Hinzufuegen(std::move(bar));
+    auto endBar = std::make_unique<CStab>(8);
+    endBar->m_nArt = 2;
+    endBar->m_nNummer = 4;
+    list.Hinzufuegen(std::move(endBar));
+    manager_->m_pProfileList = &list;
+    CStatusDatei status;
+    manager_->m_pStatusDaten = &status;
+
+    ASSERT_EQ(status.StatusdateiErzeugen("Auftrag7.job.txt"), 0);
+    EXPECT_EQ(status.GetJobName(), "Auftrag7");
+    const auto path = dir_ / "State" / "ST_Auftrag7.job";
+    const std::string text = Read(path);
+    EXPECT_NE(text.find("Version                       :5.0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Anzahl Stab-Dateien           :    1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Anzahl Teile                  :     2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("STAB_S00004 000 001 \r\n"), std::string::npos);
+    EXPECT_NE(text.find("BGS00001.01 000 002 part one\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("BGE00002"), std::string::npos);
+    EXPECT_EQ(text.find("STAB_E"), std::string::npos);
+    EXPECT_EQ(Read(dir_ / "State" / "AktuelleJobDatei.TXT"), "Auftrag7.job.txt");
+
+    // A bar at its target count is not raised, and the file stays as it was.
+    EXPECT_TRUE(status.IncIstAnzahl("Stab_S00004"));
+    const std::string full = Read(path);
+    EXPECT_FALSE(status.IncIstAnzahl("Stab_S00004"));
+    EXPECT_EQ(Read(path), full);
+    int target = 0, actual = 0;
+    EXPECT_EQ(status.GetStabSollIstAnzahl("Stab_S00004", target, actual), 0);
+    EXPECT_EQ(actual, 1);
+    EXPECT_EQ(status.GetStabSollIstAnzahl("Stab_S00005", target, actual), 1);
+
+    // An update that finds an equal entry writes nothing.
+    std::filesystem::remove(path);
+    EXPECT_EQ(status.BgEintragAktualisieren(*headerList_.GetBgKopfDatenPtr("BGS00001.01")), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    headerList_.GetBgKopfDatenPtr("BGS00001.01")->m_strIstAnzahl = "001";
+    EXPECT_EQ(status.BgEintragAktualisieren(*headerList_.GetBgKopfDatenPtr("BGS00001.01")), 0);
+    EXPECT_NE(Read(path).find("BGS00001.01 001 002"), std::string::npos);
+    manager_->m_pProfileList = nullptr;
+    manager_->m_pStatusDaten = nullptr;
+}
+
+TEST_F(JobHostTest, StatusFileWithoutJobIsAnError)
+{
+    CStatusDatei status;
+    EXPECT_EQ(status.StatusdateiErzeugen(""), 1);
+    EXPECT_EQ(status.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 3021);
+    CStab bar(8);
+    bar.m_nArt = 1;
+    EXPECT_EQ(status.StabEintragAktualisieren(bar), 1);
+    EXPECT_EQ(status.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 3021);
+    // A directory with a "." and a job without extension: only the job name is cut.
+    std::filesystem::create_directories(dir_ / "st.ate");
+    manager_->m_strDirStatusdateien = (dir_ / "st.ate").string();
+    status.m_strJobDatei = "Auftrag";
+    EXPECT_EQ(status.GetPfad(), dir_ / "st.ate" / "ST_Auftrag");
+    EXPECT_EQ(status.StatusdateiSchreiben(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "st.ate" / "ST_Auftrag"));
+}
+
+TEST_F(JobHostTest, FinishedBarRaisesCountsSavesAndTellsTheHost)
+{
+    CProfileList list;
+    auto bar = std::make_unique<CStab>(8);
+    bar->m_nArt = 1;
+    bar->m_nNummer = 4;
+    bar->m_nSollAnzahl = 2;
+    list.Hinzufuegen(std::move(bar));
+    manager_->m_pProfileList = &list;
+    // Not in the status file: the bar's own count is raised and saved, the answer is false.
+    EXPECT_FALSE(list.IncIstAnzahl("Stab_S00004"));
+    EXPECT_EQ(list.GetAt(0)->m_nIstAnzahl, 1);
+    EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00004.xml"));
+    CStatusDatei status;
+    manager_->m_pStatusDaten = &status;
+    ASSERT_EQ(status.StatusdateiErzeugen("Job.txt"), 0);
+    EXPECT_TRUE(list.IncIstAnzahl("Stab_S00004"));
+    EXPECT_EQ(list.GetAt(0)->m_nIstAnzahl, 2);
+    EXPECT_FALSE(list.IncIstAnzahl("Stab_S00009"));
+    int produced = 0;
+    for (const auto& m : window_.Messages())
+        if (m.msg == kIstAnzahlMeldung && m.wParam == 30)
+            ++produced;
+    EXPECT_EQ(produced, 2);
+    manager_->m_pProfileList = nullptr;
+    manager_->m_pStatusDaten = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The job as krvhost lists it: part headers of the job directory, the bar
+// list from the bar files, the status file, and every bar prepared and
+// described with its sections and machine entries.
+
+#include <memory>
+
+#include "camdata/XmlBarElement.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgKopfdaten.h"
+#include "jobs/BgKopfdatenPtrArray.h"
+#include "jobs/BgLesen.h"
+#include "jobs/ProfileList.h"
+#include "jobs/StatusDatei.h"
+#include "macros/BasisEintrag.h"
+#include "module/ModuleInspection_Krv.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::string Utf8(const std::string& cp1252)
+{
+    return krv::Cp1252ToUtf8(cp1252);
+}
+
+std::string ErrorText(const CFehlerDaten& d)
+{
+    return krv::Format("error %d kind %d", d.m_nFehlerNr, d.m_nGruppe) +
+           (d.m_strMeldung.empty() ? "" : " at " + Utf8(d.m_strMeldung)) +
+           (d.m_strText1.empty() ? "" : ": " + Utf8(d.m_strText1)) +
+           (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")");
+}
+
+// The header list reloads itself from the job directory. Stand-in: it reads
+// CAM XML headers only through the CAM services; while none are installed
+// the headers it lacks are read from the CAM XML bars here.
+void ReadHeaders(const std::filesystem::path& jobDir, CBgKopfdatenPtrArray& headers)
+{
+    headers.ReloadAllFiles(nullptr);
+    for (const std::filesystem::path& file : krv::ListFolder(jobDir, "BG*.xml", krv::ListKind::Files)) {
+        if (headers.GetBgKopfDatenPtr(CBgKopfdatenPtrArray::NameOhneXml(file.filename().string())) != nullptr)
+            continue;
+        CXmlBarElement bar;
+        std::string message;
+        if (!krv::BarKopfLesen(file, bar, message))
+            continue;
+        auto header = std::make_unique<CBgKopfdaten>();
+        krv::KopfdatenAusBarElement(bar, *header);
+        headers.Hinzufuegen(std::move(header));
+    }
+}
+
+void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
+{
+    lines.push_back(krv::Format("bar %s: profile %s, length %.1f, %d section(s), rest %.1f at the %s, status %d",
+                                bar.GetStabName().c_str(), Utf8(bar.GetProfilTyp()).c_str(), bar.m_dLaenge,
+                                bar.GetTeilabschnittAnzahl(), bar.m_Reststueck.GetLaenge(),
+                                bar.m_bReststueckAmAnfang ? "start" : "end", bar.m_nStatus));
+    for (int i = 0; i < bar.GetTeilabschnittAnzahl(); ++i) {
+        const CTeilabschnitt& s = bar.m_Teilabschnitte[static_cast<std::size_t>(i)];
+        const CBgDaten* bg = s.GetBgDaten();
+        lines.push_back(krv::Format("  section %d: %s, length %.1f, angles %.1f/%.1f %.1f/%.1f, order %s, position %s, "
+                                    "status %d, %d machine entr%s",
+                                    i + 1, Utf8(s.m_strBgName).c_str(), s.GetLaenge(), s.GetWinkel1(),
+                                    s.GetWinkel2(), s.GetWinkel3(), s.GetWinkel4(), Utf8(s.m_strAuftragsNr).c_str(),
+                                    Utf8(s.m_strPositionsNr).c_str(), s.m_nStatus,
+                                    bg ? static_cast<int>(bg->m_BasisEintraege.size()) : 0,
+                                    bg && bg->m_BasisEintraege.size() == 1 ? "y" : "ies"));
+        if (bg == nullptr)
+            continue;
+        for (const auto& entry : bg->m_BasisEintraege)
+            lines.push_back(krv::Format("    %s side %d state %d", Utf8(entry->GetBasiselementName()).c_str(),
+                                        entry->GetBearbeitungsseite(), entry->GetStatus()));
+    }
+}
+
+}  // namespace
+
+krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::string& jobFileName)
+{
+    krv::JobReport report;
+    const std::filesystem::path jobDir = krv::FromWindowsPath(manager.GetDirectoryAuftragsdateien());
+    CBgKopfdatenPtrArray headers;
+    manager.m_pBgKopfdatenListe = &headers;
+    ReadHeaders(jobDir, headers);
+
+    CProfileList bars;
+    CStatusDatei status;
+    manager.m_pProfileList = &bars;
+    manager.m_pStatusDaten = &status;
+    bars.StabListeLaden();
+    report.bars = bars.GetSize();
+    report.lines.push_back(krv::Format("job %s: %d part header(s) in %s, %d bar(s) in %s", Utf8(jobFileName).c_str(),
+                                       headers.GetSize(), Utf8(jobDir.string()).c_str(),
+                                       report.bars, Utf8(manager.GetDirectoryStaebe()).c_str()));
+    if (status.StatusdateiErzeugen(jobFileName) == 0)
+        report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
+    else
+        report.errors.push_back("status file: " + ErrorText(status.m_FehlerInfo.m_FehlerDaten));
+
+    for (int i = 0; i < bars.GetSize(); ++i) {
+        CStab prepared(*bars.GetAt(i));
+        // Read and evaluate every section; the bar files stay as they are.
+        const int rc = prepared.StabAufbereiten(-1, 3, true);
+        DescribeBar(prepared, report.lines);
+        if (rc == 0 && prepared.m_nStatus != 0)
+            report.lines.push_back("  not machinable: " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
+        if (rc == 0)
+            ++report.barsPrepared;
+        else
+            report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
+    }
+
+    manager.m_pProfileList = nullptr;
+    manager.m_pStatusDaten = nullptr;
+    manager.m_pBgKopfdatenListe = nullptr;
+    return report;
+}
