@@ -64,6 +64,20 @@ struct ToolRow {
 // What became of a tool-data dialog that the host asked to open.
 enum class ToolEdit { NotOpened, Shown, Cancelled, Saved, SaveFailed };
 
+// The program start as the host follows it (krvhost's run command).
+struct ProductionStatus {
+    bool coordination = false;   // the set-up made a task coordination
+    bool workerRunning = false;
+    bool plcConnected = false;
+    int task = 0;                // pending task (0 none)
+    int state = 0;               // program-start state (0 idle, 60..68 the start)
+    std::string programName;
+    int occupiedPlaces = 0;      // magazine places that hold a part
+    int bookedParts = 0;         // parts booked since the set-up
+    std::string ncDirectory;     // where "FILLAV.TAB" and the programs are
+    std::string producedLog;     // today's produced-bar log
+};
+
 class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
@@ -82,6 +96,12 @@ public:
     // closed again). After OK the stock takes the edited tool and the machine
     // saves its stocks, atomically, under the machine lock.
     virtual ToolEdit EditTool(CGlobalMachineAccess& access, const ToolRow& tool, bool run) const = 0;
+    // Starts the program on the machine through the task coordination: with
+    // the generation of "MPF0001" first when the module makes NC programs
+    // (generated is set then), else the program as it is. False with the
+    // reason in why.
+    virtual bool StartProgram(CGlobalMachineAccess& access, bool& generated, std::string& why) const = 0;
+    virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
 };
 
 // The loaded module's inspection; null before InitDll and after the host

@@ -31,6 +31,7 @@ std::string UsageText()
            "                     [--registry FILE]\n"
            "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "                     [--quit-after MS]\n"
+           "       krvhost run --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "       krvhost --help | --version\n"
            "\n"
            "  start    starts the installation in DIR (directories, machine variables, box\n"
@@ -43,6 +44,9 @@ std::string UsageText()
            "           ARTICLE may also be a profile name such as 101070.00\n"
            "  gui      opens the installation in the host's main window: the module's menu\n"
            "           items and the tools of the stock, whose tool-data dialogs open from it\n"
+           "  run      runs the job of the installation from start to end against its PLC\n"
+           "           (krvplc): set-up, job, planning, generation, program start,\n"
+           "           part completion, booking, produced-bar log, tear-down\n"
            "\n"
            "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
            "  --module PATH    libkrv.so (default: the one of the build tree)\n"
@@ -112,7 +116,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {"start", HostCommand::Start},
         {"import", HostCommand::Import},
         {"profile", HostCommand::Profile},
-        {"gui", HostCommand::Gui}};
+        {"gui", HostCommand::Gui},
+        {"run", HostCommand::Run}};
     const auto command = commands.find(first);
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);

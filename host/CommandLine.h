@@ -12,7 +12,7 @@
 
 namespace krvhost {
 
-enum class HostCommand { Help, Version, Start, Import, Profile, Gui };
+enum class HostCommand { Help, Version, Start, Import, Profile, Gui, Run };
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;

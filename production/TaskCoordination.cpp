@@ -791,7 +791,8 @@ void CTaskCoordination_Krv::RunMachineAction(MachineAction action)
             CPointerSaveMachine handle;
             if (proxy->LockMachine(handle, kSource, __LINE__)) {
                 if (CMachine* machine = handle.GetPointerMachine())
-                    krv::BookMachinedParts(*machine, std::time(nullptr));
+                    m_nBookedParts.fetch_add(
+                        static_cast<int>(krv::BookMachinedParts(*machine, std::time(nullptr)).size()));
                 proxy->ReleasePointer(handle);
             }
             break;

@@ -248,6 +248,8 @@ public:
     // The program name (copy taken under the task lock).
     std::string GetProgramName();
     bool IsAborting() const { return m_bAbort.load(); }
+    // Parts booked since this coordination was made.
+    int GetBookedParts() const { return m_nBookedParts.load(); }
 
     // The one line of "FILLAV.TAB" for a program in an NC directory: the
     // directory, a backslash and the name, with the controller's CR LF.
@@ -272,5 +274,6 @@ private:
     static void ReportError(int number, int group, unsigned textId);
 
     std::atomic<bool> m_bAbort{false};
+    std::atomic<int> m_nBookedParts{0};
     std::string m_strProgramName;             // guarded by m_TaskLock
 };
