@@ -13,10 +13,11 @@ CWorkInfo MakeWorkInfo(const CMagazinplatz& place, std::time_t now)
     const CPlaceContent* part = place.m_pTeilabschnitt ? place.m_pTeilabschnitt.get() : place.m_pStab.get();
     CWorkInfo info(part ? part->GetBgName() : std::string(), true);
     info.m_strTexte[CWorkInfo::kElementName] = info.GetBgName();
+    // The profile name stays empty: it names the logged profile (bar) that a
+    // part belongs to, and a part is logged as a part of its own.
     if (const CBgDaten* bg = part ? part->GetBgDaten() : nullptr) {
         const CBgKopfdaten& head = bg->m_Kopfdaten;
         info.m_strTexte[CWorkInfo::kArtikel] = head.m_strProfiltyp;
-        info.m_strTexte[CWorkInfo::kProfilName] = head.m_strProfiltyp;
         info.m_strTexte[CWorkInfo::kProfilLaenge] = head.m_strProfillaenge;
         info.m_strTexte[CWorkInfo::kJobName] = head.m_strAuftragsnummer;
         info.m_strTexte[CWorkInfo::kObjektName] = head.m_strPositionsnummer;

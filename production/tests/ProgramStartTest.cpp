@@ -31,7 +31,9 @@
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
 #include "production/tests/FakeNcProgram.h"
+#include "jobs/BgDaten.h"
 #include "jobs/WorkInfo.h"
+#include "production/Booking.h"
 #include "tools/PlcSimulator.h"
 
 namespace {
@@ -42,12 +44,14 @@ using TC = CTaskCoordination_Krv;
 
 class Part : public CPlaceContent {
 public:
-    explicit Part(std::string name) : m_strName(std::move(name)) {}
+    explicit Part(std::string name, CBgDaten* bg = nullptr) : m_strName(std::move(name)), m_pBg(bg) {}
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Part>(*this); }
     std::string GetBgName() const override { return m_strName; }
     CProfilDaten* GetProfilDaten() const override { return nullptr; }
     bool GetProfileWidth(double& width) const override { width = 0.0; return false; }
+    CBgDaten* GetBgDaten() const override { return m_pBg; }
     std::string m_strName;
+    CBgDaten* m_pBg = nullptr;  // not owned
 };
 
 class CountingJobServices : public krv::MachineJobServices {
@@ -566,6 +570,54 @@ TEST_F(ProgramStartTest, WorkerRunsTheStartAgainstThePlcSimulator)
     EXPECT_EQ(texts.back(), TC::kTextPartDone);
     EXPECT_TRUE(ErrorNumbers().empty());
     krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
+}
+
+TEST_F(ProgramStartTest, BookingFillsTheWorkRecordAndLogsPartsAndWholeBars)
+{
+    CBgDaten bg;
+    bg.m_Kopfdaten.m_strBgName = "BGE00001.01";
+    bg.m_Kopfdaten.m_strProfiltyp = "101070";
+    bg.m_Kopfdaten.m_strProfillaenge = "6500.0";
+    bg.m_Kopfdaten.m_strAuftragsnummer = "Job 17";
+    bg.m_Kopfdaten.m_strPositionsnummer = "Pos 3";
+    CMagazinplatz& part = AddPart("BGE00001.01");
+    static_cast<Part&>(*part.m_pTeilabschnitt).m_pBg = &bg;
+    part.m_nStatus = CMachine::kStatusFinishedPart;
+    auto barPlace = std::make_unique<CMagazinplatz>();
+    barPlace->m_nBelegt = 1;
+    barPlace->m_pStab = std::make_unique<Part>("BGE00002.01", &bg);
+    barPlace->m_nStatus = CMachine::kStatusFinishedPart;
+    CMagazinplatz& bar = *barPlace;
+    machine_.m_Magazinplaetze.Add(std::move(barPlace));
+    CMagazinplatz& waiting = AddPart("BGE00003.01");
+    waiting.m_nStatus = TC::kPlacePrepared;
+
+    const std::time_t now = 1798700000;
+    const CWorkInfo info = krv::MakeWorkInfo(part, now);
+    EXPECT_EQ(info.GetBgName(), "BGE00001.01");
+    EXPECT_TRUE(info.m_bMelden);
+    EXPECT_EQ(info.m_strTexte[CWorkInfo::kElementName], "BGE00001.01");
+    EXPECT_EQ(info.m_strTexte[CWorkInfo::kArtikel], "101070");
+    EXPECT_EQ(info.m_strTexte[CWorkInfo::kProfilLaenge], "6500.0");
+    EXPECT_EQ(info.m_strTexte[CWorkInfo::kJobName], "Job 17");
+    EXPECT_EQ(info.m_strTexte[CWorkInfo::kObjektName], "Pos 3");
+    EXPECT_EQ(info.m_nBgCount, 1);
+    EXPECT_EQ(info.m_nElementCount, 1);
+    EXPECT_EQ(info.m_tEndSignal, std::optional<std::time_t>(now));
+    EXPECT_TRUE(info.m_BarInfos.empty());  // a part section, not a whole bar
+    EXPECT_EQ(krv::MakeWorkInfo(bar, now).m_BarInfos.size(), 1u);
+
+    const std::vector<CWorkInfo> booked = krv::BookMachinedParts(machine_, now);
+    ASSERT_EQ(booked.size(), 2u);
+    EXPECT_EQ(part.m_nStatus, CMachine::kStatusReported);
+    EXPECT_EQ(bar.m_nStatus, CMachine::kStatusReported);
+    EXPECT_EQ(waiting.m_nStatus, TC::kPlacePrepared);
+    EXPECT_EQ(services_.Counted(), (std::vector<std::string>{"BGE00001.01", "BGE00002.01"}));
+    const std::string log = ReadAll(CProducedMessages::GetFilename(dir_ / "Log"));
+    EXPECT_NE(log.find("BGE00001.01"), std::string::npos) << log;
+    EXPECT_NE(log.find("Job 17"), std::string::npos) << log;
+    EXPECT_NE(log.find("ProducedProfile"), std::string::npos) << log;  // the whole bar
+    EXPECT_TRUE(krv::BookMachinedParts(machine_, now).empty());  // booked once
 }
 
 }  // namespace
