@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <set>
 
@@ -19,6 +20,7 @@
 #include "frame/MachineIdentifier.h"
 #include "foundation/FileHelpers.h"
 #include "frame/FehlerDaten.h"
+#include "machine/Bearbeitungseinheit.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Text.h"
@@ -523,8 +525,11 @@ void CTaskCoordination_Krv::CycleStep()
     if (CSaveMachine* proxy = MachineProxy()) {
         CPointerSaveMachine handle;
         if (proxy->LockMachine(handle, kSource, __LINE__)) {
-            if (CMachine* machine = handle.GetPointerMachine())
+            if (CMachine* machine = handle.GetPointerMachine()) {
+                if (!IsOffice() && IsPlcConnected())
+                    SyncMachineFromPlc(*machine);
                 DispatchTask(*machine);
+            }
             proxy->ReleasePointer(handle);
         }
     }
@@ -538,6 +543,42 @@ void CTaskCoordination_Krv::CycleStep()
     }
     // After the PLC data are given back (lock order: machine before PLC data).
     RunMachineAction(action);
+}
+
+bool CTaskCoordination_Krv::SwivelAnglesDiffer(const CSchwenkwinkel& a, const CSchwenkwinkel& b)
+{
+    return std::fabs(a.A - b.A) >= 0.01 || std::fabs(a.B - b.B) >= 0.01 || std::fabs(a.C - b.C) >= 0.01;
+}
+
+void CTaskCoordination_Krv::SyncMachineFromPlc(CMachine& machine)
+{
+    CBearbeitungseinheit* unit = machine.GetBearbeitungseinheit(0);
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    CSavePLC_Daten* plc = manager ? manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) : nullptr;
+    if (unit == nullptr || plc == nullptr)
+        return;
+    // Lock order: the machine is held, the PLC data are taken per call.
+    const CToolPlace place = plc->GetWerkzeugplatz();
+    CSchwenkwinkel angles = plc->GetIstSchwenkwinkel();
+    const CVektor position = plc->GetIstPosition();
+    angles.A = -angles.A;
+    constexpr double kEps = 1e-5;
+    if (!place.IsValid() || std::fabs(angles.A - CSchwenkwinkel::kUnset) <= kEps ||
+        std::fabs(angles.A + CSchwenkwinkel::kUnset) <= kEps)
+        return;
+    for (double c : {position.x, position.y, position.z})
+        if (std::fabs(c - CVektor::kUndefiniert) <= kEps)
+            return;
+    if (unit->GetToolPlace() == place) {
+        if (SwivelAnglesDiffer(unit->GetSchwenkwinkel(), angles))
+            unit->SetSchwenkwinkel(&machine, angles, 0, false);
+        CVektor current;
+        unit->GetPosition(current, true);
+        if (current != position)
+            unit->Move(&machine, position, true, unit->GetToolSide());
+    } else {
+        unit->ChangeTool(&machine, place, angles, position, 0);
+    }
 }
 
 void CTaskCoordination_Krv::ToolRequests()

@@ -54,6 +54,7 @@ class CKrvPlcClient;
 class CMachine;
 class CNcProgramJob;
 class CPLC_Daten_Krv;
+class CSchwenkwinkel;
 
 class CTaskCoordination : public CObject {
     DECLARE_DYNCREATE(CTaskCoordination)
@@ -251,6 +252,8 @@ public:
     // Parts booked since this coordination was made.
     int GetBookedParts() const { return m_nBookedParts.load(); }
 
+    // True when any of A, B, C differs by 0.01 or more.
+    static bool SwivelAnglesDiffer(const CSchwenkwinkel& a, const CSchwenkwinkel& b);
     // The one line of "FILLAV.TAB" for a program in an NC directory: the
     // directory, a backslash and the name, with the controller's CR LF.
     static std::string ProgramSelectLine(const std::string& ncDirectory, const std::string& programName);
@@ -263,6 +266,9 @@ private:
     enum class MachineAction { None, PreparedToMachining, MachiningToPrepared, Book };
 
     bool StartMpf0004(bool referencing);
+    // The first machining unit takes the tool, swivel angles and position
+    // that the PLC reports (the caller holds the machine).
+    void SyncMachineFromPlc(CMachine& machine);
     void ToolRequests();
     void DispatchTask(CMachine& machine);
     void ProgramStartStep(CPLC_Daten_Krv& record, MachineAction& action);

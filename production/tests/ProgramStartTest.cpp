@@ -620,4 +620,20 @@ TEST_F(ProgramStartTest, BookingFillsTheWorkRecordAndLogsPartsAndWholeBars)
     EXPECT_TRUE(krv::BookMachinedParts(machine_, now).empty());  // booked once
 }
 
+TEST_F(ProgramStartTest, SwivelAnglesDifferFromAHundredthOfADegree)
+{
+    const struct {
+        CSchwenkwinkel a, b;
+        bool differ;
+    } cases[] = {
+        {{10, 20, 30}, {10, 20, 30}, false},
+        {{10, 20, 30}, {10.009, 19.991, 30.0099}, false},
+        {{10, 20, 30}, {10.02, 20, 30}, true},
+        {{10, 20, 30}, {10, 20.02, 30}, true},
+        {{10, 20, 30}, {10, 20, 29.9}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TC::SwivelAnglesDiffer(c.a, c.b), c.differ) << c.b.A << " " << c.b.B << " " << c.b.C;
+}
+
 }  // namespace
