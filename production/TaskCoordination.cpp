@@ -49,6 +49,12 @@ std::atomic<long long> g_PlcReplyTimeoutMs{CKrvPlcClient::kReplyTimeout.count()}
 
 std::atomic<long long> g_StartDelayMs{CTaskCoordination::kStartDelay.count()};
 std::atomic<int> g_RunningWorkers{0};
+std::atomic<long long> g_HostQuestionBoundMs{CTaskCoordination::kHostQuestionBound.count()};
+
+std::chrono::milliseconds HostQuestionBound()
+{
+    return std::chrono::milliseconds(g_HostQuestionBoundMs.load());
+}
 
 }  // namespace
 
@@ -116,9 +122,14 @@ intptr_t SendBounded(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::Messag
 
 }  // namespace
 
+void CTaskCoordination::SetHostQuestionBound(std::chrono::milliseconds bound)
+{
+    g_HostQuestionBoundMs.store(bound.count());
+}
+
 intptr_t CTaskCoordination::AskHostToolRequest(const std::string& bgName)
 {
-    return SendBounded(kMsgToolRequest, 0, std::make_unique<krv::TextPayload>(bgName), kHostQuestionBound);
+    return SendBounded(kMsgToolRequest, 0, std::make_unique<krv::TextPayload>(bgName), HostQuestionBound());
 }
 
 void CTaskCoordination::SetStartDelay(std::chrono::milliseconds delay)
@@ -607,7 +618,7 @@ void CTaskCoordination_Krv::ToolRequests()
                 window->Post(kMsgBgAccepted, 1, std::make_unique<krv::TextPayload>(bgName));
             PostToHost(kMsgNotification, 30);
         } else {
-            SendBounded(kMsgToolRequestRefused, 0, nullptr, kHostQuestionBound);
+            SendBounded(kMsgToolRequestRefused, 0, nullptr, HostQuestionBound());
         }
     }
 }

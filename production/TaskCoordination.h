@@ -78,8 +78,10 @@ public:
     static constexpr unsigned kMsgNotification = 1079;
     static constexpr unsigned kMsgToolRequest = 1085;
     static constexpr unsigned kMsgToolRequestRefused = 1086;
-    // The longest wait for the host's answer to a question from the worker.
+    // The longest wait for the host's answer to a question from the worker
+    // (module-wide; tests shorten it).
     static constexpr std::chrono::milliseconds kHostQuestionBound{10000};
+    static void SetHostQuestionBound(std::chrono::milliseconds bound);
 
     CTaskCoordination();
     CTaskCoordination(const CTaskCoordination&) = delete;
@@ -122,7 +124,7 @@ public:
     virtual void PostStatusText(unsigned textId);
     virtual void PostNotification21();
     // 1085 with the BG name: the host's answer, 0 without a main window or
-    // when the host has not answered within kHostQuestionBound.
+    // when the host has not answered within the question bound.
     virtual intptr_t AskHostToolRequest(const std::string& bgName);
     // Waits for the generation (bounded), then asks the worker thread to stop
     // and waits until it has ended, at most the stop bound. Harmless when no

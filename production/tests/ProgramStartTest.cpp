@@ -636,4 +636,32 @@ TEST_F(ProgramStartTest, SwivelAnglesDifferFromAHundredthOfADegree)
         EXPECT_EQ(TC::SwivelAnglesDiffer(c.a, c.b), c.differ) << c.b.A << " " << c.b.B << " " << c.b.C;
 }
 
+TEST_F(ProgramStartTest, HostQuestionsFromTheWorkerWaitOnlyTheBound)
+{
+    window_.SetSendHandler([](const krv::RecordingHostWindow::Message& m) -> intptr_t {
+        return m.msg == TC::kMsgToolRequest && m.Text() == "BG0009" ? 7 : 0;
+    });
+    EXPECT_EQ(tc_.AskHostToolRequest("BG0009"), 7);
+
+    // A host that does not answer in time: the worker goes on with "no".
+    std::atomic<bool> letGo{false};
+    window_.SetSendHandler([&](const krv::RecordingHostWindow::Message&) -> intptr_t {
+        while (!letGo.load())
+            std::this_thread::sleep_for(1ms);
+        return 7;
+    });
+    CTaskCoordination::SetHostQuestionBound(100ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(tc_.AskHostToolRequest("BG0009"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    letGo.store(true);
+    CTaskCoordination::SetHostQuestionBound(CTaskCoordination::kHostQuestionBound);
+    EXPECT_TRUE(window_.WaitForCount(2, 2s));  // the late answer still reaches the window
+    std::this_thread::sleep_for(50ms);         // the sending thread leaves the window
+
+    manager_.m_pMainWindow = nullptr;
+    EXPECT_EQ(tc_.AskHostToolRequest("BG0009"), 0);
+    manager_.m_pMainWindow = &window_;
+}
+
 }  // namespace
