@@ -83,44 +83,69 @@ void CTaskCoordination::PostNotification21()
     PostToHost(kMsgNotification, 21);
 }
 
-namespace {
+struct CTaskCoordination::HostQuestion {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool answered = false;
+    intptr_t value = 0;
+};
 
-// Sends a question to the host's window and waits for the answer at most
-// bound; 0 when there is no window or no answer came in time. The send runs
-// on a thread of its own that keeps what it needs, so a host that never
-// answers holds that thread, never the caller.
-intptr_t SendBounded(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload,
-                     std::chrono::milliseconds bound)
+intptr_t CTaskCoordination::SendBounded(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload,
+                                        std::chrono::milliseconds bound)
 {
+    ReapHostQuestions();
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
     krv::IHostWindow* window = manager ? manager->GetMainWindowHandle() : nullptr;
     if (window == nullptr)
         return 0;
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool answered = false;
-        intptr_t value = 0;
-    };
-    auto answer = std::make_shared<Answer>();
+    auto question = std::make_shared<HostQuestion>();
     try {
-        std::thread([window, msg, wParam, answer, p = std::move(payload)]() mutable {
+        question->thread = std::thread([window, msg, wParam, question, p = std::move(payload)]() mutable {
             const intptr_t value = window->Send(msg, wParam, std::move(p));
-            std::lock_guard<std::mutex> lock(answer->mutex);
-            answer->value = value;
-            answer->answered = true;
-            answer->done.notify_all();
-        }).detach();
+            std::lock_guard<std::mutex> lock(question->mutex);
+            question->value = value;
+            question->answered = true;
+            question->done.notify_all();
+        });
     } catch (const std::system_error&) {
         return 0;
     }
-    std::unique_lock<std::mutex> lock(answer->mutex);
-    if (!answer->done.wait_for(lock, bound, [&] { return answer->answered; }))
-        return 0;
-    return answer->value;
+    bool answered = false;
+    intptr_t value = 0;
+    {
+        std::unique_lock<std::mutex> lock(question->mutex);
+        answered = question->done.wait_for(lock, bound, [&] { return question->answered; });
+        value = question->value;
+    }
+    if (answered) {
+        question->thread.join();
+        return value;
+    }
+    // Not answered in time: "no"; the question is joined once the host answers.
+    std::lock_guard<std::mutex> guard(m_QuestionMutex);
+    m_OpenQuestions.push_back(std::move(question));
+    return 0;
 }
 
-}  // namespace
+int CTaskCoordination::ReapHostQuestions()
+{
+    std::lock_guard<std::mutex> guard(m_QuestionMutex);
+    for (auto it = m_OpenQuestions.begin(); it != m_OpenQuestions.end();) {
+        bool answered = false;
+        {
+            std::lock_guard<std::mutex> lock((*it)->mutex);
+            answered = (*it)->answered;
+        }
+        if (answered) {
+            (*it)->thread.join();
+            it = m_OpenQuestions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return static_cast<int>(m_OpenQuestions.size());
+}
 
 void CTaskCoordination::SetHostQuestionBound(std::chrono::milliseconds bound)
 {
@@ -239,6 +264,14 @@ void CTaskCoordination::Stop()
             manager->AddProcessLog("TaskCoordination: NC generation did not end within the stop time-out");
     }
     StopWorker(kStopBound);
+    // Questions the host never answered keep only what they share with
+    // their thread; they are left to end when the host answers.
+    if (ReapHostQuestions() > 0) {
+        std::lock_guard<std::mutex> guard(m_QuestionMutex);
+        for (auto& question : m_OpenQuestions)
+            question->thread.detach();
+        m_OpenQuestions.clear();
+    }
 }
 
 bool CTaskCoordination::StopWorker(std::chrono::milliseconds bound)

@@ -55,6 +55,9 @@ class CMachine;
 class CNcProgramJob;
 class CPLC_Daten_Krv;
 class CSchwenkwinkel;
+namespace krv {
+struct MessagePayload;
+}
 
 class CTaskCoordination : public CObject {
     DECLARE_DYNCREATE(CTaskCoordination)
@@ -171,6 +174,9 @@ public:
     // word, the cycle step. The benchmark runs it too.
     void WorkerCycle(CKrvPlcClient& client);
     CNcCreateThread& GetNcCreateThread() { return m_NcCreateThread; }
+    // Joins the questions to the host that were answered after their bound;
+    // answers how many are still open.
+    int ReapHostQuestions();
 
 protected:
     // The thread procedure: start delay, then cycles while the PLC data of
@@ -178,6 +184,11 @@ protected:
     void WorkerThreadProc(std::stop_token stop);
     // Sleeps the pause; false when stop was requested meanwhile.
     static bool PauseFor(std::stop_token& stop, std::chrono::milliseconds pause);
+    // Sends a question to the host's window on a thread of its own and waits
+    // for the answer at most bound; 0 without a window or when no answer came
+    // in time (the question then stays open until the host answers).
+    intptr_t SendBounded(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload,
+                         std::chrono::milliseconds bound);
     // StartTask with the task lock held by the caller.
     bool StartTaskLocked(const CNcProgramJob* ncProgram, int type);
     // Posts msg to the host's main window (nothing without one).
@@ -198,6 +209,9 @@ protected:
     std::atomic<int> m_nLinkWord{0};
 
 private:
+    struct HostQuestion;
+    std::mutex m_QuestionMutex;               // guards m_OpenQuestions
+    std::vector<std::shared_ptr<HostQuestion>> m_OpenQuestions;
     std::mutex m_ThreadMutex;                 // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};

@@ -657,7 +657,9 @@ TEST_F(ProgramStartTest, HostQuestionsFromTheWorkerWaitOnlyTheBound)
     letGo.store(true);
     CTaskCoordination::SetHostQuestionBound(CTaskCoordination::kHostQuestionBound);
     EXPECT_TRUE(window_.WaitForCount(2, 2s));  // the late answer still reaches the window
-    std::this_thread::sleep_for(50ms);         // the sending thread leaves the window
+    for (int i = 0; i < 200 && tc_.ReapHostQuestions() > 0; ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(tc_.ReapHostQuestions(), 0);
 
     manager_.m_pMainWindow = nullptr;
     EXPECT_EQ(tc_.AskHostToolRequest("BG0009"), 0);
