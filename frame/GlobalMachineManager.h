@@ -94,6 +94,9 @@ public:
     // The access object's NC output directory; without one a message box
     // "MaschineAccess Fehlerhaft" and an empty text.
     std::string GetDirectoryNcProgramme(int type) const;
+    // The host's second program directory (mounted NC programs are copied
+    // there too); empty: none.
+    std::string GetDirectoryNcProgramme2() const { return m_strDirNcProgramme2; }
 
     // ---- Access object and its objects, by machine type -------------------
     CGlobalMachineAccess* GetMachineAccess(int type) const;
@@ -207,6 +210,7 @@ public:
     std::string m_strDirStaebe;
     std::string m_strDirMainKonfiguration;
     std::string m_strDirFehlerprotokolle;
+    std::string m_strDirNcProgramme2;
     // The registry stand-in file that the host gives (krv::Settings); empty:
     // the environment variable KRV_SETTINGS. InitDll loads it.
     std::string m_strRegistryFile;

@@ -72,6 +72,20 @@ struct JobReport {
     std::vector<std::string> errors;  // what went wrong, in UTF-8
 };
 
+// The program start as the host follows it (krvhost's run command).
+struct ProductionStatus {
+    bool coordination = false;   // the set-up made a task coordination
+    bool workerRunning = false;
+    bool plcConnected = false;
+    int task = 0;                // pending task (0 none)
+    int state = 0;               // program-start state (0 idle, 60..68 the start)
+    std::string programName;
+    int occupiedPlaces = 0;      // magazine places that hold a part
+    int bookedParts = 0;         // parts booked since the set-up
+    std::string ncDirectory;     // where "FILLAV.TAB" and the programs are
+    std::string producedLog;     // today's produced-bar log
+};
+
 class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
@@ -113,6 +127,12 @@ public:
         (void)lines;
         return false;
     }
+    // Starts the program on the machine through the task coordination: with
+    // the generation of "MPF0001" first when the module makes NC programs
+    // (generated is set then), else the program as it is. False with the
+    // reason in why.
+    virtual bool StartProgram(CGlobalMachineAccess& access, bool& generated, std::string& why) const = 0;
+    virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
 };
 
 // The loaded module's inspection; null before InitDll and after the host

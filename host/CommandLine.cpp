@@ -34,6 +34,7 @@ std::string UsageText()
            "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "                     [--quit-after MS]\n"
            "       krvhost plan --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+           "       krvhost run --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "       krvhost --help | --version\n"
            "\n"
            "  start    starts the installation in DIR (directories, machine variables, box\n"
@@ -53,6 +54,9 @@ std::string UsageText()
            "  plan     starts the installation and plans the parts on the magazine places\n"
            "           (an example part on each place when none holds one): per place the\n"
            "           clamp positions and the work groups with their entries\n"
+           "  run      runs the job of the installation from start to end against its PLC\n"
+           "           (krvplc): set-up, job, planning, generation, program start,\n"
+           "           part completion, booking, produced-bar log, tear-down\n"
            "\n"
            "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
            "  --module PATH    libkrv.so (default: the one of the build tree)\n"
@@ -124,7 +128,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {"profile", HostCommand::Profile},
         {"gui", HostCommand::Gui},
         {"plan", HostCommand::Plan},
-        {"job", HostCommand::Job}};
+        {"job", HostCommand::Job},
+        {"run", HostCommand::Run}};
     const auto command = commands.find(first);
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);

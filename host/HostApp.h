@@ -4,6 +4,7 @@
 // (a message sink), the string table and the installation's folders; it loads
 // libkrv.so with dlopen, calls InitDll and drives the module.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -76,6 +77,26 @@ struct JobCommandReport {
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
+// What the run command did, for tests.
+struct RunReport {
+    bool setUp = false;          // the machine set-up succeeded
+    bool plcLink = false;        // the worker reached the PLC
+    bool started = false;        // the task coordination took the program start
+    bool completed = false;      // the handshake went through part completion back to idle
+    std::vector<int> states;     // the program-start states seen, in order
+    std::string programSelect;   // the content of "FILLAV.TAB"
+    int bookedParts = 0;
+    bool producedLog = false;    // today's produced-bar log exists
+    std::vector<std::string> missingStages;  // stages this build does not have yet
+    std::vector<std::string> errors;  // every error and warning the module and the host reported
+};
+
+// A stage of the run that another command provides (the job on the magazine
+// places, the planning of the occupied places, the generation of "MPF0001"):
+// true when it succeeded; it prints what it did.
+class HostApp;
+using RunStage = std::function<bool(HostApp&)>;
+
 class HostApp {
 public:
     explicit HostApp(HostOptions options);
@@ -123,6 +144,14 @@ public:
     // Starts the installation, then loads, prepares and prints the job of
     // its job and bar folders (HostJobCommand.cpp).
     JobCommandReport Job(const std::string& jobFile);
+
+    // The example job from start to end: set-up, the job, planning and
+    // generation stages (each one reported as not there yet when this build
+    // lacks it), the program start through the task coordination against the
+    // PLC (krvplc), part completion, booking, the produced-bar log and the
+    // tear-down, each printed as it happens. Waits at most timeout for the
+    // PLC and for the program run.
+    RunReport Run(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();

@@ -16,6 +16,9 @@ constexpr unsigned kMsgMessageBox = krv::WM_USER + 38;    // 1062
 constexpr unsigned kMsgFertig = krv::WM_USER + 55;        // 1079
 constexpr unsigned kMsgAnzeige = krv::WM_USER + 60;       // 1084
 constexpr unsigned kMsgShutdown = krv::WM_USER + 61;      // 1085
+constexpr unsigned kMsgStatusText = krv::WM_USER + 34;    // 1058
+constexpr unsigned kMsgPlacesChanged = krv::WM_USER + 51; // 1075
+constexpr unsigned kMsgCycle = krv::WM_USER + 53;         // 1077
 constexpr intptr_t kIdOk = 1;
 constexpr intptr_t kIdYes = 6;
 constexpr intptr_t kIdNo = 7;
@@ -86,6 +89,7 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
 {
     std::string line;
     bool isError = false;
+    bool quiet = false;
     intptr_t answer = 0;
     bool yes = false;
     {
@@ -144,6 +148,13 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         line = "display switch toggled";
     } else if (msg == kMsgShutdown) {
         line = wParam ? "shutdown requested (the PLC took the request)" : "shutdown requested (no PLC)";
+    } else if (msg == kMsgStatusText) {
+        const auto* number = dynamic_cast<const krv::NumberPayload*>(payload);
+        line = "status: " + (number ? Text(static_cast<unsigned>(number->value)) : std::string("(no text)"));
+    } else if (msg == kMsgPlacesChanged) {
+        line = "magazine places changed";
+    } else if (msg == kMsgCycle) {
+        quiet = true;  // every cycle of a connected PLC: counted, not shown
     } else {
         line = krv::Format("message %u (wParam %lu)%s", msg, static_cast<unsigned long>(wParam), sent ? " sent" : "");
         if (const auto* text = dynamic_cast<const krv::TextPayload*>(payload))
@@ -152,7 +163,8 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     bool repeated = false;
     {
         std::lock_guard lock(mutex_);
-        log_.push_back(line);
+        if (!quiet)
+            log_.push_back(line);
         // The same fault reported again (a file read by the host for its
         // summary and again by the machine set-up) is shown and counted once.
         repeated = isError && std::find(errors_.begin(), errors_.end(), line) != errors_.end();
@@ -160,7 +172,7 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
             errors_.push_back(line);
         ++counts_[msg];
     }
-    if (out_ && !repeated)
+    if (out_ && !repeated && !quiet)
         out_(krv::Cp1252ToUtf8(line), isError);
     return answer;
 }

@@ -48,6 +48,11 @@ int main(int argc, char** argv)
     }
     case HostCommand::Gui:
         return RunGui(cl.options, cl.quitAfterMs, argc, argv);
+    case HostCommand::Run: {
+        HostApp app(cl.options);
+        const RunReport report = app.Run();
+        return report.completed && report.missingStages.empty() && report.errors.empty() ? kExitOk : kExitFailed;
+    }
     case HostCommand::Start: {
         HostApp app(cl.options);
         const StartupReport report = app.Start();

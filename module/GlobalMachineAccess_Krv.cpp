@@ -206,21 +206,20 @@ void CGlobalMachineAccess_Krv::OnMenuToggleAnzeige()
         window->Post(kAnzeigeUmschaltenMessage, 0);
 }
 
-// The reference run and the vice search write "MPF0004" through the task
-// coordination of production control (which answers false while this build
-// has no NC program of this machine).
+// The reference run and the vice search write "MPF0004" and start it
+// through the task coordination of production control.
 void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
 {
     CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(-2) : nullptr;
     if (tc != nullptr)
-        tc->StartReferenceRun();
+        tc->StartReferenceProgram();
 }
 
 void CGlobalMachineAccess_Krv::OnMenuFindVice()
 {
     CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(CMachineIdentifier::kTypeKrv) : nullptr;
     if (tc != nullptr)
-        tc->StartFindVice();
+        tc->StartFindViceProgram();
 }
 
 void CGlobalMachineAccess_Krv::OnMenuShutdown()

@@ -23,6 +23,7 @@
 #include "ui/UiMessages.h"
 
 #include <QApplication>
+#include "production/Produced.h"
 #include "production/TaskCoordination.h"
 #include "platform/Files.h"
 #include "platform/OdbcDatabase.h"
@@ -391,6 +392,52 @@ public:
         const bool saved = proxy->GetAllToolStocks(stocks) && stocks.SetToolStock(result.GetStockNr(), result, false) &&
                            proxy->SetToolStocks(&stocks);
         return saved ? krv::ToolEdit::Saved : krv::ToolEdit::SaveFailed;
+    }
+
+    bool StartProgram(CGlobalMachineAccess& access, bool& generated, std::string& why) const override
+    {
+        generated = false;
+        CTaskCoordination_Krv* tc = access.GetTaskCoordination();
+        if (tc == nullptr) {
+            why = "the machine is not set up (no task coordination)";
+            return false;
+        }
+        // The program object of this machine is not part of this build: the
+        // program is started as it is, without a generation.
+        if (!tc->StartTask(nullptr, CTaskCoordination::kTaskProgramStart)) {
+            why = "the task coordination is busy";
+            return false;
+        }
+        return true;
+    }
+
+    krv::ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const override
+    {
+        krv::ProductionStatus status;
+        CTaskCoordination_Krv* tc = access.GetTaskCoordination();
+        if (tc == nullptr)
+            return status;
+        status.coordination = true;
+        status.workerRunning = tc->IsWorkerThreadRunning();
+        status.plcConnected = tc->IsPlcConnected();
+        status.task = tc->GetTask();
+        status.state = tc->GetState();
+        status.programName = tc->GetProgramName();
+        status.bookedParts = tc->GetBookedParts();
+        status.ncDirectory = access.GetDirectoryNcProgramme();
+        if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
+            status.producedLog = CProducedMessages::GetFilename(manager->GetDirectoryFehlerprotokolle(-2)).string();
+        if (CSaveMachine* proxy = access.GetSaveMachine()) {
+            CPointerSaveMachine handle;
+            if (proxy->LockMachine(handle, "ModuleInspection_Krv", __LINE__)) {
+                if (const CMachine* machine = handle.GetPointerMachine())
+                    for (const auto& place : machine->m_Magazinplaetze)
+                        if (place && place->IsOccupied())
+                            ++status.occupiedPlaces;
+                proxy->ReleasePointer(handle);
+            }
+        }
+        return status;
     }
 
     bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,

@@ -34,6 +34,13 @@ struct TextPayload : MessagePayload {
     std::string text;
 };
 
+// A number that stands where a Windows message carried one in its lParam
+// (a string id, a value the host answers on).
+struct NumberPayload : MessagePayload {
+    explicit NumberPayload(intptr_t v = 0) : value(v) {}
+    intptr_t value = 0;
+};
+
 // A window of the host as the module sees it. Implementations are
 // thread-safe: any thread may post or send.
 class IHostWindow {

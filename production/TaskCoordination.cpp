@@ -4,7 +4,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <condition_variable>
+#include <set>
 
 #include "foundation/Helpers.h"
 #include "production/ErrorEntry.h"
@@ -16,6 +18,20 @@
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
 #include "frame/MachineIdentifier.h"
+#include "foundation/FileHelpers.h"
+#include "frame/FehlerDaten.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
+#include "platform/Text.h"
+#include "frame/GlobalMachineAccess.h"
+#include "ncgen/NcProgramFiles.h"
+#include "ncgen/WorkflowData.h"
+#include "platform/Files.h"
+#include "platform/HostWindow.h"
+#include "platform/TextFile.h"
+#include "production/Booking.h"
+#include "production/NcProgramJob.h"
 
 IMPLEMENT_DYNCREATE(CTaskCoordination, CObject)
 IMPLEMENT_DYNCREATE(CTaskCoordination_Krv, CTaskCoordination)
@@ -26,8 +42,6 @@ constexpr std::chrono::milliseconds kHostCallLockWait{5000};
 constexpr std::chrono::milliseconds kCycleLockWait{100};
 // Niceness added to the worker thread: "below normal".
 constexpr int kBelowNormal = 5;
-// Cycle message posted after each poll of a connected PLC.
-constexpr unsigned kMsgCycle = 1077;
 // Slice of the cycle pause in which the socket's events are handled.
 constexpr std::chrono::milliseconds kEventSlice{10};
 
@@ -35,6 +49,12 @@ std::atomic<long long> g_PlcReplyTimeoutMs{CKrvPlcClient::kReplyTimeout.count()}
 
 std::atomic<long long> g_StartDelayMs{CTaskCoordination::kStartDelay.count()};
 std::atomic<int> g_RunningWorkers{0};
+std::atomic<long long> g_HostQuestionBoundMs{CTaskCoordination::kHostQuestionBound.count()};
+
+std::chrono::milliseconds HostQuestionBound()
+{
+    return std::chrono::milliseconds(g_HostQuestionBoundMs.load());
+}
 
 }  // namespace
 
@@ -43,6 +63,98 @@ CTaskCoordination::CTaskCoordination() = default;
 CTaskCoordination::~CTaskCoordination()
 {
     Stop();
+}
+
+void CTaskCoordination::PostToHost(unsigned msg, uintptr_t wParam, intptr_t lParam)
+{
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    krv::IHostWindow* window = manager ? manager->GetMainWindowHandle() : nullptr;
+    if (window != nullptr)
+        window->Post(msg, wParam, lParam != 0 ? std::make_unique<krv::NumberPayload>(lParam) : nullptr);
+}
+
+void CTaskCoordination::PostStatusText(unsigned textId)
+{
+    PostToHost(kMsgStatusText, 0, static_cast<intptr_t>(textId));
+}
+
+void CTaskCoordination::PostNotification21()
+{
+    PostToHost(kMsgNotification, 21);
+}
+
+struct CTaskCoordination::HostQuestion {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool answered = false;
+    intptr_t value = 0;
+};
+
+intptr_t CTaskCoordination::SendBounded(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload,
+                                        std::chrono::milliseconds bound)
+{
+    ReapHostQuestions();
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    krv::IHostWindow* window = manager ? manager->GetMainWindowHandle() : nullptr;
+    if (window == nullptr)
+        return 0;
+    auto question = std::make_shared<HostQuestion>();
+    try {
+        question->thread = std::thread([window, msg, wParam, question, p = std::move(payload)]() mutable {
+            const intptr_t value = window->Send(msg, wParam, std::move(p));
+            std::lock_guard<std::mutex> lock(question->mutex);
+            question->value = value;
+            question->answered = true;
+            question->done.notify_all();
+        });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    bool answered = false;
+    intptr_t value = 0;
+    {
+        std::unique_lock<std::mutex> lock(question->mutex);
+        answered = question->done.wait_for(lock, bound, [&] { return question->answered; });
+        value = question->value;
+    }
+    if (answered) {
+        question->thread.join();
+        return value;
+    }
+    // Not answered in time: "no"; the question is joined once the host answers.
+    std::lock_guard<std::mutex> guard(m_QuestionMutex);
+    m_OpenQuestions.push_back(std::move(question));
+    return 0;
+}
+
+int CTaskCoordination::ReapHostQuestions()
+{
+    std::lock_guard<std::mutex> guard(m_QuestionMutex);
+    for (auto it = m_OpenQuestions.begin(); it != m_OpenQuestions.end();) {
+        bool answered = false;
+        {
+            std::lock_guard<std::mutex> lock((*it)->mutex);
+            answered = (*it)->answered;
+        }
+        if (answered) {
+            (*it)->thread.join();
+            it = m_OpenQuestions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return static_cast<int>(m_OpenQuestions.size());
+}
+
+void CTaskCoordination::SetHostQuestionBound(std::chrono::milliseconds bound)
+{
+    g_HostQuestionBoundMs.store(bound.count());
+}
+
+intptr_t CTaskCoordination::AskHostToolRequest(const std::string& bgName)
+{
+    return SendBounded(kMsgToolRequest, 0, std::make_unique<krv::TextPayload>(bgName), HostQuestionBound());
 }
 
 void CTaskCoordination::SetStartDelay(std::chrono::milliseconds delay)
@@ -77,9 +189,44 @@ bool CTaskCoordination::GetTaskResult(int& out, int timeoutMs)
     return m_bResultPending;
 }
 
-bool CTaskCoordination::StartTask(CObject*, int)
+bool CTaskCoordination::StartTask(const CNcProgramJob* ncProgram, int type)
 {
-    return false;
+    krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
+    return lock && StartTaskLocked(ncProgram, type);
+}
+
+bool CTaskCoordination::StartTaskLocked(const CNcProgramJob* ncProgram, int type)
+{
+    if (m_nState.load() != 0 || m_nTask.load() != kTaskNone)
+        return false;
+    if (type != kTaskProgramStart && type != kTaskGenerate)
+        return false;
+    m_NcCreateThread.ResetJob();
+    m_pNcProgramCopy.reset();
+    if (ncProgram != nullptr)
+        m_pNcProgramCopy = ncProgram->Clone();
+    m_nResult = 0;
+    if (type == kTaskProgramStart) {
+        // The program is started as it is: no generation is needed.
+        m_bResultPending = false;
+        if (m_pNcProgramCopy)
+            m_pNcProgramCopy->SetFinished(true);
+    } else {
+        if (!m_NcCreateThread.SetJob(nullptr, m_pNcProgramCopy, static_cast<int>(kHostCallLockWait.count())))
+            return false;
+        m_bResultPending = true;
+    }
+    m_nTask.store(type);
+    return true;
+}
+
+bool CTaskCoordination::GetNcProgramCopy(std::unique_ptr<CNcProgramJob>& out)
+{
+    krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
+    out.reset();
+    if (lock && m_pNcProgramCopy && !m_NcCreateThread.IsRunning())
+        out = m_pNcProgramCopy->Clone();
+    return true;
 }
 
 bool CTaskCoordination::StartWorkerThread()
@@ -111,7 +258,20 @@ void CTaskCoordination::SetPlcReplyTimeout(std::chrono::milliseconds timeout)
 
 void CTaskCoordination::Stop()
 {
+    // The generation first: it may still be asked to give up.
+    if (!m_NcCreateThread.WaitForEnd(5000, kStopBound)) {
+        if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
+            manager->AddProcessLog("TaskCoordination: NC generation did not end within the stop time-out");
+    }
     StopWorker(kStopBound);
+    // Questions the host never answered keep only what they share with
+    // their thread; they are left to end when the host answers.
+    if (ReapHostQuestions() > 0) {
+        std::lock_guard<std::mutex> guard(m_QuestionMutex);
+        for (auto& question : m_OpenQuestions)
+            question->thread.detach();
+        m_OpenQuestions.clear();
+    }
 }
 
 bool CTaskCoordination::StopWorker(std::chrono::milliseconds bound)
@@ -211,19 +371,103 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
 
 // ---- CTaskCoordination_Krv ------------------------------------------------
 
+namespace {
+
+constexpr const char* kSource = "TaskCoordination_Krv";
+constexpr const char* kProgramMain = "MPF0001";
+constexpr const char* kProgramSetUp = "MPF0004";
+constexpr const char* kProgramSelectFile = "FILLAV.TAB";
+constexpr const char* kMountFolder = "NcProg_MountList";
+constexpr int kPlaceMachined = 5;
+constexpr int kPlaceKindMachine = 2;
+constexpr int kPlaceCodeAccepted = 2;
+// Reply statuses of the PLC to a message telegram.
+constexpr int kReplyOk = 0;
+constexpr int kReplyAskAgain = 33;
+
+std::string NcDirectory()
+{
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    return manager ? manager->GetDirectoryNcProgramme(CMachineIdentifier::kTypeKrv) : std::string();
+}
+
+bool IsOffice()
+{
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    return manager != nullptr && manager->IsBueroVersion();
+}
+
+CSaveMachine* MachineProxy()
+{
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    return manager ? manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv) : nullptr;
+}
+
+}  // namespace
+
 CTaskCoordination_Krv::~CTaskCoordination_Krv()
 {
     // The worker runs this class's cycle: it ends before this part goes.
     Stop();
 }
 
-bool CTaskCoordination_Krv::StartTask(CObject* ncProgram, int type)
+std::string CTaskCoordination_Krv::GetProgramName()
 {
-    return CTaskCoordination::StartTask(ncProgram, type);
+    krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
+    return lock ? m_strProgramName : std::string();
+}
+
+bool CTaskCoordination_Krv::StartTask(const CNcProgramJob* ncProgram, int type)
+{
+    krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
+    if (!lock || !StartTaskLocked(ncProgram, type))
+        return false;
+    m_strProgramName = kProgramMain;
+    return true;
+}
+
+bool CTaskCoordination_Krv::StartFindViceProgram()
+{
+    return StartMpf0004(false);
+}
+
+bool CTaskCoordination_Krv::StartReferenceProgram()
+{
+    return StartMpf0004(true);
+}
+
+bool CTaskCoordination_Krv::StartMpf0004(bool referencing)
+{
+    krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
+    // A running start or a pending task (a generation to collect) keeps its
+    // program: "MPF0004" is written and started only when nothing is under way.
+    if (!lock || m_nState.load() != 0 || m_nTask.load() != kTaskNone)
+        return false;
+    const std::string dir = NcDirectory();
+    CHWQFehlerInfo error;
+    bool written = false;
+    if (referencing) {
+        written = CreateReferenceProgram(dir, error);
+    } else {
+        double zSafe = 0.0;
+        const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+        const CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
+        if (access != nullptr && access->GetMachineData() != nullptr)
+            zSafe = access->GetMachineData()->m_Z_SicherheitAbsolut;
+        written = CreateFindViceProgram(dir, zSafe, error);
+    }
+    if (!written)
+        return false;
+    m_strProgramName = kProgramSetUp;
+    m_nTask.store(kTaskStartMpf0004);
+    return true;
 }
 
 bool CTaskCoordination_Krv::AbortTask()
 {
+    krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kHostCallLockWait);
+    if (!lock)
+        return false;
     m_nTask.store(kTaskAbort);
     return true;
 }
@@ -234,7 +478,7 @@ namespace {
 bool StoreNumberRequest(int number)
 {
     CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv);
-    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("TaskCoordination_Krv", __LINE__));
+    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten(kSource, __LINE__));
     if (record == nullptr)
         return false;
     record->SendNumberToPlc(number);
@@ -259,55 +503,388 @@ bool CTaskCoordination_Krv::SetToolRequestsOn(bool on)
     return true;
 }
 
+std::string CTaskCoordination_Krv::ProgramSelectLine(const std::string& ncDirectory, const std::string& programName)
+{
+    // The controller reads a Windows path and a Windows line end.
+    return ncDirectory + "\\" + programName + "\r\n";
+}
+
+bool CTaskCoordination_Krv::WriteProgramSelectFile()
+{
+    const std::string dir = NcDirectory();
+    if (dir.empty())
+        return false;
+    return krv::WriteFileAtomically(krv::JoinPath(dir, kProgramSelectFile), ProgramSelectLine(dir, m_strProgramName));
+}
+
+bool CTaskCoordination_Krv::MountNcPrograms()
+{
+    const std::string dir = NcDirectory();
+    if (dir.empty())
+        return false;
+    const std::string mount = krv::JoinPath(dir, krv::Format("%s_%d", kMountFolder, 1)).string();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(mount, ec))
+        return true;  // nothing mounted
+    const std::string pattern = krv::Format("%s*", "MPF");
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    const std::string second = manager ? manager->GetDirectoryNcProgramme2() : std::string();
+    // The mounted programs are deleted only when every copy was made.
+    if (!CopyDirectory(mount, dir, pattern, true))
+        return false;
+    if (!second.empty() && !CopyDirectory(mount, second, pattern, true))
+        return false;
+    return RemoveFilesFromDirectory(mount, pattern);
+}
+
+void CTaskCoordination_Krv::ReportError(int number, int group, unsigned textId)
+{
+    CHWQFehlerInfo error;
+    error.SetFehler(number, group, textId, std::string());
+}
+
+void CTaskCoordination_Krv::ReportStartError()
+{
+    ReportError(1000, 64, kTextStartFailed);
+    m_nState.store(kStateIdle);
+    PostStatusText(kTextStartFailed);
+}
+
+void CTaskCoordination_Krv::SetPlacesPrepared(CMachine& machine)
+{
+    for (const auto& place : machine.m_Magazinplaetze)
+        if (place && place->IsOccupied())
+            place->m_nStatus = kPlacePrepared;
+}
+
 void CTaskCoordination_Krv::CycleStep()
 {
     krv::LockHandle lock(m_TaskLock, KRV_HERE, 1, kCycleLockWait);
     if (!lock)
         return;  // the host holds the task: this cycle is skipped
 
-    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    if (CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv) : nullptr) {
+    if (m_bToolRequests.load())
+        ToolRequests();
+
+    if (CSaveMachine* proxy = MachineProxy()) {
         CPointerSaveMachine handle;
-        if (proxy->LockMachine(handle, "TaskCoordination_Krv", __LINE__)) {
-            DispatchTask();
+        if (proxy->LockMachine(handle, kSource, __LINE__)) {
+            if (CMachine* machine = handle.GetPointerMachine()) {
+                if (!IsOffice() && IsPlcConnected())
+                    SyncMachineFromPlc(*machine);
+                DispatchTask(*machine);
+            }
             proxy->ReleasePointer(handle);
         }
     }
-    ProgramStartStep();
+
+    MachineAction action = MachineAction::None;
+    {
+        CPointerSavePLC_Daten plc(CMachineIdentifier::kTypeKrv);
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(plc.GetPointerPLC_Daten(kSource, __LINE__));
+        if (record != nullptr)
+            ProgramStartStep(*record, action);
+    }
+    // After the PLC data are given back (lock order: machine before PLC data).
+    RunMachineAction(action);
 }
 
-void CTaskCoordination_Krv::DispatchTask()
+bool CTaskCoordination_Krv::SwivelAnglesDiffer(const CSchwenkwinkel& a, const CSchwenkwinkel& b)
 {
+    return std::fabs(a.A - b.A) >= 0.01 || std::fabs(a.B - b.B) >= 0.01 || std::fabs(a.C - b.C) >= 0.01;
+}
+
+void CTaskCoordination_Krv::SyncMachineFromPlc(CMachine& machine)
+{
+    CBearbeitungseinheit* unit = machine.GetBearbeitungseinheit(0);
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    CSavePLC_Daten* plc = manager ? manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) : nullptr;
+    if (unit == nullptr || plc == nullptr)
+        return;
+    // Lock order: the machine is held, the PLC data are taken per call.
+    const CToolPlace place = plc->GetWerkzeugplatz();
+    CSchwenkwinkel angles = plc->GetIstSchwenkwinkel();
+    const CVektor position = plc->GetIstPosition();
+    angles.A = -angles.A;
+    constexpr double kEps = 1e-5;
+    if (!place.IsValid() || std::fabs(angles.A - CSchwenkwinkel::kUnset) <= kEps ||
+        std::fabs(angles.A + CSchwenkwinkel::kUnset) <= kEps)
+        return;
+    for (double c : {position.x, position.y, position.z})
+        if (std::fabs(c - CVektor::kUndefiniert) <= kEps)
+            return;
+    if (unit->GetToolPlace() == place) {
+        if (SwivelAnglesDiffer(unit->GetSchwenkwinkel(), angles))
+            unit->SetSchwenkwinkel(&machine, angles, 0, false);
+        CVektor current;
+        unit->GetPosition(current, true);
+        if (current != position)
+            unit->Move(&machine, position, true, unit->GetToolSide());
+    } else {
+        unit->ChangeTool(&machine, place, angles, position, 0);
+    }
+}
+
+void CTaskCoordination_Krv::ToolRequests()
+{
+    CSaveMachine* proxy = MachineProxy();
+    if (proxy == nullptr)
+        return;
+    CMagazinplatzList places;
+    if (!proxy->GetMagazinplatzList(places, kPlaceKindMachine))
+        return;
+    for (const auto& place : places) {
+        if (!place || !place->IsOccupied() || place->m_nStatus != kPlaceMachined)
+            continue;
+        const CPlaceContent* part = place->m_pTeilabschnitt ? place->m_pTeilabschnitt.get() : place->m_pStab.get();
+        if (part == nullptr)
+            continue;
+        // The host gets the BG's name, which stays valid whatever happens to
+        // the header list before it reads the message.
+        const std::string bgName = part->GetBgName();
+        if (AskHostToolRequest(bgName) != 0) {
+            proxy->SetMagazinplatzData(
+                CMagazinePlaceIdent(place->GetPlaceNr(), kPlaceKindMachine, CMachineIdentifier::kTypeKrv),
+                kPlaceCodeAccepted);
+            const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+            if (krv::IHostWindow* window = manager ? manager->GetMainWindowHandle() : nullptr)
+                window->Post(kMsgBgAccepted, 1, std::make_unique<krv::TextPayload>(bgName));
+            PostToHost(kMsgNotification, 30);
+        } else {
+            SendBounded(kMsgToolRequestRefused, 0, nullptr, HostQuestionBound());
+        }
+    }
+}
+
+bool CTaskCoordination_Krv::CheckClampAssignment(CMachine& machine, int clampCount)
+{
+    std::set<int> named;
+    for (const auto& place : machine.m_Magazinplaetze) {
+        if (!place || !place->IsOccupied())
+            continue;
+        if (place->m_nStatus != kPlacePrepared)
+            return false;
+        const CWorkflowData* workflow = place->m_pWorkflowData.get();
+        if (workflow == nullptr || workflow->m_Kanaele.size() < 2 || workflow->m_Kanaele[1].empty())
+            continue;
+        for (const CWorkflowElement& element : workflow->m_Kanaele[1][0]) {
+            if (element.m_nTyp != CWorkflowElement::kTypSpannposition || element.m_nSpanneinheitMarke != 1)
+                continue;
+            for (const auto& [clamp, position] : element.m_Spannpositionen) {
+                (void)position;
+                if (clamp < 0 || clamp >= clampCount || !named.insert(clamp).second)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
+{
+    const bool linkUp = IsPlcConnected();
     switch (m_nTask.load()) {
+    case kTaskProgramStart:
+        m_nTask.store(kTaskNone);
+        if (IsOffice())
+            break;
+        if (m_nState.load() != kStateIdle) {
+            ReportError(1002, 68, kTextBusy);
+            break;
+        }
+        if (m_strProgramName == kProgramMain) {
+            SetPlacesPrepared(machine);
+            if (!CheckClampAssignment(machine, CPLC_Daten_Krv::kAnzahlSpannboecke)) {
+                ReportError(1003, 82, kTextClampAssignment);
+                break;
+            }
+        }
+        if (linkUp || m_bStartWithoutPlc.load()) {
+            if (MountNcPrograms())
+                m_nState.store(kStateSelect);
+            else
+                ReportStartError();  // the programs stay where they were
+        }
+        break;
+    case kTaskGenerate:
+        if (m_nState.load() != kStateIdle) {
+            m_nTask.store(kTaskNone);
+            ReportError(1003, 68, kTextBusy);
+            break;
+        }
+        if (!m_NcCreateThread.Start(static_cast<int>(kHostCallLockWait.count())))
+            m_bResultPending = false;
+        m_nTask.store(kTaskPollGeneration);
+        break;
     case kTaskAbort:
         m_bResultPending = false;
         m_bAbort.store(true);
         m_nTask.store(kTaskNone);
         break;
-    case kTaskProgramStart:
     case kTaskStartMpf0004:
-        // Without a PLC link no program is started.
         m_nTask.store(kTaskNone);
+        if (m_nState.load() != kStateIdle)
+            ReportError(1001, 68, kTextBusy);
+        else if (linkUp)
+            m_nState.store(kStateSelect);
         break;
+    case kTaskPollGeneration: {
+        if (m_NcCreateThread.GetResult(m_nResult, static_cast<int>(kHostCallLockWait.count())))
+            break;  // still running
+        m_bResultPending = false;
+        if (m_pNcProgramCopy && m_pNcProgramCopy->IsFinished() && m_nResult == 0 && !IsOffice()) {
+            m_nTask.store(kTaskProgramStart);
+            SetPlacesPrepared(machine);
+        } else {
+            m_nTask.store(kTaskNone);
+        }
+        break;
+    }
     default:
         break;
     }
 }
 
-void CTaskCoordination_Krv::ProgramStartStep()
+bool CTaskCoordination_Krv::SendToPlc(CPLC_Daten_Krv& record, int w1, int w2, int w3, const char* text)
 {
-    switch (m_nState.load()) {
-    case 0:
-        if (m_bAbort.load())
-            m_nState.store(1);
+    if (!IsPlcConnected())
+        return false;
+    return record.SetPlcMessage(static_cast<int16_t>(w1), static_cast<int16_t>(w2), static_cast<int16_t>(w3), text);
+}
+
+void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& action)
+{
+    const int state = m_nState.load();
+    const bool mainProgram = m_strProgramName == kProgramMain;
+    if (state >= kStateSelect && state <= 67 && m_bAbort.load()) {
+        m_nState.store(kStateAbortRun);
+        return;
+    }
+    // States that wait for the answer to the last message telegram.
+    if (state >= 61 && state <= 64 && r.m_bMeldungAnstehend)
+        return;
+    switch (state) {
+    case kStateIdle:
+        if (m_bAbort.load()) {
+            r.m_bAbbruchAnforderung = 1;
+            m_nState.store(kStateAbortReset);
+        }
         break;
-    case 1:
+    case kStateAbortReset:
         m_bAbort.store(false);
-        m_nState.store(0);
+        r.m_bStartAnforderung = 0;
+        r.m_bWeiterAnforderung = 0;
+        m_nState.store(kStateIdle);
+        break;
+    case kStateSelect:
+        if (!WriteProgramSelectFile() || !SendToPlc(r, 1, 7, 85, nullptr))
+            ReportStartError();
+        else
+            m_nState.store(61);
+        break;
+    case 61:
+    case 63:
+        if (r.m_nLinkStatus != kReplyOk || !SendToPlc(r, 2, 0, 0, nullptr))
+            ReportStartError();
+        else
+            m_nState.store(state + 1);
+        break;
+    case 62:
+        if (r.m_nLinkStatus == kReplyOk) {
+            if (SendToPlc(r, 1, 4, 0, m_strProgramName.c_str()))
+                m_nState.store(63);
+            else
+                ReportStartError();
+        } else if (r.m_nLinkStatus != kReplyAskAgain || !SendToPlc(r, 2, 0, 0, nullptr)) {
+            ReportStartError();
+        }
+        break;
+    case 64:
+        if (r.m_nLinkStatus == kReplyOk) {
+            r.m_bStartAnforderung = 1;
+            r.m_bWeiterAnforderung = 1;
+            PostStatusText(kTextStarted);
+            m_nState.store(65);
+        } else if (r.m_nLinkStatus != kReplyAskAgain || !SendToPlc(r, 2, 0, 0, nullptr)) {
+            ReportStartError();
+        }
+        break;
+    case 65:
+        PostStatusText(kTextStarted);
+        if (r.m_bProgrammLaeuft) {
+            r.m_bWeiterAnforderung = 0;
+            if (mainProgram)
+                action = MachineAction::PreparedToMachining;
+            PostStatusText(kTextRunning);
+            m_nState.store(66);
+        }
+        break;
+    case 66:
+        if (r.m_bProgrammLaeuft) {
+            r.m_bWeiterAnforderung = 0;
+        } else if (r.m_bProgrammAngehalten) {
+            r.m_bWeiterAnforderung = 1;
+            PostStatusText(kTextStarted);
+        } else {
+            r.m_bStartAnforderung = 0;
+            if (r.m_bTeilFertig) {
+                m_nState.store(67);
+            } else {
+                action = MachineAction::MachiningToPrepared;
+                PostStatusText(kTextEndedWithoutPart);
+                m_nState.store(kStateIdle);
+            }
+        }
+        break;
+    case 67:
+        if (r.m_bTeilFertig)
+            break;
+        if (mainProgram)
+            action = MachineAction::Book;
+        PostStatusText(kTextPartDone);
+        m_nState.store(kStateIdle);
+        break;
+    case kStateAbortRun:
+        action = MachineAction::MachiningToPrepared;
+        r.m_bStartAnforderung = 0;
+        r.m_bWeiterAnforderung = 0;
+        r.m_bAbbruchAnforderung = 1;
+        m_nState.store(kStateAbortReset);
         break;
     default:
-        // The handshake states need the PLC link.
-        m_nState.store(0);
+        m_nState.store(kStateIdle);
         break;
     }
+}
+
+void CTaskCoordination_Krv::RunMachineAction(MachineAction action)
+{
+    if (action == MachineAction::None)
+        return;
+    CSaveMachine* proxy = MachineProxy();
+    if (proxy != nullptr) {
+        switch (action) {
+        case MachineAction::PreparedToMachining:
+            proxy->ChangeMagazinplatzStatus(kPlacePrepared, kPlaceInMachining);
+            break;
+        case MachineAction::MachiningToPrepared:
+            proxy->ChangeMagazinplatzStatus(kPlaceInMachining, kPlacePrepared);
+            break;
+        case MachineAction::Book: {
+            // The machined parts are booked on the held machine (their places
+            // move on to "machined"); the booking reaches the job services.
+            CPointerSaveMachine handle;
+            if (proxy->LockMachine(handle, kSource, __LINE__)) {
+                if (CMachine* machine = handle.GetPointerMachine())
+                    m_nBookedParts.fetch_add(
+                        static_cast<int>(krv::BookMachinedParts(*machine, std::time(nullptr)).size()));
+                proxy->ReleasePointer(handle);
+            }
+            break;
+        }
+        case MachineAction::None:
+            break;
+        }
+    }
+    PostToHost(kMsgPlacesChanged, 0);
 }

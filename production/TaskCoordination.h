@@ -1,8 +1,9 @@
 #pragma once
 // CTaskCoordination and CTaskCoordination_Krv: the module's link between the
-// host's requests and the machine. The coordination owns the module's worker
-// thread, which about every 100 ms runs one step of the coordination
-// (CycleStep) until it is asked to stop.
+// host's requests (generate the NC program, start it, write and start the
+// vice-search or referencing program, abort) and the machine. The
+// coordination owns the module's worker thread, which about every 100 ms runs
+// one step of the coordination (CycleStep) until it is asked to stop.
 //
 // The worker thread keeps the PLC link (CKrvPlcClient, on its own stack):
 // each cycle it connects while the link is down (not on an office
@@ -10,39 +11,53 @@
 // message 1077, stores the client's link word in the PLC data, runs one
 // CycleStep, and spends the cycle pause handling the socket's events.
 //
-// Stand-in for the program start of production control: there is no NC
-// generation yet. StartTask, StartFindViceProgram and StartReferenceProgram
-// answer false and change nothing; a cycle step takes the task lock, takes
-// the machine through its locked proxy for the dispatch of the tasks that
-// need no NC program (abort; a program start, which is dropped), and runs
-// the idle and abort states of the program start.
+// A cycle step dispatches the pending task (start the NC generation thread,
+// poll it, prepare a program start) on the locked machine and runs one step
+// of the program start with the PLC: "FILLAV.TAB" names the program, message
+// telegrams announce it, the start and continue requests run it, and the
+// PLC's running, held and part-completion flags are followed until the part
+// is booked.
 //
 // Lock order (every thread, every step): task lock, then the machine lock,
-// then the PLC-data lock. A lock of a later kind is never held while one of
-// an earlier kind is waited for, and every wait is bounded (task lock 100 ms
-// in the cycle, 5000 ms in the host's calls; the proxies 100 x 100 ms).
+// then the PLC-data lock. A lock of an earlier kind is never waited for while
+// one of a later kind is held: what the program start does to the machine
+// (place states, booking) is noted while the PLC data are held and done after
+// they are given back. Every wait is bounded (task lock 100 ms in the cycle,
+// 5000 ms in the host's calls; the proxies 100 x 100 ms). Everything the host
+// changes (task, program name, abort flag) is changed under the task lock.
 //
 // Threads: the host's user-interface thread calls the operations; the worker
-// thread runs WorkerThreadProc and CycleStep. Stop is cooperative: it asks the
-// thread to stop (std::jthread's stop token, which also cuts every wait of the
-// thread short) and waits for it with a bound (30 s). A thread that ended is
-// joined, so nothing of the coordination runs any more and whatever the
-// thread used may be deleted; one that did not end within the bound is
-// reported (process log, WasStopTimedOut) and left to end on its own, as no
-// thread is ever killed.
+// thread runs WorkerThreadProc and CycleStep; the NC generation thread runs
+// the generation. Stop is cooperative: it waits for the generation (bounded),
+// asks the worker to stop (std::jthread's stop token, which also cuts every
+// wait of the thread short) and waits for it with a bound (30 s). A thread
+// that ended is joined; one that did not end within the bound is reported
+// (process log, WasStopTimedOut) and left to end on its own, as no thread is
+// ever killed. Questions to the host from the worker (1085, 1086) wait at
+// most kHostQuestionBound for the answer.
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
+#include "production/NcCreateThread.h"
 
 class CErrorEntry;
 class CKrvPlcClient;
+class CMachine;
+class CNcProgramJob;
+class CPLC_Daten_Krv;
+class CSchwenkwinkel;
+namespace krv {
+struct MessagePayload;
+}
 
 class CTaskCoordination : public CObject {
     DECLARE_DYNCREATE(CTaskCoordination)
@@ -58,6 +73,18 @@ public:
     static constexpr int kTaskAbort = 5;
     static constexpr int kTaskStartMpf0004 = 6;
     static constexpr int kTaskPollGeneration = 7;
+    // Host messages.
+    static constexpr unsigned kMsgBgAccepted = 1054;
+    static constexpr unsigned kMsgStatusText = 1058;
+    static constexpr unsigned kMsgPlacesChanged = 1075;
+    static constexpr unsigned kMsgCycle = 1077;
+    static constexpr unsigned kMsgNotification = 1079;
+    static constexpr unsigned kMsgToolRequest = 1085;
+    static constexpr unsigned kMsgToolRequestRefused = 1086;
+    // The longest wait for the host's answer to a question from the worker
+    // (module-wide; tests shorten it).
+    static constexpr std::chrono::milliseconds kHostQuestionBound{10000};
+    static void SetHostQuestionBound(std::chrono::milliseconds bound);
 
     CTaskCoordination();
     CTaskCoordination(const CTaskCoordination&) = delete;
@@ -73,8 +100,16 @@ public:
     // out = result of the last generation; answers whether it is still pending
     // (true as well when the lock is not had within timeoutMs).
     virtual bool GetTaskResult(int& out, int timeoutMs);
-    // No NC generation in this build yet: false, nothing changes.
-    virtual bool StartTask(CObject* ncProgram, int type);
+    virtual CObject* GetOwnedObject() const { return nullptr; }
+    virtual bool SetText(const std::string& text) { (void)text; return true; }
+    // Type 2: start the given program as it is (it needs no generation);
+    // type 4: generate it first on the NC generation thread. The coordination
+    // works on its own copy. False when the task lock is not had, a task or a
+    // program start is under way, or the type is another.
+    virtual bool StartTask(const CNcProgramJob* ncProgram, int type);
+    // A new copy of the coordination's program copy in out (none when there
+    // is none); true.
+    virtual bool GetNcProgramCopy(std::unique_ptr<CNcProgramJob>& out);
     virtual bool StartFindViceProgram() { return false; }
     virtual bool StartReferenceProgram() { return false; }
     virtual bool AbortTask() { return true; }
@@ -88,11 +123,22 @@ public:
     virtual bool GetStartWithoutPlc() const { return m_bStartWithoutPlc.load(); }
     // One step of the coordination, run by the worker thread (base: nothing).
     virtual void CycleStep() {}
-    // Asks the worker thread to stop and waits until it has ended, at most
-    // the stop bound. Harmless when no thread runs; the coordination can
-    // start a new thread afterwards.
+    // 1058 with the string id; 1079 with 21.
+    virtual void PostStatusText(unsigned textId);
+    virtual void PostNotification21();
+    // 1085 with the BG name: the host's answer, 0 without a main window or
+    // when the host has not answered within the question bound.
+    virtual intptr_t AskHostToolRequest(const std::string& bgName);
+    // Waits for the generation (bounded), then asks the worker thread to stop
+    // and waits until it has ended, at most the stop bound. Harmless when no
+    // thread runs; the coordination can start a new thread afterwards.
     virtual void Stop();
-    // The same with a given bound; false when the thread did not end in time.
+    // Copies the "MPF*" files of the mount folder into the NC directory and
+    // the host's second program directory. Base: true.
+    virtual bool MountNcPrograms() { return true; }
+
+    // The worker's part of Stop with a given bound; false when the thread did
+    // not end in time.
     bool StopWorker(std::chrono::milliseconds bound);
     static constexpr std::chrono::milliseconds kStopBound{30000};
     // True when the last Stop found a thread that did not end in time.
@@ -119,12 +165,18 @@ public:
     // request in flight).
     int GetLinkWord() const { return m_nLinkWord.load(); }
     bool IsPlcConnected() const { return (m_nLinkWord.load() & 0xFF) != 0; }
+    // The link word as a cycle step sees it (tests set it without a PLC).
+    void SetLinkWord(int linkWord) { m_nLinkWord.store(linkWord); }
     // The PLC client's reply time-out for threads started from now on
     // (module-wide; tests shorten it).
     static void SetPlcReplyTimeout(std::chrono::milliseconds timeout);
     // One cycle of the worker: the PLC link, the cycle message, the link
     // word, the cycle step. The benchmark runs it too.
     void WorkerCycle(CKrvPlcClient& client);
+    CNcCreateThread& GetNcCreateThread() { return m_NcCreateThread; }
+    // Joins the questions to the host that were answered after their bound;
+    // answers how many are still open.
+    int ReapHostQuestions();
 
 protected:
     // The thread procedure: start delay, then cycles while the PLC data of
@@ -132,16 +184,34 @@ protected:
     void WorkerThreadProc(std::stop_token stop);
     // Sleeps the pause; false when stop was requested meanwhile.
     static bool PauseFor(std::stop_token& stop, std::chrono::milliseconds pause);
+    // Sends a question to the host's window on a thread of its own and waits
+    // for the answer at most bound; 0 without a window or when no answer came
+    // in time (the question then stays open until the host answers).
+    intptr_t SendBounded(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload,
+                         std::chrono::milliseconds bound);
+    // StartTask with the task lock held by the caller.
+    bool StartTaskLocked(const CNcProgramJob* ncProgram, int type);
+    // Posts msg to the host's main window (nothing without one).
+    static void PostToHost(unsigned msg, uintptr_t wParam, intptr_t lParam = 0);
 
-    krv::BinarySemaphore m_TaskLock;          // guards task, state and result
+    // Guarded by m_TaskLock: the task and state fields, the result fields,
+    // the program copy (the fields are atomic only so that the unlocked
+    // queries read them whole).
+    krv::BinarySemaphore m_TaskLock;
     std::atomic<int> m_nTask{kTaskNone};
     std::atomic<int> m_nState{0};
     int m_nResult = 0;
     bool m_bResultPending = false;
+    std::shared_ptr<CNcProgramJob> m_pNcProgramCopy;  // shared with a running generation
+    CNcCreateThread m_NcCreateThread;
+    std::atomic<bool> m_bToolRequests{false};
     std::atomic<bool> m_bStartWithoutPlc{false};
     std::atomic<int> m_nLinkWord{0};
 
 private:
+    struct HostQuestion;
+    std::mutex m_QuestionMutex;               // guards m_OpenQuestions
+    std::vector<std::shared_ptr<HostQuestion>> m_OpenQuestions;
     std::mutex m_ThreadMutex;                 // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};
@@ -153,16 +223,34 @@ class CTaskCoordination_Krv : public CTaskCoordination {
     DECLARE_DYNCREATE(CTaskCoordination_Krv)
 
 public:
+    // Program-start states.
+    static constexpr int kStateIdle = 0;
+    static constexpr int kStateAbortReset = 1;
+    static constexpr int kStateSelect = 60;
+    static constexpr int kStateAbortRun = 68;
+    // Place states of the magazine places.
+    static constexpr int kPlacePrepared = 3;
+    static constexpr int kPlaceInMachining = 4;
+    // Host texts of the program start.
+    static constexpr unsigned kTextStarted = 33245;
+    static constexpr unsigned kTextRunning = 33248;
+    static constexpr unsigned kTextPartDone = 33250;
+    static constexpr unsigned kTextEndedWithoutPart = 33258;
+    static constexpr unsigned kTextStartFailed = 35238;
+    static constexpr unsigned kTextBusy = 33240;
+    static constexpr unsigned kTextClampAssignment = 35237;
+
     CTaskCoordination_Krv() = default;
     ~CTaskCoordination_Krv() override;
 
-    bool StartTask(CObject* ncProgram, int type) override;
-    // Writing "MPF0004" needs the NC program of this machine, which this build
-    // does not have yet: false, nothing changes.
-    bool StartFindVice() { return StartFindViceProgram(); }
-    bool StartReferenceRun() { return StartReferenceProgram(); }
-    // Task 5: the next cycle clears the pending task and, when a program start
-    // is under way, raises the abort.
+    bool StartTask(const CNcProgramJob* ncProgram, int type) override;
+    // Write "MPF0004" into the NC directory and start it (task 6). False, and
+    // nothing written, while a task or a program start is under way or the
+    // task lock is not had; false when the program cannot be written.
+    bool StartFindViceProgram() override;
+    bool StartReferenceProgram() override;
+    // Task 5: the next cycle drops the pending task and, when a program start
+    // is under way, raises the abort. False when the task lock is not had.
     bool AbortTask() override;
     // False when the PLC data cannot be had.
     bool SendNumberToPlc(const CErrorEntry& entry) override;
@@ -170,17 +258,44 @@ public:
     bool SetToolRequestsOn(bool on) override;
     bool GetToolRequestsOn() const override { return m_bToolRequests.load(); }
     void CycleStep() override;
+    // Copies and then deletes the mounted programs; false (nothing deleted)
+    // when a copy failed.
+    bool MountNcPrograms() override;
 
-    const std::string& GetProgramName() const { return m_strProgramName; }
+    // The program name (copy taken under the task lock).
+    std::string GetProgramName();
     bool IsAborting() const { return m_bAbort.load(); }
+    // Parts booked since this coordination was made.
+    int GetBookedParts() const { return m_nBookedParts.load(); }
+
+    // True when any of A, B, C differs by 0.01 or more.
+    static bool SwivelAnglesDiffer(const CSchwenkwinkel& a, const CSchwenkwinkel& b);
+    // The one line of "FILLAV.TAB" for a program in an NC directory: the
+    // directory, a backslash and the name, with the controller's CR LF.
+    static std::string ProgramSelectLine(const std::string& ncDirectory, const std::string& programName);
+    // Writes "FILLAV.TAB" into the NC directory (replaced atomically).
+    bool WriteProgramSelectFile();
 
 private:
-    // The task dispatch on the locked machine.
-    void DispatchTask();
-    // The idle and abort states of the program start.
-    void ProgramStartStep();
+    // What a program-start step does to the machine once the PLC data are
+    // given back.
+    enum class MachineAction { None, PreparedToMachining, MachiningToPrepared, Book };
 
-    std::atomic<bool> m_bToolRequests{false};
+    bool StartMpf0004(bool referencing);
+    // The first machining unit takes the tool, swivel angles and position
+    // that the PLC reports (the caller holds the machine).
+    void SyncMachineFromPlc(CMachine& machine);
+    void ToolRequests();
+    void DispatchTask(CMachine& machine);
+    void ProgramStartStep(CPLC_Daten_Krv& record, MachineAction& action);
+    void RunMachineAction(MachineAction action);
+    bool CheckClampAssignment(CMachine& machine, int clampCount);
+    void ReportStartError();
+    bool SendToPlc(CPLC_Daten_Krv& record, int w1, int w2, int w3, const char* text);
+    static void SetPlacesPrepared(CMachine& machine);
+    static void ReportError(int number, int group, unsigned textId);
+
     std::atomic<bool> m_bAbort{false};
-    std::string m_strProgramName;
+    std::atomic<int> m_nBookedParts{0};
+    std::string m_strProgramName;             // guarded by m_TaskLock
 };

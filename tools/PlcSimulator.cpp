@@ -1,5 +1,7 @@
 #include "tools/PlcSimulator.h"
 
+#include <limits>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -198,6 +200,10 @@ Telegram PlcSimulator::StatusReply()
         PutFloatIndex(t.data(), 650 + i, m_Clamps[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 10; ++i)
         PutFloatIndex(t.data(), 420 + i, static_cast<float>(m_Errors[static_cast<std::size_t>(i)]));
+    // The simulator knows no swivel offsets of the head: it reports none
+    // (not a number), so the installation's machine variables stay as they are.
+    for (int i = 763; i <= 765; ++i)
+        PutFloatIndex(t.data(), i, std::numeric_limits<float>::quiet_NaN());
     // Floats 481 and 483 at 0 acknowledge abort and number requests.
     SealTelegram(t);
     return t;

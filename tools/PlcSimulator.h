@@ -8,7 +8,7 @@
 // The machine it plays: a data request with the start request set starts the
 // program, which runs for the part time and then reports the part finished;
 // Hold holds a running program until a data request carries the continue
-// request. Times are given in milliseconds, so tests can make them short.
+// request. It knows no swivel offsets of the head and reports none. Times are given in milliseconds, so tests can make them short.
 //
 // It can be told to misbehave, once (the next reply) or until told otherwise:
 // a short reply, a wrong checksum, a reply sent in pieces, no reply, a

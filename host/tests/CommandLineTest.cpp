@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -333,6 +335,76 @@ TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
     EXPECT_NE(r.out.find("  description                -                      Pfosten 80 mm\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.err.find("profiles.db"), std::string::npos) << r.err;
+}
+
+// krvplc on a free loopback port for the run command (the process this test
+// starts, ended by its id).
+class PlcProcess {
+public:
+    explicit PlcProcess(const fs::path& log)
+    {
+        const std::string cmd = "bash -c \"'" + std::string(KRVPLC_PATH) +
+                                "' --port 0 --part-ms 300 > '" + log.string() + "' 2>&1 & echo $!\"";
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buffer[32] = {};
+            if (std::fgets(buffer, sizeof buffer, p) != nullptr)
+                pid_ = std::atoi(buffer);
+            ::pclose(p);
+        }
+        for (int i = 0; i < 200 && port_ == 0; ++i) {
+            std::ifstream in(log);
+            std::string line;
+            while (std::getline(in, line))
+                if (const std::size_t at = line.find("127.0.0.1:"); at != std::string::npos)
+                    port_ = std::atoi(line.c_str() + at + 10);
+            if (port_ == 0)
+                ::usleep(10000);
+        }
+    }
+    ~PlcProcess()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGTERM);
+    }
+    int Port() const { return port_; }
+
+private:
+    int pid_ = 0;
+    int port_ = 0;
+};
+
+TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
+{
+    const fs::path install = Example();
+    PlcProcess plc(root_ / "krvplc.txt");
+    ASSERT_GT(plc.Port(), 0) << Read(root_ / "krvplc.txt");
+    // The installation's PLC port is the simulator's.
+    std::string reg = Read(install / "krv-settings.reg");
+    const std::size_t at = reg.find("\"Port\"=dword:");
+    ASSERT_NE(at, std::string::npos);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", plc.Port());
+    reg.replace(at + 13, 8, hex);
+    std::ofstream(install / "krv-settings.reg", std::ios::binary) << reg;
+    const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
+
+    const RunResult r = Krvhost({"run", "--install", install.string()});
+    for (const char* stage : {"run: set-up\n", "run: PLC link up\n", "run: start handshake: running\n",
+                              "run: start handshake: part completion\n", "run: booking: ",
+                              "run: produced-bar log: ", "run: tear-down\n", "machine shut down\n"})
+        EXPECT_NE(r.out.find(stage), std::string::npos) << stage << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find("run: \"FILLAV.TAB\": " + (install / "Machines/KRV_Default/NCFiles").string() +
+                         "\\MPF0001\\r\\n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Read(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"),
+              (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
+    // The stages this build does not have are named, and the run says it is incomplete.
+    EXPECT_NE(r.out.find("run: job: not there yet"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    // The run leaves the installation's machine variables as they were.
+    EXPECT_EQ(Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT"), systemData);
 }
 
 }  // namespace

@@ -121,8 +121,6 @@ TEST_F(TaskCoordinationTest, WorkerEndsByItselfWhenThePlcDataOrTheHostWindowAreG
 
 TEST_F(TaskCoordinationTest, AbortRunsThroughTheAbortStateBackToIdle)
 {
-    EXPECT_FALSE(tc_.StartTask(nullptr, 2));  // no NC generation in this build
-    EXPECT_EQ(tc_.GetTask(), 0);
     ASSERT_TRUE(tc_.AbortTask());
     EXPECT_TRUE(tc_.IsTask(CTaskCoordination::kTaskAbort));
     tc_.CycleStep();  // dispatch takes the abort, the idle state sees it

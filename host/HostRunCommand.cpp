@@ -1,0 +1,187 @@
+// The run command: the installation's job from set-up to tear-down against
+// the PLC, each stage printed as it happens. The stages that other commands
+// provide (the job, the planning, the generation) run when this build has
+// them and are reported plainly as not there yet when it does not.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/ModuleInspection.h"
+#include "host/HostApp.h"
+#include "platform/Text.h"
+
+namespace krvhost {
+
+namespace {
+
+struct NamedStage {
+    const char* name;
+    const char* command;  // the krvhost command that provides it
+    RunStage run;         // empty: not part of this build yet
+};
+
+// The stages between the set-up and the program start, in order.
+std::vector<NamedStage> JobStages()
+{
+    return {
+        {"job", "job", nullptr},            // the example job's bars and parts on the magazine places
+        {"plan", "plan", nullptr},          // the workflow of every occupied place
+        {"generate", "generate", nullptr},  // "MPF0001" from the planned places
+    };
+}
+
+std::string StateText(int state)
+{
+    switch (state) {
+    case 0: return "idle";
+    case 1: return "abort done";
+    case 60: return "program start prepared";
+    case 61: return "\"FILLAV.TAB\" written, the PLC is told a program follows (1, 7, 85)";
+    case 62: return "status asked (2, 0, 0)";
+    case 63: return "program named (1, 4, 0)";
+    case 64: return "status asked (2, 0, 0)";
+    case 65: return "start requested";
+    case 66: return "running";
+    case 67: return "part completion";
+    case 68: return "abort";
+    default: return krv::Format("state %d", state);
+    }
+}
+
+std::string ReadFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The bytes of a controller file as a person reads them: CR and LF shown.
+std::string Visible(const std::string& bytes)
+{
+    std::string out;
+    for (char c : bytes) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+RunReport HostApp::Run(std::chrono::milliseconds timeout)
+{
+    RunReport report;
+    Print("run: set-up");
+    const StartupReport startup = Start();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    CGlobalMachineAccess* access = Access();
+    report.setUp = startup.machineSetUp && access != nullptr && inspection != nullptr;
+    if (!report.setUp) {
+        Warn("run: the machine set-up failed; nothing is run");
+        Stop();
+        report.errors = window_->Errors();
+        report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
+        return report;
+    }
+
+    bool stagesOk = true;
+    for (const NamedStage& stage : JobStages()) {
+        if (!stage.run) {
+            Print(krv::Format("run: %s: not there yet (this build has no \"krvhost %s\")", stage.name, stage.command));
+            report.missingStages.push_back(stage.name);
+            continue;
+        }
+        Print(krv::Format("run: %s", stage.name));
+        if (!stage.run(*this)) {
+            Warn(krv::Format("run: %s failed; the program is not started", stage.name));
+            stagesOk = false;
+            break;
+        }
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (stagesOk) {
+        Print("run: PLC link: waiting for the PLC");
+        krv::ProductionStatus status = inspection->GetProductionStatus(*access);
+        while (!status.plcConnected && status.workerRunning && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            status = inspection->GetProductionStatus(*access);
+        }
+        report.plcLink = status.plcConnected;
+        if (!report.plcLink)
+            Warn("run: the PLC does not answer (start krvplc on the installation's PLC address and port)");
+    }
+
+    if (report.plcLink) {
+        Print("run: PLC link up");
+        const krv::ProductionStatus before = inspection->GetProductionStatus(*access);
+        Print(krv::Format("run: %d magazine place(s) hold a part", before.occupiedPlaces));
+        bool generated = false;
+        std::string why;
+        report.started = inspection->StartProgram(*access, generated, why);
+        if (!report.started) {
+            Warn("run: the program start was refused: " + why);
+        } else {
+            if (!generated && std::find(report.missingStages.begin(), report.missingStages.end(), "generate") ==
+                                  report.missingStages.end())
+                report.missingStages.push_back("generate");
+            Print(generated ? "run: generation of \"MPF0001\" started"
+                            : "run: program start of the program as it is (no generation in this build)");
+            int last = -1;
+            bool left = false;
+            while (std::chrono::steady_clock::now() < deadline) {
+                const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
+                if (now.state != last) {
+                    last = now.state;
+                    report.states.push_back(now.state);
+                    Print("run: start handshake: " + StateText(now.state));
+                    if (now.state == 61) {
+                        report.programSelect =
+                            ReadFileText(std::filesystem::path(now.ncDirectory) / "FILLAV.TAB");
+                        Print("run: \"FILLAV.TAB\": " + Visible(report.programSelect));
+                    }
+                }
+                if (now.state != 0 || now.task != 0)
+                    left = true;
+                else if (left)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            const krv::ProductionStatus after = inspection->GetProductionStatus(*access);
+            report.completed = left && after.state == 0 && after.task == 0 &&
+                               std::find(report.states.begin(), report.states.end(), 67) != report.states.end();
+            if (!report.completed)
+                Warn("run: the program did not run to part completion");
+            report.bookedParts = after.bookedParts - before.bookedParts;
+            Print(krv::Format("run: booking: %d part(s) booked%s", report.bookedParts,
+                              before.occupiedPlaces == 0 ? " (no part on the magazine places)" : ""));
+            std::error_code ec;
+            report.producedLog = !after.producedLog.empty() && std::filesystem::exists(after.producedLog, ec);
+            Print("run: produced-bar log: " +
+                  (report.producedLog ? Shown(after.producedLog) : std::string("nothing logged today")));
+        }
+    }
+
+    Print("run: tear-down");
+    Stop();
+    report.errors = window_->Errors();
+    report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
+    if (!report.missingStages.empty()) {
+        std::string names;
+        for (const std::string& name : report.missingStages)
+            names += (names.empty() ? "" : ", ") + name;
+        Print("run: incomplete: stages not there yet: " + names);
+    }
+    return report;
+}
+
+}  // namespace krvhost
