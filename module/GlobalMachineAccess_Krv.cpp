@@ -3,6 +3,8 @@
 #include "ncgen/NcProgram_Krv.h"
 
 #include "ui/ToolDataDlg.h"
+#include "ui/ProfilVergleichDlg.h"
+#include "ui/ServiceView.h"
 #include "module/ImportKonfiguration_Krv.h"
 #include "module/ModuleInspection_Krv.h"
 
@@ -148,10 +150,10 @@ double CGlobalMachineAccess_Krv::GetDefaultMaxBladeFeed() { return 3.0; }
 
 CProfilVergleichDlg* CGlobalMachineAccess_Krv::CreateProfilVergleichDlg()
 {
-    return CGlobalMachineAccess::CreateProfilVergleichDlg();
+    return new CProfilVergleichDlg_Yrk(nullptr);
 }
 
-// The machine-allocation and service views come with production control; their
+// The machine-allocation views come with production control; their
 // runtime classes are answered from then on.
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassListView()
 {
@@ -165,7 +167,7 @@ const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassGraphikView()
 
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassServiceView()
 {
-    return CGlobalMachineAccess::GetRuntimeClassServiceView();
+    return RUNTIME_CLASS(CServiceView);
 }
 
 bool CGlobalMachineAccess_Krv::AddMachineMenuItems(int menuType, std::vector<CNewMenuItem>& items)
