@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <vector>
