@@ -26,7 +26,7 @@
 #include "platform/Text.h"
 #include "frame/GlobalMachineAccess.h"
 #include "ncgen/NcProgramFiles.h"
-#include "ncgen/WorkflowData.h"
+#include "machine/PlaceWorkflowData.h"
 #include "platform/Files.h"
 #include "platform/HostWindow.h"
 #include "platform/TextFile.h"
@@ -664,17 +664,14 @@ bool CTaskCoordination_Krv::CheckClampAssignment(CMachine& machine, int clampCou
             continue;
         if (place->m_nStatus != kPlacePrepared)
             return false;
-        const CWorkflowData* workflow = place->m_pWorkflowData.get();
-        if (workflow == nullptr || workflow->m_Kanaele.size() < 2 || workflow->m_Kanaele[1].empty())
+        const CPlaceWorkflowData* workflow = place->m_pWorkflowData.get();
+        if (workflow == nullptr)
             continue;
-        for (const CWorkflowElement& element : workflow->m_Kanaele[1][0]) {
-            if (element.m_nTyp != CWorkflowElement::kTypSpannposition || element.m_nSpanneinheitMarke != 1)
-                continue;
-            for (const auto& [clamp, position] : element.m_Spannpositionen) {
-                (void)position;
-                if (clamp < 0 || clamp >= clampCount || !named.insert(clamp).second)
-                    return false;
-            }
+        // The clamps that the first clamp work group positions: each known and named once.
+        for (const auto& [clamp, position] : workflow->GetPlannedClampPositions()) {
+            (void)position;
+            if (clamp < 0 || clamp >= clampCount || !named.insert(clamp).second)
+                return false;
         }
     }
     return true;

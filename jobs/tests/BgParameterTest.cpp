@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "jobs/BgDaten.h"
+#include "macros/MakroEintrag.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
 #include "machine/SaveMachine.h"
-#include "ncgen/WorkflowData.h"
+#include "machine/PlaceWorkflowData.h"
 #include "platform/HostWindow.h"
 #include "platform/Settings.h"
 #include "production/KrvPlcClient.h"
@@ -37,6 +37,18 @@
 #include "tools/PlcSimulator.h"
 
 namespace {
+
+// Workflow data that plan the given clamps in the first clamp work group.
+class PlannedClamps : public CPlaceWorkflowData {
+public:
+    std::unique_ptr<CPlaceWorkflowData> ClonePlaceWorkflow() const override
+    {
+        return std::make_unique<PlannedClamps>(*this);
+    }
+    void RepointLinks(const EntryMap&, const BgMap&) override {}
+    std::vector<std::pair<int, double>> GetPlannedClampPositions() const override { return positions; }
+    std::vector<std::pair<int, double>> positions;
+};
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -451,15 +463,10 @@ TEST_F(ProgramStartTest, ClampIndexOutsideThePlcClampsFailsTheStart)
         machine_.m_Magazinplaetze.clear();
         for (const auto& clamps : c.clampsPerPlace) {
             CMagazinplatz& place = AddPart("BG");
-            place.m_pWorkflowData = std::make_unique<CWorkflowData>();
-            place.m_pWorkflowData->m_Kanaele.resize(6);
-            place.m_pWorkflowData->m_Kanaele[1].resize(1);
-            CWorkflowElement element;
-            element.m_nTyp = CWorkflowElement::kTypSpannposition;
-            element.m_nSpanneinheitMarke = 1;
+            auto workflow = std::make_unique<PlannedClamps>();
             for (int clamp : clamps)
-                element.m_Spannpositionen.emplace_back(clamp, 100.0);
-            place.m_pWorkflowData->m_Kanaele[1][0].push_back(element);
+                workflow->positions.emplace_back(clamp, 100.0);
+            place.m_pWorkflowData = std::move(workflow);
         }
         tc_.SetLinkWord(1);
         ASSERT_TRUE(tc_.StartTask(nullptr, 2));
