@@ -12,4 +12,5 @@ mkdir -p examples/krv/Database
 bash examples/profiledb/make-profiledb.sh examples/krv/Database/profiles.db >/dev/null
 ./build/release/host/krvhost start --install examples/krv
 ./build/release/host/krvhost job --install examples/krv
+./build/release/host/krvhost plan --install examples/krv
 ./build/release/host/krvhost profile --install examples/krv 101070 0

@@ -78,6 +78,9 @@ TEST(BgParameter, SideVariablesBySideRotationAndSwap)
     CBgDaten bg = ProfilBg();
     EXPECT_EQ(bg.MakroAufSeiteSetzen(4, 1), 4);  // identity side table
     EXPECT_DOUBLE_EQ(bg.m_Seitenvariablen[3].m_dWert, 120.0);  // side 4, rotation 1: entry 5
-    EXPECT_THROW(SeitenVariablenSetzen(bg.GetParameterTabellen(), 7, 0, false), krv::RangeError);
+    // A side outside 0..6 changes nothing.
+    const auto before = Werte(bg.m_Seitenvariablen);
+    SeitenVariablenSetzen(bg.GetParameterTabellen(), 7, 0, false);
+    EXPECT_EQ(Werte(bg.m_Seitenvariablen), before);
     EXPECT_THROW(bg.MakroAufSeiteSetzen(1, 4), krv::RangeError);
 }
