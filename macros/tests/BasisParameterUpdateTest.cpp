@@ -68,8 +68,9 @@ TEST(BasisEintragMaschine, SwitchOfAMachiningSetting)
         e.m_T[5][f.index].m_dWert = 0.5;
         e.SchalterSetzen(f.modus, f.wert);
         EXPECT_EQ(e.GetBasiselementName(), f.neuerName);
-        if (f.index != 0)
+        if (f.index != 0) {
             EXPECT_EQ(e.m_T[5][f.index].m_dWert, f.erwartet);
+        }
     }
 }
 

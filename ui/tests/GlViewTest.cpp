@@ -314,9 +314,11 @@ TEST_F(GlViewSized, TransparencyCommandsAndCheckMarks)
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(view.OnCommand(CGLCommon::kCmdTransparency100 + i));
         EXPECT_EQ(view.getTransparency(), expected[i]);
-        for (QAction* a : sub->actions())
-            if (a->data().toInt() <= CGLCommon::kCmdTransparency0)
+        for (QAction* a : sub->actions()) {
+            if (a->data().toInt() <= CGLCommon::kCmdTransparency0) {
                 EXPECT_EQ(a->isChecked(), a->data().toInt() == CGLCommon::kCmdTransparency100 + i);
+            }
+        }
     }
     view.OnTransparency(12345);
     EXPECT_EQ(view.getTransparency(), 0.8);
