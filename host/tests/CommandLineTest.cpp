@@ -343,8 +343,10 @@ class PlcProcess {
 public:
     explicit PlcProcess(const fs::path& log)
     {
-        const std::string cmd = "bash -c \"'" + std::string(KRVPLC_PATH) +
-                                "' --port 0 --part-ms 300 > '" + log.string() + "' 2>&1 & echo $!\"";
+        // exec: the id that $! names is the simulator's own; $! is escaped so
+        // that the outer shell leaves it to bash.
+        const std::string cmd = "bash -c \"exec '" + std::string(KRVPLC_PATH) +
+                                "' --port 0 --part-ms 300 > '" + log.string() + "' 2>&1 & echo \\$!\"";
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             char buffer[32] = {};
             if (std::fgets(buffer, sizeof buffer, p) != nullptr)
@@ -363,8 +365,15 @@ public:
     }
     ~PlcProcess()
     {
-        if (pid_ > 0)
-            ::kill(pid_, SIGTERM);
+        if (pid_ <= 0)
+            return;
+        // Asked to stop first; a simulator that has not ended after two
+        // seconds is killed, so no test leaves a process behind.
+        ::kill(pid_, SIGTERM);
+        for (int i = 0; i < 200 && ::kill(pid_, 0) == 0; ++i)
+            ::usleep(10000);
+        if (::kill(pid_, 0) == 0)
+            ::kill(pid_, SIGKILL);
     }
     int Port() const { return port_; }
 
