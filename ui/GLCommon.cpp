@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <QAction>
+#include <QMouseEvent>
 
 #include "ui/GlSink.h"
 
@@ -23,14 +24,26 @@ void CGLCommon::SetProfile(CProfile* profile)
     m_pShownProfile = profile;
 }
 
-void CGLCommon::SetCheck(int command, bool checked)
+QMenu* CGLCommon::FirstSubmenu() const
 {
-    QMenu* first = nullptr;
     for (QAction* a : m_menu.actions())
-        if (a->menu()) {
-            first = a->menu();
-            break;
-        }
+        if (a->menu())
+            return a->menu();
+    return nullptr;
+}
+
+bool CGLCommon::IsChecked(int command) const
+{
+    if (QMenu* first = FirstSubmenu())
+        for (QAction* a : first->actions())
+            if (a->data().toInt() == command)
+                return a->isChecked();
+    return false;
+}
+
+void CGLCommon::SetChecked(int command, bool checked)
+{
+    QMenu* first = FirstSubmenu();
     if (!first)
         return;
     for (QAction* a : first->actions())
@@ -38,6 +51,17 @@ void CGLCommon::SetCheck(int command, bool checked)
             a->setCheckable(true);
             a->setChecked(checked);
         }
+}
+
+void CGLCommon::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        setFocus();
+        if (QMenu* first = FirstSubmenu())
+            first->popup(event->globalPosition().toPoint());
+        return;
+    }
+    CGLBasisOperations::mousePressEvent(event);
 }
 
 bool CGLCommon::OnCommand(int command)
@@ -61,7 +85,7 @@ bool CGLCommon::OnCommand(int command)
 void CGLCommon::OnTransparency(int command)
 {
     for (int c = kCmdTransparency100; c <= kCmdTransparency0; ++c)
-        SetCheck(c, c == command);
+        SetChecked(c, c == command);
     switch (command) {
         case kCmdTransparency100: m_dTransparency = 1.0; break;
         case kCmdTransparency60: m_dTransparency = 0.6; break;
@@ -90,7 +114,7 @@ void CGLCommon::OnRuler()
     m_nPickState = 0;
     if (m_pRuler) {
         CloseRuler();
-        SetCheck(kCmdRuler, false);
+        SetChecked(kCmdRuler, false);
     } else {
         m_pRuler = std::make_unique<CRuler>(this);
         m_pRuler->setWindowFlag(Qt::Tool);
@@ -98,7 +122,7 @@ void CGLCommon::OnRuler()
         m_pRuler->show();
         m_pRuler->ClearStart();
         m_pRuler->ClearEnd();
-        SetCheck(kCmdRuler, true);
+        SetChecked(kCmdRuler, true);
     }
     Redraw();
 }
@@ -106,7 +130,7 @@ void CGLCommon::OnRuler()
 void CGLCommon::OnTrackingPause()
 {
     m_bTrackingPaused = !m_bTrackingPaused;
-    SetCheck(kCmdTrackingPause, m_bTrackingPaused);
+    SetChecked(kCmdTrackingPause, m_bTrackingPaused);
     Redraw();
 }
 
@@ -119,7 +143,7 @@ void CGLCommon::OnZoomWindow()
 void CGLCommon::OnProjectionToggle()
 {
     m_bParallel = !m_bParallel;
-    SetCheck(kCmdProjection, !m_bParallel);
+    SetChecked(kCmdProjection, !m_bParallel);
     ResetProjection();
     Redraw();
 }

@@ -71,11 +71,18 @@ public:
     std::unique_ptr<CRuler> m_pRuler;
     std::unique_ptr<WindowPositioningWrapper> m_pLayoutStore;
 
+    // Check marks of the commands in the first submenu of m_menu.
+    bool IsChecked(int command) const;
+    void SetChecked(int command, bool checked);
+
 protected:
+    // The right button shows the first submenu of m_menu, commands going to this view.
+    void mousePressEvent(QMouseEvent* event) override;
+
     // The concrete view's class name, under which the layout store records it.
     std::string m_strRuntimeClass = "CGLCommon";
 
 private:
-    void SetCheck(int command, bool checked);
+    QMenu* FirstSubmenu() const;
     void CloseRuler();
 };

@@ -143,31 +143,6 @@ void CGLViewDXF::LoadMenu(int menuId)
     SetChecked(kCmdSnapAlignX, (m_nSnapTargets & 4) != 0);
 }
 
-bool CGLViewDXF::IsChecked(int command) const
-{
-    for (QAction* top : m_menu.actions())
-        if (top->menu()) {
-            for (QAction* a : top->menu()->actions())
-                if (a->data().toInt() == command)
-                    return a->isChecked();
-            break;
-        }
-    return false;
-}
-
-void CGLViewDXF::SetChecked(int command, bool checked)
-{
-    for (QAction* top : m_menu.actions())
-        if (top->menu()) {
-            for (QAction* a : top->menu()->actions())
-                if (a->data().toInt() == command) {
-                    a->setCheckable(true);
-                    a->setChecked(checked);
-                }
-            break;
-        }
-}
-
 void CGLViewDXF::OnInitialUpdate()
 {
     CGLCommon::OnInitialUpdate();
@@ -588,20 +563,6 @@ void CGLViewDXF::OnKeyDown(int key)
         return;
     }
     CGLCommon::OnKeyDown(key);
-}
-
-void CGLViewDXF::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        setFocus();
-        for (QAction* a : m_menu.actions())
-            if (a->menu()) {
-                a->menu()->popup(event->globalPosition().toPoint());
-                break;
-            }
-        return;
-    }
-    CGLCommon::mousePressEvent(event);
 }
 
 CGLViewDxfBasic::CGLViewDxfBasic(QWidget* parent) : CGLViewDXF(parent) { m_strRuntimeClass = "CGLViewDxfBasic"; }

@@ -125,8 +125,6 @@ public:
     // The menu of the mode, rebuilt by Apply: its first submenu holds the
     // commands with their check marks.
     void LoadMenu(int menuId);
-    bool IsChecked(int command) const;
-    void SetChecked(int command, bool checked);
 
     CGlModeProfileManager m_ModeManager;
     QStatusBar* m_pStatusBar = nullptr;  // not owned
@@ -134,9 +132,6 @@ public:
     std::vector<CLinie> m_Lines;
     bool m_bCrossOut = false;
     std::string m_strCursorText;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void CollectLines(CProfile& set);

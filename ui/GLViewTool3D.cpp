@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 
@@ -382,18 +381,4 @@ void CGLViewTool3D::OnMouseMove(unsigned flags, const QPoint& point)
     setToolTip(QString::fromStdString(m_strCursorText));
     OnRulerMove();
     Redraw();
-}
-
-void CGLViewTool3D::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton) {
-        setFocus();
-        for (QAction* a : m_menu.actions())
-            if (a->menu()) {
-                a->menu()->popup(event->globalPosition().toPoint());
-                break;
-            }
-        return;
-    }
-    CGLCommon::mousePressEvent(event);
 }

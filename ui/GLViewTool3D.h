@@ -57,7 +57,4 @@ public:
     bool m_bDimAcross = false;
     // The text of the cursor position last shown.
     std::string m_strCursorText;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 };
