@@ -32,7 +32,7 @@ QMenu* CGLCommon::FirstSubmenu() const
     return nullptr;
 }
 
-bool CGLCommon::IsChecked(int command) const
+bool CGLCommon::IsMenuChecked(int command) const
 {
     if (QMenu* first = FirstSubmenu())
         for (QAction* a : first->actions())
@@ -41,7 +41,7 @@ bool CGLCommon::IsChecked(int command) const
     return false;
 }
 
-void CGLCommon::SetChecked(int command, bool checked)
+void CGLCommon::SetMenuChecked(int command, bool checked)
 {
     QMenu* first = FirstSubmenu();
     if (!first)
@@ -85,7 +85,7 @@ bool CGLCommon::OnCommand(int command)
 void CGLCommon::OnTransparency(int command)
 {
     for (int c = kCmdTransparency100; c <= kCmdTransparency0; ++c)
-        SetChecked(c, c == command);
+        SetMenuChecked(c, c == command);
     switch (command) {
         case kCmdTransparency100: m_dTransparency = 1.0; break;
         case kCmdTransparency60: m_dTransparency = 0.6; break;
@@ -114,7 +114,7 @@ void CGLCommon::OnRuler()
     m_nPickState = 0;
     if (m_pRuler) {
         CloseRuler();
-        SetChecked(kCmdRuler, false);
+        SetMenuChecked(kCmdRuler, false);
     } else {
         m_pRuler = std::make_unique<CRuler>(this);
         m_pRuler->setWindowFlag(Qt::Tool);
@@ -122,7 +122,7 @@ void CGLCommon::OnRuler()
         m_pRuler->show();
         m_pRuler->ClearStart();
         m_pRuler->ClearEnd();
-        SetChecked(kCmdRuler, true);
+        SetMenuChecked(kCmdRuler, true);
     }
     Redraw();
 }
@@ -130,7 +130,7 @@ void CGLCommon::OnRuler()
 void CGLCommon::OnTrackingPause()
 {
     m_bTrackingPaused = !m_bTrackingPaused;
-    SetChecked(kCmdTrackingPause, m_bTrackingPaused);
+    SetMenuChecked(kCmdTrackingPause, m_bTrackingPaused);
     Redraw();
 }
 
@@ -143,7 +143,7 @@ void CGLCommon::OnZoomWindow()
 void CGLCommon::OnProjectionToggle()
 {
     m_bParallel = !m_bParallel;
-    SetChecked(kCmdProjection, !m_bParallel);
+    SetMenuChecked(kCmdProjection, !m_bParallel);
     ResetProjection();
     Redraw();
 }

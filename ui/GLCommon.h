@@ -72,8 +72,8 @@ public:
     std::unique_ptr<WindowPositioningWrapper> m_pLayoutStore;
 
     // Check marks of the commands in the first submenu of m_menu.
-    bool IsChecked(int command) const;
-    void SetChecked(int command, bool checked);
+    bool IsMenuChecked(int command) const;
+    void SetMenuChecked(int command, bool checked);
 
 protected:
     // The right button shows the first submenu of m_menu, commands going to this view.

@@ -90,9 +90,9 @@ void CGlModeProfileManager::SetMode(int mode)
 void CGlModeProfileManager::Apply(CGLViewDXF& view) const
 {
     view.LoadMenu(m_nMenuId);
-    view.SetChecked(CGLViewDXF::kCmdCollisionCurve, m_bShowCollisionCurve);
-    view.SetChecked(CGLViewDXF::kCmdEnvelopePolygon, m_bShowEnvelopePolygon);
-    view.SetChecked(CGLViewDXF::kCmdEnvelopeRect, m_bShowEnvelopeRect);
+    view.SetMenuChecked(CGLViewDXF::kCmdCollisionCurve, m_bShowCollisionCurve);
+    view.SetMenuChecked(CGLViewDXF::kCmdEnvelopePolygon, m_bShowEnvelopePolygon);
+    view.SetMenuChecked(CGLViewDXF::kCmdEnvelopeRect, m_bShowEnvelopeRect);
     view.SetTranparency(m_dModeTransparency);
     std::uint32_t t = 0;
     if (m_bShowEnvelopePolygon)
@@ -120,7 +120,7 @@ CGLViewDXF::CGLViewDXF(QWidget* parent) : CGLCommon(parent)
     m_strRuntimeClass = "CGLViewDXF";
     LoadMenu(m_ModeManager.m_nMenuId);
     m_nSnapTargets |= 1;
-    SetChecked(kCmdSnapNearest, true);
+    SetMenuChecked(kCmdSnapNearest, true);
 }
 
 void CGLViewDXF::LoadMenu(int menuId)
@@ -138,9 +138,9 @@ void CGLViewDXF::LoadMenu(int menuId)
         QObject::connect(a, &QAction::triggered, this, [this, id] { OnViewCommand(id); });
     }
     // A new menu shows the snap targets in force.
-    SetChecked(kCmdSnapNearest, (m_nSnapTargets & 1) != 0);
-    SetChecked(kCmdSnapAlignY, (m_nSnapTargets & 2) != 0);
-    SetChecked(kCmdSnapAlignX, (m_nSnapTargets & 4) != 0);
+    SetMenuChecked(kCmdSnapNearest, (m_nSnapTargets & 1) != 0);
+    SetMenuChecked(kCmdSnapAlignY, (m_nSnapTargets & 2) != 0);
+    SetMenuChecked(kCmdSnapAlignX, (m_nSnapTargets & 4) != 0);
 }
 
 void CGLViewDXF::OnInitialUpdate()
@@ -200,12 +200,12 @@ void CGLViewDXF::OnUpdate(COpenGL* /*sender*/, long hint, CObject* object)
 bool CGLViewDXF::OnViewCommand(int command)
 {
     auto toggleSnap = [&](int id, std::uint16_t bit) {
-        if (IsChecked(id)) {
+        if (IsMenuChecked(id)) {
             m_nSnapTargets = static_cast<std::uint16_t>(m_nSnapTargets & ~bit);
-            SetChecked(id, false);
+            SetMenuChecked(id, false);
         } else {
             m_nSnapTargets = static_cast<std::uint16_t>(m_nSnapTargets | bit);
-            SetChecked(id, true);
+            SetMenuChecked(id, true);
         }
     };
     switch (command) {

@@ -66,10 +66,10 @@ TEST_F(GlViewDxf, ModesSetMenusTransparencyAndTypeMasks)
 {
     view.OnInitialUpdate();
     EXPECT_EQ(view.m_ModeManager.m_nMenuId, 138);
-    EXPECT_TRUE(view.IsChecked(CGLViewDXF::kCmdCollisionCurve));
-    EXPECT_TRUE(view.IsChecked(CGLViewDXF::kCmdEnvelopeRect));
-    EXPECT_FALSE(view.IsChecked(CGLViewDXF::kCmdEnvelopePolygon));
-    EXPECT_TRUE(view.IsChecked(CGLViewDXF::kCmdSnapNearest));
+    EXPECT_TRUE(view.IsMenuChecked(CGLViewDXF::kCmdCollisionCurve));
+    EXPECT_TRUE(view.IsMenuChecked(CGLViewDXF::kCmdEnvelopeRect));
+    EXPECT_FALSE(view.IsMenuChecked(CGLViewDXF::kCmdEnvelopePolygon));
+    EXPECT_TRUE(view.IsMenuChecked(CGLViewDXF::kCmdSnapNearest));
     EXPECT_EQ(view.m_nSnapTypeMask, 0xFFFF03FCu);
     EXPECT_EQ(view.m_nShowTypeMask, 0xFFFF03F0u);
     EXPECT_EQ(view.m_nEditTypeMask, 0xFFFF03F0u);
