@@ -14,10 +14,31 @@ namespace {
 
 [[noreturn]] void Fail(int number, std::string description) { throw RunError{number, std::move(description)}; }
 
-double Finite(double d) {
+[[noreturn, gnu::noinline, gnu::cold]] void FailNotFinite(double d) {
     if (std::isnan(d)) Fail(5, "Invalid procedure call or argument");
-    if (std::isinf(d)) Fail(6, "Overflow");
+    Fail(6, "Overflow");
+}
+
+inline double Finite(double d) {
+    if (!std::isfinite(d)) FailNotFinite(d);
     return d;
+}
+
+// Pushes a copy of v; a number or an empty value copies no string.
+inline void PushCopy(std::vector<Value>& stack, const Value& v) {
+    if (v.kind == Kind::Str) {
+        stack.push_back(v);
+        return;
+    }
+    Value& top = stack.emplace_back();
+    top.kind = v.kind;
+    top.num = v.num;
+}
+
+inline void PushNumber(std::vector<Value>& stack, double d) {
+    Value& top = stack.emplace_back();
+    top.kind = Kind::Num;
+    top.num = d;
 }
 
 std::optional<double> ParseNumberText(std::string_view s) {
@@ -224,13 +245,13 @@ std::optional<RunFailure> Execute(const Program& prog, const Environment* base, 
             for (std::uint32_t pc = st.begin; pc < st.end; ++pc) {
                 const Instr& in = prog.code[pc];
                 switch (in.op) {
-                    case Op::PushNum: stack.push_back(Value::Number(prog.nums[in.a])); break;
+                    case Op::PushNum: PushNumber(stack, prog.nums[in.a]); break;
                     case Op::PushStr: stack.push_back(Value::Text(prog.strs[in.a])); break;
                     case Op::PushBool: stack.push_back(Value::Boolean(in.a != 0)); break;
                     case Op::PushEmpty: stack.emplace_back(); break;
-                    case Op::LoadLocal: stack.push_back(locals[in.a]); break;
-                    case Op::LoadBase: stack.push_back(base->values[in.a]); break;
-                    case Op::LoadResult: stack.push_back(Value::Number(result)); break;
+                    case Op::LoadLocal: PushCopy(stack, locals[in.a]); break;
+                    case Op::LoadBase: PushCopy(stack, base->values[in.a]); break;
+                    case Op::LoadResult: PushNumber(stack, result); break;
                     case Op::StoreLocal:
                         locals[in.a] = std::move(stack.back());
                         stack.pop_back();

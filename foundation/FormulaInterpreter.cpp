@@ -2,10 +2,10 @@
 
 #include <exception>
 #include <new>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "foundation/FormulaBodyTable.h"
 #include "foundation/FormulaCache.h"
 #include "foundation/FormulaEvaluation.h"
 #include "foundation/FormulaProgram.h"
@@ -48,18 +48,31 @@ struct FormulaInterpreter::Impl {
     // of a known formula takes neither the shared cache's lock nor a hash of
     // the prefix.
     std::shared_ptr<const CompiledPrefix> prefix;
-    std::unordered_map<std::string_view, std::shared_ptr<const CompiledBody>> bodies;  // keys into body texts
+    formula::FormulaBodyTable bodies;  // keys into body texts
+    // The same bodies of the form "Result.dWert = " + expression, found by the
+    // expression (keys into the body texts behind that start).
+    formula::FormulaBodyTable formulas;
     static constexpr std::size_t kMaxLocalBodies = 4096;
+    static constexpr std::string_view kResultStart = "Result.dWert = ";
+    std::string joined;  // reused for "Result.dWert = " + expression
 
     // Buffers reused from run to run.
     std::vector<formula::Value> locals;
     std::vector<formula::Value> stack;
 
     const CompiledBody& Body(std::string_view body) {
-        if (auto it = bodies.find(body); it != bodies.end()) return *it->second;
+        if (const CompiledBody* known = bodies.Find(body)) return *known;
         std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, body);
-        if (bodies.size() >= kMaxLocalBodies) bodies.clear();
-        return *bodies.emplace(std::string_view(compiled->text), compiled).first->second;
+        const std::string_view key = compiled->text;
+        return bodies.Insert(key, std::move(compiled), kMaxLocalBodies);
+    }
+
+    const CompiledBody& Formula(std::string_view expression) {
+        if (const CompiledBody* known = formulas.Find(expression)) return *known;
+        joined.assign(kResultStart).append(expression);
+        std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, joined);
+        const std::string_view key = std::string_view(compiled->text).substr(kResultStart.size());
+        return formulas.Insert(key, std::move(compiled), kMaxLocalBodies);
     }
 
     void Use(std::string_view pre) {
@@ -67,20 +80,34 @@ struct FormulaInterpreter::Impl {
     }
     void Use(const std::shared_ptr<const CompiledPrefix>& compiled) {
         if (prefix == compiled) return;
-        bodies.clear();
+        bodies.Clear();
+        formulas.Clear();
         prefix = compiled;
     }
 
     // Runs body behind the prefix in use.
     bool Run(std::string_view body, double& result, FormulaError& err) {
+        if (PrefixFailed(err)) return false;
+        return Run(Body(body), result, err);
+    }
+    bool RunFormula(std::string_view expression, double& result, FormulaError& err) {
+        if (PrefixFailed(err)) return false;
+        return Run(Formula(expression), result, err);
+    }
+
+    // A reusable prefix that does not parse fails every body behind it.
+    bool PrefixFailed(FormulaError& err) const {
+        const CompiledPrefix& p = *prefix;
+        if (!(p.reusable && p.parseError)) return false;
+        SetError(err, FormulaError::Kind::Parse, p.parseError->number, p.parseError->description, p.parseError->line,
+                 LineText(p.text, p.parseError->line));
+        return true;
+    }
+
+    bool Run(const CompiledBody& b, double& result, FormulaError& err) {
         const CompiledPrefix& p = *prefix;
         const std::string_view pre = p.text;
-        if (p.reusable && p.parseError) {
-            SetError(err, FormulaError::Kind::Parse, p.parseError->number, p.parseError->description,
-                     p.parseError->line, LineText(p.text, p.parseError->line));
-            return false;
-        }
-        const CompiledBody& b = Body(body);
+        const std::string_view body = b.text;
         if (b.whole) {
             auto wholeLine = [&](int line) {
                 std::string whole(pre);
@@ -158,8 +185,36 @@ bool FormulaInterpreter::Run(const FormulaPrefix& prefix, std::string_view body,
     }
 }
 
+bool FormulaInterpreter::RunFormula(std::string_view prefix, std::string_view expression, double& result,
+                                    FormulaError& error) {
+    error = FormulaError{};
+    try {
+        m_impl->Use(prefix);
+        return m_impl->RunFormula(expression, result, error);
+    } catch (const std::exception&) {
+        Reset();
+        SetError(error, FormulaError::Kind::Run, 7, "Out of memory", 0, {});
+        return false;
+    }
+}
+
+bool FormulaInterpreter::RunFormula(const FormulaPrefix& prefix, std::string_view expression, double& result,
+                                    FormulaError& error) {
+    if (!prefix.m_compiled) return RunFormula(std::string_view(), expression, result, error);
+    error = FormulaError{};
+    try {
+        m_impl->Use(prefix.m_compiled);
+        return m_impl->RunFormula(expression, result, error);
+    } catch (const std::exception&) {
+        Reset();
+        SetError(error, FormulaError::Kind::Run, 7, "Out of memory", 0, {});
+        return false;
+    }
+}
+
 void FormulaInterpreter::Reset() {
-    m_impl->bodies.clear();
+    m_impl->formulas.Clear();
+    m_impl->bodies.Clear();
     m_impl->prefix.reset();
 }
 

@@ -123,6 +123,11 @@ public:
     bool Run(std::string_view prefix, std::string_view body, double& result, FormulaError& error);
     // The same behind a prepared prefix (an unprepared one is the empty prefix).
     bool Run(const FormulaPrefix& prefix, std::string_view body, double& result, FormulaError& error);
+    // Runs "Result.dWert = " followed by expression, the form a formula host
+    // runs, behind the prefix (a string or a FormulaPrefix). A known formula is
+    // found by its expression's own text: nothing is copied or joined for it.
+    bool RunFormula(std::string_view prefix, std::string_view expression, double& result, FormulaError& error);
+    bool RunFormula(const FormulaPrefix& prefix, std::string_view expression, double& result, FormulaError& error);
 
     // Forgets this interpreter's link to the previous prefix (the shared
     // cache keeps the compiled forms).

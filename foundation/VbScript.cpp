@@ -61,9 +61,8 @@ template <typename Prefix>
 bool CVbScript::Evaluate(double& value, std::string_view expression, const Prefix& prefix) {
     try {
         if (!m_bEngine) CreateScriptEngine();
-        m_body.assign("Result.dWert = ").append(expression);
         krv::FormulaError error;
-        if (m_interpreter.Run(prefix, m_body, m_result.m_dWert, error)) {
+        if (m_interpreter.RunFormula(prefix, expression, m_result.m_dWert, error)) {
             m_bError = false;
             value = m_result.m_dWert;
             return true;

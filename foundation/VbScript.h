@@ -81,5 +81,4 @@ private:
     bool m_bEngine = false;
     CComVariable m_result;
     krv::FormulaInterpreter m_interpreter;
-    std::string m_body;  // "Result.dWert = " + expression, reused
 };

@@ -333,6 +333,11 @@ TEST(VbScriptTest, CompiledFormulasAreReusedAcrossHostsAndBounded) {
         ASSERT_TRUE(second.EvaluateExpression(v, "a + " + std::to_string(i), prefix));
         ASSERT_EQ(v, 2.0 + static_cast<double>(i));
     }
+    // Known again: each is found as itself among thousands of others.
+    for (std::size_t i = FormulaCache::kMaxBodies - 2900; i < FormulaCache::kMaxBodies + 100; ++i) {
+        ASSERT_TRUE(second.EvaluateExpression(v, "a + " + std::to_string(i), prefix));
+        ASSERT_EQ(v, 2.0 + static_cast<double>(i));
+    }
     for (std::size_t i = 0; i < FormulaCache::kMaxPrefixes + 5; ++i) {
         ASSERT_TRUE(second.EvaluateExpression(v, "a", "a = " + std::to_string(i) + "\n"));
         ASSERT_EQ(v, static_cast<double>(i));
