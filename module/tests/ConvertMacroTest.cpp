@@ -172,3 +172,164 @@ TEST_F(ConvertMacroTest, ExampleBarMacrosBecomeRegisteredEvaluatedEntries)
         bg.calls.pop_back();
     }
 }
+
+namespace {
+
+// A basic element on a plane of the bar: origin on the plane, position and
+// X axis in the zero-point system.
+std::unique_ptr<CNewBasicElement> ElementOn(int type, const CCoordinateSystem* plane, double x, double y,
+                                            const CVektor& xAxis = CVektor(1, 0, 0), bool mirrored = false)
+{
+    auto e = std::make_unique<CNewBasicElement>(type, 8);
+    CCoordinateSystem o;
+    o.SetReferenceSystem(plane);
+    o.ReferenceVector.SetVector(xAxis);
+    o.SetRightHanded(!mirrored);
+    o.ComputeRotationAngle();
+    e->SetOriginCoordinateSystem(o);
+    CCoordinateSystem z;
+    z.ReferencePosition.SetVector(CVektor(x, y, 0));
+    z.SetRightHanded(!mirrored);
+    e->SetZero_PointCoordinateSystem(z);
+    return e;
+}
+
+std::string Text(unsigned id)
+{
+    krv::HostLink* host = krv::GetHostLink();
+    return host != nullptr ? host->LoadText(id) : std::string();
+}
+
+double Param(const CBasisEintrag& e, const char* name)
+{
+    for (const CParameterEintrag& p : e.m_T[5])
+        if (p.m_strName == name)
+            return p.m_dWert;
+    return -12345.0;
+}
+
+}  // namespace
+
+TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<CNewBasicElement> element;
+        const char* base;     // "" = none
+        unsigned description;
+        int state;
+        int mirrorAxis;
+        const char* param;    // a parameter to check, or null
+        double value;
+    };
+    std::vector<Case> cases;
+    auto slot = ElementOn(4, oben, 200, 35);
+    slot->m_DataSet.Slot.Length.Value = 80;
+    slot->m_DataSet.Slot.Width.Value = 10;
+    slot->m_DataSet.Slot.Depth.Value = 2;
+    cases.push_back({"slot: half the smaller side as corner radius", std::move(slot), "B000073", 34479, 0, 0,
+                     "Eckenradius", 5.0});
+    auto rect = ElementOn(5, oben, 300, 35);
+    rect->m_DataSet.Rectangle.Length.Value = 40;
+    rect->m_DataSet.Rectangle.Width.Value = 12;
+    rect->m_DataSet.Rectangle.Depth.Value = 2;
+    rect->m_DataSet.Rectangle.CornerRadius.Value = 3;
+    cases.push_back({"rectangle: its own corner radius", std::move(rect), "B000073", 34481, 0, 0, "Eckenradius", 3.0});
+    auto drill = ElementOn(1, oben, 400, 30);
+    drill->m_DataSet.Circle.Diameter.Value = 10;
+    drill->m_DataSet.Circle.Depth.Value = 3;
+    cases.push_back({"drilling at its position", std::move(drill), "B000071", 34478, 0, 0, "Position X", 400.0});
+    auto reversed = ElementOn(1, oben, 500, 30, CVektor(-1, 0, 0));
+    reversed->m_DataSet.Circle.Diameter.Value = 10;
+    reversed->m_DataSet.Circle.Depth.Value = 3;
+    cases.push_back({"X axis along the plane's -X", std::move(reversed), "B000071", 34478, 0, 2, nullptr, 0});
+    auto mirrored = ElementOn(1, oben, 600, 30, CVektor(-1, 0, 0), true);
+    mirrored->m_DataSet.Circle.Diameter.Value = 10;
+    mirrored->m_DataSet.Circle.Depth.Value = 3;
+    cases.push_back({"the same mirrored", std::move(mirrored), "B000071", 34478, 0, 1, nullptr, 0});
+    auto notch = ElementOn(12, oben, 0, 0);
+    cases.push_back({"notch: no base element", std::move(notch), "", 34542, 3, 0, nullptr, 0});
+    auto cut = ElementOn(10, oben, 0, 0);
+    cut->m_DataSet.SimpleCut.CuttingDirection = 2;
+    cases.push_back({"simple cut with cutting direction 2", std::move(cut), "B000024", 34486, 3, 0, nullptr, 0});
+
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CBasisEintrag> e =
+            SelectMachiningMacro(*c.element, "M1", "text", bg, false, nullptr, 500.0, nullptr);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(Describe(*e));
+        EXPECT_EQ(e->GetBasiselementName(), c.base);
+        EXPECT_EQ(*e->m_pStrings[CBasisEintrag::kNameDritter], Text(c.description));
+        EXPECT_EQ(e->GetStatus(), c.state);
+        EXPECT_EQ(e->GetMakroName(), "M1");
+        if (c.state == 0) {
+            EXPECT_EQ(e->GetBearbeitungsseite(), 1);
+            EXPECT_EQ(e->GetSpiegelachse(), c.mirrorAxis);
+            EXPECT_DOUBLE_EQ(e->m_dWerkzeugReichweite, 500.0);
+        }
+        if (c.param != nullptr) {
+            EXPECT_DOUBLE_EQ(Param(*e, c.param), c.value);
+        }
+        // The BG's system parameters are back at their rest values.
+        EXPECT_DOUBLE_EQ(bg.g[31].m_dWert, 0.0);
+        EXPECT_DOUBLE_EQ(bg.g[12].m_dWert, 100.0);
+    }
+}
+
+TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+
+    // Two machining settings for one entry: every entry fails with 16001.
+    auto drill = ElementOn(1, oben, 400, 30);
+    drill->m_DataSet.Circle.Diameter.Value = 10;
+    drill->m_DataSet.Circle.Depth.Value = 3;
+    drill->SetID("E1", -1, nullptr);
+    for (int i = 1; i <= 2; ++i) {
+        CMachiningSetting s;
+        s.SetID("E1." + std::to_string(i));
+        drill->SetMachiningSetting(s);
+    }
+    CMakroEintrag call;
+    EXPECT_TRUE(ConvertBasicElement(*drill, call, bg, true));
+    ASSERT_EQ(drill->GetBasisEintragCount(), 1);
+    EXPECT_EQ(drill->m_nState, 3);
+    auto* e = dynamic_cast<CBasisEintrag*>(drill->GetBasisEintrag(0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetStatus(), 3);
+    EXPECT_EQ(e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 16001);
+    EXPECT_EQ(e->m_FehlerInfo.m_FehlerDaten.m_nGruppe, 132);
+    ASSERT_EQ(call.m_Schritte.size(), 1u);
+    EXPECT_EQ(bg.entries[call.m_Schritte[0]], e);
+
+    // Converting again replaces the element's entries in the BG.
+    drill->MachiningSettings().clear();
+    EXPECT_TRUE(ConvertBasicElement(*drill, call, bg, true));
+    EXPECT_EQ(drill->m_nState, 0);
+    EXPECT_EQ(bg.entries.size(), 1u);
+    ASSERT_EQ(drill->GetBasisEintragCount(), 1);
+    EXPECT_EQ(drill->GetBasisEintrag(0)->GetCamState(), 0);
+
+    // A macro whose origin chain has no side plane is not converted.
+    CConvertMacro loose(8);
+    EXPECT_FALSE(loose.Convert(bg, 0));
+}
