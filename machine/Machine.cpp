@@ -147,9 +147,6 @@ bool CMachine::GetSafeValueThird(double&, CBasisEintrag*, int, int, int) { retur
 bool CMachine::GetSafeValueFourth(double&, CBasisEintrag*, int, int, int) { return false; }
 bool CMachine::GetSafeValueSecond(double&, CBasisEintrag*, int, int, int) { return false; }
 
-bool CMachine::AdjustEntryB24(CBasisEintrag*) { return false; }
-bool CMachine::AdjustEntryVectors(CBasisEintrag*) { return false; }
-bool CMachine::IsDirectionAllowed(const CVektor&, const CVektor&, CBasisEintrag*) { return false; }
 
 bool CMachine::CheckMagazinePlace(CVektor&, CProfilDaten*, int, int, CStoerkonturVariableArray*, std::string&)
 {

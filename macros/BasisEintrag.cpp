@@ -9,8 +9,10 @@
 #include "machine/SaveMachine.h"
 #include "machine/MachineData_Krv.h"
 #include "macros/BasisStoerbereich.h"
+#include "macros/MakroEintrag.h"
 #include "macros/MaschinenRahmen.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 
 IMPLEMENT_DYNCREATE(CBasisEintrag, CObject)
 
@@ -173,6 +175,8 @@ void CBasisEintrag::Reset()
     m_Bezugspunkt = CVektor();
     m_Makro = BasisMakroDaten();
     m_Wandungen.clear();
+    m_ErlaubtePlaetze.clear();
+    m_pKopieQuelle = nullptr;
     m_ZweiteSchwenkwinkel = CSchwenkwinkel();
     m_nKopieKennung = 0;
 }
@@ -292,6 +296,8 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_Bezugspunkt = o.m_Bezugspunkt;
     m_Makro = o.m_Makro;
     m_Wandungen = o.m_Wandungen;
+    m_ErlaubtePlaetze = o.m_ErlaubtePlaetze;
+    m_pKopieQuelle = o.m_pKopieQuelle;
     m_ZweiteSchwenkwinkel = o.m_ZweiteSchwenkwinkel;
     m_nKopieKennung = o.m_nKopieKennung;
     return *this;
@@ -579,4 +585,124 @@ bool CBasisEintrag::VektorSchwenken(CVektor& v) const
     if (m_dC != CSchwenkwinkel::kUnset)
         v.Drehung_C(m_dC);
     return true;
+}
+
+// ---- Binding to a machining unit ------------------------------------------------
+
+bool CBasisEintrag::MaschinenHelferSetzen(int unit, bool aktualisieren, int ohneNeutrale)
+{
+    if (m_nKandidat != -1 && m_nKandidat != unit)
+        return false;
+    m_nBearbeitungseinheit = unit;
+    if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit == unit)
+        return true;
+    m_pSpindelkontur.reset();
+    if (!SpindelkonturFuerEinheit(unit))
+        return false;
+    if (!aktualisieren)
+        return true;
+    return m_pSpindelkontur->KonturAktualisieren(nullptr, this, ohneNeutrale, CVektor());
+}
+
+bool CBasisEintrag::BearbeitungseinheitNeuBinden()
+{
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
+    if (proxy == nullptr || m_nMaschinenTyp == 0 || !proxy->ResetEntryUnit(this, 0))
+        return false;
+    const int unit = m_nBearbeitungseinheit;
+    if (unit == -1)
+        return false;
+    if (!(m_pSpindelkontur && m_pSpindelkontur->m_nEinheit == unit)) {
+        m_pSpindelkontur.reset();
+        if (!SpindelkonturFuerEinheit(unit))
+            return false;
+    }
+    return WerkzeugplatzListeAktualisieren(0);
+}
+
+bool CBasisEintrag::WerkzeugplatzListeAktualisieren(int durchreichen)
+{
+    m_ToolData.m_CandidateMap.clear();
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
+    if (proxy == nullptr)
+        return false;
+    CSaveMachine::ToolPlaceMap plaetze;
+    if (!proxy->GetStockToolMap(m_nBearbeitungseinheit, plaetze, durchreichen))
+        return false;
+    for (const auto& [platz, flag] : plaetze) {
+        if (m_ErlaubtePlaetze.empty())
+            m_ToolData.m_CandidateMap[platz] = flag;
+        else if (m_ErlaubtePlaetze.count(platz) != 0)
+            m_ToolData.m_CandidateMap[platz] = true;
+    }
+    return true;
+}
+
+bool CBasisEintrag::WerkzeugplatzPruefen(const CToolPlace& place, int flag)
+{
+    krv::BasisEintragDienste* d = krv::GetBasisEintragDienste();
+    return d != nullptr && d->WerkzeugplatzPruefen(*this, place, flag);
+}
+
+bool CBasisEintrag::WerkzeugFreiraumHolen(double& freiraum, double wert, const CToolPlace& place)
+{
+    krv::BasisEintragDienste* d = krv::GetBasisEintragDienste();
+    return d != nullptr && d->WerkzeugFreiraumBerechnen(*this, freiraum, wert, place);
+}
+
+// ---- Clamp-position copy ----------------------------------------------------------
+
+bool CBasisEintrag::SpannbockKopie(std::unique_ptr<CBasisEintrag>& kopie)
+{
+    kopie.reset();
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
+    CSaveMachine* proxy = m ? m->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
+    if (m == nullptr || m->GetMachineData(m_nMaschinenTyp) == nullptr || proxy == nullptr)
+        return false;
+    if (!proxy->CheckMachiningRange(this))
+        return true;
+    auto fehler = [this](int art) {
+        CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+        f.m_nFehlerNr = 22001;
+        f.m_nGruppe = art;
+        f.m_strText3.clear();
+        m_FehlerInfo.FehlerMelden();
+        return false;
+    };
+    std::unique_ptr<CBasisEintrag> neu;
+    try {
+        neu = std::make_unique<CBasisEintrag>(m_nMaschinenTyp);
+    } catch (const std::bad_alloc&) {
+        return fehler(15);
+    }
+    neu->m_nStoerbereichArt = 2;
+    neu->m_BereichA = m_BereichA;
+    neu->m_VerfahrbereichMinRoh = m_VerfahrbereichMinRoh;
+    neu->m_VerfahrbereichMaxRoh = m_VerfahrbereichMaxRoh;
+    neu->m_pBgDaten = m_pBgDaten;
+    neu->m_pProfil = m_pProfil;
+    neu->m_nSeite = m_nSeite;
+    neu->m_nBearbeitungseinheit = m_nBearbeitungseinheit;
+    neu->m_pKopieQuelle = this;
+    CBasisStoerbereich* region = nullptr;
+    if (!m_pSpindelkontur ||
+        m_pSpindelkontur->GetStoerbereich(*neu, region, nullptr, nullptr, m_nMaschinenTyp) == 2)
+        return fehler(84);
+    kopie = std::move(neu);
+    return true;
+}
+
+void CBasisEintrag::ParameterZuordnungAnwenden()
+{
+    SeitenVariablenSetzen(m_Umgebung, m_nSeite, m_nSpiegelachse, m_bGespiegelt);
+}
+
+bool CBasisEintrag::ProfilPunkt(CVektor& punkt, int achse, bool gespiegelt, bool mitOffset, bool relativ) const
+{
+    if (m_pProfil == nullptr)
+        return false;
+    return mitOffset ? m_pProfil->GetKonturPunktMitOffset(m_nSeite, achse, gespiegelt, punkt, relativ)
+                     : m_pProfil->GetKonturPunkt(m_nSeite, achse, gespiegelt, punkt, relativ);
 }

@@ -14,8 +14,7 @@
 // the array of entry pointers that does not own.
 //
 // Stand-in parts, until the script operations of the macro side exist: the
-// tool search's keep, acceptance and disc checks accept every place; the wall
-// depth of cutters sees no walls (TiefeUeberWandungen leaves the depth); the
+// tool search's keep, acceptance and disc checks accept every place; the
 // unit value, the magazine place number and the interference range are the
 // fields that the clamp planning fills (m_dBearbeitungseinheitWert,
 // m_nMagazinplatzNr, m_StoerbereichMin/Max). Jump labels are kept per script
@@ -23,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +44,7 @@ class CBgDaten;
 class CBasisFile;
 class CBasisStoerbereich;
 class CContourSpindel;
+class CNewBasicElement;
 class CProfilDaten;
 class CSaveMachine;
 class CStoerkonturVariableArray;
@@ -451,12 +452,81 @@ public:
     // Merges walls closer than 3 mm for the tool of the place; false (walls
     // unchanged) without machine or tool data.
     bool WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c);
-    // Stand-in: the wall detection over the swept area is not built here yet;
-    // it gives one wall at the entry's position whose thickness is the
-    // profile's extent along the side's normal (P3/P4/P5 of the entry's
-    // profile table). False without profile table.
+    // ---- Machining unit, its tool places, tool take-over -----------------------
+    // Binds the entry to the unit and holds the unit's spindle contour
+    // (rebuilt for the entry when aktualisieren); false when another unit is
+    // the kept candidate or the machine cannot give the contour.
+    bool MaschinenHelferSetzen(int unit, bool aktualisieren, int ohneNeutrale);
+    // After the machine reset the entry's unit: its contour and tool places
+    // again; false when the unit is then none.
+    bool BearbeitungseinheitNeuBinden();
+    // The tool places of the bound unit into the place map (only the
+    // permitted ones, flagged, when some are permitted).
+    bool WerkzeugplatzListeAktualisieren(int durchreichen);
+    // The NC program's check of the place for this entry and its tool
+    // clearance; false without NC program.
+    bool WerkzeugplatzPruefen(const CToolPlace& place, int flag);
+    bool WerkzeugFreiraumHolen(double& freiraum, double wert, const CToolPlace& place);
+    // Takes the place's tool: W table, assignment, depth by tool, machine
+    // adjustment of special tools; false when the machine or the tool is
+    // missing or the W table is too short.
+    bool WerkzeugUebernehmen(const CToolPlace& place, double& depth);
+    // W0..W23 from the tool; the answer is that of the axis code.
+    bool WerkzeugparameterFuellen(CToolData tool);
+    // W22: the axis code of the tool on the entry's spindle.
+    bool WerkzeugachseBestimmen(const CToolData& tool);
+    std::set<CToolPlace> m_ErlaubtePlaetze;  // permitted tool places (empty: all)
+    // A copy of region kind 2 (its interference region from the clamps alone)
+    // when the machine wants one for this entry's machining range; true and
+    // none when it does not. False, with error 22001 reported, when the
+    // copy's region cannot be computed.
+    bool SpannbockKopie(std::unique_ptr<CBasisEintrag>& kopie);
+    CBasisEintrag* m_pKopieQuelle = nullptr;  // on a clamp-position copy: its source (not owned)
+    // Re-applies the side variables for the entry's side, mirror axis and
+    // mirrored flag to its parameter environment.
+    void ParameterZuordnungAnwenden();
+    // A point (or, relative, a vector) of the entry's side frame in the
+    // profile's frame for that mirror axis and mirrored flag, with or without
+    // the profile's offset; false without profile or for an invalid side.
+    bool ProfilPunkt(CVektor& punkt, int achse, bool gespiegelt, bool mitOffset, bool relativ) const;
+
+    // ---- Walls along the machining axis ------------------------------------
+    // The walls of the profile's section that the machining crosses, ordered
+    // along its axis, and the free depth behind the last one (500 when no
+    // material follows). End faces, axes not square to the bar and a switched
+    // off wall detection give one wall of the machining depth. False without
+    // profile or graphic elements, or when the outline cannot be built.
+    bool WandungenErmitteln(CWandungArray& walls, double& freeDepth);
+    // The same into the entry's own wall list.
     bool WandungenErmitteln();
-    // Stand-in: the wall split is not built here yet; it makes no entries.
+    // The free depth behind the machining depth (0 on end faces).
+    bool FreieTiefeErmitteln(double& freeDepth);
+    // The depth parameter's value of the base-element parameters ("B000006":
+    // system parameter 4); false when there is none.
+    bool GetTiefe(double& depth) const;
+
+    // ---- Entries for the walls of a machining -------------------------------
+    // The through-variant mode that leaves the variant as it is.
+    static constexpr int kDurchgangBelassen = -1;
+    // One re-evaluated entry per wall (linked, in wall order) appended to
+    // liste, the walls copied to wandListe when given. settings: one per
+    // wall, missing ones repeat the last. False, with nothing appended, when
+    // detection fails or no wall is found (then state 2, error 1120/131).
+    bool EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<CBasisEintrag>>& liste,
+                                        CWandungArray* wandListe, int modus, bool& passtUeberlauf,
+                                        const CMachining_Array& einstellungen, const CNewBasicElement* element);
+    // A copy placed at the wall and evaluated again; null on failure.
+    std::unique_ptr<CBasisEintrag> EintragFuerWandungErzeugen(const CWandung& wand, int modus, bool ueberlauf,
+                                                              const CMachiningSetting& einstellung) const;
+    // One re-evaluated entry without a split; null on failure.
+    std::unique_ptr<CBasisEintrag> EintragOhneWandungenErzeugen(int modus, bool& passtUeberlauf,
+                                                                const CNewBasicElement* element);
+    // A copy shifted along its axis with another depth, evaluated again.
+    std::unique_ptr<CBasisEintrag> KopieMitVersatz(double versatz, double tiefe) const;
+    bool IstElement6Oder18Oder21() const;
+    void GraphikelementeUndFreitiefeLeeren();
+    // The entries that replace a standard machining, one per wall; empty when
+    // none can be made.
     void WandungenAufteilen(const CMachining_Array& einstellungen, std::vector<std::unique_ptr<CBasisEintrag>>& neue);
 
     // ---- From the CAM conversion ------------------------------------------------
@@ -515,6 +585,19 @@ public:
     virtual bool GetProfilKollisionMaxZ(const CBgDaten* bg, double& z) = 0;
     // The NC program's approach check: 0 possible, 3/4/5 warnings, else not.
     virtual int CheckApproach(CBasisEintrag& entry, std::string& text) = 0;
+    // The NC program's tool-place check and tool clearance of an entry;
+    // false when there is no NC program.
+    virtual bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int flag)
+    {
+        (void)entry, (void)place, (void)flag;
+        return false;
+    }
+    virtual bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double wert,
+                                           const CToolPlace& place)
+    {
+        (void)entry, (void)freiraum, (void)wert, (void)place;
+        return false;
+    }
 };
 void SetBasisEintragDienste(BasisEintragDienste* services);
 BasisEintragDienste* GetBasisEintragDienste();

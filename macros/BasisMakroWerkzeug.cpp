@@ -1,5 +1,5 @@
 // The machine entry's parts that the macro steps use: the tool-parameter
-// block of a macro file and the walls of a standard machining.
+// block of a macro file.
 
 #include "macros/BasisEintrag.h"
 #include "macros/BasisSkriptLeser.h"
@@ -19,26 +19,4 @@ bool CBasisEintrag::WerkzeugparameterLesen(std::shared_ptr<const std::vector<std
     const int r = leser.WerkzeugAuswaehlen(zeile, auftrag, nullptr, true);
     position = leser.cursor_.Position();
     return r == 0;
-}
-
-bool CBasisEintrag::WandungenErmitteln()
-{
-    m_Wandungen.clear();
-    const CParameterArray& p = m_T[7];
-    if (p.size() < 6)
-        return false;
-    double dicke = 0.0;
-    switch (m_nSeite) {
-        case 1: case 3: dicke = p[5].m_dWert; break;
-        case 2: case 4: dicke = p[4].m_dWert; break;
-        default: dicke = p[3].m_dWert; break;
-    }
-    if (dicke > 0.0)
-        m_Wandungen.push_back(CWandung(dicke, GetElementPosition()));
-    return true;
-}
-
-void CBasisEintrag::WandungenAufteilen(const CMachining_Array&, std::vector<std::unique_ptr<CBasisEintrag>>& neue)
-{
-    neue.clear();
 }

@@ -464,14 +464,6 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
     return true;
 }
 
-bool CBasisEintrag::TiefeUeberWandungen(double& depth, double, const CToolData&)
-{
-    // The wall detection of the profile section is not reached from here: the
-    // depth stays as passed, as for a profile without walls.
-    (void)depth;
-    return true;
-}
-
 CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
 {
     CToolPlace result;
@@ -596,5 +588,139 @@ bool CBasisEintrag::KetteIstEinfacheBearbeitung() const
     for (const CBasisEintrag* e = m_pNachfolger; e != nullptr && e != this; e = e->m_pNachfolger)
         if (!e->IstEinfacheBearbeitung())
             return false;
+    return true;
+}
+
+// ---- Tool take-over ------------------------------------------------------------
+
+bool CBasisEintrag::WerkzeugparameterFuellen(CToolData tool)
+{
+    CParameterArray* w = m_Umgebung.m_pTabellen[ParameterTabellen::W];
+    if (w == nullptr || w->size() < 24)
+        return false;
+    auto set = [w](size_t i, double v) { (*w)[i].m_dWert = v; };
+    set(0, tool.m_dLaenge1);
+    set(1, tool.m_dLaenge2);
+    switch (tool.m_nWzTyp) {
+    case CToolData::kGewindebohrer:
+        set(2, tool.m_dGewindegroesse / 2.0);
+        set(3, tool.m_dKernloch / 2.0);
+        break;
+    case CToolData::kKombiGewindebohrer:
+        set(2, tool.m_dKernloch / 2.0);
+        set(3, tool.m_dGewindegroesse / 2.0);
+        break;
+    default:
+        set(2, tool.m_dRadius1);
+        set(3, tool.m_dRadius2);
+        break;
+    }
+    set(4, tool.m_dSchneidenbreite);
+    set(5, tool.m_nWzTyp);
+    if (m_ToolData.m_AssignedPlace.m_nArt == 2) {
+        set(6, tool.m_dGewindeDrehzahl);
+        set(7, tool.m_dGewindeVorschub);
+        set(8, tool.m_dStufe2);
+    } else {
+        set(6, tool.m_dDrehzahl);
+        set(7, tool.m_dVorschubBohren);
+        set(8, tool.m_dVorschubFraesen);
+    }
+    set(9, std::max(tool.m_dExtra10, tool.m_dHalterLaenge));
+    set(10, tool.m_dHalterRadius);
+    set(11, tool.m_nRichtung);
+    set(12, tool.m_nGewindeart);
+    set(13, tool.m_dGewindegroesse);
+    set(14, tool.m_ToolPlace.GetStockPlaceNr());
+    set(15, tool.m_ToolPlace.m_nStockNr);
+    set(16, tool.m_dLaenge3);
+    set(17, tool.m_dRadius3);
+    set(18, tool.m_dExtra10);
+    set(19, tool.m_dRadius4);
+    set(20, 0.0);
+    set(21, tool.m_dWinkel);
+    set(23, tool.m_dSteigung);
+    return WerkzeugachseBestimmen(tool);
+}
+
+bool CBasisEintrag::WerkzeugachseBestimmen(const CToolData& tool)
+{
+    CParameterArray* w = m_Umgebung.m_pTabellen[ParameterTabellen::W];
+    if (!m_pSpindelkontur || w == nullptr || w->size() < 23)
+        return false;
+    CParameterEintrag& code = (*w)[22];
+    const int typ = m_pSpindelkontur->GetSpindelTyp();
+    switch (typ) {
+    case 1: case 2: case 3: case 4: case 5: case 7: case 12: case 13: case 14:
+        code.m_dWert = 0.0;
+        return true;
+    case 8:
+        code.m_dWert = 4.0;
+        return true;
+    case 9: case 10: case 11: {
+        double a = 0.0, b = 0.0, c = 0.0;
+        if (!m_pSpindelkontur->GetWerkzeugSchwenkwinkel(tool, a, b, c))
+            return false;
+        CVektor t(0.0, 0.0, -1.0);
+        t.Drehung_A(a);
+        t.Drehung_B(b);
+        t.Drehung_C(c);
+        // The slide axis the tool lies along: Z 1, Y 2, X 3.
+        auto entlang = [&t](const CVektor& achse) {
+            const double w = t.Winkel(achse);
+            return std::fabs(w) < 0.00001 || std::fabs(w - 180.0) < 0.00001;
+        };
+        if (entlang(CVektor(0.0, 0.0, 1.0)))
+            code.m_dWert = 1.0;
+        else if (entlang(CVektor(0.0, 1.0, 0.0)))
+            code.m_dWert = 2.0;
+        else if (entlang(CVektor(1.0, 0.0, 0.0)))
+            code.m_dWert = 3.0;
+        else
+            return false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CBasisEintrag::WerkzeugUebernehmen(const CToolPlace& place, double& depth)
+{
+    CSaveMachine* proxy = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp)
+                                                  : nullptr;
+    CToolData tool;
+    if (proxy == nullptr || !proxy->GetToolData(place, tool))
+        return false;
+    if (!WerkzeugparameterFuellen(tool))
+        return false;
+    m_ToolData.SetCheckedToolPlace(place);
+    if (!m_ToolData.SetToolPlace(this, place, 0))
+        return false;
+    if (!WerkzeugparameterFuellen(tool))
+        return false;
+    TiefeAnWerkzeugAnpassen(depth, tool);
+    CParameterArray* g = m_Umgebung.m_pTabellen[ParameterTabellen::G];
+    auto gSetzen = [g](size_t i, double v) {
+        if (g != nullptr && i < g->size())
+            (*g)[i].m_dWert = v;
+    };
+    const int typ = tool.m_nWzTyp;
+    if (typ == 4 || typ == 6 || typ == 7) {
+        const double wert = m_ToolData.m_ToolMin.m_dLaenge2 != 0.0 ? tool.m_dSchneidenbreite : 0.0;
+        double freiraum = 0.0;
+        WerkzeugFreiraumHolen(freiraum, wert, place);
+        gSetzen(13, freiraum);
+        if (!m_T[5].empty())
+            proxy->AdjustBasisEintrag(this);
+    }
+    if (typ == 4) {
+        double laenge = 0.0, radius = 0.0;
+        if (!proxy->GetToolDimensions(tool, laenge, radius))
+            laenge = radius = 0.0;
+        gSetzen(33, laenge);
+        gSetzen(34, radius);
+    }
+    WerkzeugEignungEintragen();
     return true;
 }

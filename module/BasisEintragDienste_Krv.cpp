@@ -1,9 +1,15 @@
 // What the base-element entries of this module reach above their folder: the
-// profile of a part machining and the NC program's approach check. Installed
-// when the module is loaded.
+// profile of a part machining, the NC program's approach check, its tool-place
+// check and its tool clearance. Installed when the module is loaded.
 
+#include <algorithm>
+
+#include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
+#include "ncgen/NcProgram_Krv.h"
 
 namespace {
 
@@ -23,6 +29,37 @@ public:
     {
         text.clear();
         return 0;
+    }
+    // Stand-in: the NC program of this model has no tool-place check of its
+    // own yet; a place passes when an NC program can be made and the machine
+    // knows the place's tool.
+    bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int) override
+    {
+        CToolData tool;
+        return NcProgrammDa(entry) && Werkzeug(entry, place, tool);
+    }
+    // This machine's clearance: radius minus the largest of shank, holder and
+    // upper holder radius, minus 2 mm. The value argument is not used.
+    bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double, const CToolPlace& place) override
+    {
+        CToolData tool;
+        if (!NcProgrammDa(entry) || !Werkzeug(entry, place, tool))
+            return false;
+        freiraum = tool.m_dRadius1 - std::max({tool.m_dRadius2, tool.m_dHalterRadius, tool.m_dRadius4}) - 2.0;
+        return true;
+    }
+
+private:
+    static bool NcProgrammDa(const CBasisEintrag& entry)
+    {
+        std::unique_ptr<CNcProgram_Krv> nc;
+        return g_pGlobalMachineManager != nullptr &&
+               g_pGlobalMachineManager->CreateNcProgram(nc, entry.GetMachineKey()) && nc != nullptr;
+    }
+    static bool Werkzeug(const CBasisEintrag& entry, const CToolPlace& place, CToolData& tool)
+    {
+        CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(entry.GetMachineKey());
+        return proxy != nullptr && proxy->GetToolData(place, tool);
     }
 };
 

@@ -52,6 +52,9 @@ bool CProfilDaten::GetSeitenDaten(int seite, CVektor& basis, double& e1, double&
         return false;
     CVektorArray k;
     GetKollisionskurve(k);
+    // A profile without its collision rectangle has no side frame.
+    if (k.GetSize() < 3)
+        return false;
     // y and z of the collision rectangle; x along the bar as the job data set
     // it in the characteristic values (0 at the start, the length at the end).
     CVektor p0 = k.GetAt(0);

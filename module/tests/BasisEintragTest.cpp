@@ -240,7 +240,7 @@ TEST_F(BasisBeispielTest, DrillingGivesPositionRangeVectorsAndNcParameters)
     EXPECT_EQ(s.system[19].m_dWert, 0.0);
     ASSERT_EQ(e.GetGraphikElemente().size(), 1u);
     EXPECT_EQ(e.GetGraphikElemente()[0].m_nTyp, 2);
-    EXPECT_DOUBLE_EQ(e.GetGraphikElemente()[0].m_Parameter[2].m_dWert, 4.25);
+    EXPECT_DOUBLE_EQ(e.GetGraphikElemente()[0].m_Parameter[3].m_dWert, 4.25);
     EXPECT_DOUBLE_EQ(e.GetZeichenbereich().m_Min.x, 110 - 4.25);
 }
 

@@ -11,8 +11,46 @@
 #include "macros/BasisEintragListe.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MakroTeilbearbeitung.h"
+#include "profiles/ProfilDaten.h"
 
 namespace krvtest {
+
+// The part's profile section: a hollow box 70 wide and 80 high with walls
+// 3 thick, so that machinings from the top meet the top wall. The section
+// lies where the drawing of the macro steps puts the machinings (the drawing
+// takes the steps' machine Y, which runs negative on this part, from the
+// far edge: 70 - Y).
+class HohlkastenProfil : public CProfilDaten {
+public:
+    HohlkastenProfil()
+    {
+        m_Kenndaten.m_nArtikelNr = 101070;
+        m_Kenndaten.m_dProfilLaenge = 1450.0;
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(70, 0, 140, 80, true));
+        m_Konturen.m_WindingTypes.Add(1);
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(73, 3, 137, 77, false));
+        m_Konturen.m_WindingTypes.Add(2);
+    }
+    void GetKollisionskurve(CVektorArray& punkte) const override
+    {
+        punkte.RemoveAll();
+        for (const CVektor& q : {CVektor(0, 0, 0), CVektor(0, 70, 0), CVektor(0, 70, 80), CVektor(0, 0, 80)})
+            punkte.Add(q);
+    }
+
+private:
+    // The section contour (0, y, z), clockwise in (y, z) when asked.
+    static CVektorArray Rahmen(double y0, double z0, double y1, double z1, bool uhrzeigersinn)
+    {
+        CVektorArray a;
+        for (const CVektor& q : {CVektor(0, y0, z0), CVektor(0, y1, z0), CVektor(0, y1, z1), CVektor(0, y0, z1),
+                                 CVektor(0, y0, z0)})
+            a.Add(q);
+        if (uhrzeigersinn)
+            a.Umkehren();
+        return a;
+    }
+};
 
 class FakeTeilbearbeitung : public CMakroTeilbearbeitung {
 public:
@@ -74,7 +112,7 @@ public:
             c->SchrittIndexEntfernen(index);
         return true;
     }
-    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    const CProfilDaten* GetProfilDaten() const override { return &profilDaten; }
     bool IstWandungserkennungEin() const override { return waende; }
     int GetTeilabschnittIndex() const override { return 0; }
     bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
@@ -87,6 +125,7 @@ public:
     void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override { ++erneuert; }
 
     CPartProfile profil;
+    HohlkastenProfil profilDaten;
     CParameterArray w, g, p, u;
     ParameterTabellen tabellen;
     std::vector<std::unique_ptr<CMakroEintrag>> calls;

@@ -1,0 +1,252 @@
+// The swept-area outline of an entry: its graphic elements moved and deepened
+// by the kind, drawn as outlines, chained into polygons, united, and
+// tessellated with the profile's section.
+
+#include "macros/SweptArea.h"
+
+#include <memory>
+
+#include "foundation/DxfElemente.h"
+#include "foundation/Polygon.h"
+#include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BearbeitungsUmriss.h"
+#include "macros/Wandungen.h"
+#include "macros/WandungsAchse.h"
+#include "profiles/ProfilDaten.h"
+
+namespace {
+
+bool IstSonderwerkzeug(int typ)
+{
+    return typ == 4 || typ == 6 || typ == 7 || typ == 8 || typ == 10;
+}
+
+// Where an element type keeps its reference point(s) and its depth.
+struct ElementRollen {
+    int ref1 = -1;   // first reference point P(ref1)..P(ref1 + 2)
+    int ref2 = -1;   // a second point ("Strecke")
+    int tiefe = -1;  // depth parameter
+};
+
+bool RollenFuer(int typ, ElementRollen& r)
+{
+    switch (typ) {
+    case 1: case 3: r = {0, -1, 5}; return true;
+    case 2: r = {0, -1, 4}; return true;
+    case 5: r = {0, 3, 7}; return true;
+    case 6: r = {0, -1, 7}; return true;
+    case 8: r = {6, -1, 11}; return true;
+    case 14: r = {0, -1, 11}; return true;
+    default: return false;
+    }
+}
+
+struct Modus {
+    CVektor vs;          // move of the reference points
+    double l = 0.0;      // depth addition
+    double d = 0.0;      // depth override
+    double f = 0.0;      // fixed depth
+    double w = 0.0;      // width growth
+};
+
+// Adjusts one graphic element for the mode. A missing parameter ends the
+// element's adjustments (the element stays as far as it got).
+void ElementAnpassen(CGraphikElement& g, const ElementRollen& r, const Modus& m, const CVektor& v, bool toolGiven,
+                     CToolData& tool)
+{
+    CParameterArray& p = g.m_Parameter;
+    auto has = [&](int i) { return i >= 0 && static_cast<size_t>(i) < p.size(); };
+    auto val = [&](int i) -> double& { return p[static_cast<size_t>(i)].m_dWert; };
+    auto verschieben = [&](int k, const CVektor& d) {
+        if (!has(k + 2))
+            return false;
+        val(k) += d.x;
+        val(k + 1) += d.y;
+        val(k + 2) += d.z;
+        return true;
+    };
+    auto alleVerschieben = [&](const CVektor& d) {
+        if (!verschieben(r.ref1, d))
+            return false;
+        return r.ref2 < 0 || verschieben(r.ref2, d);
+    };
+    // Move.
+    if (!alleVerschieben(m.vs))
+        return;
+    // Depth override.
+    if (m.d != 0.0) {
+        if (!has(r.tiefe))
+            return;
+        if (!alleVerschieben(v * (val(r.tiefe) + 0.5)))
+            return;
+        val(r.tiefe) = m.d;
+    }
+    // Width.
+    switch (g.m_nTyp) {
+    case 1:
+    case 3:
+        if (!has(4))
+            return;
+        val(3) += 2.0 * m.w;
+        val(4) += 2.0 * m.w;
+        break;
+    case 2:
+        if (!has(3))
+            return;
+        val(3) += m.w;
+        break;
+    case 6:
+        if (!has(4))
+            return;
+        val(4) += 2.0 * m.w;
+        break;
+    case 8:
+        if (!has(9))
+            return;
+        val(9) += 2.0 * m.w;
+        break;
+    case 14:
+        if (!has(10))
+            return;
+        for (int i : {9, 10})
+            val(i) = val(i) >= 0.0 ? val(i) + 2.0 * m.w - 0.00001 : val(i) + 2.0 * m.w + 0.00001;
+        break;
+    case 5:
+        if (!toolGiven) {
+            if (!has(6))
+                return;
+            tool.m_dRadius1 = val(6);
+        }
+        break;
+    default: break;
+    }
+    // Depth.
+    if (!has(r.tiefe))
+        return;
+    val(r.tiefe) = (m.f != 0.0 ? m.f : val(r.tiefe)) + m.l;
+}
+
+}  // namespace
+
+bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out,
+                            int mode, double d, double e)
+{
+    CBasisEintrag kopie(entry);
+    CToolData wz = tool != nullptr ? *tool : CToolData();
+    if (kopie.m_GraphikElemente.empty())
+        return false;
+
+    const CProfilDaten* profil = kopie.GetProfil();
+    CVektor v = kopie.GetRichtungsvektor();
+    if (profil == nullptr || !profil->GetKonturPunkt(kopie.GetBearbeitungsseite(), 0, false, v, true))
+        return false;
+
+    Modus m;
+    switch (mode) {
+    case 1: break;
+    case 3: m.vs = v * -d; m.f = d; break;
+    case 4: m.d = d; break;
+    case 5: m.vs = v * -d; m.l = 2.0 * d; m.d = 2.0 * d; break;
+    case 6:
+        if (tool == nullptr || IstSonderwerkzeug(wz.m_nWzTyp))
+            return false;
+        m.vs = v * -500.1;
+        m.l = 500.3;
+        if (e > wz.m_dRadius1) {
+            m.w = e - wz.m_dRadius1;
+            wz.m_dRadius1 = e;
+        }
+        break;
+    default: return false;
+    }
+
+    for (CGraphikElement& g : kopie.m_GraphikElemente) {
+        if (g.m_nTyp == 15)
+            g.m_nTyp = 2;
+        ElementRollen r;
+        if (!RollenFuer(g.m_nTyp, r))
+            return false;
+        ElementAnpassen(g, r, m, v, tool != nullptr, wz);
+    }
+
+    double a = 0.0, b = 0.0, c = 0.0;
+    if (!KoordinatensystemErmitteln(kopie, a, b, c))
+        return false;
+
+    std::vector<CVektorArray> polygone;
+    CDxfLayerElement layer("Elemente");
+    layer.m_nColor = 6;
+    for (const CGraphikElement& g : kopie.m_GraphikElemente) {
+        layer.m_Elements.clear();
+        std::vector<CVektor> bahn;
+        int anzahl = 0, anfahrt = 0;
+        if (!BearbeitungsUmrissErzeugen(kopie, layer, bahn, anzahl, anfahrt, a, b, c, g, &wz))
+            return false;
+        CPolygon poly;
+        for (const CDxfElement& el : layer.m_Elements) {
+            const CDxfLineElement* l = el.GetLine();
+            if (l == nullptr)
+                return false;
+            poly.SegmentAnhaengen(CVektor(l->m_dStartX, l->m_dStartY, 0.0), CVektor(l->m_dEndX, l->m_dEndY, 0.0));
+        }
+        for (int i = 0; i < poly.GetKonturAnzahl(); ++i) {
+            CVektorArray k = poly.GetKontur(i);
+            if (k.GetSize() < 2 || !(k[0] == k[k.GetSize() - 1]))
+                continue;
+            k.RemoveAt(k.GetSize() - 1);
+            polygone.push_back(std::move(k));
+        }
+    }
+    if (polygone.empty() || polygone.front().GetSize() < 3)
+        return false;
+    if ((kopie.m_GraphikElemente.size() >= 2 || polygone.size() >= 2) && !SweptAreaVereinigen(polygone))
+        return false;
+    out.insert(out.end(), polygone.begin(), polygone.end());
+    return true;
+}
+
+bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, const CToolData* tool,
+                           std::vector<CVektorArray>& out, int kind, double a, double b)
+{
+    CToolData eigenes;
+    if (tool == nullptr && entry.GetToolData().GetToolData(eigenes))
+        tool = &eigenes;
+
+    // Without graphic elements they are drawn first by a trial run of the
+    // graphic pass on a copy (the entry itself is not changed).
+    std::unique_ptr<CBasisEintrag> probe;
+    const CBasisEintrag* quelle = &entry;
+    if (entry.m_GraphikElemente.empty()) {
+        const int typ = entry.GetToolData().GetToolType();
+        if (typ < 1 || typ > 12 || IstSonderwerkzeug(typ))
+            return false;
+        probe = std::make_unique<CBasisEintrag>(entry);
+        if (!probe->GraphikNeuAuswerten())
+            return false;
+        quelle = probe.get();
+    }
+
+    int mode = 0;
+    double d = 0.0, e = 0.0;
+    switch (kind) {
+    case 1: case 7: mode = 1; break;
+    case 2: case 8: mode = 3; d = 500.0; break;
+    case 3: case 9:
+        // The usable depth is the tool's; without a tool there is none to go by.
+        if (tool == nullptr)
+            return false;
+        mode = 4;
+        d = tool->m_dSpitzenlaenge + 1.0;
+        break;
+    case 4: mode = 5; d = 500.0; break;
+    case 5: case 10: mode = 4; d = 500.0; break;
+    case 6: case 11: mode = 6; e = a; break;
+    default: return false;
+    }
+
+    std::vector<CVektorArray> polygone;
+    if (!BuildSweptAreaPolygons(*quelle, tool, polygone, mode, d, e))
+        return false;
+    return SweptAreaAusPolygonen(section, std::move(polygone), kind, b, out);
+}

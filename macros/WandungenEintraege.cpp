@@ -1,0 +1,326 @@
+// Machine entries for the walls of a machining: one re-evaluated entry per
+// wall that the machining passes, or one without a split, and the shifted
+// copy that the conversion uses.
+
+#include <cmath>
+
+#include "camdata/NewBasicElement.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineManager.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
+#include "macros/WandungsAchse.h"
+
+namespace {
+
+bool MaschineErreichbar(int key)
+{
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
+    return m != nullptr && m->GetSaveMachinePointer(key) != nullptr;
+}
+
+bool IstTyp(const CNewBasicElement* element, int typ)
+{
+    return element != nullptr && element->m_DataSet.GetType() == typ;
+}
+
+// Parameter i of the entry's first graphic element, or null.
+CParameterEintrag* GraphikParameter(CBasisEintrag& e, size_t i)
+{
+    if (e.m_GraphikElemente.size() != 1 || e.m_GraphikElemente.front().m_Parameter.size() <= i)
+        return nullptr;
+    return &e.m_GraphikElemente.front().m_Parameter[i];
+}
+
+// What the combined tap and the countersink keep while the walls are found.
+struct Vorbereitung {
+    bool kombi = false;
+    double d4 = 0.0;
+    double offset = 0.0;
+    double wert = 0.0;  // the first wall's value (or d4 + offset without walls)
+    bool senker = false;
+    double r3 = 0.0;
+};
+
+void KombiVorbereiten(CBasisEintrag& e, const CNewBasicElement* element, Vorbereitung& v)
+{
+    if (e.GetToolData().GetToolType() != 11 || !IstTyp(element, CBasicElementDataSet::kTappedhole))
+        return;
+    CParameterEintrag* p4 = GraphikParameter(e, 4);
+    if (p4 == nullptr)
+        return;
+    v.kombi = true;
+    v.offset = element->m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value;
+    v.d4 = p4->m_dWert;
+    p4->m_dWert += v.offset;
+}
+
+// F' of the overrun test: the free depth, for taps in a tapped hole at least
+// the drill-hole depth offset.
+double Ueberlauftiefe(const CBasisEintrag& e, const CNewBasicElement* element, double frei)
+{
+    if (e.GetToolData().GetToolType() == 5 && IstTyp(element, CBasicElementDataSet::kTappedhole))
+        return std::max(frei, element->m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value);
+    return frei;
+}
+
+}  // namespace
+
+std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragFuerWandungErzeugen(const CWandung& wand, int modus,
+                                                                         bool ueberlauf,
+                                                                         const CMachiningSetting& einstellung) const
+{
+    CBasisEintrag kopie(*this);
+    kopie.ClearID();
+    kopie.m_GraphikElemente.clear();
+    if (modus != kDurchgangBelassen)
+        kopie.SchalterSetzen(modus, ueberlauf ? 1 : 0);
+    if (!kopie.WandungUebernehmen(wand))
+        return nullptr;
+    const CToolPlace platz = einstellung.GetToolPlace();
+    if (platz.IsValid() && !kopie.m_ToolData.SetPriorityToolPlace(platz, 3, &kopie))
+        return nullptr;
+    std::unique_ptr<CBasisEintrag> e = kopie.KopieNeuAuswerten(true);
+    if (!e)
+        return nullptr;
+    e->m_ToolData.ResetPriorityToolPlace(3);
+    if (e->m_nKandidatRang <= 3) {
+        e->m_nKandidatRang = 0;
+        e->m_nKandidat = -1;
+    }
+    int p = 0;
+    CToolPlace halten = m_ToolData.GetPriorityToolPlace(&p);
+    int einheit = GetKandidat();
+    if (platz.IsValid()) {
+        halten = platz;
+        einheit = einstellung.GetIndexWorkUnit();
+    }
+    if (halten.IsValid()) {
+        // A rank of 0 keeps no candidate: there is nothing to offer then.
+        if (einheit != -1 && p > 0 && !e->KandidatMerken(einheit, p))
+            return nullptr;
+        if (!e->m_ToolData.SetPriorityToolPlace(halten, p, e.get()))
+            return nullptr;
+    }
+    return e;
+}
+
+bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<CBasisEintrag>>& liste,
+                                                   CWandungArray* wandListe, int modus, bool& passtUeberlauf,
+                                                   const CMachining_Array& einstellungen,
+                                                   const CNewBasicElement* element)
+{
+    if (wandListe != nullptr)
+        wandListe->clear();
+    double a = 0.0, b = 0.0, c = 0.0;
+    KoordinatensystemErmitteln(*this, a, b, c);
+
+    Vorbereitung v;
+    KombiVorbereiten(*this, element, v);
+    if (m_ToolData.GetToolType() == 12 && IstTyp(element, CBasicElementDataSet::kCountersink)) {
+        if (CParameterEintrag* p3 = GraphikParameter(*this, 3)) {
+            v.senker = true;
+            v.r3 = p3->m_dWert;
+            const CNewBasicElement* vorher = element->m_strPredecessor.empty() ? nullptr : element->GetPredecessor();
+            if (!element->m_strPredecessor.empty()) {
+                if (IstTyp(vorher, CBasicElementDataSet::kCircle))
+                    p3->m_dWert = vorher->m_DataSet.Circle.Diameter.Value * 0.5;
+            } else {
+                CToolPlace platz = m_ToolData.GetToolPlace();
+                if (!platz.IsValid())
+                    platz = m_ToolData.GetFoundToolPlace();
+                CToolData tool;
+                if (platz.IsValid() && CBasiselementToolData::ToolKnown(platz, &tool) && tool.m_ToolPlace.IsValid())
+                    p3->m_dWert = tool.m_dRadius1;
+            }
+        }
+    }
+
+    CWandungArray walls;
+    double frei = 0.0;
+    bool ok = WandungenErmitteln(walls, frei);
+    if (v.kombi) {
+        v.wert = walls.empty() ? v.d4 + v.offset : walls.front().m_dWert;
+        m_ToolData.m_ToolMin.m_dSchneidenbreite = v.wert;
+        if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
+            p4->m_dWert = v.d4;
+        double unbenutzt = 0.0;
+        ok = WandungenErmitteln(walls, unbenutzt);
+    }
+    if (v.senker) {
+        if (CParameterEintrag* p3 = GraphikParameter(*this, 3))
+            p3->m_dWert = v.r3;
+        if (walls.size() > 1) {
+            const CWandung eine(
+                (walls.back().m_Position - walls.front().m_Position).Betrag() + walls.back().m_dWert,
+                walls.front().m_Position);
+            walls.assign(1, eine);
+        }
+        if (!walls.empty()) {
+            const double t = walls.front().m_Position.Betrag();
+            const double h = element->m_DataSet.Countersink.Angle.Value / 2.0;
+            if (std::fabs(h) > 0.1 && t > 0.1)
+                v.r3 -= std::tan(std::fabs(h) * M_PI / 180.0) * t;
+        }
+        if (m_T[5].size() <= 9)
+            return false;
+        m_T[5][9].m_dWert = 2.0 * v.r3;
+        if (CParameterEintrag* p3 = GraphikParameter(*this, 3))
+            p3->m_dWert = v.r3;
+    }
+    if (!ok || !MaschineErreichbar(m_nMaschinenTyp))
+        return false;
+
+    const double fStrich = Ueberlauftiefe(*this, element, frei);
+    CToolData eigenes;
+    if (m_ToolData.GetToolData(eigenes) && fStrich <= eigenes.m_dSpitzenlaenge) {
+        passtUeberlauf = true;
+    } else {
+        passtUeberlauf = false;
+        m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;
+    }
+
+    if (walls.empty()) {
+        m_nStatus = 2;
+        CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+        f.m_nFehlerNr = 1120;
+        f.m_nGruppe = 131;
+        f.m_nZeile = 0;
+        krv::HostLink* host = krv::GetHostLink();
+        f.m_strText1 = host ? host->LoadText(205) : std::string();
+        f.m_strText2.clear();
+        f.m_strText3.clear();
+        return false;
+    }
+
+    // A probe for the last wall gives the tool place by which close walls merge.
+    auto einstellungFuer = [&](size_t i, CMachiningSetting& s) {
+        if (i < einstellungen.size())
+            s = einstellungen[i];
+        else if (!einstellungen.empty() && i == 0)
+            s = einstellungen.front();
+    };
+    {
+        const size_t n = walls.size();
+        CMachiningSetting s;
+        if (n <= einstellungen.size())
+            s = einstellungen[n - 1];
+        std::unique_ptr<CBasisEintrag> probe = EintragFuerWandungErzeugen(walls.back(), modus, passtUeberlauf, s);
+        if (!probe)
+            return false;
+        if (n > 1 && einstellungen.size() < n)
+            s.Set(s.GetID(), probe->GetWerkzeugplatz(), s.GetIndexWorkUnit(), s.GetWork_Direction(),
+                  s.GetEvaluateLevel(), s.GetRotateAngle());
+        WandungenZusammenfassen(walls, s.GetToolPlace(), a, b, c);
+    }
+
+    const double m = m_ToolData.m_ToolMax.m_dSpitzenlaenge;
+    std::vector<std::unique_ptr<CBasisEintrag>> neue;
+    CMachiningSetting s;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        einstellungFuer(i, s);
+        const bool letzte = i + 1 == walls.size();
+        m_ToolData.m_ToolMax.m_dSpitzenlaenge = letzte ? m : 500.0;
+        std::unique_ptr<CBasisEintrag> e =
+            EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
+        if (!e) {
+            m_ToolData.m_ToolMax.m_dSpitzenlaenge = m;
+            return false;
+        }
+        if (v.kombi && !m_GraphikElemente.empty()) {
+            CToolData tool;
+            if (m_ToolData.GetToolData(tool)) {
+                CGraphikElement zweites = m_GraphikElemente.front();
+                if (zweites.m_Parameter.size() > 4) {
+                    zweites.m_Parameter[4].m_dWert = tool.m_dSpitzenlaenge + v.wert;
+                    zweites.m_Parameter[3].m_dWert = tool.m_dRadius2;
+                }
+                if (e->m_GraphikElemente.empty())
+                    e->m_GraphikElemente.push_back(m_GraphikElemente.front());
+                e->m_GraphikElemente.resize(1);
+                e->m_GraphikElemente.push_back(zweites);
+            }
+        }
+        neue.push_back(std::move(e));
+    }
+    for (size_t i = 0; i < neue.size(); ++i) {
+        neue[i]->m_pVorgaenger = i > 0 ? neue[i - 1].get() : nullptr;
+        neue[i]->m_pNachfolger = i + 1 < neue.size() ? neue[i + 1].get() : nullptr;
+    }
+    for (auto& e : neue)
+        liste.push_back(std::move(e));
+    if (wandListe != nullptr)
+        *wandListe = walls;
+    return true;
+}
+
+std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int modus, bool& passtUeberlauf,
+                                                                           const CNewBasicElement* element)
+{
+    Vorbereitung v;
+    KombiVorbereiten(*this, element, v);
+    double frei = 0.0;
+    const bool bestimmt = FreieTiefeErmitteln(frei);
+    if (v.kombi) {
+        m_ToolData.m_ToolMin.m_dSchneidenbreite = v.offset + v.d4;
+        if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
+            p4->m_dWert = v.d4;
+    }
+    passtUeberlauf = false;
+    if (!bestimmt || !MaschineErreichbar(m_nMaschinenTyp))
+        return nullptr;
+    const double fStrich = Ueberlauftiefe(*this, element, frei);
+    CToolData eigenes;
+    if (!m_ToolData.GetToolData(eigenes) || fStrich > eigenes.m_dSpitzenlaenge)
+        m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;
+    if (modus != kDurchgangBelassen)
+        SchalterSetzen(modus, 0);
+    return KopieNeuAuswerten(true);
+}
+
+std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieMitVersatz(double versatz, double tiefe) const
+{
+    CBasisEintrag kopie(*this);
+    kopie.m_GraphikElemente.clear();
+    CParameterArray& u = kopie.m_T[5];
+    if (u.size() <= 2 || (GetBasiselementName() == "B000018" && u.size() <= 5))
+        return nullptr;
+    u[2].m_dWert += versatz;
+    if (GetBasiselementName() == "B000018")
+        u[5].m_dWert += versatz;
+    const int d = GetTiefenParameterIndex();
+    if (d >= 0) {
+        if (static_cast<size_t>(d) >= u.size())
+            return nullptr;
+        u[static_cast<size_t>(d)].m_dWert = tiefe;
+    } else if (GetBasiselementName() == "B000006") {
+        if (kopie.m_T[6].size() <= 4)
+            return nullptr;
+        kopie.m_T[6][4].m_dWert = tiefe;
+    }
+    return kopie.KopieNeuAuswerten(true);
+}
+
+bool CBasisEintrag::IstElement6Oder18Oder21() const
+{
+    const int n = GetBasiselementNummer();
+    return n == 6 || n == 18 || n == 21;
+}
+
+void CBasisEintrag::GraphikelementeUndFreitiefeLeeren()
+{
+    m_ToolData.m_ToolMax.m_dSpitzenlaenge = 0.0;
+    m_GraphikElemente.clear();
+}
+
+void CBasisEintrag::WandungenAufteilen(const CMachining_Array& einstellungen,
+                                       std::vector<std::unique_ptr<CBasisEintrag>>& neue)
+{
+    neue.clear();
+    bool passt = false;
+    std::vector<std::unique_ptr<CBasisEintrag>> liste;
+    // The step's parameters come from its macro: the through variant stays.
+    if (EintraegeFuerWandungenErzeugen(liste, &m_Wandungen, kDurchgangBelassen, passt, einstellungen, nullptr))
+        neue = std::move(liste);
+}

@@ -1,0 +1,154 @@
+// Wall detection along the machining axis of an entry: the walls of the
+// profile's section that the swept area crosses, the free depth behind them,
+// and the wall depth of cutters.
+
+#include <cmath>
+#include <memory>
+
+#include "frame/GlobalMachineManager.h"
+#include "macros/BasisEintrag.h"
+#include "macros/SweptArea.h"
+#include "macros/Wandungen.h"
+#include "macros/WandungsAchse.h"
+#include "profiles/Profile.h"
+#include "profiles/ProfilDaten.h"
+
+namespace {
+
+// The section hits of the swept area of that kind, into walls.
+bool WandungenTreffen(CBasisEintrag& e, const CProfile& schnitt, int kind, double a, double b, double c,
+                      CWandungArray& walls)
+{
+    std::vector<CVektorArray> umriss;
+    if (!BuildSweptAreaOutline(&schnitt, e, nullptr, umriss, kind, 0.0, 0.0))
+        return false;
+    return e.WandungenAusSchnittflaechen(umriss, a, b, c, &e.m_GraphikElemente.front(), walls);
+}
+
+// Room from depth on to the next wall along the axis; 500 when none follows.
+bool FreiraumHinter(CBasisEintrag& e, const CProfile& schnitt, double tiefe, double a, double b, double c,
+                    double& freeDepth)
+{
+    CWandungArray weitere;
+    if (!WandungenTreffen(e, schnitt, 5, a, b, c, weitere))
+        return false;
+    freeDepth = weitere.empty() ? 500.0 : weitere.front().m_Position.Betrag() - tiefe;
+    return true;
+}
+
+bool WanderkennungAus()
+{
+    return g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->IsWanderkennungDeaktiviert();
+}
+
+}  // namespace
+
+bool CBasisEintrag::GetTiefe(double& depth) const
+{
+    const int i = GetTiefenParameterIndex();
+    if (i >= 0) {
+        if (static_cast<size_t>(i) >= m_T[5].size())
+            return false;
+        depth = m_T[5][static_cast<size_t>(i)].m_dWert;
+        return true;
+    }
+    if (GetBasiselementName() == "B000006" && m_T[6].size() > 4) {
+        depth = m_T[6][4].m_dWert;
+        return true;
+    }
+    return false;
+}
+
+bool CBasisEintrag::WandungenErmitteln(CWandungArray& walls, double& freeDepth)
+{
+    walls.clear();
+    if (m_pProfil == nullptr || m_GraphikElemente.empty())
+        return false;
+    freeDepth = 0.0;
+    double tiefe = 0.0;
+    // End faces and axes not square to the bar: the machining depth is the one wall.
+    if (m_nSeite == 5 || m_nSeite == 6 || std::fabs(m_Richtung.x) > 0.05) {
+        if (!GetTiefe(tiefe))
+            return false;
+        walls.push_back(CWandung(tiefe, CVektor()));
+        return true;
+    }
+    double a = 0.0, b = 0.0, c = 0.0;
+    KoordinatensystemErmitteln(*this, a, b, c);
+    CProfile schnitt;
+    m_pProfil->ErzeugeProfilKontur(schnitt);
+    if (WanderkennungAus()) {
+        if (!GetTiefe(tiefe))
+            return false;
+        walls.push_back(CWandung(tiefe, CVektor()));
+    } else if (!WandungenTreffen(*this, schnitt, 1, a, b, c, walls)) {
+        return false;
+    }
+    if (walls.empty())
+        return true;
+    const double l = walls.back().m_dWert + walls.back().m_Position.Betrag();
+    return FreiraumHinter(*this, schnitt, l, a, b, c, freeDepth);
+}
+
+bool CBasisEintrag::WandungenErmitteln()
+{
+    double frei = 0.0;
+    return WandungenErmitteln(m_Wandungen, frei);
+}
+
+bool CBasisEintrag::FreieTiefeErmitteln(double& freeDepth)
+{
+    freeDepth = 0.0;
+    if (m_nSeite == 5 || m_nSeite == 6)
+        return true;
+    if (m_pProfil == nullptr || m_GraphikElemente.empty())
+        return false;
+    if (std::fabs(m_Richtung.x) > 0.05)
+        return true;
+    double a = 0.0, b = 0.0, c = 0.0;
+    KoordinatensystemErmitteln(*this, a, b, c);
+    CProfile schnitt;
+    m_pProfil->ErzeugeProfilKontur(schnitt);
+    double tiefe = 0.0;
+    if (!GetTiefe(tiefe))
+        return false;
+    return FreiraumHinter(*this, schnitt, tiefe, a, b, c, freeDepth);
+}
+
+bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool)
+{
+    if (m_pProfil == nullptr || m_pProfil->m_Kenndaten.m_nArtikelNr == 0)
+        return true;
+    // The tool search runs before the graphic pass: the elements then come
+    // from a trial run of that pass on a copy.
+    std::unique_ptr<CBasisEintrag> probe;
+    CBasisEintrag* quelle = this;
+    if (m_GraphikElemente.empty()) {
+        probe = std::make_unique<CBasisEintrag>(*this);
+        if (!probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
+            return false;
+        quelle = probe.get();
+    }
+    CProfile schnitt;
+    m_pProfil->ErzeugeProfilKontur(schnitt);
+    std::vector<CVektorArray> umriss;
+    if (!BuildSweptAreaOutline(&schnitt, *quelle, &tool, umriss, 6, radius, 0.0))
+        return false;
+    double a = 0.0, b = 0.0, c = 0.0;
+    KoordinatensystemErmitteln(*this, a, b, c);
+    CWandungArray walls;
+    if (!quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), walls))
+        return false;
+    if (walls.size() == 1) {
+        depth = walls.front().m_dWert;
+        return true;
+    }
+    if (!walls.empty()) {
+        depth = (walls.back().m_Position - walls.front().m_Position).Betrag() + walls.back().m_dWert;
+        return true;
+    }
+    double tiefe = 0.0;
+    if (GetTiefe(tiefe))
+        depth = tiefe + m_dTiefenkorrektur;
+    return m_bStartImProfil;
+}

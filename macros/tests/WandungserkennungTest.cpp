@@ -1,0 +1,210 @@
+// The swept-area outline of an entry and the wall detection along its axis,
+// on a hollow rectangular profile 50 wide and 40 high with walls 2 thick.
+
+#include <gtest/gtest.h>
+
+#include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
+#include "macros/SweptArea.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/Profile.h"
+
+namespace {
+
+constexpr double kBreite = 50.0, kHoehe = 40.0, kWand = 2.0;
+
+CVektorArray Rahmen(double y0, double z0, double y1, double z1, bool uhrzeigersinn)
+{
+    CVektorArray a;
+    a.Add(CVektor(0, y0, z0));
+    a.Add(CVektor(0, y1, z0));
+    a.Add(CVektor(0, y1, z1));
+    a.Add(CVektor(0, y0, z1));
+    a.Add(CVektor(0, y0, z0));
+    if (uhrzeigersinn)
+        a.Umkehren();
+    return a;
+}
+
+class HohlProfil : public CProfilDaten {
+public:
+    HohlProfil()
+    {
+        m_Kenndaten.m_nArtikelNr = 4711;
+        m_Kenndaten.m_dProfilLaenge = 1000.0;
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(0, 0, kBreite, kHoehe, true));
+        m_Konturen.m_WindingTypes.Add(1);
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(kWand, kWand, kBreite - kWand, kHoehe - kWand, false));
+        m_Konturen.m_WindingTypes.Add(2);
+    }
+    void GetKollisionskurve(CVektorArray& punkte) const override
+    {
+        punkte.RemoveAll();
+        punkte.Add(CVektor(0, 0, 0));
+        punkte.Add(CVektor(0, kBreite, 0));
+        punkte.Add(CVektor(0, kBreite, kHoehe));
+        punkte.Add(CVektor(0, 0, kHoehe));
+    }
+};
+
+CGraphikElement Element(int typ, std::vector<double> werte)
+{
+    CGraphikElement g;
+    g.m_nTyp = typ;
+    for (double v : werte) {
+        CParameterEintrag p;
+        p.m_dWert = v;
+        g.m_Parameter.push_back(p);
+    }
+    return g;
+}
+
+// A drilling from the top (side 1) at the middle of the width, "Kreis" of
+// radius 4 and the given depth; base element 19 whose depth is parameter 4.
+struct Bohrung {
+    HohlProfil profil;
+    CBasisEintrag e;
+    explicit Bohrung(double tiefe, int seite = 1)
+    {
+        e.SetBasiselementName("B000019");
+        e.SetBearbeitungsseite(static_cast<short>(seite));
+        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.SetProfil(&profil);
+        e.m_Richtung = CVektor(0, 0, -1);
+        e.m_Referenz = CVektor(1, 0, 0);
+        e.m_T[7].resize(13);
+        e.m_T[7][10].m_dWert = 1000.0;
+        e.m_T[7][11].m_dWert = kBreite;
+        e.m_T[7][12].m_dWert = kHoehe;
+        e.m_T[5].resize(10);
+        e.m_T[5][4].m_dWert = tiefe;
+        e.m_GraphikElemente.push_back(Element(2, {100.0, kBreite / 2.0, 0.0, 4.0, tiefe}));
+    }
+};
+
+TEST(Wandungserkennung, OutlineKindsAndElementTypes)
+{
+    Bohrung b(45.0);
+    std::vector<CVektorArray> out;
+    // The swept area alone: one closed outline, made without a union.
+    ASSERT_TRUE(BuildSweptAreaOutline(nullptr, b.e, nullptr, out, 7, 0.0, 0.0));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0][0], out[0][out[0].GetSize() - 1]);
+    EXPECT_NEAR(std::abs(out[0].Flaeche()), 8.0 * 45.0, 1e-6);
+
+    for (int kind : {0, 12}) {
+        out.clear();
+        EXPECT_FALSE(BuildSweptAreaOutline(nullptr, b.e, nullptr, out, kind, 0.0, 0.0)) << kind;
+        EXPECT_TRUE(out.empty());
+    }
+    // Kinds 3 and 9 need the tool's usable depth.
+    EXPECT_FALSE(BuildSweptAreaOutline(nullptr, b.e, nullptr, out, 3, 0.0, 0.0));
+
+    // Kind 6 refuses special tools; with a = 0 the radius stays.
+    CToolData scheibe;
+    scheibe.m_nWzTyp = 4;
+    EXPECT_FALSE(BuildSweptAreaOutline(nullptr, b.e, &scheibe, out, 6, 0.0, 0.0));
+
+    // A "Schifterschnitt" makes the whole outline fail.
+    Bohrung schifter(45.0);
+    schifter.e.m_GraphikElemente.push_back(Element(7, std::vector<double>(12, 1.0)));
+    EXPECT_FALSE(BuildSweptAreaOutline(nullptr, schifter.e, nullptr, out, 7, 0.0, 0.0));
+
+    // Without a profile the direction has no frame.
+    Bohrung ohne(45.0);
+    ohne.e.SetProfil(nullptr);
+    EXPECT_FALSE(BuildSweptAreaPolygons(ohne.e, nullptr, out, 1, 0.0, 0.0));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(Wandungserkennung, TwoWallsOfAHollowProfileAndTheFreeDepth)
+{
+    // Through both walls: the top one at the entry point, the bottom one 38 below.
+    Bohrung durch(45.0);
+    CWandungArray walls;
+    double frei = -1.0;
+    ASSERT_TRUE(durch.e.WandungenErmitteln(walls, frei));
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NEAR(walls[0].m_dWert, kWand, 1e-6);
+    EXPECT_NEAR(walls[0].m_Position.Betrag(), 0.0, 1e-6);
+    EXPECT_NEAR(walls[1].m_dWert, kWand, 1e-6);
+    EXPECT_NEAR(walls[1].m_Position.Betrag(), kHoehe - kWand, 1e-6);
+    EXPECT_DOUBLE_EQ(frei, 500.0);  // nothing follows the bottom wall
+
+    // Only into the top wall: one wall, and the bottom wall limits the room
+    // behind the machining depth.
+    Bohrung oben(3.0);
+    ASSERT_TRUE(oben.e.WandungenErmitteln(walls, frei));
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(walls[0].m_dWert, kWand, 1e-6);
+    ASSERT_TRUE(oben.e.FreieTiefeErmitteln(frei));
+    EXPECT_NEAR(frei, kHoehe - kWand - 3.0, 1e-6);  // from the machining depth to the bottom wall
+
+    // The entry itself is not changed by the detection.
+    EXPECT_DOUBLE_EQ(oben.e.m_GraphikElemente[0].m_Parameter[4].m_dWert, 3.0);
+}
+
+TEST(Wandungserkennung, SimpleCasesAndFailures)
+{
+    struct Fall {
+        const char* name;
+        int seite;
+        CVektor richtung;
+        bool ok;
+        size_t waende;
+    } faelle[] = {
+        {"Stirnseite", 5, CVektor(0, 0, -1), true, 1},
+        {"schraege Achse", 1, CVektor(0.1, 0, -0.995), true, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Bohrung b(30.0, f.seite);
+        b.e.m_Richtung = f.richtung;
+        CWandungArray walls;
+        double frei = -1.0;
+        EXPECT_EQ(b.e.WandungenErmitteln(walls, frei), f.ok);
+        ASSERT_EQ(walls.size(), f.waende);
+        EXPECT_DOUBLE_EQ(walls[0].m_dWert, 30.0);
+        EXPECT_EQ(walls[0].m_Position, CVektor());
+        EXPECT_DOUBLE_EQ(frei, 0.0);
+    }
+    // The end faces have no free depth to measure.
+    Bohrung ende(30.0, 6);
+    double frei = -1.0;
+    EXPECT_TRUE(ende.e.FreieTiefeErmitteln(frei));
+    EXPECT_DOUBLE_EQ(frei, 0.0);
+
+    // No graphic elements, no profile, or no depth parameter: false.
+    Bohrung leer(30.0);
+    leer.e.m_GraphikElemente.clear();
+    CWandungArray walls = {CWandung(1.0, CVektor())};
+    EXPECT_FALSE(leer.e.WandungenErmitteln(walls, frei));
+    EXPECT_TRUE(walls.empty());
+    Bohrung ohneTiefe(30.0, 5);
+    ohneTiefe.e.m_T[5].clear();
+    EXPECT_FALSE(ohneTiefe.e.WandungenErmitteln(walls, frei));
+}
+
+TEST(Wandungserkennung, DepthOfTheBaseElement)
+{
+    CBasisEintrag e;
+    double t = -1.0;
+    e.SetBasiselementName("B000019");
+    e.m_T[5].resize(5);
+    e.m_T[5][4].m_dWert = 12.0;
+    EXPECT_TRUE(e.GetTiefe(t));
+    EXPECT_DOUBLE_EQ(t, 12.0);
+    e.m_T[5].resize(4);
+    EXPECT_FALSE(e.GetTiefe(t));
+    // B000006 keeps its depth in system parameter 4.
+    e.SetBasiselementName("B000006");
+    e.m_T[6].resize(5);
+    e.m_T[6][4].m_dWert = 7.5;
+    EXPECT_TRUE(e.GetTiefe(t));
+    EXPECT_DOUBLE_EQ(t, 7.5);
+    EXPECT_TRUE(e.IstElement6Oder18Oder21());
+    e.SetBasiselementName("B000019");
+    EXPECT_FALSE(e.IstElement6Oder18Oder21());
+}
+
+}  // namespace
