@@ -23,6 +23,7 @@ class CBasisEintrag;
 class CElementBasisEintrag;
 class CElementSpanneinheit;
 class CMachine;
+class CSpanneinheit;
 class CWorkflowData;
 
 using EntryList = std::vector<CBasisEintrag*>;
@@ -57,6 +58,13 @@ public:
     // other is moved from source to the end of group; false when a successor
     // is in none of the three lists or the chain returns to itself.
     virtual bool CollectLinkedEntries(EntryList& source, EntryList& group, const EntryList* exclusion);
+
+    // Moves the entries of rarely used tool places (fewer entries than the
+    // machine data's test limit) onto the other tool places of the list when
+    // every entry of such a place can be evaluated again on them (radius not
+    // below the allowed reduction, no clamp in its way); a place whose
+    // entries cannot all move keeps them all. Always true.
+    virtual bool RegroupToolPlaces(EntryList& entries, const std::vector<CSpanneinheit*>& clamps);
 
     // The comparison of the sort: negative when a goes first, positive when
     // b goes first, 0 when equal; stockPlace as in SortEntries.

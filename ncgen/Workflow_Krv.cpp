@@ -132,7 +132,10 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
             return Failed(job.m_FehlerInfo);
     }
     if (fromPresettings) {
-        GetClampPresettings(place, job.m_ClampPresettings);
+        if (job.m_pBgDaten != nullptr) {
+            GetClampPresettings(*job.m_pBgDaten, job.m_ClampPresettings);
+            job.m_bClampInEmptyArea = job.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich != 0;
+        }
         if (job.m_ClampPresettings.empty() || job.m_ClampPresettings.front().empty()) {
             job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11004;
             job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
@@ -156,6 +159,15 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     // A failed positioning is a failure also for a part planned alone.
     if (!ComputeClampPositionsAndWorkGroups(job))
         return Failed(job.m_FehlerInfo);
+    // A presetting that does not fit the clamp range is refused, never
+    // planned with the positions of another.
+    if (fromPresettings && !ApplyPresettings(machine, job, *job.m_pBgDaten)) {
+        if (job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0) {
+            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11006;
+            job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
+        }
+        return Failed(job.m_FehlerInfo);
+    }
 
     auto result = std::make_unique<CWorkflowData>();
     if (!BuildWorkGroups(machine, *result, job, !fromPresettings)) {
@@ -193,10 +205,6 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     return true;
 }
 
-void CWorkflow_Krv::GetClampPresettings(const CMagazinplatz&, std::vector<std::vector<double>>& out) const
-{
-    out.clear();
-}
 
 bool CWorkflow_Krv::CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data)
 {
@@ -636,7 +644,11 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
     for (CBasisEintrag* entry : ordered) {
         element->m_BasisEintrag = *entry;
         element->m_pQuellEintrag = entry;
-        if (!channel->AddElement(*element, &machine, g))
+        // Not applied here: the copy's unit has neither the spindle speed nor
+        // the zero point that generation sets before each entry, so the
+        // entry checks of a macro entry would refuse every such part. They
+        // run when the program is generated.
+        if (!channel->AddElement(*element, nullptr, g))
             return false;
     }
     done.insert(done.end(), entries.begin(), entries.end());

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "machine/Spannbock.h"
 #include "ncgen/Workflow.h"
 
+class CBgDaten;
 class CMachine;
 class CMachineData_Krv;
 class CMagazinplatz;
@@ -59,12 +61,31 @@ public:
                                     EntryList& done, bool sort);
     void ApplyClampPositions(CMachine& machine, const CSpannbockPositionierung& job);
 
-protected:
-    // The clamp presettings of the part on the place: per presetting group
-    // the offset of each clamp of the range from the part start. Stand-in:
-    // the part machining data carry no presetting records yet, so there are
-    // none; the jobs subsystem's presettings replace it.
-    virtual void GetClampPresettings(const CMagazinplatz& place, std::vector<std::vector<double>>& out) const;
+    // Per presetting of the part data c: block first + j of working list c
+    // stands at the part start plus the offset of clamp presetting j, and
+    // the entries named by the machining settings (by ID) become entry list
+    // c. False when a presetting's clamp count differs from the clamp range
+    // or a setting names no entry of the part.
+    bool ApplyPresettings(CMachine& machine, CSpannbockPositionierung& job, const CBgDaten& bg);
+    // Chains the entries of consecutive machining settings of every
+    // presetting as predecessor and successor.
+    bool LinkPresettingEntries(CSpannbockPositionierung& job, const CBgDaten& bg);
+    // A work record of a part planned before: its entries and one clamp
+    // block per clamp of the machine.
+    struct CWorkRecord {
+        EntryList m_Entries;
+        ARRAY_SPANNBOCKLISTE m_Blocks;
+    };
+    // Puts the work of records[index] in front of the place's work groups:
+    // on a machine copy the unit takes the tool of the earlier records and
+    // its park position, the clamps the record's positions; work group 0 of
+    // every channel is inserted and filled with the record's clamp moves and
+    // its entries (sorted, the earlier records' entries counting as done).
+    bool PrependWorkGroup(CWorkflowData& data, const std::vector<CWorkRecord>& records, int index);
+
+    // The clamp presettings of the part data: per presetting the offset of
+    // each clamp of the range from the part start.
+    static void GetClampPresettings(const CBgDaten& bg, std::vector<std::vector<double>>& out);
 
 private:
     bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);

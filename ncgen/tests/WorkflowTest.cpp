@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "camdata/MachiningSetting.h"
+
 #include "ncgen/ElementBase.h"
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
@@ -427,31 +429,82 @@ TEST_F(PresettingTest, SingleClampPresettingEndsWithError)
     EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 38);
 }
 
-// Presettings the workflow reads; more than 100 groups refuse the part.
-class PresetWorkflow : public CWorkflow_Krv {
-public:
-    std::vector<std::vector<double>> presets;
-
-protected:
-    void GetClampPresettings(const CMagazinplatz&, std::vector<std::vector<double>>& out) const override
-    {
-        out = presets;
-    }
-};
-
+// The part's presettings: the clamp offsets of each and its machinings by
+// entry ID. None, more than 100, one whose clamp count does not fit the
+// clamp range, or a machining naming no entry refuse the part.
 TEST_F(WorkflowPlanTest, PresettingsAreRequiredAndAtMostAHundred)
 {
     CMagazinplatz& place = AddPlace(500.0, 2500.0);
-    AddEntry(Part(place), 2950.0, 2960.0);
-    PresetWorkflow workflow;
+    CBasisEintrag* entry = AddEntry(Part(place), 2950.0, 2960.0);
+    entry->SetID("E1.1");
+    auto presetting = [](std::vector<double> offsets, std::string id) {
+        CPresetting p;
+        for (double x : offsets) {
+            CClampPresetting c;
+            c.Position = x;
+            p.m_Clamps.push_back(c);
+        }
+        CMachiningSetting m;
+        m.SetID(id);
+        m.m_nTablePosition = 1;
+        p.m_Machinings.push_back(m);
+        return p;
+    };
+    CPresetting_Array& presettings = Part(place).m_Kopfdaten.m_Presettings;
+    CWorkflow_Krv workflow;
     std::string message;
     EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message));
     EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11004);
-    workflow.presets.assign(101, {100.0, 900.0, 1700.0, 2300.0});
+    presettings.assign(101, presetting({100.0, 900.0, 1700.0, 2300.0}, "E1.1"));
     EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message));
     EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11006);
-    workflow.presets.assign(1, {100.0, 900.0, 1700.0, 2300.0});
+
+    const struct {
+        const char* what;
+        std::vector<CPresetting> presettings;
+    } refused[] = {
+        {"a machining naming no entry", {presetting({100.0, 900.0, 1700.0, 2300.0}, "E9.1")}},
+        {"a second presetting with three clamps",
+         {presetting({100.0, 900.0, 1700.0, 2300.0}, "E1.1"), presetting({100.0, 900.0, 1700.0}, "E1.1")}},
+    };
+    for (const auto& c : refused) {
+        static_cast<std::vector<CPresetting>&>(presettings) = c.presettings;
+        EXPECT_FALSE(workflow.ComputeWorkflowFromPresettings(place, true, message)) << c.what;
+        EXPECT_NE(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0) << c.what;
+    }
+
+    presettings.assign(1, presetting({100.0, 900.0, 1700.0, 2300.0}, "E1.1"));
+    entry->m_nTischposition = 0;
     EXPECT_TRUE(workflow.ComputeWorkflowFromPresettings(place, true, message))
         << workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
-    EXPECT_EQ(RangePositions(*DataOf(place), 0).size(), 4u);
+    const std::map<int, double> positions = RangePositions(*DataOf(place), 0);
+    ASSERT_EQ(positions.size(), 4u);
+    const double offsets[] = {100.0, 900.0, 1700.0, 2300.0};
+    int j = 0;
+    for (const auto& [clamp, position] : positions)
+        EXPECT_NEAR(position, 500.0 + offsets[j++], 0.02) << "clamp " << clamp;
+    EXPECT_EQ(GroupEntries(*DataOf(place), 0).size(), 1u);
+    EXPECT_EQ(entry->m_nTischposition, 1) << "the setting's table position";
+}
+
+TEST_F(WorkflowPlanTest, PresettingEntriesAreChainedInSettingOrder)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    CBasisEintrag* a = AddEntry(Part(place), 900.0, 910.0);
+    CBasisEintrag* b = AddEntry(Part(place), 1900.0, 1910.0);
+    a->SetID("E1.1");
+    b->SetID("E2.1");
+    CPresetting presetting;
+    for (const char* id : {"E2.1", "E1.1", "E7.1"}) {
+        CMachiningSetting m;
+        m.SetID(id);
+        presetting.m_Machinings.push_back(m);
+    }
+    Part(place).m_Kopfdaten.m_Presettings.assign(1, presetting);
+    CWorkflow_Krv workflow;
+    CSpannbockPositionierung job;
+    EXPECT_TRUE(workflow.LinkPresettingEntries(job, Part(place)));
+    EXPECT_EQ(b->m_pNachfolger, a);
+    EXPECT_EQ(a->m_pVorgaenger, b);
+    EXPECT_EQ(a->m_pNachfolger, nullptr) << "a setting naming no entry links nothing";
 }
