@@ -283,6 +283,12 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     lock.Release();
     if (!attached)
         return false;
+    // The entries placed in earlier steps point into the merged channels
+    // below: they are let go together when generation ends.
+    struct ForgetPlacedEntries {
+        std::vector<CBasisEintrag*>& placed;
+        ~ForgetPlacedEntries() { placed.clear(); }
+    } forgetPlaced{m_Eintraege};
     CVirtualNcChannel merged;  // M: the machining channels of all places
     CVirtualNcChannel clamps;  // K: the clamp channels of all places
     for (int i = 0; i < m_pMaschine->m_Magazinplaetze.GetSize(); ++i) {

@@ -365,7 +365,14 @@ TEST_F(Generation, ChainedEntriesOfThePlanAreOrderedOnTheCopies)
     data->GetChannel(3)->AddElement(second, nullptr, 0);
     ASSERT_TRUE(program_.Generate(&machine_, false)) << program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
     std::vector<std::string> order;
-    for (const CBasisEintrag* e : program_.PlacedEntries())
-        order.push_back(e->GetID());
+    const CWorkGroup* machined = program_.GetWorkGroup(3, 0);
+    ASSERT_NE(machined, nullptr);
+    for (int i = 0; i < machined->GetSize(); ++i) {
+        CElementBasisEintrag* e = nullptr;
+        if (machined->GetAt(i)->GetElementBasisEintrag(e) && e != nullptr)
+            order.push_back(e->m_BasisEintrag.GetID());
+    }
     EXPECT_EQ(order, (std::vector<std::string>{"M01", "M02"}));
+    // The entries of the run's steps are let go with the run.
+    EXPECT_TRUE(program_.PlacedEntries().empty());
 }
