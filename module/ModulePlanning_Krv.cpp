@@ -25,8 +25,9 @@ namespace {
 constexpr double kExampleMargin = 300.0;
 
 // An example part of length L on the place: machinings with interference
-// boxes at fixed fractions of the part, two of them chained.
-void PutExamplePart(CMagazinplatz& place, int nr, double length)
+// boxes at fixed fractions of the part, two of them chained; their tools
+// come from places 1 and 2 of the stock of machining unit 0.
+void PutExamplePart(CMagazinplatz& place, int nr, double length, int stockNr)
 {
     CPartProfile profile;
     profile.m_strName = "EXAMPLE.00";
@@ -51,7 +52,7 @@ void PutExamplePart(CMagazinplatz& place, int nr, double length)
         entry->m_Start = CVektor(x, 0.0, 0.0);
         entry->m_Ende = entry->m_Start;
         entry->GetToolData().m_AssignedPlace.m_nMaschine = CMachineIdentifier::kTypeKrv;
-        entry->GetToolData().m_AssignedPlace.m_nStockNr = 1;
+        entry->GetToolData().m_AssignedPlace.m_nStockNr = stockNr;
         entry->GetToolData().m_AssignedPlace.m_nPlatzNr = 1 + i % 2;
         entry->GetToolData().m_AssignedPlace.m_nArt = CToolPlace::kArtMagazine;
         if (i == 4 && previous != nullptr) {
@@ -123,6 +124,8 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
         bool anyOccupied = false;
         for (int i = 0; i < machine.m_Magazinplaetze.GetSize(); ++i)
             anyOccupied = anyOccupied || (machine.m_Magazinplaetze[i] != nullptr && machine.m_Magazinplaetze[i]->IsOccupied());
+        // The stock of machining unit 0 (the stock number names the unit).
+        const int stockNr = 0;
         double xMax = 0.0;
         if (!data->m_AxisBoundariesArray.empty())
             xMax = data->m_AxisBoundariesArray.front().m_X_Max_Pos;
@@ -133,7 +136,7 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
             if (!anyOccupied) {
                 const double length = std::min(4000.0, xMax - place->m_Position.x - 500.0);
                 if (length > 500.0) {
-                    PutExamplePart(*place, i, length);
+                    PutExamplePart(*place, i, length, stockNr);
                     lines.push_back(krv::Format("place %d: example part of %.1f mm put at X %.1f", i + 1, length,
                                                 place->m_Position.x));
                 }

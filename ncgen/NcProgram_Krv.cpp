@@ -1,5 +1,6 @@
 #include "ncgen/NcProgram_Krv.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -12,14 +13,15 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/MachineJobServices.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "collision/CollisionCheck.h"
+#include "ncgen/ElementBase.h"
 #include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgramFiles.h"
-#include "ncgen/PartCounts.h"
 #include "ncgen/WorkflowData.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -50,6 +52,53 @@ struct MachineLock {
     }
     ~MachineLock() { Release(); }
 };
+
+// The machining entries of a place's plan, by their ID.
+std::map<std::string, CBasisEintrag*> PlannedEntries(CMagazinplatz& place)
+{
+    std::map<std::string, CBasisEintrag*> entries;
+    auto* data = dynamic_cast<CWorkflowData*>(place.m_pWorkflowData.get());
+    if (data == nullptr)
+        return entries;
+    for (int c = 0; c < data->GetChannelCount(); ++c) {
+        CVirtualNcChannel* channel = data->GetChannel(c);
+        for (int g = 0; channel != nullptr && g < channel->GetSize(); ++g) {
+            CWorkGroup* group = channel->GetWorkGroup(g);
+            for (int i = 0; group != nullptr && i < group->GetSize(); ++i) {
+                CElementBasisEintrag* e = nullptr;
+                if (group->GetAt(i)->GetElementBasisEintrag(e) && e != nullptr)
+                    entries.emplace(e->m_BasisEintrag.GetID(), &e->m_BasisEintrag);
+            }
+        }
+    }
+    return entries;
+}
+
+// The predecessor and successor links of the planned entries of the copy
+// still name the entries of the machine the plan was made on (the caller
+// holds its lock, so they can be read): each takes the copy's entry of the
+// same ID in the same place's plan. A link without its counterpart stays as
+// it is, so that the ordering refuses it rather than drops it.
+void RelinkPlannedEntries(CMachine& original, CMachine& copy)
+{
+    const int places = std::min(original.m_Magazinplaetze.GetSize(), copy.m_Magazinplaetze.GetSize());
+    for (int p = 0; p < places; ++p) {
+        CMagazinplatz* place = copy.m_Magazinplaetze.GetAt(p);
+        if (place == nullptr)
+            continue;
+        const std::map<std::string, CBasisEintrag*> entries = PlannedEntries(*place);
+        auto counterpart = [&entries](CBasisEintrag* link) -> CBasisEintrag* {
+            if (link == nullptr)
+                return nullptr;
+            const auto it = entries.find(link->GetID());
+            return it != entries.end() ? it->second : link;
+        };
+        for (const auto& [id, entry] : entries) {
+            entry->m_pVorgaenger = counterpart(entry->m_pVorgaenger);
+            entry->m_pNachfolger = counterpart(entry->m_pNachfolger);
+        }
+    }
+}
 
 }  // namespace
 
@@ -101,9 +150,11 @@ bool CNcProgram_Krv::CheckPartCounts(CMachine* machine)
             if (const CPlaceContent* content = place->GetPartContent())
                 ++onMachine[content->GetBgName()];
     }
+    // Without the job's header list no counts are known and nothing is refused.
+    krv::MachineJobServices* job = krv::GetMachineJobServices();
     for (const auto& [name, count] : onMachine) {
         int target = 0, produced = 0;
-        if (!krv::GetPartCounts(name, target, produced))
+        if (job == nullptr || !job->GetBgCounts(name, target, produced))
             continue;
         if (target < produced + count)
             return false;
@@ -141,6 +192,8 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         m_Kanaele.Get(c)->m_SyncPunkte.SetDynamischeAnzahl(1000);
     if (!CNcProgram::AttachMachineCopy(machine) || !m_pMaschine)
         return false;
+    if (machine != nullptr)
+        RelinkPlannedEntries(*machine, *m_pMaschine);
     auto* unit = m_pMaschine->GetUnitByIndex(0);
     if (unit == nullptr) {
         SetError(m_FehlerInfo, 3002, 43);
@@ -230,6 +283,12 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     lock.Release();
     if (!attached)
         return false;
+    // The entries placed in earlier steps point into the merged channels
+    // below: they are let go together when generation ends.
+    struct ForgetPlacedEntries {
+        std::vector<CBasisEintrag*>& placed;
+        ~ForgetPlacedEntries() { placed.clear(); }
+    } forgetPlaced{m_Eintraege};
     CVirtualNcChannel merged;  // M: the machining channels of all places
     CVirtualNcChannel clamps;  // K: the clamp channels of all places
     for (int i = 0; i < m_pMaschine->m_Magazinplaetze.GetSize(); ++i) {

@@ -17,7 +17,7 @@
 #include "machine/PlaceContent.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcProgram_Krv.h"
-#include "ncgen/PartCounts.h"
+#include "machine/MachineJobServices.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/tests/NcTestSupport.h"
 
@@ -53,15 +53,26 @@ public:
 
 std::map<std::string, std::pair<int, int>> g_counts;
 
-bool Counts(const std::string& name, int& target, int& produced)
-{
-    auto it = g_counts.find(name);
-    if (it == g_counts.end())
-        return false;
-    target = it->second.first;
-    produced = it->second.second;
-    return true;
-}
+// The job's header list: the counts of the BGs in g_counts.
+class FakeJobServices : public krv::MachineJobServices {
+public:
+    void ReadBgKopfdaten(const CWorkInfo&) override {}
+    bool HasBgKopfdaten(const std::string& name) override { return g_counts.count(name) != 0; }
+    bool IncrementBgCount(const std::string&) override { return false; }
+    void StabFertigmeldungBearbeiten(const CWorkInfo&) override {}
+    bool HasStab(const std::string&) override { return false; }
+    bool GetBgCounts(const std::string& name, int& target, int& produced) override
+    {
+        auto it = g_counts.find(name);
+        if (it == g_counts.end())
+            return false;
+        target = it->second.first;
+        produced = it->second.second;
+        return true;
+    }
+};
+
+FakeJobServices g_jobServices;
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -78,7 +89,7 @@ public:
         NcHostTest::SetUp();
         krv::SetMachinePlcLinkLookup([](int) -> CMachinePlcLink* { return &g_plc; });
         g_plc.swivelOffsetsValid = true;
-        krv::SetPartCountLookup(&Counts);
+        krv::SetMachineJobServices(&g_jobServices);
         g_counts.clear();
         manager_->m_MainKonfiguration.m_bBueroVersion = true;
         manager_->m_strHostProductName = "Quendra";
@@ -155,7 +166,7 @@ public:
     void TearDown() override
     {
         krv::SetMachinePlcLinkLookup(nullptr);
-        krv::SetPartCountLookup(nullptr);
+        krv::SetMachineJobServices(nullptr);
         std::filesystem::remove_all(dir_);
         NcHostTest::TearDown();
     }
@@ -334,4 +345,38 @@ TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
         EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous");
         EXPECT_EQ(PostedErrors(), "40001/84\n");
     }
+}
+
+TEST_F(Generation, ChainedEntriesOfThePlanAreOrderedOnTheCopies)
+{
+    // The plan's entries name their predecessor as the part's entry they
+    // were copied from; generation works on copies of the plan, whose links
+    // must lead to the copies of the same ID.
+    auto* data = dynamic_cast<CWorkflowData*>(place_->m_pWorkflowData.get());
+    ASSERT_NE(data, nullptr);
+    CWorkGroup* group = data->GetChannel(3)->GetWorkGroup(0);
+    CElementBasisEintrag* first = nullptr;
+    ASSERT_TRUE(group->GetAt(0)->GetElementBasisEintrag(first));
+    first->m_BasisEintrag.SetID("M01");
+    CBasisEintrag original = first->m_BasisEintrag;  // the part's entry the plan was made from
+    CElementBasisEintrag_Krv second;
+    second.m_nKanal = 3;
+    second.m_nAuftrag = 1;
+    second.m_BasisEintrag = first->m_BasisEintrag;
+    second.m_BasisEintrag.SetID("M02");
+    second.m_BasisEintrag.m_Start = second.m_BasisEintrag.m_Ende = CVektor(600.0, 10.0, 30.0);
+    second.m_BasisEintrag.m_pVorgaenger = &original;
+    data->GetChannel(3)->AddElement(second, nullptr, 0);
+    ASSERT_TRUE(program_.Generate(&machine_, false)) << program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    std::vector<std::string> order;
+    const CWorkGroup* machined = program_.GetWorkGroup(3, 0);
+    ASSERT_NE(machined, nullptr);
+    for (int i = 0; i < machined->GetSize(); ++i) {
+        CElementBasisEintrag* e = nullptr;
+        if (machined->GetAt(i)->GetElementBasisEintrag(e) && e != nullptr)
+            order.push_back(e->m_BasisEintrag.GetID());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"M01", "M02"}));
+    // The entries of the run's steps are let go with the run.
+    EXPECT_TRUE(program_.PlacedEntries().empty());
 }
