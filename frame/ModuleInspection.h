@@ -141,3 +141,25 @@ void SetModuleInspection(const ModuleInspection* inspection);
 const ModuleInspection* GetModuleInspection();
 
 }  // namespace krv
+
+namespace krv {
+
+// A view of the module that the host shows in one of its frames: the host
+// tells it of every update of the frame's document with the update's hint
+// (the sender is the view that caused it, null for the host).
+class HostView {
+public:
+    virtual ~HostView() = default;
+    virtual void OnHostUpdate(const void* sender, long hint) = 0;
+    // Prints the view, with the other views of its document where it prints
+    // them too, into a PDF file; false when the view does not print or the
+    // file cannot be written.
+    virtual bool PrintToPdf(const std::string& path, const std::vector<HostView*>& others)
+    {
+        (void)path;
+        (void)others;
+        return false;
+    }
+};
+
+}  // namespace krv
