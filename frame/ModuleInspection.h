@@ -12,6 +12,7 @@
 
 class CGlobalMachineAccess;
 class CGlobalMachineManager;
+class QWidget;
 
 namespace krv {
 
@@ -133,6 +134,15 @@ public:
     // reason in why.
     virtual bool StartProgram(CGlobalMachineAccess& access, bool& generated, std::string& why) const = 0;
     virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
+    // The machining view of the part on that magazine place, a child of
+    // parent; null when the module shows none there (no OpenGL, no part).
+    virtual QWidget* CreateMachiningView(CGlobalMachineAccess& access, int placeIndex, QWidget* parent) const
+    {
+        (void)access;
+        (void)placeIndex;
+        (void)parent;
+        return nullptr;
+    }
 };
 
 // The loaded module's inspection; null before InitDll and after the host

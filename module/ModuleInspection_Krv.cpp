@@ -1,4 +1,5 @@
 #include "module/ModuleInspection_Krv.h"
+#include "module/MachiningDocument_Krv.h"
 #include "module/ModulePlanning_Krv.h"
 
 #include "ui/ClampPositionConfigDialog.h"
@@ -454,6 +455,10 @@ public:
     bool PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::string>& lines) const override
     {
         return krv::PlanMagazinePlaces(access, lines);
+    }
+    QWidget* CreateMachiningView(CGlobalMachineAccess& access, int placeIndex, QWidget* parent) const override
+    {
+        return CreateMachiningViewOfPlace(access, placeIndex, parent);
     }
     krv::JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const override
     {
