@@ -74,6 +74,15 @@ QWidget* ViewFrame::AddView(const CRuntimeClass* runtimeClass)
     return widget;
 }
 
+void ViewFrame::AddWidget(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    widget->setParent(m_pBody);
+    static_cast<QSplitter*>(m_pBody)->addWidget(widget);
+    m_Widgets.push_back(widget);
+}
+
 void ViewFrame::UpdateAllViews(const void* sender, long hint)
 {
     for (krv::HostView* view : m_Views)
@@ -167,6 +176,31 @@ bool HostGuiWindow::PlanPlaces()
     return planned;
 }
 
+ViewFrame* HostGuiWindow::OpenMachiningFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return nullptr;
+    // A new frame each time: the view shows the place as it is now.
+    delete m_pMachiningFrame;
+    m_pMachiningFrame = nullptr;
+    auto* frame = new ViewFrame(QStringLiteral("Machining"), this);
+    constexpr int kMostPlaces = 64;
+    for (int place = 0; place < kMostPlaces; ++place)
+        if (QWidget* view = inspection->CreateMachiningView(*access, place, frame->Body())) {
+            frame->AddWidget(view);
+            frame->setWindowTitle(QString("Machining - place %1").arg(place + 1));
+            frame->resize(640, 480);
+            frame->show();
+            m_pMachiningFrame = frame;
+            return frame;
+        }
+    delete frame;
+    statusBar()->showMessage(QStringLiteral("No place holds a part, or the session has no OpenGL"));
+    return nullptr;
+}
+
 void HostGuiWindow::ForwardModuleMessages()
 {
     HostMainWindow& window = m_App.Window();
@@ -225,6 +259,7 @@ void HostGuiWindow::BuildMenus()
     QMenu* views = menuBar()->addMenu(QStringLiteral("&Views"));
     views->addAction(QStringLiteral("Machine &allocation"), this, [this] { OpenAllocationFrame(); });
     views->addAction(QStringLiteral("&Service view"), this, [this] { OpenServiceFrame(); });
+    views->addAction(QStringLiteral("&Machining view"), this, [this] { OpenMachiningFrame(); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); });
     tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); });

@@ -30,6 +30,9 @@ public:
     // Creates a view of the runtime class into the frame; null when the
     // class makes no view.
     QWidget* AddView(const CRuntimeClass* runtimeClass);
+    // Takes a view the module made as a child of the frame's body.
+    void AddWidget(QWidget* widget);
+    QWidget* Body() const { return m_pBody; }
     void UpdateAllViews(const void* sender, long hint);
     // Prints through the first view that prints (with the others).
     bool PrintToPdf(const std::string& path);
@@ -58,6 +61,9 @@ public:
     // out no such views.
     ViewFrame* OpenAllocationFrame();
     ViewFrame* OpenServiceFrame();
+    // The machining view of the first magazine place that holds a part;
+    // null when there is none or the session has no OpenGL.
+    ViewFrame* OpenMachiningFrame();
     // Forwards what the module's worker posted since the last look: place
     // states (1075) and clamps (1074) to the allocation frame, the PLC
     // cycle (1077) to the service view as its refresh message.
@@ -77,6 +83,7 @@ private:
     QTimer* m_pMessageTimer = nullptr;
     ViewFrame* m_pAllocationFrame = nullptr;
     ViewFrame* m_pServiceFrame = nullptr;
+    ViewFrame* m_pMachiningFrame = nullptr;
     std::size_t m_nSeen1074 = 0, m_nSeen1075 = 0, m_nSeen1077 = 0;
     std::vector<krv::ToolRow> m_Tools;
 };

@@ -141,6 +141,11 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             fs::create_directories(dir);
             EXPECT_TRUE(allocation->grab().save(QString::fromStdString((dir / "krvhost-allocation.png").string())));
             EXPECT_TRUE(service->grab().save(QString::fromStdString((dir / "krvhost-service.png").string())));
+            // The machining view needs OpenGL (none on the offscreen platform).
+            if (krvhost::ViewFrame* machining = window.OpenMachiningFrame()) {
+                QApplication::processEvents();
+                EXPECT_GE(machining->Body()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+            }
         }
         app.Stop();
     }
