@@ -379,6 +379,8 @@ void CMaschinenBelegungGraphikView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().button());
+    // The machine data may have come after the last resize.
+    Relayout(width(), height());
     AllocationInput input;
     if (!ReadMachine(input))
         return;
