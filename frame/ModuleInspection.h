@@ -12,6 +12,7 @@
 
 class CGlobalMachineAccess;
 class CGlobalMachineManager;
+class QWidget;
 
 namespace krv {
 
@@ -152,11 +153,42 @@ public:
         return false;
     }
     virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
+    // The machining view of the part on that magazine place, a child of
+    // parent; null when the module shows none there (no OpenGL, no part).
+    virtual QWidget* CreateMachiningView(CGlobalMachineAccess& access, int placeIndex, QWidget* parent) const
+    {
+        (void)access;
+        (void)placeIndex;
+        (void)parent;
+        return nullptr;
+    }
 };
 
 // The loaded module's inspection; null before InitDll and after the host
 // has let go of the module.
 void SetModuleInspection(const ModuleInspection* inspection);
 const ModuleInspection* GetModuleInspection();
+
+}  // namespace krv
+
+namespace krv {
+
+// A view of the module that the host shows in one of its frames: the host
+// tells it of every update of the frame's document with the update's hint
+// (the sender is the view that caused it, null for the host).
+class HostView {
+public:
+    virtual ~HostView() = default;
+    virtual void OnHostUpdate(const void* sender, long hint) = 0;
+    // Prints the view, with the other views of its document where it prints
+    // them too, into a PDF file; false when the view does not print or the
+    // file cannot be written.
+    virtual bool PrintToPdf(const std::string& path, const std::vector<HostView*>& others)
+    {
+        (void)path;
+        (void)others;
+        return false;
+    }
+};
 
 }  // namespace krv

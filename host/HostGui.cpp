@@ -1,7 +1,12 @@
 #include "host/HostGui.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -15,6 +20,8 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "host/HostApp.h"
+#include "host/HostWindow.h"
+#include "platform/Object.h"
 #include "frame/ModuleInspection.h"
 #include "platform/Text.h"
 
@@ -24,7 +31,76 @@ namespace {
 
 QString Utf8(const std::string& cp1252) { return QString::fromStdString(krv::Cp1252ToUtf8(cp1252)); }
 
+// Messages of the worker that the views follow, and the service view's own.
+constexpr unsigned kMsgClampsMoved = 1074;
+constexpr unsigned kMsgPlaceStates = 1075;
+constexpr unsigned kMsgCycle = 1077;
+constexpr int kMsgServiceRefresh = 1029;
+
 }  // namespace
+
+ViewFrame::ViewFrame(const QString& title, QWidget* parent) : QMainWindow(parent)
+{
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(title);
+    m_pBody = new QSplitter(Qt::Vertical, this);
+    setCentralWidget(m_pBody);
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Print to PDF..."), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF"), QString(),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty())
+            statusBar()->showMessage(PrintToPdf(path.toStdString()) ? QStringLiteral("Printed")
+                                                                    : QStringLiteral("Nothing was printed"));
+    });
+    file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+}
+
+QWidget* ViewFrame::AddView(const CRuntimeClass* runtimeClass)
+{
+    if (runtimeClass == nullptr)
+        return nullptr;
+    std::unique_ptr<CObject> object = runtimeClass->CreateObject();
+    auto* widget = dynamic_cast<QWidget*>(object.get());
+    if (widget == nullptr)
+        return nullptr;
+    object.release();   // the frame owns the view from now on
+    widget->setParent(m_pBody);
+    static_cast<QSplitter*>(m_pBody)->addWidget(widget);
+    if (auto* view = dynamic_cast<krv::HostView*>(widget))
+        m_Views.push_back(view);
+    m_Widgets.push_back(widget);
+    return widget;
+}
+
+void ViewFrame::AddWidget(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    widget->setParent(m_pBody);
+    static_cast<QSplitter*>(m_pBody)->addWidget(widget);
+    m_Widgets.push_back(widget);
+}
+
+void ViewFrame::UpdateAllViews(const void* sender, long hint)
+{
+    for (krv::HostView* view : m_Views)
+        view->OnHostUpdate(sender, hint);
+}
+
+bool ViewFrame::PrintToPdf(const std::string& path)
+{
+    for (krv::HostView* view : m_Views) {
+        std::vector<krv::HostView*> others;
+        for (krv::HostView* other : m_Views)
+            if (other != view)
+                others.push_back(other);
+        if (view->PrintToPdf(path, others))
+            return true;
+    }
+    return false;
+}
 
 HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
 {
@@ -41,6 +117,110 @@ HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
                      [this](QListWidgetItem* item) { OpenToolDialog(m_pList->row(item)); });
     BuildMenus();
     RefreshTools();
+    // The worker's messages reach the views through this queue only.
+    m_pMessageTimer = new QTimer(this);
+    QObject::connect(m_pMessageTimer, &QTimer::timeout, this, [this] { ForwardModuleMessages(); });
+    m_pMessageTimer->start(250);
+}
+
+ViewFrame* HostGuiWindow::OpenFrame(ViewFrame*& frame, const QString& title,
+                                    std::vector<const CRuntimeClass*> classes)
+{
+    if (frame == nullptr) {
+        auto* made = new ViewFrame(title, this);
+        for (const CRuntimeClass* runtimeClass : classes)
+            made->AddView(runtimeClass);
+        if (made->Views().empty()) {
+            delete made;
+            statusBar()->showMessage(QStringLiteral("The module has no such view"));
+            return nullptr;
+        }
+        made->resize(980, 640);
+        frame = made;
+    }
+    frame->show();
+    frame->raise();
+    frame->UpdateAllViews(nullptr, 0);
+    return frame;
+}
+
+ViewFrame* HostGuiWindow::OpenAllocationFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    if (access == nullptr)
+        return nullptr;
+    return OpenFrame(m_pAllocationFrame, QStringLiteral("Machine allocation"),
+                     {access->GetRuntimeClassGraphikView(), access->GetRuntimeClassListView()});
+}
+
+ViewFrame* HostGuiWindow::OpenServiceFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    if (access == nullptr)
+        return nullptr;
+    ViewFrame* frame = OpenFrame(m_pServiceFrame, QStringLiteral("Service"), {access->GetRuntimeClassServiceView()});
+    if (frame != nullptr)
+        frame->resize(420, 240);
+    return frame;
+}
+
+bool HostGuiWindow::PlanPlaces()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    std::vector<std::string> lines;
+    const bool planned = access != nullptr && inspection != nullptr && inspection->PlanMagazinePlaces(*access, lines);
+    // The place states changed: every view of the allocation follows.
+    if (m_pAllocationFrame != nullptr)
+        m_pAllocationFrame->UpdateAllViews(nullptr, kMsgPlaceStates);
+    return planned;
+}
+
+ViewFrame* HostGuiWindow::OpenMachiningFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return nullptr;
+    // A new frame each time: the view shows the place as it is now.
+    delete m_pMachiningFrame;
+    m_pMachiningFrame = nullptr;
+    auto* frame = new ViewFrame(QStringLiteral("Machining"), this);
+    constexpr int kMostPlaces = 64;
+    for (int place = 0; place < kMostPlaces; ++place)
+        if (QWidget* view = inspection->CreateMachiningView(*access, place, frame->Body())) {
+            frame->AddWidget(view);
+            frame->setWindowTitle(QString("Machining - place %1").arg(place + 1));
+            frame->resize(640, 480);
+            frame->show();
+            m_pMachiningFrame = frame;
+            return frame;
+        }
+    delete frame;
+    statusBar()->showMessage(QStringLiteral("No place holds a part, or the session has no OpenGL"));
+    return nullptr;
+}
+
+void HostGuiWindow::ForwardModuleMessages()
+{
+    HostMainWindow& window = m_App.Window();
+    const std::size_t clamps = window.CountOf(kMsgClampsMoved);
+    const std::size_t places = window.CountOf(kMsgPlaceStates);
+    const std::size_t cycles = window.CountOf(kMsgCycle);
+    if (m_pAllocationFrame != nullptr) {
+        if (clamps != m_nSeen1074)
+            m_pAllocationFrame->UpdateAllViews(nullptr, kMsgClampsMoved);
+        if (places != m_nSeen1075)
+            m_pAllocationFrame->UpdateAllViews(nullptr, kMsgPlaceStates);
+    }
+    if (m_pServiceFrame != nullptr && cycles != m_nSeen1077)
+        for (QObject* view : m_pServiceFrame->findChildren<QWidget*>())
+            if (dynamic_cast<krv::HostView*>(view) != nullptr)
+                QCoreApplication::postEvent(view,
+                                            new QEvent(static_cast<QEvent::Type>(QEvent::User + kMsgServiceRefresh)));
+    m_nSeen1074 = clamps;
+    m_nSeen1075 = places;
+    m_nSeen1077 = cycles;
 }
 
 std::string HostGuiWindow::Text(unsigned id) const
@@ -70,7 +250,16 @@ void HostGuiWindow::BuildMenus()
         }
     }
     machine->addSeparator();
+    machine->addAction(QStringLiteral("&Plan magazine places"), this, [this] {
+        statusBar()->showMessage(PlanPlaces() ? QStringLiteral("The places are planned")
+                                              : QStringLiteral("The places could not be planned"));
+    });
+    machine->addSeparator();
     machine->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    QMenu* views = menuBar()->addMenu(QStringLiteral("&Views"));
+    views->addAction(QStringLiteral("Machine &allocation"), this, [this] { OpenAllocationFrame(); });
+    views->addAction(QStringLiteral("&Service view"), this, [this] { OpenServiceFrame(); });
+    views->addAction(QStringLiteral("&Machining view"), this, [this] { OpenMachiningFrame(); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); });
     tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); });

@@ -13,12 +13,36 @@
 #include "frame/ModuleInspection.h"
 
 class QListWidget;
+class QTimer;
 class CGlobalMachineAccess;
+struct CRuntimeClass;
 
 namespace krvhost {
 
 class HostApp;
 struct HostOptions;
+
+// A frame of the host with the module's views of one document: every update
+// of the document reaches each view with its hint.
+class ViewFrame : public QMainWindow {
+public:
+    ViewFrame(const QString& title, QWidget* parent);
+    // Creates a view of the runtime class into the frame; null when the
+    // class makes no view.
+    QWidget* AddView(const CRuntimeClass* runtimeClass);
+    // Takes a view the module made as a child of the frame's body.
+    void AddWidget(QWidget* widget);
+    QWidget* Body() const { return m_pBody; }
+    void UpdateAllViews(const void* sender, long hint);
+    // Prints through the first view that prints (with the others).
+    bool PrintToPdf(const std::string& path);
+    const std::vector<krv::HostView*>& Views() const { return m_Views; }
+
+private:
+    QWidget* m_pBody = nullptr;
+    std::vector<krv::HostView*> m_Views;
+    std::vector<QWidget*> m_Widgets;
+};
 
 class HostGuiWindow : public QMainWindow {
 public:
@@ -32,13 +56,35 @@ public:
     bool OpenToolDialog(int row, bool run = true);
     int ToolCount() const { return static_cast<int>(m_Tools.size()); }
     QListWidget* ToolList() const { return m_pList; }
+    // Opens (or raises) the frame of the machine allocation (graphic and
+    // list) and the frame of the service view; null when the module hands
+    // out no such views.
+    ViewFrame* OpenAllocationFrame();
+    ViewFrame* OpenServiceFrame();
+    // The machining view of the first magazine place that holds a part;
+    // null when there is none or the session has no OpenGL.
+    ViewFrame* OpenMachiningFrame();
+    // Forwards what the module's worker posted since the last look: place
+    // states (1075) and clamps (1074) to the allocation frame, the PLC
+    // cycle (1077) to the service view as its refresh message.
+    void ForwardModuleMessages();
+    // Plans the parts of the job onto the magazine places (an example part
+    // on each when none lies there), so that the views show them.
+    bool PlanPlaces();
 
 private:
     void BuildMenus();
     std::string Text(unsigned id) const;
 
+    ViewFrame* OpenFrame(ViewFrame*& frame, const QString& title, std::vector<const CRuntimeClass*> classes);
+
     HostApp& m_App;
     QListWidget* m_pList = nullptr;
+    QTimer* m_pMessageTimer = nullptr;
+    ViewFrame* m_pAllocationFrame = nullptr;
+    ViewFrame* m_pServiceFrame = nullptr;
+    ViewFrame* m_pMachiningFrame = nullptr;
+    std::size_t m_nSeen1074 = 0, m_nSeen1075 = 0, m_nSeen1077 = 0;
     std::vector<krv::ToolRow> m_Tools;
 };
 

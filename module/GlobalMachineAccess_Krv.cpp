@@ -4,6 +4,8 @@
 
 #include "ui/ToolDataDlg.h"
 #include "ui/ProfilVergleichDlg.h"
+#include "ui/MaschinenBelegungGraphikView.h"
+#include "ui/MaschinenBelegungListeView.h"
 #include "ui/ServiceView.h"
 #include "module/ImportKonfiguration_Krv.h"
 #include "module/ModuleInspection_Krv.h"
@@ -153,16 +155,14 @@ CProfilVergleichDlg* CGlobalMachineAccess_Krv::CreateProfilVergleichDlg()
     return new CProfilVergleichDlg_Yrk(nullptr);
 }
 
-// The machine-allocation views come with production control; their
-// runtime classes are answered from then on.
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassListView()
 {
-    return CGlobalMachineAccess::GetRuntimeClassListView();
+    return RUNTIME_CLASS(CMaschinenBelegungListeView);
 }
 
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassGraphikView()
 {
-    return CGlobalMachineAccess::GetRuntimeClassGraphikView();
+    return RUNTIME_CLASS(CMaschinenBelegungGraphikView);
 }
 
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassServiceView()

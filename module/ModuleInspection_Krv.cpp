@@ -1,5 +1,6 @@
 #include "module/ModuleInspection_Krv.h"
 #include "module/ModuleGenerate_Krv.h"
+#include "module/MachiningDocument_Krv.h"
 #include "module/ModulePlanning_Krv.h"
 
 #include "ui/ClampPositionConfigDialog.h"
@@ -459,6 +460,10 @@ public:
     bool GenerateMainProgram(CGlobalMachineAccess& access, krv::GenerateResult& result) const override
     {
         return krv::GenerateMainProgram(access, result);
+    }
+    QWidget* CreateMachiningView(CGlobalMachineAccess& access, int placeIndex, QWidget* parent) const override
+    {
+        return CreateMachiningViewOfPlace(access, placeIndex, parent);
     }
     krv::JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const override
     {

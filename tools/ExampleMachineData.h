@@ -77,6 +77,11 @@ inline void FillExampleMachineData(CMachineData_Krv& d)
         d.m_ClampDataArray.push_back(c);
     }
 
+    // The clamp units move along the bed; the clamp raster spans it (the
+    // allocation graphic draws its ruler over the raster).
+    d.m_bVariableSpanneinheitenVorhanden = true;
+    d.m_ArraySpannraster = {kXMin + 300.0, kXMax};
+
     d.m_MagazinePlaceMainDataArray.clear();
     CMagazinePlaceMainData place;
     place.m_nAnschlagTyp = 1;  // fixed stop on the left

@@ -31,6 +31,15 @@ public:
     void PopMatrix() override { glPopMatrix(); }
     void Translate(double x, double y, double z) override { glTranslated(x, y, z); }
     void Rotate(double degrees, double x, double y, double z) override { glRotated(degrees, x, y, z); }
+    void LoadName(unsigned name) override { glLoadName(name); }
+    void Lighting(bool on) override
+    {
+        if (on)
+            glEnable(GL_LIGHTING);
+        else
+            glDisable(GL_LIGHTING);
+    }
+    void ClearDepth() override { glClear(GL_DEPTH_BUFFER_BIT); }
 };
 
 OpenGlSink g_openGl;

@@ -35,6 +35,10 @@ public:
     virtual void PopMatrix() = 0;
     virtual void Translate(double x, double y, double z) = 0;
     virtual void Rotate(double degrees, double x, double y, double z) = 0;
+    // Picking and state steps of the views; a capture may ignore them.
+    virtual void LoadName(unsigned name) { (void)name; }
+    virtual void Lighting(bool on) { (void)on; }
+    virtual void ClearDepth() {}
 };
 
 // The sink of the calling thread: the one put in place, else OpenGL.

@@ -245,7 +245,18 @@ void CProfilVergleichDlg::AddCompareRow(unsigned labelId, const std::string& wer
 void CProfilVergleichDlg::AddCompareRow(const std::string& label, const std::string& wert1,
                                         const std::string& wert2, bool forced)
 {
-    const bool differs = wert1 != wert2;
+    AddRow(label, wert1, wert2, forced, wert1 != wert2);
+}
+
+void CProfilVergleichDlg::AddEqualityRow(unsigned labelId, bool equal)
+{
+    const std::string text = HostText(equal ? kTextGleich : kTextVerschieden);
+    AddRow(HostText(labelId), text, text, false, !equal);
+}
+
+void CProfilVergleichDlg::AddRow(const std::string& label, const std::string& wert1, const std::string& wert2,
+                                 bool forced, bool differs)
+{
     if (!forced && m_bShowAll == 0 && !differs)
         return;
     auto* item = new QTreeWidgetItem({Qt8(label), Qt8(wert1), Qt8(wert2)});
@@ -278,13 +289,12 @@ void CProfilVergleichDlg::FillCompareList()
     const CVektorArray& huelleA = a.GetHuellPolygon();
     const CVektorArray& huelleB = b.GetHuellPolygon();
     const bool gleich = !huelleA.IsEmpty() && !huelleB.IsEmpty() && huelleA == huelleB;
-    AddCompareRow(kTextKonturliste, HostText(kTextGleich), HostText(gleich ? kTextGleich : kTextVerschieden), false);
+    AddEqualityRow(kTextKonturliste, gleich);
 
     const std::vector<const CVektorArray*> konturenA = Konturen(a);
     const std::vector<const CVektorArray*> konturenB = Konturen(b);
     for (size_t i = 0; i < konturenA.size() && i < konturenB.size(); ++i)
-        AddCompareRow(kTextKontur, HostText(kTextGleich),
-                      HostText(*konturenA[i] == *konturenB[i] ? kTextGleich : kTextVerschieden), false);
+        AddEqualityRow(kTextKontur, *konturenA[i] == *konturenB[i]);
 
     if (m_bSingleProfile || m_strDxfFile2.empty())
         return;

@@ -81,6 +81,9 @@ public:
     void AddCompareRow(unsigned labelId, const std::string& wert1, const std::string& wert2, bool forced);
     void AddCompareRow(const std::string& label, const std::string& wert1, const std::string& wert2,
                        bool forced);
+    // A row that compares a whole list: "equal" in both columns, or
+    // "different" in both columns and marked.
+    void AddEqualityRow(unsigned labelId, bool equal);
 
     // The rows as shown, for the host and for tests: label, values, item data.
     int RowCount() const;
@@ -110,6 +113,9 @@ protected:
     void OnShowAll();
 
 private:
+    void AddRow(const std::string& label, const std::string& wert1, const std::string& wert2, bool forced,
+                bool differs);
+
     QTreeWidget* m_listCompare = nullptr;
 };
 

@@ -11,12 +11,13 @@
 
 #include <QWidget>
 
+#include "frame/ModuleInspection.h"
 #include "platform/Object.h"
 
 class QEvent;
 class CSavePLC_Daten;
 
-class CServiceView : public QWidget, public CObject {
+class CServiceView : public QWidget, public CObject, public krv::HostView {
     DECLARE_DYNCREATE(CServiceView)
 public:
     static constexpr int kTemplateId = 2638;
@@ -31,6 +32,7 @@ public:
 
     // An update of the document; one that comes from this view is ignored.
     void OnUpdate(const void* sender);
+    void OnHostUpdate(const void* sender, long /*hint*/) override { OnUpdate(sender); }
     // A window message to the view: 1029 refreshes.
     void OnMessage(unsigned message);
     // Reads the PLC values and shows them.

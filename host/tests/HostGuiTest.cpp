@@ -102,4 +102,54 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
     fs::remove_all(root);
 }
 
+// The views of the running machine open from the Views menu on the example
+// installation, after its part has been planned onto the places, and follow
+// the worker's messages.
+TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
+{
+    GuiApp();
+    const fs::path root = fs::temp_directory_path() / ("krv_gui_views_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
+    krvhost::HostOptions options;
+    options.install = root;
+    options.module = KRV_MODULE_PATH;
+    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
+    std::string printed;
+    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    {
+        krvhost::HostApp app(options);
+        const krvhost::StartupReport report = app.Start();
+        ASSERT_TRUE(report.machineSetUp) << printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            window.show();
+            EXPECT_TRUE(window.PlanPlaces());
+            krvhost::ViewFrame* allocation = window.OpenAllocationFrame();
+            ASSERT_NE(allocation, nullptr);
+            EXPECT_EQ(allocation->Views().size(), 2u);
+            krvhost::ViewFrame* service = window.OpenServiceFrame();
+            ASSERT_NE(service, nullptr);
+            EXPECT_EQ(service->Views().size(), 1u);
+            EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
+            window.ForwardModuleMessages();
+            QApplication::processEvents();
+            const fs::path pdf = root / "allocation.pdf";
+            EXPECT_TRUE(allocation->PrintToPdf(pdf.string()));
+            EXPECT_TRUE(fs::exists(pdf));
+            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
+            fs::create_directories(dir);
+            EXPECT_TRUE(allocation->grab().save(QString::fromStdString((dir / "krvhost-allocation.png").string())));
+            EXPECT_TRUE(service->grab().save(QString::fromStdString((dir / "krvhost-service.png").string())));
+            // The machining view needs OpenGL (none on the offscreen platform).
+            if (krvhost::ViewFrame* machining = window.OpenMachiningFrame()) {
+                QApplication::processEvents();
+                EXPECT_GE(machining->Body()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+            }
+        }
+        app.Stop();
+    }
+    fs::remove_all(root);
+}
+
 }  // namespace

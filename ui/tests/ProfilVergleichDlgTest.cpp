@@ -116,7 +116,8 @@ TEST_F(ProfilVergleich, DifferingRowsAreAddedAndMarked)
         {"no main fix position", [](CProfileDataYrk& b) { b.m_nHauptlage = -1; }, 34400, "00", Text(34402)},
         {"series", [](CProfileDataYrk& b) { b.m_Common.Series = 7; }, 34039,
          krv::Format("%d : info A", a.m_Common.Series), "7 : info B"},
-        {"envelope", [](CProfileDataYrk& b) { b.GetHuellPolygon().ElementAt(0).y += 1.0; }, 34393, Text(34396),
+        // A list that differs says so in both columns.
+        {"envelope", [](CProfileDataYrk& b) { b.GetHuellPolygon().ElementAt(0).y += 1.0; }, 34393, Text(34398),
          Text(34398)},
     };
     for (const Case& c : cases) {
@@ -152,8 +153,14 @@ TEST_F(ProfilVergleich, ContourRowsOnlyForThePairsThatExist)
     dlg.SetProfile2(b);
     Show(dlg);
     int rows = 0;
-    for (const std::string& l : Labels(dlg))
-        rows += l == Text(34395) ? 1 : 0;
+    for (int r = 0; r < dlg.RowCount(); ++r)
+        if (dlg.RowText(r, 0) == Text(34395)) {
+            ++rows;
+            // Pairs of different profiles differ: both columns say so.
+            EXPECT_EQ(dlg.RowText(r, 1), Text(34398));
+            EXPECT_EQ(dlg.RowText(r, 2), Text(34398));
+            EXPECT_EQ(dlg.RowData(r), 1);
+        }
     EXPECT_EQ(rows, nb);
 
     // The base dialog walks its one record for both columns: every contour
@@ -164,8 +171,13 @@ TEST_F(ProfilVergleich, ContourRowsOnlyForThePairsThatExist)
     base.ControlAs<QCheckBox>(CProfilVergleichDlg::kIdShowAll)->setChecked(true);
     base.NotifyClicked(CProfilVergleichDlg::kIdShowAll);
     rows = 0;
-    for (const std::string& l : Labels(base))
-        rows += l == Text(34395) ? 1 : 0;
+    for (int r = 0; r < base.RowCount(); ++r)
+        if (base.RowText(r, 0) == Text(34395)) {
+            ++rows;
+            EXPECT_EQ(base.RowText(r, 1), Text(34396));
+            EXPECT_EQ(base.RowText(r, 2), Text(34396));
+            EXPECT_EQ(base.RowData(r), 0);
+        }
     EXPECT_EQ(rows, na);
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+// CGLWorkings: the OpenGL view of the machinings of one part. For every
+// machine entry of the part it draws the entry's tool at each path element,
+// highlights the entries the user selected, and on request shows the
+// machining unit's interference boxes at a chosen tool position, the spindle
+// and tool box groups of the selected entries, or one entry with its
+// collision boxes. In the selection render mode it names every pickable
+// entry and keeps the table from name to entry.
+//
+// The view keeps no data of its own about the part: it asks the host's CAM
+// document (CCommonCamDoc) it is attached to. The host sets the display
+// switches before the first render.
+
+#include <QMouseEvent>
+
+#include <vector>
+
+#include "foundation/Vektor.h"
+#include "foundation/VektorArray.h"
+#include "ui/GLCommon.h"
+
+class CBasisEintrag;
+class CBgDaten;
+class CCommonCamDoc;
+class CKollQuader;
+class CNewBasicElement;
+class CNewMacro;
+
+namespace krv::ui {
+class ToolDrawing;
+
+// A converted macro of the part as the view walks it: the macro, and the
+// indexes into the part's machine entries that it holds itself (empty: its
+// basic elements hold the entries).
+struct PartMacro {
+    CNewMacro* macro = nullptr;
+    std::vector<uint16_t> entryIndexes;
+};
+// Stand-in: the part machining data hold no converted macros yet; the list
+// is empty until they do, so a part of macros shows no entries.
+std::vector<PartMacro> ConvertedMacrosOf(const CBgDaten& part);
+}  // namespace krv::ui
+
+class CGLWorkings : public CGLCommon {
+public:
+    static constexpr unsigned kRender = 7168;   // GL_RENDER
+    static constexpr unsigned kSelect = 7170;   // GL_SELECT
+
+    explicit CGLWorkings(QWidget* parent = nullptr);
+    ~CGLWorkings() override;
+
+    void SetCamDocument(CCommonCamDoc* document);
+    CCommonCamDoc* GetCamDocument() const;
+    // The tool drawing used (tests put their own in place); null: the default.
+    void SetToolDrawing(krv::ui::ToolDrawing* drawing) { m_pToolDrawing = drawing; }
+
+    void RenderScene(unsigned mode, bool flag) override;
+    void FitSceneToView(bool centre, bool fit) override;
+    void OnKeyDown(int key) override;
+
+    void DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted, int index);
+    void DrawBasicElementEntries(CNewBasicElement& element, int flags, bool skip, bool highlighted);
+    void DrawMacroEntries(const krv::ui::PartMacro& macro, int flags, bool skip, bool highlighted);
+    void DrawUnitAtCurrentPosition(bool toolChainOnly);
+    void DrawSpindleBoxes(const CBasisEintrag& entry, const CVektor& point, double dx, double dy, double dz,
+                          bool toolChainOnly);
+    void DrawEntryBoxGroups();
+    static void DrawBoxFaces(const CKollQuader& box, float alpha);
+    // Widens the bounds by the tool contours of the entry (10 on every side);
+    // false when the entry adds none.
+    bool AddEntryToolBounds(const CBasisEintrag& entry, CVektor& min, CVektor& max, bool& any);
+
+    int m_nCurrentPoint = 0;
+    CVektorArray m_ToolContourPoints;
+    std::vector<int> m_ToolContourEntry;
+    std::vector<CBasisEintrag*> m_PickEntries;
+    bool m_bShowToolContour = false;
+    bool m_bShowToolChainAtPoint = false;
+    bool m_bShowAllBoxesAtPoint = false;
+    bool m_bShowEntryBoxGroups = false;
+    bool m_bShowEntryCollision = false;
+    // The manager's tool and highlight colours (red, green, blue) and the
+    // distance given to the box-group builder; the host sets them.
+    unsigned char m_ToolColour[3] = {170, 170, 180};
+    unsigned char m_HighlightColour[3] = {230, 40, 40};
+    double m_dBoxGroupDistance = 0.0;
+
+protected:
+    // The right button has no context menu here.
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    krv::ui::ToolDrawing& Tools() const;
+    void NameEntry(CBasisEintrag& entry, int flags);
+
+    CCommonCamDoc* m_pCamDocument = nullptr;   // not owned
+    krv::ui::ToolDrawing* m_pToolDrawing = nullptr;
+};

@@ -1,0 +1,240 @@
+#include "ui/GLWorkings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <memory>
+
+#include "camdata/NewBasicElement.h"
+#include "jobs/BgDaten.h"
+#include "macros/BasisEintrag.h"
+#include "platform/Errors.h"
+#include "ui/CommonCamDoc.h"
+#include "ui/GlRoundBodies.h"
+#include "ui/GlSink.h"
+#include "ui/GlToolDrawing.h"
+#include "ui/tests/GlRecorder.h"
+#include "ui/tests/QtTestApp.h"
+
+namespace {
+
+// The document of the view: what the tests give it.
+class FakeDoc : public CCommonCamDoc {
+public:
+    void UpdateAllViews(COpenGL*, long, CObject*) override {}
+    CBgDaten* GetBgDaten() override { return &part; }
+    CBasisEintrag* GetAktuellerEintrag() override { return current; }
+    const std::vector<CBasisEintrag*>* GetEintragsObjekt() override { return &list; }
+    CNewMacro* GetAktuellesMakro() override { return nullptr; }
+    CNewBasicElement* GetAktuellesBasiselement() override { return element; }
+    const std::vector<CBasisEintrag*>& GetAusgewaehlteEintraege() override { return selected; }
+    bool IsEinzelAnzeige() override { return single; }
+    bool IsAllesHervorheben() override { return false; }
+    bool IsMakroAuswahl() override { return false; }
+    bool IsBasiselementAuswahl() override { return elementSelection; }
+    bool IsKollisionsAnzeige() override { return false; }
+    bool IsListenAnzeige() override { return listMode; }
+    bool IsBasiselementHervorgehoben(const CNewBasicElement*) override { return false; }
+
+    CBgDaten part{8};
+    CBasisEintrag* current = nullptr;
+    std::vector<CBasisEintrag*> list;
+    std::vector<CBasisEintrag*> selected;
+    CNewBasicElement* element = nullptr;
+    bool single = false, elementSelection = false, listMode = false;
+};
+
+// A tool drawing that notes each call; every element's contour is two points.
+class CountingTools : public krv::ui::ToolDrawing {
+public:
+    bool DrawTool3D(const CBasisEintrag& entry, double, double, double, const CGraphikElement&) override
+    {
+        drawn.push_back(&entry);
+        if (solid)
+            DrawCylinder(0.0, -20.1, 0.0, 8.0, 20.2, 8.0 / 60);
+        return true;
+    }
+    bool BuildToolContour(const CBasisEintrag&, std::vector<CVektor>& points, int& n, double, double, double,
+                          const CGraphikElement& element) override
+    {
+        points.resize(static_cast<size_t>(n + 2));
+        points[static_cast<size_t>(n)] = CVektor(element.m_nTyp, 0.0, 0.0);
+        points[static_cast<size_t>(n + 1)] = CVektor(element.m_nTyp, 5.0, 0.0);
+        n += 2;
+        return true;
+    }
+    std::vector<const CBasisEintrag*> drawn;
+    bool solid = false;
+};
+
+class NamingRecorder : public krv::ui::test::Recorder {
+public:
+    void LoadName(unsigned name) override { names.push_back(name); }
+    std::vector<unsigned> names;
+};
+
+class GlWorkingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        krv::ui::test::App();
+        view_ = std::make_unique<CGLWorkings>();
+        view_->SetCamDocument(&doc_);
+        view_->SetToolDrawing(&tools_);
+    }
+    // An entry with the given number of path elements (kinds 1, 2, ...).
+    CBasisEintrag& Entry(int elements, int state = 0, int toolType = 1)
+    {
+        auto entry = std::make_unique<CBasisEintrag>();
+        entry->SetStatus(state);
+        entry->m_ToolData.m_ToolMax.m_nWzTyp = toolType;
+        for (int i = 0; i < elements; ++i) {
+            CGraphikElement e;
+            e.m_nTyp = i + 1;
+            entry->m_GraphikElemente.push_back(e);
+        }
+        entries_.push_back(std::move(entry));
+        return *entries_.back();
+    }
+
+    FakeDoc doc_;
+    CountingTools tools_;
+    std::unique_ptr<CGLWorkings> view_;
+    std::vector<std::unique_ptr<CBasisEintrag>> entries_;
+};
+
+TEST_F(GlWorkingsTest, EntriesThatAreNotHighlightedGatherNoToolPositions)
+{
+    doc_.listMode = true;
+    doc_.list = {&Entry(2), &Entry(3)};
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    view_->RenderScene(CGLWorkings::kRender, false);
+    EXPECT_EQ(tools_.drawn.size(), 5u);   // every element in the tool colour
+    EXPECT_EQ(view_->m_ToolContourPoints.GetSize(), 0);
+    const size_t before = rec.matrix.size();
+    view_->DrawUnitAtCurrentPosition(false);
+    EXPECT_EQ(rec.matrix.size(), before);   // nothing at the current position
+}
+
+TEST_F(GlWorkingsTest, SingleSelectedEntryGathersItsToolContourPoints)
+{
+    doc_.single = true;
+    CBasisEintrag& entry = Entry(3);
+    doc_.selected = {&entry};
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    view_->RenderScene(CGLWorkings::kRender, true);
+    EXPECT_EQ(tools_.drawn.size(), 3u);
+    ASSERT_EQ(view_->m_ToolContourPoints.GetSize(), 6);
+    EXPECT_EQ(view_->m_ToolContourEntry, (std::vector<int>(6, 0)));
+    EXPECT_EQ(view_->m_ToolContourPoints[4], CVektor(3.0, 0.0, 0.0));
+    // The next render starts the gathering anew.
+    view_->RenderScene(CGLWorkings::kRender, true);
+    EXPECT_EQ(view_->m_ToolContourPoints.GetSize(), 6);
+}
+
+TEST_F(GlWorkingsTest, MultiPurposeTapContributesItsFirstElementOnly)
+{
+    doc_.single = true;
+    doc_.selected = {&Entry(3, 0, 11)};
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    view_->RenderScene(CGLWorkings::kRender, false);
+    EXPECT_EQ(tools_.drawn.size(), 3u);   // the tool is still drawn at every element
+    EXPECT_EQ(view_->m_ToolContourPoints.GetSize(), 2);
+}
+
+TEST_F(GlWorkingsTest, PageKeysMoveTheCurrentPositionWhichIsClampedWhenUsed)
+{
+    doc_.single = true;
+    doc_.selected = {&Entry(2)};
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    view_->RenderScene(CGLWorkings::kRender, false);
+    for (int i = 0; i < 6; ++i)
+        view_->OnKeyDown(0x22);
+    EXPECT_EQ(view_->m_nCurrentPoint, 6);
+    view_->DrawUnitAtCurrentPosition(false);
+    EXPECT_EQ(view_->m_nCurrentPoint, 3);   // the last of the four points
+    for (int i = 0; i < 9; ++i)
+        view_->OnKeyDown(0x21);
+    view_->DrawUnitAtCurrentPosition(true);
+    EXPECT_EQ(view_->m_nCurrentPoint, 0);
+}
+
+TEST_F(GlWorkingsTest, SelectionNamesTheDrawableEntriesOfABasicElementInOrder)
+{
+    CNewBasicElement element;
+    CBasisEintrag& a = Entry(1);
+    CBasisEintrag& failed = Entry(1, 3);
+    CBasisEintrag& b = Entry(2);
+    element.AddBasisEintrag(&a);
+    element.AddBasisEintrag(&failed);
+    element.AddBasisEintrag(&b);
+    doc_.selected = {&b};
+    view_->m_PickEntries = {&a};   // names go on from the table's size
+    NamingRecorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    view_->DrawBasicElementEntries(element, 1, false, false);
+    EXPECT_EQ(rec.names, (std::vector<unsigned>{1, 2}));
+    EXPECT_EQ(view_->m_PickEntries, (std::vector<CBasisEintrag*>{&a, &a, &b}));
+    EXPECT_EQ(tools_.drawn, (std::vector<const CBasisEintrag*>{&a, &b, &b}));
+    // Only b is selected: its points carry its place in the selection.
+    EXPECT_EQ(view_->m_ToolContourEntry, (std::vector<int>(4, 0)));
+    // Highlighted but not selected: index -1, and nothing at the position.
+    view_->m_ToolContourPoints.RemoveAll();
+    view_->m_ToolContourEntry.clear();
+    doc_.selected.clear();
+    view_->DrawBasicElementEntries(element, 0, false, true);
+    EXPECT_EQ(view_->m_ToolContourEntry, (std::vector<int>(6, -1)));
+    const size_t before = rec.matrix.size();
+    view_->DrawUnitAtCurrentPosition(false);
+    EXPECT_EQ(rec.matrix.size(), before);
+    element.RemoveAllBasisEintraege();
+}
+
+TEST_F(GlWorkingsTest, MacroEntryIndexOutsideThePartIsARangeError)
+{
+    doc_.part.m_BasisEintraege.Add(std::make_unique<CBasisEintrag>());
+    krv::ui::PartMacro macro;
+    macro.macro = nullptr;
+    macro.entryIndexes = {0, 4};
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    EXPECT_THROW(view_->DrawMacroEntries(macro, 0, false, false), krv::RangeError);
+}
+
+TEST(ScreenshotGlWorkings, HighlightedAndPlainTools)
+{
+    krv::ui::test::App();
+    if (!COpenGL::IsOpenGlAvailable())
+        GTEST_SKIP() << "no OpenGL in this session";
+    FakeDoc doc;
+    CountingTools tools;
+    tools.solid = true;
+    CBasisEintrag plain, chosen;
+    plain.m_GraphikElemente.resize(1);
+    chosen.m_GraphikElemente.resize(1);
+    plain.SetStatus(0);
+    chosen.SetStatus(0);
+    doc.listMode = true;
+    doc.list = {&plain};
+    CGLWorkings view;
+    view.SetCamDocument(&doc);
+    view.SetToolDrawing(&tools);
+    view.resize(400, 300);
+    view.m_dExtent = 40.0;
+    view.show();
+    QApplication::processEvents();
+    const QImage image = view.grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
+        image.save(QString::fromUtf8(dir) + "/GlWorkings.png");
+    EXPECT_FALSE(tools.drawn.empty());
+}
+
+}  // namespace
