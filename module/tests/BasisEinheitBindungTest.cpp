@@ -77,10 +77,11 @@ TEST_F(BasisEinheitBindung, ToolTakeOverFillsTheToolTable)
     EXPECT_DOUBLE_EQ(w[5].m_dWert, tool.m_nWzTyp);
     EXPECT_DOUBLE_EQ(w[15].m_dWert, platz.m_nStockNr);
     const int spindel = e.GetSpindelkontur()->GetSpindelTyp();
-    if (spindel == 8)
+    if (spindel == 8) {
         EXPECT_DOUBLE_EQ(w[22].m_dWert, 4.0);
-    else if (spindel < 9 || spindel > 11)
+    } else if (spindel < 9 || spindel > 11) {
         EXPECT_DOUBLE_EQ(w[22].m_dWert, 0.0);
+    }
 
     // An unknown place: false, the assignment stays.
     CToolPlace fremd = platz;
