@@ -23,6 +23,8 @@
 #include "machine/PlaceContent.h"
 #include "platform/Object.h"
 
+class CMakroEintrag;
+
 class CStab : public CObject, public CPlaceContent {
     DECLARE_DYNCREATE(CStab)
 
@@ -93,6 +95,15 @@ public:
     // Writes the bar element XML; the text file goes only after the XML
     // file was written and read back.
     bool SaveElement();
+    // Turns the bar to another fix position: the profile type takes the
+    // position that orientation (quarter turns) and mirror lead to, every
+    // section's BG is read again and turned where its header is in another
+    // position. On failure (false) the sections stay as they were and the
+    // profile type is set back; false without a fix position in the type.
+    bool StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, int readMode);
+    // Evaluates and saves the BG data of every section that has one; false
+    // when any save failed.
+    bool TeilabschnitteSpeichern();
 
     // ---- Preparation -----------------------------------------------------
     // Prepares the bar for machining: machineType -1 active, -2 effective;
@@ -120,13 +131,82 @@ public:
     void SetBgDaten(int index, std::unique_ptr<CBgDaten> bg);
     CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
 
-private:
-    int RestAlleinAufbereiten();
-    // Step of the full modes that merges the sections and plans the
-    // separating cuts; 0 on success. Stand-in: the merge and the separating
-    // cuts need the part's macro calls, which the BG data does not hold yet;
-    // the step answers 1 with error 55008 "TrennschnitteErzeugen".
+    // ---- Merging the sections into the bar BG data ------------------------
+    // Copies every section's machine entries (and the rest piece's when it
+    // is to be cut up) into the bar BG data, shifted to the section's place
+    // and checked, then joins base elements across section boundaries.
+    bool StabBgAufbauen(bool continueAfterErrors);
+    // Shifts the entry to its section's place on the bar and checks it: the
+    // space it needs before and after its section and, for cuts, special
+    // tools and stock tools, its travel.
+    bool BasisEintragPruefen(CBasisEintrag& entry, int sectionIndex);
+    // Raises the section's space before and after to what the entry needs
+    // beyond the section (flag bits 0x1 and 0x2 of the entry say it does).
+    bool BasisEintragRaumPruefen(CBasisEintrag& entry, int toolType, int sectionIndex);
+    // Joins grooves, slots and pockets that continue from section i into j.
+    void BasisEintraegeZusammenfassen(int i, int j);
+    // Joins the "M000757" calls that continue from section i into j into
+    // one call of section i stretched over the gap; false when neither the
+    // stretched nor the unchanged call can be evaluated.
+    bool MakrosZusammenfassen(int i, int j);
+    // Section k; k at or beyond the section count is the rest-piece section.
+    CTeilabschnitt& AbschnittOderRest(int k);
+
+    // ---- Separating cuts and the rest piece -------------------------------
+    // The largest cut width, projected by the section's cut angles, over the
+    // entries of bg at the section's start (end 1) or end (end 2); false
+    // (error 55010) when there are none and the bar has no error yet.
+    bool SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectionIndex, int end);
+    // The separating cuts of a bar whose rest is prepared alone: the
+    // sections are packed against the bar end with the gap between them.
+    // 0 on success.
+    int RestBgAllein(double gap, bool continueAfterErrors);
+    // Places the sections on the bar, plans the separating and finishing
+    // cuts in the separating-cut BG data, gives the rest piece its BG data
+    // (cut up into waste when too short to be carried out) and merges the
+    // sections into the bar BG data. 0 on success, 1 on failure (the
+    // error record says why).
     int TrennschnitteErzeugen(bool continueAfterErrors);
+    // Cut a rest piece longer than maxWaste into waste pieces with cuts at
+    // the bar start (end); true when nothing is to be cut.
+    bool ReststueckAmAnfangZerschneiden(CBgDaten& work, double maxWaste);
+    bool ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste);
+    // Evaluates a macro call of the separating-cut BG in the frame of
+    // section k (k = section count: the rest piece).
+    bool TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, int k);
+
+    // ---- Cut macro calls ---------------------------------------------------
+    // A new separating ("M000642", "M000645") or finishing ("M000646") cut
+    // call in target: work side 5 (section start) or 6 (end), its X
+    // position and two angles.
+    CMakroEintrag* SchnittMakroErzeugen(const std::string& name, int side, int mirrorAxes, CBgDaten& target, double x,
+                                        double angleA, double angleB, double direction);
+    // Interprets the call in bg for section k and counts its entries in the
+    // section; false (error record set) when k is no section or the call
+    // cannot be interpreted.
+    bool SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k);
+    // Moves position p from section k to the section before it, with the
+    // gap g that the cuts between them need; false on failure.
+    bool PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, int k);
+
+private:
+    // Copies section s's entries into the bar BG data with their twin and
+    // chain links, and checks every copy.
+    bool EintraegeUebernehmen(int s, bool continueAfterErrors);
+    int RestAlleinAufbereiten();
+    // The BG data the separating cuts are planned in: the rest BG name, the
+    // bar's profile type and length, the bar BG data's profile.
+    std::unique_ptr<CBgDaten> ArbeitsBgErzeugen() const;
+    // The bar BG data's profile from the first section's BG, and its header.
+    void StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const;
+    // New BG data of the rest-piece section for a rest of that length.
+    void RestBgErzeugen(double restLength);
+    bool ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart);
+    // Copies section s's macro calls into the bar BG data, linked to their
+    // twins, their steps pointing at the copied entries.
+    void MakroEintraegeUebernehmen(int s);
+    // Appends to the bar BG data a copy of the call linked to it as its twin.
+    CMakroEintrag& MakroKopieAnhaengen(CMakroEintrag& source);
     // True when the bar's DXF orientation matches its profile data; else the
     // error record says why (kinds 31, 32).
     bool DxfPruefen();

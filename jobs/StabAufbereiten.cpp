@@ -132,6 +132,7 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
                 m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
                 failed = true;
             }
+            bg.SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
         }
         if (failed) {
             section.m_nStatus = bg.m_nStatus;
@@ -147,19 +148,8 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             return 1;
         }
         section.WerteAusBgKopfdaten(bg.m_Kopfdaten);
-        if (i == 0) {
-            barBg.SetProfil(bg.GetProfil());
-            barBg.SetProfil2(bg.GetProfil2());
-            CBgKopfdaten& head = barBg.m_Kopfdaten;
-            head.m_strBgName = GetStabBgName();
-            head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);
-            head.m_strProfiltyp = m_strProfilTyp;
-            head.m_strInfoDaten = m_strInfo;
-            head.m_strSchnittlage = "||||";
-            head.m_strSollAnzahl = "001";
-            head.m_strIstAnzahl = "000";
-            head.m_nGueltig = 1;
-        }
+        if (i == 0)
+            StabBgFuellen(barBg, bg);
         if (bg.m_Kopfdaten.m_strProfiltyp != m_strProfilTyp) {
             CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
             d.m_strMeldung = barName + "->" + bg.GetName();
@@ -193,7 +183,15 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
 
     // Older bar files: without presettings they lose them and take the
     // DXF orientation of their profile; each step is saved.
-    if (!(m_dVersion < 2.0 && m_bVorgabenBenutzen)) {
+    if (m_dVersion < 2.0 && m_bVorgabenBenutzen) {
+        // Presettings of old bar files name their parts without the bar.
+        for (CTeilabschnitt& section : m_Teilabschnitte)
+            if (section.m_pBgDaten)
+                section.m_pBgDaten->m_ElementId.SetID(std::string(), -1, nullptr);
+    } else {
+        for (std::size_t i = 0; i < m_Teilabschnitte.size(); ++i)
+            if (CBgDaten* bg = m_Teilabschnitte[i].m_pBgDaten.get())
+                bg->SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
         if (m_dVersion < 2.0) {
             m_dVersion = 2.0;
             m_Vorgaben.clear();
@@ -246,6 +244,24 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
     return 0;
 }
 
+void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
+{
+    barBg.m_Profil = first.m_Profil;
+    barBg.m_Profil2 = first.m_Profil2;
+    barBg.m_ProfilDxf = first.m_ProfilDxf;
+    barBg.SetProfil(first.GetProfil());
+    barBg.SetProfil2(first.GetProfil2());
+    CBgKopfdaten& head = barBg.m_Kopfdaten;
+    head.m_strBgName = GetStabBgName();
+    head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);
+    head.m_strProfiltyp = m_strProfilTyp;
+    head.m_strInfoDaten = m_strInfo;
+    head.m_strSchnittlage = "||||";
+    head.m_strSollAnzahl = "001";
+    head.m_strIstAnzahl = "000";
+    head.m_nGueltig = 1;
+}
+
 int CStab::RestAlleinAufbereiten()
 {
     m_nStatus = 0;
@@ -271,21 +287,10 @@ int CStab::RestAlleinAufbereiten()
         section.m_FehlerInfo = fehler;
         return 1;
     }
-    // The separating cuts of a rest prepared alone are planned with the merge.
-    return TrennschnitteErzeugen(false);
-}
-
-int CStab::TrennschnitteErzeugen(bool)
-{
-    // Stand-in: merging the sections into the bar BG data and planning the
-    // separating cuts need the macro calls of the part machining data, which
-    // this folder does not have yet. The step reports that it was not done.
-    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-    d.m_nFehlerNr = 55008;
-    d.m_nGruppe = 0;
-    d.m_strMeldung.clear();
-    d.m_strText1 = "TrennschnitteErzeugen";
-    return 1;
+    m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+    StabBgFuellen(*m_BgDaten[kStabBg], *section.m_pBgDaten);
+    m_BgDaten[kStabBg]->m_Kopfdaten.m_nSpannenImLeerbereich = section.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich;
+    return RestBgAllein(0.0, false) == 0 ? 0 : 1;
 }
 
 std::unique_ptr<CBgDaten> CStab::KomplettBgErzeugen() const
@@ -301,6 +306,16 @@ std::unique_ptr<CBgDaten> CStab::KomplettBgErzeugen() const
         for (auto& entry : copies)
             complete->m_BasisEintraege.push_back(std::move(entry));
         complete->m_BasisEintraege.SetParent(complete.get());
+    }
+    // The complete BG keeps no twins; its entries see the bar's length.
+    const double length = krv::Atof(complete->m_Kopfdaten.m_strProfillaenge);
+    for (auto& entry : complete->m_BasisEintraege) {
+        entry->m_pVerweis = nullptr;
+        CParameterArray& e = entry->Tabelle(1);
+        if (e.size() < 9)
+            e.resize(9);
+        e[3].m_dWert = length;
+        e[5].m_dWert = length * 0.5;
     }
     return complete;
 }

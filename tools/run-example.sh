@@ -7,10 +7,16 @@ bash tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ./build/release/host/krvhost --version
+# The commands run on a scratch copy of the example installation: loading
+# the job rewrites its status file, and the tracked example stays as it is.
+run_dir=build/release/example-run
+rm -rf "$run_dir"
+mkdir -p "$run_dir"
+cp -R examples/krv "$run_dir/krv"
 # The example profile database (not kept in the repository).
-mkdir -p examples/krv/Database
-bash examples/profiledb/make-profiledb.sh examples/krv/Database/profiles.db >/dev/null
-./build/release/host/krvhost start --install examples/krv
-./build/release/host/krvhost job --install examples/krv
-./build/release/host/krvhost plan --install examples/krv
-./build/release/host/krvhost profile --install examples/krv 101070 0
+mkdir -p "$run_dir/krv/Database"
+bash examples/profiledb/make-profiledb.sh "$run_dir/krv/Database/profiles.db" >/dev/null
+./build/release/host/krvhost start --install "$run_dir/krv"
+./build/release/host/krvhost job --install "$run_dir/krv"
+./build/release/host/krvhost plan --install "$run_dir/krv"
+./build/release/host/krvhost profile --install "$run_dir/krv" 101070 0

@@ -1,0 +1,119 @@
+// Separating cuts of a bar: the cut calls it creates, the section index
+// they are accepted for, the width of the cuts at a section end, and the
+// bar whose rest is prepared alone.
+
+#include <gtest/gtest.h>
+
+#include "jobs/Stab.h"
+#include "jobs/StabEintragPruefung.h"
+#include "jobs/tests/JobTestSupport.h"
+#include "macros/BasisEintrag.h"
+#include "macros/MakroEintrag.h"
+
+namespace {
+
+class StabTrennschnitteTest : public jobtest::JobHostTest {
+protected:
+    CStab Bar(std::initializer_list<double> lengths)
+    {
+        CStab bar(8);
+        bar.m_nArt = 1;
+        bar.m_nNummer = 6;
+        bar.m_dLaenge = 3000.0;
+        bar.SetProfilTypWithoutDB("101070.00", 0, false);
+        for (double l : lengths) {
+            CTeilabschnitt s;
+            s.m_dLaenge = l;
+            bar.m_Teilabschnitte.push_back(s);
+        }
+        return bar;
+    }
+};
+
+TEST_F(StabTrennschnitteTest, CutCallsCarryNameSideAndPosition)
+{
+    CStab bar = Bar({1000.0});
+    CBgDaten work(8);
+    struct Case {
+        const char* name;
+        int side;
+        const char* description;
+        int sideLocksOff;
+    };
+    const Case cases[] = {{"M000642", 5, "Trennschnitt 2-Winkel", 1},
+                          {"M000645", 6, "Trennschnitt 2-Winkel", 1},
+                          {"M000646", 6, "Schlichtschnitt 2-Winkel", 0},
+                          {"M000999", 5, "", 0}};
+    for (const Case& c : cases) {
+        CMakroEintrag* call = bar.SchnittMakroErzeugen(c.name, c.side, c.side == 5 ? 1 : 0, work, -250.0, 45.0, 0.0, 0.0);
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->m_MakroDaten.m_strMakroDatei, c.name);
+        EXPECT_EQ(call->m_MakroDaten.m_strMakroName, c.description);
+        EXPECT_EQ(call->m_nSeitensperreAus, c.sideLocksOff);
+        EXPECT_EQ(call->m_MakroDaten.m_nSeite, c.side);
+        EXPECT_EQ(call->m_MakroDaten.m_strTabellenNr, "01");
+        ASSERT_EQ(call->m_MakroParameter.size(), 4u);
+        EXPECT_EQ(call->m_MakroParameter[0].m_strName, "Z-Offset");
+        EXPECT_DOUBLE_EQ(call->m_MakroParameter[0].m_dWert, -250.0);
+        EXPECT_EQ(call->m_MakroParameter[0].m_nAchse, 4);
+        EXPECT_DOUBLE_EQ(call->m_MakroParameter[1].m_dWert, 45.0);
+    }
+    EXPECT_EQ(work.m_MakroEintraege.GetSize(), 4);
+
+    // The section count addresses the rest piece; one more is refused.
+    CMakroEintrag* call = bar.SchnittMakroErzeugen("M000642", 5, 1, work, 0.0, 0.0, 0.0, 0.0);
+    EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, 2));
+    EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 55010);
+    EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, -1));
+}
+
+TEST_F(StabTrennschnitteTest, CutWidthAtASectionEnd)
+{
+    CStab bar = Bar({1000.0, 800.0});
+    bar.m_Teilabschnitte[1].m_dSchwenkwinkelAnfang = 45.0;
+    CBgDaten work(8);
+    // No cut at the start of section 1 yet: error 55010 naming the section.
+    double width = -1.0;
+    EXPECT_FALSE(bar.SchnittbreiteBestimmen(width, work, 1, 1));
+    EXPECT_EQ(bar.GetFehlerInfo().m_FehlerDaten.m_strText1, "keine Elemente Index-Teilabschnitt=1");
+    // An end other than start or end is refused.
+    EXPECT_FALSE(bar.SchnittbreiteBestimmen(width, work, 1, 3));
+
+    // Entries without tool data take the default blade of 3.5, projected by the angle.
+    for (int side : {5, 6}) {
+        auto e = std::make_unique<CBasisEintrag>(8);
+        e->SetBearbeitungsseite(side);
+        e->m_nTeilabschnittIndex = 1;
+        work.m_BasisEintraege.push_back(std::move(e));
+    }
+    bar.GetFehlerInfo().Reset();
+    ASSERT_TRUE(bar.SchnittbreiteBestimmen(width, work, 1, 1));
+    EXPECT_NEAR(width, 3.5 / std::sin(45.0 * 3.14159265358979 / 180.0), 1e-9);
+    ASSERT_TRUE(bar.SchnittbreiteBestimmen(width, work, 1, 2));
+    EXPECT_DOUBLE_EQ(width, 3.5);
+}
+
+TEST_F(StabTrennschnitteTest, RestPreparedAlonePacksTheSectionsAtTheBarEnd)
+{
+    CStab bar = Bar({1000.0, 800.0});
+    bar.m_dOffsetEnde = 10.0;
+    bar.SetBgDaten(CStab::kStabBg, std::make_unique<CBgDaten>(8));
+    ASSERT_EQ(bar.RestBgAllein(5.0, false), 0);
+    EXPECT_EQ(bar.m_bRestAllein, 1);
+    // From the bar end back: 3000 - 10 + 5 - (800 + 5) = 2190, then 2190 - 1005 = 1185.
+    EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[1].m_Positionen[0].x, 2190.0);
+    EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[1].m_Positionen[99].x, 2190.0);
+    EXPECT_DOUBLE_EQ(bar.m_Teilabschnitte[0].m_Positionen[0].x, 1185.0);
+    EXPECT_DOUBLE_EQ(bar.m_Reststueck.GetLaenge(), 1180.0);
+    const CBgDaten* rest = bar.m_Reststueck.GetBgDaten();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetName(), "BGE99998.01");
+    EXPECT_EQ(rest->m_nTeilabschnittIndex, 3);
+    EXPECT_EQ(rest->m_Kopfdaten.m_strSchnittlage, "||||");
+    const CBgDaten* cuts = bar.GetBgDaten(CStab::kRestBg);
+    ASSERT_NE(cuts, nullptr);
+    EXPECT_EQ(cuts->GetName(), "TRS00006.01");
+    EXPECT_EQ(cuts->m_Kopfdaten.m_strAuftragsnummer, "123456");
+}
+
+}  // namespace
