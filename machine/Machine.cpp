@@ -80,6 +80,10 @@ void CMachine::CopyCommon(const CMachine& source)
     m_bFlags = source.m_bFlags;
     m_bFlags2 = source.m_bFlags2;
     m_Referenzvektor = source.m_Referenzvektor;
+    m_bZustandAufzeichnen = source.m_bZustandAufzeichnen;
+    m_bKonturenNachfuehren = source.m_bKonturenNachfuehren;
+    m_bSpannzustandGesetzt = source.m_bSpannzustandGesetzt;
+    m_bSpannerGeschlossen = source.m_bSpannerGeschlossen;
 
     if (source.m_pToolStockManager) {
         m_pToolStockManager = CreateLike(*source.m_pToolStockManager);

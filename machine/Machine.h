@@ -234,6 +234,13 @@ public:
     std::unique_ptr<CToolStockManager> m_pToolStockManager;
     std::vector<CZeitstempelStab*> m_Zeitstempel;         // time stamps (storage only, not copied)
     CVektor m_Referenzvektor;
+    // Elements applied to this machine first store the state they change.
+    bool m_bZustandAufzeichnen = false;
+    // Clamp contours move and are rebuilt with the clamps.
+    bool m_bKonturenNachfuehren = false;
+    // Set when all clamps were opened or closed at once, and whether closed.
+    bool m_bSpannzustandGesetzt = false;
+    bool m_bSpannerGeschlossen = false;
 
 private:
     void CopyCommon(const CMachine& source);

@@ -160,6 +160,8 @@ void CElementBasisEintrag::CopyElement(const CElementBasisEintrag& o)
     m_nArbeitsgruppe = o.m_nArbeitsgruppe;
     m_BasisEintrag = o.m_BasisEintrag;
     m_pQuellEintrag = o.m_pQuellEintrag;
+    if (&o != this)
+        m_Einheit = o.m_Einheit;
 }
 
 void CElementAnfahrweg::CopyElement(const CElementAnfahrweg& o)
@@ -171,6 +173,8 @@ void CElementAnfahrweg::CopyElement(const CElementAnfahrweg& o)
     m_nWegart = o.m_nWegart;
     if (&o != this)
         m_Punkte = o.m_Punkte;
+    if (&o != this && o.m_Einheit)
+        m_Einheit = o.m_Einheit;
 }
 
 void CElementKopfschwenken::CopyElement(const CElementKopfschwenken& o)
@@ -185,6 +189,8 @@ void CElementKopfschwenken::CopyElement(const CElementKopfschwenken& o)
     m_bTeilekoordinaten = o.m_bTeilekoordinaten;
     m_bNullpunkt = o.m_bNullpunkt;
     m_Zielposition = o.m_Zielposition;
+    if (&o != this && o.m_Einheit)
+        m_Einheit = o.m_Einheit;
 }
 
 void CElementWerkzeugwechsel::CopyElement(const CElementWerkzeugwechsel& o)
@@ -192,6 +198,8 @@ void CElementWerkzeugwechsel::CopyElement(const CElementWerkzeugwechsel& o)
     CopyBase(o);
     m_Werkzeugplatz = o.m_Werkzeugplatz;
     m_bWert = o.m_bWert;
+    if (&o != this && o.m_Einheit)
+        m_Einheit = o.m_Einheit;
 }
 
 void CElementSyncPunkt::CopyElement(const CElementSyncPunkt& o)
@@ -226,6 +234,8 @@ void CElementStuetzpunkt::CopyElement(const CElementStuetzpunkt& o)
     m_bTeilekoordinaten = o.m_bTeilekoordinaten;
     m_bNullpunkt = o.m_bNullpunkt;
     m_Punkt = o.m_Punkt;
+    if (&o != this && o.m_Einheit)
+        m_Einheit = o.m_Einheit;
 }
 
 void CElementAnschlag::CopyElement(const CElementAnschlag& o)

@@ -12,6 +12,7 @@
 #include "foundation/Vektor.h"
 #include "machine/ToolPlace.h"
 #include "macros/BasisEintrag.h"
+#include "ncgen/ElementStoredState.h"
 #include "platform/Object.h"
 
 class CAxisBoundaries;
@@ -95,29 +96,43 @@ class CElementBasisEintrag : public CElementBase {
     KRV_ELEMENT_KIND(CElementBasisEintrag)
     CElementBasisEintrag() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    bool HatMaschinenzustand(CMachine*) override { return false; }
+    bool MaschinenzustandAnwenden(CMachine*) override { return false; }
     void DumpText(std::string& text) const override;
     int32_t m_nArbeitsgruppe = -1;
     CBasisEintrag m_BasisEintrag;
     // The entry of the part machining data that m_BasisEintrag copies (not owned).
     CBasisEintrag* m_pQuellEintrag = nullptr;
+    CStoredUnit m_Einheit;  // the unit before this machine's kind was applied
 };
 
 class CElementAnfahrweg : public CElementBase {
     KRV_ELEMENT_KIND(CElementAnfahrweg)
     CElementAnfahrweg() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order code 1 moves the channel's unit to the path's end: per axis the
+    // last set coordinate along the path, where the written blocks leave it.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine* machine) override;
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
     void DumpText(std::string& text) const override;
     uint8_t m_bWert = 0;
     uint8_t m_bTeilekoordinaten = 1;
     uint8_t m_bNullpunkt = 1;
     int32_t m_nWegart = 0;  // 1 approach, 2 retract
     std::vector<CVektor> m_Punkte;
+    CStoredUnit m_Einheit;
 };
 
 class CElementKopfschwenken : public CElementBase {
     KRV_ELEMENT_KIND(CElementKopfschwenken)
     CElementKopfschwenken() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order code 1 turns the head (and moves in X and Y with the move flag;
+    // a set Z is refused); 2 and 3 change nothing.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine* machine) override;
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
     // Order code 1: the longest swivel of the set axes at the head's speeds.
     bool WriteListing(CMachine* machine, CListingWriter* writer) override;
     void DumpText(std::string& text) const override;
@@ -130,23 +145,31 @@ class CElementKopfschwenken : public CElementBase {
     uint8_t m_bTeilekoordinaten = 1;
     uint8_t m_bNullpunkt = 0;
     CVektor m_Zielposition{0.0, 0.0, 0.0};
+    CStoredUnit m_Einheit;
 };
 
 class CElementWerkzeugwechsel : public CElementBase {
     KRV_ELEMENT_KIND(CElementWerkzeugwechsel)
     CElementWerkzeugwechsel() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // The generic tool change cannot be applied.
+    bool AufMaschineAnwenden(CMachine*) override { return false; }
+    bool HatMaschinenzustand(CMachine* machine) override;
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
     // The tool-change time of the machine data unless the unit has the tool.
     bool WriteListing(CMachine* machine, CListingWriter* writer) override;
     void DumpText(std::string& text) const override;
     CToolPlace m_Werkzeugplatz;
     uint8_t m_bWert = 0;
+    CStoredUnit m_Einheit;
 };
 
 class CElementSyncPunkt : public CElementBase {
     KRV_ELEMENT_KIND(CElementSyncPunkt)
     CElementSyncPunkt() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // True for order codes 1 (set) and 2 (wait) on channels 0 to 4.
+    bool AufMaschineAnwenden(CMachine* machine) override;
     void DumpText(std::string& text) const override;
     int32_t m_nTabellenIndex = -1;
     int32_t m_nNummer = -1;
@@ -160,12 +183,26 @@ struct CDatenSpanneinheit {
     double m_dWert1 = 0.0;
     double m_dWert2 = 0.0;
     int32_t m_nWert = -1;
+    CStoredClamp m_Spanneinheit{};  // the clamp before the record was applied
 };
 
 class CElementSpanneinheit : public CElementBase {
     KRV_ELEMENT_KIND(CElementSpanneinheit)
     CElementSpanneinheit() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order code 1 moves the clamps of the records, 10 and 19 close them,
+    // 11 opens them, 15 sets the clamps-closed state of the machine.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine* machine) override;
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
+    // Checks the planned positions of order code 1 against the travel ranges,
+    // the neighbours and (with the ready check) the clamp states; a conflict
+    // is posted as a warning and stored in the text; false when one failed.
+    virtual bool PositionenPruefen(CMachine* machine);
+    // 0 fine, 1 left neighbour too close, 2 right neighbour too close,
+    // 3 clamp not ready, 4 outside the travel range.
+    virtual int PositionPruefen(CMachine* machine, int record, const std::vector<CDatenSpanneinheit>& records,
+                                bool readyCheck);
     void DumpText(std::string& text) const override;
     int32_t m_nArbeitsgruppe = -1;
     int32_t m_nWert = -1;
@@ -179,6 +216,8 @@ class CElementSpindeldrehzahl : public CElementBase {
     KRV_ELEMENT_KIND(CElementSpindeldrehzahl)
     CElementSpindeldrehzahl() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order code 1: the channel's unit takes the speed.
+    bool AufMaschineAnwenden(CMachine* machine) override;
     void DumpText(std::string& text) const override;
     double m_dDrehzahl = 0.0;
 };
@@ -187,10 +226,15 @@ class CElementStuetzpunkt : public CElementBase {
     KRV_ELEMENT_KIND(CElementStuetzpunkt)
     CElementStuetzpunkt() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return true; }
+    // Order code 1 moves the channel's unit to the point.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine* machine) override;
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
     void DumpText(std::string& text) const override;
     uint8_t m_bTeilekoordinaten = 1;
     uint8_t m_bNullpunkt = 1;
     CVektor m_Punkt;
+    CStoredUnit m_Einheit;
 };
 
 // One record of a stop element.
@@ -208,14 +252,25 @@ class CElementAnschlag : public CElementBase {
     KRV_ELEMENT_KIND(CElementAnschlag)
     CElementAnschlag() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    // Order codes 1 and 2 set the state of the records' stops, 4 marks the
+    // clamps under the parts of the places of a stop.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return false; }
+    bool MaschinenzustandAnwenden(CMachine*) override { return false; }
     void DumpText(std::string& text) const override;
+    // Every free occupied place whose stop is `key` gets state 2, and the
+    // clamps lying under its part get all four state marks.
+    virtual bool SpanneinheitenMarkieren(CMachine* machine, int key);
     std::vector<CDatenAnschlag> m_Daten;
+    CStoredUnit m_Einheit;  // not copied with the element
 };
 
 class CElementSpanntisch : public CElementBase {
     KRV_ELEMENT_KIND(CElementSpanntisch)
     CElementSpanntisch() { m_nAuftrag = 0; }
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
+    bool HatMaschinenzustand(CMachine*) override { return false; }
+    bool MaschinenzustandAnwenden(CMachine*) override { return false; }
     void DumpText(std::string& text) const override;
     int32_t m_nTischZustand = 1;
 };
@@ -237,6 +292,7 @@ class CElementLeereintrag_Krv : public CElementLeereintrag {
 class CElementSyncPunkt_Krv : public CElementSyncPunkt {
     KRV_ELEMENT_KIND(CElementSyncPunkt_Krv)
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return true; }
+    bool HatMaschinenzustand(CMachine*) override { return true; }
 };
 
 class CElementSpindeldrehzahl_Krv : public CElementSpindeldrehzahl {
@@ -247,6 +303,11 @@ class CElementSpindeldrehzahl_Krv : public CElementSpindeldrehzahl {
 class CElementSpanntisch_Krv : public CElementSpanntisch {
     KRV_ELEMENT_KIND(CElementSpanntisch_Krv)
     bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // Moves the occupied places to table position 1 (order code 0) or 2 and
+    // keeps the place Y for the restore.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return true; }
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
     double m_dGespeichertePlatzY = 0.0;
 };
 
@@ -256,6 +317,9 @@ class CElementSpanneinheit_Krv : public CElementSpanneinheit {
     // in the machine's clamp list), 10 closes, 11 opens, 15 opens or closes
     // all, 18 closes all; other codes write nothing.
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // After the clamp actions, order code 1 moves the unit to the last clamp.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return true; }
 };
 
 // Order code 3 probes (its first record; none: false), order code 6 sets the
@@ -263,6 +327,11 @@ class CElementSpanneinheit_Krv : public CElementSpanneinheit {
 class CElementAnschlag_Krv : public CElementAnschlag {
     KRV_ELEMENT_KIND(CElementAnschlag_Krv)
     bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // Measuring stop out (1) or in (2), probe (3: the unit's position and
+    // zero point become unknown), clamp marking (4); 5 and 6 change nothing.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return true; }
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
 };
 
 class CElementAnfahrweg_Krv : public CElementAnfahrweg {
@@ -270,6 +339,9 @@ class CElementAnfahrweg_Krv : public CElementAnfahrweg {
     // The zero-point frame when it changes, then one G00 block per point that
     // moves the unit by more than 0.05 from the point before.
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // The move, then the unit takes the element's zero-point register.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return true; }
     int32_t m_nNullpunktRegister = -1;  // R-parameter 660 + n
 };
 
@@ -279,6 +351,9 @@ class CElementAnfahrweg_Krv : public CElementAnfahrweg {
 class CElementKopfschwenken_Krv : public CElementKopfschwenken {
     KRV_ELEMENT_KIND(CElementKopfschwenken_Krv)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // The swivel, then the unit's zero-point register follows its frame.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return true; }
 };
 
 // The tool-change call and the frame of the new tool. The tool record comes
@@ -286,6 +361,11 @@ class CElementKopfschwenken_Krv : public CElementKopfschwenken {
 class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
     KRV_ELEMENT_KIND(CElementWerkzeugwechsel_Krv)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // Order code 1 on channel 3: the first unit takes the tool at the Y middle
+    // and just below the Z maximum of its axis limits; Y and Z are unknown
+    // afterwards, the zero-point register stays.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine*) override { return true; }
 };
 
 // Coolant, plane, the motion blocks of the entry's NC parameters and its
@@ -293,6 +373,11 @@ class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
 class CElementBasisEintrag_Krv : public CElementBasisEintrag {
     KRV_ELEMENT_KIND(CElementBasisEintrag_Krv)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
+    // Order code 1. An entry made by a macro is checked against the unit
+    // (zero-point register, spindle speed) and may set the part length.
+    bool AufMaschineAnwenden(CMachine* machine) override;
+    bool HatMaschinenzustand(CMachine* machine) override;
+    bool MaschinenzustandAnwenden(CMachine* machine) override;
 };
 
 class CBearbeitungseinheit_Krv;

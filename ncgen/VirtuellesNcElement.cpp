@@ -46,7 +46,8 @@ bool CVirtuellesNcElement::WriteNc(CMachine* machine, CNcFile& file, int32_t& bl
     m_pElement->m_nDurchlauf = passIndex;
     if (!m_pElement->WriteNc(machine, file, blockNumber, passIndex, flag))
         return false;
-    return m_pElement->AufMaschineAnwenden(machine);
+    // Channels written without a machine (built by hand) change no model.
+    return AufMaschineAnwenden(machine);
 }
 
 bool CVirtuellesNcElement::AufMaschineAnwenden(CMachine* machine)

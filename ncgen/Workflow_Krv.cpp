@@ -636,7 +636,11 @@ bool CWorkflow_Krv::BuildMachiningChannelGroup(CWorkflowData& data, CMachine& ma
     for (CBasisEintrag* entry : ordered) {
         element->m_BasisEintrag = *entry;
         element->m_pQuellEintrag = entry;
-        if (!channel->AddElement(*element, &machine, g))
+        // Not applied here: the copy's unit has neither the spindle speed nor
+        // the zero point that generation sets before each entry, so the
+        // entry checks of a macro entry would refuse every such part. They
+        // run when the program is generated.
+        if (!channel->AddElement(*element, nullptr, g))
             return false;
     }
     done.insert(done.end(), entries.begin(), entries.end());

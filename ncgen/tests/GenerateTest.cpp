@@ -11,6 +11,7 @@
 
 #include "foundation/Helpers.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/Anschlag.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
@@ -104,6 +105,7 @@ public:
         auto place = std::make_unique<CMagazinplatz>();
         place_ = place.get();
         place_->m_nPlatzNr = 0;
+        place_->m_nAnschlagIndex = machine_.m_Anschlaege.Add(std::make_unique<CAnschlag>());
         place_->m_nBelegt = 1;
         place_->m_Position = CVektor(200.0, 0.0, 0.0);
         place_->m_pTeilabschnitt = std::make_unique<Part>();
@@ -179,6 +181,8 @@ public:
         auto place = std::make_unique<CMagazinplatz>();
         CMagazinplatz* p = place.get();
         p->m_nPlatzNr = machine_.m_Magazinplaetze.GetSize();
+        // This machine builds one stop per place.
+        p->m_nAnschlagIndex = machine_.m_Anschlaege.Add(std::make_unique<CAnschlag>());
         p->m_nBelegt = 1;
         p->m_Position = CVektor(x, 0.0, 0.0);
         p->m_pTeilabschnitt = std::make_unique<Part>();

@@ -22,6 +22,7 @@
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
+#include "collision/ContourClamp.h"
 #include "machine/Spanneinheit.h"
 #include "macros/BasisEintrag.h"
 #include "platform/HostWindow.h"
@@ -68,6 +69,7 @@ protected:
             clamp->m_Verschiebposition_Min = 100.0 * k;
             clamp->m_Verschiebposition_Max = 3300.0 + 100.0 * k;
             clamp->m_dSpannposition = 500.0 * k;
+            clamp->SetKontur(std::make_unique<CContourClamp>());
             machine_->m_Spanneinheiten.Add(std::move(clamp));
         }
         proxy_ = std::make_unique<CSaveMachine>(machine_.get());
