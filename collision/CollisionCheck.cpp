@@ -57,20 +57,6 @@ std::string Formatiert(unsigned id, const std::string& a1, const std::string& a2
     return text;
 }
 
-// The channel's elements, read once; false when one cannot be read.
-bool Lesen(INcChannelMotions& ch, int kanal, std::vector<CNcElementMotion>& out)
-{
-    out.clear();
-    const int n = ch.GetElementCount(kanal);
-    for (int i = 0; i < n; ++i) {
-        CNcElementMotion m;
-        if (!ch.GetMotion(kanal, i, m))
-            return false;
-        out.push_back(m);
-    }
-    return true;
-}
-
 bool NurLeer(const std::vector<CNcElementMotion>& el)
 {
     return std::all_of(el.begin(), el.end(), [](const CNcElementMotion& m) {
@@ -78,12 +64,13 @@ bool NurLeer(const std::vector<CNcElementMotion>& el)
     });
 }
 
-int MarkeIndex(const std::vector<CNcElementMotion>& el, int nummer)
+// The first mark (in element order) whose number is at least nummer; marks
+// holds (number, element) of a channel's marks in element order.
+int MarkeIndex(const std::vector<std::pair<int, int>>& marken, int nummer)
 {
-    for (int i = 0; i < static_cast<int>(el.size()); ++i)
-        if (el[static_cast<std::size_t>(i)].kind == CNcElementMotion::kSync &&
-            el[static_cast<std::size_t>(i)].syncKind == 1 && el[static_cast<std::size_t>(i)].syncMark >= nummer)
-            return i;
+    for (const auto& [nr, element] : marken)
+        if (nr >= nummer)
+            return element;
     return -1;
 }
 
@@ -117,10 +104,60 @@ const CSyncCollAreaQuaderGroups* CCollisionCheck::FindSyncArea(int bereich, int 
 
 const CNcCollElement* CCollisionCheck::FindSyncAreaOfElement(int art, int kanal, int element) const
 {
-    for (const auto& e : m_Elemente)
-        if (e->m_nArt == art && e->m_nKanal == kanal && e->m_nElement == element)
-            return e.get();
-    return nullptr;
+    const auto it = m_ElementIndex.find(std::make_tuple(art, kanal, element));
+    return it == m_ElementIndex.end() ? nullptr : it->second;
+}
+
+void CCollisionCheck::KanaeleLesen(INcChannelMotions& ch)
+{
+    m_Kanaele.assign(kKanaele, {});
+    m_KanalLesbar.assign(kKanaele, false);
+    m_Marken.assign(kKanaele, {});
+    m_Warten.assign(kKanaele, {});
+    m_Klemmenfahrten.assign(kKanaele, {});
+    m_PositionVorher.assign(kKanaele, {});
+    for (int c = 0; c < kKanaele; ++c) {
+        std::vector<CNcElementMotion>& out = m_Kanaele[static_cast<std::size_t>(c)];
+        const int n = ch.GetElementCount(c);
+        out.reserve(static_cast<std::size_t>(std::max(n, 0)));
+        bool ok = true;
+        for (int i = 0; i < n && ok; ++i) {
+            CNcElementMotion m;
+            ok = ch.GetMotion(c, i, m);
+            if (ok)
+                out.push_back(m);
+        }
+        m_KanalLesbar[static_cast<std::size_t>(c)] = ok;
+        // The marks and waits of the channel, for the partner windows; its
+        // clamp moves; and where its unit stands before each element.
+        std::vector<std::pair<int, int>>& marken = m_Marken[static_cast<std::size_t>(c)];
+        std::vector<int>& warten = m_Warten[static_cast<std::size_t>(c)];
+        std::vector<int>& klemmen = m_Klemmenfahrten[static_cast<std::size_t>(c)];
+        std::vector<CVektor>& vorher = m_PositionVorher[static_cast<std::size_t>(c)];
+        vorher.reserve(out.size() + 1);
+        CVektor position(kUnset, kUnset, kUnset);
+        for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+            const CNcElementMotion& m = out[static_cast<std::size_t>(i)];
+            vorher.push_back(position);
+            if (m.kind == CNcElementMotion::kSync && m.syncKind == 1)
+                marken.emplace_back(m.syncMark, i);
+            if (m.kind == CNcElementMotion::kSync && m.syncKind == 2)
+                warten.push_back(i);
+            if (m.kind == CNcElementMotion::kClampMove)
+                klemmen.push_back(i);
+            if (m.kind == CNcElementMotion::kMove || m.kind == CNcElementMotion::kSwivel ||
+                m.kind == CNcElementMotion::kMachining)
+                position = Ergaenzt(m.to, Ergaenzt(m.from, position));
+        }
+        vorher.push_back(position);
+    }
+}
+
+const std::vector<CNcElementMotion>* CCollisionCheck::Kanal(int kanal) const
+{
+    if (kanal < 0 || kanal >= static_cast<int>(m_Kanaele.size()) || !m_KanalLesbar[static_cast<std::size_t>(kanal)])
+        return nullptr;
+    return &m_Kanaele[static_cast<std::size_t>(kanal)];
 }
 
 void CCollisionCheck::FehlerSetzen(int code, const std::string& text)
@@ -173,6 +210,7 @@ bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
 {
     m_nBereich = -1;
     m_Elemente.clear();
+    m_ElementIndex.clear();
     m_Bereiche.clear();
     m_bKollision = false;
     m_KollData = CCollData();
@@ -185,6 +223,7 @@ bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
     const bool profil = !variablen->GetWert(&schalter, "Anfahr_Kollisionspruefung_Spindel_Profil", 0) ||
                         schalter != 0.0;
     const bool zweiEinheiten = ch.GetUnitCount() > 1;
+    KanaeleLesen(ch);
     try {
         return PruefenAlle(ch, profil, zweiEinheiten);
     } catch (const krv::RangeError& fehler) {
@@ -215,30 +254,38 @@ bool CCollisionCheck::PruefenAlle(INcChannelMotions& ch, bool profil, bool zweiE
 
 bool CCollisionCheck::Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb)
 {
-    std::vector<CNcElementMotion> W, V;
-    if (!Lesen(ch, c, W) || !Lesen(ch, q, V))
+    (void)ch;
+    const std::vector<CNcElementMotion>* pW = Kanal(c);
+    const std::vector<CNcElementMotion>* pV = Kanal(q);
+    if (pW == nullptr || pV == nullptr)
         return false;
+    const std::vector<CNcElementMotion>& W = *pW;
+    const std::vector<CNcElementMotion>& V = *pV;
     // Lower end: after the highest mark of q that c waited for before a.
     int marke = -1;
-    for (int i = 0; i < a && i < static_cast<int>(W.size()); ++i) {
+    for (int i : m_Warten[static_cast<std::size_t>(c)]) {
+        if (i >= a)
+            break;
         const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
-        if (m.kind == CNcElementMotion::kSync && m.syncKind == 2 && m.syncPartner == q)
+        if (m.syncPartner == q)
             marke = std::max(marke, m.syncMark);
     }
     pa = 0;
     if (marke >= 0) {
-        const int index = MarkeIndex(V, marke);
+        const int index = MarkeIndex(m_Marken[static_cast<std::size_t>(q)], marke);
         if (index >= 0)
             pa = index;
     }
     // Upper end: before the first wait of q for a mark of c that c reaches
     // only after the area.
     pb = static_cast<int>(V.size()) - 1;
-    for (int j = pa; j < static_cast<int>(V.size()); ++j) {
-        const CNcElementMotion& m = V[static_cast<std::size_t>(j)];
-        if (m.kind != CNcElementMotion::kSync || m.syncKind != 2 || m.syncPartner != c)
+    for (int j : m_Warten[static_cast<std::size_t>(q)]) {
+        if (j < pa)
             continue;
-        const int index = MarkeIndex(W, m.syncMark);
+        const CNcElementMotion& m = V[static_cast<std::size_t>(j)];
+        if (m.syncPartner != c)
+            continue;
+        const int index = MarkeIndex(m_Marken[static_cast<std::size_t>(c)], m.syncMark);
         if (index >= b) {
             pb = j;
             break;
@@ -250,19 +297,15 @@ bool CCollisionCheck::Partnerfenster(INcChannelMotions& ch, int c, int a, int b,
 bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, int art,
                                     CSyncCollAreaQuaderGroups& area)
 {
-    std::vector<CNcElementMotion> W;
-    if (!Lesen(ch, c, W))
+    const std::vector<CNcElementMotion>* pW = Kanal(c);
+    if (pW == nullptr)
         return false;
+    const std::vector<CNcElementMotion>& W = *pW;
     const int unit = c - 3;
     const int rekordArt = art == kProfil ? 5 : art;
     // Where the unit stands when the area begins.
-    CVektor position(kUnset, kUnset, kUnset);
-    for (int i = 0; i < a && i < static_cast<int>(W.size()); ++i) {
-        const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
-        if (m.kind == CNcElementMotion::kMove || m.kind == CNcElementMotion::kSwivel ||
-            m.kind == CNcElementMotion::kMachining)
-            position = Ergaenzt(m.to, Ergaenzt(m.from, position));
-    }
+    const std::vector<CVektor>& vorher = m_PositionVorher[static_cast<std::size_t>(c)];
+    CVektor position = vorher[static_cast<std::size_t>(std::clamp(a, 0, static_cast<int>(W.size())))];
     for (int i = a; i <= b && i < static_cast<int>(W.size()); ++i) {
         const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
         if (m.kind != CNcElementMotion::kMove && m.kind != CNcElementMotion::kSwivel &&
@@ -330,6 +373,7 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
         }
         for (const auto& g : rec->m_Gruppen)
             area.m_Verweise.push_back(g.get());
+        m_ElementIndex[std::make_tuple(rekordArt, c, i)] = rec.get();
         m_Elemente.push_back(std::move(rec));
     }
     return true;
@@ -342,9 +386,10 @@ bool CCollisionCheck::KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa,
     std::vector<double> startX;
     if (!ch.GetClampContours(konturen, startX) || startX.size() < konturen.size())
         return false;
-    std::vector<CNcElementMotion> V;
-    if (!Lesen(ch, q, V))
+    const std::vector<CNcElementMotion>* pV = Kanal(q);
+    if (pV == nullptr)
         return false;
+    const std::vector<CNcElementMotion>& V = *pV;
     std::vector<double> x(startX.begin(), startX.begin() + static_cast<std::ptrdiff_t>(konturen.size()));
     auto klemme = [&](const CNcElementMotion& m) -> bool {
         if (m.kind != CNcElementMotion::kClampMove)
@@ -356,9 +401,12 @@ bool CCollisionCheck::KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa,
         x[static_cast<std::size_t>(m.clampIndex)] = m.clampX;
         return true;
     };
-    for (int j = 0; j < pa && j < static_cast<int>(V.size()); ++j)
+    for (int j : m_Klemmenfahrten[static_cast<std::size_t>(q)]) {
+        if (j >= pa)
+            break;
         if (!klemme(V[static_cast<std::size_t>(j)]))
             return false;
+    }
     std::vector<double> lo(x), hi(x);
     for (int j = std::max(pa, 0); j <= pb && j < static_cast<int>(V.size()); ++j) {
         if (!klemme(V[static_cast<std::size_t>(j)]))
@@ -406,9 +454,10 @@ bool CCollisionCheck::ProfilQuadergruppen(INcChannelMotions& ch, CSyncCollAreaQu
 
 bool CCollisionCheck::PruefenKanalpaar(INcChannelMotions& ch, int c, int partner)
 {
-    std::vector<CNcElementMotion> W;
-    if (!Lesen(ch, c, W))
+    const std::vector<CNcElementMotion>* pW = Kanal(c);
+    if (pW == nullptr)
         return false;
+    const std::vector<CNcElementMotion>& W = *pW;
     if (W.empty() || NurLeer(W))
         return true;
     const int q = partner == kSpindel2 ? 4 : 1;
@@ -475,9 +524,10 @@ bool CCollisionCheck::PruefenKanalpaar(INcChannelMotions& ch, int c, int partner
 
 bool CCollisionCheck::PruefenKanal(INcChannelMotions& ch, int c)
 {
-    std::vector<CNcElementMotion> W;
-    if (!Lesen(ch, c, W))
+    const std::vector<CNcElementMotion>* pW = Kanal(c);
+    if (pW == nullptr)
         return false;
+    const std::vector<CNcElementMotion>& W = *pW;
     if (W.empty() || NurLeer(W))
         return true;
     auto A = std::make_unique<CSyncCollAreaQuaderGroups>(0, static_cast<int>(W.size()) - 1, c, -1);

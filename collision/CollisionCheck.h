@@ -15,8 +15,11 @@
 // between two synchronisation points of c; its partner elements are that
 // window.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "collision/KollQuaderGruppe.h"
@@ -107,7 +110,20 @@ private:
                    const std::string& arg2);
     void FehlerSetzen(int code, const std::string& text);
 
+    // Reads every channel's elements once, with the positions of its marks.
+    void KanaeleLesen(INcChannelMotions& ch);
+    // The channel's elements; null when it could not be read.
+    const std::vector<CNcElementMotion>* Kanal(int kanal) const;
+
+    static constexpr int kKanaele = 6;
     bool m_bKollision = false;
+    std::vector<std::vector<CNcElementMotion>> m_Kanaele;
+    std::vector<bool> m_KanalLesbar;
+    std::vector<std::vector<std::pair<int, int>>> m_Marken;  // per channel: (mark number, element)
+    std::vector<std::vector<int>> m_Warten;           // per channel: its waiting elements
+    std::vector<std::vector<int>> m_Klemmenfahrten;   // per channel: its clamp moves
+    std::vector<std::vector<CVektor>> m_PositionVorher;  // per channel: the unit's position before each element
+    std::map<std::tuple<int, int, int>, CNcCollElement*> m_ElementIndex;  // (kind, channel, element)
 };
 
 // The box of a profile over X from 0 to the length: a red machine box (type

@@ -15,6 +15,16 @@ bool CJobServices::HasBgKopfdaten(const std::string& bgName)
     return krv::BgKopfdatenSuchen(bgName) != nullptr;
 }
 
+bool CJobServices::GetBgCounts(const std::string& bgName, int& target, int& produced)
+{
+    const CBgKopfdaten* header = krv::BgKopfdatenSuchen(bgName);
+    if (header == nullptr)
+        return false;
+    target = krv::Atoi(header->m_strSollAnzahl);
+    produced = krv::Atoi(header->m_strIstAnzahl);
+    return true;
+}
+
 bool CJobServices::IncrementBgCount(const std::string& bgName)
 {
     CWorkInfo record(bgName);

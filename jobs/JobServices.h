@@ -13,4 +13,5 @@ public:
     bool IncrementBgCount(const std::string& bgName) override;
     void StabFertigmeldungBearbeiten(const CWorkInfo& record) override;
     bool HasStab(const std::string& barName) override;
+    bool GetBgCounts(const std::string& bgName, int& target, int& produced) override;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The job services that the machine model asks for when parts and bars are
 // reported finished: reading a BG header into the manager's header list,
-// looking it up, raising its count, and the bar-finished handling.
+// looking it up, its target and produced counts, raising its count, and the
+// bar-finished handling.
 //
 // The BG header list and the bar list belong to the jobs subsystem; it
 // installs its implementation with SetMachineJobServices. Without one, no
@@ -26,6 +27,15 @@ public:
     virtual void StabFertigmeldungBearbeiten(const CWorkInfo& record) = 0;
     // True when the manager's bar list holds a bar of that name.
     virtual bool HasStab(const std::string& barName) = 0;
+    // The target and produced counts of the BG in the header list; false
+    // when the BG is not known.
+    virtual bool GetBgCounts(const std::string& bgName, int& target, int& produced)
+    {
+        (void)bgName;
+        (void)target;
+        (void)produced;
+        return false;
+    }
 };
 
 // The installed services (not owned), or null.

@@ -1,11 +1,18 @@
 // Approach and retract between two consecutive machining entries: a direct
 // move when nothing is in the way, otherwise a retract through the previous
-// entry's safe position and an approach through the next one's.
+// entry's safe position and an approach through the next one's; and the
+// planning of a single entry's approach and retract with the check of its
+// points against the axis limits.
 
 #include <algorithm>
 #include <cmath>
 
+#include "collision/ContourSpindel.h"
+#include "collision/SavePosition.h"
+#include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/PointerSaveMachine.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
@@ -54,10 +61,61 @@ void AddIfApart(std::vector<CVektor>& points, const CVektor& p, const CVektor& f
         points.push_back(p);
 }
 
+// The machine of the type, held through the manager's lock while it lives.
+struct HeldMachine {
+    explicit HeldMachine(int type)
+    {
+        if (g_pGlobalMachineManager != nullptr &&
+            g_pGlobalMachineManager->GetPointerSaveMachine(handle, type, "NcProgram_Krv", __LINE__))
+            machine = handle.GetPointerMachine();
+    }
+    ~HeldMachine()
+    {
+        if (handle.IsHolding() && g_pGlobalMachineManager != nullptr)
+            g_pGlobalMachineManager->ReleasePointerSaveMachine(handle);
+    }
+    HeldMachine(const HeldMachine&) = delete;
+    HeldMachine& operator=(const HeldMachine&) = delete;
+    CPointerSaveMachine handle;
+    CMachine* machine = nullptr;
+};
+
+// The path points of a safe position: from the entry's point E out onto
+// the interference-free plane (transfer point C), out to the side plane (B)
+// and the retract plane (A2), up to the safety level (plane point P), and
+// the safety level alone (lift point L).
+CNcProgram_Krv::SafePathPoints PathOf(const CSavePosition& s, const CSavePosition* other)
+{
+    CNcProgram_Krv::SafePathPoints p;
+    p.position = s.GetPosition();
+    p.transfer = s.GetEbenenPosition(nullptr);
+    p.transferTowardsOther = s.GetEbenenPosition(other);
+    p.intermediateB = s.GetSeitenPosition();
+    p.intermediateA2 = s.GetRueckzugPosition(nullptr);
+    p.plane = s.GetSicherheitsPosition(nullptr);
+    p.lift = s.GetSicherheitsPositionMaskiert(nullptr);
+    p.zone = s.GetSeite();
+    return p;
+}
+
+CNcProgram_Krv::SafePathPoints PathOf(const CSafePositionStandIn& s, const CSafePositionStandIn* other)
+{
+    CNcProgram_Krv::SafePathPoints p;
+    p.position = s.GetPosition();
+    p.transfer = s.GetTransferPoint(nullptr);
+    p.transferTowardsOther = s.GetTransferPoint(other);
+    p.intermediateB = s.GetIntermediateB();
+    p.intermediateA2 = s.GetIntermediateA2();
+    p.plane = s.GetPlanePoint();
+    p.lift = s.GetLiftPoint();
+    p.zone = s.GetZone();
+    return p;
+}
+
 }  // namespace
 
-bool CNcProgram_Krv::BuildTransferPoints(std::vector<CVektor>& points, const CSafePositionStandIn* r,
-                                         const CSafePositionStandIn* a, bool full, bool approachSide)
+bool CNcProgram_Krv::BuildTransferPoints(std::vector<CVektor>& points, const SafePathPoints* r,
+                                         const SafePathPoints* a, bool full, bool approachSide)
 {
     points.clear();
     if (approachSide) {
@@ -65,27 +123,27 @@ bool CNcProgram_Krv::BuildTransferPoints(std::vector<CVektor>& points, const CSa
             return false;
         if (full) {
             if (r == nullptr)
-                points.push_back(a->GetLiftPoint());
-            points.push_back(a->GetPlanePoint());
-            AddIfApart(points, a->GetIntermediateA2(), a->GetTransferPoint(nullptr));
-            AddIfApart(points, a->GetIntermediateB(), a->GetIntermediateA2());
-            points.push_back(a->GetTransferPoint(nullptr));
+                points.push_back(a->lift);
+            points.push_back(a->plane);
+            AddIfApart(points, a->intermediateA2, a->transfer);
+            AddIfApart(points, a->intermediateB, a->intermediateA2);
+            points.push_back(a->transfer);
         } else {
-            points.push_back(a->GetTransferPoint(r));
+            points.push_back(a->transferTowardsOther);
         }
-        points.push_back(a->GetPosition());
+        points.push_back(a->position);
         return true;
     }
     if (r == nullptr)
         return false;
-    points.push_back(r->GetPosition());
+    points.push_back(r->position);
     if (full) {
-        points.push_back(r->GetTransferPoint(nullptr));
-        AddIfApart(points, r->GetIntermediateB(), r->GetTransferPoint(nullptr));
-        AddIfApart(points, r->GetIntermediateA2(), r->GetIntermediateB());
-        points.push_back(r->GetPlanePoint());
+        points.push_back(r->transfer);
+        AddIfApart(points, r->intermediateB, r->transfer);
+        AddIfApart(points, r->intermediateA2, r->intermediateB);
+        points.push_back(r->plane);
     } else {
-        points.push_back(r->GetTransferPoint(a));
+        points.push_back(r->transferTowardsOther);
     }
     return true;
 }
@@ -169,14 +227,101 @@ bool CNcProgram_Krv::ComputeApproach(CMachine* working, CBasisEintrag* prev, CBa
             }
         }
     }
-    if (prev != nullptr && !BuildTransferPoints(retract, &r, next ? &a : nullptr, full, false)) {
+    const SafePathPoints rp = PathOf(r, next ? &a : nullptr);
+    const SafePathPoints ap = PathOf(a, prev ? &r : nullptr);
+    if (prev != nullptr && !BuildTransferPoints(retract, &rp, next ? &ap : nullptr, full, false)) {
         if (next)
             next->SetStatus(3);
         return false;
     }
-    if (next != nullptr && !BuildTransferPoints(approach, prev ? &r : nullptr, &a, full, true)) {
+    if (next != nullptr && !BuildTransferPoints(approach, prev ? &rp : nullptr, &ap, full, true)) {
         next->SetStatus(3);
         return false;
     }
     return true;
+}
+
+int CNcProgram_Krv::PlanEntryMoves(CBasisEintrag& entry, int mode)
+{
+    std::vector<CVektor> approach, retract;
+    if (!BuildEntryTransfer(entry, approach, retract, mode))
+        return 2;
+    return CheckEntryMoves(entry, approach, retract, mode);
+}
+
+bool CNcProgram_Krv::BuildEntryTransfer(CBasisEintrag& entry, std::vector<CVektor>& approach,
+                                        std::vector<CVektor>& retract, int)
+{
+    approach.clear();
+    retract.clear();
+    HeldMachine held(entry.GetMachineKey());
+    if (held.machine == nullptr)
+        return false;
+    std::string text;
+    CSavePosition a;
+    if (!a.Berechnen(*held.machine, nullptr, entry, true, false, nullptr, text)) {
+        MarkFailed(&entry, a.m_FehlerInfo);
+        return false;
+    }
+    const SafePathPoints ap = PathOf(a, nullptr);
+    if (!BuildTransferPoints(approach, nullptr, &ap, true, true))
+        return false;
+    // The first point (the safety level alone) takes the plane point's
+    // other coordinates, so that the path starts from a known position.
+    CVektor& first = approach.front();
+    if (first.x == CVektor::kUndefiniert)
+        first.x = ap.plane.x;
+    if (first.y == CVektor::kUndefiniert)
+        first.y = ap.plane.y;
+    if (first.z == CVektor::kUndefiniert)
+        first.z = ap.plane.z;
+    CSavePosition r;
+    if (!r.Berechnen(*held.machine, nullptr, entry, true, true, nullptr, text)) {
+        MarkFailed(&entry, r.m_FehlerInfo);
+        approach.clear();
+        return false;
+    }
+    const SafePathPoints rp = PathOf(r, nullptr);
+    if (!BuildTransferPoints(retract, &rp, nullptr, true, false))
+        return false;
+    // In the entry's coordinates: relative to its unit offset.
+    const CVektor offset = entry.GetOffset();
+    for (std::vector<CVektor>* list : {&approach, &retract})
+        for (CVektor& p : *list)
+            p = p - offset;
+    return true;
+}
+
+int CNcProgram_Krv::CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVektor>& approach,
+                                    const std::vector<CVektor>& retract, int)
+{
+    const CMachineData* data = krv::GetMachineDataOf(entry.GetMachineKey());
+    const int unit = entry.GetBearbeitungseinheit();
+    CContourSpindel* contour = entry.GetSpindelkontur();
+    if (data == nullptr || unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()) ||
+        contour == nullptr)
+        return 2;
+    const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
+    {
+        HeldMachine held(entry.GetMachineKey());
+        if (held.machine == nullptr)
+            return 2;
+    }
+    // The entry's interference region (found or computed and stored).
+    CBasisStoerbereich* region = nullptr;
+    const int status = contour->GetStoerbereich(entry, region, nullptr, nullptr, entry.GetMachineKey());
+    if (status != 0)
+        return status;
+    CVektor root;
+    if (!contour->GetQuaderOffset(root))
+        return 2;
+    const CVektor o = CVektor(0.0, 0.0, 0.0) - root;
+    std::vector<CVektor> points(approach);
+    points.insert(points.end(), retract.begin(), retract.end());
+    points.push_back(entry.GetVerfahrbereichMin());
+    points.push_back(entry.GetVerfahrbereichMax());
+    for (const CVektor& p : points)
+        if (!limits.CheckPosition(p + o))
+            return 5;
+    return 0;
 }

@@ -12,6 +12,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/MachineJobServices.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
@@ -19,7 +20,6 @@
 #include "collision/CollisionCheck.h"
 #include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgramFiles.h"
-#include "ncgen/PartCounts.h"
 #include "ncgen/WorkflowData.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -101,9 +101,11 @@ bool CNcProgram_Krv::CheckPartCounts(CMachine* machine)
             if (const CPlaceContent* content = place->GetPartContent())
                 ++onMachine[content->GetBgName()];
     }
+    // Without the job's header list no counts are known and nothing is refused.
+    krv::MachineJobServices* job = krv::GetMachineJobServices();
     for (const auto& [name, count] : onMachine) {
         int target = 0, produced = 0;
-        if (!krv::GetPartCounts(name, target, produced))
+        if (job == nullptr || !job->GetBgCounts(name, target, produced))
             continue;
         if (target < produced + count)
             return false;

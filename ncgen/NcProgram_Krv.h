@@ -65,11 +65,32 @@ public:
     bool AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasisEintrag& entry, CVektor position);
     bool ToolFitsAboveClamps(const CToolData& tool);
 
+    // The points of one safe position that an approach or a retract runs
+    // through; zone: the side it leaves by.
+    struct SafePathPoints {
+        CVektor position;              // E: the entry's own point
+        CVektor transfer;              // C towards no other position
+        CVektor transferTowardsOther;  // C towards the neighbour's safe position
+        CVektor intermediateB, intermediateA2;
+        CVektor plane;                 // P
+        CVektor lift;                  // L: the safety level alone
+        int zone = 0;
+    };
+
     // Approach and retract between two entries (ApproachPlanning_Krv.cpp).
     bool ComputeApproach(CMachine* working, CBasisEintrag* prev, CBasisEintrag* next, int mode,
                          std::vector<CVektor>& approach, std::vector<CVektor>& retract, bool noDirect);
-    static bool BuildTransferPoints(std::vector<CVektor>& points, const CSafePositionStandIn* retract,
-                                    const CSafePositionStandIn* approach, bool full, bool approachSide);
+    static bool BuildTransferPoints(std::vector<CVektor>& points, const SafePathPoints* retract,
+                                    const SafePathPoints* approach, bool full, bool approachSide);
+    // One entry on its own: its approach and retract through its safe
+    // positions (in the entry's coordinates), checked against the axis
+    // limits of its unit. 0 inside, 2 data missing, 5 a point outside, else
+    // the interference region's error.
+    virtual int PlanEntryMoves(CBasisEintrag& entry, int mode);
+    virtual bool BuildEntryTransfer(CBasisEintrag& entry, std::vector<CVektor>& approach,
+                                    std::vector<CVektor>& retract, int mode);
+    int CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVektor>& approach,
+                        const std::vector<CVektor>& retract, int mode);
     bool IsDirectMoveBlocked(CMachine* working, CBasisEintrag* prev, CBasisEintrag* next);
     static double GetAxisReach(const CBasisEintrag& entry, const CToolData& tool);
 

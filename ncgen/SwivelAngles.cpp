@@ -3,13 +3,13 @@
 // limits, the choice among them, and the check that the choice reproduces
 // the direction.
 //
-// The head kinds with one swivel axis (spindle types 4 and 5), the fixed
-// heads (7, 9, 10, 11) and the machine-checked head (8) are computed here;
-// the two-axis heads (types 1 to 3) and the skewed B head (14) give no
-// candidate, so that an entry for them is refused rather than machined at
-// wrong angles.
+// Head kinds (spindle types): two swivel axes (1 A and B, 2 B and C, 3 A and
+// C), one axis (4 A, 5 B), fixed heads (7, 9, 10, 11), the machine-checked
+// head (8) and the B head on a skewed axis with C (14). Types 6, 12 and 13
+// give no candidate.
 
 #include <cmath>
+#include <functional>
 
 #include "frame/GlobalMachineManager.h"
 #include "foundation/Vektor.h"
@@ -58,6 +58,202 @@ double Solve(const CVektor& u, const CVektor& v, const CVektor& w, Turn turn)
     return a;
 }
 
+// Axes of the head: 0 A about X, 1 B about Y, 2 C about Z.
+void Turn(CVektor& v, int axis, double angle)
+{
+    switch (axis) {
+    case 0: v.Drehung_A(angle); break;
+    case 1: v.Drehung_B(angle); break;
+    default: v.Drehung_C(angle); break;
+    }
+}
+
+CVektor Turned(CVektor v, int axis, double angle)
+{
+    Turn(v, axis, angle);
+    return v;
+}
+
+// v with its coordinate along the axis set to 0.
+CVektor Projected(CVektor v, int axis)
+{
+    switch (axis) {
+    case 0: v.x = 0.0; break;
+    case 1: v.y = 0.0; break;
+    default: v.z = 0.0; break;
+    }
+    return v;
+}
+
+// Above 360: 360 off until it is not; negative (when asked): 360 added once.
+double Reduced(double a, bool negativeToo = false)
+{
+    if (negativeToo && a < 0.0)
+        a += 360.0;
+    while (a > 360.0)
+        a -= 360.0;
+    return a;
+}
+
+bool InRange(const CAxisBoundaries& limits, int axis, double angle)
+{
+    switch (axis) {
+    case 0: return WinkelImBereich(angle, limits.m_A_Min_Pos, limits.m_A_Max_Pos);
+    case 1: return WinkelImBereich(angle, limits.m_B_Min_Pos, limits.m_B_Max_Pos);
+    default: return WinkelImBereich(angle, limits.m_C_Min_Pos, limits.m_C_Max_Pos);
+    }
+}
+
+// (0, 0, -1) turned about X by a, about Y by b, about Z by c.
+CVektor DownTurned(double a, double b, double c)
+{
+    CVektor r = Down();
+    r.Drehung_A(a);
+    r.Drehung_B(b);
+    r.Drehung_C(c);
+    return r;
+}
+
+// The candidates of a head with two swivel axes (spindle types 1 to 3) for
+// the tool direction t, from the tool's base angles; cValue is the C the
+// entry keeps when t lies along Z, preferredA the machine's hook for the A
+// to start from (type 1). False when no pair reaches t.
+bool TwoAxisCandidates(int spindleType, const CToolData& tool, const CVektor& t, const CAxisBoundaries& limits,
+                       double a0, double b0, double c0, double cValue,
+                       const std::function<bool(CSchwenkwinkel&)>& preferredA,
+                       std::vector<CSchwenkwinkel>& candidates)
+{
+    // The axis solved first (B for type 1, C for 2 and 3) and the one solved
+    // from it (A for 1 and 3, B for 2).
+    const int f = spindleType == 1 ? 1 : 2;
+    const int s = spindleType == 2 ? 1 : 0;
+    const bool mounted = tool.m_ToolPlace.m_nArt == CToolPlace::kArtMounted;
+    // A mounted tool of an A head can only point straight up.
+    if (spindleType != 2 && mounted && t != CVektor(0.0, 0.0, 1.0))
+        return false;
+
+    CVektor r = DownTurned(a0, b0, c0);
+    double o = 0.0;
+    double first = 0.0;
+    CVektor u = Projected(r, f), v = Projected(t, f);
+    if (u.Betrag() * v.Betrag() > kSame) {
+        first = Solve(u, v, u, [f](CVektor& x, double w) { Turn(x, f, w); });
+        if (spindleType == 2 && !InRange(limits, f, first))
+            first = Reduced(first + 180.0);
+    } else if (v.Betrag() > kSame) {
+        // The tool direction lies along the reference: solve from a head
+        // turned by the second axis first.
+        if (spindleType == 1) {
+            CSchwenkwinkel preferred;
+            if (!preferredA(preferred))
+                return false;
+            o = preferred.A;
+            r = DownTurned(o + a0, b0, c0);
+        } else if (spindleType == 2) {
+            o = 90.0;
+            r = DownTurned(a0, b0 + 90.0, c0);
+        } else {
+            o = 90.0;
+            r = DownTurned(a0 + 90.0, b0, c0);
+        }
+        u = Projected(r, f);
+        v = Projected(t, f);
+        if (!(u.Betrag() * v.Betrag() > kSame))
+            return false;
+        first = Solve(u, v, u, [f](CVektor& x, double w) { Turn(x, f, w); });
+        if (!InRange(limits, f, first)) {
+            first += 180.0;
+            if (first > 360.0)
+                first -= 360.0;
+        }
+    } else {
+        first = spindleType == 1 ? 90.0 : cValue;
+    }
+    if (!InRange(limits, f, first))
+        return false;
+
+    double w = t.Winkel(Turned(r, f, first));
+    if (w > kSame) {
+        const CVektor p = Projected(Turned(r, f, first), f), q = Projected(t, f);
+        if (std::fabs(p.Betrag() * q.Betrag() - std::fabs(p.Skalarprodukt(q))) > kSame)
+            return false;
+        CVektor x = r;
+        Turn(x, s, w);
+        Turn(x, f, first);
+        if (x.Winkel(t) > kSame)
+            w = -w;
+        if (w < 0.0)
+            w += 360.0;
+        if (spindleType == 1) {
+            if (!InRange(limits, s, w + o)) {
+                // The other side: B turned by 180 degrees.
+                const double w2 = t.Winkel(Turned(r, f, first + 180.0));
+                CVektor y = r;
+                Turn(y, s, w2);
+                Turn(y, f, first + 180.0);
+                double m = y.Winkel(t) > kSame ? -w2 : w2;
+                if (m < 0.0)
+                    m += 360.0;
+                if (y.Betrag() * t.Betrag() <= kSame)
+                    m = 0.0;
+                if (!InRange(limits, s, m))
+                    return false;
+                first += 180.0;
+                w = m;
+            }
+        } else if (!InRange(limits, s, spindleType == 2 ? w - o : w + o)) {
+            return false;
+        }
+    } else {
+        w = 0.0;
+    }
+    const double second = Reduced(w + o);
+    if (spindleType == 1 && !InRange(limits, s, second))
+        return false;
+    if (spindleType != 1 && !InRange(limits, f, first))
+        return false;
+    // The chosen pair must reproduce the tool direction from the base angles.
+    CVektor check = Down();
+    if (spindleType == 1) {
+        check.Drehung_A(second + a0);
+        check.Drehung_B(first + b0);
+    } else if (spindleType == 2) {
+        check.Drehung_B(second + b0);
+        check.Drehung_C(first + c0);
+    } else {
+        check.Drehung_A(second + a0);
+        check.Drehung_C(first + c0);
+    }
+    if (check.Winkel(t) > kSame)
+        return false;
+
+    auto triple = [&](double sv, double fv) {
+        CSchwenkwinkel c(kUnset, kUnset, kUnset);
+        (s == 0 ? c.A : c.B) = sv;
+        (f == 1 ? c.B : c.C) = fv;
+        return c;
+    };
+    candidates.push_back(triple(second, first));
+    if (mounted && spindleType != 2) {
+        if (spindleType == 1 || spindleType == 3) {
+            const double a = Reduced(second, true);
+            for (double d : {0.0, 180.0, 90.0, 270.0}) {
+                const double fv = Reduced(first + d);
+                if (InRange(limits, s, a) && InRange(limits, f, fv))
+                    candidates.push_back(triple(a, fv));
+            }
+        }
+    } else if (!mounted) {
+        // The mirrored solution: the second axis the other way round, the
+        // first one half a turn on.
+        const double s2 = Reduced(spindleType == 2 ? -(second + b0) - b0 : -second, true);
+        const double f2 = Reduced(first + 180.0, true);
+        if (InRange(limits, s, s2) && InRange(limits, f, f2))
+            candidates.push_back(triple(s2, f2));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred)
@@ -93,6 +289,46 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     r.Drehung_C(c0);
 
     switch (spindleType) {
+    case 1: case 2: case 3: {
+        const CSchwenkwinkel fixed = entry->GetSchwenkwinkelVorgabe();
+        const double cValue = fixed.C != kUnset ? fixed.C : 0.0;
+        auto hook = [this, unit](CSchwenkwinkel& out) { return GetPreferredSwivelAngles(3 + unit, out); };
+        if (!TwoAxisCandidates(spindleType, tool, t, limits, a0, b0, c0, cValue, hook, candidates))
+            return false;
+        break;
+    }
+    case 14: {  // B about an axis skewed by the machine's B skew angle, and C
+        const double k = data->m_dSkewAngle_B - 90.0;
+        CVektor n = r;
+        n.Drehung_A(-k);
+        const double phi = k * -0.017453292519943295;
+        if (std::fabs(n.z) < 1e-12 || std::fabs(std::cos(phi)) < 1e-12)
+            return false;  // no B turns the reference onto the direction
+        double x = ((std::sin(phi) * t.z + n.y) / std::cos(phi) * std::sin(phi) + std::cos(phi) * t.z) / n.z;
+        if (std::fabs(x) > 1.0) {
+            if (std::fabs(x) > 1.0001)
+                return false;
+            x = x > 0.0 ? 1.0 : -1.0;
+        }
+        const double b1 = std::acos(x) * 57.29577951308232;
+        const double bs[2] = {b1, 360.0 - b1};
+        const CVektor pt(t.x, t.y, 0.0);
+        for (double b : bs) {
+            CVektor u = n;
+            u.Drehung_B(b);
+            u.Drehung_A(k);
+            u.z = 0.0;
+            double c = 0.0;
+            if (pt.Betrag() > 0.001 && u.Betrag() > 0.001) {
+                c = pt.Winkel(u);
+                u.Drehung_C(c);
+                if (pt.Winkel(u) > kSame)
+                    c = 360.0 - c;
+            }
+            candidates.emplace_back(kUnset, b, c);
+        }
+        break;
+    }
     case 4: {  // A only
         CVektor u(0.0, r.y, r.z), v(0.0, t.y, t.z);
         double a = 0.0;
@@ -170,8 +406,16 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     CVektor u = r;
     if (chosen.A != kUnset)
         u.Drehung_A(chosen.A);
-    if (chosen.B != kUnset)
-        u.Drehung_B(chosen.B);
+    if (chosen.B != kUnset) {
+        if (spindleType == 14) {
+            const double k = data->m_dSkewAngle_B - 90.0;
+            u.Drehung_A(-k);
+            u.Drehung_B(chosen.B);
+            u.Drehung_A(k);
+        } else {
+            u.Drehung_B(chosen.B);
+        }
+    }
     if (chosen.C != kUnset)
         u.Drehung_C(chosen.C);
     return u.Winkel(t) <= kSame;

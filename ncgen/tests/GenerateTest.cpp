@@ -17,7 +17,7 @@
 #include "machine/PlaceContent.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcProgram_Krv.h"
-#include "ncgen/PartCounts.h"
+#include "machine/MachineJobServices.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/tests/NcTestSupport.h"
 
@@ -53,15 +53,26 @@ public:
 
 std::map<std::string, std::pair<int, int>> g_counts;
 
-bool Counts(const std::string& name, int& target, int& produced)
-{
-    auto it = g_counts.find(name);
-    if (it == g_counts.end())
-        return false;
-    target = it->second.first;
-    produced = it->second.second;
-    return true;
-}
+// The job's header list: the counts of the BGs in g_counts.
+class FakeJobServices : public krv::MachineJobServices {
+public:
+    void ReadBgKopfdaten(const CWorkInfo&) override {}
+    bool HasBgKopfdaten(const std::string& name) override { return g_counts.count(name) != 0; }
+    bool IncrementBgCount(const std::string&) override { return false; }
+    void StabFertigmeldungBearbeiten(const CWorkInfo&) override {}
+    bool HasStab(const std::string&) override { return false; }
+    bool GetBgCounts(const std::string& name, int& target, int& produced) override
+    {
+        auto it = g_counts.find(name);
+        if (it == g_counts.end())
+            return false;
+        target = it->second.first;
+        produced = it->second.second;
+        return true;
+    }
+};
+
+FakeJobServices g_jobServices;
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -78,7 +89,7 @@ public:
         NcHostTest::SetUp();
         krv::SetMachinePlcLinkLookup([](int) -> CMachinePlcLink* { return &g_plc; });
         g_plc.swivelOffsetsValid = true;
-        krv::SetPartCountLookup(&Counts);
+        krv::SetMachineJobServices(&g_jobServices);
         g_counts.clear();
         manager_->m_MainKonfiguration.m_bBueroVersion = true;
         manager_->m_strHostProductName = "Quendra";
@@ -155,7 +166,7 @@ public:
     void TearDown() override
     {
         krv::SetMachinePlcLinkLookup(nullptr);
-        krv::SetPartCountLookup(nullptr);
+        krv::SetMachineJobServices(nullptr);
         std::filesystem::remove_all(dir_);
         NcHostTest::TearDown();
     }

@@ -114,3 +114,123 @@ TEST_F(SwivelAngles, PreconditionsAndChoice)
     CSchwenkwinkel preferred;
     EXPECT_FALSE(program_.ComputeSwivelAngles(&entry_, place_, &preferred));
 }
+
+namespace {
+
+// The tool direction of each machining side.
+const CVektor kSideDirection[7] = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+
+// (0, 0, -1) turned by the angles in the head's order: A about X, B about
+// Y, C about Z, each when set.
+CVektor TurnedDown(const CSchwenkwinkel& w)
+{
+    CVektor u(0.0, 0.0, -1.0);
+    if (!Unset(w.A))
+        u.Drehung_A(w.A);
+    if (!Unset(w.B))
+        u.Drehung_B(w.B);
+    if (!Unset(w.C))
+        u.Drehung_C(w.C);
+    return u;
+}
+
+class TwoAxisSwivel : public SwivelAngles {
+public:
+    void SetUp() override
+    {
+        SwivelAngles::SetUp();
+        CAxisBoundaries& limits = machineData_.m_AxisBoundariesArray[0];
+        limits.m_B_Min_Pos = limits.m_C_Min_Pos = 0.0;
+        limits.m_B_Max_Pos = limits.m_C_Max_Pos = 359.999;
+    }
+};
+
+}  // namespace
+
+TEST_F(TwoAxisSwivel, EveryHeadReachesEverySideWithTheAxesItTurns)
+{
+    struct Head {
+        int type;
+        bool a, b, c;  // the angles it sets
+    };
+    for (const Head& head : {Head{1, true, true, false}, Head{2, false, true, true}, Head{3, true, false, true}}) {
+        BoxFile(head.type);
+        for (int side = 1; side <= 6; ++side) {
+            SCOPED_TRACE(testing::Message() << "type " << head.type << " side " << side);
+            entry_.SetBearbeitungsseite(side);
+            ASSERT_TRUE(program_.ComputeSwivelAngles(&entry_, place_, nullptr));
+            CSchwenkwinkel w;
+            entry_.GetSchwenkwinkel(w);
+            EXPECT_EQ(!Unset(w.A), head.a);
+            EXPECT_EQ(!Unset(w.B), head.b);
+            EXPECT_EQ(!Unset(w.C), head.c);
+            EXPECT_LT(TurnedDown(w).Winkel(kSideDirection[side]), 1e-5) << w.A << " " << w.B << " " << w.C;
+            // Every candidate lies within the unit's angle limits.
+            for (const CSchwenkwinkel& c : entry_.Schwenkwinkeltripel())
+                for (double v : {c.A, c.B, c.C})
+                    EXPECT_TRUE(Unset(v) || (v >= 0.0 && v <= 360.0)) << v;
+        }
+    }
+}
+
+TEST_F(TwoAxisSwivel, AnAngleOutsideItsLimitsRefusesTheEntry)
+{
+    BoxFile(1);
+    CAxisBoundaries& limits = machineData_.m_AxisBoundariesArray[0];
+    limits.m_B_Min_Pos = 100.0;
+    limits.m_B_Max_Pos = 200.0;
+    entry_.SetBearbeitungsseite(5);  // needs B 90 or 270
+    EXPECT_FALSE(program_.ComputeSwivelAngles(&entry_, place_, nullptr));
+    entry_.SetBearbeitungsseite(3);  // B 180
+    EXPECT_TRUE(program_.ComputeSwivelAngles(&entry_, place_, nullptr));
+}
+
+TEST_F(SwivelAngles, SkewedBHeadSolvesBAndC)
+{
+    struct Case {
+        double skew;
+        int side;
+        bool candidates;  // two candidates, B1 + B2 = 360
+        double b1;
+        bool reached;  // the chosen candidate reproduces the direction
+    };
+    // Skew 45: straight down needs no turn, the front side half a turn of
+    // B; the bottom side lies beyond the cosine's range. The skews just
+    // beyond 45 put the cosine at -1.00005 (taken as -1) and at -1.0002.
+    const Case cases[] = {
+        {45.0, 1, true, 0.0, true},
+        {45.0, 2, true, 180.0, true},
+        {45.0, 4, true, 180.0, true},
+        {45.0, 3, false, 0.0, false},
+        {44.999283820660494, 2, true, 180.0, false},
+        {44.99713549746983, 2, false, 0.0, false},
+    };
+    BoxFile(14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skew " << c.skew << " side " << c.side);
+        machineData_.m_dSkewAngle_B = c.skew;
+        entry_.SetBearbeitungsseite(c.side);
+        EXPECT_EQ(program_.ComputeSwivelAngles(&entry_, place_, nullptr), c.reached);
+        const std::vector<CSchwenkwinkel>& list = entry_.Schwenkwinkeltripel();
+        if (!c.candidates) {
+            EXPECT_TRUE(list.empty());
+            continue;
+        }
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_NEAR(list[0].B, c.b1, 1e-4);
+        EXPECT_NEAR(list[0].B + list[1].B, 360.0, 1e-9);
+        EXPECT_TRUE(Unset(list[0].A));
+        if (c.reached) {
+            // B about the skewed axis, then C about Z, reproduce the side.
+            CSchwenkwinkel w;
+            entry_.GetSchwenkwinkel(w);
+            const double k = c.skew - 90.0;
+            CVektor u(0.0, 0.0, -1.0);
+            u.Drehung_A(-k);
+            u.Drehung_B(w.B);
+            u.Drehung_A(k);
+            u.Drehung_C(w.C);
+            EXPECT_LT(u.Winkel(kSideDirection[c.side]), 1e-5);
+        }
+    }
+}
