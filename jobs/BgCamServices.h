@@ -15,10 +15,6 @@ class CBgKopfdaten;
 namespace krv {
 
 struct BgCamServices {
-    // Interprets macro call `gruppe` of the BG (its group was just read) into
-    // machine entries with the read mode as order code; 0 on success, 1 with
-    // the BG's error record filled. Installed by the macro interpreter.
-    int (*interpretMacro)(CBgDaten& bg, std::size_t gruppe, int auftrag) = nullptr;
     // False with the reader's message.
     bool (*readXml)(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool profilDatenbank, int option,
                     std::string& meldung) = nullptr;

@@ -127,7 +127,7 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
     m_dBgVersion = 0.0;
     m_nTeilabschnittIndex = teilabschnittIndex;
     m_Kopfdaten.m_nGesperrteMakros = 0;
-    m_MakroGruppen.clear();
+    m_MakroEintraege.Leeren();
     m_BasisEintraege.DeleteAll();
     m_ProgrammingPlanes.clear();
     m_nStatus = 0;

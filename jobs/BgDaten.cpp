@@ -35,8 +35,8 @@ CBgDaten::~CBgDaten()
 {
     m_Datei.Close();
     // Entries first: nothing else may still point at them.
+    m_MakroEintraege.Leeren();
     m_BasisEintraege.DeleteAll();
-    m_MakroGruppen.clear();
     m_ProgrammingPlanes.clear();
 }
 
@@ -153,7 +153,14 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
         }
     }
 
-    m_MakroGruppen = other.m_MakroGruppen;
+    // Macro calls: copies owned by this BG that point at it.
+    m_MakroEintraege.Leeren();
+    for (const CMakroEintrag& quelle : other.m_MakroEintraege) {
+        CMakroEintrag& kopie = m_MakroEintraege.Hinzufuegen(std::make_unique<CMakroEintrag>(quelle));
+        kopie.m_pTeilbearbeitung = this;
+        // The partner call would still point into the source.
+        kopie.m_pPartner = nullptr;
+    }
     m_ElementId = other.m_ElementId;
 
     m_BasisEintraege.DeleteAll();
@@ -197,10 +204,15 @@ std::unique_ptr<CBasisEintrag> CBgDaten::BasisEintragEntnehmen(int index)
     return m_BasisEintraege.Detach(index);
 }
 
-bool CBgDaten::BasisEintragLoeschen(int index)
+bool CBgDaten::BasisEintragLoeschen(int index, bool /*loeschen*/)
 {
     if (index < 0 || index >= m_BasisEintraege.GetSize())
         return false;
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        aufruf.SchrittIndexEntfernen(index);
+    // The list is the entries' only owner, so an entry that leaves it is
+    // destroyed either way; whoever wants to keep one takes it out with
+    // BasisEintragEntnehmen.
     std::unique_ptr<CBasisEintrag> e = BasisEintragEntnehmen(index);
     if (!e)
         return true;  // an empty slot was removed
@@ -216,13 +228,67 @@ bool CBgDaten::BasisEintragLoeschen(int index)
 
 int CBgDaten::MakroEintragLoeschen(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_MakroGruppen.size()))
+    CMakroEintrag* aufruf = m_MakroEintraege.GetAt(index);
+    if (aufruf == nullptr)
         return 1;
-    m_MakroGruppen.erase(m_MakroGruppen.begin() + index);
+    if (!aufruf->BasisEintraegeLoeschen())
+        return 1;
+    // A partner call that links back loses its link.
+    if (aufruf->m_pPartner != nullptr && aufruf->m_pPartner->m_pPartner == aufruf)
+        aufruf->m_pPartner->m_pPartner = nullptr;
+    for (CMakroEintrag& anderer : m_MakroEintraege)
+        if (anderer.m_pPartner == aufruf)
+            anderer.m_pPartner = nullptr;
+    m_MakroEintraege.Entfernen(index);
     return 0;
 }
 
 void CBgDaten::AuswertungZuruecksetzen()
 {
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        aufruf.m_Schritte.clear();
     m_BasisEintraege.DeleteAll();
 }
+
+CMakroEintrag* CBgDaten::GetMakroEintragFromBasisEintrag(const CBasisEintrag* eintrag) const
+{
+    int position = -1;
+    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
+        if (eintrag != nullptr && m_BasisEintraege.GetAt(i) == eintrag) {
+            position = i;
+            break;
+        }
+    if (position < 0)
+        return nullptr;
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        for (std::uint16_t schritt : aufruf.m_Schritte)
+            if (schritt == position)
+                return &aufruf;
+    return nullptr;
+}
+
+CMakroEintrag& CBgDaten::MakroEintragHinzufuegen()
+{
+    auto aufruf = std::make_unique<CMakroEintrag>();
+    aufruf->m_nMaschinenTyp = m_nMaschinenTyp;
+    aufruf->m_nStatus = 0;
+    aufruf->m_nGelesen = 1;
+    aufruf->m_pTeilbearbeitung = this;
+    return m_MakroEintraege.Hinzufuegen(std::move(aufruf));
+}
+
+bool CBgDaten::GetKonvertiertesMakroID(const CMakroEintrag& aufruf, std::string& id)
+{
+    const int index = m_MakroEintraege.IndexVon(&aufruf);
+    id = CElementIdentifer::FormID(m_ElementId.GetID(), index >= 0 ? index + 1 : m_MakroEintraege.GetSize() + 1);
+    return true;
+}
+
+bool CBgDaten::HatAltmakroDaten(const CMakroEintrag& /*aufruf*/)
+{
+    return false;
+}
+
+void CBgDaten::SetKonvertiertesMakroStatus(const CMakroEintrag& /*aufruf*/, int /*status*/) {}
+
+void CBgDaten::KonvertiertesMakroIDErneuern(const CMakroEintrag& /*aufruf*/) {}

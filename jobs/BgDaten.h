@@ -29,16 +29,17 @@
 #include "frame/FehlerDaten.h"
 #include "jobs/BgContourCache.h"
 #include "jobs/BgKopfdaten.h"
-#include "jobs/BgMakroGruppe.h"
+#include "jobs/BgMakroEintragListe.h"
 #include "jobs/PartProfile.h"
 #include "macros/BasisEintragListe.h"
+#include "macros/MakroTeilbearbeitung.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
 #include "platform/TextFile.h"
 #include "profiles/ProfilLage.h"
 #include "profiles/ProfilPointer.h"
 
-class CBgDaten : public CObject, public CCamBgLink {
+class CBgDaten : public CObject, public CCamBgLink, public CMakroTeilbearbeitung {
     DECLARE_DYNCREATE(CBgDaten)
 
 public:
@@ -66,7 +67,7 @@ public:
     const CBgKopfdaten& GetKopfdaten() const { return m_Kopfdaten; }
     // The article's profile data in its fix position (never null after
     // construction) and of the mirrored fix position (null unless filled).
-    CProfilDaten* GetProfilDaten() const { return m_Profil.GetProfil(); }
+    CProfilDaten* GetProfilDaten() const override { return m_Profil.GetProfil(); }
     CProfilDaten* GetProfilDaten2() const { return m_Profil2.GetProfil(); }
 
     // The profile values magazine places read, null when the BG has none.
@@ -79,15 +80,36 @@ public:
     // Removes and destroys machine entry i: the entry is unlinked from its
     // chain and a partner that links back to it is cleared. False when i is
     // outside the entries.
-    bool BasisEintragLoeschen(int index);
+    bool BasisEintragLoeschen(int index) { return BasisEintragLoeschen(index, true); }
+    // As above; every macro call drops index i from its steps and renumbers
+    // the later ones. The entry is destroyed with either flag: the list is
+    // its only owner (BasisEintragEntnehmen hands one out instead).
+    bool BasisEintragLoeschen(int index, bool loeschen) override;
     // As BasisEintragLoeschen, but hands the entry to the caller (its partner
     // link stays); null when i is outside the entries.
     std::unique_ptr<CBasisEintrag> BasisEintragEntnehmen(int index);
     // Removes macro call i and the machine entries it made; 0 when removed,
-    // 1 when i is outside the calls.
+    // 1 when i is outside the calls or its entries cannot be removed.
     int MakroEintragLoeschen(int index);
-    // Forgets all machine entries.
+    // Forgets all machine entries (every macro call empties its steps).
     void AuswertungZuruecksetzen();
+    // The macro call whose steps hold the entry, null when none does.
+    CMakroEintrag* GetMakroEintragFromBasisEintrag(const CBasisEintrag* eintrag) const;
+    // Appends a new owned macro call for this BG (machine type, owner set).
+    CMakroEintrag& MakroEintragHinzufuegen();
+
+    // ---- what the macro calls ask of the BG -------------------------------
+    CBgDaten* GetBgDaten() override { return this; }
+    int GetMaschinenTyp() const override { return m_nMaschinenTyp; }
+    CBasisEintragListe& GetBasisEintraege() override { return m_BasisEintraege; }
+    bool IstWandungserkennungEin() const override { return m_Kopfdaten.m_bWallDetection != 0; }
+    int GetTeilabschnittIndex() const override { return m_nTeilabschnittIndex; }
+    // The ID the entries of a call take: that of its converted macro, or
+    // for a call of its own the BG's ID and the call's number (from 1).
+    bool GetKonvertiertesMakroID(const CMakroEintrag& aufruf, std::string& id) override;
+    bool HatAltmakroDaten(const CMakroEintrag& aufruf) override;
+    void SetKonvertiertesMakroStatus(const CMakroEintrag& aufruf, int status) override;
+    void KonvertiertesMakroIDErneuern(const CMakroEintrag& aufruf) override;
 
     // ---- the BG in the CAM model ------------------------------------------
     // Renames an element ID in the presettings of the header.
@@ -191,7 +213,7 @@ public:
     double m_dReserve2 = -9999999.0;
     int16_t m_nTeilabschnittIndex = -1;
     CBasisEintragListe m_BasisEintraege;  // owned, parent = this
-    std::vector<krv::BgMacroGroup> m_MakroGruppen;  // macro calls as read
+    CBgMakroEintragListe m_MakroEintraege;  // macro calls in file order
     CProfilPointer m_Profil;
     CDxfDaten m_ProfilDxf;            // contour of the cross-section
     CDxfDaten m_ProfilDxf2;           // not copied
@@ -230,7 +252,7 @@ private:
     void Initialisieren();
     void TabellenBinden();
     bool MakroOffsetAnwenden(CParameterEintrag& p);
-    int GruppenFehler(krv::BgMacroGroup& gruppe);
+    int GruppenFehler(CMakroEintrag& aufruf);
     // Reads the macro groups from the open BG file up to its end, then closes it.
     void MakroGruppenLesen(int leseModus);
 };

@@ -12,13 +12,13 @@ int CBgDaten::BearbeitbarkeitPruefen()
     m_Kopfdaten.m_nWarnung = 0;
     m_Kopfdaten.m_nGesperrteMakros = 0;
     int schlechteste = 0;
-    for (const krv::BgMacroGroup& gruppe : m_MakroGruppen) {
-        const int s = gruppe.status;
+    for (CMakroEintrag& aufruf : m_MakroEintraege) {
+        const int s = aufruf.IstBearbeitbar();
         if (s == 2)
             m_Kopfdaten.m_nWarnung = 1;
         if (s == 3)
             m_Kopfdaten.m_nNichtBearbeitbar = 1;
-        if (gruppe.gesperrt)
+        if (aufruf.m_nGesperrt)
             m_Kopfdaten.m_nGesperrteMakros = 1;
         schlechteste = std::max(schlechteste, s);
     }
@@ -42,12 +42,9 @@ bool CBgDaten::GetFehler(CHWQFehlerInfo& fehler) const
     if (const CProfilDaten* profil = GetProfilDaten())
         if (profil->GetFehlerInfo(fehler))
             return true;
-    for (const krv::BgMacroGroup& gruppe : m_MakroGruppen) {
-        if (gruppe.status != 0 && gruppe.fehler.GetFehlerDaten().m_nFehlerNr != 0) {
-            fehler = gruppe.fehler;
+    for (const CMakroEintrag& aufruf : m_MakroEintraege)
+        if (aufruf.GetFehler(fehler))
             return true;
-        }
-    }
     return false;
 }
 

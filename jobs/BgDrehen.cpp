@@ -117,20 +117,21 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModu
     }
 
     SchnittdatenDrehen(neu.m_Kopfdaten, o, spiegeln);
-    for (krv::BgMacroGroup& g : neu.m_MakroGruppen) {
-        const int seite = SeiteDrehen(o, spiegeln, g.seite);
-        int r = g.drehung;
+    for (CMakroEintrag& aufruf : neu.m_MakroEintraege) {
+        CMakroDaten& d = aufruf.m_MakroDaten;
+        const int seite = SeiteDrehen(o, spiegeln, d.m_nSeite);
+        int r = d.m_nDrehung;
         if (spiegeln)
             r = (r + 2) % 4;
         if (o > 0) {
-            if (g.seite == 5)
+            if (d.m_nSeite == 5)
                 r = (r + o) % 4;
-            else if (g.seite == 6)
+            else if (d.m_nSeite == 6)
                 r = (r + 4 - o) % 4;
         }
-        g.drehung = r;
-        g.seite = seite;
-        g.platzierteSeite = neu.m_SeitenTabelle[static_cast<std::size_t>(seite)][0];
+        d.m_nDrehung = r;
+        d.m_nDrehungKopie = r;
+        d.m_nSeite = seite;
     }
     // The machining sides present turn with the calls.
     std::array<uint8_t, 7> seiten{};

@@ -2,7 +2,7 @@
 // its side, rotation, lock and mirror bits, and the assignment lines that
 // give its actual parameters.
 
-#include "jobs/BgCamServices.h"
+#include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
 #include "platform/Text.h"
@@ -70,21 +70,21 @@ bool CBgDaten::MakroOffsetAnwenden(CParameterEintrag& p)
     }
 }
 
-int CBgDaten::GruppenFehler(krv::BgMacroGroup& gruppe)
+int CBgDaten::GruppenFehler(CMakroEintrag& aufruf)
 {
-    gruppe.status = 3;
-    gruppe.fehler = m_FehlerInfo;
+    aufruf.m_nStatus = 3;
+    aufruf.m_nGelesen = 0;
+    aufruf.m_FehlerInfo = m_FehlerInfo;
     return 1;
 }
 
 int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
 {
-    m_MakroGruppen.emplace_back();
-    const std::size_t gruppenIndex = m_MakroGruppen.size() - 1;
-    auto gruppe = [&]() -> krv::BgMacroGroup& { return m_MakroGruppen[gruppenIndex]; };
+    CMakroEintrag& aufruf = MakroEintragHinzufuegen();
+    CMakroDaten& daten = aufruf.m_MakroDaten;
     auto fehler = [&](int nummer, int art, const std::string& z, const std::string& text2 = {}) {
         Fehler(m_FehlerInfo, nummer, art, m_nZeilenZaehler, z, text2);
-        return GruppenFehler(gruppe());
+        return GruppenFehler(aufruf);
     };
     auto naechsteZeile = [&]() {
         if (!m_Datei.ReadLine(zeile))
@@ -97,11 +97,11 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     if (BeginntMit(zeile, kMakroGruppe)) {
         if (!Feld(zeile, 1, feld))
             return fehler(70001, 2, zeile);
-        gruppe().gruppenText = feld;
+        aufruf.m_strGruppe = feld;
         if (m_dBgVersion > 10.0) {
             if (!Feld(zeile, 2, feld))
                 return fehler(70000, 2, zeile);
-            gruppe().gruppenNummer = krv::Atoi(feld);
+            aufruf.m_nGruppe = krv::Atoi(feld);
         }
         if (!naechsteZeile())
             return fehler(3003, 2, {});
@@ -110,13 +110,15 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     // Line B: description and macro name.
     if (!Feld(zeile, 1, feld))
         return fehler(7000, 2, zeile);
-    gruppe().beschreibung = feld;
+    daten.m_strMakroName = feld;
     if (!Feld(zeile, 2, feld))
         return fehler(7001, 2, zeile);
     if (feld.size() > 9)
         return fehler(7002, 14, zeile, feld);
-    gruppe().makroName = feld.substr(0, 7);
-    gruppe().tabellenNummer = feld.size() > 7 ? feld.substr(7) : std::string();
+    daten.m_strMakroDatei = feld.substr(0, 7);
+    daten.m_strTabellenNr = feld.size() > 7 ? feld.substr(7) : std::string();
+    if (g_pGlobalMachineManager != nullptr)
+        daten.m_strVerzeichnis = g_pGlobalMachineManager->GetDirectorySystem(m_nMaschinenTyp);
     if (!naechsteZeile())
         return fehler(3003, 2, {});
 
@@ -139,8 +141,9 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     case 270: drehung = 3; break;
     default: return fehler(7009, 25, zeile, feld);
     }
-    gruppe().seite = seite;
-    gruppe().drehung = drehung;
+    daten.m_nSeite = seite;
+    daten.m_nDrehung = drehung;
+    daten.m_nDrehungKopie = drehung;
     if (!naechsteZeile())
         return fehler(3003, 2, {});
 
@@ -148,7 +151,7 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     if (BeginntMit(zeile, kGesperrt)) {
         if (!Wert(zeile, feld))
             return fehler(7013, 2, zeile);
-        gruppe().gesperrt = krv::Atoi(feld) != 0;
+        aufruf.m_nGesperrt = krv::Atoi(feld) != 0 ? 1 : 0;
         if (!naechsteZeile())
             return fehler(3003, 2, {});
     }
@@ -167,7 +170,7 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         bits |= 2;
     if (feld.find("Z-Achse") != std::string::npos)
         bits |= 4;
-    gruppe().spiegelBits = bits;
+    daten.m_nSpiegelachsen = bits;
     if (!naechsteZeile())
         return fehler(3003, 2, {});
     if (!BeginntMit(zeile, kParameterAnzahl))
@@ -177,11 +180,11 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     const int n = krv::Atoi(feld);
     if (n < 0 || n > 10000)
         return fehler(7017, 2, zeile);
-    gruppe().parameterAnzahl = n;
+    daten.m_nMakroParameterAnzahl = n;
 
     m_MakroParameter.assign(static_cast<std::size_t>(n), CParameterEintrag());
     TabellenBinden();
-    gruppe().platzierteSeite = MakroAufSeiteSetzen(seite, drehung);
+    daten.m_nSeite = MakroAufSeiteSetzen(seite, drehung);
 
     // Line H: the assignments, one per parameter.
     int i = 0;
@@ -197,7 +200,7 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         CParameterEintrag& halter = m_MakroParameter[static_cast<std::size_t>(i)];
         if (halter.ParameterZuweisungAuswerten(auswertung, m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
             m_FehlerInfo.GetFehlerDaten().m_nZeile = m_nZeilenZaehler;
-            return GruppenFehler(gruppe());
+            return GruppenFehler(aufruf);
         }
         if (!MakroOffsetAnwenden(halter))
             return fehler(7021, 23, zeile, krv::Format("%d", static_cast<int>(halter.m_nAchse)));
@@ -209,16 +212,14 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     if (i < n)
         return fehler(7022, 13, {}, krv::Format("%d", n));
 
-    gruppe().parameter = m_MakroParameter;
-    if (gruppe().gesperrt) {
+    aufruf.m_MakroParameter = m_MakroParameter;
+    if (aufruf.m_nGesperrt) {
         m_Kopfdaten.m_nGesperrteMakros = 1;
     } else if (leseModus != 14 && leseModus != 16) {
-        // A call that must be interpreted and cannot be counts as not
-        // machinable: it made no machine entries.
-        const krv::BgCamServices services = krv::GetBgCamServices();
-        if (services.interpretMacro == nullptr || services.interpretMacro(*this, gruppenIndex, leseModus) != 0) {
-            gruppe().status = 3;
-            gruppe().fehler = m_FehlerInfo;
+        const int rc = aufruf.Interpretieren(m_Tabellen, leseModus);
+        aufruf.m_Datei.Schliessen();
+        if (rc != 0) {
+            aufruf.m_nStatus = 3;
             return 1;
         }
     }
@@ -228,7 +229,7 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
 int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl,
                              int leseModus)
 {
-    m_MakroGruppen.clear();
+    m_MakroEintraege.Leeren();
     m_BasisEintraege.DeleteAll();
     m_nStatus = 0;
     std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(datei, bgName, gruppenAnzahl, false);

@@ -36,16 +36,6 @@ bool Wert(std::string_view zeile, std::string& wert)
     return true;
 }
 
-int SeiteAusWort(std::string_view wert)
-{
-    static constexpr std::pair<std::string_view, int> kWoerter[] = {
-        {"oben", 1}, {"rechts", 2}, {"unten", 3}, {"links", 4}, {"anfang", 5}, {"ende", 6}};
-    for (const auto& [wort, seite] : kWoerter)
-        if (BeginntMit(wert, wort))
-            return seite;
-    return 0;
-}
-
 bool IstBgName(std::string_view name)
 {
     if (name.size() != 11 || ToUpperChar(name[0]) != 'B' || ToUpperChar(name[1]) != 'G' || name[8] != '.')

@@ -86,9 +86,6 @@ inline bool BeginntMit(std::string_view zeile, std::string_view schluessel)
 bool Feld(std::string_view zeile, int k, std::string& feld);
 // The whole text after the first ':'; false without ':'.
 bool Wert(std::string_view zeile, std::string& wert);
-// Side code of a side word at the start of a value ("oben" 1, "rechts" 2,
-// "unten" 3, "links" 4, "anfang" 5, "ende" 6), 0 for any other word.
-int SeiteAusWort(std::string_view wert);
 // Whether a name may be a BG name joined into the job directory: a bare file
 // name of the form "BG??????.??".
 bool IstBgName(std::string_view name);

@@ -93,6 +93,9 @@ void CBasisEintrag::Reset()
     for (auto& s : m_pStrings)
         *s = std::string();
     m_nTischposition = 0;
+    m_nEintragNummer = 0;
+    m_dWerkzeugReichweite = 0.0;
+    m_nEinstellungsTabellenPosition = -1;
     m_bCamFlag1 = m_bCamWinkel = false;
     m_nSeite = 1;
     m_nZuweisungsAchse = 0;
@@ -192,6 +195,9 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     for (size_t i = 0; i < m_pStrings.size(); ++i)
         m_pStrings[i] = std::make_unique<std::string>(*o.m_pStrings[i]);
     m_nTischposition = o.m_nTischposition;
+    m_nEintragNummer = o.m_nEintragNummer;
+    m_dWerkzeugReichweite = o.m_dWerkzeugReichweite;
+    m_nEinstellungsTabellenPosition = o.m_nEinstellungsTabellenPosition;
     m_bCamFlag1 = o.m_bCamFlag1;
     m_bCamWinkel = o.m_bCamWinkel;
     m_nSeite = o.m_nSeite;

@@ -84,7 +84,7 @@ TEST_F(BgDateiEinlesen, NamesFromJobFilesStayInTheJobDirectory)
         EXPECT_EQ(bg.BgDateiEinlesen(name, 14, -1, false, false, -1, false), 1) << name;
         EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001) << name;
         EXPECT_EQ(bg.m_nStatus, 3);
-        EXPECT_TRUE(bg.m_MakroGruppen.empty());
+        EXPECT_TRUE(bg.m_MakroEintraege.empty());
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(BgDateiEinlesen, TextBgWithoutConversionIsReadAndKept)
     CBgDaten bg(0);
     EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, true, false, -1, false), 0);
     EXPECT_EQ(bg.m_Kopfdaten.m_strProfillaenge, "2500.0");
-    EXPECT_EQ(bg.m_MakroGruppen.size(), 1u);
+    EXPECT_EQ(bg.m_MakroEintraege.GetSize(), 1);
     EXPECT_DOUBLE_EQ(bg.m_Allgemein[20].m_dWert, 1.0);
     EXPECT_DOUBLE_EQ(bg.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge, 2500.0);
     // The profile is unknown here: logged, BG not machinable, the read goes on.
@@ -104,7 +104,7 @@ TEST_F(BgDateiEinlesen, TextBgWithoutConversionIsReadAndKept)
 
     CBgDaten fatal(0);
     EXPECT_EQ(fatal.BgDateiEinlesen("BGS00001.01", 14, -1, false, true, -1, false), 1);
-    EXPECT_TRUE(fatal.m_MakroGruppen.empty());
+    EXPECT_TRUE(fatal.m_MakroEintraege.empty());
     EXPECT_FALSE(fatal.m_Datei.IsOpen());
 }
 
@@ -138,13 +138,13 @@ TEST_F(BgDateiEinlesen, XmlFileWinsAndNeedsAKnownMode)
     Schreibe("BGS00001.01.xml", "<Bar/>");
     CBgDaten modus(0);
     EXPECT_EQ(modus.BgDateiEinlesen("BGS00001.01", 12, -1, false, false, -1, false), 1);
-    EXPECT_TRUE(modus.m_MakroGruppen.empty());
+    EXPECT_TRUE(modus.m_MakroEintraege.empty());
 
     // Without a CAM XML reader the file cannot be read; the text file is not touched.
     CBgDaten bg(0);
     EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 1);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3009);
     EXPECT_EQ(bg.m_nStatus, 3);
-    EXPECT_TRUE(bg.m_MakroGruppen.empty());
+    EXPECT_TRUE(bg.m_MakroEintraege.empty());
     EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
 }

@@ -115,9 +115,10 @@ TEST(BgDaten, DeletingAnEntryUnlinksItsChainAndPartner)
     EXPECT_EQ(bg->BasisEintragEntnehmen(9), nullptr);
 
     EXPECT_EQ(bg->MakroEintragLoeschen(0), 1);
-    bg->m_MakroGruppen.resize(2);
+    bg->MakroEintragHinzufuegen();
+    bg->MakroEintragHinzufuegen();
     EXPECT_EQ(bg->MakroEintragLoeschen(1), 0);
-    EXPECT_EQ(bg->m_MakroGruppen.size(), 1u);
+    EXPECT_EQ(bg->m_MakroEintraege.GetSize(), 1);
 
     bg->AuswertungZuruecksetzen();
     EXPECT_EQ(bg->m_BasisEintraege.GetSize(), 0);
@@ -128,12 +129,14 @@ TEST(BgDaten, MachinabilityAndPlaceholderName)
     CBgDaten bg(0);
     bg.m_Kopfdaten.m_strProfillaenge = "1000.0";
     bg.GetProfilDaten()->m_nStatus = 0;
-    bg.m_MakroGruppen.resize(2);
+    for (int i = 0; i < 2; ++i)
+        bg.MakroEintragHinzufuegen().m_nInterpretiert = 1;
     EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 0);
     EXPECT_EQ(bg.m_Kopfdaten.m_nNichtBearbeitbar, 0);
 
-    bg.m_MakroGruppen[1].status = 3;
-    bg.m_MakroGruppen[1].fehler.GetFehlerDaten().m_nFehlerNr = 7009;
+    CMakroEintrag& zweiter = *bg.m_MakroEintraege.GetAt(1);
+    zweiter.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr = 7009;
+    zweiter.m_FehlerInfo.GetFehlerDaten().m_nGruppe = 25;
     EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 3);
     EXPECT_EQ(bg.m_Kopfdaten.m_nNichtBearbeitbar, 1);
     CHWQFehlerInfo f;
@@ -141,7 +144,7 @@ TEST(BgDaten, MachinabilityAndPlaceholderName)
     EXPECT_EQ(f.GetFehlerDaten().m_nFehlerNr, 7009);
 
     // An invalid header makes the BG not machinable even with good calls.
-    bg.m_MakroGruppen[1].status = 0;
+    zweiter.m_FehlerInfo.Reset();
     bg.m_Kopfdaten.m_strProfillaenge = "0";
     EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 3);
 

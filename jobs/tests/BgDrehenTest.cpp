@@ -37,11 +37,9 @@ protected:
         m_Bg.m_Kopfdaten.m_dWinkelAnfangAnsicht = 45.0;
         m_Bg.m_Kopfdaten.SchnittlageErmitteln();
         m_Bg.m_Kopfdaten.SetSeiteVorhanden(2, true);
-        m_Bg.m_MakroGruppen.resize(3);
-        m_Bg.m_MakroGruppen[0].seite = 5;
-        m_Bg.m_MakroGruppen[0].drehung = 1;
-        m_Bg.m_MakroGruppen[1].seite = 2;
-        m_Bg.m_MakroGruppen[2].seite = 1;
+        for (int seite : {5, 2, 1})
+            m_Bg.MakroEintragHinzufuegen().m_MakroDaten.m_nSeite = seite;
+        Aufruf(0).m_nDrehung = 1;
     }
     void TearDown() override
     {
@@ -50,6 +48,7 @@ protected:
     }
     CGlobalMachineManager m_Manager;
     CGlobalMachineManager* m_Previous = nullptr;
+    CMakroDaten& Aufruf(int i) { return m_Bg.m_MakroEintraege.GetAt(i)->m_MakroDaten; }
     CBgDaten m_Bg{0};
 };
 
@@ -98,10 +97,10 @@ TEST_F(BgDrehen, TurnsProfileCutDataAndCalls)
     EXPECT_EQ(m_Bg.GetProfilDaten()->m_strName, m_Bg.m_Kopfdaten.m_strProfiltyp);
     EXPECT_DOUBLE_EQ(m_Bg.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge, 1200.0);
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage.substr(0, 2), "|\\");
-    EXPECT_EQ(m_Bg.m_MakroGruppen[0].seite, 5);
-    EXPECT_EQ(m_Bg.m_MakroGruppen[0].drehung, 2);  // side 5 turns its rotation by o
-    EXPECT_EQ(m_Bg.m_MakroGruppen[1].seite, 1);
-    EXPECT_EQ(m_Bg.m_MakroGruppen[2].seite, 4);
+    EXPECT_EQ(Aufruf(0).m_nSeite, 5);
+    EXPECT_EQ(Aufruf(0).m_nDrehung, 2);  // side 5 turns its rotation by o
+    EXPECT_EQ(Aufruf(1).m_nSeite, 1);
+    EXPECT_EQ(Aufruf(2).m_nSeite, 4);
     EXPECT_TRUE(m_Bg.m_Kopfdaten.IsSeiteVorhanden(1));
     EXPECT_FALSE(m_Bg.m_Kopfdaten.IsSeiteVorhanden(2));
 }
@@ -110,9 +109,9 @@ TEST_F(BgDrehen, MirrorMovesStartCallsToTheEnd)
 {
     std::string meldung;
     ASSERT_TRUE(m_Bg.BgDrehen(0, true, meldung, 14, false));
-    EXPECT_EQ(m_Bg.m_MakroGruppen[0].seite, 6);
-    EXPECT_EQ(m_Bg.m_MakroGruppen[0].drehung, 3);
-    EXPECT_EQ(m_Bg.m_MakroGruppen[1].seite, 4);
+    EXPECT_EQ(Aufruf(0).m_nSeite, 6);
+    EXPECT_EQ(Aufruf(0).m_nDrehung, 3);
+    EXPECT_EQ(Aufruf(1).m_nSeite, 4);
 }
 
 TEST_F(BgDrehen, FailuresLeaveTheBgAsItWas)
@@ -129,5 +128,5 @@ TEST_F(BgDrehen, FailuresLeaveTheBgAsItWas)
     EXPECT_FALSE(meldung.empty());
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage, schnitt);
-    EXPECT_EQ(m_Bg.m_MakroGruppen[2].seite, 1);
+    EXPECT_EQ(Aufruf(2).m_nSeite, 1);
 }

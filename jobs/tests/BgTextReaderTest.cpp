@@ -207,28 +207,31 @@ TEST_F(BgTextDatei, MacroGroupsSideRotationNameAndParameters)
                                                      "Trennschnitt-Makro", "Spiegelachsen:X-Achse Z-Achse",
                                                      "Anzahl Macro-Parameter:0", "irgendeine Zeile"}),
               0);
-    ASSERT_EQ(bg.m_MakroGruppen.size(), 3u);
-    const krv::BgMacroGroup& g0 = bg.m_MakroGruppen[0];
-    EXPECT_EQ(g0.status, 0);
-    EXPECT_EQ(g0.beschreibung, "Bohren");
-    EXPECT_EQ(g0.makroName, "M000001");
-    EXPECT_EQ(g0.seite, 1);
-    EXPECT_EQ(g0.drehung, 1);
-    EXPECT_EQ(g0.spiegelBits, 2);
-    ASSERT_EQ(g0.parameter.size(), 1u);
-    EXPECT_DOUBLE_EQ(g0.parameter[0].m_dWert, 12.0);
-    const krv::BgMacroGroup& g1 = bg.m_MakroGruppen[1];
-    EXPECT_EQ(g1.makroName, "M000023");
-    EXPECT_EQ(g1.tabellenNummer, "03");
-    EXPECT_EQ(g1.seite, 4);
-    EXPECT_EQ(g1.drehung, 3);
-    const krv::BgMacroGroup& g2 = bg.m_MakroGruppen[2];
-    EXPECT_EQ(g2.gruppenText, "Schloss");
-    EXPECT_EQ(g2.gruppenNummer, 4);
-    EXPECT_EQ(g2.seite, 6);
-    EXPECT_EQ(g2.drehung, 2);
-    EXPECT_TRUE(g2.gesperrt);
-    EXPECT_EQ(g2.spiegelBits, 5);
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 3);
+    const CMakroEintrag& g0 = *bg.m_MakroEintraege.GetAt(0);
+    EXPECT_EQ(g0.m_nStatus, 0);
+    EXPECT_EQ(g0.m_nGelesen, 1);
+    EXPECT_EQ(g0.m_pTeilbearbeitung, &bg);
+    EXPECT_EQ(g0.m_MakroDaten.m_strMakroName, "Bohren");
+    EXPECT_EQ(g0.m_MakroDaten.m_strMakroDatei, "M000001");
+    EXPECT_EQ(g0.m_MakroDaten.m_nSeite, 1);
+    EXPECT_EQ(g0.m_MakroDaten.m_nDrehung, 1);
+    EXPECT_EQ(g0.m_MakroDaten.m_nDrehungKopie, 1);
+    EXPECT_EQ(g0.m_MakroDaten.m_nSpiegelachsen, 2);
+    ASSERT_EQ(g0.m_MakroParameter.size(), 1u);
+    EXPECT_DOUBLE_EQ(g0.m_MakroParameter[0].m_dWert, 12.0);
+    const CMakroDaten& g1 = bg.m_MakroEintraege.GetAt(1)->m_MakroDaten;
+    EXPECT_EQ(g1.m_strMakroDatei, "M000023");
+    EXPECT_EQ(g1.m_strTabellenNr, "03");
+    EXPECT_EQ(g1.m_nSeite, 4);
+    EXPECT_EQ(g1.m_nDrehung, 3);
+    const CMakroEintrag& g2 = *bg.m_MakroEintraege.GetAt(2);
+    EXPECT_EQ(g2.m_strGruppe, "Schloss");
+    EXPECT_EQ(g2.m_nGruppe, 4);
+    EXPECT_EQ(g2.m_MakroDaten.m_nSeite, 6);
+    EXPECT_EQ(g2.m_MakroDaten.m_nDrehung, 2);
+    EXPECT_EQ(g2.m_nGesperrt, 1);
+    EXPECT_EQ(g2.m_MakroDaten.m_nSpiegelachsen, 5);
     EXPECT_EQ(bg.m_Kopfdaten.m_nGesperrteMakros, 1);
     EXPECT_EQ(bg.m_nStatus, 0);
 }
@@ -262,14 +265,17 @@ TEST_F(BgTextDatei, FailingMacroGroupsKeepTheirErrorAndReadingGoesOn)
         EXPECT_EQ(Lesen(bg, Kopf() + f.gruppe + (f.folgeGruppe ? Gruppe("unten:180") : std::vector<std::string>{})), 0)
             << f.name;
         EXPECT_EQ(bg.m_nStatus, 3) << f.name;
-        ASSERT_GE(bg.m_MakroGruppen.size(), 1u) << f.name;
-        EXPECT_EQ(bg.m_MakroGruppen[0].status, 3) << f.name;
-        EXPECT_EQ(bg.m_MakroGruppen[0].fehler.GetFehlerDaten().m_nFehlerNr, f.fehler) << f.name;
+        ASSERT_GE(bg.m_MakroEintraege.GetSize(), 1) << f.name;
+        const CMakroEintrag& erster = *bg.m_MakroEintraege.GetAt(0);
+        EXPECT_EQ(erster.m_nStatus, 3) << f.name;
+        EXPECT_EQ(erster.m_nGelesen, 0) << f.name;
+        EXPECT_EQ(erster.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, f.fehler) << f.name;
         if (f.folgeGruppe) {
             // The group after the failing one is still read.
-            EXPECT_EQ(bg.m_MakroGruppen.size(), 2u) << f.name;
-            EXPECT_EQ(bg.m_MakroGruppen.back().status, 0) << f.name;
-            EXPECT_EQ(bg.m_MakroGruppen.back().seite, 3) << f.name;
+            ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 2) << f.name;
+            const CMakroEintrag& letzter = *bg.m_MakroEintraege.GetAt(1);
+            EXPECT_EQ(letzter.m_nStatus, 0) << f.name;
+            EXPECT_EQ(letzter.m_MakroDaten.m_nSeite, 3) << f.name;
         }
     }
 }
@@ -283,14 +289,14 @@ TEST_F(BgTextDatei, OldAssignmentsAndAxisCorrection)
                                     "Parameter Zuweisung:Weg:Y-Minus-Relativ:2:U1 = 30"},
                                    2)),
               0);
-    ASSERT_EQ(bg.m_MakroGruppen.size(), 1u);
-    const krv::BgMacroGroup& g = bg.m_MakroGruppen[0];
-    ASSERT_EQ(g.status, 0) << g.fehler.GetFehlerDaten().m_nFehlerNr;
-    EXPECT_DOUBLE_EQ(g.parameter[0].m_dWert, 12.5);  // thousandths of a millimetre in old files
-    EXPECT_EQ(g.parameter[0].m_nEinheit, 2);
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    const CMakroEintrag& g = *bg.m_MakroEintraege.GetAt(0);
+    ASSERT_EQ(g.m_nStatus, 0) << g.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    EXPECT_DOUBLE_EQ(g.m_MakroParameter[0].m_dWert, 12.5);  // thousandths of a millimetre in old files
+    EXPECT_EQ(g.m_MakroParameter[0].m_nEinheit, 2);
     // A minus axis becomes the plus axis with the value negated (offset 0).
-    EXPECT_DOUBLE_EQ(g.parameter[1].m_dWert, -30.0);
-    EXPECT_EQ(g.parameter[1].m_nAchse, 2);
+    EXPECT_DOUBLE_EQ(g.m_MakroParameter[1].m_dWert, -30.0);
+    EXPECT_EQ(g.m_MakroParameter[1].m_nAchse, 2);
 }
 
 TEST(BgTextReader, BgNamesAndFields)
@@ -339,8 +345,8 @@ TEST_F(BgTextDatei, CutShortFilesEndInAResult)
         if (n == text.size()) {
             EXPECT_EQ(r, 0);
             EXPECT_EQ(bg.m_nStatus, 0);
-            ASSERT_EQ(bg.m_MakroGruppen.size(), 1u);
-            EXPECT_EQ(bg.m_MakroGruppen[0].parameter.size(), 2u);
+            ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+            EXPECT_EQ(bg.m_MakroEintraege.GetAt(0)->m_MakroParameter.size(), 2u);
         }
     }
 }
@@ -373,50 +379,41 @@ TEST_F(BgTextDatei, HeaderReaderLeavesTheFileAtTheFirstMacroLine)
     EXPECT_EQ(fehlt.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 1);
 }
 
-namespace {
-int g_Interpretiert = 0;
-int Interpretieren(CBgDaten& bg, std::size_t gruppe, int auftrag)
-{
-    ++g_Interpretiert;
-    EXPECT_EQ(auftrag, 8);
-    return bg.m_MakroGruppen[gruppe].makroName == "M000002" ? 1 : 0;
-}
-}  // namespace
-
 TEST_F(BgTextDatei, CallsAreInterpretedOnlyWhenTheModeAsksForIt)
 {
     const auto zeilen = Kopf() + Gruppe("oben:0") + Gruppe("oben:0", "M000002") +
                         std::vector<std::string>{"Macro-Aufruf:Gesperrt:M000003", "Bearbeitungsseite:oben:0",
                                                  "Makro gesperrt:1", "Spiegelachsen:", "Anzahl Macro-Parameter:0"};
+    const auto pfad = m_Dir / "BGS00001.01";
     {
-        // Without an interpreter a call that must be interpreted is not machinable.
-        CBgDaten bg(0);
-        const auto pfad = m_Dir / "BGS00001.01";
-        {
-            std::ofstream out(pfad, std::ios::binary);
-            for (const auto& z : zeilen)
-                out << z << "\n";
-        }
-        ASSERT_EQ(bg.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
-        EXPECT_EQ(bg.m_MakroGruppen[0].status, 3);
-        EXPECT_EQ(bg.m_MakroGruppen[2].status, 0);  // locked: not interpreted
-        EXPECT_EQ(bg.m_nStatus, 3);
-
-        krv::BgCamServices services;
-        services.interpretMacro = &Interpretieren;
-        krv::SetBgCamServices(services);
-        CBgDaten mit(0);
-        ASSERT_EQ(mit.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
-        EXPECT_EQ(g_Interpretiert, 2);
-        EXPECT_EQ(mit.m_MakroGruppen[0].status, 0);
-        EXPECT_EQ(mit.m_MakroGruppen[1].status, 3);
-        EXPECT_EQ(mit.m_MakroGruppen[2].status, 0);
-        EXPECT_EQ(mit.m_Kopfdaten.m_nGesperrteMakros, 1);
-
-        CBgDaten nurLesen(0);
-        ASSERT_EQ(nurLesen.BgTextEinlesen(pfad, "BGS00001.01", 3, 14), 0);
-        EXPECT_EQ(g_Interpretiert, 2);
-        EXPECT_EQ(nurLesen.m_nStatus, 0);
-        krv::SetBgCamServices({});
+        std::ofstream out(pfad, std::ios::binary);
+        for (const auto& z : zeilen)
+            out << z << "\n";
     }
+    // Mode 8 interprets every unlocked call: here no macro file exists, so
+    // those calls fail with the interpreter's error and make no entries.
+    CBgDaten bg(0);
+    ASSERT_EQ(bg.BgTextEinlesen(pfad, "BGS00001.01", 3, 8), 0);
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 3);
+    for (int i = 0; i < 2; ++i) {
+        const CMakroEintrag& aufruf = *bg.m_MakroEintraege.GetAt(i);
+        EXPECT_EQ(aufruf.m_nStatus, 3) << i;
+        EXPECT_NE(aufruf.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 0) << i;
+        EXPECT_FALSE(aufruf.m_Datei.IstOffen()) << i;
+    }
+    EXPECT_EQ(bg.m_MakroEintraege.GetAt(2)->m_nStatus, 0);  // locked: not interpreted
+    EXPECT_EQ(bg.m_Kopfdaten.m_nGesperrteMakros, 1);
+    EXPECT_EQ(bg.m_nStatus, 3);
+    EXPECT_EQ(bg.m_BasisEintraege.GetSize(), 0);
+    CHWQFehlerInfo fehler;
+    ASSERT_TRUE(bg.GetFehler(fehler));
+    EXPECT_EQ(fehler.GetFehlerDaten().m_nFehlerNr,
+              bg.m_MakroEintraege.GetAt(0)->m_FehlerInfo.GetFehlerDaten().m_nFehlerNr);
+
+    // Mode 14 reads the calls without interpreting them.
+    CBgDaten nurLesen(0);
+    ASSERT_EQ(nurLesen.BgTextEinlesen(pfad, "BGS00001.01", 3, 14), 0);
+    EXPECT_EQ(nurLesen.m_nStatus, 0);
+    for (const CMakroEintrag& aufruf : nurLesen.m_MakroEintraege)
+        EXPECT_EQ(aufruf.m_nStatus, 0);
 }

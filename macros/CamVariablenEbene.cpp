@@ -1,0 +1,86 @@
+#include "macros/CamVariablenEbene.h"
+
+#include <memory>
+
+#include "camdata/ElementIdentifer.h"
+#include "camdata/NewBasicElement.h"
+#include "camdata/NewMacro.h"
+#include "macros/ConvertMacro.h"
+#include "macros/VariableList.h"
+
+namespace {
+
+// One level of the CAM tree for the variable lists.
+class CamEbene : public krv::VariablenEbene {
+public:
+    explicit CamEbene(const CCamElementPointer& p) : m_Pointer(p) {}
+
+    int Art() const override { return m_Pointer.GetType(); }
+
+    bool GetVariableList(CVariableList& liste) const override
+    {
+        CCamVariableList cam;
+        bool ok = false;
+        if (const CNewBasicElement* e = m_Pointer.GetBasicElement())
+            ok = e->GetVariableList(cam);
+        else if (const CNewMacro* m = m_Pointer.GetMacro()) {
+            m->GetVariableList(cam);
+            ok = true;
+        }
+        if (!ok)
+            return false;
+        liste.m_strTitel = cam.Title;
+        liste.m_strPrefix = cam.Prefix;
+        liste.m_Variablen.clear();
+        for (const CCamScriptParameter& row : cam.Entries) {
+            CParameterEintrag v(row.UnitCode, row.DisplayName, row.VariableName, row.Value);
+            v.m_nAchse = static_cast<short>(row.AxisCode);
+            v.m_strFormel = row.Formula;
+            liste.m_Variablen.push_back(std::move(v));
+        }
+        return true;
+    }
+
+    bool IstEinzelelementMakro() const override
+    {
+        const auto* c = dynamic_cast<const CConvertMacro*>(m_Pointer.GetMacro());
+        return c != nullptr && c->IsSingleElementWrapper();
+    }
+
+    bool GetBezugssystem(Bezugssystem& system) const override
+    {
+        const CTwinCoordinateSystem* twin = m_Pointer.GetBasicElement();
+        if (twin == nullptr)
+            twin = m_Pointer.GetMacro();
+        if (twin == nullptr)
+            return false;
+        const CCoordinateSystem* r = twin->GetOriginCoordinateSystem().GetReferenceSystem();
+        if (r == nullptr)
+            return false;
+        system.identTyp = r->GetIdentifer().Type;
+        system.name = r->GetName();
+        system.ausdehnung = r->GetExpansionvector().GetVector();
+        return true;
+    }
+
+    std::unique_ptr<krv::VariablenEbene> GetParent() const override
+    {
+        CCamElementPointer parent;
+        if (!m_Pointer.GetParent(parent) || parent.GetType() == CCamElementPointer::kNone)
+            return nullptr;
+        return std::make_unique<CamEbene>(parent);
+    }
+
+private:
+    CCamElementPointer m_Pointer;
+};
+
+}  // namespace
+
+bool WriteCamVariableScript(const CCamElementPointer& element, std::string& script)
+{
+    script.clear();
+    CamEbene ebene(element);
+    CVariableListGroup group(ebene);
+    return group.WriteVariableScript(script);
+}
