@@ -1,5 +1,7 @@
 #include "jobs/Fertigmeldung.h"
 
+#include <atomic>
+
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdaten.h"
@@ -11,6 +13,8 @@
 #include "platform/Text.h"
 
 namespace {
+
+std::atomic<krv::ProducedLog*> g_ProducedLog{nullptr};
 
 // The article of a profile type: without its fix-position suffix when longer than three.
 std::string Artikel(const std::string& profileType)
@@ -28,6 +32,18 @@ void Melden(const std::string& text, bool alwaysShow)
 }
 
 }  // namespace
+
+krv::ProducedLog::~ProducedLog() = default;
+
+krv::ProducedLog* krv::GetProducedLog()
+{
+    return g_ProducedLog.load();
+}
+
+void krv::SetProducedLog(ProducedLog* log)
+{
+    g_ProducedLog.store(log);
+}
 
 std::string krv::GetJobName()
 {
@@ -48,6 +64,10 @@ bool BgFertigmeldungBearbeiten(CWorkInfo& record)
     record.m_strTexte[CWorkInfo::kObjektName] = header->m_strAuftragsnummer;
     record.m_strTexte[CWorkInfo::kProfilLaenge] = krv::Trim(header->m_strProfillaenge);
     record.m_strTexte[CWorkInfo::kArtikel] = Artikel(header->m_strProfiltyp);
+    record.m_strColor =
+        krv::Trim(header->m_Surfaces.GetInsideCoatingID() + " " + header->m_Surfaces.GetOutsideCoatingID());
+    if (krv::ProducedLog* log = krv::GetProducedLog())
+        log->BarNotifyReady(record);
     CProfileList* list = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pProfileList : nullptr;
     if (list == nullptr || !list->IncBgIstAnzahl(*header))
         return false;
@@ -85,6 +105,7 @@ bool StabFertigmeldungBearbeiten(CWorkInfo& record)
         if (const CBgDaten* bg = section.GetBgDaten()) {
             info.m_strTexte[0] = Artikel(bg->m_Kopfdaten.m_strProfiltyp);
             info.m_strTexte[1] = bg->m_Kopfdaten.m_strPositionsnummer;
+            info.m_strTexte[2] = bg->m_Kopfdaten.m_strUniqueID;
         }
         info.m_strTexte[4] = section.m_strBgName;
         info.m_strTexte[5] = section.m_strAuftragsNr;
@@ -97,11 +118,20 @@ bool StabFertigmeldungBearbeiten(CWorkInfo& record)
     for (const std::string& o : orders)
         joined += (joined.empty() && &o == &orders.front() ? "" : ";") + o;
     record.m_strTexte[CWorkInfo::kObjektName] = joined;
+    // The pending start record moves into the record: the manager's is gone afterwards.
+    record.m_StartRecord.reset();
+    if (g_pGlobalMachineManager)
+        if (auto pending = g_pGlobalMachineManager->TakePendingStartRecord())
+            record.m_StartRecord = *pending;
     if (!list->IncIstAnzahl(name)) {
         Melden(prefix + "Stab wurde nicht inkrementiert - " + name, false);
+        record.m_StartRecord.reset();
         return false;
     }
     if (g_pGlobalMachineManager)
         g_pGlobalMachineManager->AddProcessLog(prefix + "Stab wurde inkrementiert - " + name);
+    if (krv::ProducedLog* log = krv::GetProducedLog())
+        log->ProfileNotifyReady(record);
+    record.m_StartRecord.reset();
     return true;
 }

@@ -93,6 +93,15 @@ public:
     // Writes the bar element XML; the text file goes only after the XML
     // file was written and read back.
     bool SaveElement();
+    // Turns the bar to another fix position: the profile type takes the
+    // position that orientation (quarter turns) and mirror lead to, every
+    // section's BG is read again and turned where its header is in another
+    // position. On failure (false) the sections stay as they were and the
+    // profile type is set back; false without a fix position in the type.
+    bool StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, int readMode);
+    // Evaluates and saves the BG data of every section that has one; false
+    // when any save failed.
+    bool TeilabschnitteSpeichern();
 
     // ---- Preparation -----------------------------------------------------
     // Prepares the bar for machining: machineType -1 active, -2 effective;
@@ -120,7 +129,27 @@ public:
     void SetBgDaten(int index, std::unique_ptr<CBgDaten> bg);
     CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
 
+    // ---- Merging the sections into the bar BG data ------------------------
+    // Copies every section's machine entries (and the rest piece's when it
+    // is to be cut up) into the bar BG data, shifted to the section's place
+    // and checked, then joins base elements across section boundaries.
+    bool StabBgAufbauen(bool continueAfterErrors);
+    // Shifts the entry to its section's place on the bar and checks it: the
+    // space it needs before and after its section and, for cuts, special
+    // tools and stock tools, its travel.
+    bool BasisEintragPruefen(CBasisEintrag& entry, int sectionIndex);
+    // Raises the section's space before and after to what the entry needs
+    // beyond the section (flag bits 0x1 and 0x2 of the entry say it does).
+    bool BasisEintragRaumPruefen(CBasisEintrag& entry, int toolType, int sectionIndex);
+    // Joins grooves, slots and pockets that continue from section i into j.
+    void BasisEintraegeZusammenfassen(int i, int j);
+    // Section k; k at or beyond the section count is the rest-piece section.
+    CTeilabschnitt& AbschnittOderRest(int k);
+
 private:
+    // Copies section s's entries into the bar BG data with their twin and
+    // chain links, and checks every copy.
+    bool EintraegeUebernehmen(int s, bool continueAfterErrors);
     int RestAlleinAufbereiten();
     // Step of the full modes that merges the sections and plans the
     // separating cuts; 0 on success. Stand-in: the merge and the separating

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
 #include "jobs/BgKopfdaten.h"
@@ -10,6 +11,17 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDB.h"
+
+namespace {
+
+// The BG read mode of a rotate type.
+int GetBgReadModeFromRotateType(int rotateType)
+{
+    return rotateType == 1 ? 15 : rotateType == 2 ? 14 : 8;
+}
+
+}  // namespace
 
 int CompareStab(const CStab& a, const CStab& b)
 {
@@ -136,4 +148,35 @@ void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
             progress->StepIt();
     }
     Sortieren();
+}
+
+bool CStabPtrArray::StabDrehen(const CStab& reference, int rotation, bool mirror, int rotateType)
+{
+    CStab* bar = StabFromIndex(reference.m_nArt + 10 * reference.m_nNummer);
+    if (bar == nullptr)
+        return false;
+    std::string message;
+    const bool profileDatabase =
+        CGlobalMachineManager::UseAllProfileRoations() || bar->GetBgDaten(CStab::kRestBg) == nullptr;
+    return bar->StabDrehen(rotation, mirror, message, profileDatabase, GetBgReadModeFromRotateType(rotateType));
+}
+
+bool CStabPtrArray::RotateMainFixingPosition(const CStab& bar)
+{
+    const std::string type = bar.GetProfilTyp();
+    const auto dot = type.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const int position = krv::Atoi(std::string_view(type).substr(dot + 1));
+    CProfilDB* database = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pProfilDB : nullptr;
+    int32_t mainPosition = -1;
+    if (database == nullptr || database->LoadMainFixingPosition(type.substr(0, dot), &mainPosition, CProfilDB::kBoth) == 0)
+        return false;
+    int steps = 0;
+    bool mirrored = false;
+    if (!DrehungZurSpannlageErmitteln(position, mainPosition, steps, mirrored))
+        return false;
+    if (steps == 0 && !mirrored)
+        return true;
+    return StabDrehen(bar, steps, mirrored, 2);
 }

@@ -49,5 +49,15 @@ public:
     // No bar file is deleted.
     void StabListeLaden(krv::ProgressDialog* progress = nullptr);
 
+    // Turns the bar of the reference's kind and number in the list (see
+    // CStab::StabDrehen); rotate type 1 reads its BGs with mode 15, 2 with
+    // 14, any other with 8. False when the list has no such bar.
+    bool StabDrehen(const CStab& reference, int rotation, bool mirror, int rotateType);
+    // Turns the bar to the main fix position that the profile database
+    // gives for its article; true when it is there already, false when its
+    // profile type has no fix position, the database gives none or turning
+    // fails.
+    bool RotateMainFixingPosition(const CStab& bar);
+
     std::vector<std::unique_ptr<CStab>> m_Staebe;
 };

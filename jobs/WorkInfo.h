@@ -44,4 +44,7 @@ public:
     std::optional<std::time_t> m_tEndSignal;  // none: not set
     bool m_bManReady = false;
     std::string m_strColor;
+    // The manager's pending start record (two values), taken over while a
+    // finished bar is handled; none when the manager had none.
+    std::optional<std::array<int32_t, 2>> m_StartRecord;
 };

@@ -7,6 +7,7 @@
 
 #include "jobs/Fertigmeldung.h"
 #include "jobs/ProfileList.h"
+#include "jobs/StatusDatei.h"
 #include "jobs/Stab.h"
 #include "jobs/WorkInfo.h"
 #include "jobs/tests/JobTestSupport.h"
@@ -165,6 +166,74 @@ TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
     }
     CWorkInfo wrong("BGS00001.01");
     EXPECT_FALSE(StabFertigmeldungBearbeiten(wrong));
+}
+
+// Records what the finished-part and finished-bar handling logs.
+class RecordingLog : public krv::ProducedLog {
+public:
+    void BarNotifyReady(const CWorkInfo& record) override { parts.push_back(record); }
+    void ProfileNotifyReady(const CWorkInfo& record) override { bars.push_back(record); }
+    std::vector<CWorkInfo> parts;
+    std::vector<CWorkInfo> bars;
+};
+
+TEST_F(StabAufbereitenTest, FinishedBarTakesThePendingStartRecordAndIsLogged)
+{
+    RecordingLog log;
+    krv::SetProducedLog(&log);
+    CProfileList list;
+    auto bar = std::make_unique<CStab>(8);
+    bar->m_nArt = 1;
+    bar->m_nNummer = 5;
+    bar->m_nSollAnzahl = 2;
+    bar->SetProfilTypWithoutDB("101070.00", 0, false);
+    ExamplePart(dir_ / "Jobs", "BGE00001.01", "A");
+    CTeilabschnitt s;
+    s.m_strBgName = "BGE00001.01";
+    bar->m_Teilabschnitte.push_back(s);
+    list.Hinzufuegen(std::move(bar));
+    manager_->m_pProfileList = &list;
+    CStatusDatei status;
+    manager_->m_pStatusDaten = &status;
+    ASSERT_EQ(status.StatusdateiErzeugen("Job.txt"), 0);
+
+    // Counted: the record carries the manager's start record while the bar is
+    // logged; the manager's is gone, the record's freed at the end.
+    manager_->SetPendingStartRecord(std::make_unique<std::array<int32_t, 2>>(std::array<int32_t, 2>{7, 9}));
+    CWorkInfo record("Stab_S00005");
+    EXPECT_TRUE(StabFertigmeldungBearbeiten(record));
+    ASSERT_EQ(log.bars.size(), 1u);
+    ASSERT_TRUE(log.bars[0].m_StartRecord.has_value());
+    EXPECT_EQ((*log.bars[0].m_StartRecord)[1], 9);
+    EXPECT_EQ(log.bars[0].m_BarInfos.at(0).m_strTexte[4], "BGE00001.01");
+    EXPECT_FALSE(record.m_StartRecord.has_value());
+    EXPECT_EQ(manager_->TakePendingStartRecord(), nullptr);
+
+    // Not counted (the status file knows no such count any more): nothing is logged.
+    manager_->m_pStatusDaten = nullptr;
+    manager_->SetPendingStartRecord(std::make_unique<std::array<int32_t, 2>>(std::array<int32_t, 2>{1, 2}));
+    CWorkInfo again("Stab_S00005");
+    EXPECT_FALSE(StabFertigmeldungBearbeiten(again));
+    EXPECT_EQ(log.bars.size(), 1u);
+    EXPECT_FALSE(again.m_StartRecord.has_value());
+    EXPECT_EQ(manager_->TakePendingStartRecord(), nullptr);
+
+    // A finished part is logged with its header's texts before its count is raised.
+    CBgKopfdaten& header = AddHeader("BGE00001.01", "101070.00", 1450.0);
+    header.m_strAuftragsnummer = "A";
+    header.m_Surfaces[CCamSurfaces::kInside].CoatingID = "7";
+    CWorkInfo part("BGE00001.01");
+    BgFertigmeldungBearbeiten(part);
+    ASSERT_EQ(log.parts.size(), 1u);
+    EXPECT_EQ(log.parts[0].m_strColor, "7");
+    EXPECT_EQ(log.parts[0].m_strTexte[CWorkInfo::kObjektName], "A");
+    EXPECT_EQ(log.parts[0].m_strTexte[CWorkInfo::kArtikel], "101070");
+    CWorkInfo unknown("BGE00007.01");
+    EXPECT_FALSE(BgFertigmeldungBearbeiten(unknown));
+    EXPECT_EQ(log.parts.size(), 1u);
+
+    krv::SetProducedLog(nullptr);
+    manager_->m_pProfileList = nullptr;
 }
 
 }  // namespace

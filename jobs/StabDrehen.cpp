@@ -1,0 +1,72 @@
+// Turning a bar to another fix position of its profile, and saving the part
+// machining data of its sections.
+
+#include "foundation/Helpers.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgLesen.h"
+#include "jobs/Stab.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "profiles/FixPosition.h"
+
+bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, int readMode)
+{
+    const auto dot = m_strProfilTyp.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string oldType = m_strProfilTyp;
+    const int oldRotation = m_nDxfRotation;
+    const bool oldMirror = m_bDxfMirrow;
+    const int oldPosition = krv::Atoi(std::string_view(oldType).substr(dot + 1));
+    const int newPosition = UmrechnungLageTyp(orientation, mirror, oldPosition);
+    const std::string newType = oldType.substr(0, dot + 1) + krv::Format("%02d", newPosition);
+    // The bar's profile data decides the DXF orientation; when it cannot be
+    // had the type is still taken, and the reading below tells.
+    SetProfilTyp(newType, -1, false);
+
+    // The sections are turned on a copy, so a failure leaves them as they were.
+    std::vector<CTeilabschnitt> turned = m_Teilabschnitte;
+    const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
+    auto fail = [&]() {
+        m_strProfilTyp = oldType;
+        m_nDxfRotation = oldRotation;
+        m_bDxfMirrow = oldMirror;
+        return false;
+    };
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        CTeilabschnitt& section = turned[i];
+        auto bg = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+        bg->m_nTeilabschnittIndex = static_cast<int16_t>(i + 1);
+        bg->m_nStatus = 0;
+        CHWQFehlerInfo fehler;
+        if (!krv::IsSafeName(section.m_strBgName) ||
+            krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler) != 0) {
+            m_FehlerInfo = fehler;
+            return fail();
+        }
+        if (bg->m_Kopfdaten.GetFixLage() != newPosition &&
+            !bg->BgDrehen(orientation, mirror, message, readMode, allRotations)) {
+            PostAfxMessageBox(message, 48);
+            return fail();
+        }
+        section.m_pBgDaten = std::move(bg);
+        section.WerteAusBgKopfdaten(section.m_pBgDaten->m_Kopfdaten);
+    }
+    m_Teilabschnitte = std::move(turned);
+    return true;
+}
+
+bool CStab::TeilabschnitteSpeichern()
+{
+    bool saved = true;
+    for (CTeilabschnitt& section : m_Teilabschnitte) {
+        CBgDaten* bg = section.m_pBgDaten.get();
+        if (bg == nullptr)
+            continue;
+        bg->BearbeitbarkeitPruefen();
+        // The BG is written into the job directory under its own name.
+        if (bg->BgDateiSchreiben() != 0)
+            saved = false;
+    }
+    return saved;
+}

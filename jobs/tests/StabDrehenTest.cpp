@@ -1,0 +1,117 @@
+// Turning a bar to another fix position, from the bar and from the bar
+// list, and saving the sections' part machining data.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "jobs/Stab.h"
+#include "jobs/StabPtrArray.h"
+#include "jobs/tests/JobTestSupport.h"
+
+namespace {
+
+class StabDrehenTest : public jobtest::JobHostTest {
+protected:
+    // An example part saved under a new name, in the given fix position.
+    void Part(const std::string& bgName, int fixPosition)
+    {
+        std::ifstream in(std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Jobs/BGE00001.01.xml",
+                         std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string from = "Fixing_Position=\"0\"";
+        text.replace(text.find(from), from.size(), "Fixing_Position=\"" + std::to_string(fixPosition) + "\"");
+        std::ofstream(dir_ / "Jobs" / (bgName + ".xml"), std::ios::binary) << text;
+    }
+
+    std::unique_ptr<CStab> Bar(const std::string& type, std::initializer_list<const char*> parts)
+    {
+        auto bar = std::make_unique<CStab>(8);
+        bar->m_nArt = 1;
+        bar->m_nNummer = 3;
+        bar->SetProfilTypWithoutDB(type, 2, false);
+        for (const char* bg : parts) {
+            CTeilabschnitt s;
+            s.m_strBgName = bg;
+            s.m_dLaenge = 100.0;
+            bar->m_Teilabschnitte.push_back(s);
+        }
+        return bar;
+    }
+};
+
+TEST_F(StabDrehenTest, TurnedBarReadsItsPartsInTheNewFixPosition)
+{
+    // A quarter turn from position 0 leads to position 1, in which the parts lie already.
+    Part("BGE00001.01", 1);
+    Part("BGE00001.02", 1);
+    auto bar = Bar("101070.00", {"BGE00001.01", "BGE00001.02"});
+    std::string message;
+    ASSERT_TRUE(bar->StabDrehen(1, false, message, false, 14)) << bar->GetFehlerInfo().m_FehlerDaten.m_strText1;
+    EXPECT_EQ(bar->GetProfilTyp(), "101070.01");
+    ASSERT_EQ(bar->GetTeilabschnittAnzahl(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CTeilabschnitt& s = bar->GetTeilabschnitt(i);
+        ASSERT_NE(s.GetBgDaten(), nullptr);
+        EXPECT_EQ(s.GetBgDaten()->m_nTeilabschnittIndex, i + 1);
+        // The section took the header's length and angles (end seen from above 45).
+        EXPECT_DOUBLE_EQ(s.GetLaenge(), 1450.0);
+        EXPECT_DOUBLE_EQ(s.GetWinkel3(), 45.0);
+        EXPECT_EQ(s.m_strAuftragsNr, "Beispielauftrag");
+    }
+}
+
+TEST_F(StabDrehenTest, FailedTurnLeavesTheBarAsItWas)
+{
+    // The second part cannot be read: the first one's new data is dropped too.
+    Part("BGE00001.01", 1);
+    auto bar = Bar("101070.00", {"BGE00001.01", "BGE00009.01"});
+    std::string message;
+    EXPECT_FALSE(bar->StabDrehen(1, false, message, false, 14));
+    EXPECT_EQ(bar->GetProfilTyp(), "101070.00");
+    EXPECT_EQ(bar->GetDxfRotation(), 2);
+    EXPECT_EQ(bar->GetTeilabschnitt(0).GetBgDaten(), nullptr);
+    EXPECT_DOUBLE_EQ(bar->GetTeilabschnitt(0).GetLaenge(), 100.0);
+
+    // A part name that leaves the job directory is never read.
+    auto outside = Bar("101070.00", {"../BGE00001.01"});
+    EXPECT_FALSE(outside->StabDrehen(1, false, message, false, 14));
+
+    // Without a fix position nothing changes.
+    auto plain = Bar("101070", {"BGE00001.01"});
+    EXPECT_FALSE(plain->StabDrehen(1, false, message, false, 14));
+    EXPECT_EQ(plain->GetProfilTyp(), "101070");
+}
+
+TEST_F(StabDrehenTest, BarListTurnsTheBarOfTheReference)
+{
+    Part("BGE00001.01", 1);
+    CStabPtrArray list;
+    list.Hinzufuegen(Bar("101070.00", {"BGE00001.01"}));
+    // Another number finds no bar.
+    auto other = Bar("101070.00", {});
+    other->m_nNummer = 4;
+    EXPECT_FALSE(list.StabDrehen(*other, 1, false, 2));
+    other->m_nNummer = 3;
+    EXPECT_TRUE(list.StabDrehen(*other, 1, false, 2));
+    EXPECT_EQ(list.GetAt(0)->GetProfilTyp(), "101070.01");
+
+    // The main fix position needs a fix position in the type and the profile database.
+    EXPECT_FALSE(list.RotateMainFixingPosition(*Bar("101070", {})));
+    EXPECT_FALSE(list.RotateMainFixingPosition(*list.GetAt(0)));
+    EXPECT_EQ(list.GetAt(0)->GetProfilTyp(), "101070.01");
+}
+
+TEST_F(StabDrehenTest, SavingTheSectionsReportsAFailedSave)
+{
+    // A bar without sections saves nothing and succeeds.
+    EXPECT_TRUE(Bar("101070.00", {})->TeilabschnitteSpeichern());
+    // Without the CAM writer installed, the part cannot be written.
+    auto bar = Bar("101070.00", {"BGE00001.01"});
+    bar->m_Teilabschnitte[0].m_pBgDaten = std::make_unique<CBgDaten>(8);
+    bar->m_Teilabschnitte[0].m_pBgDaten->m_Kopfdaten.m_strBgName = "BGE00001.01";
+    EXPECT_FALSE(bar->TeilabschnitteSpeichern());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Jobs" / "BGE00001.01.xml"));
+}
+
+}  // namespace
