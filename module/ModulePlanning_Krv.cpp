@@ -14,6 +14,8 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/WorkflowData.h"
@@ -24,9 +26,18 @@ namespace {
 
 constexpr double kExampleMargin = 300.0;
 
+// The stock of the example part's tools: the machine's first tool stock.
+int ExampleStockNr(const CMachine& machine)
+{
+    CToolStock stock;
+    const CToolStockManager* stocks = machine.GetToolStockManager();
+    return stocks != nullptr && stocks->GetToolStockAt(0, stock) ? stock.GetStockNr() : 1;
+}
+
 // An example part of length L on the place: machinings with interference
-// boxes at fixed fractions of the part, two of them chained.
-void PutExamplePart(CMagazinplatz& place, int nr, double length)
+// boxes at fixed fractions of the part, two of them chained, with the tools
+// on places 1 and 2 of the tool stock.
+void PutExamplePart(CMagazinplatz& place, int nr, double length, int stockNr)
 {
     CPartProfile profile;
     profile.m_strName = "EXAMPLE.00";
@@ -51,7 +62,7 @@ void PutExamplePart(CMagazinplatz& place, int nr, double length)
         entry->m_Start = CVektor(x, 0.0, 0.0);
         entry->m_Ende = entry->m_Start;
         entry->GetToolData().m_AssignedPlace.m_nMaschine = CMachineIdentifier::kTypeKrv;
-        entry->GetToolData().m_AssignedPlace.m_nStockNr = 1;
+        entry->GetToolData().m_AssignedPlace.m_nStockNr = stockNr;
         entry->GetToolData().m_AssignedPlace.m_nPlatzNr = 1 + i % 2;
         entry->GetToolData().m_AssignedPlace.m_nArt = CToolPlace::kArtMagazine;
         if (i == 4 && previous != nullptr) {
@@ -133,7 +144,7 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
             if (!anyOccupied) {
                 const double length = std::min(4000.0, xMax - place->m_Position.x - 500.0);
                 if (length > 500.0) {
-                    PutExamplePart(*place, i, length);
+                    PutExamplePart(*place, i, length, ExampleStockNr(machine));
                     lines.push_back(krv::Format("place %d: example part of %.1f mm put at X %.1f", i + 1, length,
                                                 place->m_Position.x));
                 }
