@@ -682,14 +682,17 @@ void CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
             continue;
         const bool closed = ((plc.word >> i) & 1u) != 0;
         const double position = plc.positions[static_cast<std::size_t>(i)];
-        // Flags 1 and 3 are the clamp's two states, 2 and 4 their valid marks.
-        if (clamp->m_bZustand1 == closed && clamp->m_bZustand3 == closed && clamp->m_bZustand2 &&
-            clamp->m_bZustand4 && clamp->m_bPositionBekannt && std::fabs(clamp->m_dSpannposition - position) <= kEps)
+        // Flags 2 and 4 are the clamp's two states, 1 and 3 their valid
+        // marks (each mark before its value, as with the position): an open
+        // clamp that the PLC reports is (set, clear, set, clear), the state
+        // that the generation's ready check asks for.
+        if (clamp->m_bZustand2 == closed && clamp->m_bZustand4 == closed && clamp->m_bZustand1 &&
+            clamp->m_bZustand3 && clamp->m_bPositionBekannt && std::fabs(clamp->m_dSpannposition - position) <= kEps)
             continue;
-        clamp->m_bZustand1 = closed;
-        clamp->m_bZustand2 = true;
-        clamp->m_bZustand3 = closed;
-        clamp->m_bZustand4 = true;
+        clamp->m_bZustand1 = true;
+        clamp->m_bZustand2 = closed;
+        clamp->m_bZustand3 = true;
+        clamp->m_bZustand4 = closed;
         clamp->m_dSpannposition = position;
         clamp->m_bPositionBekannt = true;
         if (auto* contour = dynamic_cast<CContourClamp_Krv*>(clamp->GetKontur()))

@@ -286,8 +286,9 @@ private:
     bool StartMpf0004(bool referencing);
     // The machine takes what the PLC reports (the caller holds the machine):
     // the first machining unit its tool, swivel angles and position, each
-    // clamp unit its state (bit i of the magazine word) and position, with
-    // its contour rebuilt when either changed.
+    // clamp unit its two states (bit i of the magazine word, flags 2 and 4,
+    // marked valid in flags 1 and 3) and its position, with its contour
+    // rebuilt when either changed.
     void SyncMachineFromPlc(CMachine& machine);
     void SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& plc);
     void SyncClampsFromPlc(CMachine& machine);

@@ -123,16 +123,16 @@ TEST_F(PlcSyncTest, ClampsTakeTheirStateAndPositionFromThePlc)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CSpanneinheit& clamp = *machine_.m_Spanneinheiten[1];
-        clamp.m_bZustand1 = clamp.m_bZustand3 = c.state;
-        clamp.m_bZustand2 = clamp.m_bZustand4 = c.valid;
+        clamp.m_bZustand1 = clamp.m_bZustand3 = c.valid;
+        clamp.m_bZustand2 = clamp.m_bZustand4 = c.state;
         clamp.m_bPositionBekannt = c.positionKnown;
         clamp.m_dSpannposition = c.position;
         plc_.m_nMagazinWort = static_cast<int16_t>(c.plcClosed ? 0x2 : 0x0);
         plc_.m_dSpannbockPositionen[1] = c.plcPosition;
         tc_.CycleStep();
-        EXPECT_EQ(clamp.m_bZustand1, c.plcClosed);
-        EXPECT_EQ(clamp.m_bZustand3, c.plcClosed);
-        EXPECT_TRUE(clamp.m_bZustand2 && clamp.m_bZustand4 && clamp.m_bPositionBekannt);
+        EXPECT_EQ(clamp.m_bZustand2, c.plcClosed);
+        EXPECT_EQ(clamp.m_bZustand4, c.plcClosed);
+        EXPECT_TRUE(clamp.m_bZustand1 && clamp.m_bZustand3 && clamp.m_bPositionBekannt);
         // A difference within the tolerance keeps the machine's own value.
         const bool inStep = c.valid && c.positionKnown && c.state == c.plcClosed &&
                             std::fabs(c.position - c.plcPosition) <= 1e-5;
@@ -141,8 +141,12 @@ TEST_F(PlcSyncTest, ClampsTakeTheirStateAndPositionFromThePlc)
     // Bit i belongs to clamp i: clamp 0 and 2 follow their own bits.
     plc_.m_nMagazinWort = 0x4;
     tc_.CycleStep();
-    EXPECT_FALSE(machine_.m_Spanneinheiten[0]->m_bZustand1);
-    EXPECT_TRUE(machine_.m_Spanneinheiten[2]->m_bZustand1);
+    EXPECT_FALSE(machine_.m_Spanneinheiten[0]->m_bZustand2);
+    EXPECT_TRUE(machine_.m_Spanneinheiten[2]->m_bZustand2);
+    // An open clamp that the PLC reports is the ready state of the machine's
+    // initial clamps: set, clear, set, clear.
+    const CSpanneinheit& open = *machine_.m_Spanneinheiten[0];
+    EXPECT_TRUE(open.m_bZustand1 && !open.m_bZustand2 && open.m_bZustand3 && !open.m_bZustand4);
 }
 
 TEST_F(PlcSyncTest, NothingIsMirroredWhileTheSyncIsOffOrThePlcIsAway)
