@@ -86,6 +86,14 @@ struct ProductionStatus {
     std::string producedLog;     // today's produced-bar log
 };
 
+// What a generation of the main program did (krvhost's generate command).
+struct GenerateResult {
+    bool written = false;   // the program was generated and written
+    std::string path;       // the program file
+    int lines = 0;          // its lines
+    std::string error;      // why it failed, in UTF-8
+};
+
 class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
@@ -132,6 +140,17 @@ public:
     // (generated is set then), else the program as it is. False with the
     // reason in why.
     virtual bool StartProgram(CGlobalMachineAccess& access, bool& generated, std::string& why) const = 0;
+    // Generates the main program for the planned magazine places of the
+    // set-up machine into its NC directory, as the NC generation thread does
+    // (the machine is locked, a collision fails it). False with the reason
+    // in result.error.
+    virtual bool GenerateMainProgram(CGlobalMachineAccess& access, GenerateResult& result) const
+    {
+        (void)access;
+        result = GenerateResult();
+        result.error = "this module makes no NC programs";
+        return false;
+    }
     virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
 };
 

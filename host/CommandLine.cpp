@@ -34,6 +34,7 @@ std::string UsageText()
            "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "                     [--quit-after MS]\n"
            "       krvhost plan --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+           "       krvhost generate --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "       krvhost run --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
            "                     [--registry FILE]\n"
            "       krvhost --help | --version\n"
@@ -55,6 +56,9 @@ std::string UsageText()
            "  plan     starts the installation and plans the parts on the magazine places\n"
            "           (an example part on each place when none holds one): per place the\n"
            "           clamp positions and the work groups with their entries\n"
+           "  generate plans the magazine places as plan does and generates the main\n"
+           "           program \"MPF0001\" into the installation's NC folder; prints its\n"
+           "           path and line count\n"
            "  run      runs the job of the installation from start to end against its PLC\n"
            "           (krvplc): set-up, job (as for job), planning, generation, program\n"
            "           start, part completion, booking, produced-bar log, tear-down\n"
@@ -129,6 +133,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {"profile", HostCommand::Profile},
         {"gui", HostCommand::Gui},
         {"plan", HostCommand::Plan},
+        {"generate", HostCommand::Generate},
         {"job", HostCommand::Job},
         {"run", HostCommand::Run}};
     const auto command = commands.find(first);

@@ -12,7 +12,7 @@
 
 namespace krvhost {
 
-enum class HostCommand { Help, Version, Start, Import, Profile, Gui, Plan, Job, Run };
+enum class HostCommand { Help, Version, Start, Import, Profile, Gui, Plan, Generate, Job, Run };
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;

@@ -5,6 +5,7 @@
 
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
+#include "host/HostGenerateCommand.h"
 #include "host/HostGui.h"
 
 int main(int argc, char** argv)
@@ -37,6 +38,12 @@ int main(int argc, char** argv)
     case HostCommand::Plan: {
         HostApp app(cl.options);
         const bool ok = app.Plan();
+        app.Stop();
+        return ok ? kExitOk : kExitFailed;
+    }
+    case HostCommand::Generate: {
+        HostApp app(cl.options);
+        const bool ok = GenerateCommand(app);
         app.Stop();
         return ok ? kExitOk : kExitFailed;
     }

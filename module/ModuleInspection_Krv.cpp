@@ -1,4 +1,5 @@
 #include "module/ModuleInspection_Krv.h"
+#include "module/ModuleGenerate_Krv.h"
 #include "module/ModulePlanning_Krv.h"
 
 #include "ui/ClampPositionConfigDialog.h"
@@ -465,6 +466,10 @@ public:
     bool PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::string>& lines) const override
     {
         return krv::PlanMagazinePlaces(access, lines);
+    }
+    bool GenerateMainProgram(CGlobalMachineAccess& access, krv::GenerateResult& result) const override
+    {
+        return krv::GenerateMainProgram(access, result);
     }
     krv::JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const override
     {

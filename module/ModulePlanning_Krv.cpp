@@ -14,8 +14,6 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
-#include "machine/ToolStock.h"
-#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/WorkflowData.h"
@@ -26,17 +24,9 @@ namespace {
 
 constexpr double kExampleMargin = 300.0;
 
-// The stock of the example part's tools: the machine's first tool stock.
-int ExampleStockNr(const CMachine& machine)
-{
-    CToolStock stock;
-    const CToolStockManager* stocks = machine.GetToolStockManager();
-    return stocks != nullptr && stocks->GetToolStockAt(0, stock) ? stock.GetStockNr() : 1;
-}
-
 // An example part of length L on the place: machinings with interference
-// boxes at fixed fractions of the part, two of them chained, with the tools
-// on places 1 and 2 of the tool stock.
+// boxes at fixed fractions of the part, two of them chained; their tools
+// come from places 1 and 2 of the stock of machining unit 0.
 void PutExamplePart(CMagazinplatz& place, int nr, double length, int stockNr)
 {
     CPartProfile profile;
@@ -134,6 +124,8 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
         bool anyOccupied = false;
         for (int i = 0; i < machine.m_Magazinplaetze.GetSize(); ++i)
             anyOccupied = anyOccupied || (machine.m_Magazinplaetze[i] != nullptr && machine.m_Magazinplaetze[i]->IsOccupied());
+        // The stock of machining unit 0 (the stock number names the unit).
+        const int stockNr = 0;
         double xMax = 0.0;
         if (!data->m_AxisBoundariesArray.empty())
             xMax = data->m_AxisBoundariesArray.front().m_X_Max_Pos;
@@ -144,7 +136,7 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
             if (!anyOccupied) {
                 const double length = std::min(4000.0, xMax - place->m_Position.x - 500.0);
                 if (length > 500.0) {
-                    PutExamplePart(*place, i, length, ExampleStockNr(machine));
+                    PutExamplePart(*place, i, length, stockNr);
                     lines.push_back(krv::Format("place %d: example part of %.1f mm put at X %.1f", i + 1, length,
                                                 place->m_Position.x));
                 }

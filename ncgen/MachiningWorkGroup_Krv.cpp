@@ -4,6 +4,7 @@
 // the last entry the final retract and the park swivel.
 
 #include <cmath>
+#include <map>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -194,6 +195,27 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     }
     if (entries.empty())
         return true;
+    // The merged channels hold copies of the planned entries, whose links
+    // still name the entries they were copied from: each link takes the
+    // entry of this generation (this step or an earlier one) of the same
+    // place and ID.
+    {
+        std::map<std::pair<int, std::string>, CBasisEintrag*> own;
+        for (std::vector<CBasisEintrag*>* list : {&m_Eintraege, &entries})
+            for (CBasisEintrag* e : *list)
+                if (e != nullptr)
+                    own[{e->GetMagazinplatzNr(), e->GetID()}] = e;
+        auto relinked = [&own](CBasisEintrag* link) -> CBasisEintrag* {
+            if (link == nullptr)
+                return nullptr;
+            const auto it = own.find({link->GetMagazinplatzNr(), link->GetID()});
+            return it != own.end() ? it->second : link;
+        };
+        for (CBasisEintrag* e : entries) {
+            e->m_pVorgaenger = relinked(e->m_pVorgaenger);
+            e->m_pNachfolger = relinked(e->m_pNachfolger);
+        }
+    }
     // Few tool changes, sides kept together, predecessors first; the entries
     // of earlier steps count as done.
     {

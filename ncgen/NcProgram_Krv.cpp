@@ -1,5 +1,6 @@
 #include "ncgen/NcProgram_Krv.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include "machine/PointerSaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "collision/CollisionCheck.h"
+#include "ncgen/ElementBase.h"
 #include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgramFiles.h"
 #include "ncgen/WorkflowData.h"
@@ -50,6 +52,53 @@ struct MachineLock {
     }
     ~MachineLock() { Release(); }
 };
+
+// The machining entries of a place's plan, by their ID.
+std::map<std::string, CBasisEintrag*> PlannedEntries(CMagazinplatz& place)
+{
+    std::map<std::string, CBasisEintrag*> entries;
+    auto* data = dynamic_cast<CWorkflowData*>(place.m_pWorkflowData.get());
+    if (data == nullptr)
+        return entries;
+    for (int c = 0; c < data->GetChannelCount(); ++c) {
+        CVirtualNcChannel* channel = data->GetChannel(c);
+        for (int g = 0; channel != nullptr && g < channel->GetSize(); ++g) {
+            CWorkGroup* group = channel->GetWorkGroup(g);
+            for (int i = 0; group != nullptr && i < group->GetSize(); ++i) {
+                CElementBasisEintrag* e = nullptr;
+                if (group->GetAt(i)->GetElementBasisEintrag(e) && e != nullptr)
+                    entries.emplace(e->m_BasisEintrag.GetID(), &e->m_BasisEintrag);
+            }
+        }
+    }
+    return entries;
+}
+
+// The predecessor and successor links of the planned entries of the copy
+// still name the entries of the machine the plan was made on (the caller
+// holds its lock, so they can be read): each takes the copy's entry of the
+// same ID in the same place's plan. A link without its counterpart stays as
+// it is, so that the ordering refuses it rather than drops it.
+void RelinkPlannedEntries(CMachine& original, CMachine& copy)
+{
+    const int places = std::min(original.m_Magazinplaetze.GetSize(), copy.m_Magazinplaetze.GetSize());
+    for (int p = 0; p < places; ++p) {
+        CMagazinplatz* place = copy.m_Magazinplaetze.GetAt(p);
+        if (place == nullptr)
+            continue;
+        const std::map<std::string, CBasisEintrag*> entries = PlannedEntries(*place);
+        auto counterpart = [&entries](CBasisEintrag* link) -> CBasisEintrag* {
+            if (link == nullptr)
+                return nullptr;
+            const auto it = entries.find(link->GetID());
+            return it != entries.end() ? it->second : link;
+        };
+        for (const auto& [id, entry] : entries) {
+            entry->m_pVorgaenger = counterpart(entry->m_pVorgaenger);
+            entry->m_pNachfolger = counterpart(entry->m_pNachfolger);
+        }
+    }
+}
 
 }  // namespace
 
@@ -143,6 +192,8 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         m_Kanaele.Get(c)->m_SyncPunkte.SetDynamischeAnzahl(1000);
     if (!CNcProgram::AttachMachineCopy(machine) || !m_pMaschine)
         return false;
+    if (machine != nullptr)
+        RelinkPlannedEntries(*machine, *m_pMaschine);
     auto* unit = m_pMaschine->GetUnitByIndex(0);
     if (unit == nullptr) {
         SetError(m_FehlerInfo, 3002, 43);

@@ -346,3 +346,30 @@ TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
         EXPECT_EQ(PostedErrors(), "40001/84\n");
     }
 }
+
+TEST_F(Generation, ChainedEntriesOfThePlanAreOrderedOnTheCopies)
+{
+    // The plan's entries name their predecessor as the part's entry they
+    // were copied from; generation works on copies of the plan, whose links
+    // must lead to the copies of the same ID.
+    auto* data = dynamic_cast<CWorkflowData*>(place_->m_pWorkflowData.get());
+    ASSERT_NE(data, nullptr);
+    CWorkGroup* group = data->GetChannel(3)->GetWorkGroup(0);
+    CElementBasisEintrag* first = nullptr;
+    ASSERT_TRUE(group->GetAt(0)->GetElementBasisEintrag(first));
+    first->m_BasisEintrag.SetID("M01");
+    CBasisEintrag original = first->m_BasisEintrag;  // the part's entry the plan was made from
+    CElementBasisEintrag_Krv second;
+    second.m_nKanal = 3;
+    second.m_nAuftrag = 1;
+    second.m_BasisEintrag = first->m_BasisEintrag;
+    second.m_BasisEintrag.SetID("M02");
+    second.m_BasisEintrag.m_Start = second.m_BasisEintrag.m_Ende = CVektor(600.0, 10.0, 30.0);
+    second.m_BasisEintrag.m_pVorgaenger = &original;
+    data->GetChannel(3)->AddElement(second, nullptr, 0);
+    ASSERT_TRUE(program_.Generate(&machine_, false)) << program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    std::vector<std::string> order;
+    for (const CBasisEintrag* e : program_.PlacedEntries())
+        order.push_back(e->GetID());
+    EXPECT_EQ(order, (std::vector<std::string>{"M01", "M02"}));
+}

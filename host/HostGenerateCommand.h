@@ -1,0 +1,19 @@
+#pragma once
+// The generate command: the installation is started, its magazine places are
+// planned (as the plan command does) and the module generates "MPF0001" into
+// the installation's NC directory; the program's path and line count are
+// printed.
+
+#include "host/HostApp.h"
+
+namespace krvhost {
+
+// The generation stage alone, for an installation that is started and whose
+// places are planned (the run command's stage): generates "MPF0001" and
+// prints where it was written and how many lines it has. True when written.
+bool GenerateStage(HostApp& app);
+
+// The whole command: start, plan, generate.
+bool GenerateCommand(HostApp& app);
+
+}  // namespace krvhost

@@ -1,0 +1,95 @@
+// The generate command on a copy of the example installation: the example
+// part is planned and generated for the installation's NC folder; the
+// tracked example stays untouched.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "host/HostApp.h"
+#include "host/HostGenerateCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kNcFolder = fs::path("Machines") / "KRV_Default" / "NCFiles";
+
+class HostGenerateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root_ = fs::temp_directory_path() / ("krv_generate_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::create_directories(root_);
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
+        std::error_code ec;
+        fs::remove(root_ / "krv" / kNcFolder / "MPF0001", ec);
+        options_.install = root_ / "krv";
+        options_.module = KRV_MODULE_PATH;
+        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        options_.err = options_.out;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    static std::string Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path root_;
+    krvhost::HostOptions options_;
+    std::string printed_;
+};
+
+TEST_F(HostGenerateTest, TheExamplePartRunsThroughGenerationAndIsRefusedByTheCollisionCheck)
+{
+    // The plan command's example part has its machinings at the height of
+    // the clamp blocks (z 0): generation runs through every step to the
+    // collision check, which refuses it, and nothing is written.
+    const bool trackedBefore = fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001");
+    {
+        krvhost::HostApp app(options_);
+        EXPECT_FALSE(krvhost::GenerateCommand(app)) << printed_;
+        EXPECT_TRUE(app.Stop());
+    }
+    EXPECT_NE(printed_.find("place 1: part BG900000.01 planned"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("\"MPF0001\" not generated: generation failed (error 40001, kind 84)"),
+              std::string::npos)
+        << printed_;
+    EXPECT_FALSE(fs::exists(root_ / "krv" / kNcFolder / "MPF0001"));
+    // The source tree's example installation is not written to.
+    EXPECT_EQ(fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001"), trackedBefore);
+}
+
+TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
+{
+    // Before the start-up there is no machine to generate for.
+    krvhost::HostApp app(options_);
+    EXPECT_FALSE(krvhost::GenerateStage(app));
+    EXPECT_NE(printed_.find("nothing to generate"), std::string::npos) << printed_;
+}
+
+TEST_F(HostGenerateTest, TheCommandLineRunsItAndFailsWithTheModulesReason)
+{
+    const fs::path out = root_ / "out.txt";
+    const std::string cmd = "'" + std::string(KRVHOST_PATH) + "' generate --install '" + (root_ / "krv").string() +
+                            "' --module '" + std::string(KRV_MODULE_PATH) + "' > '" + out.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string printed = Read(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
+    EXPECT_NE(printed.find("generating the main program"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"MPF0001\" not generated: "), std::string::npos) << printed;
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "module/ModuleGenerate_Krv.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "ncgen/NcProgram_Krv.h"
+#include "platform/Text.h"
+
+namespace {
+
+int CountLines(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    int lines = 0;
+    char last = '\n';
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+        last = *it;
+        if (last == '\n')
+            ++lines;
+    }
+    // A last line without its line break counts too.
+    return last == '\n' ? lines : lines + 1;
+}
+
+}  // namespace
+
+bool krv::GenerateMainProgram(CGlobalMachineAccess& access, GenerateResult& result)
+{
+    result = GenerateResult();
+    if (g_pGlobalMachineManager == nullptr || access.GetSaveMachine() == nullptr) {
+        result.error = "the machine is not set up";
+        return false;
+    }
+    CNcProgram_Krv program;
+    program.SetNcDirectory(access.GetDirectoryNcProgramme());
+    const std::filesystem::path path = program.GetMainProgramPath();
+    result.path = path.string();
+    // Null: the program locks the machine through the manager, as the
+    // generation thread does.
+    if (!program.Generate(nullptr, false)) {
+        const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
+        std::string text = Format("generation failed (error %d, kind %d)", error.m_nFehlerNr, error.m_nGruppe);
+        for (const std::string* part : {&error.m_strMeldung, &error.m_strText1, &error.m_strText2})
+            if (!part->empty())
+                text += ": " + Cp1252ToUtf8(*part);
+        result.error = text;
+        return false;
+    }
+    result.written = true;
+    result.lines = CountLines(path);
+    return true;
+}

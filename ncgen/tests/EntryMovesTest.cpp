@@ -1,0 +1,188 @@
+// The approach and retract of a single entry through its safe positions, in
+// the entry's coordinates, and their check against the unit's axis limits.
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "collision/ContourSpindel.h"
+#include "collision/tests/CollisionCheckOracle.h"
+#include "collision/tests/CollisionTestSupport.h"
+#include "jobs/BgDaten.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/SaveMachine.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
+#include "ncgen/NcProgram_Krv.h"
+
+using namespace collisiontest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The machine behind the proxy: this machine's axis mask (X and Y left
+// unset at the safety level) and a fixed safety height of 150.
+class HeldMachine : public CMachine {
+public:
+    bool GetUnitAxisMask(int& mask, int, int unitIndex) override
+    {
+        mask = 0xFFFF;
+        if (unitIndex < 0 || unitIndex > 1)
+            return false;
+        mask = 0xFFFB;
+        return true;
+    }
+    bool GetSafeValueFirst(double& value, CBasisEintrag*, int, int, int) override
+    {
+        value = 150.0;
+        return true;
+    }
+};
+
+class EntryMoves : public CollisionHostTest {
+protected:
+    void SetUp() override
+    {
+        CollisionHostTest::SetUp();
+        machineData_.m_OffsetStoerfreieEbene = 10.0;
+        machineData_.m_OffsetSicherheitsebene = 5.0;
+        machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, 1500)};
+        machine_.SetMachineKey(8);
+        machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
+        auto stocks = std::make_unique<CToolStockManager>();
+        stocks->m_nMaschine = 8;
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 0, 4, 0);
+        CToolDataArray tools;
+        stock->GetAllToolData(tools);
+        tools[0].m_dRadius1 = 5.0;
+        tools[0].m_nWzTyp = 1;
+        stock->SetAllToolData(tools);
+        stocks->m_StockList.push_back(std::move(stock));
+        machine_.SetToolStockManager(std::move(stocks));
+        proxy_ = std::make_unique<CSaveMachine>(&machine_);
+        proxy_->SetLockWait(5, 20ms);
+        access_->m_pSaveMachine = proxy_.get();
+        // Profile dimensions: start (0, 0, 0), extent (1000, 100, 80).
+        dims_.assign(13, CParameterEintrag());
+        dims_[11].m_dWert = 100.0;
+        dims_[12].m_dWert = 80.0;
+    }
+    void TearDown() override
+    {
+        access_->m_pSaveMachine = nullptr;
+        CollisionHostTest::TearDown();
+    }
+
+    // A drilling straight down at (x, y) from z1 to z0 on the top side: the
+    // drill at place 1 under a housing (80 x 80, from 50 above the tip).
+    CBasisEintrag& Drilling(double x, double y, double z0, double z1)
+    {
+        auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
+        e.m_bOffsetFest = true;
+        e.SetBgDaten(&bg_);
+        e.SetProfil(&profil_);
+        e.m_BereichA.m_Min = e.m_VerfahrbereichMinRoh = CVektor(x, y, z0);
+        e.m_BereichA.m_Max = e.m_VerfahrbereichMaxRoh = CVektor(x, y, z1);
+        e.m_Start = CVektor(x, y, z1);
+        e.m_Ende = CVektor(x, y, z0);
+        e.m_Richtung = CVektor(0, 0, -1);
+        e.m_dProfilLaenge = 1000.0;
+        e.m_nBearbeitungseinheit = 0;
+        e.SetBearbeitungsseite(1);
+        e.m_Umgebung.Tabelle(ParameterTabellen::P) = &dims_;
+        e.m_ToolData.m_AssignedPlace = CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine);
+        auto c = std::make_unique<CContourSpindel>();
+        c->m_nMaschinenTyp = 8;
+        c->m_nEinheit = 0;
+        CKollQuader housing = Box(CVektor(-40, -40, 50), CVektor(40, 40, 250));
+        CKollQuader drill = Box(CVektor(-5, -5, 0), CVektor(5, 5, 50));
+        drill.Einfuegvektor = CVektor(0, 0, 0);
+        drill.IndexBezugsquader = 0;
+        c->m_Quader = {housing, drill};
+        c->m_nId = 2;
+        c->m_nWerkzeugQuader = 1;
+        c->m_Werkzeugplatz = e.m_ToolData.m_AssignedPlace;
+        e.SetSpindelkontur(std::move(c));
+        return e;
+    }
+
+    HeldMachine machine_;
+    std::unique_ptr<CSaveMachine> proxy_;
+    CBgDaten bg_{8};
+    RectangleProfile profil_{0.0, 0.0, 100.0, 80.0};
+    CParameterArray dims_;
+    std::vector<std::unique_ptr<CBasisEintrag>> entries_;
+    CNcProgram_Krv program_;
+};
+
+}  // namespace
+
+TEST_F(EntryMoves, ApproachAndRetractLeaveTheTopDrillingAlongZ)
+{
+    CBasisEintrag& e = Drilling(500, -50, 60, 150);
+    std::vector<CVektor> approach, retract;
+    ASSERT_TRUE(program_.BuildEntryTransfer(e, approach, retract, 0)) << e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    ASSERT_GE(approach.size(), 3u);
+    ASSERT_GE(retract.size(), 3u);
+    const CVektor o = e.GetOffset();
+    // The approach comes down from the safety level over the start point
+    // (its first point has every coordinate), ends on the start point.
+    const CVektor& first = approach.front();
+    EXPECT_DOUBLE_EQ(first.x + o.x, 500.0);
+    EXPECT_DOUBLE_EQ(first.y + o.y, -50.0);
+    EXPECT_GT(first.z + o.z, 150.0);
+    EXPECT_EQ(approach.back() + o, e.GetStartPosition());
+    // The retract leaves the end point straight up to the safety level.
+    EXPECT_EQ(retract.front() + o, e.GetEndPosition());
+    for (const CVektor& p : retract) {
+        EXPECT_DOUBLE_EQ(p.x + o.x, 500.0);
+        EXPECT_DOUBLE_EQ(p.y + o.y, -50.0);
+    }
+    EXPECT_DOUBLE_EQ(retract.back().z, first.z);
+}
+
+TEST_F(EntryMoves, PlanningAnswersWhetherThePointsLieInsideTheAxisLimits)
+{
+    struct Case {
+        const char* what;
+        double zMax;       // the Z limit of the unit
+        bool withContour;  // the entry has its spindle contour
+        int regionStatus;  // the status of the entry's interference region
+        int answer;
+    };
+    const Case cases[] = {
+        {"inside", 1500.0, true, 0, 0},
+        {"the spindle meets the profile", 1500.0, true, 4, 4},
+        // The drill box hangs 150 below the housing: the axis positions are
+        // z 240 (the retract's plane point), 300 (the approach's start) and
+        // 305 (the safety level).
+        {"the safety level above the limit", 302.0, true, 0, 5},
+        {"the plane point out of reach", 200.0, true, 0, 2},
+        {"no spindle contour", 1500.0, false, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, c.zMax)};
+        CBasisEintrag& e = Drilling(500, -50, 60, 150);
+        if (!c.withContour)
+            e.SetSpindelkontur(nullptr);
+        // The region as the interference computation stored it.
+        auto region = std::make_unique<CBasisStoerbereich>();
+        ASSERT_TRUE(region->Initialisieren(&e, nullptr));
+        region->m_Ident.m_nMaschine = 8;
+        region->m_nStatus = c.regionStatus;
+        e.StoerbereichHinzufuegen(std::move(region));
+        const int answer = program_.PlanEntryMoves(e, 0);
+        EXPECT_EQ(answer, c.answer);
+        if (answer == 2) {
+            // A failed safe position marks the entry with its record.
+            EXPECT_EQ(e.GetStatus(), 3);
+            EXPECT_NE(e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+        }
+    }
+}
