@@ -13,6 +13,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
+#include "host/HostGenerateCommand.h"
 #include "platform/Text.h"
 
 namespace krvhost {
@@ -37,7 +38,8 @@ std::vector<NamedStage> JobStages(const std::string& jobFile)
          }},
         // The workflow of every occupied magazine place.
         {"plan", "plan", [](HostApp& app) { return app.PlanPlaces(); }},
-        {"generate", "generate", nullptr},  // "MPF0001" from the planned places
+        // "MPF0001" from the planned places.
+        {"generate", "generate", [](HostApp& app) { return GenerateStage(app); }},
     };
 }
 

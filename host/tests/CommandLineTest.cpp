@@ -414,12 +414,15 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
                 from = found;
         }
     };
-    inOrder({"run: set-up\n", "run: job\n", "job: 2 of 2 bar(s) prepared\n", "run: plan\n", "run: PLC link up\n",
-             "run: generation of \"MPF0001\" on the generation thread\n"});
-    if (r.out.find("run: \"MPF0001\" generated: ") == std::string::npos) {
+    inOrder({"run: set-up\n", "run: job\n", "job: 2 of 2 bar(s) prepared\n", "run: plan\n", "run: generate\n"});
+    const bool generated = r.err.find("run: generate failed") == std::string::npos;
+    if (generated)
+        inOrder({"run: PLC link up\n", "run: generation of \"MPF0001\" on the generation thread\n"});
+    if (!generated || r.out.find("run: \"MPF0001\" generated: ") == std::string::npos) {
         // A failed generation is reported and starts nothing.
-        EXPECT_NE(r.err.find("run: the generation of \"MPF0001\" failed; the program is not started"),
-                  std::string::npos)
+        EXPECT_TRUE(r.err.find("run: generate failed; the program is not started") != std::string::npos ||
+                    r.err.find("run: the generation of \"MPF0001\" failed; the program is not started") !=
+                        std::string::npos)
             << r.err;
         EXPECT_EQ(r.out.find("run: start handshake: running"), std::string::npos) << r.out;
         EXPECT_FALSE(fs::exists(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"));
