@@ -35,7 +35,8 @@ std::string UsageText()
            "                     [--quit-after MS]\n"
            "       krvhost plan --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "       krvhost generate --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
-           "       krvhost run --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+           "       krvhost run --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
+           "                     [--registry FILE]\n"
            "       krvhost --help | --version\n"
            "\n"
            "  start    starts the installation in DIR (directories, machine variables, box\n"
@@ -59,8 +60,8 @@ std::string UsageText()
            "           program \"MPF0001\" into the installation's NC folder; prints its\n"
            "           path and line count\n"
            "  run      runs the job of the installation from start to end against its PLC\n"
-           "           (krvplc): set-up, job, planning, generation, program start,\n"
-           "           part completion, booking, produced-bar log, tear-down\n"
+           "           (krvplc): set-up, job (as for job), planning, generation, program\n"
+           "           start, part completion, booking, produced-bar log, tear-down\n"
            "\n"
            "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
            "  --module PATH    libkrv.so (default: the one of the build tree)\n"
@@ -199,7 +200,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             }
             continue;
         }
-        if (cl.command == HostCommand::Job && positional.empty() && arg.find_first_of("/\\") == std::string::npos &&
+        if ((cl.command == HostCommand::Job || cl.command == HostCommand::Run) && positional.empty() && arg.find_first_of("/\\") == std::string::npos &&
             arg != "..") {
             positional.push_back(arg);
             cl.jobFile = arg;

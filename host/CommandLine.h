@@ -23,7 +23,7 @@ struct CommandLine {
     HostOptions options;
     std::string article;  // profile: the article number
     int fixPos = 0;       // profile: the fix position (0 to 99)
-    std::string jobFile = "Beispielauftrag.job";  // job: the job file name the status file is named after
+    std::string jobFile = "Beispielauftrag.job";  // job, run: the job file name the status file is named after
     int quitAfterMs = -1; // gui: close the window by itself after this many ms (-1: never)
     std::string error;    // not empty: what is wrong with the command line
 };

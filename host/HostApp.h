@@ -82,6 +82,7 @@ struct RunReport {
     bool setUp = false;          // the machine set-up succeeded
     bool plcLink = false;        // the worker reached the PLC
     bool started = false;        // the task coordination took the program start
+    bool generated = false;      // its generation thread wrote "MPF0001"
     bool completed = false;      // the handshake went through part completion back to idle
     std::vector<int> states;     // the program-start states seen, in order
     std::string programSelect;   // the content of "FILLAV.TAB"
@@ -144,14 +145,19 @@ public:
     // Starts the installation, then loads, prepares and prints the job of
     // its job and bar folders (HostJobCommand.cpp).
     JobCommandReport Job(const std::string& jobFile);
+    // The two steps of Plan and Job on an installation that is started
+    // already (the run command's job and plan stages).
+    bool PlanPlaces();
+    JobCommandReport LoadJob(const std::string& jobFile);
 
-    // The example job from start to end: set-up, the job, planning and
-    // generation stages (each one reported as not there yet when this build
-    // lacks it), the program start through the task coordination against the
-    // PLC (krvplc), part completion, booking, the produced-bar log and the
-    // tear-down, each printed as it happens. Waits at most timeout for the
-    // PLC and for the program run.
-    RunReport Run(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // The example job from start to end: set-up, the job (status file named
+    // after jobFile), planning and generation stages (each one reported as
+    // not there yet when this build lacks it), the program start through the
+    // task coordination against the PLC (krvplc), which generates "MPF0001"
+    // on its generation thread and starts it, part completion, booking, the
+    // produced-bar log and the tear-down, each printed as it happens. Waits
+    // at most timeout for the PLC and for the program run.
+    RunReport Run(const std::string& jobFile, std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();

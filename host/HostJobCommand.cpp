@@ -19,6 +19,21 @@ JobCommandReport HostApp::Job(const std::string& jobFile)
         report.errors.push_back("the job is not loaded");
         return report;
     }
+    JobCommandReport job = LoadJob(jobFile);
+    job.started = true;
+    job.errors.insert(job.errors.begin(), report.errors.begin(), report.errors.end());
+    return job;
+}
+
+JobCommandReport HostApp::LoadJob(const std::string& jobFile)
+{
+    JobCommandReport report;
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (inspection == nullptr || manager_ == nullptr) {
+        Warn("krvhost: the job is not loaded: the module is not loaded");
+        report.errors.push_back("the job is not loaded");
+        return report;
+    }
     const std::size_t before = window_->Errors().size();
     const std::size_t warningsBefore = warnings_.size();
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);

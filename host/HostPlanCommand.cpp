@@ -13,6 +13,15 @@ bool HostApp::Plan()
         Warn("krvhost: the machine is not set up; nothing to plan");
         return false;
     }
+    return PlanPlaces();
+}
+
+bool HostApp::PlanPlaces()
+{
+    if (Access() == nullptr) {
+        Warn("krvhost: the machine is not set up; nothing to plan");
+        return false;
+    }
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     if (inspection == nullptr) {
         Warn("krvhost: the module is not loaded");

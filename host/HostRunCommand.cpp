@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
+#include "host/HostGenerateCommand.h"
 #include "platform/Text.h"
 
 namespace krvhost {
@@ -25,12 +27,19 @@ struct NamedStage {
 };
 
 // The stages between the set-up and the program start, in order.
-std::vector<NamedStage> JobStages()
+std::vector<NamedStage> JobStages(const std::string& jobFile)
 {
     return {
-        {"job", "job", nullptr},            // the example job's bars and parts on the magazine places
-        {"plan", "plan", nullptr},          // the workflow of every occupied place
-        {"generate", "generate", nullptr},  // "MPF0001" from the planned places
+        // The job's bars read and prepared, with their parts' machine entries.
+        {"job", "job",
+         [jobFile](HostApp& app) {
+             const JobCommandReport job = app.LoadJob(jobFile);
+             return job.bars > 0 && job.barsPrepared == job.bars && job.errors.empty();
+         }},
+        // The workflow of every occupied magazine place.
+        {"plan", "plan", [](HostApp& app) { return app.PlanPlaces(); }},
+        // "MPF0001" from the planned places.
+        {"generate", "generate", [](HostApp& app) { return GenerateStage(app); }},
     };
 }
 
@@ -50,6 +59,29 @@ std::string StateText(int state)
     case 68: return "abort";
     default: return krv::Format("state %d", state);
     }
+}
+
+// Task codes of the coordination that the run follows.
+constexpr int kTaskProgramStart = 2;
+constexpr int kTaskGenerate = 4;
+constexpr int kTaskPollGeneration = 7;
+
+// How long the run waits for the handshake to begin once nothing is pending.
+constexpr std::chrono::seconds kStartBound{5};
+
+// The time a file was last written; none when it does not exist.
+std::optional<std::filesystem::file_time_type> WriteTime(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_time_type t = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return std::nullopt;
+    return t;
+}
+
+int CountLines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 std::string ReadFileText(const std::filesystem::path& path)
@@ -77,7 +109,7 @@ std::string Visible(const std::string& bytes)
 
 }  // namespace
 
-RunReport HostApp::Run(std::chrono::milliseconds timeout)
+RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds timeout)
 {
     RunReport report;
     Print("run: set-up");
@@ -94,7 +126,7 @@ RunReport HostApp::Run(std::chrono::milliseconds timeout)
     }
 
     bool stagesOk = true;
-    for (const NamedStage& stage : JobStages()) {
+    for (const NamedStage& stage : JobStages(jobFile)) {
         if (!stage.run) {
             Print(krv::Format("run: %s: not there yet (this build has no \"krvhost %s\")", stage.name, stage.command));
             report.missingStages.push_back(stage.name);
@@ -127,6 +159,8 @@ RunReport HostApp::Run(std::chrono::milliseconds timeout)
         Print(krv::Format("run: %d magazine place(s) hold a part", before.occupiedPlaces));
         bool generated = false;
         std::string why;
+        const std::filesystem::path program = std::filesystem::path(before.ncDirectory) / "MPF0001";
+        const std::optional<std::filesystem::file_time_type> previous = WriteTime(program);
         report.started = inspection->StartProgram(*access, generated, why);
         if (!report.started) {
             Warn("run: the program start was refused: " + why);
@@ -134,12 +168,27 @@ RunReport HostApp::Run(std::chrono::milliseconds timeout)
             if (!generated && std::find(report.missingStages.begin(), report.missingStages.end(), "generate") ==
                                   report.missingStages.end())
                 report.missingStages.push_back("generate");
-            Print(generated ? "run: generation of \"MPF0001\" started"
+            Print(generated ? "run: generation of \"MPF0001\" on the generation thread"
                             : "run: program start of the program as it is (no generation in this build)");
             int last = -1;
-            bool left = false;
+            bool handshake = false;  // the start handshake has begun
+            bool generating = generated;
+            std::optional<std::chrono::steady_clock::time_point> idleSince;
             while (std::chrono::steady_clock::now() < deadline) {
                 const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
+                if (generating && now.task != kTaskGenerate && now.task != kTaskPollGeneration) {
+                    // The generation thread has ended; it writes the program
+                    // only when it succeeded.
+                    generating = false;
+                    const std::optional<std::filesystem::file_time_type> written = WriteTime(program);
+                    report.generated = written && (!previous || *written != *previous);
+                    if (!report.generated) {
+                        Warn("run: the generation of \"MPF0001\" failed; the program is not started");
+                        break;
+                    }
+                    Print(krv::Format("run: \"MPF0001\" generated: %s, %d line(s)", Shown(program).c_str(),
+                                      CountLines(ReadFileText(program))));
+                }
                 if (now.state != last) {
                     last = now.state;
                     report.states.push_back(now.state);
@@ -150,14 +199,26 @@ RunReport HostApp::Run(std::chrono::milliseconds timeout)
                         Print("run: \"FILLAV.TAB\": " + Visible(report.programSelect));
                     }
                 }
-                if (now.state != 0 || now.task != 0)
-                    left = true;
-                else if (left)
-                    break;
+                if (now.state != 0)
+                    handshake = true;
+                if (!generating && now.state == 0 && now.task == 0) {
+                    if (handshake)
+                        break;  // back to idle
+                    // Idle a while without the handshake having begun: the
+                    // start was refused (its error record says why).
+                    if (!idleSince)
+                        idleSince = std::chrono::steady_clock::now();
+                    else if (std::chrono::steady_clock::now() - *idleSince > kStartBound) {
+                        Warn("run: the start handshake did not begin");
+                        break;
+                    }
+                } else {
+                    idleSince.reset();
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             const krv::ProductionStatus after = inspection->GetProductionStatus(*access);
-            report.completed = left && after.state == 0 && after.task == 0 &&
+            report.completed = handshake && after.state == 0 && after.task == 0 &&
                                std::find(report.states.begin(), report.states.end(), 67) != report.states.end();
             if (!report.completed)
                 Warn("run: the program did not run to part completion");

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         return RunGui(cl.options, cl.quitAfterMs, argc, argv);
     case HostCommand::Run: {
         HostApp app(cl.options);
-        const RunReport report = app.Run();
+        const RunReport report = app.Run(cl.jobFile);
         return report.completed && report.missingStages.empty() && report.errors.empty() ? kExitOk : kExitFailed;
     }
     case HostCommand::Start: {

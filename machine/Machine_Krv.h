@@ -165,6 +165,17 @@ public:
     CMagazinplatz* GetSecondMagazinplatz(int index) override { return GetStopPlace(index); }
     int GetStopPlaceIndex(int index) const { return index; }
     bool SwapStopPlace(int index, CMagazinplatzPointer& holder);
+    // The place by stop that carries the part of a working place (the place
+    // of its identifier); null when the place has none.
+    CMagazinplatz* GetIdentifierPlace(const CMagazinplatz& place);
+    // The clamps that a place by stop holds: clamp position -> clamp number.
+    static std::map<int, int> GetClampMap(const CMagazinplatz& place);
+
+    // ---- PLC synchronisation ----
+    // While set, the task coordination does not mirror the PLC's tool,
+    // head and clamps into the machine; a program start clears it.
+    void SetPlcSyncOff(bool off) { m_bPlcSyncOff = off; }
+    bool IsPlcSyncOff() const { return m_bPlcSyncOff; }
 
 private:
     CMachineData_Krv* OwnMachineData() const;
@@ -173,4 +184,6 @@ private:
     bool IsActiveMachine() const;
     void ClearWorkingPlace(int index);
     bool PlaceOfEntry(CBasisEintrag* entry, int& index) const;
+
+    bool m_bPlcSyncOff = false;
 };

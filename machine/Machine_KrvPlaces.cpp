@@ -34,14 +34,6 @@ CBgDaten* SectionBg(const CMagazinplatz& place)
 }
 
 // The clamp positions a place occupies, as the PLC data take them.
-std::map<int, int> ClampMapOf(const CMagazinplatz& place)
-{
-    std::map<int, int> map;
-    for (int k : place.m_Nummern)
-        map[k] = k;
-    return map;
-}
-
 CMachinePlcLink* PlcProxy()
 {
     return krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv);
@@ -337,7 +329,7 @@ bool CMachine_Krv::OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& 
     }
     if (IsActiveMachine())
         if (CMachinePlcLink* plc = PlcProxy())
-            plc->SetPlatzbelegung(stop->m_nPlcBelegung, ClampMapOf(*stop));
+            plc->SetPlatzbelegung(stop->m_nPlcBelegung, GetClampMap(*stop));
     working->TakeOver(content);
     return true;
 }
@@ -399,6 +391,19 @@ bool CMachine_Krv::ClearAllMagazinePlaces()
 CMagazinplatz* CMachine_Krv::GetStopPlace(int index)
 {
     return m_Magazinplaetze2.GetAt(index);  // krv::RangeError outside the list
+}
+
+CMagazinplatz* CMachine_Krv::GetIdentifierPlace(const CMagazinplatz& place)
+{
+    return At(m_Magazinplaetze2, place.m_nAnschlagIndex);
+}
+
+std::map<int, int> CMachine_Krv::GetClampMap(const CMagazinplatz& place)
+{
+    std::map<int, int> map;
+    for (int k : place.m_Nummern)
+        map[k] = k;
+    return map;
 }
 
 bool CMachine_Krv::SwapStopPlace(int index, CMagazinplatzPointer& holder)

@@ -25,6 +25,8 @@
 #include "ui/UiMessages.h"
 
 #include <QApplication>
+#include "ncgen/NcProgram_Krv.h"
+#include "production/NcProgramJob_Krv.h"
 #include "production/Produced.h"
 #include "production/TaskCoordination.h"
 #include "platform/Files.h"
@@ -404,12 +406,21 @@ public:
             why = "the machine is not set up (no task coordination)";
             return false;
         }
-        // The program object of this machine is not part of this build: the
-        // program is started as it is, without a generation.
-        if (!tc->StartTask(nullptr, CTaskCoordination::kTaskProgramStart)) {
+        // This machine's NC program, writing into the NC directory: the
+        // coordination generates "MPF0001" from it on the generation thread
+        // (task 4) and then starts it.
+        std::unique_ptr<CNcProgram_Krv> program;
+        if (!access.CreateNcProgram(program) || !program) {
+            why = "the module makes no NC program";
+            return false;
+        }
+        program->SetNcDirectory(access.GetDirectoryNcProgramme());
+        const NcProgramJob_Krv job(std::move(program));
+        if (!tc->StartTask(&job, CTaskCoordination::kTaskGenerate)) {
             why = "the task coordination is busy";
             return false;
         }
+        generated = true;
         return true;
     }
 

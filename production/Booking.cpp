@@ -4,7 +4,6 @@
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
-#include "production/Produced.h"
 
 namespace krv {
 
@@ -50,15 +49,13 @@ std::vector<CWorkInfo> BookMachinedParts(CMachine& machine, std::time_t now)
         booked.push_back(MakeWorkInfo(*place, now));
         wholeBar.push_back(place->m_pStab && !place->m_pTeilabschnitt);
     }
-    // The machine reports the parts and moves their places on.
+    // The machine reports the parts and moves their places on; the job
+    // services count each part and log it in the produced-bar log, and a
+    // whole bar also as a finished profile.
     machine.ProcessFinishedParts();
-    for (std::size_t i = 0; i < booked.size(); ++i) {
-        CProducedMessages::BarNotifyReady(booked[i]);
-        if (wholeBar[i]) {
+    for (std::size_t i = 0; i < booked.size(); ++i)
+        if (wholeBar[i])
             machine.BarFinished(booked[i]);
-            CProducedMessages::ProfileNotifyReady(booked[i]);
-        }
-    }
     return booked;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The booking of machined parts at the end of a program run: every magazine
 // place whose part the machine has machined (place state 4) gets a work
-// record with what the job services and the produced-bar log read, the
-// machine reports the parts finished (their places move on to 5, the job
-// services count them), and the produced-bar log records each part; a place
-// that held a whole bar also reports the bar finished and logs it as a
-// finished profile.
+// record with what the job services and the produced-bar log read, and the
+// machine reports the parts finished (their places move on to 5); the job
+// services count each part and log it in the produced-bar log. A place that
+// held a whole bar also reports the bar finished, which the job services log
+// as a finished profile.
 
 #include <ctime>
 #include <vector>
@@ -22,8 +22,7 @@ namespace krv {
 CWorkInfo MakeWorkInfo(const CMagazinplatz& place, std::time_t now);
 
 // Books the machined parts of the machine (the caller holds the machine);
-// answers the records that were booked. Logging happens in the manager's
-// error-protocol directory.
+// answers the records that were booked.
 std::vector<CWorkInfo> BookMachinedParts(CMachine& machine, std::time_t now);
 
 }  // namespace krv

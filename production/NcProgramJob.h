@@ -3,13 +3,8 @@
 // of an NC program object: its copy, the generation of the main program
 // "MPF0001" on a machine (or on its own machine copy when none is given), the
 // finished flag, the error record of a failed generation and the alignment of
-// its channels after a successful one.
-//
-// Stand-in: the NC program object of this machine is not part of this build
-// yet. When it is, an adapter over it implements this interface (Generate ->
-// the program's Generate, IsFinished -> its finished flag, GetFehlerInfo ->
-// its error record, Clone -> a new object of its runtime class filled by its
-// copy operation) and the coordination's callers hand that adapter in.
+// its channels after a successful one. NcProgramJob_Krv implements it over
+// this machine's NC program; the coordination's tests use a fake of their own.
 
 #include <atomic>
 #include <memory>

@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <set>
@@ -22,6 +24,9 @@
 #include "frame/FehlerDaten.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/Machine.h"
+#include "machine/Machine_Krv.h"
+#include "machine/Spanneinheit.h"
+#include "collision/ContourClamp_Krv.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Text.h"
 #include "frame/GlobalMachineAccess.h"
@@ -403,6 +408,34 @@ CSaveMachine* MachineProxy()
     return manager ? manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv) : nullptr;
 }
 
+CSavePLC_Daten* PlcProxy()
+{
+    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    return manager ? manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) : nullptr;
+}
+
+// The PLC's clamp states (the magazine word, bit i for clamp i) and clamp
+// positions, read together under one lock of the PLC data.
+struct PlcClamps {
+    bool had = false;  // false: the PLC data could not be had
+    unsigned word = 0;
+    std::array<double, CPLC_Daten_Krv::kAnzahlSpannboecke> positions{};
+};
+
+PlcClamps ReadPlcClamps(const char* source, int line)
+{
+    PlcClamps clamps;
+    CPointerSavePLC_Daten plc(CMachineIdentifier::kTypeKrv);
+    const auto* record = dynamic_cast<const CPLC_Daten_Krv*>(plc.GetPointerPLC_Daten(source, line));
+    if (record == nullptr)
+        return clamps;
+    clamps.had = true;
+    clamps.word = static_cast<unsigned>(record->GetMagazinStatus()) & 0xFFFFu;
+    for (int i = 0; i < CPLC_Daten_Krv::kAnzahlSpannboecke; ++i)
+        clamps.positions[static_cast<std::size_t>(i)] = record->GetSpannbockPosition(i);
+    return clamps;
+}
+
 }  // namespace
 
 CTaskCoordination_Krv::~CTaskCoordination_Krv()
@@ -570,8 +603,11 @@ void CTaskCoordination_Krv::CycleStep()
         CPointerSaveMachine handle;
         if (proxy->LockMachine(handle, kSource, __LINE__)) {
             if (CMachine* machine = handle.GetPointerMachine()) {
-                if (!IsOffice() && IsPlcConnected())
+                const auto* krvMachine = dynamic_cast<const CMachine_Krv*>(machine);
+                if (!IsOffice() && IsPlcConnected() && !(krvMachine != nullptr && krvMachine->IsPlcSyncOff())) {
                     SyncMachineFromPlc(*machine);
+                    ReleaseEmptiedPlaces(*machine);
+                }
                 DispatchTask(*machine);
             }
             proxy->ReleasePointer(handle);
@@ -596,15 +632,22 @@ bool CTaskCoordination_Krv::SwivelAnglesDiffer(const CSchwenkwinkel& a, const CS
 
 void CTaskCoordination_Krv::SyncMachineFromPlc(CMachine& machine)
 {
+    CSavePLC_Daten* plc = PlcProxy();
+    if (plc == nullptr)
+        return;
+    SyncUnitFromPlc(machine, *plc);
+    SyncClampsFromPlc(machine);
+}
+
+void CTaskCoordination_Krv::SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& plc)
+{
     CBearbeitungseinheit* unit = machine.GetBearbeitungseinheit(0);
-    const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-    CSavePLC_Daten* plc = manager ? manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv) : nullptr;
-    if (unit == nullptr || plc == nullptr)
+    if (unit == nullptr)
         return;
     // Lock order: the machine is held, the PLC data are taken per call.
-    const CToolPlace place = plc->GetWerkzeugplatz();
-    CSchwenkwinkel angles = plc->GetIstSchwenkwinkel();
-    const CVektor position = plc->GetIstPosition();
+    const CToolPlace place = plc.GetWerkzeugplatz();
+    CSchwenkwinkel angles = plc.GetIstSchwenkwinkel();
+    const CVektor position = plc.GetIstPosition();
     angles.A = -angles.A;
     constexpr double kEps = 1e-5;
     if (!place.IsValid() || std::fabs(angles.A - CSchwenkwinkel::kUnset) <= kEps ||
@@ -622,6 +665,79 @@ void CTaskCoordination_Krv::SyncMachineFromPlc(CMachine& machine)
             unit->Move(&machine, position, true, unit->GetToolSide());
     } else {
         unit->ChangeTool(&machine, place, angles, position, 0);
+    }
+}
+
+void CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
+{
+    // Lock order: the machine is held, the PLC data are taken once here.
+    const PlcClamps plc = ReadPlcClamps(kSource, __LINE__);
+    if (!plc.had)
+        return;  // the clamps keep what they know
+    constexpr double kEps = 1e-5;
+    const int count = std::min(machine.m_Spanneinheiten.GetSize(), static_cast<int>(plc.positions.size()));
+    for (int i = 0; i < count; ++i) {
+        CSpanneinheit* clamp = machine.m_Spanneinheiten[i];
+        if (clamp == nullptr)
+            continue;
+        const bool closed = ((plc.word >> i) & 1u) != 0;
+        const double position = plc.positions[static_cast<std::size_t>(i)];
+        // Flags 2 and 4 are the clamp's two states, 1 and 3 their valid
+        // marks (each mark before its value, as with the position): an open
+        // clamp that the PLC reports is (set, clear, set, clear), the state
+        // that the generation's ready check asks for.
+        if (clamp->m_bZustand2 == closed && clamp->m_bZustand4 == closed && clamp->m_bZustand1 &&
+            clamp->m_bZustand3 && clamp->m_bPositionBekannt && std::fabs(clamp->m_dSpannposition - position) <= kEps)
+            continue;
+        clamp->m_bZustand1 = true;
+        clamp->m_bZustand2 = closed;
+        clamp->m_bZustand3 = true;
+        clamp->m_bZustand4 = closed;
+        clamp->m_dSpannposition = position;
+        clamp->m_bPositionBekannt = true;
+        if (auto* contour = dynamic_cast<CContourClamp_Krv*>(clamp->GetKontur()))
+            contour->KonturErzeugen(&machine, i, nullptr, nullptr);
+    }
+}
+
+void CTaskCoordination_Krv::ReleaseEmptiedPlaces(CMachine& machine)
+{
+    auto* krvMachine = dynamic_cast<CMachine_Krv*>(&machine);
+    if (krvMachine == nullptr)
+        return;
+    const PlcClamps plc = ReadPlcClamps(kSource, __LINE__);
+    if (!plc.had)
+        return;  // nothing is known to be unclamped
+    bool released = false;
+    for (int p = 0; p < machine.m_Magazinplaetze.GetSize(); ++p) {
+        CMagazinplatz* place = machine.m_Magazinplaetze[p];
+        if (place == nullptr || !place->IsOccupied() || place->m_nStatus != kPlaceMachined)
+            continue;
+        CMagazinplatz* owner = krvMachine->GetIdentifierPlace(*place);
+        if (owner == nullptr)
+            continue;
+        bool clamped = false;
+        for (const auto& [position, clampNumber] : CMachine_Krv::GetClampMap(*owner)) {
+            (void)position;
+            clamped = clamped || (clampNumber >= 0 && clampNumber < 16 && ((plc.word >> clampNumber) & 1u) != 0);
+        }
+        if (clamped)
+            continue;
+        // No clamp holds the part any more: the places of its identifier and
+        // the identifier's place are free, and so is its PLC place mask.
+        owner->m_Nummern.clear();
+        if (CSavePLC_Daten* proxy = PlcProxy(); proxy != nullptr && owner->m_nPlcBelegung >= 0)
+            proxy->SetPlatzbelegung(owner->m_nPlcBelegung, CMachine_Krv::GetClampMap(*owner));
+        const int identifier = place->m_nAnschlagIndex;
+        for (const auto& other : machine.m_Magazinplaetze)
+            if (other && other->m_nAnschlagIndex == identifier)
+                other->Clear();
+        owner->Clear();
+        released = true;
+    }
+    if (released) {
+        PostToHost(kMsgPlacesReleased, 0);
+        PostToHost(kMsgNotification, 30);
     }
 }
 
@@ -685,6 +801,8 @@ void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
         m_nTask.store(kTaskNone);
         if (IsOffice())
             break;
+        if (auto* krvMachine = dynamic_cast<CMachine_Krv*>(&machine))
+            krvMachine->SetPlcSyncOff(false);
         if (m_nState.load() != kStateIdle) {
             ReportError(1002, 68, kTextBusy);
             break;

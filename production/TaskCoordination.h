@@ -54,6 +54,7 @@ class CKrvPlcClient;
 class CMachine;
 class CNcProgramJob;
 class CPLC_Daten_Krv;
+class CSavePLC_Daten;
 class CSchwenkwinkel;
 namespace krv {
 struct MessagePayload;
@@ -79,6 +80,7 @@ public:
     static constexpr unsigned kMsgPlacesChanged = 1075;
     static constexpr unsigned kMsgCycle = 1077;
     static constexpr unsigned kMsgNotification = 1079;
+    static constexpr unsigned kMsgPlacesReleased = 1080;
     static constexpr unsigned kMsgToolRequest = 1085;
     static constexpr unsigned kMsgToolRequestRefused = 1086;
     // The longest wait for the host's answer to a question from the worker
@@ -282,9 +284,19 @@ private:
     enum class MachineAction { None, PreparedToMachining, MachiningToPrepared, Book };
 
     bool StartMpf0004(bool referencing);
-    // The first machining unit takes the tool, swivel angles and position
-    // that the PLC reports (the caller holds the machine).
+    // The machine takes what the PLC reports (the caller holds the machine):
+    // the first machining unit its tool, swivel angles and position, each
+    // clamp unit its two states (bit i of the magazine word, flags 2 and 4,
+    // marked valid in flags 1 and 3) and its position, with its contour
+    // rebuilt when either changed.
     void SyncMachineFromPlc(CMachine& machine);
+    void SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& plc);
+    void SyncClampsFromPlc(CMachine& machine);
+    // Machined places whose part no clamp holds any more (none of the
+    // clamps of its identifier's place closed in the magazine word) are
+    // cleared with that place, and the PLC's place mask emptied; 1080 and
+    // 1079 (30) tell the host.
+    void ReleaseEmptiedPlaces(CMachine& machine);
     void ToolRequests();
     void DispatchTask(CMachine& machine);
     void ProgramStartStep(CPLC_Daten_Krv& record, MachineAction& action);

@@ -1,14 +1,18 @@
 // krvplc: the PLC simulator as a program. Listens on a loopback address and
-// plays the machine's PLC until it is interrupted.
+// plays the machine's PLC until it is interrupted; the clamps stand where
+// --clamps puts them.
 //
 //   krvplc [--address 127.0.0.1] [--port 1024] [--part-ms 2000] [--tool N]
+//          [--clamps X1,X2,...]   (where the clamps stand, up to 8, mm; default 0)
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "production/PlcTelegram.h"
 #include "tools/PlcSimulator.h"
@@ -24,11 +28,32 @@ void OnSignal(int)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: krvplc [--address 127.x.x.x] [--port N] [--part-ms MS] [--tool N]\n");
+    std::fprintf(stderr,
+                 "usage: krvplc [--address 127.x.x.x] [--port N] [--part-ms MS] [--tool N] [--clamps X1,X2,...]\n");
     return 2;
 }
 
 }  // namespace
+
+// "X1,X2,...": at most 8 positions in mm; false for anything else.
+bool ParseClamps(const char* text, std::vector<float>& out)
+{
+    out.clear();
+    const char* p = text;
+    while (*p != '\0') {
+        char* end = nullptr;
+        const double x = std::strtod(p, &end);
+        if (end == p || !std::isfinite(x) || out.size() >= 8)
+            return false;
+        out.push_back(static_cast<float>(x));
+        if (*end == ',' && end[1] != '\0')
+            ++end;
+        else if (*end != '\0')
+            return false;
+        p = end;
+    }
+    return !out.empty();
+}
 
 int main(int argc, char** argv)
 {
@@ -36,6 +61,7 @@ int main(int argc, char** argv)
     long port = 1024;  // the port of the protocol
     long partMs = 2000;
     long tool = 0;
+    std::vector<float> clamps;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -44,6 +70,11 @@ int main(int argc, char** argv)
         char* end = nullptr;
         if (arg == "--address") {
             address = value;
+            continue;
+        }
+        if (arg == "--clamps") {
+            if (!ParseClamps(value, clamps))
+                return Usage();
             continue;
         }
         const long n = std::strtol(value, &end, 10);
@@ -64,6 +95,8 @@ int main(int argc, char** argv)
     krv::PlcSimulator plc;
     plc.SetPartTime(std::chrono::milliseconds(partMs));
     plc.SetToolNumber(static_cast<int>(tool));
+    for (std::size_t i = 0; i < clamps.size(); ++i)
+        plc.SetClampPosition(static_cast<int>(i), clamps[i]);
     std::string error;
     if (!plc.Start(address, static_cast<uint16_t>(port), &error)) {
         std::fprintf(stderr, "krvplc: %s\n", error.c_str());

@@ -20,3 +20,25 @@ bash examples/profiledb/make-profiledb.sh "$run_dir/krv/Database/profiles.db" >/
 ./build/release/host/krvhost job --install "$run_dir/krv"
 ./build/release/host/krvhost plan --install "$run_dir/krv"
 ./build/release/host/krvhost profile --install "$run_dir/krv" 101070 0
+# The job from start to end against the PLC simulator: krvplc listens on a
+# free loopback port, which the copy's settings name as the PLC's port; it is
+# stopped again when the script ends, however it ends. Its clamps stand where
+# the example machine's set-up spreads them.
+plc_log="$run_dir/krvplc.log"
+./build/release/tools/krvplc --address 127.0.0.1 --port 0 --part-ms 2000 \
+    --clamps 450,1350,2250,3150,4050,4950,5850,6750 >"$plc_log" 2>&1 &
+plc_pid=$!
+trap 'kill "$plc_pid" 2>/dev/null || true; wait "$plc_pid" 2>/dev/null || true' EXIT
+port=
+for _ in $(seq 1 100); do
+    port=$(sed -n 's/^krvplc: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*$/\1/p' "$plc_log")
+    [ -n "$port" ] && break
+    sleep 0.05
+done
+if [ -z "$port" ]; then
+    echo "run-example: krvplc did not start:" >&2
+    cat "$plc_log" >&2
+    exit 1
+fi
+sed -i "s/^\"Port\"=dword:[0-9a-fA-F]*/\"Port\"=dword:$(printf '%08x' "$port")/" "$run_dir/krv/krv-settings.reg"
+./build/release/host/krvhost run --install "$run_dir/krv"

@@ -70,13 +70,23 @@ class CountingJobServices : public krv::MachineJobServices {
 public:
     void ReadBgKopfdaten(const CWorkInfo&) override {}
     bool HasBgKopfdaten(const std::string&) override { return true; }
+    // Counts the part and, as the manager's handling does, logs it.
     bool IncrementBgCount(const std::string& bgName) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        counted.push_back(bgName);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            counted.push_back(bgName);
+        }
+        CWorkInfo record(bgName, true);
+        record.m_strTexte[CWorkInfo::kElementName] = bgName;
+        CProducedMessages::BarNotifyReady(record);
         return true;
     }
-    void StabFertigmeldungBearbeiten(const CWorkInfo&) override {}
+    void StabFertigmeldungBearbeiten(const CWorkInfo& record) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bars.push_back(record.GetBgName());
+    }
     bool HasStab(const std::string&) override { return true; }
     std::vector<std::string> Counted()
     {
@@ -85,6 +95,7 @@ public:
     }
     std::mutex mutex;
     std::vector<std::string> counted;
+    std::vector<std::string> bars;
 };
 
 std::string ReadAll(const fs::path& file)
@@ -579,7 +590,7 @@ TEST_F(ProgramStartTest, WorkerRunsTheStartAgainstThePlcSimulator)
     krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
 }
 
-TEST_F(ProgramStartTest, BookingFillsTheWorkRecordAndLogsPartsAndWholeBars)
+TEST_F(ProgramStartTest, BookingFillsTheWorkRecordAndReportsPartsAndWholeBarsOnce)
 {
     CBgDaten bg;
     bg.m_Kopfdaten.m_strBgName = "BGE00001.01";
@@ -619,12 +630,17 @@ TEST_F(ProgramStartTest, BookingFillsTheWorkRecordAndLogsPartsAndWholeBars)
     EXPECT_EQ(part.m_nStatus, CMachine::kStatusReported);
     EXPECT_EQ(bar.m_nStatus, CMachine::kStatusReported);
     EXPECT_EQ(waiting.m_nStatus, TC::kPlacePrepared);
+    // The job services count (and log) each part, and the whole bar as a bar.
     EXPECT_EQ(services_.Counted(), (std::vector<std::string>{"BGE00001.01", "BGE00002.01"}));
+    EXPECT_EQ(services_.bars, (std::vector<std::string>{"BGE00002.01"}));
+    // The booking logs nothing itself, so that no part is logged twice.
     const std::string log = ReadAll(CProducedMessages::GetFilename(dir_ / "Log"));
-    EXPECT_NE(log.find("BGE00001.01"), std::string::npos) << log;
-    EXPECT_NE(log.find("Job 17"), std::string::npos) << log;
-    EXPECT_NE(log.find("ProducedProfile"), std::string::npos) << log;  // the whole bar
+    std::size_t times = 0;
+    for (std::size_t at = log.find("BGE00001.01"); at != std::string::npos; at = log.find("BGE00001.01", at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << log;
     EXPECT_TRUE(krv::BookMachinedParts(machine_, now).empty());  // booked once
+    EXPECT_EQ(services_.Counted().size(), 2u);
 }
 
 TEST_F(ProgramStartTest, SwivelAnglesDifferFromAHundredthOfADegree)
