@@ -173,7 +173,8 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
             int last = -1;
             bool handshake = false;  // the start handshake has begun
             bool generating = generated;
-            std::optional<std::chrono::steady_clock::time_point> idleSince;
+            bool idle = false;  // idle without the handshake, since idleSince
+            std::chrono::steady_clock::time_point idleSince{};
             while (std::chrono::steady_clock::now() < deadline) {
                 const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
                 if (generating && now.task != kTaskGenerate && now.task != kTaskPollGeneration) {
@@ -206,14 +207,15 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
                         break;  // back to idle
                     // Idle a while without the handshake having begun: the
                     // start was refused (its error record says why).
-                    if (!idleSince)
+                    if (!idle) {
+                        idle = true;
                         idleSince = std::chrono::steady_clock::now();
-                    else if (std::chrono::steady_clock::now() - *idleSince > kStartBound) {
+                    } else if (std::chrono::steady_clock::now() - idleSince > kStartBound) {
                         Warn("run: the start handshake did not begin");
                         break;
                     }
                 } else {
-                    idleSince.reset();
+                    idle = false;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
