@@ -62,6 +62,7 @@ public:
     void AddBasisEintrag(CCamMachineEntry* entry);
     bool RemoveAllBasisEintraege();
     CCamMachineEntry* GetTemplateEntry() const { return m_pTemplate.get(); }
+    void SetTemplateEntry(std::unique_ptr<CCamMachineEntry> entry) { m_pTemplate = std::move(entry); }
     // Removes the generated entries from the part's list, deleting them; the
     // list is emptied in every case.
     bool DeleteGeneratedEntries(CCamBgLink* bg);

@@ -96,6 +96,7 @@ void CBasisEintrag::Reset()
     m_nEintragNummer = 0;
     m_dWerkzeugReichweite = 0.0;
     m_nEinstellungsTabellenPosition = -1;
+    m_bVorbohrung = false;
     m_bCamFlag1 = m_bCamWinkel = false;
     m_nSeite = 1;
     m_nZuweisungsAchse = 0;
@@ -198,6 +199,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nEintragNummer = o.m_nEintragNummer;
     m_dWerkzeugReichweite = o.m_dWerkzeugReichweite;
     m_nEinstellungsTabellenPosition = o.m_nEinstellungsTabellenPosition;
+    m_bVorbohrung = o.m_bVorbohrung;
     m_bCamFlag1 = o.m_bCamFlag1;
     m_bCamWinkel = o.m_bCamWinkel;
     m_nSeite = o.m_nSeite;

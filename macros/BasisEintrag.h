@@ -466,6 +466,8 @@ public:
     double m_dWerkzeugReichweite = 0.0;
     // Table position of the machining setting applied to the entry (-1 none).
     int m_nEinstellungsTabellenPosition = -1;
+    // A pre-drilling entry made in front of the entry it drills for.
+    bool m_bVorbohrung = false;
 
 private:
     friend class BasisSkriptLeser;

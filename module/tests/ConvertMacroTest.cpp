@@ -1,0 +1,335 @@
+// Converting the CAM macros of a bar into machine entries on the example
+// machine: the example job's bar read from its CAM XML file, its macros
+// converted at evaluate level 0 into registered, evaluated entries.
+
+#include <gtest/gtest.h>
+
+#include "BasisTestSupport.h"
+#include "camdata/XmlBarElement.h"
+#include "jobs/PartProfile.h"
+#include "macros/BasisEintragListe.h"
+#include "macros/ConvertBasicElement.h"
+#include "macros/ConvertMacro.h"
+#include "platform/Files.h"
+#include "profiles/ProfileDataYrk.h"
+
+namespace {
+
+using namespace krvtest;
+
+// The BG as the conversion sees it: its entries, its tables and the bar's planes.
+class ConvertBg : public CConvertMacroBg, public CCamBgLink {
+public:
+    ConvertBg(CBgDaten* bg, const CCoordinateSystem_pArray& planes) : bg_(bg), planes_(planes)
+    {
+        w.resize(24);
+        g.resize(40);
+        p.resize(14);
+        kopf.resize(24);
+        const double box[13] = {0, -70, 0, 1450, 70, 80, 0, 0, -70, 0, 1450, 70, 80};
+        for (int i = 0; i < 13; ++i) {
+            p[static_cast<size_t>(i)].m_dWert = box[i];
+            p[static_cast<size_t>(i)].m_nEinheit = 2;
+        }
+        tabellen.Tabelle(ParameterTabellen::W) = &w;
+        tabellen.Tabelle(ParameterTabellen::G) = &g;
+        tabellen.Tabelle(ParameterTabellen::P) = &p;
+        tabellen.Tabelle(ParameterTabellen::U) = &u;
+    }
+
+    CBgDaten* GetBgDaten() override { return bg_; }
+    int GetMaschinenTyp() const override { return 8; }
+    CBasisEintragListe& GetBasisEintraege() override { return entries; }
+    bool BasisEintragLoeschen(int index, bool) override
+    {
+        if (index < 0 || index >= entries.GetSize())
+            return false;
+        entries.RemoveAt(index);
+        for (CMakroEintrag* c : calls)
+            c->SchrittIndexEntfernen(index);
+        return true;
+    }
+    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    bool IstWandungserkennungEin() const override { return walls; }
+    int GetTeilabschnittIndex() const override { return 0; }
+    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
+    {
+        id = "BG.1";
+        return true;
+    }
+    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
+    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
+    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
+
+    CCamBgLink& GetCamBgLink() override { return *this; }
+    int GetProgrammingPlaneCount() const override { return planes_.GetSize(); }
+    CCoordinateSystem* GetProgrammingPlane(int i) const override { return planes_[i]; }
+    ParameterTabellen& GetBgTabellen() override { return tabellen; }
+    CParameterArray& GetKopfParameter() override { return kopf; }
+    int NaechsteEintragNummer() override { return ++counter; }
+
+    bool RenameElementID(const std::string&, const std::string&) override { return true; }
+    bool GetElementPointerFromID(const std::string&, CCamElementPointer&) override { return false; }
+    bool DeleteMachineEntry(CCamMachineEntry* entry) override
+    {
+        for (int i = 0; i < entries.GetSize(); ++i)
+            if (entries[i] == entry)
+                return BasisEintragLoeschen(i, true);
+        return false;
+    }
+
+    CBasisEintragListe entries;
+    std::vector<CMakroEintrag*> calls;
+    CParameterArray w, g, p, u, kopf;
+    ParameterTabellen tabellen;
+    int counter = 0;
+    bool walls = false;
+
+private:
+    CBgDaten* bg_;
+    const CCoordinateSystem_pArray& planes_;
+};
+
+class ConvertMacroTest : public BasisFixture {
+protected:
+    void ReadBar(const std::string& name)
+    {
+        // The example profiles come from their files.
+        bar_.SetProfileLoader([](const std::string& profile, CProfilPointer& holder, int) {
+            auto p = std::make_unique<CProfileDataYrk>();
+            if (!krv::IsSafeName(profile) || p->LeseDatei((root_ / "Profiles" / profile).string()) != 0)
+                return false;
+            const auto& k = p->m_KenndatenYrk;
+            p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
+            p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+            holder.Uebernehmen(std::move(p));
+            return true;
+        });
+        std::string message;
+        ASSERT_TRUE(bar_.ReadXmlBarFile((root_ / "Jobs" / (name + ".xml")).string(), message)) << message;
+        ASSERT_EQ(bar_.Macros().GetSize(), 3);
+    }
+    CConvertBarElement bar_;
+};
+
+const char* Describe(const CBasisEintrag& e)
+{
+    static std::string text;
+    const CFehlerDaten& f = e.m_FehlerInfo.m_FehlerDaten;
+    text = e.GetBasiselementName() + " state " + std::to_string(e.GetStatus()) + " error " +
+           std::to_string(f.m_nFehlerNr) + "/" + std::to_string(f.m_nGruppe) + " line " + std::to_string(f.m_nZeile) +
+           ": " + f.m_strText1 + " | " + f.m_strText3;
+    return text.c_str();
+}
+
+}  // namespace
+
+TEST_F(ConvertMacroTest, ExampleBarMacrosBecomeRegisteredEvaluatedEntries)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadBar("BGE00001.01"));
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, bar_.ProgrammingPlanes());
+
+    // The drainage slot with two drillings on top, the fixing hole on the right.
+    struct Case {
+        int macro;
+        int side;
+        std::vector<std::string> bases;
+    };
+    const Case cases[] = {
+        {0, 1, {"B000073", "B000071", "B000071"}},
+        {1, 2, {"B000071"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.macro);
+        CConvertMacro macro(*bar_.Macros()[c.macro]);
+        bg.calls.push_back(&macro.GetMakroEintrag());
+        const std::size_t before = bg.entries.size();
+        ASSERT_TRUE(macro.Convert(bg, 0));
+        const CMakroEintrag& call = macro.GetMakroEintrag();
+        EXPECT_EQ(call.m_MakroDaten.m_nSeite, c.side);
+        ASSERT_EQ(bg.entries.size(), before + c.bases.size());
+        ASSERT_EQ(call.m_Schritte.size(), c.bases.size());
+        for (std::size_t i = 0; i < c.bases.size(); ++i) {
+            CBasisEintrag& e = *bg.entries[static_cast<int>(call.m_Schritte[i])];
+            SCOPED_TRACE(Describe(e));
+            EXPECT_EQ(e.GetBasiselementName(), c.bases[i]);
+            EXPECT_EQ(e.GetStatus(), 0);
+            EXPECT_EQ(e.GetBearbeitungsseite(), c.side);
+            EXPECT_TRUE(e.GetWerkzeugplatz().IsValid());
+            EXPECT_GT(e.m_nEintragNummer, 0);
+        }
+        // Every element holds its entries with IDs under the element's ID.
+        for (const auto& el : macro.BasicElements()) {
+            ASSERT_EQ(el->GetBasisEintragCount(), 1) << el->GetID();
+            EXPECT_EQ(el->GetBasisEintrag(0)->GetID(), el->GetID() + ".1");
+            EXPECT_EQ(el->m_nState, 0) << el->GetID();
+        }
+        bg.calls.pop_back();
+    }
+}
+
+namespace {
+
+// A basic element on a plane of the bar: origin on the plane, position and
+// X axis in the zero-point system.
+std::unique_ptr<CNewBasicElement> ElementOn(int type, const CCoordinateSystem* plane, double x, double y,
+                                            const CVektor& xAxis = CVektor(1, 0, 0), bool mirrored = false)
+{
+    auto e = std::make_unique<CNewBasicElement>(type, 8);
+    CCoordinateSystem o;
+    o.SetReferenceSystem(plane);
+    o.ReferenceVector.SetVector(xAxis);
+    o.SetRightHanded(!mirrored);
+    o.ComputeRotationAngle();
+    e->SetOriginCoordinateSystem(o);
+    CCoordinateSystem z;
+    z.ReferencePosition.SetVector(CVektor(x, y, 0));
+    z.SetRightHanded(!mirrored);
+    e->SetZero_PointCoordinateSystem(z);
+    return e;
+}
+
+std::string Text(unsigned id)
+{
+    krv::HostLink* host = krv::GetHostLink();
+    return host != nullptr ? host->LoadText(id) : std::string();
+}
+
+double Param(const CBasisEintrag& e, const char* name)
+{
+    for (const CParameterEintrag& p : e.m_T[5])
+        if (p.m_strName == name)
+            return p.m_dWert;
+    return -12345.0;
+}
+
+}  // namespace
+
+TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<CNewBasicElement> element;
+        const char* base;     // "" = none
+        unsigned description;
+        int state;
+        int mirrorAxis;
+        const char* param;    // a parameter to check, or null
+        double value;
+    };
+    std::vector<Case> cases;
+    auto slot = ElementOn(4, oben, 200, 35);
+    slot->m_DataSet.Slot.Length.Value = 80;
+    slot->m_DataSet.Slot.Width.Value = 10;
+    slot->m_DataSet.Slot.Depth.Value = 2;
+    cases.push_back({"slot: half the smaller side as corner radius", std::move(slot), "B000073", 34479, 0, 0,
+                     "Eckenradius", 5.0});
+    auto rect = ElementOn(5, oben, 300, 35);
+    rect->m_DataSet.Rectangle.Length.Value = 40;
+    rect->m_DataSet.Rectangle.Width.Value = 12;
+    rect->m_DataSet.Rectangle.Depth.Value = 2;
+    rect->m_DataSet.Rectangle.CornerRadius.Value = 3;
+    cases.push_back({"rectangle: its own corner radius", std::move(rect), "B000073", 34481, 0, 0, "Eckenradius", 3.0});
+    auto drill = ElementOn(1, oben, 400, 30);
+    drill->m_DataSet.Circle.Diameter.Value = 10;
+    drill->m_DataSet.Circle.Depth.Value = 3;
+    cases.push_back({"drilling at its position", std::move(drill), "B000071", 34478, 0, 0, "Position X", 400.0});
+    auto reversed = ElementOn(1, oben, 500, 30, CVektor(-1, 0, 0));
+    reversed->m_DataSet.Circle.Diameter.Value = 10;
+    reversed->m_DataSet.Circle.Depth.Value = 3;
+    cases.push_back({"X axis along the plane's -X", std::move(reversed), "B000071", 34478, 0, 2, nullptr, 0});
+    auto mirrored = ElementOn(1, oben, 600, 30, CVektor(-1, 0, 0), true);
+    mirrored->m_DataSet.Circle.Diameter.Value = 10;
+    mirrored->m_DataSet.Circle.Depth.Value = 3;
+    cases.push_back({"the same mirrored", std::move(mirrored), "B000071", 34478, 0, 1, nullptr, 0});
+    auto notch = ElementOn(12, oben, 0, 0);
+    cases.push_back({"notch: no base element", std::move(notch), "", 34542, 3, 0, nullptr, 0});
+    auto cut = ElementOn(10, oben, 0, 0);
+    cut->m_DataSet.SimpleCut.CuttingDirection = 2;
+    cases.push_back({"simple cut with cutting direction 2", std::move(cut), "B000024", 34486, 3, 0, nullptr, 0});
+
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CBasisEintrag> e =
+            SelectMachiningMacro(*c.element, "M1", "text", bg, false, nullptr, 500.0, nullptr);
+        ASSERT_NE(e, nullptr);
+        SCOPED_TRACE(Describe(*e));
+        EXPECT_EQ(e->GetBasiselementName(), c.base);
+        EXPECT_EQ(*e->m_pStrings[CBasisEintrag::kNameDritter], Text(c.description));
+        EXPECT_EQ(e->GetStatus(), c.state);
+        EXPECT_EQ(e->GetMakroName(), "M1");
+        if (c.state == 0) {
+            EXPECT_EQ(e->GetBearbeitungsseite(), 1);
+            EXPECT_EQ(e->GetSpiegelachse(), c.mirrorAxis);
+            EXPECT_DOUBLE_EQ(e->m_dWerkzeugReichweite, 500.0);
+        }
+        if (c.param != nullptr) {
+            EXPECT_DOUBLE_EQ(Param(*e, c.param), c.value);
+        }
+        // The BG's system parameters are back at their rest values.
+        EXPECT_DOUBLE_EQ(bg.g[31].m_dWert, 0.0);
+        EXPECT_DOUBLE_EQ(bg.g[12].m_dWert, 100.0);
+    }
+}
+
+TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+
+    // Two machining settings for one entry: every entry fails with 16001.
+    auto drill = ElementOn(1, oben, 400, 30);
+    drill->m_DataSet.Circle.Diameter.Value = 10;
+    drill->m_DataSet.Circle.Depth.Value = 3;
+    drill->SetID("E1", -1, nullptr);
+    for (int i = 1; i <= 2; ++i) {
+        CMachiningSetting s;
+        s.SetID("E1." + std::to_string(i));
+        drill->SetMachiningSetting(s);
+    }
+    CMakroEintrag call;
+    EXPECT_TRUE(ConvertBasicElement(*drill, call, bg, true));
+    ASSERT_EQ(drill->GetBasisEintragCount(), 1);
+    EXPECT_EQ(drill->m_nState, 3);
+    auto* e = dynamic_cast<CBasisEintrag*>(drill->GetBasisEintrag(0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetStatus(), 3);
+    EXPECT_EQ(e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 16001);
+    EXPECT_EQ(e->m_FehlerInfo.m_FehlerDaten.m_nGruppe, 132);
+    ASSERT_EQ(call.m_Schritte.size(), 1u);
+    EXPECT_EQ(bg.entries[call.m_Schritte[0]], e);
+
+    // Converting again replaces the element's entries in the BG.
+    drill->MachiningSettings().clear();
+    EXPECT_TRUE(ConvertBasicElement(*drill, call, bg, true));
+    EXPECT_EQ(drill->m_nState, 0);
+    EXPECT_EQ(bg.entries.size(), 1u);
+    ASSERT_EQ(drill->GetBasisEintragCount(), 1);
+    EXPECT_EQ(drill->GetBasisEintrag(0)->GetCamState(), 0);
+
+    // A macro whose origin chain has no side plane is not converted.
+    CConvertMacro loose(8);
+    EXPECT_FALSE(loose.Convert(bg, 0));
+}
