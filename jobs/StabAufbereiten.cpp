@@ -133,6 +133,9 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
                 failed = true;
             }
         }
+        // Modes 1 and 3 evaluate the part: its macros become machine entries.
+        if ((mode == 1 || mode == 3) && !failed && bg.BgAuswerten(8, -1, m_nMaschinenTyp) != 0)
+            failed = true;
         if (failed) {
             section.m_nStatus = bg.m_nStatus;
             if (section.m_nStatus >= m_nStatus) {
