@@ -469,6 +469,31 @@ public:
     // A pre-drilling entry made in front of the entry it drills for.
     bool m_bVorbohrung = false;
 
+    // ---- Derived entries and interference regions ----------------------------
+    // Shifts the unit offset (and the accumulated X shift) and every
+    // interference region by v; the traverse geometry stays. Always 1.
+    int VerschiebenVektor(const CVektor& v);
+    // The region of the entry's current state, null when none is stored; with
+    // verschieben a region computed at another unit offset X is moved onto
+    // the current one.
+    CBasisStoerbereich* FindStoerbereich(bool verschieben);
+    // The stored region, else the one the spindle contour computes (null when
+    // it gives none or the entry has no contour).
+    CBasisStoerbereich* GetStoerbereich(bool verschieben);
+    // Status of that region; 0 when there is none.
+    int GetStoerbereichStatus();
+    // Corners of the region moved onto the current offset: the zero vector
+    // without spindle contour, +-999999 when the contour gives no region.
+    CVektor GetStoerbereichMaximumRoh();
+    CVektor GetStoerbereichMinimumRoh();
+    // The corners minus the offset the region was computed at; +-999999 without region.
+    CVektor GetStoerbereichsMaximum();
+    CVektor GetStoerbereichsMinimum();
+    // Turns both boxes by the entry's swivel angles (C, then B, then A as the
+    // first box's flags ask); false without spindle contour, for spindle
+    // types 12 and 13, or when an asked angle is not set.
+    bool StoerbereichDrehen(CKollQuader& first, CKollQuader& second) const;
+
 private:
     friend class BasisSkriptLeser;
     void ErzeugeNamen();

@@ -7,7 +7,6 @@
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
-#include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
@@ -172,8 +171,8 @@ bool SplitIntoInfeeds(CConvertMacroBg& bg, CMakroEintrag& call, CNewBasicElement
     return true;
 }
 
-// Stand-in for the wall-wise builders: an entry that is not divided over the
-// walls of the profile is registered as it is.
+// Stand-in for the wall-wise builders: an entry of a standard machining is
+// registered as it is, not divided over the walls of the profile.
 bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg,
                       bool wallWise)
 {
@@ -400,13 +399,6 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
 
     wallWise = wallWise && element.m_bWallDetection;
 
-    // A start inside the profile is noted as a warning (no expansion of the
-    // element is made here).
-    bool warning = false;
-    const bool sharpRectangle = element.GetType() == CBasicElementDataSet::kRectangle &&
-                                element.m_DataSet.Rectangle.CornerRadius.Value < 0.1;
-    (void)sharpRectangle;
-
     EntryList work;
     work.push_back(std::move(first));
 
@@ -440,19 +432,6 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
             }
     }
 
-    if (g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->GetRealMachineID().IsZT260()) {
-        for (int i = 0; i < n; ++i)
-            if (auto* e = dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(i))) {
-                (void)e;  // this machine has no tool-breakage check of its own
-            }
-    }
-
-    if (element.m_nState < 2 && warning) {
-        element.m_nState = 2;
-        for (int i = 0; i < n; ++i)
-            if (auto* e = dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(i)))
-                SetWarning(*e, 2, 22300, 130, krv::konvertierung::kTextStartImProfil);
-    }
     return true;
 }
 
@@ -461,27 +440,9 @@ bool DivideBasicElementForMachine(std::vector<std::unique_ptr<CNewBasicElement>>
 {
     pieces.clear();
     element.DeleteGeneratedEntries(&bg.GetCamBgLink());
-    const int type = element.GetType();
-    if (type == CBasicElementDataSet::kTappedhole || type == CBasicElementDataSet::kCountersink)
-        return false;
-    std::unique_ptr<CBasisEintrag> trial =
-        SelectMachiningMacro(element, call.m_MakroDaten.m_strMakroDatei, call.m_MakroDaten.m_strMakroName, bg, false,
-                             nullptr, 0.0, nullptr);
-    if (!trial)
-        return false;
-
-    // Whether the machine wants the element divided: a known depth of at
-    // least the machine's division depth on the top or bottom side.
-    double depth = 0.0;
-    bool divide = false;
-    const CMachineData* data =
-        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetMachineData(element.GetMachineTyp()) : nullptr;
-    const CCoordinateSystem* plane = element.FindReferenceSystem(CCoordinateSystemIdentifer::kSidePlane);
-    if (data != nullptr && plane != nullptr && element.m_DataSet.GetDepth(depth) &&
-        depth >= data->m_dBearbeitungstiefeAufteilen && (plane->GetName() == "oben" || plane->GetName() == "unten"))
-        divide = true;
-    // Splitting through needs the walls over the swept area of the entry,
-    // which this conversion does not build: no pieces.
-    (void)divide;
+    // Stand-in: the division of a through machining into two pieces from
+    // both sides needs the walls over the swept area of the entry, which are
+    // not built yet; no element is replaced by pieces.
+    (void)call;
     return false;
 }

@@ -107,11 +107,12 @@ TEST_F(ExampleInstallationTest, ScriptsHelpTextsAndSettingsLoad)
     std::vector<std::unique_ptr<CBasisFile>> files;
     std::vector<CMakroListenElement> macros;
     ASSERT_TRUE(krv::LoadScriptFiles(root / "Machines" / "KRV_Default" / "System", files, macros, nullptr));
-    ASSERT_EQ(files.size(), 10u);
+    ASSERT_EQ(files.size(), 14u);
     EXPECT_EQ(files[0]->GetName(), "G000001");
-    EXPECT_EQ(files[4]->GetName(), "B000001");
-    EXPECT_EQ(files[6]->GetName(), "B000004");
-    EXPECT_EQ(files[9]->GetName(), "B000024");
+    EXPECT_EQ(files[6]->GetName(), "B000001");
+    EXPECT_EQ(files[8]->GetName(), "B000004");
+    EXPECT_EQ(files[11]->GetName(), "B000024");
+    EXPECT_EQ(files[13]->GetName(), "B000073");
     ASSERT_EQ(macros.size(), 6u);  // the cuts at the bar ends (M000642, M000645, M000646) are kept out
     EXPECT_EQ(macros[0].m_strMakroName, "Entwaesserung");
     EXPECT_EQ(macros[3].m_strMakroName, "Bohrbild");

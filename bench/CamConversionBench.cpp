@@ -1,0 +1,231 @@
+// Conversion of the example job's parts (CAM XML bars) into machine entries
+// on the example machine: every macro and every loose basic element of a bar
+// becomes a converted macro whose elements are converted into evaluated,
+// registered entries. Prints the time per part and per machining.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "camdata/XmlBarElement.h"
+#include "foundation/HostLink.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
+#include "jobs/BgDaten.h"
+#include "jobs/PartProfile.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragListe.h"
+#include "macros/ConvertMacro.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "platform/Files.h"
+#include "platform/Settings.h"
+#include "production/TaskCoordination.h"
+#include "profiles/ProfileDataYrk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dienste : public krv::BasisEintragDienste {
+public:
+    bool GetProfilKollisionMaxZ(const CBgDaten*, double& z) override
+    {
+        z = 0.0;
+        return true;
+    }
+    int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
+};
+
+// The BG of one part as the conversion sees it.
+class Bg : public CConvertMacroBg, public CCamBgLink {
+public:
+    Bg(CBgDaten* bg, const CCoordinateSystem_pArray& planes) : bg_(bg), planes_(planes)
+    {
+        w.resize(24);
+        g.resize(40);
+        p.resize(14);
+        kopf.resize(24);
+        tabellen.Tabelle(ParameterTabellen::W) = &w;
+        tabellen.Tabelle(ParameterTabellen::G) = &g;
+        tabellen.Tabelle(ParameterTabellen::P) = &p;
+        tabellen.Tabelle(ParameterTabellen::U) = &u;
+    }
+    CBgDaten* GetBgDaten() override { return bg_; }
+    int GetMaschinenTyp() const override { return 8; }
+    CBasisEintragListe& GetBasisEintraege() override { return entries; }
+    bool BasisEintragLoeschen(int index, bool) override
+    {
+        if (index < 0 || index >= entries.GetSize())
+            return false;
+        entries.RemoveAt(index);
+        return true;
+    }
+    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    bool IstWandungserkennungEin() const override { return false; }
+    int GetTeilabschnittIndex() const override { return 0; }
+    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
+    {
+        id = "BG";
+        return true;
+    }
+    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
+    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
+    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
+    CCamBgLink& GetCamBgLink() override { return *this; }
+    int GetProgrammingPlaneCount() const override { return planes_.GetSize(); }
+    CCoordinateSystem* GetProgrammingPlane(int i) const override { return planes_[i]; }
+    ParameterTabellen& GetBgTabellen() override { return tabellen; }
+    CParameterArray& GetKopfParameter() override { return kopf; }
+    int NaechsteEintragNummer() override { return ++counter; }
+    bool RenameElementID(const std::string&, const std::string&) override { return true; }
+    bool GetElementPointerFromID(const std::string&, CCamElementPointer&) override { return false; }
+    bool DeleteMachineEntry(CCamMachineEntry* entry) override
+    {
+        for (int i = 0; i < entries.GetSize(); ++i)
+            if (entries[i] == entry)
+                return BasisEintragLoeschen(i, true);
+        return false;
+    }
+
+    CBasisEintragListe entries;
+    CParameterArray w, g, p, u, kopf;
+    ParameterTabellen tabellen;
+    int counter = 0;
+
+private:
+    CBgDaten* bg_;
+    const CCoordinateSystem_pArray& planes_;
+};
+
+struct Umgebung {
+    fs::path root;
+    CGlobalMachineManager manager;
+    Dienste dienste;
+    CBgDaten bg;
+    CPartProfile profil;
+    std::vector<std::unique_ptr<CConvertBarElement>> bars;
+
+    Umgebung()
+    {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("krv_bench_conv_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
+        if (!krv::Settings::Instance().Load(root / "krv-settings.reg"))
+            throw std::runtime_error("the example settings file cannot be read");
+        manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
+        manager.m_ActivMachine = manager.m_RealMachine;
+        manager.m_MachineModules.resize(9);
+        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        g_pGlobalMachineManager = &manager;
+        krv::SetHostLink(&manager);
+        krv::SetBasisEintragDienste(&dienste);
+        krv::SetBasisFehlerMelden(false);
+        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
+        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
+        auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
+        if (!access->InitMachine(nullptr) || !access->LoadBasisElementFiles(nullptr))
+            throw std::runtime_error("the example machine cannot be set up");
+        profil.m_strName = "101070.00";
+        profil.m_dMinY = -70;
+        profil.m_dMaxZ = 80;
+        bg.SetProfil(&profil);
+        const fs::path profiles = root / "Profiles";
+        for (const auto& f : fs::directory_iterator(root / "Jobs")) {
+            if (f.path().extension() != ".xml")
+                continue;
+            auto bar = std::make_unique<CConvertBarElement>();
+            bar->SetProfileLoader([profiles](const std::string& name, CProfilPointer& holder, int) {
+                auto p = std::make_unique<CProfileDataYrk>();
+                if (!krv::IsSafeName(name) || p->LeseDatei((profiles / name).string()) != 0)
+                    return false;
+                const auto& k = p->m_KenndatenYrk;
+                p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
+                p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+                holder.Uebernehmen(std::move(p));
+                return true;
+            });
+            std::string message;
+            if (!bar->ReadXmlBarFile(f.path().string(), message))
+                throw std::runtime_error("example bar unreadable: " + message);
+            bars.push_back(std::move(bar));
+        }
+    }
+    ~Umgebung()
+    {
+        manager.m_MachineModules[8]->ResetMachineAccess();
+        krv::SetBasisEintragDienste(nullptr);
+        krv::SetHostLink(nullptr);
+        g_pGlobalMachineManager = nullptr;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // Converts one part; the number of machinings and of entries not in state 0.
+    void Convert(const CConvertBarElement& bar, int& machinings, int& failed)
+    {
+        Bg target(&bg, bar.ProgrammingPlanes());
+        CConvertMacro_pArray macros;
+        for (const auto& m : bar.Macros())
+            macros.Add(std::make_unique<CConvertMacro>(*m));
+        for (const auto& e : bar.BasicElements())
+            macros.Add(std::make_unique<CConvertMacro>(*e));
+        for (const auto& m : macros) {
+            m->Convert(target, 0);
+            std::vector<CNewBasicElement*> elements;
+            m->CollectBasicElements(elements);
+            machinings += static_cast<int>(elements.size());
+        }
+        for (const auto& e : target.entries)
+            failed += e->GetStatus() != 0;
+    }
+};
+
+Umgebung& TheUmgebung()
+{
+    static Umgebung u;
+    return u;
+}
+
+double g_msPerPart = 0.0;
+double g_usPerMachining = 0.0;
+int g_failed = 0;
+
+void BM_Teil(benchmark::State& state)
+{
+    Umgebung& u = TheUmgebung();
+    std::size_t i = 0;
+    double total = 0.0;
+    long machinings = 0;
+    for (auto _ : state) {
+        int m = 0, failed = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        u.Convert(*u.bars[i++ % u.bars.size()], m, failed);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        machinings += m;
+        g_failed = failed;
+    }
+    g_msPerPart = total / static_cast<double>(state.iterations());
+    g_usPerMachining = machinings > 0 ? total * 1000.0 / static_cast<double>(machinings) : 0.0;
+}
+BENCHMARK(BM_Teil)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("CAM conversion: %.3f ms per part of the example job, %.1f us per machining (goal below 5 ms per "
+                "part of 20 machinings, i.e. 250 us per machining); %d entries of the last part not in state 0\n",
+                g_msPerPart, g_usPerMachining, g_failed);
+    return 0;
+}
