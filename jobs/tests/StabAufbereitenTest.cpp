@@ -157,6 +157,7 @@ bool ExampleProfileOfType(CGlobalMachineManager& m, const std::string& name, CPr
 TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
 {
     // The parts are CAM XML BGs: reading them needs their profile.
+    const krv::ProfileLookupService previous = krv::GetProfileLookupService();
     krv::SetProfileLookupService({&ExampleProfile, &ExampleProfileOfType});
     struct Case {
         std::vector<std::string> orders;  // first section to last
@@ -190,7 +191,7 @@ TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
         EXPECT_EQ(list.GetAt(0)->m_nIstAnzahl, 1);
         manager_->m_pProfileList = nullptr;
     }
-    krv::SetProfileLookupService({});
+    krv::SetProfileLookupService(previous);
     CWorkInfo wrong("BGS00001.01");
     EXPECT_FALSE(StabFertigmeldungBearbeiten(wrong));
 }

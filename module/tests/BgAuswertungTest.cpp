@@ -45,13 +45,16 @@ protected:
         BasisFixture::SetUp();
         g_Profile = root_ / "Profiles";
         manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
+        // The module's own lookup comes back afterwards: later tests use it.
+        previous_ = krv::GetProfileLookupService();
         krv::SetProfileLookupService({&ExampleProfile, &ExampleProfileOfType});
     }
     void TearDown() override
     {
-        krv::SetProfileLookupService({});
+        krv::SetProfileLookupService(previous_);
         BasisFixture::TearDown();
     }
+    krv::ProfileLookupService previous_;
     static int EntriesOfConvertedMacros(const CBgDaten& bg)
     {
         int n = 0;
