@@ -1,6 +1,7 @@
 #include "camdata/BasicElementDataSet.h"
 
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -108,9 +109,12 @@ bool TransformCurve(CGeoCurve& curve, const CCoordinateSystem* s, const CCoordin
 CCamParameter MakeDataSetParameter(unsigned nameId, int unit)
 {
     // The host's texts do not change while its link is installed: looked up
-    // once per thread and link.
-    thread_local krv::HostLink* cachedLink = nullptr;
-    thread_local std::map<unsigned, std::string> names;
+    // once per link (shared under a lock; per-thread copies would keep the
+    // module loaded for as long as the thread lives).
+    static std::mutex lock;
+    static krv::HostLink* cachedLink = nullptr;
+    static std::map<unsigned, std::string> names;
+    std::lock_guard<std::mutex> guard(lock);
     krv::HostLink* link = krv::GetHostLink();
     if (link != cachedLink) {
         names.clear();

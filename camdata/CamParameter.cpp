@@ -1,6 +1,7 @@
 #include "camdata/CamParameter.h"
 
 #include <cctype>
+#include <mutex>
 
 #include "foundation/HostLink.h"
 #include "foundation/VbScript.h"
@@ -59,10 +60,13 @@ bool CCamParameter::EvaluateFormula(std::string_view variableScript)
     m_bFormulaError = 0;
     if (Formula.empty())
         return true;
-    // One formula host per thread: it parses a variable script that repeats
-    // from one formula to the next only once, and every evaluation starts
-    // without the errors of the one before.
-    thread_local CVbScript host;
+    // One formula host, shared under a lock: it parses a variable script
+    // that repeats from one formula to the next only once, and every
+    // evaluation starts without the errors of the one before. (A host per
+    // thread would keep the module loaded for as long as the thread lives.)
+    static std::mutex lock;
+    static CVbScript host;
+    std::lock_guard<std::mutex> guard(lock);
     double result = Value;
     if (host.EvaluateExpression(result, Formula, variableScript)) {
         Value = result;

@@ -8,6 +8,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
+#include "jobs/BgLesen.h"
 #include "jobs/BgTextReader.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Files.h"
@@ -129,6 +130,7 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
     m_Kopfdaten.m_nGesperrteMakros = 0;
     m_MakroEintraege.Leeren();
     m_BasisEintraege.DeleteAll();
+    m_ConvertMacros.DeleteAll();
     m_ProgrammingPlanes.clear();
     m_nStatus = 0;
     m_nZeilenZaehler = 0;
@@ -155,8 +157,10 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
         default: return 1;
         }
         std::string meldung;
-        if (services.readXml == nullptr ||
-            !services.readXml(*this, xml, ebene, profilDatenbank, camOption, meldung)) {
+        const bool gelesen = services.readXml != nullptr
+                                 ? services.readXml(*this, xml, ebene, profilDatenbank, camOption, meldung)
+                                 : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption, meldung);
+        if (!gelesen) {
             Fehler(m_FehlerInfo, 3009, 115, 0, {}, meldung);
             m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
             m_nStatus = 3;

@@ -2,6 +2,7 @@
 
 #include "foundation/DxfDarstellung.h"
 #include "frame/GlobalMachineManager.h"
+#include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CBgDaten, CObject)
 
@@ -35,8 +36,11 @@ CBgDaten::~CBgDaten()
 {
     m_Datei.Close();
     // Entries first: nothing else may still point at them.
+    // Calls first (embedded ones point into the converted macros), then the
+    // entries, then the converted macros.
     m_MakroEintraege.Leeren();
     m_BasisEintraege.DeleteAll();
+    m_ConvertMacros.DeleteAll();
     m_ProgrammingPlanes.clear();
 }
 
@@ -138,36 +142,47 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
 
     // Programming planes: deep copies whose reference systems point into the
     // copy where the source's pointed at one of its own planes.
-    m_ProgrammingPlanes.clear();
-    for (const auto& ebene : other.m_ProgrammingPlanes)
-        m_ProgrammingPlanes.push_back(ebene ? std::make_unique<CCoordinateSystem>(*ebene) : nullptr);
-    for (auto& ebene : m_ProgrammingPlanes) {
-        if (!ebene || ebene->GetReferenceSystem() == nullptr)
-            continue;
-        const CCoordinateSystemIdentifer& id = ebene->GetReferenceSystem()->GetIdentifer();
-        for (const auto& kandidat : m_ProgrammingPlanes) {
-            if (kandidat && kandidat->GetIdentifer() == id) {
-                ebene->SetReferenceSystem(kandidat.get());
-                break;
-            }
-        }
-    }
+    m_ProgrammingPlanes = other.m_ProgrammingPlanes;
 
-    // Macro calls: copies owned by this BG that point at it.
     m_MakroEintraege.Leeren();
-    for (const CMakroEintrag& quelle : other.m_MakroEintraege) {
-        CMakroEintrag& kopie = m_MakroEintraege.Hinzufuegen(std::make_unique<CMakroEintrag>(quelle));
-        kopie.m_pTeilbearbeitung = this;
-        // The partner call would still point into the source.
-        kopie.m_pPartner = nullptr;
-    }
     m_ElementId = other.m_ElementId;
+    m_nEintragNummer = other.m_nEintragNummer;
 
     m_BasisEintraege.DeleteAll();
     m_BasisEintraege.DeepCopy(other.m_BasisEintraege);
     m_BasisEintraege.SetParent(this);
     // Links to entries of other parts (m_pVerweis) stay: whoever copies the
     // parts together (a magazine place, a bar) re-links them.
+
+    KonvertierteMakrosKopieren(other);
+
+    // Macro calls: an embedded call becomes the embedded call of the copy's
+    // converted macro at the same index; the others are copies owned here.
+    for (int i = 0; i < other.m_MakroEintraege.GetSize(); ++i) {
+        const CMakroEintrag* quelle = other.m_MakroEintraege.GetAt(i);
+        if (other.m_MakroEintraege.IstEingebettet(i)) {
+            int index = -1;
+            if (other.m_ConvertMacros.GetConvertMacroFromMakroEintrag(quelle, &index) == nullptr ||
+                GetConvertMacro(index) == nullptr) {
+                m_MakroEintraege.Leeren();
+                m_nStatus = 3;
+                CFehlerDaten& f = m_FehlerInfo.GetFehlerDaten();
+                f.m_nFehlerNr = 3071;
+                f.m_nGruppe = 84;
+                break;
+            }
+            m_MakroEintraege.EingebettetHinzufuegen(&GetConvertMacro(index)->GetMakroEintrag());
+            continue;
+        }
+        CMakroEintrag& kopie = m_MakroEintraege.Hinzufuegen(std::make_unique<CMakroEintrag>(*quelle));
+        kopie.m_pTeilbearbeitung = this;
+    }
+    // Partner links would still point into the source.
+    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
+        if (CBasisEintrag* e = m_BasisEintraege.GetAt(i))
+            e->m_pVerweis = nullptr;
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        aufruf.m_pPartner = nullptr;
 
     SetProfil(other.m_pProfil.get());
     SetProfil2(other.m_pProfil2.get());
@@ -181,6 +196,28 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
 void CBgDaten::SetProfil(const CPartProfile* profile)
 {
     m_pProfil = profile ? std::make_unique<CPartProfile>(*profile) : nullptr;
+}
+
+CPartProfile* CBgDaten::GetProfil() const
+{
+    if (m_pProfil)
+        return m_pProfil.get();
+    // Without values of its own the BG answers from its profile data: the
+    // name and the outline of the cross-section, the length along X.
+    const CProfilDaten* profil = GetProfilDaten();
+    if (profil == nullptr || profil->m_strName.empty())
+        return nullptr;
+    if (!m_pProfilAusDaten)
+        m_pProfilAusDaten = std::make_unique<CPartProfile>();
+    CPartProfile& p = *m_pProfilAusDaten;
+    const PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
+    p.m_strName = profil->m_strName;
+    p.m_dBreite = k.m_dProfilLaenge;
+    p.m_dMinY = k.m_KollisionskurveMin.y;
+    p.m_dMaxY = k.m_KollisionskurveMax.y;
+    p.m_dMinZ = k.m_KollisionskurveMin.z;
+    p.m_dMaxZ = k.m_KollisionskurveMax.z;
+    return &p;
 }
 
 void CBgDaten::SetProfil2(const CPartProfile* profile)
@@ -233,6 +270,20 @@ int CBgDaten::MakroEintragLoeschen(int index)
         return 1;
     if (!aufruf->BasisEintraegeLoeschen())
         return 1;
+    if (m_MakroEintraege.IstEingebettet(index)) {
+        // The converted macro that embeds the call goes with it.
+        m_MakroEintraege.Entfernen(index);
+        for (int i = m_ConvertMacros.GetSize() - 1; i >= 0; --i) {
+            CConvertMacro* makro = m_ConvertMacros.GetAt(i);
+            if (makro == nullptr || &makro->GetMakroEintrag() != aufruf)
+                continue;
+            for (CMakroEintrag& anderer : m_MakroEintraege)
+                if (anderer.m_pPartner == aufruf)
+                    anderer.m_pPartner = nullptr;
+            m_ConvertMacros.RemoveAt(i);
+        }
+        return 0;
+    }
     // A partner call that links back loses its link.
     if (aufruf->m_pPartner != nullptr && aufruf->m_pPartner->m_pPartner == aufruf)
         aufruf->m_pPartner->m_pPartner = nullptr;
@@ -245,6 +296,16 @@ int CBgDaten::MakroEintragLoeschen(int index)
 
 void CBgDaten::AuswertungZuruecksetzen()
 {
+    // The converted macros' own calls lose their steps too: the entries
+    // they index are deleted here, and a later conversion must not find
+    // indexes of entries that no longer exist.
+    for (const auto& makro : m_ConvertMacros) {
+        if (!makro)
+            continue;
+        makro->ClearBasisEintragLinks();
+        makro->RemoveAllBasisEintraege();
+        makro->GetMakroEintrag().m_Schritte.clear();
+    }
     for (CMakroEintrag& aufruf : m_MakroEintraege)
         aufruf.m_Schritte.clear();
     m_BasisEintraege.DeleteAll();
@@ -279,16 +340,37 @@ CMakroEintrag& CBgDaten::MakroEintragHinzufuegen()
 
 bool CBgDaten::GetKonvertiertesMakroID(const CMakroEintrag& aufruf, std::string& id)
 {
+    if (const CConvertMacro* makro = m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf)) {
+        id = makro->GetID();
+        return true;
+    }
     const int index = m_MakroEintraege.IndexVon(&aufruf);
     id = CElementIdentifer::FormID(m_ElementId.GetID(), index >= 0 ? index + 1 : m_MakroEintraege.GetSize() + 1);
     return true;
 }
 
-bool CBgDaten::HatAltmakroDaten(const CMakroEintrag& /*aufruf*/)
+bool CBgDaten::HatAltmakroDaten(const CMakroEintrag& aufruf)
 {
-    return false;
+    const CConvertMacro* makro = m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf);
+    return makro != nullptr && makro->IsOldStyle();
 }
 
-void CBgDaten::SetKonvertiertesMakroStatus(const CMakroEintrag& /*aufruf*/, int /*status*/) {}
+void CBgDaten::SetKonvertiertesMakroStatus(const CMakroEintrag& aufruf, int status)
+{
+    if (CConvertMacro* makro = m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf))
+        makro->m_nState = status;
+}
 
-void CBgDaten::KonvertiertesMakroIDErneuern(const CMakroEintrag& /*aufruf*/) {}
+void CBgDaten::KonvertiertesMakroIDErneuern(const CMakroEintrag& aufruf)
+{
+    CConvertMacro* makro = m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf);
+    if (makro == nullptr)
+        return;
+    const std::string id = makro->GetID();
+    const auto punkt = id.rfind('.');
+    const CCamElementPointer parent(static_cast<CCamBgLink*>(this));
+    if (punkt == std::string::npos)
+        makro->SetID(id, -1, &parent);
+    else
+        makro->SetID(id.substr(0, punkt), krv::Atol(std::string_view(id).substr(punkt + 1)), &parent);
+}

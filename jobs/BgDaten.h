@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "camdata/CoordinateSystem.h"
+#include "camdata/TwinCoordinateSystem.h"
 #include "camdata/ElementIdentifer.h"
 #include "foundation/DxfDaten.h"
 #include "foundation/KollQuader.h"
@@ -32,14 +33,14 @@
 #include "jobs/BgMakroEintragListe.h"
 #include "jobs/PartProfile.h"
 #include "macros/BasisEintragListe.h"
-#include "macros/MakroTeilbearbeitung.h"
+#include "macros/ConvertMacro.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
 #include "platform/TextFile.h"
 #include "profiles/ProfilLage.h"
 #include "profiles/ProfilPointer.h"
 
-class CBgDaten : public CObject, public CCamBgLink, public CMakroTeilbearbeitung {
+class CBgDaten : public CObject, public CCamBgLink, public CConvertMacroBg {
     DECLARE_DYNCREATE(CBgDaten)
 
 public:
@@ -70,8 +71,9 @@ public:
     CProfilDaten* GetProfilDaten() const override { return m_Profil.GetProfil(); }
     CProfilDaten* GetProfilDaten2() const { return m_Profil2.GetProfil(); }
 
-    // The profile values magazine places read, null when the BG has none.
-    CPartProfile* GetProfil() const { return m_pProfil.get(); }
+    // The profile values magazine places read: the BG's own when it has
+    // them, else taken from its profile data (null without a named profile).
+    CPartProfile* GetProfil() const;
     CPartProfile* GetProfil2() const { return m_pProfil2.get(); }
     void SetProfil(const CPartProfile* profile);
     void SetProfil2(const CPartProfile* profile);
@@ -97,6 +99,40 @@ public:
     CMakroEintrag* GetMakroEintragFromBasisEintrag(const CBasisEintrag* eintrag) const;
     // Appends a new owned macro call for this BG (machine type, owner set).
     CMakroEintrag& MakroEintragHinzufuegen();
+    // Position of the macro call that the converted macro embeds, -1 if none.
+    int GetMakroEintragIndex(const CConvertMacro& makro) const;
+
+    // ---- converted macros of the CAM model ----------------------------------
+    // Appends the converted macro (machine type set, IDs renewed below the
+    // BG's, parent = this BG); true. Null is refused.
+    bool AddConvertMacro(std::unique_ptr<CConvertMacro> makro);
+    // The same at an index (clamped to the list).
+    bool InsertConvertMacro(int index, std::unique_ptr<CConvertMacro> makro);
+    // Removes converted macro i and its machining settings in the header's
+    // presettings; a macro call that is its embedded call leaves the calls
+    // too. False when i is outside the list.
+    bool DeleteConvertMacro(int index);
+    // The converted macro at i, null outside the list.
+    CConvertMacro* GetConvertMacro(int index) const;
+    int GetConvertMacroCount() const { return m_ConvertMacros.GetSize(); }
+    // Removes the old-style separating-cut macros an earlier bar preparation added.
+    void TrennschnittMakrosEntfernen();
+    // Converted macro i gets the ID "<BG ID>.<i+1>" with this BG as parent.
+    void ConvertMacroIDsErneuern();
+
+    // ---- evaluation ---------------------------------------------------------
+    // Evaluates the BG again from its profile and macro calls: entries and
+    // planes rebuilt, then every converted macro converted (evaluate level 0
+    // for mode 8, else 1) and every macro call of its own interpreted (order
+    // code 8 for mode 8, else 15). Machine type -1 the active, -2 the
+    // effective machine. 0 on success; 1 with status 3 when the profile,
+    // its name, the profile type, the planes or the header are not usable.
+    int BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTyp);
+    // Interprets one macro call again: its entries go, its stored angle
+    // (0..3 or 90/180/270) gives the rotation, it is placed on its side and
+    // interpreted with the BG's tables. 0 on success, 1 with the call's
+    // status 3 (7009 for any other angle, 7007 for a side outside 0..6).
+    int MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag);
 
     // ---- what the macro calls ask of the BG -------------------------------
     CBgDaten* GetBgDaten() override { return this; }
@@ -110,6 +146,17 @@ public:
     bool HatAltmakroDaten(const CMakroEintrag& aufruf) override;
     void SetKonvertiertesMakroStatus(const CMakroEintrag& aufruf, int status) override;
     void KonvertiertesMakroIDErneuern(const CMakroEintrag& aufruf) override;
+    CCamBgLink& GetCamBgLink() override { return *this; }
+    int GetProgrammingPlaneCount() const override { return m_ProgrammingPlanes.GetSize(); }
+    CCoordinateSystem* GetProgrammingPlane(int i) const override
+    {
+        return i >= 0 && i < m_ProgrammingPlanes.GetSize() ? m_ProgrammingPlanes.GetAt(i) : nullptr;
+    }
+    ParameterTabellen& GetBgTabellen() override { return m_Tabellen; }
+    // The macro parameters U: a macro file's header is read into them and
+    // they are the parameters the converted call is interpreted with.
+    CParameterArray& GetKopfParameter() override { return m_MakroParameter; }
+    int NaechsteEintragNummer() override { return ++m_nEintragNummer; }
 
     // ---- the BG in the CAM model ------------------------------------------
     // Renames an element ID in the presettings of the header.
@@ -121,7 +168,8 @@ public:
     // The BG's ID: "<prefix ID>." (SetID of prefix and number) when a prefix
     // is given, then the name up to its last '.' with the number after it.
     void SetElementIdFromBgName(const std::string& praefix, long nummer, const CCamElementPointer* parent);
-    void ModifiedFlagsLoeschen() { m_bModified = 0; }
+    // Clears the modified flag of the BG and of its converted macros.
+    void ModifiedFlagsLoeschen();
 
     // ---- evaluation state and names -------------------------------------
     // Computes the machinability 0..3 from the macro calls, the header's
@@ -167,6 +215,9 @@ public:
     // BG's side planes; false (out = a) when a is outside the profile's hull
     // or no plane is hit against the direction b.
     bool FindPlaneHitByLine(const CVektor& a, const CVektor& b, CVektor& out) const;
+    // The same with the side plane that was hit (null when none).
+    bool FindPlaneHitByLine(const CVektor& a, const CVektor& b, const CCoordinateSystem*& ebene,
+                            CVektor& out) const override;
 
     // ---- BG text files ----------------------------------------------------
     // Reads the header section of the BG's text file in the job directory
@@ -229,13 +280,15 @@ public:
     CParameterArray m_Allgemein;          // G, 40
     CParameterArray m_Profilmasse;        // P, 14
     CParameterArray m_WListe;             // W, 24
-    std::vector<std::unique_ptr<CCoordinateSystem>> m_ProgrammingPlanes;  // owned
+    CCoordinateSystem_pArray m_ProgrammingPlanes;  // owned
     std::unique_ptr<krv::BgContourCache> m_pClampContourCache;           // owned, may be null
+    CConvertMacro_pArray m_ConvertMacros;  // owned; they embed their macro calls
     CElementIdentifer m_ElementId;
     uint8_t m_bModified = 0;
     krv::TextFileReader m_Datei;      // open only while the BG file is read
     int32_t m_nZeilenZaehler = 0;     // number of the BG-file line last read
     double m_dBgVersion = 11.0;
+    int32_t m_nEintragNummer = 0;     // running number the converted calls' entries take
     std::array<double, 3> m_MakroOffset{};  // X, Y, Z added to axis-related macro parameters
     CParameterArray m_Seitenvariablen;    // E, 9
     CParameterArray m_VariablenListe;     // V, empty
@@ -245,12 +298,16 @@ public:
     bool m_bFlag = false;        // a combined part keeps it only when every gathered part has it
     std::unique_ptr<CPartProfile> m_pProfil;
     std::unique_ptr<CPartProfile> m_pProfil2;
+    mutable std::unique_ptr<CPartProfile> m_pProfilAusDaten;  // GetProfil's answer from the profile data
     std::array<double, 4> m_UebernahmeWerte{};  // four values a combined part takes over
     std::vector<double> m_UebernahmeListe;       // the list a combined part takes over
 
 private:
     void Initialisieren();
     void TabellenBinden();
+    // Deep copies of the source's converted macros, their entry links moved
+    // onto this BG's entries at the same positions.
+    void KonvertierteMakrosKopieren(const CBgDaten& quelle);
     bool MakroOffsetAnwenden(CParameterEintrag& p);
     int GruppenFehler(CMakroEintrag& aufruf);
     // Reads the macro groups from the open BG file up to its end, then closes it.

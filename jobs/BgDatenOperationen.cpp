@@ -2,6 +2,7 @@
 // first error, and a placeholder part made from a name.
 
 #include <algorithm>
+#include <vector>
 
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
@@ -12,7 +13,16 @@ int CBgDaten::BearbeitbarkeitPruefen()
     m_Kopfdaten.m_nWarnung = 0;
     m_Kopfdaten.m_nGesperrteMakros = 0;
     int schlechteste = 0;
-    for (CMakroEintrag& aufruf : m_MakroEintraege) {
+    // The calls of the BG and those of converted macros it does not list (a
+    // part read from CAM XML): a conversion that failed must show in the BG.
+    std::vector<CMakroEintrag*> aufrufe;
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        aufrufe.push_back(&aufruf);
+    for (const auto& makro : m_ConvertMacros)
+        if (makro && m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0 && !makro->m_bMacroDisabled)
+            aufrufe.push_back(&makro->GetMakroEintrag());
+    for (CMakroEintrag* p : aufrufe) {
+        CMakroEintrag& aufruf = *p;
         const int s = aufruf.IstBearbeitbar();
         if (s == 2)
             m_Kopfdaten.m_nWarnung = 1;
@@ -22,6 +32,9 @@ int CBgDaten::BearbeitbarkeitPruefen()
             m_Kopfdaten.m_nGesperrteMakros = 1;
         schlechteste = std::max(schlechteste, s);
     }
+    for (const auto& makro : m_ConvertMacros)
+        if (makro && (makro->m_bMacroDisabled || makro->HasDisabledElements()))
+            m_Kopfdaten.m_nGesperrteMakros = 1;
     int r = m_Kopfdaten.IsKopfdatenGueltig() ? schlechteste : 3;
     if (const CProfilDaten* profil = GetProfilDaten())
         r = std::max(r, static_cast<int>(profil->m_nStatus));
@@ -44,6 +57,9 @@ bool CBgDaten::GetFehler(CHWQFehlerInfo& fehler) const
             return true;
     for (const CMakroEintrag& aufruf : m_MakroEintraege)
         if (aufruf.GetFehler(fehler))
+            return true;
+    for (const auto& makro : m_ConvertMacros)
+        if (makro && makro->GetMakroEintrag().GetFehler(fehler))
             return true;
     return false;
 }
@@ -69,13 +85,20 @@ bool CBgDaten::InitFromBgName(const std::string& bgName)
 
 bool CBgDaten::RenameElementID(const std::string& oldId, const std::string& newId)
 {
+    for (const auto& makro : m_ConvertMacros)
+        if (makro)
+            makro->RenameReferences(oldId, newId);
     return m_Kopfdaten.m_Presettings.RenameElementID(oldId, newId);
 }
 
 bool CBgDaten::GetElementPointerFromID(const std::string& id, CCamElementPointer& out)
 {
-    if (id != m_ElementId.GetID())
+    if (id != m_ElementId.GetID()) {
+        for (const auto& makro : m_ConvertMacros)
+            if (makro && makro->GetElementPointerFromID(id, out))
+                return true;
         return false;
+    }
     out = CCamElementPointer(static_cast<CCamBgLink*>(this));
     return true;
 }
@@ -101,4 +124,5 @@ void CBgDaten::SetElementIdFromBgName(const std::string& praefix, long nummer, c
         n = krv::Atol(std::string_view(name).substr(punkt + 1));
     }
     m_ElementId.SetID(text, n, parent);
+    ConvertMacroIDsErneuern();
 }

@@ -157,6 +157,14 @@ void CBgDaten::CreateProfileDxfLayer(CDxfDaten& drawing, double height, double w
 
 bool CBgDaten::FindPlaneHitByLine(const CVektor& a, const CVektor& b, CVektor& out) const
 {
+    const CCoordinateSystem* ebene = nullptr;
+    return FindPlaneHitByLine(a, b, ebene, out);
+}
+
+bool CBgDaten::FindPlaneHitByLine(const CVektor& a, const CVektor& b, const CCoordinateSystem*& getroffen,
+                                  CVektor& out) const
+{
+    getroffen = nullptr;
     const CProfilDaten* profil = GetProfilDaten();
     if (profil == nullptr || !profil->IsPunktInHuelle(a, 0.0)) {
         out = a;
@@ -175,11 +183,13 @@ bool CBgDaten::FindPlaneHitByLine(const CVektor& a, const CVektor& b, CVektor& o
         const CVektor v = s - a;
         if (v.Betrag() < 1e-5) {
             out = a;
+            getroffen = ebene.get();
             return true;
         }
         if (Punkt(v, b) <= 0.0 && v.Betrag() < best.Betrag()) {
             best = v;
             out = s;
+            getroffen = ebene.get();
             gefunden = true;
         }
     }

@@ -45,32 +45,6 @@ int krv::BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, boo
                       CHWQFehlerInfo& fehler)
 {
     fehler.Reset();
-    const std::filesystem::path jobDir =
-        krv::FromWindowsPath(g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryAuftragsdateien() : "");
-    std::optional<std::filesystem::path> xml;
-    if (krv::IsSafeName(bgName + ".xml"))
-        xml = krv::FindNoCase(jobDir, bgName + ".xml");
-    if (xml && krv::GetBgCamServices().readXml == nullptr) {
-        CXmlBarElement bar;
-        std::string message;
-        if (BarKopfLesen(*xml, bar, message)) {
-            KopfdatenAusBarElement(bar, bg.m_Kopfdaten);
-            bg.m_nStatus = 0;
-            // The profile of the part, when the manager has it; without one
-            // the BG's machinability says so.
-            if (g_pGlobalMachineManager)
-                g_pGlobalMachineManager->GetProfileData(bg.m_Kopfdaten.m_strProfiltyp, bg.m_Profil, 0,
-                                                        bg.m_nMaschinenTyp);
-            return 0;
-        }
-        bg.m_nStatus = 3;
-        CFehlerDaten& d = fehler.m_FehlerDaten;
-        d.m_nFehlerNr = 3001;
-        d.m_nGruppe = 1;
-        d.m_strMeldung = xml->string();
-        d.m_strText1 = message;
-        return 1;
-    }
     // The full modes load the profile's contour drawing with the BG.
     if (bg.BgDateiEinlesen(bgName, readMode, -1, loadContour, true, -1, useAllRotations) != 0) {
         fehler = bg.m_FehlerInfo;

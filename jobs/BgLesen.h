@@ -1,11 +1,9 @@
 #pragma once
 // Reading the BG file of a section into its part machining data, as bar
-// preparation asks for it (read mode, evaluation on or off).
-//
-// The BG data's own reader (CBgDaten::BgDateiEinlesen) reads BG text files
-// and, through the CAM services, CAM XML BGs. Stand-in: while no CAM
-// services are installed, a CAM XML BG ("<name>.xml") gives its header only,
-// without machine entries.
+// preparation asks for it (read mode, evaluation on or off), and turning a
+// CAM XML bar into the BG: header, profile, programming planes, its macros
+// and loose basic elements as converted macros, converted at the evaluate
+// level the read mode selects.
 
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 class CBgDaten;
 class CBgKopfdaten;
 class CBarElement;
+class CConvertBarElement;
 class CXmlBarElement;
 class CHWQFehlerInfo;
 
@@ -27,5 +26,18 @@ int BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loa
 bool BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message);
 // The header values of a CAM XML bar.
 void KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header);
+
+// Reads the CAM XML bar file into the BG and evaluates it at level 0..3
+// (BgAusBarAuswerten); false with the reader's message when the file cannot
+// be read or the bar not be placed on the BG.
+bool BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
+                        int profileType, std::string& message);
+// The bar into the BG: header, profile with the bar's length and fix
+// position, planes, one converted macro per macro and per loose basic
+// element (each on the BG's plane of its own plane's identifier), then each
+// converted at the level (a failing one shows in its state). False at the
+// first macro or element without a plane among the BG's planes; the macros
+// added before stay.
+bool BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level);
 
 }  // namespace krv

@@ -134,6 +134,9 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             }
             bg.SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
         }
+        // Modes 1 and 3 evaluate the part: its macros become machine entries.
+        if ((mode == 1 || mode == 3) && !failed && bg.BgAuswerten(8, -1, m_nMaschinenTyp) != 0)
+            failed = true;
         if (failed) {
             section.m_nStatus = bg.m_nStatus;
             if (section.m_nStatus >= m_nStatus) {

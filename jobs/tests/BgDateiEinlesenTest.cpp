@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 #include <sstream>
 
 #include "frame/GlobalMachineManager.h"
@@ -36,7 +38,7 @@ protected:
     void SetUp() override
     {
         m_Dir = fs::temp_directory_path() /
-                ("bgdatei_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("bgdatei_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "job");
         fs::create_directories(m_Dir / "log");

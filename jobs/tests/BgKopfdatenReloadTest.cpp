@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "frame/GlobalMachineManager.h"
 #include "frame/ManagerServices.h"
 #include "frame/ProgressDialog.h"
@@ -53,7 +55,7 @@ struct Fortschritt : krv::ProgressDialog {
 
 TEST(BgKopfdatenReload, AddsEveryBgOfTheJobDirectoryOnce)
 {
-    const fs::path dir = fs::temp_directory_path() / "bgreload_test";
+    const fs::path dir = fs::temp_directory_path() / ("bgreload_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string text = std::string("Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711.01\r\n");

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
@@ -13,8 +15,10 @@ class BgTextDatei : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The process id keeps test programs of other builds running at the same time apart.
         m_Dir = std::filesystem::temp_directory_path() /
-                ("bgtext_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("bgtext_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(m_Dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_Dir); }

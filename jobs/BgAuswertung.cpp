@@ -1,0 +1,164 @@
+// Evaluating a BG again: all its machine entries from its macro calls
+// (BgAuswerten), or those of one call (MakroEintragNeuAuswerten).
+
+#include "camdata/XmlBarElement.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BgDaten.h"
+#include "platform/Text.h"
+
+namespace {
+
+void Fehler(CHWQFehlerInfo& info, int nummer, int art, const std::string& text2, const std::string& text4)
+{
+    CFehlerDaten& f = info.GetFehlerDaten();
+    f.m_nFehlerNr = nummer;
+    f.m_nGruppe = art;
+    f.m_nZeile = 0;
+    f.m_strText1 = text2;
+    f.m_strText2.clear();
+    f.m_strText3 = text4;
+}
+
+}  // namespace
+
+int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
+{
+    // 1. The entries of the call's last run go.
+    while (!aufruf.m_Schritte.empty()) {
+        const std::size_t vorher = aufruf.m_Schritte.size();
+        if (!BasisEintragLoeschen(aufruf.m_Schritte.front(), true))
+            return 1;
+        if (aufruf.m_Schritte.size() == vorher)
+            return 1;  // a call of another BG
+    }
+
+    // 2. Rotation code from the stored angle.
+    aufruf.m_nStatus = 0;
+    aufruf.m_nGelesen = 1;
+    CMakroDaten& d = aufruf.m_MakroDaten;
+    int drehung = -1;
+    switch (d.m_nDrehungKopie) {
+    case 0: case 1: case 2: case 3: drehung = d.m_nDrehungKopie; break;
+    case 90: drehung = 1; break;
+    case 180: drehung = 2; break;
+    case 270: drehung = 3; break;
+    default: break;
+    }
+    auto scheitern = [&](int nummer, int art, const std::string& text2) {
+        Fehler(m_FehlerInfo, nummer, art, text2, {});
+        aufruf.m_nStatus = 3;
+        aufruf.m_nGelesen = 0;
+        aufruf.m_FehlerInfo = m_FehlerInfo;
+        return 1;
+    };
+    if (drehung < 0)
+        return scheitern(7009, 25, krv::Format("%ld", static_cast<long>(d.m_nDrehungKopie)));
+    // A side code from outside (CAM data) that names no side cannot be placed.
+    if (d.m_nSeite < 0 || d.m_nSeite > 6)
+        return scheitern(7007, 19, krv::Format("%d", d.m_nSeite));
+    d.m_nDrehung = drehung;
+
+    // 3., 4. Placed on its side, with its own parameters as the BG's U.
+    d.m_nSeite = MakroAufSeiteSetzen(d.m_nSeite, drehung);
+    m_MakroParameter = aufruf.m_MakroParameter;
+    TabellenBinden();
+
+    // 5. Interpreted with the BG's tables.
+    aufruf.m_pTeilbearbeitung = this;
+    const int rc = aufruf.Interpretieren(m_Tabellen, auftrag);
+    aufruf.m_Datei.Schliessen();
+    if (rc != 0) {
+        aufruf.m_nStatus = 3;
+        return 1;
+    }
+    return 0;
+}
+
+int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTyp)
+{
+    // 1., 2.
+    AuswertungZuruecksetzen();
+    m_nMaschinenTyp = CGlobalMachineManager::MapRelativeMachineTyp(maschinenTyp);
+    m_nStatus = 0;
+    m_nTeilabschnittIndex = teilabschnittIndex;
+    m_Kopfdaten.m_nGesperrteMakros = 0;
+
+    // 3. A profile that cannot be machined.
+    CProfilDaten* profil = GetProfilDaten();
+    if (profil == nullptr || profil->m_nStatus > 2) {
+        m_nStatus = 3;
+        return 1;
+    }
+
+    // 4., 5. The contour drawing (with the mirrored fix position's profile
+    // on machines that need it).
+    m_ProfilDxf.Loeschen();
+    ProfilDxfLaden();
+    profil = GetProfilDaten();
+
+    // 6. Profile geometry along the part.
+    const double laenge = krv::Atof(m_Kopfdaten.m_strProfillaenge);
+    PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
+    k.m_HuellkurveMin.x = 0.0;
+    k.m_KollisionskurveMin.x = 0.0;
+    k.m_HuellkurveMax.x = laenge;
+    k.m_KollisionskurveMax.x = laenge;
+    k.m_dProfilLaenge = laenge;
+    profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(profil->m_strName));
+
+    // 7. Fix position from the profile's name.
+    const auto punkt = profil->m_strName.find('.');
+    if (punkt == std::string::npos) {
+        Fehler(m_FehlerInfo, 3007, 2, {}, profil->m_strName);
+        m_nStatus = 3;
+        return 1;
+    }
+    const int fixLage = krv::Atoi(std::string_view(profil->m_strName).substr(punkt + 1));
+    profil->m_Common.FixPos = fixLage;
+    m_Allgemein[20].m_dWert = fixLage;
+    SetBereicheFromProfile();
+
+    // 8. to 10.
+    if (m_Kopfdaten.m_strProfiltyp.find('.') == std::string::npos) {
+        m_nStatus = 3;
+        return 1;
+    }
+    std::vector<CTwinCoordinateSystem*> abhaengige;
+    for (const auto& makro : m_ConvertMacros)
+        if (makro)
+            abhaengige.push_back(makro.get());
+    if (!CConvertBarElement::LoadProgrammingPlanesFromProfile(*profil, laenge, false, m_ProgrammingPlanes,
+                                                              &abhaengige)) {
+        m_nStatus = 3;
+        return 1;
+    }
+    if (!m_Kopfdaten.IsKopfdatenGueltig()) {
+        m_nStatus = 3;
+        return 1;
+    }
+
+    // 11. Every converted macro converted, and every call of the BG's own
+    // interpreted: disabled ones mark the header; a failing one shows in
+    // its own state.
+    for (const auto& makro : m_ConvertMacros) {
+        if (!makro)
+            continue;
+        if (makro->m_bMacroDisabled) {
+            m_Kopfdaten.m_nGesperrteMakros = 1;
+            continue;
+        }
+        (void)makro->Convert(*this, modus == 8 ? 0 : 1);
+    }
+    const int auftrag = modus == 8 ? 8 : 15;
+    for (int i = 0; i < m_MakroEintraege.GetSize(); ++i) {
+        if (m_MakroEintraege.IstEingebettet(i))
+            continue;
+        CMakroEintrag& aufruf = *m_MakroEintraege.GetAt(i);
+        if (aufruf.m_nGesperrt) {
+            m_Kopfdaten.m_nGesperrteMakros = 1;
+            continue;
+        }
+        (void)MakroEintragNeuAuswerten(aufruf, auftrag);
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+// The converted macros of a BG: adding, inserting and removing them so that
+// their IDs, their embedded macro calls and the machine entries stay
+// consistent with the BG, and the deep copy of them with the BG.
+
+#include <algorithm>
+
+#include "camdata/NewBasicElement.h"
+#include "jobs/BgDaten.h"
+
+bool CBgDaten::AddConvertMacro(std::unique_ptr<CConvertMacro> makro)
+{
+    return InsertConvertMacro(m_ConvertMacros.GetSize(), std::move(makro));
+}
+
+bool CBgDaten::InsertConvertMacro(int index, std::unique_ptr<CConvertMacro> makro)
+{
+    if (!makro)
+        return false;
+    makro->SetParent(CCamElementPointer());
+    makro->m_nMachineTyp = m_nMaschinenTyp;
+    makro->GetMakroEintrag().m_pTeilbearbeitung = this;
+    const bool anhaengen = index < 0 || index >= m_ConvertMacros.GetSize();
+    CConvertMacro* m = makro.get();
+    if (anhaengen)
+        m_ConvertMacros.push_back(std::move(makro));
+    else
+        m_ConvertMacros.insert(m_ConvertMacros.begin() + index, std::move(makro));
+    // The entries of the call's steps are reached through the macro's own
+    // list while the IDs are renewed (inserted ones only for old macros).
+    if (anhaengen || m->IsOldStyle())
+        m->RebuildBasisEintragList(*this);
+    ConvertMacroIDsErneuern();
+    m->RemoveAllBasisEintraege();
+    m->SetParent(CCamElementPointer(static_cast<CCamBgLink*>(this)));
+    return true;
+}
+
+bool CBgDaten::DeleteConvertMacro(int index)
+{
+    CConvertMacro* makro = GetConvertMacro(index);
+    if (makro == nullptr)
+        return false;
+    const CMakroEintrag* eingebettet = &makro->GetMakroEintrag();
+    for (CMakroEintrag& aufruf : m_MakroEintraege)
+        if (aufruf.m_pPartner == eingebettet)
+            aufruf.m_pPartner = nullptr;
+    // The BG's list must not keep pointing at the embedded call.
+    const int position = m_MakroEintraege.IndexVon(eingebettet);
+    if (position >= 0)
+        m_MakroEintraege.Entfernen(position);
+    const std::string id = makro->GetID();
+    for (CPresetting& gruppe : m_Kopfdaten.m_Presettings) {
+        auto& liste = gruppe.m_Machinings;
+        liste.erase(std::remove_if(liste.begin(), liste.end(),
+                                   [&](const CMachiningSetting& s) { return SettingBelongsToElement(s.m_strID, id); }),
+                    liste.end());
+    }
+    m_ConvertMacros.RemoveAt(index);
+    return true;
+}
+
+CConvertMacro* CBgDaten::GetConvertMacro(int index) const
+{
+    return index >= 0 && index < m_ConvertMacros.GetSize() ? m_ConvertMacros.GetAt(index) : nullptr;
+}
+
+int CBgDaten::GetMakroEintragIndex(const CConvertMacro& makro) const
+{
+    return m_MakroEintraege.IndexVon(&makro.GetMakroEintrag());
+}
+
+void CBgDaten::TrennschnittMakrosEntfernen()
+{
+    for (int i = m_ConvertMacros.GetSize() - 1; i >= 0; --i) {
+        CConvertMacro* makro = GetConvertMacro(i);
+        if (makro == nullptr || !makro->IsOldStyle() || !makro->GetOldMacroData()->Cross_Cut_Macro)
+            continue;
+        const int position = GetMakroEintragIndex(*makro);
+        if (position >= 0)
+            (void)MakroEintragLoeschen(position);
+        else
+            DeleteConvertMacro(i);  // a separating cut whose call the BG never listed
+    }
+}
+
+void CBgDaten::ConvertMacroIDsErneuern()
+{
+    const CCamElementPointer parent(static_cast<CCamBgLink*>(this));
+    for (int i = 0; i < m_ConvertMacros.GetSize(); ++i)
+        if (CConvertMacro* makro = m_ConvertMacros.GetAt(i))
+            makro->SetID(m_ElementId.GetID(), i + 1, &parent);
+}
+
+void CBgDaten::ModifiedFlagsLoeschen()
+{
+    m_bModified = 0;
+    for (const auto& makro : m_ConvertMacros)
+        if (makro)
+            makro->ClearModifiedFlags();
+}
+
+void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
+{
+    m_ConvertMacros.DeleteAll();
+    const CCamElementPointer selbst(static_cast<CCamBgLink*>(this));
+    for (const auto& q : quelle.m_ConvertMacros) {
+        if (!q)
+            continue;
+        auto kopie = std::make_unique<CConvertMacro>(q->m_nMachineTyp);
+        kopie->CopyMacro(*q);
+        kopie->GetMakroEintrag() = q->GetMakroEintrag();
+        kopie->GetMakroEintrag().m_pTeilbearbeitung = this;
+        kopie->GetMakroEintrag().m_pPartner = nullptr;
+        CConvertMacro* k = kopie.get();
+        m_ConvertMacros.push_back(std::move(kopie));
+        k->SetParent(selbst);
+        // A macro placed on a plane of the source goes onto the copy's plane
+        // of the same identifier.
+        if (const CCoordinateSystem* ebene = q->GetOriginCoordinateSystem().GetReferenceSystem())
+            if (CCoordinateSystem* eigene =
+                    m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ebene->GetIdentifer()))
+                k->OriginSystem().SetReferenceSystem(eigene);
+    }
+
+    // The basic elements' entries point at the copy's entries of the same
+    // position (only where both sides have the same shape).
+    for (int m = 0; m < m_ConvertMacros.GetSize() && m < quelle.m_ConvertMacros.GetSize(); ++m) {
+        std::vector<CNewBasicElement*> q, k;
+        quelle.m_ConvertMacros.GetAt(m)->CollectBasicElements(q);
+        m_ConvertMacros.GetAt(m)->CollectBasicElements(k);
+        if (q.size() != k.size())
+            continue;
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            if (q[i]->GetBasisEintragCount() != k[i]->GetBasisEintragCount())
+                continue;
+            for (int j = 0; j < q[i]->GetBasisEintragCount(); ++j) {
+                const auto* eintrag = dynamic_cast<const CBasisEintrag*>(q[i]->GetBasisEintrag(j));
+                const int position = quelle.m_BasisEintraege.Find(eintrag);
+                k[i]->SetBasisEintrag(j, position >= 0 ? m_BasisEintraege.GetAt(position) : nullptr);
+            }
+        }
+    }
+}

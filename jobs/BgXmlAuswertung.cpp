@@ -1,0 +1,101 @@
+// A CAM XML bar turned into the part machining data of its BG.
+
+#include "camdata/NewBasicElement.h"
+#include "camdata/XmlBarElement.h"
+#include "frame/GlobalMachineManager.h"
+#include "jobs/BarConversion.h"
+#include "jobs/BgDaten.h"
+#include "jobs/BgLesen.h"
+#include "platform/Text.h"
+#include "profiles/FixPosition.h"
+
+namespace {
+
+// The converted macro onto the BG's plane with the identifier of the plane
+// its origin refers to; false when it has none or the BG lacks that plane.
+bool AufBgEbene(CConvertMacro& makro, const CBgDaten& bg)
+{
+    const CCoordinateSystem* referenz = makro.GetOriginCoordinateSystem().GetReferenceSystem();
+    if (referenz == nullptr)
+        return false;
+    CCoordinateSystem* ebene = bg.m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(makro.GetReferenceIdentifer());
+    if (ebene == nullptr)
+        return false;
+    makro.OriginSystem().SetReferenceSystem(ebene);
+    return true;
+}
+
+}  // namespace
+
+bool krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
+                             int profileType, std::string& message)
+{
+    CConvertBarElement bar;
+    bar.m_nMachineTyp = bg.m_nMaschinenTyp;
+    if (!bar.ReadXmlBarFile(path.string(), message, useProfileType, profileType))
+        return false;
+    if (!BgAusBarAuswerten(bar, bg, level)) {
+        if (message.empty())
+            message = path.filename().string();
+        return false;
+    }
+    return true;
+}
+
+bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
+{
+    // 1., 4. Header and the BG's ID from the bar's.
+    WriteToBgKopfdaten(bar, bg.m_Kopfdaten);
+    bg.m_ElementId.SetID(bar.GetID(), -1, nullptr);
+
+    // 2., 3. The bar's profile for the BG, with the bar's length and fix
+    // position. A bar without profile (an empty file) places nothing.
+    if (bar.m_Profil.GetProfil() == nullptr)
+        return false;
+    bg.m_Profil = bar.m_Profil;
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (manager != nullptr && manager->GetRealMachineID().IsFJD()) {
+        std::string gespiegelt;
+        if (GetGespiegelteProfilLage(bg.m_Kopfdaten.m_strProfiltyp, gespiegelt))
+            manager->GetProfileDataFromTyp(gespiegelt, bg.m_Profil2, 0, bg.m_nMaschinenTyp, 0);
+    }
+    CProfilDaten* profil = bg.GetProfilDaten();
+    if (profil == nullptr)
+        return false;
+    PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
+    k.m_HuellkurveMin.x = 0.0;
+    k.m_KollisionskurveMin.x = 0.0;
+    k.m_HuellkurveMax.x = bar.m_dLength;
+    k.m_KollisionskurveMax.x = bar.m_dLength;
+    k.m_dProfilLaenge = bar.m_dLength;
+    profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(bar.m_Article.Name));
+    profil->m_Common.FixPos = bar.m_nFixPosition;
+
+    // 5., 6. Outline drawing, profile dimensions and the fix position.
+    if (bg.m_ProfilDxf.m_Layers.empty())
+        CBgDaten::CreateProfileDxfLayer(bg.m_ProfilDxf, k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z,
+                                        k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y);
+    bg.SetBereicheFromProfile();
+    bg.m_Allgemein[20].m_dWert = bar.m_nFixPosition;
+
+    // 7. to 9. Planes, then the macros and loose elements as converted macros.
+    bg.m_ProgrammingPlanes = bar.ProgrammingPlanes();
+    for (const auto& makro : bar.Macros()) {
+        auto konvertiert = std::make_unique<CConvertMacro>(*makro);
+        if (!AufBgEbene(*konvertiert, bg))
+            return false;
+        bg.AddConvertMacro(std::move(konvertiert));
+    }
+    for (const auto& element : bar.BasicElements()) {
+        auto konvertiert = std::make_unique<CConvertMacro>(*element);
+        if (!AufBgEbene(*konvertiert, bg))
+            return false;
+        bg.AddConvertMacro(std::move(konvertiert));
+    }
+
+    // 11. Each converted macro converted; its result shows in its state.
+    for (const auto& makro : bg.m_ConvertMacros)
+        if (makro)
+            (void)makro->Convert(bg, level);
+    return true;
+}

@@ -1,0 +1,147 @@
+// The example job's parts on the example machine: a CAM XML part read and
+// evaluated into machine entries, evaluated again from its converted macros,
+// copied with them, and a text part whose macro call is interpreted.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "BasisTestSupport.h"
+#include "frame/ManagerServices.h"
+#include "jobs/BgDaten.h"
+#include "platform/Files.h"
+#include "profiles/ProfileDataYrk.h"
+
+namespace {
+
+using namespace krvtest;
+
+fs::path g_Profile;
+
+// The example profiles from their files.
+bool ExampleProfile(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
+{
+    auto p = std::make_unique<CProfileDataYrk>();
+    if (!krv::IsSafeName(name) || p->LeseDatei((g_Profile / name).string()) != 0)
+        return false;
+    const auto& k = p->m_KenndatenYrk;
+    p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
+    p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+    p->m_strName = name;
+    p->m_nStatus = 0;
+    holder.Uebernehmen(std::move(p));
+    return true;
+}
+
+bool ExampleProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t, int)
+{
+    return ExampleProfile(m, name, holder, a, t);
+}
+
+class BgAuswertungTest : public BasisFixture {
+protected:
+    void SetUp() override
+    {
+        BasisFixture::SetUp();
+        g_Profile = root_ / "Profiles";
+        manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
+        // The module's own lookup comes back afterwards: later tests use it.
+        previous_ = krv::GetProfileLookupService();
+        krv::SetProfileLookupService({&ExampleProfile, &ExampleProfileOfType});
+    }
+    void TearDown() override
+    {
+        krv::SetProfileLookupService(previous_);
+        BasisFixture::TearDown();
+    }
+    krv::ProfileLookupService previous_;
+    static int EntriesOfConvertedMacros(const CBgDaten& bg)
+    {
+        int n = 0;
+        for (const auto& m : bg.m_ConvertMacros)
+            n += static_cast<int>(m->GetMakroEintrag().m_Schritte.size());
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
+{
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false), 0)
+        << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(bg.GetConvertMacroCount(), 3);
+    const int n = bg.m_BasisEintraege.GetSize();
+    ASSERT_GT(n, 0);
+    // Every entry belongs to the BG and to the step list of one converted macro.
+    EXPECT_EQ(EntriesOfConvertedMacros(bg), n);
+    int machinable = 0;
+    for (const auto& e : bg.m_BasisEintraege) {
+        EXPECT_EQ(e->GetBgDaten(), &bg);
+        machinable += e->GetStatus() < 3 ? 1 : 0;
+    }
+    EXPECT_GT(machinable, 0);
+    EXPECT_EQ(bg.m_ConvertMacros.GetAt(0)->GetID(), bg.m_ElementId.GetID() + ".1");
+
+    // Read only, the part has its converted macros but no entries; evaluating
+    // it gives the same entries again, and a second evaluation replaces them.
+    CBgDaten nurGelesen(8);
+    ASSERT_EQ(nurGelesen.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    EXPECT_EQ(nurGelesen.GetConvertMacroCount(), 3);
+    EXPECT_EQ(nurGelesen.m_BasisEintraege.GetSize(), 0);
+    for (int runde = 0; runde < 2; ++runde) {
+        ASSERT_EQ(nurGelesen.BgAuswerten(8, -1, 8), 0) << runde;
+        EXPECT_EQ(nurGelesen.m_BasisEintraege.GetSize(), n) << runde;
+        EXPECT_EQ(EntriesOfConvertedMacros(nurGelesen), n) << runde;
+    }
+
+    // A copy holds its own converted macros whose elements reach the copy's entries.
+    auto kopie = std::make_unique<CBgDaten>(bg);
+    ASSERT_EQ(kopie->GetConvertMacroCount(), 3);
+    ASSERT_EQ(kopie->m_BasisEintraege.GetSize(), n);
+    for (int m = 0; m < 3; ++m) {
+        std::vector<CNewBasicElement*> elemente;
+        kopie->m_ConvertMacros.GetAt(m)->CollectBasicElements(elemente);
+        for (const CNewBasicElement* el : elemente)
+            for (int j = 0; j < el->GetBasisEintragCount(); ++j)
+                EXPECT_GE(kopie->m_BasisEintraege.Find(dynamic_cast<const CBasisEintrag*>(el->GetBasisEintrag(j))), 0);
+    }
+    bg.AuswertungZuruecksetzen();
+    EXPECT_EQ(kopie->m_BasisEintraege.GetSize(), n);
+    // Removing a converted macro takes its machining settings from the header.
+    EXPECT_TRUE(kopie->DeleteConvertMacro(2));
+    EXPECT_FALSE(kopie->DeleteConvertMacro(2));
+    EXPECT_EQ(kopie->GetConvertMacroCount(), 2);
+}
+
+TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
+{
+    const std::vector<std::string> zeilen = {
+        "Bg-Datei-Version: 11.0", "Profill\xE4nge: 1450", "Profiltyp: 101070.00", "Soll-Anzahl: 1",
+        "Macro-Aufruf:Entwaesserung:M00010101", "Bearbeitungsseite:oben:0", "Spiegelachsen:",
+        "Anzahl Macro-Parameter:1", "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
+    {
+        std::ofstream out(root_ / "Jobs" / "BGS00009.01", std::ios::binary);
+        for (const auto& z : zeilen)
+            out << z << "\r\n";
+    }
+    // The machine places the steps of the part's first section.
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGS00009.01", 8, 0, false, true, 8, false), 0)
+        << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    const CMakroEintrag& aufruf = *bg.m_MakroEintraege.GetAt(0);
+    EXPECT_EQ(aufruf.m_nStatus, 0) << aufruf.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_FALSE(aufruf.m_Schritte.empty());
+    EXPECT_EQ(static_cast<int>(aufruf.m_Schritte.size()), bg.m_BasisEintraege.GetSize());
+    EXPECT_EQ(bg.GetMakroEintragFromBasisEintrag(bg.m_BasisEintraege.GetAt(0)), &aufruf);
+    EXPECT_EQ(bg.m_BasisEintraege.GetAt(0)->GetBasiselementName(), "B000002");
+
+    // Evaluated again, the call makes the same entries anew.
+    const int n = bg.m_BasisEintraege.GetSize();
+    ASSERT_EQ(bg.BgAuswerten(8, 0, 8), 0);
+    EXPECT_EQ(bg.m_BasisEintraege.GetSize(), n);
+    std::error_code ec;
+    fs::remove(root_ / "Jobs" / "BGS00009.01", ec);
+}
