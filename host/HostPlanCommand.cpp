@@ -30,12 +30,14 @@ bool HostApp::PlanPlaces()
     Print("");
     Print("planning the magazine places");
     std::vector<std::string> lines;
+    // Only what the planning reports counts here, not what came before it.
+    const std::size_t errorsBefore = window_->Errors().size();
     const bool planned = inspection->PlanMagazinePlaces(*Access(), lines);
     for (const std::string& line : lines)
         Print(line);
     if (!planned)
         Warn("krvhost: not every magazine place could be planned");
-    return planned && window_->Errors().empty();
+    return planned && window_->Errors().size() == errorsBefore;
 }
 
 }  // namespace krvhost

@@ -31,10 +31,13 @@ std::vector<NamedStage> JobStages(const std::string& jobFile)
 {
     return {
         // The job's bars read and prepared, with their parts' machine entries.
+        // A part whose entries do not evaluate is reported (LoadJob prints
+        // it) and the run goes on, as the operator's job would with the
+        // other parts; a bar that cannot be prepared stops it.
         {"job", "job",
          [jobFile](HostApp& app) {
              const JobCommandReport job = app.LoadJob(jobFile);
-             return job.bars > 0 && job.barsPrepared == job.bars && job.errors.empty();
+             return job.bars > 0 && job.barsPrepared == job.bars;
          }},
         // The workflow of every occupied magazine place.
         {"plan", "plan", [](HostApp& app) { return app.PlanPlaces(); }},

@@ -45,8 +45,9 @@ int krv::BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, boo
                       CHWQFehlerInfo& fehler)
 {
     fehler.Reset();
-    // The full modes load the profile's contour drawing with the BG.
-    if (bg.BgDateiEinlesen(bgName, readMode, -1, loadContour, true, -1, useAllRotations) != 0) {
+    // The full modes load the profile's contour drawing with the BG; the
+    // section index the caller gave the BG stays.
+    if (bg.BgDateiEinlesen(bgName, readMode, bg.m_nTeilabschnittIndex, loadContour, true, -1, useAllRotations) != 0) {
         fehler = bg.m_FehlerInfo;
         return 1;
     }

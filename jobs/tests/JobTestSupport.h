@@ -16,13 +16,51 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/ManagerServices.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/HostWindow.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/ProfilPointer.h"
 
 namespace jobtest {
+
+// The example parts' profile as the manager's lookup gives it (a 70 x 80
+// outline under any name), installed while the object lives: reading a CAM
+// XML part needs its profile.
+class ExampleProfileLookup {
+public:
+    ExampleProfileLookup() : previous_(krv::GetProfileLookupService())
+    {
+        krv::SetProfileLookupService({&Profile, &ProfileOfType});
+    }
+    ~ExampleProfileLookup() { krv::SetProfileLookupService(previous_); }
+    ExampleProfileLookup(const ExampleProfileLookup&) = delete;
+    ExampleProfileLookup& operator=(const ExampleProfileLookup&) = delete;
+
+    static bool Profile(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
+    {
+        auto p = std::make_unique<CProfilDaten>();
+        p->m_strName = name;
+        p->m_nStatus = 0;
+        p->m_Kenndaten.m_HuellkurveMin = p->m_Kenndaten.m_KollisionskurveMin = CVektor(0, -70, 0);
+        p->m_Kenndaten.m_HuellkurveMax = p->m_Kenndaten.m_KollisionskurveMax = CVektor(1000, 0, 80);
+        p->m_Common.DxfWidth = 70;
+        p->m_Common.DxfHeight = 80;
+        holder.Uebernehmen(std::move(p));
+        return true;
+    }
+    static bool ProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a,
+                              int t, int)
+    {
+        return Profile(m, name, holder, a, t);
+    }
+
+private:
+    krv::ProfileLookupService previous_;
+};
 
 class JobHostTest : public ::testing::Test {
 protected:

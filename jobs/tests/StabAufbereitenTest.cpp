@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "jobs/Fertigmeldung.h"
 #include "frame/ManagerServices.h"
@@ -132,34 +133,12 @@ void ExamplePart(const std::filesystem::path& jobs, const std::string& bgName, c
     std::ofstream(jobs / (bgName + ".xml"), std::ios::binary) << text;
 }
 
-namespace {
-
-// The example parts' profile as the manager's lookup gives it: a 70 x 80 outline.
-bool ExampleProfile(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
-{
-    auto p = std::make_unique<CProfilDaten>();
-    p->m_strName = name;
-    p->m_nStatus = 0;
-    p->m_Kenndaten.m_HuellkurveMin = p->m_Kenndaten.m_KollisionskurveMin = CVektor(0, -70, 0);
-    p->m_Kenndaten.m_HuellkurveMax = p->m_Kenndaten.m_KollisionskurveMax = CVektor(1000, 0, 80);
-    p->m_Common.DxfWidth = 70;
-    p->m_Common.DxfHeight = 80;
-    holder.Uebernehmen(std::move(p));
-    return true;
-}
-
-bool ExampleProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t, int)
-{
-    return ExampleProfile(m, name, holder, a, t);
-}
-
-}  // namespace
 
 TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
 {
     // The parts are CAM XML BGs: reading them needs their profile.
-    const krv::ProfileLookupService previous = krv::GetProfileLookupService();
-    krv::SetProfileLookupService({&ExampleProfile, &ExampleProfileOfType});
+    std::optional<jobtest::ExampleProfileLookup> profiles;
+    profiles.emplace();
     struct Case {
         std::vector<std::string> orders;  // first section to last
         const char* joined;
@@ -192,7 +171,7 @@ TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
         EXPECT_EQ(list.GetAt(0)->m_nIstAnzahl, 1);
         manager_->m_pProfileList = nullptr;
     }
-    krv::SetProfileLookupService(previous);
+    profiles.reset();
     CWorkInfo wrong("BGS00001.01");
     EXPECT_FALSE(StabFertigmeldungBearbeiten(wrong));
 }
@@ -210,6 +189,7 @@ TEST_F(StabAufbereitenTest, FinishedBarTakesThePendingStartRecordAndIsLogged)
 {
     RecordingLog log;
     krv::SetProducedLog(&log);
+    const jobtest::ExampleProfileLookup profiles;  // the part is a CAM XML BG
     CProfileList list;
     auto bar = std::make_unique<CStab>(8);
     bar->m_nArt = 1;

@@ -13,6 +13,7 @@ namespace {
 
 class StabDrehenTest : public jobtest::JobHostTest {
 protected:
+    const jobtest::ExampleProfileLookup profiles_;  // the parts are CAM XML BGs
     // An example part saved under a new name, in the given fix position.
     void Part(const std::string& bgName, int fixPosition)
     {
