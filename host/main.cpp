@@ -51,7 +51,9 @@ int main(int argc, char** argv)
         HostApp app(cl.options);
         const JobCommandReport report = app.Job(cl.jobFile);
         app.Stop();
-        return report.started && report.errors.empty() ? kExitOk : kExitFailed;
+        // Parts whose entries do not evaluate are reported and make their bar
+        // not machinable; the command fails only when a bar cannot be prepared.
+        return report.started && report.bars > 0 && report.barsPrepared == report.bars ? kExitOk : kExitFailed;
     }
     case HostCommand::Gui:
         return RunGui(cl.options, cl.quitAfterMs, argc, argv);
