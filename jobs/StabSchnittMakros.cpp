@@ -7,7 +7,6 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "jobs/Stab.h"
-#include "jobs/StabMakroNeuAuswerten.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/MakroEintrag.h"
@@ -86,7 +85,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
     }
     CTeilabschnitt& section = AbschnittOderRest(k);
     bg.m_Allgemein[26].m_dWert = 0.5;
-    const int rc = krv::MakroEintragNeuAuswerten(bg, call, 8);
+    const int rc = bg.MakroEintragNeuAuswerten(call, 8);
     bg.m_Allgemein[26].m_dWert = 0.0;
     if (rc != 0) {
         // A table file that could not be read keeps its error apart.
@@ -190,7 +189,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     if (c == nullptr || !c->m_nSeitensperreAus)
                         continue;
                     if (c->m_MakroDaten.m_nSeite != 5) {
-                        krv::MakroEintragNeuAuswerten(bg, *c, 8);
+                        bg.MakroEintragNeuAuswerten(*c, 8);
                         continue;
                     }
                     if (!c->m_MakroParameter.empty())
@@ -270,7 +269,7 @@ bool CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, i
                                                      : m_dLaenge - (section.GetLaenge() + section.m_Positionen[0].x);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert += d;
-    const int rc = krv::MakroEintragNeuAuswerten(workBg, call, 8);
+    const int rc = workBg.MakroEintragNeuAuswerten(call, 8);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert -= d;
     workBg.m_Profilmasse = ranges;

@@ -10,7 +10,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/Stab.h"
-#include "jobs/StabMakroNeuAuswerten.h"
 #include "macros/BasisEintrag.h"
 #include "macros/MakroEintrag.h"
 
@@ -325,7 +324,7 @@ bool CStab::MakrosZusammenfassen(int i, int j)
         m->m_pTeilbearbeitung = bgI;
         m->m_pPartner = nullptr;
         stretch(*m);
-        if (krv::MakroEintragNeuAuswerten(*bgI, *m, 8) == 0) {
+        if (bgI->MakroEintragNeuAuswerten(*m, 8) == 0) {
             for (std::size_t k = 0; k < m->m_Schritte.size(); ++k)
                 if (CBasisEintrag* e = m->GetSchrittEintrag(static_cast<int>(k)))
                     e->m_nFlags = 0x10;
@@ -335,7 +334,7 @@ bool CStab::MakrosZusammenfassen(int i, int j)
             *m = original;
             m->m_pTeilbearbeitung = bgI;
             m->m_pPartner = nullptr;
-            if (krv::MakroEintragNeuAuswerten(*bgI, *m, 8) != 0)
+            if (bgI->MakroEintragNeuAuswerten(*m, 8) != 0)
                 return false;
         }
         // The evaluated call's entries join the bar BG data.

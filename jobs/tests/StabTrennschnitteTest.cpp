@@ -67,6 +67,34 @@ TEST_F(StabTrennschnitteTest, CutCallsCarryNameSideAndPosition)
     EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, -1));
 }
 
+TEST_F(StabTrennschnitteTest, CutCallThatCannotBePlacedIsRefusedWithItsReason)
+{
+    CStab bar = Bar({1000.0});
+    CBgDaten work(8);
+    struct Case {
+        int angle;
+        int side;
+        int group;
+        const char* text;
+    };
+    const Case cases[] = {{45, 5, 25, "45"}, {0, 9, 19, "9"}};
+    for (const Case& c : cases) {
+        CMakroEintrag* call = bar.SchnittMakroErzeugen("M000642", 5, 1, work, -250.0, 45.0, 0.0, 0.0);
+        ASSERT_NE(call, nullptr);
+        call->m_MakroDaten.m_nDrehungKopie = c.angle;
+        call->m_MakroDaten.m_nSeite = c.side;
+        EXPECT_FALSE(bar.SchnittMakroUebernehmen(*call, work, 0)) << c.angle;
+        EXPECT_EQ(call->m_nStatus, 3) << c.angle;
+        // The bar reports the refusal with the call's own reason.
+        const CFehlerDaten& f = bar.GetFehlerInfo().m_FehlerDaten;
+        EXPECT_EQ(f.m_nFehlerNr, 55009) << c.angle;
+        EXPECT_EQ(f.m_nGruppe, c.group) << c.angle;
+        EXPECT_EQ(f.m_strText1, c.text) << c.angle;
+        EXPECT_EQ(work.m_Allgemein[26].m_dWert, 0.0) << c.angle;
+        EXPECT_EQ(bar.m_Teilabschnitte[0].m_Zaehler[0], 0) << c.angle;
+    }
+}
+
 TEST_F(StabTrennschnitteTest, CutWidthAtASectionEnd)
 {
     CStab bar = Bar({1000.0, 800.0});
