@@ -10,6 +10,7 @@
 #include "foundation/KollQuader.h"
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
+#include "macros/ConvertMacro.h"
 #include "macros/WandungsAchse.h"
 #include "machine/ToolData.h"
 #include "profiles/Profile.h"
@@ -18,12 +19,6 @@
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
 #include "ui/GlToolDrawing.h"
-
-namespace krv::ui {
-
-std::vector<PartMacro> ConvertedMacrosOf(const CBgDaten&) { return {}; }
-
-}  // namespace krv::ui
 
 namespace {
 
@@ -137,17 +132,17 @@ void CGLWorkings::RenderScene(unsigned mode, bool flag)
         if (selected.size() == 1 && selected[0] != nullptr)
             DrawEntry(*selected[0], 1, skipOthers, true, 0);
     } else if (part != nullptr) {
-        for (const krv::ui::PartMacro& m : krv::ui::ConvertedMacrosOf(*part)) {
-            if (m.macro == nullptr)
+        for (int i = 0; i < part->GetConvertMacroCount(); ++i) {
+            CConvertMacro* m = part->GetConvertMacro(i);
+            if (m == nullptr)
                 continue;
-            if (!m.entryIndexes.empty()) {
-                const bool h = (doc->IsMakroAuswahl() && m.macro == doc->GetAktuellesMakro()) ||
-                               doc->IsAllesHervorheben();
-                DrawMacroEntries(m, sel, skipOthers, h);
+            if (!m->GetMakroEintrag().m_Schritte.empty()) {
+                const bool h = (doc->IsMakroAuswahl() && m == doc->GetAktuellesMakro()) || doc->IsAllesHervorheben();
+                DrawMacroEntries(*m, sel, skipOthers, h);
                 continue;
             }
             std::vector<CNewBasicElement*> elements;
-            m.macro->CollectBasicElements(elements);
+            m->CollectBasicElements(elements);
             for (CNewBasicElement* b : elements) {
                 CNewMacro* current = doc->GetAktuellesMakro();
                 const bool ofCurrent =
@@ -192,7 +187,7 @@ void CGLWorkings::DrawBasicElementEntries(CNewBasicElement& element, int flags, 
         }
 }
 
-void CGLWorkings::DrawMacroEntries(const krv::ui::PartMacro& macro, int flags, bool skip, bool highlighted)
+void CGLWorkings::DrawMacroEntries(const CConvertMacro& macro, int flags, bool skip, bool highlighted)
 {
     CCommonCamDoc* doc = GetCamDocument();
     CBgDaten* part = doc != nullptr ? doc->GetBgDaten() : nullptr;
@@ -200,7 +195,7 @@ void CGLWorkings::DrawMacroEntries(const krv::ui::PartMacro& macro, int flags, b
         return;
     const std::vector<CBasisEintrag*>& selected = doc->GetAusgewaehlteEintraege();
     const CBasisEintragListe& entries = part->m_BasisEintraege;
-    for (uint16_t i : macro.entryIndexes) {
+    for (uint16_t i : macro.GetMakroEintrag().m_Schritte) {
         // An index outside the part's entries is the collection's range error.
         CBasisEintrag* entry = entries[static_cast<int>(i)];
         if (entry == nullptr || entry->GetStatus() >= kStateFailed)

@@ -22,23 +22,13 @@
 class CBasisEintrag;
 class CBgDaten;
 class CCommonCamDoc;
+class CConvertMacro;
 class CKollQuader;
 class CNewBasicElement;
 class CNewMacro;
 
 namespace krv::ui {
 class ToolDrawing;
-
-// A converted macro of the part as the view walks it: the macro, and the
-// indexes into the part's machine entries that it holds itself (empty: its
-// basic elements hold the entries).
-struct PartMacro {
-    CNewMacro* macro = nullptr;
-    std::vector<uint16_t> entryIndexes;
-};
-// Stand-in: the part machining data hold no converted macros yet; the list
-// is empty until they do, so a part of macros shows no entries.
-std::vector<PartMacro> ConvertedMacrosOf(const CBgDaten& part);
 }  // namespace krv::ui
 
 class CGLWorkings : public CGLCommon {
@@ -60,7 +50,9 @@ public:
 
     void DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted, int index);
     void DrawBasicElementEntries(CNewBasicElement& element, int flags, bool skip, bool highlighted);
-    void DrawMacroEntries(const krv::ui::PartMacro& macro, int flags, bool skip, bool highlighted);
+    // The entries a converted macro holds itself: its call's steps, indexes
+    // into the part's machine entries.
+    void DrawMacroEntries(const CConvertMacro& macro, int flags, bool skip, bool highlighted);
     void DrawUnitAtCurrentPosition(bool toolChainOnly);
     void DrawSpindleBoxes(const CBasisEintrag& entry, const CVektor& point, double dx, double dy, double dz,
                           bool toolChainOnly);

@@ -157,7 +157,9 @@ AllocationScene BuildAllocationScene(const AllocationLayout& l, const Allocation
             length = 7;
         scene.push_back(Shape(K::Line, {{x, baseline}, {x, baseline - length * pf}}, rulerPen));
         if (hundreds % 10 == 0) {
-            AllocationShape label = Shape(K::Text, {{x, baseline - 10 * pf}}, rulerPen);
+            // The labels keep the dark text colour: white text would vanish on
+            // the grey background.
+            AllocationShape label = Shape(K::Text, {{x, baseline - 10 * pf}}, kBlack);
             label.text = krv::Format("%d m", static_cast<int>(v / 1000));
             scene.push_back(label);
         }

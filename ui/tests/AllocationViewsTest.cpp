@@ -166,7 +166,9 @@ TEST(AllocationSceneTest, RulerTicksGrowAtHalfMetresAndMetresAreLabelled)
     in.rasterEnd = 3000.0;
     const AllocationScene scene = BuildAllocationScene(l, in, false);
     const auto lines = Shapes(scene, AllocationShape::Kind::Line, QColor(255, 255, 255));
-    const auto labels = Shapes(scene, AllocationShape::Kind::Text, QColor(255, 255, 255));
+    const auto labels = Shapes(scene, AllocationShape::Kind::Text, QColor(0, 0, 0));
+    // On the screen the ticks are white, the labels dark.
+    EXPECT_TRUE(Shapes(scene, AllocationShape::Kind::Text, QColor(255, 255, 255)).empty());
     ASSERT_GE(lines.size(), 22u);   // 900 .. 3000: 22 ticks and the baseline
     auto tickLength = [&](size_t k) { return (lines[k]->points[0].y() - lines[k]->points[1].y()) / l.pixelFactor; };
     EXPECT_DOUBLE_EQ(tickLength(0), 4.0);    // 900
@@ -177,8 +179,10 @@ TEST(AllocationSceneTest, RulerTicksGrowAtHalfMetresAndMetresAreLabelled)
     EXPECT_EQ(labels[0]->text, "1 m");
     EXPECT_DOUBLE_EQ(labels[0]->points[0].x(), 450.0 * l.scale);
     EXPECT_EQ(labels[2]->text, "3 m");
-    // Printed, the ruler is black.
-    EXPECT_EQ(Shapes(BuildAllocationScene(l, in, true), AllocationShape::Kind::Text, QColor(0, 0, 0)).size(), 3u);
+    // Printed, the whole ruler is black.
+    const AllocationScene printed = BuildAllocationScene(l, in, true);
+    EXPECT_EQ(Shapes(printed, AllocationShape::Kind::Text, QColor(0, 0, 0)).size(), 3u);
+    EXPECT_TRUE(Shapes(printed, AllocationShape::Kind::Line, QColor(255, 255, 255)).empty());
 }
 
 TEST(AllocationSceneTest, ClampsOnlyWithVariableClampUnits)
@@ -258,7 +262,9 @@ TEST(AllocationSceneTest, EveryPlaceIsMarkedButOnlyPlacesWithABarShowAPart)
     in.places = {PartPlace(0, 0, "||||"), PartPlace(1, 0, "||||"), PartPlace(2, 0, "||||")};
     in.places[1].hasPart = false;
     const AllocationScene scene = BuildAllocationScene(l, in, false);
-    const auto labels = Shapes(scene, AllocationShape::Kind::Text, QColor(0, 0, 0));
+    // The place numbers, without the ruler's metre labels.
+    auto labels = Shapes(scene, AllocationShape::Kind::Text, QColor(0, 0, 0));
+    std::erase_if(labels, [](const AllocationShape* t) { return t->text.ends_with(" m"); });
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0]->text, "3");   // from the last place to the first
     EXPECT_EQ(labels[2]->text, "1");

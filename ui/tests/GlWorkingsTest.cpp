@@ -11,6 +11,7 @@
 #include "camdata/NewBasicElement.h"
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
+#include "macros/ConvertMacro.h"
 #include "platform/Errors.h"
 #include "ui/CommonCamDoc.h"
 #include "ui/GlRoundBodies.h"
@@ -200,12 +201,43 @@ TEST_F(GlWorkingsTest, SelectionNamesTheDrawableEntriesOfABasicElementInOrder)
 TEST_F(GlWorkingsTest, MacroEntryIndexOutsideThePartIsARangeError)
 {
     doc_.part.m_BasisEintraege.Add(std::make_unique<CBasisEintrag>());
-    krv::ui::PartMacro macro;
-    macro.macro = nullptr;
-    macro.entryIndexes = {0, 4};
+    CConvertMacro macro(8);
+    macro.GetMakroEintrag().m_Schritte = {0, 4};
     krv::ui::test::Recorder rec;
     krv::gl::ScopedGlSink scope(rec);
     EXPECT_THROW(view_->DrawMacroEntries(macro, 0, false, false), krv::RangeError);
+}
+
+TEST_F(GlWorkingsTest, PartDrawsItsConvertedMacrosInOrderByStepsOrByBasicElements)
+{
+    // The part's entries: a, a failed one, b. The first macro's steps name
+    // them out of order; the second macro's basic element holds c itself.
+    auto partEntry = [&](int elements, int state) {
+        CBasisEintrag& e = Entry(elements, state);
+        doc_.part.m_BasisEintraege.Add(std::move(entries_.back()));
+        entries_.pop_back();
+        return &e;
+    };
+    CBasisEintrag* a = partEntry(1, 0);
+    partEntry(1, 3);
+    CBasisEintrag* b = partEntry(2, 0);
+    CBasisEintrag& c = Entry(1);
+    doc_.part.GetKopfdaten().m_strBgName = "BG1";
+    auto byStep = std::make_unique<CConvertMacro>(8);
+    byStep->GetMakroEintrag().m_Schritte = {2, 1, 0};
+    ASSERT_TRUE(doc_.part.AddConvertMacro(std::move(byStep)));
+    auto byElement = std::make_unique<CConvertMacro>(8);
+    auto element = std::make_unique<CNewBasicElement>();
+    CNewBasicElement* held = element.get();
+    byElement->AddBasicElement(std::move(element), false, false);
+    held->AddBasisEintrag(&c);
+    ASSERT_TRUE(doc_.part.AddConvertMacro(std::move(byElement)));
+
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    view_->RenderScene(CGLWorkings::kRender, false);
+    EXPECT_EQ(tools_.drawn, (std::vector<const CBasisEintrag*>{b, b, a, &c}));
+    held->RemoveAllBasisEintraege();
 }
 
 TEST(ScreenshotGlWorkings, HighlightedAndPlainTools)
