@@ -23,6 +23,7 @@
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
 #include "jobs/PartProfile.h"
+#include "module/tests/MakroTestSupport.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/MakroEintrag.h"
@@ -44,62 +45,6 @@ public:
     int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
 };
 
-// The part machining of the calls: its entries, tables and profile.
-class Teil : public CMakroTeilbearbeitung {
-public:
-    explicit Teil(CBgDaten& bg) : bg_(bg)
-    {
-        profil.m_dMinY = -70;
-        profil.m_dMaxZ = 80;
-        bg_.SetProfil(&profil);
-        w.resize(24);
-        g.resize(40);
-        p.resize(14);
-        p[3].m_dWert = 1450;
-        p[4].m_dWert = 70;
-        p[5].m_dWert = 80;
-        CParameterEintrag b0;
-        b0.m_dWert = 150;
-        b0.m_nEinheit = 2;
-        b0.m_nAchse = 0;
-        u = {b0};
-        tabellen.Tabelle(ParameterTabellen::W) = &w;
-        tabellen.Tabelle(ParameterTabellen::G) = &g;
-        tabellen.Tabelle(ParameterTabellen::P) = &p;
-        tabellen.Tabelle(ParameterTabellen::U) = &u;
-    }
-    CBgDaten* GetBgDaten() override { return &bg_; }
-    int GetMaschinenTyp() const override { return 8; }
-    CBasisEintragListe& GetBasisEintraege() override { return bg_.m_BasisEintraege; }
-    bool BasisEintragLoeschen(int index, bool) override
-    {
-        if (index < 0 || index >= static_cast<int>(bg_.m_BasisEintraege.size()))
-            return false;
-        bg_.m_BasisEintraege.RemoveAt(index);
-        for (CMakroEintrag* c : calls)
-            c->SchrittIndexEntfernen(index);
-        return true;
-    }
-    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool IstWandungserkennungEin() const override { return false; }
-    int GetTeilabschnittIndex() const override { return 0; }
-    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
-    {
-        id = "BGE00001.1.1";
-        return true;
-    }
-    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
-    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
-    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
-
-    CPartProfile profil;
-    CParameterArray w, g, p, u;
-    ParameterTabellen tabellen;
-    std::vector<CMakroEintrag*> calls;
-
-private:
-    CBgDaten& bg_;
-};
 
 struct Umgebung {
     fs::path root;
@@ -163,19 +108,11 @@ long g_eintraege = 0;
 void BM_MakroaufrufeWarm(benchmark::State& state)
 {
     Umgebung& u = TheUmgebung();
-    Teil teil(u.bg);
-    std::vector<std::unique_ptr<CMakroEintrag>> calls;
-    for (const char* name : {"M000101", "M000102", "M000103"}) {
-        auto c = std::make_unique<CMakroEintrag>();
-        c->m_pTeilbearbeitung = &teil;
-        c->m_nMaschinenTyp = 8;
-        c->m_MakroDaten.m_strMakroDatei = name;
-        c->m_MakroDaten.m_strTabellenNr = "01";
-        c->m_MakroDaten.m_strVerzeichnis = (u.root / "Machines/KRV_Default/System").string();
-        c->m_MakroDaten.m_nSeite = 1;
-        teil.calls.push_back(c.get());
-        calls.push_back(std::move(c));
-    }
+    // The part machining the tests use: its tables and the hollow-box section.
+    krvtest::FakeTeilbearbeitung teil(&u.bg);
+    for (const char* name : {"M000101", "M000102", "M000103"})
+        teil.Aufruf(name, (u.root / "Machines/KRV_Default/System").string());
+    std::vector<std::unique_ptr<CMakroEintrag>>& calls = teil.calls;
     // Warm: every file read once before the measured runs.
     for (auto& c : calls)
         c->Interpretieren(teil.tabellen, 8);

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "collision/ContourClamp.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
@@ -60,6 +61,7 @@ struct Bench {
             clamp->m_Verschiebposition_Min = 100.0 * k;
             clamp->m_Verschiebposition_Max = 3300.0 + 100.0 * k;
             clamp->m_dSpannposition = 500.0 * k;
+            clamp->SetKontur(std::make_unique<CContourClamp>());  // as the real machine's clamps have
             machine.m_Spanneinheiten.Add(std::move(clamp));
         }
         proxy = std::make_unique<CSaveMachine>(&machine);
@@ -122,11 +124,16 @@ struct Bench {
         g_pGlobalMachineManager = nullptr;
     }
 
+    std::string message;  // why the last plan failed
+
     bool Plan()
     {
         CWorkflow_Krv workflow;
-        std::string message;
-        return workflow.ComputeWorkflow(*place, false, message);
+        message.clear();
+        const bool planned = workflow.ComputeWorkflow(*place, false, message);
+        if (!planned && message.empty())
+            message = "error " + std::to_string(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
+        return planned;
     }
 };
 
@@ -135,7 +142,7 @@ void BM_PlanPart(benchmark::State& state)
     Bench bench(static_cast<int>(state.range(0)));
     for (auto _ : state)
         if (!bench.Plan())
-            state.SkipWithError("the part could not be planned");
+            state.SkipWithError(("the part could not be planned: " + bench.message).c_str());
 }
 BENCHMARK(BM_PlanPart)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
