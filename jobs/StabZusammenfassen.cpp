@@ -319,10 +319,17 @@ bool CStab::MakrosZusammenfassen(int i, int j)
             p[2].m_dWert = p[0].m_dWert + gap;
             p[0].m_dWert = p[0].m_dWert * 2.0 + gap;
         };
-        CMakroEintrag* m = &bgI->MakroEintragHinzufuegen();
-        *m = original;
-        m->m_pTeilbearbeitung = bgI;
-        m->m_pPartner = nullptr;
+        // The copy keeps none of a's step numbers: a's entries are gone and
+        // the remaining ones were renumbered, so they would name other calls' entries.
+        auto freshCopy = [&]() {
+            CMakroEintrag* c = &bgI->MakroEintragHinzufuegen();
+            *c = original;
+            c->m_Schritte.clear();
+            c->m_pTeilbearbeitung = bgI;
+            c->m_pPartner = nullptr;
+            return c;
+        };
+        CMakroEintrag* m = freshCopy();
         stretch(*m);
         if (bgI->MakroEintragNeuAuswerten(*m, 8) == 0) {
             for (std::size_t k = 0; k < m->m_Schritte.size(); ++k)
@@ -330,10 +337,7 @@ bool CStab::MakrosZusammenfassen(int i, int j)
                     e->m_nFlags = 0x10;
         } else {
             MakroEntfernen(*bgI, m);
-            m = &bgI->MakroEintragHinzufuegen();
-            *m = original;
-            m->m_pTeilbearbeitung = bgI;
-            m->m_pPartner = nullptr;
+            m = freshCopy();
             if (bgI->MakroEintragNeuAuswerten(*m, 8) != 0)
                 return false;
         }

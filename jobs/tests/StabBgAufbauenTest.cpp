@@ -9,6 +9,7 @@
 #include "jobs/StabEintragPruefung.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "macros/BasisEintrag.h"
+#include "macros/MakroEintrag.h"
 
 namespace {
 
@@ -175,6 +176,42 @@ TEST_F(StabBgAufbauenTest, MergedEntriesAreTwinsOfTheirSourcesAndFailTheirCheck)
     auto e = Entry(10.0, 20.0, 0);
     EXPECT_FALSE(bar.BasisEintragPruefen(*e, 1));
     EXPECT_DOUBLE_EQ(e->GetBereichMin().x, 10.0);
+}
+
+TEST_F(StabBgAufbauenTest, JoiningCallsAcrossSectionsLeavesOtherCallsEntries)
+{
+    // Section 0 holds a slot call that continues in section 1 (step 0) and
+    // another call after it (step 1). Removing the slot call renumbers the
+    // other call's step to 0; the joined call must not take the slot call's
+    // old step numbers with it, or evaluating it deletes the other call's entry.
+    CStab bar = Bar();
+    CBgDaten& first = *(bar.m_Teilabschnitte[0].m_pBgDaten = std::make_unique<CBgDaten>(8));
+    CBgDaten& second = *(bar.m_Teilabschnitte[1].m_pBgDaten = std::make_unique<CBgDaten>(8));
+    auto slot = [](CBgDaten& bg, int mirror, uint16_t step) {
+        CMakroEintrag& c = bg.MakroEintragHinzufuegen();
+        c.m_MakroDaten.m_strMakroDatei = "M000757";
+        c.m_MakroDaten.m_nSeite = 1;
+        c.m_MakroDaten.m_nDrehungKopie = 0;
+        c.m_MakroDaten.m_nSpiegelachsen = mirror;
+        c.m_MakroParameter.resize(3);
+        c.m_Schritte = {step};
+        bg.m_BasisEintraege.push_back(Entry(800.0, 900.0, 0));
+        return &c;
+    };
+    slot(first, 1, 0);
+    CMakroEintrag& other = first.MakroEintragHinzufuegen();
+    other.m_MakroDaten.m_strMakroDatei = "M000101";
+    other.m_Schritte = {1};
+    first.m_BasisEintraege.push_back(Entry(100.0, 200.0, 0));
+    CBasisEintrag* otherEntry = first.m_BasisEintraege[1];
+    slot(second, 0, 0);
+
+    // The slot macro cannot be interpreted here; whatever the join's result,
+    // the other call keeps its entry.
+    (void)bar.MakrosZusammenfassen(0, 1);
+    ASSERT_GE(first.m_BasisEintraege.Find(otherEntry), 0);
+    ASSERT_EQ(other.m_Schritte.size(), 1u);
+    EXPECT_EQ(other.GetSchrittEintrag(0), otherEntry);
 }
 
 }  // namespace
