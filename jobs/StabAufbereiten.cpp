@@ -31,6 +31,16 @@ bool ProfilHolen(const std::string& type, int machineType, bool byType, CProfilP
     return found && holder.GetProfil() != nullptr;
 }
 
+// The BG's first error (its own record, the profile's, the first failing
+// call's); the BG's own record when none names one.
+CHWQFehlerInfo ErsterFehler(const CBgDaten& bg)
+{
+    CHWQFehlerInfo fehler;
+    if (!bg.GetFehler(fehler))
+        fehler = bg.m_FehlerInfo;
+    return fehler;
+}
+
 }  // namespace
 
 bool CStab::DxfPruefen()
@@ -64,6 +74,21 @@ bool CStab::DxfPruefen()
         d.m_strText1 = m_strProfilTyp;
     }
     return false;
+}
+
+bool CStab::VorgabenAnwenden(CBgDaten& bg) const
+{
+    CPresetting_Array gruppen;
+    for (const CProfilePresetting& g : m_Vorgaben)
+        gruppen.push_back(static_cast<const CPresetting&>(g));
+    CPresetting_Array fuerElement;
+    if (!gruppen.ExtractForElement(fuerElement, bg.m_ElementId.GetID()))
+        return false;
+    if (!bg.ApplyPresettings(fuerElement)) {
+        bg.m_nStatus = 3;
+        return false;
+    }
+    return true;
 }
 
 int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
@@ -108,6 +133,9 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
         } else if (!section.m_pBgDaten) {
             section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+        } else {
+            // The separating cuts of an earlier preparation are made again.
+            section.m_pBgDaten->TrennschnittMakrosEntfernen();
         }
         CBgDaten& bg = *section.m_pBgDaten;
         section.m_bExtraSchnittAnfang = section.m_bExtraSchnittEnde = 0;
@@ -134,6 +162,9 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             }
             bg.SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
         }
+        // The bar's presettings for this part's element reach its machinings.
+        if (m_bVorgabenBenutzen && mode != 2 && mode != 4 && !failed && !VorgabenAnwenden(bg))
+            failed = true;
         // Modes 1 and 3 evaluate the part: its macros become machine entries.
         if ((mode == 1 || mode == 3) && !failed && bg.BgAuswerten(8, -1, m_nMaschinenTyp) != 0)
             failed = true;
@@ -146,7 +177,13 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
                 else
                     m_bTeilweiseBearbeitbar = 1;
             }
-            section.m_FehlerInfo = bgFehler;
+            CHWQFehlerInfo erster;
+            section.m_FehlerInfo = bg.GetFehler(erster) ? erster : bgFehler;
+            // The bar's record describes the failure for its caller.
+            if (m_FehlerInfo.m_FehlerDaten.m_nGruppe == 0 && m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0) {
+                m_FehlerInfo = section.m_FehlerInfo;
+                m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
+            }
             m_BgDaten[kStabBg].reset();
             return 1;
         }
@@ -166,14 +203,14 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
         bg.BearbeitbarkeitPruefen();
         if (section.m_nStatus < bg.m_nStatus) {
             section.m_nStatus = bg.m_nStatus;
-            section.m_FehlerInfo = bg.m_FehlerInfo;
+            section.m_FehlerInfo = ErsterFehler(bg);
             if (section.m_nStatus > m_nStatus) {
                 if (section.m_nStatus == 3)
                     m_bNichtBearbeitbar = 1;
                 else
                     m_bTeilweiseBearbeitbar = 1;
                 m_nStatus = section.m_nStatus;
-                m_FehlerInfo = bg.m_FehlerInfo;
+                m_FehlerInfo = section.m_FehlerInfo;
                 const std::string part = FilePart(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
                 m_FehlerInfo.m_FehlerDaten.m_strMeldung = part != section.m_strBgName
                                                               ? barName + "->" + section.m_strBgName + "->" + part

@@ -176,6 +176,38 @@ TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
     EXPECT_FALSE(StabFertigmeldungBearbeiten(wrong));
 }
 
+TEST_F(StabAufbereitenTest, NotMachinablePartGivesTheBarItsFirstError)
+{
+    // The part's macro file does not exist: its call fails, the bar is not
+    // machinable and its record names the call's error, not an empty one.
+    const jobtest::ExampleProfileLookup profiles;
+    Write(dir_ / "Jobs" / "BGS00001.01",
+          "Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 1000\r\nProfiltyp: 101070.00\r\nSoll-Anzahl: 1\r\n"
+          "Macro-Aufruf:Bohren:M000999\r\nBearbeitungsseite:oben:0\r\nSpiegelachsen:\r\n"
+          "Anzahl Macro-Parameter:0\r\n");
+    CStab bar(8);
+    bar.m_nArt = 1;
+    bar.m_nNummer = 5;
+    bar.m_dLaenge = 3000.0;
+    bar.SetProfilTypWithoutDB("101070.00", 0, false);
+    CTeilabschnitt s;
+    s.m_strBgName = "BGS00001.01";
+    bar.m_Teilabschnitte.push_back(s);
+    ASSERT_TRUE(bar.SaveElement());
+    ASSERT_EQ(bar.StabAufbereiten(8, 3, true), 0);
+    ASSERT_EQ(bar.m_nStatus, 3);
+    const CBgDaten* part = bar.m_Teilabschnitte[0].m_pBgDaten.get();
+    ASSERT_NE(part, nullptr);
+    CHWQFehlerInfo first;
+    ASSERT_TRUE(part->GetFehler(first));
+    const CFehlerDaten& d = bar.m_FehlerInfo.m_FehlerDaten;
+    EXPECT_NE(d.m_nGruppe, 0);
+    EXPECT_EQ(d.m_nFehlerNr, first.m_FehlerDaten.m_nFehlerNr);
+    EXPECT_EQ(d.m_nGruppe, first.m_FehlerDaten.m_nGruppe);
+    EXPECT_EQ(bar.m_Teilabschnitte[0].m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, first.m_FehlerDaten.m_nFehlerNr);
+    EXPECT_EQ(d.m_strMeldung.rfind("Stab_S00005->", 0), 0u) << d.m_strMeldung;
+}
+
 // Records what the finished-part and finished-bar handling logs.
 class RecordingLog : public krv::ProducedLog {
 public:
