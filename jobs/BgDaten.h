@@ -179,6 +179,20 @@ public:
     // Copies the BG's first error (its own record, the profile's, a macro
     // call's); false when the BG is machinable or has none.
     bool GetFehler(CHWQFehlerInfo& fehler) const;
+    // ---- presettings ---------------------------------------------------------
+    // Merges the bar's presetting groups into the header's (by setting ID),
+    // then hands every setting to the element it names. A setting for an
+    // element the part does not have is an error (35169, posted and kept in
+    // the BG's record): the presettings stay as they were and the answer is false.
+    bool ApplyPresettings(const CPresetting_Array& vorgaben);
+    // Every call and every converted macro's basic elements lose their settings.
+    void ClearMachiningSettings();
+    // Hands the header's settings to the basic elements, calls (by setting ID)
+    // or, by element ID, to the call as its tool place. With the shift cut
+    // active only settings of the bar's section 1 apply. False (35169
+    // posted, presettings kept) when a setting names nothing of the part.
+    bool ApplyMachiningSettings();
+
     // Makes the BG a placeholder part of that name (ID, counts, length
     // 1000.0); false when the name is empty or has no '.'.
     bool InitFromBgName(const std::string& bgName);
@@ -304,6 +318,9 @@ public:
 
 private:
     void Initialisieren();
+    // The header's settings handed out; fehlend gets the IDs nothing took.
+    bool EinstellungenVerteilen(std::vector<std::string>& fehlend);
+    void UnbekannteEinstellungenMelden(const std::vector<std::string>& fehlend);
     void TabellenBinden();
     // Deep copies of the source's converted macros, their entry links moved
     // onto this BG's entries at the same positions.

@@ -93,6 +93,11 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
         bg.AddConvertMacro(std::move(konvertiert));
     }
 
+    // 10. The part's own presettings ("Spannvorgaben benutzen") reach its
+    // machinings before they are converted.
+    if (bg.m_Kopfdaten.m_nSpannvorgabenBenutzen != 0 && !bg.ApplyMachiningSettings())
+        return false;
+
     // 11. Each converted macro converted; its result shows in its state.
     for (const auto& makro : bg.m_ConvertMacros)
         if (makro)

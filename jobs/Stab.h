@@ -143,6 +143,9 @@ public:
     // Raises the section's space before and after to what the entry needs
     // beyond the section (flag bits 0x1 and 0x2 of the entry say it does).
     bool BasisEintragRaumPruefen(CBasisEintrag& entry, int toolType, int sectionIndex);
+    // Hands the bar's presettings for the BG's element to the BG; false
+    // (BG status 3, its error record filled) when they cannot be applied.
+    bool VorgabenAnwenden(CBgDaten& bg) const;
     // Joins grooves, slots and pockets that continue from section i into j.
     void BasisEintraegeZusammenfassen(int i, int j);
     // Joins the "M000757" calls that continue from section i into j into
