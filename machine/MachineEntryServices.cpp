@@ -26,13 +26,16 @@ bool CMachine::CheckBasisEintragMachine(int placeIndex, CBasisEintrag* entry)
     CStoerkonturVariableArray* variables = nullptr;
     if (profile == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variables, entry->GetMachineKey()))
         return false;
-    // A place whose position cannot be had leaves the entry as it was.
     CVektor offset = entry->m_Offset;
     if (placeIndex == -1) {
+        // No magazine place yet (a part evaluated outside a bar): the machine
+        // may give a place offset; without one the entry keeps its offset.
         std::string text;
-        if (!CheckMagazinePlace(offset, nullptr, -1, -1, variables, text))
-            return false;
+        CVektor checked = offset;
+        if (CheckMagazinePlace(checked, nullptr, -1, -1, variables, text))
+            offset = checked;
     } else {
+        // A place whose position cannot be had leaves the entry as it was.
         CMagazinePlaceIdent ident;
         if (!GetMagazinePlaceIdent(placeIndex, ident) || !GetMagazinePlacePosition(offset, ident))
             return false;

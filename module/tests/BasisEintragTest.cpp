@@ -550,6 +550,12 @@ TEST_F(MaschinenDiensteTest, ToolDimensionsUnitBindingAndSpeed)
     EXPECT_FALSE(machine.CheckBasisEintragMachine(9999, &e));
     EXPECT_EQ(e.m_Offset, CVektor(1, 2, 3));
     EXPECT_EQ(e.GetBearbeitungseinheit(), -1);
+    // Without a place (a part evaluated outside a bar) the entry is bound to
+    // none, keeps its offset and takes the profile's position.
+    ASSERT_TRUE(machine.CheckBasisEintragMachine(-1, &e));
+    EXPECT_EQ(e.m_Offset, CVektor(1, 2, 3));
+    EXPECT_EQ(e.GetBearbeitungseinheit(), -1);
+    EXPECT_EQ(e.m_Position.y, -60.0);
     if (machine.m_Magazinplaetze.GetSize() > 0) {
         ASSERT_TRUE(machine.CheckBasisEintragMachine(0, &e));
         EXPECT_EQ(e.GetBearbeitungseinheit(), 0);

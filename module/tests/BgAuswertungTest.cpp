@@ -9,6 +9,11 @@
 #include "BasisTestSupport.h"
 #include "frame/ManagerServices.h"
 #include "jobs/BgDaten.h"
+#include "camdata/XmlBarElement.h"
+#include "jobs/BgKopfdatenPtrArray.h"
+#include "jobs/BgLesen.h"
+#include "jobs/ProfileList.h"
+#include "jobs/Stab.h"
 #include "platform/Files.h"
 #include "profiles/ProfileDataYrk.h"
 
@@ -144,4 +149,53 @@ TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
     EXPECT_EQ(bg.m_BasisEintraege.GetSize(), n);
     std::error_code ec;
     fs::remove(root_ / "Jobs" / "BGS00009.01", ec);
+}
+
+TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
+{
+    manager_->m_strDirStaebe = (root_ / "Bars").string();
+    // The job's part headers, from its CAM XML parts.
+    CBgKopfdatenPtrArray headers;
+    for (const fs::path& file : krv::ListFolder(root_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
+        CXmlBarElement xml;
+        std::string message;
+        ASSERT_TRUE(krv::BarKopfLesen(file, xml, message)) << message;
+        auto header = std::make_unique<CBgKopfdaten>();
+        krv::KopfdatenAusBarElement(xml, *header);
+        headers.Hinzufuegen(std::move(header));
+    }
+    manager_->m_pBgKopfdatenListe = &headers;
+    CProfileList bars;
+    manager_->m_pProfileList = &bars;
+    bars.StabListeLaden();
+    ASSERT_EQ(bars.GetSize(), 2);
+
+    // Read, evaluated, merged and cut (mode 1), then merged and cut again
+    // from the parts in memory (mode 2): every separating cut of the rest
+    // piece is placed and evaluated into its entry.
+    for (int i = 0; i < bars.GetSize(); ++i) {
+        CStab bar(*bars.GetAt(i));
+        for (int mode : {1, 2}) {
+            const int rc = bar.StabAufbereiten(8, mode, true);
+            const CFehlerDaten& d = bar.m_FehlerInfo.m_FehlerDaten;
+            ASSERT_EQ(rc, 0) << bar.GetStabName() << " mode " << mode << ": error " << d.m_nFehlerNr << " kind "
+                             << d.m_nGruppe;
+            const CBgDaten* rest = bar.GetBgDaten(CStab::kRestBg);
+            const CBgDaten* complete = bar.GetBgDaten(CStab::kKomplettBg);
+            ASSERT_NE(rest, nullptr);
+            ASSERT_NE(complete, nullptr);
+            EXPECT_EQ(rest->m_nStatus, 0) << bar.GetStabName() << " mode " << mode;
+            const int sections = bar.GetTeilabschnittAnzahl();
+            ASSERT_EQ(rest->m_MakroEintraege.GetSize(), 2 * sections) << bar.GetStabName() << " mode " << mode;
+            for (const CMakroEintrag& cut : rest->m_MakroEintraege) {
+                EXPECT_EQ(cut.m_MakroDaten.m_strMakroDatei, "M000642");
+                EXPECT_EQ(cut.m_nStatus, 0) << cut.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+                EXPECT_EQ(cut.m_Schritte.size(), 1u);
+            }
+            EXPECT_EQ(complete->m_BasisEintraege.GetSize(),
+                      bar.GetBgDaten(CStab::kStabBg)->m_BasisEintraege.GetSize() + rest->m_BasisEintraege.GetSize());
+        }
+    }
+    manager_->m_pBgKopfdatenListe = nullptr;
+    manager_->m_pProfileList = nullptr;
 }
