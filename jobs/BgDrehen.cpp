@@ -1,6 +1,11 @@
 // Turning a BG to another fix position of its profile: the profile, the cut
 // data of the header, the sides and rotations of the macro calls.
 
+#include <array>
+#include <vector>
+
+#include "camdata/TwinCoordinateSystem.h"
+#include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
@@ -75,7 +80,6 @@ void CBgDaten::SchnittdatenDrehen(CBgKopfdaten& k, int o, bool spiegeln)
 
 bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen)
 {
-    (void)leseModus;
     const std::string altTyp = m_Kopfdaten.m_strProfiltyp;
     const auto punkt = altTyp.rfind('.');
     if (punkt == std::string::npos) {
@@ -107,8 +111,15 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModu
             manager->GetProfileDataFromTyp(neuerTyp, neu.m_Profil, 0, m_nMaschinenTyp, 0) &&
             neu.GetProfilDaten() != nullptr) {
             neu.GetProfilDaten()->m_strName = neuerTyp;
-            neu.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge = krv::Atof(m_Kopfdaten.m_strProfillaenge);
-            geladen = true;
+            const double laenge = krv::Atof(m_Kopfdaten.m_strProfillaenge);
+            neu.GetProfilDaten()->m_Kenndaten.m_dProfilLaenge = laenge;
+            // The work sides' planes of the new fix position.
+            std::vector<CTwinCoordinateSystem*> abhaengige;
+            for (const auto& makro : neu.m_ConvertMacros)
+                if (makro)
+                    abhaengige.push_back(makro.get());
+            geladen = CConvertBarElement::LoadProgrammingPlanesFromProfile(*neu.GetProfilDaten(), laenge, false,
+                                                                           neu.m_ProgrammingPlanes, &abhaengige);
         }
     }
     if (!geladen) {
@@ -117,9 +128,37 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModu
     }
 
     SchnittdatenDrehen(neu.m_Kopfdaten, o, spiegeln);
-    for (CMakroEintrag& aufruf : neu.m_MakroEintraege) {
+    for (int i = 0; i < neu.m_MakroEintraege.GetSize(); ++i) {
+        CMakroEintrag& aufruf = *neu.m_MakroEintraege.GetAt(i);
         CMakroDaten& d = aufruf.m_MakroDaten;
         const int seite = SeiteDrehen(o, spiegeln, d.m_nSeite);
+        if (neu.m_MakroEintraege.IstEingebettet(i)) {
+            // A converted macro's call: the macro's system moves onto the
+            // plane of the new side and turns its zero point with the part.
+            CConvertMacro* makro = neu.m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf);
+            if (makro == nullptr)
+                return false;
+            int q = 0;
+            if (seite == 5)
+                q = o;
+            else if (seite == 6)
+                q = o > 0 ? 4 - o : -4 - o;
+            if (spiegeln)
+                q += 2;
+            const std::string name = GetWorkSideName(seite);
+            const CCoordinateSystem* ebene = nullptr;
+            for (int k = 0; k < neu.m_ProgrammingPlanes.GetSize() && ebene == nullptr; ++k) {
+                const CCoordinateSystem* p = neu.m_ProgrammingPlanes.GetAt(k);
+                if (p != nullptr && !name.empty() && p->GetName() == name)
+                    ebene = p;
+            }
+            if (ebene == nullptr)
+                return false;
+            makro->OriginSystem().SetReferenceSystem(ebene);
+            if (!makro->OriginSystem().RotateZeroPoint(((q % 4) + 4) % 4, false))
+                return false;
+            continue;
+        }
         int r = d.m_nDrehung;
         if (spiegeln)
             r = (r + 2) % 4;
@@ -140,7 +179,16 @@ bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModu
             seiten[static_cast<std::size_t>(SeiteDrehen(o, spiegeln, s))] = 1;
     neu.m_Kopfdaten.m_Seiten = seiten;
     neu.SetBereicheFromProfile();
-
     *this = neu;
+
+    // Evaluated again in the new position (its result does not decide the
+    // turn); once that gives entries, the sides present are theirs. A part
+    // whose evaluation gives none keeps its turned side flags.
+    (void)BgAuswerten(leseModus, -1, m_nMaschinenTyp);
+    if (!m_BasisEintraege.empty()) {
+        m_Kopfdaten.m_Seiten = {};
+        for (const auto& e : m_BasisEintraege)
+            m_Kopfdaten.SetSeiteVorhanden(e->GetBearbeitungsseite(), true);
+    }
     return true;
 }
