@@ -2,7 +2,9 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/ManagerServices.h"
+#include "camdata/TwinCoordinateSystem.h"
 #include "jobs/BgDaten.h"
+#include "macros/ConvertMacro.h"
 
 namespace {
 
@@ -130,3 +132,35 @@ TEST_F(BgDrehen, FailuresLeaveTheBgAsItWas)
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage, schnitt);
     EXPECT_EQ(Aufruf(2).m_nSeite, 1);
 }
+
+namespace {
+
+TEST_F(BgDrehen, ConvertedMacroMovesOntoThePlaneOfItsNewSide)
+{
+    // A converted macro worked from above ("oben"): one quarter turn puts it
+    // on side 4; its system refers to that side's plane of the new position.
+    auto makro = std::make_unique<CConvertMacro>(0);
+    makro->GetMakroEintrag().m_MakroDaten.m_nSeite = 1;
+    ASSERT_TRUE(m_Bg.AddConvertMacro(std::move(makro)));
+    CConvertMacro* m = m_Bg.GetConvertMacro(0);
+    ASSERT_TRUE(m_Bg.m_MakroEintraege.EingebettetHinzufuegen(&m->GetMakroEintrag()));
+    const int plain = m_Bg.m_MakroEintraege.GetSize() - 1;
+
+    std::string meldung;
+    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, 14, false)) << meldung;
+    ASSERT_EQ(m_Bg.GetConvertMacroCount(), 1);
+    const CConvertMacro* turned = m_Bg.GetConvertMacro(0);
+    ASSERT_TRUE(m_Bg.m_MakroEintraege.IstEingebettet(plain));
+    const CCoordinateSystem* ebene = turned->GetOriginCoordinateSystem().GetReferenceSystem();
+    ASSERT_NE(ebene, nullptr);
+    EXPECT_EQ(ebene->GetName(), GetWorkSideName(4));
+    // The plane is one of the turned BG's own planes.
+    bool eigene = false;
+    for (int i = 0; i < m_Bg.m_ProgrammingPlanes.GetSize(); ++i)
+        eigene = eigene || m_Bg.m_ProgrammingPlanes.GetAt(i) == ebene;
+    EXPECT_TRUE(eigene);
+    // The other calls turn as before.
+    EXPECT_EQ(Aufruf(2).m_nSeite, 4);
+}
+
+}  // namespace
