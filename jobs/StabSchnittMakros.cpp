@@ -9,6 +9,7 @@
 #include "jobs/Stab.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
+#include "macros/ConvertMacro.h"
 #include "macros/MakroEintrag.h"
 #include "platform/Text.h"
 
@@ -36,7 +37,13 @@ CParameterEintrag MacroParameter(const char* name, double value, short unit, sho
 CMakroEintrag* CStab::SchnittMakroErzeugen(const std::string& name, int side, int mirrorAxes, CBgDaten& target,
                                            double x, double angleA, double angleB, double direction)
 {
-    CMakroEintrag& call = target.MakroEintragHinzufuegen();
+    // The cut is a converted macro of the target BG that embeds its call.
+    auto macro = std::make_unique<CConvertMacro>(target.GetMachineTyp());
+    CMakroEintrag& call = macro->GetMakroEintrag();
+    call.m_nMaschinenTyp = target.GetMachineTyp();
+    call.m_nStatus = 0;
+    call.m_nGelesen = 1;
+    call.m_pTeilbearbeitung = &target;
     CMakroDaten& data = call.m_MakroDaten;
     data.m_strMakroDatei = name;
     if (name == "M000645" || name == "M000642") {
@@ -64,11 +71,18 @@ CMakroEintrag* CStab::SchnittMakroErzeugen(const std::string& name, int side, in
     call.m_MakroParameter.push_back(
         MacroParameter("Richtung (0=Y) (1=X)", direction, CParameterEintrag::kEinheitZahl, 30));
     data.m_nMakroParameterAnzahl = 4;
+    // The cut is worked against the side's face: the origin looks the other way.
+    CCoordinateSystem& origin = macro->OriginSystem();
+    origin.DirectionVector.SetVector(macro->GetOriginDirectionvector() * -1.0);
+    origin.ComputeRotationAngle();
+    (void)macro->InitFromMakroEintrag(call, target);
+    CConvertMacro* added = macro.get();
+    (void)target.AddConvertMacro(std::move(macro));  // refuses only a null macro
+    (void)target.m_MakroEintraege.EingebettetHinzufuegen(&call);
     // Machining settings the host planned for the cut.
     CMachining_Array settings;
-    const std::string id = target.m_ElementId.GetID() + "." + std::to_string(target.m_MakroEintraege.GetSize());
-    if (target.m_Kopfdaten.m_Presettings.GetMachiningSettingsOfElement(settings, id) && !settings.empty())
-        call.SetMachiningSettings(settings);
+    if (target.m_Kopfdaten.m_Presettings.GetMachiningSettingsOfElement(settings, added->GetID()) && !settings.empty())
+        (void)call.SetMachiningSettings(settings);
     return &call;
 }
 

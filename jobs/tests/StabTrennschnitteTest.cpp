@@ -8,6 +8,7 @@
 #include "jobs/StabEintragPruefung.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "macros/BasisEintrag.h"
+#include "macros/ConvertMacro.h"
 #include "macros/MakroEintrag.h"
 
 namespace {
@@ -59,6 +60,29 @@ TEST_F(StabTrennschnitteTest, CutCallsCarryNameSideAndPosition)
         EXPECT_DOUBLE_EQ(call->m_MakroParameter[1].m_dWert, 45.0);
     }
     EXPECT_EQ(work.m_MakroEintraege.GetSize(), 4);
+    // Each cut is a converted macro of the BG embedding its call, which the
+    // BG's calls list; the macro holds the call's parameters.
+    ASSERT_EQ(work.GetConvertMacroCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(work.m_MakroEintraege.IstEingebettet(i));
+        EXPECT_EQ(work.m_MakroEintraege.GetAt(i), &work.GetConvertMacro(i)->GetMakroEintrag());
+        EXPECT_EQ(work.GetMakroEintragIndex(*work.GetConvertMacro(i)), i);
+    }
+    // Settings the presettings hold for a cut's macro reach its call.
+    const std::string nextId = work.m_ElementId.GetID() + ".5";
+    CMachiningSetting setting;
+    setting.SetID(nextId + ".1");
+    setting.m_ToolPlace = CToolPlace(7, 0, 8, 0, CToolPlace::kArtMagazine);
+    CPresetting group;
+    group.m_Machinings.push_back(setting);
+    work.m_Kopfdaten.m_Presettings.push_back(group);
+    CMakroEintrag* planned = bar.SchnittMakroErzeugen("M000642", 5, 1, work, 0.0, 0.0, 0.0, 0.0);
+    ASSERT_EQ(work.GetConvertMacro(4)->GetID(), nextId);
+    ASSERT_EQ(planned->m_Bearbeitungen.size(), 1u);
+    EXPECT_EQ(planned->m_Bearbeitungen[0].GetToolPlace().m_nPlatzNr, 7);
+    EXPECT_EQ(work.MakroEintragLoeschen(4), 0);
+    EXPECT_EQ(work.GetConvertMacroCount(), 4);
+    work.m_Kopfdaten.m_Presettings.clear();
 
     // The section count addresses the rest piece; one more is refused.
     CMakroEintrag* call = bar.SchnittMakroErzeugen("M000642", 5, 1, work, 0.0, 0.0, 0.0, 0.0);
