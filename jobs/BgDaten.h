@@ -202,6 +202,16 @@ public:
     // every step succeeds; otherwise false with meldung holding the host's
     // text (empty when the profile type has no fix position).
     bool BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen);
+    // One copy per machining side that has machinings (calls or converted
+    // macros), in side order: each keeps only the elements of its side, is
+    // turned so that side is worked from above (sides 2 to 4; sides 1, 5, 6
+    // stay) and evaluated again. False, with no copies and meldung from
+    // BgDrehen, when a copy cannot be turned.
+    bool BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
+                                     int leseModus, bool alleDrehungen) const;
+    // The machining side of call i: for a converted macro's call the side of
+    // the plane the macro refers to; -1 outside the calls.
+    int ElementSeite(int aufrufIndex) const;
     // The side a machining side becomes when the BG is turned (see BgDrehen).
     static int SeiteDrehen(int o, bool spiegeln, int seite);
     // Turns the header's four cut angles and cut-position characters.

@@ -164,3 +164,32 @@ TEST_F(BgDrehen, ConvertedMacroMovesOntoThePlaneOfItsNewSide)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BgDrehen, SplitByMachiningSideTurnsEachSideUp)
+{
+    // Calls on sides 5, 2 and 1: three parts, each with its own side's call;
+    // the part of side 2 is turned a quarter so its call is worked from above.
+    std::vector<std::unique_ptr<CBgDaten>> teile;
+    std::string meldung;
+    ASSERT_TRUE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, 14, false)) << meldung;
+    ASSERT_EQ(teile.size(), 3u);
+    const int erwartet[3] = {1, 1, 5};  // sides 1, 2 (turned up) and 5
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(teile[i]->m_MakroEintraege.GetSize(), 1) << i;
+        EXPECT_EQ(teile[i]->m_MakroEintraege.GetAt(0)->m_MakroDaten.m_nSeite, erwartet[i]) << i;
+    }
+    EXPECT_EQ(teile[0]->m_Kopfdaten.m_strProfiltyp, "4711.01");
+    EXPECT_NE(teile[1]->m_Kopfdaten.m_strProfiltyp, "4711.01");
+    // The part itself is unchanged.
+    EXPECT_EQ(m_Bg.m_MakroEintraege.GetSize(), 3);
+    EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
+
+    // A side whose turn fails (profile unknown) gives no parts.
+    g_Bekannt = false;
+    EXPECT_FALSE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, 14, false));
+    EXPECT_TRUE(teile.empty());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Splitting a part's machining data by machining side: one copy per side
+// with machinings, holding only that side's calls and converted macros and
+// turned so that side is worked from above.
+
+#include <set>
+
+#include "camdata/TwinCoordinateSystem.h"
+#include "jobs/BgDaten.h"
+
+namespace {
+
+// The side a converted macro works on: that of the plane its system refers
+// to, else its call's side.
+int MakroSeite(const CConvertMacro& makro)
+{
+    if (const CCoordinateSystem* ebene = makro.GetOriginCoordinateSystem().GetReferenceSystem())
+        for (int s = 1; s <= 6; ++s)
+            if (ebene->GetName() == GetWorkSideName(s))
+                return s;
+    return makro.GetMakroEintrag().m_MakroDaten.m_nSeite;
+}
+
+// The quarter turns that bring a side up (side 1); sides 1, 5 and 6 stay.
+int DrehungNachOben(int seite)
+{
+    for (int o = 1; o <= 3; ++o)
+        if (seite >= 2 && seite <= 4 && CBgDaten::SeiteDrehen(o, false, seite) == 1)
+            return o;
+    return 0;
+}
+
+}  // namespace
+
+int CBgDaten::ElementSeite(int aufrufIndex) const
+{
+    CMakroEintrag* aufruf = m_MakroEintraege.GetAt(aufrufIndex);
+    if (aufruf == nullptr)
+        return -1;
+    if (m_MakroEintraege.IstEingebettet(aufrufIndex))
+        if (const CConvertMacro* makro = m_ConvertMacros.GetConvertMacroFromMakroEintrag(aufruf))
+            return MakroSeite(*makro);
+    return aufruf->m_MakroDaten.m_nSeite;
+}
+
+bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
+                                           int leseModus, bool alleDrehungen) const
+{
+    teile.clear();
+    auto fehlschlag = [&teile]() {
+        teile.clear();
+        return false;
+    };
+    std::set<int> seiten;
+    for (int i = 0; i < m_MakroEintraege.GetSize(); ++i)
+        seiten.insert(ElementSeite(i));
+    for (const auto& makro : m_ConvertMacros)
+        if (makro && m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0)
+            seiten.insert(MakroSeite(*makro));
+
+    for (int seite : seiten) {
+        auto teil = std::make_unique<CBgDaten>(*this);
+        teil->AuswertungZuruecksetzen();
+        for (int i = teil->m_MakroEintraege.GetSize() - 1; i >= 0; --i)
+            if (teil->ElementSeite(i) != seite && teil->MakroEintragLoeschen(i) != 0)
+                return fehlschlag();
+        for (int i = teil->GetConvertMacroCount() - 1; i >= 0; --i) {
+            CConvertMacro* makro = teil->GetConvertMacro(i);
+            if (makro != nullptr && teil->m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0 &&
+                MakroSeite(*makro) != seite)
+                teil->DeleteConvertMacro(i);
+        }
+        const int o = DrehungNachOben(seite);
+        if (o != 0) {
+            if (!teil->BgDrehen(o, false, meldung, leseModus, alleDrehungen))
+                return fehlschlag();
+        } else {
+            (void)teil->BgAuswerten(leseModus, -1, teil->m_nMaschinenTyp);
+        }
+        teile.push_back(std::move(teil));
+    }
+    return true;
+}
