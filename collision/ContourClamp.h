@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "collision/Stoerkontur.h"
 #include "frame/StoerkonturDatei.h"
+#include "machine/Stoerkontur.h"
 
 class CMachine;
 class CSpanneinheit;

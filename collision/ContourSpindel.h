@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "collision/Stoerkontur.h"
 #include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
+#include "machine/Stoerkontur.h"
 #include "machine/ToolPlace.h"
 
 class CMachine;

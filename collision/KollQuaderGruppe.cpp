@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "collision/Stoerkontur.h"
 #include "foundation/Flaeche.h"
 #include "foundation/VektorArray.h"
+#include "machine/Stoerkontur.h"
 #include "platform/Errors.h"
 
 IMPLEMENT_DYNCREATE(CKollQuaderGruppe, CObject)

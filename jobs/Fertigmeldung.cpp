@@ -8,7 +8,7 @@
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/ProfileList.h"
 #include "jobs/StatusDatei.h"
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 #include "platform/HostWindow.h"
 #include "platform/Text.h"
 

@@ -5,7 +5,7 @@
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/Fertigmeldung.h"
 #include "jobs/ProfileList.h"
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 #include "platform/Text.h"
 
 void CJobServices::ReadBgKopfdaten(const CWorkInfo&) {}

@@ -3,7 +3,6 @@
 #include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
-#include "jobs/WorkInfo.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/ClampData.h"
 #include "machine/MachineData.h"
@@ -11,6 +10,7 @@
 #include "machine/MachineJobServices.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/WorkInfo.h"
 #include "machine/AxisIndexFromChannel.h"
 #include "platform/Text.h"
 

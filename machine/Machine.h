@@ -10,9 +10,9 @@
 // model's machine class. The machine takes no lock: other threads reach it
 // through its locked proxy (CSaveMachine) or work on a copy.
 //
-// The operations on machine entries (GetToolDimensions, AdjustEntryB24,
-// AdjustEntryVectors, IsDirectionAllowed, CheckBasisEintragMachine,
-// TakeEntrySpeed) come with the machine entries; until then they answer false.
+// The operations on machine entries (AdjustEntryB24, AdjustEntryVectors,
+// IsDirectionAllowed, CheckBasisEintragMachine, TakeEntrySpeed) go through
+// the installed krv::MachineEntryServices; without them they answer false.
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "collision/Stoerkontur.h"
 #include "machine/Magazinplatz.h"
+#include "machine/Stoerkontur.h"
 #include "platform/Object.h"
 
 class CMagazinVerwaltung : public CObject {

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 
 class CMachine;
 class CMagazinplatz;

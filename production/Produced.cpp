@@ -11,7 +11,7 @@
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 

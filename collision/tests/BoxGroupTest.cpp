@@ -9,7 +9,7 @@
 
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
-#include "collision/Stoerkontur.h"
+#include "machine/Stoerkontur.h"
 #include "collision/tests/CollisionTestSupport.h"
 #include "foundation/VektorArray.h"
 #include "macros/BasisEintrag.h"

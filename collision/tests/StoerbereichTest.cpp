@@ -13,7 +13,7 @@
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "collision/SavePosition.h"
-#include "collision/Stoerkontur.h"
+#include "machine/Stoerkontur.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
 #include "jobs/BgDaten.h"

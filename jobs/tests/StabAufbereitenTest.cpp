@@ -12,7 +12,7 @@
 #include "jobs/StatusDatei.h"
 #include "profiles/ProfilDaten.h"
 #include "jobs/Stab.h"
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "machine/Machine.h"
 #include "machine/SaveMachine.h"

@@ -1,11 +1,18 @@
 #include "machine/Bearbeitungseinheit_Krv.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include "collision/ContourSpindel_Krv.h"
 #include "frame/GlobalMachineManager.h"
 
 namespace {
+
+// The runtime class of the unit's spindle contour; empty without one.
+std::string ContourClass(const CBearbeitungseinheit& unit)
+{
+    return unit.GetKontur() != nullptr ? unit.GetKontur()->GetRuntimeClass()->m_lpszClassName : "";
+}
 
 class BearbeitungseinheitKrvTest : public ::testing::Test {
 protected:
@@ -41,7 +48,7 @@ TEST_F(BearbeitungseinheitKrvTest, MadeForAMachineItHasItsSpindleContourAndStart
     CBearbeitungseinheit_Krv unit(8, 99);
     EXPECT_EQ(unit.m_nEinheitIndex, 0);
     EXPECT_EQ(unit.m_nMaschine, 8);
-    EXPECT_NE(dynamic_cast<CContourSpindel_Krv*>(unit.GetKontur()), nullptr);
+    EXPECT_EQ(ContourClass(unit), "CContourSpindel_Krv");
     EXPECT_EQ(unit.m_nMagazinplatzNr, -1);
     EXPECT_EQ(unit.m_nWerkzeugAnfahrt, 0);
 
@@ -60,7 +67,7 @@ TEST_F(BearbeitungseinheitKrvTest, CopiesTheAddedFieldsOnlyFromAUnitOfThisModel)
     CBearbeitungseinheit_Krv copy(source);
     EXPECT_EQ(copy.m_nMagazinplatzNr, 3);
     EXPECT_EQ(copy.m_nWerkzeugAnfahrt, 1);
-    EXPECT_NE(dynamic_cast<CContourSpindel_Krv*>(copy.GetKontur()), nullptr);
+    EXPECT_EQ(ContourClass(copy), "CContourSpindel_Krv");
     EXPECT_NE(copy.GetKontur(), source.GetKontur());
 
     CBearbeitungseinheit plain(8);

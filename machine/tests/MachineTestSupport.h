@@ -17,10 +17,10 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturDatei.h"
-#include "jobs/WorkInfo.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachineJobServices.h"
 #include "machine/PlaceContent.h"
+#include "machine/WorkInfo.h"
 #include "platform/HostWindow.h"
 
 // Builds two boxes: the root (box 0) and the tool box 1, which hangs on it

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 #include "production/Produced.h"
 
 namespace fs = std::filesystem;

@@ -32,7 +32,7 @@
 #include "production/TaskCoordination.h"
 #include "production/tests/FakeNcProgram.h"
 #include "jobs/BgDaten.h"
-#include "jobs/WorkInfo.h"
+#include "machine/WorkInfo.h"
 #include "production/Booking.h"
 #include "tools/PlcSimulator.h"
 

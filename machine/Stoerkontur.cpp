@@ -1,4 +1,4 @@
-#include "collision/Stoerkontur.h"
+#include "machine/Stoerkontur.h"
 
 #include <cmath>
 
