@@ -52,11 +52,11 @@ protected:
     std::string printed_;
 };
 
-TEST_F(HostGenerateTest, TheExamplePartRunsThroughGenerationAndIsRefusedByTheCollisionCheck)
+TEST_F(HostGenerateTest, TheExamplePartIsRefusedWithTheReasonAndNothingIsWritten)
 {
-    // The plan command's example part has its machinings at the height of
-    // the clamp blocks (z 0): generation runs through every step to the
-    // collision check, which refuses it, and nothing is written.
+    // The safe position of the plan command's example part's first
+    // machining cannot be prepared: generation stops at the approach
+    // planning with the safe position's error, and nothing is written.
     const bool trackedBefore = fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001");
     {
         krvhost::HostApp app(options_);
@@ -64,7 +64,7 @@ TEST_F(HostGenerateTest, TheExamplePartRunsThroughGenerationAndIsRefusedByTheCol
         EXPECT_TRUE(app.Stop());
     }
     EXPECT_NE(printed_.find("place 1: part BG900000.01 planned"), std::string::npos) << printed_;
-    EXPECT_NE(printed_.find("\"MPF0001\" not generated: generation failed (error 40001, kind 84)"),
+    EXPECT_NE(printed_.find("\"MPF0001\" not generated: generation failed (error 16001, kind 101)"),
               std::string::npos)
         << printed_;
     EXPECT_FALSE(fs::exists(root_ / "krv" / kNcFolder / "MPF0001"));
