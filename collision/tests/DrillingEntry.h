@@ -13,6 +13,7 @@
 #include "collision/tests/CollisionCheckOracle.h"
 #include "jobs/BgDaten.h"
 #include "jobs/PartProfile.h"
+#include "machine/Magazinplatz.h"
 #include "machine/ToolPlace.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ParameterEintrag.h"
@@ -111,5 +112,16 @@ struct DrillingPart {
     RectangleProfile profile{0.0, 0.0, 100.0, 80.0};
     CParameterArray dims = SectionDimensions(100.0, 80.0);
 };
+
+// Lets the magazine place clamp a single profile against a fixed stop at x: its part
+// then has the reference X x (the Y and Z of the place's base position).
+inline void ClampAgainstStop(CMagazinplatz& place, double x)
+{
+    place.m_nAufspannArt = 1;
+    place.m_dYMax = 1000.0;
+    place.m_dZMax = 1000.0;
+    place.m_nAnschlagTyp = 1;
+    place.m_AnschlagPos = CVektor(x, 0.0, 0.0);
+}
 
 }  // namespace collisiontest

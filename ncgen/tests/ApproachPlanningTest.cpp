@@ -51,7 +51,7 @@ public:
         auto place = std::make_unique<CMagazinplatz>();
         place->m_nPlatzNr = 0;
         place->m_nBelegt = 1;
-        nctest::ClampAgainstStop(*place, 0.0);
+        collisiontest::ClampAgainstStop(*place, 0.0);
         machine_.m_Magazinplaetze.Add(std::move(place));
         // Two drillings of a 100 x 80 section at x 50, the second one's
         // start on the line of the first one's tool direction.

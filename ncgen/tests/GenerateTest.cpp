@@ -120,7 +120,7 @@ public:
         place_->m_nAnschlagIndex = machine_.m_Anschlaege.Add(std::make_unique<CAnschlag>());
         place_->m_nBelegt = 1;
         place_->m_Position = CVektor(200.0, 0.0, 0.0);
-        nctest::ClampAgainstStop(*place_, 200.0);
+        collisiontest::ClampAgainstStop(*place_, 200.0);
         place_->m_pTeilabschnitt = std::make_unique<Part>();
         place_->m_Nullpunkte[0] = {true, 4};
         auto data = std::make_unique<CWorkflowData>();

@@ -19,7 +19,6 @@
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
-#include "machine/Magazinplatz.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolData.h"
@@ -54,17 +53,6 @@ public:
 };
 
 namespace nctest {
-
-// Lets the place clamp a single profile against a fixed stop at x: its part
-// then has the reference X x (the Y and Z of the place's base position).
-inline void ClampAgainstStop(CMagazinplatz& place, double x)
-{
-    place.m_nAufspannArt = 1;
-    place.m_dYMax = 1000.0;
-    place.m_dZMax = 1000.0;
-    place.m_nAnschlagTyp = 1;
-    place.m_AnschlagPos = CVektor(x, 0.0, 0.0);
-}
 
 class NcHostTest : public ::testing::Test {
 public:
