@@ -333,3 +333,40 @@ TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
     CConvertMacro loose(8);
     EXPECT_FALSE(loose.Convert(bg, 0));
 }
+
+TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadius)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+
+    // The example stock's end mills have radii 2.5, 4 and 6.
+    struct Case {
+        double cornerRadius;
+        double diameter;  // 0: no cutter fits
+    };
+    for (const Case c : {Case{5.0, 8.0}, Case{10.0, 12.0}, Case{2.0, 0.0}}) {
+        SCOPED_TRACE(c.cornerRadius);
+        auto line = ElementOn(9, oben, 100, 35);
+        CBasicElementPolylineDataSet& pl = line->m_DataSet.Polyline;
+        const CVektor p[] = {CVektor(0, 0, 0), CVektor(40, 0, 0), CVektor(40, 20, 0)};
+        for (int i = 0; i < 2; ++i)
+            pl.GeoCurve.Add(CGeoCurveElement(CGeoLineElement(CCamVector(p[i]), CCamVector(p[i + 1]))));
+        pl.Depth = 2.0;
+        pl.CornerRadius = c.cornerRadius;
+        std::unique_ptr<CBasisEintrag> e = SelectMachiningMacro(*line, "M1", "text", bg, false, nullptr, 500.0, nullptr);
+        ASSERT_NE(e, nullptr);
+        if (c.diameter > 0.0) {
+            EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), c.diameter) << Describe(*e);
+        } else {
+            EXPECT_EQ(e->GetToolData().m_ToolMax.m_nWzTyp, -1);
+            EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), -12345.0);
+        }
+    }
+}
