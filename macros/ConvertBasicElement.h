@@ -27,9 +27,9 @@ constexpr unsigned kTextKeinBasiselement = 34542;
 
 // Converts the element into machine entries registered in the BG (entry list,
 // the call's step list, the element's generated entries). True when it was
-// converted, possibly with warnings (state 2). The first entry is expanded to
-// the first wall, a deep machining through the profile may become two pieces,
-// standard machinings get one entry per wall and entries of base elements 6,
+// converted, possibly with warnings (state 2). A deep machining through the
+// profile may become two pieces (each expanded to its first wall), standard
+// machinings get one entry per wall and entries of base elements 6,
 // 18 and 21 are divided into infeeds; a rectangle with sharp corners is made
 // by side cuts of a disc cutter.
 bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg, bool wallWise);
