@@ -50,6 +50,18 @@ TEST_F(HostPlanTest, PlansTheJobsFirstPartOnTheMagazinePlace)
     EXPECT_FALSE(Printed("BG900000")) << printed_;
 }
 
+TEST_F(HostPlanTest, PlansTheJobsPartWithItsOwnMachineEntries)
+{
+    if (!copy_.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    EXPECT_TRUE(Plan()) << printed_;
+    EXPECT_TRUE(Printed("  part BGE00001.01: on magazine place 1 at X ")) << printed_;
+    EXPECT_TRUE(Printed("place 1: part BGE00001.01 planned")) << printed_;
+    EXPECT_TRUE(Printed("  work group 1: clamps 1:")) << printed_;
+    // The entries are the part's own, named after its bar, section and calls.
+    EXPECT_TRUE(Printed("    entries Stab_S00001.1.BGE00001.1.")) << printed_;
+}
+
 TEST_F(HostPlanTest, WithoutAPartOnAPlaceThereIsNothingToPlan)
 {
     if (!copy_.MakeDatabase())
