@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ExampleInstallation.h"
 #include "camdata/XmlBarElement.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
@@ -33,16 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class Dienste : public krv::BasisEintragDienste {
-public:
-    bool GetProfilKollisionMaxZ(const CBgDaten*, double& z) override
-    {
-        z = 0.0;
-        return true;
-    }
-    int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
-};
 
 // The BG of one part as the conversion sees it.
 class Bg : public CConvertMacroBg, public CCamBgLink {
@@ -105,34 +96,13 @@ private:
     const CCoordinateSystem_pArray& planes_;
 };
 
-struct Umgebung {
-    fs::path root;
-    CGlobalMachineManager manager;
-    Dienste dienste;
+struct Umgebung : krvbench::ExampleInstallation {
     CBgDaten bg;
     CPartProfile profil;
     std::vector<std::unique_ptr<CConvertBarElement>> bars;
 
-    Umgebung()
+    Umgebung() : ExampleInstallation("conv")
     {
-        std::random_device rd;
-        root = fs::temp_directory_path() / ("krv_bench_conv_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
-        if (!krv::Settings::Instance().Load(root / "krv-settings.reg"))
-            throw std::runtime_error("the example settings file cannot be read");
-        manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
-        manager.m_ActivMachine = manager.m_RealMachine;
-        manager.m_MachineModules.resize(9);
-        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-        g_pGlobalMachineManager = &manager;
-        krv::SetHostLink(&manager);
-        krv::SetBasisEintragDienste(&dienste);
-        krv::SetBasisFehlerMelden(false);
-        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
-        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
-        auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
-        if (!access->InitMachine(nullptr) || !access->LoadBasisElementFiles(nullptr))
-            throw std::runtime_error("the example machine cannot be set up");
         profil.m_strName = "101070.00";
         profil.m_dMinY = -70;
         profil.m_dMaxZ = 80;
@@ -157,15 +127,6 @@ struct Umgebung {
                 throw std::runtime_error("example bar unreadable: " + message);
             bars.push_back(std::move(bar));
         }
-    }
-    ~Umgebung()
-    {
-        manager.m_MachineModules[8]->ResetMachineAccess();
-        krv::SetBasisEintragDienste(nullptr);
-        krv::SetHostLink(nullptr);
-        g_pGlobalMachineManager = nullptr;
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // Converts one part; the number of machinings and of entries not in state 0.

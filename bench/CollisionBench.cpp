@@ -17,6 +17,7 @@
 #include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "collision/tests/CollisionCheckOracle.h"
+#include "collision/tests/DrillingEntry.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
@@ -93,27 +94,13 @@ struct Installation {
         std::vector<std::unique_ptr<CBasisEintrag>> out;
         for (int i = 0; i < n; ++i) {
             auto e = std::make_unique<CBasisEintrag>(8);
-            const double x = 20.0 + 5.0 * i;
-            e->m_bOffsetFest = true;
-            e->SetBgDaten(&bg);
-            e->SetProfil(&profil);
-            e->m_BereichA.m_Min = e->m_VerfahrbereichMinRoh = CVektor(x, -50, 60);
-            e->m_BereichA.m_Max = e->m_VerfahrbereichMaxRoh = CVektor(x, -50, 150);
-            e->m_Start = CVektor(x, -50, 150);
-            e->m_Ende = CVektor(x, -50, 60);
-            e->m_dProfilLaenge = 1200.0;
-            e->m_ToolData.m_AssignedPlace = CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine);
-            auto c = std::make_unique<CContourSpindel>();
-            c->m_nMaschinenTyp = 8;
-            c->m_nEinheit = 0;
-            CKollQuader bohrer = OracleBox(CVektor(-5, -5, 0), CVektor(5, 5, 50));
-            bohrer.Einfuegvektor = CVektor();
-            bohrer.IndexBezugsquader = 0;
-            c->m_Quader = {OracleBox(CVektor(-40, -40, 50), CVektor(40, 40, 250)), bohrer};
-            c->m_nId = 2;
-            c->m_nWerkzeugQuader = 1;
-            c->m_Werkzeugplatz = e->m_ToolData.m_AssignedPlace;
-            e->SetSpindelkontur(std::move(c));
+            collisiontest::DrillingShape shape;
+            shape.x = 20.0 + 5.0 * i;
+            shape.y = -50.0;
+            shape.z0 = 60.0;
+            shape.z1 = 150.0;
+            shape.length = 1200.0;
+            collisiontest::MakeDrilling(*e, &bg, &profil, shape);
             out.push_back(std::move(e));
         }
         return out;

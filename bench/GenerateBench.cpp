@@ -6,23 +6,27 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "collision/CollisionCheck.h"
 #include "collision/ContourClamp.h"
-#include "collision/ContourSpindel.h"
+#include "collision/ContourSpindel_Krv.h"
+#include "collision/tests/DrillingEntry.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/Anschlag.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
-#include "machine/Machine.h"
+#include "machine/Machine_Krv.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
+#include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
@@ -35,7 +39,7 @@
 namespace {
 
 // A spindle of one 20 mm tool box below the head.
-class CBenchContour : public CContourSpindel {
+class CBenchContour : public CContourSpindel_Krv {
     DECLARE_DYNCREATE(CBenchContour)
 
 public:
@@ -54,7 +58,7 @@ public:
         return true;
     }
 };
-IMPLEMENT_DYNCREATE(CBenchContour, CContourSpindel)
+IMPLEMENT_DYNCREATE(CBenchContour, CContourSpindel_Krv)
 
 class BenchPlc : public CMachinePlcLink {
 public:
@@ -69,6 +73,8 @@ public:
     int GetPlatzMaske(int) override { return 1; }
 };
 BenchPlc g_plc;
+// A run whose generation failed measured nothing: the program exits non-zero.
+bool g_failed = false;
 
 class Part : public CPlaceContent {
 public:
@@ -93,7 +99,8 @@ CToolPlace Place(int n)
 }
 
 // The installation of one machine with one place that holds a part with
-// `machinings` drillings along X, in two tools.
+// `machinings` drillings along X from the top of a 100 x 80 section, in two
+// tools.
 struct Installation {
     explicit Installation(int machinings)
     {
@@ -105,7 +112,9 @@ struct Installation {
         access = a.get();
         access->m_pMachineData = &data;
         auto variables = std::make_unique<CStoerkonturVariableArray>();
-        for (const char* n : {"SpannbockNullpunkt_Z", "X_Offset_Messanschlag", "Y_Offset_Messanschlag",
+        variables->Add("Max_Z_Pos_Nierderhalter", 500.0);
+        for (const char* n : {"SpannbockNullpunkt_Z", "SpannbockNullpunkt_Y", "X_Offset_Messanschlag",
+                              "Y_Offset_Messanschlag",
                               "Z_Offset_Messanschlag", "Spindelversatz_X", "Spindelversatz_Y", "Spindelversatz_Z",
                               "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"})
             variables->Add(n, 0.0);
@@ -160,11 +169,17 @@ struct Installation {
         stock->SetAllToolData(tools);
         stocks->m_StockList.push_back(std::move(stock));
         machine.SetToolStockManager(std::move(stocks));
+        // The proxy reads its tool snapshot from the machine as it stands.
+        proxy = std::make_unique<CSaveMachine>(&machine);
+        access->m_pSaveMachine = proxy.get();
 
         auto place = std::make_unique<CMagazinplatz>();
         place->m_nPlatzNr = 0;
+        // This machine builds one stop per place.
+        place->m_nAnschlagIndex = machine.m_Anschlaege.Add(std::make_unique<CAnschlag>());
         place->m_nBelegt = 1;
         place->m_Position = CVektor(200.0, 0.0, 0.0);
+        collisiontest::ClampAgainstStop(*place, 200.0);
         place->m_pTeilabschnitt = std::make_unique<Part>();
         place->m_Nullpunkte[0] = {true, 1};
         auto workflow = std::make_unique<CWorkflowData>();
@@ -182,11 +197,16 @@ struct Installation {
             e.m_nKanal = 3;
             e.m_nAuftrag = 1;
             CBasisEintrag& b = e.m_BasisEintrag;
-            b.m_ToolData.m_AssignedPlace = Place(i < machinings / 2 ? 3 : 4);
-            b.SetBearbeitungsseite(1);
-            b.SetEinheit(0);
+            collisiontest::DrillingShape shape;
+            shape.x = 250.0 + 18.0 * i;
+            shape.y = 10.0;
+            shape.z0 = 60.0;
+            shape.z1 = 80.0;
+            shape.length = 4000.0;
+            shape.tool = Place(i < machinings / 2 ? 3 : 4);
             b.SetSchwenkwinkel(0.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
-            b.m_Start = b.m_Ende = CVektor(250.0 + 18.0 * i, 10.0, 30.0);
+            part.Make(b, shape);
+            b.SetEinheit(0);
             b.m_bStoerbereich = true;
             b.m_StoerbereichMin = CVektor(b.m_Start.x - 20.0, 0, 0);
             b.m_StoerbereichMax = CVektor(b.m_Start.x + 20.0, 0, 0);
@@ -210,6 +230,7 @@ struct Installation {
         krv::SetMachinePlcLinkLookup(nullptr);
         krv::SetHostLink(nullptr);
         access->m_pMachineData = nullptr;
+        access->m_pSaveMachine = nullptr;
         g_pGlobalMachineManager = nullptr;
         std::filesystem::remove_all(dir);
     }
@@ -218,7 +239,9 @@ struct Installation {
     CGlobalMachineManager manager;
     CGlobalMachineAccess* access = nullptr;
     CMachineData_Krv data;
-    CMachine machine;
+    collisiontest::DrillingPart part;
+    CMachine_Krv machine;
+    std::unique_ptr<CSaveMachine> proxy;
     std::filesystem::path dir;
 };
 
@@ -231,6 +254,10 @@ void BM_Generate200Machinings(benchmark::State& state)
         program.SetNcDirectory(installation.dir.string());
         auto t0 = std::chrono::steady_clock::now();
         if (!program.Generate(&installation.machine, false)) {
+            const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
+            std::fprintf(stderr, "generation failed: error %d, kind %d: %s %s\n", error.m_nFehlerNr, error.m_nGruppe,
+                         error.m_strText1.c_str(), error.m_strText2.c_str());
+            g_failed = true;
             state.SkipWithError("generation failed");
             return;
         }
@@ -253,4 +280,10 @@ BENCHMARK(BM_Generate200Machinings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}

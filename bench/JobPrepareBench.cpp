@@ -31,6 +31,7 @@
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
+#include "jobs/tests/JobTestSupport.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
@@ -76,7 +77,8 @@ void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 namespace {
 
 // A manager with a KRV access object (machine data, variables, a machine
-// proxy) whose job and bar folders hold a generated job.
+// proxy) whose job and bar folders hold a generated job, and the example
+// parts' profile behind the profile lookup (a bar is read with its profile).
 class JobFixture {
 public:
     explicit JobFixture(int bars)
@@ -160,6 +162,7 @@ public:
     }
 
 private:
+    jobtest::ExampleProfileLookup profiles_;
     fs::path dir_;
     std::unique_ptr<CGlobalMachineManager> manager_;
     CGlobalMachineAccess* access_ = nullptr;
@@ -187,6 +190,7 @@ int main(int argc, char** argv)
     if (const char* env = std::getenv("KRV_JOB_BARS"))
         largest = std::max(1, std::atoi(env));
     std::printf("\nbars  prepared  ms per bar  peak heap (KiB)  KiB per bar   (goal: below 20 ms per bar, linear heap)\n");
+    int status = 0;
     for (int bars : {largest / 4, largest / 2, largest}) {
         if (bars < 1)
             continue;
@@ -198,6 +202,9 @@ int main(int argc, char** argv)
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const double peak = static_cast<double>(g_heapPeak.load() - base) / 1024.0;
         std::printf("%4d  %8d  %10.3f  %15.1f  %11.1f\n", bars, prepared, ms / bars, peak, peak / bars);
+        // A bar that could not be prepared is a failed run, not a fast one.
+        if (prepared != bars)
+            status = 1;
     }
-    return 0;
+    return status;
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ExampleInstallation.h"
 #include "foundation/HostLink.h"
 #include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
@@ -35,55 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Dienste : public krv::BasisEintragDienste {
-public:
-    bool GetProfilKollisionMaxZ(const CBgDaten*, double& z) override
-    {
-        z = 0.0;
-        return true;
-    }
-    int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
-};
-
-
-struct Umgebung {
-    fs::path root;
-    CGlobalMachineManager manager;
-    Dienste dienste;
+struct Umgebung : krvbench::ExampleInstallation {
     CBgDaten bg;
-    CGlobalMachineAccess_Krv* access = nullptr;
 
-    Umgebung()
-    {
-        std::random_device rd;
-        root = fs::temp_directory_path() / ("krv_bench_basis_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
-        if (!krv::Settings::Instance().Load(root / "krv-settings.reg"))
-            throw std::runtime_error("the example settings file cannot be read");
-        manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
-        manager.m_ActivMachine = manager.m_RealMachine;
-        manager.m_MachineModules.resize(9);
-        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-        g_pGlobalMachineManager = &manager;
-        krv::SetHostLink(&manager);
-        krv::SetBasisEintragDienste(&dienste);
-        krv::SetBasisFehlerMelden(false);
-        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
-        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
-        access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
-        access->InitMachine(nullptr);
-        access->LoadBasisElementFiles(nullptr);
-    }
-    ~Umgebung()
-    {
-        manager.m_MachineModules[8]->ResetMachineAccess();
-        krv::SetBasisEintragDienste(nullptr);
-        krv::SetHostLink(nullptr);
-        g_pGlobalMachineManager = nullptr;
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
+    Umgebung() : ExampleInstallation("macro") {}
 };
 
 Umgebung& TheUmgebung()

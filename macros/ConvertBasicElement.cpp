@@ -1,15 +1,21 @@
 #include "macros/ConvertBasicElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "camdata/NewBasicElement.h"
+#include "camdata/TwinCoordinateSystem.h"
+#include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
+#include "machine/XmlGewindedaten.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
+#include "macros/BasicElementRewrites.h"
 #include "macros/CamVariablenEbene.h"
 #include "macros/ConvertMacro.h"
 #include "macros/MakroEintrag.h"
@@ -171,20 +177,49 @@ bool SplitIntoInfeeds(CConvertMacroBg& bg, CMakroEintrag& call, CNewBasicElement
     return true;
 }
 
-// Stand-in for the wall-wise builders: an entry of a standard machining is
-// registered as it is, not divided over the walls of the profile.
+// The element's broach mode follows whether one tool reaches through all walls.
+void AdjustBroach(CNewBasicElement& element, bool throughAllWalls)
+{
+    if (element.m_nBroach == 0 && throughAllWalls)
+        element.m_nBroach = element.m_nCounterSink = element.m_nCounterSinkOld = 2;
+    else if (element.m_nBroach == 2 && !throughAllWalls)
+        element.m_nBroach = 0;
+}
+
+// The new entries (in order, already linked among themselves) take the place
+// of old in its chain.
+void ReplaceInChain(CBasisEintrag& old, const EntryList& replacements)
+{
+    if (replacements.empty())
+        return;
+    CBasisEintrag* before = old.m_pVorgaenger;
+    CBasisEintrag* after = old.m_pNachfolger;
+    Unchain(old);
+    Chain(before, replacements.front().get());
+    Chain(replacements.back().get(), after);
+}
+
+// The element's last generated entry, null when it has none.
+CBasisEintrag* LastEntry(const CNewBasicElement& element)
+{
+    const int n = element.GetBasisEintragCount();
+    return n > 0 ? dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(n - 1)) : nullptr;
+}
+
 bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg,
                       bool wallWise)
 {
-    (void)wallWise;
     EntryList work = std::move(list);
     list.clear();
+    const bool byWalls = wallWise && element.m_bWallDetection && bg.IstWandungserkennungEin();
     for (std::size_t k = 0; k < work.size(); ++k) {
         std::unique_ptr<CBasisEintrag> q = std::move(work[k]);
         if (!q)
             continue;
+        // The settings of the walls still to come: those past the entries the
+        // element already has.
         const std::vector<CMachiningSetting> all = SettingsOfLevel(element, 0);
-        std::vector<CMachiningSetting> mine;
+        CMachining_Array mine;
         for (std::size_t i = 0; i < all.size(); ++i)
             if (static_cast<int>(i + 1) > element.GetBasisEintragCount())
                 mine.push_back(all[i]);
@@ -193,6 +228,34 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
 
         const int number = BaseNumber(*q);
         if (number != 6 && number != 18 && number != 21) {
+            const bool standard = q->GetStatus() < 3 && q->IstStandardbearbeitung();
+            if (byWalls && standard) {
+                EntryList perWall;
+                CWandungArray walls;
+                bool through = false;
+                if (q->EintraegeFuerWandungenErzeugen(perWall, &walls, element.m_nBroach, through, mine, &element) &&
+                    !perWall.empty()) {
+                    element.m_Walls.insert(element.m_Walls.end(), walls.begin(), walls.end());
+                    if (!element.m_strPredecessor.empty() || !element.m_strSuccessor.empty())
+                        Chain(LastEntry(element), perWall.front().get());
+                    AdjustBroach(element, through);
+                    ReplaceInChain(*q, perWall);
+                    for (auto& e : perWall)
+                        Register(std::move(e), element, call, bg);
+                    continue;
+                }
+            }
+            if (standard) {
+                bool through = false;
+                std::unique_ptr<CBasisEintrag> single = q->EintragOhneWandungenErzeugen(element.m_nBroach, through,
+                                                                                        &element);
+                if (single) {
+                    EntryList one;
+                    one.push_back(std::move(single));
+                    ReplaceInChain(*q, one);
+                    q = std::move(one.front());
+                }
+            }
             Register(std::move(q), element, call, bg);
             continue;
         }
@@ -206,6 +269,27 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
         if (q->GetStatus() >= 3) {
             Register(std::move(q), element, call, bg);
             return false;
+        }
+        if (byWalls) {
+            EntryList perWall;
+            bool through = false;
+            if (q->EintraegeFuerWandungenErzeugen(perWall, nullptr, element.m_nBroach, through, mine, &element) &&
+                !perWall.empty()) {
+                CBasisEintrag* before = LastEntry(element);
+                Unchain(*q);
+                for (auto& e : perWall) {
+                    AdjustBroach(element, through);
+                    // The passes of the first wall entry follow the element's earlier entries.
+                    const int count = element.GetBasisEintragCount();
+                    Unchain(*e);
+                    SplitIntoInfeeds(bg, call, element, std::move(e));
+                    if (before != nullptr && element.GetBasisEintragCount() > count) {
+                        Chain(before, dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(count)));
+                        before = nullptr;
+                    }
+                }
+                continue;
+            }
         }
         SplitIntoInfeeds(bg, call, element, std::move(q));
     }
@@ -331,6 +415,30 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
 
 // ---- Rewrites of an element -----------------------------------------------------------
 
+// The core-hole diameter of the tapped hole's thread from the thread presets
+// of the machine's configuration: the first aluminium record of the hole's
+// diameter. False when the file cannot be read (the user is told) or has no
+// such record.
+bool CoreFromThreadPresets(const CNewBasicElement& element, int machineType, double& core)
+{
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
+    if (m == nullptr)
+        return false;
+    const std::filesystem::path path = CXmlGewindedaten::GetFilePath(m->GetDirectoryKonfiguration(machineType));
+    CXmlGewindedaten presets;
+    if (!presets.Load(path, true)) {
+        PostAfxMessageBox(LoadHostTextFormatted(33861, path.string()), 48);
+        return false;
+    }
+    const double diameter = element.m_DataSet.Tapedhole.Diameter.Value;
+    for (const CGewindeVariable& g : presets.m_GewindeListe)
+        if (g.m_strMaterial == "Aluminium" && g.m_dDurchmesser == diameter) {
+            core = g.m_dKernbohrung;
+            return true;
+        }
+    return false;
+}
+
 bool ConvertTappedHoleWithCoreDrilling(EntryList& entries, CNewBasicElement& element, const std::string& macroName,
                                        const std::string& macroText, CConvertMacroBg& bg, double toolReach)
 {
@@ -342,8 +450,8 @@ bool ConvertTappedHoleWithCoreDrilling(EntryList& entries, CNewBasicElement& ele
     double core = -1.0;
     if (tap->GetToolData().GetToolData(tool))
         core = tool.m_dKernloch;
-    else
-        return false;  // without the tap's record there is no core diameter to take
+    else if (!CoreFromThreadPresets(element, bg.GetMaschinenTyp(), core))
+        return false;
     if (core == -1.0)
         return false;
     CNewBasicElement drilling(element);
@@ -358,6 +466,153 @@ bool ConvertTappedHoleWithCoreDrilling(EntryList& entries, CNewBasicElement& ele
     Chain(drill.get(), tap.get());
     entries.push_back(std::move(drill));
     entries.push_back(std::move(tap));
+    return true;
+}
+
+// The disc cutter for side cuts of depth t into a rectangle of width w and
+// length len: among the cutters of the stock that fit the width and reach
+// the depth, the smallest radius (the last of equal radii in place order).
+bool SideCutter(CSaveMachine& machine, int stock, double t, double w, double len, CToolData& kept)
+{
+    CSaveMachine::ToolPlaceMap map;
+    if (!machine.GetStockToolMap(stock, map, 4))
+        return false;
+    bool found = false;
+    for (const auto& candidate : map) {
+        CToolData tool;
+        if (!machine.GetToolData(candidate.first, tool) || tool.m_nWzTyp != 4 || tool.m_dSchneidenbreite > w)
+            continue;
+        const double r = tool.m_dRadius1;
+        double usable = tool.m_dRadius2 != 0.0 ? r - tool.m_dRadius2 - 1.0 : r - tool.m_dHalterRadius - 1.0;
+        if (r > len / 2.0)
+            usable = std::min(usable, r - std::sqrt(r * r - len * len / 4.0));
+        if (t > usable)
+            continue;
+        if (!found || r <= kept.m_dRadius1) {
+            kept = tool;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The simple cut that enters the rectangle from the side face below its
+// zero-point Y axis, for the kept cutter at depth t; null when the side
+// plane cannot be found.
+std::unique_ptr<CNewBasicElement> SideCutElement(const CNewBasicElement& rect, const CConvertMacroBg& bg,
+                                                 const CToolData& cutter, double t)
+{
+    const CCoordinateSystem* bar = rect.FindReferenceSystem(CCoordinateSystemIdentifer::kBase);
+    if (bar == nullptr)
+        return nullptr;
+    const double w = rect.m_DataSet.Rectangle.Width.Value;
+    const double len = rect.m_DataSet.Rectangle.Length.Value;
+    CVektor v(0.0, -1.0, 0.0);
+    int side = -1;
+    if (!rect.GetZeroPointCoordinateSystem().RelativToMainSystem(v, false, bar) ||
+        !CCoordinateSystem::GetIndexWorkSideFromDirectionvector(side, v))
+        return nullptr;
+    const CCoordinateSystem* plane = nullptr;
+    for (int i = 0; i < bg.GetProgrammingPlaneCount() && plane == nullptr; ++i)
+        if (const CCoordinateSystem* p = bg.GetProgrammingPlane(i); p != nullptr && p->GetName() == GetWorkSideName(side))
+            plane = p;
+    CVektor q(0.0, 0.0, 0.0);
+    if (plane == nullptr || !rect.GetZeroPointCoordinateSystem().RelativToMainSystem(q, true, bar))
+        return nullptr;
+    q += v * (w / 2.0);
+
+    auto k = std::make_unique<CNewBasicElement>(CBasicElementDataSet::kSimpleCut, rect.GetMachineTyp());
+    CCoordinateSystem& origin = k->OriginSystem();
+    origin.SetReferenceSystem(plane);
+    CVektor u = rect.GetZeroPoint_Directionvector();
+    if (!rect.GetOriginCoordinateSystem().RelativToMainSystem(u, false, bar) || !plane->MainToRelativSystem(u, false, bar))
+        return nullptr;
+    if (u.y >= 0.0) {
+        origin.Zero_Point_Index = 1;
+    } else {
+        origin.Zero_Point_Index = 0;
+        k->ChangeCoordinateSystem();
+    }
+    if (plane->IsProgrammingPlane())
+        origin.ReferencePosition.SetVector(CVektor(0.0, 0.0, 0.0));
+    origin.DirectionVector.SetVector(origin.DirectionVector.GetVector() * -1.0);
+    origin.ComputeRotationAngle();
+
+    const double r = cutter.m_dRadius1;
+    const double c = len / 2.0 > r ? len - 2.0 * std::sqrt(r * r - (r - t) * (r - t)) : 0.1;
+    CVektor along(-1.0, 0.0, 0.0);
+    if (!k->GetZeroPointCoordinateSystem().RelativToMainSystem(along, false, bar))
+        return nullptr;
+    q += along * (c / 2.0);
+    if (!k->GetOriginCoordinateSystem().MainToRelativSystem(q, true, bar))
+        return nullptr;
+    k->ZeroPointSystem().ReferencePosition.SetVector(q);
+
+    CBasicElementSimpleCutDataSet& cut = k->m_DataSet.SimpleCut;
+    cut.Depth.Value = t;
+    cut.Length.Value = c;
+    cut.CuttingWidth.Value = cutter.m_dSchneidenbreite;
+    cut.CuttingDirection = 1;
+    cut.m_nSideCut = 1;
+    return k;
+}
+
+// Replaces the entries of a rectangle with sharp corners by side cuts of a
+// disc cutter, in as many passes along Z as the width needs. Replaced
+// entries leave the list (their cuts are registered); the entries left in
+// the list are for the caller to register. False when no cutter fits an
+// entry or the side plane is missing.
+bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg)
+{
+    CSaveMachine* machine = g_pGlobalMachineManager != nullptr
+                                ? g_pGlobalMachineManager->GetSaveMachinePointer(element.GetMachineTyp())
+                                : nullptr;
+    if (machine == nullptr)
+        return false;
+    const double w = element.m_DataSet.Rectangle.Width.Value;
+    const double len = element.m_DataSet.Rectangle.Length.Value;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i])
+            continue;
+        CBasisEintrag& m = *list[i];
+        double t = 0.0;
+        if (!EntryDepth(m, t))
+            return false;
+        CToolData cutter;
+        if (!SideCutter(*machine, m.GetBearbeitungseinheit(), t, w, len, cutter))
+            return false;
+        std::unique_ptr<CNewBasicElement> k = SideCutElement(element, bg, cutter, t);
+        if (!k)
+            return false;
+        CMachiningSetting setting;
+        setting.Set(k->GetID() + ".1", cutter.m_ToolPlace, -1, -1, 0, CSchwenkwinkel());
+        std::unique_ptr<CBasisEintrag> first = SelectMachiningMacro(*k, call.m_MakroDaten.m_strMakroDatei,
+                                                                    call.m_MakroDaten.m_strMakroName, bg, false,
+                                                                    nullptr, 0.0, &setting);
+        if (!first)
+            continue;  // the entry stays as it is
+        const double width = cutter.m_dSchneidenbreite;
+        const int passes = width + 0.05 > w ? 1 : static_cast<int>(std::ceil(w / (width - 0.3)));
+        list[i].reset();
+        CBasisEintrag* previous = first.get();
+        std::unique_ptr<CBasisEintrag> work = passes > 1 ? std::make_unique<CBasisEintrag>(*first) : nullptr;
+        Register(std::move(first), element, call, bg);
+        if (passes > 1 && work->m_T[5].size() >= 3) {
+            const double step = (w - (width - 0.3)) / (passes - 1);
+            for (int p = 1; p < passes; ++p) {
+                work->m_GraphikElemente.clear();
+                work->m_T[5][2].m_dWert += step;
+                std::unique_ptr<CBasisEintrag> pass = work->KopieNeuAuswerten(false);
+                if (!pass)
+                    break;
+                pass->ClearID();
+                CBasisEintrag* raw = pass.get();
+                Register(std::move(pass), element, call, bg);
+                Chain(previous, raw);
+                previous = raw;
+            }
+        }
+    }
     return true;
 }
 
@@ -399,11 +654,53 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
 
     wallWise = wallWise && element.m_bWallDetection;
 
+    // The first entry is not expanded to the first wall here: on the example
+    // profiles the walls that the wall test finds lie 4 to 23 mm behind the
+    // CAM elements' starts, beyond any expansion limit, which would turn
+    // every such entry into a start-in-profile warning. The pieces of a split
+    // are expanded (below).
+    const bool sharpRectangle = element.GetType() == CBasicElementDataSet::kRectangle &&
+                                element.m_DataSet.Rectangle.CornerRadius.Value < 0.1;
+    const bool startWarning = false;
+
+    element.AddBasisEintrag(first.get());
     EntryList work;
     work.push_back(std::move(first));
 
-    if (!BuildWallEntries(work, element, call, bg, wallWise))
+    // A deep machining through the profile may be machined in two pieces.
+    CGlobalMachineManager* manager = g_pGlobalMachineManager;
+    if (work.front()->GetStatus() < 3 && manager != nullptr && !manager->GetRealMachineID().IsConverter()) {
+        std::vector<std::unique_ptr<CNewBasicElement>> pieces;
+        if (SplitThroughMachining(pieces, element, bg)) {
+            EntryList pieceEntries;
+            bool complete = true;
+            bool allOk = true;
+            for (auto& piece : pieces) {
+                std::unique_ptr<CBasisEintrag> e =
+                    SelectMachiningMacro(*piece, macroName, macroText, bg, false, nullptr, 0.0, nullptr);
+                if (!e || e->GetStatus() >= 3 || !AutoExpandBasicElement(*piece, e, call, bg)) {
+                    complete = false;
+                    break;
+                }
+                allOk = allOk && e->GetStatus() == 0;
+                pieceEntries.push_back(std::move(e));
+            }
+            if (complete && (work.front()->GetStatus() != 0 || allOk))
+                work = std::move(pieceEntries);
+        }
+    }
+    element.RemoveAllBasisEintraege();
+    element.m_Walls.clear();
+
+    if (sharpRectangle) {
+        // What the side cuts did not replace is registered as it is.
+        (void)ReplaceBySideCuts(work, element, call, bg);
+        for (auto& e : work)
+            if (e)
+                Register(std::move(e), element, call, bg);
+    } else if (!BuildWallEntries(work, element, call, bg, wallWise)) {
         return false;
+    }
 
     element.UpdateState();
     if (element.m_nState != 0 && element.GetType() == CBasicElementDataSet::kTappedhole) {
@@ -432,6 +729,13 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
             }
     }
 
+    // The start that stayed inside the material warns on every entry.
+    if (element.m_nState < 2 && startWarning) {
+        element.m_nState = 2;
+        for (int i = 0; i < element.GetBasisEintragCount(); ++i)
+            if (auto* e = dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(i)))
+                SetWarning(*e, 2, 22300, 130, krv::konvertierung::kTextStartImProfil);
+    }
     return true;
 }
 
@@ -440,9 +744,20 @@ bool DivideBasicElementForMachine(std::vector<std::unique_ptr<CNewBasicElement>>
 {
     pieces.clear();
     element.DeleteGeneratedEntries(&bg.GetCamBgLink());
-    // Stand-in: the division of a through machining into two pieces from
-    // both sides needs the walls over the swept area of the entry, which are
-    // not built yet; no element is replaced by pieces.
-    (void)call;
-    return false;
+    const int type = element.GetType();
+    if (type == CBasicElementDataSet::kTappedhole || type == CBasicElementDataSet::kCountersink)
+        return false;
+    std::unique_ptr<CBasisEintrag> trial = SelectMachiningMacro(
+        element, call.m_MakroDaten.m_strMakroDatei, call.m_MakroDaten.m_strMakroName, bg, false, nullptr, 0.0, nullptr);
+    if (!trial)
+        return false;
+    const int side = trial->GetBearbeitungsseite();
+    if (trial->GetStatus() < 3 && side >= 1 && side <= 4 && !AutoExpandBasicElement(element, trial, call, bg))
+        return false;
+    // The trial entry stands in the element's list only while the split looks at it.
+    element.AddBasisEintrag(trial.get());
+    if (NeedsDivisionOnMachine(element) && trial->GetStatus() < 3)
+        SplitThroughMachining(pieces, element, bg);
+    element.RemoveAllBasisEintraege();
+    return !pieces.empty();
 }

@@ -27,16 +27,17 @@ constexpr unsigned kTextKeinBasiselement = 34542;
 
 // Converts the element into machine entries registered in the BG (entry list,
 // the call's step list, the element's generated entries). True when it was
-// converted, possibly with warnings (state 2).
-// Stand-in parts: an entry is not divided over the walls of the profile (one
-// entry per wall), not expanded to the first wall, not split through the
-// profile and a sharp rectangle is not replaced by side cuts; entries of base
-// elements 6, 18 and 21 are divided into infeeds.
+// converted, possibly with warnings (state 2). A deep machining through the
+// profile may become two pieces (each expanded to its first wall), standard
+// machinings get one entry per wall and entries of base elements 6,
+// 18 and 21 are divided into infeeds; a rectangle with sharp corners is made
+// by side cuts of a disc cutter.
 bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg, bool wallWise);
 
-// True when the element must be replaced by the pieces it leaves in the list.
-// Stand-in: the division through the profile's walls is not built; it always
-// answers false with an empty list.
+// True when the element must be replaced by the pieces it leaves in the list:
+// a trial entry that this machine machines in two pieces (deep, on the top or
+// bottom side) and that splits through the profile. Tapped holes and
+// countersinks are never divided. The element's earlier entries are removed.
 bool DivideBasicElementForMachine(std::vector<std::unique_ptr<CNewBasicElement>>& pieces, CNewBasicElement& element,
                                   CMakroEintrag& call, CConvertMacroBg& bg);
 

@@ -187,6 +187,36 @@ bool AngleCutVectors(const CNewBasicElement& e, const CCoordinateSystem& plane, 
     return true;
 }
 
+// The largest radius among the unlocked milling cutters of the stock of the
+// entry's machining unit that is smaller than limit; false when none is.
+bool LargestCutterBelow(const CBasisEintrag& entry, int machineType, double limit, double& radius)
+{
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(machineType) : nullptr;
+    if (proxy == nullptr)
+        return false;
+    int stock = entry.GetBearbeitungseinheit();
+    if (stock < 0)
+        stock = entry.GetEinheit();
+    if (stock < 0)
+        stock = 0;
+    CSaveMachine::ToolPlaceMap map;
+    if (!proxy->GetStockToolMap(stock, map, 2))
+        return false;
+    bool found = false;
+    for (const auto& candidate : map) {
+        CToolData tool;
+        if (!proxy->GetToolData(candidate.first, tool) || tool.m_nWzTyp != 2 || tool.m_ToolPlace.m_bGesperrt ||
+            tool.m_dRadius1 >= limit)
+            continue;
+        if (!found || tool.m_dRadius1 > radius) {
+            radius = tool.m_dRadius1;
+            found = true;
+        }
+    }
+    return found;
+}
+
 bool PolylineParameters(CBasisEintrag& entry, CParameterArray& t, const CNewBasicElement& e,
                         const CCoordinateSystem& entrySys, const CCoordinateSystem& bar)
 {
@@ -203,12 +233,15 @@ bool PolylineParameters(CBasisEintrag& entry, CParameterArray& t, const CNewBasi
         r = pl.Width * 0.5;
     } else {
         const CToolPlace place = entry.GetToolData().GetPriorityToolPlace();
-        CToolData tool;
-        if (!place.IsValid() || !CBasiselementToolData::ToolKnown(place, &tool)) {
+        if (place.IsValid()) {
+            CToolData tool;
+            if (!CBasiselementToolData::ToolKnown(place, &tool))
+                return false;
+            r = tool.m_dRadius1;
+        } else if (!LargestCutterBelow(entry, e.GetMachineTyp(), pl.CornerRadius, r)) {
             entry.GetToolData().m_ToolMax.m_nWzTyp = -1;
             return false;
         }
-        r = tool.m_dRadius1;
     }
 
     auto append = [](std::vector<CVektor>& to, const CVektorArray& from, bool dropRepeats) {

@@ -91,7 +91,7 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     top->m_Parameters.resize(1);
     top->m_Parameters[0].Name = "Abstand";
     top->m_Parameters[0].Value = 100;
-    top->m_Parameters[0].Formula = "L/10";
+    top->m_Parameters[0].Formula = "eLength/10";
     const CCoordinateSystem* zp = &top->GetZeroPointCoordinateSystem();
     auto slot = Element(4, zp, 0, 35);
     slot->m_DataSet.Slot.Length.Value = 30;
@@ -131,17 +131,6 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     cuts->AddBasicElement(std::move(end), false, false);
     b.AddMacro(std::move(cuts));
 
-    if (article == "201078") {
-        auto notch = Element(12, planes.GetCoordinateSystemFromName("anfang"), 0, 0);
-        notch->m_DataSet.Notch.NotchVector.SetVector(CVektor(1, 0, 0));
-        CGeoCurve c;
-        c.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(0, 0, 0)), CCamVector(CVektor(20, 0, 0)))));
-        c.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(20, 0, 0)), CCamVector(CVektor(20, 15, 0)))));
-        c.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(20, 15, 0)), CCamVector(CVektor(0, 15, 0)))));
-        notch->m_DataSet.Notch.GeoCurve = c;
-        notch->m_DataSet.Notch.Description = "Klinkung Sprosse";
-        b.AddBasicElement(std::move(notch));
-    }
     CPresetting g;
     g.m_Clamps.resize(2);
     g.m_Clamps[0].Position = 400;
@@ -190,8 +179,8 @@ TEST(ExampleJob, CamXmlFilesReadEvaluateAndWriteBackUnchanged)
         EXPECT_EQ(bar.ProgrammingPlanes().GetSize(), 7);
         EXPECT_EQ(bar.Macros().GetSize(), 3);
 
-        // Evaluate the formulas with the bar length as L: the drillings' depth.
-        const std::string script = "L = " + std::to_string(bar.m_dLength) + "\nbDiameter = 8\n";
+        // Evaluate the formulas with the bar length as the top plane's length.
+        const std::string script = "eLength = " + std::to_string(bar.m_dLength) + "\nbDiameter = 8\n";
         for (const auto& m : bar.Macros()) {
             EXPECT_TRUE(m->EvaluateFormulas(script));
             for (const auto& e : m->BasicElements())

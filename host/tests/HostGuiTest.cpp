@@ -1,4 +1,5 @@
 #include "host/HostGui.h"
+#include "host/tests/ExampleCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +104,17 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 }
 
 // The views of the running machine open from the Views menu on the example
-// installation, after its part has been planned onto the places, and follow
-// the worker's messages.
+// installation, after the job's first part has been laid on the place and
+// planned, and follow the worker's messages.
 TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
 {
     GuiApp();
-    const fs::path root = fs::temp_directory_path() / ("krv_gui_views_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
+    hosttest::ExampleCopy copy("gui_views");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    // The parts without their macro calls: planned with no machining.
+    ASSERT_GT(copy.RemoveMacroCalls(), 0);
+    const fs::path root = copy.Install();
     krvhost::HostOptions options;
     options.install = root;
     options.module = KRV_MODULE_PATH;
@@ -149,7 +153,6 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
         }
         app.Stop();
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -65,20 +65,15 @@ TEST_F(HostJobTest, LoadsAndPreparesTheExampleJob)
     EXPECT_TRUE(report.started) << printed_;
     EXPECT_EQ(report.bars, 2) << printed_;
     EXPECT_EQ(report.barsPrepared, 2) << printed_;
-    // The parts' macros are converted into machine entries. Known gaps of the
-    // example: its notch entries (B000024) take fewer parameters than the
-    // conversion hands them, and its CAM drilling and slot entries (B000071,
-    // B000073) find no tool in the example stock that reaches over the walls
-    // the wall detection finds. Those are the only errors.
-    for (const std::string& error : report.errors)
-        EXPECT_TRUE(error.find("B000024") != std::string::npos || error.find("B000071") != std::string::npos ||
-                    error.find("B000073") != std::string::npos)
-            << error;
+    // The parts' macros are converted into machine entries that all find a
+    // tool of the example stock.
+    EXPECT_TRUE(report.errors.empty()) << (report.errors.empty() ? std::string() : report.errors.front());
     EXPECT_TRUE(Printed("bar Stab_S00001: profile 101070.00, length 6000.0, 3 section(s), rest 2091.9 at the "
                         "start, status "))
         << printed_;
     EXPECT_TRUE(Printed("section 1: BGE00001.01, length 1450.0")) << printed_;
-    EXPECT_TRUE(Printed("Fenster 1, status 3, 6 machine entries\n    B000073 side 1 state 2\n")) << printed_;
+    EXPECT_TRUE(Printed("Fenster 1, status 0, 6 machine entries\n    B000073 side 1 state 0\n")) << printed_;
+    EXPECT_FALSE(Printed(" state 2\n") || Printed(" state 3\n")) << printed_;
     EXPECT_TRUE(Printed("section 3: BGE00002.03, length 905.0")) << printed_;
     EXPECT_FALSE(Printed(" 0 machine entries")) << printed_;
     // The status file names both start bars; the bar files stay as they were.

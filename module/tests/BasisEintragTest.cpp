@@ -184,11 +184,16 @@ TEST_F(BasisBeispielTest, ExampleScriptsEvaluateToStateZeroWithTheirTools)
         {"B000001", {{100, 2}, {20, 2}, {0, 2}, {8.5, 2}, {0, 2}, {12, 2}}, 4, 1, 2, 1},
         {"B000002", {{200, 2}, {10, 2}, {0, 2}, {30, 2}, {12, 2}, {10, 2}}, 7, 2, 3, 1},
         {"B000006", {{300, 2}, {0, 2}, {0, 2}, {20, 2}, {15, 2}, {40, 2}}, 8, 2, 3, 1},
-        {"B000024", {{1000, 2}, {0, 2}, {0, 2}, {90, 3}, {80, 2}, {100, 2}, {0, 2}, {0, 2}, {0, 2}}, 1, 4, 3, 1},
-        {"B000024", {{1000, 2}, {0, 2}, {0, 2}, {45, 3}, {80, 2}, {100, 2}, {0, 2}, {0, 2}, {0, 2}}, 1, 4, 3, 1},
+        // Saw cuts: position, cut vectors A (depth) and B (length), free cut, approach.
+        {"B000024",
+         {{1000, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {-80, 2}, {0, 2}, {100, 2}, {0, 2}, {0, 2}, {1, 4}},
+         1, 4, 3, 1},
+        {"B000024",
+         {{1000, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {-80, 2}, {100, 2}, {100, 2}, {0, 2}, {0, 2}, {1, 4}},
+         1, 4, 3, 1},
     };
     for (const Beispiel& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.script << " angle/param3 " << f.params[3].first);
+        SCOPED_TRACE(testing::Message() << f.script << " param4/param7 " << f.params[3].first << "/" << f.params[6].first);
         Satz s;
         s.Basis({});
         for (size_t i = 0; i < f.params.size(); ++i) {
@@ -654,3 +659,23 @@ TEST_F(BasisFehlerTest, JumpLabelsAndConditions)
 }
 
 }  // namespace
+
+TEST_F(BasisBeispielTest, SawCutRangeSpansItsCutVectors)
+{
+    // Position (1000, 10, 0), depth vector A = (0, 0, -80), length vector
+    // B = (30, 40, 0): the range is the box over the parallelogram
+    // position + s A + t B, 5 mm wider (50 above), the NC parameters the
+    // lengths of A and B.
+    Satz s;
+    s.Basis({{1000, 2}, {10, 2}, {0, 2}, {0, 2}, {0, 2}, {-80, 2}, {30, 2}, {40, 2}, {0, 2}, {0, 2}, {1, 4}});
+    CBasisEintrag e = Entry("B000024");
+    ASSERT_TRUE(e.Auswerten(s.Get(), nullptr, true, true));
+    ASSERT_EQ(e.GetStatus(), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+    EXPECT_EQ(e.GetBereichMin(), CVektor(1000 - 5, 10 - 5, -80 - 5));
+    EXPECT_EQ(e.GetBereichMax(), CVektor(1000 + 30 + 5, 10 + 40 + 5, 50));
+    EXPECT_EQ(e.GetEndPositionRoh(), CVektor(1030, 50, 0));
+    ASSERT_EQ(e.GetNcParameter().size(), 3u);
+    EXPECT_DOUBLE_EQ(e.GetNcParameter()[0].m_dWert, 80.0);
+    EXPECT_DOUBLE_EQ(e.GetNcParameter()[1].m_dWert, 50.0);
+    EXPECT_DOUBLE_EQ(e.GetNcParameter()[2].m_dWert, 1.0);
+}

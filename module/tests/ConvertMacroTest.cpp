@@ -7,6 +7,8 @@
 #include "BasisTestSupport.h"
 #include "camdata/XmlBarElement.h"
 #include "jobs/PartProfile.h"
+#include "machine/MachineData_Krv.h"
+#include "macros/BasicElementRewrites.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertBasicElement.h"
 #include "macros/ConvertMacro.h"
@@ -332,4 +334,84 @@ TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
     // A macro whose origin chain has no side plane is not converted.
     CConvertMacro loose(8);
     EXPECT_FALSE(loose.Convert(bg, 0));
+}
+
+TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadius)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    profil.m_dMinY = -70;
+    profil.m_dMaxZ = 80;
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+
+    // The example stock's end mills have radii 2.5, 4 and 6.
+    struct Case {
+        double cornerRadius;
+        double diameter;  // 0: no cutter fits
+    };
+    for (const Case c : {Case{5.0, 8.0}, Case{10.0, 12.0}, Case{2.0, 0.0}}) {
+        SCOPED_TRACE(c.cornerRadius);
+        auto line = ElementOn(9, oben, 100, 35);
+        CBasicElementPolylineDataSet& pl = line->m_DataSet.Polyline;
+        const CVektor p[] = {CVektor(0, 0, 0), CVektor(40, 0, 0), CVektor(40, 20, 0)};
+        for (int i = 0; i < 2; ++i)
+            pl.GeoCurve.Add(CGeoCurveElement(CGeoLineElement(CCamVector(p[i]), CCamVector(p[i + 1]))));
+        pl.Depth = 2.0;
+        pl.CornerRadius = c.cornerRadius;
+        std::unique_ptr<CBasisEintrag> e = SelectMachiningMacro(*line, "M1", "text", bg, false, nullptr, 500.0, nullptr);
+        ASSERT_NE(e, nullptr);
+        if (c.diameter > 0.0) {
+            EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), c.diameter) << Describe(*e);
+        } else {
+            EXPECT_EQ(e->GetToolData().m_ToolMax.m_nWzTyp, -1);
+            EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), -12345.0);
+        }
+    }
+}
+
+TEST_F(ConvertMacroTest, DivisionOnTheMachineByDepthAndSide)
+{
+    CCoordinateSystem_pArray planes;
+    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    CMachineData_Krv* data = manager_->GetMachineData(8);
+    ASSERT_NE(data, nullptr);
+    const double before = data->m_dBearbeitungstiefeAufteilen;
+    data->m_dBearbeitungstiefeAufteilen = 30.0;
+
+    struct Case {
+        const char* side;
+        double depth;
+        bool divided;
+    };
+    for (const Case c : {Case{"oben", 40.0, true}, Case{"unten", 30.0, true}, Case{"oben", 29.9, false},
+                         Case{"rechts", 40.0, false}}) {
+        SCOPED_TRACE(std::string(c.side) + " " + std::to_string(c.depth));
+        auto drill = ElementOn(1, planes.GetCoordinateSystemFromName(c.side), 100, 30);
+        drill->m_DataSet.Circle.Diameter.Value = 10;
+        drill->m_DataSet.Circle.Depth.Value = c.depth;
+        EXPECT_EQ(NeedsDivisionOnMachine(*drill), c.divided);
+    }
+
+    // Tapped holes and countersinks are never divided; a drilling whose walls
+    // cannot be found (no profile) is not either, and leaves no entry behind.
+    CPartProfile profil;
+    profil.m_strName = "101070.00";
+    bg_.SetProfil(&profil);
+    ConvertBg bg(&bg_, planes);
+    CMakroEintrag call;
+    for (int type : {7, 2, 1}) {
+        SCOPED_TRACE(type);
+        auto e = ElementOn(type, planes.GetCoordinateSystemFromName("oben"), 100, 30);
+        e->m_DataSet.Circle.Diameter.Value = 10;
+        e->m_DataSet.Circle.Depth.Value = 60;
+        std::vector<std::unique_ptr<CNewBasicElement>> pieces;
+        EXPECT_FALSE(DivideBasicElementForMachine(pieces, *e, call, bg));
+        EXPECT_TRUE(pieces.empty());
+        EXPECT_EQ(e->GetBasisEintragCount(), 0);
+    }
+    data->m_dBearbeitungstiefeAufteilen = before;
 }

@@ -1,0 +1,192 @@
+// The example job's parts against the example machine: every CAM XML part
+// converts into entries of state 0; a text part's calls become converted
+// macros; a CAM part's converted macros go back into a bar.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "BasisTestSupport.h"
+#include "camdata/XmlBarElement.h"
+#include "frame/ManagerServices.h"
+#include "jobs/BgBarKonvertierung.h"
+#include "jobs/BgDaten.h"
+#include "platform/Files.h"
+#include "profiles/ProfileDataYrk.h"
+
+namespace {
+
+using namespace krvtest;
+
+fs::path g_Profiles;
+
+bool ProfileFromFile(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
+{
+    auto p = std::make_unique<CProfileDataYrk>();
+    if (!krv::IsSafeName(name) || p->LeseDatei((g_Profiles / name).string()) != 0)
+        return false;
+    const auto& k = p->m_KenndatenYrk;
+    p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
+    p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+    p->m_strName = name;
+    p->m_nStatus = 0;
+    holder.Uebernehmen(std::move(p));
+    return true;
+}
+
+bool ProfileFromFileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t,
+                           int)
+{
+    return ProfileFromFile(m, name, holder, a, t);
+}
+
+class BgBarKonvertierungTest : public BasisFixture {
+protected:
+    void SetUp() override
+    {
+        BasisFixture::SetUp();
+        g_Profiles = root_ / "Profiles";
+        manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
+        previous_ = krv::GetProfileLookupService();
+        krv::SetProfileLookupService({&ProfileFromFile, &ProfileFromFileOfType});
+    }
+    void TearDown() override
+    {
+        krv::SetProfileLookupService(previous_);
+        BasisFixture::TearDown();
+    }
+    // A text part of one M000101 call (drainage slot on top).
+    void WriteTextPart(const std::string& name)
+    {
+        const std::vector<std::string> zeilen = {
+            "Bg-Datei-Version: 11.0", "Profill\xE4nge: 1450", "Profiltyp: 101070.00", "Soll-Anzahl: 1",
+            "Macro-Aufruf:Entwaesserung:M00010101", "Bearbeitungsseite:oben:0", "Spiegelachsen:",
+            "Anzahl Macro-Parameter:1", "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
+        std::ofstream out(root_ / "Jobs" / name, std::ios::binary);
+        for (const auto& z : zeilen)
+            out << z << "\r\n";
+    }
+    krv::ProfileLookupService previous_;
+};
+
+bool IsOwnPlane(const CBarElement& bar, const CCoordinateSystem* s)
+{
+    for (int i = 0; i < bar.ProgrammingPlanes().GetSize(); ++i)
+        if (bar.ProgrammingPlanes().GetAt(i) == s)
+            return s != nullptr;
+    return false;
+}
+
+std::string Describe(const CBasisEintrag& e)
+{
+    const CFehlerDaten& d = e.m_FehlerInfo.m_FehlerDaten;
+    return e.GetID() + " " + e.GetBasiselementName() + " state " + std::to_string(e.GetStatus()) + " error " +
+           std::to_string(d.m_nFehlerNr) + " " + d.m_strText1;
+}
+
+}  // namespace
+
+TEST_F(BgBarKonvertierungTest, EveryExamplePartConvertsIntoMachinableEntries)
+{
+    for (const char* name : {"BGE00001.01", "BGE00001.02", "BGE00001.03", "BGE00002.01", "BGE00002.02", "BGE00002.03"}) {
+        SCOPED_TRACE(name);
+        CBgDaten bg(8);
+        ASSERT_EQ(bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0)
+            << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+        ASSERT_GT(bg.m_BasisEintraege.GetSize(), 0);
+        for (const auto& e : bg.m_BasisEintraege)
+            EXPECT_EQ(e->GetStatus(), 0) << Describe(*e);
+        for (const auto& m : bg.m_ConvertMacros) {
+            std::string states;
+            std::vector<CNewBasicElement*> elemente;
+            m->CollectBasicElements(elemente);
+            for (const CNewBasicElement* el : elemente)
+                states += " " + el->GetID() + "=" + std::to_string(el->m_nState);
+            const CFehlerDaten& f = m->GetMakroEintrag().m_FehlerInfo.m_FehlerDaten;
+            EXPECT_EQ(m->GetMakroEintrag().m_nStatus, 0)
+                << m->GetID() << " error " << f.m_nFehlerNr << "/" << f.m_nGruppe << states;
+        }
+    }
+}
+
+TEST_F(BgBarKonvertierungTest, TextPartCallsBecomeConvertedMacrosOnce)
+{
+    WriteTextPart("BGS00019.01");
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
+        << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    const std::string makroDatei = bg.m_MakroEintraege.GetAt(0)->m_MakroDaten.m_strMakroDatei;
+
+    ASSERT_TRUE(krv::ConvertBgMacros(bg));
+    ASSERT_EQ(bg.GetConvertMacroCount(), 1);
+    CConvertMacro* makro = bg.GetConvertMacro(0);
+    // The BG's list now points at the call the converted macro embeds.
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    EXPECT_TRUE(bg.m_MakroEintraege.IstEingebettet(0));
+    EXPECT_EQ(bg.m_MakroEintraege.GetAt(0), &makro->GetMakroEintrag());
+    EXPECT_EQ(makro->GetMakroEintrag().m_MakroDaten.m_strMakroDatei, makroDatei);
+    // It lies on the top plane of the planes rebuilt from the profile.
+    ASSERT_GT(bg.GetProgrammingPlaneCount(), 6);
+    const CCoordinateSystem* ebene = makro->GetOriginCoordinateSystem().GetReferenceSystem();
+    ASSERT_NE(ebene, nullptr);
+    EXPECT_EQ(ebene->GetName(), "oben");
+    EXPECT_NE(bg.m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ebene->GetIdentifer()), nullptr);
+
+    // A BG that holds converted macros is refused and stays as it is.
+    EXPECT_FALSE(krv::ConvertBgMacros(bg));
+    EXPECT_EQ(bg.GetConvertMacroCount(), 1);
+    EXPECT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+
+    std::error_code ec;
+    fs::remove(root_ / "Jobs" / "BGS00019.01", ec);
+}
+
+TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
+{
+    CConvertBarElement original;
+    std::string message;
+    ASSERT_TRUE(original.ReadXmlBarFile((root_ / "Jobs" / "BGE00001.01.xml").string(), message)) << message;
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    ASSERT_EQ(bg.GetConvertMacroCount(),
+              original.Macros().GetSize() + original.BasicElements().GetSize());
+
+    CConvertBarElement bar;
+    krv::BarAusBgDaten(bg, bar);
+    EXPECT_EQ(bar.GetBgName(), "BGE00001.01");
+    EXPECT_EQ(bar.m_dLength, original.m_dLength);
+    EXPECT_EQ(bar.Macros().GetSize(), original.Macros().GetSize());
+    EXPECT_EQ(bar.BasicElements().GetSize(), original.BasicElements().GetSize());
+    EXPECT_EQ(bar.ProgrammingPlanes().GetSize(), bg.GetProgrammingPlaneCount());
+    // Every child lies on one of the bar's own planes, at its original place.
+    for (int i = 0; i < bar.Macros().GetSize(); ++i) {
+        const CCoordinateSystem* r = bar.Macros()[i]->GetOriginCoordinateSystem().GetReferenceSystem();
+        EXPECT_TRUE(IsOwnPlane(bar, r)) << i;
+    }
+    for (int i = 0; i < bar.BasicElements().GetSize(); ++i) {
+        const CNewBasicElement& b = *bar.BasicElements()[i];
+        const CNewBasicElement& o = *original.BasicElements()[i];
+        EXPECT_TRUE(IsOwnPlane(bar, b.GetOriginCoordinateSystem().GetReferenceSystem())) << i;
+        const CVektor pb = b.GetReferencepositionImHauptsystem(nullptr);
+        const CVektor po = o.GetReferencepositionImHauptsystem(nullptr);
+        EXPECT_NEAR((pb - po).Betrag(), 0.0, 1e-6) << i;
+    }
+
+    // A converted macro placed on no system is left out; a header that names
+    // no BG cannot become a bar.
+    bg.GetConvertMacro(0)->OriginSystem().SetReferenceSystem(nullptr);
+    CConvertBarElement ohne;
+    krv::BarAusBgDaten(bg, ohne);
+    EXPECT_EQ(ohne.Macros().GetSize() + ohne.BasicElements().GetSize(),
+              bar.Macros().GetSize() + bar.BasicElements().GetSize() - 1);
+    bg.m_Kopfdaten.m_strBgName = "XYZ";
+    CConvertBarElement kaputt;
+    try {
+        krv::BarAusBgDaten(bg, kaputt);
+        ADD_FAILURE() << "no exception";
+    } catch (const CXml_Exception& e) {
+        EXPECT_TRUE(e.m_strMessage.empty());
+        EXPECT_FALSE(e.m_strLocation.empty());
+    }
+}
