@@ -564,4 +564,52 @@ TEST_F(WorkflowPlanTest, PresettingEntriesAreChainedInSettingOrder)
     EXPECT_EQ(b->m_pNachfolger, a);
     EXPECT_EQ(a->m_pVorgaenger, b);
     EXPECT_EQ(a->m_pNachfolger, nullptr) << "a setting naming no entry links nothing";
+
+    // Entries copied from others: their sources are chained the same way.
+    CBasisEintrag sourceA, sourceB;
+    a->m_pKopieQuelle = &sourceA;
+    b->m_pKopieQuelle = &sourceB;
+    EXPECT_TRUE(workflow.LinkPresettingEntries(job, Part(place)));
+    EXPECT_EQ(sourceB.m_pNachfolger, &sourceA);
+    EXPECT_EQ(sourceA.m_pVorgaenger, &sourceB);
+    EXPECT_EQ(sourceA.m_pNachfolger, nullptr);
+}
+
+// Planning from presettings links the entries of a part whose machining
+// order is fixed, unless the part is planned alone.
+TEST_F(WorkflowPlanTest, FixedMachiningSequenceLinksThePresettingEntries)
+{
+    const struct {
+        int fixed;
+        bool single;
+        bool linked;
+    } cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fixed " << c.fixed << " single " << c.single);
+        TearDown();
+        SetUp();
+        CMagazinplatz& place = AddPlace(500.0, 2500.0);
+        CBasisEintrag* a = AddEntry(Part(place), 2950.0, 2960.0);
+        CBasisEintrag* b = AddEntry(Part(place), 2970.0, 2980.0);
+        a->SetID("E1.1");
+        b->SetID("E2.1");
+        CPresetting presetting;
+        for (double x : {100.0, 900.0, 1700.0, 2300.0}) {
+            CClampPresetting clamp;
+            clamp.Position = x;
+            presetting.m_Clamps.push_back(clamp);
+        }
+        for (const char* id : {"E1.1", "E2.1"}) {
+            CMachiningSetting m;
+            m.SetID(id);
+            presetting.m_Machinings.push_back(m);
+        }
+        Part(place).m_Kopfdaten.m_Presettings.assign(1, presetting);
+        Part(place).m_Kopfdaten.m_nFixedMachiningSequence = c.fixed;
+        CWorkflow_Krv workflow;
+        std::string message;
+        workflow.ComputeWorkflowFromPresettings(place, c.single, message);
+        EXPECT_EQ(a->m_pNachfolger, c.linked ? b : nullptr);
+        EXPECT_EQ(b->m_pVorgaenger, c.linked ? a : nullptr);
+    }
 }
