@@ -46,7 +46,8 @@ void CContourClamp_Krv::SetProfilhoehe(CSpanneinheit& unit, double height)
 
 bool CContourClamp_Krv::GetSpannzustand(const CSpanneinheit& unit)
 {
-    return unit.m_bZustand2 ? unit.m_bZustand1 : false;
+    // Each state follows its valid mark: m_bZustand1 marks m_bZustand2.
+    return unit.m_bZustand1 ? unit.m_bZustand2 : false;
 }
 
 bool CContourClamp_Krv::IstKonturSpanner(const CSpanneinheit& unit)

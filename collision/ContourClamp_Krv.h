@@ -12,8 +12,8 @@
 //    along their reference chains and moves them to the clamp position.
 //
 // Clamp-unit values used: the clamp position m_dSpannposition, the Y and Z
-// offsets m_Y_Position and m_Z_Position, the clamp state m_bZustand1 when
-// m_bZustand2 marks it as reported, the clamp kind (a vertical clamp must be
+// offsets m_Y_Position and m_Z_Position, the first clamp state m_bZustand2
+// when its valid mark m_bZustand1 (the flag before it) is set, the clamp kind (a vertical clamp must be
 // present: m_bVertikalerSpannerVorhanden) and the stored profile height
 // m_dExtraA (0 = none yet), which the build updates.
 

@@ -458,10 +458,12 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
     CSaveMachine::ToolPlaceMap map;
     if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
         return false;
+    // An entry restricted to permitted places chooses among those only.
     m_ToolData.m_CandidateMap.clear();
     for (const auto& [place, enabled] : map)
-        m_ToolData.m_CandidateMap[place] = enabled;
-    return true;
+        if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)
+            m_ToolData.m_CandidateMap[place] = enabled;
+    return !m_ToolData.m_CandidateMap.empty();
 }
 
 CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)

@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "collision/ContourSpindel.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
+#include "jobs/BgDaten.h"
+#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/AxisIndexFromChannel.h"
@@ -282,6 +285,20 @@ bool CElementKopfschwenken::AufMaschineAnwenden(CMachine* machine)
             return false;
         if (!unit->Move(machine, m_Zielposition, m_bTeilekoordinaten != 0, m_bNullpunkt != 0))
             return false;
+    }
+    // The head must be able to swivel past the contour's tool-change box:
+    // a spindle box that meets it at the new angles refuses the swivel. A
+    // tool-change box that is itself a spindle box swivels with the head and
+    // would always meet itself, so it stands in nobody's way.
+    if (const CContourSpindel* contour = unit->GetKontur()) {
+        const int index = contour->GetIndexQuader5();
+        if (index != -1) {
+            if (index < 0 || index >= static_cast<int>(contour->m_Quader.size()))
+                return false;
+            const CKollQuader box = contour->Quader(index);
+            if (box.QuaderTyp != kQuaderSpindel && contour->SchwenkenPruefen(box, m_dA, m_dB, m_dC))
+                return false;
+        }
     }
     return true;
 }
@@ -706,9 +723,19 @@ bool CElementBasisEintrag_Krv::AufMaschineAnwenden(CMachine* machine)
             return false;
         }
     }
+    // An entry that defines the part length: the section, its machining
+    // data's length text and the length of its profile take the entry's X.
     if ((e.m_nFlags & 4) != 0 && place != nullptr) {
-        if (CTeilabschnitt* section = place->GetTeilabschnitt())
-            section->SetLaenge(e.GetStartPositionRoh().x);
+        if (CTeilabschnitt* section = place->GetTeilabschnitt()) {
+            const double length = e.GetStartPositionRoh().x;
+            section->SetLaenge(length);
+            if (CBgDaten* bg = section->GetBgDaten()) {
+                if (CProfilDaten* profile = bg->GetProfilDaten())
+                    profile->m_Kenndaten.m_dProfilLaenge = length;
+                if (bg->m_pProfil)
+                    bg->m_pProfil->m_dBreite = length;
+            }
+        }
     }
     return true;
 }

@@ -4,12 +4,29 @@
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
 
+bool CEntryMachineRegions::HasComputedRegion(const CBasisEintrag& entry)
+{
+    return entry.GetSpindelkontur() != nullptr || entry.m_nStoerbereichArt == 2;
+}
+
 CBasisStoerbereich* CEntryMachineRegions::Region(CBasisEintrag& entry, int& status) const
 {
     status = CBasisStoerbereich::kKeinBereich;
     CContourSpindel* contour = entry.GetSpindelkontur();
-    if (contour == nullptr)
-        return nullptr;
+    if (contour == nullptr) {
+        // A clamp-position copy has no contour of its own: its region was
+        // computed by its source's contour when the copy was made.
+        if (entry.m_nStoerbereichArt != 2)
+            return nullptr;
+        CBasisStoerbereich* stored = entry.FindStoerbereich(m_nMachineType);
+        if (stored == nullptr && entry.m_pKopieQuelle != nullptr)
+            contour = entry.m_pKopieQuelle->GetSpindelkontur();
+        if (stored != nullptr || contour == nullptr) {
+            if (stored != nullptr)
+                status = stored->m_nStatus;
+            return stored;
+        }
+    }
     CBasisStoerbereich* region = nullptr;
     status = contour->GetStoerbereich(entry, region, nullptr, nullptr, m_nMachineType);
     return region;
@@ -17,12 +34,14 @@ CBasisStoerbereich* CEntryMachineRegions::Region(CBasisEintrag& entry, int& stat
 
 int CEntryMachineRegions::GetKind(const CBasisEintrag& entry) const
 {
-    return entry.m_nTyp == 1 ? 3 : 1;
+    if (entry.m_nStoerbereichArt == 2)
+        return 2;
+    return entry.m_nTyp == 1 || entry.m_nStoerbereichArt == 3 ? 3 : 1;
 }
 
 int CEntryMachineRegions::GetStatus(CBasisEintrag& entry) const
 {
-    if (entry.GetSpindelkontur() == nullptr)
+    if (!HasComputedRegion(entry))
         return entry.m_bStoerbereich ? CBasisStoerbereich::kKeineStoerung : CBasisStoerbereich::kKeinBereich;
     int status = 0;
     Region(entry, status);
@@ -32,7 +51,7 @@ int CEntryMachineRegions::GetStatus(CBasisEintrag& entry) const
 bool CEntryMachineRegions::GetInterval(CBasisEintrag& entry, int clamp, double clampWidth, double& lo,
                                        double& hi) const
 {
-    if (entry.GetSpindelkontur() == nullptr) {
+    if (!HasComputedRegion(entry)) {
         if (!entry.m_bStoerbereich)
             return false;
         lo = entry.m_StoerbereichMin.x - clampWidth;
@@ -50,15 +69,19 @@ bool CEntryMachineRegions::GetInterval(CBasisEintrag& entry, int clamp, double c
 
 double CEntryMachineRegions::GetSortX(CBasisEintrag& entry) const
 {
-    if (entry.GetSpindelkontur() == nullptr)
+    if (!HasComputedRegion(entry))
         return entry.m_bStoerbereich ? entry.m_StoerbereichMin.x : kNoMinimum;
     int status = 0;
     const CBasisStoerbereich* region = Region(entry, status);
     return region != nullptr ? region->m_PunktUnten.x : kNoMinimum;
 }
 
-bool CEntryMachineRegions::SpannbockKopie(CBasisEintrag&, std::unique_ptr<CBasisEintrag>& copy) const
+bool CEntryMachineRegions::SpannbockKopie(CBasisEintrag& entry, std::unique_ptr<CBasisEintrag>& copy) const
 {
     copy.reset();
+    if (!entry.SpannbockKopie(copy)) {
+        copy.reset();
+        return false;
+    }
     return true;
 }

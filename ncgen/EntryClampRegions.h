@@ -6,9 +6,10 @@
 // copy of an entry.
 //
 // Kinds: 1 an ordinary entry, 2 the clamp-position copy of an entry (made
-// during positioning), 3 an entry that positioning never tests (an entry of
-// type 1, without interference region). The job itself knows the copies it
-// made; the other kinds come from here.
+// during positioning; region kind 2), 3 an entry that positioning never
+// tests (an entry of type 1, or of region kind 3: without interference
+// region). The job itself knows the copies it made; the other kinds come
+// from here.
 
 #include <memory>
 
@@ -43,10 +44,12 @@ public:
 // clamp-position record of each clamp); an entry without one answers with the
 // interference range it holds (m_bStoerbereich, m_StoerbereichMin/Max along X
 // in machine coordinates), where a clamp at p of width Xk meets [a, b] when
-// p + Xk > a and p < b, so lo = a - Xk and hi = b.
+// p + Xk > a and p < b, so lo = a - Xk and hi = b. A clamp-position copy
+// (region kind 2) carries the region that its source's contour computed for
+// it when it was made, and answers with that one.
 //
-// Stand-in (clamp-position copies only): the machine data ask for no
-// clamp-position copies, so SpannbockKopie makes none.
+// SpannbockKopie asks the entry for its copy: the machine decides whether
+// the entry wants one (its machining-range check).
 class CEntryMachineRegions : public CEntryClampRegions {
 public:
     // machine: the machine (copy) whose record choice the regions follow; may
@@ -64,8 +67,11 @@ public:
     bool SpannbockKopie(CBasisEintrag& entry, std::unique_ptr<CBasisEintrag>& copy) const override;
 
 private:
-    // The computed region of an entry with a spindle contour (status out);
-    // null without contour or when none can be had.
+    // True when the entry's region is a computed one: it has a spindle
+    // contour, or it is a clamp-position copy.
+    static bool HasComputedRegion(const CBasisEintrag& entry);
+    // The computed region of the entry (status out); null without one or
+    // when none can be had.
     CBasisStoerbereich* Region(CBasisEintrag& entry, int& status) const;
 
     CMachine* m_pMachine = nullptr;

@@ -63,8 +63,13 @@ public:
     // machine data's test limit) onto the other tool places of the list when
     // every entry of such a place can be evaluated again on them (radius not
     // below the allowed reduction, no clamp in its way); a place whose
-    // entries cannot all move keeps them all. Always true.
+    // entries cannot all move keeps them all; an entry that moves keeps its
+    // own source link. Always true.
     virtual bool RegroupToolPlaces(EntryList& entries, const std::vector<CSpanneinheit*>& clamps);
+    // The re-evaluation that regrouping asks of an entry copy whose permitted
+    // places it has set: the copy re-evaluated on the same unit (null when it
+    // cannot be).
+    virtual std::unique_ptr<CBasisEintrag> ReevaluateEntry(const CBasisEintrag& copy) const;
 
     // The comparison of the sort: negative when a goes first, positive when
     // b goes first, 0 when equal; stockPlace as in SortEntries.

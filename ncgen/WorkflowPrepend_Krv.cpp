@@ -9,6 +9,7 @@
 #include "machine/MachinePointer.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/VirtualNcChannel.h"
@@ -49,9 +50,14 @@ bool CWorkflow_Krv::PrependWorkGroup(CWorkflowData& data, const std::vector<CWor
     CAxisBoundaries limits;
     if (unit == nullptr || !krv::GetAxisBoundariesOf(machine.GetMachineKey(), 0, limits))
         return false;
-    // Without an earlier entry the unit keeps the tool it carries.
-    if (!toolFound)
-        tool = unit->GetToolPlace();
+    // Without an earlier entry the tool stock proposes the tool (the first
+    // tool place of stock 0); without a proposal the unit keeps its tool.
+    if (!toolFound) {
+        if (const CToolStockManager* stocks = machine.GetToolStockManager())
+            stocks->GetFirstToolPlace(tool, 0);
+        if (!tool.IsValid())
+            tool = unit->GetToolPlace();
+    }
     const CVektor park((limits.m_X_Min_Pos + limits.m_X_Max_Pos) / 2.0, limits.m_Y_Min_Pos + 1.0,
                        limits.m_Z_Max_Pos - 1.0);
     if (!unit->ChangeTool(&machine, tool, CSchwenkwinkel(-90.0, 0.0, CSchwenkwinkel::kUnset), park, 0))

@@ -69,8 +69,8 @@ bool CWorkflow_Krv::ApplyPresettings(CMachine&, CSpannbockPositionierung& job, c
     return true;
 }
 
-// The entries of the part data are the originals (no entry keeps a link to
-// a source it was copied from), so only they are chained.
+// Entries that were copied from another keep a link to their source; when
+// both entries of a pair have one, their sources are chained the same way.
 bool CWorkflow_Krv::LinkPresettingEntries(CSpannbockPositionierung&, const CBgDaten& bg)
 {
     for (const CPresetting& presetting : bg.m_Kopfdaten.m_Presettings) {
@@ -81,6 +81,12 @@ bool CWorkflow_Krv::LinkPresettingEntries(CSpannbockPositionierung&, const CBgDa
                 continue;
             first->m_pNachfolger = second;
             second->m_pVorgaenger = first;
+            CBasisEintrag* firstSource = first->m_pKopieQuelle;
+            CBasisEintrag* secondSource = second->m_pKopieQuelle;
+            if (firstSource != nullptr && secondSource != nullptr && firstSource != secondSource) {
+                firstSource->m_pNachfolger = secondSource;
+                secondSource->m_pVorgaenger = firstSource;
+            }
         }
     }
     return true;

@@ -48,7 +48,7 @@ bool MeetsAClamp(CBasisEintrag& entry, const std::vector<CSpanneinheit*>& clamps
 
 // All or nothing: every entry of the group is evaluated again on the other
 // places; only when all succeed do the entries take the new contents.
-bool Retool(const EntryList& group, const Groups& groups, const CToolPlace& key,
+bool Retool(const CWorkflow& workflow, const EntryList& group, const Groups& groups, const CToolPlace& key,
             const std::vector<CSpanneinheit*>& clamps)
 {
     if (group.empty() || group.front() == nullptr || g_pGlobalMachineManager == nullptr)
@@ -64,28 +64,36 @@ bool Retool(const EntryList& group, const Groups& groups, const CToolPlace& key,
         if (e == nullptr || !RadiusOf(proxy, e->GetWerkzeugplatz(), radius))
             return false;
         const double limit = data->m_fMaxWzRadiusReduktion / 100.0 * radius;
+        // The re-evaluation chooses its tool among the permitted places
+        // only: the other groups' places whose radius is big enough.
         CBasisEintrag copy(*e);
-        copy.m_ToolData.m_CandidateMap.clear();
+        copy.m_ErlaubtePlaetze.clear();
         for (const auto& [place, entries] : groups) {
             double other = 0.0;
             if (place != key && RadiusOf(proxy, place, other) && other >= limit)
-                copy.m_ToolData.m_CandidateMap[place] = true;
+                copy.m_ErlaubtePlaetze.insert(place);
         }
-        if (copy.m_ToolData.m_CandidateMap.empty())
+        if (copy.m_ErlaubtePlaetze.empty())
             return false;
-        std::unique_ptr<CBasisEintrag> result = copy.KopieNeuAuswerten(false);
+        std::unique_ptr<CBasisEintrag> result = workflow.ReevaluateEntry(copy);
         if (!result || result->GetStatus() >= 3 || MeetsAClamp(*result, clamps, data->m_Spannbock_X_Versatz))
             return false;
         results.emplace_back(std::move(result), e);
     }
     for (auto& [result, source] : results) {
         result->m_ToolData.SetCheckedToolPlace(source->GetWerkzeugplatz());
+        result->m_pKopieQuelle = source->m_pKopieQuelle;
         *source = *result;
     }
     return true;
 }
 
 }  // namespace
+
+std::unique_ptr<CBasisEintrag> CWorkflow::ReevaluateEntry(const CBasisEintrag& copy) const
+{
+    return copy.KopieNeuAuswerten(false);
+}
 
 bool CWorkflow::RegroupToolPlaces(EntryList& entries, const std::vector<CSpanneinheit*>& clamps)
 {
@@ -125,7 +133,7 @@ bool CWorkflow::RegroupToolPlaces(EntryList& entries, const std::vector<CSpannei
     for (auto g = select(); g != groups.end(); g = select()) {
         const CToolPlace key = g->first;
         const EntryList members = g->second;
-        if (Retool(members, groups, key, clamps)) {
+        if (Retool(*this, members, groups, key, clamps)) {
             for (CBasisEintrag* e : members) {
                 const CToolPlace now = e->GetWerkzeugplatz();
                 if (now == key)

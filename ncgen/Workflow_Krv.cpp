@@ -168,6 +168,10 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         }
         return Failed(job.m_FehlerInfo);
     }
+    // A part whose machining order is fixed keeps the order of its machining
+    // settings: consecutive settings become predecessor and successor.
+    if (fromPresettings && !singlePart && job.m_pBgDaten->m_Kopfdaten.m_nFixedMachiningSequence != 0)
+        LinkPresettingEntries(job, *job.m_pBgDaten);
 
     auto result = std::make_unique<CWorkflowData>();
     if (!BuildWorkGroups(machine, *result, job, !fromPresettings)) {

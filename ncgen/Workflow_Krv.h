@@ -68,7 +68,9 @@ public:
     // or a setting names no entry of the part.
     bool ApplyPresettings(CMachine& machine, CSpannbockPositionierung& job, const CBgDaten& bg);
     // Chains the entries of consecutive machining settings of every
-    // presetting as predecessor and successor.
+    // presetting as predecessor and successor, and their source entries
+    // where both have one. Called for a part whose machining order is fixed
+    // ("FixedMachiningSequence") unless it is planned alone.
     bool LinkPresettingEntries(CSpannbockPositionierung& job, const CBgDaten& bg);
     // A work record of a part planned before: its entries and one clamp
     // block per clamp of the machine.

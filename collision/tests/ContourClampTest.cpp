@@ -261,3 +261,26 @@ TEST(ContourClampStockIdTest, OrderAndEquality)
     }
     EXPECT_FALSE(a.IstKleiner(a));
 }
+
+// The clamp state that the contour is built for: each of the unit's two
+// states follows its valid mark, as the PLC synchronisation and the clamp
+// actions set them (open and known 1,0,1,0; closed and known 1,1,1,1).
+TEST(ContourClampStateTest, StateCountsOnlyWhenItsValidMarkIsSet)
+{
+    const struct {
+        bool z1, z2, z3, z4, closed;
+    } cases[] = {
+        {true, false, true, false, false},
+        {true, true, true, true, true},
+        {false, true, false, true, false},  // reported state not valid
+        {true, true, false, false, true},   // the first state alone decides
+    };
+    for (const auto& c : cases) {
+        CSpanneinheit unit;
+        unit.m_bZustand1 = c.z1;
+        unit.m_bZustand2 = c.z2;
+        unit.m_bZustand3 = c.z3;
+        unit.m_bZustand4 = c.z4;
+        EXPECT_EQ(CContourClamp_Krv::GetSpannzustand(unit), c.closed) << c.z1 << c.z2 << c.z3 << c.z4;
+    }
+}

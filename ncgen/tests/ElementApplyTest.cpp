@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "collision/ContourSpindel_Krv.h"
 #include "foundation/Helpers.h"
 #include "machine/Anschlag.h"
+#include "jobs/BgDaten.h"
+#include "jobs/PartProfile.h"
+#include "jobs/Teilabschnitt.h"
 #include "machine/Magazinplatz.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/tests/NcTestSupport.h"
@@ -198,6 +202,54 @@ TEST_F(ElementApply, HeadSwivelMovesInXAndYOnly)
     EXPECT_FALSE(off.AufMaschineAnwenden(&machine_));
 }
 
+// The head swivel is refused when a spindle box of the unit's contour meets
+// the contour's tool-change box at the new angles.
+TEST_F(ElementApply, HeadSwivelIsRefusedWhenTheToolChangeBoxIsInTheWay)
+{
+    auto box = [](const CVektor& lo, const CVektor& hi, int type) {
+        CKollQuader q;
+        q.QuaderTyp = type;
+        q.Ausdehnvektor = hi - lo;
+        q.EckpunkteBerechnen();
+        q.Verschieben((lo + hi) * 0.5, 1);
+        q.MinMaxUngueltig();
+        return q;
+    };
+    const struct {
+        const char* what;
+        CVektor lo, hi;
+        int type;
+        bool ok;
+    } cases[] = {
+        {"tool-change box at the spindle", CVektor(-20, -20, -250), CVektor(20, 20, -240), kQuaderMaschine, false},
+        {"tool-change box far away", CVektor(900, 900, 0), CVektor(950, 950, 50), kQuaderMaschine, true},
+        {"a box of the spindle itself swivels with it", CVektor(-20, -20, -250), CVektor(20, 20, -240),
+         kQuaderSpindel, true},
+    };
+    for (const auto& c : cases) {
+        // One spindle box around the tool axis, then the tool-change box.
+        auto contour = std::make_unique<CContourSpindel_Krv>();
+        contour->m_Quader = {box(CVektor(-30, -30, -300), CVektor(30, 30, 0), kQuaderSpindel),
+                             box(c.lo, c.hi, c.type)};
+        contour->m_nId = 1;
+        contour->m_SonderQuader.at(5) = 1;
+        unit_->SetKontur(std::move(contour));
+        CElementKopfschwenken_Krv swivel;
+        swivel.m_nKanal = 3;
+        swivel.m_nAuftrag = 1;
+        swivel.m_dA = 0.0;
+        swivel.m_dB = 0.0;
+        swivel.m_dC = 0.0;
+        EXPECT_EQ(swivel.AufMaschineAnwenden(&machine_), c.ok) << c.what;
+    }
+    // A tool-change slot naming no box of the contour is refused too.
+    unit_->GetKontur()->m_SonderQuader.at(5) = 999;
+    CElementKopfschwenken_Krv swivel;
+    swivel.m_nKanal = 3;
+    swivel.m_nAuftrag = 1;
+    EXPECT_FALSE(swivel.AufMaschineAnwenden(&machine_));
+}
+
 TEST_F(ElementApply, ToolChangeLoadsTheToolAndLeavesYAndZUnknown)
 {
     unit_->m_nNullpunktRegister = 5;
@@ -347,6 +399,46 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
     CElementBasisEintrag_Krv second = entry(true, 1, 0.0);
     second.m_BasisEintrag.m_ToolData.m_AssignedPlace.m_nZusatz = 2;
     EXPECT_TRUE(second.AufMaschineAnwenden(&machine_));
+}
+
+// An entry that defines the part length gives its start X to the section,
+// to the machining data's length text and to the length of the profile.
+TEST_F(ElementApply, PartLengthEntrySetsSectionAndProfileLength)
+{
+    auto bg = std::make_unique<CBgDaten>(8);
+    CPartProfile own;
+    own.m_dBreite = 2500.0;
+    bg->SetProfil(&own);
+    CProfilDaten article;
+    article.m_Kenndaten.m_dProfilLaenge = 2500.0;
+    bg->m_Profil.SetProfil(&article);
+    auto section = std::make_unique<CTeilabschnitt>();
+    section->WerteAusBgDaten(std::move(bg));
+    auto place = std::make_unique<CMagazinplatz>();
+    place->m_nBelegt = 1;
+    place->m_pTeilabschnitt = std::move(section);
+    CMagazinplatz* p = place.get();
+    machine_.m_Magazinplaetze.Add(std::move(place));
+
+    for (int flags : {0, 4}) {
+        CElementBasisEintrag_Krv e;
+        e.m_nKanal = 3;
+        e.m_nAuftrag = 1;
+        CBasisEintrag& b = e.m_BasisEintrag;
+        b.m_Makro.m_bVonMakro = true;
+        b.m_nMagazinplatzNr = -1;
+        b.SetBearbeitungseinheit(0);
+        b.SetStatus(2);  // not evaluated cleanly: no speed check
+        b.m_nFlags = flags;
+        b.m_Start = CVektor(1834.5, 0.0, 0.0);
+        ASSERT_TRUE(e.AufMaschineAnwenden(&machine_)) << flags;
+    }
+    CTeilabschnitt* s = p->GetTeilabschnitt();
+    CBgDaten* data = s->GetBgDaten();
+    EXPECT_DOUBLE_EQ(s->GetLaenge(), 1834.5);
+    EXPECT_EQ(data->m_Kopfdaten.m_strProfillaenge, "1834.5");
+    EXPECT_DOUBLE_EQ(data->GetProfilDaten()->m_Kenndaten.m_dProfilLaenge, 1834.5);
+    EXPECT_DOUBLE_EQ(data->GetProfil()->m_dBreite, 1834.5);
 }
 
 TEST_F(ElementApply, SyncPointsAndSpindleSpeed)

@@ -24,6 +24,8 @@
 #include "machine/SaveMachine.h"
 #include "collision/ContourClamp.h"
 #include "machine/Spanneinheit.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "platform/HostWindow.h"
 
@@ -72,6 +74,27 @@ protected:
             clamp->SetKontur(std::make_unique<CContourClamp>());
             machine_->m_Spanneinheiten.Add(std::move(clamp));
         }
+        // Tools of type 1 on places 1 to 9 of stock 1: the machine can judge
+        // the entries on them, so it wants no clamp-position copy of them.
+        auto stocks = std::make_unique<CToolStockManager>();
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 1, 30, 0);
+        CToolDataArray tools;
+        for (int nr = 1; nr <= 9; ++nr) {
+            CToolData tool;
+            tool.m_ToolPlace.m_nMaschine = 8;
+            tool.m_ToolPlace.m_nStockNr = 1;
+            tool.m_ToolPlace.m_nPlatzNr = nr;
+            tool.m_ToolPlace.m_nArt = CToolPlace::kArtMagazine;
+            tool.m_ToolPlace.m_bLeer = false;
+            tool.m_nWzTyp = 1;
+            tool.m_dRadius1 = 5.0;
+            tool.m_nIdentNr = nr;
+            tools.push_back(tool);
+        }
+        stock->SetAllToolData(tools);
+        stocks->m_StockList.push_back(std::move(stock));
+        machine_->SetToolStockManager(std::move(stocks));
         proxy_ = std::make_unique<CSaveMachine>(machine_.get());
         access_->m_pSaveMachine = proxy_.get();
         manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
@@ -132,6 +155,7 @@ protected:
     {
         auto entry = std::make_unique<CBasisEintrag>();
         entry->m_pBgDaten = &bg;
+        entry->m_nMaschinenTyp = 8;
         entry->m_nSeite = static_cast<short>(side);
         entry->m_bStoerbereich = true;
         entry->m_StoerbereichMin = CVektor(lo, -50.0, -50.0);

@@ -95,3 +95,49 @@ TEST_F(PrependWorkGroup, RefusesRecordsItCannotUse)
         EXPECT_FALSE(workflow.PrependWorkGroup(data, Records(c.blocks), c.index)) << c.what;
     }
 }
+
+// Without an earlier record the tool stock proposes the unit's tool (the
+// first tool of stock 0), and the group's order starts with the entries of
+// that tool; without a proposal the tool places' own order holds.
+TEST_F(PrependWorkGroup, WithoutEarlierEntriesTheStockProposesTheTool)
+{
+    for (bool proposal : {false, true}) {
+        SCOPED_TRACE(proposal);
+        if (proposal) {
+            auto stock = std::make_unique<CToolStock>();
+            stock->Init(8, 0, 30, 0);
+            CToolData tool;
+            tool.m_ToolPlace = Place(6);
+            tool.m_ToolPlace.m_nStockNr = 0;
+            tool.m_ToolPlace.m_bLeer = false;
+            tool.m_nWzTyp = 1;
+            tool.m_dRadius1 = 4.0;
+            tool.m_nIdentNr = 6;
+            tool.m_nFlags |= CToolData::kFlagDefined;
+            stock->SetAllToolData({tool});
+            machine_.GetToolStockManager()->m_StockList.push_back(std::move(stock));
+        }
+        CBasisEintrag low, high;
+        for (auto [entry, nr] : {std::pair{&low, 2}, std::pair{&high, 6}}) {
+            entry->SetBearbeitungseinheit(0);
+            entry->m_nSeite = 1;
+            entry->m_ToolData.m_AssignedPlace = Place(nr);
+            entry->m_ToolData.m_AssignedPlace.m_nStockNr = 0;
+        }
+        std::vector<CWorkflow_Krv::CWorkRecord> records(1);
+        records[0].m_Entries = {&low, &high};
+        for (int k = 0; k < 3; ++k) {
+            CSpannbock block;
+            block.m_dPosition = 400.0 + 500.0 * k;
+            records[0].m_Blocks.push_back(block);
+        }
+        CWorkflowData data;
+        CWorkflow_Krv workflow;
+        ASSERT_TRUE(workflow.PrependWorkGroup(data, records, 0));
+        const CWorkGroup* machining = data.GetChannel(3)->GetWorkGroup(0);
+        ASSERT_EQ(machining->GetSize(), 2);
+        CElementBasisEintrag* first = nullptr;
+        ASSERT_TRUE(machining->GetAt(0)->GetElementBasisEintrag(first));
+        EXPECT_EQ(first->m_pQuellEintrag, proposal ? &high : &low);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "camdata/MachiningSetting.h"
 
+#include "macros/BasisStoerbereich.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
@@ -301,6 +302,62 @@ TEST_F(PositioningStateTest, EntryMeetingAClampMovesWithItsChain)
     EXPECT_EQ(job_.m_GroupFinished[0], 1);
 }
 
+// An entry that stays in its group is asked for its clamp-position copy; the
+// machine wants one of an entry whose tool it does not know, and without a
+// spindle contour the copy's region cannot be had: the group fails, and the
+// entry's own error reaches the host.
+TEST_F(PositioningStateTest, ClampPositionCopyThatCannotBePlacedFailsTheGroup)
+{
+    Prepare();
+    CBgDaten& part = Part(*place_);
+    CBasisEintrag* meets = AddEntry(part, 1195.0, 1210.0);
+    CBasisEintrag* unknownTool = AddEntry(part, 2500.0, 2510.0, 20);
+    job_.m_GroupEntries[0] = {meets, unknownTool};
+    job_.m_nFirstClamp = 2;
+    job_.m_nLastClamp = 4;
+    job_.m_Positions[2] = 600.0;
+    job_.m_Positions[3] = 1200.0;
+    job_.m_Positions[4] = 1800.0;
+    window_.Clear();
+    EXPECT_EQ(job_.FinishWorkGroup(), CSpannbockPositionierung::kFailed);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11023);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 53);
+    EXPECT_EQ(unknownTool->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 22001);
+    EXPECT_EQ(unknownTool->m_FehlerInfo.m_FehlerDaten.m_nGruppe, 84);
+    EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
+}
+
+// The kinds that positioning tells apart, and a clamp-position copy that
+// answers with the region its source's contour computed for it.
+TEST(EntryMachineRegions, KindsAndTheStoredRegionOfACopy)
+{
+    const CEntryMachineRegions regions(nullptr, 8);
+    struct Case {
+        int typ, regionKind, kind;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{0, 1, 1}, Case{0, 2, 2}, Case{0, 3, 3}, Case{1, 0, 3}}) {
+        CBasisEintrag e;
+        e.m_nTyp = c.typ;
+        e.m_nStoerbereichArt = c.regionKind;
+        EXPECT_EQ(regions.GetKind(e), c.kind) << c.typ << "/" << c.regionKind;
+    }
+
+    CBgDaten bg(8);
+    CBasisEintrag copy(8);
+    copy.m_pBgDaten = &bg;
+    copy.m_nStoerbereichArt = 2;
+    EXPECT_EQ(regions.GetStatus(copy), CBasisStoerbereich::kKeinBereich);  // nothing computed yet
+    EXPECT_DOUBLE_EQ(regions.GetSortX(copy), CEntryClampRegions::kNoMinimum);
+    auto region = std::make_unique<CBasisStoerbereich>();
+    ASSERT_TRUE(region->Initialisieren(&copy, nullptr));
+    region->m_Ident.m_nMaschine = 8;
+    region->m_PunktUnten = CVektor(1234.0, 0.0, 0.0);
+    region->m_nStatus = CBasisStoerbereich::kKeineStoerung;
+    copy.StoerbereichHinzufuegen(std::move(region));
+    EXPECT_EQ(regions.GetStatus(copy), CBasisStoerbereich::kKeineStoerung);
+    EXPECT_DOUBLE_EQ(regions.GetSortX(copy), 1234.0);
+}
+
 TEST_F(PositioningStateTest, NoEntryMeetsAClampFinishesInGroupZero)
 {
     Prepare();
@@ -507,4 +564,52 @@ TEST_F(WorkflowPlanTest, PresettingEntriesAreChainedInSettingOrder)
     EXPECT_EQ(b->m_pNachfolger, a);
     EXPECT_EQ(a->m_pVorgaenger, b);
     EXPECT_EQ(a->m_pNachfolger, nullptr) << "a setting naming no entry links nothing";
+
+    // Entries copied from others: their sources are chained the same way.
+    CBasisEintrag sourceA, sourceB;
+    a->m_pKopieQuelle = &sourceA;
+    b->m_pKopieQuelle = &sourceB;
+    EXPECT_TRUE(workflow.LinkPresettingEntries(job, Part(place)));
+    EXPECT_EQ(sourceB.m_pNachfolger, &sourceA);
+    EXPECT_EQ(sourceA.m_pVorgaenger, &sourceB);
+    EXPECT_EQ(sourceA.m_pNachfolger, nullptr);
+}
+
+// Planning from presettings links the entries of a part whose machining
+// order is fixed, unless the part is planned alone.
+TEST_F(WorkflowPlanTest, FixedMachiningSequenceLinksThePresettingEntries)
+{
+    const struct {
+        int fixed;
+        bool single;
+        bool linked;
+    } cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fixed " << c.fixed << " single " << c.single);
+        TearDown();
+        SetUp();
+        CMagazinplatz& place = AddPlace(500.0, 2500.0);
+        CBasisEintrag* a = AddEntry(Part(place), 2950.0, 2960.0);
+        CBasisEintrag* b = AddEntry(Part(place), 2970.0, 2980.0);
+        a->SetID("E1.1");
+        b->SetID("E2.1");
+        CPresetting presetting;
+        for (double x : {100.0, 900.0, 1700.0, 2300.0}) {
+            CClampPresetting clamp;
+            clamp.Position = x;
+            presetting.m_Clamps.push_back(clamp);
+        }
+        for (const char* id : {"E1.1", "E2.1"}) {
+            CMachiningSetting m;
+            m.SetID(id);
+            presetting.m_Machinings.push_back(m);
+        }
+        Part(place).m_Kopfdaten.m_Presettings.assign(1, presetting);
+        Part(place).m_Kopfdaten.m_nFixedMachiningSequence = c.fixed;
+        CWorkflow_Krv workflow;
+        std::string message;
+        workflow.ComputeWorkflowFromPresettings(place, c.single, message);
+        EXPECT_EQ(a->m_pNachfolger, c.linked ? b : nullptr);
+        EXPECT_EQ(b->m_pVorgaenger, c.linked ? a : nullptr);
+    }
 }
