@@ -11,10 +11,13 @@
 #include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <filesystem>
 
 #include "host/HostApp.h"
+#include "host/tests/PlcProcess.h"
 
 namespace {
 
@@ -31,24 +34,51 @@ QApplication& GuiApp()
     return *app;
 }
 
+// A copy of the example installation in a temporary folder and the host's
+// options on it; the copy is removed with the object.
+class ExampleInstallation {
+public:
+    explicit ExampleInstallation(const std::string& name)
+        : root(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(root);
+        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
+        options.install = root;
+        options.module = KRV_MODULE_PATH;
+        options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
+        options.out = [this](const std::string& line) { printed += line + "\n"; };
+    }
+    ~ExampleInstallation()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    ExampleInstallation(const ExampleInstallation&) = delete;
+    ExampleInstallation& operator=(const ExampleInstallation&) = delete;
+
+    fs::path root;
+    krvhost::HostOptions options;
+    std::string printed;
+};
+
+// Where the tests save what a user would see.
+fs::path ScreenshotDir()
+{
+    const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
 // The example installation in the main window: its tools are listed and the
 // tool-data dialog of every one of them opens and closes.
 TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 {
     GuiApp();
-    const fs::path root = fs::temp_directory_path() / ("krv_gui_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
-    krvhost::HostOptions options;
-    options.install = root;
-    options.module = KRV_MODULE_PATH;
-    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
-    std::string printed;
-    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    ExampleInstallation example("krv_gui");
     {
-        krvhost::HostApp app(options);
+        krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();
-        ASSERT_TRUE(report.machineSetUp) << printed;
+        ASSERT_TRUE(report.machineSetUp) << example.printed;
         {
             krvhost::HostGuiWindow window(app);
             // A message box of the module would wait for a user: note and close it.
@@ -93,13 +123,11 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
             EXPECT_TRUE(window.ToolList()->item(2)->text().contains("150.00 mm"));
             for (const std::string& text : boxes)
                 ADD_FAILURE() << "message: " << text;
-            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
-            fs::create_directories(dir);
+            const fs::path dir = ScreenshotDir();
             EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "krvhost-gui.png").string()), "PNG"));
         }
         app.Stop();
     }
-    fs::remove_all(root);
 }
 
 // The views of the running machine open from the Views menu on the example
@@ -108,19 +136,11 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
 {
     GuiApp();
-    const fs::path root = fs::temp_directory_path() / ("krv_gui_views_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
-    krvhost::HostOptions options;
-    options.install = root;
-    options.module = KRV_MODULE_PATH;
-    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
-    std::string printed;
-    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    ExampleInstallation example("krv_gui_views");
     {
-        krvhost::HostApp app(options);
+        krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();
-        ASSERT_TRUE(report.machineSetUp) << printed;
+        ASSERT_TRUE(report.machineSetUp) << example.printed;
         {
             krvhost::HostGuiWindow window(app);
             window.show();
@@ -134,11 +154,10 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
             window.ForwardModuleMessages();
             QApplication::processEvents();
-            const fs::path pdf = root / "allocation.pdf";
+            const fs::path pdf = example.root / "allocation.pdf";
             EXPECT_TRUE(allocation->PrintToPdf(pdf.string()));
             EXPECT_TRUE(fs::exists(pdf));
-            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
-            fs::create_directories(dir);
+            const fs::path dir = ScreenshotDir();
             EXPECT_TRUE(allocation->grab().save(QString::fromStdString((dir / "krvhost-allocation.png").string())));
             EXPECT_TRUE(service->grab().save(QString::fromStdString((dir / "krvhost-service.png").string())));
             // The machining view needs OpenGL (none on the offscreen platform).
@@ -149,7 +168,47 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
         }
         app.Stop();
     }
-    fs::remove_all(root);
+}
+
+// The service view of the gui follows a running krvplc: once the worker's
+// link has a status reply, the axis values show what the PLC reports (the
+// simulator stands its axes at 0), the first C angle and the spare field stay
+// unset.
+TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
+{
+    GuiApp();
+    ExampleInstallation example("krv_gui_plc");
+    krvhost::test::PlcProcess plc(example.root / "krvplc.txt");
+    ASSERT_GT(plc.Port(), 0);
+    ASSERT_TRUE(krvhost::test::UsePlcPort(example.root / "krv-settings.reg", plc.Port()));
+    {
+        krvhost::HostApp app(example.options);
+        ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            window.show();
+            krvhost::ViewFrame* service = window.OpenServiceFrame();
+            ASSERT_NE(service, nullptr);
+            auto text = [service](const char* id) {
+                const auto* edit = service->findChild<QLineEdit*>(QString::fromLatin1(id));
+                return edit != nullptr ? edit->text().toStdString() : std::string("(no control)");
+            };
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 15000 && text("1192") == "????.??? ") {
+                QApplication::processEvents();
+                QThread::msleep(20);
+            }
+            const std::pair<const char*, const char*> expected[] = {
+                {"1192", "0.000 "}, {"1282", "0.000 "}, {"1350", "0.000 "}, {"1845", "0.000 "},
+                {"1289", "????.??? "}, {"1194", "0.000 "}, {"1354", "0.000 "}, {"1294", "0.000 "},
+                {"1846", "0.000 "}, {"1872", "????.??? "}};
+            for (const auto& [id, value] : expected)
+                EXPECT_EQ(text(id), value) << id;
+            EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc.png").string())));
+        }
+        app.Stop();
+    }
 }
 
 }  // namespace
