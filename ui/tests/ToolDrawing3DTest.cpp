@@ -268,3 +268,28 @@ TEST(ToolDrawing3D, NotchBarsAndSweptCutsDrawSomething)
         EXPECT_EQ(cap.rec.VertexCount(), 0u);
     }
 }
+
+TEST(ToolDrawing3D, FormContourIsSweptAlongTheAngledCut)
+{
+    // Type 7 defaults to the quarter-circle form cutter. Cut edges U = (100, 0, 0)
+    // and V = (0, 50, 0) at (0, 0, 0) on the face at height 50; the solid is put
+    // there, shifted back by 0.005 along both edges, and not turned.
+    const CGraphikElement cut = Element(9, {0, 0, 0, 100, 0, 0, 0, 50, 0, 0, 0});
+    {
+        Capture cap;
+        ASSERT_TRUE(DrawTool3D(Entry(7), 0, 0, 0, cut));
+        EXPECT_GT(cap.rec.VertexCount(), 0u);
+        ASSERT_EQ(cap.rec.matrix.size(), 1u);
+        EXPECT_EQ(cap.rec.matrix[0], "T -0.005000 49.995000 -0.000000");
+    }
+    {
+        // The running angled cut reads record 20 of the entry's table.
+        CBasisEintrag entry = Entry(7);
+        entry.m_T[7].resize(13);
+        CGraphikElement running = cut;
+        running.m_nTyp = 10;
+        Capture cap;
+        EXPECT_THROW(DrawTool3D(entry, 0, 0, 0, running), krv::RangeError);
+        EXPECT_EQ(cap.rec.VertexCount(), 0u);
+    }
+}
