@@ -69,6 +69,7 @@ enum class ToolEdit { NotOpened, Shown, Cancelled, Saved, SaveFailed };
 struct JobReport {
     int bars = 0;               // bars loaded from the bar files
     int barsPrepared = 0;       // of which prepared without error
+    int partsPlaced = 0;        // their parts laid on magazine places
     std::vector<std::string> lines;   // what to show, in UTF-8
     std::vector<std::string> errors;  // what went wrong, in UTF-8
 };
@@ -99,8 +100,9 @@ class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
     // Loads the job (part headers, bar list, status file under jobFileName)
-    // from the manager's directories, prepares every bar and describes the
-    // bars with their sections and machine entries.
+    // from the manager's directories, prepares every bar, describes the
+    // bars with their sections and machine entries and lays their
+    // machinable parts on the free magazine places of the set-up machine.
     virtual JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const
     {
         (void)manager;
@@ -126,10 +128,10 @@ public:
     // saves its stocks, atomically, under the machine lock.
     virtual ToolEdit EditTool(CGlobalMachineAccess& access, const ToolRow& tool, bool run) const = 0;
     // Plans the part on every occupied magazine place of the set-up machine,
-    // in place order (when no place holds a part, an example part is put on
-    // each place first); lines get, per place, the clamp positions and the
-    // work groups with their entries. False when the machine is not set up or
-    // a place could not be planned.
+    // in place order; lines get, per place, the clamp positions and the work
+    // groups with their entries. False when the machine is not set up, no
+    // place holds a part (the job lays them there) or a place could not be
+    // planned.
     virtual bool PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::string>& lines) const
     {
         (void)access;

@@ -33,8 +33,10 @@ std::string UsageText()
            "                     [--registry FILE]\n"
            "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
            "                     [--quit-after MS]\n"
-           "       krvhost plan --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
-           "       krvhost generate --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+           "       krvhost plan --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
+           "                     [--registry FILE]\n"
+           "       krvhost generate --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
+           "                     [--registry FILE]\n"
            "       krvhost run --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
            "                     [--registry FILE]\n"
            "       krvhost --help | --version\n"
@@ -51,12 +53,13 @@ std::string UsageText()
            "           (status file named after JOBFILE, default Beispielauftrag.job),\n"
            "           prepares every bar and prints the bars with their sections and\n"
            "           machine entries (exit 1 when a bar cannot be prepared; entries that\n"
-           "           do not evaluate are reported)\n"
+           "           do not evaluate are reported); the machinable parts are laid on\n"
+           "           the free magazine places, each line naming its place\n"
            "  gui      opens the installation in the host's main window: the module's menu\n"
            "           items and the tools of the stock, whose tool-data dialogs open from it\n"
-           "  plan     starts the installation and plans the parts on the magazine places\n"
-           "           (an example part on each place when none holds one): per place the\n"
-           "           clamp positions and the work groups with their entries\n"
+           "  plan     starts the installation, loads the job as job does and plans its\n"
+           "           parts on the magazine places: per place the part, the clamp\n"
+           "           positions and the work groups with their entries\n"
            "  generate plans the magazine places as plan does and generates the main\n"
            "           program \"MPF0001\" into the installation's NC folder; prints its\n"
            "           path and line count\n"
@@ -201,7 +204,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             }
             continue;
         }
-        if ((cl.command == HostCommand::Job || cl.command == HostCommand::Run) && positional.empty() && arg.find_first_of("/\\") == std::string::npos &&
+        if ((cl.command == HostCommand::Job || cl.command == HostCommand::Run || cl.command == HostCommand::Plan ||
+             cl.command == HostCommand::Generate) &&
+            positional.empty() && arg.find_first_of("/\\") == std::string::npos &&
             arg != "..") {
             positional.push_back(arg);
             cl.jobFile = arg;

@@ -18,12 +18,15 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// The job file that names the status file when the command line names none.
+inline constexpr const char* kDefaultJobFile = "Beispielauftrag.job";
+
 struct CommandLine {
     HostCommand command = HostCommand::Help;
     HostOptions options;
     std::string article;  // profile: the article number
     int fixPos = 0;       // profile: the fix position (0 to 99)
-    std::string jobFile = "Beispielauftrag.job";  // job, run: the job file name the status file is named after
+    std::string jobFile = kDefaultJobFile;  // job, plan, generate, run: the job file the status file is named after
     int quitAfterMs = -1; // gui: close the window by itself after this many ms (-1: never)
     std::string error;    // not empty: what is wrong with the command line
 };

@@ -138,10 +138,11 @@ public:
     // as the manager's lookup (profile list, profile cache, profile database)
     // and the profile file give them. Loads first when needed.
     ProfileReport Profile(const std::string& article, int fixPos);
-    // Starts the installation, then plans the parts on the machine's
-    // magazine places and prints per place the clamp positions and the work
-    // groups with their entries. True when every place was planned.
-    bool Plan();
+    // Starts the installation, loads the job (as Job does: its parts are laid
+    // on the machine's magazine places), then plans the parts on the places
+    // and prints per place the clamp positions and the work groups with their
+    // entries. True when every bar was prepared and every place planned.
+    bool Plan(const std::string& jobFile);
     // Starts the installation, then loads, prepares and prints the job of
     // its job and bar folders (HostJobCommand.cpp).
     JobCommandReport Job(const std::string& jobFile);

@@ -22,9 +22,9 @@ bool GenerateStage(HostApp& app)
     return true;
 }
 
-bool GenerateCommand(HostApp& app)
+bool GenerateCommand(HostApp& app, const std::string& jobFile)
 {
-    if (!app.Plan())
+    if (!app.Plan(jobFile))
         return false;
     app.Print("");
     app.Print("generating the main program");

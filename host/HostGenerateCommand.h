@@ -1,6 +1,6 @@
 #pragma once
-// The generate command: the installation is started, its magazine places are
-// planned (as the plan command does) and the module generates "MPF0001" into
+// The generate command: the installation is started, the job loaded and its
+// magazine places planned (as the plan command does) and the module generates "MPF0001" into
 // the installation's NC directory; the program's path and line count are
 // printed.
 
@@ -13,7 +13,7 @@ namespace krvhost {
 // prints where it was written and how many lines it has. True when written.
 bool GenerateStage(HostApp& app);
 
-// The whole command: start, plan, generate.
-bool GenerateCommand(HostApp& app);
+// The whole command: start, job, plan, generate.
+bool GenerateCommand(HostApp& app, const std::string& jobFile);
 
 }  // namespace krvhost

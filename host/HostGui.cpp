@@ -19,6 +19,7 @@
 #include "foundation/NewMenuItem.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "host/CommandLine.h"
 #include "host/HostApp.h"
 #include "host/HostWindow.h"
 #include "platform/Object.h"
@@ -169,6 +170,8 @@ bool HostGuiWindow::PlanPlaces()
     CGlobalMachineAccess* access = m_App.Access();
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     std::vector<std::string> lines;
+    if (access != nullptr && inspection != nullptr)
+        m_App.LoadJob(kDefaultJobFile);
     const bool planned = access != nullptr && inspection != nullptr && inspection->PlanMagazinePlaces(*access, lines);
     // The place states changed: every view of the allocation follows.
     if (m_pAllocationFrame != nullptr)

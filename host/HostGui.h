@@ -68,8 +68,8 @@ public:
     // states (1075) and clamps (1074) to the allocation frame, the PLC
     // cycle (1077) to the service view as its refresh message.
     void ForwardModuleMessages();
-    // Plans the parts of the job onto the magazine places (an example part
-    // on each when none lies there), so that the views show them.
+    // Loads the job (its parts laid on the free magazine places) and plans
+    // the parts on the places, so that the views show them.
     bool PlanPlaces();
 
 private:

@@ -1,19 +1,22 @@
-// The plan command: the installation is started, then the module plans the
-// parts on the machine's magazine places and describes each plan.
+// The plan command: the installation is started and the job loaded (its
+// parts laid on the magazine places), then the module plans the parts on the
+// machine's magazine places and describes each plan.
 
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
 
 namespace krvhost {
 
-bool HostApp::Plan()
+bool HostApp::Plan(const std::string& jobFile)
 {
     const StartupReport report = Start();
     if (!report.machineSetUp || Access() == nullptr) {
         Warn("krvhost: the machine is not set up; nothing to plan");
         return false;
     }
-    return PlanPlaces();
+    const JobCommandReport job = LoadJob(jobFile);
+    const bool prepared = job.bars > 0 && job.barsPrepared == job.bars;
+    return PlanPlaces() && prepared;
 }
 
 bool HostApp::PlanPlaces()

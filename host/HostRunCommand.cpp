@@ -1,7 +1,8 @@
 // The run command: the installation's job from set-up to tear-down against
 // the PLC, each stage printed as it happens. The stages that other commands
-// provide (the job, the planning, the generation) run when this build has
-// them and are reported plainly as not there yet when it does not.
+// provide (the job, the planning) run when this build has them and are
+// reported plainly as not there yet when it does not; the program start
+// generates "MPF0001" on the coordination's generation thread.
 
 #include <algorithm>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
-#include "host/HostGenerateCommand.h"
 #include "platform/Text.h"
 
 namespace krvhost {
@@ -41,8 +41,8 @@ std::vector<NamedStage> JobStages(const std::string& jobFile)
          }},
         // The workflow of every occupied magazine place.
         {"plan", "plan", [](HostApp& app) { return app.PlanPlaces(); }},
-        // "MPF0001" from the planned places.
-        {"generate", "generate", [](HostApp& app) { return GenerateStage(app); }},
+        // "MPF0001" is generated once, by the coordination's generation
+        // thread when the program is started (below), not here as well.
     };
 }
 

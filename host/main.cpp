@@ -37,13 +37,13 @@ int main(int argc, char** argv)
     }
     case HostCommand::Plan: {
         HostApp app(cl.options);
-        const bool ok = app.Plan();
+        const bool ok = app.Plan(cl.jobFile);
         app.Stop();
         return ok ? kExitOk : kExitFailed;
     }
     case HostCommand::Generate: {
         HostApp app(cl.options);
-        const bool ok = GenerateCommand(app);
+        const bool ok = GenerateCommand(app, cl.jobFile);
         app.Stop();
         return ok ? kExitOk : kExitFailed;
     }

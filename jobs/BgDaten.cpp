@@ -151,6 +151,17 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     m_BasisEintraege.DeleteAll();
     m_BasisEintraege.DeepCopy(other.m_BasisEintraege);
     m_BasisEintraege.SetParent(this);
+    // Entries that read the source's profile data read the copy's: the copy
+    // may outlive the source (a magazine place keeps its copy of a part).
+    for (int i = 0; i < m_BasisEintraege.GetSize(); ++i) {
+        CBasisEintrag* e = m_BasisEintraege.GetAt(i);
+        if (e == nullptr)
+            continue;
+        if (e->GetProfil() == other.GetProfilDaten())
+            e->SetProfil(GetProfilDaten());
+        else if (e->GetProfil() == other.GetProfilDaten2())
+            e->SetProfil(GetProfilDaten2());
+    }
     // Links to entries of other parts (m_pVerweis) stay: whoever copies the
     // parts together (a magazine place, a bar) re-links them.
 
@@ -203,7 +214,9 @@ CPartProfile* CBgDaten::GetProfil() const
     if (m_pProfil)
         return m_pProfil.get();
     // Without values of its own the BG answers from its profile data: the
-    // name and the outline of the cross-section, the length along X.
+    // name and the outline of the cross-section, the length along X and
+    // the clamping limits (largest clamp gap and overhang) that planning
+    // needs.
     const CProfilDaten* profil = GetProfilDaten();
     if (profil == nullptr || profil->m_strName.empty())
         return nullptr;
@@ -217,6 +230,8 @@ CPartProfile* CBgDaten::GetProfil() const
     p.m_dMaxY = k.m_KollisionskurveMax.y;
     p.m_dMinZ = k.m_KollisionskurveMin.z;
     p.m_dMaxZ = k.m_KollisionskurveMax.z;
+    p.m_dMaxSpannbockabstand = k.m_dMaxSpannbockabstand;
+    p.m_dMaxProfilueberstand = k.m_dMaxProfilueberstand;
     return &p;
 }
 

@@ -60,6 +60,10 @@ bool BgFertigmeldungBearbeiten(CWorkInfo& record)
     if (header == nullptr)
         return false;
     record.m_nBgCount = krv::Atoi(header->m_strIstAnzahl);
+    // The log names the finished part: a record made from the BG's name
+    // alone carries no element name of its own.
+    if (record.m_strTexte[CWorkInfo::kElementName].empty())
+        record.m_strTexte[CWorkInfo::kElementName] = name;
     record.m_strTexte[CWorkInfo::kJobName] = krv::GetJobName();
     record.m_strTexte[CWorkInfo::kObjektName] = header->m_strAuftragsnummer;
     record.m_strTexte[CWorkInfo::kProfilLaenge] = krv::Trim(header->m_strProfillaenge);

@@ -288,10 +288,15 @@ bool CMachine_Krv::OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& 
             f2 = f2 || place->m_bSeite2;
         }
     }
+    // A place by stop is in use while it or its working place (the one of
+    // the same index) holds a part: the working place takes the content, so
+    // the place by stop alone would hand out the same numbers twice.
     std::set<int> used;
     std::set<int> usedPlc;
-    for (const auto& place : m_Magazinplaetze2) {
-        if (!place || !place->IsOccupied())
+    for (int i = 0; i < m_Magazinplaetze2.GetSize(); ++i) {
+        const CMagazinplatz* place = m_Magazinplaetze2[i];
+        const CMagazinplatz* workingOfStop = At(m_Magazinplaetze, i);
+        if (place == nullptr || !(place->IsOccupied() || (workingOfStop != nullptr && workingOfStop->IsOccupied())))
             continue;
         if (place->m_nSeite1Nr >= 0) used.insert(place->m_nSeite1Nr);
         if (place->m_nSeite2Nr >= 0) used.insert(place->m_nSeite2Nr);

@@ -15,6 +15,7 @@ class CMachineData_Krv;
 class CSavePLC_Daten;
 class CPLC_Daten_Krv;
 class CClampPositionConfigDialog;
+class CLoadedJob_Krv;
 
 class CGlobalMachineAccess_Krv : public CGlobalMachineAccess {
     DECLARE_DYNCREATE(CGlobalMachineAccess_Krv)
@@ -59,10 +60,16 @@ public:
     // Stops and joins the worker thread of the held task coordination.
     void StopWorkerThread() override;
 
+    // The job loaded last (JobInspection_Krv.cpp); the access object keeps
+    // it until the next one or the tear-down. Null for none.
+    void SetLoadedJob(std::unique_ptr<CLoadedJob_Krv> job);
+    CLoadedJob_Krv* GetLoadedJob() const { return m_ownJob.get(); }
+
 private:
     // Frees what machine set-up made, in this order: task coordination
-    // (stopped first), machine proxy, machine, PLC data proxy, PLC data,
-    // machine data, machine variables. Each pointer is cleared.
+    // (stopped first), the loaded job, machine proxy, machine, PLC data
+    // proxy, PLC data, machine data, machine variables. Each pointer is
+    // cleared.
     void TearDownMachine();
 
     std::unique_ptr<ModuleProfileDatabase> m_pProfilDatenbank;
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<CSavePLC_Daten> m_ownSavePLCDaten;
     std::unique_ptr<CPLC_Daten_Krv> m_ownPLCDaten;
     std::unique_ptr<CClampPositionConfigDialog> m_ownClampPositionDialog;
+    std::unique_ptr<CLoadedJob_Krv> m_ownJob;
 };
 
 // What the shutdown menu item does once the user has agreed: sets the PLC's

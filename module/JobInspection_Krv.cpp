@@ -1,6 +1,9 @@
 // The job as krvhost lists it: part headers of the job directory, the bar
 // list from the bar files, the status file, and every bar prepared and
-// described with its sections and machine entries.
+// described with its sections and machine entries. The machinable parts of
+// the prepared bars are then laid on the machine's free magazine places,
+// which keep their own copies of them. The job stays loaded (part headers,
+// bar list, status file) for the booking of the parts the machine finishes.
 
 #include <memory>
 
@@ -12,6 +15,10 @@
 #include "jobs/ProfileList.h"
 #include "jobs/StatusDatei.h"
 #include "macros/BasisEintrag.h"
+#include "frame/MachineIdentifier.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/JobPlacement_Krv.h"
+#include "module/LoadedJob_Krv.h"
 #include "module/ModuleInspection_Krv.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -74,20 +81,46 @@ void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
     }
 }
 
+// Each machinable part of the bar on a free magazine place, in section order.
+void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::JobReport& report)
+{
+    for (int i = 0; i < bar.GetTeilabschnittAnzahl(); ++i) {
+        const CTeilabschnitt& s = bar.m_Teilabschnitte[static_cast<std::size_t>(i)];
+        CBgDaten* bg = s.GetBgDaten();
+        const std::string name = Utf8(bg != nullptr ? bg->GetName() : s.m_strBgName);
+        if (bg == nullptr || bg->m_nStatus >= 3) {
+            report.lines.push_back(krv::Format("  part %s: not machinable, not put on a place", name.c_str()));
+            continue;
+        }
+        const krv::PartPlacement placed = krv::PutPartOnFreePlace(manager, *bg);
+        if (placed.placed) {
+            ++report.partsPlaced;
+            report.lines.push_back(krv::Format("  part %s: on magazine place %d at X %.1f", name.c_str(),
+                                               placed.placeIndex + 1, placed.x));
+        } else {
+            report.lines.push_back(krv::Format("  part %s: not put on a place: %s", name.c_str(),
+                                               placed.reason.c_str()));
+        }
+    }
+}
+
 }  // namespace
 
 krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::string& jobFileName)
 {
     krv::JobReport report;
     const std::filesystem::path jobDir = krv::FromWindowsPath(manager.GetDirectoryAuftragsdateien());
-    CBgKopfdatenPtrArray headers;
-    manager.m_pBgKopfdatenListe = &headers;
+    // A new job replaces the one loaded before; the access object keeps it
+    // for the booking of the parts that the machine finishes.
+    auto* access = dynamic_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(CMachineIdentifier::kTypeKrv));
+    if (access != nullptr)
+        access->SetLoadedJob(nullptr);
+    auto job = std::make_unique<CLoadedJob_Krv>(manager);
+    CBgKopfdatenPtrArray& headers = job->m_Headers;
+    CProfileList& bars = job->m_Bars;
+    CStatusDatei& status = job->m_Status;
     ReadHeaders(jobDir, headers);
 
-    CProfileList bars;
-    CStatusDatei status;
-    manager.m_pProfileList = &bars;
-    manager.m_pStatusDaten = &status;
     bars.StabListeLaden();
     report.bars = bars.GetSize();
     report.lines.push_back(krv::Format("job %s: %d part header(s) in %s, %d bar(s) in %s", Utf8(jobFileName).c_str(),
@@ -105,14 +138,15 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
         DescribeBar(prepared, report.lines);
         if (rc == 0 && prepared.m_nStatus != 0)
             report.lines.push_back("  not machinable: " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
-        if (rc == 0)
+        if (rc == 0) {
             ++report.barsPrepared;
-        else
+            PutPartsOnPlaces(manager, prepared, report);
+        } else {
             report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
+        }
     }
 
-    manager.m_pProfileList = nullptr;
-    manager.m_pStatusDaten = nullptr;
-    manager.m_pBgKopfdatenListe = nullptr;
+    if (access != nullptr)
+        access->SetLoadedJob(std::move(job));
     return report;
 }

@@ -14,6 +14,7 @@
 #include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "module/ImportKonfiguration_Krv.h"
+#include "module/LoadedJob_Krv.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
@@ -88,6 +89,8 @@ void CGlobalMachineAccess_Krv::TearDownMachine()
         m_pTaskCoordination = nullptr;
         m_ownTaskCoordination.reset();
     }
+    // The booking no longer runs: the job can go.
+    m_ownJob.reset();
     m_pSaveMachine = nullptr;
     m_ownSaveMachine.reset();
     m_pMachine = nullptr;
@@ -99,6 +102,11 @@ void CGlobalMachineAccess_Krv::TearDownMachine()
     m_pMachineData = nullptr;
     m_ownMachineData.reset();
     m_pMaschinenVariablen.reset();
+}
+
+void CGlobalMachineAccess_Krv::SetLoadedJob(std::unique_ptr<CLoadedJob_Krv> job)
+{
+    m_ownJob = std::move(job);
 }
 
 CGlobalMachineAccess_Krv::CGlobalMachineAccess_Krv()

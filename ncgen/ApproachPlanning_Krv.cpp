@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "collision/ContourSpindel.h"
 #include "collision/SavePosition.h"
@@ -98,20 +99,6 @@ CNcProgram_Krv::SafePathPoints PathOf(const CSavePosition& s, const CSavePositio
     return p;
 }
 
-CNcProgram_Krv::SafePathPoints PathOf(const CSafePositionStandIn& s, const CSafePositionStandIn* other)
-{
-    CNcProgram_Krv::SafePathPoints p;
-    p.position = s.GetPosition();
-    p.transfer = s.GetTransferPoint(nullptr);
-    p.transferTowardsOther = s.GetTransferPoint(other);
-    p.intermediateB = s.GetIntermediateB();
-    p.intermediateA2 = s.GetIntermediateA2();
-    p.plane = s.GetPlanePoint();
-    p.lift = s.GetLiftPoint();
-    p.zone = s.GetZone();
-    return p;
-}
-
 }  // namespace
 
 bool CNcProgram_Krv::BuildTransferPoints(std::vector<CVektor>& points, const SafePathPoints* r,
@@ -199,20 +186,27 @@ bool CNcProgram_Krv::ComputeApproach(CMachine* working, CBasisEintrag* prev, CBa
 {
     approach.clear();
     retract.clear();
-    CSafePositionStandIn r, a;
-    if (prev != nullptr && !r.Berechnen(working, prev, 1)) {
+    if (working == nullptr)
+        return false;
+    // The safe positions are computed on the working copy, which the
+    // generation owns.
+    CSavePosition r, a;
+    std::string text;
+    if (prev != nullptr && !r.Berechnen(*working, next, *prev, next == nullptr, true, nullptr, text)) {
         MarkFailed(next, r.m_FehlerInfo);
         return false;
     }
-    if (next != nullptr && !a.Berechnen(working, next, 0)) {
+    if (next != nullptr && !a.Berechnen(*working, prev, *next, true, false, nullptr, text)) {
         MarkFailed(next, a.m_FehlerInfo);
         return false;
     }
     bool full = prev == nullptr || next == nullptr;
     if (!full)
-        full = NeedToolChange(working, *next) || NeedHeadSwivel(working, *next) || r.GetZone() != a.GetZone();
+        full = NeedToolChange(working, *next) || NeedHeadSwivel(working, *next) || r.GetSeite() != a.GetSeite();
     if (!full) {
-        if (!r.Compare(a)) {
+        // One safety level serves the retract and the approach; positions
+        // whose safety planes differ in kind cannot share it.
+        if (!r.Angleichen(a)) {
             MarkFailed(next, r.m_FehlerInfo);
             return false;
         }

@@ -14,6 +14,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
@@ -46,6 +47,15 @@ CElementAnfahrweg_Krv Approach(const CVektor& p)
     e.m_bNullpunkt = 1;
     e.m_Punkte = {p};
     return e;
+}
+
+// The position at which the head of the working copy's first unit can take
+// the angles, moving on to `target` afterwards: the machine's safe swivel
+// position (its unset coordinates keep the axis where it is).
+bool SwivelPositionFor(CMachine& working, const CSchwenkwinkel& angles, CVektor target, CVektor& out)
+{
+    auto* machine = dynamic_cast<CMachine_Krv*>(&working);
+    return machine != nullptr && machine->GetSafeSwivelPosition(out, 0, angles, &target);
 }
 
 CElementSpanntisch_Krv Table(int order)
@@ -242,8 +252,13 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     std::vector<CVektor> approach, retract;
     CBasisEintrag* prev = nullptr;
     for (CBasisEintrag* j : entries) {
-        if (!ComputeApproach(working, prev, j, 0, approach, retract, false))
+        if (!ComputeApproach(working, prev, j, 0, approach, retract, false)) {
+            // The entry carries the failing safe position's record: the
+            // generation reports it rather than a failure without cause.
+            if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+                m_FehlerInfo = j->m_FehlerInfo;
             return false;
+        }
         CElementAnfahrweg_Krv path = Approach(CVektor());
         path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr() : -1;
         path.m_nWegart = 2;

@@ -16,7 +16,6 @@
 
 #include "machine/Spannbock.h"
 #include "ncgen/NcProgram.h"
-#include "ncgen/SafePositionStandIn.h"
 
 class CBasisEintrag;
 class CElementAnfahrweg_Krv;

@@ -297,8 +297,11 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
             return false;
         break;
     }
-    case 14: {  // B about an axis skewed by the machine's B skew angle, and C
-        const double k = data->m_dSkewAngle_B - 90.0;
+    case 14: {
+        // B about an axis tilted about X by the machine's skew angle A, and
+        // C: the axis about which the entry turns its vectors and its
+        // interference region.
+        const double k = data->m_dSkewAngle_A - 90.0;
         CVektor n = r;
         n.Drehung_A(-k);
         const double phi = k * -0.017453292519943295;
@@ -408,7 +411,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         u.Drehung_A(chosen.A);
     if (chosen.B != kUnset) {
         if (spindleType == 14) {
-            const double k = data->m_dSkewAngle_B - 90.0;
+            const double k = data->m_dSkewAngle_A - 90.0;
             u.Drehung_A(-k);
             u.Drehung_B(chosen.B);
             u.Drehung_A(k);

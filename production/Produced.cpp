@@ -309,6 +309,10 @@ bool CProduced::Store(const CProduced_Data& data, const fs::path& file)
     for (const CProduced_Entry& e : data.m_ProducedProfileList)
         WriteEntry(profiles.append_child("ProducedProfile"), e);
     std::string error;
+    // The first log of an installation makes its output folder.
+    std::error_code ec;
+    if (!file.parent_path().empty())
+        fs::create_directories(file.parent_path(), ec);
     if (!krv::SaveXmlFileAtomically(doc, file, "\t", &error)) {
         PostAfxMessageBox(error, krv::kMbIconExclamation);
         return false;

@@ -16,6 +16,7 @@
 #include "collision/Stoerkontur.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
+#include "collision/tests/DrillingEntry.h"
 #include "jobs/BgDaten.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/Machine_Krv.h"
@@ -62,34 +63,18 @@ protected:
         CollisionHostTest::TearDown();
     }
 
-    // A drilling straight down at (x, y) from z1 to z0: machining and
-    // traverse range; drill at place 1, spindle contour of a housing
-    // (80 x 80, from 50 above the tool tip) and the drill box (10 x 10 x 50).
-    CBasisEintrag& Drilling(double x, double y, double z0, double z1)
+    // A drilling straight down at (x, y) from z1 to z0 (see MakeDrilling);
+    // with dims, ready for its safe positions.
+    CBasisEintrag& Drilling(double x, double y, double z0, double z1, CParameterArray* dims = nullptr)
     {
         auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
-        e.m_bOffsetFest = true;
-        e.SetBgDaten(&bg_);
-        e.SetProfil(&profil_);
-        e.m_BereichA.m_Min = e.m_VerfahrbereichMinRoh = CVektor(x, y, z0);
-        e.m_BereichA.m_Max = e.m_VerfahrbereichMaxRoh = CVektor(x, y, z1);
-        e.m_Start = CVektor(x, y, z1);
-        e.m_Ende = CVektor(x, y, z0);
-        e.m_Richtung = CVektor(0, 0, -1);
-        e.m_dProfilLaenge = 1000.0;
-        e.m_ToolData.m_AssignedPlace = CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine);
-        auto c = std::make_unique<CContourSpindel>();
-        c->m_nMaschinenTyp = 8;
-        c->m_nEinheit = 0;
-        CKollQuader gehaeuse = Box(CVektor(-40, -40, 50), CVektor(40, 40, 250));
-        CKollQuader bohrer = Box(CVektor(-5, -5, 0), CVektor(5, 5, 50));
-        bohrer.Einfuegvektor = CVektor(0, 0, 0);
-        bohrer.IndexBezugsquader = 0;  // the drill hangs under the housing
-        c->m_Quader = {gehaeuse, bohrer};
-        c->m_nId = 2;
-        c->m_nWerkzeugQuader = 1;
-        c->m_Werkzeugplatz = e.m_ToolData.m_AssignedPlace;
-        e.SetSpindelkontur(std::move(c));
+        DrillingShape shape;
+        shape.x = x;
+        shape.y = y;
+        shape.z0 = z0;
+        shape.z1 = z1;
+        shape.dims = dims;
+        MakeDrilling(e, &bg_, &profil_, shape);
         return e;
     }
 
@@ -363,20 +348,9 @@ protected:
         machineData_.m_OffsetSicherheitsebene = 5.0;
         machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, 1500)};
         // Profile dimensions: start (0, 0, 0), extent (1000, 100, 80).
-        dims_.assign(13, CParameterEintrag());
-        dims_[8].m_dWert = 0.0;
-        dims_[9].m_dWert = 0.0;
-        dims_[11].m_dWert = 100.0;
-        dims_[12].m_dWert = 80.0;
+        dims_ = SectionDimensions(100.0, 80.0);
     }
-    CBasisEintrag& Top(double x, double y, double z0, double z1)
-    {
-        CBasisEintrag& e = Drilling(x, y, z0, z1);
-        e.m_nBearbeitungseinheit = 0;
-        e.SetBearbeitungsseite(1);
-        e.m_Umgebung.Tabelle(ParameterTabellen::P) = &dims_;
-        return e;
-    }
+    CBasisEintrag& Top(double x, double y, double z0, double z1) { return Drilling(x, y, z0, z1, &dims_); }
     HeldMachine held_;
     CParameterArray dims_;
 };

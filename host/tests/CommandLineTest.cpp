@@ -4,6 +4,7 @@
 // installation.
 
 #include "host/CommandLine.h"
+#include "host/tests/ExampleCopy.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -361,8 +362,12 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
     std::ofstream(install / "krv-settings.reg", std::ios::binary) << reg;
     const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
 
+    // The parts without their macro calls: machined with no machining.
+    ASSERT_GT(hosttest::RemoveMacroCalls(install / "Jobs"), 0);
+
     const RunResult r = Krvhost({"run", "--install", install.string()});
-    // The stages up to the generation, in their order.
+    // Every stage, in its order: the job's first part is laid on the place
+    // and planned, "MPF0001" is generated once, by the program start.
     std::size_t from = 0;
     auto inOrder = [&](const std::vector<std::string>& stages) {
         for (const std::string& stage : stages) {
@@ -372,33 +377,30 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
                 from = found;
         }
     };
-    inOrder({"run: set-up\n", "run: job\n", "job: 2 of 2 bar(s) prepared\n", "run: plan\n", "run: generate\n"});
-    const bool generated = r.err.find("run: generate failed") == std::string::npos;
-    if (generated)
-        inOrder({"run: PLC link up\n", "run: generation of \"MPF0001\" on the generation thread\n"});
-    if (!generated || r.out.find("run: \"MPF0001\" generated: ") == std::string::npos) {
-        // A failed generation is reported and starts nothing.
-        EXPECT_TRUE(r.err.find("run: generate failed; the program is not started") != std::string::npos ||
-                    r.err.find("run: the generation of \"MPF0001\" failed; the program is not started") !=
-                        std::string::npos)
-            << r.err;
-        EXPECT_EQ(r.out.find("run: start handshake: running"), std::string::npos) << r.out;
-        EXPECT_FALSE(fs::exists(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"));
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
-    } else {
-        inOrder({"run: \"MPF0001\" generated: Machines/KRV_Default/NCFiles/MPF0001, ",
-                 "run: start handshake: running\n", "run: start handshake: part completion\n",
-                 "run: booking: 1 part(s) booked\n", "run: produced-bar log: ", "run: tear-down\n",
-                 "machine shut down\n"});
-        EXPECT_NE(r.out.find("run: \"FILLAV.TAB\": " + (install / "Machines/KRV_Default/NCFiles").string() +
-                             "\\MPF0001\\r\\n\n"),
-                  std::string::npos)
-            << r.out;
-        EXPECT_EQ(Read(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"),
-                  (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
-        EXPECT_EQ(r.status, r.out.find("not there yet") == std::string::npos ? 0 : 1) << r.out << r.err;
-        EXPECT_TRUE(r.err.empty()) << r.err;
-    }
+    inOrder({"run: set-up\n", "run: job\n", "  part BGE00001.01: on magazine place 1 at X ",
+             "job: 2 of 2 bar(s) prepared\n", "run: plan\n", "place 1: part BGE00001.01 planned\n",
+             "run: PLC link up\n", "run: 1 magazine place(s) hold a part\n",
+             "run: generation of \"MPF0001\" on the generation thread\n",
+             "run: \"MPF0001\" generated: Machines/KRV_Default/NCFiles/MPF0001, ",
+             "run: start handshake: running\n", "run: start handshake: part completion\n",
+             "run: booking: 1 part(s) booked\n", "run: produced-bar log: Output/Produced_", "run: tear-down\n",
+             "machine shut down\n"});
+    EXPECT_EQ(r.out.find("run: generate\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("generate: \""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("run: \"FILLAV.TAB\": " + (install / "Machines/KRV_Default/NCFiles").string() +
+                         "\\MPF0001\\r\\n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Read(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"),
+              (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    // The produced-bar log names the booked part.
+    bool logged = false;
+    if (fs::is_directory(install / "Output"))
+        for (const auto& item : fs::directory_iterator(install / "Output"))
+            logged = logged || Read(item.path()).find("ElementName=\"BGE00001.01\"") != std::string::npos;
+    EXPECT_TRUE(logged) << r.out;
     // The run leaves the installation's machine variables as they were.
     EXPECT_EQ(Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT"), systemData);
 }

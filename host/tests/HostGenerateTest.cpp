@@ -1,6 +1,6 @@
-// The generate command on a copy of the example installation: the example
-// part is planned and generated for the installation's NC folder; the
-// tracked example stays untouched.
+// The generate command on a copy of the example installation: the job's part
+// on the magazine place is planned and generated for the installation's NC
+// folder; the tracked example stays untouched.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "host/HostApp.h"
 #include "host/HostGenerateCommand.h"
+#include "host/tests/ExampleCopy.h"
 
 namespace {
 
@@ -52,22 +53,31 @@ protected:
     std::string printed_;
 };
 
-TEST_F(HostGenerateTest, TheExamplePartRunsThroughGenerationAndIsRefusedByTheCollisionCheck)
+TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
 {
-    // The plan command's example part has its machinings at the height of
-    // the clamp blocks (z 0): generation runs through every step to the
-    // collision check, which refuses it, and nothing is written.
+    hosttest::ExampleCopy copy("generate_job");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    // The parts without their macro calls: planned with no machining.
+    ASSERT_GT(copy.RemoveMacroCalls(), 0);
+    options_.install = copy.Install();
+    const fs::path program = copy.Install() / kNcFolder / "MPF0001";
+    std::error_code ec;
+    fs::remove(program, ec);
     const bool trackedBefore = fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001");
+    bool generated = false;
     {
         krvhost::HostApp app(options_);
-        EXPECT_FALSE(krvhost::GenerateCommand(app)) << printed_;
+        generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
         EXPECT_TRUE(app.Stop());
     }
-    EXPECT_NE(printed_.find("place 1: part BG900000.01 planned"), std::string::npos) << printed_;
-    EXPECT_NE(printed_.find("\"MPF0001\" not generated: generation failed (error 40001, kind 84)"),
-              std::string::npos)
+    EXPECT_NE(printed_.find("place 1: part BGE00001.01 planned"), std::string::npos) << printed_;
+    EXPECT_TRUE(generated) << printed_;
+    ASSERT_TRUE(fs::exists(program)) << printed_;
+    EXPECT_NE(printed_.find("generate: \"Machines/KRV_Default/NCFiles/MPF0001\" written"), std::string::npos)
         << printed_;
-    EXPECT_FALSE(fs::exists(root_ / "krv" / kNcFolder / "MPF0001"));
+    // The part on the place is probed before it is machined.
+    EXPECT_NE(Read(program).find("L PROBE.CSH"), std::string::npos);
     // The source tree's example installation is not written to.
     EXPECT_EQ(fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001"), trackedBefore);
 }
@@ -80,16 +90,21 @@ TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
     EXPECT_NE(printed_.find("nothing to generate"), std::string::npos) << printed_;
 }
 
-TEST_F(HostGenerateTest, TheCommandLineRunsItAndFailsWithTheModulesReason)
+TEST_F(HostGenerateTest, TheCommandLineFailsWithTheReasonWhenNoPartIsOnAPlace)
 {
+    // A job without bars: nothing lies on the places, so nothing is planned
+    // and no generation is tried.
+    for (const auto& bar : fs::directory_iterator(root_ / "krv" / "Bars"))
+        fs::remove(bar.path());
     const fs::path out = root_ / "out.txt";
     const std::string cmd = "'" + std::string(KRVHOST_PATH) + "' generate --install '" + (root_ / "krv").string() +
                             "' --module '" + std::string(KRV_MODULE_PATH) + "' > '" + out.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     const std::string printed = Read(out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed;
-    EXPECT_NE(printed.find("generating the main program"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("\"MPF0001\" not generated: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("no magazine place holds a part"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("generating the main program"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(root_ / "krv" / kNcFolder / "MPF0001"));
 }
 
 }  // namespace

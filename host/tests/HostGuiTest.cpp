@@ -1,4 +1,5 @@
 #include "host/HostGui.h"
+#include "host/tests/ExampleCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -34,29 +35,23 @@ QApplication& GuiApp()
     return *app;
 }
 
-// A copy of the example installation in a temporary folder and the host's
+// A copy of the example installation (hosttest::ExampleCopy) and the host's
 // options on it; the copy is removed with the object.
 class ExampleInstallation {
 public:
-    explicit ExampleInstallation(const std::string& name)
-        : root(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+    explicit ExampleInstallation(const std::string& tag) : copy(tag)
     {
-        fs::remove_all(root);
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
-        options.install = root;
+        options.install = copy.Install();
         options.module = KRV_MODULE_PATH;
         options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
         options.out = [this](const std::string& line) { printed += line + "\n"; };
     }
-    ~ExampleInstallation()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
     ExampleInstallation(const ExampleInstallation&) = delete;
     ExampleInstallation& operator=(const ExampleInstallation&) = delete;
 
-    fs::path root;
+    fs::path Root() const { return copy.Install(); }
+
+    hosttest::ExampleCopy copy;
     krvhost::HostOptions options;
     std::string printed;
 };
@@ -74,7 +69,7 @@ fs::path ScreenshotDir()
 TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 {
     GuiApp();
-    ExampleInstallation example("krv_gui");
+    ExampleInstallation example("gui");
     {
         krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();
@@ -131,12 +126,16 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 }
 
 // The views of the running machine open from the Views menu on the example
-// installation, after its part has been planned onto the places, and follow
-// the worker's messages.
+// installation, after the job's first part has been laid on the place and
+// planned, and follow the worker's messages.
 TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
 {
     GuiApp();
-    ExampleInstallation example("krv_gui_views");
+    ExampleInstallation example("gui_views");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    // The parts without their macro calls: planned with no machining.
+    ASSERT_GT(example.copy.RemoveMacroCalls(), 0);
     {
         krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();
@@ -154,7 +153,7 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
             window.ForwardModuleMessages();
             QApplication::processEvents();
-            const fs::path pdf = example.root / "allocation.pdf";
+            const fs::path pdf = example.Root() / "allocation.pdf";
             EXPECT_TRUE(allocation->PrintToPdf(pdf.string()));
             EXPECT_TRUE(fs::exists(pdf));
             const fs::path dir = ScreenshotDir();
@@ -177,10 +176,10 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
 TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
 {
     GuiApp();
-    ExampleInstallation example("krv_gui_plc");
-    krvhost::test::PlcProcess plc(example.root / "krvplc.txt");
+    ExampleInstallation example("gui_plc");
+    krvhost::test::PlcProcess plc(example.copy.Root() / "krvplc.txt");
     ASSERT_GT(plc.Port(), 0);
-    ASSERT_TRUE(krvhost::test::UsePlcPort(example.root / "krv-settings.reg", plc.Port()));
+    ASSERT_TRUE(krvhost::test::UsePlcPort(example.Root() / "krv-settings.reg", plc.Port()));
     {
         krvhost::HostApp app(example.options);
         ASSERT_TRUE(app.Start().machineSetUp) << example.printed;

@@ -1,41 +1,65 @@
-// The plan command on a copy of the example installation: the example part
-// on the magazine place is planned and its clamps and work groups printed.
+// The plan command on a copy of the example installation: the job is loaded,
+// its parts are laid on the magazine place, and the part on the place is
+// planned with its clamps and work groups printed.
 
 #include <filesystem>
-#include <random>
 
 #include <gtest/gtest.h>
 
 #include "host/HostApp.h"
+#include "host/tests/ExampleCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostPlanTest, PlansTheExamplePartOnTheMagazinePlace)
-{
-    std::random_device rd;
-    const fs::path root =
-        fs::temp_directory_path() / ("krv_plan_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-    fs::create_directories(root);
-    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root, fs::copy_options::recursive);
-
-    std::string printed;
-    krvhost::HostOptions options;
-    options.install = root / "krv";
-    options.module = KRV_MODULE_PATH;
-    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
-    options.err = options.out;
+class HostPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        krvhost::HostApp app(options);
-        EXPECT_TRUE(app.Plan()) << printed;
-        EXPECT_TRUE(app.Stop());
+        options_.install = copy_.Install();
+        options_.module = KRV_MODULE_PATH;
+        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
+        options_.err = options_.out;
     }
-    EXPECT_NE(printed.find("place 1: part BG900000.01 planned"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("  work group 1: clamps 1:"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("    entries M01("), std::string::npos) << printed;
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    bool Plan()
+    {
+        krvhost::HostApp app(options_);
+        const bool planned = app.Plan("Beispielauftrag.job");
+        EXPECT_TRUE(app.Stop());
+        return planned;
+    }
+    bool Printed(const std::string& text) const { return printed_.find(text) != std::string::npos; }
+
+    hosttest::ExampleCopy copy_{"plan"};
+    krvhost::HostOptions options_;
+    std::string printed_;
+};
+
+TEST_F(HostPlanTest, PlansTheJobsFirstPartOnTheMagazinePlace)
+{
+    if (!copy_.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    // The parts without their macro calls: planned with no machining.
+    ASSERT_EQ(copy_.RemoveMacroCalls(), 18);
+    EXPECT_TRUE(Plan()) << printed_;
+    // The machine has one place: the first part takes it, the others wait.
+    EXPECT_TRUE(Printed("  part BGE00001.01: on magazine place 1 at X ")) << printed_;
+    EXPECT_TRUE(Printed("  part BGE00001.02: not put on a place: no free magazine place takes it")) << printed_;
+    EXPECT_TRUE(Printed("place 1: part BGE00001.01 planned")) << printed_;
+    EXPECT_FALSE(Printed("BG900000")) << printed_;
+}
+
+TEST_F(HostPlanTest, WithoutAPartOnAPlaceThereIsNothingToPlan)
+{
+    if (!copy_.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    // A job without bars lays nothing on the places.
+    for (const auto& bar : fs::directory_iterator(copy_.Install() / "Bars"))
+        fs::remove(bar.path());
+    EXPECT_FALSE(Plan()) << printed_;
+    EXPECT_TRUE(Printed("no magazine place holds a part")) << printed_;
+    EXPECT_FALSE(Printed("place 1: part")) << printed_;
 }
 
 }  // namespace

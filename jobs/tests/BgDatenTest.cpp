@@ -90,6 +90,31 @@ TEST(BgDaten, CopyIsDeepAndPointsIntoItself)
     EXPECT_EQ(kopie.GetName(), "BGS00001.01");
 }
 
+TEST(BgDaten, CopiedEntriesReadTheCopysProfileAfterTheSourceIsGone)
+{
+    // A magazine place keeps a copy of a prepared part while the part itself
+    // goes with its bar: the copy's entries must not read the source's profile.
+    auto quelle = BgMitEintraegen(2);
+    quelle->GetProfilDaten()->m_strName = "4711.00";
+    for (int i = 0; i < 2; ++i)
+        quelle->m_BasisEintraege.GetAt(i)->SetProfil(quelle->GetProfilDaten());
+    CProfilDaten fremd;
+    fremd.m_strName = "other";
+    auto mitFremdem = std::make_unique<CBasisEintrag>();
+    mitFremdem->SetProfil(&fremd);
+    quelle->m_BasisEintraege.Add(std::move(mitFremdem));
+
+    CBgDaten kopie(*quelle);
+    quelle.reset();
+    ASSERT_EQ(kopie.m_BasisEintraege.GetSize(), 3);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(kopie.m_BasisEintraege.GetAt(i)->GetProfil(), kopie.GetProfilDaten());
+        EXPECT_EQ(kopie.m_BasisEintraege.GetAt(i)->GetProfil()->m_strName, "4711.00");
+    }
+    // A profile that is not the source's own stays as it was.
+    EXPECT_EQ(kopie.m_BasisEintraege.GetAt(2)->GetProfil(), &fremd);
+}
+
 TEST(BgDaten, DeletingAnEntryUnlinksItsChainAndPartner)
 {
     auto bg = BgMitEintraegen(5);

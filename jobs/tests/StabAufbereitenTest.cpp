@@ -237,6 +237,7 @@ TEST_F(StabAufbereitenTest, FinishedBarTakesThePendingStartRecordAndIsLogged)
     EXPECT_EQ(log.parts[0].m_strColor, "7");
     EXPECT_EQ(log.parts[0].m_strTexte[CWorkInfo::kObjektName], "A");
     EXPECT_EQ(log.parts[0].m_strTexte[CWorkInfo::kArtikel], "101070");
+    EXPECT_EQ(log.parts[0].m_strTexte[CWorkInfo::kElementName], "BGE00001.01");
     CWorkInfo unknown("BGE00007.01");
     EXPECT_FALSE(BgFertigmeldungBearbeiten(unknown));
     EXPECT_EQ(log.parts.size(), 1u);

@@ -528,6 +528,21 @@ TEST_F(MachineKrvPlacesTest, OccupyingFailsWhenSideNumbersOrPlcIndexesRunOut)
     EXPECT_FALSE(machine_.m_Magazinplaetze[4]->IsOccupied());
 }
 
+TEST_F(MachineKrvPlacesTest, PlacesOccupiedOneAfterTheOtherGetNumbersOfTheirOwn)
+{
+    // Only the working places take the contents: the second place must not
+    // get the numbers of the first again.
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(0, 2, 8), *Content(0, true, false)));
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(1, 2, 8), *Content(1, true, true)));
+    const CMagazinplatz& first = *machine_.GetStopPlace(0);
+    const CMagazinplatz& second = *machine_.GetStopPlace(1);
+    EXPECT_EQ(first.m_nSeite1Nr, 0);
+    EXPECT_EQ(first.m_nPlcBelegung, 0);
+    EXPECT_EQ(second.m_nSeite1Nr, 1);
+    EXPECT_EQ(second.m_nSeite2Nr, 2);
+    EXPECT_EQ(second.m_nPlcBelegung, 1);
+}
+
 TEST_F(MachineKrvPlacesTest, TakingOverPlacesNeedsListsOfTheSameSize)
 {
     CMachine_Krv other;

@@ -1,8 +1,14 @@
 // The paths between two entries: which safe-position points form the retract
 // and the approach, and when the move is direct.
 
+#include <memory>
+#include <utility>
+
 #include <gtest/gtest.h>
 
+#include "collision/tests/DrillingEntry.h"
+#include "frame/StoerkonturVariable.h"
+#include "machine/Magazinplatz.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram_Krv.h"
 #include "ncgen/tests/NcTestSupport.h"
@@ -19,32 +25,58 @@ std::string Points(const std::vector<CVektor>& points)
     return s;
 }
 
+std::string Error(const CBasisEintrag& e)
+{
+    const CFehlerDaten& d = e.m_FehlerInfo.m_FehlerDaten;
+    return krv::Format("error %d/%d %s", d.m_nFehlerNr, d.m_nGruppe, d.m_strMeldung.c_str());
+}
+
 class Approach : public nctest::NcHostTest {
 public:
     void SetUp() override
     {
         NcHostTest::SetUp();
+        // The hold-down heights that the safety level takes into account.
+        auto variables = std::make_unique<CStoerkonturVariableArray>();
+        variables->Add("SpannbockNullpunkt_Y", 0.0);
+        variables->Add("SpannbockNullpunkt_Z", 50.0);
+        variables->Add("Max_Z_Pos_Nierderhalter", 500.0);
+        access_->m_pMaschinenVariablen = std::move(variables);
+        // The interference-free plane 10 above the profile, the safety
+        // level 20 above the hold-down height.
+        machineData_.m_OffsetStoerfreieEbene = 10.0;
+        machineData_.m_OffsetSicherheitsebene = 20.0;
         program_.AttachMachineCopy(&machine_);
-        for (CBasisEintrag* e : {&a_, &b_}) {
-            e->SetBearbeitungsseite(1);
+        // The part lies on an occupied place at the machine's origin.
+        auto place = std::make_unique<CMagazinplatz>();
+        place->m_nPlatzNr = 0;
+        place->m_nBelegt = 1;
+        nctest::ClampAgainstStop(*place, 0.0);
+        machine_.m_Magazinplaetze.Add(std::move(place));
+        // Two drillings of a 100 x 80 section at x 50, the second one's
+        // start on the line of the first one's tool direction.
+        for (auto [e, z1] : {std::pair{&a_, 80.0}, std::pair{&b_, 40.0}}) {
+            e->SetSchwenkwinkel(0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+            collisiontest::DrillingShape shape;
+            shape.x = 50.0;
+            shape.z0 = 20.0;
+            shape.z1 = z1;
+            shape.tool = Place(3);
+            part_.Make(*e, shape);
             e->SetEinheit(0);
-            e->m_ToolData.m_AssignedPlace = Place(3);
             e->m_bStoerbereich = true;
             e->m_StoerbereichMin = CVektor(0, 0, 0);
             e->m_StoerbereichMax = CVektor(100, 0, 0);
         }
-        a_.m_Start = a_.m_Ende = CVektor(50, 0, 10);
-        b_.m_Start = b_.m_Ende = CVektor(50, 0, -20);  // on the line along the tool direction
         unit_->m_Werkzeugplatz = Place(3);
         unit_->m_bWerkzeugGeladen = true;
         unit_->m_Position = CVektor(0, 0, 0);
         unit_->m_bSchwenkwinkelGesetzt = true;
-        a_.SetSchwenkwinkel(0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
-        b_.SetSchwenkwinkel(0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
         unit_->m_Schwenkwinkel = CSchwenkwinkel(0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
     }
+    collisiontest::DrillingPart part_;
     CNcProgram_Krv program_;
-    CBasisEintrag a_, b_;
+    CBasisEintrag a_{8}, b_{8};
     std::vector<CVektor> approach_, retract_;
 };
 
@@ -52,10 +84,13 @@ public:
 
 TEST_F(Approach, FirstEntryGetsTheFullApproachFromTheLiftPoint)
 {
-    ASSERT_TRUE(program_.ComputeApproach(&machine_, nullptr, &b_, 0, approach_, retract_, false));
-    // Lift point, plane point, transfer point, the entry (the intermediate
+    ASSERT_TRUE(program_.ComputeApproach(&machine_, nullptr, &b_, 0, approach_, retract_, false)) << Error(b_);
+    // Lift point and plane point at the safety level (20 above the hold-down
+    // height of the clamps, 140 + their zero Z 50, which the move may pass
+    // anywhere along X), the transfer point on the interference-free plane
+    // (10 above the profile's top 80), the entry's start (the intermediate
     // points lie on the transfer point and are left out).
-    EXPECT_EQ(Points(approach_), "(-,-,400) (50,0,400) (50,0,400) (50,0,-20) ");
+    EXPECT_EQ(Points(approach_), "(-,-,210) (50,0,210) (50,0,90) (50,0,40) ");
     EXPECT_TRUE(retract_.empty());
 }
 
@@ -65,12 +100,12 @@ TEST_F(Approach, CollinearEntriesWithTheSameToolMoveDirectly)
     for (int i = 0; i < machine_.m_Spanneinheiten.GetSize(); ++i)
         machine_.m_Spanneinheiten.GetAt(i)->m_dSpannposition = 3000.0 + 500 * i;
     ASSERT_TRUE(program_.ComputeApproach(&machine_, &a_, &b_, 0, approach_, retract_, false));
-    EXPECT_EQ(Points(approach_), "(50,0,-20) ");
+    EXPECT_EQ(Points(approach_), "(50,0,40) ");
     EXPECT_TRUE(retract_.empty());
     // Without direct moves: a short transfer, retract E, C and approach C, E.
     ASSERT_TRUE(program_.ComputeApproach(&machine_, &a_, &b_, 0, approach_, retract_, true));
-    EXPECT_EQ(Points(retract_), "(50,0,10) (50,0,400) ");
-    EXPECT_EQ(Points(approach_), "(50,0,400) (50,0,-20) ");
+    EXPECT_EQ(Points(retract_), "(50,0,20) (50,0,90) ");
+    EXPECT_EQ(Points(approach_), "(50,0,90) (50,0,40) ");
 }
 
 TEST_F(Approach, AClampInTheWayOrOfUnknownPositionForcesTheFullTransfer)
@@ -78,8 +113,10 @@ TEST_F(Approach, AClampInTheWayOrOfUnknownPositionForcesTheFullTransfer)
     // Clamp 0 stands at 500, inside neither region; clamp 1 at 60 is inside.
     machine_.m_Spanneinheiten.GetAt(1)->m_dSpannposition = 60.0;
     ASSERT_TRUE(program_.ComputeApproach(&machine_, &a_, &b_, 0, approach_, retract_, false));
-    EXPECT_EQ(Points(retract_), "(50,0,10) (50,0,400) (50,0,400) ");
-    EXPECT_EQ(Points(approach_), "(50,0,400) (50,0,400) (50,0,-20) ");
+    // Both leave over the profile alone (no clamp between their X): one
+    // safety level 20 above the profile's top serves both.
+    EXPECT_EQ(Points(retract_), "(50,0,20) (50,0,90) (50,0,100) ");
+    EXPECT_EQ(Points(approach_), "(50,0,100) (50,0,90) (50,0,40) ");
     // A clamp whose position is not known blocks as well.
     machine_.m_Spanneinheiten.GetAt(1)->m_dSpannposition = 3000.0;
     machine_.m_Spanneinheiten.GetAt(2)->m_dSpannposition = 3500.0;

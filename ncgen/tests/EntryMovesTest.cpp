@@ -10,6 +10,7 @@
 #include "collision/ContourSpindel.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
+#include "collision/tests/DrillingEntry.h"
 #include "jobs/BgDaten.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/SaveMachine.h"
@@ -68,9 +69,7 @@ protected:
         proxy_->SetLockWait(5, 20ms);
         access_->m_pSaveMachine = proxy_.get();
         // Profile dimensions: start (0, 0, 0), extent (1000, 100, 80).
-        dims_.assign(13, CParameterEintrag());
-        dims_[11].m_dWert = 100.0;
-        dims_[12].m_dWert = 80.0;
+        dims_ = SectionDimensions(100.0, 80.0);
     }
     void TearDown() override
     {
@@ -78,36 +77,18 @@ protected:
         CollisionHostTest::TearDown();
     }
 
-    // A drilling straight down at (x, y) from z1 to z0 on the top side: the
-    // drill at place 1 under a housing (80 x 80, from 50 above the tip).
+    // A drilling straight down at (x, y) from z1 to z0 on the top side,
+    // ready for its safe positions (see MakeDrilling).
     CBasisEintrag& Drilling(double x, double y, double z0, double z1)
     {
         auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
-        e.m_bOffsetFest = true;
-        e.SetBgDaten(&bg_);
-        e.SetProfil(&profil_);
-        e.m_BereichA.m_Min = e.m_VerfahrbereichMinRoh = CVektor(x, y, z0);
-        e.m_BereichA.m_Max = e.m_VerfahrbereichMaxRoh = CVektor(x, y, z1);
-        e.m_Start = CVektor(x, y, z1);
-        e.m_Ende = CVektor(x, y, z0);
-        e.m_Richtung = CVektor(0, 0, -1);
-        e.m_dProfilLaenge = 1000.0;
-        e.m_nBearbeitungseinheit = 0;
-        e.SetBearbeitungsseite(1);
-        e.m_Umgebung.Tabelle(ParameterTabellen::P) = &dims_;
-        e.m_ToolData.m_AssignedPlace = CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine);
-        auto c = std::make_unique<CContourSpindel>();
-        c->m_nMaschinenTyp = 8;
-        c->m_nEinheit = 0;
-        CKollQuader housing = Box(CVektor(-40, -40, 50), CVektor(40, 40, 250));
-        CKollQuader drill = Box(CVektor(-5, -5, 0), CVektor(5, 5, 50));
-        drill.Einfuegvektor = CVektor(0, 0, 0);
-        drill.IndexBezugsquader = 0;
-        c->m_Quader = {housing, drill};
-        c->m_nId = 2;
-        c->m_nWerkzeugQuader = 1;
-        c->m_Werkzeugplatz = e.m_ToolData.m_AssignedPlace;
-        e.SetSpindelkontur(std::move(c));
+        DrillingShape shape;
+        shape.x = x;
+        shape.y = y;
+        shape.z0 = z0;
+        shape.z1 = z1;
+        shape.dims = &dims_;
+        MakeDrilling(e, &bg_, &profil_, shape);
         return e;
     }
 

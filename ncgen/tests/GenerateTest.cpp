@@ -20,6 +20,7 @@
 #include "machine/MachineJobServices.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/tests/NcTestSupport.h"
+#include "collision/tests/DrillingEntry.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ public:
         place_->m_nAnschlagIndex = machine_.m_Anschlaege.Add(std::make_unique<CAnschlag>());
         place_->m_nBelegt = 1;
         place_->m_Position = CVektor(200.0, 0.0, 0.0);
+        nctest::ClampAgainstStop(*place_, 200.0);
         place_->m_pTeilabschnitt = std::make_unique<Part>();
         place_->m_Nullpunkte[0] = {true, 4};
         auto data = std::make_unique<CWorkflowData>();
@@ -136,13 +138,11 @@ public:
         machining.m_nKanal = 3;
         machining.m_nAuftrag = 1;
         machining.m_nArbeitsgruppe = 0;
+        // A drilling from the top face of a 100 x 80 section, 20 deep.
         CBasisEintrag& e = machining.m_BasisEintrag;
-        e.m_ToolData.m_AssignedPlace = Place(3);
-        e.SetBearbeitungsseite(1);
-        e.SetEinheit(0);
         e.SetSchwenkwinkel(30.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
-        e.m_Start = CVektor(450.0, 10.0, 30.0);
-        e.m_Ende = CVektor(450.0, 10.0, 30.0);
+        part_.Make(e, Drilling(450.0));
+        e.SetEinheit(0);
         CParameterEintrag x, y, z;
         x.m_nQuellIndex = 1005;
         x.m_dWert = 450.0;
@@ -171,12 +171,25 @@ public:
         NcHostTest::TearDown();
     }
 
+    // The drilling at x of the part's machinings, with the tool at place 3.
+    collisiontest::DrillingShape Drilling(double x)
+    {
+        collisiontest::DrillingShape shape;
+        shape.x = x;
+        shape.y = 10.0;
+        shape.z0 = 60.0;
+        shape.z1 = 80.0;
+        shape.tool = Place(3);
+        return shape;
+    }
+
     // The machine variables of the example, without the one named.
     void SetVariables(const std::string& without)
     {
         auto variables = std::make_unique<CStoerkonturVariableArray>();
         const std::pair<const char*, double> all[] = {
-            {"SpannbockNullpunkt_Z", 50.0}, {"X_Offset_Messanschlag", 0.0}, {"Y_Offset_Messanschlag", 0.0},
+            {"SpannbockNullpunkt_Z", 50.0}, {"SpannbockNullpunkt_Y", 0.0}, {"Max_Z_Pos_Nierderhalter", 500.0},
+            {"X_Offset_Messanschlag", 0.0}, {"Y_Offset_Messanschlag", 0.0},
             {"Z_Offset_Messanschlag", 0.0}, {"OffsetFestanschlagAnfang", 5.0}, {"Spindelversatz_X", 0.0},
             {"Spindelversatz_Y", 0.0}, {"Spindelversatz_Z", 0.0}, {"Schwenkversatz_X", 0.0},
             {"Schwenkversatz_Y", 0.0}, {"Schwenkversatz_Z", 0.0}};
@@ -214,6 +227,7 @@ public:
         return s;
     }
 
+    collisiontest::DrillingPart part_;
     CMagazinplatz* place_ = nullptr;
     CNcProgram_Krv program_;
     std::filesystem::path dir_;
@@ -276,6 +290,12 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
          3002, false},
         {"no workflow data", [](Generation& t) { t.place_->m_pWorkflowData.reset(); }, 0, false},
         {"unit without tool", [](Generation& t) { t.unit_->m_bWerkzeugGeladen = false; }, 3002, false},
+        {"machining without spindle contour", [](Generation& t) {
+             auto* data = dynamic_cast<CWorkflowData*>(t.place_->m_pWorkflowData.get());
+             CElementBasisEintrag* e = nullptr;
+             data->GetChannel(3)->GetElement(0, 0)->GetElementBasisEintrag(e);
+             e->m_BasisEintrag.SetSpindelkontur(nullptr);
+         }, 16002, false},
         {"clamp plan outside the clamps", [](Generation& t) {
              auto* data = dynamic_cast<CWorkflowData*>(t.place_->m_pWorkflowData.get());
              CElementSpanneinheit* e = nullptr;
@@ -363,8 +383,8 @@ TEST_F(Generation, ChainedEntriesOfThePlanAreOrderedOnTheCopies)
     second.m_nKanal = 3;
     second.m_nAuftrag = 1;
     second.m_BasisEintrag = first->m_BasisEintrag;
+    part_.Make(second.m_BasisEintrag, Drilling(600.0));
     second.m_BasisEintrag.SetID("M02");
-    second.m_BasisEintrag.m_Start = second.m_BasisEintrag.m_Ende = CVektor(600.0, 10.0, 30.0);
     second.m_BasisEintrag.m_pVorgaenger = &original;
     data->GetChannel(3)->AddElement(second, nullptr, 0);
     ASSERT_TRUE(program_.Generate(&machine_, false)) << program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;

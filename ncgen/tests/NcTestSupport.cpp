@@ -3,7 +3,7 @@
 #include "frame/FehlerDaten.h"
 #include "platform/Text.h"
 
-IMPLEMENT_DYNCREATE(CNcTestContour, CContourSpindel)
+IMPLEMENT_DYNCREATE(CNcTestContour, CContourSpindel_Krv)
 
 namespace nctest {
 

@@ -1,8 +1,9 @@
 #pragma once
 // Support for the generation tests: a manager with an access object of this
-// machine type (machine data, a recording main window), a machine with this
-// machine's unit, clamps and a tool stock, and a spindle contour that builds
-// a root box and one tool box whose insertion vector is given.
+// machine type (machine data, a recording main window, the machine behind
+// its proxy), this machine with its unit, clamps and a tool stock, and a
+// spindle contour of this machine that builds a root box and one tool box
+// whose insertion vector is given.
 
 #include <memory>
 #include <string>
@@ -10,21 +11,23 @@
 #include <gtest/gtest.h>
 
 #include "collision/ContourClamp.h"
-#include "collision/ContourSpindel.h"
+#include "collision/ContourSpindel_Krv.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
-#include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/Machine_Krv.h"
+#include "machine/Magazinplatz.h"
+#include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
 #include "platform/HostWindow.h"
 
-class CNcTestContour : public CContourSpindel {
+class CNcTestContour : public CContourSpindel_Krv {
     DECLARE_DYNCREATE(CNcTestContour)
 
 public:
@@ -51,6 +54,17 @@ public:
 };
 
 namespace nctest {
+
+// Lets the place clamp a single profile against a fixed stop at x: its part
+// then has the reference X x (the Y and Z of the place's base position).
+inline void ClampAgainstStop(CMagazinplatz& place, double x)
+{
+    place.m_nAufspannArt = 1;
+    place.m_dYMax = 1000.0;
+    place.m_dZMax = 1000.0;
+    place.m_nAnschlagTyp = 1;
+    place.m_AnschlagPos = CVektor(x, 0.0, 0.0);
+}
 
 class NcHostTest : public ::testing::Test {
 public:
@@ -111,14 +125,19 @@ public:
         stock->SetAllToolData({tool});
         stocks->m_StockList.push_back(std::move(stock));
         machine_.SetToolStockManager(std::move(stocks));
+        // The proxy reads its tool snapshot from the machine as it stands.
+        proxy_ = std::make_unique<CSaveMachine>(&machine_);
+        access_->m_pSaveMachine = proxy_.get();
     }
 
     void TearDown() override
     {
         krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
+        access_->m_pSaveMachine = nullptr;
         g_pGlobalMachineManager = previous_;
         manager_.reset();
+        proxy_.reset();
     }
 
     static CToolPlace Place(int placeNr)
@@ -139,7 +158,8 @@ public:
     CGlobalMachineAccess* access_ = nullptr;
     CGlobalMachineManager* previous_ = nullptr;
     CMachineData_Krv machineData_;
-    CMachine machine_;
+    CMachine_Krv machine_;
+    std::unique_ptr<CSaveMachine> proxy_;
     CBearbeitungseinheit_Krv* unit_ = nullptr;
 };
 

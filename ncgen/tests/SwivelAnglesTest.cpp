@@ -208,7 +208,10 @@ TEST_F(SwivelAngles, SkewedBHeadSolvesBAndC)
     BoxFile(14);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "skew " << c.skew << " side " << c.side);
-        machineData_.m_dSkewAngle_B = c.skew;
+        // The skew of the B axis is its tilt about X; the other skew field
+        // does not take part.
+        machineData_.m_dSkewAngle_A = c.skew;
+        machineData_.m_dSkewAngle_B = 90.0 - c.skew;
         entry_.SetBearbeitungsseite(c.side);
         EXPECT_EQ(program_.ComputeSwivelAngles(&entry_, place_, nullptr), c.reached);
         const std::vector<CSchwenkwinkel>& list = entry_.Schwenkwinkeltripel();

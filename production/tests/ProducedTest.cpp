@@ -116,6 +116,15 @@ TEST_F(ProducedTest, FirstPartOfTheDayCreatesTheFileAndRemovesOldLogs)
     EXPECT_EQ(data->m_nProducedBar_Count, 2);
 }
 
+TEST_F(ProducedTest, TheFirstLogOfAnInstallationMakesItsOutputFolder)
+{
+    const fs::path output = dir_ / "Output";
+    ASSERT_TRUE(CProducedMessages::BarNotifyReady(Part("E1", 1), output));
+    std::optional<CProduced_Data> data = CProduced::Load(CProducedMessages::GetFilename(output));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->m_nProducedBar_Count, 1);
+}
+
 TEST_F(ProducedTest, FinishedBarReplacesAnOpenEntryAndListsItsBars)
 {
     const fs::path file = dir_ / "Produced_24_03_07.prd";

@@ -1,0 +1,101 @@
+#include "module/JobPlacement_Krv.h"
+
+#include <memory>
+#include <vector>
+
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
+#include "frame/StoerkonturVariable.h"
+#include "jobs/BgDaten.h"
+#include "machine/Machine_Krv.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PointerSaveMachine.h"
+
+namespace {
+
+constexpr int kType = CMachineIdentifier::kTypeKrv;
+
+// Holds the real machine for one step; the machine is null when it could
+// not be had.
+class MachineLock {
+public:
+    explicit MachineLock(CGlobalMachineManager& manager) : manager_(manager)
+    {
+        if (manager_.GetPointerSaveMachine(lock_, kType, "JobPlacement_Krv", __LINE__))
+            machine_ = dynamic_cast<CMachine_Krv*>(lock_.GetPointerMachine());
+    }
+    ~MachineLock() { manager_.ReleasePointerSaveMachine(lock_); }
+    MachineLock(const MachineLock&) = delete;
+    MachineLock& operator=(const MachineLock&) = delete;
+
+    CMachine_Krv* Machine() const { return machine_; }
+
+private:
+    CGlobalMachineManager& manager_;
+    CPointerSaveMachine lock_;
+    CMachine_Krv* machine_ = nullptr;
+};
+
+}  // namespace
+
+krv::PartPlacement krv::PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDaten& part)
+{
+    PartPlacement result;
+    CStoerkonturVariableArray* variables = nullptr;
+    if (!manager.GetMachineVariables(variables, kType))
+        variables = nullptr;
+
+    // The free place and an empty place of its definition at the part's
+    // reference position.
+    std::unique_ptr<CMagazinplatz> content;
+    CMagazinePlaceIdent ident;
+    {
+        MachineLock lock(manager);
+        CMachine_Krv* machine = lock.Machine();
+        if (machine == nullptr) {
+            result.reason = "the machine is not set up or locked";
+            return result;
+        }
+        std::vector<CMagazinePlaceIdent> free;
+        if (!machine->FindFreePlacesForPart(free, &part, 0)) {
+            result.reason = "the machine cannot look for a free place";
+            return result;
+        }
+        if (free.empty()) {
+            result.reason = "no free magazine place takes it";
+            return result;
+        }
+        ident = free.front();
+        const CMagazinplatz* place = machine->m_Magazinplaetze[ident.m_nPlatzNr];
+        content = krv::NewPlaceLike(*place);
+        if (!content) {
+            result.reason = "the place makes no copy of itself";
+            return result;
+        }
+        content->CopyPlaceRecord(*place);
+        CVektor reference;
+        std::string message;
+        if (!machine->GetPlaceReferencePosition(reference, &part, ident.m_nPlatzNr, 0, variables, message)) {
+            result.reason = "no reference position on place " + std::to_string(ident.m_nPlatzNr + 1) +
+                            (message.empty() ? "" : " (" + message + ")");
+            return result;
+        }
+        content->m_Position = reference;
+    }
+    // Placing the entries checks each one through the locked proxy, so the
+    // machine is not held meanwhile.
+    if (!content->PutPart(&part, 0)) {
+        result.reason = "its entries cannot be placed on place " + std::to_string(ident.m_nPlatzNr + 1);
+        return result;
+    }
+    MachineLock lock(manager);
+    CMachine_Krv* machine = lock.Machine();
+    if (machine == nullptr || !machine->OccupyPlace(ident, *content)) {
+        result.reason = "place " + std::to_string(ident.m_nPlatzNr + 1) + " cannot be occupied";
+        return result;
+    }
+    result.placed = true;
+    result.placeIndex = ident.m_nPlatzNr;
+    result.x = machine->m_Magazinplaetze[ident.m_nPlatzNr]->m_Position.x;
+    return result;
+}
