@@ -13,12 +13,13 @@
 #include "macros/ConvertMacro.h"
 #include "macros/WandungsAchse.h"
 #include "machine/ToolData.h"
+#include "platform/Errors.h"
 #include "profiles/Profile.h"
 #include "ui/CommonCamDoc.h"
 #include "ui/GlCollisionBox.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
-#include "ui/GlToolDrawing.h"
+#include "ui/ToolDrawing3D.h"
 
 namespace {
 
@@ -212,6 +213,23 @@ void CGLWorkings::DrawMacroEntries(const CConvertMacro& macro, int flags, bool s
     }
 }
 
+void CGLWorkings::DrawToolSolid(const CBasisEintrag& entry, double a, double b, double c,
+                                const CGraphikElement& element, const unsigned char colour[3], float alpha)
+{
+    krv::gl::Sink().PushMatrix();
+    SetMaterialColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, alpha);
+    // The bands of bodies of revolution (countersinks) face inwards; with
+    // back faces culled their cones would show hollow from outside.
+    krv::gl::Sink().CullFaces(false);
+    try {
+        Tools().DrawTool3D(entry, a, b, c, element);
+    } catch (const krv::RangeError&) {
+        // An element shorter than its kind reads draws no solid; the view goes on.
+    }
+    krv::gl::Sink().CullFaces(true);
+    krv::gl::Sink().PopMatrix();
+}
+
 void CGLWorkings::DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted, int index)
 {
     double a = 0.0, b = 0.0, c = 0.0;
@@ -221,11 +239,7 @@ void CGLWorkings::DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool hig
     for (size_t i = 0; i < elements.size(); ++i) {
         const CGraphikElement& element = elements[i];
         if (highlighted) {
-            krv::gl::Sink().PushMatrix();
-            SetMaterialColor(m_HighlightColour[0] / 255.0f, m_HighlightColour[1] / 255.0f,
-                             m_HighlightColour[2] / 255.0f, (flags & kFlagTranslucent) != 0 ? 0.4f : 1.0f);
-            Tools().DrawTool3D(entry, a, b, c, element);
-            krv::gl::Sink().PopMatrix();
+            DrawToolSolid(entry, a, b, c, element, m_HighlightColour, (flags & kFlagTranslucent) != 0 ? 0.4f : 1.0f);
             // A multi-purpose tap shows its contour at the first element only.
             if (i > 0 && entry.GetToolData().GetToolType() == kToolTypeMultiTap)
                 continue;
@@ -235,16 +249,13 @@ void CGLWorkings::DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool hig
                 continue;
             points.resize(static_cast<size_t>(std::max(n, 0)));
             if (m_bShowToolContour && index != -1)
-                krv::ui::DrawToolContourStrip(points);
+                DrawToolContourStrip(points);
             for (const CVektor& p : points) {
                 m_ToolContourPoints.Add(p);
                 m_ToolContourEntry.push_back(index);
             }
         } else if (!skip) {
-            krv::gl::Sink().PushMatrix();
-            SetMaterialColor(m_ToolColour[0] / 255.0f, m_ToolColour[1] / 255.0f, m_ToolColour[2] / 255.0f, 1.0f);
-            Tools().DrawTool3D(entry, a, b, c, element);
-            krv::gl::Sink().PopMatrix();
+            DrawToolSolid(entry, a, b, c, element, m_ToolColour, 1.0f);
         }
     }
 }

@@ -23,6 +23,7 @@ class CBasisEintrag;
 class CBgDaten;
 class CCommonCamDoc;
 class CConvertMacro;
+class CGraphikElement;
 class CKollQuader;
 class CNewBasicElement;
 class CNewMacro;
@@ -83,6 +84,9 @@ protected:
 
 private:
     krv::ui::ToolDrawing& Tools() const;
+    // The entry's tool solid at the element in the colour, inside its own matrix.
+    void DrawToolSolid(const CBasisEintrag& entry, double a, double b, double c, const CGraphikElement& element,
+                       const unsigned char colour[3], float alpha);
     void NameEntry(CBasisEintrag& entry, int flags);
 
     CCommonCamDoc* m_pCamDocument = nullptr;   // not owned

@@ -40,6 +40,13 @@ public:
             glDisable(GL_LIGHTING);
     }
     void ClearDepth() override { glClear(GL_DEPTH_BUFFER_BIT); }
+    void CullFaces(bool on) override
+    {
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
 };
 
 OpenGlSink g_openGl;

@@ -39,6 +39,8 @@ public:
     virtual void LoadName(unsigned name) { (void)name; }
     virtual void Lighting(bool on) { (void)on; }
     virtual void ClearDepth() {}
+    // Back-face culling on or off.
+    virtual void CullFaces(bool on) { (void)on; }
 };
 
 // The sink of the calling thread: the one put in place, else OpenGL.

@@ -13,6 +13,7 @@
 #include "frame/MachineIdentifier.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
+#include "jobs/PartProfile.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
@@ -168,6 +169,32 @@ bool CMaschinenBelegungListeView::FillRows()
     return true;
 }
 
+namespace {
+
+// The part's profile length: the header's, else the part's own length along X
+// (a part put on a place without a header length still shows how long it is).
+double ProfileLength(const CBgDaten& bg)
+{
+    const double length = krv::Atof(bg.GetKopfdaten().m_strProfillaenge);
+    if (length > 0.0)
+        return length;
+    const CPartProfile* profile = bg.GetProfil();
+    return profile != nullptr ? profile->m_dBreite : 0.0;
+}
+
+// The article number of the part's profile ("301080.00" -> 301080): the
+// header's profile type, else the name of the part's profile.
+long ProfileNumber(const CBgDaten& bg)
+{
+    const std::string& type = bg.GetKopfdaten().m_strProfiltyp;
+    if (!type.empty())
+        return static_cast<long>(krv::Atoi64(type));
+    const CPartProfile* profile = bg.GetProfil();
+    return profile != nullptr ? static_cast<long>(krv::Atoi64(profile->GetName())) : 0L;
+}
+
+}  // namespace
+
 void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
 {
     const CBgDaten& bg = *PartOfPlace(place);
@@ -177,8 +204,8 @@ void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
         krv::Format(" %s ", head.m_strSollAnzahl.c_str()),
         krv::Format(" %s ", head.m_strIstAnzahl.c_str()),
         krv::Format(" %s ", head.m_strBgName.c_str()),
-        krv::Format(" %6.1f mm ", krv::Atof(head.m_strProfillaenge)),
-        krv::Format(" %6ld ", static_cast<long>(krv::Atoi64(head.m_strProfiltyp))),
+        krv::Format(" %6.1f mm ", ProfileLength(bg)),
+        krv::Format(" %6ld ", ProfileNumber(bg)),
         krv::Format(" %s ", head.m_strInfoDaten.c_str()),
     };
     const size_t r = static_cast<size_t>(row);

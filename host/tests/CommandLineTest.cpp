@@ -19,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include "host/tests/PlcProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using krvhost::test::PlcProcess;
 
 // ---- the parser ----------------------------------------------------------------
 
@@ -337,51 +340,6 @@ TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
         << r.out;
     EXPECT_NE(r.err.find("profiles.db"), std::string::npos) << r.err;
 }
-
-// krvplc on a free loopback port for the run command (the process this test
-// starts, ended by its id).
-class PlcProcess {
-public:
-    explicit PlcProcess(const fs::path& log)
-    {
-        // exec: the id that $! names is the simulator's own; $! is escaped so
-        // that the outer shell leaves it to bash.
-        const std::string cmd = "bash -c \"exec '" + std::string(KRVPLC_PATH) +
-                                "' --port 0 --part-ms 300 --clamps 450,1350,2250,3150,4050,4950,5850,6750 > '" + log.string() + "' 2>&1 & echo \\$!\"";
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            char buffer[32] = {};
-            if (std::fgets(buffer, sizeof buffer, p) != nullptr)
-                pid_ = std::atoi(buffer);
-            ::pclose(p);
-        }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            std::ifstream in(log);
-            std::string line;
-            while (std::getline(in, line))
-                if (const std::size_t at = line.find("127.0.0.1:"); at != std::string::npos)
-                    port_ = std::atoi(line.c_str() + at + 10);
-            if (port_ == 0)
-                ::usleep(10000);
-        }
-    }
-    ~PlcProcess()
-    {
-        if (pid_ <= 0)
-            return;
-        // Asked to stop first; a simulator that has not ended after two
-        // seconds is killed, so no test leaves a process behind.
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 200 && ::kill(pid_, 0) == 0; ++i)
-            ::usleep(10000);
-        if (::kill(pid_, 0) == 0)
-            ::kill(pid_, SIGKILL);
-    }
-    int Port() const { return port_; }
-
-private:
-    int pid_ = 0;
-    int port_ = 0;
-};
 
 TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
 {

@@ -12,10 +12,13 @@
 #include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <filesystem>
 
 #include "host/HostApp.h"
+#include "host/tests/PlcProcess.h"
 
 namespace {
 
@@ -32,24 +35,45 @@ QApplication& GuiApp()
     return *app;
 }
 
+// A copy of the example installation (hosttest::ExampleCopy) and the host's
+// options on it; the copy is removed with the object.
+class ExampleInstallation {
+public:
+    explicit ExampleInstallation(const std::string& tag) : copy(tag)
+    {
+        options.install = copy.Install();
+        options.module = KRV_MODULE_PATH;
+        options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
+        options.out = [this](const std::string& line) { printed += line + "\n"; };
+    }
+    ExampleInstallation(const ExampleInstallation&) = delete;
+    ExampleInstallation& operator=(const ExampleInstallation&) = delete;
+
+    fs::path Root() const { return copy.Install(); }
+
+    hosttest::ExampleCopy copy;
+    krvhost::HostOptions options;
+    std::string printed;
+};
+
+// Where the tests save what a user would see.
+fs::path ScreenshotDir()
+{
+    const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    return dir;
+}
+
 // The example installation in the main window: its tools are listed and the
 // tool-data dialog of every one of them opens and closes.
 TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 {
     GuiApp();
-    const fs::path root = fs::temp_directory_path() / ("krv_gui_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(fs::path(KRV_SOURCE_DIR) / "examples" / "krv", root, fs::copy_options::recursive);
-    krvhost::HostOptions options;
-    options.install = root;
-    options.module = KRV_MODULE_PATH;
-    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
-    std::string printed;
-    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    ExampleInstallation example("gui");
     {
-        krvhost::HostApp app(options);
+        krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();
-        ASSERT_TRUE(report.machineSetUp) << printed;
+        ASSERT_TRUE(report.machineSetUp) << example.printed;
         {
             krvhost::HostGuiWindow window(app);
             // A message box of the module would wait for a user: note and close it.
@@ -94,13 +118,11 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
             EXPECT_TRUE(window.ToolList()->item(2)->text().contains("150.00 mm"));
             for (const std::string& text : boxes)
                 ADD_FAILURE() << "message: " << text;
-            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
-            fs::create_directories(dir);
+            const fs::path dir = ScreenshotDir();
             EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "krvhost-gui.png").string()), "PNG"));
         }
         app.Stop();
     }
-    fs::remove_all(root);
 }
 
 // The views of the running machine open from the Views menu on the example
@@ -109,22 +131,15 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
 TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
 {
     GuiApp();
-    hosttest::ExampleCopy copy("gui_views");
-    if (!copy.MakeDatabase())
+    ExampleInstallation example("gui_views");
+    if (!example.copy.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
     // The parts without their macro calls: planned with no machining.
-    ASSERT_GT(copy.RemoveMacroCalls(), 0);
-    const fs::path root = copy.Install();
-    krvhost::HostOptions options;
-    options.install = root;
-    options.module = KRV_MODULE_PATH;
-    options.strings = fs::path(KRV_SOURCE_DIR) / "examples/host/strings.txt";
-    std::string printed;
-    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    ASSERT_GT(example.copy.RemoveMacroCalls(), 0);
     {
-        krvhost::HostApp app(options);
+        krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();
-        ASSERT_TRUE(report.machineSetUp) << printed;
+        ASSERT_TRUE(report.machineSetUp) << example.printed;
         {
             krvhost::HostGuiWindow window(app);
             window.show();
@@ -138,11 +153,10 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
             window.ForwardModuleMessages();
             QApplication::processEvents();
-            const fs::path pdf = root / "allocation.pdf";
+            const fs::path pdf = example.Root() / "allocation.pdf";
             EXPECT_TRUE(allocation->PrintToPdf(pdf.string()));
             EXPECT_TRUE(fs::exists(pdf));
-            const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
-            fs::create_directories(dir);
+            const fs::path dir = ScreenshotDir();
             EXPECT_TRUE(allocation->grab().save(QString::fromStdString((dir / "krvhost-allocation.png").string())));
             EXPECT_TRUE(service->grab().save(QString::fromStdString((dir / "krvhost-service.png").string())));
             // The machining view needs OpenGL (none on the offscreen platform).
@@ -150,6 +164,47 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
                 QApplication::processEvents();
                 EXPECT_GE(machining->Body()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
             }
+        }
+        app.Stop();
+    }
+}
+
+// The service view of the gui follows a running krvplc: once the worker's
+// link has a status reply, the axis values show what the PLC reports (the
+// simulator stands its axes at 0), the first C angle and the spare field stay
+// unset.
+TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
+{
+    GuiApp();
+    ExampleInstallation example("gui_plc");
+    krvhost::test::PlcProcess plc(example.copy.Root() / "krvplc.txt");
+    ASSERT_GT(plc.Port(), 0);
+    ASSERT_TRUE(krvhost::test::UsePlcPort(example.Root() / "krv-settings.reg", plc.Port()));
+    {
+        krvhost::HostApp app(example.options);
+        ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            window.show();
+            krvhost::ViewFrame* service = window.OpenServiceFrame();
+            ASSERT_NE(service, nullptr);
+            auto text = [service](const char* id) {
+                const auto* edit = service->findChild<QLineEdit*>(QString::fromLatin1(id));
+                return edit != nullptr ? edit->text().toStdString() : std::string("(no control)");
+            };
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 15000 && text("1192") == "????.??? ") {
+                QApplication::processEvents();
+                QThread::msleep(20);
+            }
+            const std::pair<const char*, const char*> expected[] = {
+                {"1192", "0.000 "}, {"1282", "0.000 "}, {"1350", "0.000 "}, {"1845", "0.000 "},
+                {"1289", "????.??? "}, {"1194", "0.000 "}, {"1354", "0.000 "}, {"1294", "0.000 "},
+                {"1846", "0.000 "}, {"1872", "????.??? "}};
+            for (const auto& [id, value] : expected)
+                EXPECT_EQ(text(id), value) << id;
+            EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc.png").string())));
         }
         app.Stop();
     }

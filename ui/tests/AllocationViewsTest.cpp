@@ -63,6 +63,37 @@ TEST_F(AllocationListTest, RowsShowTheOccupiedPlacesInOrder)
     EXPECT_FALSE(view.IsControlVisible(Id(8, 1)));
 }
 
+TEST_F(AllocationListTest, LengthAndProfileNumberFallBackToThePartsProfile)
+{
+    struct Case {
+        const char* what;
+        const char* headerLength;
+        const char* headerType;
+        const char* profileName;
+        const char* length;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"header values", "1000.0", "301080.00", "301080.00", " 1000.0 mm ", " 301080 "},
+        {"no header values", "", "", "101070.00", " 3500.0 mm ", " 101070 "},
+        {"profile name without a number", "", "", "EXAMPLE.00", " 3500.0 mm ", "      0 "},
+    };
+    for (const Case& c : cases) {
+        machine_.m_Magazinplaetze.DeleteAll();
+        CBgDaten& bg = Bg(AddPlace(true));
+        bg.GetKopfdaten().m_strProfillaenge = c.headerLength;
+        bg.GetKopfdaten().m_strProfiltyp = c.headerType;
+        CPartProfile profile;
+        profile.m_strName = c.profileName;
+        profile.m_dBreite = 3500.0;
+        bg.SetProfil(&profile);
+        List view;
+        ASSERT_TRUE(view.FillRows()) << c.what;
+        EXPECT_EQ(view.ControlText(Id(4, 0)), c.length) << c.what;
+        EXPECT_EQ(view.ControlText(Id(5, 0)), c.number) << c.what;
+    }
+}
+
 TEST_F(AllocationListTest, OnlyTheFirstEightOccupiedPlacesAreListed)
 {
     for (int i = 0; i < 10; ++i)

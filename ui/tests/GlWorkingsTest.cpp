@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -16,7 +17,7 @@
 #include "ui/CommonCamDoc.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
-#include "ui/GlToolDrawing.h"
+#include "ui/ToolDrawing3D.h"
 #include "ui/tests/GlRecorder.h"
 #include "ui/tests/QtTestApp.h"
 
@@ -240,6 +241,27 @@ TEST_F(GlWorkingsTest, PartDrawsItsConvertedMacrosInOrderByStepsOrByBasicElement
     held->RemoveAllBasisEintraege();
 }
 
+TEST_F(GlWorkingsTest, AShortPathElementDrawsNoSolidAndTheViewGoesOn)
+{
+    // The real drawing: a hole needs five parameters, this one has two.
+    view_->SetToolDrawing(nullptr);
+    CBasisEintrag& entry = Entry(0);
+    CGraphikElement hole;
+    hole.m_nTyp = 2;
+    hole.m_Parameter.resize(2);
+    entry.m_GraphikElemente.push_back(hole);
+    entry.SetBearbeitungsseite(1);
+    doc_.listMode = true;
+    doc_.list = {&entry};
+    krv::ui::test::Recorder rec;
+    krv::gl::ScopedGlSink scope(rec);
+    EXPECT_NO_THROW(view_->RenderScene(CGLWorkings::kRender, false));
+    EXPECT_EQ(rec.VertexCount(), 0u);
+    EXPECT_GT(std::count(rec.matrix.begin(), rec.matrix.end(), "push"), 0);
+    EXPECT_EQ(std::count(rec.matrix.begin(), rec.matrix.end(), "push"),
+              std::count(rec.matrix.begin(), rec.matrix.end(), "pop"));
+}
+
 TEST(ScreenshotGlWorkings, HighlightedAndPlainTools)
 {
     krv::ui::test::App();
@@ -267,6 +289,66 @@ TEST(ScreenshotGlWorkings, HighlightedAndPlainTools)
     if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
         image.save(QString::fromUtf8(dir) + "/GlWorkings.png");
     EXPECT_FALSE(tools.drawn.empty());
+}
+
+// The default drawing: the solids of six element kinds on the top face of a
+// part, seen from above at an angle. Each must leave tool-coloured pixels
+// where it stands.
+TEST(ScreenshotGlWorkings, ToolSolidsOfTheElementKinds)
+{
+    krv::ui::test::App();
+    if (!COpenGL::IsOpenGlAvailable())
+        GTEST_SKIP() << "no OpenGL in this session";
+    auto element = [](int kind, std::vector<double> values) {
+        CGraphikElement g;
+        g.m_nTyp = kind;
+        for (double v : values) {
+            CParameterEintrag p;
+            p.m_dWert = v;
+            g.m_Parameter.push_back(p);
+        }
+        return g;
+    };
+    const CGraphikElement elements[] = {
+        element(2, {-150, -30, 0, 12, 30}),                       // hole
+        element(1, {-90, -30, 0, 16, 60, 20}),                    // slot
+        element(3, {-20, -30, 0, 40, 50, 15, 6}),                 // pocket
+        element(15, {50, -30, 0, 15, 10, 90}),                    // countersink
+        element(6, {120, -30, 0, 30, 10, 0, 180, 10}),            // arc groove
+        element(5, {-150, 40, 0, 150, 40, 0, 5, 12}),             // straight cut
+    };
+    std::vector<std::unique_ptr<CBasisEintrag>> entries;
+    FakeDoc doc;
+    for (const CGraphikElement& g : elements) {
+        auto e = std::make_unique<CBasisEintrag>();
+        e->SetStatus(0);
+        e->SetBearbeitungsseite(1);
+        e->m_T[7].resize(13);
+        e->m_ToolData.m_ToolMax.m_nWzTyp = g.m_nTyp == 5 ? 0 : 1;
+        e->m_GraphikElemente.push_back(g);
+        doc.list.push_back(e.get());
+        entries.push_back(std::move(e));
+    }
+    doc.listMode = true;
+    CGLWorkings view;
+    view.SetCamDocument(&doc);
+    view.resize(640, 400);
+    view.m_dExtent = 260.0;
+    view.SetRotation(-35.0, 20.0);  // from above the top face
+    view.show();
+    QApplication::processEvents();
+    const QImage image = view.grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
+        image.save(QString::fromUtf8(dir) + "/GlWorkingsTools.png");
+    // Tool pixels: lit grey-blue (the tool colour), unlike the background.
+    const QRgb background = image.pixel(2, 2);
+    int toolPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ++toolPixels;
+    EXPECT_GT(toolPixels, image.width() * image.height() / 50);
 }
 
 }  // namespace
