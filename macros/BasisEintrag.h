@@ -172,8 +172,13 @@ public:
     bool IstWerkzeugGeeignet() const;
     double GetSeitenAbstand() const;
     void TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& tool);
-    // Depth over the walls that a cutter of that radius meets.
-    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool);
+    // Depth over the walls that a cutter of that radius meets. Without
+    // graphic elements they come from a trial graphic pass on a copy; a
+    // caller that asks for several tools of one search passes probe to keep
+    // that copy between the calls (the search does not change what the
+    // graphic pass reads).
+    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool,
+                             std::unique_ptr<CBasisEintrag>* probe = nullptr);
     bool IstEinfacheBearbeitung() const;
     bool KetteIstEinfacheBearbeitung() const;
     // The tool-search unit (-1 none yet).
@@ -504,6 +509,9 @@ public:
     // The depth parameter's value of the base-element parameters ("B000006":
     // system parameter 4); false when there is none.
     bool GetTiefe(double& depth) const;
+    // The value of the first variable parameter (T2) whose code field is 1000
+    // (the depth variable); false when none has it.
+    bool GetParameterCode1000(double& value) const;
 
     // ---- Entries for the walls of a machining -------------------------------
     // The through-variant mode that leaves the variant as it is.

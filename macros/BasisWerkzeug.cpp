@@ -162,7 +162,7 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace&, const CToolData& t
         ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits && W >= lo.m_dSchneidenbreite;
         if (ok && pass == 1 && e_.m_nSeite >= 1 && e_.m_nSeite <= 4 && e_.GetBasiselementName() != "OldEigenMakro") {
             double tiefe = 0.0;
-            ok = e_.TiefeUeberWandungen(tiefe, R2, t) && tiefe <= L1 - T - L2;
+            ok = e_.TiefeUeberWandungen(tiefe, R2, t, &wandProbe_) && tiefe <= L1 - T - L2;
         }
         break;
     }
@@ -303,6 +303,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
     td.ResetAlternativeToolPlace();
+    wandProbe_.reset();
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
     for (int t = required; t != -1;) {
