@@ -168,6 +168,21 @@ public:
     const CToolPlace& GetWerkzeugplatz() const { return m_ToolData.m_AssignedPlace; }
     // The candidate the tool choice takes (invalid when none qualifies).
     CToolPlace GetWerkzeugplatz(CSaveMachine* machine);
+    // The tool search's checks. Keep check: the NC program's tool-place check
+    // (WerkzeugplatzPruefen) when the module installed its services; a module
+    // without them has no NC program to object, and every place is kept.
+    // By tool record: the check of the record's own place.
+    bool WerkzeugplatzBehalten(const CToolPlace& place);
+    bool WerkzeugPruefen(const CToolData& tool);
+    // Disc check: the disc must reach beyond its holder; wert receives the
+    // clearance (radius minus the largest holder radius minus 2 mm) from the
+    // NC program. Where no NC program gives a clearance the disc is accepted
+    // and wert is left as it was.
+    bool ScheibenfraeserPruefen(double& wert, const CToolPlace& place, double breite);
+    // Acceptance: the machine must know the place's tool, the keep check must
+    // keep it, and the assignment takes the place; callerPlace (when given)
+    // receives the accepted place.
+    bool WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace);
     // Milling direction: false climb, true conventional.
     bool IstWerkzeugGeeignet() const;
     double GetSeitenAbstand() const;
@@ -593,12 +608,13 @@ public:
     virtual bool GetProfilKollisionMaxZ(const CBgDaten* bg, double& z) = 0;
     // The NC program's approach check: 0 possible, 3/4/5 warnings, else not.
     virtual int CheckApproach(CBasisEintrag& entry, std::string& text) = 0;
-    // The NC program's tool-place check and tool clearance of an entry;
-    // false when there is no NC program.
+    // The NC program's tool-place check and tool clearance of an entry.
+    // Services without a tool-place check of their own object to no place;
+    // without a clearance of their own there is none (false).
     virtual bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int flag)
     {
         (void)entry, (void)place, (void)flag;
-        return false;
+        return true;
     }
     virtual bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double wert,
                                            const CToolPlace& place)

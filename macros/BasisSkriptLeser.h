@@ -150,7 +150,7 @@ public:
     bool WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& tool, double s,
                               const CAxisBoundaries& limits, std::vector<bool>& flags, int pass);
     bool ScheibenfraeserSchwenkwinkel();
-    bool Uebernehmen(CToolPlace place);
+    bool Uebernehmen(CToolPlace place, CToolPlace* callerPlace);
 
     // Graphic pass.
     int GraphikelementLesen(std::string& line, CGraphikElement& element, bool withoutHeader, bool& hatZeile);
