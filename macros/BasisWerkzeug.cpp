@@ -513,11 +513,13 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
         }
         case 4: {
             const double breite = m_ToolData.m_ToolMin.m_dLaenge2 == 0.0 ? 0.0 : tool.m_dSchneidenbreite;
-            double wert = 0.0;
+            // G13 takes the clearance; it stays as it is when none is given.
+            CParameterArray* system = m_Umgebung.m_pTabellen[ParameterTabellen::G];
+            const bool mitG13 = system != nullptr && system->size() >= 14;
+            double wert = mitG13 ? (*system)[13].m_dWert : 0.0;
             if (!ScheibenfraeserPruefen(wert, c, breite))
                 break;
-            CParameterArray* system = m_Umgebung.m_pTabellen[ParameterTabellen::G];
-            if (system != nullptr && system->size() >= 14)
+            if (mitG13)
                 (*system)[13].m_dWert = wert;
             return c;
         }
