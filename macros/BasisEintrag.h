@@ -14,7 +14,6 @@
 // the array of entry pointers that does not own.
 //
 // Stand-in parts, until the script operations of the macro side exist: the
-// tool search's keep, acceptance and disc checks accept every place; the
 // unit value, the magazine place number and the interference range are the
 // fields that the clamp planning fills (m_dBearbeitungseinheitWert,
 // m_nMagazinplatzNr, m_StoerbereichMin/Max). Jump labels are kept per script
