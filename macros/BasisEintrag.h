@@ -14,7 +14,6 @@
 // the array of entry pointers that does not own.
 //
 // Stand-in parts, until the script operations of the macro side exist: the
-// tool search's keep, acceptance and disc checks accept every place; the
 // unit value, the magazine place number and the interference range are the
 // fields that the clamp planning fills (m_dBearbeitungseinheitWert,
 // m_nMagazinplatzNr, m_StoerbereichMin/Max). Jump labels are kept per script
@@ -168,12 +167,32 @@ public:
     const CToolPlace& GetWerkzeugplatz() const { return m_ToolData.m_AssignedPlace; }
     // The candidate the tool choice takes (invalid when none qualifies).
     CToolPlace GetWerkzeugplatz(CSaveMachine* machine);
+    // The tool search's checks. Keep check: the NC program's tool-place check
+    // (WerkzeugplatzPruefen) when the module installed its services; a module
+    // without them has no NC program to object, and every place is kept.
+    // By tool record: the check of the record's own place.
+    bool WerkzeugplatzBehalten(const CToolPlace& place);
+    bool WerkzeugPruefen(const CToolData& tool);
+    // Disc check: the disc must reach beyond its holder; wert receives the
+    // clearance (radius minus the largest holder radius minus 2 mm) from the
+    // NC program. Where no NC program gives a clearance the disc is accepted
+    // and wert is left as it was.
+    bool ScheibenfraeserPruefen(double& wert, const CToolPlace& place, double breite);
+    // Acceptance: the machine must know the place's tool, the keep check must
+    // keep it, and the assignment takes the place; callerPlace (when given)
+    // receives the accepted place.
+    bool WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace);
     // Milling direction: false climb, true conventional.
     bool IstWerkzeugGeeignet() const;
     double GetSeitenAbstand() const;
     void TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& tool);
-    // Depth over the walls that a cutter of that radius meets.
-    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool);
+    // Depth over the walls that a cutter of that radius meets. Without
+    // graphic elements they come from a trial graphic pass on a copy; a
+    // caller that asks for several tools of one search passes probe to keep
+    // that copy between the calls (the search does not change what the
+    // graphic pass reads).
+    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool,
+                             std::unique_ptr<CBasisEintrag>* probe = nullptr);
     bool IstEinfacheBearbeitung() const;
     bool KetteIstEinfacheBearbeitung() const;
     // The tool-search unit (-1 none yet).
@@ -504,6 +523,9 @@ public:
     // The depth parameter's value of the base-element parameters ("B000006":
     // system parameter 4); false when there is none.
     bool GetTiefe(double& depth) const;
+    // The value of the first variable parameter (T2) whose code field is 1000
+    // (the depth variable); false when none has it.
+    bool GetParameterCode1000(double& value) const;
 
     // ---- Entries for the walls of a machining -------------------------------
     // The through-variant mode that leaves the variant as it is.
@@ -585,12 +607,13 @@ public:
     virtual bool GetProfilKollisionMaxZ(const CBgDaten* bg, double& z) = 0;
     // The NC program's approach check: 0 possible, 3/4/5 warnings, else not.
     virtual int CheckApproach(CBasisEintrag& entry, std::string& text) = 0;
-    // The NC program's tool-place check and tool clearance of an entry;
-    // false when there is no NC program.
+    // The NC program's tool-place check and tool clearance of an entry.
+    // Services without a tool-place check of their own object to no place;
+    // without a clearance of their own there is none (false).
     virtual bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int flag)
     {
         (void)entry, (void)place, (void)flag;
-        return false;
+        return true;
     }
     virtual bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double wert,
                                            const CToolPlace& place)

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
@@ -10,14 +12,16 @@ IMPLEMENT_DYNAMIC(CBasisFile, CObject)
 namespace {
 std::mutex g_ReloadMutex;  // guards the snapshots and time stamps of all script files
 
-bool Stempel(const std::filesystem::path& pfad, std::filesystem::file_time_type& zeit, std::uintmax_t& groesse)
+// Modification time (nanoseconds) and size of a regular file, from one stat
+// call: every evaluation of a script asks, so the check stays cheap.
+bool Stempel(const std::filesystem::path& pfad, std::int64_t& zeit, std::uintmax_t& groesse)
 {
-    std::error_code ec;
-    zeit = std::filesystem::last_write_time(pfad, ec);
-    if (ec)
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    groesse = std::filesystem::file_size(pfad, ec);
-    return !ec;
+    zeit = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    groesse = static_cast<std::uintmax_t>(st.st_size);
+    return true;
 }
 }  // namespace
 
@@ -26,7 +30,7 @@ std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
     std::lock_guard lock(g_ReloadMutex);
     if (!m_pSnapshot)
         m_pSnapshot = std::make_shared<const Lines>(m_Zeilen);
-    std::filesystem::file_time_type zeit;
+    std::int64_t zeit = 0;
     std::uintmax_t groesse = 0;
     if (!m_Pfad.empty() && Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
         krv::TextFileReader datei;

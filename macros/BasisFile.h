@@ -76,7 +76,7 @@ public:
 
 private:
     std::filesystem::path m_Pfad;
-    std::filesystem::file_time_type m_Zeitstempel{};
+    std::int64_t m_Zeitstempel = 0;  // modification time in nanoseconds
     std::uintmax_t m_nGroesse = 0;
     std::shared_ptr<const Lines> m_pSnapshot;
 };

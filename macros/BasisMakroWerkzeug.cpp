@@ -16,7 +16,8 @@ bool CBasisEintrag::WerkzeugparameterLesen(std::shared_ptr<const std::vector<std
     krv::basis::Leser leser(*this, satz);
     leser.cursor_ = krv::basis::Cursor(std::move(zeilen));
     leser.cursor_.SetPosition(position);
-    const int r = leser.WerkzeugAuswaehlen(zeile, auftrag, nullptr, true);
+    // The macro's tool block selects without the keep check.
+    const int r = leser.WerkzeugAuswaehlen(zeile, auftrag, nullptr, false);
     position = leser.cursor_.Position();
     return r == 0;
 }

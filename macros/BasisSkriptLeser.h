@@ -150,7 +150,7 @@ public:
     bool WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& tool, double s,
                               const CAxisBoundaries& limits, std::vector<bool>& flags, int pass);
     bool ScheibenfraeserSchwenkwinkel();
-    bool Uebernehmen(CToolPlace place);
+    bool Uebernehmen(CToolPlace place, CToolPlace* callerPlace);
 
     // Graphic pass.
     int GraphikelementLesen(std::string& line, CGraphikElement& element, bool withoutHeader, bool& hatZeile);
@@ -170,6 +170,9 @@ public:
     int blockIndex_ = 0;
     int ncGrenze_ = 0;
     static constexpr int kMaxSpruenge = 100000;
+    // The trial graphic pass of the tool search's wall depth, kept for the
+    // candidates of one search.
+    std::unique_ptr<CBasisEintrag> wandProbe_;
     int spruenge_ = 0;    // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
 };
 

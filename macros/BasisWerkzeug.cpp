@@ -137,7 +137,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
     }
 }
 
-bool Leser::WerkzeugmassePruefen(int type, const CToolPlace&, const CToolData& t, double s,
+bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& t, double s,
                                  const CAxisBoundaries& limits, std::vector<bool>& flags, int pass)
 {
     const CToolData& lo = e_.m_ToolData.m_ToolMin;
@@ -162,7 +162,7 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace&, const CToolData& t
         ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits && W >= lo.m_dSchneidenbreite;
         if (ok && pass == 1 && e_.m_nSeite >= 1 && e_.m_nSeite <= 4 && e_.GetBasiselementName() != "OldEigenMakro") {
             double tiefe = 0.0;
-            ok = e_.TiefeUeberWandungen(tiefe, R2, t) && tiefe <= L1 - T - L2;
+            ok = e_.TiefeUeberWandungen(tiefe, R2, t, &wandProbe_) && tiefe <= L1 - T - L2;
         }
         break;
     }
@@ -170,10 +170,14 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace&, const CToolData& t
         ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && In(R2, lo.m_dRadius2, hi.m_dRadius2) && L1 <= hi.m_dLaenge1 &&
              fits && In(L2, lo.m_dLaenge2, hi.m_dLaenge2);
         break;
-    case 4:
+    case 4: {
+        double wert = 0.0;
         ok = ((e_.m_nFlags & 512) ? R1 <= 20.0 : R1 >= 20.0) && fits &&
-             (L2 == 0.0 || R1 - R2 - 2.0 >= hi.m_dLaenge2) && In(W, lo.m_dSchneidenbreite, hi.m_dSchneidenbreite);
+             (L2 == 0.0 || R1 - R2 - 2.0 >= hi.m_dLaenge2) &&
+             e_.ScheibenfraeserPruefen(wert, place, lo.m_dLaenge2 == 0.0 ? 0.0 : W) &&
+             In(W, lo.m_dSchneidenbreite, hi.m_dSchneidenbreite);
         break;
+    }
     case 5:
     case 11:
         ok = t.m_nGewindeart == hi.m_nGewindeart && t.m_dGewindegroesse == hi.m_dGewindegroesse &&
@@ -247,18 +251,13 @@ bool Leser::ScheibenfraeserSchwenkwinkel()
     return false;
 }
 
-bool Leser::Uebernehmen(CToolPlace place)
+bool Leser::Uebernehmen(CToolPlace place, CToolPlace* callerPlace)
 {
-    // Acceptance: the machine must know the place's tool; the entry takes it.
-    CToolData tool;
-    if (!CBasiselementToolData::ToolKnown(place, &tool))
-        return false;
-    return e_.m_ToolData.SetToolPlace(&e_, place, 0);
+    return e_.WerkzeugplatzUebernehmen(place, callerPlace);
 }
 
 int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPlace, bool keepCheck)
 {
-    (void)keepCheck;  // the keep check accepts every place here
     CBasiselementToolData& td = e_.m_ToolData;
     CGlobalMachineManager* m = g_pGlobalMachineManager;
     CMachineData_Krv* data = m ? m->GetMachineData(e_.m_nMaschinenTyp) : nullptr;
@@ -290,7 +289,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         return 0;
     }
     if (td.m_AssignedPlace.IsValid() && ScheibenfraeserSchwenkwinkel()) {
-        if (!Uebernehmen(td.m_AssignedPlace))
+        if (!Uebernehmen(td.m_AssignedPlace, callerPlace))
             return 1;
         if (e_.m_nStatus == 2)
             e_.m_nStatus = 0;
@@ -303,6 +302,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
     td.ResetAlternativeToolPlace();
+    wandProbe_.reset();
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
     for (int t = required; t != -1;) {
@@ -312,6 +312,8 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
                 continue;
             CToolData tool;
             if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt || tool.m_nWzTyp != t)
+                continue;
+            if (keepCheck && !e_.WerkzeugplatzBehalten(place))
                 continue;
             auto record = [&](int pass) {
                 CToolPlace c = place;
@@ -355,7 +357,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         chosen = e_.GetWerkzeugplatz(proxy);
     }
     if (chosen.IsValid()) {
-        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen)) {
+        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
             for (auto& [place, enabled] : td.m_CandidateMap)
@@ -363,8 +365,6 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
                     enabled = false;
             if (e_.m_nStatus == 2)
                 e_.m_nStatus = 0;
-            if (callerPlace)
-                *callerPlace = chosen;
             return 0;
         }
         return 1;
@@ -404,7 +404,8 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             Melden();
         } else {
             CToolData tool;
-            if (proxy->GetToolData(td.m_FoundPlace, tool) && td.SetToolPlace(&e_, td.m_FoundPlace, 0)) {
+            if (proxy->GetToolData(td.m_FoundPlace, tool) && e_.WerkzeugPruefen(tool) &&
+                td.SetToolPlace(&e_, td.m_FoundPlace, 0) && e_.WerkzeugPruefen(tool)) {
                 td.m_nErsterWert = tool.m_nWzTyp;
                 double allowance = 0.0;
                 e_.TiefeAnWerkzeugAnpassen(allowance, tool);
@@ -512,9 +513,18 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
             }
             break;
         }
-        case 4:
-            // The disc check accepts the candidate.
+        case 4: {
+            const double breite = m_ToolData.m_ToolMin.m_dLaenge2 == 0.0 ? 0.0 : tool.m_dSchneidenbreite;
+            // G13 takes the clearance; it stays as it is when none is given.
+            CParameterArray* system = m_Umgebung.m_pTabellen[ParameterTabellen::G];
+            const bool mitG13 = system != nullptr && system->size() >= 14;
+            double wert = mitG13 ? (*system)[13].m_dWert : 0.0;
+            if (!ScheibenfraeserPruefen(wert, c, breite))
+                break;
+            if (mitG13)
+                (*system)[13].m_dWert = wert;
             return c;
+        }
         case 6:
             if (!result.IsValid()) {
                 result = c;
@@ -529,6 +539,39 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
         }
     }
     return result;
+}
+
+bool CBasisEintrag::WerkzeugplatzBehalten(const CToolPlace& place)
+{
+    return krv::GetBasisEintragDienste() == nullptr || WerkzeugplatzPruefen(place, 0);
+}
+
+bool CBasisEintrag::WerkzeugPruefen(const CToolData& tool)
+{
+    return WerkzeugplatzBehalten(tool.m_ToolPlace);
+}
+
+bool CBasisEintrag::ScheibenfraeserPruefen(double& wert, const CToolPlace& place, double breite)
+{
+    double freiraum = 0.0;
+    if (!WerkzeugFreiraumHolen(freiraum, breite, place))
+        return true;  // no NC program gives a clearance: nothing objects
+    if (freiraum <= 0.0)
+        return false;
+    wert = freiraum;
+    return true;
+}
+
+bool CBasisEintrag::WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace)
+{
+    CToolData tool;
+    if (!CBasiselementToolData::ToolKnown(place, &tool) || !WerkzeugplatzBehalten(place))
+        return false;
+    if (!m_ToolData.SetToolPlace(this, place, 0))
+        return false;
+    if (callerPlace != nullptr)
+        *callerPlace = place;
+    return true;
 }
 
 bool CBasisEintrag::IstWerkzeugGeeignet() const

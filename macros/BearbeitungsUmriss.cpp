@@ -1,7 +1,11 @@
 #include "macros/BearbeitungsUmriss.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "foundation/DxfElemente.h"
 #include "foundation/KollQuader.h"
@@ -47,20 +51,61 @@ struct Outline {
 
 // The traced outline of a box of that extent and offset, turned by A, B, C,
 // in the section plane at (u, v).
-bool BoxPoints(const CVektor& extent, const CVektor& offset, double a, double b, double c, double u, double v,
-               std::vector<CVektor>& out)
+// Tracing a box's outline is the costly part of drawing an element, and a
+// part machining draws boxes of the same few sizes and angles again and
+// again (every tool tried, every wall check): the traced points are kept per
+// thread by the exact inputs, so a repeat gives the very same points.
+struct BoxKey {
+    std::array<double, 9> werte;
+    bool operator<(const BoxKey& o) const { return werte < o.werte; }
+};
+struct BoxUmriss {
+    bool ok = false;
+    std::vector<std::pair<double, double>> yz;
+};
+
+const BoxUmriss& BoxUmrissVon(const CVektor& extent, const CVektor& offset, double a, double b, double c)
 {
+    thread_local std::map<BoxKey, BoxUmriss> cache;
+    constexpr std::size_t kMaxBoxen = 512;
+    const BoxKey key{{extent.x, extent.y, extent.z, offset.x, offset.y, offset.z, a, b, c}};
+    // NaN has no place in an ordered key: such a box is traced every time.
+    const bool ordbar = std::none_of(key.werte.begin(), key.werte.end(), [](double w) { return std::isnan(w); });
+    thread_local BoxUmriss ungeordnet;
+    if (ordbar) {
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+        if (cache.size() >= kMaxBoxen)
+            cache.clear();
+    }
+    BoxUmriss r;
     CKollQuader q;
     q.Initialisieren(&extent, &offset);
     q.Drehung_A(a);
     q.Drehung_B(b);
     q.Drehung_C(c);
     CVektorArray pts;
-    if (!q.UmrissErmitteln(pts, 3) || pts.GetSize() < 2)
+    r.ok = q.UmrissErmitteln(pts, 3) && pts.GetSize() >= 2;
+    if (r.ok)
+        for (int i = 0; i < pts.GetSize(); ++i)
+            r.yz.emplace_back(pts.GetAt(i).y, pts.GetAt(i).z);
+    if (!ordbar) {
+        ungeordnet = std::move(r);
+        return ungeordnet;
+    }
+    return cache.emplace(key, std::move(r)).first->second;
+}
+
+bool BoxPoints(const CVektor& extent, const CVektor& offset, double a, double b, double c, double u, double v,
+               std::vector<CVektor>& out)
+{
+    const BoxUmriss& r = BoxUmrissVon(extent, offset, a, b, c);
+    if (!r.ok)
         return false;
     out.clear();
-    for (int i = 0; i < pts.GetSize(); ++i)
-        out.emplace_back(u - pts.GetAt(i).y, pts.GetAt(i).z + v, 0.0);
+    for (const auto& [y, z] : r.yz)
+        out.emplace_back(u - y, z + v, 0.0);
     return true;
 }
 

@@ -123,7 +123,7 @@ public:
     double m_dWert = 0.0;
     short m_nEinheit = kEinheitZahl;
     short m_nAchse = kKeineAchse;
-    short m_nQuellIndex = 0;     // source index of the definition's source field
+    short m_nQuellIndex = 0;     // code field: the definition's source index (1000 marks the depth variable)
     std::string m_strName;
     std::string m_strText2;      // second text, copied with the record
     std::string m_strFormel;     // the assignment text that last set the value

@@ -132,10 +132,13 @@ void ElementAnpassen(CGraphikElement& g, const ElementRollen& r, const Modus& m,
 bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out,
                             int mode, double d, double e)
 {
-    CBasisEintrag kopie(entry);
+    // Only the graphic elements are adjusted: they are copied, the entry is
+    // read as it is.
+    const CBasisEintrag& kopie = entry;
     CToolData wz = tool != nullptr ? *tool : CToolData();
-    if (kopie.m_GraphikElemente.empty())
+    if (entry.m_GraphikElemente.empty())
         return false;
+    std::vector<CGraphikElement> elemente = entry.m_GraphikElemente;
 
     const CProfilDaten* profil = kopie.GetProfil();
     CVektor v = kopie.GetRichtungsvektor();
@@ -161,7 +164,7 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     default: return false;
     }
 
-    for (CGraphikElement& g : kopie.m_GraphikElemente) {
+    for (CGraphikElement& g : elemente) {
         if (g.m_nTyp == 15)
             g.m_nTyp = 2;
         ElementRollen r;
@@ -177,7 +180,7 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     std::vector<CVektorArray> polygone;
     CDxfLayerElement layer("Elemente");
     layer.m_nColor = 6;
-    for (const CGraphikElement& g : kopie.m_GraphikElemente) {
+    for (const CGraphikElement& g : elemente) {
         layer.m_Elements.clear();
         std::vector<CVektor> bahn;
         int anzahl = 0, anfahrt = 0;
@@ -200,7 +203,7 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     }
     if (polygone.empty() || polygone.front().GetSize() < 3)
         return false;
-    if ((kopie.m_GraphikElemente.size() >= 2 || polygone.size() >= 2) && !SweptAreaVereinigen(polygone))
+    if ((elemente.size() >= 2 || polygone.size() >= 2) && !SweptAreaVereinigen(polygone))
         return false;
     out.insert(out.end(), polygone.begin(), polygone.end());
     return true;

@@ -4,6 +4,9 @@
 #include "macros/Wandungen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include "foundation/Tesselation.h"
 #include "macros/BasisEintrag.h"
@@ -150,11 +153,57 @@ bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPla
     return true;
 }
 
+namespace {
+
+// The tessellated swept areas, kept per thread by their exact inputs (kind,
+// minimum area, the polygons' and the section's points): the tool search
+// and the wall checks of a part machining meet the same areas again and
+// again, and the tessellator gives the same outlines for the same input.
+struct FlaechenSpeicher {
+    static constexpr std::size_t kMax = 256;
+    std::map<std::vector<double>, std::vector<CVektorArray>> ergebnisse;
+
+    static void Anhaengen(std::vector<double>& key, const CVektorArray& k)
+    {
+        key.push_back(static_cast<double>(k.GetSize()));
+        for (int i = 0; i < k.GetSize(); ++i) {
+            key.push_back(k[i].x);
+            key.push_back(k[i].y);
+            key.push_back(k[i].z);
+        }
+    }
+    // False when the key cannot be ordered (NaN): such input is never kept.
+    static bool Schluessel(std::vector<double>& key, const CProfile* schnitt, const std::vector<CVektorArray>& polygone,
+                           int kind, double minArea)
+    {
+        key = {static_cast<double>(kind), minArea, static_cast<double>(polygone.size())};
+        for (const CVektorArray& p : polygone)
+            Anhaengen(key, p);
+        if (kind <= 6 && schnitt != nullptr)
+            for (int i = 0; i < schnitt->GetKonturAnzahl(); ++i)
+                Anhaengen(key, schnitt->GetKontur(i));
+        return std::none_of(key.begin(), key.end(), [](double w) { return std::isnan(w); });
+    }
+};
+
+}  // namespace
+
 bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArray> polygone, int kind,
                            double minArea, std::vector<CVektorArray>& out)
 {
     if (kind < 1 || kind > 11 || polygone.empty() || polygone.front().GetSize() < 3)
         return false;
+    thread_local FlaechenSpeicher speicher;
+    std::vector<double> key;
+    const bool merken = FlaechenSpeicher::Schluessel(key, profilSchnitt, polygone, kind, minArea);
+    if (merken) {
+        auto it = speicher.ergebnisse.find(key);
+        if (it != speicher.ergebnisse.end()) {
+            out.insert(out.end(), it->second.begin(), it->second.end());
+            return true;
+        }
+    }
+    std::vector<CVektorArray> neu;
     auto sperre = CTesselation::ErgebnisSperren();
     CTesselation tess;
     tess.KonturenLoeschen();
@@ -178,9 +227,15 @@ bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArr
         if (minArea > 0.0 && minArea > k.Flaeche())
             continue;
         k.Add(k[0]);
-        out.push_back(std::move(k));
+        neu.push_back(std::move(k));
     }
     CTesselation::ErgebnisFreigeben();
+    out.insert(out.end(), neu.begin(), neu.end());
+    if (merken) {
+        if (speicher.ergebnisse.size() >= FlaechenSpeicher::kMax)
+            speicher.ergebnisse.clear();
+        speicher.ergebnisse.emplace(std::move(key), std::move(neu));
+    }
     return true;
 }
 

@@ -302,6 +302,17 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieMitVersatz(double versatz, do
     return kopie.KopieNeuAuswerten(true);
 }
 
+bool CBasisEintrag::GetParameterCode1000(double& value) const
+{
+    for (const CParameterEintrag& p : m_T[2]) {
+        if (p.m_nQuellIndex == 1000) {
+            value = p.m_dWert;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CBasisEintrag::IstElement6Oder18Oder21() const
 {
     const int n = GetBasiselementNummer();

@@ -115,19 +115,25 @@ bool CBasisEintrag::FreieTiefeErmitteln(double& freeDepth)
     return FreiraumHinter(*this, schnitt, tiefe, a, b, c, freeDepth);
 }
 
-bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool)
+bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool,
+                                        std::unique_ptr<CBasisEintrag>* probe)
 {
     if (m_pProfil == nullptr || m_pProfil->m_Kenndaten.m_nArtikelNr == 0)
         return true;
     // The tool search runs before the graphic pass: the elements then come
     // from a trial run of that pass on a copy.
-    std::unique_ptr<CBasisEintrag> probe;
+    std::unique_ptr<CBasisEintrag> eigene;
+    std::unique_ptr<CBasisEintrag>& kopie = probe != nullptr ? *probe : eigene;
     CBasisEintrag* quelle = this;
     if (m_GraphikElemente.empty()) {
-        probe = std::make_unique<CBasisEintrag>(*this);
-        if (!probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
+        if (kopie == nullptr) {
+            kopie = std::make_unique<CBasisEintrag>(*this);
+            if (!kopie->GraphikNeuAuswerten())
+                kopie->m_GraphikElemente.clear();
+        }
+        if (kopie->m_GraphikElemente.empty())
             return false;
-        quelle = probe.get();
+        quelle = kopie.get();
     }
     CProfile schnitt;
     m_pProfil->ErzeugeProfilKontur(schnitt);

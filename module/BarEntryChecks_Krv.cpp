@@ -8,6 +8,7 @@
 #include "jobs/StabEintragPruefung.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "ncgen/VerfahrwegPruefen.h"
 
 namespace {
 
@@ -36,15 +37,16 @@ public:
         return contour != nullptr && contour->ComputeSafePositions(0, entry, e1, e2, e3, e4, false);
     }
 
-    int CheckTravel(int machineType, CBasisEintrag&) override
+    // The NC program of the bar's machine type checks the entry's travel
+    // against the axis limits; without an NC program the entry cannot pass.
+    int CheckTravel(int machineType, CBasisEintrag& entry) override
     {
-        // Stand-in: the NC program does not yet compute an entry's travel
-        // points; an entry passes once the machine type has an NC program.
         std::unique_ptr<CNcProgram_Krv> program;
         if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->CreateNcProgram(program, machineType) ||
             !program)
             return 1;
-        return 0;
+        std::string text;
+        return VerfahrwegPruefen(*program, entry, text);
     }
 } g_Checks;
 

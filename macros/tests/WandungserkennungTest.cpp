@@ -207,4 +207,31 @@ TEST(Wandungserkennung, DepthOfTheBaseElement)
     EXPECT_FALSE(e.IstElement6Oder18Oder21());
 }
 
+TEST(Wandungserkennung, VariableWithCode1000)
+{
+    // The first variable that carries code 1000 answers; NC parameters with
+    // that code do not count.
+    CBasisEintrag e;
+    double v = -1.0;
+    e.m_T[4].resize(1);
+    e.m_T[4][0].m_nQuellIndex = 1000;
+    e.m_T[4][0].m_dWert = 99.0;
+    EXPECT_FALSE(e.GetParameterCode1000(v));
+    EXPECT_DOUBLE_EQ(v, -1.0);
+    e.m_T[2].resize(4);
+    e.m_T[2][1].m_nQuellIndex = 1005;
+    e.m_T[2][1].m_dWert = 5.0;
+    e.m_T[2][2].m_nQuellIndex = 1000;
+    e.m_T[2][2].m_dWert = 3000.0;
+    e.m_T[2][3].m_nQuellIndex = 1000;
+    e.m_T[2][3].m_dWert = 12.0;
+    EXPECT_TRUE(e.GetParameterCode1000(v));
+    EXPECT_DOUBLE_EQ(v, 3000.0);
+    // The code travels with a copy of the entry.
+    CBasisEintrag kopie(e);
+    v = 0.0;
+    EXPECT_TRUE(kopie.GetParameterCode1000(v));
+    EXPECT_DOUBLE_EQ(v, 3000.0);
+}
+
 }  // namespace

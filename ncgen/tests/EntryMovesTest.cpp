@@ -19,6 +19,7 @@
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "ncgen/VerfahrwegPruefen.h"
 
 using namespace collisiontest;
 using namespace std::chrono_literals;
@@ -164,6 +165,38 @@ TEST_F(EntryMoves, PlanningAnswersWhetherThePointsLieInsideTheAxisLimits)
             // A failed safe position marks the entry with its record.
             EXPECT_EQ(e.GetStatus(), 3);
             EXPECT_NE(e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+        }
+    }
+}
+
+TEST_F(EntryMoves, TravelCheckAnswersAsThePlanningAndLeavesTheEntryAlone)
+{
+    struct Case {
+        const char* what;
+        double zMax;
+        int answer;
+    };
+    const Case cases[] = {
+        {"inside", 1500.0, 0},
+        {"the safety level above the limit", 302.0, 5},
+        {"the plane point out of reach", 200.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, c.zMax)};
+        CBasisEintrag& e = Drilling(500, -50, 60, 150);
+        auto region = std::make_unique<CBasisStoerbereich>();
+        ASSERT_TRUE(region->Initialisieren(&e, nullptr));
+        region->m_Ident.m_nMaschine = 8;
+        e.StoerbereichHinzufuegen(std::move(region));
+        e.SetStatus(0);
+        std::string text = "old";
+        EXPECT_EQ(VerfahrwegPruefen(program_, e, text), c.answer);
+        // A check only asks: the entry keeps its state and its record.
+        EXPECT_EQ(e.GetStatus(), 0);
+        EXPECT_EQ(e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+        if (c.answer == 0) {
+            EXPECT_TRUE(text.empty());
         }
     }
 }
