@@ -193,7 +193,7 @@ TEST_F(BasisBeispielTest, ExampleScriptsEvaluateToStateZeroWithTheirTools)
          1, 4, 3, 1},
     };
     for (const Beispiel& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.script << " param4/param7 " << f.params[3].first << "/" << f.params[6].first);
+        SCOPED_TRACE(testing::Message() << f.script << " param4 " << f.params[3].first << " params " << f.params.size());
         Satz s;
         s.Basis({});
         for (size_t i = 0; i < f.params.size(); ++i) {
