@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,10 @@ struct Outline {
 // in the section plane at (u, v).
 // Tracing a box's outline is the costly part of drawing an element, and a
 // part machining draws boxes of the same few sizes and angles again and
-// again (every tool tried, every wall check): the traced points are kept per
-// thread by the exact inputs, so a repeat gives the very same points.
+// again (every tool tried, every wall check): the traced points are kept by
+// the exact inputs, so a repeat gives the very same points. One store behind a
+// lock serves every thread (a thread-local store with a destructor would keep
+// the module from being unloaded).
 struct BoxKey {
     std::array<double, 9> werte;
     bool operator<(const BoxKey& o) const { return werte < o.werte; }
@@ -64,20 +67,19 @@ struct BoxUmriss {
     std::vector<std::pair<double, double>> yz;
 };
 
-const BoxUmriss& BoxUmrissVon(const CVektor& extent, const CVektor& offset, double a, double b, double c)
+BoxUmriss BoxUmrissVon(const CVektor& extent, const CVektor& offset, double a, double b, double c)
 {
-    thread_local std::map<BoxKey, BoxUmriss> cache;
+    static std::mutex sperre;
+    static std::map<BoxKey, BoxUmriss> cache;
     constexpr std::size_t kMaxBoxen = 512;
     const BoxKey key{{extent.x, extent.y, extent.z, offset.x, offset.y, offset.z, a, b, c}};
     // NaN has no place in an ordered key: such a box is traced every time.
     const bool ordbar = std::none_of(key.werte.begin(), key.werte.end(), [](double w) { return std::isnan(w); });
-    thread_local BoxUmriss ungeordnet;
     if (ordbar) {
+        std::lock_guard<std::mutex> lock(sperre);
         auto it = cache.find(key);
         if (it != cache.end())
             return it->second;
-        if (cache.size() >= kMaxBoxen)
-            cache.clear();
     }
     BoxUmriss r;
     CKollQuader q;
@@ -90,17 +92,19 @@ const BoxUmriss& BoxUmrissVon(const CVektor& extent, const CVektor& offset, doub
     if (r.ok)
         for (int i = 0; i < pts.GetSize(); ++i)
             r.yz.emplace_back(pts.GetAt(i).y, pts.GetAt(i).z);
-    if (!ordbar) {
-        ungeordnet = std::move(r);
-        return ungeordnet;
+    if (ordbar) {
+        std::lock_guard<std::mutex> lock(sperre);
+        if (cache.size() >= kMaxBoxen)
+            cache.clear();
+        cache.emplace(key, r);
     }
-    return cache.emplace(key, std::move(r)).first->second;
+    return r;
 }
 
 bool BoxPoints(const CVektor& extent, const CVektor& offset, double a, double b, double c, double u, double v,
                std::vector<CVektor>& out)
 {
-    const BoxUmriss& r = BoxUmrissVon(extent, offset, a, b, c);
+    const BoxUmriss r = BoxUmrissVon(extent, offset, a, b, c);
     if (!r.ok)
         return false;
     out.clear();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "foundation/Tesselation.h"
@@ -155,10 +156,12 @@ bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPla
 
 namespace {
 
-// The tessellated swept areas, kept per thread by their exact inputs (kind,
-// minimum area, the polygons' and the section's points): the tool search
-// and the wall checks of a part machining meet the same areas again and
-// again, and the tessellator gives the same outlines for the same input.
+// The tessellated swept areas, kept by their exact inputs (kind, minimum
+// area, the polygons' and the section's points): the tool search and the
+// wall checks of a part machining meet the same areas again and again, and
+// the tessellator gives the same outlines for the same input. One store
+// behind a lock serves every thread (a thread-local store with a destructor
+// would keep the module from being unloaded).
 struct FlaechenSpeicher {
     static constexpr std::size_t kMax = 256;
     std::map<std::vector<double>, std::vector<CVektorArray>> ergebnisse;
@@ -193,10 +196,12 @@ bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArr
 {
     if (kind < 1 || kind > 11 || polygone.empty() || polygone.front().GetSize() < 3)
         return false;
-    thread_local FlaechenSpeicher speicher;
+    static std::mutex speicherSperre;
+    static FlaechenSpeicher speicher;
     std::vector<double> key;
     const bool merken = FlaechenSpeicher::Schluessel(key, profilSchnitt, polygone, kind, minArea);
     if (merken) {
+        std::lock_guard<std::mutex> lock(speicherSperre);
         auto it = speicher.ergebnisse.find(key);
         if (it != speicher.ergebnisse.end()) {
             out.insert(out.end(), it->second.begin(), it->second.end());
@@ -232,6 +237,7 @@ bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArr
     CTesselation::ErgebnisFreigeben();
     out.insert(out.end(), neu.begin(), neu.end());
     if (merken) {
+        std::lock_guard<std::mutex> lock(speicherSperre);
         if (speicher.ergebnisse.size() >= FlaechenSpeicher::kMax)
             speicher.ergebnisse.clear();
         speicher.ergebnisse.emplace(std::move(key), std::move(neu));

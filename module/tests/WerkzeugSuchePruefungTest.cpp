@@ -44,7 +44,7 @@ protected:
         for (size_t i = 0; i < werte.size(); ++i) {
             CParameterEintrag p;
             p.m_dWert = werte[i];
-            p.m_nEinheit = name == "B000024" && i == 3 ? 3 : 2;
+            p.m_nEinheit = name == "B000024" && i == 10 ? 4 : 2;
             p.m_nAchse = i == 0 ? 0 : i == 1 ? 2 : i == 2 ? 4 : 30;
             s.basis.push_back(p);
         }
@@ -57,7 +57,8 @@ protected:
 };
 
 const std::vector<double> kBohrung = {100, 20, 0, 8.5, 0, 12};
-const std::vector<double> kSaegeschnitt = {1000, 0, 0, 90, 80, 100, 0, 0, 0};
+// Position, cut vectors A (depth) and B (length), free cut, approach.
+const std::vector<double> kSaegeschnitt = {1000, 0, 0, 0, 0, -80, 0, 100, 0, 0, 1};
 
 TEST_F(WerkzeugSuchePruefung, KeepCheckOfTheNcProgramDecidesWhichPlaceIsTaken)
 {
