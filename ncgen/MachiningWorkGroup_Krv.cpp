@@ -117,6 +117,18 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
         return false;
     CSchwenkwinkel angles;
     entry.GetSchwenkwinkel(angles);
+    // An entry whose script gave no swivel angles gets the head's angles for
+    // its tool direction before the head turns to them.
+    if (angles.A == CSchwenkwinkel::kUnset && angles.B == CSchwenkwinkel::kUnset &&
+        angles.C == CSchwenkwinkel::kUnset) {
+        if (!ComputeSwivelAngles(&entry, entry.GetWerkzeugplatz(), nullptr)) {
+            // No head position reaches the entry's tool direction.
+            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", u->GetStockPlaceNr()),
+                     krv::Format("side %d", entry.GetBearbeitungsseite()));
+            return false;
+        }
+        entry.GetSchwenkwinkel(angles);
+    }
     angles.Normieren();
     v.z = kUnset;
     CVektor p;
