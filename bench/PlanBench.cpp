@@ -25,6 +25,8 @@
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/Workflow_Krv.h"
 
@@ -64,6 +66,27 @@ struct Bench {
             clamp->SetKontur(std::make_unique<CContourClamp>());  // as the real machine's clamps have
             machine.m_Spanneinheiten.Add(std::move(clamp));
         }
+        // Tools on places 1 to 5 of stock 1: the machine can judge the
+        // entries on them, so it wants no clamp-position copy of them.
+        auto stocks = std::make_unique<CToolStockManager>();
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 1, 30, 0);
+        CToolDataArray tools;
+        for (int nr = 1; nr <= 5; ++nr) {
+            CToolData tool;
+            tool.m_ToolPlace.m_nMaschine = 8;
+            tool.m_ToolPlace.m_nStockNr = 1;
+            tool.m_ToolPlace.m_nPlatzNr = nr;
+            tool.m_ToolPlace.m_nArt = CToolPlace::kArtMagazine;
+            tool.m_ToolPlace.m_bLeer = false;
+            tool.m_nWzTyp = 1;
+            tool.m_dRadius1 = 5.0;
+            tool.m_nIdentNr = nr;
+            tools.push_back(tool);
+        }
+        stock->SetAllToolData(tools);
+        stocks->m_StockList.push_back(std::move(stock));
+        machine.SetToolStockManager(std::move(stocks));
         proxy = std::make_unique<CSaveMachine>(&machine);
         access->m_pSaveMachine = proxy.get();
         manager.m_MachineModules[8]->SetMachineAccess(std::move(own));
@@ -95,6 +118,7 @@ struct Bench {
         for (int i = 0; i < machinings; ++i) {
             auto entry = std::make_unique<CBasisEintrag>();
             entry->m_pBgDaten = bg.get();
+            entry->m_nMaschinenTyp = 8;
             entry->m_nSeite = static_cast<short>(1 + i % 4);
             const double x = along(random);
             entry->m_bStoerbereich = true;
