@@ -25,10 +25,9 @@
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
-#include "machine/ToolStock.h"
-#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/Workflow_Krv.h"
+#include "ncgen/tests/PlanTestSupport.h"
 
 namespace {
 
@@ -68,25 +67,7 @@ struct Bench {
         }
         // Tools on places 1 to 5 of stock 1: the machine can judge the
         // entries on them, so it wants no clamp-position copy of them.
-        auto stocks = std::make_unique<CToolStockManager>();
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 1, 30, 0);
-        CToolDataArray tools;
-        for (int nr = 1; nr <= 5; ++nr) {
-            CToolData tool;
-            tool.m_ToolPlace.m_nMaschine = 8;
-            tool.m_ToolPlace.m_nStockNr = 1;
-            tool.m_ToolPlace.m_nPlatzNr = nr;
-            tool.m_ToolPlace.m_nArt = CToolPlace::kArtMagazine;
-            tool.m_ToolPlace.m_bLeer = false;
-            tool.m_nWzTyp = 1;
-            tool.m_dRadius1 = 5.0;
-            tool.m_nIdentNr = nr;
-            tools.push_back(tool);
-        }
-        stock->SetAllToolData(tools);
-        stocks->m_StockList.push_back(std::move(stock));
-        machine.SetToolStockManager(std::move(stocks));
+        machine.SetToolStockManager(plantest::ToolsOnPlaces(5));
         proxy = std::make_unique<CSaveMachine>(&machine);
         access->m_pSaveMachine = proxy.get();
         manager.m_MachineModules[8]->SetMachineAccess(std::move(own));

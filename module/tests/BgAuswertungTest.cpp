@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "BasisTestSupport.h"
-#include "frame/ManagerServices.h"
+#include "ExampleProfileFiles.h"
 #include "jobs/BgDaten.h"
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgKopfdatenPtrArray.h"
@@ -15,51 +15,25 @@
 #include "jobs/ProfileList.h"
 #include "jobs/Stab.h"
 #include "platform/Files.h"
-#include "profiles/ProfileDataYrk.h"
 
 namespace {
 
 using namespace krvtest;
-
-fs::path g_Profile;
-
-// The example profiles from their files.
-bool ExampleProfile(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
-{
-    auto p = std::make_unique<CProfileDataYrk>();
-    if (!krv::IsSafeName(name) || p->LeseDatei((g_Profile / name).string()) != 0)
-        return false;
-    const auto& k = p->m_KenndatenYrk;
-    p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
-    p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
-    p->m_strName = name;
-    p->m_nStatus = 0;
-    holder.Uebernehmen(std::move(p));
-    return true;
-}
-
-bool ExampleProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t, int)
-{
-    return ExampleProfile(m, name, holder, a, t);
-}
 
 class BgAuswertungTest : public BasisFixture {
 protected:
     void SetUp() override
     {
         BasisFixture::SetUp();
-        g_Profile = root_ / "Profiles";
         manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
-        // The module's own lookup comes back afterwards: later tests use it.
-        previous_ = krv::GetProfileLookupService();
-        krv::SetProfileLookupService({&ExampleProfile, &ExampleProfileOfType});
+        profiles_ = std::make_unique<ExampleProfileFiles>(root_ / "Profiles");
     }
     void TearDown() override
     {
-        krv::SetProfileLookupService(previous_);
+        profiles_.reset();
         BasisFixture::TearDown();
     }
-    krv::ProfileLookupService previous_;
+    std::unique_ptr<ExampleProfileFiles> profiles_;
     static int EntriesOfConvertedMacros(const CBgDaten& bg)
     {
         int n = 0;

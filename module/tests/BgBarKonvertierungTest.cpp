@@ -7,52 +7,26 @@
 #include <fstream>
 
 #include "BasisTestSupport.h"
+#include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
-#include "frame/ManagerServices.h"
 #include "jobs/BgBarKonvertierung.h"
 #include "jobs/BgDaten.h"
-#include "platform/Files.h"
-#include "profiles/ProfileDataYrk.h"
 
 namespace {
 
 using namespace krvtest;
-
-fs::path g_Profiles;
-
-bool ProfileFromFile(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
-{
-    auto p = std::make_unique<CProfileDataYrk>();
-    if (!krv::IsSafeName(name) || p->LeseDatei((g_Profiles / name).string()) != 0)
-        return false;
-    const auto& k = p->m_KenndatenYrk;
-    p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
-    p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
-    p->m_strName = name;
-    p->m_nStatus = 0;
-    holder.Uebernehmen(std::move(p));
-    return true;
-}
-
-bool ProfileFromFileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t,
-                           int)
-{
-    return ProfileFromFile(m, name, holder, a, t);
-}
 
 class BgBarKonvertierungTest : public BasisFixture {
 protected:
     void SetUp() override
     {
         BasisFixture::SetUp();
-        g_Profiles = root_ / "Profiles";
         manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
-        previous_ = krv::GetProfileLookupService();
-        krv::SetProfileLookupService({&ProfileFromFile, &ProfileFromFileOfType});
+        profiles_ = std::make_unique<ExampleProfileFiles>(root_ / "Profiles");
     }
     void TearDown() override
     {
-        krv::SetProfileLookupService(previous_);
+        profiles_.reset();
         BasisFixture::TearDown();
     }
     // A text part of one M000101 call (drainage slot on top).
@@ -66,7 +40,7 @@ protected:
         for (const auto& z : zeilen)
             out << z << "\r\n";
     }
-    krv::ProfileLookupService previous_;
+    std::unique_ptr<ExampleProfileFiles> profiles_;
 };
 
 bool IsOwnPlane(const CBarElement& bar, const CCoordinateSystem* s)

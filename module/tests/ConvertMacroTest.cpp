@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BasisTestSupport.h"
+#include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
 #include "jobs/PartProfile.h"
 #include "machine/MachineData_Krv.h"
@@ -12,8 +13,6 @@
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertBasicElement.h"
 #include "macros/ConvertMacro.h"
-#include "platform/Files.h"
-#include "profiles/ProfileDataYrk.h"
 
 namespace {
 
@@ -98,14 +97,7 @@ protected:
     {
         // The example profiles come from their files.
         bar_.SetProfileLoader([](const std::string& profile, CProfilPointer& holder, int) {
-            auto p = std::make_unique<CProfileDataYrk>();
-            if (!krv::IsSafeName(profile) || p->LeseDatei((root_ / "Profiles" / profile).string()) != 0)
-                return false;
-            const auto& k = p->m_KenndatenYrk;
-            p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
-            p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
-            holder.Uebernehmen(std::move(p));
-            return true;
+            return ReadExampleProfile(root_ / "Profiles", profile, holder);
         });
         std::string message;
         ASSERT_TRUE(bar_.ReadXmlBarFile((root_ / "Jobs" / (name + ".xml")).string(), message)) << message;

@@ -31,6 +31,31 @@
 
 namespace plantest {
 
+// A tool stock manager of machine 8 whose stock 1 holds tools of type 1
+// (radius 5) on places 1 to count.
+inline std::unique_ptr<CToolStockManager> ToolsOnPlaces(int count)
+{
+    auto stocks = std::make_unique<CToolStockManager>();
+    auto stock = std::make_unique<CToolStock>();
+    stock->Init(8, 1, 30, 0);
+    CToolDataArray tools;
+    for (int nr = 1; nr <= count; ++nr) {
+        CToolData tool;
+        tool.m_ToolPlace.m_nMaschine = 8;
+        tool.m_ToolPlace.m_nStockNr = 1;
+        tool.m_ToolPlace.m_nPlatzNr = nr;
+        tool.m_ToolPlace.m_nArt = CToolPlace::kArtMagazine;
+        tool.m_ToolPlace.m_bLeer = false;
+        tool.m_nWzTyp = 1;
+        tool.m_dRadius1 = 5.0;
+        tool.m_nIdentNr = nr;
+        tools.push_back(tool);
+    }
+    stock->SetAllToolData(tools);
+    stocks->m_StockList.push_back(std::move(stock));
+    return stocks;
+}
+
 // The machine: n clamps of collision width 80; clamp k may stand between
 // 100 k and 3300 + 100 k; X axis 0 .. 4000; V = 10, minimum overhang 30.
 struct MachineShape {
@@ -74,27 +99,9 @@ protected:
             clamp->SetKontur(std::make_unique<CContourClamp>());
             machine_->m_Spanneinheiten.Add(std::move(clamp));
         }
-        // Tools of type 1 on places 1 to 9 of stock 1: the machine can judge
-        // the entries on them, so it wants no clamp-position copy of them.
-        auto stocks = std::make_unique<CToolStockManager>();
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 1, 30, 0);
-        CToolDataArray tools;
-        for (int nr = 1; nr <= 9; ++nr) {
-            CToolData tool;
-            tool.m_ToolPlace.m_nMaschine = 8;
-            tool.m_ToolPlace.m_nStockNr = 1;
-            tool.m_ToolPlace.m_nPlatzNr = nr;
-            tool.m_ToolPlace.m_nArt = CToolPlace::kArtMagazine;
-            tool.m_ToolPlace.m_bLeer = false;
-            tool.m_nWzTyp = 1;
-            tool.m_dRadius1 = 5.0;
-            tool.m_nIdentNr = nr;
-            tools.push_back(tool);
-        }
-        stock->SetAllToolData(tools);
-        stocks->m_StockList.push_back(std::move(stock));
-        machine_->SetToolStockManager(std::move(stocks));
+        // Tools on places 1 to 9 of stock 1: the machine can judge the
+        // entries on them, so it wants no clamp-position copy of them.
+        machine_->SetToolStockManager(ToolsOnPlaces(9));
         proxy_ = std::make_unique<CSaveMachine>(machine_.get());
         access_->m_pSaveMachine = proxy_.get();
         manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
