@@ -64,6 +64,7 @@ class BenchPlc : public CMachinePlcLink {
 public:
     bool GetConnectState() override { return false; }
     double GetSpannbockPosition(int) override { return 0.0; }
+    bool GetSpannbockPositionenGueltig() override { return true; }
     CToolPlace GetWerkzeugplatz() override { return {}; }
     CSchwenkwinkel GetIstSchwenkwinkel() override { return {}; }
     CVektor GetIstPosition() override { return {}; }

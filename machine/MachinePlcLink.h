@@ -15,6 +15,9 @@ class CMachinePlcLink {
 public:
     virtual bool GetConnectState() = 0;
     virtual double GetSpannbockPosition(int i) = 0;
+    // The PLC has reported the clamp positions (its first status reply after
+    // the link came up); before that the positions are no measurement.
+    virtual bool GetSpannbockPositionenGueltig() = 0;
     virtual CToolPlace GetWerkzeugplatz() = 0;
     virtual CSchwenkwinkel GetIstSchwenkwinkel() = 0;
     virtual CVektor GetIstPosition() = 0;

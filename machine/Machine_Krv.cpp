@@ -157,7 +157,9 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     CMachinePlcLink* plc = manager != nullptr ? krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv) : nullptr;
-    const bool connected = plc != nullptr && !manager->IsBueroVersion() && plc->GetConnectState();
+    // Clamp positions come from the PLC once it has reported them.
+    const bool connected = plc != nullptr && !manager->IsBueroVersion() && plc->GetConnectState() &&
+                           plc->GetSpannbockPositionenGueltig();
 
     // The spread of the clamps needs the X limits; this model's machine data
     // always has them, but a damaged file may not.

@@ -391,6 +391,10 @@ bool CMachine_Krv::GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& 
     (void)value;  // passed on to the contour, which takes no such value
     CContourClamp_Krv contour;
     CSpanneinheit clamp(*m_Spanneinheiten[0]);
+    // The contour stands at clamp position 0, wherever the first clamp is
+    // now: the interference regions measure their clamp records from its X
+    // bounds, and those records are clamp positions.
+    clamp.m_dSpannposition = 0.0;
     if (!contour.KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, nullptr))
         return false;
     contours.push_back(std::make_unique<CContourClamp_Krv>(contour));

@@ -479,19 +479,31 @@ int CElementSpanneinheit::PositionPruefen(CMachine* machine, int i, const std::v
     const double v = data ? data->m_Spannbock_X_Versatz : 0.0;
     if (p < c->m_Verschiebposition_Min || p > c->m_Verschiebposition_Max)
         return 4;
+    // A neighbour's planned position is that of its own record in the list,
+    // wherever it stands there (the clamps are planned from either end);
+    // without one, its current position.
+    auto planned = [&](int clamp, double& position) {
+        for (const CDatenSpanneinheit& record : records)
+            if (record.m_nIndex == clamp) {
+                position = record.m_dPosition;
+                return true;
+            }
+        return false;
+    };
     if (CSpanneinheit* l = k > 0 ? ClampOf(*machine, k - 1) : nullptr) {
-        const double q = i > 0 ? records[at - 1].m_dPosition : l->m_dSpannposition;
+        double q = l->m_dSpannposition;
+        const bool inList = planned(k - 1, q);
         if (l->m_bPositionBekannt && l->m_X_Kollision + q + v > p + 0.1)
             return 1;
-        if ((i > 0 || l->m_bPositionBekannt) && l->m_X_Kollision + l->m_dSpannposition + v > c->m_dSpannposition + 0.1)
+        if ((inList || l->m_bPositionBekannt) && l->m_X_Kollision + l->m_dSpannposition + v > c->m_dSpannposition + 0.1)
             return 1;
     }
     if (CSpanneinheit* r = ClampOf(*machine, k + 1)) {
-        const bool lastRecord = at + 1 >= n;
-        const double s = !lastRecord ? records[at + 1].m_dPosition : r->m_dSpannposition;
+        double s = r->m_dSpannposition;
+        const bool inList = planned(k + 1, s);
         if (r->m_bPositionBekannt && r->m_X_Kollision + p + v - 0.1 > s)
             return 2;
-        if ((!lastRecord || r->m_bPositionBekannt) &&
+        if ((inList || r->m_bPositionBekannt) &&
             r->m_X_Kollision + c->m_dSpannposition + v - 0.1 > r->m_dSpannposition)
             return 2;
     }

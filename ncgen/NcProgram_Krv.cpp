@@ -167,8 +167,11 @@ bool CNcProgram_Krv::TakeStateFromPlc()
     CMachinePlcLink* plc = krv::GetMachinePlcLink(kType);
     if (plc == nullptr || !plc->GetConnectState() || !m_pMaschine)
         return false;
-    for (int i = 0; i < m_pMaschine->m_Spanneinheiten.GetSize(); ++i)
-        m_pMaschine->m_Spanneinheiten.GetAt(i)->m_dSpannposition = plc->GetSpannbockPosition(i);
+    // Before the PLC has reported its clamp positions the copy keeps those
+    // of the machine: zeros from an empty record are no positions.
+    if (plc->GetSpannbockPositionenGueltig())
+        for (int i = 0; i < m_pMaschine->m_Spanneinheiten.GetSize(); ++i)
+            m_pMaschine->m_Spanneinheiten.GetAt(i)->m_dSpannposition = plc->GetSpannbockPosition(i);
     auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(m_pMaschine->GetUnitByIndex(0));
     const CMachineData* data = krv::GetMachineDataOf(kType);
     if (unit == nullptr || data == nullptr)

@@ -136,6 +136,11 @@ double CSavePLC_Daten::GetSpannbockPosition(int i)
     return KRV_PLC_FORWARD(0.0, d.GetSpannbockPosition(i));
 }
 
+bool CSavePLC_Daten::GetSpannbockPositionenGueltig()
+{
+    return KRV_PLC_FORWARD(false, d.m_bSpannbockPositionenGueltig);
+}
+
 void CSavePLC_Daten::GetSpannbockPositionen(CClampPositionArray& positionen)
 {
     KRV_PLC_FORWARD(0, (d.GetSpannbockPositionen(positionen), 0));

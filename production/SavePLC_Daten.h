@@ -50,6 +50,7 @@ public:
     int GetWerkzeugNr();
     CToolPlace GetWerkzeugplatz() override;
     double GetSpannbockPosition(int i) override;
+    bool GetSpannbockPositionenGueltig() override;
     void GetSpannbockPositionen(CClampPositionArray& positionen);
     int GetMagazinStatus();
     bool GetConnectState() override;

@@ -427,7 +427,9 @@ PlcClamps ReadPlcClamps(const char* source, int line)
     PlcClamps clamps;
     CPointerSavePLC_Daten plc(CMachineIdentifier::kTypeKrv);
     const auto* record = dynamic_cast<const CPLC_Daten_Krv*>(plc.GetPointerPLC_Daten(source, line));
-    if (record == nullptr)
+    // Before its first status reply the PLC has reported no clamps: an
+    // empty record would put every clamp at 0.
+    if (record == nullptr || !record->m_bSpannbockPositionenGueltig)
         return clamps;
     clamps.had = true;
     clamps.word = static_cast<unsigned>(record->GetMagazinStatus()) & 0xFFFFu;

@@ -57,9 +57,10 @@ std::unique_ptr<CNewBasicElement> Element(int type, const CCoordinateSystem* ref
     return e;
 }
 
-// A part of the example job: a drain slot and two drillings on top, a
-// fixing hole on the right side, saw cuts at both ends (90 and 45 degrees)
-// and, for the sash profile, a notch at the start.
+// A part of the example job: a drain slot and two drillings on top and a
+// fixing hole on the right side. The parts come to the machine sawn to length
+// (90 and 45 degrees at their ends): the head turns about A only, so a saw
+// blade on it cannot cut across the bar.
 std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optimisation, int duplex, double length)
 {
     auto bar = std::make_unique<CXmlBarElement>();
@@ -116,21 +117,6 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     right->AddBasicElement(std::move(hole), false, false);
     b.AddMacro(std::move(right));
 
-    auto cuts = std::make_unique<CNewMacro>();
-    cuts->m_strName = "Zuschnitt";
-    cuts->SetOriginCoordinateSystem(On(planes.GetCoordinateSystemFromName("oben"), 0, 0));
-    auto start = Element(10, &cuts->GetZeroPointCoordinateSystem(), 0, 0);
-    start->m_DataSet.SimpleCut.Length.Value = 70;
-    start->m_DataSet.SimpleCut.Depth.Value = 64;
-    start->m_DataSet.SimpleCut.CuttingWidth.Value = 4.2;
-    cuts->AddBasicElement(std::move(start), false, false);
-    auto end = Element(11, &cuts->GetZeroPointCoordinateSystem(), length, 0);
-    end->m_DataSet.AngleCut.CutVector_A.SetVector(CVektor(0, 1, 0));
-    end->m_DataSet.AngleCut.CutVector_B.SetVector(CVektor(-0.7071067811865476, 0, -0.7071067811865476));
-    end->m_DataSet.AngleCut.CuttingWidth.Value = 4.2;
-    cuts->AddBasicElement(std::move(end), false, false);
-    b.AddMacro(std::move(cuts));
-
     CPresetting g;
     g.m_Clamps.resize(2);
     g.m_Clamps[0].Position = 400;
@@ -177,7 +163,7 @@ TEST(ExampleJob, CamXmlFilesReadEvaluateAndWriteBackUnchanged)
         EXPECT_EQ(bar.GetID(), made->GetID());
         EXPECT_EQ(bar.m_strName, made->m_strName);
         EXPECT_EQ(bar.ProgrammingPlanes().GetSize(), 7);
-        EXPECT_EQ(bar.Macros().GetSize(), 3);
+        EXPECT_EQ(bar.Macros().GetSize(), 2);
 
         // Evaluate the formulas with the bar length as the top plane's length.
         const std::string script = "eLength = " + std::to_string(bar.m_dLength) + "\nbDiameter = 8\n";

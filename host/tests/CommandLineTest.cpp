@@ -362,9 +362,6 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
     std::ofstream(install / "krv-settings.reg", std::ios::binary) << reg;
     const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
 
-    // The parts without their macro calls: machined with no machining.
-    ASSERT_GT(hosttest::RemoveMacroCalls(install / "Jobs"), 0);
-
     const RunResult r = Krvhost({"run", "--install", install.string()});
     // Every stage, in its order: the job's first part is laid on the place
     // and planned, "MPF0001" is generated once, by the program start.
@@ -395,6 +392,11 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
               (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
+    // The part's own machinings are in the program: the slot's end mill
+    // (tool 6) and the drill of its holes (tool 7) are changed in.
+    const std::string program = Read(install / "Machines/KRV_Default/NCFiles/MPF0001");
+    EXPECT_NE(program.find("R611=7"), std::string::npos) << program;
+    EXPECT_NE(program.find("R611=6"), std::string::npos) << program;
     // The produced-bar log names the booked part.
     bool logged = false;
     if (fs::is_directory(install / "Output"))

@@ -58,8 +58,6 @@ TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
     hosttest::ExampleCopy copy("generate_job");
     if (!copy.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
-    // The parts without their macro calls: planned with no machining.
-    ASSERT_GT(copy.RemoveMacroCalls(), 0);
     options_.install = copy.Install();
     const fs::path program = copy.Install() / kNcFolder / "MPF0001";
     std::error_code ec;
@@ -76,8 +74,11 @@ TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
     ASSERT_TRUE(fs::exists(program)) << printed_;
     EXPECT_NE(printed_.find("generate: \"Machines/KRV_Default/NCFiles/MPF0001\" written"), std::string::npos)
         << printed_;
-    // The part on the place is probed before it is machined.
-    EXPECT_NE(Read(program).find("L PROBE.CSH"), std::string::npos);
+    // The part on the place is probed before it is machined, and its
+    // machinings bring in their tools.
+    const std::string text = Read(program);
+    EXPECT_NE(text.find("L PROBE.CSH"), std::string::npos);
+    EXPECT_NE(text.find("L CAMBIOUT.CSH"), std::string::npos) << text;
     // The source tree's example installation is not written to.
     EXPECT_EQ(fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001"), trackedBefore);
 }

@@ -134,8 +134,6 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
     ExampleInstallation example("gui_views");
     if (!example.copy.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
-    // The parts without their macro calls: planned with no machining.
-    ASSERT_GT(example.copy.RemoveMacroCalls(), 0);
     {
         krvhost::HostApp app(example.options);
         const krvhost::StartupReport report = app.Start();

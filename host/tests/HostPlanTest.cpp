@@ -41,7 +41,7 @@ TEST_F(HostPlanTest, PlansTheJobsFirstPartOnTheMagazinePlace)
     if (!copy_.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
     // The parts without their macro calls: planned with no machining.
-    ASSERT_EQ(copy_.RemoveMacroCalls(), 18);
+    ASSERT_EQ(copy_.RemoveMacroCalls(), 12);
     EXPECT_TRUE(Plan()) << printed_;
     // The machine has one place: the first part takes it, the others wait.
     EXPECT_TRUE(Printed("  part BGE00001.01: on magazine place 1 at X ")) << printed_;

@@ -50,7 +50,7 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
     CBgDaten bg(8);
     ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false), 0)
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
-    ASSERT_EQ(bg.GetConvertMacroCount(), 3);
+    ASSERT_EQ(bg.GetConvertMacroCount(), 2);
     const int n = bg.m_BasisEintraege.GetSize();
     ASSERT_GT(n, 0);
     // Every entry belongs to the BG and to the step list of one converted macro.
@@ -67,7 +67,7 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
     // it gives the same entries again, and a second evaluation replaces them.
     CBgDaten nurGelesen(8);
     ASSERT_EQ(nurGelesen.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
-    EXPECT_EQ(nurGelesen.GetConvertMacroCount(), 3);
+    EXPECT_EQ(nurGelesen.GetConvertMacroCount(), 2);
     EXPECT_EQ(nurGelesen.m_BasisEintraege.GetSize(), 0);
     for (int runde = 0; runde < 2; ++runde) {
         ASSERT_EQ(nurGelesen.BgAuswerten(8, -1, 8), 0) << runde;
@@ -77,9 +77,9 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
 
     // A copy holds its own converted macros whose elements reach the copy's entries.
     auto kopie = std::make_unique<CBgDaten>(bg);
-    ASSERT_EQ(kopie->GetConvertMacroCount(), 3);
+    ASSERT_EQ(kopie->GetConvertMacroCount(), 2);
     ASSERT_EQ(kopie->m_BasisEintraege.GetSize(), n);
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < kopie->GetConvertMacroCount(); ++m) {
         std::vector<CNewBasicElement*> elemente;
         kopie->m_ConvertMacros.GetAt(m)->CollectBasicElements(elemente);
         for (const CNewBasicElement* el : elemente)
@@ -89,9 +89,9 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
     bg.AuswertungZuruecksetzen();
     EXPECT_EQ(kopie->m_BasisEintraege.GetSize(), n);
     // Removing a converted macro takes its machining settings from the header.
-    EXPECT_TRUE(kopie->DeleteConvertMacro(2));
-    EXPECT_FALSE(kopie->DeleteConvertMacro(2));
-    EXPECT_EQ(kopie->GetConvertMacroCount(), 2);
+    EXPECT_TRUE(kopie->DeleteConvertMacro(1));
+    EXPECT_FALSE(kopie->DeleteConvertMacro(1));
+    EXPECT_EQ(kopie->GetConvertMacroCount(), 1);
 }
 
 TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)

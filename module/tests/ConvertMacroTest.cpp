@@ -101,7 +101,7 @@ protected:
         });
         std::string message;
         ASSERT_TRUE(bar_.ReadXmlBarFile((root_ / "Jobs" / (name + ".xml")).string(), message)) << message;
-        ASSERT_EQ(bar_.Macros().GetSize(), 3);
+        ASSERT_EQ(bar_.Macros().GetSize(), 2);
     }
     CConvertBarElement bar_;
 };

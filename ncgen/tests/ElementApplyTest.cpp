@@ -73,6 +73,10 @@ TEST_F(ElementApply, ClampPositionCheckFindsEveryConflict)
         {"left neighbour within the 0.1 tolerance", {{1, 700.05}}, false, {0}},
         {"right neighbour closer than its collision width", {{1, 1350.0}}, false, {2}},
         {"two records planned too close to each other", {{0, 500.0}, {1, 650.0}}, false, {2, 1}},
+        // Records listed from the right end: each clamp is checked against
+        // its own neighbours' planned positions, not the record before it.
+        {"planned from the right end, far enough", {{2, 1600.0}, {1, 1100.0}}, false, {0, 0}},
+        {"planned from the right end, too close", {{1, 1100.0}, {0, 950.0}}, false, {1, 2}},
         {"ready check on a clamp that was never opened", {{1, 1000.0}}, true, {3}},
     };
     for (const Case& c : cases) {

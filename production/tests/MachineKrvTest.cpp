@@ -207,9 +207,16 @@ TEST_F(MachineKrvTest, ConnectedToThePlcTheFirstEightClampsAndTheUnitTakeThePlcV
     manager_.m_MainKonfiguration.m_bBueroVersion = false;  // a machine installation
     SetClamps(10, 4);
 
+    // Linked, but no status reply yet: the record's values are no
+    // measurement, and the clamps are spread as without a PLC.
     CMachine_Krv machine;
     ASSERT_TRUE(machine.InitMachine(access_));
     std::vector<double> positions;
+    machine.GetClampPositions(positions);
+    EXPECT_EQ(positions[0], 300.0);
+
+    plc.m_bSpannbockPositionenGueltig = true;
+    ASSERT_TRUE(machine.ReloadState());
     machine.GetClampPositions(positions);
     // Clamps 9 and 10 keep the spread over the X travel (step 600).
     EXPECT_EQ(positions, (std::vector<double>{110.0, 220.0, 330.0, 440.0, 550.0, 660.0, 770.0, 880.0, 5100.0,

@@ -50,6 +50,7 @@ protected:
         access_->m_pSavePLCDaten = &plcProxy_;
         access_->m_pSaveMachine = &machineProxy_;
         g_pGlobalMachineManager = &manager_;
+        plc_.m_bSpannbockPositionenGueltig = true;  // the PLC has sent a status reply
         krv::SetHostLink(&manager_);
         krv::ResetMainWindowCheck();
         tc_.SetLinkWord(1);
@@ -154,6 +155,13 @@ TEST_F(PlcSyncTest, NothingIsMirroredWhileTheSyncIsOffOrThePlcIsAway)
     CSpanneinheit& clamp = *machine_.m_Spanneinheiten[0];
     clamp.m_dSpannposition = 100.0;
     plc_.m_dSpannbockPositionen[0] = 300.0;
+
+    // Linked, but before the PLC's first status reply: its record holds no
+    // clamp positions yet.
+    plc_.m_bSpannbockPositionenGueltig = false;
+    tc_.CycleStep();
+    EXPECT_DOUBLE_EQ(clamp.m_dSpannposition, 100.0);
+    plc_.m_bSpannbockPositionenGueltig = true;
 
     machine_.SetPlcSyncOff(true);
     tc_.CycleStep();
