@@ -23,6 +23,8 @@
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
+#include "machine/Spanneinheit.h"
+#include "collision/ContourClamp.h"
 #include "machine/SaveMachine.h"
 #include "platform/HostWindow.h"
 #include "platform/Settings.h"
@@ -324,6 +326,35 @@ TEST_F(MachineSetupTest, ClampBoxFileIsReadOncePerSetUp)
     ASSERT_TRUE(machine->GetClampContour(contours, index, {}, 0));
     ASSERT_EQ(contours.size(), 1u);
     EXPECT_GE(contours[0]->m_Quader.size(), 4u);
+}
+
+// The clamp contour from which the interference regions measure their clamp
+// records stands at clamp position 0, wherever the first clamp stands now:
+// the records are then clamp positions.
+TEST_F(MachineSetupTest, ClampContourOfTheRegionsStandsAtClampPositionZero)
+{
+    ASSERT_TRUE(access_->InitMachine(nullptr));
+    CMachine_Krv* machine = access_->m_pMachine;
+    ASSERT_NE(machine, nullptr);
+    auto bounds = [&](double firstClampAt, CVektor& lo, CVektor& hi) {
+        machine->m_Spanneinheiten[0]->m_dSpannposition = firstClampAt;
+        std::vector<std::unique_ptr<CContourClamp>> contours;
+        int index = -1;
+        ASSERT_TRUE(machine->GetClampContour(contours, index, {}, 0));
+        ASSERT_EQ(contours.size(), 1u);
+        lo = CVektor(1e9, 1e9, 1e9);
+        hi = CVektor(-1e9, -1e9, -1e9);
+        for (CKollQuader box : contours[0]->m_Quader)
+            box.MinMaxErweitern(lo, hi);
+    };
+    CVektor lo1, hi1, lo2, hi2;
+    bounds(450.0, lo1, hi1);
+    bounds(2000.0, lo2, hi2);
+    EXPECT_DOUBLE_EQ(lo1.x, lo2.x);
+    EXPECT_DOUBLE_EQ(hi1.x, hi2.x);
+    // The block reaches to either side of its position.
+    EXPECT_LT(lo1.x, 0.0);
+    EXPECT_GT(hi1.x, 0.0);
 }
 
 TEST_F(MachineSetupTest, AccessWithoutSetUpDeletesOnlyItsMembers)
