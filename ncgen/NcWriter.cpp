@@ -36,14 +36,31 @@ char* CopyNcText(char* out, const char* text, std::size_t length)
     return out;
 }
 
+// Copies n bytes; the short texts of the blocks with fixed-size moves
+// rather than a call.
+inline char* CopyShort(char* out, const char* p, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, p, 8);
+        std::memcpy(out + n - 8, p + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, p, 4);
+        std::memcpy(out + n - 4, p + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] = p[k];
+    } else {
+        std::memcpy(out, p, n);
+    }
+    return out + n;
+}
+
 // Literal text of a format: line feeds as in CopyNcText, "%%" as one '%'.
 char* CopyLiteral(char* out, const char* text, const Part& part)
 {
     const char* p = text + part.begin;
-    if (!(part.flags & (ncformat::kLineFeed | ncformat::kPercent))) {
-        std::memcpy(out, p, part.length);
-        return out + part.length;
-    }
+    if (!(part.flags & (ncformat::kLineFeed | ncformat::kPercent)))
+        return CopyShort(out, p, part.length);
     for (const char* end = p + part.length; p < end; ++p) {
         if (*p == '\n') {
             std::memcpy(out, "\t\r\n", 3);
@@ -94,6 +111,12 @@ char* Sign(char* out, bool negative, const Part& part)
 // with zeros only without a precision.
 char* WriteInteger(char* out, bool negative, unsigned long magnitude, const Part& part, bool isSigned)
 {
+    if (part.width == 0 && part.precision < 0 && part.flags == 0) {
+        // The plain "%d": sign and digits straight into the block.
+        if (negative)
+            *out++ = '-';
+        return std::to_chars(out, out + 20, magnitude).ptr;
+    }
     char* begin = out;
     out = Sign(out, negative, isSigned ? part : Part{});
     char digits[24];
@@ -168,23 +191,18 @@ char* WriteFixed(char* out, double v, const Part& part)
     }
     char* begin = out;
     out = Sign(out, std::signbit(v), part);
-    uint64_t q = RoundedFixed(v, precision);
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* d = end;
-    do {
-        *--d = static_cast<char>('0' + q % 10);
-        q /= 10;
-    } while (q != 0);
+    // The digits of the rounded value, with zeros in front up to one digit
+    // before the point.
+    char digits[32];
+    char* d = digits + 8;
+    char* end = std::to_chars(d, digits + sizeof digits, RoundedFixed(v, precision)).ptr;
     while (end - d <= precision)
         *--d = '0';
     const std::size_t whole = static_cast<std::size_t>(end - d) - static_cast<std::size_t>(precision);
-    std::memcpy(out, d, whole);
-    out += whole;
+    out = CopyShort(out, d, whole);
     if (precision > 0) {
         *out++ = '.';
-        std::memcpy(out, d + whole, static_cast<std::size_t>(precision));
-        out += precision;
+        out = CopyShort(out, d + whole, static_cast<std::size_t>(precision));
     }
     return Pad(begin, out, part, (part.flags & ncformat::kZero) != 0);
 }
