@@ -3,9 +3,12 @@
 // and prints the time beside writing the same bytes with one fwrite.
 //
 // Goal: the whole write (blocks formatted, file replaced atomically) within
-// three times the plain write. The atomic replacement syncs the file to disk;
-// the plain write is timed both without and with an fsync, so the figures
-// show what the formatting costs and what the durable write costs.
+// three times the plain write. The atomic replacement syncs the file to disk
+// before it answers, so the plain write it is compared with syncs too: both
+// sides fsync. A second comparison leaves the sync out on both sides: the
+// blocks formatted and written with one fwrite, against that fwrite alone.
+// Each comparison runs the two in turns and reports the median of the
+// paired ratios (PairedRatio.h).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PairedRatio.h"
 #include "ncgen/NcProgramFiles.h"
 
 namespace fs = std::filesystem;
@@ -71,10 +75,10 @@ std::string ProgramBytes()
 {
     CNcFile file;
     WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
-    return file.Bytes();
+    return std::string(file.Bytes());
 }
 
-bool PlainWrite(const fs::path& path, const std::string& bytes, bool sync)
+bool PlainWrite(const fs::path& path, std::string_view bytes, bool sync)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
@@ -121,44 +125,47 @@ void BM_PlainFwriteFsync(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFwriteFsync)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double BestMs(F&& f, int runs = 15)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::string bytes = ProgramBytes();
+    const std::string bytes = ProgramBytes();
     std::size_t blocks = 0;
     for (std::size_t i = 1; i < bytes.size(); ++i)
         blocks += bytes[i - 1] == '\n' && bytes[i] == 'N' ? 1 : 0;
-    double ours = BestMs(
-        [] { WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0); });
-    double format = BestMs([] {
-        CNcFile file;
-        WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
-    });
-    double plain = BestMs([&] { PlainWrite(Folder() / "plain", bytes, false); });
-    double plainSync = BestMs([&] { PlainWrite(Folder() / "plain", bytes, true); });
-    std::printf("\nMPF0001: %zu blocks, %zu bytes (best of 15)\n", blocks, bytes.size());
-    std::printf("  ours, atomic write with fsync : %8.2f ms\n", ours);
-    std::printf("  ours, blocks in memory only   : %8.2f ms\n", format);
-    std::printf("  one fwrite                    : %8.2f ms  (ours / fwrite = %.2f)\n", plain,
-                ours / plain);
-    std::printf("  one fwrite + fsync            : %8.2f ms  (ours / fwrite+fsync = %.2f)\n",
-                plainSync, ours / plainSync);
+    const int rounds = krv::bench::Rounds(15);
+    const auto durable = krv::bench::Paired(
+        rounds, [] { WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0); },
+        [&] { PlainWrite(Folder() / "plain", bytes, true); });
+    const auto unsynced = krv::bench::Paired(
+        rounds,
+        [] {
+            CNcFile file;
+            WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+            PlainWrite(Folder() / "formatted", file.Bytes(), false);
+        },
+        [&] { PlainWrite(Folder() / "plain", bytes, false); });
+    const auto format = krv::bench::Paired(
+        rounds,
+        [] {
+            CNcFile file;
+            WriteMainProgramText(file, Channels(), nullptr, Header(), 1500.0);
+        },
+        [&] { PlainWrite(Folder() / "plain", bytes, false); });
+    std::printf("\nMPF0001: %zu blocks, %zu bytes; medians of %d rounds\n", blocks, bytes.size(), rounds);
+    std::printf("  ours, atomic write with fsync : %8.2f ms   one fwrite + fsync : %8.2f ms\n",
+                durable.medianA * 1e3, durable.medianB * 1e3);
+    std::printf("  ours, formatted + one fwrite  : %8.2f ms   one fwrite         : %8.2f ms\n",
+                unsynced.medianA * 1e3, unsynced.medianB * 1e3);
+    std::printf("  ours, blocks in memory only   : %8.2f ms\n", format.medianA * 1e3);
+    const double n = static_cast<double>(blocks);
+    krv::bench::PrintPaired("MPF0001 written and synced, ours (atomic replace) / one fwrite + fsync", durable, n,
+                            "ours", "fwrite+fsync", "within 3x (ratio <= 3)");
+    krv::bench::PrintPaired("MPF0001 written without sync, ours (formatted + fwrite) / one fwrite", unsynced, n,
+                            "ours", "fwrite", "within 3x (ratio <= 3)");
+    krv::bench::PrintPaired("MPF0001 blocks formatted in memory / one fwrite", format, n, "format", "fwrite", "");
     fs::remove_all(Folder());
     benchmark::Shutdown();
     return 0;

@@ -210,7 +210,13 @@ bool CNcProgram_Krv::ComputeApproach(CMachine* working, CBasisEintrag* prev, CBa
             MarkFailed(next, r.m_FehlerInfo);
             return false;
         }
-        if (IsDirectMoveBlocked(working, prev, next))
+        // A clamp in the way forces the full transfer, except between two
+        // entries of one part on one unit whose interference status keeps
+        // both out of the clamps' tests: those may still move directly
+        // along the tool axis.
+        if (IsDirectMoveBlocked(working, prev, next) &&
+            !(prev->GetStoerbereichStatus() != 0 && next->GetStoerbereichStatus() != 0 &&
+              prev->GetEinheit() == next->GetEinheit() && prev->GetBgDaten() == next->GetBgDaten()))
             full = true;
         if (!full && !noDirect) {
             const CVektor d = ToolDirectionOf(*prev);

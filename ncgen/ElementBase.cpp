@@ -394,7 +394,7 @@ bool CElementSpanneinheit_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
             WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 21);
         return true;
     case 15:
-        return WriteNcLine(file, blockNumber, m_bSchliessen ? "$M68" : "$M69");
+        return m_bSchliessen ? WriteNcLine(file, blockNumber, "$M68") : WriteNcLine(file, blockNumber, "$M69");
     case 18:
         return WriteNcLine(file, blockNumber, "L CLOSEALL.CSH");
     default:
@@ -503,22 +503,20 @@ bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n
                 std::fabs(p.z - q.z) <= 0.05)
                 continue;
         }
-        n = static_cast<int32_t>(static_cast<uint32_t>(n) + 2u);
-        std::string block = krv::Format("N%ld", static_cast<long>(n));
+        WriteNcFormatted(file, "N%ld", NextBlockNumber(n));
         if (!m_bTeilekoordinaten)
-            block += " G53";
-        block += " G00";
-        auto axis = [&block](const char* format, double target, double& current) {
+            WriteNcText(file, " G53");
+        WriteNcText(file, " G00");
+        auto axis = [&file](NcFormatFor<double> format, double target, double& current) {
             if (target != CVektor::kUndefiniert && std::fabs(target - current) > 0.05) {
-                block += krv::Format(format, target);
+                WriteNcFormatted(file, format, target);
                 current = target;
             }
         };
         axis(" X=%.3f", p.x, c.x);
         axis(" Y=%.3f", p.y, c.y);
         axis(" Z=%.3f", p.z, c.z);
-        block += "\n";
-        WriteNcText(file, block);
+        WriteNcText(file, "\n");
     }
     return true;
 }

@@ -83,16 +83,14 @@ bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CN
     WriteNcLine(file, n, "D0 A=%.2f", a);
     const CVektor& t = element.m_Zielposition;
     if (element.m_bVerfahren && (t.x != kUnset || t.y != kUnset || t.z != kUnset)) {
-        n = static_cast<int32_t>(static_cast<uint32_t>(n) + 2u);
-        std::string block = krv::Format("N%ld", static_cast<long>(n));
-        block += element.m_bTeilekoordinaten ? " G00 " : " G53 G00 ";
+        WriteNcFormatted(file, "N%ld", NextBlockNumber(n));
+        WriteNcText(file, element.m_bTeilekoordinaten ? " G00 " : " G53 G00 ");
         if (t.x != kUnset)
-            block += krv::Format("X=%.3f ", t.x);
+            WriteNcFormatted(file, "X=%.3f ", t.x);
         if (t.y != kUnset)
-            block += krv::Format("Y=%.3f ", t.y);
+            WriteNcFormatted(file, "Y=%.3f ", t.y);
         if (t.z != kUnset)
-            block += krv::Format("Z=%.3f ", t.z);
-        WriteNcText(file, block);
+            WriteNcFormatted(file, "Z=%.3f ", t.z);
     }
     WriteNcText(file, "\n");
     return WriteNcLine(file, n, "G304 CNC");
@@ -254,15 +252,19 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
         bool xz = has(kI) && has(kK) && has(kEndX) && has(kEndZ) && dir;
         bool yz = has(kJ) && has(kK) && has(kEndY) && has(kEndZ) && dir;
         if (xy || xz || yz) {
-            auto piece = [](bool present, const char* format, double x) {
-                return present ? krv::Format(format, x) : std::string();
+            // "G%02d" and each given word, in one numbered block.
+            auto word = [&file](bool present, NcFormatFor<double> format, double x) {
+                if (present)
+                    WriteNcFormatted(file, format, x);
             };
-            WriteNcLine(file, n, "G%02d%s%s%s%s%s%s", g, piece(has(kI), " I%.3f", val(kI)).c_str(),
-                        piece(has(kJ), " J%.3f", val(kJ)).c_str(),
-                        piece(has(kK), " K%.3f", val(kK)).c_str(),
-                        piece(has(kI), " X%.3f", val(kEndX)).c_str(),
-                        piece(has(kJ), " Y%.3f", val(kEndY)).c_str(),
-                        piece(has(kK), " Z%.3f", val(kEndZ)).c_str());
+            WriteNcFormatted(file, "N%ld G%02d", NextBlockNumber(n), g);
+            word(has(kI), " I%.3f", val(kI));
+            word(has(kJ), " J%.3f", val(kJ));
+            word(has(kK), " K%.3f", val(kK));
+            word(has(kI), " X%.3f", val(kEndX));
+            word(has(kJ), " Y%.3f", val(kEndY));
+            word(has(kK), " Z%.3f", val(kEndZ));
+            WriteNcText(file, "\n");
             std::fill(std::begin(given), std::end(given), false);
         }
     }

@@ -117,18 +117,6 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
         return false;
     CSchwenkwinkel angles;
     entry.GetSchwenkwinkel(angles);
-    // An entry whose script gave no swivel angles gets the head's angles for
-    // its tool direction before the head turns to them.
-    if (angles.A == CSchwenkwinkel::kUnset && angles.B == CSchwenkwinkel::kUnset &&
-        angles.C == CSchwenkwinkel::kUnset) {
-        if (!ComputeSwivelAngles(&entry, entry.GetWerkzeugplatz(), nullptr)) {
-            // No head position reaches the entry's tool direction.
-            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", u->GetStockPlaceNr()),
-                     krv::Format("side %d", entry.GetBearbeitungsseite()));
-            return false;
-        }
-        entry.GetSchwenkwinkel(angles);
-    }
     angles.Normieren();
     v.z = kUnset;
     CVektor p;
@@ -264,6 +252,18 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     std::vector<CVektor> approach, retract;
     CBasisEintrag* prev = nullptr;
     for (CBasisEintrag* j : entries) {
+        // An entry whose script gave no swivel angles takes the head's angles
+        // for its tool direction before its moves are planned: the retract,
+        // the approach and the swivel all depend on how the head stands.
+        CSchwenkwinkel given;
+        j->GetSchwenkwinkel(given);
+        if (given.A == CSchwenkwinkel::kUnset && given.B == CSchwenkwinkel::kUnset &&
+            given.C == CSchwenkwinkel::kUnset && !ComputeSwivelAngles(j, j->GetWerkzeugplatz(), nullptr)) {
+            // No head position reaches the entry's tool direction.
+            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
+                     krv::Format("side %d", j->GetBearbeitungsseite()));
+            return false;
+        }
         if (!ComputeApproach(working, prev, j, 0, approach, retract, false)) {
             // The entry carries the failing safe position's record: the
             // generation reports it rather than a failure without cause.

@@ -1,8 +1,9 @@
 #include "ncgen/NcWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Files.h"
@@ -11,180 +12,319 @@
 
 namespace {
 
-// One block under construction: kept on the stack, spilled to the heap only
-// for long texts, and appended to the file in one piece.
-class BlockBuffer {
-public:
-    void append(const char* p, std::size_t n)
-    {
-        if (!m_bSpilled && m_nSize + n <= sizeof m_Data) {
-            std::memcpy(m_Data + m_nSize, p, n);
-            m_nSize += n;
-            return;
-        }
-        if (!m_bSpilled) {
-            m_Spill.assign(m_Data, m_nSize);
-            m_bSpilled = true;
-        }
-        m_Spill.append(p, n);
-    }
-    void append(std::string_view text) { append(text.data(), text.size()); }
-    void push_back(char c) { append(&c, 1); }
-    std::string_view view() const
-    {
-        return m_bSpilled ? std::string_view(m_Spill) : std::string_view(m_Data, m_nSize);
-    }
+using ncformat::Arg;
+using ncformat::Kind;
+using ncformat::Part;
 
-private:
-    char m_Data[256];
-    std::size_t m_nSize = 0;
-    bool m_bSpilled = false;
-    std::string m_Spill;
-};
-
-// Appends bytes with every line feed replaced by `lineEnd`.
-template <class Out>
-void AppendTranslated(Out& out, std::string_view text, std::string_view lineEnd)
+// Copies bytes with every line feed replaced by TAB CR LF; answers the end.
+char* CopyNcText(char* out, const char* text, std::size_t length)
 {
-    while (!text.empty()) {
-        const void* lf = std::memchr(text.data(), '\n', text.size());
+    while (length != 0) {
+        const void* lf = std::memchr(text, '\n', length);
         if (lf == nullptr) {
-            out.append(text);
-            return;
+            std::memcpy(out, text, length);
+            return out + length;
         }
-        std::size_t k = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-        out.append(text.data(), k);
-        out.append(lineEnd.data(), lineEnd.size());
-        text.remove_prefix(k + 1);
+        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(lf) - text);
+        std::memcpy(out, text, k);
+        out += k;
+        std::memcpy(out, "\t\r\n", 3);
+        out += 3;
+        text += k + 1;
+        length -= k + 1;
     }
+    return out;
 }
 
-template <class Out, class T>
-void AppendNumber(Out& out, T value)
+// Copies n bytes; the short texts of the blocks with fixed-size moves
+// rather than a call.
+inline char* CopyShort(char* out, const char* p, std::size_t n)
 {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, p, 8);
+        std::memcpy(out + n - 8, p + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, p, 4);
+        std::memcpy(out + n - 4, p + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] = p[k];
+    } else {
+        std::memcpy(out, p, n);
+    }
+    return out + n;
 }
 
-// The conversions the NC blocks use, formatted without the C library:
-// %s, %d, %i, %u, %ld, %li, %lu, %f, %lf with an optional precision ".N",
-// and %%. Anything else (flags, widths, other conversions) answers false
-// before any argument is taken, and the caller formats with the C library.
-bool IsSimpleFormat(const char* format)
+// Literal text of a format: line feeds as in CopyNcText, "%%" as one '%'.
+char* CopyLiteral(char* out, const char* text, const Part& part)
 {
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%')
-            continue;
-        ++p;
-        if (*p == '%')
-            continue;
-        if (*p == '.') {
-            ++p;
-            if (*p < '0' || *p > '9')
-                return false;
-            while (*p >= '0' && *p <= '9')
-                ++p;
-            if (*p == 'l')
-                ++p;
-            if (*p != 'f')
-                return false;
-            continue;
+    const char* p = text + part.begin;
+    if (!(part.flags & (ncformat::kLineFeed | ncformat::kPercent)))
+        return CopyShort(out, p, part.length);
+    for (const char* end = p + part.length; p < end; ++p) {
+        if (*p == '\n') {
+            std::memcpy(out, "\t\r\n", 3);
+            out += 3;
+        } else {
+            *out++ = *p;
+            if (*p == '%')
+                ++p;  // the second '%' of "%%"
         }
-        if (*p == 'l')
-            ++p;
-        if (*p != 's' && *p != 'd' && *p != 'i' && *p != 'u' && *p != 'f')
-            return false;
-        if (*p == 's' && p[-1] == 'l')
-            return false;
     }
-    return true;
+    return out;
 }
 
-// Formats a format that IsSimpleFormat accepted. Doubles are rounded to their
-// precision from their exact binary value, as "%.3f" rounds in the C library.
-void SimpleFormat(BlockBuffer& out, const char* format, va_list args)
+// Pads the field [begin, end) to the part's width, as printf pads: on the
+// right for '-', with zeros after the sign when zeroPad, else with blanks on
+// the left. Answers the new end.
+char* Pad(char* begin, char* end, const Part& part, bool zeroPad)
 {
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') {
-            const char* q = p;
-            while (*q && *q != '%')
-                ++q;
-            AppendTranslated(out, std::string_view(p, static_cast<std::size_t>(q - p)), "\t\r\n");
-            p = q - 1;
-            continue;
-        }
-        ++p;
-        int precision = 6;
-        bool isLong = false;
-        if (*p == '%') {
-            out.push_back('%');
-            continue;
-        }
-        if (*p == '.') {
-            precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p)
-                precision = precision * 10 + (*p - '0');
-        }
-        if (*p == 'l') {
-            isLong = true;
-            ++p;
-        }
-        switch (*p) {
-        case 's': {
-            const char* text = va_arg(args, const char*);
-            AppendTranslated(out, text ? std::string_view(text) : std::string_view("(null)"),
-                             "\t\r\n");
-            break;
-        }
-        case 'd':
-        case 'i':
-            if (isLong)
-                AppendNumber(out, va_arg(args, long));
-            else
-                AppendNumber(out, va_arg(args, int));
-            break;
-        case 'u':
-            if (isLong)
-                AppendNumber(out, va_arg(args, unsigned long));
-            else
-                AppendNumber(out, va_arg(args, unsigned));
-            break;
-        case 'f': {
-            double value = va_arg(args, double);
-            if (!std::isfinite(value) || precision > 40) {
-                out.append(krv::Format("%.*f", precision, value));
-                break;
-            }
-            char buffer[400];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                        std::chars_format::fixed, precision);
-            if (result.ec == std::errc())
-                out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
-            else
-                out.append(krv::Format("%.*f", precision, value));
-            break;
-        }
-        }
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    if (length >= part.width)
+        return end;
+    const std::size_t fill = part.width - length;
+    if (part.flags & ncformat::kLeft) {
+        std::memset(end, ' ', fill);
+        return end + fill;
     }
+    char* digits = begin;
+    if (zeroPad && length != 0 && (*begin == '-' || *begin == '+' || *begin == ' '))
+        ++digits;
+    std::memmove(digits + fill, digits, static_cast<std::size_t>(end - digits));
+    std::memset(digits, zeroPad ? '0' : ' ', fill);
+    return end + fill;
+}
+
+char* Sign(char* out, bool negative, const Part& part)
+{
+    if (negative)
+        *out++ = '-';
+    else if (part.flags & ncformat::kPlus)
+        *out++ = '+';
+    else if (part.flags & ncformat::kSpace)
+        *out++ = ' ';
+    return out;
+}
+
+// An integer as printf writes it: the precision is the least number of
+// digits (a zero with precision 0 writes no digit), and the '0' flag pads
+// with zeros only without a precision.
+char* WriteInteger(char* out, bool negative, unsigned long magnitude, const Part& part, bool isSigned)
+{
+    if (part.width == 0 && part.precision < 0 && part.flags == 0) {
+        // The plain "%d": sign and digits straight into the block.
+        if (negative)
+            *out++ = '-';
+        return std::to_chars(out, out + 20, magnitude).ptr;
+    }
+    char* begin = out;
+    out = Sign(out, negative, isSigned ? part : Part{});
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
+    std::size_t count = static_cast<std::size_t>(r.ptr - digits);
+    if (part.precision == 0 && magnitude == 0)
+        count = 0;
+    for (int k = static_cast<int>(count); k < part.precision; ++k)
+        *out++ = '0';
+    std::memcpy(out, digits, count);
+    out += count;
+    return Pad(begin, out, part, (part.flags & ncformat::kZero) && part.precision < 0);
+}
+
+constexpr uint64_t kPow10[] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
+                               100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+
+// The digits of |v| rounded to `precision` decimals, as printf rounds: from
+// the exact binary value, a tie to the even last digit. The value v * 10^p
+// is m * 2^e * 10^p for the double's integer mantissa m; its rounded
+// integer is worked out exactly in 128 bits. For |v| < 1e12 and a precision
+// of at most 6 (the caller checks).
+uint64_t RoundedFixed(double v, int precision)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    if (exponent >= 0)
+        return (mantissa << exponent) * kPow10[precision];  // an integer below 1e12
+    const int shift = -exponent;
+    if (shift >= 80)
+        return 0;  // below 2^73 / 2^80: rounds to zero
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPow10[precision];
+    uint64_t q = static_cast<uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(q) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0))
+        ++q;
+    return q;
+}
+
+char* WriteFixed(char* out, double v, const Part& part)
+{
+    const int precision = part.precision;
+    if (!(std::fabs(v) < 1e12) || precision > 6) {
+        // Large values, infinities and NaN: the C library's own conversion.
+        char format[16];
+        char* f = format;
+        *f++ = '%';
+        if (part.flags & ncformat::kLeft)
+            *f++ = '-';
+        if (part.flags & ncformat::kPlus)
+            *f++ = '+';
+        if (part.flags & ncformat::kSpace)
+            *f++ = ' ';
+        if (part.flags & ncformat::kZero)
+            *f++ = '0';
+        *f++ = '*';
+        *f++ = '.';
+        *f++ = '*';
+        *f++ = 'f';
+        *f = '\0';
+        const std::string text = krv::Format(format, static_cast<int>(part.width), precision, v);
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
+    char* begin = out;
+    out = Sign(out, std::signbit(v), part);
+    // The digits of the rounded value, with zeros in front up to one digit
+    // before the point.
+    char digits[32];
+    char* d = digits + 8;
+    char* end = std::to_chars(d, digits + sizeof digits, RoundedFixed(v, precision)).ptr;
+    while (end - d <= precision)
+        *--d = '0';
+    const std::size_t whole = static_cast<std::size_t>(end - d) - static_cast<std::size_t>(precision);
+    out = CopyShort(out, d, whole);
+    if (precision > 0) {
+        *out++ = '.';
+        out = CopyShort(out, d + whole, static_cast<std::size_t>(precision));
+    }
+    return Pad(begin, out, part, (part.flags & ncformat::kZero) != 0);
+}
+
+// Writes the parts with their arguments; out has room for their bounds.
+char* WriteParts(char* out, const char* text, const Part* parts, std::size_t count, const Arg* args)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const Part& part = parts[k];
+        switch (part.kind) {
+        case Kind::Text:
+            out = CopyLiteral(out, text, part);
+            continue;
+        case Kind::Int:
+        case Kind::Long: {
+            // The argument as the conversion reads it: "%d" its low 32 bits.
+            const long v = part.kind == Kind::Int ? static_cast<int>(static_cast<long>(args->u))
+                                                  : static_cast<long>(args->u);
+            const unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+            out = WriteInteger(out, v < 0, magnitude, part, true);
+            break;
+        }
+        case Kind::Unsigned:
+            out = WriteInteger(out, false, static_cast<unsigned>(args->u), part, false);
+            break;
+        case Kind::ULong:
+            out = WriteInteger(out, false, args->u, part, false);
+            break;
+        case Kind::Fixed:
+            out = WriteFixed(out, args->f, part);
+            break;
+        case Kind::String: {
+            const char* s = args->s != nullptr ? args->s : "(null)";
+            const std::size_t n = part.precision < 0 ? std::strlen(s)
+                                                     : strnlen(s, static_cast<std::size_t>(part.precision));
+            char* begin = out;
+            out = CopyNcText(out, s, n);
+            out = Pad(begin, out, part, false);
+            break;
+        }
+        }
+        ++args;
+    }
+    return out;
 }
 
 }  // namespace
 
+void CNcFile::Reserve(std::size_t bytes)
+{
+    if (bytes > m_nCapacity)
+        Grow(bytes - m_nSize);
+}
+
+void CNcFile::Grow(std::size_t bytes)
+{
+    const std::size_t capacity = std::max({m_nSize + bytes, 2 * m_nCapacity, std::size_t{4096}});
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_nSize != 0)
+        std::memcpy(data.get(), m_pData.get(), m_nSize);
+    m_pData = std::move(data);
+    m_nCapacity = capacity;
+}
+
+void CNcFile::Append(std::string_view text, std::string_view lineEnd)
+{
+    std::size_t lineFeeds = 0;
+    for (const char* p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+        ++lineFeeds;
+    char* out = Room(text.size() + lineFeeds * lineEnd.size());
+    const char* p = text.data();
+    for (std::size_t left = text.size(); left != 0;) {
+        const void* lf = std::memchr(p, '\n', left);
+        const std::size_t k = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : left;
+        std::memcpy(out, p, k);
+        out += k;
+        if (lf == nullptr)
+            break;
+        std::memcpy(out, lineEnd.data(), lineEnd.size());
+        out += lineEnd.size();
+        p += k + 1;
+        left -= k + 1;
+    }
+    m_nSize = static_cast<std::size_t>(out - m_pData.get());
+}
+
 void CNcFile::Put(std::string_view text)
 {
-    AppendTranslated(m_Bytes, text, "\r\n");
+    Append(text, "\r\n");
 }
 
 void CNcFile::PutNcText(std::string_view text)
 {
-    AppendTranslated(m_Bytes, text, "\t\r\n");
+    Append(text, "\t\r\n");
+}
+
+void CNcFile::PutFormatted(std::size_t bound, const char* text, const Part* parts, std::size_t count,
+                           const Arg* args)
+{
+    char* end = WriteParts(Room(bound), text, parts, count, args);
+    m_nSize = static_cast<std::size_t>(end - m_pData.get());
+}
+
+void CNcFile::PutBlock(long number, std::size_t bound, const char* text, const Part* parts, std::size_t count,
+                       const Arg* args)
+{
+    // "N", the number (at most 20 characters with its sign), a blank, the
+    // text, TAB CR LF.
+    char* out = Room(bound + 25);
+    *out++ = 'N';
+    out = std::to_chars(out, out + 20, number).ptr;
+    *out++ = ' ';
+    out = WriteParts(out, text, parts, count, args);
+    std::memcpy(out, "\t\r\n", 3);
+    m_nSize = static_cast<std::size_t>(out + 3 - m_pData.get());
 }
 
 bool CNcFile::Save(const std::filesystem::path& path) const
 {
     krv::AtomicFileWriter writer(path);
-    if (!writer.IsOk() || !writer.Write(m_Bytes))
+    if (!writer.IsOk() || !writer.Write(Bytes()))
         return false;
     return writer.Commit();
 }
@@ -195,24 +335,11 @@ bool WriteNcText(CNcFile& file, std::string_view text)
     return true;
 }
 
-bool WriteNcLine(CNcFile& file, int32_t& blockNumber, const char* format, ...)
+long NextBlockNumber(int32_t& blockNumber)
 {
     // 32-bit wrap as the controller's counter, without signed overflow.
     blockNumber = static_cast<int32_t>(static_cast<uint32_t>(blockNumber) + 2u);
-    BlockBuffer out;
-    out.push_back('N');
-    AppendNumber(out, static_cast<long>(blockNumber));
-    out.push_back(' ');
-    va_list args;
-    va_start(args, format);
-    if (IsSimpleFormat(format))
-        SimpleFormat(out, format, args);
-    else
-        AppendTranslated(out, krv::VFormat(format, args), "\t\r\n");
-    va_end(args);
-    out.append("\t\r\n");
-    file.m_Bytes.append(out.view());
-    return true;
+    return blockNumber;
 }
 
 bool IsSafeNcSubprogramName(std::string_view name)

@@ -16,7 +16,7 @@ std::string Blocks(CElementBase& element, bool* ok = nullptr)
     bool result = element.WriteNc(nullptr, file, n, -1, true);
     if (ok)
         *ok = result;
-    return file.Bytes();
+    return std::string(file.Bytes());
 }
 
 // An element whose application to a machine fails.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Helpers.h"
+#include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/Anschlag.h"
 #include "machine/MachinePlcLink.h"
@@ -400,4 +401,69 @@ TEST_F(Generation, ChainedEntriesOfThePlanAreOrderedOnTheCopies)
     EXPECT_EQ(order, (std::vector<std::string>{"M01", "M02"}));
     // The entries of the run's steps are let go with the run.
     EXPECT_TRUE(program_.PlacedEntries().empty());
+}
+
+TEST_F(Generation, AnEntryWithoutSwivelAnglesGetsTheAnglesOfItsToolDirection)
+{
+    // The drilling straight down on an A head whose tool sits turned by 30
+    // degrees about X: the head must turn to A = 330 (written as -30, the
+    // controller's "D0 A=30.00"). With the A axis limited to 0..90 no angle
+    // reaches the direction, and the swivel is refused with 3069.
+    struct Case {
+        double aMax;
+        bool found;
+    };
+    for (const Case c : {Case{359.999, true}, Case{90.0, false}}) {
+        TearDown();
+        machine_.Clear();
+        SetUp();
+        CStoerkonturDatei box;
+        box.m_bGelesen = true;
+        box.m_nSpindelTyp = 4;
+        box.m_dWzDrehungA = 30.0;
+        box.m_dWzDrehungB = 0.0;
+        box.m_dWzDrehungC = 0.0;
+        access_->m_StoerkonturDateien = {box};
+        unit_->GetKontur()->m_nMaschinenTyp = 8;
+        unit_->GetKontur()->m_nEinheit = 0;
+        machineData_.m_AxisBoundariesArray[0].m_A_Min_Pos = 0.0;
+        machineData_.m_AxisBoundariesArray[0].m_A_Max_Pos = c.aMax;
+        // The tool stock of the unit: number 0 (a tool place's stock number
+        // names its unit), holding the drill of place 3.
+        CToolData drill;
+        ASSERT_TRUE(machine_.GetToolData(Place(3), drill));
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 0, 30, 0);
+        drill.m_ToolPlace.m_nStockNr = 0;
+        stock->SetAllToolData({drill});
+        machine_.GetToolStockManager()->m_StockList.push_back(std::move(stock));
+        proxy_ = std::make_unique<CSaveMachine>(&machine_);  // its tool snapshot with the new stock
+        access_->m_pSaveMachine = proxy_.get();
+        auto* data = dynamic_cast<CWorkflowData*>(place_->m_pWorkflowData.get());
+        CElementBasisEintrag* machining = nullptr;
+        ASSERT_TRUE(data->GetChannel(3)->GetElement(0, 0)->GetElementBasisEintrag(machining));
+        CBasisEintrag& e = machining->m_BasisEintrag;
+        // The entry's spindle contour is made for the angles the head takes
+        // (a contour of a real unit follows the angles; this one cannot).
+        e.SetSchwenkwinkel(330.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+        collisiontest::DrillingShape shape = Drilling(450.0);
+        shape.tool.m_nStockNr = 0;
+        part_.Make(e, shape);
+        e.SetSchwenkwinkel(CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+
+        CNcProgram_Krv program;
+        program.SetNcDirectory(dir_.string());
+        const bool generated = program.Generate(&machine_, false);
+        const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
+        if (c.found) {
+            ASSERT_TRUE(generated) << error.m_nFehlerNr << " " << error.m_strText2;
+            const std::string written = Written();
+            EXPECT_NE(written.find(" D0 A=30.00\t\r\n"), std::string::npos) << written;
+        } else {
+            EXPECT_FALSE(generated);
+            EXPECT_EQ(error.m_nFehlerNr, 3069);
+            EXPECT_EQ(error.m_nGruppe, 84);
+            EXPECT_FALSE(std::filesystem::exists(dir_ / "MPF0001"));
+        }
+    }
 }

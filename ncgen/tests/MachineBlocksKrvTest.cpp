@@ -19,7 +19,7 @@ std::string Lines(CElementBase& element, CMachine* machine, bool* ok = nullptr)
     bool result = element.WriteNc(machine, file, n, -1, true);
     if (ok)
         *ok = result;
-    std::string s = file.Bytes();
+    const std::string s(file.Bytes());
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s.compare(i, 3, "\t\r\n") == 0) {

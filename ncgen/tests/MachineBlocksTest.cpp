@@ -14,7 +14,7 @@ std::string Blocks(CElementBase& element, CMachine* machine, bool* ok = nullptr)
     bool result = element.WriteNc(machine, file, n, -1, true);
     if (ok)
         *ok = result;
-    return file.Bytes();
+    return std::string(file.Bytes());
 }
 
 // A machine with this machine's unit serving the machining channel (3).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -56,12 +57,13 @@ TEST(NcWriter, FormattingAgreesWithCLibraryPrintf)
                                   std::numeric_limits<double>::infinity()};
     for (int i = 0; i < 2000; ++i)
         values.push_back(std::round(wide(random) * 1e4) / 1e4 + (i % 2 ? 0.00005 : 0.0));
+    const NcFormat<double> formats[] = {"X=%.3f", "%.2f", "%.1lf", "R=%f", "%.0f", "%5.2lf"};
     for (double v : values) {
-        for (const char* format : {"X=%.3f", "%.2f", "%.1lf", "R=%f", "%.0f", "%5.2lf"}) {
+        for (const NcFormat<double>& format : formats) {
             CNcFile file;
             int32_t n = 0;
             WriteNcLine(file, n, format, v);
-            ASSERT_EQ(file.Bytes(), "N2 " + krv::Format(format, v) + "\t\r\n") << format << " " << v;
+            ASSERT_EQ(file.Bytes(), "N2 " + krv::Format(format.Text(), v) + "\t\r\n") << format.Text() << " " << v;
         }
     }
     for (long v : {0L, -1L, 2147483647L, -2147483648L, 9223372036854775807L}) {
@@ -74,4 +76,53 @@ TEST(NcWriter, FormattingAgreesWithCLibraryPrintf)
                                                 static_cast<unsigned>(v)) +
                                     "a\t\r\nb %\t\r\n");
     }
+}
+
+TEST(NcWriter, FixedPointRoundsAsPrintfOverTheWholeRange)
+{
+    // Random bit patterns (every exponent, subnormals, huge values), values
+    // with few binary digits (exact ties such as 0.125 at two decimals) and
+    // decimal-looking values just beside a rounding step.
+    std::mt19937_64 random(11);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 90) - 70));
+        values.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / 8.0);
+        values.push_back(std::nextafter(static_cast<double>(random() % 100000) / 1000.0 + 0.0005, i % 2 ? 1e9 : -1e9));
+    }
+    values.insert(values.end(), {999999999999.9995, 1e12, -1e12, 4.9e-324, -0.0, 0.5, 1.5, 2.5, -0.5});
+    const NcFormat<double> formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.6f", "%.7f",
+                                        "%09.3f", "%-9.2f|", "%+.3f", "% .1f", "%+08.2f"};
+    for (double v : values) {
+        for (const NcFormat<double>& format : formats) {
+            CNcFile file;
+            WriteNcFormatted(file, format, v);
+            ASSERT_EQ(file.Bytes(), krv::Format(format.Text(), v)) << format.Text() << " " << v;
+        }
+    }
+}
+
+TEST(NcWriter, IntegerWidthsPrecisionsAndFlags)
+{
+    const NcFormat<int> formats[] = {"%d", "G%02d", "%.2d", "%5d|", "%-5d|", "%+d", "% d", "%08.3d", "%.0d|", "%u"};
+    for (int v : {0, 1, -1, 7, -7, 17, 123, -1234, 99999, INT_MAX, INT_MIN}) {
+        for (const NcFormat<int>& format : formats) {
+            CNcFile file;
+            WriteNcFormatted(file, format, v);
+            ASSERT_EQ(file.Bytes(), krv::Format(format.Text(), v)) << format.Text() << " " << v;
+        }
+    }
+    for (long v : {0L, -1L, LONG_MAX, LONG_MIN}) {
+        CNcFile file;
+        WriteNcFormatted(file, "%ld %020ld %lu", v, v, static_cast<unsigned long>(v));
+        ASSERT_EQ(file.Bytes(), krv::Format("%ld %020ld %lu", v, v, static_cast<unsigned long>(v))) << v;
+    }
+    // Literal text keeps "%%" as one '%' and turns line feeds into TAB CR LF.
+    CNcFile file;
+    WriteNcFormatted(file, "100%% %s%%\n", "R1");
+    EXPECT_EQ(file.Bytes(), "100% R1%\t\r\n");
 }
