@@ -1,16 +1,19 @@
 // The example job's parts against the example machine: every CAM XML part
 // converts into entries of state 0; a text part's calls become converted
-// macros; a CAM part's converted macros go back into a bar.
+// macros and is saved as CAM XML; a CAM part's converted macros go back into
+// a bar and its CAM XML file reads back the same part.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgBarKonvertierung.h"
 #include "jobs/BgDaten.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -83,23 +86,20 @@ TEST_F(BgBarKonvertierungTest, EveryExamplePartConvertsIntoMachinableEntries)
     }
 }
 
-TEST_F(BgBarKonvertierungTest, TextPartCallsBecomeConvertedMacrosOnce)
+TEST_F(BgBarKonvertierungTest, TextPartIsConvertedAndSavedAsCamXml)
 {
     WriteTextPart("BGS00019.01");
     CBgDaten bg(8);
     ASSERT_EQ(bg.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
-    const std::string makroDatei = bg.m_MakroEintraege.GetAt(0)->m_MakroDaten.m_strMakroDatei;
-
-    ASSERT_TRUE(krv::ConvertBgMacros(bg));
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
     CConvertMacro* makro = bg.GetConvertMacro(0);
-    // The BG's list now points at the call the converted macro embeds.
-    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    // The BG's list points at the call the converted macro embeds.
     EXPECT_TRUE(bg.m_MakroEintraege.IstEingebettet(0));
     EXPECT_EQ(bg.m_MakroEintraege.GetAt(0), &makro->GetMakroEintrag());
-    EXPECT_EQ(makro->GetMakroEintrag().m_MakroDaten.m_strMakroDatei, makroDatei);
+    const std::string makroDatei = makro->GetMakroEintrag().m_MakroDaten.m_strMakroDatei;
+    EXPECT_FALSE(makroDatei.empty());
     // It lies on the top plane of the planes rebuilt from the profile.
     ASSERT_GT(bg.GetProgrammingPlaneCount(), 6);
     const CCoordinateSystem* ebene = makro->GetOriginCoordinateSystem().GetReferenceSystem();
@@ -112,8 +112,85 @@ TEST_F(BgBarKonvertierungTest, TextPartCallsBecomeConvertedMacrosOnce)
     EXPECT_EQ(bg.GetConvertMacroCount(), 1);
     EXPECT_EQ(bg.m_MakroEintraege.GetSize(), 1);
 
+    // The text file gave way to the CAM XML file, which reads back the call.
+    EXPECT_FALSE(fs::exists(root_ / "Jobs" / "BGS00019.01"));
+    ASSERT_TRUE(fs::exists(root_ / "Jobs" / "BGS00019.01.xml"));
+    CBgDaten wieder(8);
+    ASSERT_EQ(wieder.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
+        << wieder.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(wieder.GetConvertMacroCount(), 1);
+    const CMakroEintrag& aufruf = wieder.GetConvertMacro(0)->GetMakroEintrag();
+    EXPECT_EQ(aufruf.m_MakroDaten.m_strMakroDatei, makroDatei);
+    EXPECT_EQ(wieder.m_Kopfdaten.m_strProfiltyp, "101070.00");
+    EXPECT_DOUBLE_EQ(krv::Atof(wieder.m_Kopfdaten.m_strProfillaenge), 1450.0);
+    EXPECT_EQ(wieder.m_Kopfdaten.m_bEmptyBar, 0);
+
     std::error_code ec;
-    fs::remove(root_ / "Jobs" / "BGS00019.01", ec);
+    fs::remove(root_ / "Jobs" / "BGS00019.01.xml", ec);
+}
+
+namespace {
+
+std::string Lesen(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a read BG holds that its CAM XML file must carry over.
+std::string Inhalt(const CBgDaten& bg)
+{
+    const CBgKopfdaten& k = bg.m_Kopfdaten;
+    std::string s = k.m_strBgName + "|" + k.m_strProfiltyp + "|" + k.m_strProfillaenge + "|" + k.m_strSollAnzahl +
+                    "|" + k.m_strIstAnzahl + "|" + k.m_strAuftragsnummer + "|" + k.m_strPositionsnummer + "|" +
+                    k.m_strSchnittlage + "|" + std::to_string(bg.GetProgrammingPlaneCount()) + "\n";
+    for (const auto& m : bg.m_ConvertMacros) {
+        const CVektor p = m->GetReferencepositionImHauptsystem(nullptr);
+        s += m->GetID() + " " + m->GetMakroEintrag().m_MakroDaten.m_strMakroDatei + " " +
+             krv::Format("%.6f %.6f %.6f", p.x, p.y, p.z) + " " + std::to_string(m->GetBasicElementCount()) + "\n";
+    }
+    for (const auto& e : bg.m_BasisEintraege)
+        s += e->GetID() + " " + e->GetBasiselementName() + " " + std::to_string(e->GetStatus()) + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(BgBarKonvertierungTest, CamPartReadWriteReadIsEqual)
+{
+    for (const char* name : {"BGE00001.01", "BGE00002.03"}) {
+        SCOPED_TRACE(name);
+        const fs::path datei = root_ / "Jobs" / (std::string(name) + ".xml");
+        CBgDaten erst(8);
+        ASSERT_EQ(erst.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0);
+        erst.m_bModified = 1;
+        ASSERT_EQ(erst.BgDateiSchreiben(), 0) << erst.m_FehlerInfo.GetFehlerDaten().m_strText1;
+        EXPECT_EQ(erst.m_bModified, 0);
+        const std::string geschrieben = Lesen(datei);
+
+        CBgDaten zweit(8);
+        ASSERT_EQ(zweit.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0);
+        EXPECT_EQ(Inhalt(zweit), Inhalt(erst));
+        // Written again, the file does not change.
+        ASSERT_EQ(zweit.BgDateiSchreiben(), 0);
+        EXPECT_EQ(Lesen(datei), geschrieben);
+    }
+}
+
+TEST_F(BgBarKonvertierungTest, FailedSaveKeepsTheCamXmlFile)
+{
+    const fs::path datei = root_ / "Jobs" / "BGE00001.01.xml";
+    const std::string vorher = Lesen(datei);
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    // A header that names no bar cannot be written.
+    bg.m_Kopfdaten.m_strBgName = "BGE00001";
+    EXPECT_EQ(bg.BgDateiSchreiben(), 1);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 101);
+    EXPECT_GT(bg.m_FehlerInfo.GetFehlerDaten().m_nZeile, 0);
+    EXPECT_EQ(Lesen(datei), vorher);
+    EXPECT_FALSE(fs::exists(root_ / "Jobs" / "BGE00001.xml"));
 }
 
 TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
