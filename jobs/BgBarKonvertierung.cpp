@@ -76,6 +76,11 @@ bool krv::ConvertBgMacros(CBgDaten& bg)
         // A call whose side names no plane stays unplaced: converting it
         // later reports that in its state.
         (void)makro->InitFromMakroEintrag(eingebettet, bg);
+        // A text BG holds no separating cuts of bar preparation (its
+        // "Trennschnitt-Makro" line is ignored): the call is the part's own
+        // machining and is saved with it.
+        if (COldMacroData* alt = makro->GetOldMacroData())
+            alt->Cross_Cut_Macro = false;
         bg.AddConvertMacro(std::move(makro));
         // The list drops (and frees) its own call and points at the copy.
         bg.m_MakroEintraege.EingebettetSetzen(i, &eingebettet);

@@ -105,16 +105,17 @@ void CBgDaten::ProfilDxfLaden()
 
 int CBgDaten::BgDateiSchreiben()
 {
-    m_Kopfdaten.m_bEmptyBar = 1;  // no converted macros are held here
+    m_Kopfdaten.m_bEmptyBar = GetConvertMacroCount() == 0 ? 1 : 0;
     const krv::BgCamServices services = krv::GetBgCamServices();
     std::string meldung;
+    int zeile = 0;
     const std::filesystem::path datei = JobFile(GetName() + ".xml");
-    if (services.writeXml == nullptr || !services.writeXml(*this, datei, meldung)) {
-        Fehler(m_FehlerInfo, 3001, 101, 0, {}, meldung.empty() ? HostText(34005) : meldung);
+    if (services.writeXml == nullptr || !services.writeXml(*this, datei, meldung, zeile)) {
+        Fehler(m_FehlerInfo, 3001, 101, zeile, {}, meldung.empty() ? HostText(34005) : meldung);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = datei.string();
         return 1;
     }
-    m_bModified = 0;
+    ModifiedFlagsLoeschen();
     return 0;
 }
 
@@ -222,12 +223,7 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
     }
 
     CProfilDaten* profil = GetProfilDaten();
-    const double laenge = krv::Atof(m_Kopfdaten.m_strProfillaenge);
-    profil->m_Kenndaten.m_HuellkurveMin.x = 0.0;
-    profil->m_Kenndaten.m_KollisionskurveMin.x = 0.0;
-    profil->m_Kenndaten.m_HuellkurveMax.x = laenge;
-    profil->m_Kenndaten.m_KollisionskurveMax.x = laenge;
-    profil->m_Kenndaten.m_dProfilLaenge = laenge;
+    ProfilLaengeSetzen(krv::Atof(m_Kopfdaten.m_strProfillaenge), true);
     m_ProfilDxf.Loeschen();
     if (konturLaden)
         ProfilDxfLaden();

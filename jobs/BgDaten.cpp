@@ -50,6 +50,7 @@ void CBgDaten::Initialisieren()
     m_nStatus = 3;
     m_nMaschinenTyp = 0;
     m_bModified = 0;
+    m_bGedrehtGelesen = 0;
     m_dReserve1 = m_dReserve2 = -9999999.0;
 
     m_WListe.assign(kAnzahlWListe, CParameterEintrag());
@@ -104,6 +105,7 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
         return *this;
 
     m_bModified = other.m_bModified;
+    m_bGedrehtGelesen = other.m_bGedrehtGelesen;
     m_nReserve1 = other.m_nReserve1;
     m_nReserve2 = other.m_nReserve2;
     m_nReserve3 = other.m_nReserve3;

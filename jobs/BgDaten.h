@@ -223,6 +223,10 @@ public:
     ParameterTabellen& GetParameterTabellen() { return m_Tabellen; }
     // Profile dimensions P from the profile data's two extent boxes.
     void SetBereicheFromProfile();
+    // The profile data's three length values along the bar: the profile
+    // length and the x of the envelope's and of the collision outline's
+    // maximum corner; with anfangNull the x of both minimum corners is 0.
+    void ProfilLaengeSetzen(double laenge, bool anfangNull);
     // Places a call given on side s with rotation code r: answers the side it
     // lies on and sets the side variables up for it. RangeError outside 0..6 / 0..3.
     int MakroAufSeiteSetzen(int seite, int drehung);
@@ -309,6 +313,7 @@ public:
     CConvertMacro_pArray m_ConvertMacros;  // owned; they embed their macro calls
     CElementIdentifer m_ElementId;
     uint8_t m_bModified = 0;
+    uint8_t m_bGedrehtGelesen = 0;    // read anew for a bar turned to another fix position
     krv::TextFileReader m_Datei;      // open only while the BG file is read
     int32_t m_nZeilenZaehler = 0;     // number of the BG-file line last read
     double m_dBgVersion = 11.0;

@@ -20,6 +20,8 @@
 #include "camdata/ShiftCut.h"
 #include "platform/Object.h"
 
+class CHWQFehlerInfo;
+
 class CBgKopfdaten : public CObject {
     DECLARE_DYNCREATE(CBgKopfdaten)
 
@@ -42,6 +44,20 @@ public:
     // The machining side flag of side code 0..6 (others: false).
     bool IsSeiteVorhanden(int seite) const;
     void SetSeiteVorhanden(int seite, bool vorhanden);
+
+    // Splits the BG of this header when its length exceeds the machine's
+    // machining length: it is read from the job directory, and two copies
+    // of the whole part are saved, the first (under the BG's own name) with
+    // the converted macros whose zero point lies before the machining
+    // length, the second (under the first free "<name>.NN", NN up to 99)
+    // with the others; with the machine data's over-length handling 1 the
+    // second copy is turned end for end. True when the BG fits, when all
+    // its machinings fall into one pass (nothing written), or when both
+    // copies were saved (zweiterName then names the second). False with
+    // fehler filled when the BG cannot be read, the machine gives no
+    // machining length, no name is free, or a copy cannot be turned or
+    // saved; the BG's files are then as they were.
+    bool BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerInfo& fehler) const;
 
     // Byte-wise order of the BG names (for sorting and binary search).
     static bool NameKleiner(const CBgKopfdaten& a, const CBgKopfdaten& b) { return a.m_strBgName < b.m_strBgName; }

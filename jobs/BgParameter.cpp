@@ -21,6 +21,19 @@ void Setzen(CParameterEintrag& p, double wert, short einheit, short achse)
 
 }  // namespace
 
+void CBgDaten::ProfilLaengeSetzen(double laenge, bool anfangNull)
+{
+    CProfilDaten* profil = GetProfilDaten();
+    if (profil == nullptr)
+        return;
+    PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
+    k.m_dProfilLaenge = laenge;
+    k.m_HuellkurveMax.x = laenge;
+    k.m_KollisionskurveMax.x = laenge;
+    if (anfangNull)
+        k.m_HuellkurveMin.x = k.m_KollisionskurveMin.x = 0.0;
+}
+
 void CBgDaten::SetBereicheFromProfile()
 {
     const CProfilDaten* profil = GetProfilDaten();

@@ -1,11 +1,13 @@
 // Splitting a part's machining data by machining side: one copy per side
 // with machinings, holding only that side's calls and converted macros and
-// turned so that side is worked from above.
+// turned so that side is worked from above. Universal notches worked from
+// below are cut from the top face instead.
 
 #include <set>
 
 #include "camdata/TwinCoordinateSystem.h"
 #include "jobs/BgDaten.h"
+#include "macros/UniversalNotchTurn.h"
 
 namespace {
 
@@ -50,15 +52,31 @@ bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>
         teile.clear();
         return false;
     };
+
+    // The universal notches worked from below, turned onto the top face on a
+    // copy; a notch that cannot be turned stays on its side. Each turned
+    // notch stands where its original stood, so the indexes match.
+    std::unique_ptr<CBgDaten> gewendet;
+    for (int i = GetConvertMacroCount() - 1; i >= 0; --i) {
+        const CConvertMacro* makro = GetConvertMacro(i);
+        if (makro == nullptr || !makro->IsOldStyle() || makro->GetMakroEintrag().m_MakroDaten.m_nSeite != 3)
+            continue;
+        if (!gewendet)
+            gewendet = std::make_unique<CBgDaten>(*this);
+        if (CConvertMacro* kopie = gewendet->GetConvertMacro(i))
+            (void)KlinkungUniversalErzeugen(*kopie, *gewendet);
+    }
+    const CBgDaten& quelle = gewendet ? *gewendet : *this;
+
     std::set<int> seiten;
-    for (int i = 0; i < m_MakroEintraege.GetSize(); ++i)
-        seiten.insert(ElementSeite(i));
-    for (const auto& makro : m_ConvertMacros)
-        if (makro && m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0)
+    for (int i = 0; i < quelle.m_MakroEintraege.GetSize(); ++i)
+        seiten.insert(quelle.ElementSeite(i));
+    for (const auto& makro : quelle.m_ConvertMacros)
+        if (makro && quelle.m_MakroEintraege.IndexVon(&makro->GetMakroEintrag()) < 0)
             seiten.insert(MakroSeite(*makro));
 
     for (int seite : seiten) {
-        auto teil = std::make_unique<CBgDaten>(*this);
+        auto teil = std::make_unique<CBgDaten>(quelle);
         teil->AuswertungZuruecksetzen();
         for (int i = teil->m_MakroEintraege.GetSize() - 1; i >= 0; --i)
             if (teil->ElementSeite(i) != seite && teil->MakroEintragLoeschen(i) != 0)

@@ -62,12 +62,8 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     CProfilDaten* profil = bg.GetProfilDaten();
     if (profil == nullptr)
         return false;
-    PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
-    k.m_HuellkurveMin.x = 0.0;
-    k.m_KollisionskurveMin.x = 0.0;
-    k.m_HuellkurveMax.x = bar.m_dLength;
-    k.m_KollisionskurveMax.x = bar.m_dLength;
-    k.m_dProfilLaenge = bar.m_dLength;
+    bg.ProfilLaengeSetzen(bar.m_dLength, true);
+    const PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
     profil->m_Common.ArticleNr = krv::Format("%d", krv::Atoi(bar.m_Article.Name));
     profil->m_Common.FixPos = bar.m_nFixPosition;
 
@@ -102,5 +98,10 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     for (const auto& makro : bg.m_ConvertMacros)
         if (makro)
             (void)makro->Convert(bg, level);
+
+    // 12. The BG's own ID is emptied: whoever places the part names it (bar
+    // preparation from the bar and section). No link to the bar is kept, as
+    // the bar read here goes once the reading is done.
+    bg.m_ElementId.SetID("", -1, nullptr);
     return true;
 }

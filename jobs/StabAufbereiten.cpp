@@ -291,6 +291,8 @@ void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
     barBg.m_ProfilDxf = first.m_ProfilDxf;
     barBg.SetProfil(first.GetProfil());
     barBg.SetProfil2(first.GetProfil2());
+    // The bar BG's profile is as long as the bar, not as its first part.
+    barBg.ProfilLaengeSetzen(m_dLaenge, false);
     CBgKopfdaten& head = barBg.m_Kopfdaten;
     head.m_strBgName = GetStabBgName();
     head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);

@@ -38,6 +38,7 @@ bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool 
         auto bg = std::make_unique<CBgDaten>(m_nMaschinenTyp);
         bg->m_nTeilabschnittIndex = static_cast<int16_t>(i + 1);
         bg->m_nStatus = 0;
+        bg->m_bGedrehtGelesen = 1;
         CHWQFehlerInfo fehler;
         if (!krv::IsSafeName(section.m_strBgName) ||
             krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler) != 0) {

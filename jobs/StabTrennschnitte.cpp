@@ -38,8 +38,8 @@ void SetError(CHWQFehlerInfo& info, int number, int kind, const std::string& tex
 }
 
 // Profile, DXF data and profile values of the bar BG data, and the ranges
-// of that profile.
-void ProfilUebernehmen(CBgDaten& bg, const CBgDaten* from)
+// of that profile; with a rest length the profile is that long, from 0.
+void ProfilUebernehmen(CBgDaten& bg, const CBgDaten* from, double restLength = -1.0)
 {
     if (from != nullptr) {
         bg.m_Profil = from->m_Profil;
@@ -48,6 +48,8 @@ void ProfilUebernehmen(CBgDaten& bg, const CBgDaten* from)
         bg.SetProfil(from->GetProfil());
         bg.SetProfil2(from->GetProfil2());
     }
+    if (restLength >= 0.0)
+        bg.ProfilLaengeSetzen(restLength, true);
     bg.SetBereicheFromProfile();
 }
 
@@ -87,7 +89,8 @@ void CStab::RestBgErzeugen(double restLength)
     head.m_strSchnittlage = "||||";
     head.m_nGueltig = 1;
     rest->m_nStatus = 0;
-    ProfilUebernehmen(*rest, GetBgDaten(kStabBg));
+    // The rest piece's profile is as long as the rest piece, from its start.
+    ProfilUebernehmen(*rest, GetBgDaten(kStabBg), restLength);
     m_Reststueck.m_Zaehler.fill(0);
     m_Reststueck.m_pBgDaten = std::move(rest);
 }
@@ -325,6 +328,9 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         for (std::size_t k = 1; k < s.m_Positionen.size(); ++k)
             s.m_Positionen[k] = s.m_Positionen[0];
     }
+
+    // The work BG's profile reaches along the whole bar.
+    work->ProfilLaengeSetzen(m_dLaenge, false);
 
     // Finishing cuts of the sections that asked for one.
     for (int i = n - 1; i >= 0; --i) {

@@ -149,6 +149,7 @@ void CStab::BasisEintraegeZusammenfassen(int i, int j)
     for (auto [a, b] : pairs) {
         CBasisEintrag c(*b);
         if (b->m_nTeilabschnittIndex >= 0 && b->m_pTeilabschnitt != nullptr) {
+            c.m_bStabAnfordern = 0;
             c.SetBgDaten(sj.m_pBgDaten.get());
             CParameterArray& p = c.Tabelle(7);
             for (std::size_t k : {std::size_t{0}, std::size_t{7}})
@@ -188,6 +189,7 @@ void CStab::BasisEintraegeZusammenfassen(int i, int j)
         if (!joined || joined->GetStatus() != 0)
             continue;
         if (b->m_pTeilabschnitt != nullptr) {
+            joined->m_bStabAnfordern = b->m_bStabAnfordern;
             joined->SetBgDaten(b->GetBgDaten());
             CParameterArray& pj = joined->Tabelle(7);
             const CParameterArray& pb = b->Tabelle(7);

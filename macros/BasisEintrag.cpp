@@ -123,6 +123,7 @@ void CBasisEintrag::Reset()
     m_pTeilabschnitt = nullptr;
     m_nTeilabschnittIndex = -1;
     m_nFlags = 0;
+    m_bStabAnfordern = 0;
     m_Vektor1 = m_Vektor2 = CVektor();
     m_Rechteck1 = m_Rechteck2 = Rechteck();
     m_pVorgaenger = m_pNachfolger = nullptr;
@@ -228,6 +229,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_pTeilabschnitt = o.m_pTeilabschnitt;
     m_nTeilabschnittIndex = o.m_nTeilabschnittIndex;
     m_nFlags = o.m_nFlags;
+    m_bStabAnfordern = o.m_bStabAnfordern;
     m_Vektor1 = o.m_Vektor1;
     m_Vektor2 = o.m_Vektor2;
     m_Rechteck1 = o.m_Rechteck1;

@@ -330,6 +330,7 @@ public:
     void* m_pTeilabschnitt = nullptr;  // bar section (not owned)
     int m_nTeilabschnittIndex = -1;
     int m_nFlags = 0;  // 4: not copied to another unit; 512: small disc cutters
+    uint8_t m_bStabAnfordern = 0;  // wants its bar when evaluated for a machining unit
     CVektor m_Vektor1, m_Vektor2;
     Rechteck m_Rechteck1, m_Rechteck2;
     CBasisEintrag* m_pVorgaenger = nullptr;  // chaining (not owned)

@@ -559,12 +559,16 @@ int CMakroEintrag::MakroKopfLesen(CParameterArray& makroParameter)
     for (;;) {
         if (Beginnt(zeile, kMacroName)) {
             const size_t c1 = zeile.find(':');
-            const size_t c2 = c1 == string::npos ? string::npos : zeile.find(':', c1 + 1);
-            if (c2 == string::npos)
+            if (c1 == string::npos)
                 return Fehler(6003, 2, zeile);
-            m_MakroDaten.m_strTabellenNr = zeile.substr(c2 + 1);
-            if (krv::Atoi(m_MakroDaten.m_strTabellenNr) == 0)
-                m_MakroDaten.m_strTabellenNr = "01";
+            // The table number is an optional second field: a macro that
+            // names none (as the interpreter reads it) keeps the call's.
+            const size_t c2 = zeile.find(':', c1 + 1);
+            if (c2 != string::npos) {
+                m_MakroDaten.m_strTabellenNr = zeile.substr(c2 + 1);
+                if (krv::Atoi(m_MakroDaten.m_strTabellenNr) == 0)
+                    m_MakroDaten.m_strTabellenNr = "01";
+            }
         } else if (Beginnt(zeile, kBearbeitungsseite)) {
             const size_t c1 = zeile.find(':');
             if (c1 == string::npos)

@@ -23,10 +23,11 @@ bool Konvertieren(CBgDaten&)
     return true;
 }
 
-bool Schreiben(CBgDaten& bg, const fs::path& datei, std::string& meldung)
+bool Schreiben(CBgDaten& bg, const fs::path& datei, std::string& meldung, int& zeile)
 {
     if (!g_SchreibenGelingt) {
         meldung = "disk full";
+        zeile = 7;
         return false;
     }
     std::ofstream(datei, std::ios::binary) << "<Bar Name=\"" << bg.GetName() << "\"/>";
@@ -123,6 +124,7 @@ TEST_F(BgDateiEinlesen, TextFileGoesOnlyOnceItsXmlWasWritten)
     EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 0);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 101);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nZeile, 7);
     EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
     EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00001.01.xml"));
 

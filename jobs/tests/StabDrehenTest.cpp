@@ -55,6 +55,7 @@ TEST_F(StabDrehenTest, TurnedBarReadsItsPartsInTheNewFixPosition)
         const CTeilabschnitt& s = bar->GetTeilabschnitt(i);
         ASSERT_NE(s.GetBgDaten(), nullptr);
         EXPECT_EQ(s.GetBgDaten()->m_nTeilabschnittIndex, i + 1);
+        EXPECT_EQ(s.GetBgDaten()->m_bGedrehtGelesen, 1);
         // The section took the header's length and angles (end seen from above 45).
         EXPECT_DOUBLE_EQ(s.GetLaenge(), 1450.0);
         EXPECT_DOUBLE_EQ(s.GetWinkel3(), 45.0);

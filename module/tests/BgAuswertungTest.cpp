@@ -61,7 +61,10 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
         machinable += e->GetStatus() < 3 ? 1 : 0;
     }
     EXPECT_GT(machinable, 0);
-    EXPECT_EQ(bg.m_ConvertMacros.GetAt(0)->GetID(), bg.m_ElementId.GetID() + ".1");
+    // The macros are named below the bar that was read; the part's own ID is
+    // left to whoever places it (bar preparation: bar and section).
+    EXPECT_EQ(bg.m_ConvertMacros.GetAt(0)->GetID(), "BGE00001.1.1");
+    EXPECT_EQ(bg.m_ElementId.GetID(), "");
 
     // Read only, the part has its converted macros but no entries; evaluating
     // it gives the same entries again, and a second evaluation replaces them.
@@ -168,6 +171,20 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
             }
             EXPECT_EQ(complete->m_BasisEintraege.GetSize(),
                       bar.GetBgDaten(CStab::kStabBg)->m_BasisEintraege.GetSize() + rest->m_BasisEintraege.GetSize());
+            // The bar's and the cuts' profile reach along the bar, the rest
+            // piece's along the rest piece from its start.
+            const double laenge = bar.m_dLaenge;
+            for (const CBgDaten* bg : std::initializer_list<const CBgDaten*>{bar.GetBgDaten(CStab::kStabBg), rest}) {
+                const PROFIL_KENNDATEN_BASIS& k = bg->GetProfilDaten()->m_Kenndaten;
+                EXPECT_DOUBLE_EQ(k.m_dProfilLaenge, laenge);
+                EXPECT_DOUBLE_EQ(k.m_HuellkurveMax.x, laenge);
+                EXPECT_DOUBLE_EQ(k.m_KollisionskurveMax.x, laenge);
+            }
+            ASSERT_NE(bar.m_Reststueck.m_pBgDaten, nullptr);
+            const PROFIL_KENNDATEN_BASIS& r = bar.m_Reststueck.m_pBgDaten->GetProfilDaten()->m_Kenndaten;
+            EXPECT_DOUBLE_EQ(r.m_dProfilLaenge, bar.m_Reststueck.GetLaenge());
+            EXPECT_DOUBLE_EQ(r.m_KollisionskurveMax.x, bar.m_Reststueck.GetLaenge());
+            EXPECT_DOUBLE_EQ(r.m_KollisionskurveMin.x, 0.0);
         }
     }
     manager_->m_pBgKopfdatenListe = nullptr;

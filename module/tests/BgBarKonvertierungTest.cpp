@@ -1,16 +1,20 @@
 // The example job's parts against the example machine: every CAM XML part
 // converts into entries of state 0; a text part's calls become converted
-// macros; a CAM part's converted macros go back into a bar.
+// macros and is saved as CAM XML; a CAM part's converted macros go back into
+// a bar and its CAM XML file reads back the same part.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgBarKonvertierung.h"
 #include "jobs/BgDaten.h"
+#include "macros/UniversalNotchTurn.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -39,6 +43,37 @@ protected:
         std::ofstream out(root_ / "Jobs" / name, std::ios::binary);
         for (const auto& z : zeilen)
             out << z << "\r\n";
+    }
+    // A universal notch macro that makes no machine entries, with its table,
+    // and a text part of one call of it worked from below.
+    void WriteUniversalNotch(const std::string& part)
+    {
+        const fs::path system = root_ / "Machines" / "KRV_Default" / "System";
+        const char* namen[9] = {"Laenge", "Oeffnung", "Breite", "Stufe", "Tiefe", "Winkel", "Bezug X", "Bezug Y",
+                                "Bezug Z"};
+        const char* achsen[9] = {"keine Achszuordnung", "keine Achszuordnung", "keine Achszuordnung",
+                                 "keine Achszuordnung", "keine Achszuordnung", "keine Achszuordnung", "X-Relativ",
+                                 "Y-Relativ", "Z-Relativ"};
+        {
+            std::ofstream out(system / "M000960", std::ios::binary);
+            out << "Version:24.0\r\nHWQ-Version:3.0\r\nMacro-Name:Universal-Klinkung:01\r\n"
+                   "Bearbeitungsseite:oben:0\r\nAnzahl Macro-Parameter:9\r\n";
+            for (int i = 0; i < 9; ++i)
+                out << "Parameter Definition:" << namen[i] << ":" << achsen[i] << ":2:::0:\r\n";
+            out << "Anzahl Variablen-Parameter:1\r\nAuswertung beenden\r\n";
+        }
+        {
+            std::ofstream out(system / "T000960.01", std::ios::binary);
+            out << "Universal-Klinkung\r\nAnzahl Eintraege:1\r\nN1:0\r\n";
+        }
+        const double werte[9] = {10, 40, 5, 8, 12, 30, 100, 15, 20};
+        std::ofstream out(root_ / "Jobs" / part, std::ios::binary);
+        out << "Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 1450\r\nProfiltyp: 101070.00\r\nSoll-Anzahl: 1\r\n"
+               "Macro-Aufruf:Universal-Klinkung:M00096001\r\nBearbeitungsseite:unten:0\r\nSpiegelachsen:\r\n"
+               "Anzahl Macro-Parameter:9\r\n";
+        for (int i = 0; i < 9; ++i)
+            out << "Parameter Zuweisung:" << namen[i] << ":" << achsen[i] << ":2:U" << i << " = " << werte[i]
+                << "\r\n";
     }
     std::unique_ptr<ExampleProfileFiles> profiles_;
 };
@@ -83,23 +118,20 @@ TEST_F(BgBarKonvertierungTest, EveryExamplePartConvertsIntoMachinableEntries)
     }
 }
 
-TEST_F(BgBarKonvertierungTest, TextPartCallsBecomeConvertedMacrosOnce)
+TEST_F(BgBarKonvertierungTest, TextPartIsConvertedAndSavedAsCamXml)
 {
     WriteTextPart("BGS00019.01");
     CBgDaten bg(8);
     ASSERT_EQ(bg.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
-    const std::string makroDatei = bg.m_MakroEintraege.GetAt(0)->m_MakroDaten.m_strMakroDatei;
-
-    ASSERT_TRUE(krv::ConvertBgMacros(bg));
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
     CConvertMacro* makro = bg.GetConvertMacro(0);
-    // The BG's list now points at the call the converted macro embeds.
-    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    // The BG's list points at the call the converted macro embeds.
     EXPECT_TRUE(bg.m_MakroEintraege.IstEingebettet(0));
     EXPECT_EQ(bg.m_MakroEintraege.GetAt(0), &makro->GetMakroEintrag());
-    EXPECT_EQ(makro->GetMakroEintrag().m_MakroDaten.m_strMakroDatei, makroDatei);
+    const std::string makroDatei = makro->GetMakroEintrag().m_MakroDaten.m_strMakroDatei;
+    EXPECT_FALSE(makroDatei.empty());
     // It lies on the top plane of the planes rebuilt from the profile.
     ASSERT_GT(bg.GetProgrammingPlaneCount(), 6);
     const CCoordinateSystem* ebene = makro->GetOriginCoordinateSystem().GetReferenceSystem();
@@ -112,8 +144,189 @@ TEST_F(BgBarKonvertierungTest, TextPartCallsBecomeConvertedMacrosOnce)
     EXPECT_EQ(bg.GetConvertMacroCount(), 1);
     EXPECT_EQ(bg.m_MakroEintraege.GetSize(), 1);
 
+    // The text file gave way to the CAM XML file, which reads back the call.
+    EXPECT_FALSE(fs::exists(root_ / "Jobs" / "BGS00019.01"));
+    ASSERT_TRUE(fs::exists(root_ / "Jobs" / "BGS00019.01.xml"));
+    CBgDaten wieder(8);
+    ASSERT_EQ(wieder.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
+        << wieder.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(wieder.GetConvertMacroCount(), 1);
+    const CMakroEintrag& aufruf = wieder.GetConvertMacro(0)->GetMakroEintrag();
+    EXPECT_EQ(aufruf.m_MakroDaten.m_strMakroDatei, makroDatei);
+    EXPECT_EQ(wieder.m_Kopfdaten.m_strProfiltyp, "101070.00");
+    EXPECT_DOUBLE_EQ(krv::Atof(wieder.m_Kopfdaten.m_strProfillaenge), 1450.0);
+    EXPECT_EQ(wieder.m_Kopfdaten.m_bEmptyBar, 0);
+
     std::error_code ec;
-    fs::remove(root_ / "Jobs" / "BGS00019.01", ec);
+    fs::remove(root_ / "Jobs" / "BGS00019.01.xml", ec);
+}
+
+namespace {
+
+std::string Lesen(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a read BG holds that its CAM XML file must carry over.
+std::string Inhalt(const CBgDaten& bg)
+{
+    const CBgKopfdaten& k = bg.m_Kopfdaten;
+    std::string s = k.m_strBgName + "|" + k.m_strProfiltyp + "|" + k.m_strProfillaenge + "|" + k.m_strSollAnzahl +
+                    "|" + k.m_strIstAnzahl + "|" + k.m_strAuftragsnummer + "|" + k.m_strPositionsnummer + "|" +
+                    k.m_strSchnittlage + "|" + std::to_string(bg.GetProgrammingPlaneCount()) + "\n";
+    for (const auto& m : bg.m_ConvertMacros) {
+        const CVektor p = m->GetReferencepositionImHauptsystem(nullptr);
+        s += m->GetID() + " " + m->GetMakroEintrag().m_MakroDaten.m_strMakroDatei + " " +
+             krv::Format("%.6f %.6f %.6f", p.x, p.y, p.z) + " " + std::to_string(m->GetBasicElementCount()) + "\n";
+    }
+    for (const auto& e : bg.m_BasisEintraege)
+        s += e->GetID() + " " + e->GetBasiselementName() + " " + std::to_string(e->GetStatus()) + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(BgBarKonvertierungTest, CamPartReadWriteReadIsEqual)
+{
+    for (const char* name : {"BGE00001.01", "BGE00002.03"}) {
+        SCOPED_TRACE(name);
+        const fs::path datei = root_ / "Jobs" / (std::string(name) + ".xml");
+        CBgDaten erst(8);
+        ASSERT_EQ(erst.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0);
+        erst.m_bModified = 1;
+        ASSERT_EQ(erst.BgDateiSchreiben(), 0) << erst.m_FehlerInfo.GetFehlerDaten().m_strText1;
+        EXPECT_EQ(erst.m_bModified, 0);
+        const std::string geschrieben = Lesen(datei);
+
+        CBgDaten zweit(8);
+        ASSERT_EQ(zweit.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0);
+        EXPECT_EQ(Inhalt(zweit), Inhalt(erst));
+        // Written again, the file does not change.
+        ASSERT_EQ(zweit.BgDateiSchreiben(), 0);
+        EXPECT_EQ(Lesen(datei), geschrieben);
+    }
+}
+
+TEST_F(BgBarKonvertierungTest, FailedSaveKeepsTheCamXmlFile)
+{
+    const fs::path datei = root_ / "Jobs" / "BGE00001.01.xml";
+    const std::string vorher = Lesen(datei);
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    // A header that names no bar cannot be written.
+    bg.m_Kopfdaten.m_strBgName = "BGE00001";
+    EXPECT_EQ(bg.BgDateiSchreiben(), 1);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
+    EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 101);
+    EXPECT_GT(bg.m_FehlerInfo.GetFehlerDaten().m_nZeile, 0);
+    EXPECT_EQ(Lesen(datei), vorher);
+    EXPECT_FALSE(fs::exists(root_ / "Jobs" / "BGE00001.xml"));
+}
+
+TEST_F(BgBarKonvertierungTest, ConvertedTextCallInterpretsItsMacro)
+{
+    // The example macros name no table number after their name; the call's
+    // own table number serves.
+    WriteTextPart("BGS00020.01");
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGS00020.01", 8, 0, false, true, 8, false), 0)
+        << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    std::vector<std::string> basen;  // the base elements the text call makes, in order
+    for (const auto& e : bg.m_BasisEintraege)
+        basen.push_back(e->GetBasiselementName());
+    ASSERT_FALSE(basen.empty());
+
+    // Reading converted the call already.
+    EXPECT_FALSE(krv::ConvertBgMacros(bg));
+    ASSERT_EQ(bg.BgAuswerten(8, 0, 8), 0);
+    ASSERT_EQ(bg.GetConvertMacroCount(), 1);
+    const CMakroEintrag& aufruf = bg.GetConvertMacro(0)->GetMakroEintrag();
+    const CFehlerDaten& f = aufruf.m_FehlerInfo.m_FehlerDaten;
+    EXPECT_EQ(aufruf.m_nStatus, 0) << "error " << f.m_nFehlerNr << "/" << f.m_nGruppe << " line " << f.m_nZeile;
+    EXPECT_EQ(aufruf.m_nInterpretiert, 1);
+    EXPECT_EQ(aufruf.m_MakroDaten.m_strTabellenNr, "01");
+    // The same base elements in the same order (a standard machining of a
+    // converted call may become one entry per wall).
+    ASSERT_EQ(aufruf.m_Schritte.size(), static_cast<size_t>(bg.m_BasisEintraege.GetSize()));
+    std::vector<std::string> danach;
+    for (const auto& e : bg.m_BasisEintraege) {
+        EXPECT_EQ(e->GetStatus(), 0) << Describe(*e);
+        if (danach.empty() || danach.back() != e->GetBasiselementName())
+            danach.push_back(e->GetBasiselementName());
+    }
+    EXPECT_EQ(danach, basen);
+
+    std::error_code ec;
+    fs::remove(root_ / "Jobs" / "BGS00020.01.xml", ec);
+}
+
+TEST_F(BgBarKonvertierungTest, UniversalNotchFromBelowTakesThePlaceOfTheOriginal)
+{
+    WriteUniversalNotch("BGS00021.01");
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGS00021.01", 8, 0, false, true, 8, false), 0)
+        << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    // Reading converted the call already.
+    ASSERT_EQ(bg.GetConvertMacroCount(), 1);
+    CConvertMacro* original = bg.GetConvertMacro(0);
+    ASSERT_EQ(original->GetOriginCoordinateSystem().GetReferenceSystem()->GetName(), "unten");
+
+    // A macro the BG does not hold is not turned.
+    CConvertMacro fremd(8);
+    EXPECT_EQ(KlinkungUniversalErzeugen(fremd, bg), nullptr);
+
+    CConvertMacro* gewendet = KlinkungUniversalErzeugen(*original, bg);
+    ASSERT_NE(gewendet, nullptr);
+    ASSERT_EQ(bg.GetConvertMacroCount(), 1);
+    EXPECT_EQ(bg.GetConvertMacro(0), gewendet);
+    EXPECT_EQ(gewendet->GetOriginCoordinateSystem().GetReferenceSystem()->GetName(), "oben");
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    EXPECT_EQ(bg.m_MakroEintraege.GetAt(0), &gewendet->GetMakroEintrag());
+    const CMakroEintrag& aufruf = gewendet->GetMakroEintrag();
+    EXPECT_EQ(aufruf.m_MakroDaten.m_nSeite, 1);
+    EXPECT_EQ(aufruf.m_MakroDaten.m_strMakroDatei, "M000960");
+    EXPECT_EQ(aufruf.m_nStatus, 0) << aufruf.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    // Depth 40 - 8 - 12, the reference point on the far face.
+    EXPECT_NEAR(gewendet->m_Parameters[4].Value, 20.0, 1e-9);
+    EXPECT_NEAR(gewendet->m_Parameters[7].Value, 0.0, 1e-9);
+
+    // A turned notch whose macro cannot be read leaves the BG as it was.
+    fs::remove(root_ / "Machines" / "KRV_Default" / "System" / "M000960");
+    EXPECT_EQ(KlinkungUniversalErzeugen(*gewendet, bg), nullptr);
+    ASSERT_EQ(bg.GetConvertMacroCount(), 1);
+    EXPECT_EQ(bg.GetConvertMacro(0), gewendet);
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    EXPECT_EQ(bg.m_MakroEintraege.GetAt(0), &gewendet->GetMakroEintrag());
+
+    std::error_code ec;
+    fs::remove(root_ / "Jobs" / "BGS00021.01.xml", ec);
+}
+
+TEST_F(BgBarKonvertierungTest, SideSplitCutsAUniversalNotchFromBelowFromTheTop)
+{
+    WriteUniversalNotch("BGS00022.01");
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGS00022.01", 8, 0, false, true, 8, false), 0)
+        << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(bg.GetConvertMacroCount(), 1);
+    std::vector<std::unique_ptr<CBgDaten>> teile;
+    std::string meldung;
+    ASSERT_TRUE(bg.BearbeitungsseitenAufteilen(teile, meldung, 8, false)) << meldung;
+    // One part, worked from above, holding the turned notch.
+    ASSERT_EQ(teile.size(), 1u);
+    ASSERT_EQ(teile[0]->GetConvertMacroCount(), 1);
+    const CConvertMacro* notch = teile[0]->GetConvertMacro(0);
+    EXPECT_EQ(notch->GetOriginCoordinateSystem().GetReferenceSystem()->GetName(), "oben");
+    EXPECT_EQ(notch->GetMakroEintrag().m_MakroDaten.m_nSeite, 1);
+    EXPECT_EQ(teile[0]->m_Kopfdaten.m_strProfiltyp, "101070.00");
+    // The part split stays as it was.
+    EXPECT_EQ(bg.GetConvertMacro(0)->GetOriginCoordinateSystem().GetReferenceSystem()->GetName(), "unten");
+
+    std::error_code ec;
+    fs::remove(root_ / "Jobs" / "BGS00022.01.xml", ec);
 }
 
 TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
