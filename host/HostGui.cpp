@@ -216,7 +216,14 @@ void HostGuiWindow::ForwardModuleMessages()
         if (places != m_nSeen1075)
             m_pAllocationFrame->UpdateAllViews(nullptr, kMsgPlaceStates);
     }
-    if (m_pServiceFrame != nullptr && cycles != m_nSeen1077)
+    // The worker posts its cycle message only while the PLC link is up: when
+    // the messages stop, the link went down, and the service view is
+    // refreshed once more so that it shows what the link left (unknown
+    // values, not the last ones as live).
+    const bool cyclesFlowing = cycles != m_nSeen1077;
+    const bool cyclesStopped = !cyclesFlowing && m_bCyclesFlowing;
+    m_bCyclesFlowing = cyclesFlowing;
+    if (m_pServiceFrame != nullptr && (cyclesFlowing || cyclesStopped))
         for (QObject* view : m_pServiceFrame->findChildren<QWidget*>())
             if (dynamic_cast<krv::HostView*>(view) != nullptr)
                 QCoreApplication::postEvent(view,

@@ -66,7 +66,8 @@ public:
     ViewFrame* OpenMachiningFrame();
     // Forwards what the module's worker posted since the last look: place
     // states (1075) and clamps (1074) to the allocation frame, the PLC
-    // cycle (1077) to the service view as its refresh message.
+    // cycle (1077) to the service view as its refresh message, and one more
+    // refresh when the cycle messages stop (the link went down).
     void ForwardModuleMessages();
     // Loads the job (its parts laid on the free magazine places) and plans
     // the parts on the places, so that the views show them.
@@ -85,6 +86,7 @@ private:
     ViewFrame* m_pServiceFrame = nullptr;
     ViewFrame* m_pMachiningFrame = nullptr;
     std::size_t m_nSeen1074 = 0, m_nSeen1075 = 0, m_nSeen1077 = 0;
+    bool m_bCyclesFlowing = false;   // cycle messages came since the look before
     std::vector<krv::ToolRow> m_Tools;
 };
 

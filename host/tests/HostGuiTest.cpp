@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <memory>
 
 #include "host/HostApp.h"
 #include "host/tests/PlcProcess.h"
@@ -170,16 +171,17 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
 }
 
 // The service view of the gui follows a running krvplc: once the worker's
-// link has a status reply, the axis values show what the PLC reports (the
-// simulator stands its axes at 0), the first C angle and the spare field stay
-// unset.
+// link has a status reply, the axis values show what the PLC reports, the
+// first C angle and the spare field stay unset. When the PLC goes away, the
+// view shows every value unset again, not the last ones as live.
 TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
 {
     GuiApp();
     ExampleInstallation example("gui_plc");
-    krvhost::test::PlcProcess plc(example.copy.Root() / "krvplc.txt");
-    ASSERT_GT(plc.Port(), 0);
-    ASSERT_TRUE(krvhost::test::UsePlcPort(example.Root() / "krv-settings.reg", plc.Port()));
+    auto plc = std::make_unique<krvhost::test::PlcProcess>(example.copy.Root() / "krvplc.txt",
+                                                           "--axes 1234.5,-20.25,850,-45,2000,10,700,12.5");
+    ASSERT_GT(plc->Port(), 0);
+    ASSERT_TRUE(krvhost::test::UsePlcPort(example.Root() / "krv-settings.reg", plc->Port()));
     {
         krvhost::HostApp app(example.options);
         ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
@@ -192,19 +194,29 @@ TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
                 const auto* edit = service->findChild<QLineEdit*>(QString::fromLatin1(id));
                 return edit != nullptr ? edit->text().toStdString() : std::string("(no control)");
             };
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 15000 && text("1192") == "????.??? ") {
-                QApplication::processEvents();
-                QThread::msleep(20);
-            }
+            auto waitFor = [&](const char* id, bool unset) {
+                QElapsedTimer waited;
+                waited.start();
+                while (waited.elapsed() < 15000 && (text(id) == "????.??? ") != unset) {
+                    QApplication::processEvents();
+                    QThread::msleep(20);
+                }
+            };
+            waitFor("1192", false);
             const std::pair<const char*, const char*> expected[] = {
-                {"1192", "0.000 "}, {"1282", "0.000 "}, {"1350", "0.000 "}, {"1845", "0.000 "},
-                {"1289", "????.??? "}, {"1194", "0.000 "}, {"1354", "0.000 "}, {"1294", "0.000 "},
-                {"1846", "0.000 "}, {"1872", "????.??? "}};
+                {"1192", "1234.500 "}, {"1282", "-20.250 "}, {"1350", "850.000 "}, {"1845", "-45.000 "},
+                {"1289", "????.??? "}, {"1194", "2000.000 "}, {"1354", "10.000 "}, {"1294", "700.000 "},
+                {"1846", "12.500 "}, {"1872", "????.??? "}};
             for (const auto& [id, value] : expected)
                 EXPECT_EQ(text(id), value) << id;
             EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc.png").string())));
+
+            // The PLC ends: the link drops and the view no longer shows its values.
+            plc.reset();
+            waitFor("1192", true);
+            for (const auto& [id, value] : expected)
+                EXPECT_EQ(text(id), "????.??? ") << id;
+            EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc-lost.png").string())));
         }
         app.Stop();
     }
