@@ -18,7 +18,7 @@
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
 #include "ui/UiMessages.h"
-#include "ui/ViewDocument.h"
+#include "frame/ViewDocument.h"
 
 using namespace krv::gl;
 

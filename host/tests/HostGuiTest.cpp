@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "host/HostApp.h"
+#include "host/HostCamDocument.h"
 #include "host/tests/PlcProcess.h"
 
 namespace {
@@ -161,9 +163,32 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_TRUE(allocation->grab().save(QString::fromStdString((dir / "krvhost-allocation.png").string())));
             EXPECT_TRUE(service->grab().save(QString::fromStdString((dir / "krvhost-service.png").string())));
             // The machining view needs OpenGL (none on the offscreen platform).
+            // It shows the host's document of the part, which follows the
+            // user's choices in the panel beside it.
             if (krvhost::ViewFrame* machining = window.OpenMachiningFrame()) {
                 QApplication::processEvents();
                 EXPECT_GE(machining->Body()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+                krvhost::HostCamDocument* document = window.MachiningDocument();
+                ASSERT_NE(document, nullptr);
+                EXPECT_NE(document->GetBgDaten(), nullptr);
+                auto* entries = machining->findChild<QListWidget*>(QStringLiteral("entries"));
+                ASSERT_NE(entries, nullptr);
+                ASSERT_EQ(entries->count(), static_cast<int>(document->Part().Entries().size()));
+                if (entries->count() > 0) {
+                    entries->item(0)->setSelected(true);
+                    ASSERT_EQ(document->GetAusgewaehlteEintraege().size(), 1u);
+                    EXPECT_EQ(document->GetAktuellerEintrag(), document->Part().Entries()[0].entry);
+                }
+                for (const char* name : {"listDisplay", "singleDisplay", "collisionDisplay"}) {
+                    auto* box = machining->findChild<QCheckBox*>(QString::fromLatin1(name));
+                    ASSERT_NE(box, nullptr) << name;
+                    box->toggle();
+                }
+                EXPECT_FALSE(document->IsListenAnzeige());
+                EXPECT_TRUE(document->IsEinzelAnzeige());
+                EXPECT_TRUE(document->IsKollisionsAnzeige());
+                QApplication::processEvents();
+                EXPECT_TRUE(machining->grab().save(QString::fromStdString((dir / "krvhost-machining.png").string())));
             }
         }
         app.Stop();
