@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QOpenGLWidget>
+#include <QSplitter>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -193,6 +195,51 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
         }
         app.Stop();
     }
+}
+
+// The machining view of the example's first part, planned with its own
+// machine entries: the panel lists them, and what the user selects there is
+// what the view highlights (needs OpenGL: skipped on the offscreen platform).
+TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
+{
+    GuiApp();
+    ExampleInstallation example("gui_machining");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(example.options);
+    ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+    {
+        krvhost::HostGuiWindow window(app);
+        window.show();
+        ASSERT_TRUE(window.PlanPlaces());
+        krvhost::ViewFrame* machining = window.OpenMachiningFrame();
+        if (machining == nullptr) {
+            app.Stop();
+            GTEST_SKIP() << "no OpenGL in this session";
+        }
+        krvhost::HostCamDocument* document = window.MachiningDocument();
+        ASSERT_NE(document, nullptr);
+        auto* entries = machining->findChild<QListWidget*>(QStringLiteral("entries"));
+        ASSERT_NE(entries, nullptr);
+        ASSERT_GT(entries->count(), 1);
+        ASSERT_EQ(entries->count(), static_cast<int>(document->Part().Entries().size()));
+        // Every entry first; then only the entry the user picks, highlighted.
+        machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"))->setChecked(false);
+        machining->findChild<QCheckBox*>(QStringLiteral("singleDisplay"))->setChecked(true);
+        entries->item(1)->setSelected(true);
+        EXPECT_EQ(document->GetAusgewaehlteEintraege(),
+                  std::vector<CBasisEintrag*>{document->Part().Entries()[1].entry});
+        EXPECT_TRUE(document->IsEinzelAnzeige());
+        EXPECT_FALSE(document->IsListenAnzeige());
+        QApplication::processEvents();
+        EXPECT_TRUE(machining->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
+        auto* body = qobject_cast<QSplitter*>(machining->Body());
+        ASSERT_NE(body, nullptr);
+        auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->grabFramebuffer().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
+    }
+    app.Stop();
 }
 
 // The service view of the gui follows a running krvplc: once the worker's
