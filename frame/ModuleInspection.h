@@ -16,6 +16,8 @@ class CGlobalMachineAccess;
 class CGlobalMachineManager;
 class CNewBasicElement;
 class CNewMacro;
+class CObject;
+class CProfilDaten;
 
 namespace krv {
 
@@ -124,6 +126,12 @@ public:
     virtual std::string PartName() const = 0;
     virtual const std::vector<Entry>& Entries() const = 0;
     virtual const std::vector<Macro>& Macros() const = 0;
+    // For the host's profile frame: the part's profile data (null: none), and
+    // as the DXF contour view takes them in its hints, the contour set of the
+    // part's profile drawing and an empty one for the fixture.
+    virtual CProfilDaten* GetProfilDaten() const { return nullptr; }
+    virtual CObject* GetProfileDrawing() { return nullptr; }
+    virtual CObject* GetFixtureDrawing() { return nullptr; }
 };
 
 class ModuleInspection {

@@ -29,6 +29,7 @@
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
 #include "host/HostCamDocument.h"
+#include "host/HostProfileFrame.h"
 #include "host/HostWindow.h"
 #include "platform/Object.h"
 #include "frame/ModuleInspection.h"
@@ -139,6 +140,8 @@ HostGuiWindow::~HostGuiWindow()
     // The machining view reads the document: it goes first.
     delete m_pMachiningFrame;
     m_pMachiningFrame = nullptr;
+    delete m_pProfileFrame;
+    m_pProfileFrame = nullptr;
 }
 
 ViewFrame* HostGuiWindow::OpenFrame(ViewFrame*& frame, const QString& title,
@@ -253,6 +256,38 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     frame->resize(980, 600);
     frame->show();
     m_pMachiningFrame = frame;
+    return frame;
+}
+
+ViewFrame* HostGuiWindow::OpenProfileFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return nullptr;
+    delete m_pProfileFrame;
+    m_pProfileFrame = nullptr;
+    if (!OpenGlAvailable()) {
+        statusBar()->showMessage(QStringLiteral("The session has no OpenGL"));
+        return nullptr;
+    }
+    constexpr int kMostPlaces = 64;
+    std::unique_ptr<krv::PlacePart> part;
+    for (int place = 0; place < kMostPlaces && !part; ++place)
+        part = inspection->CopyPartOfPlace(*access, place);
+    if (!part || part->GetProfilDaten() == nullptr) {
+        statusBar()->showMessage(QStringLiteral("No place holds a part with profile data"));
+        return nullptr;
+    }
+    const std::string title = "Profile contours - " + part->PartName();
+    auto* frame = new HostProfileFrame(std::move(part), this);
+    frame->setWindowTitle(Utf8(title));
+    if (!frame->ShowView(access->GetRuntimeClassDxfView())) {
+        delete frame;
+        statusBar()->showMessage(QStringLiteral("The module has no contour view"));
+        return nullptr;
+    }
+    m_pProfileFrame = frame;
     return frame;
 }
 
@@ -414,6 +449,7 @@ void HostGuiWindow::BuildMenus()
     views->addAction(QStringLiteral("Machine &allocation"), this, [this] { OpenAllocationFrame(); });
     views->addAction(QStringLiteral("&Service view"), this, [this] { OpenServiceFrame(); });
     views->addAction(QStringLiteral("&Machining view"), this, [this] { OpenMachiningFrame(); });
+    views->addAction(QStringLiteral("&Profile contours"), this, [this] { OpenProfileFrame(); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); });
     tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); });

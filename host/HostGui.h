@@ -71,6 +71,10 @@ public:
     // modes; null when no place holds a part or the session has no OpenGL.
     ViewFrame* OpenMachiningFrame();
     HostCamDocument* MachiningDocument() const { return m_pMachiningDocument.get(); }
+    // The DXF contour view of the profile of the first magazine place's
+    // part, in the host's profile frame; null when no place holds a part,
+    // the module hands out no contour view or the session has no OpenGL.
+    ViewFrame* OpenProfileFrame();
     // Forwards what the module's worker posted since the last look: place
     // states (1075) and clamps (1074) to the allocation frame, the PLC
     // cycle (1077) to the service view as its refresh message, and one more
@@ -93,6 +97,7 @@ private:
     ViewFrame* m_pAllocationFrame = nullptr;
     ViewFrame* m_pServiceFrame = nullptr;
     ViewFrame* m_pMachiningFrame = nullptr;
+    ViewFrame* m_pProfileFrame = nullptr;
     std::unique_ptr<HostCamDocument> m_pMachiningDocument;   // what the machining view shows
     krv::MachiningViewSwitches m_MachiningSwitches;
     std::size_t m_nSeen1074 = 0, m_nSeen1075 = 0, m_nSeen1077 = 0;

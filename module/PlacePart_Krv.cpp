@@ -10,12 +10,16 @@
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
 #include "platform/Text.h"
+#include "profiles/Profile.h"
 #include "ui/AufspannplatzDialog.h"
+#include "ui/GLViewDXF.h"
 #include "ui/GLWorkings.h"
 
 namespace krv {
 
 namespace {
+
+constexpr int kTypeDrawing = 1;   // contour type of the drawing lines
 
 class PlacePart_Krv : public PlacePart {
 public:
@@ -41,6 +45,8 @@ public:
                                                             element->GetBasisEintragCount())});
             m_Macros.push_back(std::move(row));
         }
+        // The lines of the part's profile drawing, as the contour view shows them.
+        m_Drawing.PolygoneAusDxf(part->m_ProfilDxf, kTypeDrawing);
     }
 
     CBgDaten* GetBgDaten() const override
@@ -55,11 +61,20 @@ public:
     }
     const std::vector<Entry>& Entries() const override { return m_Entries; }
     const std::vector<Macro>& Macros() const override { return m_Macros; }
+    CProfilDaten* GetProfilDaten() const override
+    {
+        const CBgDaten* part = GetBgDaten();
+        return part != nullptr ? part->GetProfilDaten() : nullptr;
+    }
+    CObject* GetProfileDrawing() override { return &m_Drawing; }
+    CObject* GetFixtureDrawing() override { return &m_Fixture; }
 
 private:
     std::unique_ptr<CMagazinplatzPointer> m_pPlace;
     std::vector<Entry> m_Entries;
     std::vector<Macro> m_Macros;
+    CProfile m_Drawing;
+    CProfile m_Fixture;
 };
 
 }  // namespace
@@ -69,6 +84,7 @@ std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int pla
     // The host makes the machining view by its runtime class: the module
     // carries the class with the part it hands out for it.
     (void)RUNTIME_CLASS(CGLWorkings);
+    (void)RUNTIME_CLASS(CGLViewDxfBasic);
     CSaveMachine* proxy = access.GetSaveMachine();
     if (proxy == nullptr)
         return nullptr;

@@ -565,6 +565,9 @@ void CGLViewDXF::OnKeyDown(int key)
     CGLCommon::OnKeyDown(key);
 }
 
+IMPLEMENT_DYNCREATE(CGLViewDxfBasic, CObject)
+static const krv::ClassRegistration registerGLViewDxfBasic(RUNTIME_CLASS(CGLViewDxfBasic));
+
 CGLViewDxfBasic::CGLViewDxfBasic(QWidget* parent) : CGLViewDXF(parent) { m_strRuntimeClass = "CGLViewDxfBasic"; }
 
 void CGLViewDxfBasic::DrawObjects()

@@ -23,6 +23,9 @@
 
 #include "host/HostApp.h"
 #include "host/HostCamDocument.h"
+#include "host/HostProfileFrame.h"
+#include "frame/GlobalMachineAccess.h"
+#include "platform/Object.h"
 #include "host/tests/PlcProcess.h"
 
 namespace {
@@ -238,6 +241,43 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->grabFramebuffer().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
+    }
+    app.Stop();
+}
+
+// The DXF contour view of the example part's profile: the access object
+// hands out its runtime class, and the host's profile frame shows it with
+// the part's profile data (the view needs OpenGL: skipped on the offscreen
+// platform).
+TEST(HostGuiTest, TheProfileFrameShowsTheContourViewOfThePartsProfile)
+{
+    GuiApp();
+    ExampleInstallation example("gui_profile");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(example.options);
+    ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+    {
+        const CRuntimeClass* viewClass = app.Access()->GetRuntimeClassDxfView();
+        ASSERT_NE(viewClass, nullptr);
+        EXPECT_STREQ(viewClass->m_lpszClassName, "CGLViewDxfBasic");
+        krvhost::HostGuiWindow window(app);
+        window.show();
+        ASSERT_TRUE(window.PlanPlaces());
+        auto* frame = dynamic_cast<krvhost::HostProfileFrame*>(window.OpenProfileFrame());
+        if (frame == nullptr) {
+            app.Stop();
+            GTEST_SKIP() << "no OpenGL in this session";
+        }
+        ASSERT_NE(frame->View(), nullptr);
+        EXPECT_NE(frame->GetProfilDaten(), nullptr);
+        QApplication::processEvents();
+        auto* body = qobject_cast<QSplitter*>(frame->Body());
+        ASSERT_NE(body, nullptr);
+        auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
+        ASSERT_NE(view, nullptr);
+        const QImage image = view->grabFramebuffer();
+        EXPECT_TRUE(image.save(QString::fromStdString((ScreenshotDir() / "krvhost-profile-contours.png").string())));
     }
     app.Stop();
 }
