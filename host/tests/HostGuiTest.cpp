@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -63,6 +64,27 @@ public:
     krvhost::HostOptions options;
     std::string printed;
 };
+
+// The share of pixels in which two pictures differ by more than a little in
+// any colour (1 when their sizes differ): rendering on another Mesa may move
+// an edge by a pixel, not a face.
+double DifferingPixelShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    long differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            if (std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
+                std::abs(qBlue(p) - qBlue(q)) > 40)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(x.width()) * x.height());
+}
 
 // Where the tests save what a user would see.
 fs::path ScreenshotDir()
@@ -278,6 +300,11 @@ TEST(HostGuiTest, TheProfileFrameShowsTheContourViewOfThePartsProfile)
         ASSERT_NE(view, nullptr);
         const QImage image = view->grabFramebuffer();
         EXPECT_TRUE(image.save(QString::fromStdString((ScreenshotDir() / "krvhost-profile-contours.png").string())));
+        // The profile as it was looked at: the same faces, chambers and stop angle.
+        const QImage reference(QString::fromStdString(
+            (fs::path(KRV_SOURCE_DIR) / "host/tests/reference/krvhost-profile-contours.png").string()));
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_LE(DifferingPixelShare(image, reference), 0.02);
     }
     app.Stop();
 }
