@@ -185,7 +185,9 @@ const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassGraphikView() { return
 const CRuntimeClass* CGlobalMachineAccess::HostHookH() { return nullptr; }
 // The DXF view class belongs to the user interface; until it exists there is no
 // runtime class to answer.
-const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassDxfView() { return nullptr; }
+// The DXF contour view is the module's own (its user-interface layer
+// registers it); the access base hands it out by its class name.
+const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassDxfView() { return CRuntimeClass::FromName("CGLViewDxfBasic"); }
 const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassServiceView() { return nullptr; }
 const CRuntimeClass* CGlobalMachineAccess::HostHookI() { return nullptr; }
 const CRuntimeClass* CGlobalMachineAccess::HostHookJ() { return nullptr; }

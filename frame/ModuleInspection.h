@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+class CBasisEintrag;
+class CBgDaten;
 class CGlobalMachineAccess;
 class CGlobalMachineManager;
-class QWidget;
+class CNewBasicElement;
+class CNewMacro;
+class CObject;
+class CProfilDaten;
 
 namespace krv {
 
@@ -96,6 +101,39 @@ struct GenerateResult {
     std::string error;      // why it failed, in UTF-8
 };
 
+// The part of a magazine place as the host's CAM document holds it: the
+// part machining data with its machine entries, converted macros and their
+// basic elements, each with a line for the host's lists. The handle owns the
+// copy; the pointers live as long as it does.
+class PlacePart {
+public:
+    struct Entry {
+        CBasisEintrag* entry = nullptr;
+        std::string text;   // Windows-1252
+    };
+    struct BasicElement {
+        CNewBasicElement* element = nullptr;
+        std::string text;
+    };
+    struct Macro {
+        CNewMacro* macro = nullptr;
+        std::string text;
+        std::vector<BasicElement> elements;   // of the macro and its sub-macros
+    };
+
+    virtual ~PlacePart() = default;
+    virtual CBgDaten* GetBgDaten() const = 0;
+    virtual std::string PartName() const = 0;
+    virtual const std::vector<Entry>& Entries() const = 0;
+    virtual const std::vector<Macro>& Macros() const = 0;
+    // For the host's profile frame: the part's profile data (null: none), and
+    // as the DXF contour view takes them in its hints, the contour set of the
+    // part's profile drawing and an empty one for the fixture.
+    virtual CProfilDaten* GetProfilDaten() const { return nullptr; }
+    virtual CObject* GetProfileDrawing() { return nullptr; }
+    virtual CObject* GetFixtureDrawing() { return nullptr; }
+};
+
 class ModuleInspection {
 public:
     virtual ~ModuleInspection() = default;
@@ -155,13 +193,12 @@ public:
         return false;
     }
     virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
-    // The machining view of the part on that magazine place, a child of
-    // parent; null when the module shows none there (no OpenGL, no part).
-    virtual QWidget* CreateMachiningView(CGlobalMachineAccess& access, int placeIndex, QWidget* parent) const
+    // A copy of the part on that magazine place, taken under the machine
+    // lock, for the host's CAM document; null when the place holds no part.
+    virtual std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int placeIndex) const
     {
         (void)access;
         (void)placeIndex;
-        (void)parent;
         return nullptr;
     }
 };

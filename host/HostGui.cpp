@@ -1,6 +1,12 @@
 #include "host/HostGui.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -17,10 +23,13 @@
 #include <string>
 
 #include "foundation/NewMenuItem.h"
+#include "frame/CommonCamDoc.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
+#include "host/HostCamDocument.h"
+#include "host/HostProfileFrame.h"
 #include "host/HostWindow.h"
 #include "platform/Object.h"
 #include "frame/ModuleInspection.h"
@@ -37,6 +46,8 @@ constexpr unsigned kMsgClampsMoved = 1074;
 constexpr unsigned kMsgPlaceStates = 1075;
 constexpr unsigned kMsgCycle = 1077;
 constexpr int kMsgServiceRefresh = 1029;
+// The module's machining view, made by its runtime class.
+constexpr const char* kMachiningViewClass = "CGLWorkings";
 
 }  // namespace
 
@@ -124,6 +135,15 @@ HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
     m_pMessageTimer->start(250);
 }
 
+HostGuiWindow::~HostGuiWindow()
+{
+    // The machining view reads the document: it goes first.
+    delete m_pMachiningFrame;
+    m_pMachiningFrame = nullptr;
+    delete m_pProfileFrame;
+    m_pProfileFrame = nullptr;
+}
+
 ViewFrame* HostGuiWindow::OpenFrame(ViewFrame*& frame, const QString& title,
                                     std::vector<const CRuntimeClass*> classes)
 {
@@ -179,29 +199,188 @@ bool HostGuiWindow::PlanPlaces()
     return planned;
 }
 
+static bool OpenGlAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext probe;
+        QSurfaceFormat format;
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setVersion(2, 1);
+        probe.setFormat(format);
+        return probe.create();
+    }();
+    return available;
+}
+
 ViewFrame* HostGuiWindow::OpenMachiningFrame()
 {
     CGlobalMachineAccess* access = m_App.Access();
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     if (access == nullptr || inspection == nullptr)
         return nullptr;
-    // A new frame each time: the view shows the place as it is now.
+    // A new frame each time: the document shows the place as it is now. The
+    // view goes with its frame before the document it reads.
     delete m_pMachiningFrame;
     m_pMachiningFrame = nullptr;
-    auto* frame = new ViewFrame(QStringLiteral("Machining"), this);
+    m_pMachiningDocument.reset();
+    if (!OpenGlAvailable()) {
+        statusBar()->showMessage(QStringLiteral("The session has no OpenGL"));
+        return nullptr;
+    }
     constexpr int kMostPlaces = 64;
-    for (int place = 0; place < kMostPlaces; ++place)
-        if (QWidget* view = inspection->CreateMachiningView(*access, place, frame->Body())) {
-            frame->AddWidget(view);
-            frame->setWindowTitle(QString("Machining - place %1").arg(place + 1));
-            frame->resize(640, 480);
-            frame->show();
-            m_pMachiningFrame = frame;
-            return frame;
+    std::unique_ptr<krv::PlacePart> part;
+    int place = 0;
+    for (; place < kMostPlaces && !part; ++place)
+        part = inspection->CopyPartOfPlace(*access, place);
+    const CRuntimeClass* viewClass = CRuntimeClass::FromName(kMachiningViewClass);
+    if (!part || viewClass == nullptr) {
+        statusBar()->showMessage(QStringLiteral("No place holds a part"));
+        return nullptr;
+    }
+    auto* frame = new ViewFrame(QString("Machining - place %1").arg(place), this);
+    QWidget* view = frame->AddView(viewClass);
+    auto* documentView = dynamic_cast<krv::CamDocumentView*>(view);
+    if (documentView == nullptr) {
+        delete frame;
+        statusBar()->showMessage(QStringLiteral("The module has no machining view"));
+        return nullptr;
+    }
+    m_pMachiningDocument = std::make_unique<HostCamDocument>(
+        std::move(part), [frame, view](const void* sender, long hint) {
+            frame->UpdateAllViews(sender, hint);
+            view->update();
+        });
+    documentView->AttachCamDocument(m_pMachiningDocument.get());
+    documentView->SetDisplaySwitches(m_MachiningSwitches);
+    frame->addDockWidget(Qt::RightDockWidgetArea, MakeMachiningPanel(*frame, *documentView));
+    frame->resize(980, 600);
+    frame->show();
+    m_pMachiningFrame = frame;
+    return frame;
+}
+
+ViewFrame* HostGuiWindow::OpenProfileFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return nullptr;
+    delete m_pProfileFrame;
+    m_pProfileFrame = nullptr;
+    if (!OpenGlAvailable()) {
+        statusBar()->showMessage(QStringLiteral("The session has no OpenGL"));
+        return nullptr;
+    }
+    constexpr int kMostPlaces = 64;
+    std::unique_ptr<krv::PlacePart> part;
+    for (int place = 0; place < kMostPlaces && !part; ++place)
+        part = inspection->CopyPartOfPlace(*access, place);
+    if (!part || part->GetProfilDaten() == nullptr) {
+        statusBar()->showMessage(QStringLiteral("No place holds a part with profile data"));
+        return nullptr;
+    }
+    const std::string title = "Profile contours - " + part->PartName();
+    auto* frame = new HostProfileFrame(std::move(part), this);
+    frame->setWindowTitle(Utf8(title));
+    if (!frame->ShowView(access->GetRuntimeClassDxfView())) {
+        delete frame;
+        statusBar()->showMessage(QStringLiteral("The module has no contour view"));
+        return nullptr;
+    }
+    m_pProfileFrame = frame;
+    return frame;
+}
+
+QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumentView& view)
+{
+    HostCamDocument& document = *m_pMachiningDocument;
+    auto* dock = new QDockWidget(QStringLiteral("Part"), &frame);
+    dock->setObjectName(QStringLiteral("machiningPanel"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto* body = new QWidget(dock);
+    auto* layout = new QVBoxLayout(body);
+    layout->addWidget(new QLabel(Utf8(document.Part().PartName()), body));
+
+    // The entries: the user's selection.
+    auto* entries = new QListWidget(body);
+    entries->setObjectName(QStringLiteral("entries"));
+    entries->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const krv::PlacePart::Entry& entry : document.Part().Entries())
+        entries->addItem(Utf8(entry.text));
+    QObject::connect(entries, &QListWidget::itemSelectionChanged, &frame, [entries, &document] {
+        std::vector<int> rows;
+        for (int i = 0; i < entries->count(); ++i)
+            if (entries->item(i)->isSelected())
+                rows.push_back(i);
+        document.SelectEntries(rows);
+    });
+    layout->addWidget(new QLabel(QStringLiteral("Machine entries"), body));
+    layout->addWidget(entries, 2);
+
+    // The macros and their basic elements: the current macro or basic element.
+    auto* macros = new QTreeWidget(body);
+    macros->setObjectName(QStringLiteral("macros"));
+    macros->setHeaderHidden(true);
+    const auto& partMacros = document.Part().Macros();
+    for (std::size_t m = 0; m < partMacros.size(); ++m) {
+        auto* item = new QTreeWidgetItem(macros, QStringList(Utf8(partMacros[m].text)));
+        item->setData(0, Qt::UserRole, static_cast<int>(m));
+        item->setData(0, Qt::UserRole + 1, -1);
+        for (std::size_t e = 0; e < partMacros[m].elements.size(); ++e) {
+            auto* child = new QTreeWidgetItem(item, QStringList(Utf8(partMacros[m].elements[e].text)));
+            child->setData(0, Qt::UserRole, static_cast<int>(m));
+            child->setData(0, Qt::UserRole + 1, static_cast<int>(e));
         }
-    delete frame;
-    statusBar()->showMessage(QStringLiteral("No place holds a part, or the session has no OpenGL"));
-    return nullptr;
+    }
+    macros->expandAll();
+    QObject::connect(macros, &QTreeWidget::currentItemChanged, &frame, [&document](QTreeWidgetItem* item) {
+        if (item == nullptr) {
+            document.SelectMacro(-1);
+            return;
+        }
+        const int macro = item->data(0, Qt::UserRole).toInt();
+        const int element = item->data(0, Qt::UserRole + 1).toInt();
+        if (element < 0)
+            document.SelectMacro(macro);
+        else
+            document.SelectBasicElement(macro, element);
+    });
+    layout->addWidget(new QLabel(QStringLiteral("Macros and basic elements"), body));
+    layout->addWidget(macros, 1);
+
+    // The display modes of the document and the view's switches.
+    auto addCheck = [&](const char* name, const char* text, bool on, std::function<void(bool)> set) {
+        auto* box = new QCheckBox(QString::fromUtf8(text), body);
+        box->setObjectName(QString::fromUtf8(name));
+        box->setChecked(on);
+        QObject::connect(box, &QCheckBox::toggled, &frame, std::move(set));
+        layout->addWidget(box);
+    };
+    addCheck("listDisplay", "All entries, none highlighted", document.IsListenAnzeige(),
+             [&document](bool on) { document.SetListDisplay(on); });
+    addCheck("singleDisplay", "Only the selected entry", document.IsEinzelAnzeige(),
+             [&document](bool on) { document.SetSingleDisplay(on); });
+    addCheck("highlightAll", "Highlight every entry", document.IsAllesHervorheben(),
+             [&document](bool on) { document.SetHighlightAll(on); });
+    addCheck("collisionDisplay", "Current entry with its collision boxes", document.IsKollisionsAnzeige(),
+             [this, &document, &view](bool on) {
+                 m_MachiningSwitches.entryCollision = on;
+                 view.SetDisplaySwitches(m_MachiningSwitches);
+                 document.SetCollisionDisplay(on);
+             });
+    addCheck("toolContour", "Tool contours", m_MachiningSwitches.toolContour, [this, &document, &view](bool on) {
+        m_MachiningSwitches.toolContour = on;
+        view.SetDisplaySwitches(m_MachiningSwitches);
+        document.UpdateAllViews(nullptr, 0, nullptr);
+    });
+    addCheck("boxGroups", "Spindle and tool boxes of the selection", m_MachiningSwitches.entryBoxGroups,
+             [this, &document, &view](bool on) {
+                 m_MachiningSwitches.entryBoxGroups = on;
+                 view.SetDisplaySwitches(m_MachiningSwitches);
+                 document.UpdateAllViews(nullptr, 0, nullptr);
+             });
+    dock->setWidget(body);
+    return dock;
 }
 
 void HostGuiWindow::ForwardModuleMessages()
@@ -216,7 +395,14 @@ void HostGuiWindow::ForwardModuleMessages()
         if (places != m_nSeen1075)
             m_pAllocationFrame->UpdateAllViews(nullptr, kMsgPlaceStates);
     }
-    if (m_pServiceFrame != nullptr && cycles != m_nSeen1077)
+    // The worker posts its cycle message only while the PLC link is up: when
+    // the messages stop, the link went down, and the service view is
+    // refreshed once more so that it shows what the link left (unknown
+    // values, not the last ones as live).
+    const bool cyclesFlowing = cycles != m_nSeen1077;
+    const bool cyclesStopped = !cyclesFlowing && m_bCyclesFlowing;
+    m_bCyclesFlowing = cyclesFlowing;
+    if (m_pServiceFrame != nullptr && (cyclesFlowing || cyclesStopped))
         for (QObject* view : m_pServiceFrame->findChildren<QWidget*>())
             if (dynamic_cast<krv::HostView*>(view) != nullptr)
                 QCoreApplication::postEvent(view,
@@ -263,6 +449,7 @@ void HostGuiWindow::BuildMenus()
     views->addAction(QStringLiteral("Machine &allocation"), this, [this] { OpenAllocationFrame(); });
     views->addAction(QStringLiteral("&Service view"), this, [this] { OpenServiceFrame(); });
     views->addAction(QStringLiteral("&Machining view"), this, [this] { OpenMachiningFrame(); });
+    views->addAction(QStringLiteral("&Profile contours"), this, [this] { OpenProfileFrame(); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); });
     tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); });

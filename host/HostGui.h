@@ -10,8 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "frame/CommonCamDoc.h"
 #include "frame/ModuleInspection.h"
 
+class QDockWidget;
 class QListWidget;
 class QTimer;
 class CGlobalMachineAccess;
@@ -20,6 +22,7 @@ struct CRuntimeClass;
 namespace krvhost {
 
 class HostApp;
+class HostCamDocument;
 struct HostOptions;
 
 // A frame of the host with the module's views of one document: every update
@@ -47,6 +50,7 @@ private:
 class HostGuiWindow : public QMainWindow {
 public:
     explicit HostGuiWindow(HostApp& app);
+    ~HostGuiWindow() override;
 
     // Rebuilds the tool list from the machine's stocks.
     void RefreshTools();
@@ -61,12 +65,20 @@ public:
     // out no such views.
     ViewFrame* OpenAllocationFrame();
     ViewFrame* OpenServiceFrame();
-    // The machining view of the first magazine place that holds a part;
-    // null when there is none or the session has no OpenGL.
+    // The machining view of the first magazine place that holds a part, on
+    // the host's document of that part, with the panel in which the user
+    // selects entries, the current macro or basic element and the display
+    // modes; null when no place holds a part or the session has no OpenGL.
     ViewFrame* OpenMachiningFrame();
+    HostCamDocument* MachiningDocument() const { return m_pMachiningDocument.get(); }
+    // The DXF contour view of the profile of the first magazine place's
+    // part, in the host's profile frame; null when no place holds a part,
+    // the module hands out no contour view or the session has no OpenGL.
+    ViewFrame* OpenProfileFrame();
     // Forwards what the module's worker posted since the last look: place
     // states (1075) and clamps (1074) to the allocation frame, the PLC
-    // cycle (1077) to the service view as its refresh message.
+    // cycle (1077) to the service view as its refresh message, and one more
+    // refresh when the cycle messages stop (the link went down).
     void ForwardModuleMessages();
     // Loads the job (its parts laid on the free magazine places) and plans
     // the parts on the places, so that the views show them.
@@ -77,6 +89,7 @@ private:
     std::string Text(unsigned id) const;
 
     ViewFrame* OpenFrame(ViewFrame*& frame, const QString& title, std::vector<const CRuntimeClass*> classes);
+    QDockWidget* MakeMachiningPanel(ViewFrame& frame, krv::CamDocumentView& view);
 
     HostApp& m_App;
     QListWidget* m_pList = nullptr;
@@ -84,7 +97,11 @@ private:
     ViewFrame* m_pAllocationFrame = nullptr;
     ViewFrame* m_pServiceFrame = nullptr;
     ViewFrame* m_pMachiningFrame = nullptr;
+    ViewFrame* m_pProfileFrame = nullptr;
+    std::unique_ptr<HostCamDocument> m_pMachiningDocument;   // what the machining view shows
+    krv::MachiningViewSwitches m_MachiningSwitches;
     std::size_t m_nSeen1074 = 0, m_nSeen1075 = 0, m_nSeen1077 = 0;
+    bool m_bCyclesFlowing = false;   // cycle messages came since the look before
     std::vector<krv::ToolRow> m_Tools;
 };
 

@@ -1,6 +1,6 @@
 #include "module/ModuleInspection_Krv.h"
 #include "module/ModuleGenerate_Krv.h"
-#include "module/MachiningDocument_Krv.h"
+#include "module/PlacePart_Krv.h"
 #include "module/ModulePlanning_Krv.h"
 
 #include "ui/ClampPositionConfigDialog.h"
@@ -472,9 +472,9 @@ public:
     {
         return krv::GenerateMainProgram(access, result);
     }
-    QWidget* CreateMachiningView(CGlobalMachineAccess& access, int placeIndex, QWidget* parent) const override
+    std::unique_ptr<krv::PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int placeIndex) const override
     {
-        return CreateMachiningViewOfPlace(access, placeIndex, parent);
+        return krv::CopyPartOfPlace(access, placeIndex);
     }
     krv::JobReport DescribeJob(CGlobalMachineManager& manager, const std::string& jobFileName) const override
     {

@@ -94,24 +94,37 @@ void CKrvPlcClient::Close()
 
 void CKrvPlcClient::Fail(const std::string& why)
 {
-    m_strLastError = why;
-    Close();
+    DropLink(why);
 }
 
-void CKrvPlcClient::SetLinkStatus(int status, bool dropRequests)
+void CKrvPlcClient::DropLink(const std::string& why)
+{
+    m_strLastError = why;
+    const bool wasUp = m_bConnected;
+    Close();
+    if (wasUp)
+        WithRecord([](CPLC_Daten_Krv& record) { record.LinkLost(); });
+}
+
+void CKrvPlcClient::WithRecord(const std::function<void(CPLC_Daten_Krv&)>& change)
 {
     CSavePLC_Daten* proxy = Proxy();
     if (proxy == nullptr)
         return;
     CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, proxy);
-    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
-    if (record == nullptr)
-        return;
-    record->m_nLinkStatus = status;
-    if (dropRequests) {
-        record->m_bMeldungAnstehend = false;
-        record->m_bShutdownAnforderung = false;
-    }
+    if (auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__)))
+        change(*record);
+}
+
+void CKrvPlcClient::SetLinkStatus(int status, bool dropRequests)
+{
+    WithRecord([&](CPLC_Daten_Krv& record) {
+        record.m_nLinkStatus = status;
+        if (dropRequests) {
+            record.m_bMeldungAnstehend = false;
+            record.m_bShutdownAnforderung = false;
+        }
+    });
 }
 
 bool CKrvPlcClient::ConnectToPlc()
@@ -171,8 +184,7 @@ void CKrvPlcClient::OnConnect(int error)
 
 void CKrvPlcClient::OnClose()
 {
-    m_strLastError = "the PLC closed the connection";
-    Close();
+    DropLink("the PLC closed the connection");
 }
 
 void CKrvPlcClient::Poll()
@@ -181,8 +193,7 @@ void CKrvPlcClient::Poll()
         return;
     if (m_bInFlight) {
         if (std::chrono::steady_clock::now() - m_tSend > m_ReplyTimeout) {
-            m_strLastError = "no reply of the PLC within the time-out";
-            Close();
+            DropLink("no reply of the PLC within the time-out");
             SetLinkStatus(kLinkNoReply, true);
         }
         return;
@@ -380,15 +391,9 @@ void CKrvPlcClient::Refuse(const std::string& why, bool closeLink)
     m_bInFlight = false;
     m_nReceived = 0;
     if (closeLink)
-        Close();
+        DropLink(m_strLastError);
     // The record notes the refusal with link status 5.
-    CSavePLC_Daten* proxy = Proxy();
-    if (proxy == nullptr)
-        return;
-    CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, proxy);
-    auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
-    if (record != nullptr)
-        record->m_nLinkStatus = kLinkBadTelegram;
+    SetLinkStatus(kLinkBadTelegram, false);
 }
 
 void CKrvPlcClient::OnReceive(int error)

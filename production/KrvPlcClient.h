@@ -25,7 +25,10 @@
 //    stream has lost its framing, the link is closed and made anew;
 //  - a whole reply with a wrong checksum: link status 5, reply ignored;
 //  - a close by the PLC or a send error: link down.
-// Every refusal is kept as the last error text.
+// Every refusal is kept as the last error text. Whenever an up link goes
+// down, the PLC data forget what only a live status reply vouches for
+// (CPLC_Daten_Krv::LinkLost), so no view shows the last axis values as the
+// machine's present ones.
 
 #include <chrono>
 #include <cstdint>
@@ -88,6 +91,9 @@ public:
     bool ProcessEvents(std::chrono::milliseconds wait);
     // Closes the link (the PLC data keep their values).
     void Close();
+    // Closes the link with why as the last error; when it was up, the PLC
+    // data forget their live values.
+    void DropLink(const std::string& why);
 
     bool IsConnected() const { return m_bConnected; }
     bool IsConnecting() const { return m_nSocket >= 0 && !m_bConnected; }
@@ -119,6 +125,9 @@ private:
     // lost, closes the link.
     void Refuse(const std::string& why, bool closeLink);
     void SetLinkStatus(int status, bool dropRequests);
+    // Applies change to the PLC data record under its lock; nothing when the
+    // record cannot be had.
+    void WithRecord(const std::function<void(CPLC_Daten_Krv&)>& change);
     void Fail(const std::string& why);
     CSavePLC_Daten* Proxy() const;
 

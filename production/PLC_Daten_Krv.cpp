@@ -21,6 +21,15 @@ CPLC_Daten_Krv::CPLC_Daten_Krv()
     SchwenkversatzLesen();
 }
 
+void CPLC_Daten_Krv::LinkLost()
+{
+    m_dAchsen1.fill(kUnbekannt);
+    m_dAchsen2.fill(kUnbekannt);
+    m_nWerkzeugNr = -1;
+    m_nStatusEmpfangen = 0;
+    m_bSpannbockPositionenGueltig = false;
+}
+
 void CPLC_Daten_Krv::SchwenkversatzLesen()
 {
     m_bSchwenkversatzGueltig = false;

@@ -59,6 +59,15 @@ public:
     void SendNumberToPlc(int nummer) { m_nNummerAnforderung = nummer; }
     void SendNumber9999ToPlc() { m_nNummerAnforderung = 9999; }
 
+    // The link to the PLC went down: what only a live status reply vouches
+    // for is unknown from now on, so nobody takes it for the machine's
+    // present state: both axis sets (-9999999.0), the tool (-1) and the
+    // status-received mark. The clamp positions are kept as the last ones
+    // known (generation plans from them) but are no longer marked valid.
+    // Program flags, error numbers and requests are kept: the program start
+    // waits for the link to come back instead of taking a guess.
+    void LinkLost();
+
     // Reads the swivel offsets again from the machine variables.
     void SchwenkversatzLesen();
 

@@ -368,7 +368,13 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
                 break;
             MessagesVerarbeiten();
         }
+        // The link ends with the worker: the PLC data no longer show it up,
+        // nor the last values of it as live ones.
+        client.DropLink("the worker thread ended");
         m_nLinkWord.store(0);
+        if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
+            if (CSavePLC_Daten* proxy = manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv))
+                proxy->SetConnectState(0);
     }
     m_bWorkerRunning.store(false);
     g_RunningWorkers.fetch_sub(1);

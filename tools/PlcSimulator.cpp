@@ -137,6 +137,13 @@ void PlcSimulator::SetClampPosition(int i, float position)
     m_Clamps.at(static_cast<std::size_t>(i)) = position;
 }
 
+void PlcSimulator::SetAxes(int set, const std::array<float, 4>& values, bool valid)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Axes.at(static_cast<std::size_t>(set)) = values;
+    m_bAxesValid.at(static_cast<std::size_t>(set)) = valid;
+}
+
 void PlcSimulator::SetErrorNumber(int i, int number)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -198,6 +205,15 @@ Telegram PlcSimulator::StatusReply()
     PutFloatIndex(t.data(), 610, static_cast<float>(m_nTool));
     for (int i = 0; i < 8; ++i)
         PutFloatIndex(t.data(), 650 + i, m_Clamps[static_cast<std::size_t>(i)]);
+    // The axis sets of the structured area, each value with its status byte
+    // (bit 0 set: the value is not valid).
+    static constexpr std::size_t kAxisOffsets[2][4] = {{344, 348, 352, 356}, {416, 420, 424, 428}};
+    static constexpr std::size_t kAxisStatus[2][4] = {{392, 394, 396, 398}, {464, 466, 468, 470}};
+    for (std::size_t set = 0; set < 2; ++set)
+        for (std::size_t i = 0; i < 4; ++i) {
+            PutFloat(t.data(), kAxisOffsets[set][i], m_Axes[set][i]);
+            t[kAxisStatus[set][i]] = m_bAxesValid[set] ? 0 : 0x01;
+        }
     for (int i = 0; i < 10; ++i)
         PutFloatIndex(t.data(), 420 + i, static_cast<float>(m_Errors[static_cast<std::size_t>(i)]));
     // The simulator knows no swivel offsets of the head: it reports none

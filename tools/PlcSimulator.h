@@ -8,7 +8,10 @@
 // The machine it plays: a data request with the start request set starts the
 // program, which runs for the part time and then reports the part finished;
 // Hold holds a running program until a data request carries the continue
-// request. It knows no swivel offsets of the head and reports none. Times are given in milliseconds, so tests can make them short.
+// request. The head stands at its park position (both axis sets X 300, Y 0,
+// Z 900, A 0) until told otherwise, and the status reply carries both axis
+// sets with valid status bytes. It knows no swivel offsets of the head and
+// reports none. Times are given in milliseconds, so tests can make them short.
 //
 // It can be told to misbehave, once (the next reply) or until told otherwise:
 // a short reply, a wrong checksum, a reply sent in pieces, no reply, a
@@ -59,6 +62,10 @@ public:
     // Values the status reply carries.
     void SetToolNumber(int tool);
     void SetClampPosition(int i, float position);
+    // Axis set 0 or 1: X, Y, Z and the swivel angle as the status reply
+    // carries them; an invalid axis set is reported with its status bytes
+    // marked invalid (bit 0).
+    void SetAxes(int set, const std::array<float, 4>& values, bool valid = true);
     void SetErrorNumber(int i, int number);
     // Link status the acknowledgements carry.
     void SetAckStatus(int status);
@@ -111,6 +118,8 @@ private:
     int m_nTool = 0;
     int m_nAckStatus = 0;
     std::array<float, 8> m_Clamps{};
+    std::array<std::array<float, 4>, 2> m_Axes{{{300.0f, 0.0f, 900.0f, 0.0f}, {300.0f, 0.0f, 900.0f, 0.0f}}};
+    std::array<bool, 2> m_bAxesValid{true, true};
     std::array<int, 10> m_Errors{};
     std::array<long, 9> m_nRequests{};
     std::vector<Message> m_Messages;

@@ -1,9 +1,12 @@
 // krvplc: the PLC simulator as a program. Listens on a loopback address and
 // plays the machine's PLC until it is interrupted; the clamps stand where
-// --clamps puts them.
+// --clamps puts them, the head where --axes puts it.
 //
 //   krvplc [--address 127.0.0.1] [--port 1024] [--part-ms 2000] [--tool N]
 //          [--clamps X1,X2,...]   (where the clamps stand, up to 8, mm; default 0)
+//          [--axes X,Y,Z,A[,X2,Y2,Z2,A2]]  (both axis sets, mm and degrees;
+//                                 default the park position 300,0,900,0; with
+//                                 four values both sets take them)
 
 #include <csignal>
 #include <cstdio>
@@ -29,14 +32,15 @@ void OnSignal(int)
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: krvplc [--address 127.x.x.x] [--port N] [--part-ms MS] [--tool N] [--clamps X1,X2,...]\n");
+                 "usage: krvplc [--address 127.x.x.x] [--port N] [--part-ms MS] [--tool N] [--clamps X1,X2,...]\n"
+                 "              [--axes X,Y,Z,A[,X2,Y2,Z2,A2]]\n");
     return 2;
 }
 
 }  // namespace
 
-// "X1,X2,...": at most 8 positions in mm; false for anything else.
-bool ParseClamps(const char* text, std::vector<float>& out)
+// "X1,X2,...": at most 8 numbers; false for anything else.
+bool ParseNumbers(const char* text, std::vector<float>& out)
 {
     out.clear();
     const char* p = text;
@@ -62,6 +66,7 @@ int main(int argc, char** argv)
     long partMs = 2000;
     long tool = 0;
     std::vector<float> clamps;
+    std::vector<float> axes;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -73,7 +78,12 @@ int main(int argc, char** argv)
             continue;
         }
         if (arg == "--clamps") {
-            if (!ParseClamps(value, clamps))
+            if (!ParseNumbers(value, clamps))
+                return Usage();
+            continue;
+        }
+        if (arg == "--axes") {
+            if (!ParseNumbers(value, axes) || (axes.size() != 4 && axes.size() != 8))
                 return Usage();
             continue;
         }
@@ -97,6 +107,11 @@ int main(int argc, char** argv)
     plc.SetToolNumber(static_cast<int>(tool));
     for (std::size_t i = 0; i < clamps.size(); ++i)
         plc.SetClampPosition(static_cast<int>(i), clamps[i]);
+    if (!axes.empty()) {
+        const std::size_t second = axes.size() == 8 ? 4 : 0;
+        plc.SetAxes(0, {axes[0], axes[1], axes[2], axes[3]});
+        plc.SetAxes(1, {axes[second], axes[second + 1], axes[second + 2], axes[second + 3]});
+    }
     std::string error;
     if (!plc.Start(address, static_cast<uint16_t>(port), &error)) {
         std::fprintf(stderr, "krvplc: %s\n", error.c_str());

@@ -8,7 +8,7 @@
 #include "profiles/Profile.h"
 #include "ui/GlSink.h"
 #include "ui/UiMessages.h"
-#include "ui/ViewDocument.h"
+#include "frame/ViewDocument.h"
 
 using namespace krv::gl;
 

@@ -18,7 +18,7 @@
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
 #include "ui/UiMessages.h"
-#include "ui/ViewDocument.h"
+#include "frame/ViewDocument.h"
 
 using namespace krv::gl;
 
@@ -564,6 +564,9 @@ void CGLViewDXF::OnKeyDown(int key)
     }
     CGLCommon::OnKeyDown(key);
 }
+
+IMPLEMENT_DYNCREATE(CGLViewDxfBasic, CObject)
+static const krv::ClassRegistration registerGLViewDxfBasic(RUNTIME_CLASS(CGLViewDxfBasic));
 
 CGLViewDxfBasic::CGLViewDxfBasic(QWidget* parent) : CGLViewDXF(parent) { m_strRuntimeClass = "CGLViewDxfBasic"; }
 

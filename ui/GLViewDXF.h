@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/Linie.h"
+#include "frame/ProfileEditFrame.h"
 #include "platform/Object.h"
 #include "ui/GLCommon.h"
 
@@ -25,13 +26,6 @@ class CProfilDaten;
 class CProfile;
 class QStatusBar;
 
-// What the view asks of the frame it lives in.
-class CProfileEditFrame {
-public:
-    virtual ~CProfileEditFrame() = default;
-    // The profile data being edited; null when there are none.
-    virtual CProfilDaten* GetProfilDaten() = 0;
-};
 
 // The hint object of 1228: the show, snap and edit masks, in this order.
 class CTypeMaskHint : public CObject {
@@ -58,7 +52,7 @@ public:
     bool m_bTraceInnerContours = false;
 };
 
-class CGLViewDXF : public CGLCommon {
+class CGLViewDXF : public CGLCommon, public krv::ProfileFrameView {
 public:
     // Contour types of the view.
     static constexpr int kTypeDrawing = 1;
@@ -70,12 +64,12 @@ public:
     static constexpr int kTypeEnvelopePolygon = 1024;
     // Hints.
     static constexpr long kHintColors = 1041;
-    static constexpr long kHintLoadContours = 1184;
+    static constexpr long kHintLoadContours = krv::kHintLoadContours;
     static constexpr long kHintRedraw = 1206;
-    static constexpr long kHintFit = 1207;
+    static constexpr long kHintFit = krv::kHintFitContours;
     static constexpr long kHintStatusBar = 1208;
-    static constexpr long kHintProfile = 1211;
-    static constexpr long kHintFixture = 1212;
+    static constexpr long kHintProfile = krv::kHintProfileSet;
+    static constexpr long kHintFixture = krv::kHintFixtureSet;
     static constexpr long kHintEditContours = 1227;
     static constexpr long kHintTypeMasks = 1228;
     static constexpr long kHintCrossOut = 1235;
@@ -98,6 +92,13 @@ public:
     ~CGLViewDXF() override = default;
 
     void SetFrame(CProfileEditFrame* frame) { m_pFrame = frame; }
+    void AttachProfileFrame(CProfileEditFrame* frame, CViewDocument* document) override
+    {
+        SetFrame(frame);
+        SetDocument(document);
+    }
+    void OnFrameUpdate(long hint, CObject* hintObject) override { OnUpdate(nullptr, hint, hintObject); }
+    void InitialUpdate() override { OnInitialUpdate(); }
     void SetStatusBar(QStatusBar* bar) { m_pStatusBar = bar; }
 
     void OnInitialUpdate() override;
@@ -143,7 +144,9 @@ private:
     CProfileEditFrame* m_pFrame = nullptr;  // not owned
 };
 
-class CGLViewDxfBasic : public CGLViewDXF {
+class CGLViewDxfBasic : public CGLViewDXF, public CObject {
+    DECLARE_DYNCREATE(CGLViewDxfBasic)
+
 public:
     explicit CGLViewDxfBasic(QWidget* parent = nullptr);
     void DrawObjects() override;

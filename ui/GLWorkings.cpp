@@ -15,7 +15,7 @@
 #include "machine/ToolData.h"
 #include "platform/Errors.h"
 #include "profiles/Profile.h"
-#include "ui/CommonCamDoc.h"
+#include "frame/CommonCamDoc.h"
 #include "ui/GlCollisionBox.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
@@ -37,6 +37,9 @@ CBasisEintrag* AsEntry(CCamMachineEntry* entry) { return dynamic_cast<CBasisEint
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CGLWorkings, CObject)
+static const krv::ClassRegistration registerGLWorkings(RUNTIME_CLASS(CGLWorkings));
+
 CGLWorkings::CGLWorkings(QWidget* parent) : CGLCommon(parent) { m_strRuntimeClass = "CGLWorkings"; }
 
 CGLWorkings::~CGLWorkings() = default;
@@ -48,6 +51,16 @@ void CGLWorkings::SetCamDocument(CCommonCamDoc* document)
 }
 
 CCommonCamDoc* CGLWorkings::GetCamDocument() const { return m_pCamDocument; }
+
+void CGLWorkings::SetDisplaySwitches(const krv::MachiningViewSwitches& switches)
+{
+    m_bShowToolContour = switches.toolContour;
+    m_bShowToolChainAtPoint = switches.toolChainAtPoint;
+    m_bShowAllBoxesAtPoint = switches.allBoxesAtPoint;
+    m_bShowEntryBoxGroups = switches.entryBoxGroups;
+    m_bShowEntryCollision = switches.entryCollision;
+    update();
+}
 
 krv::ui::ToolDrawing& CGLWorkings::Tools() const
 {

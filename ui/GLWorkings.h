@@ -8,8 +8,9 @@
 // entry and keeps the table from name to entry.
 //
 // The view keeps no data of its own about the part: it asks the host's CAM
-// document (CCommonCamDoc) it is attached to. The host sets the display
-// switches before the first render.
+// document (CCommonCamDoc) it is attached to. The host makes the view by its
+// runtime class, attaches its document and sets the display switches before
+// the first render (krv::CamDocumentView).
 
 #include <QMouseEvent>
 
@@ -17,11 +18,12 @@
 
 #include "foundation/Vektor.h"
 #include "foundation/VektorArray.h"
+#include "frame/CommonCamDoc.h"
+#include "platform/Object.h"
 #include "ui/GLCommon.h"
 
 class CBasisEintrag;
 class CBgDaten;
-class CCommonCamDoc;
 class CConvertMacro;
 class CGraphikElement;
 class CKollQuader;
@@ -32,7 +34,9 @@ namespace krv::ui {
 class ToolDrawing;
 }  // namespace krv::ui
 
-class CGLWorkings : public CGLCommon {
+class CGLWorkings : public CGLCommon, public CObject, public krv::CamDocumentView {
+    DECLARE_DYNCREATE(CGLWorkings)
+
 public:
     static constexpr unsigned kRender = 7168;   // GL_RENDER
     static constexpr unsigned kSelect = 7170;   // GL_SELECT
@@ -42,6 +46,8 @@ public:
 
     void SetCamDocument(CCommonCamDoc* document);
     CCommonCamDoc* GetCamDocument() const;
+    void AttachCamDocument(CCommonCamDoc* document) override { SetCamDocument(document); }
+    void SetDisplaySwitches(const krv::MachiningViewSwitches& switches) override;
     // The tool drawing used (tests put their own in place); null: the default.
     void SetToolDrawing(krv::ui::ToolDrawing* drawing) { m_pToolDrawing = drawing; }
 

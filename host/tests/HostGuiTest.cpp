@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QOpenGLWidget>
+#include <QSplitter>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -15,9 +18,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "host/HostApp.h"
+#include "host/HostCamDocument.h"
+#include "host/HostProfileFrame.h"
+#include "frame/GlobalMachineAccess.h"
+#include "platform/Object.h"
 #include "host/tests/PlcProcess.h"
 
 namespace {
@@ -55,6 +64,27 @@ public:
     krvhost::HostOptions options;
     std::string printed;
 };
+
+// The share of pixels in which two pictures differ by more than a little in
+// any colour (1 when their sizes differ): rendering on another Mesa may move
+// an edge by a pixel, not a face.
+double DifferingPixelShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    long differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            if (std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
+                std::abs(qBlue(p) - qBlue(q)) > 40)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(x.width()) * x.height());
+}
 
 // Where the tests save what a user would see.
 fs::path ScreenshotDir()
@@ -158,26 +188,137 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_TRUE(allocation->grab().save(QString::fromStdString((dir / "krvhost-allocation.png").string())));
             EXPECT_TRUE(service->grab().save(QString::fromStdString((dir / "krvhost-service.png").string())));
             // The machining view needs OpenGL (none on the offscreen platform).
+            // It shows the host's document of the part, which follows the
+            // user's choices in the panel beside it.
             if (krvhost::ViewFrame* machining = window.OpenMachiningFrame()) {
                 QApplication::processEvents();
                 EXPECT_GE(machining->Body()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+                krvhost::HostCamDocument* document = window.MachiningDocument();
+                ASSERT_NE(document, nullptr);
+                EXPECT_NE(document->GetBgDaten(), nullptr);
+                auto* entries = machining->findChild<QListWidget*>(QStringLiteral("entries"));
+                ASSERT_NE(entries, nullptr);
+                ASSERT_EQ(entries->count(), static_cast<int>(document->Part().Entries().size()));
+                if (entries->count() > 0) {
+                    entries->item(0)->setSelected(true);
+                    ASSERT_EQ(document->GetAusgewaehlteEintraege().size(), 1u);
+                    EXPECT_EQ(document->GetAktuellerEintrag(), document->Part().Entries()[0].entry);
+                }
+                for (const char* name : {"listDisplay", "singleDisplay", "collisionDisplay"}) {
+                    auto* box = machining->findChild<QCheckBox*>(QString::fromLatin1(name));
+                    ASSERT_NE(box, nullptr) << name;
+                    box->toggle();
+                }
+                EXPECT_FALSE(document->IsListenAnzeige());
+                EXPECT_TRUE(document->IsEinzelAnzeige());
+                EXPECT_TRUE(document->IsKollisionsAnzeige());
+                QApplication::processEvents();
+                EXPECT_TRUE(machining->grab().save(QString::fromStdString((dir / "krvhost-machining.png").string())));
             }
         }
         app.Stop();
     }
 }
 
+// The machining view of the example's first part, planned with its own
+// machine entries: the panel lists them, and what the user selects there is
+// what the view highlights (needs OpenGL: skipped on the offscreen platform).
+TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
+{
+    GuiApp();
+    ExampleInstallation example("gui_machining");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(example.options);
+    ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+    {
+        krvhost::HostGuiWindow window(app);
+        window.show();
+        ASSERT_TRUE(window.PlanPlaces());
+        krvhost::ViewFrame* machining = window.OpenMachiningFrame();
+        if (machining == nullptr) {
+            app.Stop();
+            GTEST_SKIP() << "no OpenGL in this session";
+        }
+        krvhost::HostCamDocument* document = window.MachiningDocument();
+        ASSERT_NE(document, nullptr);
+        auto* entries = machining->findChild<QListWidget*>(QStringLiteral("entries"));
+        ASSERT_NE(entries, nullptr);
+        ASSERT_GT(entries->count(), 1);
+        ASSERT_EQ(entries->count(), static_cast<int>(document->Part().Entries().size()));
+        // Every entry first; then only the entry the user picks, highlighted.
+        machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"))->setChecked(false);
+        machining->findChild<QCheckBox*>(QStringLiteral("singleDisplay"))->setChecked(true);
+        entries->item(1)->setSelected(true);
+        EXPECT_EQ(document->GetAusgewaehlteEintraege(),
+                  std::vector<CBasisEintrag*>{document->Part().Entries()[1].entry});
+        EXPECT_TRUE(document->IsEinzelAnzeige());
+        EXPECT_FALSE(document->IsListenAnzeige());
+        QApplication::processEvents();
+        EXPECT_TRUE(machining->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
+        auto* body = qobject_cast<QSplitter*>(machining->Body());
+        ASSERT_NE(body, nullptr);
+        auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->grabFramebuffer().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
+    }
+    app.Stop();
+}
+
+// The DXF contour view of the example part's profile: the access object
+// hands out its runtime class, and the host's profile frame shows it with
+// the part's profile data (the view needs OpenGL: skipped on the offscreen
+// platform).
+TEST(HostGuiTest, TheProfileFrameShowsTheContourViewOfThePartsProfile)
+{
+    GuiApp();
+    ExampleInstallation example("gui_profile");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(example.options);
+    ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+    {
+        const CRuntimeClass* viewClass = app.Access()->GetRuntimeClassDxfView();
+        ASSERT_NE(viewClass, nullptr);
+        EXPECT_STREQ(viewClass->m_lpszClassName, "CGLViewDxfBasic");
+        krvhost::HostGuiWindow window(app);
+        window.show();
+        ASSERT_TRUE(window.PlanPlaces());
+        auto* frame = dynamic_cast<krvhost::HostProfileFrame*>(window.OpenProfileFrame());
+        if (frame == nullptr) {
+            app.Stop();
+            GTEST_SKIP() << "no OpenGL in this session";
+        }
+        ASSERT_NE(frame->View(), nullptr);
+        EXPECT_NE(frame->GetProfilDaten(), nullptr);
+        QApplication::processEvents();
+        auto* body = qobject_cast<QSplitter*>(frame->Body());
+        ASSERT_NE(body, nullptr);
+        auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
+        ASSERT_NE(view, nullptr);
+        const QImage image = view->grabFramebuffer();
+        EXPECT_TRUE(image.save(QString::fromStdString((ScreenshotDir() / "krvhost-profile-contours.png").string())));
+        // The profile as it was looked at: the same faces, chambers and stop angle.
+        const QImage reference(QString::fromStdString(
+            (fs::path(KRV_SOURCE_DIR) / "host/tests/reference/krvhost-profile-contours.png").string()));
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_LE(DifferingPixelShare(image, reference), 0.02);
+    }
+    app.Stop();
+}
+
 // The service view of the gui follows a running krvplc: once the worker's
-// link has a status reply, the axis values show what the PLC reports (the
-// simulator stands its axes at 0), the first C angle and the spare field stay
-// unset.
+// link has a status reply, the axis values show what the PLC reports, the
+// first C angle and the spare field stay unset. When the PLC goes away, the
+// view shows every value unset again, not the last ones as live.
 TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
 {
     GuiApp();
     ExampleInstallation example("gui_plc");
-    krvhost::test::PlcProcess plc(example.copy.Root() / "krvplc.txt");
-    ASSERT_GT(plc.Port(), 0);
-    ASSERT_TRUE(krvhost::test::UsePlcPort(example.Root() / "krv-settings.reg", plc.Port()));
+    auto plc = std::make_unique<krvhost::test::PlcProcess>(example.copy.Root() / "krvplc.txt",
+                                                           "--axes 1234.5,-20.25,850,-45,2000,10,700,12.5");
+    ASSERT_GT(plc->Port(), 0);
+    ASSERT_TRUE(krvhost::test::UsePlcPort(example.Root() / "krv-settings.reg", plc->Port()));
     {
         krvhost::HostApp app(example.options);
         ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
@@ -190,19 +331,29 @@ TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
                 const auto* edit = service->findChild<QLineEdit*>(QString::fromLatin1(id));
                 return edit != nullptr ? edit->text().toStdString() : std::string("(no control)");
             };
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 15000 && text("1192") == "????.??? ") {
-                QApplication::processEvents();
-                QThread::msleep(20);
-            }
+            auto waitFor = [&](const char* id, bool unset) {
+                QElapsedTimer waited;
+                waited.start();
+                while (waited.elapsed() < 15000 && (text(id) == "????.??? ") != unset) {
+                    QApplication::processEvents();
+                    QThread::msleep(20);
+                }
+            };
+            waitFor("1192", false);
             const std::pair<const char*, const char*> expected[] = {
-                {"1192", "0.000 "}, {"1282", "0.000 "}, {"1350", "0.000 "}, {"1845", "0.000 "},
-                {"1289", "????.??? "}, {"1194", "0.000 "}, {"1354", "0.000 "}, {"1294", "0.000 "},
-                {"1846", "0.000 "}, {"1872", "????.??? "}};
+                {"1192", "1234.500 "}, {"1282", "-20.250 "}, {"1350", "850.000 "}, {"1845", "-45.000 "},
+                {"1289", "????.??? "}, {"1194", "2000.000 "}, {"1354", "10.000 "}, {"1294", "700.000 "},
+                {"1846", "12.500 "}, {"1872", "????.??? "}};
             for (const auto& [id, value] : expected)
                 EXPECT_EQ(text(id), value) << id;
             EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc.png").string())));
+
+            // The PLC ends: the link drops and the view no longer shows its values.
+            plc.reset();
+            waitFor("1192", true);
+            for (const auto& [id, value] : expected)
+                EXPECT_EQ(text(id), "????.??? ") << id;
+            EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc-lost.png").string())));
         }
         app.Stop();
     }

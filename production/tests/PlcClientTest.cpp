@@ -154,6 +154,11 @@ TEST_F(PlcClientTest, EachFaultLeavesItsErrorAndTheLinkRecovers)
         if (c.linkStatus != 0) {
             EXPECT_EQ(Snapshot().m_nLinkStatus, c.linkStatus);
         }
+        // A lost link leaves no value of the last reply as a live one.
+        if (c.reconnects) {
+            EXPECT_EQ(Snapshot().m_nStatusEmpfangen, 0);
+            EXPECT_EQ(Snapshot().GetIstPosition().x, -9999999.0);
+        }
         EXPECT_EQ(client_->GetRefusedReplies() > refused, c.refused);
         EXPECT_NE(client_->GetLastError().find(c.error), std::string::npos) << client_->GetLastError();
         // Recovery: replies are taken again, over a new link where the old one was lost.
@@ -165,6 +170,39 @@ TEST_F(PlcClientTest, EachFaultLeavesItsErrorAndTheLinkRecovers)
             EXPECT_EQ(Snapshot().m_nLinkStatus, 0);
         }
     }
+}
+
+// The axis sets of the status reply reach the record as the PLC reports
+// them, an invalid set as unknown; when the link drops, the record no longer
+// shows them (nor the tool), and the next reply over the new link brings
+// them back.
+TEST_F(PlcClientTest, AxisSetsOfTheReplyAndWhatADroppedLinkLeaves)
+{
+    plc_.SetAxes(0, {1234.5f, -20.25f, 850.0f, -45.0f});
+    plc_.SetAxes(1, {10.0f, 20.0f, 30.0f, 40.0f}, false);
+    ASSERT_TRUE(CycleUntil([&] { return Snapshot().m_nStatusEmpfangen == 1; }));
+    record_->SetConnectState(client_->GetLinkWord());   // as the worker does each cycle
+    const CPLC_Daten_Krv live = Snapshot();
+    EXPECT_EQ(live.GetIstPosition(), CVektor(1234.5, -20.25, 850.0));
+    EXPECT_DOUBLE_EQ(live.GetIstSchwenkwinkel().A, -45.0);
+    EXPECT_EQ(live.GetIstPosition2(), CVektor(-9999999.0, -9999999.0, -9999999.0));
+    EXPECT_DOUBLE_EQ(live.GetIstSchwenkwinkel2().A, -9999999.0);
+    EXPECT_EQ(live.GetWerkzeugNr(), 23);
+    EXPECT_TRUE(live.m_bSpannbockPositionenGueltig);
+
+    plc_.SetFault(PlcSimulator::Fault::Drop);
+    ASSERT_TRUE(CycleUntil([&] { return !client_->IsConnected(); }));
+    record_->SetConnectState(client_->GetLinkWord());
+    const CPLC_Daten_Krv lost = Snapshot();
+    EXPECT_EQ(lost.GetIstPosition(), CVektor(-9999999.0, -9999999.0, -9999999.0));
+    EXPECT_EQ(lost.GetIstSchwenkwinkel().A, CSchwenkwinkel::kUnset);
+    EXPECT_EQ(lost.GetIstPosition2(), CVektor(-9999999.0, -9999999.0, -9999999.0));
+    EXPECT_EQ(lost.m_nWerkzeugNr, -1);
+    EXPECT_EQ(lost.m_nStatusEmpfangen, 0);
+    EXPECT_FALSE(lost.m_bSpannbockPositionenGueltig);
+
+    ASSERT_TRUE(CycleUntil([&] { return Snapshot().m_nStatusEmpfangen == 1; }));
+    EXPECT_EQ(Snapshot().GetIstPosition(), CVektor(1234.5, -20.25, 850.0));
 }
 
 TEST_F(PlcClientTest, RefusedConnectionIsRetried)

@@ -13,7 +13,7 @@
 #include "profiles/Profile.h"
 #include "ui/GLViewDXF.h"
 #include "ui/UiMessages.h"
-#include "ui/ViewDocument.h"
+#include "frame/ViewDocument.h"
 #include "ui/tests/QtTestApp.h"
 
 namespace {

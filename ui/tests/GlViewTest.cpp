@@ -17,7 +17,7 @@
 #include "ui/GLCommon.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/UiMessages.h"
-#include "ui/ViewDocument.h"
+#include "frame/ViewDocument.h"
 #include "ui/tests/GlRecorder.h"
 #include "ui/tests/QtTestApp.h"
 

@@ -14,7 +14,7 @@
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
 #include "platform/Errors.h"
-#include "ui/CommonCamDoc.h"
+#include "frame/CommonCamDoc.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
 #include "ui/ToolDrawing3D.h"

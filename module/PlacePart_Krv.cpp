@@ -1,0 +1,109 @@
+#include "module/PlacePart_Krv.h"
+
+#include "camdata/NewBasicElement.h"
+#include "frame/GlobalMachineAccess.h"
+#include "jobs/BgDaten.h"
+#include "macros/BasisEintrag.h"
+#include "macros/ConvertMacro.h"
+#include "machine/Machine.h"
+#include "machine/Magazinplatz.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/SaveMachine.h"
+#include "platform/Text.h"
+#include "profiles/Profile.h"
+#include "ui/AufspannplatzDialog.h"
+#include "ui/GLViewDXF.h"
+#include "ui/GLWorkings.h"
+
+namespace krv {
+
+namespace {
+
+constexpr int kTypeDrawing = 1;   // contour type of the drawing lines
+
+class PlacePart_Krv : public PlacePart {
+public:
+    explicit PlacePart_Krv(std::unique_ptr<CMagazinplatzPointer> place) : m_pPlace(std::move(place))
+    {
+        CBgDaten* part = GetBgDaten();
+        if (part == nullptr)
+            return;
+        for (int i = 0; i < part->m_BasisEintraege.GetSize(); ++i)
+            if (CBasisEintrag* entry = part->m_BasisEintraege[i])
+                m_Entries.push_back({entry, Format("%3d  %s  type %d", i + 1, entry->GetID().c_str(), entry->GetTyp())});
+        for (int i = 0; i < part->GetConvertMacroCount(); ++i) {
+            CConvertMacro* macro = part->GetConvertMacro(i);
+            if (macro == nullptr)
+                continue;
+            Macro row{macro, macro->m_strName.empty() ? Format("macro %d", i + 1) : macro->m_strName, {}};
+            std::vector<CNewBasicElement*> elements;
+            macro->CollectBasicElements(elements);
+            for (CNewBasicElement* element : elements)
+                if (element != nullptr)
+                    row.elements.push_back({element, Format("%s  %s  (%d entries)", element->m_strTypeName.c_str(),
+                                                            element->GetID().c_str(),
+                                                            element->GetBasisEintragCount())});
+            m_Macros.push_back(std::move(row));
+        }
+        // The lines of the part's profile drawing, as the contour view shows them.
+        m_Drawing.PolygoneAusDxf(part->m_ProfilDxf, kTypeDrawing);
+    }
+
+    CBgDaten* GetBgDaten() const override
+    {
+        const CMagazinplatz* place = m_pPlace ? m_pPlace->GetPlatz() : nullptr;
+        return place != nullptr ? CAufspannplatzDialog::PartOnPlace(*place) : nullptr;
+    }
+    std::string PartName() const override
+    {
+        const CBgDaten* part = GetBgDaten();
+        return part != nullptr ? part->GetKopfdaten().m_strBgName : std::string();
+    }
+    const std::vector<Entry>& Entries() const override { return m_Entries; }
+    const std::vector<Macro>& Macros() const override { return m_Macros; }
+    CProfilDaten* GetProfilDaten() const override
+    {
+        const CBgDaten* part = GetBgDaten();
+        return part != nullptr ? part->GetProfilDaten() : nullptr;
+    }
+    CObject* GetProfileDrawing() override { return &m_Drawing; }
+    CObject* GetFixtureDrawing() override { return &m_Fixture; }
+
+private:
+    std::unique_ptr<CMagazinplatzPointer> m_pPlace;
+    std::vector<Entry> m_Entries;
+    std::vector<Macro> m_Macros;
+    CProfile m_Drawing;
+    CProfile m_Fixture;
+};
+
+}  // namespace
+
+std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int placeIndex)
+{
+    // The host makes the machining view by its runtime class: the module
+    // carries the class with the part it hands out for it.
+    (void)RUNTIME_CLASS(CGLWorkings);
+    (void)RUNTIME_CLASS(CGLViewDxfBasic);
+    CSaveMachine* proxy = access.GetSaveMachine();
+    if (proxy == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<CMagazinplatzPointer>();
+    {
+        CPointerSaveMachine handle;
+        if (!proxy->LockMachine(handle, "PlacePart_Krv", __LINE__))
+            return nullptr;
+        const CMachine* machine = handle.GetPointerMachine();
+        const CMagazinplatz* place = machine != nullptr && placeIndex >= 0 &&
+                                             placeIndex < machine->m_Magazinplaetze.GetSize()
+                                         ? machine->m_Magazinplaetze[placeIndex]
+                                         : nullptr;
+        const bool copied = place != nullptr && copy->SetCopy(*place);
+        proxy->ReleasePointer(handle);
+        if (!copied || copy->GetPlatz() == nullptr || CAufspannplatzDialog::PartOnPlace(*copy->GetPlatz()) == nullptr)
+            return nullptr;
+    }
+    return std::make_unique<PlacePart_Krv>(std::move(copy));
+}
+
+}  // namespace krv
