@@ -10,6 +10,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "machine/Magazinplatz.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
 #include "ncgen/NcProgram_Krv.h"
 #include "ncgen/tests/NcTestSupport.h"
 #include "platform/Text.h"
@@ -29,6 +30,17 @@ std::string Error(const CBasisEintrag& e)
 {
     const CFehlerDaten& d = e.m_FehlerInfo.m_FehlerDaten;
     return krv::Format("error %d/%d %s", d.m_nFehlerNr, d.m_nGruppe, d.m_strMeldung.c_str());
+}
+
+// Gives the entry the interference status for its current state.
+void SetStatus(CBasisEintrag& e, int status)
+{
+    auto region = std::make_unique<CBasisStoerbereich>();
+    ASSERT_TRUE(region->Initialisieren(&e, nullptr));
+    region->m_Ident.m_nMaschine = e.GetMachineKey();
+    region->m_nStatus = status;
+    e.StoerbereichHinzufuegen(std::move(region));
+    ASSERT_EQ(e.GetStoerbereichStatus(), status);
 }
 
 class Approach : public nctest::NcHostTest {
@@ -127,4 +139,53 @@ TEST_F(Approach, AClampInTheWayOrOfUnknownPositionForcesTheFullTransfer)
     EXPECT_FALSE(program_.IsDirectMoveBlocked(&machine_, &a_, &b_));
     b_.m_bStoerbereich = false;
     EXPECT_TRUE(program_.IsDirectMoveBlocked(&machine_, &a_, &b_));
+}
+
+// A direct move past a clamp that stands in the way is forced into the full
+// transfer, unless both entries are of one part on one unit and their
+// interference status keeps them out of the clamps' tests.
+TEST_F(Approach, PastABlockingClampOnlyForEntriesTheClampsDoNotTest)
+{
+    machine_.m_Spanneinheiten.GetAt(1)->m_dSpannposition = 60.0;  // inside both regions
+    ASSERT_TRUE(program_.IsDirectMoveBlocked(&machine_, &a_, &b_));
+    CBgDaten otherPart{8};  // a second part of the same profile
+    otherPart.SetProfil(&part_.header);
+    struct Case {
+        const char* what;
+        int statusA, statusB;
+        bool otherUnit, otherBg;
+        bool direct;
+    };
+    const Case cases[] = {
+        {"both statuses, one part, one unit", CBasisStoerbereich::kKeinBereich, CBasisStoerbereich::kKeinBereich,
+         false, false, true},
+        {"the first entry tested by the clamps", 0, CBasisStoerbereich::kKeinBereich, false, false, false},
+        {"the second entry tested by the clamps", CBasisStoerbereich::kKeinBereich, 0, false, false, false},
+        {"neither has a status", 0, 0, false, false, false},
+        {"another unit", CBasisStoerbereich::kKeinBereich, CBasisStoerbereich::kKeinBereich, true, false, false},
+        {"another part", CBasisStoerbereich::kKeinBereich, CBasisStoerbereich::kKeinBereich, false, true, false},
+    };
+    for (const Case& c : cases) {
+        CBasisEintrag a(a_), b(b_);
+        if (c.statusA != 0)
+            SetStatus(a, c.statusA);
+        if (c.statusB != 0)
+            SetStatus(b, c.statusB);
+        if (c.otherUnit)
+            b.SetEinheit(1);
+        if (c.otherBg)
+            b.SetBgDaten(&otherPart);
+        std::vector<CVektor> approach, retract;
+        ASSERT_TRUE(program_.ComputeApproach(&machine_, &a, &b, 0, approach, retract, false)) << c.what;
+        if (c.direct) {
+            // The approach holds the next entry's position alone.
+            ASSERT_EQ(approach.size(), 1u) << c.what;
+            EXPECT_EQ(approach[0], b.GetStartPosition()) << c.what;
+            EXPECT_TRUE(retract.empty()) << c.what;
+        } else {
+            // Retract up through the safety level, approach down from it.
+            EXPECT_GT(retract.size(), 2u) << c.what;
+            EXPECT_GT(approach.size(), 2u) << c.what;
+        }
+    }
 }
