@@ -8,6 +8,7 @@
 #include "macros/BasisEintragListe.h"
 #include "macros/NotchMacro.h"
 #include "macros/UniversalNotchTurn.h"
+#include "macros/tests/PlanesBg.h"
 #include "profiles/ProfilDaten.h"
 
 namespace {
@@ -22,46 +23,8 @@ public:
     double GetMaxZ() const override { return 80.0; }
 };
 
-class PlanesBg : public CConvertMacroBg, public CCamBgLink {
-public:
-    PlanesBg(const CCoordinateSystem_pArray& planes, const CProfilDaten* profile) : planes_(planes), profile_(profile)
-    {
-    }
-    CBgDaten* GetBgDaten() override { return nullptr; }
-    int GetMaschinenTyp() const override { return 8; }
-    CBasisEintragListe& GetBasisEintraege() override { return entries_; }
-    bool BasisEintragLoeschen(int, bool) override { return false; }
-    const CProfilDaten* GetProfilDaten() const override { return profile_; }
-    bool IstWandungserkennungEin() const override { return false; }
-    int GetTeilabschnittIndex() const override { return 0; }
-    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string&) override { return false; }
-    bool HatAltmakroDaten(const CMakroEintrag&) override { return true; }
-    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
-    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
-    CCamBgLink& GetCamBgLink() override { return *this; }
-    int GetProgrammingPlaneCount() const override { return planes_.GetSize(); }
-    CCoordinateSystem* GetProgrammingPlane(int i) const override { return planes_[i]; }
-    ParameterTabellen& GetBgTabellen() override { return tabellen_; }
-    CParameterArray& GetKopfParameter() override { return kopf_; }
-    int NaechsteEintragNummer() override { return 0; }
-    bool RenameElementID(const std::string&, const std::string&) override { return true; }
-    bool GetElementPointerFromID(const std::string&, CCamElementPointer&) override { return false; }
-    bool DeleteMachineEntry(CCamMachineEntry*) override { return false; }
-
-private:
-    const CCoordinateSystem_pArray& planes_;
-    const CProfilDaten* profile_;
-    CBasisEintragListe entries_;
-    ParameterTabellen tabellen_;
-    CParameterArray kopf_;
-};
-
-CCoordinateSystem_pArray BarPlanes()
-{
-    CCoordinateSystem_pArray planes;
-    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
-    return planes;
-}
+using macrotest::BarPlanes;
+using macrotest::PlanesBg;
 
 // A universal notch on a plane, as a text BG's call becomes one: the origin
 // looks into the part.
