@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collision/ContourClamp_Krv.h"
-#include "collision/ContourSpindel_Krv.h"
 #include "foundation/KollQuader.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/ContourClamp.h"
+#include "machine/ContourFactory.h"
 #include "machine/MachineData_Krv.h"
-#include "machine/ToolData.h"
 #include "machine/Machine_Krv.h"
+#include "machine/ToolData.h"
+#include "machine/UnitContour.h"
 #include "macros/BasisEintrag.h"
 #include "platform/Text.h"
 
@@ -309,7 +310,9 @@ bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEin
 bool CMachine_Krv::GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSchwenkwinkel& angles, CVektor* target)
 {
     CBearbeitungseinheit* unit = GetUnitByIndex(unitIndex);
-    auto* contour = unit != nullptr ? dynamic_cast<CContourSpindel_Krv*>(unit->GetKontur()) : nullptr;
+    CUnitContour* contour = unit != nullptr ? unit->GetKontur() : nullptr;
+    if (contour != nullptr && !krv::IsModelUnitContour(*contour))
+        contour = nullptr;
     const CMachineData_Krv* data = OwnMachineData();
     if (contour == nullptr || data == nullptr || OwnVariables() == nullptr)
         return false;
@@ -331,7 +334,7 @@ bool CMachine_Krv::GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSch
     }
 
     std::vector<CKollQuader> boxes;
-    auto collect = [&](const CContourSpindel& c) {
+    auto collect = [&](const CUnitContour& c) {
         for (const CKollQuader& box : c.m_Quader)
             if (box.QuaderTyp & kQuaderSpindel)
                 boxes.push_back(box);
@@ -389,10 +392,12 @@ bool CMachine_Krv::GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& 
     if (m_Spanneinheiten.IsEmpty() || m_Spanneinheiten[0] == nullptr)
         return false;
     (void)value;  // passed on to the contour, which takes no such value
-    CContourClamp_Krv contour;
-    CSpanneinheit clamp(*m_Spanneinheiten[0]);
-    if (!contour.KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, nullptr))
+    std::unique_ptr<CContourClamp> contour = krv::NewModelClampContour();
+    if (contour == nullptr)
         return false;
-    contours.push_back(std::make_unique<CContourClamp_Krv>(contour));
+    CSpanneinheit clamp(*m_Spanneinheiten[0]);
+    if (!contour->KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, nullptr))
+        return false;
+    contours.push_back(std::move(contour));
     return true;
 }
