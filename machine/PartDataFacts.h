@@ -1,0 +1,47 @@
+#pragma once
+// What the machine reads of the part machining data (BG) on its magazine
+// places: the BG's name, its profile's name and width, a bar's name, and
+// copies of profile values. The BG, the bar and the profile values live
+// above the machine (jobs/); the jobs library installs the reader with
+// SetPartDataReader. Without one the machine knows no BG, no profile and no
+// bar.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBgDaten;
+class CPartProfile;
+class CPlaceContent;
+
+namespace krv {
+
+// One BG as the machine sees it.
+struct PartDataFacts {
+    std::string bgName;
+    bool hasProfile = false;   // the BG has profile values
+    std::string profileName;   // when hasProfile
+    double profileWidth = 0.0; // width along X on a place (when hasProfile)
+};
+
+class PartDataReader {
+public:
+    virtual ~PartDataReader();
+    virtual void Read(const CBgDaten& bg, PartDataFacts& facts) = 0;
+    // The name of the bar that the content is; false when it is no bar.
+    virtual bool GetBarName(const CPlaceContent& content, std::string& name) = 0;
+    // Appends a copy of the profile values, or null for none.
+    virtual void AppendProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CPartProfile* profile) = 0;
+    // Appends a copy of the BG's profile values, or null when the BG (may be
+    // null) has none.
+    virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) = 0;
+};
+
+// The installed reader (not owned), or null.
+PartDataReader* GetPartDataReader();
+void SetPartDataReader(PartDataReader* reader);
+
+// The facts of the BG; false without a reader.
+bool ReadPartData(const CBgDaten& bg, PartDataFacts& facts);
+
+}  // namespace krv
