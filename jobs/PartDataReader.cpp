@@ -7,6 +7,7 @@
 #include "jobs/BgDaten.h"
 #include "jobs/PartProfile.h"
 #include "jobs/Stab.h"
+#include "jobs/Teilabschnitt.h"
 #include "machine/PartDataFacts.h"
 
 namespace {
@@ -40,6 +41,19 @@ public:
     {
         AppendProfileCopy(list, bg != nullptr ? bg->GetProfil() : nullptr);
     }
+
+    CBasisEintragListe& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    int GetBarBgCount() override { return CStab::kBgDatenAnzahl; }
+    CBgDaten* GetBarBg(const CStab& bar, int i) override { return bar.GetBgDaten(i); }
+
+    std::unique_ptr<CPlaceContent> NewPartSection(const CBgDaten& bg) override
+    {
+        auto section = std::make_unique<CTeilabschnitt>();
+        section->WerteAusBgDaten(std::make_unique<CBgDaten>(bg));
+        return section;
+    }
+
+    std::unique_ptr<CPlaceContent> CopyBar(const CStab& bar) override { return std::make_unique<CStab>(bar); }
 };
 
 PartDataReader_Jobs g_Reader;

@@ -1,7 +1,8 @@
 #pragma once
 // What the machine reads of the part machining data (BG) on its magazine
-// places: the BG's name, its profile's name and width, a bar's name, and
-// copies of profile values. The BG, the bar and the profile values live
+// places: the BG's name, its profile's name and width, its machine entries,
+// a bar's name and BGs, copies of profile values, and the contents a place
+// takes for a part or a bar. The BG, the bar and the profile values live
 // above the machine (jobs/); the jobs library installs the reader with
 // SetPartDataReader. Without one the machine knows no BG, no profile and no
 // bar.
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+class CBasisEintragListe;
 class CBgDaten;
 class CPartProfile;
 class CPlaceContent;
+class CStab;
 
 namespace krv {
 
@@ -35,6 +38,15 @@ public:
     // Appends a copy of the BG's profile values, or null when the BG (may be
     // null) has none.
     virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) = 0;
+    // The BG's machine entries.
+    virtual CBasisEintragListe& GetEntries(CBgDaten& bg) = 0;
+    // The number of BG slots of a bar, and its BG in slot i (null when empty).
+    virtual int GetBarBgCount() = 0;
+    virtual CBgDaten* GetBarBg(const CStab& bar, int i) = 0;
+    // What a place holds for a part: a part section with a copy of the BG;
+    // and for a bar: a copy of the bar.
+    virtual std::unique_ptr<CPlaceContent> NewPartSection(const CBgDaten& bg) = 0;
+    virtual std::unique_ptr<CPlaceContent> CopyBar(const CStab& bar) = 0;
 };
 
 // The installed reader (not owned), or null.
