@@ -6,9 +6,11 @@
 // unit's own frame: after every rebuild its reference position is (0, 0, 0);
 // moving the contour moves the boxes along their enabled axes.
 //
-// The base class builds nothing (KonturErzeugen answers false); this model's
-// contour is CContourSpindel_Krv. Beside the build and the moves, the class
-// offers the swept spindle boxes of a machining region (BuildQuaderGruppe,
+// It is the unit contour (CUnitContour, machine/) that units and machine
+// entries own: the moves, the box-file answers and the unit's state fields
+// are that class's. The base class builds nothing (KonturErzeugen answers
+// false); this model's contour is CContourSpindel_Krv. Beside the build, the
+// class offers the swept spindle boxes of a machining region (BuildQuaderGruppe,
 // CollidesWithBox, SaegeblattQuader; ContourSpindelGruppe.cpp) and the tool
 // boxes (WerkzeugQuaderAnhaengen; ContourSpindelWerkzeug.cpp).
 //
