@@ -16,11 +16,30 @@ class PartDataReader_Jobs final : public krv::PartDataReader {
 public:
     void Read(const CBgDaten& bg, krv::PartDataFacts& facts) override
     {
+        facts = krv::PartDataFacts();
         facts.bgName = bg.GetName();
-        const CPartProfile* profile = bg.GetProfil();
-        facts.hasProfile = profile != nullptr;
-        facts.profileName = profile != nullptr ? profile->GetName() : std::string();
-        facts.profileWidth = profile != nullptr ? profile->m_dBreite : 0.0;
+        facts.machineType = bg.GetMachineTyp();
+        if (const CPartProfile* profile = bg.GetProfil()) {
+            facts.hasProfile = true;
+            facts.profileName = profile->GetName();
+            facts.profileWidth = profile->m_dBreite;
+            GetProfileExtents(*profile, facts.profileMinY, facts.profileMaxY, facts.profileMinZ, facts.profileMaxZ);
+        }
+        if (const CPartProfile* second = bg.GetProfil2()) {
+            facts.hasProfile2 = true;
+            facts.profile2Kind = second->m_nArt;
+            facts.profile2MaxY = second->m_dMaxY;
+            facts.profile2MaxZ = second->m_dMaxZ;
+        }
+    }
+
+    void GetProfileExtents(const CPartProfile& profile, double& minY, double& maxY, double& minZ,
+                           double& maxZ) override
+    {
+        minY = profile.m_dMinY;
+        maxY = profile.m_dMaxY;
+        minZ = profile.m_dMinZ;
+        maxZ = profile.m_dMaxZ;
     }
 
     bool GetBarName(const CPlaceContent& content, std::string& name) override
@@ -43,6 +62,24 @@ public:
     }
 
     CBasisEintragListe& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    const CBasisEintragListe& GetEntries(const CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    CStab* AsBar(CPlaceContent* content) override { return dynamic_cast<CStab*>(content); }
+    CTeilabschnitt* AsSection(CPlaceContent* content) override { return dynamic_cast<CTeilabschnitt*>(content); }
+
+    std::unique_ptr<CPlaceContent> LightCopy(const CPlaceContent& content) override
+    {
+        if (const auto* bar = dynamic_cast<const CStab*>(&content)) {
+            auto copy = std::make_unique<CStab>(bar->GetMachineTyp());
+            copy->CopyWithBgDaten(*bar);
+            return copy;
+        }
+        if (const auto* section = dynamic_cast<const CTeilabschnitt*>(&content)) {
+            auto copy = std::make_unique<CTeilabschnitt>();
+            copy->CopyWithBgDaten(*section);
+            return copy;
+        }
+        return nullptr;
+    }
     int GetBarBgCount() override { return CStab::kBgDatenAnzahl; }
     CBgDaten* GetBarBg(const CStab& bar, int i) override { return bar.GetBgDaten(i); }
 

@@ -16,15 +16,25 @@ class CBgDaten;
 class CPartProfile;
 class CPlaceContent;
 class CStab;
+class CTeilabschnitt;
 
 namespace krv {
 
 // One BG as the machine sees it.
 struct PartDataFacts {
     std::string bgName;
-    bool hasProfile = false;   // the BG has profile values
-    std::string profileName;   // when hasProfile
-    double profileWidth = 0.0; // width along X on a place (when hasProfile)
+    int machineType = 0;       // machine type the BG was made for
+    bool hasProfile = false;   // the BG has profile values; when it has:
+    std::string profileName;
+    double profileWidth = 0.0; // width along X on a place
+    double profileMinY = 0.0;  // extents of the cross-section
+    double profileMaxY = 0.0;
+    double profileMinZ = 0.0;
+    double profileMaxZ = 0.0;
+    bool hasProfile2 = false;  // the second profile (two-profile clamping); when it has:
+    int profile2Kind = 0;
+    double profile2MaxY = 0.0;
+    double profile2MaxZ = 0.0;
 };
 
 class PartDataReader {
@@ -38,8 +48,18 @@ public:
     // Appends a copy of the BG's profile values, or null when the BG (may be
     // null) has none.
     virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) = 0;
+    // The Y and Z extents of profile values.
+    virtual void GetProfileExtents(const CPartProfile& profile, double& minY, double& maxY, double& minZ,
+                                   double& maxZ) = 0;
     // The BG's machine entries.
     virtual CBasisEintragListe& GetEntries(CBgDaten& bg) = 0;
+    virtual const CBasisEintragListe& GetEntries(const CBgDaten& bg) = 0;
+    // The content as a bar or as a part section; null when it is none.
+    virtual CStab* AsBar(CPlaceContent* content) = 0;
+    virtual CTeilabschnitt* AsSection(CPlaceContent* content) = 0;
+    // A copy of a bar or part section with the profiles and headers of its BG
+    // data only; null when the content is neither.
+    virtual std::unique_ptr<CPlaceContent> LightCopy(const CPlaceContent& content) = 0;
     // The number of BG slots of a bar, and its BG in slot i (null when empty).
     virtual int GetBarBgCount() = 0;
     virtual CBgDaten* GetBarBg(const CStab& bar, int i) = 0;
