@@ -14,7 +14,6 @@
 
 #include "PairedRatio.h"
 #include "collision/CollisionCheck.h"
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/DrillingEntry.h"
@@ -25,6 +24,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
 #include "machine/Bearbeitungseinheit.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
@@ -128,10 +128,11 @@ void BM_RegionAndSafePositions(benchmark::State& state)
         state.ResumeTiming();
         for (auto& e : entries) {
             CBasisStoerbereich* r = nullptr;
-            benchmark::DoNotOptimize(e->GetSpindelkontur()->StoerbereichBerechnen(*e, r, nullptr, nullptr, 8, clamps));
+            CContourSpindel* contour = krv::SpindleContour(e->GetSpindelkontur());
+            benchmark::DoNotOptimize(contour->StoerbereichBerechnen(*e, r, nullptr, nullptr, 8, clamps));
             CVektor e1, e2, e3, e4;
             for (int kind = 0; kind < 3; ++kind)
-                benchmark::DoNotOptimize(e->GetSpindelkontur()->ComputeSafePositions(kind, *e, e1, e2, e3, e4, false));
+                benchmark::DoNotOptimize(contour->ComputeSafePositions(kind, *e, e1, e2, e3, e4, false));
         }
     }
     state.counters["us_per_entry"] = benchmark::Counter(

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "collision/CollisionCheck.h"
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel_Krv.h"
 #include "collision/tests/DrillingEntry.h"
 #include "foundation/HostLink.h"
@@ -21,9 +20,10 @@
 #include "frame/StoerkonturVariable.h"
 #include "machine/Anschlag.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
-#include "machine/Machine_Krv.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachinePlcLink.h"
+#include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
 #include "machine/SaveMachine.h"

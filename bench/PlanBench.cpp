@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "collision/ContourClamp.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
@@ -20,6 +19,7 @@
 #include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz_Krv.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/ContourClamp.h"
 #include "macros/BasisEintrag.h"
 #include "platform/Errors.h"
 #include "profiles/ProfilDaten.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "collision/ContourClamp.h"
 #include "collision/ContourClamp_StockId.h"
+#include "machine/ContourClamp.h"
 
 class CContourClampCache {
 public:

@@ -17,7 +17,7 @@
 // present: m_bVertikalerSpannerVorhanden) and the stored profile height
 // m_dExtraA (0 = none yet), which the build updates.
 
-#include "collision/ContourClamp.h"
+#include "machine/ContourClamp.h"
 
 class CContourClamp_Krv : public CContourClamp {
     DECLARE_DYNCREATE(CContourClamp_Krv)

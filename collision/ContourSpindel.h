@@ -6,9 +6,11 @@
 // unit's own frame: after every rebuild its reference position is (0, 0, 0);
 // moving the contour moves the boxes along their enabled axes.
 //
-// The base class builds nothing (KonturErzeugen answers false); this model's
-// contour is CContourSpindel_Krv. Beside the build and the moves, the class
-// offers the swept spindle boxes of a machining region (BuildQuaderGruppe,
+// It is the unit contour (CUnitContour, machine/) that units and machine
+// entries own: the moves, the box-file answers and the unit's state fields
+// are that class's. The base class builds nothing (KonturErzeugen answers
+// false); this model's contour is CContourSpindel_Krv. Beside the build, the
+// class offers the swept spindle boxes of a machining region (BuildQuaderGruppe,
 // CollidesWithBox, SaegeblattQuader; ContourSpindelGruppe.cpp) and the tool
 // boxes (WerkzeugQuaderAnhaengen; ContourSpindelWerkzeug.cpp).
 //
@@ -20,8 +22,8 @@
 
 #include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
-#include "machine/Stoerkontur.h"
 #include "machine/ToolPlace.h"
+#include "machine/UnitContour.h"
 
 class CMachine;
 class CToolData;
@@ -40,7 +42,7 @@ struct ToolDisplayInfo {
     int kind = 2;
 };
 
-class CContourSpindel : public CStoerkontur {
+class CContourSpindel : public CUnitContour {
     DECLARE_DYNCREATE(CContourSpindel)
 
 public:
@@ -53,17 +55,18 @@ public:
     // One default box, unset angles, position (0, 0, 0), machine type 0, unit -1.
     CContourSpindel();
     CContourSpindel(const CContourSpindel& other) = default;
-    CContourSpindel& operator=(const CContourSpindel& other);
+    // The unit contour's assignment: boxes and the unit's state fields.
+    CContourSpindel& operator=(const CContourSpindel& other) = default;
     ~CContourSpindel() override = default;
 
     // ---- Virtual operations ----
     // Rebuilds the boxes for the machine (may be null), tool, angles and the
     // leave-out-neutral flag. The base answers false.
-    virtual bool KonturErzeugen(CMachine* machine, const CToolData& tool, const CSchwenkwinkel& angles,
-                                int ohneNeutrale);
+    bool KonturErzeugen(CMachine* machine, const CToolData& tool, const CSchwenkwinkel& angles,
+                        int ohneNeutrale) override;
     // Rebuilds the contour for a machine entry (angles and tool place of the
     // entry) or, without one, for the unit's current state; v is not used.
-    virtual bool KonturAktualisieren(CMachine* machine, CBasisEintrag* entry, int ohneNeutrale, const CVektor& v);
+    bool KonturAktualisieren(CMachine* machine, CBasisEintrag* entry, int ohneNeutrale, const CVektor& v) override;
 
     // The rebuild for given angles and tool place, as for an entry: nothing is
     // rebuilt when both equal the contour's.
@@ -78,27 +81,6 @@ public:
     // (alternative: the cardanic angles of spindle type 14); position (0, 0, 0).
     bool SchwenkwinkelSetzen(const CSchwenkwinkel& angles, const CSchwenkwinkel* alternative = nullptr);
 
-    CVektor GetPosition() const { return m_Position; }
-    // Unset coordinates of p keep the current value; the boxes move by the difference.
-    bool SetPosition(const CVektor& p);
-    // Moves the reference position (where defined) and the boxes.
-    bool Verschieben(const CVektor& d);
-
-    // Spindle type of the unit's box file; -1 without one.
-    int GetSpindelTyp() const;
-    // The box file's tool rotation; false without box file.
-    bool GetEinheitSchwenkwinkel(double& a, double& b, double& c) const;
-    bool GetEinheitSchwenkwinkel(CSchwenkwinkel& w) const { return GetEinheitSchwenkwinkel(w.A, w.B, w.C); }
-    // Swivel angles that go with a tool, by spindle type.
-    bool GetWerkzeugSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c) const;
-    // Index of the holder box for the tool place; -1 when none. This machine
-    // has one holder number (0) for every place.
-    int GetQuadergruppeWerkzeugplatz(const CToolPlace& place) const;
-    // Offset of the tool box from the root of its chain of reference boxes;
-    // false without a valid tool box.
-    bool GetQuaderOffset(CVektor& offset) const;
-    // Index of the tool box (the reference box of the unit's tool offset), -1 none.
-    int GetWerkzeugQuader() const { return m_nWerkzeugQuader; }
     // True when a spindle box (type 16) meets the box at the angles A, B, C.
     bool SchwenkenPruefen(const CKollQuader& box, double a, double b, double c) const;
     // Axis-parallel extent of all boxes (only spindle boxes with nurSpindel),
@@ -130,7 +112,7 @@ public:
     // region: the stored region, null unless one was found or stored. The
     // paths are the approach computation's (null for every other caller).
     int GetStoerbereich(CBasisEintrag& entry, CBasisStoerbereich*& region, const std::vector<CVektor>* p,
-                        const std::vector<CVektor>* q, int machineType);
+                        const std::vector<CVektor>* q, int machineType) override;
     // The region computation once the machine has given its clamp contours
     // (null entries are not allowed); the machine's part of GetStoerbereich
     // ends here. Rebuilds the contour through KonturAktualisieren.
@@ -175,15 +157,20 @@ public:
     int WerkzeugQuaderErzeugen(const CToolData& tool, int holder, const CStoerkonturVariableArray* variables,
                                double a, double b, double c, const ToolDisplayInfo* display = nullptr);
 
-    int m_nMaschinenTyp = 0;
-    int m_nWerkzeugQuader = -1;
-    int m_nEinheit = -1;
-    CToolPlace m_Werkzeugplatz;
-    CSchwenkwinkel m_Schwenkwinkel;
-    CVektor m_Position;
-
 protected:
-    const CStoerkonturDatei* BoxFile() const;
     // The number of boxes in use; krv::RangeError when the counter exceeds the list.
     int BoxesInUse() const;
 };
+
+namespace krv {
+// The spindle contour that a unit or a machine entry owns as its unit
+// contour; null without one or when it is of another kind.
+inline CContourSpindel* SpindleContour(CUnitContour* contour)
+{
+    return dynamic_cast<CContourSpindel*>(contour);
+}
+inline const CContourSpindel* SpindleContour(const CUnitContour* contour)
+{
+    return dynamic_cast<const CContourSpindel*>(contour);
+}
+}  // namespace krv

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/PointerSaveMachine.h"

@@ -254,7 +254,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
         const CProfilDaten* profil = e.GetProfil();
         if (data == nullptr || profil == nullptr)
             return false;
-        CContourSpindel* kontur = e.GetSpindelkontur();
+        CContourSpindel* kontur = krv::SpindleContour(e.GetSpindelkontur());
         if (kontur == nullptr || !kontur->GetQuaderOffset(m_QuaderOffset)) {
             Fehler(16002, 101);
             return false;

@@ -69,7 +69,7 @@ void CBearbeitungseinheit::Copy(const CBearbeitungseinheit& unit)
     m_nKonturModus = unit.m_nKonturModus;
     m_pSpindelKontur.reset();
     if (unit.m_pSpindelKontur)
-        m_pSpindelKontur = CContourSpindel::CreateCopy(*unit.m_pSpindelKontur);
+        m_pSpindelKontur = unit.m_pSpindelKontur->Clone();
 }
 
 void CBearbeitungseinheit::GetPosition(CVektor& out, bool unitCoordinates) const
@@ -252,12 +252,12 @@ bool CBearbeitungseinheit::GetSpindleExtent(CVektor& min, CVektor& max, bool wit
     return true;
 }
 
-bool CBearbeitungseinheit::GetSpindleContour(std::unique_ptr<CContourSpindel>& contour) const
+bool CBearbeitungseinheit::GetSpindleContour(std::unique_ptr<CUnitContour>& contour) const
 {
     if (!m_pSpindelKontur)
         return false;
     if (!contour) {
-        contour = CContourSpindel::CreateCopy(*m_pSpindelKontur);
+        contour = m_pSpindelKontur->Clone();
         return contour != nullptr;
     }
     *contour = *m_pSpindelKontur;

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "collision/ContourSpindel.h"
 #include "foundation/Schwenkwinkel.h"
 #include "foundation/Vektor.h"
 #include "machine/ToolPlace.h"
+#include "machine/UnitContour.h"
 #include "platform/Object.h"
 
 class CMachine;
@@ -67,7 +67,7 @@ public:
     virtual bool GetSpindleExtent(CVektor& min, CVektor& max, bool withOffset);
     // A copy of the unit's contour into contour (created of the contour's class
     // when null); false when the unit has no contour.
-    virtual bool GetSpindleContour(std::unique_ptr<CContourSpindel>& contour) const;
+    virtual bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour) const;
     virtual bool GetAxisBoundaries(CAxisBoundaries& out) const;
     virtual bool GetToolAxis(CVektor& out) const;
 
@@ -79,8 +79,8 @@ public:
     // place number above 0, or a valid mounted-tool reference.
     static bool HasPlaceNumber(const CToolPlace& place);
 
-    CContourSpindel* GetKontur() const { return m_pSpindelKontur.get(); }
-    void SetKontur(std::unique_ptr<CContourSpindel> contour) { m_pSpindelKontur = std::move(contour); }
+    CUnitContour* GetKontur() const { return m_pSpindelKontur.get(); }
+    void SetKontur(std::unique_ptr<CUnitContour> contour) { m_pSpindelKontur = std::move(contour); }
 
     // ---- Fields, in order ----
     std::array<double, 6> m_dWerte{};                  // unit values copied with the unit
@@ -98,7 +98,7 @@ public:
     CVektor m_AusdehnungMaxA{-99999.0, -99999.0, -99999.0};
     CVektor m_AusdehnungMinB{99999.0, 99999.0, 99999.0};
     CVektor m_AusdehnungMaxB{-99999.0, -99999.0, -99999.0};
-    std::unique_ptr<CContourSpindel> m_pSpindelKontur; // owned spindle contour, may be null
+    std::unique_ptr<CUnitContour> m_pSpindelKontur; // owned spindle contour, may be null
     int m_nKonturModus = 1;
     std::array<MFunktionen, 3> m_MFunktionen;
 

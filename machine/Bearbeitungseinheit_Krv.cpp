@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "collision/ContourSpindel_Krv.h"
 #include "frame/GlobalMachineManager.h"
+#include "machine/ContourFactory.h"
 
 IMPLEMENT_DYNCREATE(CBearbeitungseinheit_Krv, CBearbeitungseinheit)
 
@@ -13,7 +13,7 @@ CBearbeitungseinheit_Krv::CBearbeitungseinheit_Krv(int machineKey, int)
 {
     m_nEinheitIndex = 0;
     m_nMaschine = machineKey;
-    m_pSpindelKontur = std::make_unique<CContourSpindel_Krv>();
+    m_pSpindelKontur = krv::NewModelUnitContour();
 }
 
 CBearbeitungseinheit_Krv::CBearbeitungseinheit_Krv(const CBearbeitungseinheit& source)

@@ -1,17 +1,17 @@
 #include "machine/Machine.h"
 
-#include "collision/ContourClamp.h"
-#include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "machine/ClampData.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
 #include "machine/MachineJobServices.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/UnitContour.h"
 #include "machine/WorkInfo.h"
-#include "machine/AxisIndexFromChannel.h"
 #include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CMachine, CObject)
@@ -615,7 +615,7 @@ bool CMachine::GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b,
     return unit->GetKontur()->GetWerkzeugSchwenkwinkel(copy, a, b, c);
 }
 
-bool CMachine::GetSpindleContour(std::unique_ptr<CContourSpindel>& contour, int unitIndex)
+bool CMachine::GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex)
 {
     const CBearbeitungseinheit* unit = GetUnitByIndex(unitIndex);
     return unit != nullptr && unit->GetSpindleContour(contour);

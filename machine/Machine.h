@@ -41,7 +41,7 @@ class CZeitstempelStab;
 class CClampData;
 class CToolData;
 class CContourClamp;
-class CContourSpindel;
+class CUnitContour;
 class CStoerkontur;
 
 class CMachine : public CObject {
@@ -166,7 +166,7 @@ public:
     virtual bool HookI() { return false; }
     virtual int GetSpindleType(int unitIndex);
     virtual bool GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c);
-    virtual bool GetSpindleContour(std::unique_ptr<CContourSpindel>& contour, int unitIndex);
+    virtual bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex);
     virtual bool GetClampContourObject(std::unique_ptr<CContourClamp>& contour, int clampIndex);
     virtual int FindPlaceByLink(int index);
     virtual bool AnyPlaceReachesClamp(int clampIndex, int placeIndex);

@@ -2,17 +2,17 @@
 
 #include <atomic>
 
-#include "collision/ContourClamp.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/Helpers.h"
+#include "foundation/HostTexts.h"
 #include "frame/CamXmlData.h"
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/StoerkonturVariable.h"
-#include "machine/Spanneinheit.h"
 #include "machine/AxisIndexFromChannel.h"
+#include "machine/ContourClamp.h"
+#include "machine/Spanneinheit.h"
 #include "platform/Files.h"
-#include "foundation/HostTexts.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 

@@ -2,20 +2,21 @@
 
 #include "machine/Machine_Krv.h"
 
-#include "collision/ContourClamp_Krv.h"
-#include "collision/ContourSpindel_Krv.h"
 #include "foundation/Helpers.h"
+#include "foundation/HostTexts.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/ContourClamp.h"
+#include "machine/ContourFactory.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/ToolStockManager_Krv.h"
-#include "machine/MachinePlcLink.h"
-#include "frame/MachineIdentifier.h"
-#include "foundation/HostTexts.h"
+#include "machine/UnitContour.h"
 
 KRV_IMPLEMENT_RUNTIMECLASS(CMachine_Krv, CMachine, kNoSerialSchema, &CMachine_Krv::CreateObject)
 
@@ -69,9 +70,10 @@ bool CMachine_Krv::InitMachine(CGlobalMachineAccess* access)
             i < static_cast<int>(data->m_ClampDataArray.size())
                 ? std::make_unique<CSpanneinheit>(data->m_ClampDataArray[static_cast<std::size_t>(i)])
                 : std::make_unique<CSpanneinheit>();
-        auto contour = std::make_unique<CContourClamp_Krv>();
-        contour->m_nMaschinenTyp = realType;
-        clamp->SetKontur(std::move(contour));
+        if (std::unique_ptr<CContourClamp> contour = krv::NewModelClampContour()) {
+            contour->m_nMaschinenTyp = realType;
+            clamp->SetKontur(std::move(contour));
+        }
         m_Spanneinheiten.Add(std::move(clamp));
     }
 
@@ -183,7 +185,7 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
             const double step = (limits->m_X_Max_Pos - limits->m_X_Min_Pos) / n;
             clamp->m_dSpannposition = limits->m_X_Min_Pos + step * (i + 0.5);
         }
-        if (auto* contour = dynamic_cast<CContourClamp_Krv*>(clamp->GetKontur()))
+        if (CContourClamp* contour = clamp->GetKontur())
             contour->KonturAusDatenErzeugen(*clamp, i, CContourClampProfile(), m_Referenzvektor, nullptr, nullptr);
     }
 
@@ -232,7 +234,7 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
         }
     }
 
-    if (CContourSpindel* contour = unit->GetKontur())
+    if (CUnitContour* contour = unit->GetKontur())
         contour->m_nEinheit = 0;
 
     // Tool place, swivel angles and position of the unit.

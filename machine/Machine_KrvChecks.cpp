@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collision/ContourClamp_Krv.h"
-#include "collision/ContourSpindel_Krv.h"
 #include "foundation/KollQuader.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
-#include "jobs/BgDaten.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/ContourClamp.h"
+#include "machine/ContourFactory.h"
 #include "machine/MachineData_Krv.h"
-#include "machine/ToolData.h"
+#include "machine/MachineEntryFacts.h"
 #include "machine/Machine_Krv.h"
-#include "macros/BasisEintrag.h"
+#include "machine/ToolData.h"
+#include "machine/UnitContour.h"
 #include "platform/Text.h"
 
 namespace {
@@ -23,10 +23,10 @@ namespace {
 constexpr double kAngleTolerance = 1e-5;
 constexpr double kMoveThreshold = 0.1;
 
-const CPartProfile* ProfileOf(const CBasisEintrag* entry)
+// The entry as the machine reads it; false without entry or reader.
+bool ReadEntry(const CBasisEintrag* entry, krv::MachineEntryFacts& facts)
 {
-    const CBgDaten* bg = entry != nullptr ? entry->GetBgDaten() : nullptr;
-    return bg != nullptr ? bg->GetProfil() : nullptr;
+    return entry != nullptr && krv::ReadMachineEntry(*entry, facts);
 }
 
 }  // namespace
@@ -71,13 +71,14 @@ bool CMachine_Krv::GetToolPlaceCode(const CToolPlace&, int& value)
 
 bool CMachine_Krv::AdjustBasisEintrag(CBasisEintrag* entry)
 {
-    if (entry == nullptr)
+    krv::MachineEntryFacts facts;
+    if (!ReadEntry(entry, facts))
         return false;
     // The adjustments go by the entry's macro name.
     static constexpr const char* kFirst[] = {"B000024", "B000035"};
     static constexpr const char* kSecond[] = {"B000003", "B000017", "B000020", "B000022",
                                               "B000027", "B000032", "B000033"};
-    const std::string& name = entry->GetBasiselementName();
+    const std::string& name = facts.macroName;
     for (const char* macro : kFirst)
         if (name == macro)
             return AdjustEntryB24(entry);
@@ -89,10 +90,7 @@ bool CMachine_Krv::AdjustBasisEintrag(CBasisEintrag* entry)
 
 bool CMachine_Krv::ResetEntryUnit(CBasisEintrag* entry, int)
 {
-    if (entry == nullptr)
-        return false;
-    entry->SetEinheit(0);
-    return true;
+    return entry != nullptr && krv::SetMachineEntryUnit(*entry, 0);
 }
 
 bool CMachine_Krv::ResetEntryUnitAlt(CBasisEintrag* entry, int argument)
@@ -103,14 +101,15 @@ bool CMachine_Krv::ResetEntryUnitAlt(CBasisEintrag* entry, int argument)
 bool CMachine_Krv::CheckMachiningRange(CBasisEintrag* entry)
 {
     // True: the clamp-block logic makes a clamp-position copy of the entry.
-    if (OwnMachineData() == nullptr || ProfileOf(entry) == nullptr)
+    krv::MachineEntryFacts facts;
+    if (OwnMachineData() == nullptr || !ReadEntry(entry, facts) || !facts.hasProfile)
         return true;
     CToolData tool;
-    if (!GetToolData(entry->GetWerkzeugplatz(), tool))
+    if (!GetToolData(facts.toolPlace, tool))
         return true;
     if (tool.m_nWzTyp == 8 || tool.m_nWzTyp < 1 || tool.m_nWzTyp > 9)
         return true;
-    const int side = entry->GetBearbeitungsseite();
+    const int side = facts.side;
     return side < 1 || side > 6;
 }
 
@@ -171,16 +170,17 @@ bool CMachine_Krv::ReportPartFinished(const std::string&) { return true; }
 
 bool CMachine_Krv::TakeEntrySpeed(CBasisEintrag* entry)
 {
-    if (entry == nullptr)
+    krv::MachineEntryFacts facts;
+    if (!ReadEntry(entry, facts))
         return false;
-    const int i = entry->GetEinheit();
+    const int i = facts.unit;
     if (i < 0 || i >= m_Bearbeitungseinheiten.GetSize())
         return false;
     auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(GetUnitByIndex(i));
     if (unit == nullptr)
         return false;
-    if (entry->GetMagazinplatzNr() != -1)
-        unit->m_nMagazinplatzNr = entry->GetMagazinplatzNr();
+    if (facts.magazinePlaceNr != -1)
+        unit->m_nMagazinplatzNr = facts.magazinePlaceNr;
     return CMachine::TakeEntrySpeed(entry);
 }
 
@@ -240,7 +240,13 @@ bool CMachine_Krv::GetHoldDownHeightForRange(double x1, double x2, double& z, do
 
 bool CMachine_Krv::PlaceOfEntry(CBasisEintrag* entry, int& index) const
 {
-    index = entry != nullptr ? entry->GetBearbeitungseinheit() : 0;
+    index = 0;
+    if (entry != nullptr) {
+        krv::MachineEntryFacts facts;
+        if (!krv::ReadMachineEntry(*entry, facts))
+            return false;
+        index = facts.placeIndex;
+    }
     if (index == -1)
         index = 0;
     return index >= 0 && index < m_Magazinplaetze.GetSize();
@@ -260,12 +266,13 @@ bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEin
     // Place reference position + the entry's start position.
     auto entryPoint = [&](CBasisEintrag* entry, CVektor& p) {
         int k = 0;
-        if (!PlaceOfEntry(entry, k))
+        krv::MachineEntryFacts facts;
+        if (!PlaceOfEntry(entry, k) || !ReadEntry(entry, facts))
             return false;
         CVektor r;
-        if (!GetPlaceReferencePosition(r, entry->GetBgDaten(), k, 0, variables, passed))
+        if (!GetPlaceReferencePosition(r, facts.bg, k, 0, variables, passed))
             return false;
-        p = r + entry->GetPosition();
+        p = r + facts.position;
         return true;
     };
 
@@ -276,8 +283,9 @@ bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEin
     if (entry1 != nullptr) {
         if (!entryPoint(entry1, p1))
             return false;
-        if (const CPartProfile* profile = ProfileOf(entry1))
-            z = (profile->m_dMaxZ - profile->m_dMinZ) + h0 + (p1.z + profile->m_dMinZ);
+        krv::MachineEntryFacts facts;
+        if (ReadEntry(entry1, facts) && facts.hasProfile)
+            z = (facts.profileMaxZ - facts.profileMinZ) + h0 + (p1.z + facts.profileMinZ);
     }
     z = std::max(z, data->m_Spannbock_max_Z_Max);
 
@@ -309,7 +317,9 @@ bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEin
 bool CMachine_Krv::GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSchwenkwinkel& angles, CVektor* target)
 {
     CBearbeitungseinheit* unit = GetUnitByIndex(unitIndex);
-    auto* contour = unit != nullptr ? dynamic_cast<CContourSpindel_Krv*>(unit->GetKontur()) : nullptr;
+    CUnitContour* contour = unit != nullptr ? unit->GetKontur() : nullptr;
+    if (contour != nullptr && !krv::IsModelUnitContour(*contour))
+        contour = nullptr;
     const CMachineData_Krv* data = OwnMachineData();
     if (contour == nullptr || data == nullptr || OwnVariables() == nullptr)
         return false;
@@ -331,7 +341,7 @@ bool CMachine_Krv::GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSch
     }
 
     std::vector<CKollQuader> boxes;
-    auto collect = [&](const CContourSpindel& c) {
+    auto collect = [&](const CUnitContour& c) {
         for (const CKollQuader& box : c.m_Quader)
             if (box.QuaderTyp & kQuaderSpindel)
                 boxes.push_back(box);
@@ -389,14 +399,16 @@ bool CMachine_Krv::GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& 
     if (m_Spanneinheiten.IsEmpty() || m_Spanneinheiten[0] == nullptr)
         return false;
     (void)value;  // passed on to the contour, which takes no such value
-    CContourClamp_Krv contour;
+    std::unique_ptr<CContourClamp> contour = krv::NewModelClampContour();
+    if (contour == nullptr)
+        return false;
     CSpanneinheit clamp(*m_Spanneinheiten[0]);
     // The contour stands at clamp position 0, wherever the first clamp is
     // now: the interference regions measure their clamp records from its X
     // bounds, and those records are clamp positions.
     clamp.m_dSpannposition = 0.0;
-    if (!contour.KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, nullptr))
+    if (!contour->KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, nullptr))
         return false;
-    contours.push_back(std::make_unique<CContourClamp_Krv>(contour));
+    contours.push_back(std::move(contour));
     return true;
 }

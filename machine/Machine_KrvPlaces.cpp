@@ -7,13 +7,11 @@
 #include <set>
 
 #include "frame/GlobalMachineManager.h"
-#include "jobs/BgDaten.h"
-#include "jobs/Stab.h"
-#include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
+#include "machine/PartDataFacts.h"
 #include "machine/SaveMachine.h"
 #include "platform/Errors.h"
 #include "frame/MachineIdentifier.h"
@@ -31,6 +29,14 @@ CBgDaten* SectionBg(const CMagazinplatz& place)
 {
     const CPlaceContent* section = place.m_pTeilabschnitt.get();
     return section != nullptr ? section->GetBgDaten() : nullptr;
+}
+
+// The facts of the BG of an occupied place's part section; false when there
+// is none (or no reader).
+bool SectionBgFacts(const CMagazinplatz* place, krv::PartDataFacts& facts)
+{
+    const CBgDaten* bg = place != nullptr && place->IsOccupied() ? SectionBg(*place) : nullptr;
+    return bg != nullptr && krv::ReadPartData(*bg, facts);
 }
 
 // The clamp positions a place occupies, as the PLC data take them.
@@ -100,8 +106,8 @@ bool CMachine_Krv::FindFreePlacesForPart(std::vector<CMagazinePlaceIdent>& ident
     const CMachineData_Krv* data = OwnMachineData();
     if (data == nullptr || m_Magazinplaetze.IsEmpty() || data->m_AxisBoundariesArray.empty() || part == nullptr)
         return false;
-    const CPartProfile* profile = part->GetProfil();
-    const double width = profile != nullptr ? profile->m_dBreite : 0.0;
+    krv::PartDataFacts facts;
+    const double width = krv::ReadPartData(*part, facts) && facts.hasProfile ? facts.profileWidth : 0.0;
     double length = m_Magazinplaetze[0]->m_AnschlagPos.x + data->m_AxisBoundariesArray.front().m_X_Max_Pos - 10.0;
     if (length > width)
         length = width;
@@ -162,8 +168,8 @@ bool CMachine_Krv::IsAnyMagazinePlaceOccupied()
 bool CMachine_Krv::IsProfileOnPlace(const std::string& name)
 {
     for (const auto& place : m_Magazinplaetze) {
-        const CBgDaten* bg = place && place->IsOccupied() ? SectionBg(*place) : nullptr;
-        if (bg != nullptr && bg->GetProfil() != nullptr && bg->GetProfil()->GetName() == name)
+        krv::PartDataFacts facts;
+        if (SectionBgFacts(place.get(), facts) && facts.hasProfile && facts.profileName == name)
             return true;
     }
     return false;
@@ -172,8 +178,8 @@ bool CMachine_Krv::IsProfileOnPlace(const std::string& name)
 bool CMachine_Krv::IsPartOnPlace(const std::string& name)
 {
     for (const auto& place : m_Magazinplaetze) {
-        const CBgDaten* bg = place && place->IsOccupied() ? SectionBg(*place) : nullptr;
-        if (bg != nullptr && bg->GetName() == name)
+        krv::PartDataFacts facts;
+        if (SectionBgFacts(place.get(), facts) && facts.bgName == name)
             return true;
     }
     return false;
@@ -185,8 +191,8 @@ bool CMachine_Krv::CountPlacesWith(int& count, const std::string& name, int mode
     if (mode != 1 && mode != 2)
         return true;
     for (const auto& place : m_Magazinplaetze) {
-        const CBgDaten* bg = place && place->IsOccupied() ? SectionBg(*place) : nullptr;
-        if (bg == nullptr || bg->GetName() != name)
+        krv::PartDataFacts facts;
+        if (!SectionBgFacts(place.get(), facts) || facts.bgName != name)
             continue;
         if (mode == 1 && place->m_nStatus == 5)
             continue;
@@ -198,8 +204,10 @@ bool CMachine_Krv::CountPlacesWith(int& count, const std::string& name, int mode
 bool CMachine_Krv::IsBarOnPlace(const std::string& name)
 {
     for (const auto& place : m_Magazinplaetze) {
-        const CStab* bar = place && place->IsOccupied() ? place->GetStab() : nullptr;
-        if (bar != nullptr && bar->GetStabName() == name)
+        const CPlaceContent* bar = place && place->IsOccupied() ? place->m_pStab.get() : nullptr;
+        krv::PartDataReader* reader = krv::GetPartDataReader();
+        std::string barName;
+        if (bar != nullptr && reader != nullptr && reader->GetBarName(*bar, barName) && barName == name)
             return true;
     }
     return false;
@@ -252,18 +260,17 @@ bool CMachine_Krv::CollectStopProfiles(std::vector<std::unique_ptr<CPartProfile>
                                        const CMagazinePlaceIdent& ident, const CPartProfile* given)
 {
     const CMagazinplatz* placeK = At(m_Magazinplaetze, ident.m_nPlatzNr);
-    if (!list.empty() || placeK == nullptr)
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (!list.empty() || placeK == nullptr || reader == nullptr)
         return false;
     for (const auto& place : m_Magazinplaetze) {
         if (!place || place->m_nAnschlagIndex != placeK->m_nAnschlagIndex)
             continue;
         const CBgDaten* bg = place->IsOccupied() ? SectionBg(*place) : nullptr;
         if (given != nullptr && place->m_nPlatzNr == ident.m_nPlatzNr)
-            list.push_back(std::make_unique<CPartProfile>(*given));
-        else if (bg != nullptr && bg->GetProfil() != nullptr)
-            list.push_back(std::make_unique<CPartProfile>(*bg->GetProfil()));
+            reader->AppendProfileCopy(list, given);
         else
-            list.push_back(nullptr);
+            reader->AppendBgProfileCopy(list, bg);
     }
     return true;
 }

@@ -6,18 +6,15 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
-#include "jobs/BasisEintraegeAbgleichen.h"
-#include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
-#include "jobs/Stab.h"
-#include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/PartDataFacts.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
+#include "machine/StopPartCombiner.h"
 
 IMPLEMENT_DYNCREATE(CMagazinePlaceIdent, CObject)
 IMPLEMENT_DYNCREATE(CMagazinplatz, CMagazinePlaceMainData)
@@ -47,22 +44,39 @@ void MapList(EntryMap& map, const CBasisEintragListe& from, const CBasisEintragL
 
 void MapBg(EntryMap& map, const CBgDaten* from, const CBgDaten* to)
 {
-    if (from != nullptr && to != nullptr)
-        MapList(map, from->m_BasisEintraege, to->m_BasisEintraege);
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (from != nullptr && to != nullptr && reader != nullptr)
+        MapList(map, reader->GetEntries(*from), reader->GetEntries(*to));
+}
+
+// The BG in slot i of the place's bar; null when the place holds no bar.
+CBgDaten* BarBg(const CMagazinplatz& place, int i)
+{
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    const CStab* bar = place.GetStab();
+    return bar != nullptr ? reader->GetBarBg(*bar, i) : nullptr;
+}
+
+int BarBgCount()
+{
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    return reader != nullptr ? reader->GetBarBgCount() : 0;
+}
+
+// The BG of the place's part section; null when it holds none.
+CBgDaten* SectionBg(const CMagazinplatz& place)
+{
+    return place.GetTeilabschnitt() != nullptr ? place.m_pTeilabschnitt->GetBgDaten() : nullptr;
 }
 
 EntryMap MapPlaceEntries(const CMagazinplatz& from, const CMagazinplatz& to)
 {
     EntryMap map;
-    const CStab* barFrom = from.GetStab();
-    const CStab* barTo = to.GetStab();
-    if (barFrom != nullptr && barTo != nullptr)
-        for (int i = 0; i < CStab::kBgDatenAnzahl; ++i)
-            MapBg(map, barFrom->GetBgDaten(i), barTo->GetBgDaten(i));
-    const CTeilabschnitt* secFrom = from.GetTeilabschnitt();
-    const CTeilabschnitt* secTo = to.GetTeilabschnitt();
-    if (secFrom != nullptr && secTo != nullptr)
-        MapBg(map, secFrom->GetBgDaten(), secTo->GetBgDaten());
+    if (from.GetStab() != nullptr && to.GetStab() != nullptr)
+        for (int i = 0; i < BarBgCount(); ++i)
+            MapBg(map, BarBg(from, i), BarBg(to, i));
+    if (from.GetTeilabschnitt() != nullptr && to.GetTeilabschnitt() != nullptr)
+        MapBg(map, SectionBg(from), SectionBg(to));
     MapList(map, from.m_BasisEintraege1, to.m_BasisEintraege1);
     MapList(map, from.m_BasisEintraege2, to.m_BasisEintraege2);
     return map;
@@ -80,15 +94,13 @@ void Repoint(T*& link, const std::map<const T*, T*>& map)
 std::map<const CBgDaten*, CBgDaten*> MapPlaceBgs(const CMagazinplatz& from, const CMagazinplatz& to, bool barOnly)
 {
     std::map<const CBgDaten*, CBgDaten*> map;
-    const CStab* barFrom = from.GetStab();
-    const CStab* barTo = to.GetStab();
-    if (barFrom != nullptr && barTo != nullptr)
-        for (int i = 0; i < CStab::kBgDatenAnzahl; ++i)
-            if (barFrom->GetBgDaten(i) != nullptr)
-                map[barFrom->GetBgDaten(i)] = barTo->GetBgDaten(i);
+    if (from.GetStab() != nullptr && to.GetStab() != nullptr)
+        for (int i = 0; i < BarBgCount(); ++i)
+            if (BarBg(from, i) != nullptr)
+                map[BarBg(from, i)] = BarBg(to, i);
     if (!barOnly && from.GetTeilabschnitt() != nullptr && to.GetTeilabschnitt() != nullptr &&
-        from.GetTeilabschnitt()->GetBgDaten() != nullptr)
-        map[from.GetTeilabschnitt()->GetBgDaten()] = to.GetTeilabschnitt()->GetBgDaten();
+        SectionBg(from) != nullptr)
+        map[SectionBg(from)] = SectionBg(to);
     return map;
 }
 
@@ -172,7 +184,8 @@ bool CMagazinplatz::ComputeReferencePositionLocked(CVektor& out, CBgDaten* part,
     if (manager == nullptr || part == nullptr)
         return false;
     const int real = manager->GetTypRealMachine();
-    if (part->GetMachineTyp() != real)
+    krv::PartDataFacts facts;
+    if (!krv::ReadPartData(*part, facts) || facts.machineType != real)
         return false;
     CStoerkonturVariableArray* variables = nullptr;
     if (!manager->GetMachineVariables(variables, real) || variables == nullptr)
@@ -200,12 +213,14 @@ bool CMagazinplatz::ComputeReferencePositionLocked(CVektor& out, CBgDaten* part,
 
 CStab* CMagazinplatz::GetStab() const
 {
-    return dynamic_cast<CStab*>(m_pStab.get());
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    return reader != nullptr ? reader->AsBar(m_pStab.get()) : nullptr;
 }
 
 CTeilabschnitt* CMagazinplatz::GetTeilabschnitt() const
 {
-    return dynamic_cast<CTeilabschnitt*>(m_pTeilabschnitt.get());
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    return reader != nullptr ? reader->AsSection(m_pTeilabschnitt.get()) : nullptr;
 }
 
 const CPlaceContent* CMagazinplatz::GetPartContent() const
@@ -249,15 +264,23 @@ double CMagazinplatz::GetProfileHeight() const
     if (!IsOccupied())
         return 0.0;
     const CPartProfile* profile = GetProfile();
-    return profile ? profile->m_dMaxZ - profile->m_dMinZ : 0.0;
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (profile == nullptr || reader == nullptr)
+        return 0.0;
+    double minY = 0.0, maxY = 0.0, minZ = 0.0, maxZ = 0.0;
+    reader->GetProfileExtents(*profile, minY, maxY, minZ, maxZ);
+    return maxZ - minZ;
 }
 
 CVektor CMagazinplatz::GetReferencePosition() const
 {
     const CPartProfile* profile = IsOccupied() ? GetProfile() : nullptr;
-    if (profile == nullptr)
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (profile == nullptr || reader == nullptr)
         return m_Position;
-    return CVektor(m_Position.x, m_Position.y - profile->m_dMaxY, m_Position.z + profile->m_dMinZ);
+    double minY = 0.0, maxY = 0.0, minZ = 0.0, maxZ = 0.0;
+    reader->GetProfileExtents(*profile, minY, maxY, minZ, maxZ);
+    return CVektor(m_Position.x, m_Position.y - maxY, m_Position.z + minZ);
 }
 
 int CMagazinplatz::CheckClampRange(const CSpanneinheit& clamp) const
@@ -366,25 +389,18 @@ void CMagazinplatz::CopyContents(const CMagazinplatz& other, bool light)
     m_BasisEintraege1.DeleteAll();
     m_BasisEintraege2.DeleteAll();
     m_pWorkflowData.reset();
+    // A light copy of a bar or part section takes the profiles and headers of
+    // its BG data only; other contents are copied whole.
+    krv::PartDataReader* reader = light ? krv::GetPartDataReader() : nullptr;
     if (other.m_pStab) {
-        const CStab* bar = other.GetStab();
-        if (light && bar != nullptr) {
-            auto copy = std::make_unique<CStab>(bar->GetMachineTyp());
-            copy->CopyWithBgDaten(*bar);
-            m_pStab = std::move(copy);
-        } else {
+        m_pStab = reader != nullptr ? reader->LightCopy(*other.m_pStab) : nullptr;
+        if (!m_pStab)
             m_pStab = other.m_pStab->Clone();
-        }
     }
     if (other.m_pTeilabschnitt) {
-        const CTeilabschnitt* section = other.GetTeilabschnitt();
-        if (light && section != nullptr) {
-            auto copy = std::make_unique<CTeilabschnitt>();
-            copy->CopyWithBgDaten(*section);
-            m_pTeilabschnitt = std::move(copy);
-        } else {
+        m_pTeilabschnitt = reader != nullptr ? reader->LightCopy(*other.m_pTeilabschnitt) : nullptr;
+        if (!m_pTeilabschnitt)
             m_pTeilabschnitt = other.m_pTeilabschnitt->Clone();
-        }
     }
 }
 
@@ -410,8 +426,8 @@ void CMagazinplatz::CopyFrom(const CMagazinplatz& other)
         const auto barBgs = MapPlaceBgs(other, *this, true);
         EntryMap barEntries;
         if (other.GetStab() != nullptr && GetStab() != nullptr)
-            for (int i = 0; i < CStab::kBgDatenAnzahl; ++i)
-                MapBg(barEntries, other.GetStab()->GetBgDaten(i), GetStab()->GetBgDaten(i));
+            for (int i = 0; i < BarBgCount(); ++i)
+                MapBg(barEntries, BarBg(other, i), BarBg(*this, i));
         if (m_pWorkflowData)
             m_pWorkflowData->RepointLinks(barEntries, barBgs);
     }
@@ -459,15 +475,15 @@ bool CMagazinplatz::AddEntries(const std::vector<int>& keys)
 
 bool CMagazinplatz::CheckClampingLimits(CVektor& out, CBgDaten* part, std::string& message)
 {
-    const CPartProfile* profile = part ? part->GetProfil() : nullptr;
-    if (profile == nullptr)
+    krv::PartDataFacts facts;
+    if (part == nullptr || !krv::ReadPartData(*part, facts) || !facts.hasProfile)
         return false;
-    auto within = [&](const CPartProfile& p) {
-        if (p.m_dMaxY > m_dYMax) {
+    auto within = [&](double maxY, double maxZ) {
+        if (maxY > m_dYMax) {
             message = "Aufspannung_3_Y_Max";
             return false;
         }
-        if (p.m_dMaxZ > m_dZMax) {
+        if (maxZ > m_dZMax) {
             message = "Aufspannung_3_Z_Max";
             return false;
         }
@@ -476,12 +492,11 @@ bool CMagazinplatz::CheckClampingLimits(CVektor& out, CBgDaten* part, std::strin
     switch (m_nAufspannArt) {
     case 1:
     case 4:
-        return within(*profile);
+        return within(facts.profileMaxY, facts.profileMaxZ);
     case 3: {
-        const CPartProfile* second = part->GetProfil2();
-        if (second == nullptr || second->m_nArt != 0 || !within(*second))
+        if (!facts.hasProfile2 || facts.profile2Kind != 0 || !within(facts.profile2MaxY, facts.profile2MaxZ))
             return false;
-        out.y += profile->m_dMinY + second->m_dMaxY;
+        out.y += facts.profileMinY + facts.profile2MaxY;
         return true;
     }
     default:
@@ -494,8 +509,8 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
 {
     if (part == nullptr || data == nullptr)
         return false;
-    const CPartProfile* profile = part->GetProfil();
-    const double w = profile ? profile->m_dBreite : 0.0;
+    krv::PartDataFacts facts;
+    const double w = krv::ReadPartData(*part, facts) && facts.hasProfile ? facts.profileWidth : 0.0;
     const double a = data->m_AntastAbstand;
 
     switch (m_nAnschlagTyp) {
@@ -546,7 +561,10 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
     // Free search: the part's X extent with its interference regions.
     double xlo = 0.0;
     double xhi = w;
-    for (const auto& entry : part->m_BasisEintraege) {
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (reader == nullptr)
+        return false;
+    for (const auto& entry : reader->GetEntries(*part)) {
         if (!entry)
             continue;
         if (entry->GetTyp() == 1)
@@ -612,125 +630,13 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
 
 // ---- Combined part of one stop ---------------------------------------------
 
-void CMagazinplatz::StartCombinedPart(const CMagazinplatz* first, const CBgDaten* bg)
-{
-    if (first == nullptr || bg == nullptr)
-        return;
-    auto combinedBg = std::make_unique<CBgDaten>(bg->GetMachineTyp());
-    combinedBg->m_Kopfdaten.m_strBgName = "OrgBG";
-    combinedBg->SetProfil(bg->GetProfil());
-    combinedBg->SetProfil2(bg->GetProfil2());
-    combinedBg->m_UebernahmeWerte = bg->m_UebernahmeWerte;
-    combinedBg->m_UebernahmeListe = bg->m_UebernahmeListe;
-    auto section = std::make_unique<CTeilabschnitt>();
-    section->m_strBgName = "OrgBG";
-    section->m_strInfo = "Combined BG from front and back";
-    section->m_pBgDaten = std::move(combinedBg);
-    m_pTeilabschnitt = std::move(section);
-    if (bg->GetProfil() != nullptr) {
-        m_dBelegtXMin = kUnset;
-        m_dBelegtXMax = -kUnset;
-        CopyPlaceRecord(*first);
-        m_nBelegt = 1;
-    }
-}
-
-bool CMagazinplatz::AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragListe& entries,
-                                 CMachine* machine)
-{
-    CTeilabschnitt* targetSection = target.GetTeilabschnitt();
-    CBgDaten* targetBg = targetSection ? targetSection->GetBgDaten() : nullptr;
-    if (targetBg == nullptr)
-        return false;
-    const CVektor shift = r.m_Position - target.m_Position;
-    for (auto& entry : entries) {
-        if (!entry)
-            continue;
-        if (machine != nullptr)
-            machine->CheckBasisEintragMachine(target.m_nPlatzNr, entry.get());
-        entry->Verschieben(shift);
-        entry->StoerbereicheLeeren();
-        entry->SetBearbeitungseinheit(r.m_nPlatzNr);
-    }
-    targetBg->m_BasisEintraege.AnhaengenVerkettet(entries);
-    const CTeilabschnitt* rSection = r.GetTeilabschnitt();
-    if (rSection != nullptr && rSection != targetSection) {
-        targetSection->m_Sammelliste1.insert(targetSection->m_Sammelliste1.end(), rSection->m_Sammelliste1.begin(),
-                                             rSection->m_Sammelliste1.end());
-        targetSection->m_Sammelliste2.insert(targetSection->m_Sammelliste2.end(), rSection->m_Sammelliste2.begin(),
-                                             rSection->m_Sammelliste2.end());
-    }
-
-    target.m_dBelegtXMin = std::min(target.m_dBelegtXMin, r.m_dBelegtXMin);
-    target.m_dBelegtXMax = std::max(target.m_dBelegtXMax, r.m_dBelegtXMax);
-    if (rSection != nullptr && rSection->GetLaenge() > targetSection->GetLaenge())
-        targetSection->SetLaenge(rSection->GetLaenge());
-
-    const CBgDaten* rBg = rSection ? rSection->GetBgDaten() : nullptr;
-    CPartProfile* targetProfile = targetBg->GetProfil();
-    const CPartProfile* rProfile = rBg ? rBg->GetProfil() : nullptr;
-    if (targetProfile == nullptr || rProfile == nullptr)
-        return false;
-    CVektorArray targetContour = targetProfile->GetKontur();
-    const CVektorArray rContour = rProfile->GetKontur();
-    if (targetContour.GetSize() <= 2 || rContour.GetSize() <= 2)
-        return false;
-    if (rContour[2].z > targetContour[2].z) {
-        targetContour[2].z = rContour[2].z;
-        targetProfile->m_dMaxZ = rContour[2].z;
-        targetProfile->KonturAusPunkten(targetContour);
-    }
-    targetProfile->m_dWeitererWert = std::min(targetProfile->m_dWeitererWert, rProfile->m_dWeitererWert);
-    if (!rBg->m_bFlag)
-        targetBg->m_bFlag = false;
-    return true;
-}
-
 bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* source, CMagazinplatz* target,
                                      bool flag, CMachine* machine)
 {
-    if (flag || source == nullptr || target == nullptr)
+    krv::StopPartCombiner* combiner = krv::GetStopPartCombiner();
+    if (flag || source == nullptr || target == nullptr || combiner == nullptr)
         return false;
-    std::vector<CMagazinplatz*> stop;
-    krv::PlacesOfStop(places, source->m_nAnschlagIndex, stop);
-    if (stop.empty())
-        return false;
-    const CTeilabschnitt* sourceSection = source->GetTeilabschnitt();
-    const CBgDaten* sourceBg = sourceSection ? sourceSection->GetBgDaten() : nullptr;
-    if (sourceBg == nullptr)
-        return false;
-    // Copy the source's entries before the target (which may be the source)
-    // receives its new part.
-    CBasisEintragListe entries;
-    entries.DeepCopy(sourceBg->m_BasisEintraege);
-    target->StartCombinedPart(stop.front(), sourceBg);
-
-    const bool fjd = g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->GetRealMachineID().IsFJD();
-    for (CMagazinplatz* r : stop) {
-        // The source's own part is added once, after the others.
-        if (r == source || r == target || !r->IsOccupied())
-            continue;
-        CBasisEintragListe rEntries;
-        const CTeilabschnitt* rSection = r->GetTeilabschnitt();
-        if (rSection != nullptr && rSection->GetBgDaten() != nullptr)
-            rEntries.DeepCopy(rSection->GetBgDaten()->m_BasisEintraege);
-        if (fjd)
-            BasisEintraegeAbgleichen(entries, rEntries, *source, *r, false);
-        if (!AddPlacePart(*r, *target, rEntries, machine))
-            return false;
-    }
-    if (!AddPlacePart(*source, *target, entries, machine))
-        return false;
-
-    stop.push_back(source);
-    std::vector<const CMagazinplatz*> widths(stop.begin(), stop.end());
-    CBgDaten* targetBg = target->GetTeilabschnitt()->GetBgDaten();
-    if (CPartProfile* profile = targetBg->GetProfil())
-        profile->m_dBreite = krv::GreatestProfileWidth(widths);
-    targetBg->m_BasisEintraege.SetParent(targetBg);
-    target->m_Position = source->m_Position;
-    targetBg->m_nPlatzNr = source->m_nPlatzNr;
-    return true;
+    return combiner->CombineStopParts(places, *source, *target, machine);
 }
 
 // ---- Holder -----------------------------------------------------------------
@@ -830,10 +736,13 @@ void krv::CopyMagazinplatzList(CMagazinplatzList& target, const CMagazinplatzLis
 
 void krv::ReattachPlaceEntries(CMagazinplatzList& places)
 {
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (reader == nullptr)
+        return;
     for (auto& place : places) {
-        CTeilabschnitt* section = place ? place->GetTeilabschnitt() : nullptr;
-        if (section != nullptr && section->GetBgDaten() != nullptr)
-            section->GetBgDaten()->m_BasisEintraege.SetParent(section->GetBgDaten());
+        CBgDaten* bg = place ? SectionBg(*place) : nullptr;
+        if (bg != nullptr)
+            reader->GetEntries(*bg).SetParent(bg);
     }
 }
 
@@ -852,23 +761,25 @@ void krv::RelinkPlaceEntries(CMagazinplatzList& target, const CMagazinplatzList&
             continue;
         // A copied BG keeps no partner links of its own: they are taken
         // from the source's entries at the same index.
-        auto relinkBg = [&map](CBgDaten* bg, const CBgDaten* from) {
-            if (bg == nullptr)
+        krv::PartDataReader* reader = krv::GetPartDataReader();
+        auto relinkBg = [&map, reader](CBgDaten* bg, const CBgDaten* from) {
+            if (bg == nullptr || reader == nullptr)
                 return;
-            if (from != nullptr)
-                for (int j = 0; j < std::min(bg->m_BasisEintraege.GetSize(), from->m_BasisEintraege.GetSize()); ++j)
-                    if (bg->m_BasisEintraege[j] != nullptr && from->m_BasisEintraege[j] != nullptr &&
-                        bg->m_BasisEintraege[j]->m_pVerweis == nullptr)
-                        bg->m_BasisEintraege[j]->m_pVerweis = from->m_BasisEintraege[j]->m_pVerweis;
-            RepointEntryLinks(bg->m_BasisEintraege, map);
+            CBasisEintragListe& entries = reader->GetEntries(*bg);
+            if (from != nullptr) {
+                const CBasisEintragListe& fromEntries = reader->GetEntries(*from);
+                for (int j = 0; j < std::min(entries.GetSize(), fromEntries.GetSize()); ++j)
+                    if (entries[j] != nullptr && fromEntries[j] != nullptr && entries[j]->m_pVerweis == nullptr)
+                        entries[j]->m_pVerweis = fromEntries[j]->m_pVerweis;
+            }
+            RepointEntryLinks(entries, map);
         };
         const CMagazinplatz* from = source[i];
-        if (CTeilabschnitt* section = place->GetTeilabschnitt())
-            relinkBg(section->GetBgDaten(),
-                     from && from->GetTeilabschnitt() ? from->GetTeilabschnitt()->GetBgDaten() : nullptr);
-        if (CStab* bar = place->GetStab())
-            for (int b = 0; b < CStab::kBgDatenAnzahl; ++b)
-                relinkBg(bar->GetBgDaten(b), from && from->GetStab() ? from->GetStab()->GetBgDaten(b) : nullptr);
+        if (place->GetTeilabschnitt() != nullptr)
+            relinkBg(SectionBg(*place), from && from->GetTeilabschnitt() ? SectionBg(*from) : nullptr);
+        if (place->GetStab() != nullptr)
+            for (int b = 0; b < BarBgCount(); ++b)
+                relinkBg(BarBg(*place, b), from && from->GetStab() ? BarBg(*from, b) : nullptr);
         RepointEntryLinks(place->m_BasisEintraege1, map);
         RepointEntryLinks(place->m_BasisEintraege2, map);
         if (place->m_pWorkflowData)

@@ -174,15 +174,9 @@ public:
 
     // ---- Combined part of one stop ----
     // Builds on target the combined part of the places of source's stop in
-    // the working list `places`.
+    // the working list `places` (through the installed stop-part combiner).
     static bool CombineStopParts(CMagazinplatzList& places, CMagazinplatz* source, CMagazinplatz* target,
                                  bool flag, CMachine* machine);
-    // Starts the combined part on this place from the first place of the stop
-    // and the part machining data of the source.
-    void StartCombinedPart(const CMagazinplatz* first, const CBgDaten* bg);
-    // Adds the part of place r (its entries given) to the combined part on target.
-    static bool AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragListe& entries,
-                             CMachine* machine);
 
     // ---- Fields, after the place record ----
     CVektor m_Position;          // reference position; follows the base position while empty

@@ -4,12 +4,10 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
-#include "jobs/BgDaten.h"
-#include "jobs/Stab.h"
-#include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/PartDataFacts.h"
 #include "machine/SaveMachine.h"
 #include "frame/MachineIdentifier.h"
 
@@ -19,8 +17,8 @@ namespace {
 
 double WidthOf(const CBgDaten* bg)
 {
-    const CPartProfile* profile = bg ? bg->GetProfil() : nullptr;
-    return profile ? profile->m_dBreite : 0.0;
+    krv::PartDataFacts facts;
+    return bg != nullptr && krv::ReadPartData(*bg, facts) && facts.hasProfile ? facts.profileWidth : 0.0;
 }
 
 }  // namespace
@@ -40,34 +38,34 @@ bool CMagazinplatz_Krv::IsFreeAndUsable(CBgDaten* part, int)
 
 bool CMagazinplatz_Krv::PutPart(CBgDaten* part, int)
 {
-    if (part == nullptr)
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (part == nullptr || reader == nullptr)
         return false;
     m_dBelegtXMin = m_Position.x - kPartMargin;
     m_dBelegtXMax = m_Position.x + WidthOf(part) + kPartMargin;
     m_bSeite1 = false;
     m_bSeite2 = false;
-    if (!PlaceEntries(part->m_BasisEintraege))
+    if (!PlaceEntries(reader->GetEntries(*part)))
         return false;
-    auto section = std::make_unique<CTeilabschnitt>();
-    section->WerteAusBgDaten(std::make_unique<CBgDaten>(*part));
-    m_pTeilabschnitt = std::move(section);
+    m_pTeilabschnitt = reader->NewPartSection(*part);
     m_nBelegt = 1;
     return true;
 }
 
 bool CMagazinplatz_Krv::PutBar(CStab* bar, int)
 {
-    if (bar == nullptr)
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (bar == nullptr || reader == nullptr)
         return false;
     m_dBelegtXMin = m_Position.x - kPartMargin;
-    m_dBelegtXMax = m_Position.x + WidthOf(bar->GetBgDaten(2)) + kPartMargin;
+    m_dBelegtXMax = m_Position.x + WidthOf(reader->GetBarBg(*bar, 2)) + kPartMargin;
     m_bSeite1 = false;
     m_bSeite2 = false;
-    for (int i = 0; i < CStab::kBgDatenAnzahl; ++i)
-        if (CBgDaten* bg = bar->GetBgDaten(i))
-            if (!PlaceEntries(bg->m_BasisEintraege))
+    for (int i = 0; i < reader->GetBarBgCount(); ++i)
+        if (CBgDaten* bg = reader->GetBarBg(*bar, i))
+            if (!PlaceEntries(reader->GetEntries(*bg)))
                 return false;
-    m_pStab = std::make_unique<CStab>(*bar);
+    m_pStab = reader->CopyBar(*bar);
     m_nBelegt = 1;
     return true;
 }
@@ -149,7 +147,8 @@ bool CMagazinplatz_Krv::ComputeReferencePosition(CVektor& out, CBgDaten* part, C
 bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CVektor& r, CBgDaten* part,
                                       CMachine* machine)
 {
-    if (part == nullptr || machine == nullptr)
+    krv::PartDataReader* reader = krv::GetPartDataReader();
+    if (part == nullptr || machine == nullptr || reader == nullptr)
         return false;
     const CMachineData* data = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
     if (data == nullptr || data->m_AxisBoundariesArray.empty())
@@ -157,7 +156,7 @@ bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CV
     range = {r.x, r.x + WidthOf(part)};
     const double offset = machine->GetAufspannversatz(m_nPlatzNr);
     const CVektor two(2.0, 2.0, 2.0);
-    for (const auto& entry : part->m_BasisEintraege) {
+    for (const auto& entry : reader->GetEntries(*part)) {
         if (!entry)
             continue;
         CVektor lo = r + entry->GetVerfahrbereichMinRoh();

@@ -1,10 +1,10 @@
 #include "machine/SaveMachine.h"
 
-#include "collision/ContourClamp.h"
-#include "collision/ContourSpindel.h"
 #include "frame/ManagerServices.h"
 #include "machine/ClampData.h"
+#include "machine/ContourClamp.h"
 #include "machine/ToolData.h"
+#include "machine/UnitContour.h"
 
 namespace {
 
@@ -513,7 +513,7 @@ bool CSaveMachine::GetToolSchwenkwinkel(CToolData tool, double& a, double& b, do
     return m_pMachine && m_pMachine->GetToolSchwenkwinkel(tool, a, b, c);
 }
 
-bool CSaveMachine::GetSpindleContour(std::unique_ptr<CContourSpindel>& contour, int unitIndex)
+bool CSaveMachine::GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex)
 {
     return m_pMachine && m_pMachine->GetSpindleContour(contour, unitIndex);
 }

@@ -137,7 +137,7 @@ public:
     bool ProcessFinishedParts();
     int GetSpindleType(int unitIndex);
     bool GetToolSchwenkwinkel(CToolData tool, double& a, double& b, double& c);
-    bool GetSpindleContour(std::unique_ptr<CContourSpindel>& contour, int unitIndex);
+    bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex);
     bool GetBearbeitungslaenge(double& out);
     CVektor GetReferenceVector();
     void SetReferenceVector(const CVektor& v);

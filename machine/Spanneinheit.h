@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "collision/ContourClamp.h"
 #include "machine/ClampData.h"
+#include "machine/ContourClamp.h"
 #include "machine/VariableProfilauflage.h"
 
 class CSpanneinheit : public CClampData {

@@ -2,12 +2,12 @@
 // and machining units: main pass, graphic pass, disc-cutter variant and unit
 // switch.
 
-#include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
-#include "macros/BasisEintrag.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/UnitContour.h"
+#include "macros/BasisEintrag.h"
 
 bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
                               bool rebindUnit)
@@ -122,7 +122,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                 return false;
             if (m_pSpindelkontur->m_nEinheit != m_nEinheit) {
                 m_pSpindelkontur.reset();
-                std::unique_ptr<CContourSpindel> contour;
+                std::unique_ptr<CUnitContour> contour;
                 if (!proxy->GetSpindleContour(contour, m_nEinheit) || !contour)
                     return false;
                 m_pSpindelkontur = std::move(contour);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
-#include "machine/SaveMachine.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/SaveMachine.h"
+#include "machine/UnitContour.h"
 #include "macros/BasisStoerbereich.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MaschinenRahmen.h"
@@ -273,7 +273,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_Freischnittquader = o.m_Freischnittquader;
     m_nFreiNachVolumen = o.m_nFreiNachVolumen;
     m_FreiNachQuader = o.m_FreiNachQuader;
-    m_pSpindelkontur = o.m_pSpindelkontur ? CContourSpindel::CreateCopy(*o.m_pSpindelkontur) : nullptr;
+    m_pSpindelkontur = o.m_pSpindelkontur ? o.m_pSpindelkontur->Clone() : nullptr;
     m_Stoerbereiche.clear();
     for (const auto& region : o.m_Stoerbereiche)
         m_Stoerbereiche.push_back(std::make_unique<CBasisStoerbereich>(*region));
@@ -305,7 +305,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     return *this;
 }
 
-void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CContourSpindel> contour) { m_pSpindelkontur = std::move(contour); }
+void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour) { m_pSpindelkontur = std::move(contour); }
 
 int CBasisEintrag::SeitenvektorenSetzen(int side)
 {
@@ -553,7 +553,7 @@ bool CBasisEintrag::SpindelkonturFuerEinheit(int unit)
         return true;
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
-    std::unique_ptr<CContourSpindel> contour;
+    std::unique_ptr<CUnitContour> contour;
     if (proxy == nullptr || !proxy->GetSpindleContour(contour, unit) || !contour)
         return false;
     m_pSpindelkontur = std::move(contour);

@@ -42,7 +42,7 @@
 class CBgDaten;
 class CBasisFile;
 class CBasisStoerbereich;
-class CContourSpindel;
+class CUnitContour;
 class CNewBasicElement;
 class CProfilDaten;
 class CSaveMachine;
@@ -293,8 +293,8 @@ public:
     // Extent of the spindle contour over its tool boxes, relative to the
     // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
-    CContourSpindel* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
-    void SetSpindelkontur(std::unique_ptr<CContourSpindel> contour);
+    CUnitContour* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
+    void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
 
     // ---- Members ----------------------------------------------------------
     enum NameIndex { kNameNcUnterprogramm, kNameBasiselement, kNameDritter, kNameWeitereSeiten, kNameMakro, kNameMakroText };
@@ -367,7 +367,7 @@ public:
     CKollQuader m_Freischnittquader;
     int m_nFreiNachVolumen = 0;
     CKollQuader m_FreiNachQuader;
-    std::unique_ptr<CContourSpindel> m_pSpindelkontur;
+    std::unique_ptr<CUnitContour> m_pSpindelkontur;
     std::vector<std::unique_ptr<CBasisStoerbereich>> m_Stoerbereiche;
     // Region kind: 3 no interference region, 2 region from the machining
     // range and the clamps alone (a clamp-position copy), else the full one.

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "collision/ContourSpindel.h"
+#include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
 #include "platform/Text.h"
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
-#include "macros/BasisSkriptLeser.h"
-#include "macros/ToolLookups.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/UnitContour.h"
+#include "macros/BasisSkriptLeser.h"
+#include "macros/ToolLookups.h"
 #include "platform/Text.h"
 
 namespace krv::basis {
@@ -425,7 +425,7 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
             Fehler(1060, 8, {}, {}, line);
             return Ende::Stopp;
         }
-        std::unique_ptr<CContourSpindel> contour;
+        std::unique_ptr<CUnitContour> contour;
         if (proxy->GetSpindleContour(contour, e_.m_nEinheit))
             e_.m_pSpindelkontur = std::move(contour);
         e_.WerkzeugplaetzeSammeln(0);

@@ -17,7 +17,7 @@ public:
     bool CollidesWithMaterial(CBasisEintrag& entry, CKollQuader& box, bool regionMode2, bool withoutTool,
                               bool toolOnly) override
     {
-        const CContourSpindel* own = entry.GetSpindelkontur();
+        const CContourSpindel* own = krv::SpindleContour(entry.GetSpindelkontur());
         if (own == nullptr)
             return false;
         CContourSpindelPointer holder;
@@ -32,7 +32,7 @@ public:
 
     bool SafeEnvelopes(CBasisEintrag& entry, CVektor& e3, CVektor& e4) override
     {
-        CContourSpindel* contour = entry.GetSpindelkontur();
+        CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
         CVektor e1, e2;
         return contour != nullptr && contour->ComputeSafePositions(0, entry, e1, e2, e3, e4, false);
     }

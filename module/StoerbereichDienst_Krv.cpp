@@ -9,7 +9,7 @@ namespace {
 
 int Berechnen(CBasisEintrag& entry, CBasisStoerbereich*& region, int machineKey)
 {
-    CContourSpindel* contour = entry.GetSpindelkontur();
+    CUnitContour* contour = entry.GetSpindelkontur();
     if (contour == nullptr)
         return 2;
     return contour->GetStoerbereich(entry, region, nullptr, nullptr, machineKey);
@@ -17,13 +17,13 @@ int Berechnen(CBasisEintrag& entry, CBasisStoerbereich*& region, int machineKey)
 
 int SpindelTyp(const CBasisEintrag& entry)
 {
-    const CContourSpindel* contour = entry.GetSpindelkontur();
+    const CUnitContour* contour = entry.GetSpindelkontur();
     return contour != nullptr ? contour->GetSpindelTyp() : -1;
 }
 
 int SpindelEinheit(const CBasisEintrag& entry)
 {
-    const CContourSpindel* contour = entry.GetSpindelkontur();
+    const CUnitContour* contour = entry.GetSpindelkontur();
     return contour != nullptr ? contour->m_nEinheit : -1;
 }
 

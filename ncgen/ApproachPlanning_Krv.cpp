@@ -297,7 +297,7 @@ int CNcProgram_Krv::CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVek
 {
     const CMachineData* data = krv::GetMachineDataOf(entry.GetMachineKey());
     const int unit = entry.GetBearbeitungseinheit();
-    CContourSpindel* contour = entry.GetSpindelkontur();
+    CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
     if (data == nullptr || unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()) ||
         contour == nullptr)
         return 2;

@@ -290,7 +290,7 @@ bool CElementKopfschwenken::AufMaschineAnwenden(CMachine* machine)
     // a spindle box that meets it at the new angles refuses the swivel. A
     // tool-change box that is itself a spindle box swivels with the head and
     // would always meet itself, so it stands in nobody's way.
-    if (const CContourSpindel* contour = unit->GetKontur()) {
+    if (const CContourSpindel* contour = krv::SpindleContour(unit->GetKontur())) {
         const int index = contour->GetIndexQuader5();
         if (index != -1) {
             if (index < 0 || index >= static_cast<int>(contour->m_Quader.size()))
@@ -422,7 +422,7 @@ bool CElementAnschlag_Krv::AufMaschineAnwenden(CMachine* machine)
     case 1:
     case 2: {
         unit->m_nWerkzeugAnfahrt = m_nAuftrag == 1 ? 1 : 0;
-        if (CContourSpindel* contour = unit->GetKontur()) {
+        if (CContourSpindel* contour = krv::SpindleContour(unit->GetKontur())) {
             contour->KonturAktualisieren(machine, nullptr, 0, CVektor());
             CVektor position;
             unit->GetPosition(position, false);

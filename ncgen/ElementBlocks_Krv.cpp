@@ -63,7 +63,7 @@ bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CN
     CToolData tool;
     machine->GetToolData(unit->GetToolPlace(), tool);  // an empty record builds the bare spindle
     CBearbeitungseinheit_Krv copy(*unit);
-    CContourSpindel* contour = copy.GetKontur();
+    CContourSpindel* contour = krv::SpindleContour(copy.GetKontur());
     if (contour == nullptr ||
         !contour->KonturErzeugen(machine, tool, CSchwenkwinkel(element.m_dA, element.m_dB, element.m_dC), 0))
         return false;

@@ -12,7 +12,7 @@ bool CEntryMachineRegions::HasComputedRegion(const CBasisEintrag& entry)
 CBasisStoerbereich* CEntryMachineRegions::Region(CBasisEintrag& entry, int& status) const
 {
     status = CBasisStoerbereich::kKeinBereich;
-    CContourSpindel* contour = entry.GetSpindelkontur();
+    CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
     if (contour == nullptr) {
         // A clamp-position copy has no contour of its own: its region was
         // computed by its source's contour when the copy was made.
@@ -20,7 +20,7 @@ CBasisStoerbereich* CEntryMachineRegions::Region(CBasisEintrag& entry, int& stat
             return nullptr;
         CBasisStoerbereich* stored = entry.FindStoerbereich(m_nMachineType);
         if (stored == nullptr && entry.m_pKopieQuelle != nullptr)
-            contour = entry.m_pKopieQuelle->GetSpindelkontur();
+            contour = krv::SpindleContour(entry.m_pKopieQuelle->GetSpindelkontur());
         if (stored != nullptr || contour == nullptr) {
             if (stored != nullptr)
                 status = stored->m_nStatus;

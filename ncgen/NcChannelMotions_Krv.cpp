@@ -1,10 +1,10 @@
 #include "ncgen/NcChannelMotions_Krv.h"
 
 #include "collision/CollisionCheck.h"
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
+#include "machine/ContourClamp.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
@@ -121,9 +121,10 @@ const CContourSpindel* CNcProgramMotions::GetSpindleContour(int unit, const CSch
                                                             const CToolPlace& place)
 {
     CBearbeitungseinheit* u = m_Start.GetUnitByIndex(unit);
-    if (u == nullptr || u->GetKontur() == nullptr)
+    const CContourSpindel* own = u != nullptr ? krv::SpindleContour(u->GetKontur()) : nullptr;
+    if (own == nullptr)
         return nullptr;
-    m_pContour = CContourSpindel::CreateCopy(*u->GetKontur());
+    m_pContour = CContourSpindel::CreateCopy(*own);
     CToolData tool;
     m_Start.GetToolData(place, tool);
     if (!m_pContour || !m_pContour->KonturErzeugen(&m_Start, tool, angles, 0))

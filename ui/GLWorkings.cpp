@@ -109,7 +109,7 @@ void CGLWorkings::RenderScene(unsigned mode, bool flag)
             SetTranparency(transparency);
             krv::gl::Sink().ClearDepth();
             std::vector<CKollQuader> boxes;
-            if (const CContourSpindel* unit = entry->GetSpindelkontur();
+            if (const CContourSpindel* unit = krv::SpindleContour(entry->GetSpindelkontur());
                 unit != nullptr && unit->GetEntryCollisionBoxes(*entry, boxes, true))
                 for (const CKollQuader& box : boxes)
                     DrawCollisionBox(box, 1.0f);
@@ -305,7 +305,7 @@ void CGLWorkings::DrawUnitAtCurrentPosition(bool toolChainOnly)
 void CGLWorkings::DrawSpindleBoxes(const CBasisEintrag& entry, const CVektor& point, double dx, double dy, double dz,
                                    bool toolChainOnly)
 {
-    const CContourSpindel* unit = entry.GetSpindelkontur();
+    const CContourSpindel* unit = krv::SpindleContour(entry.GetSpindelkontur());
     if (unit == nullptr)
         return;
     const std::vector<CKollQuader>& boxes = unit->m_Quader;
@@ -360,13 +360,14 @@ void CGLWorkings::DrawEntryBoxGroups()
         return;
     const CVektor reference = part->GetProfilVersatz();
     for (CBasisEintrag* entry : doc->GetAusgewaehlteEintraege()) {
-        if (entry == nullptr || entry->GetSpindelkontur() == nullptr)
+        CContourSpindel* contour = entry != nullptr ? krv::SpindleContour(entry->GetSpindelkontur()) : nullptr;
+        if (contour == nullptr)
             continue;
         CToolData tool;
         const bool haveTool = entry->GetToolData().GetToolData(tool);
         CKollQuaderGruppe group;
-        if (entry->GetSpindelkontur()->BuildQuaderGruppe(*entry, group, haveTool ? &tool : nullptr, 0.0, false,
-                                                         false, 2, m_dBoxGroupDistance) != 0)
+        if (contour->BuildQuaderGruppe(*entry, group, haveTool ? &tool : nullptr, 0.0, false, false, 2,
+                                       m_dBoxGroupDistance) != 0)
             continue;
         const CVektor sum = reference + entry->GetOffset();
         const CVektor shift(-sum.x, -sum.y, -sum.z);

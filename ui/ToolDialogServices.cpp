@@ -124,7 +124,14 @@ bool ToolDialogServices::GetSpindleContour(const CToolPlace& place, int unitInde
     CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine);
     if (proxy == nullptr)
         proxy = ActiveProxy();
-    return proxy != nullptr && proxy->GetSpindleContour(contour, unitIndex) && contour != nullptr;
+    if (proxy == nullptr)
+        return false;
+    // The machine hands out its unit contour; the dialog draws a spindle contour.
+    std::unique_ptr<CUnitContour> unitContour(std::move(contour));
+    const bool copied = proxy->GetSpindleContour(unitContour, unitIndex);
+    if (krv::SpindleContour(unitContour.get()) != nullptr)
+        contour.reset(static_cast<CContourSpindel*>(unitContour.release()));
+    return copied && contour != nullptr;
 }
 
 const CStoerkonturVariableArray* ToolDialogServices::MachineVariables()

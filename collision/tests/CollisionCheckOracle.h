@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "collision/CollisionCheck.h"
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "collision/NcChannelMotions.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/ContourClamp.h"
 #include "profiles/ProfilDaten.h"
 
 namespace collisiontest {

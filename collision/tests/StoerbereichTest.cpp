@@ -9,18 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "collision/SavePosition.h"
-#include "machine/Stoerkontur.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
 #include "collision/tests/DrillingEntry.h"
 #include "jobs/BgDaten.h"
 #include "machine/Bearbeitungseinheit.h"
+#include "machine/ContourClamp.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
+#include "machine/Stoerkontur.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
@@ -32,6 +32,12 @@ using namespace collisiontest;
 namespace {
 
 using namespace std::chrono_literals;
+
+// The spindle contour the entry owns.
+CContourSpindel& Spindel(CBasisEintrag& e)
+{
+    return *krv::SpindleContour(e.GetSpindelkontur());
+}
 
 // A machine of type 8 whose tool stock 0 holds a drill at place 1, behind
 // the proxy that the entries' tool lookups reach.
@@ -138,7 +144,7 @@ TEST_F(RegionTest, ClampPositionCopyTakesItsRecordFromTheMachiningRange)
     e.m_BereichA.m_Max = CVektor(300, -50, 100);
     auto clamp = Clamp(CVektor(0, -100, -50), CVektor(60, 100, 40));
     CBasisStoerbereich* r = nullptr;
-    ASSERT_EQ(e.GetSpindelkontur()->StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()}), 0);
+    ASSERT_EQ(Spindel(e).StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()}), 0);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->m_SpannbockPos.size(), 3u);
     for (const CStoerDaten_SpannbockPos& rec : r->m_SpannbockPos) {
@@ -149,10 +155,10 @@ TEST_F(RegionTest, ClampPositionCopyTakesItsRecordFromTheMachiningRange)
     // Without a clamp the copy has no region; region kind 3 never has one.
     CBasisEintrag& ohne = Drilling(0, -50, 0, 100);
     ohne.m_nStoerbereichArt = 2;
-    EXPECT_EQ(ohne.GetSpindelkontur()->StoerbereichBerechnen(ohne, r, nullptr, nullptr, 8, {}), 2);
+    EXPECT_EQ(Spindel(ohne).StoerbereichBerechnen(ohne, r, nullptr, nullptr, 8, {}), 2);
     EXPECT_EQ(r, nullptr);
     ohne.m_nStoerbereichArt = 3;
-    EXPECT_EQ(ohne.GetSpindelkontur()->StoerbereichBerechnen(ohne, r, nullptr, nullptr, 8, {clamp.get()}), 2);
+    EXPECT_EQ(Spindel(ohne).StoerbereichBerechnen(ohne, r, nullptr, nullptr, 8, {clamp.get()}), 2);
     EXPECT_EQ(r, nullptr);
 }
 
@@ -173,7 +179,7 @@ TEST_F(RegionTest, DrillingBesideAndOverAClampAgreesWithTheBruteForceReference)
         CBasisEintrag& e = Drilling(500, f.y, 20, 150);
         auto clamp = Clamp(CVektor(clampX0, -100, -50), CVektor(clampX0 + 60, 100, 40));
         CBasisStoerbereich* r = nullptr;
-        const int status = e.GetSpindelkontur()->StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()});
+        const int status = Spindel(e).StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()});
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(status, r->m_nStatus);
         EXPECT_EQ(r->m_bSpannbockFrei, f.clampFree);
@@ -192,7 +198,7 @@ TEST_F(RegionTest, DrillingBesideAndOverAClampAgreesWithTheBruteForceReference)
         auto fresh = Clamp(CVektor(clampX0, -100, -50), CVektor(clampX0 + 60, 100, 40));
         CBasisEintrag& ref = Drilling(500, f.y, 20, 150);
         double lo = 0, hi = 0;
-        ASSERT_TRUE(BruteForceRange(*ref.GetSpindelkontur(), ref, *fresh, lo, hi));
+        ASSERT_TRUE(BruteForceRange(Spindel(ref), ref, *fresh, lo, hi));
         EXPECT_NEAR(rec.m_dMin, lo, 0.3);
         EXPECT_NEAR(rec.m_dMax, hi, 0.3);
         EXPECT_DOUBLE_EQ(rec.m_dBreite, 60.0);
@@ -205,7 +211,7 @@ TEST_F(RegionTest, StoredRegionIsAnsweredAgainAndCopiedWithTheEntry)
     CBasisEintrag& e = Drilling(500, -50, 20, 150);
     auto clamp = Clamp(CVektor(700, -100, -50), CVektor(760, 100, 40));
     CBasisStoerbereich* r1 = nullptr;
-    e.GetSpindelkontur()->StoerbereichBerechnen(e, r1, nullptr, nullptr, 8, {clamp.get()});
+    Spindel(e).StoerbereichBerechnen(e, r1, nullptr, nullptr, 8, {clamp.get()});
     ASSERT_NE(r1, nullptr);
     // The entry finds it by its key; a second request answers it unchanged.
     EXPECT_EQ(e.FindStoerbereich(8), r1);
@@ -225,29 +231,29 @@ TEST_F(RegionTest, ProfileHitsGiveStatusFourUnlessAClearanceBoxTakesThem)
     // The housing (50 above the tool tip) comes down to z 69 - 1 into the
     // profile, whose top is at 80, at y = -50 (inside the profile's width).
     CBasisEintrag& tief = Drilling(500, -50, 20, 150);
-    EXPECT_EQ(tief.GetSpindelkontur()->ProfilStoerbereich(tief, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
+    EXPECT_EQ(Spindel(tief).ProfilStoerbereich(tief, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
 
     // Only the tool itself enters the profile: the tool's own boxes are not
     // tested (it is meant to cut).
     CBasisEintrag& flach = Drilling(500, -50, 60, 150);
-    EXPECT_EQ(flach.GetSpindelkontur()->ProfilStoerbereich(flach, {}, false, CVektor(), 0.0, nullptr, nullptr), 0);
+    EXPECT_EQ(Spindel(flach).ProfilStoerbereich(flach, {}, false, CVektor(), 0.0, nullptr, nullptr), 0);
 
     // A clearance box around the hit forgives it; one elsewhere does not.
     const std::vector<CKollQuader> um = {Box(CVektor(400, -150, -10), CVektor(600, 50, 200))};
     const std::vector<CKollQuader> weg = {Box(CVektor(-100, -150, -10), CVektor(0, 50, 200))};
-    EXPECT_EQ(tief.GetSpindelkontur()->ProfilStoerbereich(tief, um, false, CVektor(), 0.0, nullptr, nullptr), 0);
-    EXPECT_EQ(tief.GetSpindelkontur()->ProfilStoerbereich(tief, weg, false, CVektor(), 0.0, nullptr, nullptr), 4);
+    EXPECT_EQ(Spindel(tief).ProfilStoerbereich(tief, um, false, CVektor(), 0.0, nullptr, nullptr), 0);
+    EXPECT_EQ(Spindel(tief).ProfilStoerbereich(tief, weg, false, CVektor(), 0.0, nullptr, nullptr), 4);
 
     // Beside the profile (y beyond its width) there is nothing to hit.
     CBasisEintrag& daneben = Drilling(500, -300, 20, 150);
-    EXPECT_EQ(daneben.GetSpindelkontur()->ProfilStoerbereich(daneben, {}, false, CVektor(), 0.0, nullptr, nullptr),
+    EXPECT_EQ(Spindel(daneben).ProfilStoerbereich(daneben, {}, false, CVektor(), 0.0, nullptr, nullptr),
               0);
 
     // Missing data is never "no interference": no tool data gives 2, a
     // profile without contour 4.
     CBasisEintrag& ohneWerkzeug = Drilling(500, -50, 20, 150);
     ohneWerkzeug.m_ToolData.m_AssignedPlace = CToolPlace(9, 0, 8, 0, CToolPlace::kArtMagazine);
-    EXPECT_EQ(ohneWerkzeug.GetSpindelkontur()->ProfilStoerbereich(ohneWerkzeug, {}, false, CVektor(), 0.0, nullptr,
+    EXPECT_EQ(Spindel(ohneWerkzeug).ProfilStoerbereich(ohneWerkzeug, {}, false, CVektor(), 0.0, nullptr,
                                                                   nullptr),
               2);
     RectangleProfile leer(0.0, 0.0, 100.0, 80.0);
@@ -255,12 +261,12 @@ TEST_F(RegionTest, ProfileHitsGiveStatusFourUnlessAClearanceBoxTakesThem)
     CBasisEintrag& ohneKontur = Drilling(500, -50, 20, 150);
     ohneKontur.SetProfil(&leer);
     EXPECT_EQ(
-        ohneKontur.GetSpindelkontur()->ProfilStoerbereich(ohneKontur, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
+        Spindel(ohneKontur).ProfilStoerbereich(ohneKontur, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
 
     // The region keeps the profile status whatever the clamps say.
     auto clamp = Clamp(CVektor(700, -100, -50), CVektor(760, 100, 40));
     CBasisStoerbereich* r = nullptr;
-    EXPECT_EQ(tief.GetSpindelkontur()->StoerbereichBerechnen(tief, r, nullptr, nullptr, 8, {clamp.get()}), 4);
+    EXPECT_EQ(Spindel(tief).StoerbereichBerechnen(tief, r, nullptr, nullptr, 8, {clamp.get()}), 4);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->m_nStatus, 4);
 }
@@ -294,7 +300,7 @@ TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
 {
     CBasisEintrag& e = Drilling(500, -50, 20, 150);
     CVektor e1, e2, e3, e4;
-    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, e1, e2, e3, e4, true));
+    ASSERT_TRUE(Spindel(e).ComputeSafePositions(2, e, e1, e2, e3, e4, true));
     // All spindle boxes: housing 40 to each side, 250 up; the tool 5 to
     // each side, 0 down.
     EXPECT_EQ(e3, CVektor(40, 40, 0));
@@ -303,17 +309,17 @@ TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
     // there: a changed contour does not change them.
     auto clamp = Clamp(CVektor(480, -100, -50), CVektor(540, 100, 40));
     CBasisStoerbereich* r = nullptr;
-    e.GetSpindelkontur()->StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()});
+    Spindel(e).StoerbereichBerechnen(e, r, nullptr, nullptr, 8, {clamp.get()});
     ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, e1, e2, e3, e4, false));
+    ASSERT_TRUE(Spindel(e).ComputeSafePositions(2, e, e1, e2, e3, e4, false));
     e.GetSpindelkontur()->m_Quader[0] = Box(CVektor(-60, -60, 50), CVektor(60, 60, 250));
     CVektor c1, c2, c3, c4;
-    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, c1, c2, c3, c4, false));
+    ASSERT_TRUE(Spindel(e).ComputeSafePositions(2, e, c1, c2, c3, c4, false));
     EXPECT_EQ(c3, CVektor(40, 40, 0));
-    ASSERT_TRUE(e.GetSpindelkontur()->ComputeSafePositions(2, e, c1, c2, c3, c4, true));
+    ASSERT_TRUE(Spindel(e).ComputeSafePositions(2, e, c1, c2, c3, c4, true));
     EXPECT_EQ(c3, CVektor(60, 60, 0));
     // Kind 3 is no kind: false, the start values stay.
-    ASSERT_FALSE(e.GetSpindelkontur()->ComputeSafePositions(3, e, e1, e2, e3, e4, true));
+    ASSERT_FALSE(Spindel(e).ComputeSafePositions(3, e, e1, e2, e3, e4, true));
     EXPECT_EQ(e1, CVektor(99999, 99999, 99999));
     EXPECT_EQ(e2, CVektor(-99999, -99999, -99999));
 }
@@ -379,7 +385,7 @@ TEST_F(SafePositionTest, TopDrillingRetractsAlongTheToolAxisToThePlaneAndRisesIn
     // a clamp beside the drilling.
     const CKollQuader profilBox = Box(CVektor(0, -100, 0), CVektor(1000, 0, 80), kQuaderMaschine);
     const CKollQuader klemme = Box(CVektor(560, -100, -50), CVektor(620, 100, 40), kQuaderSpannbock);
-    CContourSpindel& k = *e.GetSpindelkontur();
+    CContourSpindel& k = Spindel(e);
     for (double z = rueckzug.GetEbenenPosition(nullptr).z; z <= maskiert.z; z += 0.5) {
         for (int i = 1; i < 2; ++i) {  // the tool box: the housing stands above the profile anyway
             CKollQuader b = k.m_Quader[static_cast<std::size_t>(i)];

@@ -14,7 +14,7 @@
 #include "machine/ToolStockManager.h"
 #include "machine/tests/MachineTestSupport.h"
 
-IMPLEMENT_DYNCREATE(CChainTestContour, CContourSpindel)
+IMPLEMENT_DYNCREATE(CChainTestContour, CUnitContour)
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(BearbeitungseinheitDefaultsTest, FreshUnit)
     EXPECT_FALSE(unit.Move(nullptr, CVektor(1, 2, 3), true, true));
     EXPECT_FALSE(unit.IsPositionKnown());
     EXPECT_FALSE(unit.GetToolSide());
-    std::unique_ptr<CContourSpindel> contour;
+    std::unique_ptr<CUnitContour> contour;
     EXPECT_FALSE(unit.GetSpindleContour(contour));
 }
 
@@ -185,14 +185,14 @@ TEST_F(BearbeitungseinheitTest, CopyMakesItsOwnContourOfTheSameClass)
     EXPECT_EQ(copy.m_MFunktionen[1].nWert, 7);
     EXPECT_DOUBLE_EQ(copy.m_dDrehzahl, 12000);
 
-    std::unique_ptr<CContourSpindel> out;
+    std::unique_ptr<CUnitContour> out;
     ASSERT_TRUE(unit_.GetSpindleContour(out));
     EXPECT_NE(dynamic_cast<ChainContour*>(out.get()), nullptr);
 }
 
 TEST_F(BearbeitungseinheitTest, ExtentsOverTheToolGroupAndSpindleBoxes)
 {
-    CContourSpindel* c = unit_.GetKontur();
+    CUnitContour* c = unit_.GetKontur();
     c->m_Quader.assign(3, CKollQuader(CVektor(0, 0, 0), CVektor(1, 1, 1)));
     c->m_Quader[0] = CKollQuader(CVektor(0, 0, 0), CVektor(10, 10, 10));
     c->m_Quader[1] = CKollQuader(CVektor(0, 0, -20), CVektor(2, 2, 0));

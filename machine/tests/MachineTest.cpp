@@ -438,7 +438,7 @@ TEST_F(MachineTest, UnitsContoursAndToolForwards)
     EXPECT_EQ(machine_.GetUnitByChannel(0), nullptr);  // axis index 10
     EXPECT_EQ(machine_.GetSpindleType(0), 4);            // from the unit's box file
     EXPECT_EQ(machine_.GetSpindleType(1), 0);
-    std::unique_ptr<CContourSpindel> spindle;
+    std::unique_ptr<CUnitContour> spindle;
     ASSERT_TRUE(machine_.GetSpindleContour(spindle, 0));
     EXPECT_NE(dynamic_cast<ChainContour*>(spindle.get()), nullptr);
     EXPECT_FALSE(machine_.GetSpindleContour(spindle, 1));

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "collision/ContourSpindel.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
@@ -20,12 +19,13 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/MachineJobServices.h"
 #include "machine/PlaceContent.h"
+#include "machine/UnitContour.h"
 #include "machine/WorkInfo.h"
 #include "platform/HostWindow.h"
 
 // Builds two boxes: the root (box 0) and the tool box 1, which hangs on it
 // with an insertion vector `offset` and is the holder box.
-class CChainTestContour : public CContourSpindel {
+class CChainTestContour : public CUnitContour {
     DECLARE_DYNCREATE(CChainTestContour)
 
 public:
@@ -42,6 +42,14 @@ public:
         m_Schwenkwinkel = angles;
         m_Position = CVektor(0, 0, 0);
         return true;
+    }
+    // The chain is not rebuilt for machine entries and has no interference region.
+    bool KonturAktualisieren(CMachine*, CBasisEintrag*, int, const CVektor&) override { return false; }
+    int GetStoerbereich(CBasisEintrag&, CBasisStoerbereich*& region, const std::vector<CVektor>*,
+                        const std::vector<CVektor>*, int) override
+    {
+        region = nullptr;
+        return 2;
     }
 
     inline static int builds = 0;

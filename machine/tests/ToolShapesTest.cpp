@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Curve.h"
-#include "machine/ToolData_3D.h"
-#include "machine/tests/PlaceTestSupport.h"
 #include "foundation/HostTexts.h"
+#include "machine/ToolData_3D.h"
+#include "machine/tests/MachineTestSupport.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ TEST_F(BasisEinheitBindung, CandidateUnitDecidesTheBinding)
     CBasisEintrag e = Entry("B000019");
     ASSERT_TRUE(e.MaschinenHelferSetzen(0, false, 0));
     ASSERT_NE(e.GetSpindelkontur(), nullptr);
-    const CContourSpindel* gehalten = e.GetSpindelkontur();
+    const CUnitContour* gehalten = e.GetSpindelkontur();
     // The same unit again keeps the held contour.
     EXPECT_TRUE(e.MaschinenHelferSetzen(0, false, 0));
     EXPECT_EQ(e.GetSpindelkontur(), gehalten);

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "collision/ContourClamp.h"
 #include "collision/ContourSpindel_Krv.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"

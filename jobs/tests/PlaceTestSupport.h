@@ -19,8 +19,8 @@
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
-#include "macros/BasisEintrag.h"
 #include "machine/tests/MachineTestSupport.h"
+#include "macros/BasisEintrag.h"
 
 namespace placetest {
 

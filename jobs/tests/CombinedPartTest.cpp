@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/tests/PlaceTestSupport.h"
+#include "jobs/tests/PlaceTestSupport.h"
 
 using namespace placetest;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/tests/PlaceTestSupport.h"
+#include "jobs/tests/PlaceTestSupport.h"
 
 using namespace placetest;
 

@@ -1,4 +1,4 @@
-#include "collision/ContourClamp.h"
+#include "machine/ContourClamp.h"
 
 IMPLEMENT_DYNCREATE(CContourClamp, CStoerkontur)
 

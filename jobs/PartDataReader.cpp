@@ -1,0 +1,103 @@
+// The machine's reader of the part machining data on its places: BG and
+// profile names, the profile width, a bar's name and copies of profile
+// values. Installed when the library that holds the part machining data is
+// loaded, so that every program that links the jobs (the module and the test
+// programs) reads them the same way.
+
+#include "jobs/BgDaten.h"
+#include "jobs/PartProfile.h"
+#include "jobs/Stab.h"
+#include "jobs/Teilabschnitt.h"
+#include "machine/PartDataFacts.h"
+
+namespace {
+
+class PartDataReader_Jobs final : public krv::PartDataReader {
+public:
+    void Read(const CBgDaten& bg, krv::PartDataFacts& facts) override
+    {
+        facts = krv::PartDataFacts();
+        facts.bgName = bg.GetName();
+        facts.machineType = bg.GetMachineTyp();
+        if (const CPartProfile* profile = bg.GetProfil()) {
+            facts.hasProfile = true;
+            facts.profileName = profile->GetName();
+            facts.profileWidth = profile->m_dBreite;
+            GetProfileExtents(*profile, facts.profileMinY, facts.profileMaxY, facts.profileMinZ, facts.profileMaxZ);
+        }
+        if (const CPartProfile* second = bg.GetProfil2()) {
+            facts.hasProfile2 = true;
+            facts.profile2Kind = second->m_nArt;
+            facts.profile2MaxY = second->m_dMaxY;
+            facts.profile2MaxZ = second->m_dMaxZ;
+        }
+    }
+
+    void GetProfileExtents(const CPartProfile& profile, double& minY, double& maxY, double& minZ,
+                           double& maxZ) override
+    {
+        minY = profile.m_dMinY;
+        maxY = profile.m_dMaxY;
+        minZ = profile.m_dMinZ;
+        maxZ = profile.m_dMaxZ;
+    }
+
+    bool GetBarName(const CPlaceContent& content, std::string& name) override
+    {
+        const auto* bar = dynamic_cast<const CStab*>(&content);
+        if (bar == nullptr)
+            return false;
+        name = bar->GetStabName();
+        return true;
+    }
+
+    void AppendProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CPartProfile* profile) override
+    {
+        list.push_back(profile != nullptr ? std::make_unique<CPartProfile>(*profile) : nullptr);
+    }
+
+    void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) override
+    {
+        AppendProfileCopy(list, bg != nullptr ? bg->GetProfil() : nullptr);
+    }
+
+    CBasisEintragListe& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    const CBasisEintragListe& GetEntries(const CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    CStab* AsBar(CPlaceContent* content) override { return dynamic_cast<CStab*>(content); }
+    CTeilabschnitt* AsSection(CPlaceContent* content) override { return dynamic_cast<CTeilabschnitt*>(content); }
+
+    std::unique_ptr<CPlaceContent> LightCopy(const CPlaceContent& content) override
+    {
+        if (const auto* bar = dynamic_cast<const CStab*>(&content)) {
+            auto copy = std::make_unique<CStab>(bar->GetMachineTyp());
+            copy->CopyWithBgDaten(*bar);
+            return copy;
+        }
+        if (const auto* section = dynamic_cast<const CTeilabschnitt*>(&content)) {
+            auto copy = std::make_unique<CTeilabschnitt>();
+            copy->CopyWithBgDaten(*section);
+            return copy;
+        }
+        return nullptr;
+    }
+    int GetBarBgCount() override { return CStab::kBgDatenAnzahl; }
+    CBgDaten* GetBarBg(const CStab& bar, int i) override { return bar.GetBgDaten(i); }
+
+    std::unique_ptr<CPlaceContent> NewPartSection(const CBgDaten& bg) override
+    {
+        auto section = std::make_unique<CTeilabschnitt>();
+        section->WerteAusBgDaten(std::make_unique<CBgDaten>(bg));
+        return section;
+    }
+
+    std::unique_ptr<CPlaceContent> CopyBar(const CStab& bar) override { return std::make_unique<CStab>(bar); }
+};
+
+PartDataReader_Jobs g_Reader;
+
+struct Install {
+    Install() { krv::SetPartDataReader(&g_Reader); }
+    ~Install() { krv::SetPartDataReader(nullptr); }
+} g_Install;
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "machine/MachineEntryFacts.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<krv::MachineEntryReader*> g_reader{nullptr};
+}
+
+krv::MachineEntryReader::~MachineEntryReader() = default;
+
+krv::MachineEntryReader* krv::GetMachineEntryReader()
+{
+    return g_reader.load();
+}
+
+void krv::SetMachineEntryReader(MachineEntryReader* reader)
+{
+    g_reader.store(reader);
+}
+
+bool krv::ReadMachineEntry(const CBasisEintrag& entry, MachineEntryFacts& facts)
+{
+    MachineEntryReader* reader = GetMachineEntryReader();
+    if (reader == nullptr)
+        return false;
+    reader->Read(entry, facts);
+    return true;
+}
+
+bool krv::SetMachineEntryUnit(CBasisEintrag& entry, int unitIndex)
+{
+    MachineEntryReader* reader = GetMachineEntryReader();
+    if (reader == nullptr)
+        return false;
+    reader->SetUnit(entry, unitIndex);
+    return true;
+}

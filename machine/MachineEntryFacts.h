@@ -1,0 +1,49 @@
+#pragma once
+// What the machine reads of a machine entry and sets on it. The entries live
+// above the machine (macros/), their part machining data above those (jobs/);
+// the jobs library installs the reader with SetMachineEntryReader. Without
+// one the machine reads nothing of an entry and sets nothing on it.
+
+#include <string>
+
+#include "foundation/Vektor.h"
+#include "machine/ToolPlace.h"
+
+class CBasisEintrag;
+class CBgDaten;
+
+namespace krv {
+
+// One entry as the machine sees it.
+struct MachineEntryFacts {
+    std::string macroName;      // name of the entry's base element ("B000024", ...)
+    int unit = -1;              // index of its machining unit
+    int placeIndex = -1;        // magazine place it is bound to as its machining unit; -1 none
+    int magazinePlaceNr = -1;   // magazine place number it carries; -1 none
+    int side = 0;               // machining side
+    CToolPlace toolPlace;       // place of its assigned tool
+    CVektor position;           // start position
+    CBgDaten* bg = nullptr;     // its part machining data, or null
+    bool hasProfile = false;    // the part machining data have profile values
+    double profileMinZ = 0.0;   // the profile's Z extent (when hasProfile)
+    double profileMaxZ = 0.0;
+};
+
+class MachineEntryReader {
+public:
+    virtual ~MachineEntryReader();
+    virtual void Read(const CBasisEintrag& entry, MachineEntryFacts& facts) = 0;
+    // Binds the entry to the machining unit of that index.
+    virtual void SetUnit(CBasisEintrag& entry, int unitIndex) = 0;
+};
+
+// The installed reader (not owned), or null.
+MachineEntryReader* GetMachineEntryReader();
+void SetMachineEntryReader(MachineEntryReader* reader);
+
+// The facts of the entry; false without a reader.
+bool ReadMachineEntry(const CBasisEintrag& entry, MachineEntryFacts& facts);
+// False without a reader.
+bool SetMachineEntryUnit(CBasisEintrag& entry, int unitIndex);
+
+}  // namespace krv
