@@ -24,7 +24,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Spanneinheit.h"
-#include "collision/ContourClamp.h"
+#include "machine/ContourClamp.h"
 #include "machine/SaveMachine.h"
 #include "platform/HostWindow.h"
 #include "platform/Settings.h"
