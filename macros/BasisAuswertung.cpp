@@ -2,6 +2,8 @@
 // and machining units: main pass, graphic pass, disc-cutter variant and unit
 // switch.
 
+#include <optional>
+
 #include "frame/GlobalMachineManager.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
@@ -12,7 +14,9 @@
 bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* describing, bool allowDiscCutterVariant,
                               bool rebindUnit)
 {
-    CBasisEintrag kept;
+    // The entry as it stood with swivel angles before the disc-cutter variant
+    // (made only when that variant runs).
+    std::optional<CBasisEintrag> kept;
     CGlobalMachineManager* m = g_pGlobalMachineManager;
     if (m_nMaschinenTyp == 0 || m == nullptr)
         return false;
@@ -106,7 +110,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
             if (!success && positions > 0 && toolType == 4 && allowDiscCutterVariant && !switched) {
                 switch19();
                 switched = true;
-                if (kept.m_Schwenkwinkel.empty() && !m_Schwenkwinkel.empty())
+                if ((!kept || kept->m_Schwenkwinkel.empty()) && !m_Schwenkwinkel.empty())
                     kept = *this;
                 continue;
             }
@@ -135,7 +139,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
         system[19].m_dWert = 0.0;
     }
     system[19].m_dWert = 0.0;
-    if (!kept.m_Schwenkwinkel.empty() && m_Schwenkwinkel.empty() && m_nStatus >= kept.m_nStatus)
-        *this = kept;
+    if (kept && !kept->m_Schwenkwinkel.empty() && m_Schwenkwinkel.empty() && m_nStatus >= kept->m_nStatus)
+        *this = *kept;
     return true;
 }

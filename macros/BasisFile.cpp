@@ -13,7 +13,7 @@ namespace {
 std::mutex g_ReloadMutex;  // guards the snapshots and time stamps of all script files
 
 // Modification time (nanoseconds) and size of a regular file, from one stat
-// call: every evaluation of a script asks, so the check stays cheap.
+// call.
 bool Stempel(const std::filesystem::path& pfad, std::int64_t& zeit, std::uintmax_t& groesse)
 {
     struct stat st {};
@@ -30,9 +30,17 @@ std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
     std::lock_guard lock(g_ReloadMutex);
     if (!m_pSnapshot)
         m_pSnapshot = std::make_shared<const Lines>(m_Zeilen);
+    if (m_Pfad.empty())
+        return m_pSnapshot;
+    // Every evaluation asks for the lines: looking at the file once per span
+    // keeps the disk out of the evaluation's cost.
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (jetzt < m_NaechstePruefung)
+        return m_pSnapshot;
+    m_NaechstePruefung = jetzt + kPruefAbstand;
     std::int64_t zeit = 0;
     std::uintmax_t groesse = 0;
-    if (!m_Pfad.empty() && Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
+    if (Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
         krv::TextFileReader datei;
         if (datei.Open(m_Pfad)) {
             auto neu = std::make_shared<Lines>();
@@ -50,6 +58,7 @@ std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
 CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
 {
     Stempel(pfad, m_Zeitstempel, m_nGroesse);
+    m_NaechstePruefung = std::chrono::steady_clock::now() + kPruefAbstand;
     CFehlerDaten& fehler = m_FehlerInfo.m_FehlerDaten;
     fehler.m_strMeldung = pfad.string();
     krv::TextFileReader datei;

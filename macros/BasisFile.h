@@ -8,8 +8,11 @@
 // interpreter. The base-element entries read through Zeilen(): a shared,
 // unchanging snapshot of the lines that each evaluation walks with its own
 // cursor, so evaluations on several threads never share a read position. The
-// snapshot is read again when the file on disk has changed since.
+// snapshot is read again when the file on disk has changed since; the file is
+// looked at on disk at most once per kPruefAbstand, so an edit is seen by the
+// evaluations that start after that span.
 
+#include <chrono>
 #include <filesystem>
 #include <cstdint>
 #include <memory>
@@ -59,8 +62,12 @@ public:
     void SetPosition(int position);
 
     using Lines = std::vector<std::string>;
+    // How long the lines are taken as current before the file is looked at
+    // on disk again.
+    static constexpr std::chrono::milliseconds kPruefAbstand{100};
     // The current lines; re-reads the file first when its time stamp or size
-    // changed (a file that can no longer be read keeps the old lines).
+    // changed (a file that can no longer be read keeps the old lines). The
+    // time stamp is read at most once per kPruefAbstand.
     std::shared_ptr<const Lines> Zeilen();
 
     CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
@@ -78,5 +85,6 @@ private:
     std::filesystem::path m_Pfad;
     std::int64_t m_Zeitstempel = 0;  // modification time in nanoseconds
     std::uintmax_t m_nGroesse = 0;
+    std::chrono::steady_clock::time_point m_NaechstePruefung{};  // earliest next look at the file
     std::shared_ptr<const Lines> m_pSnapshot;
 };

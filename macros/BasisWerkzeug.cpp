@@ -305,13 +305,20 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     wandProbe_.reset();
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
+    // The tool of every enabled, unblocked place, read once for all the type
+    // passes below (the tool records do not change during one search).
+    std::vector<std::pair<CToolPlace, CToolData>> tools;
+    tools.reserve(td.m_CandidateMap.size());
+    for (const auto& [place, enabled] : td.m_CandidateMap) {
+        if (!enabled)
+            continue;
+        CToolData tool;
+        if (proxy->GetToolData(place, tool) && !tool.m_ToolPlace.m_bGesperrt)
+            tools.emplace_back(place, std::move(tool));
+    }
     for (int t = required; t != -1;) {
-        for (const auto& kandidat : td.m_CandidateMap) {
-            const CToolPlace& place = kandidat.first;
-            if (!kandidat.second)
-                continue;
-            CToolData tool;
-            if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt || tool.m_nWzTyp != t)
+        for (const auto& [place, tool] : tools) {
+            if (tool.m_nWzTyp != t)
                 continue;
             if (keepCheck && !e_.WerkzeugplatzBehalten(place))
                 continue;

@@ -10,7 +10,7 @@
 namespace {
 
 struct AchsSchluessel {
-    const char* text;
+    std::string_view text;
     short code;
 };
 
@@ -104,8 +104,11 @@ bool CParameterEintrag::SetFromCamParameter(const CamParameterWerte& cam, int nu
 
 int CParameterEintrag::AchsCodeVonText(std::string_view feld)
 {
+    // Every assignment and definition line asks: a differing first character
+    // rules a key out before the prefix compare.
+    if (feld.empty()) return -1;
     for (const AchsSchluessel& a : kAchsSchluessel)
-        if (feld.starts_with(a.text)) return a.code;
+        if (a.text[0] == feld[0] && feld.starts_with(a.text)) return a.code;
     return -1;
 }
 

@@ -112,18 +112,6 @@ void RebuildClampContours(CMachine& machine)
             RebuildClampContour(machine, *clamp, k, ProfilesOnClamp(machine, k));
 }
 
-// The value of the entry's first NC parameter with target code 1000.
-bool ParameterCode1000(const CBasisEintrag& entry, double& value)
-{
-    for (const CParameterEintrag& p : entry.GetNcParameter()) {
-        if (p.m_nQuellIndex == 1000) {
-            value = p.m_dWert;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 // --- stored states ---
@@ -728,7 +716,7 @@ bool CElementBasisEintrag_Krv::AufMaschineAnwenden(CMachine* machine)
             speedOk = machine->GetToolData(toolPlace, tool) && std::fabs(unit->m_dDrehzahl - tool.m_dDrehzahl) < 1e-5;
         } else {
             double speed = 0.0;
-            speedOk = ParameterCode1000(e, speed) && std::fabs(unit->m_dDrehzahl - speed) < 1e-5;
+            speedOk = e.GetParameterCode1000(speed) && std::fabs(unit->m_dDrehzahl - speed) < 1e-5;
         }
         if (!speedOk) {
             PostAfxMessageBox(kTextSpindleSpeed, kWarningIcon);

@@ -17,6 +17,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram.h"
@@ -266,22 +267,26 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     if (entry->GetMachineKey() != place.m_nMaschine || g_pGlobalMachineManager == nullptr)
         return false;
     // Spindle type, tool record and base angles come from the program's own
-    // machine copy, never from the shared machine.
+    // machine copy during generation; a program without one (the tool search
+    // of an entry asks one for its tool-place check) reads them through the
+    // locked machine's proxy.
     const CMachineData* data = krv::GetMachineDataOf(place.m_nMaschine);
     CMachine* machine = m_pMaschine.get();
-    if (data == nullptr || machine == nullptr)
+    CSaveMachine* proxy =
+        machine == nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine) : nullptr;
+    if (data == nullptr || (machine == nullptr && proxy == nullptr))
         return false;
     const int unit = place.m_nStockNr;
-    const int spindleType = machine->GetSpindleType(unit);
+    const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
     CToolData tool;
-    if (spindleType == 0 || !machine->GetToolData(place, tool))
+    if (spindleType == 0 || !(machine ? machine->GetToolData(place, tool) : proxy->GetToolData(place, tool)))
         return false;
     const CVektor t = ToolDirection(*entry);
     if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
         return false;
     const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
     double a0 = 0.0, b0 = 0.0, c0 = 0.0;
-    if (!machine->GetToolSchwenkwinkel(tool, a0, b0, c0))
+    if (!(machine ? machine->GetToolSchwenkwinkel(tool, a0, b0, c0) : proxy->GetToolSchwenkwinkel(tool, a0, b0, c0)))
         return false;
     CVektor r = Down();
     r.Drehung_A(a0);

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,23 @@ TEST_F(MacroFilesTest, BasisFileReadsLinesAndKeepsEmptyOnes)
     CBasisFile leer(Write("B000020", ""));
     EXPECT_TRUE(leer.ZumAnfang());
     EXPECT_EQ(leer.NaechsteZeile(zeile), -1);
+}
+
+// A script edited on disk is read again once the check span has passed; one
+// that can no longer be read keeps its lines.
+TEST_F(MacroFilesTest, EditedScriptIsReadAgainAfterTheCheckSpan)
+{
+    CBasisFile datei(Write("B000021", "alt\n"));
+    const auto alt = datei.Zeilen();
+    ASSERT_EQ(*alt, std::vector<std::string>{"alt"});
+    Write("B000021", "neu\nzweite\n");
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+    EXPECT_EQ(*datei.Zeilen(), (std::vector<std::string>{"neu", "zweite"}));
+    EXPECT_EQ(*alt, std::vector<std::string>{"alt"});  // a running evaluation keeps its snapshot
+
+    std::filesystem::remove(dir / "B000021");
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+    EXPECT_EQ(*datei.Zeilen(), (std::vector<std::string>{"neu", "zweite"}));
 }
 
 TEST_F(MacroFilesTest, MissingBasisFileReportsOnce)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "camdata/NewBasicElement.h"
+#include "macros/BasisFile.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/ToolLookups.h"
 #include "module/tests/BasisTestSupport.h"
@@ -301,7 +302,8 @@ TEST_F(BasisBeispielTest, ChangedScriptFileIsReadAgain)
     CBasisEintrag e = Entry("T000101");
     e.SkriptAuswerten(s.Get(), 8);
     EXPECT_EQ(e.GetNcUnterprogramm(), "ALT");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The file is looked at on disk again once its check span has passed.
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
     std::ofstream(root_ / "T000101", std::ios::binary) << kKopf << "NC-Unterprogramm:NEU_LANG\nAuswertung beenden\n";
     e.SkriptAuswerten(s.Get(), 8);
     EXPECT_EQ(e.GetNcUnterprogramm(), "NEU_LANG");

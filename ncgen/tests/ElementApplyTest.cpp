@@ -365,7 +365,9 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
     unit_->m_dDrehzahl = 18000.0;
     unit_->m_nNullpunktRegister = 1;
 
-    auto entry = [this](bool macro, int reg, double speed) {
+    // The speed goes into the entry's variables (table 2); an NC parameter
+    // (table 4) of code 1000 must not be taken for it.
+    auto entry = [this](bool macro, int reg, double speed, double ncSpeed = -1.0) {
         CElementBasisEintrag_Krv e;
         e.m_nKanal = 3;
         e.m_nAuftrag = 1;
@@ -377,8 +379,10 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
         b.m_ToolData.m_AssignedPlace = Place(3);
         CParameterEintrag p;
         p.m_nQuellIndex = 1000;
-        p.m_dWert = speed;
+        p.m_dWert = ncSpeed;
         b.Tabelle(4).push_back(p);
+        p.m_dWert = speed;
+        b.Tabelle(2).push_back(p);
         return e;
     };
     struct Case {
@@ -386,15 +390,17 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
         bool macro;
         int reg;
         double speed;
+        double ncSpeed;
         bool ok;
     } cases[] = {
-        {"not made by a macro: no checks", false, 7, 1.0, true},
-        {"macro entry on the unit's zero point and speed", true, 1, 18000.0, true},
-        {"macro entry on another zero point", true, 2, 18000.0, false},
-        {"macro entry with another speed", true, 1, 12000.0, false},
+        {"not made by a macro: no checks", false, 7, 1.0, 1.0, true},
+        {"macro entry on the unit's zero point and speed", true, 1, 18000.0, 12000.0, true},
+        {"macro entry on another zero point", true, 2, 18000.0, 18000.0, false},
+        {"macro entry with another speed", true, 1, 12000.0, 12000.0, false},
+        {"unit's speed only among the NC parameters", true, 1, 12000.0, 18000.0, false},
     };
     for (const Case& c : cases) {
-        CElementBasisEintrag_Krv e = entry(c.macro, c.reg, c.speed);
+        CElementBasisEintrag_Krv e = entry(c.macro, c.reg, c.speed, c.ncSpeed);
         const int before = MessageBoxes();
         EXPECT_EQ(e.AufMaschineAnwenden(&machine_), c.ok) << c.what;
         EXPECT_EQ(MessageBoxes() - before, c.ok ? 0 : 1) << c.what;
