@@ -115,7 +115,7 @@ RS& CProfileDatabase::Statement(const std::string& key, const std::string& table
     auto it = m_Statements.find(fullKey);
     if (it == m_Statements.end()) {
         auto rs = std::make_unique<RS>(*this, std::forward<Args>(args)...);
-        rs->Prepare(rs->BuildSelect(table, where));
+        rs->PrepareSelect(table, where);
         it = m_Statements.emplace(fullKey, std::move(rs)).first;
     }
     return static_cast<RS&>(*it->second);
