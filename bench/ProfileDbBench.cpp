@@ -1,9 +1,11 @@
 // The profile data of 1,000 articles from an SQLite profile database: through
 // the profile cache (first cold, then warm), through the ODBC loader, and as a
-// direct SQLite query of the same rows with the same decoding (sqlite3 C API,
-// prepared statements, the same columns read, texts converted from UTF-8 to
-// Windows-1252, polygon blobs decoded into point arrays). The comparisons run
-// interleaved (PairedRatio.h) and print the median of the paired ratios last:
+// direct SQLite query of the same rows that fills the same profile data
+// (sqlite3 C API, prepared statements, the same columns read with the same
+// checks, texts converted from UTF-8 to Windows-1252, the loader's row copies,
+// polygon blobs decoded into the contours); the program checks that both
+// sides load equal profiles. The comparisons run interleaved (PairedRatio.h)
+// and print the median of the paired ratios last:
 //   batch:  the ODBC loader's LoadProfiles of all 1,000 (one read transaction,
 //           50 articles per query) against the direct query of each article's
 //           rows, also in one read transaction;
