@@ -1,9 +1,11 @@
 // The profile data of 1,000 articles from an SQLite profile database: through
 // the profile cache (first cold, then warm), through the ODBC loader, and as a
-// direct SQLite query of the same rows with the same decoding (sqlite3 C API,
-// prepared statements, the same columns read, texts converted from UTF-8 to
-// Windows-1252, polygon blobs decoded into point arrays). The comparisons run
-// interleaved (PairedRatio.h) and print the median of the paired ratios last:
+// direct SQLite query of the same rows that fills the same profile data
+// (sqlite3 C API, prepared statements, the same columns read with the same
+// checks, texts converted from UTF-8 to Windows-1252, the loader's row copies,
+// polygon blobs decoded into the contours); the program checks that both
+// sides load equal profiles. The comparisons run interleaved (PairedRatio.h)
+// and print the median of the paired ratios last:
 //   batch:  the ODBC loader's LoadProfiles of all 1,000 (one read transaction,
 //           50 articles per query) against the direct query of each article's
 //           rows, also in one read transaction;
@@ -24,20 +26,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PairedRatio.h"
 #include "foundation/VektorArray.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
+#include "profiles/ContourPolygonRows.h"
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenbankZugriff.h"
 #include "profiles/ProfileDataYrk.h"
+#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDatabase.h"
+#include "profiles/RecordsetProfileFixPos.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +149,52 @@ const Database& TheDatabase()
     return db;
 }
 
+// Reads the columns of the current row from the first on, as the loader's
+// field exchange does: a NULL keeps the field, texts are converted from UTF-8
+// and cut at 255 characters, 32-bit integers are range-checked, doubles must
+// be plausible numbers.
+class Columns {
+public:
+    explicit Columns(sqlite3_stmt* s) : s_(s) {}
+    template <class T>
+    Columns& operator()(T& field)
+    {
+        const int c = column_++;
+        if (sqlite3_column_type(s_, c) == SQLITE_NULL)
+            return *this;
+        if constexpr (std::is_same_v<T, std::string>) {
+            field = krv::Utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s_, c)),
+                                                       static_cast<std::size_t>(sqlite3_column_bytes(s_, c))));
+            if (field.size() > 255)
+                field.resize(255);
+        } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, c));
+            field.assign(p, p + sqlite3_column_bytes(s_, c));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            field = sqlite3_column_int64(s_, c) != 0;
+        } else if constexpr (std::is_floating_point_v<T>) {
+            field = sqlite3_column_double(s_, c);
+            if (!profildaten::IstGlaubhafteZahl(field))
+                Fail("no valid number");
+        } else {
+            const sqlite3_int64 v = sqlite3_column_int64(s_, c);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                Fail("outside the 32-bit range");
+            field = static_cast<T>(v);
+        }
+        return *this;
+    }
+
+private:
+    [[noreturn]] void Fail(const char* what)
+    {
+        std::fprintf(stderr, "column %d: %s\n", column_, what);
+        std::exit(1);
+    }
+    sqlite3_stmt* s_;
+    int column_ = 0;
+};
+
 // The rows one profile load reads, straight from SQLite: main fix position,
 // common row, YRK row and polygons, every column of the loaders.
 class DirectQuery {
@@ -176,44 +229,65 @@ public:
             sqlite3_finalize(s);
         sqlite3_close(db_);
     }
-    // Reads the rows of the article; answers a checksum so nothing is optimised away.
-    double Load(const std::string& article, int fixPos)
+    // Reads the rows of the article into the profile as the loader fills it:
+    // main fix position, common row, YRK row (with the loader's checks and
+    // row copies), then the polygons decoded into the contours. 0 when the
+    // common row was found.
+    int Load(const std::string& article, int fixPos, CProfileDataYrk& profile)
     {
-        double sum = 0.0;
-        for (sqlite3_stmt* s : {main_, common_, yrk_, poly_}) {
+        auto bind = [&](sqlite3_stmt* s, bool withFixPos) {
             sqlite3_bind_text(s, 1, article.c_str(), static_cast<int>(article.size()), SQLITE_STATIC);
-            if (s != main_)
+            if (withFixPos)
                 sqlite3_bind_int(s, 2, fixPos);
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                const int n = sqlite3_column_count(s);
-                for (int c = 0; c < n; ++c) {
-                    switch (sqlite3_column_type(s, c)) {
-                    case SQLITE_INTEGER: sum += static_cast<double>(sqlite3_column_int(s, c)); break;
-                    case SQLITE_FLOAT: sum += sqlite3_column_double(s, c); break;
-                    case SQLITE_TEXT: {
-                        const std::string text = krv::Utf8ToCp1252(
-                            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                             static_cast<std::size_t>(sqlite3_column_bytes(s, c))));
-                        sum += static_cast<double>(text.size());
-                        break;
-                    }
-                    case SQLITE_BLOB: {
-                        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, c));
-                        std::vector<std::uint8_t> bytes(p, p + sqlite3_column_bytes(s, c));
-                        CVektorArray points;
-                        points.ObjektInByteArraySerialisieren(bytes, false);
-                        sum += static_cast<double>(points.GetSize());
-                        break;
-                    }
-                    default: break;
-                    }
-                }
-                if (s != poly_)
-                    break;  // the loaders take the first row
-            }
-            sqlite3_reset(s);
+        };
+        bind(main_, false);
+        if (sqlite3_step(main_) == SQLITE_ROW) {
+            Columns c(main_);
+            std::string articleNr;
+            c(articleNr)(profile.m_nHauptlage);
         }
-        return sum;
+        sqlite3_reset(main_);
+
+        bind(common_, true);
+        const bool found = sqlite3_step(common_) == SQLITE_ROW;
+        if (found) {
+            CProfileDataCommon row;
+            Columns{common_}(row.ArticleNr)(row.FixPos)(row.Description)(row.Series)(row.DxfMirror)(row.DxfRotation)(
+                row.DxfWidth)(row.DxfHeight)(row.FallDirection)(row.CollisionMinY)(row.CollisionMaxY)(
+                row.CollisionMinZ)(row.CollisionMaxZ)(row.WorkingMinY)(row.WorkingMaxY)(row.WorkingMinZ)(
+                row.WorkingMaxZ);
+            CRecordsetProfileFixPos::CopyRow(row, profile.m_Common);
+        }
+        sqlite3_reset(common_);
+        if (!found)
+            return 1;
+
+        bind(yrk_, true);
+        if (sqlite3_step(yrk_) == SQLITE_ROW) {
+            ProfileFixPosYrkRow r;
+            Columns{yrk_}(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
+                r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(
+                r.MultiOccupancyEnable)(r.FeedMotionFactor)(r.MinClampDistance)(r.MaxClampDistance)(r.MaxProfileJut)(
+                r.MaxWorkingJut)(r.Profil_ZeroPointY)(r.Profil_ZeroPointZ)(r.LayOn_ZeroPointY)(r.LayOn_ZeroPointZ)(
+                r.LayOn_Article)(r.LayOn_FixPos)(r.LayOn_Color)(r.VerticalClampDown)(r.LayOn_As_ProfileExtension)(
+                r.ContactSensorOffsetY)(r.ContactSensorOffsetZ)(r.Disabled);
+            CopyYrkRowToBlock(r, profile.m_KenndatenYrk);
+        }
+        sqlite3_reset(yrk_);
+        profile.UebertrageKenndaten();
+
+        // The fixture's profiles are no lay-on extensions: the common polygon table.
+        bind(poly_, true);
+        std::vector<ContourPolygonRow> rows;
+        while (sqlite3_step(poly_) == SQLITE_ROW) {
+            ContourPolygonRow row;
+            int32_t length = 0;
+            Columns{poly_}(row.articleNr)(row.fixPos)(row.index)(row.winding)(length)(row.bytes);
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(poly_);
+        ApplyContourPolygonRows(rows, "ContourPolygons", profile.m_Konturen);
+        return 0;
     }
 
     void Begin() { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
@@ -273,8 +347,10 @@ void BM_DirectSqliteQuery(benchmark::State& state)
 {
     DirectQuery q;
     int i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(q.Load(Article(i++ % kArticles), 0));
+    for (auto _ : state) {
+        CProfileDataYrk p;
+        benchmark::DoNotOptimize(q.Load(Article(i++ % kArticles), 0, p));
+    }
 }
 BENCHMARK(BM_DirectSqliteQuery)->Unit(benchmark::kMicrosecond);
 
@@ -336,11 +412,16 @@ int main(int argc, char** argv)
     const double warm = BestOf(5, cachePass);
     const int warmFailed = failed;
 
+    // Each side fills a fresh profile per article; the last pass of each is
+    // kept to check that both read the same data.
     DirectQuery direct;
-    double checksum = 0.0;
+    int directFailed = 0;
+    std::vector<CProfileDataYrk> directProfiles;
     auto directSingle = [&] {
-        for (const std::string& a : names)
-            checksum += direct.Load(a, 0);
+        directProfiles = std::vector<CProfileDataYrk>(names.size());
+        directFailed = 0;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            directFailed += direct.Load(names[i], 0, directProfiles[i]) != 0;
     };
     auto directBatch = [&] {
         direct.Begin();
@@ -358,10 +439,11 @@ int main(int argc, char** argv)
     };
     int batchFailed = 0;
     const std::vector<int> fixPositions(names.size(), 0);
+    std::vector<CProfileDataYrk> batchProfiles;
     auto odbcBatch = [&] {
-        std::vector<CProfileDataYrk> profiles(names.size());
+        batchProfiles = std::vector<CProfileDataYrk>(names.size());
         std::vector<CProfilDaten*> pointers;
-        for (CProfileDataYrk& p : profiles)
+        for (CProfileDataYrk& p : batchProfiles)
             pointers.push_back(&p);
         batchFailed = 0;
         for (int r : m.db.m_PrimaryDatabase.LoadProfiles(names, fixPositions, pointers))
@@ -370,6 +452,22 @@ int main(int argc, char** argv)
     directSingle();
     odbcBatch();
     odbcSingle();
+    int differing = 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        differing += !(directProfiles[i] == batchProfiles[i]) ||
+                     directProfiles[i].m_Konturen.m_KonturPolygone.GetSize() !=
+                         batchProfiles[i].m_Konturen.m_KonturPolygone.GetSize() ||
+                     directProfiles[i].m_Konturen.m_strName != batchProfiles[i].m_Konturen.m_strName;
+    if (const char* only = std::getenv("KRV_PROFILE_ONLY")) {
+        // For a profiler: one side alone, many passes.
+        for (int r = 0; r < 40; ++r) {
+            if (std::string(only) == "batch")
+                odbcBatch();
+            else
+                directBatch();
+        }
+        return 0;
+    }
     const int rounds = krv::bench::Rounds(21);
     const krv::bench::PairedResult batch = krv::bench::Paired(rounds, odbcBatch, directBatch);
     const krv::bench::PairedResult single = krv::bench::Paired(rounds, odbcSingle, directSingle);
@@ -380,7 +478,8 @@ int main(int argc, char** argv)
     std::printf("  cache, cold (database load)      %9.2f us   (%d failed)\n", cold * us, coldFailed);
     std::printf("  cache, warm (lookup)             %9.2f us   (%d failed)   goal: far below 1000 us\n", warm * us,
                 warmFailed);
-    std::printf("  (loads failed: batch %d, single %d; checksum %.0f)\n\n", batchFailed, odbcFailed, checksum);
+    std::printf("  (loads failed: batch %d, single %d, direct %d; profiles that differ between direct and batch: %d)\n\n",
+                batchFailed, odbcFailed, directFailed, differing);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

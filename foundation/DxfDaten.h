@@ -10,12 +10,12 @@
 // all layer and block names in memory are upper case.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/DxfElemente.h"
+#include "platform/PathFwd.h"
 // ---- dxfdraw: display, drawing and contours (begin) ----
 #include <array>
 #include "foundation/Linie.h"

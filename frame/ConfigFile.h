@@ -4,12 +4,12 @@
 // when the barcode reader setting changes and when an older installation's
 // configuration is imported, and reads that older "Konfiguration.txt".
 
-#include <filesystem>
 #include <string>
 
 #include "frame/LanguageIdentifier.h"
 #include "frame/MachineIdentifier.h"
 #include "platform/Object.h"
+#include "platform/PathFwd.h"
 
 class CConfigFile : public CObject {
 public:

@@ -25,13 +25,13 @@
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/KollQuader.h"
 #include "platform/Object.h"
+#include "platform/PathFwd.h"
 
 class CStoerkonturDateiText;
 class CStoerkonturVariableArray;

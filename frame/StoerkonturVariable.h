@@ -14,13 +14,13 @@
 // is a term of BerechneVariablenAusdruck over the variables above it.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/PathFwd.h"
 
 class CVektor;
 

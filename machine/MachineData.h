@@ -20,7 +20,6 @@
 // readable): see Serialize and MachineDataArchive.cpp.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "machine/ClampData.h"
 #include "machine/MagazinePlaceMainData.h"
 #include "platform/Object.h"
+#include "platform/PathFwd.h"
 
 class CArchive;
 class CCamXmlData;

@@ -19,7 +19,6 @@
 // The manager takes no lock of its own: it is used by the thread that holds
 // the machine through its locked proxy, or on a private copy.
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@
 #include "machine/ToolPlace.h"
 #include "machine/ToolStock.h"
 #include "platform/Object.h"
+#include "platform/PathFwd.h"
 
 class CMachineData;
 

@@ -6,10 +6,11 @@
 // memory.
 
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/PathFwd.h"
 
 namespace krv {
 

@@ -30,6 +30,7 @@ void OdbcRecordset::Free()
         stmt_ = nullptr;
     }
     params_.clear();
+    bound_.clear();
     columnNames_.clear();
     columnCount_ = -1;
     open_ = false;
@@ -139,6 +140,61 @@ void OdbcRecordset::SetNull(int param, ParamType type)
     p.set = true;
     p.null = true;
     p.type = type;
+}
+
+void OdbcRecordset::BindColumns(std::span<const ParamType> types)
+{
+    if (!stmt_)
+        throw OdbcError("No statement is prepared.");
+    SQLHSTMT stmt = H(stmt_);
+    SQLFreeStmt(stmt, SQL_UNBIND);
+    bound_.clear();
+    // The buffers must not move once bound.
+    bound_.resize(types.size());
+    const std::size_t textBytes =
+        (db_.GetTextEncoding() == TextEncoding::Utf8 ? kMaxTextLength * 4 : kMaxTextLength) + 1;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        BoundColumn& b = bound_[i];
+        b.type = types[i];
+        SQLSMALLINT cType = SQL_C_CHAR;
+        switch (b.type) {
+        case ParamType::Text:
+            b.buffer.resize(textBytes);
+            break;
+        case ParamType::Long:
+        case ParamType::Bool:
+            cType = SQL_C_SBIGINT;
+            b.buffer.resize(sizeof(SQLBIGINT));
+            break;
+        case ParamType::Double:
+            cType = SQL_C_DOUBLE;
+            b.buffer.resize(sizeof(double));
+            break;
+        case ParamType::Binary:
+            cType = SQL_C_BINARY;
+            b.buffer.resize(kMaxBinaryLength);
+            break;
+        }
+        const SQLRETURN rc = SQLBindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), cType, b.buffer.data(),
+                                        static_cast<SQLLEN>(b.buffer.size()), reinterpret_cast<SQLLEN*>(&b.indicator));
+        if (!SQL_SUCCEEDED(rc)) {
+            SQLFreeStmt(stmt, SQL_UNBIND);
+            bound_.clear();
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "Column " + std::to_string(i + 1) + " could not be bound: " + sql_);
+        }
+    }
+}
+
+const OdbcRecordset::BoundColumn* OdbcRecordset::Bound(int column, ParamType wanted) const
+{
+    if (bound_.empty() || static_cast<std::size_t>(column) > bound_.size())
+        return nullptr;
+    const BoundColumn& b = bound_[static_cast<std::size_t>(column - 1)];
+    const bool integer = [](ParamType t) { return t == ParamType::Long || t == ParamType::Bool; }(b.type);
+    const bool wantedInteger = wanted == ParamType::Long || wanted == ParamType::Bool;
+    if (b.type != wanted && !(integer && wantedInteger))
+        throw OdbcError("Column " + std::to_string(column) + " is bound as another type: " + sql_);
+    return &b;
 }
 
 void OdbcRecordset::Execute()
@@ -304,6 +360,18 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
 {
     CheckRow(column);
     const bool utf8 = db_.GetTextEncoding() == TextEncoding::Utf8;
+    if (const BoundColumn* b = Bound(column, ParamType::Text)) {
+        if (b->indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        // A longer value was cut to the buffer (zero-terminated).
+        std::size_t got = b->buffer.size() - 1;
+        if (b->indicator != SQL_NO_TOTAL && b->indicator < static_cast<long>(got))
+            got = static_cast<std::size_t>(b->indicator);
+        std::string out = utf8 ? Utf8ToCp1252(std::string_view(b->buffer.data(), got)) : std::string(b->buffer.data(), got);
+        if (out.size() > maxLength)
+            out.resize(maxLength);
+        return out;
+    }
     // Enough bytes for maxLength characters; the rest of a longer value is
     // never read.
     const std::size_t wanted = utf8 ? maxLength * 4 : maxLength;
@@ -338,6 +406,13 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
 std::optional<long long> OdbcRecordset::GetInteger(int column)
 {
     CheckRow(column);
+    if (const BoundColumn* b = Bound(column, ParamType::Long)) {
+        if (b->indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        SQLBIGINT value = 0;
+        std::memcpy(&value, b->buffer.data(), sizeof value);
+        return static_cast<long long>(value);
+    }
     SQLBIGINT value = 0;
     SQLLEN indicator = 0;
     const SQLRETURN rc =
@@ -371,6 +446,13 @@ std::optional<bool> OdbcRecordset::GetBool(int column)
 std::optional<double> OdbcRecordset::GetDouble(int column)
 {
     CheckRow(column);
+    if (const BoundColumn* b = Bound(column, ParamType::Double)) {
+        if (b->indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        double value = 0.0;
+        std::memcpy(&value, b->buffer.data(), sizeof value);
+        return value;
+    }
     double value = 0.0;
     SQLLEN indicator = 0;
     const SQLRETURN rc =
@@ -385,6 +467,20 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
 std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, std::size_t maxLength)
 {
     CheckRow(column);
+    if (const BoundColumn* b = Bound(column, ParamType::Binary)) {
+        if (b->indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        // The indicator is the whole value's length; a value beyond the
+        // buffer was cut and is refused like one beyond the limit.
+        if (b->indicator == SQL_NO_TOTAL || b->indicator < 0 ||
+            static_cast<std::size_t>(b->indicator) > std::min(maxLength, b->buffer.size()))
+            throw OdbcError("Column " + std::to_string(column) + ": binary value of " +
+                            (b->indicator >= 0 ? std::to_string(b->indicator) : std::string("unknown length")) +
+                            " bytes exceeds the limit of " + std::to_string(std::min(maxLength, b->buffer.size())) +
+                            " bytes: " + sql_);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(b->buffer.data());
+        return std::vector<std::uint8_t>(p, p + b->indicator);
+    }
     std::vector<std::uint8_t> out;
     std::uint8_t buffer[4096];
     for (;;) {

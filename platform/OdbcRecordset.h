@@ -14,7 +14,9 @@
 //
 // Columns are numbered from 1 and are read with SQLGetData, in ascending order
 // within a row (what every driver supports); each column is read once per row.
-// A NULL value answers an empty optional.
+// A NULL value answers an empty optional. BindColumns binds the columns to
+// buffers of the record set instead, so that the driver fills a whole row
+// per fetch; the same Get.../Read calls then read the buffers, in any order.
 //
 // The type mapping follows the Access types the profile database was made
 // with, so that any data source reads the same:
@@ -76,6 +78,14 @@ public:
     void SetBinary(int param, std::span<const std::uint8_t> value);
     void SetNull(int param, ParamType type);
 
+    // Binds the result columns (1..types.size()) to buffers of the given
+    // types for every later execution of the prepared statement: a text
+    // column holds up to kMaxTextLength characters, a binary column up to
+    // kMaxBinaryLength bytes (a longer value throws OdbcError on reading, as
+    // unbound). Reading a bound column as another type throws OdbcError.
+    void BindColumns(std::span<const ParamType> types);
+    bool HasBoundColumns() const { return !bound_.empty(); }
+
     // Runs the prepared statement with the parameter values set; every
     // parameter must have a value. A previous result set is closed first.
     void Execute();
@@ -120,7 +130,16 @@ private:
         double real = 0.0;
         long indicator = 0;  // SQLLEN
     };
+    // A column bound to a buffer of the record set.
+    struct BoundColumn {
+        ParamType type = ParamType::Text;
+        std::vector<char> buffer;
+        long indicator = 0;  // SQLLEN
+    };
     Param& ParamAt(int param);
+    // The bound column, or null when the column is read with SQLGetData;
+    // throws OdbcError when it is bound as another type.
+    const BoundColumn* Bound(int column, ParamType wanted) const;
     void CheckRow(int column) const;
     void Free();
     std::optional<long long> GetInteger(int column);
@@ -129,6 +148,7 @@ private:
     void* stmt_ = nullptr;  // SQLHSTMT
     std::string sql_;
     std::vector<Param> params_;
+    std::vector<BoundColumn> bound_;
     mutable std::vector<std::string> columnNames_;
     mutable int columnCount_ = -1;
     bool open_ = false;

@@ -16,6 +16,7 @@
 #include "profiles/ProfileDataTqs.h"
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDataYrkLayout.h"
+#include "profiles/ContourPolygonRows.h"
 #include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataZt260.h"
 #include "profiles/ProfilKenndatenMachiningCenter.h"
@@ -114,7 +115,7 @@ RS& CProfileDatabase::Statement(const std::string& key, const std::string& table
     auto it = m_Statements.find(fullKey);
     if (it == m_Statements.end()) {
         auto rs = std::make_unique<RS>(*this, std::forward<Args>(args)...);
-        rs->Prepare(rs->BuildSelect(table, where));
+        rs->PrepareSelect(table, where);
         it = m_Statements.emplace(fullKey, std::move(rs)).first;
     }
     return static_cast<RS&>(*it->second);
@@ -273,54 +274,6 @@ int CProfileDatabase::LoadFixPosZt260(const std::string& article, int fixPos, Pr
     }
 }
 
-void CProfileDatabase::ApplyPolygons(std::vector<PolygonRow>& rows, const std::string& table,
-                                     CContourPolygons& contours)
-{
-    // Everything is decoded first, so that a damaged row leaves the contours
-    // as they were.
-    if (rows.empty())
-        return;
-    const std::string name = krv::Format("%s.%02d", rows.front().articleNr.c_str(), rows.front().fixPos);
-    CVektorArray envelope;
-    bool haveEnvelope = false;
-    CVektorArrayList list;
-    CWindingTypesList windings;
-    for (PolygonRow& row : rows) {
-        CVektorArray points;
-        auto damaged = [&](const std::string& why) {
-            return krv::OdbcError(
-                krv::Format("Polygon %d of %s in %s is damaged: %s", row.index, name.c_str(), table.c_str(), why.c_str()));
-        };
-        // A row without points (an empty or NULL blob) describes nothing.
-        if (row.bytes.empty())
-            throw damaged("no points");
-        try {
-            points.ObjektInByteArraySerialisieren(row.bytes, false);
-        } catch (const CArchiveException& e) {
-            throw damaged(e.what());
-        }
-        for (const CVektor& p : points)
-            if (!profildaten::IstGlaubhafteZahl(p.y) || !profildaten::IstGlaubhafteZahl(p.z))
-                throw damaged("a point is no valid number");
-        if (row.index != 0 && row.winding != WINDING_OUTER && row.winding != WINDING_INNER)
-            throw damaged(krv::Format("winding %d", row.winding));
-        if (points.GetSize() < 4)
-            points.RemoveAll();
-        if (row.index == 0) {
-            envelope = std::move(points);
-            haveEnvelope = true;
-        } else {
-            list.AddTail(points);
-            windings.AddTail(row.winding);
-        }
-    }
-    contours.m_strName = name;
-    if (haveEnvelope)
-        static_cast<CVektorArray&>(contours.m_HuellPolygon) = envelope;
-    contours.m_KonturPolygone = list;
-    contours.m_WindingTypes = windings;
-}
-
 int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& article, int fixPos,
                                    CContourPolygons& contours)
 {
@@ -332,12 +285,12 @@ int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& 
         const std::string where = RowFilter(article, fixPos, true);
         auto& rs = Statement<CRecordsetProfilePolygon>(where, table, where);
         Run(rs, article, fixPos);
-        std::vector<PolygonRow> rows;
+        std::vector<ContourPolygonRow> rows;
         while (rs.MoveNext())
-            rows.push_back(PolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index, rs.m_Polygon_Winding,
+            rows.push_back(ContourPolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index, rs.m_Polygon_Winding,
                                       std::move(rs.m_Polygon)});
         rs.Close();
-        ApplyPolygons(rows, table, contours);
+        ApplyContourPolygonRows(rows, table, contours);
         return 0;
     } catch (const krv::OdbcError& e) {
         ReportError(e);
@@ -558,7 +511,7 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
         (fixPos != -1 ? withFixPos : in + " AND " + f + " = -1") + " ORDER BY " + a + ", " +
         QuoteIdentifier("Polygon_Index");
     for (auto& [table, tableRequests] : byTable) {
-        std::map<std::string, std::vector<PolygonRow>> polygons;
+        std::map<std::string, std::vector<ContourPolygonRow>> polygons;
         auto& rs = Statement<CRecordsetProfilePolygon>("batch|" + polygonWhere, table, polygonWhere);
         for (std::size_t i = 0; i < kBatchArticles; ++i)
             rs.SetText(static_cast<int>(i) + 1, chunk[std::min(i, chunk.size() - 1)]);
@@ -566,13 +519,13 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
             rs.SetLong(static_cast<int>(kBatchArticles) + 1, fixPos);
         rs.Execute();
         while (rs.MoveNext())
-            polygons[rs.m_ArticleNr].push_back(PolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index,
+            polygons[rs.m_ArticleNr].push_back(ContourPolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index,
                                                           rs.m_Polygon_Winding, std::move(rs.m_Polygon)});
         rs.Close();
         for (std::size_t i : tableRequests) {
             CContourPolygons& contours = profiles[i]->m_Konturen;
             contours.m_strName.clear();
-            std::vector<PolygonRow>* rows = nullptr;
+            std::vector<ContourPolygonRow>* rows = nullptr;
             if (auto it = polygons.find(requestArticles[i]); it != polygons.end()) {
                 rows = &it->second;
             } else {
@@ -583,9 +536,7 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
             if (rows == nullptr)
                 continue;
             try {
-                // A copy: several requests may name one article.
-                std::vector<PolygonRow> copy = *rows;
-                ApplyPolygons(copy, table, contours);
+                ApplyContourPolygonRows(*rows, table, contours);
             } catch (const krv::OdbcError& e) {
                 ReportError(e);
                 results[i] = 1;

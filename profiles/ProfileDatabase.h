@@ -115,17 +115,6 @@ public:
     static void ReportError(const std::exception& e);
 
 private:
-    // One polygon row as read.
-    struct PolygonRow {
-        std::string articleNr;
-        int32_t fixPos = 0;
-        int32_t index = 0;
-        int32_t winding = 0;
-        std::vector<std::uint8_t> bytes;
-    };
-    // Decodes an article's polygon rows (ascending index) into the contours;
-    // throws krv::OdbcError for a damaged polygon, the contours then unchanged.
-    static void ApplyPolygons(std::vector<PolygonRow>& rows, const std::string& table, CContourPolygons& contours);
     // LoadProfiles for up to kBatchArticles distinct articles of one fix
     // position (YRK-layout types); throws krv::OdbcError.
     void LoadBatch(const std::vector<std::string>& articles, int fixPos, const std::vector<std::size_t>& requests,

@@ -33,12 +33,19 @@ std::string CRecordsetProfile::BuildSelect(std::string_view table, std::string_v
     return sql;
 }
 
+void CRecordsetProfile::PrepareSelect(std::string_view table, std::string_view tail)
+{
+    Prepare(BuildSelect(table, tail));
+    if (const auto types = GetColumnTypes(); !types.empty())
+        BindColumns(types);
+}
+
 void CRecordsetProfile::OpenDefault()
 {
     std::string table = GetDefaultSQL();
     if (table.size() >= 2 && table.front() == '[' && table.back() == ']')
         table = table.substr(1, table.size() - 2);
-    Prepare(BuildSelect(table));
+    PrepareSelect(table);
     Execute();
 }
 
@@ -99,6 +106,23 @@ static_assert(std::size(kTqsColumns) == 27);
 static_assert(std::size(kZt260Columns) == 30);
 static_assert(std::size(kPolygonColumns) == 6);
 
+using Type = krv::OdbcRecordset::ParamType;
+constexpr Type T = Type::Text, L = Type::Long, D = Type::Double, B = Type::Bool, Bin = Type::Binary;
+
+const Type kCommonTypes[] = {T, L};
+const Type kFixPosTypes[] = {T, L, T, L, B, L, D, D, L, D, D, D, D, D, D, D, D};
+const Type kYrkTypes[] = {T, L, D, B, D, D, D, D, D, D, D, D, L, D, D, D, D, D, D, D, D, D, T, L, L, B, B, D, D, L};
+const Type kTqsTypes[] = {T, L, D, B, D, D, D, D, D, D, D, D, D, D, D, D, D, D, D, L, D, D, D, D, T, T, L};
+const Type kZt260Types[] = {T, L, D, B, D, D, D, D, D, D, D, D, D, D, D, D, D, D, L, L, D, D, D, D, T, T, L, L, L, D};
+const Type kPolygonTypes[] = {T, L, L, L, L, Bin};
+
+static_assert(std::size(kCommonTypes) == std::size(kCommonColumns));
+static_assert(std::size(kFixPosTypes) == std::size(kFixPosColumns));
+static_assert(std::size(kYrkTypes) == std::size(kYrkColumns));
+static_assert(std::size(kTqsTypes) == std::size(kTqsColumns));
+static_assert(std::size(kZt260Types) == std::size(kZt260Columns));
+static_assert(std::size(kPolygonTypes) == std::size(kPolygonColumns));
+
 // Reads the columns from 1 on into the fields in order. A number that is
 // not finite or beyond any size a profile has is damage: the row is refused.
 class FieldReader {
@@ -130,6 +154,7 @@ private:
 CRecordsetProfileCommon::CRecordsetProfileCommon(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
 std::span<const char* const> CRecordsetProfileCommon::GetColumns() const { return kCommonColumns; }
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileCommon::GetColumnTypes() const { return kCommonTypes; }
 
 void CRecordsetProfileCommon::SetInitialValues()
 {
@@ -148,6 +173,7 @@ void CRecordsetProfileCommon::DoFieldExchange()
 CRecordsetProfileFixPos::CRecordsetProfileFixPos(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
 std::span<const char* const> CRecordsetProfileFixPos::GetColumns() const { return kFixPosColumns; }
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPos::GetColumnTypes() const { return kFixPosTypes; }
 
 void CRecordsetProfileFixPos::SetInitialValues() { m_Common = CProfileDataCommon(); }
 
@@ -189,6 +215,7 @@ CRecordsetProfileFixPosYrkLayout::CRecordsetProfileFixPosYrkLayout(krv::OdbcData
 }
 
 std::span<const char* const> CRecordsetProfileFixPosYrkLayout::GetColumns() const { return kYrkColumns; }
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosYrkLayout::GetColumnTypes() const { return kYrkTypes; }
 
 void CRecordsetProfileFixPosYrkLayout::SetInitialValues() { m_Row = ProfileFixPosYrkRow(); }
 
@@ -243,6 +270,7 @@ CRecordsetProfileFixPosTQS::CRecordsetProfileFixPosTQS(krv::OdbcDatabase& db, st
 }
 
 std::span<const char* const> CRecordsetProfileFixPosTQS::GetColumns() const { return kTqsColumns; }
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosTQS::GetColumnTypes() const { return kTqsTypes; }
 
 void CRecordsetProfileFixPosTQS::SetInitialValues() { m_Row = ProfileFixPosTqsRow(); }
 
@@ -262,6 +290,7 @@ void CRecordsetProfileFixPosTQS::DoFieldExchange()
 CRecordsetProfileFixPosZT260::CRecordsetProfileFixPosZT260(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
 std::span<const char* const> CRecordsetProfileFixPosZT260::GetColumns() const { return kZt260Columns; }
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosZT260::GetColumnTypes() const { return kZt260Types; }
 
 void CRecordsetProfileFixPosZT260::SetInitialValues() { m_Row = ProfileFixPosZt260Row(); }
 
@@ -282,6 +311,7 @@ void CRecordsetProfileFixPosZT260::DoFieldExchange()
 CRecordsetProfilePolygon::CRecordsetProfilePolygon(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
 std::span<const char* const> CRecordsetProfilePolygon::GetColumns() const { return kPolygonColumns; }
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfilePolygon::GetColumnTypes() const { return kPolygonTypes; }
 
 void CRecordsetProfilePolygon::SetInitialValues()
 {

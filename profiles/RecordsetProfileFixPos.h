@@ -34,6 +34,8 @@ public:
     virtual std::string GetDefaultSQL() const = 0;
     // The columns in field order.
     virtual std::span<const char* const> GetColumns() const = 0;
+    // Their types, in the same order (none: the columns are not bound).
+    virtual std::span<const ParamType> GetColumnTypes() const { return {}; }
     // Resets the fields to the class's initial values.
     virtual void SetInitialValues() = 0;
     // Reads the current row into the fields (initial values first).
@@ -42,6 +44,9 @@ public:
     // "SELECT <columns> FROM <table>" followed by " " + tail when given; the
     // names go through the database's identifier quoting.
     std::string BuildSelect(std::string_view table, std::string_view tail = {}) const;
+    // Prepares BuildSelect(table, tail) and binds the columns by their types,
+    // so each fetch fills the whole row.
+    void PrepareSelect(std::string_view table, std::string_view tail = {});
     // Opens every row of the default table.
     void OpenDefault();
     // Fetch and DoFieldExchange; false at the end.
@@ -55,6 +60,7 @@ public:
     explicit CRecordsetProfileCommon(krv::OdbcDatabase& db);
     std::string GetDefaultSQL() const override { return "[ProfileFJD]"; }
     std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
     void SetInitialValues() override;
     void DoFieldExchange() override;
 
@@ -68,6 +74,7 @@ public:
     explicit CRecordsetProfileFixPos(krv::OdbcDatabase& db);
     std::string GetDefaultSQL() const override { return "[ProfileFixPos]"; }
     std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
     void SetInitialValues() override;
     void DoFieldExchange() override;
     // Every column into the field of the same name.
@@ -114,6 +121,7 @@ public:
     CRecordsetProfileFixPosYrkLayout(krv::OdbcDatabase& db, std::string table);
     std::string GetDefaultSQL() const override { return "[" + m_strTable + "]"; }
     std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
     void SetInitialValues() override;
     void DoFieldExchange() override;
     void CopyTo(PROFIL_KENNDATEN_YRK& block) const { CopyYrkRowToBlock(m_Row, block); }
@@ -168,6 +176,7 @@ public:
     explicit CRecordsetProfileFixPosTQS(krv::OdbcDatabase& db, std::string table = "ProfileFixPosTQS");
     std::string GetDefaultSQL() const override { return "[" + m_strTable + "]"; }
     std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
     void SetInitialValues() override;
     void DoFieldExchange() override;
 
@@ -207,6 +216,7 @@ public:
     explicit CRecordsetProfileFixPosZT260(krv::OdbcDatabase& db);
     std::string GetDefaultSQL() const override { return "[ProfileFixPosZT260]"; }
     std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
     void SetInitialValues() override;
     void DoFieldExchange() override;
 
@@ -219,6 +229,7 @@ public:
     explicit CRecordsetProfilePolygon(krv::OdbcDatabase& db);
     std::string GetDefaultSQL() const override { return "[ContourPolygonsCommon]"; }
     std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
     void SetInitialValues() override;
     void DoFieldExchange() override;
 

@@ -324,6 +324,74 @@ TEST_F(OdbcTest, BinaryIsReadInChunksUpToTheLimit)
     EXPECT_EQ(rs.GetBinary(1, tooLong.size()), std::optional<std::vector<std::uint8_t>>(tooLong));
 }
 
+// Bound columns read what SQLGetData reads: NULLs, the cut and converted
+// text, Yes/No, binary values up to the limit, over several executions.
+TEST_F(OdbcTest, BoundColumnsReadLikeUnboundOnes)
+{
+    std::vector<std::uint8_t> atLimit(OdbcRecordset::kMaxBinaryLength);
+    for (std::size_t i = 0; i < atLimit.size(); ++i)
+        atLimit[i] = static_cast<std::uint8_t>(i * 7);
+    std::vector<std::uint8_t> tooLong = atLimit;
+    tooLong.push_back(0x42);
+    OdbcRecordset ins(db_);
+    ins.Prepare("INSERT INTO T (Name, Number, Real, Flag, Data) VALUES (?, ?, ?, ?, ?)");
+    auto insert = [&](std::string_view name, int32_t number, double real, bool flag,
+                      const std::vector<std::uint8_t>& data) {
+        ins.SetText(1, name);
+        ins.SetLong(2, number);
+        ins.SetDouble(3, real);
+        ins.SetBool(4, flag);
+        ins.SetBinary(5, data);
+        ins.Execute();
+    };
+    insert(std::string(200, '\xE4') + std::string(100, 'x'), 1, -0.1, true, atLimit);
+    insert("H\xF6he", 2, 1e300, false, {1, 2, 3});
+    insert("long", 3, 0.0, true, tooLong);
+    db_.ExecuteSql("INSERT INTO T (Number, Flag) VALUES (4, 2)");
+
+    using Type = OdbcRecordset::ParamType;
+    const Type types[] = {Type::Text, Type::Long, Type::Double, Type::Bool, Type::Binary};
+    const std::string sql = "SELECT Name, Number, Real, Flag, Data FROM T WHERE Number = ?";
+    OdbcRecordset bound(db_);
+    bound.Prepare(sql);
+    bound.BindColumns(types);
+    OdbcRecordset plain(db_);
+    plain.Prepare(sql);
+    for (int number : {1, 2, 4, 1}) {
+        for (OdbcRecordset* rs : {&bound, &plain}) {
+            rs->SetLong(1, number);
+            rs->Execute();
+            ASSERT_TRUE(rs->Fetch()) << number;
+        }
+        EXPECT_EQ(bound.GetText(1), plain.GetText(1)) << number;
+        EXPECT_EQ(bound.GetLong(2), plain.GetLong(2)) << number;
+        EXPECT_EQ(bound.GetDouble(3), plain.GetDouble(3)) << number;
+        EXPECT_EQ(bound.GetBool(4), plain.GetBool(4)) << number;
+        EXPECT_EQ(bound.GetBinary(5), plain.GetBinary(5)) << number;
+        EXPECT_FALSE(bound.Fetch());
+    }
+    // Values as read: cut at 255 characters after the conversion; NULLs.
+    bound.SetLong(1, 1);
+    bound.Execute();
+    ASSERT_TRUE(bound.Fetch());
+    EXPECT_EQ(bound.GetText(1), std::optional<std::string>(std::string(200, '\xE4') + std::string(55, 'x')));
+    EXPECT_EQ(bound.GetBinary(1 + 4), std::optional<std::vector<std::uint8_t>>(atLimit));
+    EXPECT_THROW(bound.GetDouble(1), OdbcError);  // bound as text
+    bound.SetLong(1, 4);
+    bound.Execute();
+    ASSERT_TRUE(bound.Fetch());
+    EXPECT_FALSE(bound.GetText(1).has_value());
+    EXPECT_FALSE(bound.GetBinary(5).has_value());
+    EXPECT_EQ(bound.GetBool(4), std::optional<bool>(true));
+    // A value beyond the limit is refused, never handed back cut off.
+    bound.SetLong(1, 3);
+    bound.Execute();
+    ASSERT_TRUE(bound.Fetch());
+    EXPECT_THROW(bound.GetBinary(5), OdbcError);
+    EXPECT_THROW(bound.GetBinary(5, tooLong.size()), OdbcError);
+    EXPECT_EQ(bound.GetText(1), std::optional<std::string>("long"));
+}
+
 TEST_F(OdbcTest, ValuesNeverChangeTheStatement)
 {
     Insert("A", 1);
