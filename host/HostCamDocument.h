@@ -24,6 +24,7 @@ public:
     ~HostCamDocument() override;
 
     const krv::PlacePart& Part() const { return *m_pPart; }
+    krv::PlacePart& Part() { return *m_pPart; }
 
     // ---- What the user chose (indexes into the part's lists; one that
     // names nothing is left out) ----

@@ -33,6 +33,7 @@
 #include "host/HostWindow.h"
 #include "platform/Object.h"
 #include "frame/ModuleInspection.h"
+#include "frame/ProfileEditFrame.h"
 #include "platform/Text.h"
 
 namespace krvhost {
@@ -255,6 +256,20 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     frame->addDockWidget(Qt::RightDockWidgetArea, MakeMachiningPanel(*frame, *documentView));
     frame->resize(980, 600);
     frame->show();
+    // The part's profile shows over its machinings, and the camera starts on
+    // the part's tools.
+    if (auto* profileView = dynamic_cast<krv::ProfileFrameView*>(view)) {
+        QApplication::processEvents();   // the view has its context from now on
+        profileView->OnFrameUpdate(krv::kHintProfileSet, m_pMachiningDocument->Part().GetProfileDrawing());
+        // The view fits itself to the tools of the selected entries: the
+        // first fit takes every entry, then the user's (empty) selection.
+        std::vector<int> every(m_pMachiningDocument->Part().Entries().size());
+        for (std::size_t i = 0; i < every.size(); ++i)
+            every[i] = static_cast<int>(i);
+        m_pMachiningDocument->SelectEntries(every);
+        profileView->OnFrameUpdate(krv::kHintFitContours, nullptr);
+        m_pMachiningDocument->SelectEntries({});
+    }
     m_pMachiningFrame = frame;
     return frame;
 }

@@ -10,6 +10,7 @@
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
 #include "ui/AufspannplatzDialog.h"
 #include "ui/GLViewDXF.h"
@@ -20,6 +21,7 @@ namespace krv {
 namespace {
 
 constexpr int kTypeDrawing = 1;   // contour type of the drawing lines
+constexpr int kStateFailed = 3;   // evaluation state of a failed entry
 
 class PlacePart_Krv : public PlacePart {
 public:
@@ -28,6 +30,9 @@ public:
         CBgDaten* part = GetBgDaten();
         if (part == nullptr)
             return;
+        for (int i = 0; i < part->m_BasisEintraege.GetSize(); ++i)
+            if (CBasisEintrag* entry = part->m_BasisEintraege[i])
+                GivePathElements(*entry);
         for (int i = 0; i < part->m_BasisEintraege.GetSize(); ++i)
             if (CBasisEintrag* entry = part->m_BasisEintraege[i])
                 m_Entries.push_back({entry, Format("%3d  %s  type %d", i + 1, entry->GetID().c_str(), entry->GetTyp())});
@@ -47,6 +52,12 @@ public:
         }
         // The lines of the part's profile drawing, as the contour view shows them.
         m_Drawing.PolygoneAusDxf(part->m_ProfilDxf, kTypeDrawing);
+        // And the contours of its profile data, which the views show the
+        // part by (the contour view loads them again over these).
+        if (const CProfilDaten* profile = part->GetProfilDaten())
+            profile->ErzeugeProfilKontur(m_Drawing);
+        m_Drawing.SetTyp(CProfile::kAlleTypen);
+        m_Drawing.GrenzenNeuBerechnen();
     }
 
     CBgDaten* GetBgDaten() const override
@@ -70,6 +81,23 @@ public:
     CObject* GetFixtureDrawing() override { return &m_Fixture; }
 
 private:
+    // An entry converted with wall detection keeps no path elements of its
+    // own (its basic element's template has them), so the machining view
+    // would draw no tool for it. This copy only serves the views: such an
+    // entry gets the path elements of a fresh graphics pass, run on a probe
+    // so that a failing pass leaves the entry as it was.
+    static void GivePathElements(CBasisEintrag& entry)
+    {
+        if (!entry.m_GraphikElemente.empty() || entry.GetStatus() >= kStateFailed)
+            return;
+        CBasisEintrag probe(entry);
+        if (!probe.GraphikNeuAuswerten())
+            return;
+        entry.m_GraphikElemente = std::move(probe.m_GraphikElemente);
+        for (CGraphikElement& element : entry.m_GraphikElemente)
+            element.m_pEintrag = &entry;
+    }
+
     std::unique_ptr<CMagazinplatzPointer> m_pPlace;
     std::vector<Entry> m_Entries;
     std::vector<Macro> m_Macros;

@@ -62,6 +62,23 @@ void CGLWorkings::SetDisplaySwitches(const krv::MachiningViewSwitches& switches)
     update();
 }
 
+void CGLWorkings::AttachProfileFrame(CProfileEditFrame* /*frame*/, CViewDocument* document)
+{
+    if (auto* cam = dynamic_cast<CCommonCamDoc*>(document))
+        SetCamDocument(cam);
+}
+
+void CGLWorkings::OnFrameUpdate(long hint, CObject* hintObject)
+{
+    switch (hint) {
+        case krv::kHintProfileSet: SetProfile(dynamic_cast<CProfile*>(hintObject)); break;
+        case krv::kHintFixtureSet: SetSecondProfile(dynamic_cast<CProfile*>(hintObject)); break;
+        case krv::kHintFitContours: FitSceneToView(true, true); break;
+        default: return;
+    }
+    update();
+}
+
 krv::ui::ToolDrawing& CGLWorkings::Tools() const
 {
     return m_pToolDrawing != nullptr ? *m_pToolDrawing : krv::ui::DefaultToolDrawing();

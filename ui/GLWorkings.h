@@ -10,7 +10,9 @@
 // The view keeps no data of its own about the part: it asks the host's CAM
 // document (CCommonCamDoc) it is attached to. The host makes the view by its
 // runtime class, attaches its document and sets the display switches before
-// the first render (krv::CamDocumentView).
+// the first render (krv::CamDocumentView). The profile whose contours the
+// view shows over the machinings, and the zoom to them, come as the hints of
+// the host's frame (krv::ProfileFrameView).
 
 #include <QMouseEvent>
 
@@ -19,6 +21,7 @@
 #include "foundation/Vektor.h"
 #include "foundation/VektorArray.h"
 #include "frame/CommonCamDoc.h"
+#include "frame/ProfileEditFrame.h"
 #include "platform/Object.h"
 #include "ui/GLCommon.h"
 
@@ -34,7 +37,10 @@ namespace krv::ui {
 class ToolDrawing;
 }  // namespace krv::ui
 
-class CGLWorkings : public CGLCommon, public CObject, public krv::CamDocumentView {
+class CGLWorkings : public CGLCommon,
+                    public CObject,
+                    public krv::CamDocumentView,
+                    public krv::ProfileFrameView {
     DECLARE_DYNCREATE(CGLWorkings)
 
 public:
@@ -48,6 +54,12 @@ public:
     CCommonCamDoc* GetCamDocument() const;
     void AttachCamDocument(CCommonCamDoc* document) override { SetCamDocument(document); }
     void SetDisplaySwitches(const krv::MachiningViewSwitches& switches) override;
+    // The frame's document, when it is a CAM document, is the one shown.
+    void AttachProfileFrame(CProfileEditFrame* frame, CViewDocument* document) override;
+    // kHintProfileSet / kHintFixtureSet: the contour sets shown (hint object,
+    // a CProfile; not owned); kHintFitContours: centre and zoom to the scene.
+    void OnFrameUpdate(long hint, CObject* hintObject) override;
+    void InitialUpdate() override { OnInitialUpdate(); }
     // The tool drawing used (tests put their own in place); null: the default.
     void SetToolDrawing(krv::ui::ToolDrawing* drawing) { m_pToolDrawing = drawing; }
 

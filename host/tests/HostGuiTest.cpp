@@ -87,6 +87,27 @@ double DifferingPixelShare(const QImage& a, const QImage& b)
 }
 
 // Where the tests save what a user would see.
+// A picture of the same size in the colour of its top-left pixel.
+QImage BackgroundLike(const QImage& image)
+{
+    QImage plain(image.size(), QImage::Format_RGB32);
+    plain.fill(image.pixel(0, 0));
+    return plain;
+}
+
+// True when some pixel is clearly red (the view's highlight colour, lit).
+bool HasReddishPixel(const QImage& image)
+{
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) + 20 && qRed(p) > 2 * qBlue(p) + 20)
+                return true;
+        }
+    return false;
+}
+
 fs::path ScreenshotDir()
 {
     const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
@@ -246,6 +267,20 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         ASSERT_NE(entries, nullptr);
         ASSERT_GT(entries->count(), 1);
         ASSERT_EQ(entries->count(), static_cast<int>(document->Part().Entries().size()));
+        auto* body = qobject_cast<QSplitter*>(machining->Body());
+        ASSERT_NE(body, nullptr);
+        auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
+        ASSERT_NE(view, nullptr);
+        // The part as it opens: the tools of its slot and drillings, where
+        // its profile is, in the camera's view (not the bare background).
+        QApplication::processEvents();
+        const QImage opened = view->grabFramebuffer();
+        EXPECT_TRUE(opened.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-part.png").string())));
+        const QImage reference(QString::fromStdString(
+            (fs::path(KRV_SOURCE_DIR) / "host/tests/reference/krvhost-machining-part.png").string()));
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_LE(DifferingPixelShare(opened, reference), 0.02);
+        EXPECT_GT(DifferingPixelShare(opened, BackgroundLike(opened)), 0.02);
         // Every entry first; then only the entry the user picks, highlighted.
         machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"))->setChecked(false);
         machining->findChild<QCheckBox*>(QStringLiteral("singleDisplay"))->setChecked(true);
@@ -256,11 +291,11 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         EXPECT_FALSE(document->IsListenAnzeige());
         QApplication::processEvents();
         EXPECT_TRUE(machining->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
-        auto* body = qobject_cast<QSplitter*>(machining->Body());
-        ASSERT_NE(body, nullptr);
-        auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
-        ASSERT_NE(view, nullptr);
-        EXPECT_TRUE(view->grabFramebuffer().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
+        const QImage selection = view->grabFramebuffer();
+        EXPECT_TRUE(selection.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
+        // The picked entry's tool in the highlight colour (red), alone.
+        EXPECT_TRUE(HasReddishPixel(selection));
+        EXPECT_FALSE(HasReddishPixel(opened));
     }
     app.Stop();
 }
