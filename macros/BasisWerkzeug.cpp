@@ -317,7 +317,9 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             tools.emplace_back(place, std::move(tool));
     }
     for (int t = required; t != -1;) {
-        for (const auto& [place, tool] : tools) {
+        for (const auto& candidate : tools) {
+            const CToolPlace& place = candidate.first;
+            const CToolData& tool = candidate.second;
             if (tool.m_nWzTyp != t)
                 continue;
             if (keepCheck && !e_.WerkzeugplatzBehalten(place))

@@ -234,7 +234,7 @@ public:
     std::size_t Bound() const { return m_nBound; }
 
 private:
-    consteval ncformat::Part& NewPart()
+    constexpr ncformat::Part& NewPart()
     {
         if (m_nCount >= m_Parts.size())
             ncformat::BadFormat("a format of too many parts");
