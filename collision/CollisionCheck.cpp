@@ -329,7 +329,13 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
             const CContourSpindel* k = ch.GetSpindleContour(unit, winkel, m.toolPlace);
             if (k == nullptr)
                 return false;
-            CVektor s = p0, e = p1;
+            // The points are tool points; the boxes stand where the unit's
+            // axes put the tool there, so the tool box's offset from its
+            // reference is taken off.
+            CVektor werkzeug;
+            if (!k->GetQuaderOffset(werkzeug))
+                return false;
+            CVektor s = p0 - werkzeug, e = p1 - werkzeug;
             if (art == kMaschine)
                 s.x = e.x = 0.0;
             auto g = std::make_unique<CKollQuaderGruppe>();

@@ -28,8 +28,9 @@ struct CNcElementMotion {
         kSync = 5,       // a synchronisation point
     };
     int kind = kNone;
-    // kMove, kSwivel: tool reference point before and after, machine
-    // coordinates; unset coordinates (-9999999) keep the other point's value.
+    // kMove, kSwivel: the tool point before and after, machine coordinates;
+    // unset coordinates (-9999999) keep the other point's value (kMachining:
+    // both unset, the unit stays where it is).
     CVektor from, to;
     // Head angles during the element (kSwivel: before and after the swivel).
     CSchwenkwinkel angles;
@@ -53,8 +54,9 @@ public:
     // Machining units of the machine (channel 3 is unit 0, channel 4 unit 1).
     virtual int GetUnitCount() const = 0;
     // The spindle contour of the unit rebuilt for the angles and the tool
-    // place, standing at its reference position (0, 0, 0); null when it
-    // cannot be built. The contour stays valid until the next call.
+    // place, standing at its reference position (0, 0, 0), where the root of
+    // the tool box's chain of reference boxes is; null when it cannot be
+    // built. The contour stays valid until the next call.
     virtual const CContourSpindel* GetSpindleContour(int unit, const CSchwenkwinkel& angles,
                                                      const CToolPlace& place) = 0;
     // The clamp contours as the machine builds them for the program's start,

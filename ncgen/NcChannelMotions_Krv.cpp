@@ -79,6 +79,9 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
             } else if (auto* machining = dynamic_cast<CElementBasisEintrag*>(e)) {
                 m.kind = CNcElementMotion::kMachining;
                 m.entry = &machining->m_BasisEintrag;
+                // A machining leaves the unit where it stands; its sweep is
+                // the entry's own boxes.
+                m.from = m.to = CVektor(kUnset, kUnset, kUnset);
             } else if (auto* clamp = dynamic_cast<CElementSpanneinheit*>(e);
                        clamp != nullptr && clamp->m_nAuftrag == 1 && !clamp->m_Daten.empty()) {
                 m.kind = CNcElementMotion::kClampMove;

@@ -45,6 +45,33 @@ TEST_F(CollisionCheckTest, DrillingDownOverAClampCollidesOnlyWhenItReachesTheCla
     }
 }
 
+TEST_F(CollisionCheckTest, MovesAreToolPointsAlsoWhenTheToolHangsBelowItsReferenceBox)
+{
+    // As in the machine's box files: the tool box refers to the housing, the
+    // root of the chain, and hangs 300 below the point the axes move. A
+    // move's points are where the tool's tip goes.
+    struct Fall {
+        double zEnd;  // tool tip at the end of the move; the clamp's top is at 40
+        bool collides;
+    };
+    for (const Fall& f : {Fall{40.5, false}, Fall{39.5, true}}) {
+        SCOPED_TRACE(f.zEnd);
+        MemoryChannels ch;
+        CKollQuader& gehaeuse = ch.spindel_.m_Quader[0];
+        CKollQuader& werkzeug = ch.spindel_.m_Quader[1];
+        gehaeuse = OracleBox(CVektor(-40, -40, -250), CVektor(40, 40, -50));
+        gehaeuse.Einfuegvektor = CVektor(0, 0, 0);
+        werkzeug = OracleBox(CVektor(-5, -5, -300), CVektor(5, 5, -250));
+        werkzeug.Einfuegvektor = CVektor(0, 0, -300);
+        werkzeug.IndexBezugsquader = 0;
+        ch.Clamp(480.0);
+        ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, f.zEnd));
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+    }
+}
+
 TEST_F(CollisionCheckTest, ClampTravellingThroughTheAreaIsCoveredOverItsWholePath)
 {
     // The spindle stands down at x = 300 (below the clamp's top) while the

@@ -116,7 +116,9 @@ TEST_F(ContourSpindelTest, ToolHangsBelowTheHolderAndGivesTheToolOffset)
     EXPECT_NEAR(max.x - min.x, 10.0, 1e-9);
     CVektor offset;
     ASSERT_TRUE(c.GetQuaderOffset(offset));
-    EXPECT_EQ(offset, CVektor(0.0, 0.5, -320.0 - 482.0));
+    // The machine box, the root of the chain, stands at the axes' point: the
+    // offset is where the tool hangs from there.
+    EXPECT_EQ(offset, CVektor(0.0, 0.5, -320.0));
 
     // A tool shown as a marker only is not hung on the spindle.
     CToolData marker = Drill(100.0, 5.0);

@@ -1,0 +1,55 @@
+// The motions the collision check reads from an NC program: moves carry the
+// tool points of their paths, and a machining leaves the unit where its
+// approach left it.
+
+#include <gtest/gtest.h>
+
+#include "ncgen/ElementBase.h"
+#include "ncgen/NcChannelMotions_Krv.h"
+#include "ncgen/NcProgram_Krv.h"
+#include "ncgen/tests/NcTestSupport.h"
+
+namespace {
+
+class NcChannelMotionsTest : public nctest::NcHostTest {};
+
+CElementAnfahrweg_Krv Path(const CVektor& to)
+{
+    CElementAnfahrweg_Krv path;
+    path.m_nKanal = 3;
+    path.m_nAuftrag = 1;
+    path.m_Punkte = {to};
+    return path;
+}
+
+}  // namespace
+
+TEST_F(NcChannelMotionsTest, MachiningSweepsNothingAndTheNextMoveStartsWhereTheApproachEnded)
+{
+    CNcProgram_Krv program;
+    CVirtualNcChannel& channel = *program.GetVirtualNcChannel(3);
+    channel.SetWorkGroupCount(1);
+    ASSERT_TRUE(channel.AddElement(Path(CVektor(450.0, 10.0, 120.0)), nullptr, 0));
+    CElementBasisEintrag_Krv machining;
+    machining.m_nKanal = 3;
+    machining.m_nAuftrag = 1;
+    ASSERT_TRUE(channel.AddElement(machining, nullptr, 0));
+    ASSERT_TRUE(channel.AddElement(Path(CVektor(450.0, 10.0, 400.0)), nullptr, 0));
+
+    CNcProgramMotions motions(machine_, program);
+    ASSERT_EQ(motions.GetElementCount(3), 3);
+    CNcElementMotion m;
+    ASSERT_TRUE(motions.GetMotion(3, 1, m));
+    EXPECT_EQ(m.kind, CNcElementMotion::kMachining);
+    // Unset both ends: the check takes the unit's place there, never a
+    // sweep from the machine's zero point.
+    for (const CVektor& p : {m.from, m.to}) {
+        EXPECT_EQ(p.x, CVektor::kUndefiniert);
+        EXPECT_EQ(p.y, CVektor::kUndefiniert);
+        EXPECT_EQ(p.z, CVektor::kUndefiniert);
+    }
+    ASSERT_TRUE(motions.GetMotion(3, 2, m));
+    EXPECT_EQ(m.kind, CNcElementMotion::kMove);
+    EXPECT_EQ(m.from, CVektor(450.0, 10.0, 120.0));
+    EXPECT_EQ(m.to, CVektor(450.0, 10.0, 400.0));
+}
