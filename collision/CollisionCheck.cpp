@@ -143,7 +143,7 @@ void CCollisionCheck::KanaeleLesen(INcChannelMotions& ch)
                 marken.emplace_back(m.syncMark, i);
             if (m.kind == CNcElementMotion::kSync && m.syncKind == 2)
                 warten.push_back(i);
-            if (m.kind == CNcElementMotion::kClampMove)
+            if (m.kind == CNcElementMotion::kClampMove || m.kind == CNcElementMotion::kTable)
                 klemmen.push_back(i);
             if (m.kind == CNcElementMotion::kMove || m.kind == CNcElementMotion::kSwivel ||
                 m.kind == CNcElementMotion::kMachining)
@@ -306,8 +306,19 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
     // Where the unit stands when the area begins.
     const std::vector<CVektor>& vorher = m_PositionVorher[static_cast<std::size_t>(c)];
     CVektor position = vorher[static_cast<std::size_t>(std::clamp(a, 0, static_cast<int>(W.size())))];
+    // A table move of this channel carries the parts and clamps away in Y
+    // before the channel's next element: against them the unit's boxes stand
+    // shifted the other way (the machine's own boxes do not move with it).
+    const bool tischFolgt = art == kKlemmen || art == kProfil;
+    double tisch = 0.0;
+    for (int i = 0; i < a && i < static_cast<int>(W.size()); ++i)
+        if (W[static_cast<std::size_t>(i)].kind == CNcElementMotion::kTable)
+            tisch = W[static_cast<std::size_t>(i)].tableShift;
     for (int i = a; i <= b && i < static_cast<int>(W.size()); ++i) {
         const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
+        if (m.kind == CNcElementMotion::kTable)
+            tisch = m.tableShift;
+        const CVektor gegen(0.0, tischFolgt ? tisch : 0.0, 0.0);
         if (m.kind != CNcElementMotion::kMove && m.kind != CNcElementMotion::kSwivel &&
             m.kind != CNcElementMotion::kMachining)
             continue;
@@ -335,7 +346,7 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
             CVektor werkzeug;
             if (!k->GetQuaderOffset(werkzeug))
                 return false;
-            CVektor s = p0 - werkzeug, e = p1 - werkzeug;
+            CVektor s = p0 - werkzeug - gegen, e = p1 - werkzeug - gegen;
             if (art == kMaschine)
                 s.x = e.x = 0.0;
             auto g = std::make_unique<CKollQuaderGruppe>();
@@ -373,6 +384,8 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
             for (int bi = 0; bi < g->GetSize(); ++bi) {
                 (*g)[bi].Bezugsobjekt = rec.get();
                 (*g)[bi].Kollidiert = 0;
+                if (gegen.y != 0.0)
+                    (*g)[bi].Verschieben(CVektor() - gegen, 1);
             }
             g->MinMaxBerechnen();
             rec->m_Gruppen.push_back(std::move(g));
@@ -425,36 +438,65 @@ bool CCollisionCheck::KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa,
     for (std::size_t i = 0; i < konturen.size(); ++i) {
         if (!konturen[i])
             return false;
-        auto g = std::make_unique<CKollQuaderGruppe>();
-        for (const CKollQuader& quelle : konturen[i]->m_Quader) {
-            CKollQuader& box = g->Add(quelle);
-            box.Kollidiert = 0;
-            box.Bezugsobjekt = nullptr;
-            box.Verschieben(CVektor(lo[i] - startX[i], 0.0, 0.0), 1);
-            for (int k = 4; k < 8; ++k)
-                box.Eckpunkte[k].x += hi[i] - lo[i];
-            box.Verlaengert = 1;
-            box.MinMaxUngueltig();
+        for (double y : Tischverschiebungen(q, pa, pb)) {
+            auto g = std::make_unique<CKollQuaderGruppe>();
+            for (const CKollQuader& quelle : konturen[i]->m_Quader) {
+                CKollQuader& box = g->Add(quelle);
+                box.Kollidiert = 0;
+                box.Bezugsobjekt = nullptr;
+                box.Verschieben(CVektor(lo[i] - startX[i], y, 0.0), 1);
+                for (int k = 4; k < 8; ++k)
+                    box.Eckpunkte[k].x += hi[i] - lo[i];
+                box.Verlaengert = 1;
+                box.MinMaxUngueltig();
+            }
+            g->MinMaxBerechnen();
+            area.m_EigeneGruppen.push_back(std::move(g));
         }
-        g->MinMaxBerechnen();
-        area.m_EigeneGruppen.push_back(std::move(g));
     }
     return true;
 }
 
-bool CCollisionCheck::ProfilQuadergruppen(INcChannelMotions& ch, CSyncCollAreaQuaderGroups& area)
+std::vector<double> CCollisionCheck::Tischverschiebungen(int q, int pa, int pb) const
+{
+    // The partner's table moves: the shift in force when its window opens and
+    // every shift it moves to within the window (the unit's own table moves
+    // shift its boxes instead).
+    std::vector<double> y{0.0};
+    const std::vector<CNcElementMotion>* pV = Kanal(q);
+    if (pV == nullptr)
+        return y;
+    for (int j : m_Klemmenfahrten[static_cast<std::size_t>(q)]) {
+        if (j > pb)
+            break;
+        const CNcElementMotion& m = (*pV)[static_cast<std::size_t>(j)];
+        if (m.kind != CNcElementMotion::kTable)
+            continue;
+        if (j < pa)
+            y.assign(1, m.tableShift);
+        else if (std::find(y.begin(), y.end(), m.tableShift) == y.end())
+            y.push_back(m.tableShift);
+    }
+    return y;
+}
+
+bool CCollisionCheck::ProfilQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb,
+                                          CSyncCollAreaQuaderGroups& area)
 {
     std::vector<CKollQuader> boxes;
     if (!ch.GetProfileBoxes(boxes))
         return false;
-    auto g = std::make_unique<CKollQuaderGruppe>();
-    for (const CKollQuader& b : boxes) {
-        CKollQuader& box = g->Add(b);
-        box.Kollidiert = 0;
-        box.Bezugsobjekt = nullptr;
+    for (double y : Tischverschiebungen(q, pa, pb)) {
+        auto g = std::make_unique<CKollQuaderGruppe>();
+        for (const CKollQuader& b : boxes) {
+            CKollQuader& box = g->Add(b);
+            box.Kollidiert = 0;
+            box.Bezugsobjekt = nullptr;
+            box.Verschieben(CVektor(0.0, y, 0.0), 1);
+        }
+        g->MinMaxBerechnen();
+        area.m_EigeneGruppen.push_back(std::move(g));
     }
-    g->MinMaxBerechnen();
-    area.m_EigeneGruppen.push_back(std::move(g));
     return true;
 }
 
@@ -498,7 +540,7 @@ bool CCollisionCheck::PruefenKanalpaar(INcChannelMotions& ch, int c, int partner
                 ok = KlemmenQuadergruppen(ch, q, pa, pb, *A2);
                 break;
             case kProfil:
-                ok = ProfilQuadergruppen(ch, *A2);
+                ok = ProfilQuadergruppen(ch, q, pa, pb, *A2);
                 break;
             case kSpindel2:
                 ok = pb < pa || Quadergruppen(ch, q, pa, pb, kSpindel2, *A2);

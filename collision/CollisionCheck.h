@@ -100,7 +100,10 @@ private:
     bool Quadergruppen(INcChannelMotions& ch, int c, int a, int b, int art, CSyncCollAreaQuaderGroups& area);
     // Clamp boxes of the partner window [pa, pb] of the clamp channel.
     bool KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
-    bool ProfilQuadergruppen(INcChannelMotions& ch, CSyncCollAreaQuaderGroups& area);
+    bool ProfilQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
+    // The table shifts (Y) that channel q's table moves can have in force
+    // while it runs elements pa..pb.
+    std::vector<double> Tischverschiebungen(int q, int pa, int pb) const;
     // Window of q's elements that can run with c's elements [a, b]; false
     // when a synchronisation point is inconsistent.
     bool Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb);
@@ -121,7 +124,7 @@ private:
     std::vector<bool> m_KanalLesbar;
     std::vector<std::vector<std::pair<int, int>>> m_Marken;  // per channel: (mark number, element)
     std::vector<std::vector<int>> m_Warten;           // per channel: its waiting elements
-    std::vector<std::vector<int>> m_Klemmenfahrten;   // per channel: its clamp moves
+    std::vector<std::vector<int>> m_Klemmenfahrten;   // per channel: its clamp and table moves
     std::vector<std::vector<CVektor>> m_PositionVorher;  // per channel: the unit's position before each element
     std::map<std::tuple<int, int, int>, CNcCollElement*> m_ElementIndex;  // (kind, channel, element)
 };

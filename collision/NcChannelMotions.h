@@ -26,6 +26,7 @@ struct CNcElementMotion {
         kSwivel = 3,     // a head swivel (with an optional move)
         kClampMove = 4,  // a clamp block travels to a new X
         kSync = 5,       // a synchronisation point
+        kTable = 6,      // the clamping table moves the parts and clamps in Y
     };
     int kind = kNone;
     // kMove, kSwivel: the tool point before and after, machine coordinates;
@@ -39,6 +40,9 @@ struct CNcElementMotion {
     CBasisEintrag* entry = nullptr;    // kMachining: the entry machined (not owned)
     int clampIndex = -1;               // kClampMove: clamp unit and its new X
     double clampX = 0.0;
+    // kTable: how far in Y the parts and clamps stand from where they stood
+    // at the program's start once the table has moved.
+    double tableShift = 0.0;
     int syncKind = 0;                  // kSync: 1 a mark with its number, 2 wait for the partner's mark
     int syncMark = -1;
     int syncPartner = -1;

@@ -3,6 +3,7 @@
 // check and its tool clearance. Installed when the module is loaded.
 
 #include <algorithm>
+#include <memory>
 
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
@@ -10,6 +11,7 @@
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "ncgen/WerkzeugplatzPruefung.h"
 
 namespace {
 
@@ -30,31 +32,32 @@ public:
         text.clear();
         return 0;
     }
-    // Stand-in: the NC program of this model has no tool-place check of its
-    // own yet; a place passes when an NC program can be made and the machine
-    // knows the place's tool.
-    bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int) override
+    // The NC program's tool-place check: the head reaches the entry's tool
+    // direction with the place's tool.
+    bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int flag) override
     {
-        CToolData tool;
-        return NcProgrammDa(entry) && Werkzeug(entry, place, tool);
+        std::unique_ptr<CNcProgram_Krv> nc = NcProgramm(entry);
+        return nc != nullptr && krv::WerkzeugplatzPruefen(*nc, entry, place, flag);
     }
     // This machine's clearance: radius minus the largest of shank, holder and
     // upper holder radius, minus 2 mm. The value argument is not used.
     bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double, const CToolPlace& place) override
     {
         CToolData tool;
-        if (!NcProgrammDa(entry) || !Werkzeug(entry, place, tool))
+        if (NcProgramm(entry) == nullptr || !Werkzeug(entry, place, tool))
             return false;
         freiraum = tool.m_dRadius1 - std::max({tool.m_dRadius2, tool.m_dHalterRadius, tool.m_dRadius4}) - 2.0;
         return true;
     }
 
 private:
-    static bool NcProgrammDa(const CBasisEintrag& entry)
+    // A new NC program of the entry's machine, null when none can be made.
+    static std::unique_ptr<CNcProgram_Krv> NcProgramm(const CBasisEintrag& entry)
     {
         std::unique_ptr<CNcProgram_Krv> nc;
-        return g_pGlobalMachineManager != nullptr &&
-               g_pGlobalMachineManager->CreateNcProgram(nc, entry.GetMachineKey()) && nc != nullptr;
+        if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->CreateNcProgram(nc, entry.GetMachineKey()))
+            nc.reset();
+        return nc;
     }
     static bool Werkzeug(const CBasisEintrag& entry, const CToolPlace& place, CToolData& tool)
     {

@@ -6,6 +6,8 @@
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/ContourClamp.h"
 #include "machine/Machine.h"
+#include "machine/MachineData.h"
+#include "machine/MachineDataOf.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
 #include "machine/Spanneinheit.h"
@@ -47,6 +49,13 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
             angles = unit->GetSchwenkwinkel();
             tool = unit->GetToolPlace();
         }
+        // The table moves every occupied place's part and the clamps with it.
+        const CMachineData* data = krv::GetMachineDataOf(-1);
+        bool occupied = false;
+        for (const auto& place : startState.m_Magazinplaetze)
+            occupied = occupied || (place != nullptr && place->m_nBelegt == 1);
+        const double startY = startState.GetReferenzvektor().y;
+        double tableShift = 0.0;
         std::vector<CNcElementMotion>& list = m_Motions[static_cast<std::size_t>(c)];
         for (int i = 0; i < group->GetSize(); ++i) {
             CNcElementMotion m;
@@ -87,6 +96,12 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
                 m.kind = CNcElementMotion::kClampMove;
                 m.clampIndex = clamp->m_Daten.front().m_nIndex;
                 m.clampX = clamp->m_Daten.front().m_dPosition;
+            } else if (auto* table = dynamic_cast<CElementSpanntisch*>(e);
+                       table != nullptr && data != nullptr && data->m_VektorTischpositionen.size() >= 2) {
+                m.kind = CNcElementMotion::kTable;
+                if (occupied)
+                    tableShift = data->m_VektorTischpositionen[table->m_nAuftrag == 0 ? 0 : 1].y - startY;
+                m.tableShift = tableShift;
             } else if (auto* sync = dynamic_cast<CElementSyncPunkt*>(e); sync != nullptr) {
                 m.kind = CNcElementMotion::kSync;
                 m.syncKind = sync->m_nAuftrag;
@@ -142,10 +157,11 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
     contours.clear();
     clampX.clear();
     for (int i = 0; i < m_Start.m_Spanneinheiten.GetSize(); ++i) {
+        CSpanneinheit* clamp = m_Start.m_Spanneinheiten.GetAt(i);
         std::unique_ptr<CContourClamp> contour;
         m_Start.GetClampContourObject(contour, i);  // a clamp without contour checks as none
         contours.push_back(std::move(contour));
-        clampX.push_back(m_Start.m_Spanneinheiten.GetAt(i)->m_dSpannposition);
+        clampX.push_back(clamp != nullptr ? clamp->m_dSpannposition : 0.0);
     }
     return true;
 }

@@ -120,6 +120,14 @@ public:
         m.clampX = x;
         kanal[1].push_back(m);
     }
+    // The clamping table moves the parts and clamps by y from their start.
+    void Table(int c, double y)
+    {
+        CNcElementMotion m;
+        m.kind = CNcElementMotion::kTable;
+        m.tableShift = y;
+        kanal[static_cast<std::size_t>(c)].push_back(m);
+    }
     void Sync(int c, int kind, int mark, int partner)
     {
         CNcElementMotion m;

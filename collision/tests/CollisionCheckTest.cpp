@@ -72,6 +72,45 @@ TEST_F(CollisionCheckTest, MovesAreToolPointsAlsoWhenTheToolHangsBelowItsReferen
     }
 }
 
+TEST_F(CollisionCheckTest, TableMovesCarryTheClampsAwayInY)
+{
+    // The clamp spans y -100..100; a drilling at y 0 reaches below its top.
+    struct Fall {
+        const char* name;
+        void (*programm)(MemoryChannels&);
+        bool collides;
+    };
+    const Fall faelle[] = {
+        {"own table moved away first",
+         [](MemoryChannels& ch) { ch.Table(3, -448.0); }, false},
+        {"own table moved away and back",
+         [](MemoryChannels& ch) {
+             ch.Table(3, -448.0);
+             ch.Table(3, 0.0);
+         },
+         true},
+        {"partner table moved away, waited for",
+         [](MemoryChannels& ch) {
+             ch.Table(1, -448.0);
+             ch.Sync(1, 1, 1, -1);
+             ch.Sync(3, 2, 1, 1);
+         },
+         false},
+        {"partner table moving while the unit drills",
+         [](MemoryChannels& ch) { ch.Table(1, -448.0); }, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MemoryChannels ch;
+        ch.Clamp(480.0);
+        f.programm(ch);
+        ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, 0));
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+    }
+}
+
 TEST_F(CollisionCheckTest, ClampTravellingThroughTheAreaIsCoveredOverItsWholePath)
 {
     // The spindle stands down at x = 300 (below the clamp's top) while the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/Magazinplatz.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgram_Krv.h"
@@ -52,4 +53,34 @@ TEST_F(NcChannelMotionsTest, MachiningSweepsNothingAndTheNextMoveStartsWhereTheA
     EXPECT_EQ(m.kind, CNcElementMotion::kMove);
     EXPECT_EQ(m.from, CVektor(450.0, 10.0, 120.0));
     EXPECT_EQ(m.to, CVektor(450.0, 10.0, 400.0));
+}
+
+TEST_F(NcChannelMotionsTest, TableElementsGiveTheShiftFromTheStartTable)
+{
+    machineData_.m_VektorTischpositionen = {CVektor(0.0, 108.0, 0.0), CVektor(0.0, -340.0, 0.0)};
+    machine_.SetReferenzvektor(CVektor(0.0, 108.0, 0.0));
+    for (bool occupied : {true, false}) {
+        SCOPED_TRACE(occupied);
+        machine_.m_Magazinplaetze.DeleteAll();
+        auto place = std::make_unique<CMagazinplatz>();
+        place->m_nBelegt = occupied ? 1 : 0;
+        machine_.m_Magazinplaetze.Add(std::move(place));
+        CNcProgram_Krv program;
+        CVirtualNcChannel& channel = *program.GetVirtualNcChannel(3);
+        channel.SetWorkGroupCount(1);
+        for (int order : {1, 0}) {
+            CElementSpanntisch_Krv table;
+            table.m_nKanal = 3;
+            table.m_nAuftrag = order;
+            ASSERT_TRUE(channel.AddElement(table, nullptr, 0));
+        }
+        CNcProgramMotions motions(machine_, program);
+        CNcElementMotion m;
+        ASSERT_TRUE(motions.GetMotion(3, 0, m));
+        EXPECT_EQ(m.kind, CNcElementMotion::kTable);
+        // Without a part on the machine the table carries nothing.
+        EXPECT_DOUBLE_EQ(m.tableShift, occupied ? -448.0 : 0.0);
+        ASSERT_TRUE(motions.GetMotion(3, 1, m));
+        EXPECT_DOUBLE_EQ(m.tableShift, 0.0);
+    }
 }
