@@ -141,6 +141,24 @@ public:
     // The error records posted to the main window, as "number/kind" lines.
     std::string PostedErrors() const;
 
+    // A head that swivels about A from 0 to 360: a second tool stock, number
+    // 0 (the stock number names the unit), whose place 3 holds the tool of
+    // stock 1's place 3, and the unit's contour of this machine and unit 0.
+    void SwivellingHeadWithStockOfTheUnit()
+    {
+        CToolData tool;
+        machine_.GetToolData(Place(3), tool);
+        auto stock = std::make_unique<CToolStock>();
+        stock->Init(8, 0, 30, 0);
+        tool.m_ToolPlace.m_nStockNr = 0;
+        stock->SetAllToolData({tool});
+        machine_.GetToolStockManager()->m_StockList.push_back(std::move(stock));
+        unit_->GetKontur()->m_nMaschinenTyp = 8;
+        unit_->GetKontur()->m_nEinheit = 0;
+        machineData_.m_AxisBoundariesArray[0].m_A_Min_Pos = 0.0;
+        machineData_.m_AxisBoundariesArray[0].m_A_Max_Pos = 359.999;
+    }
+
     krv::RecordingHostWindow window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
     CGlobalMachineAccess* access_ = nullptr;

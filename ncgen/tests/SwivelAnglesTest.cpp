@@ -15,19 +15,7 @@ public:
     void SetUp() override
     {
         NcHostTest::SetUp();
-        // A second stock, number 0, whose place 3 holds the same tool: the
-        // stock number names the unit.
-        CToolData tool;
-        machine_.GetToolData(Place(3), tool);
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 0, 30, 0);
-        tool.m_ToolPlace.m_nStockNr = 0;
-        stock->SetAllToolData({tool});
-        machine_.GetToolStockManager()->m_StockList.push_back(std::move(stock));
-        unit_->GetKontur()->m_nMaschinenTyp = 8;
-        unit_->GetKontur()->m_nEinheit = 0;
-        machineData_.m_AxisBoundariesArray[0].m_A_Min_Pos = 0.0;
-        machineData_.m_AxisBoundariesArray[0].m_A_Max_Pos = 359.999;
+        SwivellingHeadWithStockOfTheUnit();
         ASSERT_TRUE(program_.CNcProgram::AttachMachineCopy(&machine_));
         place_ = Place(3);
         place_.m_nStockNr = 0;

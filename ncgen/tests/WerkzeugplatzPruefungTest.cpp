@@ -16,20 +16,9 @@ public:
     void SetUp() override
     {
         NcHostTest::SetUp();
-        // Stock 0 (the unit) holds the tool of place 3.
-        CToolData tool;
-        machine_.GetToolData(Place(3), tool);
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 0, 30, 0);
-        tool.m_ToolPlace.m_nStockNr = 0;
-        stock->SetAllToolData({tool});
-        machine_.GetToolStockManager()->m_StockList.push_back(std::move(stock));
+        SwivellingHeadWithStockOfTheUnit();
         proxy_ = std::make_unique<CSaveMachine>(&machine_);  // snapshot with the new stock
         access_->m_pSaveMachine = proxy_.get();
-        unit_->GetKontur()->m_nMaschinenTyp = 8;
-        unit_->GetKontur()->m_nEinheit = 0;
-        machineData_.m_AxisBoundariesArray[0].m_A_Min_Pos = 0.0;
-        machineData_.m_AxisBoundariesArray[0].m_A_Max_Pos = 359.999;
         // A head that turns about X only.
         CStoerkonturDatei file;
         file.m_bGelesen = true;
