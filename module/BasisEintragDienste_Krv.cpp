@@ -25,12 +25,12 @@ public:
         z = profile->m_dMaxZ;
         return true;
     }
-    // Stand-in: the NC program of this model has no approach planning yet, so
-    // every approach counts as possible.
-    int CheckApproach(CBasisEintrag&, std::string& text) override
+    // The NC program's approach check; no program: result 2.
+    int CheckApproach(CBasisEintrag& entry, std::string& text) override
     {
         text.clear();
-        return 0;
+        std::unique_ptr<CNcProgram_Krv> nc = NcProgramm(entry);
+        return nc != nullptr ? nc->CheckApproach(entry, text) : 2;
     }
     // The NC program's tool-place check: the head reaches the entry's tool
     // direction with the place's tool.

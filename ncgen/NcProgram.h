@@ -57,6 +57,17 @@ public:
     virtual bool ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred);
     // Clearance of the tool on its place: radius - largest holder radius - 2 mm.
     virtual bool GetToolClearance(double& clearance, CToolPlace place);
+    // Whether the entry's tool can approach its machining, asked when its
+    // script has read its start and end: 0 possible, 3, 4 or 5 possible with
+    // a warning, any other code not possible, with a text. This model checks
+    // the approach when it plans the program, so every approach counts as
+    // possible here.
+    virtual int CheckApproach(CBasisEintrag& entry, std::string& text)
+    {
+        (void)entry;
+        text.clear();
+        return 0;
+    }
     // Pads work group 0 of every channel to the longest (nothing without a machine copy).
     virtual void AlignChannels();
     virtual bool GetReservedCount(int& count)

@@ -2,9 +2,10 @@
 // the values of each schema, the tip-length rule, the conversion into tool
 // records and into the default stock, and damaged files.
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager_Krv.h"
@@ -193,13 +194,20 @@ TEST(WzDatenTest, ImportOfManyRecordsIsLinear)
         r.m_dRadius1 = 10.0 + i % 50;
     }
     CToolStockManager_Krv manager;
-    const auto t0 = std::chrono::steady_clock::now();
+    // The thread's CPU time, so that a loaded machine does not count: a
+    // quadratic import takes seconds here, a linear one some 0.05 s.
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double t0 = cpu();
     ASSERT_TRUE(ImportToolStock(manager, records, kStorage));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = cpu() - t0;
     RecordProperty("ImportSeconds", std::to_string(seconds));
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
     // The bound holds for optimised builds; sanitizers slow every allocation.
-    EXPECT_LT(seconds, 0.1);
+    EXPECT_LT(seconds, 0.25);
 #endif
     CToolStock stock;
     ASSERT_TRUE(manager.GetToolStock(0, stock));
