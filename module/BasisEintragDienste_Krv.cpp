@@ -17,10 +17,10 @@ class BasisEintragDienste_Krv : public krv::BasisEintragDienste {
 public:
     bool GetProfilKollisionMaxZ(const CBgDaten* bg, double& z) override
     {
-        const CPartProfile* profile = bg != nullptr ? bg->GetProfil() : nullptr;
+        const CProfilDaten* profile = bg != nullptr ? bg->GetProfil() : nullptr;
         if (profile == nullptr)
             return false;
-        z = profile->m_dMaxZ;
+        z = profile->m_Kenndaten.m_KollisionskurveMax.z;
         return true;
     }
     // Stand-in: the NC program of this model has no approach planning yet, so
