@@ -1,5 +1,5 @@
 // The machine's reader of machine entries: the entry's own fields and the
-// profile values of its part machining data. Installed when the library that
+// profile data of its part machining data. Installed when the library that
 // holds the part machining data is loaded, so that every program that links
 // the jobs (the module and the test programs) reads entries the same way.
 

@@ -25,7 +25,7 @@ struct MachineEntryFacts {
     CToolPlace toolPlace;       // place of its assigned tool
     CVektor position;           // start position
     CBgDaten* bg = nullptr;     // its part machining data, or null
-    bool hasProfile = false;    // the part machining data have profile values
+    bool hasProfile = false;    // the part machining data name a profile
     double profileMinZ = 0.0;   // the profile's Z extent (when hasProfile)
     double profileMaxZ = 0.0;
     double unitValue = 0.0;     // the value of its machining unit

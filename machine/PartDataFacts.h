@@ -25,7 +25,7 @@ class MachineEntryList;
 struct PartDataFacts {
     std::string bgName;
     int machineType = 0;       // machine type the BG was made for
-    bool hasProfile = false;   // the BG has profile values; when it has:
+    bool hasProfile = false;   // the BG names a profile; when it does:
     std::string profileName;
     double profileWidth = 0.0; // width along X on a place
     double profileMinY = 0.0;  // extents of the cross-section

@@ -3,6 +3,7 @@
 // place, and the list operations.
 
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,8 @@ TEST_F(MagazinplatzCopyTest, LightCopyKeepsProfilesAndHeadersOnly)
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->GetName(), "BG1");
     ASSERT_NE(bg->GetProfil(), nullptr);
+    // The profile data keep their class (and with it their contour).
+    EXPECT_EQ(bg->GetProfil()->GetRuntimeClass(), RUNTIME_CLASS(CProfileDataYrk));
     EXPECT_TRUE(bg->m_BasisEintraege.IsEmpty());
     EXPECT_TRUE(Entries1(copy).IsEmpty());
     EXPECT_EQ(copy.m_pWorkflowData, nullptr);
@@ -276,6 +279,30 @@ TEST_F(MagazinplatzCopyTest, TakeOverEmptiesTheOtherPlace)
     EXPECT_EQ(source.m_pTeilabschnitt, nullptr);
     EXPECT_TRUE(Entries1(source).IsEmpty());
     EXPECT_EQ(source.m_pWorkflowData, nullptr);
+}
+
+// A place made while no entry-list factory is installed holds no lists: it
+// is cleared, copied and taken over without them, gets them on first use
+// once a factory is there, and refuses that use while none is.
+TEST(MagazinplatzTest, PlaceMadeWithoutEntryListFactory)
+{
+    krv::MachineEntryListFactory* factory = krv::GetMachineEntryListFactory();
+    ASSERT_NE(factory, nullptr);
+    krv::SetMachineEntryListFactory(nullptr);
+    CMagazinplatz_Krv bare;
+    EXPECT_EQ(bare.EntryCount1(), 0);
+    EXPECT_THROW(bare.GetEntries1(), std::logic_error);
+    CMagazinplatz_Krv other;
+    other.CopyFrom(bare);
+    bare.TakeOver(other);
+    bare.Clear();
+    krv::SetMachineEntryListFactory(factory);
+
+    Entries1(bare).Add(std::make_unique<CBasisEintrag>());
+    EXPECT_EQ(bare.EntryCount1(), 1);
+    CMagazinplatz_Krv copy(bare);
+    EXPECT_EQ(copy.EntryCount1(), 1);
+    EXPECT_NE(Entries1(copy)[0], Entries1(bare)[0]);
 }
 
 TEST(MagazinplatzListTest, FullListCopyRelinksAcrossPlaces)
