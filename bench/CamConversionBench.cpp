@@ -21,7 +21,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertMacro.h"
@@ -98,15 +97,15 @@ private:
 
 struct Umgebung : krvbench::ExampleInstallation {
     CBgDaten bg;
-    CPartProfile profil;
+    CProfilDaten profil;
     std::vector<std::unique_ptr<CConvertBarElement>> bars;
 
     Umgebung() : ExampleInstallation("conv")
     {
         profil.m_strName = "101070.00";
-        profil.m_dMinY = -70;
-        profil.m_dMaxZ = 80;
-        bg.SetProfil(&profil);
+        profil.m_Kenndaten.m_KollisionskurveMin.y = -70;
+        profil.m_Kenndaten.m_KollisionskurveMax.z = 80;
+        bg.m_Profil.SetProfil(&profil);
         const fs::path profiles = root / "Profiles";
         for (const auto& f : fs::directory_iterator(root / "Jobs")) {
             if (f.path().extension() != ".xml")

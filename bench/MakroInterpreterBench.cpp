@@ -23,7 +23,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "module/tests/MakroTestSupport.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"

@@ -16,7 +16,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/ContourClamp.h"
@@ -87,13 +86,14 @@ struct Bench {
         p->m_dBelegtXMax = x0 + length + 300.0;
         for (int k = 0; k < 8; ++k)
             p->m_ArrayZugehoerigeSpannboecke.push_back(k);
-        CPartProfile profile;
-        profile.m_dBreite = length;
-        profile.m_dMaxSpannbockabstand = 1200.0;
-        profile.m_dMaxProfilueberstand = 300.0;
+        CProfilDaten profile;
+        profile.m_strName = "4711.01";
+        profile.m_Kenndaten.m_dProfilLaenge = length;
+        profile.m_Kenndaten.m_dMaxSpannbockabstand = 1200.0;
+        profile.m_Kenndaten.m_dMaxProfilueberstand = 300.0;
         auto bg = std::make_unique<CBgDaten>(8);
         bg->m_Kopfdaten.m_strBgName = "BG000001.01";
-        bg->SetProfil(&profile);
+        bg->m_Profil.SetProfil(&profile);
         std::mt19937 random(7);
         std::uniform_real_distribution<double> along(x0, x0 + length - 20.0);
         for (int i = 0; i < machinings; ++i) {

@@ -197,8 +197,6 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     for (CMakroEintrag& aufruf : m_MakroEintraege)
         aufruf.m_pPartner = nullptr;
 
-    SetProfil(other.m_pProfil.get());
-    SetProfil2(other.m_pProfil2.get());
     m_nPlatzNr = other.m_nPlatzNr;
     m_bFlag = other.m_bFlag;
     m_UebernahmeWerte = other.m_UebernahmeWerte;
@@ -206,40 +204,10 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
     return *this;
 }
 
-void CBgDaten::SetProfil(const CPartProfile* profile)
+CProfilDaten* CBgDaten::GetProfil() const
 {
-    m_pProfil = profile ? std::make_unique<CPartProfile>(*profile) : nullptr;
-}
-
-CPartProfile* CBgDaten::GetProfil() const
-{
-    if (m_pProfil)
-        return m_pProfil.get();
-    // Without values of its own the BG answers from its profile data: the
-    // name and the outline of the cross-section, the length along X and
-    // the clamping limits (largest clamp gap and overhang) that planning
-    // needs.
-    const CProfilDaten* profil = GetProfilDaten();
-    if (profil == nullptr || profil->m_strName.empty())
-        return nullptr;
-    if (!m_pProfilAusDaten)
-        m_pProfilAusDaten = std::make_unique<CPartProfile>();
-    CPartProfile& p = *m_pProfilAusDaten;
-    const PROFIL_KENNDATEN_BASIS& k = profil->m_Kenndaten;
-    p.m_strName = profil->m_strName;
-    p.m_dBreite = k.m_dProfilLaenge;
-    p.m_dMinY = k.m_KollisionskurveMin.y;
-    p.m_dMaxY = k.m_KollisionskurveMax.y;
-    p.m_dMinZ = k.m_KollisionskurveMin.z;
-    p.m_dMaxZ = k.m_KollisionskurveMax.z;
-    p.m_dMaxSpannbockabstand = k.m_dMaxSpannbockabstand;
-    p.m_dMaxProfilueberstand = k.m_dMaxProfilueberstand;
-    return &p;
-}
-
-void CBgDaten::SetProfil2(const CPartProfile* profile)
-{
-    m_pProfil2 = profile ? std::make_unique<CPartProfile>(*profile) : nullptr;
+    CProfilDaten* profil = GetProfilDaten();
+    return profil != nullptr && !profil->m_strName.empty() ? profil : nullptr;
 }
 
 std::unique_ptr<CBasisEintrag> CBgDaten::BasisEintragEntnehmen(int index)

@@ -11,9 +11,9 @@
 // macro group), BgTextEinlesen (both, from a path); the text format is
 // described in BgTextReader.h.
 //
-// The combined-part values (m_nPlatzNr, m_bFlag, m_UebernahmeWerte,
-// m_UebernahmeListe) and the CPartProfile values that magazine places read
-// are kept beside the profile data until the places read the profile data.
+// Magazine places and combined parts read the profile data (GetProfil) and
+// the combined-part values (m_nPlatzNr, m_bFlag, m_UebernahmeWerte,
+// m_UebernahmeListe).
 
 #include <array>
 #include <cstdint>
@@ -31,7 +31,6 @@
 #include "jobs/BgContourCache.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgMakroEintragListe.h"
-#include "jobs/PartProfile.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertMacro.h"
 #include "macros/ParameterEintrag.h"
@@ -71,12 +70,9 @@ public:
     CProfilDaten* GetProfilDaten() const override { return m_Profil.GetProfil(); }
     CProfilDaten* GetProfilDaten2() const { return m_Profil2.GetProfil(); }
 
-    // The profile values magazine places read: the BG's own when it has
-    // them, else taken from its profile data (null without a named profile).
-    CPartProfile* GetProfil() const;
-    CPartProfile* GetProfil2() const { return m_pProfil2.get(); }
-    void SetProfil(const CPartProfile* profile);
-    void SetProfil2(const CPartProfile* profile);
+    // The profile data when they name a profile, else null: what magazine
+    // places, combined parts and the views take as the part's profile.
+    CProfilDaten* GetProfil() const;
 
     // ---- machine entries and macro calls --------------------------------
     // Removes and destroys machine entry i: the entry is unlinked from its
@@ -325,9 +321,6 @@ public:
     // Combined-part values that magazine places read and write.
     int m_nPlatzNr = -1;         // magazine place the BG was combined for
     bool m_bFlag = false;        // a combined part keeps it only when every gathered part has it
-    std::unique_ptr<CPartProfile> m_pProfil;
-    std::unique_ptr<CPartProfile> m_pProfil2;
-    mutable std::unique_ptr<CPartProfile> m_pProfilAusDaten;  // GetProfil's answer from the profile data
     std::array<double, 4> m_UebernahmeWerte{};  // four values a combined part takes over
     std::vector<double> m_UebernahmeListe;       // the list a combined part takes over
 

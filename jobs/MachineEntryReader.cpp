@@ -1,10 +1,9 @@
 // The machine's reader of machine entries: the entry's own fields and the
-// profile values of its part machining data. Installed when the library that
+// profile data of its part machining data. Installed when the library that
 // holds the part machining data is loaded, so that every program that links
 // the jobs (the module and the test programs) reads entries the same way.
 
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "machine/MachineEntryFacts.h"
 #include "macros/BasisEintrag.h"
 
@@ -19,16 +18,27 @@ public:
         facts.placeIndex = entry.GetBearbeitungseinheit();
         facts.magazinePlaceNr = entry.GetMagazinplatzNr();
         facts.side = entry.GetBearbeitungsseite();
+        facts.type = entry.GetTyp();
         facts.toolPlace = entry.GetWerkzeugplatz();
         facts.position = entry.GetPosition();
         facts.bg = entry.GetBgDaten();
-        const CPartProfile* profile = facts.bg != nullptr ? facts.bg->GetProfil() : nullptr;
+        const CProfilDaten* profile = facts.bg != nullptr ? facts.bg->GetProfil() : nullptr;
         facts.hasProfile = profile != nullptr;
-        facts.profileMinZ = profile != nullptr ? profile->m_dMinZ : 0.0;
-        facts.profileMaxZ = profile != nullptr ? profile->m_dMaxZ : 0.0;
+        facts.profileMinZ = profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.z : 0.0;
+        facts.profileMaxZ = profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.z : 0.0;
+        facts.unitValue = entry.GetBearbeitungseinheitWert();
+        facts.travelMinRaw = entry.GetVerfahrbereichMinRoh();
+        facts.travelMaxRaw = entry.GetVerfahrbereichMaxRoh();
+        entry.GetSpindelAusdehnung(facts.spindleMin, facts.spindleMax);
+        facts.regionMin = entry.GetStoerbereichMinimum();
+        facts.regionMax = entry.GetStoerbereichMaximum();
     }
 
     void SetUnit(CBasisEintrag& entry, int unitIndex) override { entry.SetEinheit(unitIndex); }
+
+    // The offset is asked of the entry itself, which binds it to its unit
+    // first when its offset is not fixed yet.
+    void ShiftOffsetToX(CBasisEintrag& entry, double x) override { entry.VerschiebenXVektor(x - entry.GetOffset().x); }
 };
 
 MachineEntryReader_Jobs g_Reader;

@@ -1,11 +1,10 @@
 // The machine's reader of the part machining data on its places: BG and
 // profile names, the profile width, a bar's name and copies of profile
-// values. Installed when the library that holds the part machining data is
+// data. Installed when the library that holds the part machining data is
 // loaded, so that every program that links the jobs (the module and the test
 // programs) reads them the same way.
 
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Stab.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/PartDataFacts.h"
@@ -19,27 +18,31 @@ public:
         facts = krv::PartDataFacts();
         facts.bgName = bg.GetName();
         facts.machineType = bg.GetMachineTyp();
-        if (const CPartProfile* profile = bg.GetProfil()) {
+        if (const CProfilDaten* profile = bg.GetProfil()) {
             facts.hasProfile = true;
-            facts.profileName = profile->GetName();
-            facts.profileWidth = profile->m_dBreite;
+            facts.profileName = profile->m_strName;
+            facts.profileWidth = profile->m_Kenndaten.m_dProfilLaenge;
             GetProfileExtents(*profile, facts.profileMinY, facts.profileMaxY, facts.profileMinZ, facts.profileMaxZ);
         }
-        if (const CPartProfile* second = bg.GetProfil2()) {
+        // The second profile is the one of the mirrored fix position; its
+        // status is the kind the two-profile clamping asks for (0: loaded).
+        if (const CProfilDaten* second = bg.GetProfilDaten2()) {
             facts.hasProfile2 = true;
-            facts.profile2Kind = second->m_nArt;
-            facts.profile2MaxY = second->m_dMaxY;
-            facts.profile2MaxZ = second->m_dMaxZ;
+            facts.profile2Kind = second->m_nStatus;
+            facts.profile2MaxY = second->m_Kenndaten.m_KollisionskurveMax.y;
+            facts.profile2MaxZ = second->m_Kenndaten.m_KollisionskurveMax.z;
         }
     }
 
-    void GetProfileExtents(const CPartProfile& profile, double& minY, double& maxY, double& minZ,
+    // The cross-section's extents are those of its collision rectangle.
+    void GetProfileExtents(const CProfilDaten& profile, double& minY, double& maxY, double& minZ,
                            double& maxZ) override
     {
-        minY = profile.m_dMinY;
-        maxY = profile.m_dMaxY;
-        minZ = profile.m_dMinZ;
-        maxZ = profile.m_dMaxZ;
+        const PROFIL_KENNDATEN_BASIS& k = profile.m_Kenndaten;
+        minY = k.m_KollisionskurveMin.y;
+        maxY = k.m_KollisionskurveMax.y;
+        minZ = k.m_KollisionskurveMin.z;
+        maxZ = k.m_KollisionskurveMax.z;
     }
 
     bool GetBarName(const CPlaceContent& content, std::string& name) override
@@ -51,18 +54,18 @@ public:
         return true;
     }
 
-    void AppendProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CPartProfile* profile) override
+    void AppendProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CProfilDaten* profile) override
     {
-        list.push_back(profile != nullptr ? std::make_unique<CPartProfile>(*profile) : nullptr);
+        list.push_back(profile != nullptr ? ProfilKopieren(*profile) : nullptr);
     }
 
-    void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) override
+    void AppendBgProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CBgDaten* bg) override
     {
         AppendProfileCopy(list, bg != nullptr ? bg->GetProfil() : nullptr);
     }
 
-    CBasisEintragListe& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }
-    const CBasisEintragListe& GetEntries(const CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    krv::MachineEntryList& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }
+    const krv::MachineEntryList& GetEntries(const CBgDaten& bg) override { return bg.m_BasisEintraege; }
     CStab* AsBar(CPlaceContent* content) override { return dynamic_cast<CStab*>(content); }
     CTeilabschnitt* AsSection(CPlaceContent* content) override { return dynamic_cast<CTeilabschnitt*>(content); }
 

@@ -136,8 +136,8 @@ void CStab::CopyWithBgDaten(const CStab& other)
             continue;
         if (!m_BgDaten[i])
             m_BgDaten[i] = std::make_unique<CBgDaten>(source->m_nMaschinenTyp);
-        m_BgDaten[i]->SetProfil(source->GetProfil());
-        m_BgDaten[i]->SetProfil2(source->GetProfil2());
+        m_BgDaten[i]->m_Profil = source->m_Profil;
+        m_BgDaten[i]->m_Profil2 = source->m_Profil2;
         m_BgDaten[i]->m_Kopfdaten = source->m_Kopfdaten;
     }
 }
@@ -326,7 +326,7 @@ std::string CStab::GetBgName() const
     return bg ? bg->GetName() : std::string();
 }
 
-const CPartProfile* CStab::GetPartProfile() const
+const CProfilDaten* CStab::GetPartProfile() const
 {
     const CBgDaten* bg = GetBgDaten(kStabBg);
     return bg ? bg->GetProfil() : nullptr;
@@ -334,9 +334,9 @@ const CPartProfile* CStab::GetPartProfile() const
 
 bool CStab::GetProfileWidth(double& width) const
 {
-    const CPartProfile* profile = GetPartProfile();
+    const CProfilDaten* profile = GetPartProfile();
     if (profile == nullptr)
         return false;
-    width = profile->m_dBreite;
+    width = profile->m_Kenndaten.m_dProfilLaenge;
     return true;
 }

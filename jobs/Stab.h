@@ -221,7 +221,7 @@ public:
     std::string GetBgName() const override;
     CProfilDaten* GetProfilDaten() const override { return nullptr; }
     bool GetProfileWidth(double& width) const override;
-    const CPartProfile* GetPartProfile() const override;
+    const CProfilDaten* GetPartProfile() const override;
 
     // Fields in the order of the bar record.
     int m_nArt = 0;                      // 1 start bar ("STAB_S"), 2 end bar ("STAB_E")

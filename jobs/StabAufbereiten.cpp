@@ -289,8 +289,6 @@ void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
     barBg.m_Profil = first.m_Profil;
     barBg.m_Profil2 = first.m_Profil2;
     barBg.m_ProfilDxf = first.m_ProfilDxf;
-    barBg.SetProfil(first.GetProfil());
-    barBg.SetProfil2(first.GetProfil2());
     // The bar BG's profile is as long as the bar, not as its first part.
     barBg.ProfilLaengeSetzen(m_dLaenge, false);
     CBgKopfdaten& head = barBg.m_Kopfdaten;

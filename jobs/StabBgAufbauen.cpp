@@ -245,9 +245,10 @@ bool CStab::BasisEintragRaumPruefen(CBasisEintrag& entry, int toolType, int s)
     double width = 0.0, height = 0.0;
     const double profileLength = m_dLaenge;
     if (const CBgDaten* barBg = GetBgDaten(kStabBg)) {
-        if (const CPartProfile* profile = barBg->GetProfil()) {
-            width = profile->m_dMaxY - profile->m_dMinY;
-            height = profile->m_dMaxZ - profile->m_dMinZ;
+        if (const CProfilDaten* profile = barBg->GetProfil()) {
+            const PROFIL_KENNDATEN_BASIS& k = profile->m_Kenndaten;
+            width = k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y;
+            height = k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z;
         }
     }
     const double maxShift = data->m_dMaxNullpunktverschiebung;

@@ -37,7 +37,7 @@ void SetError(CHWQFehlerInfo& info, int number, int kind, const std::string& tex
     d.m_strText1 = text1;
 }
 
-// Profile, DXF data and profile values of the bar BG data, and the ranges
+// Profile data (both fix positions) and DXF data of the bar BG data, and the ranges
 // of that profile; with a rest length the profile is that long, from 0.
 void ProfilUebernehmen(CBgDaten& bg, const CBgDaten* from, double restLength = -1.0)
 {
@@ -45,8 +45,6 @@ void ProfilUebernehmen(CBgDaten& bg, const CBgDaten* from, double restLength = -
         bg.m_Profil = from->m_Profil;
         bg.m_Profil2 = from->m_Profil2;
         bg.m_ProfilDxf = from->m_ProfilDxf;
-        bg.SetProfil(from->GetProfil());
-        bg.SetProfil2(from->GetProfil2());
     }
     if (restLength >= 0.0)
         bg.ProfilLaengeSetzen(restLength, true);

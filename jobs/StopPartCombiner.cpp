@@ -9,7 +9,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BasisEintraegeAbgleichen.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
@@ -33,8 +32,8 @@ void StartCombinedPart(CMagazinplatz& place, const CMagazinplatz* first, const C
         return;
     auto combinedBg = std::make_unique<CBgDaten>(bg->GetMachineTyp());
     combinedBg->m_Kopfdaten.m_strBgName = "OrgBG";
-    combinedBg->SetProfil(bg->GetProfil());
-    combinedBg->SetProfil2(bg->GetProfil2());
+    combinedBg->m_Profil = bg->m_Profil;
+    combinedBg->m_Profil2 = bg->m_Profil2;
     combinedBg->m_UebernahmeWerte = bg->m_UebernahmeWerte;
     combinedBg->m_UebernahmeListe = bg->m_UebernahmeListe;
     auto section = std::make_unique<CTeilabschnitt>();
@@ -82,20 +81,27 @@ bool AddPlacePart(const CMagazinplatz& r, CMagazinplatz& target, CBasisEintragLi
         targetSection->SetLaenge(rSection->GetLaenge());
 
     const CBgDaten* rBg = rSection ? rSection->GetBgDaten() : nullptr;
-    CPartProfile* targetProfile = targetBg->GetProfil();
-    const CPartProfile* rProfile = rBg ? rBg->GetProfil() : nullptr;
+    CProfilDaten* targetProfile = targetBg->GetProfil();
+    const CProfilDaten* rProfile = rBg ? rBg->GetProfil() : nullptr;
     if (targetProfile == nullptr || rProfile == nullptr)
         return false;
-    CVektorArray targetContour = targetProfile->GetKontur();
-    const CVektorArray rContour = rProfile->GetKontur();
+    // The contour points are the corners of the collision rectangle; the
+    // third is the one of the highest Y and Z.
+    CVektorArray targetContour;
+    CVektorArray rContour;
+    targetProfile->GetKollisionskurve(targetContour);
+    rProfile->GetKollisionskurve(rContour);
     if (targetContour.GetSize() <= 2 || rContour.GetSize() <= 2)
         return false;
     if (rContour[2].z > targetContour[2].z) {
         targetContour[2].z = rContour[2].z;
-        targetProfile->m_dMaxZ = rContour[2].z;
-        targetProfile->KonturAusPunkten(targetContour);
+        targetProfile->m_Kenndaten.m_KollisionskurveMax.z = rContour[2].z;
+        targetProfile->SetKollisionskurve(targetContour);
     }
-    targetProfile->m_dWeitererWert = std::min(targetProfile->m_dWeitererWert, rProfile->m_dWeitererWert);
+    // The combined part may not have its clamps further apart than any of
+    // its parts allows.
+    PROFIL_KENNDATEN_BASIS& k = targetProfile->m_Kenndaten;
+    k.m_dMaxSpannbockabstand = std::min(k.m_dMaxSpannbockabstand, rProfile->m_Kenndaten.m_dMaxSpannbockabstand);
     if (!rBg->m_bFlag)
         targetBg->m_bFlag = false;
     return true;
@@ -142,8 +148,8 @@ bool StopPartCombiner_Jobs::CombineStopParts(CMagazinplatzList& places, CMagazin
     stop.push_back(source);
     std::vector<const CMagazinplatz*> widths(stop.begin(), stop.end());
     CBgDaten* targetBg = target->GetTeilabschnitt()->GetBgDaten();
-    if (CPartProfile* profile = targetBg->GetProfil())
-        profile->m_dBreite = krv::GreatestProfileWidth(widths);
+    if (CProfilDaten* profile = targetBg->GetProfil())
+        profile->m_Kenndaten.m_dProfilLaenge = krv::GreatestProfileWidth(widths);
     targetBg->m_BasisEintraege.SetParent(targetBg);
     target->m_Position = source->m_Position;
     targetBg->m_nPlatzNr = source->m_nPlatzNr;

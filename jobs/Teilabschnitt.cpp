@@ -63,8 +63,8 @@ void CTeilabschnitt::CopyWithBgDaten(const CTeilabschnitt& other)
         return;
     if (!m_pBgDaten)
         m_pBgDaten = std::make_unique<CBgDaten>(other.m_pBgDaten->m_nMaschinenTyp);
-    m_pBgDaten->SetProfil(other.m_pBgDaten->GetProfil());
-    m_pBgDaten->SetProfil2(other.m_pBgDaten->GetProfil2());
+    m_pBgDaten->m_Profil = other.m_pBgDaten->m_Profil;
+    m_pBgDaten->m_Profil2 = other.m_pBgDaten->m_Profil2;
     m_pBgDaten->m_Kopfdaten = other.m_pBgDaten->m_Kopfdaten;
 }
 
@@ -105,11 +105,12 @@ void CTeilabschnitt::WerteAusBgKopfdaten(const CBgKopfdaten& head, bool* changed
 
 bool CTeilabschnitt::GetWinkelZugaben(double& atStart, double& atEnd) const
 {
-    const CPartProfile* profile = GetPartProfile();
+    const CProfilDaten* profile = GetPartProfile();
     if (profile == nullptr)
         return false;
-    const double width = profile->m_dMaxY - profile->m_dMinY;
-    const double height = profile->m_dMaxZ - profile->m_dMinZ;
+    const PROFIL_KENNDATEN_BASIS& k = profile->m_Kenndaten;
+    const double width = k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y;
+    const double height = k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z;
     auto tanDeg = [](double a) { return std::tan(std::abs(a - 90.0) * std::numbers::pi / 180.0); };
     atStart = tanDeg(m_dSchwenkwinkelAnfang) * width + tanDeg(m_dNeigewinkelAnfang) * height;
     atEnd = tanDeg(m_dSchwenkwinkelEnde) * width + tanDeg(m_dNeigewinkelEnde) * height;
@@ -124,16 +125,16 @@ bool CTeilabschnitt::SetLaenge(double length)
     return true;
 }
 
-const CPartProfile* CTeilabschnitt::GetPartProfile() const
+const CProfilDaten* CTeilabschnitt::GetPartProfile() const
 {
     return m_pBgDaten ? m_pBgDaten->GetProfil() : nullptr;
 }
 
 bool CTeilabschnitt::GetProfileWidth(double& width) const
 {
-    const CPartProfile* profile = GetPartProfile();
+    const CProfilDaten* profile = GetPartProfile();
     if (profile == nullptr)
         return false;
-    width = profile->m_dBreite;
+    width = profile->m_Kenndaten.m_dProfilLaenge;
     return true;
 }

@@ -58,7 +58,7 @@ public:
     std::string GetBgName() const override { return m_strBgName; }
     CProfilDaten* GetProfilDaten() const override { return nullptr; }
     bool GetProfileWidth(double& width) const override;
-    const CPartProfile* GetPartProfile() const override;
+    const CProfilDaten* GetPartProfile() const override;
 
     double m_dRaumVorher = 0.0;          // space machinings need before the section
     double m_dRaumNachher = 0.0;         // and after it

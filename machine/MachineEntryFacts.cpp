@@ -35,3 +35,12 @@ bool krv::SetMachineEntryUnit(CBasisEintrag& entry, int unitIndex)
     reader->SetUnit(entry, unitIndex);
     return true;
 }
+
+bool krv::ShiftMachineEntryOffsetToX(CBasisEintrag& entry, double x)
+{
+    MachineEntryReader* reader = GetMachineEntryReader();
+    if (reader == nullptr)
+        return false;
+    reader->ShiftOffsetToX(entry, x);
+    return true;
+}

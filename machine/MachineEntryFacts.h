@@ -21,12 +21,20 @@ struct MachineEntryFacts {
     int placeIndex = -1;        // magazine place it is bound to as its machining unit; -1 none
     int magazinePlaceNr = -1;   // magazine place number it carries; -1 none
     int side = 0;               // machining side
+    int type = 0;               // entry type
     CToolPlace toolPlace;       // place of its assigned tool
     CVektor position;           // start position
     CBgDaten* bg = nullptr;     // its part machining data, or null
-    bool hasProfile = false;    // the part machining data have profile values
+    bool hasProfile = false;    // the part machining data name a profile
     double profileMinZ = 0.0;   // the profile's Z extent (when hasProfile)
     double profileMaxZ = 0.0;
+    double unitValue = 0.0;     // the value of its machining unit
+    CVektor travelMinRaw;       // travel range without the offset
+    CVektor travelMaxRaw;
+    CVektor spindleMin;         // extent of its spindle contour (zero without one)
+    CVektor spindleMax;
+    CVektor regionMin;          // bounds of its interference regions
+    CVektor regionMax;
 };
 
 class MachineEntryReader {
@@ -35,6 +43,8 @@ public:
     virtual void Read(const CBasisEintrag& entry, MachineEntryFacts& facts) = 0;
     // Binds the entry to the machining unit of that index.
     virtual void SetUnit(CBasisEintrag& entry, int unitIndex) = 0;
+    // Moves the entry along X so that its offset's X becomes x.
+    virtual void ShiftOffsetToX(CBasisEintrag& entry, double x) = 0;
 };
 
 // The installed reader (not owned), or null.
@@ -45,5 +55,7 @@ void SetMachineEntryReader(MachineEntryReader* reader);
 bool ReadMachineEntry(const CBasisEintrag& entry, MachineEntryFacts& facts);
 // False without a reader.
 bool SetMachineEntryUnit(CBasisEintrag& entry, int unitIndex);
+// False without a reader.
+bool ShiftMachineEntryOffsetToX(CBasisEintrag& entry, double x);
 
 }  // namespace krv

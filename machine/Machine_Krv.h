@@ -33,7 +33,6 @@ class CMachineData;
 class CMachineData_Krv;
 class CStoerkonturVariableArray;
 class CBgDaten;
-class CPartProfile;
 class CProfilDaten;
 class CContourClamp;
 
@@ -153,8 +152,8 @@ public:
     bool GetMagazinplatzList(CMagazinplatzList& list, int kind) override;
     bool GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& code) override;
     // Profiles of the places that share the stop of the ident's place.
-    bool CollectStopProfiles(std::vector<std::unique_ptr<CPartProfile>>& list, const CMagazinePlaceIdent& ident,
-                             const CPartProfile* given);
+    bool CollectStopProfiles(std::vector<std::unique_ptr<CProfilDaten>>& list, const CMagazinePlaceIdent& ident,
+                             const CProfilDaten* given);
     bool OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& content);
     bool TakeOverPlaces(CMachine_Krv& other);
     bool ClearPlaces(int ignored1, int ignored2, int kind, int index);

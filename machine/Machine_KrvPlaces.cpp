@@ -256,8 +256,8 @@ bool CMachine_Krv::GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& co
     return true;
 }
 
-bool CMachine_Krv::CollectStopProfiles(std::vector<std::unique_ptr<CPartProfile>>& list,
-                                       const CMagazinePlaceIdent& ident, const CPartProfile* given)
+bool CMachine_Krv::CollectStopProfiles(std::vector<std::unique_ptr<CProfilDaten>>& list,
+                                       const CMagazinePlaceIdent& ident, const CProfilDaten* given)
 {
     const CMagazinplatz* placeK = At(m_Magazinplaetze, ident.m_nPlatzNr);
     krv::PartDataReader* reader = krv::GetPartDataReader();
@@ -370,8 +370,10 @@ void CMachine_Krv::ClearWorkingPlace(int index)
         stop->Clear();
     place->Clear();
     place->m_Nummern.clear();
-    place->m_BasisEintraege1.DeleteAll();
-    place->m_BasisEintraege2.DeleteAll();
+    if (place->m_pBasisEintraege1)
+        place->m_pBasisEintraege1->DeleteEntries();
+    if (place->m_pBasisEintraege2)
+        place->m_pBasisEintraege2->DeleteEntries();
 }
 
 bool CMachine_Krv::ClearPlaces(int, int, int kind, int index)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
@@ -10,6 +11,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/MachineEntryFacts.h"
 #include "machine/PartDataFacts.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
@@ -32,21 +34,19 @@ bool Near(double a, double b, double tolerance)
 
 // Entries of the other place mapped to the entries at the same index in this
 // place's copies: the BG data of the bar and the section, and both lists.
-using EntryMap = std::map<const CBasisEintrag*, CBasisEintrag*>;
+using EntryMap = krv::MachineEntryList::EntryMap;
 
-void MapList(EntryMap& map, const CBasisEintragListe& from, const CBasisEintragListe& to)
+void MapList(EntryMap& map, const krv::MachineEntryList* from, const krv::MachineEntryList* to)
 {
-    const int n = std::min(from.GetSize(), to.GetSize());
-    for (int i = 0; i < n; ++i)
-        if (from[i] != nullptr)
-            map[from[i]] = to[i];
+    if (from != nullptr && to != nullptr)
+        krv::MapEntriesByIndex(map, *from, *to);
 }
 
 void MapBg(EntryMap& map, const CBgDaten* from, const CBgDaten* to)
 {
     krv::PartDataReader* reader = krv::GetPartDataReader();
     if (from != nullptr && to != nullptr && reader != nullptr)
-        MapList(map, reader->GetEntries(*from), reader->GetEntries(*to));
+        krv::MapEntriesByIndex(map, reader->GetEntries(*from), reader->GetEntries(*to));
 }
 
 // The BG in slot i of the place's bar; null when the place holds no bar.
@@ -77,8 +77,8 @@ EntryMap MapPlaceEntries(const CMagazinplatz& from, const CMagazinplatz& to)
             MapBg(map, BarBg(from, i), BarBg(to, i));
     if (from.GetTeilabschnitt() != nullptr && to.GetTeilabschnitt() != nullptr)
         MapBg(map, SectionBg(from), SectionBg(to));
-    MapList(map, from.m_BasisEintraege1, to.m_BasisEintraege1);
-    MapList(map, from.m_BasisEintraege2, to.m_BasisEintraege2);
+    MapList(map, from.m_pBasisEintraege1.get(), to.m_pBasisEintraege1.get());
+    MapList(map, from.m_pBasisEintraege2.get(), to.m_pBasisEintraege2.get());
     return map;
 }
 
@@ -104,27 +104,31 @@ std::map<const CBgDaten*, CBgDaten*> MapPlaceBgs(const CMagazinplatz& from, cons
     return map;
 }
 
-void CopyEntryList(CBasisEintragListe& target, const CBasisEintragListe& source,
-                   const std::map<const CBgDaten*, CBgDaten*>& bgs)
+// Copies the other place's list into this place's slot (made when missing).
+void CopyEntryList(std::unique_ptr<krv::MachineEntryList>& target, const krv::MachineEntryList* source,
+                   const krv::MachineEntryList::BgMap& bgs)
 {
-    target.DeleteAll();
-    for (const auto& entry : source) {
-        auto copy = entry ? std::make_unique<CBasisEintrag>(*entry) : nullptr;
-        if (copy)
-            Repoint(copy->m_pBgDaten, bgs);
-        target.Add(std::move(copy));
+    if (source == nullptr) {
+        if (target)
+            target->DeleteEntries();
+        return;
     }
+    if (!target)
+        target = krv::NewMachineEntryList();
+    if (target)
+        target->CopyEntriesFrom(*source, bgs);
 }
 
-void RepointEntryLinks(CBasisEintragListe& list, const EntryMap& map)
+void RepointEntryLinks(krv::MachineEntryList* list, const EntryMap& map)
 {
-    for (auto& entry : list) {
-        if (!entry)
-            continue;
-        Repoint(entry->m_pVerweis, map);
-        Repoint(entry->m_pVorgaenger, map);
-        Repoint(entry->m_pNachfolger, map);
-    }
+    if (list != nullptr)
+        list->RepointEntryLinks(map);
+}
+
+void DeleteEntries(krv::MachineEntryList* list)
+{
+    if (list != nullptr)
+        list->DeleteEntries();
 }
 
 CSaveMachine* ProxyOf(int type)
@@ -156,6 +160,20 @@ bool CMagazinePlaceIdent::operator==(const CMagazinePlaceIdent& other) const
 }
 
 // ---- Place: creation and virtual defaults ----------------------------------
+
+CMagazinplatz::CMagazinplatz()
+    : m_pBasisEintraege1(krv::NewMachineEntryList()), m_pBasisEintraege2(krv::NewMachineEntryList())
+{
+}
+
+krv::MachineEntryList& CMagazinplatz::EntryList(std::unique_ptr<krv::MachineEntryList>& slot)
+{
+    if (!slot)
+        slot = krv::NewMachineEntryList();
+    if (!slot)
+        throw std::logic_error("no machine-entry list installed");
+    return *slot;
+}
 
 CMagazinplatz::~CMagazinplatz()
 {
@@ -230,18 +248,18 @@ const CPlaceContent* CMagazinplatz::GetPartContent() const
     return m_pTeilabschnitt.get();
 }
 
-const CPartProfile* CMagazinplatz::GetProfile() const
+const CProfilDaten* CMagazinplatz::GetProfile() const
 {
     if (m_pStab)
-        if (const CPartProfile* profile = m_pStab->GetPartProfile())
+        if (const CProfilDaten* profile = m_pStab->GetPartProfile())
             return profile;
     return m_pTeilabschnitt ? m_pTeilabschnitt->GetPartProfile() : nullptr;
 }
 
-const CPartProfile* CMagazinplatz::GetWidthProfile() const
+const CProfilDaten* CMagazinplatz::GetWidthProfile() const
 {
     if (m_pTeilabschnitt)
-        if (const CPartProfile* profile = m_pTeilabschnitt->GetPartProfile())
+        if (const CProfilDaten* profile = m_pTeilabschnitt->GetPartProfile())
             return profile;
     return m_pStab ? m_pStab->GetPartProfile() : nullptr;
 }
@@ -263,7 +281,7 @@ double CMagazinplatz::GetProfileHeight() const
 {
     if (!IsOccupied())
         return 0.0;
-    const CPartProfile* profile = GetProfile();
+    const CProfilDaten* profile = GetProfile();
     krv::PartDataReader* reader = krv::GetPartDataReader();
     if (profile == nullptr || reader == nullptr)
         return 0.0;
@@ -274,7 +292,7 @@ double CMagazinplatz::GetProfileHeight() const
 
 CVektor CMagazinplatz::GetReferencePosition() const
 {
-    const CPartProfile* profile = IsOccupied() ? GetProfile() : nullptr;
+    const CProfilDaten* profile = IsOccupied() ? GetProfile() : nullptr;
     krv::PartDataReader* reader = krv::GetPartDataReader();
     if (profile == nullptr || reader == nullptr)
         return m_Position;
@@ -386,8 +404,8 @@ void CMagazinplatz::CopyContents(const CMagazinplatz& other, bool light)
 {
     m_pStab.reset();
     m_pTeilabschnitt.reset();
-    m_BasisEintraege1.DeleteAll();
-    m_BasisEintraege2.DeleteAll();
+    DeleteEntries(m_pBasisEintraege1.get());
+    DeleteEntries(m_pBasisEintraege2.get());
     m_pWorkflowData.reset();
     // A light copy of a bar or part section takes the profiles and headers of
     // its BG data only; other contents are copied whole.
@@ -413,11 +431,11 @@ void CMagazinplatz::CopyFrom(const CMagazinplatz& other)
     CopyContents(other, false);
 
     const auto bgs = MapPlaceBgs(other, *this, false);
-    CopyEntryList(m_BasisEintraege1, other.m_BasisEintraege1, bgs);
-    CopyEntryList(m_BasisEintraege2, other.m_BasisEintraege2, bgs);
+    CopyEntryList(m_pBasisEintraege1, other.m_pBasisEintraege1.get(), bgs);
+    CopyEntryList(m_pBasisEintraege2, other.m_pBasisEintraege2.get(), bgs);
     const EntryMap entries = MapPlaceEntries(other, *this);
-    RepointEntryLinks(m_BasisEintraege1, entries);
-    RepointEntryLinks(m_BasisEintraege2, entries);
+    RepointEntryLinks(m_pBasisEintraege1.get(), entries);
+    RepointEntryLinks(m_pBasisEintraege2.get(), entries);
 
     if (other.m_pWorkflowData) {
         m_pWorkflowData = other.m_pWorkflowData->ClonePlaceWorkflow();
@@ -450,12 +468,11 @@ void CMagazinplatz::TakeOver(CMagazinplatz& other)
     CopyPlaceState(other);
     m_pStab = std::move(other.m_pStab);
     m_pTeilabschnitt = std::move(other.m_pTeilabschnitt);
-    m_BasisEintraege1.DeleteAll();
-    m_BasisEintraege2.DeleteAll();
-    m_BasisEintraege1 = std::move(other.m_BasisEintraege1);
-    m_BasisEintraege2 = std::move(other.m_BasisEintraege2);
-    other.m_BasisEintraege1.clear();
-    other.m_BasisEintraege2.clear();
+    // The other place keeps empty lists.
+    DeleteEntries(m_pBasisEintraege1.get());
+    DeleteEntries(m_pBasisEintraege2.get());
+    std::swap(m_pBasisEintraege1, other.m_pBasisEintraege1);
+    std::swap(m_pBasisEintraege2, other.m_pBasisEintraege2);
     m_pWorkflowData = std::move(other.m_pWorkflowData);
     other.m_nBelegt = 0;
 }
@@ -564,15 +581,20 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
     krv::PartDataReader* reader = krv::GetPartDataReader();
     if (reader == nullptr)
         return false;
-    for (const auto& entry : reader->GetEntries(*part)) {
-        if (!entry)
+    const krv::MachineEntryList& entries = reader->GetEntries(*part);
+    for (int i = 0; i < entries.EntryCount(); ++i) {
+        const CBasisEintrag* entry = entries.EntryAt(i);
+        if (entry == nullptr)
             continue;
-        if (entry->GetTyp() == 1)
-            continue;
-        if (entry->GetTyp() != 0)
+        krv::MachineEntryFacts facts;
+        if (!krv::ReadMachineEntry(*entry, facts))
             return false;
-        xlo = std::min(xlo, entry->GetStoerbereichMinimum().x);
-        xhi = std::max(xhi, entry->GetStoerbereichMaximum().x);
+        if (facts.type == 1)
+            continue;
+        if (facts.type != 0)
+            return false;
+        xlo = std::min(xlo, facts.regionMin.x);
+        xhi = std::max(xhi, facts.regionMax.x);
     }
     if (data->m_AxisBoundariesArray.empty())
         return false;
@@ -765,14 +787,10 @@ void krv::RelinkPlaceEntries(CMagazinplatzList& target, const CMagazinplatzList&
         auto relinkBg = [&map, reader](CBgDaten* bg, const CBgDaten* from) {
             if (bg == nullptr || reader == nullptr)
                 return;
-            CBasisEintragListe& entries = reader->GetEntries(*bg);
-            if (from != nullptr) {
-                const CBasisEintragListe& fromEntries = reader->GetEntries(*from);
-                for (int j = 0; j < std::min(entries.GetSize(), fromEntries.GetSize()); ++j)
-                    if (entries[j] != nullptr && fromEntries[j] != nullptr && entries[j]->m_pVerweis == nullptr)
-                        entries[j]->m_pVerweis = fromEntries[j]->m_pVerweis;
-            }
-            RepointEntryLinks(entries, map);
+            krv::MachineEntryList& entries = reader->GetEntries(*bg);
+            if (from != nullptr)
+                entries.TakeMissingPartners(reader->GetEntries(*from));
+            entries.RepointEntryLinks(map);
         };
         const CMagazinplatz* from = source[i];
         if (place->GetTeilabschnitt() != nullptr)
@@ -780,8 +798,8 @@ void krv::RelinkPlaceEntries(CMagazinplatzList& target, const CMagazinplatzList&
         if (place->GetStab() != nullptr)
             for (int b = 0; b < BarBgCount(); ++b)
                 relinkBg(BarBg(*place, b), from && from->GetStab() ? BarBg(*from, b) : nullptr);
-        RepointEntryLinks(place->m_BasisEintraege1, map);
-        RepointEntryLinks(place->m_BasisEintraege2, map);
+        RepointEntryLinks(place->m_pBasisEintraege1.get(), map);
+        RepointEntryLinks(place->m_pBasisEintraege2.get(), map);
         if (place->m_pWorkflowData)
             place->m_pWorkflowData->RepointLinks(map, {});
     }

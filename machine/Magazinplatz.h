@@ -6,9 +6,10 @@
 //
 // A place holds a bar (CStab) or a part section (CTeilabschnitt) through the
 // CPlaceContent interface, the NC workflow of its part, and two lists of
-// machine entries. The profile of a place is that of its part section's BG or
-// of its bar's first BG; with both, the width comes from the section and the
-// height and reference position from the bar.
+// machine entries (krv::MachineEntryList, made by the installed factory).
+// The profile of a place is that of its part section's BG or of its bar's
+// first BG; with both, the width comes from the section and the height and
+// reference position from the bar.
 //
 // The fit test, putting bars and parts and the reference position are
 // virtual: the base answers false and this model's place (CMagazinplatz_Krv)
@@ -25,8 +26,8 @@
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Vektor.h"
 #include "machine/MagazinePlaceMainData.h"
+#include "machine/MachineEntryList.h"
 #include "machine/PlaceContent.h"
-#include "macros/BasisEintragListe.h"
 #include "machine/PlaceWorkflowData.h"
 #include "platform/Object.h"
 
@@ -37,7 +38,7 @@ class CSpanneinheit;
 class CStab;
 class CTeilabschnitt;
 class CBgDaten;
-class CPartProfile;
+class CProfilDaten;
 class CMagazinplatz;
 using CMagazinplatzList = CMyTypedPtrArray<CMagazinplatz>;
 
@@ -75,7 +76,7 @@ public:
     // The state bit that CheckClampRange needs.
     static constexpr int kStateClampCheck = 2;
 
-    CMagazinplatz() = default;
+    CMagazinplatz();
     CMagazinplatz(const CMagazinplatz&) = delete;
     CMagazinplatz& operator=(const CMagazinplatz&) = delete;
     // Clears the place, then destroys its members.
@@ -118,8 +119,8 @@ public:
     const CPlaceContent* GetPartContent() const;
     // The profile whose height and reference the place uses (bar first), and
     // the one whose width it uses (section first); null when none.
-    const CPartProfile* GetProfile() const;
-    const CPartProfile* GetWidthProfile() const;
+    const CProfilDaten* GetProfile() const;
+    const CProfilDaten* GetWidthProfile() const;
     // 0 when not occupied or without profile.
     double GetProfileWidth() const;
     double GetProfileHeight() const;
@@ -130,6 +131,14 @@ public:
     // 2 the clamp lies wholly before or behind it; 0 partial overlap.
     int CheckClampRange(const CSpanneinheit& clamp) const;
     bool HasSameDefinition(const CMagazinplatz& other) const;
+    // The two lists of machine entries; made on first use when the place
+    // was built before the list factory was installed (std::logic_error
+    // when none is installed).
+    krv::MachineEntryList& GetEntries1() { return EntryList(m_pBasisEintraege1); }
+    krv::MachineEntryList& GetEntries2() { return EntryList(m_pBasisEintraege2); }
+    // Number of entries in list 1 or 2 (0 without a list).
+    int EntryCount1() const { return m_pBasisEintraege1 ? m_pBasisEintraege1->EntryCount() : 0; }
+    int EntryCount2() const { return m_pBasisEintraege2 ? m_pBasisEintraege2->EntryCount() : 0; }
 
     // ---- Changes ----
     // Sets the base position, and the position when the place holds neither
@@ -201,8 +210,8 @@ public:
     std::unique_ptr<CPlaceContent> m_pStab;           // the bar on the place
     std::unique_ptr<CPlaceContent> m_pTeilabschnitt;  // the part section on the place
     bool m_bFlag2 = false;
-    CBasisEintragListe m_BasisEintraege1;  // machine entries of the part
-    CBasisEintragListe m_BasisEintraege2;
+    std::unique_ptr<krv::MachineEntryList> m_pBasisEintraege1;  // machine entries of the part
+    std::unique_ptr<krv::MachineEntryList> m_pBasisEintraege2;
     double m_dAntastAbstand1 = 0.0;  // probing distance from the left
     double m_dAntastAbstand2 = 0.0;  // from the right
     double m_dBelegtXMin = 0.0;      // lowest X the part and its machining occupy
@@ -218,6 +227,7 @@ public:
     std::array<Nullpunkt, 2> m_Nullpunkte{};
 
 private:
+    static krv::MachineEntryList& EntryList(std::unique_ptr<krv::MachineEntryList>& slot);
     // Deletes bar, section and entries and copies the other's bar and section.
     void CopyContents(const CMagazinplatz& other, bool light);
 };

@@ -7,6 +7,7 @@
 #include "machine/AxisBoundaries.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/MachineEntryFacts.h"
 #include "machine/PartDataFacts.h"
 #include "machine/SaveMachine.h"
 #include "frame/MachineIdentifier.h"
@@ -70,9 +71,9 @@ bool CMagazinplatz_Krv::PutBar(CStab* bar, int)
     return true;
 }
 
-bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
+bool CMagazinplatz_Krv::PlaceEntries(krv::MachineEntryList& entries)
 {
-    if (entries.IsEmpty())
+    if (entries.EntryCount() == 0)
         return true;
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     CSaveMachine* proxy = manager ? manager->GetSaveMachinePointer(CMachineIdentifier::kTypeKrv) : nullptr;
@@ -80,10 +81,20 @@ bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
     if (proxy == nullptr || data == nullptr)
         return false;
 
-    for (auto& entry : entries) {
-        if (!entry)
+    const CBgDaten* firstBg = nullptr;
+    bool haveFirst = false;
+    for (int i = 0; i < entries.EntryCount(); ++i) {
+        CBasisEintrag* entry = entries.EntryAt(i);
+        if (entry == nullptr)
             continue;
-        switch (entry->GetBearbeitungsseite()) {
+        krv::MachineEntryFacts facts;
+        if (!krv::ReadMachineEntry(*entry, facts))
+            return false;
+        if (!haveFirst) {
+            firstBg = facts.bg;
+            haveFirst = true;
+        }
+        switch (facts.side) {
         case 1:
             m_bSeite1 = true;
             break;
@@ -93,15 +104,14 @@ bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
         default:
             return false;
         }
-        if (!proxy->CheckBasisEintragMachine(m_nPlatzNr, entry.get()))
+        if (!proxy->CheckBasisEintragMachine(m_nPlatzNr, entry))
             return false;
-        entry->VerschiebenXVektor(m_Position.x - entry->GetOffset().x);
-        CVektor mn;
-        CVektor mx;
-        entry->GetSpindelAusdehnung(mn, mx);
-        const double u = entry->GetBearbeitungseinheitWert() + data->m_Spannbock_X_Versatz;
-        const double lo = (entry->GetVerfahrbereichMinRoh() + mn).x - u;
-        const double hi = (entry->GetVerfahrbereichMaxRoh() + mx).x + u;
+        // The travel range and the spindle extent after the entry was moved.
+        if (!krv::ShiftMachineEntryOffsetToX(*entry, m_Position.x) || !krv::ReadMachineEntry(*entry, facts))
+            return false;
+        const double u = facts.unitValue + data->m_Spannbock_X_Versatz;
+        const double lo = (facts.travelMinRaw + facts.spindleMin).x - u;
+        const double hi = (facts.travelMaxRaw + facts.spindleMax).x + u;
         m_dBelegtXMin = std::min(m_dBelegtXMin, m_Position.x + lo - 2.0);
         m_dBelegtXMax = std::max(m_dBelegtXMax, m_Position.x + hi + 2.0);
     }
@@ -115,13 +125,7 @@ bool CMagazinplatz_Krv::PlaceEntries(CBasisEintragListe& entries)
         return false;
     const double xMin = data->m_AxisBoundariesArray.front().m_X_Min_Pos;
     const double xMax = data->m_AxisBoundariesArray.front().m_X_Max_Pos;
-    const CBasisEintrag* first = nullptr;
-    for (const auto& entry : entries)
-        if (entry) {
-            first = entry.get();
-            break;
-        }
-    const double w = WidthOf(first ? first->GetBgDaten() : nullptr);
+    const double w = WidthOf(firstBg);
     const double g = data->m_GlobalerAufspannversatz_X;
     if (m_bSeite2 && m_Position.x + w - o + g > xMax)
         return false;
@@ -156,18 +160,20 @@ bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CV
     range = {r.x, r.x + WidthOf(part)};
     const double offset = machine->GetAufspannversatz(m_nPlatzNr);
     const CVektor two(2.0, 2.0, 2.0);
-    for (const auto& entry : reader->GetEntries(*part)) {
-        if (!entry)
+    const krv::MachineEntryList& entries = reader->GetEntries(*part);
+    for (int i = 0; i < entries.EntryCount(); ++i) {
+        const CBasisEintrag* entry = entries.EntryAt(i);
+        if (entry == nullptr)
             continue;
-        CVektor lo = r + entry->GetVerfahrbereichMinRoh();
+        krv::MachineEntryFacts facts;
+        if (!krv::ReadMachineEntry(*entry, facts))
+            return false;
+        CVektor lo = r + facts.travelMinRaw;
         lo.x -= offset;
-        CVektor hi = r + entry->GetVerfahrbereichMaxRoh();
+        CVektor hi = r + facts.travelMaxRaw;
         hi.x += offset;
-        CVektor mn;
-        CVektor mx;
-        entry->GetSpindelAusdehnung(mn, mx);
-        mn = mn + lo + two;
-        mx = mx + hi + two;
+        const CVektor mn = facts.spindleMin + lo + two;
+        const CVektor mx = facts.spindleMax + hi + two;
         range.first = std::min(range.first, mn.x);
         range.second = std::max(range.second, mx.x);
     }

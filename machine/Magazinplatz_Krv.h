@@ -48,5 +48,5 @@ public:
     // Places the entries for this place: side flags, the machine's entry
     // check, the shift to the place's X and the occupied X range; then the
     // machine's X limits for the probing sides.
-    bool PlaceEntries(CBasisEintragListe& entries);
+    bool PlaceEntries(krv::MachineEntryList& entries);
 };

@@ -1,9 +1,9 @@
 #pragma once
 // What the machine reads of the part machining data (BG) on its magazine
 // places: the BG's name, its profile's name and width, its machine entries,
-// a bar's name and BGs, copies of profile values, and the contents a place
-// takes for a part or a bar. The BG, the bar and the profile values live
-// above the machine (jobs/); the jobs library installs the reader with
+// a bar's name and BGs, copies of its profile data, and the contents a place
+// takes for a part or a bar. The BG and the bar live above the machine
+// (jobs/), the profile data too (profiles/); the jobs library installs the reader with
 // SetPartDataReader. Without one the machine knows no BG, no profile and no
 // bar.
 
@@ -11,20 +11,21 @@
 #include <string>
 #include <vector>
 
-class CBasisEintragListe;
 class CBgDaten;
-class CPartProfile;
+class CProfilDaten;
 class CPlaceContent;
 class CStab;
 class CTeilabschnitt;
 
 namespace krv {
 
+class MachineEntryList;
+
 // One BG as the machine sees it.
 struct PartDataFacts {
     std::string bgName;
     int machineType = 0;       // machine type the BG was made for
-    bool hasProfile = false;   // the BG has profile values; when it has:
+    bool hasProfile = false;   // the BG names a profile; when it does:
     std::string profileName;
     double profileWidth = 0.0; // width along X on a place
     double profileMinY = 0.0;  // extents of the cross-section
@@ -43,17 +44,17 @@ public:
     virtual void Read(const CBgDaten& bg, PartDataFacts& facts) = 0;
     // The name of the bar that the content is; false when it is no bar.
     virtual bool GetBarName(const CPlaceContent& content, std::string& name) = 0;
-    // Appends a copy of the profile values, or null for none.
-    virtual void AppendProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CPartProfile* profile) = 0;
-    // Appends a copy of the BG's profile values, or null when the BG (may be
-    // null) has none.
-    virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) = 0;
-    // The Y and Z extents of profile values.
-    virtual void GetProfileExtents(const CPartProfile& profile, double& minY, double& maxY, double& minZ,
+    // Appends a copy of the profile data (of its own class), or null for none.
+    virtual void AppendProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CProfilDaten* profile) = 0;
+    // Appends a copy of the BG's profile data, or null when the BG (may be
+    // null) names no profile.
+    virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CBgDaten* bg) = 0;
+    // The Y and Z extents of the profile's cross-section.
+    virtual void GetProfileExtents(const CProfilDaten& profile, double& minY, double& maxY, double& minZ,
                                    double& maxZ) = 0;
     // The BG's machine entries.
-    virtual CBasisEintragListe& GetEntries(CBgDaten& bg) = 0;
-    virtual const CBasisEintragListe& GetEntries(const CBgDaten& bg) = 0;
+    virtual MachineEntryList& GetEntries(CBgDaten& bg) = 0;
+    virtual const MachineEntryList& GetEntries(const CBgDaten& bg) = 0;
     // The content as a bar or as a part section; null when it is none.
     virtual CStab* AsBar(CPlaceContent* content) = 0;
     virtual CTeilabschnitt* AsSection(CPlaceContent* content) = 0;

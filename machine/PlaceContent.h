@@ -10,7 +10,6 @@
 #include <string>
 
 class CProfilDaten;
-class CPartProfile;
 class CBgDaten;
 
 class CPlaceContent {
@@ -28,8 +27,8 @@ public:
     virtual CProfilDaten* GetProfilDaten() const = 0;
     // The profile's width along X; false when the BG has no profile.
     virtual bool GetProfileWidth(double& width) const = 0;
-    // The profile values of that BG, or null.
-    virtual const CPartProfile* GetPartProfile() const { return nullptr; }
+    // The profile data of that BG when they name a profile, or null.
+    virtual const CProfilDaten* GetPartProfile() const { return nullptr; }
     // That BG (for a bar: the bar BG data), or null.
     virtual CBgDaten* GetBgDaten() const { return nullptr; }
 };

@@ -1,5 +1,8 @@
 #include "macros/BasisEintragListe.h"
 
+#include <algorithm>
+#include <map>
+
 #include "macros/BasisEintragVerkettung.h"
 
 namespace {
@@ -83,3 +86,76 @@ CBasisEintragPtrArray CBasisEintragListe::Zeiger() const
     for (const auto& e : *this) a.Add(e.get());
     return a;
 }
+
+namespace {
+
+template <class T>
+void Umlenken(T*& link, const std::map<const T*, T*>& map)
+{
+    auto it = map.find(link);
+    if (it != map.end()) link = it->second;
+}
+
+}  // namespace
+
+void CBasisEintragListe::CopyEntriesFrom(const krv::MachineEntryList& source, const BgMap& bgs)
+{
+    if (&source == this) return;
+    // Copy first: the source may hold entries of this list's BG.
+    CBasisEintragListe kopie;
+    for (int i = 0; i < source.EntryCount(); ++i) {
+        const CBasisEintrag* e = source.EntryAt(i);
+        auto copy = e != nullptr ? std::make_unique<CBasisEintrag>(*e) : nullptr;
+        if (copy) Umlenken(copy->m_pBgDaten, bgs);
+        kopie.Add(std::move(copy));
+    }
+    DeleteAll();
+    *this = std::move(kopie);
+}
+
+void CBasisEintragListe::RepointEntryLinks(const EntryMap& map)
+{
+    for (auto& e : *this) {
+        if (!e) continue;
+        Umlenken(e->m_pVerweis, map);
+        Umlenken(e->m_pVorgaenger, map);
+        Umlenken(e->m_pNachfolger, map);
+    }
+}
+
+void CBasisEintragListe::TakeMissingPartners(const krv::MachineEntryList& source)
+{
+    const int n = std::min(GetSize(), source.EntryCount());
+    for (int i = 0; i < n; ++i) {
+        CBasisEintrag* e = GetAt(i);
+        const CBasisEintrag* from = source.EntryAt(i);
+        if (e != nullptr && from != nullptr && e->m_pVerweis == nullptr) e->m_pVerweis = from->m_pVerweis;
+    }
+}
+
+CBasisEintragListe& krv::AsBasisEintragListe(MachineEntryList& list)
+{
+    return dynamic_cast<CBasisEintragListe&>(list);
+}
+
+const CBasisEintragListe& krv::AsBasisEintragListe(const MachineEntryList& list)
+{
+    return dynamic_cast<const CBasisEintragListe&>(list);
+}
+
+namespace {
+
+// The lists that magazine places hold are the entries' own lists.
+class EntryListFactory final : public krv::MachineEntryListFactory {
+public:
+    std::unique_ptr<krv::MachineEntryList> NewList() override { return std::make_unique<CBasisEintragListe>(); }
+};
+
+EntryListFactory g_Factory;
+
+struct Install {
+    Install() { krv::SetMachineEntryListFactory(&g_Factory); }
+    ~Install() { krv::SetMachineEntryListFactory(nullptr); }
+} g_Install;
+
+}  // namespace

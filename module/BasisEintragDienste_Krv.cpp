@@ -19,10 +19,10 @@ class BasisEintragDienste_Krv : public krv::BasisEintragDienste {
 public:
     bool GetProfilKollisionMaxZ(const CBgDaten* bg, double& z) override
     {
-        const CPartProfile* profile = bg != nullptr ? bg->GetProfil() : nullptr;
+        const CProfilDaten* profile = bg != nullptr ? bg->GetProfil() : nullptr;
         if (profile == nullptr)
             return false;
-        z = profile->m_dMaxZ;
+        z = profile->m_Kenndaten.m_KollisionskurveMax.z;
         return true;
     }
     // The NC program's approach check; no program: result 2.

@@ -37,7 +37,7 @@ public:
         if (entry == nullptr || g_pGlobalMachineManager == nullptr)
             return false;
         const CBgDaten* bg = entry->GetBgDaten();
-        const CPartProfile* profile = bg != nullptr ? bg->GetProfil() : nullptr;
+        const CProfilDaten* profile = bg != nullptr ? bg->GetProfil() : nullptr;
         CStoerkonturVariableArray* variables = nullptr;
         if (profile == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variables, entry->GetMachineKey()))
             return false;
@@ -57,8 +57,8 @@ public:
         }
         entry->m_Offset = offset;
         entry->SetBearbeitungseinheit(placeIndex);
-        entry->m_Position.y = -profile->m_dMaxY;
-        entry->m_Position.z = profile->m_dMinZ;
+        entry->m_Position.y = -profile->m_Kenndaten.m_KollisionskurveMax.y;
+        entry->m_Position.z = profile->m_Kenndaten.m_KollisionskurveMin.z;
         return true;
     }
 

@@ -8,7 +8,6 @@
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/AxisIndexFromChannel.h"
@@ -729,12 +728,9 @@ bool CElementBasisEintrag_Krv::AufMaschineAnwenden(CMachine* machine)
         if (CTeilabschnitt* section = place->GetTeilabschnitt()) {
             const double length = e.GetStartPositionRoh().x;
             section->SetLaenge(length);
-            if (CBgDaten* bg = section->GetBgDaten()) {
+            if (CBgDaten* bg = section->GetBgDaten())
                 if (CProfilDaten* profile = bg->GetProfilDaten())
                     profile->m_Kenndaten.m_dProfilLaenge = length;
-                if (bg->m_pProfil)
-                    bg->m_pProfil->m_dBreite = length;
-            }
         }
     }
     return true;

@@ -10,7 +10,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Stab.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/Machine.h"
@@ -280,10 +279,10 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         job.m_dPartLength = place.GetProfileWidth();
         job.m_dRangeStart = place.m_dBelegtXMin;
         job.m_dRangeEnd = place.m_dBelegtXMax;
-        const CPartProfile* profile = job.m_pBgDaten->GetProfil();
+        const CProfilDaten* profile = job.m_pBgDaten->GetProfil();
         if (profile == nullptr)
             return fail(11004, 38);
-        job.m_dMaxClampDistance = profile->m_dMaxSpannbockabstand;
+        job.m_dMaxClampDistance = profile->m_Kenndaten.m_dMaxSpannbockabstand;
 
         job.m_ClampUnits.clear();
         job.m_dMaxClampWidth = 0.0;
@@ -355,7 +354,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         for (int k : place.m_ArrayZugehoerigeSpannboecke)
             if (k >= 0 && k < n)
                 assigned[static_cast<std::size_t>(k)] = 1;
-        job.m_dMaxOverhang = profile->m_dMaxProfilueberstand;
+        job.m_dMaxOverhang = profile->m_Kenndaten.m_dMaxProfilueberstand;
         const double O = job.m_dMaxOverhang;
         const double X0 = job.m_dPlaceX;
         const double L = job.m_dPartLength;

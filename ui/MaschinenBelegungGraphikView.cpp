@@ -10,7 +10,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz.h"
@@ -360,14 +359,15 @@ bool CMaschinenBelegungGraphikView::ReadMachine(AllocationInput& input) const
             p.rangeStart = place->m_dBelegtXMin;
             p.rangeEnd = place->m_dBelegtXMax;
             const CBgDaten* bg = CAufspannplatzDialog::PartOnPlace(*place);
-            const CPartProfile* profile = place->GetProfile();
+            const CProfilDaten* profile = place->GetProfile();
             if (place->IsOccupied() && bg != nullptr && profile != nullptr) {
+                const PROFIL_KENNDATEN_BASIS& k = profile->m_Kenndaten;
                 p.hasPart = true;
                 p.length = place->GetProfileWidth();
-                p.ymin = profile->m_dMinY;
-                p.ymax = profile->m_dMaxY;
-                p.zmin = profile->m_dMinZ;
-                p.zmax = profile->m_dMaxZ;
+                p.ymin = k.m_KollisionskurveMin.y;
+                p.ymax = k.m_KollisionskurveMax.y;
+                p.zmin = k.m_KollisionskurveMin.z;
+                p.zmax = k.m_KollisionskurveMax.z;
                 p.cutCode = bg->GetKopfdaten().m_strSchnittlage;
             }
             input.places.push_back(p);

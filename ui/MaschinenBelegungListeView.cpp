@@ -13,7 +13,6 @@
 #include "frame/MachineIdentifier.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
-#include "jobs/PartProfile.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
@@ -178,8 +177,8 @@ double ProfileLength(const CBgDaten& bg)
     const double length = krv::Atof(bg.GetKopfdaten().m_strProfillaenge);
     if (length > 0.0)
         return length;
-    const CPartProfile* profile = bg.GetProfil();
-    return profile != nullptr ? profile->m_dBreite : 0.0;
+    const CProfilDaten* profile = bg.GetProfil();
+    return profile != nullptr ? profile->m_Kenndaten.m_dProfilLaenge : 0.0;
 }
 
 // The article number of the part's profile ("301080.00" -> 301080): the
@@ -189,8 +188,8 @@ long ProfileNumber(const CBgDaten& bg)
     const std::string& type = bg.GetKopfdaten().m_strProfiltyp;
     if (!type.empty())
         return static_cast<long>(krv::Atoi64(type));
-    const CPartProfile* profile = bg.GetProfil();
-    return profile != nullptr ? static_cast<long>(krv::Atoi64(profile->GetName())) : 0L;
+    const CProfilDaten* profile = bg.GetProfil();
+    return profile != nullptr ? static_cast<long>(krv::Atoi64(profile->m_strName)) : 0L;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "collision/ContourSpindel.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "machine/Magazinplatz.h"
 #include "machine/ToolPlace.h"
 #include "macros/BasisEintrag.h"
@@ -92,10 +91,9 @@ struct DrillingPart {
     DrillingPart()
     {
         header.m_strName = "100080.00";
-        header.m_dBreite = 1000.0;
-        header.m_dMaxY = 100.0;
-        header.m_dMaxZ = 80.0;
-        bg.SetProfil(&header);
+        header.m_Kenndaten.m_dProfilLaenge = 1000.0;
+        header.m_Kenndaten.m_KollisionskurveMax = CVektor(1000.0, 100.0, 80.0);
+        bg.m_Profil.SetProfil(&header);
     }
     DrillingPart(const DrillingPart&) = delete;
     DrillingPart& operator=(const DrillingPart&) = delete;
@@ -107,7 +105,7 @@ struct DrillingPart {
         MakeDrilling(e, &bg, &profile, shape);
     }
 
-    CPartProfile header;
+    CProfilDaten header;  // the part's profile data
     CBgDaten bg{8};
     RectangleProfile profile{0.0, 0.0, 100.0, 80.0};
     CParameterArray dims = SectionDimensions(100.0, 80.0);

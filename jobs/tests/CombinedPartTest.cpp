@@ -9,12 +9,13 @@ using namespace placetest;
 
 namespace {
 
-CPartProfile ContourProfile(double width, double thirdZ, double further, int points = 4)
+// A profile as high as thirdZ (the Z of its contour's third point) that
+// allows its clamps maxClampGap apart.
+CProfileDataYrk ContourProfile(double width, double thirdZ, double maxClampGap)
 {
-    CPartProfile p = Profile(width, 0.0, 80.0, 0.0, thirdZ);
-    for (int i = 0; i < points; ++i)
-        p.m_Kontur.Add(CVektor(0.0, 10.0 * i, i == 2 ? thirdZ : 0.0));
-    p.m_dWeitererWert = further;
+    CProfileDataYrk p = Profile(width, 0.0, 80.0, 0.0, thirdZ);
+    p.m_KenndatenYrk.m_dMaxSpannbockabstand = maxClampGap;
+    p.UebertrageKenndaten();
     return p;
 }
 
@@ -26,8 +27,8 @@ protected:
         a = &AddPlace(1, 1000.0, 0);
         b = &AddPlace(1, 1600.0, 0);
         AddPlace(1, 3000.0, 1);  // another stop
-        const CPartProfile pa = ContourProfile(200.0, 60.0, 5.0);
-        const CPartProfile pb = ContourProfile(300.0, 45.0, 8.0);
+        const CProfileDataYrk pa = ContourProfile(200.0, 60.0, 1200.0);
+        const CProfileDataYrk pb = ContourProfile(300.0, 45.0, 1500.0);
         CTeilabschnitt* sa = Occupy(*a, Bg("BGA", &pa));
         CTeilabschnitt* sb = Occupy(*b, Bg("BGB", &pb));
         sa->m_dLaenge = 1400.0;
@@ -87,12 +88,20 @@ TEST_F(CombinedPartTest, GathersThePartsOfTheStop)
     EXPECT_EQ(bg->m_nPlatzNr, b->m_nPlatzNr);
     EXPECT_TRUE(target.IsOccupied());
 
-    const CPartProfile* profile = bg->GetProfil();
+    // The combined profile starts as a copy of B's (the source's).
+    const CProfilDaten* profile = bg->GetProfil();
     ASSERT_NE(profile, nullptr);
-    EXPECT_DOUBLE_EQ(profile->m_dBreite, 300.0);        // greatest width of the stop
-    EXPECT_DOUBLE_EQ(profile->m_Kontur[2].z, 60.0);     // the higher third point
-    EXPECT_DOUBLE_EQ(profile->m_dMaxZ, 60.0);
-    EXPECT_DOUBLE_EQ(profile->m_dWeitererWert, 5.0);    // the smaller value
+    EXPECT_EQ(profile->GetRuntimeClass(), RUNTIME_CLASS(CProfileDataYrk));
+    const PROFIL_KENNDATEN_BASIS& k = profile->m_Kenndaten;
+    EXPECT_DOUBLE_EQ(k.m_dProfilLaenge, 300.0);  // greatest width of the stop
+    CVektorArray contour;
+    profile->GetKollisionskurve(contour);
+    ASSERT_EQ(contour.GetSize(), 4);
+    EXPECT_DOUBLE_EQ(contour[2].z, 60.0);  // the higher third point (A's)
+    EXPECT_DOUBLE_EQ(k.m_KollisionskurveMax.z, 60.0);
+    EXPECT_DOUBLE_EQ(k.m_dMaxSpannbockabstand, 1200.0);  // the smaller gap (A's)
+    // The source's own profile is left as it was.
+    EXPECT_DOUBLE_EQ(b->GetTeilabschnitt()->GetBgDaten()->GetProfil()->m_Kenndaten.m_KollisionskurveMax.z, 45.0);
 }
 
 TEST_F(CombinedPartTest, FlagSetLeavesTheTargetUnchanged)
@@ -109,10 +118,12 @@ TEST_F(CombinedPartTest, ThroughTheMachineAndWithTheSourceOnTheStop)
     EXPECT_EQ(target.GetTeilabschnitt()->GetBgDaten()->m_BasisEintraege.GetSize(), 2);
 }
 
-TEST_F(CombinedPartTest, AContourOfTwoPointsFails)
+// A profile class that lists no contour points cannot be combined.
+TEST_F(CombinedPartTest, AProfileWithoutContourPointsFails)
 {
-    const CPartProfile flat = ContourProfile(300.0, 45.0, 8.0, 2);
-    b->GetTeilabschnitt()->GetBgDaten()->SetProfil(&flat);
+    CProfilDaten plain;
+    plain.m_strName = "4711.01";
+    b->GetTeilabschnitt()->GetBgDaten()->m_Profil.SetProfil(&plain);
     EXPECT_FALSE(CMagazinplatz::CombineStopParts(machine_.m_Magazinplaetze, b, &target, false, &machine_));
 }
 

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(MagazinplatzKrvTest, FixedStopsGiveTheReferenceX)
 {
-    const CPartProfile profile = Profile(150.0);
+    const CProfileDataYrk profile = Profile(150.0);
     auto part = Bg("BG1", &profile);
     struct Case {
         int stopType;
@@ -51,25 +51,26 @@ TEST_F(MagazinplatzKrvTest, ClampingLimitsNameTheViolatedLimit)
     CMagazinplatz_Krv& place = AddPlace(1, 1000.0, 0);
     CVektor out;
     std::string message;
-    const CPartProfile tall = Profile(100.0, 0.0, 80.0, 0.0, 151.0);
+    const CProfileDataYrk tall = Profile(100.0, 0.0, 80.0, 0.0, 151.0);
     EXPECT_FALSE(Reference(place, *Bg("BG1", &tall), out, message));
     EXPECT_EQ(message, "Aufspannung_3_Z_Max");
-    const CPartProfile wide = Profile(100.0, 0.0, 201.0, 0.0, 10.0);
+    const CProfileDataYrk wide = Profile(100.0, 0.0, 201.0, 0.0, 10.0);
     EXPECT_FALSE(Reference(place, *Bg("BG2", &wide), out, message));
     EXPECT_EQ(message, "Aufspannung_3_Y_Max");
     EXPECT_FALSE(Reference(place, *Bg("BG3", nullptr), out, message));
 
-    // Kind 3 needs a second profile of kind 0 and moves Y by both profiles.
+    // Kind 3 needs a loaded second profile (status 0) and moves Y by both
+    // profiles.
     place.m_nAufspannArt = 3;
-    const CPartProfile first = Profile(100.0, -12.0, 80.0, 0.0, 10.0);
+    const CProfileDataYrk first = Profile(100.0, -12.0, 80.0, 0.0, 10.0);
     auto two = Bg("BG4", &first);
     EXPECT_FALSE(Reference(place, *two, out, message));
-    CPartProfile second = Profile(100.0, 0.0, 70.0, 0.0, 10.0);
-    second.m_nArt = 1;
-    two->SetProfil2(&second);
+    CProfileDataYrk second = Profile(100.0, 0.0, 70.0, 0.0, 10.0);
+    second.m_nStatus = 3;
+    two->m_Profil2.SetProfil(&second);
     EXPECT_FALSE(Reference(place, *two, out, message));
-    second.m_nArt = 0;
-    two->SetProfil2(&second);
+    second.m_nStatus = 0;
+    two->m_Profil2.SetProfil(&second);
     ASSERT_TRUE(Reference(place, *two, out, message));
     EXPECT_DOUBLE_EQ(out.y, 30.0 - 12.0 + 70.0);
     place.m_nAufspannArt = 2;
@@ -79,11 +80,11 @@ TEST_F(MagazinplatzKrvTest, ClampingLimitsNameTheViolatedLimit)
 TEST_F(MagazinplatzKrvTest, VariableStopLeansOnTheOccupiedNeighbour)
 {
     CMagazinplatz_Krv& neighbour = AddPlace(3, 0.0, 0);
-    const CPartProfile wide = Profile(250.0);
+    const CProfileDataYrk wide = Profile(250.0);
     Occupy(neighbour, Bg("BG0", &wide));
     neighbour.m_Position.x = 400.0;
     CMagazinplatz_Krv& place = AddPlace(3, 0.0, 0);
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     auto part = Bg("BG1", &profile);
     CVektor out;
     std::string message;
@@ -104,12 +105,12 @@ TEST_F(MagazinplatzKrvTest, FreeSearchShiftsPastAnOccupiedPlace)
     AddClamp(1000.0, 3000.0, 0.0, 5000.0);
     AddClamp(1100.0, 3000.0, 0.0, 5000.0);
     CMagazinplatz_Krv& q = AddPlace(1, 1000.0, 0);
-    const CPartProfile qProfile = Profile(200.0);
+    const CProfileDataYrk qProfile = Profile(200.0);
     Occupy(q, Bg("BGQ", &qProfile));
     q.m_dBelegtXMin = 950.0;
     q.m_dBelegtXMax = 1250.0;
     CMagazinplatz_Krv& place = AddPlace(3, 0.0, 1);
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     auto part = Bg("BG1", &profile);
     CVektor out;
     std::string message;
@@ -129,7 +130,7 @@ TEST_F(MagazinplatzKrvTest, FreeSearchShiftsPastAnOccupiedPlace)
 TEST_F(MagazinplatzKrvTest, OtherStopTypesOnlyInTheOffice)
 {
     CMagazinplatz_Krv& place = AddPlace(7, 1000.0, 0);
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     auto part = Bg("BG1", &profile);
     CVektor out;
     std::string message;
@@ -143,7 +144,7 @@ TEST_F(MagazinplatzKrvTest, OtherStopTypesOnlyInTheOffice)
 TEST_F(MagazinplatzKrvTest, PutPartOccupiesItsRange)
 {
     CMagazinplatz_Krv& place = AddPlace(1, 3000.0, 0);
-    const CPartProfile profile = Profile(200.0);
+    const CProfileDataYrk profile = Profile(200.0);
     auto part = Bg("BG1", &profile);
     part->m_Kopfdaten.m_strProfillaenge = "1200.0";
     ASSERT_TRUE(place.PutPart(part.get(), 0));
@@ -160,7 +161,7 @@ TEST_F(MagazinplatzKrvTest, PutPartPlacesItsEntries)
 {
     machineData_.m_Spannbock_X_Versatz = 10.0;
     CMagazinplatz_Krv& place = AddPlace(1, 3000.0, 0);
-    const CPartProfile profile = Profile(200.0);
+    const CProfileDataYrk profile = Profile(200.0);
     auto part = Bg("BG1", &profile);
     CBasisEintrag* entry = AddEntry(*part, 2);
     entry->m_Offset = CVektor(100.0, 0.0, 0.0);
@@ -191,7 +192,7 @@ TEST_F(MagazinplatzKrvTest, PutPartPlacesItsEntries)
 TEST_F(MagazinplatzKrvTest, PutPartFailsOnAnUnusableEntry)
 {
     CMagazinplatz_Krv& place = AddPlace(1, 3000.0, 0);
-    const CPartProfile profile = Profile(200.0);
+    const CProfileDataYrk profile = Profile(200.0);
     auto part = Bg("BG1", &profile);
     AddEntry(*part, 3);
     EXPECT_FALSE(place.PutPart(part.get(), 0));
@@ -210,8 +211,8 @@ TEST_F(MagazinplatzKrvTest, PutBarTakesTheWidthOfTheCompleteBg)
     CStab bar(8);
     bar.m_nArt = 1;
     bar.m_nNummer = 7;
-    const CPartProfile barProfile = Profile(50.0);
-    const CPartProfile complete = Profile(400.0);
+    const CProfileDataYrk barProfile = Profile(50.0);
+    const CProfileDataYrk complete = Profile(400.0);
     bar.SetBgDaten(0, Bg("STS00007", &barProfile));
     bar.SetBgDaten(2, Bg("ALS00007", &complete));
     ASSERT_TRUE(place.PutBar(&bar, 0));
@@ -225,7 +226,7 @@ TEST_F(MagazinplatzKrvTest, GetPartXRangeWithEntries)
 {
     CMagazinplatz_Krv& place = AddPlace(1, 1000.0, 0);
     machineData_.m_GlobalerAufspannversatz_X = 5.0;
-    const CPartProfile profile = Profile(200.0);
+    const CProfileDataYrk profile = Profile(200.0);
     auto part = Bg("BG1", &profile);
     std::pair<double, double> range;
     ASSERT_TRUE(place.GetPartXRange(range, CVektor(1000.0, 0.0, 0.0), part.get(), &machine_));
@@ -241,7 +242,7 @@ TEST_F(MagazinplatzKrvTest, GetPartXRangeWithEntries)
 TEST_F(MagazinplatzKrvTest, LockedReferencePositionAndFitTest)
 {
     CMagazinplatz_Krv& place = AddPlace(2, 2000.0, 0);
-    const CPartProfile profile = Profile(150.0);
+    const CProfileDataYrk profile = Profile(150.0);
     auto part = Bg("BG1", &profile);
     CVektor out;
     // Without a machine the real machine is locked for the call and given back.

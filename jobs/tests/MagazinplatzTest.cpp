@@ -3,6 +3,7 @@
 // place, and the list operations.
 
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(MagazinplatzTest, ProfileQueriesAndReferencePosition)
 {
     CMagazinplatz place;
     place.SetBasePosition(CVektor(1000.0, 30.0, 40.0));
-    const CPartProfile profile = Profile(150.0, -5.0, 80.0, -10.0, 60.0);
+    const CProfileDataYrk profile = Profile(150.0, -5.0, 80.0, -10.0, 60.0);
     Occupy(place, Bg("BG1", &profile));
     EXPECT_DOUBLE_EQ(place.GetProfileWidth(), 150.0);
     EXPECT_DOUBLE_EQ(place.GetProfileHeight(), 70.0);
@@ -79,7 +80,7 @@ TEST(MagazinplatzTest, ProfileQueriesAndReferencePosition)
 
     // A bar on the place gives height and reference, the section the width.
     auto bar = std::make_unique<CStab>(8);
-    const CPartProfile barProfile = Profile(999.0, 0.0, 50.0, 0.0, 20.0);
+    const CProfileDataYrk barProfile = Profile(999.0, 0.0, 50.0, 0.0, 20.0);
     bar->SetBgDaten(0, Bg("STS00001", &barProfile));
     place.m_pStab = std::move(bar);
     EXPECT_DOUBLE_EQ(place.GetProfileWidth(), 150.0);
@@ -100,7 +101,7 @@ TEST(MagazinplatzTest, SetBasePositionMovesOnlyAnEmptyPlace)
     CMagazinplatz place;
     EXPECT_TRUE(place.SetBasePosition(CVektor(100.0, 0.0, 0.0)));
     EXPECT_EQ(place.m_Position, CVektor(100.0, 0.0, 0.0));
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     Occupy(place, Bg("BG1", &profile));
     EXPECT_FALSE(place.SetBasePosition(CVektor(200.0, 0.0, 0.0)));
     EXPECT_EQ(place.m_BasisPosition, CVektor(200.0, 0.0, 0.0));
@@ -111,7 +112,7 @@ TEST(MagazinplatzTest, CheckClampRangeByClampEdges)
 {
     CMagazinplatz place;
     place.SetBasePosition(CVektor(1000.0, 0.0, 0.0));
-    const CPartProfile profile = Profile(600.0);
+    const CProfileDataYrk profile = Profile(600.0);
     Occupy(place, Bg("BG1", &profile));
     place.m_nStatus = 2;
     struct Case {
@@ -160,7 +161,7 @@ TEST(MagazinplatzTest, ClearKeepsRecordAndRange)
 {
     CMagazinplatz place;
     place.SetBasePosition(CVektor(100.0, 0.0, 0.0));
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     Occupy(place, Bg("BG1", &profile));
     place.m_pWorkflowData = std::make_unique<LinkedWorkflow>();
     place.m_nSeite1Nr = 3;
@@ -168,7 +169,7 @@ TEST(MagazinplatzTest, ClearKeepsRecordAndRange)
     place.m_Nummern = {1, 2};
     place.m_dBelegtXMin = 10.0;
     place.m_dAntastAbstand1 = 5.0;
-    place.m_BasisEintraege1.Add(std::make_unique<CBasisEintrag>());
+    Entries1(place).Add(std::make_unique<CBasisEintrag>());
     place.Clear();
     EXPECT_FALSE(place.IsOccupied());
     EXPECT_EQ(place.m_pTeilabschnitt, nullptr);
@@ -178,7 +179,7 @@ TEST(MagazinplatzTest, ClearKeepsRecordAndRange)
     EXPECT_TRUE(place.m_Nummern.empty());
     EXPECT_EQ(place.m_dBelegtXMin, 10.0);
     EXPECT_EQ(place.m_dAntastAbstand1, 5.0);
-    EXPECT_EQ(place.m_BasisEintraege1.GetSize(), 1);
+    EXPECT_EQ(Entries1(place).GetSize(), 1);
     EXPECT_EQ(place.m_Position, CVektor(100.0, 0.0, 0.0));
 }
 
@@ -191,7 +192,7 @@ protected:
         source.m_nPlatzNr = 2;
         source.m_nAnschlagTyp = 1;
         source.SetBasePosition(CVektor(400.0, 0.0, 0.0));
-        const CPartProfile profile = Profile(120.0);
+        const CProfileDataYrk profile = Profile(120.0);
         CTeilabschnitt* section = Occupy(source, Bg("BG1", &profile));
         sectionEntry = AddEntry(*section->GetBgDaten());
         auto bar = std::make_unique<CStab>(8);
@@ -202,7 +203,7 @@ protected:
         auto own = std::make_unique<CBasisEintrag>();
         own->m_pBgDaten = section->GetBgDaten();
         own->m_pVerweis = sectionEntry;
-        source.m_BasisEintraege1.Add(std::move(own));
+        Entries1(source).Add(std::move(own));
         auto workflow = std::make_unique<LinkedWorkflow>();
         workflow->m_pBgDaten = barBg;
         workflow->m_pBasisEintrag = barEntry;
@@ -228,9 +229,9 @@ TEST_F(MagazinplatzCopyTest, FullCopyRefersOnlyToItsOwnObjects)
     EXPECT_EQ(copy.m_dBelegtXMax, 900.0);
 
     CBgDaten* copySectionBg = copy.GetTeilabschnitt()->GetBgDaten();
-    ASSERT_EQ(copy.m_BasisEintraege1.GetSize(), 1);
-    EXPECT_EQ(copy.m_BasisEintraege1[0]->m_pBgDaten, copySectionBg);
-    EXPECT_EQ(copy.m_BasisEintraege1[0]->m_pVerweis, copySectionBg->m_BasisEintraege[0]);
+    ASSERT_EQ(Entries1(copy).GetSize(), 1);
+    EXPECT_EQ(Entries1(copy)[0]->m_pBgDaten, copySectionBg);
+    EXPECT_EQ(Entries1(copy)[0]->m_pVerweis, copySectionBg->m_BasisEintraege[0]);
     EXPECT_EQ(copySectionBg->m_BasisEintraege[0]->m_pBgDaten, copySectionBg);
 
     ASSERT_NE(copy.m_pWorkflowData, nullptr);
@@ -239,21 +240,23 @@ TEST_F(MagazinplatzCopyTest, FullCopyRefersOnlyToItsOwnObjects)
     EXPECT_EQ(element.m_pBasisEintrag, copy.GetStab()->GetBgDaten(0)->m_BasisEintraege[0]);
 
     // The source is untouched and survives the copy's destruction.
-    EXPECT_EQ(source.m_BasisEintraege1[0]->m_pVerweis, sectionEntry);
+    EXPECT_EQ(Entries1(source)[0]->m_pVerweis, sectionEntry);
 }
 
 TEST_F(MagazinplatzCopyTest, LightCopyKeepsProfilesAndHeadersOnly)
 {
     CMagazinplatz_Krv copy;
-    copy.m_BasisEintraege1.Add(std::make_unique<CBasisEintrag>());
+    Entries1(copy).Add(std::make_unique<CBasisEintrag>());
     copy.CopyLight(source);
     ASSERT_NE(copy.GetTeilabschnitt(), nullptr);
     const CBgDaten* bg = copy.GetTeilabschnitt()->GetBgDaten();
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->GetName(), "BG1");
     ASSERT_NE(bg->GetProfil(), nullptr);
+    // The profile data keep their class (and with it their contour).
+    EXPECT_EQ(bg->GetProfil()->GetRuntimeClass(), RUNTIME_CLASS(CProfileDataYrk));
     EXPECT_TRUE(bg->m_BasisEintraege.IsEmpty());
-    EXPECT_TRUE(copy.m_BasisEintraege1.IsEmpty());
+    EXPECT_TRUE(Entries1(copy).IsEmpty());
     EXPECT_EQ(copy.m_pWorkflowData, nullptr);
     EXPECT_DOUBLE_EQ(copy.GetProfileWidth(), 120.0);
 }
@@ -269,19 +272,43 @@ TEST_F(MagazinplatzCopyTest, TakeOverEmptiesTheOtherPlace)
     EXPECT_EQ(target.m_BasisPosition, CVektor(50.0, 0.0, 0.0));
     EXPECT_EQ(target.m_Position, CVektor(400.0, 0.0, 0.0));
     EXPECT_EQ(target.GetStab()->GetBgDaten(0), barBg);
-    EXPECT_EQ(target.m_BasisEintraege1.GetSize(), 1);
+    EXPECT_EQ(Entries1(target).GetSize(), 1);
     EXPECT_NE(target.m_pWorkflowData, nullptr);
     EXPECT_FALSE(source.IsOccupied());
     EXPECT_EQ(source.m_pStab, nullptr);
     EXPECT_EQ(source.m_pTeilabschnitt, nullptr);
-    EXPECT_TRUE(source.m_BasisEintraege1.IsEmpty());
+    EXPECT_TRUE(Entries1(source).IsEmpty());
     EXPECT_EQ(source.m_pWorkflowData, nullptr);
+}
+
+// A place made while no entry-list factory is installed holds no lists: it
+// is cleared, copied and taken over without them, gets them on first use
+// once a factory is there, and refuses that use while none is.
+TEST(MagazinplatzTest, PlaceMadeWithoutEntryListFactory)
+{
+    krv::MachineEntryListFactory* factory = krv::GetMachineEntryListFactory();
+    ASSERT_NE(factory, nullptr);
+    krv::SetMachineEntryListFactory(nullptr);
+    CMagazinplatz_Krv bare;
+    EXPECT_EQ(bare.EntryCount1(), 0);
+    EXPECT_THROW(bare.GetEntries1(), std::logic_error);
+    CMagazinplatz_Krv other;
+    other.CopyFrom(bare);
+    bare.TakeOver(other);
+    bare.Clear();
+    krv::SetMachineEntryListFactory(factory);
+
+    Entries1(bare).Add(std::make_unique<CBasisEintrag>());
+    EXPECT_EQ(bare.EntryCount1(), 1);
+    CMagazinplatz_Krv copy(bare);
+    EXPECT_EQ(copy.EntryCount1(), 1);
+    EXPECT_NE(Entries1(copy)[0], Entries1(bare)[0]);
 }
 
 TEST(MagazinplatzListTest, FullListCopyRelinksAcrossPlaces)
 {
     CMagazinplatzList places;
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     for (int i = 0; i < 2; ++i) {
         auto place = std::make_unique<CMagazinplatz_Krv>();
         place->m_nPlatzNr = i;
@@ -311,8 +338,8 @@ TEST(MagazinplatzListTest, GreatestWidthAndPlacesOfStop)
 {
     CMagazinplatzList places;
     EXPECT_EQ(krv::GreatestProfileWidth(places), -9999999.0);
-    const CPartProfile narrow = Profile(80.0);
-    const CPartProfile wide = Profile(250.0);
+    const CProfileDataYrk narrow = Profile(80.0);
+    const CProfileDataYrk wide = Profile(250.0);
     for (int i = 0; i < 3; ++i) {
         places.Add(std::make_unique<CMagazinplatz>());
         places[i]->m_nAnschlagIndex = i == 2 ? 1 : 0;
@@ -332,7 +359,7 @@ TEST(MagazinplatzPointerTest, CopiesCreatesAndSwaps)
 {
     CMagazinplatz_Krv place;
     place.m_nPlatzNr = 4;
-    const CPartProfile profile = Profile(100.0);
+    const CProfileDataYrk profile = Profile(100.0);
     Occupy(place, Bg("BG1", &profile));
     CMagazinplatzPointer holder;
     ASSERT_TRUE(holder.SetCopy(place, CMagazinplatzPointer::CopyKind::Record));

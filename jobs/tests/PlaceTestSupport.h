@@ -2,7 +2,7 @@
 // Support for the magazine-place tests: the machine-model host (manager with
 // an access object of type 8) plus machine variables, axis limits, a machine
 // whose entry check can be switched, its locked proxy, and builders for BG
-// data with a profile and for machine entries.
+// data with a profile of this machine's class and for machine entries.
 
 #include <chrono>
 #include <memory>
@@ -21,6 +21,8 @@
 #include "machine/Spanneinheit.h"
 #include "machine/tests/MachineTestSupport.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BasisEintragListe.h"
+#include "profiles/ProfileDataYrk.h"
 
 namespace placetest {
 
@@ -39,25 +41,34 @@ public:
     int lastPlace = -2;
 };
 
-inline CPartProfile Profile(double width, double minY = 0.0, double maxY = 80.0, double minZ = 0.0,
-                            double maxZ = 60.0)
+// A loaded profile "4711.01" of length `width` along X whose collision
+// rectangle spans minY..maxY and minZ..maxZ.
+inline CProfileDataYrk Profile(double width, double minY = 0.0, double maxY = 80.0, double minZ = 0.0,
+                               double maxZ = 60.0)
 {
-    CPartProfile p;
+    CProfileDataYrk p;
     p.m_strName = "4711.01";
-    p.m_dBreite = width;
-    p.m_dMinY = minY;
-    p.m_dMaxY = maxY;
-    p.m_dMinZ = minZ;
-    p.m_dMaxZ = maxZ;
+    p.m_nStatus = 0;
+    p.SetzeStandardwerte(minY, minZ, maxY, maxZ);
+    p.m_KenndatenYrk.m_dProfilLaenge = width;
+    p.UebertrageKenndaten();
     return p;
 }
 
-inline std::unique_ptr<CBgDaten> Bg(const std::string& name, const CPartProfile* profile, int machineType = 8)
+// BG data of that name with a copy of the profile (none for null).
+inline std::unique_ptr<CBgDaten> Bg(const std::string& name, const CProfilDaten* profile, int machineType = 8)
 {
     auto bg = std::make_unique<CBgDaten>(machineType);
     bg->m_Kopfdaten.m_strBgName = name;
-    bg->SetProfil(profile);
+    if (profile != nullptr)
+        bg->m_Profil.SetProfil(profile);
     return bg;
+}
+
+// The place's first entry list as the entries' own list.
+inline CBasisEintragListe& Entries1(CMagazinplatz& place)
+{
+    return krv::AsBasisEintragListe(place.GetEntries1());
 }
 
 inline CBasisEintrag* AddEntry(CBgDaten& bg, int side = 1)

@@ -549,10 +549,11 @@ TEST_F(MaschinenDiensteTest, ToolDimensionsUnitBindingAndSpeed)
 
     // Binding needs the BG's profile; a place without position keeps the entry as it was.
     EXPECT_FALSE(machine.CheckBasisEintragMachine(0, &e));
-    CPartProfile profile;
-    profile.m_dMaxY = 60.0;
-    profile.m_dMinZ = -5.0;
-    bg_.SetProfil(&profile);
+    CProfilDaten profile;
+    profile.m_strName = "4711.01";
+    profile.m_Kenndaten.m_KollisionskurveMax.y = 60.0;
+    profile.m_Kenndaten.m_KollisionskurveMin.z = -5.0;
+    bg_.m_Profil.SetProfil(&profile);
     e.m_Offset = CVektor(1, 2, 3);
     EXPECT_FALSE(machine.CheckBasisEintragMachine(9999, &e));
     EXPECT_EQ(e.m_Offset, CVektor(1, 2, 3));

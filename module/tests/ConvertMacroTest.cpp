@@ -7,7 +7,6 @@
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
-#include "jobs/PartProfile.h"
 #include "machine/MachineData_Krv.h"
 #include "macros/BasicElementRewrites.h"
 #include "macros/BasisEintragListe.h"
@@ -106,6 +105,17 @@ protected:
     CConvertBarElement bar_;
 };
 
+// The BG's profile "101070.00" with the lowest Y and the highest Z of its
+// collision rectangle.
+void GiveProfile(CBgDaten& bg, double minY, double maxZ)
+{
+    CProfilDaten profil;
+    profil.m_strName = "101070.00";
+    profil.m_Kenndaten.m_KollisionskurveMin.y = minY;
+    profil.m_Kenndaten.m_KollisionskurveMax.z = maxZ;
+    bg.m_Profil.SetProfil(&profil);
+}
+
 const char* Describe(const CBasisEintrag& e)
 {
     static std::string text;
@@ -121,11 +131,7 @@ const char* Describe(const CBasisEintrag& e)
 TEST_F(ConvertMacroTest, ExampleBarMacrosBecomeRegisteredEvaluatedEntries)
 {
     ASSERT_NO_FATAL_FAILURE(ReadBar("BGE00001.01"));
-    CPartProfile profil;
-    profil.m_strName = "101070.00";
-    profil.m_dMinY = -70;
-    profil.m_dMaxZ = 80;
-    bg_.SetProfil(&profil);
+    GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, bar_.ProgrammingPlanes());
 
     // The drainage slot with two drillings on top, the fixing hole on the right.
@@ -209,11 +215,7 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
     CCoordinateSystem_pArray planes;
     planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
     const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
-    CPartProfile profil;
-    profil.m_strName = "101070.00";
-    profil.m_dMinY = -70;
-    profil.m_dMaxZ = 80;
-    bg_.SetProfil(&profil);
+    GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, planes);
 
     struct Case {
@@ -286,11 +288,7 @@ TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
     CCoordinateSystem_pArray planes;
     planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
     const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
-    CPartProfile profil;
-    profil.m_strName = "101070.00";
-    profil.m_dMinY = -70;
-    profil.m_dMaxZ = 80;
-    bg_.SetProfil(&profil);
+    GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, planes);
 
     // Two machining settings for one entry: every entry fails with 16001.
@@ -333,11 +331,7 @@ TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadiu
     CCoordinateSystem_pArray planes;
     planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
     const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
-    CPartProfile profil;
-    profil.m_strName = "101070.00";
-    profil.m_dMinY = -70;
-    profil.m_dMaxZ = 80;
-    bg_.SetProfil(&profil);
+    GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, planes);
 
     // The example stock's end mills have radii 2.5, 4 and 6.
@@ -390,9 +384,7 @@ TEST_F(ConvertMacroTest, DivisionOnTheMachineByDepthAndSide)
 
     // Tapped holes and countersinks are never divided; a drilling whose walls
     // cannot be found (no profile) is not either, and leaves no entry behind.
-    CPartProfile profil;
-    profil.m_strName = "101070.00";
-    bg_.SetProfil(&profil);
+    GiveProfile(bg_, 0.0, 0.0);
     ConvertBg bg(&bg_, planes);
     CMakroEintrag call;
     for (int type : {7, 2, 1}) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MakroTeilbearbeitung.h"
@@ -57,11 +56,11 @@ public:
     explicit FakeTeilbearbeitung(CBgDaten* bg = nullptr) : bg_(bg)
     {
         profil.m_strName = "101070.00";
-        profil.m_dMinY = -70;
-        profil.m_dMaxY = 0;
-        profil.m_dMaxZ = 80;
+        profil.m_Kenndaten.m_KollisionskurveMin.y = -70;
+        profil.m_Kenndaten.m_KollisionskurveMax.y = 0;
+        profil.m_Kenndaten.m_KollisionskurveMax.z = 80;
         if (bg_ != nullptr)
-            bg_->SetProfil(&profil);
+            bg_->m_Profil.SetProfil(&profil);
         w.resize(24);
         g.resize(40);
         p.resize(14);
@@ -124,7 +123,7 @@ public:
     void SetKonvertiertesMakroStatus(const CMakroEintrag&, int s) override { status = s; }
     void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override { ++erneuert; }
 
-    CPartProfile profil;
+    CProfilDaten profil;  // the BG's profile data
     HohlkastenProfil profilDaten;
     CParameterArray w, g, p, u;
     ParameterTabellen tabellen;

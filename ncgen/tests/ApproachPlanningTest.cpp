@@ -149,7 +149,7 @@ TEST_F(Approach, PastABlockingClampOnlyForEntriesTheClampsDoNotTest)
     machine_.m_Spanneinheiten.GetAt(1)->m_dSpannposition = 60.0;  // inside both regions
     ASSERT_TRUE(program_.IsDirectMoveBlocked(&machine_, &a_, &b_));
     CBgDaten otherPart{8};  // a second part of the same profile
-    otherPart.SetProfil(&part_.header);
+    otherPart.m_Profil.SetProfil(&part_.header);
     struct Case {
         const char* what;
         int statusA, statusB;

@@ -8,7 +8,6 @@
 #include "foundation/Helpers.h"
 #include "machine/Anschlag.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/Magazinplatz.h"
 #include "ncgen/ElementBase.h"
@@ -416,10 +415,8 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
 TEST_F(ElementApply, PartLengthEntrySetsSectionAndProfileLength)
 {
     auto bg = std::make_unique<CBgDaten>(8);
-    CPartProfile own;
-    own.m_dBreite = 2500.0;
-    bg->SetProfil(&own);
     CProfilDaten article;
+    article.m_strName = "4711.01";
     article.m_Kenndaten.m_dProfilLaenge = 2500.0;
     bg->m_Profil.SetProfil(&article);
     auto section = std::make_unique<CTeilabschnitt>();
@@ -448,7 +445,7 @@ TEST_F(ElementApply, PartLengthEntrySetsSectionAndProfileLength)
     EXPECT_DOUBLE_EQ(s->GetLaenge(), 1834.5);
     EXPECT_EQ(data->m_Kopfdaten.m_strProfillaenge, "1834.5");
     EXPECT_DOUBLE_EQ(data->GetProfilDaten()->m_Kenndaten.m_dProfilLaenge, 1834.5);
-    EXPECT_DOUBLE_EQ(data->GetProfil()->m_dBreite, 1834.5);
+    EXPECT_DOUBLE_EQ(p->GetProfileWidth(), 1834.5);
 }
 
 TEST_F(ElementApply, SyncPointsAndSpindleSpeed)

@@ -15,7 +15,6 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/ContourClamp.h"
@@ -137,14 +136,14 @@ protected:
         place->m_dBelegtXMax = x0 + L + 300.0;
         for (int k = 0; k < shape_.clamps; ++k)
             place->m_ArrayZugehoerigeSpannboecke.push_back(k);
-        CPartProfile profile;
+        CProfilDaten profile;
         profile.m_strName = "4711.01";
-        profile.m_dBreite = L;
-        profile.m_dMaxSpannbockabstand = dmax;
-        profile.m_dMaxProfilueberstand = o;
+        profile.m_Kenndaten.m_dProfilLaenge = L;
+        profile.m_Kenndaten.m_dMaxSpannbockabstand = dmax;
+        profile.m_Kenndaten.m_dMaxProfilueberstand = o;
         auto bg = std::make_unique<CBgDaten>(8);
         bg->m_Kopfdaten.m_strBgName = "BG" + std::to_string(100000 + nr);
-        bg->SetProfil(&profile);
+        bg->m_Profil.SetProfil(&profile);
         auto section = std::make_unique<CTeilabschnitt>();
         section->WerteAusBgDaten(std::move(bg));
         place->m_pTeilabschnitt = std::move(section);

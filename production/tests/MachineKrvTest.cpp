@@ -26,7 +26,6 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "macros/BasisEintrag.h"
-#include "jobs/PartProfile.h"
 #include "platform/HostWindow.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
@@ -347,9 +346,10 @@ TEST_F(MachineKrvTest, EntryAnswersGoByMacroNameToolTypeSideAndUnit)
     stock->SetAllToolData({tool});
     ASSERT_TRUE(machine.GetToolData(place, tool));
 
-    CPartProfile profile;
+    CProfilDaten profile;
+    profile.m_strName = "4711.01";
     CBgDaten bg(8);
-    bg.SetProfil(&profile);
+    bg.m_Profil.SetProfil(&profile);
     CBasisEintrag entry;
     entry.SetBgDaten(&bg);
     entry.m_ToolData.m_AssignedPlace = place;
@@ -444,12 +444,12 @@ TEST_F(MachineKrvTest, HoldDownOverACoveredClampStandsOnTheProfileTop)
     data_.m_Spannbock_max_Z_Max = 0.0;
 
     // A part of width 200 and height 60 at X 400 lies over the clamp.
-    CPartProfile profile;
-    profile.m_dBreite = 200.0;
-    profile.m_dMaxY = 80.0;
-    profile.m_dMaxZ = 60.0;
+    CProfilDaten profile;
+    profile.m_strName = "4711.01";
+    profile.m_Kenndaten.m_dProfilLaenge = 200.0;
+    profile.m_Kenndaten.m_KollisionskurveMax = CVektor(200.0, 80.0, 60.0);
     auto bg = std::make_unique<CBgDaten>(8);
-    bg->SetProfil(&profile);
+    bg->m_Profil.SetProfil(&profile);
     auto section = std::make_unique<CTeilabschnitt>();
     section->WerteAusBgDaten(std::move(bg));
     CMagazinplatz& place = *machine.m_Magazinplaetze[0];
@@ -568,9 +568,10 @@ TEST_F(MachineKrvPlacesTest, TakingOverPlacesNeedsListsOfTheSameSize)
 TEST_F(MachineKrvPlacesTest, ReferencePositionOfPlaceMinusOneIsPlaceZeroWithXZero)
 {
     CBgDaten part(8);
-    CPartProfile profile;
-    profile.m_dBreite = 100.0;
-    part.SetProfil(&profile);
+    CProfilDaten profile;
+    profile.m_strName = "4711.01";
+    profile.m_Kenndaten.m_dProfilLaenge = 100.0;
+    part.m_Profil.SetProfil(&profile);
     CVektor r0, r;
     std::string message;
     ASSERT_TRUE(machine_.GetPlaceReferencePosition(r0, &part, 0, 0, access_->m_pMaschinenVariablen.get(), message));

@@ -15,7 +15,6 @@
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
-#include "jobs/PartProfile.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
@@ -84,12 +83,11 @@ protected:
             head.m_strIstAnzahl = "001";
             head.m_strSchnittlage = cut;
             head.m_strInfoDaten = "info";
-            CPartProfile profile;
+            CProfilDaten profile;
             profile.m_strName = "301080.00";
-            profile.m_dBreite = 1000.0;
-            profile.m_dMaxY = 50.0;
-            profile.m_dMaxZ = 30.0;
-            bg->SetProfil(&profile);
+            profile.m_Kenndaten.m_dProfilLaenge = 1000.0;
+            profile.m_Kenndaten.m_KollisionskurveMax = CVektor(1000.0, 50.0, 30.0);
+            bg->m_Profil.SetProfil(&profile);
             auto section = std::make_unique<CTeilabschnitt>();
             section->m_pBgDaten = std::move(bg);
             place->m_pTeilabschnitt = std::move(section);

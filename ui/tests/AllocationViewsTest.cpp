@@ -83,10 +83,10 @@ TEST_F(AllocationListTest, LengthAndProfileNumberFallBackToThePartsProfile)
         CBgDaten& bg = Bg(AddPlace(true));
         bg.GetKopfdaten().m_strProfillaenge = c.headerLength;
         bg.GetKopfdaten().m_strProfiltyp = c.headerType;
-        CPartProfile profile;
+        CProfilDaten profile;
         profile.m_strName = c.profileName;
-        profile.m_dBreite = 3500.0;
-        bg.SetProfil(&profile);
+        profile.m_Kenndaten.m_dProfilLaenge = 3500.0;
+        bg.m_Profil.SetProfil(&profile);
         List view;
         ASSERT_TRUE(view.FillRows()) << c.what;
         EXPECT_EQ(view.ControlText(Id(4, 0)), c.length) << c.what;

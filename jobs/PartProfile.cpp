@@ -1,1 +1,0 @@
-#include "jobs/PartProfile.h"
