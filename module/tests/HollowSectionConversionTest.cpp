@@ -296,3 +296,36 @@ TEST_F(HollowSectionConversionTest, DivisionForTheMachineAndWhereItStops)
     EXPECT_EQ(inside->m_nState, 2);
     EXPECT_EQ(EntryOf(*inside, 0)->FehlerInfo().m_FehlerDaten.m_nFehlerNr, 22300);
 }
+TEST_F(HollowSectionConversionTest, EverySideBringsItsStartOut)
+{
+    // The same drilling into the side walls and the bottom wall (2 thick):
+    // 1.5 inside is moved out to the face, 3 inside is beyond the limit.
+    struct Case {
+        const char* plane;
+        int side;
+    };
+    for (const Case c : {Case{"rechts", 2}, Case{"unten", 3}, Case{"links", 4}}) {
+        const CCoordinateSystem* plane = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName(c.plane);
+        ASSERT_NE(plane, nullptr);
+        for (const double below : {1.5, 3.0}) {
+            SCOPED_TRACE(std::string(c.plane) + " " + std::to_string(below));
+            auto d = Drilling(10, below);
+            CCoordinateSystem o;
+            o.SetReferenceSystem(plane);
+            o.ComputeRotationAngle();
+            d->SetOriginCoordinateSystem(o);
+            d->ZeroPointSystem().ReferencePosition.SetVector(CVektor(400, 20, -below));
+            d->m_bWallDetection = false;
+            CMakroEintrag call;
+            ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+            ASSERT_EQ(d->GetBasisEintragCount(), 1);
+            CBasisEintrag& e = *EntryOf(*d, 0);
+            EXPECT_EQ(e.GetBearbeitungsseite(), c.side);
+            const bool moved = below < kWall;
+            EXPECT_NEAR(Depth(e), moved ? 10.0 + below : 10.0, 1e-4);
+            EXPECT_NEAR(e.m_T[5][2].m_dWert, moved ? 0.0 : -below, 1e-4);
+            EXPECT_EQ(d->m_nState, moved ? 0 : 2);
+            EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr == 22300, !moved);
+        }
+    }
+}
