@@ -123,11 +123,16 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
     if (walls.empty())
         return true;
 
+    // v leads from the start to where the axis enters the first wall. The
+    // zero-point system's direction vector is the machining direction into
+    // the material (its -Z axis): only a wall that lies behind the start,
+    // against that direction, means the start is inside the material; a wall
+    // ahead of it is simply where machining begins.
     CVektor v = walls.front().m_Position;
     if (base == nullptr || !base->RelativToMainSystem(v, false, nullptr) ||
         !copy.GetOriginCoordinateSystem().MainToRelativSystem(v, false, nullptr))
         return false;
-    const CVektor d = copy.GetZeroPoint_Directionvector() * -1.0;
+    const CVektor d = copy.GetZeroPoint_Directionvector();
     const double distance = v.Betrag();
     if (d.Skalarprodukt(v) > 0.0 || distance < 0.1)
         return true;
@@ -195,15 +200,16 @@ bool SplitThroughMachining(std::vector<std::unique_ptr<CNewBasicElement>>& piece
     if (!one || !two)
         return false;
 
-    // Piece 1 starts at the first wall.
-    CVektor p1(0.0, 0.0, first.m_Position.Betrag());
+    // Piece 1 starts at the first wall. The walls lie along the machining
+    // direction, the zero-point system's -Z axis.
+    CVektor p1(0.0, 0.0, -first.m_Position.Betrag());
     if (!element.GetZeroPointCoordinateSystem().RelativToMainSystem(p1, true, bar) ||
         !element.GetOriginCoordinateSystem().MainToRelativSystem(p1, true, bar))
         return false;
     one->ZeroPointSystem().ReferencePosition.SetVector(p1);
 
     // Piece 2 starts behind the last wall and machines the other way.
-    CVektor p2(0.0, 0.0, last.m_Position.Betrag() + last.m_dWert);
+    CVektor p2(0.0, 0.0, -(last.m_Position.Betrag() + last.m_dWert));
     CVektor dz = element.GetZeroPoint_Directionvector();
     CVektor rz = element.GetZeroPoint_Referencevector();
     if (!element.GetZeroPointCoordinateSystem().RelativToMainSystem(p2, true, bar) ||

@@ -44,7 +44,7 @@ CBasisStoerbereich* CBasisEintrag::FindStoerbereich(bool verschieben)
 {
     CBasisStoerbereich* region = FindStoerbereich(m_nMaschinenTyp);
     if (region != nullptr && verschieben) {
-        const double d = region->m_Ident.m_EinheitOffset.x - GetOffset().x;
+        const double d = region->GetBezugsOffset().x - GetOffset().x;
         if (std::fabs(d) >= 1e-5)
             region->OffsetVerschieben(-d);
     }
@@ -94,13 +94,13 @@ CVektor CBasisEintrag::GetStoerbereichMinimumRoh()
 CVektor CBasisEintrag::GetStoerbereichsMaximum()
 {
     const CBasisStoerbereich* r = GetStoerbereich(false);
-    return r != nullptr ? r->m_PunktOben - r->m_Ident.m_EinheitOffset : kKeinMaximum;
+    return r != nullptr ? r->m_PunktOben - r->GetBezugsOffset() : kKeinMaximum;
 }
 
 CVektor CBasisEintrag::GetStoerbereichsMinimum()
 {
     const CBasisStoerbereich* r = GetStoerbereich(false);
-    return r != nullptr ? r->m_PunktUnten - r->m_Ident.m_EinheitOffset : kKeinMinimum;
+    return r != nullptr ? r->m_PunktUnten - r->GetBezugsOffset() : kKeinMinimum;
 }
 
 bool CBasisEintrag::StoerbereichDrehen(CKollQuader& first, CKollQuader& second) const

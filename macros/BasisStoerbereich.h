@@ -105,6 +105,9 @@ public:
     // entry is missing or belongs to no part machining data.
     bool Initialisieren(const CBasisEintrag* eintrag, const CMachine* maschine);
 
+    // The unit offset at which the region was computed (the key's unit offset).
+    CVektor GetBezugsOffset() const { return m_Ident.m_EinheitOffset; }
+
     // Adds dx to the X of the key's ranges, of both points and to the first
     // two values of every clamp-position record.
     void VerschiebenX(double dx);

@@ -654,14 +654,27 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
 
     wallWise = wallWise && element.m_bWallDetection;
 
-    // The first entry is not expanded to the first wall here: on the example
-    // profiles the walls that the wall test finds lie 4 to 23 mm behind the
-    // CAM elements' starts, beyond any expansion limit, which would turn
-    // every such entry into a start-in-profile warning. The pieces of a split
-    // are expanded (below).
+    // A start a little inside the material is brought out to the first wall
+    // it lies behind. Where that cannot be done and the element does not
+    // allow its start in the profile, the entry (and at the end every entry
+    // of the element) is warned.
     const bool sharpRectangle = element.GetType() == CBasicElementDataSet::kRectangle &&
                                 element.m_DataSet.Rectangle.CornerRadius.Value < 0.1;
-    const bool startWarning = false;
+    bool startWarning = false;
+    const int side = first->GetBearbeitungsseite();
+    if (first->GetStatus() < 3 && side >= 1 && side <= 4 && !sharpRectangle) {
+        const int number = first->m_nEintragNummer;
+        if (!AutoExpandBasicElement(element, first, call, bg)) {
+            if (!element.m_bStartPointInProfileAllowed) {
+                startWarning = true;
+                if (first->GetStatus() <= 2)
+                    SetWarning(*first, 2, 22300, 130, krv::konvertierung::kTextStartImProfil);
+            }
+        } else {
+            // An expanded entry stands for the first one: it keeps its number.
+            first->m_nEintragNummer = number;
+        }
+    }
 
     element.AddBasisEintrag(first.get());
     EntryList work;

@@ -1,7 +1,8 @@
 #pragma once
 // The example installation's profiles, read from their files in a folder:
 // the outline's size stands in for the DXF size, as the profile database
-// gives it.
+// gives it, and the characteristic values are handed over as the module's
+// own lookup does.
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,9 @@ inline bool ReadExampleProfile(const std::filesystem::path& dir, const std::stri
     auto p = std::make_unique<CProfileDataYrk>();
     if (!krv::IsSafeName(name) || p->LeseDatei((dir / name).string()) != 0)
         return false;
+    // The characteristic values the part machining reads (widths and
+    // heights of the curves), as the module's own lookup hands them over.
+    p->UebertrageKenndaten();
     const auto& k = p->m_KenndatenYrk;
     p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
     p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;

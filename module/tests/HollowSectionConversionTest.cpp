@@ -1,0 +1,331 @@
+// Basic elements converted on a hollow section of one chamber whose contours
+// wind as sections are drawn (outer clockwise, inner counter-clockwise): the
+// start brought out of the material to the first wall, the warning when it
+// cannot be, and a deep drilling split into two pieces machined from both
+// sides.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "BasisTestSupport.h"
+#include "ExampleProfileFiles.h"
+#include "camdata/NewBasicElement.h"
+#include "frame/StoerkonturVariable.h"
+#include "jobs/BgDaten.h"
+#include "machine/MachineData_Krv.h"
+#include "macros/BasicElementRewrites.h"
+#include "macros/BasisEintrag.h"
+#include "macros/ConvertBasicElement.h"
+
+namespace {
+
+using namespace krvtest;
+
+// The section: 50 wide (Y), 40 high (Z); the top wall is 4 thick, the other
+// walls 2 (chamber Y 2..48, Z 2..36).
+constexpr double kWidth = 50.0, kHeight = 40.0, kTopWall = 4.0, kWall = 2.0;
+constexpr const char* kProfile = "909001.00";
+
+void WriteHollowProfile(const fs::path& file)
+{
+    auto point = [](double y, double z) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Y: %5.2f  Z: %5.2f", y, z);
+        return std::string(line);
+    };
+    // Outer contour clockwise (up the left side first), chamber counter-clockwise.
+    const std::vector<std::string> outer = {point(0, 0), point(0, kHeight), point(kWidth, kHeight), point(kWidth, 0),
+                                            point(0, 0)};
+    const double top = kHeight - kTopWall;
+    const std::vector<std::string> inner = {point(kWall, kWall), point(kWidth - kWall, kWall),
+                                            point(kWidth - kWall, top), point(kWall, top), point(kWall, kWall)};
+    std::ofstream out(file, std::ios::binary);
+    auto line = [&](const std::string& text) { out << text << "\r\n"; };
+    line("/* Hohlprofil mit einer Kammer");
+    line("Profil-Datei-Version     :12.0");
+    line("Profiltyp                :Hohlkammer 50 mm");
+    for (const char* curve : {"H\xFCllkurve                :", "Kollisionskurve          :"}) {
+        line(curve);
+        line("min. H\xF6he                :       0.0 mm");
+        line("max. H\xF6he                :      40.0 mm");
+        line("min. Breite              :       0.0 mm");
+        line("max. Breite              :      50.0 mm");
+    }
+    line("max. Spannbockabstand    :    2500.0 mm");
+    line("Mehrfachbelegung         :       1.0");
+    line("umh\xFCllendes Polygon      :  5.0");
+    for (const auto& p : outer)
+        line(p);
+    line("max. Profilueberstand    :     625.0 mm");
+    line("au\xDF" "enkontur Polygon      :  5.0");
+    for (const auto& p : outer)
+        line(p);
+    line("innenkontur Polygon      :  5.0");
+    for (const auto& p : inner)
+        line(p);
+}
+
+class HollowSectionConversionTest : public BasisFixture {
+protected:
+    void SetUp() override
+    {
+        BasisFixture::SetUp();
+        manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
+        WriteHollowProfile(root_ / "Profiles" / kProfile);
+        profiles_ = std::make_unique<ExampleProfileFiles>(root_ / "Profiles");
+        {
+            std::ofstream out(root_ / "Jobs" / "BGS00031.01", std::ios::binary);
+            for (const std::string& z : {std::string("Bg-Datei-Version: 11.0"), std::string("Profill\xE4nge: 1450"),
+                                        "Profiltyp: " + std::string(kProfile), std::string("Soll-Anzahl: 1")})
+                out << z << "\r\n";
+        }
+        bg_ = std::make_unique<CBgDaten>(8);
+        ASSERT_EQ(bg_->BgDateiEinlesen("BGS00031.01", 8, 0, false, true, 8, false), 0);
+        ASSERT_NE(bg_->GetProfilDaten(), nullptr);
+        oben_ = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName("oben");
+        ASSERT_NE(oben_, nullptr);
+        data_ = manager_->GetMachineData(8);
+        ASSERT_NE(data_, nullptr);
+        splitDepth_ = data_->m_dBearbeitungstiefeAufteilen;
+        ASSERT_TRUE(manager_->GetMachineVariables(variables_, 8));
+        ASSERT_NE(variables_, nullptr);
+        for (int i = 0; i < variables_->GetSize(); ++i)
+            if ((*variables_)[i].m_strName == "MaxAutoExpandBasicElement")
+                limitIndex_ = i;
+        ASSERT_GE(limitIndex_, 0);
+        limit_ = (*variables_)[limitIndex_];
+    }
+    void TearDown() override
+    {
+        if (variables_ != nullptr && limitIndex_ >= 0)
+            (*variables_)[limitIndex_] = limit_;
+        if (data_ != nullptr)
+            data_->m_dBearbeitungstiefeAufteilen = splitDepth_;
+        std::error_code ec;
+        fs::remove(root_ / "Jobs" / "BGS00031.01.xml", ec);
+        bg_.reset();
+        profiles_.reset();
+        BasisFixture::TearDown();
+    }
+
+    void SetExpandLimit(double limit)
+    {
+        (*variables_)[limitIndex_] = CStoerkonturVariable("MaxAutoExpandBasicElement", limit);
+    }
+
+    // A drilling 8 across on the top plane at X 400, over the middle of the
+    // chamber, starting `below` under the top face.
+    std::unique_ptr<CNewBasicElement> Drilling(double depth, double below = 0.0) const
+    {
+        auto e = std::make_unique<CNewBasicElement>(CBasicElementDataSet::kCircle, 8);
+        CCoordinateSystem o;
+        o.SetReferenceSystem(oben_);
+        o.ComputeRotationAngle();
+        e->SetOriginCoordinateSystem(o);
+        CCoordinateSystem z;
+        z.ReferencePosition.SetVector(CVektor(400, kWidth / 2.0, -below));
+        e->SetZero_PointCoordinateSystem(z);
+        e->m_DataSet.Circle.Diameter.Value = 8;
+        e->m_DataSet.Circle.Depth.Value = depth;
+        return e;
+    }
+
+    std::unique_ptr<ExampleProfileFiles> profiles_;
+    std::unique_ptr<CBgDaten> bg_;
+    const CCoordinateSystem* oben_ = nullptr;
+    CMachineData_Krv* data_ = nullptr;
+    double splitDepth_ = 0.0;
+    CStoerkonturVariableArray* variables_ = nullptr;
+    int limitIndex_ = -1;
+    CStoerkonturVariable limit_;
+};
+
+CBasisEintrag* EntryOf(const CNewBasicElement& e, int i) { return dynamic_cast<CBasisEintrag*>(e.GetBasisEintrag(i)); }
+
+double Depth(const CBasisEintrag& e)
+{
+    double d = -1.0;
+    EXPECT_TRUE(e.GetTiefe(d));
+    return d;
+}
+
+}  // namespace
+
+TEST_F(HollowSectionConversionTest, StartInsideTheMaterialIsBroughtOutToTheFirstWall)
+{
+    // Drillings 10 deep whose start lies `below` under the top face (the top
+    // wall is 4 thick). Wall detection is off, so each keeps one entry.
+    struct Case {
+        const char* what;
+        double below;
+        bool startAllowed;
+        double limit;       // "MaxAutoExpandBasicElement"
+        double depth;       // of the entry
+        double z;           // the entry's start, 0 = on the top face
+        bool warning;       // 22300
+    };
+    const Case cases[] = {
+        {"on the face", 0.0, false, 2.0, 10.0, 0.0, false},
+        {"too little inside to move", 0.05, false, 2.0, 10.0, -0.05, false},
+        {"1.5 inside", 1.5, false, 2.0, 11.5, 0.0, false},
+        {"3 inside, beyond the limit", 3.0, false, 2.0, 10.0, -3.0, true},
+        {"3 inside, start allowed in the profile", 3.0, true, 2.0, 10.0, -3.0, false},
+        {"3 inside, limit 3.5", 3.0, false, 3.5, 13.0, 0.0, false},
+    };
+    const std::string text = krv::GetHostLink()->LoadText(krv::konvertierung::kTextStartImProfil);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetExpandLimit(c.limit);
+        auto d = Drilling(10, c.below);
+        d->m_bWallDetection = false;
+        d->m_bStartPointInProfileAllowed = c.startAllowed;
+        CMakroEintrag call;
+        ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+        ASSERT_EQ(d->GetBasisEintragCount(), 1);
+        CBasisEintrag& e = *EntryOf(*d, 0);
+        EXPECT_NEAR(Depth(e), c.depth, 1e-4);
+        ASSERT_GE(e.m_T[5].size(), 3u);
+        EXPECT_NEAR(e.m_T[5][2].m_dWert, c.z, 1e-4);
+        // The element itself keeps its depth and start.
+        EXPECT_EQ(d->m_DataSet.Circle.Depth.Value, 10.0);
+        EXPECT_NEAR(d->GetReferenceposition().z, -c.below, 1e-9);
+        EXPECT_EQ(d->m_nState, c.warning ? 2 : 0);
+        EXPECT_EQ(e.GetStatus(), c.warning ? 2 : 0);
+        const CFehlerDaten& f = e.FehlerInfo().m_FehlerDaten;
+        if (c.warning) {
+            EXPECT_EQ(f.m_nFehlerNr, 22300);
+            EXPECT_EQ(f.m_nGruppe, 130);
+            EXPECT_EQ(f.m_strText1, text);
+            EXPECT_TRUE(f.m_strText2.empty());
+            EXPECT_TRUE(f.m_strText3.empty());
+        } else {
+            EXPECT_NE(f.m_nFehlerNr, 22300);
+        }
+        EXPECT_EQ(call.m_Schritte.size(), 1u);
+    }
+}
+
+TEST_F(HollowSectionConversionTest, ExpandedEntryIsMadePerWall)
+{
+    // With wall detection the drilling started 1.5 inside the top wall is
+    // machined from the face through that wall alone (the chamber follows).
+    auto d = Drilling(10, 1.5);
+    CMakroEintrag call;
+    ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+    EXPECT_EQ(d->m_nState, 0);
+    ASSERT_EQ(d->GetBasisEintragCount(), 1);
+    const CBasisEintrag& e = *EntryOf(*d, 0);
+    EXPECT_NEAR(Depth(e), kTopWall, 1e-4);
+    EXPECT_NEAR(e.m_T[5][2].m_dWert, 0.0, 1e-4);
+    ASSERT_EQ(d->m_Walls.size(), 1u);
+    EXPECT_NEAR(d->m_Walls[0].m_dWert, kTopWall, 1e-4);
+    EXPECT_NEAR(d->m_Walls[0].m_Position.Betrag(), 0.0, 1e-4);
+}
+
+TEST_F(HollowSectionConversionTest, DeepDrillingIsSplitAndMachinedFromBothSides)
+{
+    // Through both walls: first wall at 0 (4 thick), last at 38 (2 thick);
+    // the through length 38 + 2 + 0.05 is deeper than the split depth 30, so
+    // each piece machines half of it plus 1 mm, the second from below.
+    data_->m_dBearbeitungstiefeAufteilen = 30.0;
+    const double half = (kHeight + 0.05) / 2.0 + 1.0;
+    struct Case {
+        const char* what;
+        double below;
+        double firstDepth;  // the first piece is expanded like the element
+    };
+    for (const Case c : {Case{"on the face", 0.0, half}, Case{"1.5 inside", 1.5, half + 1.5}}) {
+        SCOPED_TRACE(c.what);
+        auto d = Drilling(45, c.below);
+        d->m_bWallDetection = false;
+        CMakroEintrag call;
+        ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+        EXPECT_EQ(d->m_nState, 0);
+        ASSERT_EQ(d->GetBasisEintragCount(), 2);
+        const CBasisEintrag& top = *EntryOf(*d, 0);
+        const CBasisEintrag& bottom = *EntryOf(*d, 1);
+        EXPECT_EQ(top.GetBearbeitungsseite(), 1);
+        EXPECT_EQ(bottom.GetBearbeitungsseite(), 3);
+        EXPECT_NEAR(Depth(top), c.firstDepth, 1e-4);
+        EXPECT_NEAR(Depth(bottom), half, 1e-4);
+        EXPECT_NEAR(top.m_T[5][2].m_dWert, 0.0, 1e-4);
+        // The second piece starts where the axis leaves the last wall, the
+        // bottom face, measured from the element's own start.
+        EXPECT_NEAR(bottom.m_T[5][2].m_dWert, c.below, 1e-4);
+        EXPECT_EQ(top.GetStatus(), 0);
+        EXPECT_EQ(bottom.GetStatus(), 0);
+        EXPECT_EQ(call.m_Schritte.size(), 2u);
+    }
+}
+
+TEST_F(HollowSectionConversionTest, DivisionForTheMachineAndWhereItStops)
+{
+    CMakroEintrag call;
+    // The machine divides a deep top drilling through the section.
+    data_->m_dBearbeitungstiefeAufteilen = 30.0;
+    auto deep = Drilling(45);
+    std::vector<std::unique_ptr<CNewBasicElement>> pieces;
+    ASSERT_TRUE(DivideBasicElementForMachine(pieces, *deep, call, *bg_));
+    ASSERT_EQ(pieces.size(), 2u);
+    const double half = (kHeight + 0.05) / 2.0 + 1.0;
+    for (const auto& p : pieces) {
+        EXPECT_NEAR(p->m_DataSet.Circle.Depth.Value, half, 1e-9);
+        EXPECT_EQ(p->GetBasisEintragCount(), 0);
+        EXPECT_TRUE(p->m_Walls.empty());
+    }
+    EXPECT_EQ(deep->GetBasisEintragCount(), 0);
+
+    // A split depth of 50 beyond the through length: one entry for the last
+    // wall reaches through, so nothing is divided.
+    data_->m_dBearbeitungstiefeAufteilen = 50.0;
+    auto deeper = Drilling(55);
+    deeper->m_bWallDetection = false;
+    ASSERT_TRUE(ConvertBasicElement(*deeper, call, *bg_, true));
+    ASSERT_EQ(deeper->GetBasisEintragCount(), 1);
+    EXPECT_EQ(EntryOf(*deeper, 0)->GetBearbeitungsseite(), 1);
+
+    // A start too deep in the material stops the split at its first piece:
+    // the element keeps its one entry and the warning.
+    data_->m_dBearbeitungstiefeAufteilen = 30.0;
+    auto inside = Drilling(45, 3.0);
+    inside->m_bWallDetection = false;
+    ASSERT_TRUE(ConvertBasicElement(*inside, call, *bg_, true));
+    ASSERT_EQ(inside->GetBasisEintragCount(), 1);
+    EXPECT_EQ(inside->m_nState, 2);
+    EXPECT_EQ(EntryOf(*inside, 0)->FehlerInfo().m_FehlerDaten.m_nFehlerNr, 22300);
+}
+TEST_F(HollowSectionConversionTest, EverySideBringsItsStartOut)
+{
+    // The same drilling into the side walls and the bottom wall (2 thick):
+    // 1.5 inside is moved out to the face, 3 inside is beyond the limit.
+    struct Case {
+        const char* plane;
+        int side;
+    };
+    for (const Case c : {Case{"rechts", 2}, Case{"unten", 3}, Case{"links", 4}}) {
+        const CCoordinateSystem* plane = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName(c.plane);
+        ASSERT_NE(plane, nullptr);
+        for (const double below : {1.5, 3.0}) {
+            SCOPED_TRACE(std::string(c.plane) + " " + std::to_string(below));
+            auto d = Drilling(10, below);
+            CCoordinateSystem o;
+            o.SetReferenceSystem(plane);
+            o.ComputeRotationAngle();
+            d->SetOriginCoordinateSystem(o);
+            d->ZeroPointSystem().ReferencePosition.SetVector(CVektor(400, 20, -below));
+            d->m_bWallDetection = false;
+            CMakroEintrag call;
+            ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+            ASSERT_EQ(d->GetBasisEintragCount(), 1);
+            CBasisEintrag& e = *EntryOf(*d, 0);
+            EXPECT_EQ(e.GetBearbeitungsseite(), c.side);
+            const bool moved = below < kWall;
+            EXPECT_NEAR(Depth(e), moved ? 10.0 + below : 10.0, 1e-4);
+            EXPECT_NEAR(e.m_T[5][2].m_dWert, moved ? 0.0 : -below, 1e-4);
+            EXPECT_EQ(d->m_nState, moved ? 0 : 2);
+            EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr == 22300, !moved);
+        }
+    }
+}
