@@ -9,6 +9,8 @@
 #include "jobs/Stab.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/PartDataFacts.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/ProfilPointer.h"
 
 namespace {
 
@@ -51,14 +53,14 @@ public:
         return true;
     }
 
-    void AppendProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CPartProfile* profile) override
+    void AppendProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CProfilDaten* profile) override
     {
-        list.push_back(profile != nullptr ? std::make_unique<CPartProfile>(*profile) : nullptr);
+        list.push_back(profile != nullptr ? ProfilKopieren(*profile) : nullptr);
     }
 
-    void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) override
+    void AppendBgProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CBgDaten* bg) override
     {
-        AppendProfileCopy(list, bg != nullptr ? bg->GetProfil() : nullptr);
+        AppendProfileCopy(list, bg != nullptr ? bg->GetProfilDaten() : nullptr);
     }
 
     CBasisEintragListe& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }

@@ -152,9 +152,13 @@ public:
     // The same places as a list (ordered by index), for the locked proxy.
     bool GetMagazinplatzList(CMagazinplatzList& list, int kind) override;
     bool GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& code) override;
-    // Profiles of the places that share the stop of the ident's place.
-    bool CollectStopProfiles(std::vector<std::unique_ptr<CPartProfile>>& list, const CMagazinePlaceIdent& ident,
-                             const CPartProfile* given);
+    // Copies of the profile data of the working places that share the stop
+    // of the ident's place, in place order: the given profile (when there is
+    // one) for the ident's own place, the profile of an occupied place's part
+    // section, otherwise an empty entry. False when the list is not empty,
+    // the ident names no working place or no part-data reader is installed.
+    bool CollectStopProfiles(std::vector<std::unique_ptr<CProfilDaten>>& list, const CMagazinePlaceIdent& ident,
+                             const CProfilDaten* given);
     bool OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& content);
     bool TakeOverPlaces(CMachine_Krv& other);
     bool ClearPlaces(int ignored1, int ignored2, int kind, int index);

@@ -256,8 +256,8 @@ bool CMachine_Krv::GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& co
     return true;
 }
 
-bool CMachine_Krv::CollectStopProfiles(std::vector<std::unique_ptr<CPartProfile>>& list,
-                                       const CMagazinePlaceIdent& ident, const CPartProfile* given)
+bool CMachine_Krv::CollectStopProfiles(std::vector<std::unique_ptr<CProfilDaten>>& list,
+                                       const CMagazinePlaceIdent& ident, const CProfilDaten* given)
 {
     const CMagazinplatz* placeK = At(m_Magazinplaetze, ident.m_nPlatzNr);
     krv::PartDataReader* reader = krv::GetPartDataReader();

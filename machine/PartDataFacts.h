@@ -15,6 +15,7 @@ class CBasisEintragListe;
 class CBgDaten;
 class CPartProfile;
 class CPlaceContent;
+class CProfilDaten;
 class CStab;
 class CTeilabschnitt;
 
@@ -43,11 +44,12 @@ public:
     virtual void Read(const CBgDaten& bg, PartDataFacts& facts) = 0;
     // The name of the bar that the content is; false when it is no bar.
     virtual bool GetBarName(const CPlaceContent& content, std::string& name) = 0;
-    // Appends a copy of the profile values, or null for none.
-    virtual void AppendProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CPartProfile* profile) = 0;
-    // Appends a copy of the BG's profile values, or null when the BG (may be
+    // Appends a copy of the profile data (of the profile's own class), or null
+    // for none.
+    virtual void AppendProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CProfilDaten* profile) = 0;
+    // Appends a copy of the BG's profile data, or null when the BG (may be
     // null) has none.
-    virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CPartProfile>>& list, const CBgDaten* bg) = 0;
+    virtual void AppendBgProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CBgDaten* bg) = 0;
     // The Y and Z extents of profile values.
     virtual void GetProfileExtents(const CPartProfile& profile, double& minY, double& maxY, double& minZ,
                                    double& maxZ) = 0;
