@@ -11,6 +11,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "foundation/VektorArray.h"
+#include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
@@ -142,6 +143,13 @@ int CContourSpindel::ProfilStoerbereich(CBasisEintrag& e, const std::vector<CKol
                 kettePfad(AlsPfad(*pfad, CVektor()), 2.0, true);
     }
     G.MinMaxBerechnen();
+    // Without the locked machine the entry cannot be placed: never "no
+    // interference".
+    CSaveMachine* maschine = g_pGlobalMachineManager != nullptr
+                                 ? g_pGlobalMachineManager->GetSaveMachinePointer(e.GetMachineKey())
+                                 : nullptr;
+    if (maschine == nullptr)
+        return CBasisStoerbereich::kKollisionProfil;
 
     // Placement of the profile. This machine's unit allowance is 0.
     const CVektor D(0.0, -profil->GetMinY(), profil->GetMinZ());
@@ -155,7 +163,11 @@ int CContourSpindel::ProfilStoerbereich(CBasisEintrag& e, const std::vector<CKol
         d.x += e.m_dProfilStartX;
         laenge = e.m_dProfilLaenge;
     }
+    // The tool's own swept boxes are not tested (it is meant to cut); of a
+    // tool place with the spare value 2, its reference box is left out too.
     std::vector<int> X{T};
+    if (T >= 0 && Quader(T).IndexBezugsquader >= 0 && e.GetWerkzeugplatz(maschine).m_nZusatz == 2)
+        X.push_back(Quader(T).IndexBezugsquader);
     CVektorArray H;
     CVektor punkt;
     const int seite = e.GetBearbeitungsseite();
