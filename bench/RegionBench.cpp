@@ -85,10 +85,13 @@ void BM_RegionsAndSafePositions(benchmark::State& state)
     double total = 0.0;
     long count = 0;
     for (auto _ : state) {
-        // Every pass computes afresh: the regions stored by the last are dropped.
+        // Every pass computes afresh: the regions and the clamp contours that
+        // the last one stored are dropped.
         state.PauseTiming();
         for (CBasisEintrag* e : u.entries)
             e->StoerbereicheLeeren();
+        for (auto& bg : u.parts)
+            bg->m_pClampContourCache.reset();
         g_outcomes.clear();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();

@@ -35,6 +35,7 @@ class CStoerkonturVariableArray;
 class CBgDaten;
 class CPartProfile;
 class CProfilDaten;
+class CContourClampCache;
 class CContourClamp;
 
 class CMachine_Krv : public CMachine {
@@ -126,9 +127,12 @@ public:
     // the unit does not know yet are set unset in the caller's vector.
     bool GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSchwenkwinkel& angles, CVektor* target);
     // A copy of the clamp contour of clamp 1 built for the profiles, appended
-    // to contours; index -1. False without a clamping unit.
+    // to contours; index -1. False without a clamping unit. A contour the
+    // cache (may be null) holds for the same clamp and profiles is taken
+    // from there, and a new one is kept in it.
     bool GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& contours, int& index,
-                         const std::vector<const CProfilDaten*>& profiles, int value);
+                         const std::vector<const CProfilDaten*>& profiles, int value,
+                         CContourClampCache* cache = nullptr);
     using CMachine::GetClampContour;
 
     // ---- Magazine places ----

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "collision/BgClampContourCache.h"
 #include "collision/ContourSpindel.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
@@ -161,4 +162,23 @@ TEST_F(RegionReferenceTest, ProfileTestLeavesOutTheToolAndOnASpareValueTwoPlaceI
     EXPECT_EQ(krv::SpindleContour(tief.GetSpindelkontur())
                   ->ProfilStoerbereich(tief, {}, false, CVektor(), 0.0, nullptr, nullptr),
               CBasisStoerbereich::kKeineStoerung);
+}
+
+TEST_F(RegionReferenceTest, PartKeepsTheClampContoursItsRegionsBuiltAndCopiesThem)
+{
+    // The machine keeps a contour it builds in the cache it is given and
+    // answers the same clamp and profiles from there.
+    CContourClampCache& cache = krv::ClampContourCacheOf(bg_);
+    EXPECT_EQ(&krv::ClampContourCacheOf(bg_), &cache);
+    std::vector<std::unique_ptr<CContourClamp>> contours;
+    int index = -1;
+    ASSERT_TRUE(machine_.GetClampContour(contours, index, {&profil_}, 0, &cache));
+    ASSERT_TRUE(machine_.GetClampContour(contours, index, {&profil_}, 0, &cache));
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_EQ(cache.GetSize(), 1);
+    EXPECT_EQ(contours[1]->m_Quader.size(), contours[0]->m_Quader.size());
+    // A copy of the part holds copies of the contours.
+    CBgDaten kopie(bg_);
+    EXPECT_EQ(krv::ClampContourCacheOf(kopie).GetSize(), 1);
+    EXPECT_NE(&krv::ClampContourCacheOf(kopie), &cache);
 }
