@@ -22,3 +22,10 @@ void CContourClampCache::Store(const CContourClamp_StockId& key, const CContourC
     *eigen = contour;
     m_Konturen[key] = std::move(eigen);
 }
+
+void CContourClampCache::CopyFrom(const CContourClampCache& other)
+{
+    for (const auto& [key, contour] : other.m_Konturen)
+        if (contour)
+            Store(key, *contour);
+}

@@ -21,6 +21,8 @@ public:
     // of the key, or, when the key is present, the data assigned to the one held.
     void Store(const CContourClamp_StockId& key, const CContourClamp& contour);
     void Clear() { m_Konturen.clear(); }
+    // Stores copies of every contour of the other cache (as Store does).
+    void CopyFrom(const CContourClampCache& other);
     int GetSize() const { return static_cast<int>(m_Konturen.size()); }
 
 private:

@@ -34,6 +34,7 @@ class CKollQuaderGruppe;
 class CBasisStoerbereich;
 class CContourClamp;
 class CProfilDaten;
+class CMachine_Krv;
 
 // The 3-D display record of a tool as the tool boxes read it: whether it holds
 // data and its display kind (0 counts as 2; 8 prismatic).
@@ -119,6 +120,17 @@ public:
     int StoerbereichBerechnen(CBasisEintrag& entry, CBasisStoerbereich*& region, const std::vector<CVektor>* p,
                               const std::vector<CVektor>* q, int machineType,
                               const std::vector<const CContourClamp*>& clamps);
+    // The profiles that stand at the clamps while the entry is machined, as
+    // the machine's clamp contours take them: the entry's own profile when it
+    // is bound to no magazine place; otherwise the profiles of the places that
+    // share the stop of its place, in place order, with the entry's profile on
+    // its own place and an empty entry for an empty place (owned: the copies
+    // that list points into). False when the machine gives no ident or no
+    // list for the entry's place: the region cannot be evaluated then.
+    // The caller holds the machine's lock.
+    static bool StoerbereichProfile(CMachine_Krv& machine, const CBasisEintrag& entry,
+                                    std::vector<std::unique_ptr<CProfilDaten>>& owned,
+                                    std::vector<const CProfilDaten*>& list);
     // The entry's clearance boxes: cut-end boxes for special tools, the boxes
     // of the linked entries and its own free-cut box. False when the chain
     // link points back to the entry.

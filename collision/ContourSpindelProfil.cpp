@@ -3,6 +3,7 @@
 // against the profile's contour and end faces; hits inside the entry's
 // clearance boxes are forgiven.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "foundation/VektorArray.h"
+#include "machine/SaveMachine.h"
+#include "machine/Stoerkontur.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
@@ -142,6 +145,13 @@ int CContourSpindel::ProfilStoerbereich(CBasisEintrag& e, const std::vector<CKol
                 kettePfad(AlsPfad(*pfad, CVektor()), 2.0, true);
     }
     G.MinMaxBerechnen();
+    // Without the locked machine the entry cannot be placed: never "no
+    // interference".
+    CSaveMachine* maschine = g_pGlobalMachineManager != nullptr
+                                 ? g_pGlobalMachineManager->GetSaveMachinePointer(e.GetMachineKey())
+                                 : nullptr;
+    if (maschine == nullptr)
+        return CBasisStoerbereich::kKollisionProfil;
 
     // Placement of the profile. This machine's unit allowance is 0.
     const CVektor D(0.0, -profil->GetMinY(), profil->GetMinZ());
@@ -155,7 +165,11 @@ int CContourSpindel::ProfilStoerbereich(CBasisEintrag& e, const std::vector<CKol
         d.x += e.m_dProfilStartX;
         laenge = e.m_dProfilLaenge;
     }
+    // The tool's own swept boxes are not tested (it is meant to cut); of a
+    // tool place with the spare value 2, its reference box is left out too.
     std::vector<int> X{T};
+    if (T >= 0 && Quader(T).IndexBezugsquader >= 0 && e.GetWerkzeugplatz(maschine).m_nZusatz == 2)
+        X.push_back(Quader(T).IndexBezugsquader);
     CVektorArray H;
     CVektor punkt;
     const int seite = e.GetBearbeitungsseite();
@@ -174,7 +188,25 @@ int CContourSpindel::ProfilStoerbereich(CBasisEintrag& e, const std::vector<CKol
     // forgive only the boxes whose hit lies inside it.
     bool treffer = false;
     const CVektorArrayList& konturen = profil->GetKonturPolygone().m_KonturPolygone;
+    // The bounds of the placed contour: a box beyond them meets none of its
+    // faces (most swept boxes stand above the profile).
+    CVektor pmin(std::min(d.x, d.x + laenge), 1e300, 1e300);
+    CVektor pmax(std::max(d.x, d.x + laenge), -1e300, -1e300);
+    for (int k = 0; k < konturen.GetCount(); ++k) {
+        const CVektorArray& polygon = konturen.GetAt(k);
+        for (int i = 0; i < polygon.GetSize(); ++i) {
+            const double y = d.y - polygon[i].y, z = polygon[i].z + d.z;
+            pmin.y = std::min(pmin.y, y);
+            pmax.y = std::max(pmax.y, y);
+            pmin.z = std::min(pmin.z, z);
+            pmax.z = std::max(pmax.z, z);
+        }
+    }
     for (int b = 0; b < G.GetSize(); ++b) {
+        CVektor bmin, bmax;
+        G[b].GetMinMax(bmin, bmax);
+        if (GrenzenDisjunkt(bmin, bmax, pmin, pmax))
+            continue;
         CKollQuaderGruppe einzeln(false);
         einzeln.AddVerweis(&G[b]);
         einzeln.MinMaxBerechnen();

@@ -178,12 +178,14 @@ bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygo
             if ((Q - P).Betrag() < 0.001)
                 continue;
             const CVektor dx(laenge, 0.0, 0.0);
-            CFlaeche flaeche;
-            flaeche.SetEckpunkte(P, Q, Q + dx, P + dx);
-            CVektor fmin, fmax;
-            flaeche.GetMinMax(fmin, fmax);
+            // The face's bounds first: most boxes lie away from most faces,
+            // and building the face (its plane) costs more than the test.
+            const CVektor fmin(std::min(ort.x, ort.x + laenge), std::min(P.y, Q.y), std::min(P.z, Q.z));
+            const CVektor fmax(std::max(ort.x, ort.x + laenge), std::max(P.y, Q.y), std::max(P.z, Q.z));
             if (GrenzenDisjunkt(fmin, fmax, qmin, qmax))
                 continue;
+            CFlaeche flaeche;
+            flaeche.SetEckpunkte(P, Q, Q + dx, P + dx);
             if (quader.SchnittpunkteMitGerade(flaeche, punkt))
                 ergebnis = true;
         }

@@ -8,6 +8,8 @@
 #include "jobs/Stab.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/PartDataFacts.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/ProfilPointer.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ public:
 
     void AppendBgProfileCopy(std::vector<std::unique_ptr<CProfilDaten>>& list, const CBgDaten* bg) override
     {
-        AppendProfileCopy(list, bg != nullptr ? bg->GetProfil() : nullptr);
+        AppendProfileCopy(list, bg != nullptr ? bg->GetProfilDaten() : nullptr);
     }
 
     krv::MachineEntryList& GetEntries(CBgDaten& bg) override { return bg.m_BasisEintraege; }

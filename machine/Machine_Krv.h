@@ -34,6 +34,7 @@ class CMachineData_Krv;
 class CStoerkonturVariableArray;
 class CBgDaten;
 class CProfilDaten;
+class CContourClampCache;
 class CContourClamp;
 
 class CMachine_Krv : public CMachine {
@@ -125,9 +126,12 @@ public:
     // the unit does not know yet are set unset in the caller's vector.
     bool GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSchwenkwinkel& angles, CVektor* target);
     // A copy of the clamp contour of clamp 1 built for the profiles, appended
-    // to contours; index -1. False without a clamping unit.
+    // to contours; index -1. False without a clamping unit. A contour the
+    // cache (may be null) holds for the same clamp and profiles is taken
+    // from there, and a new one is kept in it.
     bool GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& contours, int& index,
-                         const std::vector<const CProfilDaten*>& profiles, int value);
+                         const std::vector<const CProfilDaten*>& profiles, int value,
+                         CContourClampCache* cache = nullptr);
     using CMachine::GetClampContour;
 
     // ---- Magazine places ----
@@ -151,7 +155,11 @@ public:
     // The same places as a list (ordered by index), for the locked proxy.
     bool GetMagazinplatzList(CMagazinplatzList& list, int kind) override;
     bool GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& code) override;
-    // Profiles of the places that share the stop of the ident's place.
+    // Copies of the profile data of the working places that share the stop
+    // of the ident's place, in place order: the given profile (when there is
+    // one) for the ident's own place, the profile of an occupied place's part
+    // section, otherwise an empty entry. False when the list is not empty,
+    // the ident names no working place or no part-data reader is installed.
     bool CollectStopProfiles(std::vector<std::unique_ptr<CProfilDaten>>& list, const CMagazinePlaceIdent& ident,
                              const CProfilDaten* given);
     bool OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& content);

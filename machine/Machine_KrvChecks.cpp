@@ -392,7 +392,8 @@ bool CMachine_Krv::GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSch
 // ---- Clamp contour --------------------------------------------------------------
 
 bool CMachine_Krv::GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& contours, int& index,
-                                   const std::vector<const CProfilDaten*>& profiles, int value)
+                                   const std::vector<const CProfilDaten*>& profiles, int value,
+                                   CContourClampCache* cache)
 {
     index = -1;
     // A machine without clamping units has no first clamp to copy.
@@ -407,7 +408,7 @@ bool CMachine_Krv::GetClampContour(std::vector<std::unique_ptr<CContourClamp>>& 
     // now: the interference regions measure their clamp records from its X
     // bounds, and those records are clamp positions.
     clamp.m_dSpannposition = 0.0;
-    if (!contour->KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, nullptr))
+    if (!contour->KonturAusDatenErzeugen(clamp, 0, profiles, m_Referenzvektor, nullptr, cache))
         return false;
     contours.push_back(std::move(contour));
     return true;

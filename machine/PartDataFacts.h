@@ -12,8 +12,8 @@
 #include <vector>
 
 class CBgDaten;
-class CProfilDaten;
 class CPlaceContent;
+class CProfilDaten;
 class CStab;
 class CTeilabschnitt;
 

@@ -27,6 +27,7 @@
 #include "machine/ToolStockManager_Krv.h"
 #include "macros/BasisEintrag.h"
 #include "platform/HostWindow.h"
+#include "profiles/ProfilDaten.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
@@ -580,6 +581,50 @@ TEST_F(MachineKrvPlacesTest, ReferencePositionOfPlaceMinusOneIsPlaceZeroWithXZer
     EXPECT_EQ(r.y, r0.y);
     EXPECT_FALSE(machine_.GetPlaceReferencePosition(r, &part, -2, 0, access_->m_pMaschinenVariablen.get(), message));
     EXPECT_FALSE(machine_.GetPlaceReferencePosition(r, &part, 5, 0, access_->m_pMaschinenVariablen.get(), message));
+}
+
+TEST_F(MachineKrvPlacesTest, StopProfilesAreCopiesOfThePlacesAtTheStopWithTheGivenOneOnItsPlace)
+{
+    // Places 1, 2 and 3 share a stop; place 3 holds a part, place 2 is empty.
+    for (int i : {2, 3})
+        machine_.m_Magazinplaetze[i]->m_nAnschlagIndex = machine_.m_Magazinplaetze[1]->m_nAnschlagIndex;
+    auto bg = std::make_unique<CBgDaten>(8);
+    bg->GetProfilDaten()->m_strName = "201078.00";
+    auto section = std::make_unique<CTeilabschnitt>();
+    section->WerteAusBgDaten(std::move(bg));
+    machine_.m_Magazinplaetze[3]->m_pTeilabschnitt = std::move(section);
+    machine_.m_Magazinplaetze[3]->m_nBelegt = 1;
+    CProfilDaten given;
+    given.m_strName = "101070.00";
+
+    std::vector<std::unique_ptr<CProfilDaten>> list;
+    ASSERT_TRUE(machine_.CollectStopProfiles(list, CMagazinePlaceIdent(1, 2, 8), &given));
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_NE(list[0], nullptr);
+    EXPECT_EQ(list[0]->m_strName, "101070.00");
+    EXPECT_NE(list[0].get(), &given);  // a copy: the caller keeps its own
+    EXPECT_EQ(list[1], nullptr);
+    ASSERT_NE(list[2], nullptr);
+    EXPECT_EQ(list[2]->m_strName, "201078.00");
+
+    // Without a given profile the empty place of the ident is an empty entry.
+    list.clear();
+    ASSERT_TRUE(machine_.CollectStopProfiles(list, CMagazinePlaceIdent(2, 2, 8), nullptr));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1], nullptr);
+    // A place alone at its stop gives a list of one.
+    list.clear();
+    ASSERT_TRUE(machine_.CollectStopProfiles(list, CMagazinePlaceIdent(0, 2, 8), &given));
+    EXPECT_EQ(list.size(), 1u);
+
+    // A list that is not empty, and an ident of no place (as the machine
+    // hands out for an index outside its list), are refused.
+    EXPECT_FALSE(machine_.CollectStopProfiles(list, CMagazinePlaceIdent(0, 2, 8), &given));
+    list.clear();
+    CMagazinePlaceIdent outside;
+    ASSERT_TRUE(machine_.GetMagazinePlaceIdent(5, outside));
+    EXPECT_FALSE(machine_.CollectStopProfiles(list, outside, &given));
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(MachineKrvTest, WorkingCopiesThroughTheRuntimeClassAreMachinesOfThisModel)
