@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QOpenGLWidget>
 #include <QSplitter>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -106,6 +109,34 @@ bool HasReddishPixel(const QImage& image)
                 return true;
         }
     return false;
+}
+
+// The share of pixels that are clearly blue (the machining view's part, lit).
+double BluishShare(const QImage& image)
+{
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    long bluish = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            if (qBlue(p) > 50 && qBlue(p) > qRed(p) + 25)
+                ++bluish;
+        }
+    return static_cast<double>(bluish) / (static_cast<double>(x.width()) * x.height());
+}
+
+// The share of clearly red pixels (the highlight colour).
+double ReddishShare(const QImage& image)
+{
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    long red = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) + 20 && qRed(p) > 2 * qBlue(p) + 20)
+                ++red;
+        }
+    return static_cast<double>(red) / (static_cast<double>(x.width()) * x.height());
 }
 
 fs::path ScreenshotDir()
@@ -271,8 +302,8 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         ASSERT_NE(body, nullptr);
         auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
         ASSERT_NE(view, nullptr);
-        // The part as it opens: the tools of its slot and drillings, where
-        // its profile is, in the camera's view (not the bare background).
+        // The part as it opens: the whole bar seen obliquely, its profile
+        // swept over its length, with the tools of its slot and drillings.
         QApplication::processEvents();
         const QImage opened = view->grabFramebuffer();
         EXPECT_TRUE(opened.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-part.png").string())));
@@ -281,6 +312,7 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         ASSERT_FALSE(reference.isNull());
         EXPECT_LE(DifferingPixelShare(opened, reference), 0.02);
         EXPECT_GT(DifferingPixelShare(opened, BackgroundLike(opened)), 0.02);
+        EXPECT_GT(BluishShare(opened), 0.02);
         // Every entry first; then only the entry the user picks, highlighted.
         machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"))->setChecked(false);
         machining->findChild<QCheckBox*>(QStringLiteral("singleDisplay"))->setChecked(true);
@@ -290,12 +322,33 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         EXPECT_TRUE(document->IsEinzelAnzeige());
         EXPECT_FALSE(document->IsListenAnzeige());
         QApplication::processEvents();
-        EXPECT_TRUE(machining->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
+        // The frame as the screen shows it (a widget grab would show the
+        // view's translucent faces by their alpha, not as composed).
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(machining->winId()).save(
+            QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
         const QImage selection = view->grabFramebuffer();
         EXPECT_TRUE(selection.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
         // The picked entry's tool in the highlight colour (red), alone.
         EXPECT_TRUE(HasReddishPixel(selection));
         EXPECT_FALSE(HasReddishPixel(opened));
+        // Zooming to the selection makes its tool fill the view; along the
+        // bar the part shows its section outlined, with the tool in it.
+        auto* fit = machining->findChild<QPushButton*>(QStringLiteral("fitSelection"));
+        ASSERT_NE(fit, nullptr);
+        fit->click();
+        QApplication::processEvents();
+        const QImage zoomed = view->grabFramebuffer();
+        EXPECT_TRUE(zoomed.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-zoomed.png").string())));
+        EXPECT_GT(ReddishShare(zoomed), 20 * ReddishShare(selection));
+        auto* camera = machining->findChild<QComboBox*>(QStringLiteral("camera"));
+        ASSERT_NE(camera, nullptr);
+        camera->setCurrentIndex(camera->findData(QStringLiteral("alongBar")));
+        QApplication::processEvents();
+        const QImage along = view->grabFramebuffer();
+        EXPECT_TRUE(along.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-along.png").string())));
+        EXPECT_GT(DifferingPixelShare(along, zoomed), 0.05);
+        EXPECT_TRUE(HasReddishPixel(along));
+        EXPECT_GT(BluishShare(along), 0.001);
     }
     app.Stop();
 }
