@@ -558,6 +558,10 @@ int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
     {
         HostGuiWindow window(app);
         window.show();
+        // The installation's job shows in every view from the start: its
+        // parts are laid on the magazine places and planned there.
+        if (!window.PlanPlaces())
+            window.statusBar()->showMessage(QStringLiteral("No part of the job is planned on a place"));
         if (quitAfterMs >= 0)
             QTimer::singleShot(quitAfterMs, &qt, [] { QApplication::exit(0); });
         code = qt.exec();

@@ -224,6 +224,8 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             krvhost::HostGuiWindow window(app);
             window.show();
             EXPECT_TRUE(window.PlanPlaces());
+            // krvhost gui plans at its start; the menu plans the same job again.
+            EXPECT_TRUE(window.PlanPlaces());
             krvhost::ViewFrame* allocation = window.OpenAllocationFrame();
             ASSERT_NE(allocation, nullptr);
             EXPECT_EQ(allocation->Views().size(), 2u);
@@ -265,7 +267,8 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
                 EXPECT_TRUE(document->IsEinzelAnzeige());
                 EXPECT_TRUE(document->IsKollisionsAnzeige());
                 QApplication::processEvents();
-                EXPECT_TRUE(machining->grab().save(QString::fromStdString((dir / "krvhost-machining.png").string())));
+                EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(machining->winId()).save(
+                    QString::fromStdString((dir / "krvhost-machining.png").string())));
             }
         }
         app.Stop();
