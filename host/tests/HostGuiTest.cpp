@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -235,6 +236,33 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
             window.ForwardModuleMessages();
             QApplication::processEvents();
+            // The button of the list's first row opens the clamping-place
+            // dialog of the example part lying on the place.
+            {
+                auto* row1 = allocation->findChild<QPushButton*>(QStringLiteral("1659"));
+                ASSERT_NE(row1, nullptr);
+                QString bgName, placeNumber, profileName;
+                bool opened = false;
+                QTimer::singleShot(200, [&] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (modal == nullptr)
+                        return;
+                    opened = true;
+                    auto text = [modal](const char* id) {
+                        const auto* label = modal->findChild<QLabel*>(QString::fromLatin1(id));
+                        return label != nullptr ? label->text() : QString();
+                    };
+                    bgName = text("1014");
+                    placeNumber = text("1179");
+                    profileName = text("1264");
+                    QTimer::singleShot(0, modal, [modal] { modal->close(); });
+                });
+                row1->click();
+                EXPECT_TRUE(opened);
+                EXPECT_EQ(bgName, QStringLiteral(" BGE00001.01 "));
+                EXPECT_EQ(placeNumber, QStringLiteral(" 1 "));
+                EXPECT_TRUE(profileName.startsWith(QStringLiteral("101070"))) << profileName.toStdString();
+            }
             const fs::path pdf = example.Root() / "allocation.pdf";
             EXPECT_TRUE(allocation->PrintToPdf(pdf.string()));
             EXPECT_TRUE(fs::exists(pdf));
