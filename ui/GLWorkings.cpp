@@ -587,10 +587,6 @@ void CGLWorkings::FitSceneToView(bool centre, bool fit)
     bool any = false;
     for (CBasisEintrag* e : subject)
         AddEntryToolBounds(*e, min, max, any);
-    // Nothing chosen: the whole part, which the view draws, rather than the
-    // profile's section alone.
-    if (!any)
-        any = PartBodyBounds(min, max);
     if (centre && any)
         SetCentre(CVektor((min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2));
     if (!fit)
@@ -599,7 +595,21 @@ void CGLWorkings::FitSceneToView(bool centre, bool fit)
         OnZoomAll();
         return;
     }
+    ZoomToSceneBox(min, max);
+}
+
+void CGLWorkings::ZoomToSceneBox(const CVektor& min, const CVektor& max)
+{
     double xmin = min.x, xmax = max.x, ymin = min.y, ymax = max.y, zmin = -max.z, zmax = -min.z;
     GetRotatedBounds(xmin, xmax, ymin, ymax, zmin, zmax);
     ZoomToBoxWithMargin(CVektor(xmin, ymin, 0.0), CVektor(xmax, ymax, 0.0));
+}
+
+void CGLWorkings::OnZoomAll()
+{
+    CVektor min, max;
+    if (PartBodyBounds(min, max))
+        ZoomToSceneBox(min, max);
+    else
+        CGLCommon::OnZoomAll();
 }

@@ -72,6 +72,9 @@ public:
 
     void RenderScene(unsigned mode, bool flag) override;
     void FitSceneToView(bool centre, bool fit) override;
+    // The whole part when the view draws its body (keys Z and S, command
+    // 34455, a fit without subject entries), else the profile.
+    void OnZoomAll() override;
     void OnKeyDown(int key) override;
 
     void DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted, int index);
@@ -126,6 +129,9 @@ private:
     // The contours the part's body is swept from, and the part's length;
     // false when there is no body to draw.
     bool PartSection(std::vector<const CVectorArrayWithType*>& contours, double& length);
+    // Zooms so that the box (view frame, as the tool contours) fills the
+    // view as the camera turns it.
+    void ZoomToSceneBox(const CVektor& min, const CVektor& max);
 
     CCommonCamDoc* m_pCamDocument = nullptr;   // not owned
     krv::ui::ToolDrawing* m_pToolDrawing = nullptr;

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -380,6 +381,17 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         EXPECT_GT(DifferingPixelShare(along, zoomed), 0.05);
         EXPECT_TRUE(HasReddishPixel(along));
         EXPECT_GT(BluishShare(along), 0.001);
+        // S snaps the camera to the nearest axis view and takes the whole part
+        // in again: from the oblique start that is the bar's side.
+        camera->setCurrentIndex(camera->findData(QStringLiteral("oblique")));
+        QApplication::processEvents();
+        QKeyEvent snap(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QApplication::sendEvent(view, &snap);
+        QApplication::processEvents();
+        const QImage side = view->grabFramebuffer();
+        EXPECT_TRUE(side.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-snapped.png").string())));
+        EXPECT_GT(BluishShare(side), 0.02);
+        EXPECT_GT(DifferingPixelShare(side, opened), 0.02);
     }
     app.Stop();
 }
