@@ -221,8 +221,20 @@ bool CGLWorkings::PartSection(std::vector<const CVectorArrayWithType*>& contours
 namespace {
 
 // A section point (the profile's y and z, as the profile's contours hold
-// them) at machine X in the view frame: machine (x, y, z) shows as (-y, z, -x).
-CVektor SectionPoint(const CVektor& p, double x) { return CVektor(-p.x, p.y, -x); }
+// them) at machine X in the view frame. The part's reference point R (0, -y,
+// -z of the profile's collision curve's far corner) puts the profile on the
+// machine: machine Y runs from the profile's far side, Y = -R.y - y, and Z =
+// z + R.z; machine (x, y, z) shows as (-y, z, -x).
+CVektor SectionPoint(const CVektor& p, double x, const CVektor& reference)
+{
+    return CVektor(p.x + reference.y, p.y + reference.z, -x);
+}
+
+CVektor PartReference(CCommonCamDoc* doc)
+{
+    CBgDaten* part = doc != nullptr ? doc->GetBgDaten() : nullptr;
+    return part != nullptr ? part->GetProfilVersatz() : CVektor(0.0, 0.0, 0.0);
+}
 
 }  // namespace
 
@@ -232,6 +244,7 @@ void CGLWorkings::DrawPartBody()
     double length = 0.0;
     if (!PartSection(contours, length))
         return;
+    const CVektor r = PartReference(GetCamDocument());
     auto& sink = krv::gl::Sink();
     // Walls: a quadrilateral per contour edge, both sides lit, its normal
     // taken from its own corners (so the contours' direction does not matter).
@@ -244,8 +257,8 @@ void CGLWorkings::DrawPartBody()
         for (int i = 0; i < n; ++i) {
             const CVektor& p = contour->GetAt(i);
             const CVektor& q = contour->GetAt((i + 1) % n);
-            const CVektor a = SectionPoint(p, 0.0), b = SectionPoint(q, 0.0);
-            const CVektor c = SectionPoint(q, length), d = SectionPoint(p, length);
+            const CVektor a = SectionPoint(p, 0.0, r), b = SectionPoint(q, 0.0, r);
+            const CVektor c = SectionPoint(q, length, r), d = SectionPoint(p, length, r);
             CVektor normal = b - a;
             normal.Kreuzprodukt(d - a);
             if (normal.Betrag() < 1e-9)
@@ -266,7 +279,7 @@ void CGLWorkings::DrawPartBody()
         for (const CVectorArrayWithType* contour : contours) {
             krv::gl::Begin(krv::gl::kLineLoop);
             for (int i = 0; i < contour->GetSize(); ++i) {
-                const CVektor v = SectionPoint(contour->GetAt(i), x);
+                const CVektor v = SectionPoint(contour->GetAt(i), x, r);
                 krv::gl::Vertexd(v.x, v.y, v.z);
             }
             krv::gl::End();
@@ -280,11 +293,12 @@ bool CGLWorkings::PartBodyBounds(CVektor& min, CVektor& max)
     double length = 0.0;
     if (!PartSection(contours, length))
         return false;
+    const CVektor r = PartReference(GetCamDocument());
     bool any = false;
     for (const CVectorArrayWithType* contour : contours)
         for (int i = 0; i < contour->GetSize(); ++i)
             for (double x : {0.0, length}) {
-                const CVektor v = SectionPoint(contour->GetAt(i), x);
+                const CVektor v = SectionPoint(contour->GetAt(i), x, r);
                 if (!any) {
                     min = max = v;
                     any = true;

@@ -14,6 +14,7 @@
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
 #include "platform/Errors.h"
+#include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
 #include "frame/CommonCamDoc.h"
 #include "ui/GlRoundBodies.h"
@@ -284,8 +285,9 @@ CProfile SquareSection(bool clockwise)
 }
 
 // The part's body: its profile's contours swept from machine X 0 to the part's
-// length (view z 0 to -length, view x = -profile y), walls and end outlines,
-// the same for either direction of the contour; none in the selection mode.
+// length (view z 0 to -length), walls and end outlines, the same for either
+// direction of the contour; none in the selection mode. Without profile data
+// the part's reference point is the origin: the section shows as drawn.
 TEST_F(GlWorkingsTest, ThePartIsItsProfileSweptOverItsLength)
 {
     doc_.part.GetKopfdaten().m_strProfillaenge = " 500.0";
@@ -316,8 +318,8 @@ TEST_F(GlWorkingsTest, ThePartIsItsProfileSweptOverItsLength)
             EXPECT_NEAR(v.n.z, 0.0, 1e-9);
             EXPECT_NEAR(v.n.Betrag(), 1.0, 1e-9);
         }
-        EXPECT_DOUBLE_EQ(xmin, -60.0);
-        EXPECT_DOUBLE_EQ(xmax, 0.0);
+        EXPECT_DOUBLE_EQ(xmin, 0.0);
+        EXPECT_DOUBLE_EQ(xmax, 60.0);
         EXPECT_DOUBLE_EQ(ymin, 0.0);
         EXPECT_DOUBLE_EQ(ymax, 40.0);
         // Picking names entries only: the body is not drawn there.
@@ -329,9 +331,12 @@ TEST_F(GlWorkingsTest, ThePartIsItsProfileSweptOverItsLength)
     }
 }
 
-// Without a length or a profile there is no body; a profile without outer or
-// inner contours sweeps what it has.
-TEST_F(GlWorkingsTest, ThePartBodyNeedsALengthAndAProfile)
+// The part lies on the machine as its entries see it: machine Y runs from
+// the far side of the profile's collision curve (its greatest y), machine Z
+// from its least z; the view shows machine -Y to the right. Without a length
+// or a profile there is no body; a profile without outer or inner contours
+// sweeps what it has.
+TEST_F(GlWorkingsTest, ThePartBodyLiesWhereThePartsEntriesSeeTheProfile)
 {
     CProfile profile = SquareSection(false);
     CVektor min, max;
@@ -340,8 +345,17 @@ TEST_F(GlWorkingsTest, ThePartBodyNeedsALengthAndAProfile)
     EXPECT_FALSE(view_->PartBodyBounds(min, max));
     doc_.part.GetKopfdaten().m_strProfillaenge = "1450.0";
     ASSERT_TRUE(view_->PartBodyBounds(min, max));
-    EXPECT_EQ(min, CVektor(-60.0, 0.0, -1450.0));
-    EXPECT_EQ(max, CVektor(0.0, 40.0, 0.0));
+    EXPECT_EQ(min, CVektor(0.0, 0.0, -1450.0));
+    EXPECT_EQ(max, CVektor(60.0, 40.0, 0.0));
+    CProfilDaten data;
+    data.m_Kenndaten.m_KollisionskurveMin = CVektor(0.0, 0.0, -5.0);
+    data.m_Kenndaten.m_KollisionskurveMax = CVektor(0.0, 60.0, 35.0);
+    doc_.part.m_Profil.SetProfil(&data);
+    ASSERT_TRUE(view_->PartBodyBounds(min, max));
+    // Profile y 60 is machine Y 0 (view x 0); profile y 0 is machine Y 60.
+    EXPECT_EQ(min, CVektor(-60.0, 5.0, -1450.0));
+    EXPECT_EQ(max, CVektor(0.0, 45.0, 0.0));
+    doc_.part.m_Profil.SetProfil(nullptr);
     CProfile lines;
     CVektorArray line;
     line.Add(CVektor(0.0, 0.0, 0.0));
@@ -349,7 +363,7 @@ TEST_F(GlWorkingsTest, ThePartBodyNeedsALengthAndAProfile)
     lines.SetKontur(0, line, CProfile::kTypUmriss);
     view_->SetProfile(&lines);
     ASSERT_TRUE(view_->PartBodyBounds(min, max));
-    EXPECT_EQ(max, CVektor(0.0, 5.0, 0.0));
+    EXPECT_EQ(max, CVektor(10.0, 5.0, 0.0));
     view_->SetProfile(nullptr);
     EXPECT_FALSE(view_->PartBodyBounds(min, max));
 }
