@@ -55,6 +55,9 @@ public:
     // The document the view shows from now on (not owned; null: none).
     virtual void AttachCamDocument(CCommonCamDoc* document) = 0;
     virtual void SetDisplaySwitches(const MachiningViewSwitches& switches) = 0;
+    // The camera's rotation about the view's X and Y axes (degrees); a view
+    // starts at 0, looking along the bar.
+    virtual void SetViewRotation(double rotX, double rotY) = 0;
 };
 
 }  // namespace krv

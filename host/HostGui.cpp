@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QLabel>
 #include <QOpenGLContext>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "foundation/NewMenuItem.h"
@@ -49,6 +52,20 @@ constexpr unsigned kMsgCycle = 1077;
 constexpr int kMsgServiceRefresh = 1029;
 // The module's machining view, made by its runtime class.
 constexpr const char* kMachiningViewClass = "CGLWorkings";
+// The cameras the user chooses from (rotation about the view's X and Y axes,
+// degrees); the view opens with the first.
+struct MachiningCamera {
+    const char* name;
+    const char* text;
+    double rotX;
+    double rotY;
+};
+constexpr MachiningCamera kMachiningCameras[] = {
+    {"oblique", "Oblique, from above in front", 25.0, -60.0},
+    {"alongBar", "Along the bar", 0.0, 0.0},
+    {"fromAbove", "From above", 90.0, -90.0},
+    {"fromSide", "From the side", 0.0, -90.0},
+};
 
 }  // namespace
 
@@ -256,19 +273,14 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     frame->addDockWidget(Qt::RightDockWidgetArea, MakeMachiningPanel(*frame, *documentView));
     frame->resize(980, 600);
     frame->show();
-    // The part's profile shows over its machinings, and the camera starts on
-    // the part's tools.
+    // The part shows with its profile, seen obliquely from above and in
+    // front, the bar running to the right, and the camera takes the whole
+    // part in (nothing is selected yet).
     if (auto* profileView = dynamic_cast<krv::ProfileFrameView*>(view)) {
         QApplication::processEvents();   // the view has its context from now on
         profileView->OnFrameUpdate(krv::kHintProfileSet, m_pMachiningDocument->Part().GetProfileDrawing());
-        // The view fits itself to the tools of the selected entries: the
-        // first fit takes every entry, then the user's (empty) selection.
-        std::vector<int> every(m_pMachiningDocument->Part().Entries().size());
-        for (std::size_t i = 0; i < every.size(); ++i)
-            every[i] = static_cast<int>(i);
-        m_pMachiningDocument->SelectEntries(every);
+        documentView->SetViewRotation(kMachiningCameras[0].rotX, kMachiningCameras[0].rotY);
         profileView->OnFrameUpdate(krv::kHintFitContours, nullptr);
-        m_pMachiningDocument->SelectEntries({});
     }
     m_pMachiningFrame = frame;
     return frame;
@@ -362,6 +374,28 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
     });
     layout->addWidget(new QLabel(QStringLiteral("Macros and basic elements"), body));
     layout->addWidget(macros, 1);
+
+    // The camera, and the zoom to what is chosen (the whole part when nothing is).
+    auto fit = [&view] {
+        if (auto* profileView = dynamic_cast<krv::ProfileFrameView*>(&view))
+            profileView->OnFrameUpdate(krv::kHintFitContours, nullptr);
+    };
+    auto* camera = new QComboBox(body);
+    camera->setObjectName(QStringLiteral("camera"));
+    for (const MachiningCamera& c : kMachiningCameras)
+        camera->addItem(QString::fromUtf8(c.text), QString::fromUtf8(c.name));
+    QObject::connect(camera, &QComboBox::currentIndexChanged, &frame, [&view, fit](int index) {
+        if (index < 0 || index >= static_cast<int>(std::size(kMachiningCameras)))
+            return;
+        view.SetViewRotation(kMachiningCameras[index].rotX, kMachiningCameras[index].rotY);
+        fit();
+    });
+    layout->addWidget(new QLabel(QStringLiteral("View"), body));
+    layout->addWidget(camera);
+    auto* fitButton = new QPushButton(QStringLiteral("Zoom to the selection"), body);
+    fitButton->setObjectName(QStringLiteral("fitSelection"));
+    QObject::connect(fitButton, &QPushButton::clicked, &frame, fit);
+    layout->addWidget(fitButton);
 
     // The display modes of the document and the view's switches.
     auto addCheck = [&](const char* name, const char* text, bool on, std::function<void(bool)> set) {
@@ -524,6 +558,10 @@ int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
     {
         HostGuiWindow window(app);
         window.show();
+        // The installation's job shows in every view from the start: its
+        // parts are laid on the magazine places and planned there.
+        if (!window.PlanPlaces())
+            window.statusBar()->showMessage(QStringLiteral("No part of the job is planned on a place"));
         if (quitAfterMs >= 0)
             QTimer::singleShot(quitAfterMs, &qt, [] { QApplication::exit(0); });
         code = qt.exec();

@@ -46,7 +46,9 @@ public:
     // Red in the low byte, as a Windows colour reference.
     void SetBackgroundColorRef(std::uint32_t color);
     void SetSecondaryColor(std::uint32_t color) { m_crSecondary = color; }
-    void OnZoomAll();
+    // Zooms to the profile; a view that shows more than the profile zooms to
+    // all it shows.
+    virtual void OnZoomAll();
     void OnZoomIn() { OnMouseWheel(0, 120, QPoint(-1, -1)); }
     void OnZoomOut() { OnMouseWheel(0, -120, QPoint(-1, -1)); }
     // Fits the whole scene into the view; a subclass that knows its scene does it.

@@ -14,6 +14,7 @@
 #include "macros/WandungsAchse.h"
 #include "machine/ToolData.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "profiles/Profile.h"
 #include "frame/CommonCamDoc.h"
 #include "ui/GlCollisionBox.h"
@@ -189,6 +190,124 @@ void CGLWorkings::RenderScene(unsigned mode, bool flag)
         DrawUnitAtCurrentPosition(false);
     if (m_bShowEntryBoxGroups)
         DrawEntryBoxGroups();
+    // Last, so that the translucent walls leave every tool inside visible.
+    if (mode == kRender)
+        DrawPartBody();
+}
+
+bool CGLWorkings::PartSection(std::vector<const CVectorArrayWithType*>& contours, double& length)
+{
+    contours.clear();
+    CCommonCamDoc* doc = GetCamDocument();
+    CBgDaten* part = doc != nullptr ? doc->GetBgDaten() : nullptr;
+    if (part == nullptr || m_pShownProfile == nullptr)
+        return false;
+    length = krv::Atof(part->GetKopfdaten().m_strProfillaenge);
+    if (!(length > 0.0))
+        return false;
+    constexpr int kProfileContours = CProfile::kTypAussen | CProfile::kTypInnen;
+    for (bool profileOnly : {true, false}) {
+        for (int i = 0; i < m_pShownProfile->GetKonturAnzahl(); ++i) {
+            const CVectorArrayWithType& contour = m_pShownProfile->GetKontur(i);
+            if (contour.GetSize() >= 2 && (!profileOnly || (contour.GetType() & kProfileContours) != 0))
+                contours.push_back(&contour);
+        }
+        if (!contours.empty())
+            break;
+    }
+    return !contours.empty();
+}
+
+namespace {
+
+// A section point (the profile's y and z, as the profile's contours hold
+// them) at machine X in the view frame. The part's reference point R (0, -y,
+// -z of the profile's collision curve's far corner) puts the profile on the
+// machine: machine Y runs from the profile's far side, Y = -R.y - y, and Z =
+// z + R.z; machine (x, y, z) shows as (-y, z, -x).
+CVektor SectionPoint(const CVektor& p, double x, const CVektor& reference)
+{
+    return CVektor(p.x + reference.y, p.y + reference.z, -x);
+}
+
+CVektor PartReference(CCommonCamDoc* doc)
+{
+    CBgDaten* part = doc != nullptr ? doc->GetBgDaten() : nullptr;
+    return part != nullptr ? part->GetProfilVersatz() : CVektor(0.0, 0.0, 0.0);
+}
+
+}  // namespace
+
+void CGLWorkings::DrawPartBody()
+{
+    std::vector<const CVectorArrayWithType*> contours;
+    double length = 0.0;
+    if (!PartSection(contours, length))
+        return;
+    const CVektor r = PartReference(GetCamDocument());
+    auto& sink = krv::gl::Sink();
+    // Walls: a quadrilateral per contour edge, both sides lit, its normal
+    // taken from its own corners (so the contours' direction does not matter).
+    sink.DepthWrites(false);
+    sink.CullFaces(false);
+    SetMaterialColor(m_PartColour[0], m_PartColour[1], m_PartColour[2], m_PartColour[3]);
+    for (const CVectorArrayWithType* contour : contours) {
+        const int n = contour->GetSize();
+        krv::gl::Begin(krv::gl::kQuads);
+        for (int i = 0; i < n; ++i) {
+            const CVektor& p = contour->GetAt(i);
+            const CVektor& q = contour->GetAt((i + 1) % n);
+            const CVektor a = SectionPoint(p, 0.0, r), b = SectionPoint(q, 0.0, r);
+            const CVektor c = SectionPoint(q, length, r), d = SectionPoint(p, length, r);
+            CVektor normal = b - a;
+            normal.Kreuzprodukt(d - a);
+            if (normal.Betrag() < 1e-9)
+                continue;
+            normal.Normalize();
+            krv::gl::Normal(normal.x, normal.y, normal.z);
+            for (const CVektor* v : {&a, &b, &c, &d})
+                krv::gl::Vertexd(v->x, v->y, v->z);
+        }
+        krv::gl::End();
+    }
+    sink.CullFaces(true);
+    sink.DepthWrites(true);
+    // The section outlined at the part's two ends.
+    sink.Lighting(false);
+    krv::gl::Color(m_PartOutlineColour[0], m_PartOutlineColour[1], m_PartOutlineColour[2], m_PartOutlineColour[3]);
+    for (double x : {0.0, length})
+        for (const CVectorArrayWithType* contour : contours) {
+            krv::gl::Begin(krv::gl::kLineLoop);
+            for (int i = 0; i < contour->GetSize(); ++i) {
+                const CVektor v = SectionPoint(contour->GetAt(i), x, r);
+                krv::gl::Vertexd(v.x, v.y, v.z);
+            }
+            krv::gl::End();
+        }
+    sink.Lighting(true);
+}
+
+bool CGLWorkings::PartBodyBounds(CVektor& min, CVektor& max)
+{
+    std::vector<const CVectorArrayWithType*> contours;
+    double length = 0.0;
+    if (!PartSection(contours, length))
+        return false;
+    const CVektor r = PartReference(GetCamDocument());
+    bool any = false;
+    for (const CVectorArrayWithType* contour : contours)
+        for (int i = 0; i < contour->GetSize(); ++i)
+            for (double x : {0.0, length}) {
+                const CVektor v = SectionPoint(contour->GetAt(i), x, r);
+                if (!any) {
+                    min = max = v;
+                    any = true;
+                } else {
+                    min = CVektor(std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z));
+                    max = CVektor(std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z));
+                }
+            }
+    return any;
 }
 
 void CGLWorkings::DrawBasicElementEntries(CNewBasicElement& element, int flags, bool skip, bool highlighted)
@@ -490,7 +609,21 @@ void CGLWorkings::FitSceneToView(bool centre, bool fit)
         OnZoomAll();
         return;
     }
+    ZoomToSceneBox(min, max);
+}
+
+void CGLWorkings::ZoomToSceneBox(const CVektor& min, const CVektor& max)
+{
     double xmin = min.x, xmax = max.x, ymin = min.y, ymax = max.y, zmin = -max.z, zmax = -min.z;
     GetRotatedBounds(xmin, xmax, ymin, ymax, zmin, zmax);
     ZoomToBoxWithMargin(CVektor(xmin, ymin, 0.0), CVektor(xmax, ymax, 0.0));
+}
+
+void CGLWorkings::OnZoomAll()
+{
+    CVektor min, max;
+    if (PartBodyBounds(min, max))
+        ZoomToSceneBox(min, max);
+    else
+        CGLCommon::OnZoomAll();
 }

@@ -13,6 +13,12 @@
 // the first render (krv::CamDocumentView). The profile whose contours the
 // view shows over the machinings, and the zoom to them, come as the hints of
 // the host's frame (krv::ProfileFrameView).
+//
+// Besides the tools the view draws the part itself: the outer and inner
+// contours of its profile swept over the part's length, as translucent walls
+// with the section outlined at both ends, so that the tools show where they
+// cut into the bar from whatever side the camera looks. The host chooses the
+// camera's rotation (every view starts looking along the bar).
 
 #include <QMouseEvent>
 
@@ -54,6 +60,7 @@ public:
     CCommonCamDoc* GetCamDocument() const;
     void AttachCamDocument(CCommonCamDoc* document) override { SetCamDocument(document); }
     void SetDisplaySwitches(const krv::MachiningViewSwitches& switches) override;
+    void SetViewRotation(double rotX, double rotY) override { SetRotation(rotX, rotY); }
     // The frame's document, when it is a CAM document, is the one shown.
     void AttachProfileFrame(CProfileEditFrame* frame, CViewDocument* document) override;
     // kHintProfileSet / kHintFixtureSet: the contour sets shown (hint object,
@@ -65,6 +72,9 @@ public:
 
     void RenderScene(unsigned mode, bool flag) override;
     void FitSceneToView(bool centre, bool fit) override;
+    // The whole part when the view draws its body (keys Z and S, command
+    // 34455, a fit without subject entries), else the profile.
+    void OnZoomAll() override;
     void OnKeyDown(int key) override;
 
     void DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted, int index);
@@ -80,6 +90,13 @@ public:
     // Widens the bounds by the tool contours of the entry (10 on every side);
     // false when the entry adds none.
     bool AddEntryToolBounds(const CBasisEintrag& entry, CVektor& min, CVektor& max, bool& any);
+    // The part's body: its profile's outer and inner contours (types 4 and 8;
+    // every contour when it has none of these) from the part's start (machine
+    // X 0) to its length, in the view frame. Not drawn in the selection mode.
+    void DrawPartBody();
+    // The box of that body in the view frame; false without a shown profile
+    // or a part length.
+    bool PartBodyBounds(CVektor& min, CVektor& max);
 
     int m_nCurrentPoint = 0;
     CVektorArray m_ToolContourPoints;
@@ -94,6 +111,9 @@ public:
     // distance given to the box-group builder; the host sets them.
     unsigned char m_ToolColour[3] = {170, 170, 180};
     unsigned char m_HighlightColour[3] = {230, 40, 40};
+    // The part's walls (red, green, blue, alpha) and its section outlines.
+    float m_PartColour[4] = {0.45f, 0.62f, 0.85f, 0.28f};
+    float m_PartOutlineColour[4] = {0.75f, 0.85f, 1.0f, 1.0f};
     double m_dBoxGroupDistance = 0.0;
 
 protected:
@@ -106,6 +126,12 @@ private:
     void DrawToolSolid(const CBasisEintrag& entry, double a, double b, double c, const CGraphikElement& element,
                        const unsigned char colour[3], float alpha);
     void NameEntry(CBasisEintrag& entry, int flags);
+    // The contours the part's body is swept from, and the part's length;
+    // false when there is no body to draw.
+    bool PartSection(std::vector<const CVectorArrayWithType*>& contours, double& length);
+    // Zooms so that the box (view frame, as the tool contours) fills the
+    // view as the camera turns it.
+    void ZoomToSceneBox(const CVektor& min, const CVektor& max);
 
     CCommonCamDoc* m_pCamDocument = nullptr;   // not owned
     krv::ui::ToolDrawing* m_pToolDrawing = nullptr;

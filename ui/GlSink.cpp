@@ -47,6 +47,7 @@ public:
         else
             glDisable(GL_CULL_FACE);
     }
+    void DepthWrites(bool on) override { glDepthMask(on ? GL_TRUE : GL_FALSE); }
 };
 
 OpenGlSink g_openGl;

@@ -41,6 +41,9 @@ public:
     virtual void ClearDepth() {}
     // Back-face culling on or off.
     virtual void CullFaces(bool on) { (void)on; }
+    // Depth-buffer writes on or off (translucent bodies drawn last leave what
+    // lies behind them visible).
+    virtual void DepthWrites(bool on) { (void)on; }
 };
 
 // The sink of the calling thread: the one put in place, else OpenGL.

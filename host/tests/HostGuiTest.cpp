@@ -5,16 +5,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QOpenGLWidget>
 #include <QSplitter>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QPixmap>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -108,6 +113,34 @@ bool HasReddishPixel(const QImage& image)
     return false;
 }
 
+// The share of pixels that are clearly blue (the machining view's part, lit).
+double BluishShare(const QImage& image)
+{
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    long bluish = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            if (qBlue(p) > 50 && qBlue(p) > qRed(p) + 25)
+                ++bluish;
+        }
+    return static_cast<double>(bluish) / (static_cast<double>(x.width()) * x.height());
+}
+
+// The share of clearly red pixels (the highlight colour).
+double ReddishShare(const QImage& image)
+{
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    long red = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            if (qRed(p) > 120 && qRed(p) > 2 * qGreen(p) + 20 && qRed(p) > 2 * qBlue(p) + 20)
+                ++red;
+        }
+    return static_cast<double>(red) / (static_cast<double>(x.width()) * x.height());
+}
+
 fs::path ScreenshotDir()
 {
     const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
@@ -193,6 +226,8 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             krvhost::HostGuiWindow window(app);
             window.show();
             EXPECT_TRUE(window.PlanPlaces());
+            // krvhost gui plans at its start; the menu plans the same job again.
+            EXPECT_TRUE(window.PlanPlaces());
             krvhost::ViewFrame* allocation = window.OpenAllocationFrame();
             ASSERT_NE(allocation, nullptr);
             EXPECT_EQ(allocation->Views().size(), 2u);
@@ -202,6 +237,33 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
             window.ForwardModuleMessages();
             QApplication::processEvents();
+            // The button of the list's first row opens the clamping-place
+            // dialog of the example part lying on the place.
+            {
+                auto* row1 = allocation->findChild<QPushButton*>(QStringLiteral("1659"));
+                ASSERT_NE(row1, nullptr);
+                QString bgName, placeNumber, profileName;
+                bool opened = false;
+                QTimer::singleShot(200, [&] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (modal == nullptr)
+                        return;
+                    opened = true;
+                    auto text = [modal](const char* id) {
+                        const auto* label = modal->findChild<QLabel*>(QString::fromLatin1(id));
+                        return label != nullptr ? label->text() : QString();
+                    };
+                    bgName = text("1014");
+                    placeNumber = text("1179");
+                    profileName = text("1264");
+                    QTimer::singleShot(0, modal, [modal] { modal->close(); });
+                });
+                row1->click();
+                EXPECT_TRUE(opened);
+                EXPECT_EQ(bgName, QStringLiteral(" BGE00001.01 "));
+                EXPECT_EQ(placeNumber, QStringLiteral(" 1 "));
+                EXPECT_TRUE(profileName.startsWith(QStringLiteral("101070"))) << profileName.toStdString();
+            }
             const fs::path pdf = example.Root() / "allocation.pdf";
             EXPECT_TRUE(allocation->PrintToPdf(pdf.string()));
             EXPECT_TRUE(fs::exists(pdf));
@@ -234,7 +296,8 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
                 EXPECT_TRUE(document->IsEinzelAnzeige());
                 EXPECT_TRUE(document->IsKollisionsAnzeige());
                 QApplication::processEvents();
-                EXPECT_TRUE(machining->grab().save(QString::fromStdString((dir / "krvhost-machining.png").string())));
+                EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(machining->winId()).save(
+                    QString::fromStdString((dir / "krvhost-machining.png").string())));
             }
         }
         app.Stop();
@@ -271,8 +334,8 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         ASSERT_NE(body, nullptr);
         auto* view = qobject_cast<QOpenGLWidget*>(body->widget(0));
         ASSERT_NE(view, nullptr);
-        // The part as it opens: the tools of its slot and drillings, where
-        // its profile is, in the camera's view (not the bare background).
+        // The part as it opens: the whole bar seen obliquely, its profile
+        // swept over its length, with the tools of its slot and drillings.
         QApplication::processEvents();
         const QImage opened = view->grabFramebuffer();
         EXPECT_TRUE(opened.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-part.png").string())));
@@ -281,6 +344,7 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         ASSERT_FALSE(reference.isNull());
         EXPECT_LE(DifferingPixelShare(opened, reference), 0.02);
         EXPECT_GT(DifferingPixelShare(opened, BackgroundLike(opened)), 0.02);
+        EXPECT_GT(BluishShare(opened), 0.02);
         // Every entry first; then only the entry the user picks, highlighted.
         machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"))->setChecked(false);
         machining->findChild<QCheckBox*>(QStringLiteral("singleDisplay"))->setChecked(true);
@@ -290,12 +354,44 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         EXPECT_TRUE(document->IsEinzelAnzeige());
         EXPECT_FALSE(document->IsListenAnzeige());
         QApplication::processEvents();
-        EXPECT_TRUE(machining->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
+        // The frame as the screen shows it (a widget grab would show the
+        // view's translucent faces by their alpha, not as composed).
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(machining->winId()).save(
+            QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
         const QImage selection = view->grabFramebuffer();
         EXPECT_TRUE(selection.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
         // The picked entry's tool in the highlight colour (red), alone.
         EXPECT_TRUE(HasReddishPixel(selection));
         EXPECT_FALSE(HasReddishPixel(opened));
+        // Zooming to the selection makes its tool fill the view; along the
+        // bar the part shows its section outlined, with the tool in it.
+        auto* fit = machining->findChild<QPushButton*>(QStringLiteral("fitSelection"));
+        ASSERT_NE(fit, nullptr);
+        fit->click();
+        QApplication::processEvents();
+        const QImage zoomed = view->grabFramebuffer();
+        EXPECT_TRUE(zoomed.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-zoomed.png").string())));
+        EXPECT_GT(ReddishShare(zoomed), 20 * ReddishShare(selection));
+        auto* camera = machining->findChild<QComboBox*>(QStringLiteral("camera"));
+        ASSERT_NE(camera, nullptr);
+        camera->setCurrentIndex(camera->findData(QStringLiteral("alongBar")));
+        QApplication::processEvents();
+        const QImage along = view->grabFramebuffer();
+        EXPECT_TRUE(along.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-along.png").string())));
+        EXPECT_GT(DifferingPixelShare(along, zoomed), 0.05);
+        EXPECT_TRUE(HasReddishPixel(along));
+        EXPECT_GT(BluishShare(along), 0.001);
+        // S snaps the camera to the nearest axis view and takes the whole part
+        // in again: from the oblique start that is the bar's side.
+        camera->setCurrentIndex(camera->findData(QStringLiteral("oblique")));
+        QApplication::processEvents();
+        QKeyEvent snap(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QApplication::sendEvent(view, &snap);
+        QApplication::processEvents();
+        const QImage side = view->grabFramebuffer();
+        EXPECT_TRUE(side.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-snapped.png").string())));
+        EXPECT_GT(BluishShare(side), 0.02);
+        EXPECT_GT(DifferingPixelShare(side, opened), 0.02);
     }
     app.Stop();
 }

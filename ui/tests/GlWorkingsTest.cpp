@@ -14,6 +14,8 @@
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
 #include "platform/Errors.h"
+#include "profiles/ProfilDaten.h"
+#include "profiles/Profile.h"
 #include "frame/CommonCamDoc.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
@@ -260,6 +262,110 @@ TEST_F(GlWorkingsTest, AShortPathElementDrawsNoSolidAndTheViewGoesOn)
     EXPECT_GT(std::count(rec.matrix.begin(), rec.matrix.end(), "push"), 0);
     EXPECT_EQ(std::count(rec.matrix.begin(), rec.matrix.end(), "push"),
               std::count(rec.matrix.begin(), rec.matrix.end(), "pop"));
+}
+
+// A section of the profile's y from 0 to 60 and its z from 0 to 40: the
+// outer contour, in either direction, and a drawing line that is not part of
+// the profile's contours.
+CProfile SquareSection(bool clockwise)
+{
+    CVektorArray outer;
+    const double corners[4][2] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+    for (int i = 0; i < 4; ++i) {
+        const int k = clockwise ? 3 - i : i;
+        outer.Add(CVektor(corners[k][0], corners[k][1], 0.0));
+    }
+    CVektorArray line;
+    line.Add(CVektor(-100.0, -100.0, 0.0));
+    line.Add(CVektor(200.0, -100.0, 0.0));
+    CProfile profile;
+    profile.SetKontur(0, line, CProfile::kTypUmriss);
+    profile.SetKontur(1, outer, CProfile::kTypAussen);
+    return profile;
+}
+
+// The part's body: its profile's contours swept from machine X 0 to the part's
+// length (view z 0 to -length), walls and end outlines, the same for either
+// direction of the contour; none in the selection mode. Without profile data
+// the part's reference point is the origin: the section shows as drawn.
+TEST_F(GlWorkingsTest, ThePartIsItsProfileSweptOverItsLength)
+{
+    doc_.part.GetKopfdaten().m_strProfillaenge = " 500.0";
+    for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        CProfile profile = SquareSection(clockwise);
+        view_->SetProfile(&profile);
+        krv::ui::test::Recorder rec;
+        krv::gl::ScopedGlSink scope(rec);
+        view_->RenderScene(CGLWorkings::kRender, false);
+        std::vector<const krv::ui::test::Primitive*> walls, outlines;
+        for (const auto& p : rec.prims)
+            (p.mode == krv::gl::kQuads ? walls : outlines).push_back(&p);
+        ASSERT_EQ(walls.size(), 1u);
+        ASSERT_EQ(walls[0]->v.size(), 16u);   // four walls, the drawing line none
+        ASSERT_EQ(outlines.size(), 2u);       // the section at both ends
+        for (const auto* o : outlines) {
+            EXPECT_EQ(o->mode, krv::gl::kLineLoop);
+            EXPECT_EQ(o->v.size(), 4u);
+        }
+        EXPECT_DOUBLE_EQ(outlines[0]->v[0].p.z, 0.0);
+        EXPECT_DOUBLE_EQ(outlines[1]->v[0].p.z, -500.0);
+        double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+        for (const auto& v : walls[0]->v) {
+            xmin = std::min(xmin, v.p.x), xmax = std::max(xmax, v.p.x);
+            ymin = std::min(ymin, v.p.y), ymax = std::max(ymax, v.p.y);
+            // Every wall lies along the bar: its normal is across it.
+            EXPECT_NEAR(v.n.z, 0.0, 1e-9);
+            EXPECT_NEAR(v.n.Betrag(), 1.0, 1e-9);
+        }
+        EXPECT_DOUBLE_EQ(xmin, 0.0);
+        EXPECT_DOUBLE_EQ(xmax, 60.0);
+        EXPECT_DOUBLE_EQ(ymin, 0.0);
+        EXPECT_DOUBLE_EQ(ymax, 40.0);
+        // Picking names entries only: the body is not drawn there.
+        krv::ui::test::Recorder select;
+        krv::gl::ScopedGlSink selectScope(select);
+        view_->RenderScene(CGLWorkings::kSelect, false);
+        EXPECT_TRUE(select.prims.empty());
+        view_->SetProfile(nullptr);
+    }
+}
+
+// The part lies on the machine as its entries see it: machine Y runs from
+// the far side of the profile's collision curve (its greatest y), machine Z
+// from its least z; the view shows machine -Y to the right. Without a length
+// or a profile there is no body; a profile without outer or inner contours
+// sweeps what it has.
+TEST_F(GlWorkingsTest, ThePartBodyLiesWhereThePartsEntriesSeeTheProfile)
+{
+    CProfile profile = SquareSection(false);
+    CVektor min, max;
+    view_->SetProfile(&profile);
+    doc_.part.GetKopfdaten().m_strProfillaenge = "";
+    EXPECT_FALSE(view_->PartBodyBounds(min, max));
+    doc_.part.GetKopfdaten().m_strProfillaenge = "1450.0";
+    ASSERT_TRUE(view_->PartBodyBounds(min, max));
+    EXPECT_EQ(min, CVektor(0.0, 0.0, -1450.0));
+    EXPECT_EQ(max, CVektor(60.0, 40.0, 0.0));
+    CProfilDaten data;
+    data.m_Kenndaten.m_KollisionskurveMin = CVektor(0.0, 0.0, -5.0);
+    data.m_Kenndaten.m_KollisionskurveMax = CVektor(0.0, 60.0, 35.0);
+    doc_.part.m_Profil.SetProfil(&data);
+    ASSERT_TRUE(view_->PartBodyBounds(min, max));
+    // Profile y 60 is machine Y 0 (view x 0); profile y 0 is machine Y 60.
+    EXPECT_EQ(min, CVektor(-60.0, 5.0, -1450.0));
+    EXPECT_EQ(max, CVektor(0.0, 45.0, 0.0));
+    doc_.part.m_Profil.SetProfil(nullptr);
+    CProfile lines;
+    CVektorArray line;
+    line.Add(CVektor(0.0, 0.0, 0.0));
+    line.Add(CVektor(10.0, 5.0, 0.0));
+    lines.SetKontur(0, line, CProfile::kTypUmriss);
+    view_->SetProfile(&lines);
+    ASSERT_TRUE(view_->PartBodyBounds(min, max));
+    EXPECT_EQ(max, CVektor(10.0, 5.0, 0.0));
+    view_->SetProfile(nullptr);
+    EXPECT_FALSE(view_->PartBodyBounds(min, max));
 }
 
 TEST(ScreenshotGlWorkings, HighlightedAndPlainTools)
