@@ -2,7 +2,9 @@
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
+#include "jobs/BgDaten.h"
 #include "jobs/BgKopfdaten.h"
+#include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/StatusDatei.h"
 #include "platform/HostWindow.h"
@@ -80,12 +82,33 @@ bool CProfileList::IncBgIstAnzahl(CBgKopfdaten& header)
     } else {
         header.m_strIstAnzahl = krv::Format("%03d", krv::Atoi(header.m_strIstAnzahl) + 1);
     }
-    if (status != nullptr)
-        status->BgEintragAktualisieren(header);
-    Post(kBgKopfdatenMeldung, 3, header.m_strBgName);
-    StabStatusAktualisieren(header);
+    // The part's file is read again and saved with the new counts.
+    CBgDaten bg(-1);
+    if (bg.BgDateiEinlesen(header.m_strBgName, 14, -1, false, true, -1,
+                           CGlobalMachineManager::UseAllProfileRoations()) != 0) {
+        bg.m_FehlerInfo.FehlerMelden();
+        return false;
+    }
+    header.m_Presettings = bg.m_Kopfdaten.m_Presettings;
+    bg.m_Kopfdaten = header;
+    BgSpeichern(header, bg);
     BgKopfdatenMelden(header.m_strBgName.substr(0, 8));
     return true;
+}
+
+bool CProfileList::BgSpeichern(CBgKopfdaten& header, CBgDaten& bg)
+{
+    if (CStatusDatei* status = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pStatusDaten : nullptr)
+        status->BgEintragAktualisieren(header);
+    const bool saved = bg.BgDateiSchreiben() == 0;
+    if (CBgKopfdatenPtrArray* headers = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pBgKopfdatenListe
+                                                                : nullptr) {
+        bool changed = false;
+        headers->AusBgDatenAktualisieren(bg, changed);
+    }
+    Post(kBgKopfdatenMeldung, 3, header.m_strBgName);
+    StabStatusAktualisieren(header);
+    return saved;
 }
 
 void CProfileList::BgKopfdatenMelden(const std::string& prefix)

@@ -9,6 +9,7 @@
 
 #include "jobs/StabPtrArray.h"
 
+class CBgDaten;
 class CBgKopfdaten;
 
 inline constexpr unsigned kBgKopfdatenMeldung = 1024 + 30;  // 1054
@@ -20,9 +21,14 @@ public:
     // Raises the bar's produced count (status file, bar file); false when
     // the bar is missing, not in the status file, or cannot be saved.
     bool IncIstAnzahl(const std::string& barName);
-    // Raises the part's produced count (status file, header), saves it and
-    // tells the host; false when the counts cannot be read back.
+    // Raises the part's produced count (status file, header), reads the
+    // part's file again and saves it with the header, and tells the host;
+    // false when the counts cannot be read back or the file cannot be read.
     bool IncBgIstAnzahl(CBgKopfdaten& header);
+    // Updates the part's status entry, saves the part data, lets the header
+    // list take it, posts 1054/3 and refreshes the bars that use the part.
+    // The result is that of the save.
+    bool BgSpeichern(CBgKopfdaten& header, CBgDaten& bg);
     // Posts 1054/3 for every header whose BG name begins with the prefix.
     void BgKopfdatenMelden(const std::string& prefix);
     // Every bar that uses the part takes the header's values and refreshes

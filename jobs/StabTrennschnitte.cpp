@@ -151,9 +151,20 @@ int CStab::RestBgAllein(double gap, bool continueAfterErrors)
 
 namespace {
 
-// Chains the entries of the waste cuts per machining unit (0 and 1) and
-// marks them: 0x20 for a cut of one entry, 0x40 for one of several.
-bool CutsChain(const std::vector<CMakroEintrag*>& cuts, std::array<CBasisEintrag*, 2>& last)
+// The last chained waste-cut entry of each machining unit: entries that bar
+// preparation has not bound to a unit yet (-1), and units 0 and 1.
+using LastOfUnit = std::array<CBasisEintrag*, 3>;
+
+// The slot of an entry's machining unit; null for any other unit.
+CBasisEintrag** SlotOfUnit(LastOfUnit& last, int unit)
+{
+    return unit >= -1 && unit <= 1 ? &last[static_cast<std::size_t>(unit + 1)] : nullptr;
+}
+
+// Chains the entries of the waste cuts per machining unit and marks them:
+// 0x20 for a cut of one entry, 0x40 for one of several. An entry bound to a
+// unit other than 0 or 1 fails.
+bool CutsChain(const std::vector<CMakroEintrag*>& cuts, LastOfUnit& last)
 {
     for (CMakroEintrag* cut : cuts) {
         const int count = static_cast<int>(cut->m_Schritte.size());
@@ -161,10 +172,10 @@ bool CutsChain(const std::vector<CMakroEintrag*>& cuts, std::array<CBasisEintrag
             CBasisEintrag* e = cut->GetSchrittEintrag(i);
             if (e == nullptr)
                 continue;
-            const int unit = e->GetBearbeitungseinheit();
-            if (unit != 0 && unit != 1)
+            CBasisEintrag** slot = SlotOfUnit(last, e->GetBearbeitungseinheit());
+            if (slot == nullptr)
                 return false;
-            CBasisEintrag*& previous = last[static_cast<std::size_t>(unit)];
+            CBasisEintrag*& previous = *slot;
             if (previous != nullptr) {
                 previous->m_pNachfolger = e;
                 e->m_pVorgaenger = previous;
@@ -216,7 +227,7 @@ bool CStab::ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart
         if (atStart && x >= limit)
             break;
     }
-    std::array<CBasisEintrag*, 2> last{};
+    LastOfUnit last{};
     for (CMakroEintrag* cut : cuts) {
         if (!SchnittMakroUebernehmen(*cut, work, n))
             return false;
@@ -227,9 +238,8 @@ bool CStab::ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart
     CBasisEintrag* first = found->GetSchrittEintrag(0);
     if (first == nullptr || first->GetBearbeitungsseite() != side)
         return false;
-    const int unit = first->GetBearbeitungseinheit();
-    if (unit == 0 || unit == 1)
-        if (CBasisEintrag* previous = last[static_cast<std::size_t>(unit)]) {
+    if (CBasisEintrag** slot = SlotOfUnit(last, first->GetBearbeitungseinheit()))
+        if (CBasisEintrag* previous = *slot) {
             previous->m_pNachfolger = first;
             first->m_pVorgaenger = previous;
         }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "jobs/BgCamServices.h"
 #include "jobs/Fertigmeldung.h"
 #include "frame/ManagerServices.h"
 #include "jobs/ProfileList.h"
@@ -276,6 +277,113 @@ TEST_F(StabAufbereitenTest, FinishedBarTakesThePendingStartRecordAndIsLogged)
 
     krv::SetProducedLog(nullptr);
     manager_->m_pProfileList = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The example profile drawn turned by 90 degrees and mirrored.
+bool TurnedProfile(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t)
+{
+    if (!jobtest::ExampleProfileLookup::Profile(m, name, holder, a, t))
+        return false;
+    holder.GetProfil()->m_Common.DxfRotation = 90;
+    holder.GetProfil()->m_Common.DxfMirror = true;
+    return true;
+}
+bool TurnedProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t, int)
+{
+    return TurnedProfile(m, name, holder, a, t);
+}
+
+TEST_F(StabAufbereitenTest, OldBarsAreUpgradedAndTheDrawingOrientationChecked)
+{
+    const krv::ProfileLookupService previous = krv::GetProfileLookupService();
+    krv::SetProfileLookupService({&TurnedProfile, &TurnedProfileOfType});
+    manager_->m_StringTable[35147] = "bar %1 profile %2";
+    Write(dir_ / "Jobs" / "BGS00001.01",
+          "Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 1000\r\nProfiltyp: 301080.00\r\nSoll-Anzahl: 1\r\n");
+    struct Case {
+        double version;
+        int usesPresettings;
+        int rotation;
+        double versionAfter;
+        bool presettingsKept;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Below 2.0 without presettings: they go, the bar rises to 3.0 and
+        // takes the profile's orientation, so the check passes.
+        {1.5, 0, 0, 3.0, false, 0, ""},
+        // With presettings the version stays; the bar's own orientation
+        // differs from the profile's (mirrored: "\").
+        {1.5, 1, 0, 1.5, true, 3, "bar 0 profile \\90"},
+        // A current bar with no orientation of its own never matches.
+        {4.0, 0, -1, 4.0, true, 3, "bar -1 profile \\90"},
+    };
+    for (const Case& c : cases) {
+        CStab bar = Bar({"BGS00001.01"});
+        bar.m_dVersion = c.version;
+        bar.m_bVorgabenBenutzen = c.usesPresettings;
+        bar.m_nDxfRotation = c.rotation;
+        bar.m_bDxfMirrow = false;
+        bar.m_Vorgaben.resize(1);
+        bar.m_bVorgabenGueltig = 1;
+        std::filesystem::remove(Bars() / "STAB_S00005.xml");
+        EXPECT_EQ(bar.StabAufbereiten(8, 4, false), 0) << c.version;
+        EXPECT_DOUBLE_EQ(bar.m_dVersion, c.versionAfter) << c.version;
+        EXPECT_EQ(bar.m_Vorgaben.size(), c.presettingsKept ? 1u : 0u) << c.version;
+        EXPECT_EQ(bar.m_bVorgabenGueltig, c.presettingsKept ? 1 : 0) << c.version;
+        // Each raised version is saved.
+        EXPECT_EQ(std::filesystem::exists(Bars() / "STAB_S00005.xml"), c.versionAfter != c.version) << c.version;
+        EXPECT_EQ(bar.m_nStatus, c.status) << c.version;
+        if (c.status == 3) {
+            EXPECT_EQ(bar.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 31) << c.version;
+            EXPECT_EQ(bar.m_FehlerInfo.m_FehlerDaten.m_strMeldung, "Stab_S00005") << c.version;
+            EXPECT_EQ(bar.m_FehlerInfo.m_FehlerDaten.m_strText1, c.text) << c.version;
+        } else {
+            EXPECT_EQ(bar.GetDxfRotation(), 90);
+            EXPECT_TRUE(bar.GetDxfMirrow());
+        }
+    }
+    krv::SetProfileLookupService(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// A finished part whose status entry is missing raises its header's count
+// ("%03d"), and the part's file is read again and saved with it, so the
+// count survives a reload of the job; a part whose file cannot be read
+// fails with its error posted.
+TEST_F(StabAufbereitenTest, FinishedPartIsSavedWithItsNewCount)
+{
+    const jobtest::ExampleProfileLookup profiles;
+    krv::SetBgCamServices(krv::CamXmlBgServices());
+    CProfileList list;
+    manager_->m_pProfileList = &list;
+    ExamplePart(dir_ / "Jobs", "BGE00001.01", "A");
+    CBgKopfdaten& header = AddHeader("BGE00001.01", "101070.00", 1450.0);
+    header.m_strIstAnzahl = "009";
+    window_.Clear();
+    EXPECT_TRUE(list.IncBgIstAnzahl(header));
+    EXPECT_EQ(header.m_strIstAnzahl, "010");
+    EXPECT_EQ(window_.CountOf(kBgKopfdatenMeldung), 2u);  // saved, then announced
+    CBgDaten again(8);
+    ASSERT_EQ(again.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    EXPECT_EQ(again.m_Kopfdaten.m_strIstAnzahl, "010");
+    EXPECT_EQ(again.m_Kopfdaten.m_strSollAnzahl, "002");
+
+    CBgKopfdaten& missing = AddHeader("BGE00003.01", "101070.00", 1450.0);
+    window_.Clear();
+    EXPECT_FALSE(list.IncBgIstAnzahl(missing));
+    EXPECT_EQ(window_.CountOf(kBgKopfdatenMeldung), 0u);
+    EXPECT_GT(window_.Count(), 0u);  // the read error went to the host
+    manager_->m_pProfileList = nullptr;
+    krv::SetBgCamServices({});
 }
 
 }  // namespace

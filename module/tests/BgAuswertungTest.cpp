@@ -190,3 +190,70 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
     manager_->m_pBgKopfdatenListe = nullptr;
     manager_->m_pProfileList = nullptr;
 }
+
+// A rest piece too short to be carried out of the machine is cut into equal
+// waste pieces no longer than the longest waste: a rest of 450 at the bar
+// start with waste pieces of at most 200 gets two cuts, 150 and 300 from
+// the bar start, chained in front of the first section's own start cut.
+TEST_F(BgAuswertungTest, ShortRestPieceIsCutIntoWaste)
+{
+    manager_->m_strDirStaebe = (root_ / "Bars").string();
+    CBgKopfdatenPtrArray headers;
+    for (const fs::path& file : krv::ListFolder(root_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
+        CXmlBarElement xml;
+        std::string message;
+        ASSERT_TRUE(krv::BarKopfLesen(file, xml, message)) << message;
+        auto header = std::make_unique<CBgKopfdaten>();
+        krv::KopfdatenAusBarElement(xml, *header);
+        headers.Hinzufuegen(std::move(header));
+    }
+    manager_->m_pBgKopfdatenListe = &headers;
+    CProfileList bars;
+    manager_->m_pProfileList = &bars;
+    bars.StabListeLaden();
+    ASSERT_GT(bars.GetSize(), 0);
+
+    // The example bar prepared with its separating cuts; then its rest is
+    // taken as 450 and cut up in a copy of the separating-cut BG data.
+    CStab bar(*bars.GetAt(0));
+    ASSERT_EQ(bar.StabAufbereiten(8, 1, true), 0) << bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    ASSERT_EQ(bar.m_bReststueckAmAnfang, 1);
+    const CTeilabschnitt& first = bar.m_Teilabschnitte[0];
+    ASSERT_TRUE(first.GetWinkel1() == 90.0 && first.GetWinkel2() == 90.0);
+    ASSERT_GT(first.m_Positionen[0].x - GetMaxSawBladeWidthOfMachine() - 1.0, 300.0);
+    ASSERT_NE(bar.GetBgDaten(CStab::kRestBg), nullptr);
+    CBgDaten cuts(*bar.GetBgDaten(CStab::kRestBg));
+    const int calls = cuts.m_MakroEintraege.GetSize();
+    bar.m_Reststueck.m_dLaenge = 450.0;
+    ASSERT_TRUE(bar.ReststueckAmAnfangZerschneiden(cuts, 200.0));
+
+    ASSERT_EQ(cuts.m_MakroEintraege.GetSize(), calls + 2);
+    const double expected[] = {-150.0, -300.0};
+    const CBasisEintrag* previous = nullptr;
+    for (int j = 0; j < 2; ++j) {
+        const CMakroEintrag& waste = *cuts.m_MakroEintraege.GetAt(calls + j);
+        EXPECT_EQ(waste.m_MakroDaten.m_strMakroDatei, "M000642");
+        EXPECT_EQ(waste.m_MakroDaten.m_nSeite, 5);
+        EXPECT_EQ(waste.m_nStatus, 0) << waste.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+        ASSERT_FALSE(waste.m_MakroParameter.empty());
+        EXPECT_NEAR(waste.m_MakroParameter[0].m_dWert, expected[j], 1e-9) << j;
+        ASSERT_EQ(waste.m_Schritte.size(), 1u) << j;
+        const CBasisEintrag* e = cuts.m_BasisEintraege.GetAt(waste.m_Schritte[0]);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NE(e->m_nFlags & 0x20, 0) << j;
+        EXPECT_EQ(e->m_pVorgaenger, previous) << j;
+        previous = e;
+    }
+    // The first section's start cut (the last start cut of the list) follows
+    // the last waste cut.
+    const CMakroEintrag* startCut = nullptr;
+    for (int i = calls - 1; i >= 0 && startCut == nullptr; --i)
+        if (cuts.m_MakroEintraege.GetAt(i)->m_MakroDaten.m_nSeite == 5)
+            startCut = cuts.m_MakroEintraege.GetAt(i);
+    ASSERT_NE(startCut, nullptr);
+    ASSERT_FALSE(startCut->m_Schritte.empty());
+    EXPECT_EQ(cuts.m_BasisEintraege.GetAt(startCut->m_Schritte[0])->m_pVorgaenger, previous);
+
+    manager_->m_pBgKopfdatenListe = nullptr;
+    manager_->m_pProfileList = nullptr;
+}
