@@ -351,7 +351,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             t = -1;
     }
     CToolPlace chosen, preferred;
-    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred);
+    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
     if (!preferred.IsValid())
         preferred = td.m_PriorityPlace;
     if (preferred.IsValid() && !chosen.IsValid()) {
