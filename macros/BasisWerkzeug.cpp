@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
@@ -469,6 +470,10 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
     if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
         return false;
     // An entry restricted to permitted places chooses among those only.
+    if (m_ErlaubtePlaetze.empty()) {
+        m_ToolData.m_CandidateMap = std::move(map);
+        return true;
+    }
     m_ToolData.m_CandidateMap.clear();
     for (const auto& [place, enabled] : map)
         if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)
