@@ -313,9 +313,9 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     for (const auto& [place, enabled] : td.m_CandidateMap) {
         if (!enabled)
             continue;
-        CToolData tool;
-        if (proxy->GetToolData(place, tool) && !tool.m_ToolPlace.m_bGesperrt)
-            tools.emplace_back(place, std::move(tool));
+        CToolData& tool = tools.emplace_back(place, CToolData()).second;
+        if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt)
+            tools.pop_back();
     }
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
