@@ -104,12 +104,11 @@ bool CParameterEintrag::SetFromCamParameter(const CamParameterWerte& cam, int nu
 
 int CParameterEintrag::AchsCodeVonText(std::string_view feld)
 {
-    // Every assignment and definition line asks: a differing first or third
-    // character rules a key out before the prefix compare (every key is
-    // longer than three characters, so a shorter field matches none).
-    if (feld.size() < 3) return -1;
+    // Every assignment and definition line asks: a differing first character
+    // rules a key out before the prefix compare.
+    if (feld.empty()) return -1;
     for (const AchsSchluessel& a : kAchsSchluessel)
-        if (a.text[0] == feld[0] && a.text[2] == feld[2] && feld.starts_with(a.text)) return a.code;
+        if (a.text[0] == feld[0] && feld.starts_with(a.text)) return a.code;
     return -1;
 }
 
