@@ -65,8 +65,8 @@ CBasisEintrag::CBasisEintrag(int machineKey) : CBasisEintrag()
 
 CBasisEintrag::CBasisEintrag(const CBasisEintrag& other) : CObject()
 {
-    ErzeugeNamen();
-    Reset();
+    // The assignment sets every member that Reset() sets (names included), so
+    // the copy is not reset first.
     *this = other;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
@@ -312,9 +313,9 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     for (const auto& [place, enabled] : td.m_CandidateMap) {
         if (!enabled)
             continue;
-        CToolData tool;
-        if (proxy->GetToolData(place, tool) && !tool.m_ToolPlace.m_bGesperrt)
-            tools.emplace_back(place, std::move(tool));
+        CToolData& tool = tools.emplace_back(place, CToolData()).second;
+        if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt)
+            tools.pop_back();
     }
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
@@ -351,7 +352,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             t = -1;
     }
     CToolPlace chosen, preferred;
-    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred);
+    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
     if (!preferred.IsValid())
         preferred = td.m_PriorityPlace;
     if (preferred.IsValid() && !chosen.IsValid()) {
@@ -469,6 +470,10 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
     if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
         return false;
     // An entry restricted to permitted places chooses among those only.
+    if (m_ErlaubtePlaetze.empty()) {
+        m_ToolData.m_CandidateMap = std::move(map);
+        return true;
+    }
     m_ToolData.m_CandidateMap.clear();
     for (const auto& [place, enabled] : map)
         if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)

@@ -25,7 +25,16 @@ constexpr int kMaxTiefe = 200;
 
 bool IstLeer(char c) { return c == ' ' || c == '\t'; }
 
-bool IstOperatorzeichen(char c) { return c != '\0' && std::strchr("+-/*<>!=?:()", c) != nullptr; }
+bool IstOperatorzeichen(char c)
+{
+    switch (c) {
+        case '+': case '-': case '/': case '*': case '<': case '>': case '!': case '=': case '?': case ':':
+        case '(': case ')':
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 

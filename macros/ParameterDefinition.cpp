@@ -35,7 +35,7 @@ int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFe
     const std::size_t p1 = z.find(':');
     if (p1 == npos) return Fehler(18000, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
-    m_strName = std::string(FeldBis(z, p1 + 1, p2));
+    m_strName.assign(FeldBis(z, p1 + 1, p2));
     if (p2 == npos) return Fehler(18001, 2);
     const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
@@ -68,7 +68,7 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
     const std::size_t p1 = z.find(':');
     if (p1 == npos) return Fehler(18000, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
-    m_strName = std::string(FeldBis(z, p1 + 1, p2));
+    m_strName.assign(FeldBis(z, p1 + 1, p2));
     if (p2 == npos) return Fehler(18001, 2);
     const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
@@ -114,45 +114,46 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
     // The source: the rest of the line.
     const std::string_view quelle = z.substr(p7 + 1);
     if (quelle.empty()) return 0;
-    const std::string q(quelle);
+    // The source as text, for the error records only.
+    const auto q = [&] { return std::string(quelle); };
     std::size_t buchstabe = npos;
     switch (quelle[0]) {
         case 'R':
             buchstabe = 0;
-            if (quelle.size() < 3) return Fehler(18017, 45, q);
+            if (quelle.size() < 3) return Fehler(18017, 45, q());
             break;
         case 'B':
         case 'S':
         case 'W':
         case 'H':
         case 'L': {
-            if (seite == 0) return Fehler(18018, 45, q);
-            if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5) return Fehler(18019, 46, q, krv::Format("%d", m_nAchse));
+            if (seite == 0) return Fehler(18018, 45, q());
+            if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5) return Fehler(18019, 46, q(), krv::Format("%d", m_nAchse));
             const bool hl = quelle[0] == 'H' || quelle[0] == 'L';
             const char gesucht = hl ? krv::QuellBuchstabeHL(seite, m_nAchse % 10) : krv::QuellBuchstabeBSW(seite, m_nAchse % 10);
-            if (gesucht == '\0') return Fehler(18020, 16, q);
+            if (gesucht == '\0') return Fehler(18020, 16, q());
             buchstabe = quelle.find(gesucht);
-            if (buchstabe == npos) return Fehler(18020, 16, q);
-            if (buchstabe + 2 >= quelle.size()) return Fehler(18021, 45, q);
+            if (buchstabe == npos) return Fehler(18020, 16, q());
+            if (buchstabe + 2 >= quelle.size()) return Fehler(18021, 45, q());
             break;
         }
         case 'X':
         case 'Y':
         case 'Z': {
-            if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5) return Fehler(18022, 46, q, krv::Format("%d", m_nAchse));
+            if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5) return Fehler(18022, 46, q(), krv::Format("%d", m_nAchse));
             buchstabe = quelle.find(krv::AchsBuchstabe(m_nAchse % 10));
-            if (buchstabe == npos) return Fehler(18023, 16, q);
-            if (buchstabe + 2 >= quelle.size()) return Fehler(18024, 45, q);
+            if (buchstabe == npos) return Fehler(18023, 16, q());
+            if (buchstabe + 2 >= quelle.size()) return Fehler(18024, 45, q());
             break;
         }
-        default: return Fehler(18025, 16, q);
+        default: return Fehler(18025, 16, q());
     }
     m_nQuellIndex = AufShort(krv::Atoi(quelle.substr(buchstabe + 2)));
     const char art = quelle[buchstabe + 1];
     if (art == 'A') {
         if (m_nEinheit >= 1 && m_nEinheit <= 4) m_dWert = std::fabs(m_dWert);
     } else if (art != 'V') {
-        return Fehler(18026, 45, q);
+        return Fehler(18026, 45, q());
     }
     return 0;
 }

@@ -136,7 +136,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, Par
     const std::size_t p1 = z.find(':');
     if (p1 == npos) return Fehler(9001, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
-    if (texteUebernehmen) m_strName = std::string(Feld(z, p1 + 1, p2));
+    if (texteUebernehmen) m_strName.assign(Feld(z, p1 + 1, p2));
     if (p2 == npos) return Fehler(9002, 2);
 
     const std::size_t p3 = z.find(':', p2 + 1);
@@ -156,7 +156,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, Par
     const std::size_t zielAnfang = p4 + 1;
     const std::string_view zielFeld = Feld(z, zielAnfang, z.find(':', zielAnfang));
     if (zielFeld.empty()) return Fehler(9009, 2);
-    if (texteUebernehmen) m_strFormel = std::string(zielFeld);
+    if (texteUebernehmen) m_strFormel.assign(zielFeld);
 
     // The target: a letter, then "?" or an index.
     std::size_t pos = zielAnfang;

@@ -29,20 +29,47 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
     return true;
 }
 
+namespace {
+
+// The record of the tool at place: from the records read before when that
+// machine gave them, else read now. Stock, place and ident decide which tool a
+// place holds; the candidate's pass number does not.
+bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
+            const std::vector<std::pair<CToolPlace, CToolData>>* known, const CSaveMachine* from,
+            const CToolData*& found)
+{
+    found = nullptr;
+    if (known != nullptr && machine == from) {
+        for (const auto& [p, t] : *known)
+            if (p.m_nStockNr == place.m_nStockNr && p.m_nPlatzNr == place.m_nPlatzNr && p.m_nSubNr == place.m_nSubNr) {
+                found = &t;
+                return true;
+            }
+    }
+    if (!machine->GetToolData(place, tool))
+        return false;
+    found = &tool;
+    return true;
+}
+
+}  // namespace
+
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
-                            CToolPlace& preferredPlace)
+                            CToolPlace& preferredPlace, const std::vector<std::pair<CToolPlace, CToolData>>* known,
+                            const CSaveMachine* from)
 {
     if (entry == nullptr || g_pGlobalMachineManager == nullptr)
         return true;
     const CToolPlace priority = entry->GetToolData().GetPriorityToolPlace();
+    CToolData read;
+    const CToolData* tool = nullptr;
     if (CSaveMachine* active = g_pGlobalMachineManager->GetSaveMachinePointer(-1)) {
         // Removing moves the next candidate into the freed slot, so the index
         // advances only past kept candidates.
         for (size_t i = 0; i < candidates.size();) {
-            CToolData tool;
-            if (active->GetToolData(candidates[i], tool) && tool.m_ToolPlace.m_bExtraFlag2) {
-                if (tool.m_ToolPlace == priority)
-                    chosenPlace = tool.m_ToolPlace;
+            if (ToolAt(active, candidates[i], read, known, from, tool) && tool->m_ToolPlace.m_bExtraFlag2) {
+                if (tool->m_ToolPlace == priority)
+                    chosenPlace = tool->m_ToolPlace;
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;
@@ -53,10 +80,9 @@ bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, C
         for (const auto& [place, enabled] : entry->GetToolData().m_CandidateMap) {
             if (!enabled)
                 continue;
-            CToolData tool;
-            if (own->GetToolData(place, tool) && tool.m_ToolPlace.m_bExtraFlag2 && tool.m_ToolPlace == priority &&
-                !chosenPlace.IsValid())
-                preferredPlace = tool.m_ToolPlace;
+            if (ToolAt(own, place, read, known, from, tool) && tool->m_ToolPlace.m_bExtraFlag2 &&
+                tool->m_ToolPlace == priority && !chosenPlace.IsValid())
+                preferredPlace = tool->m_ToolPlace;
         }
     }
     return true;

@@ -2,10 +2,15 @@
 // The tool lookups that connect the machine's tool stocks with the tool
 // assignment of a machine entry.
 
+#include <utility>
+#include <vector>
+
+#include "machine/ToolData.h"
 #include "machine/ToolPlace.h"
 
 class CBasisEintrag;
 class CNewBasicElement;
+class CSaveMachine;
 
 // Offers every tool of the element's machine whose article number equals the
 // element's tool identifier to the entry's tool assignment with priority 2.
@@ -16,5 +21,9 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
 // that is also the assignment's priority place becomes the chosen place) and
 // finds the flagged priority place among the enabled places of the place map
 // as the preferred place while no chosen place is valid. Always true.
+// known (optional): tool records that the search already read through the
+// machine proxy from, by place; the places found there are not read again.
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
-                            CToolPlace& preferredPlace);
+                            CToolPlace& preferredPlace,
+                            const std::vector<std::pair<CToolPlace, CToolData>>* known = nullptr,
+                            const CSaveMachine* from = nullptr);

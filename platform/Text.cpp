@@ -145,8 +145,32 @@ bool DecodeUtf8(std::string_view text, size_t i, char32_t& cp, size_t& len) {
     return k == need + 1;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The sign and up to 18 digits after the blanks, as strtoll reads them: the
+// common short number without a copy of the rest of the line or a locale
+// switch. False when more digits follow (strtoll then decides the clamping).
+bool ShortDecimal(std::string_view text, long long& value) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t first = i;
+    long long v = 0;
+    while (i < text.size() && i - first < 18 && IsDigit(text[i])) v = v * 10 + (text[i++] - '0');
+    if (i < text.size() && IsDigit(text[i])) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 template <typename T>
 T ParseSigned(std::string_view text, T minValue, T maxValue) {
+    long long shortValue = 0;
+    if (ShortDecimal(text, shortValue)) {
+        if (shortValue < static_cast<long long>(minValue)) return minValue;
+        if (shortValue > static_cast<long long>(maxValue)) return maxValue;
+        return static_cast<T>(shortValue);
+    }
     const std::string s = NumberPrefix(text);
     CLocaleScope cLocale;
     errno = 0;
@@ -186,7 +210,48 @@ std::string Format(const char* fmt, ...) {
     return out;
 }
 
+namespace {
+
+// A plain decimal "[+-]digits[.digits]" of at most 15 digits, not followed by
+// an exponent or a hex marker: the digits as an integer are exact in a double
+// and so is every power of ten up to 1e22, so one correctly rounded division
+// gives the very double strtod gives. False for everything else.
+bool ShortDecimalDouble(std::string_view text, double& value) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long digits = 0;
+    int count = 0, decimals = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (++count > 15) return false;
+        digits = digits * 10 + (text[i++] - '0');
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            if (++count > 15) return false;
+            digits = digits * 10 + (text[i++] - '0');
+            ++decimals;
+        }
+    }
+    if (count == 0) return false;
+    if (i < text.size()) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E' || c == 'x' || c == 'X') return false;
+    }
+    const double v = static_cast<double>(digits) / kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
 double Atof(std::string_view text) {
+    double shortValue = 0.0;
+    if (ShortDecimalDouble(text, shortValue)) return shortValue;
     const std::string s = NumberPrefix(text);
     locale_t c = CLocale();
     char* end = nullptr;

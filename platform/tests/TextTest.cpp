@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <locale>
 #include <sstream>
@@ -133,6 +134,28 @@ TEST(TextParseTest, AtofTable) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(krv::Atof(c.text), c.value) << '"' << c.text << '"';
     EXPECT_TRUE(std::isinf(krv::Atof("1e999")));
+}
+
+// Short decimals take a quicker path than strtod: the doubles must be the very
+// same, to the last bit, and the forms it leaves to strtod read as before.
+TEST(TextParseTest, AtofGivesStrtodsDoubleBitForBit) {
+    const char* cases[] = {
+        "0.1", "0.3", "-0.7", "2.675", "1.005", "123456789012345", "12345678901234.5", "0.000000000000001",
+        "999999999999999", "9999999999999999", "0.1234567890123456", "1.", "-.5", "-0", "00000000000000000001.5",
+        "4.35", "1e5", "1.5E-3", "0x1p3", "inf", "-nan", "  \t17.25:1", "3.14159265358979", "1234567.1234567",
+    };
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c, static_cast<locale_t>(nullptr));
+    for (const char* text : cases) {
+        const double expected = strtod_l(text, nullptr, c);
+        const double got = krv::Atof(text);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got)) << '"' << text << '"';
+            continue;
+        }
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << '"' << text << "\" " << got << " vs " << expected;
+    }
+    freelocale(c);
 }
 
 TEST(TextParseTest, AtoiTableWithClamping) {
