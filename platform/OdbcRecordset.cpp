@@ -522,14 +522,17 @@ bool DecodeBlobLiteral(std::string_view text, std::vector<std::uint8_t>& out)
     if (digits.size() % 2 != 0)
         return false;
     out.resize(digits.size() / 2);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const int hi = kHexDigits[static_cast<unsigned char>(digits[2 * i])];
-        const int lo = kHexDigits[static_cast<unsigned char>(digits[2 * i + 1])];
-        if (hi < 0 || lo < 0)
-            return false;
-        out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+    // A byte that is no digit makes `bad` negative; checked once at the end.
+    int bad = 0;
+    const char* d = digits.data();
+    for (std::uint8_t& byte : out) {
+        const int hi = kHexDigits[static_cast<unsigned char>(d[0])];
+        const int lo = kHexDigits[static_cast<unsigned char>(d[1])];
+        d += 2;
+        bad |= hi | lo;
+        byte = static_cast<std::uint8_t>((hi & 0xF) << 4 | (lo & 0xF));
     }
-    return true;
+    return bad >= 0;
 }
 
 }  // namespace
