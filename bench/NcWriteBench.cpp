@@ -21,6 +21,7 @@
 
 #include "PairedRatio.h"
 #include "ncgen/NcProgramFiles.h"
+#include "ncgen/VirtualNcChannel.h"
 
 namespace fs = std::filesystem;
 

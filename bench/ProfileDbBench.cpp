@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -459,8 +460,11 @@ int main(int argc, char** argv)
                          batchProfiles[i].m_Konturen.m_KonturPolygone.GetSize() ||
                      directProfiles[i].m_Konturen.m_strName != batchProfiles[i].m_Konturen.m_strName;
     if (const char* only = std::getenv("KRV_PROFILE_ONLY")) {
-        // For a profiler: one side alone, many passes.
-        for (int r = 0; r < 40; ++r) {
+        // For a profiler: one side alone, many passes (KRV_PROFILE_PASSES, 40
+        // unless set).
+        const char* passes = std::getenv("KRV_PROFILE_PASSES");
+        const int n = passes ? std::atoi(passes) : 40;
+        for (int r = 0; r < n; ++r) {
             if (std::string(only) == "batch")
                 odbcBatch();
             else

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camdata/CoordinateSystem.h"
+#include "foundation/Curve.h"
 #include "foundation/HostLink.h"
 #include "platform/Text.h"
 

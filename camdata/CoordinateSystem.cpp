@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Ebene.h"
+
 namespace {
 const CVektor kMinusZ(0, 0, -1);
 const CVektor kPlusX(1, 0, 0);

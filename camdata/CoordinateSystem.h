@@ -13,7 +13,8 @@
 #include <string>
 
 #include "camdata/CamVector.h"
-#include "foundation/Ebene.h"
+
+class CEbene;
 
 class CCoordinateSystemIdentifer {
 public:

@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "camdata/CoordinateSystem.h"
 #include "foundation/Circle.h"
+#include "foundation/Curve.h"
 
 CGeoCurveElement& CGeoCurveElement::operator=(const CGeoCurveElement& e)
 {

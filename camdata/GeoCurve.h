@@ -7,10 +7,12 @@
 //
 // Element type codes are the reverse of CCurveElement's: 1 = arc, 2 = line.
 
-#include "camdata/CoordinateSystem.h"
-#include "foundation/Curve.h"
+#include "camdata/CamVector.h"
 #include "foundation/ValueArray.h"
 #include "platform/Object.h"
+
+class CCurve;
+class CCoordinateSystem;
 
 class CGeoLineElement
 {

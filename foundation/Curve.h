@@ -11,9 +11,9 @@
 
 #include "foundation/CurveElement.h"
 #include "foundation/ValueArray.h"
-#include "foundation/VektorArray.h"
 #include "platform/Object.h"
 
+class CVektorArray;
 class CArchive;
 class CPolygon;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/VektorArray.h"
+
 namespace {
 
 const CVektor kZAchse(0.0, 0.0, 1.0);

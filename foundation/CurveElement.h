@@ -7,8 +7,9 @@
 // more marks a corner arc that the contour offset inserted itself.
 
 #include "foundation/Vektor.h"
-#include "foundation/VektorArray.h"
 #include "platform/Object.h"
+
+class CVektorArray;
 
 class CCurveElement : public CObject
 {

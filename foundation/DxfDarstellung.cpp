@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "foundation/DxfDaten.h"
 #include "platform/DeviceContext.h"
 
 namespace krv {

@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/DxfDaten.h"
 #include "foundation/DxfGraphikAttribute.h"
 #include "foundation/DxfViewHost.h"
+
+class CDxfDaten;
 
 namespace krv {
 

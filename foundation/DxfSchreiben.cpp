@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/Polygon.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 

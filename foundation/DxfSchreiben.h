@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-#include "foundation/Polygon.h"
+class CPolygon;
+
 
 // Writes every point list of `konturen` whose type has a bit in common with
 // `typMaske` (the profile subsystem passes 12), in list order. Lines end with

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/DxfDaten.h"
+
 namespace {
 
 void LinieAnhaengen(CDxfLayerElement& layer, double x1, double y1, double x2, double y2)

@@ -3,7 +3,7 @@
 // tool itself as block "WERKZEUG" and a generated outline of the tool holder
 // on layer "AUFN_1", with a copy on layer "KOLL_1".
 
-#include "foundation/DxfDaten.h"
+class CDxfDaten;
 
 // a = total length of the holder outline, b = width of its lower part,
 // c = height of its upper part (0 or less: no upper part), d = width of the

@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "camdata/CoordinateSystem.h"
 #include "camdata/ElementIdentifer.h"
 #include "camdata/NewMacro.h"
 #include "foundation/MyTypedPtrArray.h"
@@ -26,6 +25,7 @@
 #include "macros/MakroTeilbearbeitung.h"
 #include "macros/ParameterEintrag.h"
 
+class CCoordinateSystem;
 class CBasisEintrag;
 class CNewBasicElement;
 

@@ -8,9 +8,9 @@
 // and answers true when the macro has been made into the notch; a generator
 // that makes no geometry answers false, so that the standard notch runs.
 
-#include "camdata/TwinCoordinateSystem.h"
-
 class CBarElement;
+class CCoordinateSystem;
+class CCoordinateSystem_pArray;
 class CCurve;
 class CNewMacro;
 class CNotchCurve;

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "camdata/TwinCoordinateSystem.h"
 
+class CCoordinateSystem;
+class CCoordinateSystem_pArray;
 class CBarElement;
 class CNewMacro;
 class CNotchCurve;
+class CVektor;
 
 bool KlinkungErzeugenStandard(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int flags, int side,
                               CNotchCurve& contour, CBarElement& bar);

@@ -1,6 +1,7 @@
 #include "ncgen/NcProgramFiles.h"
 
 #include "frame/FehlerDaten.h"
+#include "ncgen/VirtualNcChannel.h"
 #include "platform/Text.h"
 
 bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)

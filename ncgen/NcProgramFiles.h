@@ -14,8 +14,9 @@
 #include <string>
 
 #include "ncgen/NcWriter.h"
-#include "ncgen/VirtualNcChannel.h"
 
+class CArrayVirtualNcChannel;
+class CMachine;
 class CHWQFehlerInfo;
 
 // What the header of "MPF0001" shows. The NC program fills it from the host

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -31,6 +32,8 @@ void OdbcRecordset::Free()
     }
     params_.clear();
     bound_.clear();
+    blobLiterals_ = false;
+    readUnbound_.clear();
     columnNames_.clear();
     columnCount_ = -1;
     open_ = false;
@@ -76,6 +79,12 @@ void OdbcRecordset::Prepare(std::string_view sql)
         }
     }
     params_.assign(static_cast<std::size_t>(std::max<SQLSMALLINT>(n, 0)), Param{});
+    // The SQLite driver keeps every value of a row as text, a blob as the
+    // literal X'..', and turns that back into bytes for a binary buffer one
+    // digit at a time (a search in a string of digits per character). Its
+    // text is read instead and decoded here, with the same result: a value
+    // that is no such literal is its bytes as they stand.
+    blobLiterals_ = StartsWithNoCase(db_.GetDbmsName(), "SQLite");
 }
 
 OdbcRecordset::Param& OdbcRecordset::ParamAt(int param)
@@ -149,6 +158,12 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
     SQLHSTMT stmt = H(stmt_);
     SQLFreeStmt(stmt, SQL_UNBIND);
     bound_.clear();
+    // Blobs read as literals come with SQLGetData: a text buffer for the
+    // longest blob would be filled up with zeros on every fetch. The columns
+    // from the first binary one on are read that way (after the bound ones).
+    if (blobLiterals_)
+        types = types.first(static_cast<std::size_t>(
+            std::find(types.begin(), types.end(), ParamType::Binary) - types.begin()));
     // The buffers must not move once bound.
     bound_.resize(types.size());
     const std::size_t textBytes =
@@ -283,6 +298,10 @@ bool OdbcRecordset::Fetch()
         ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The next row could not be read: " + sql_);
     }
     onRow_ = true;
+    if (anyUnboundRead_) {
+        std::fill(readUnbound_.begin(), readUnbound_.end(), false);
+        anyUnboundRead_ = false;
+    }
     return true;
 }
 
@@ -356,6 +375,19 @@ void OdbcRecordset::CheckRow(int column) const
                         " of: " + sql_);
 }
 
+void OdbcRecordset::MarkUnboundRead(int column)
+{
+    // SQLGetData hands out the rest of a value that was read before, which
+    // is nothing or a part: a second read would pass for an empty value.
+    if (readUnbound_.size() < static_cast<std::size_t>(columnCount_))
+        readUnbound_.resize(static_cast<std::size_t>(columnCount_), false);
+    auto flag = readUnbound_.begin() + (column - 1);
+    if (*flag)
+        throw OdbcError("Column " + std::to_string(column) + " was read already in this row: " + sql_);
+    *flag = true;
+    anyUnboundRead_ = true;
+}
+
 std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLength)
 {
     CheckRow(column);
@@ -372,6 +404,7 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
             out.resize(maxLength);
         return out;
     }
+    MarkUnboundRead(column);
     // Enough bytes for maxLength characters; the rest of a longer value is
     // never read.
     const std::size_t wanted = utf8 ? maxLength * 4 : maxLength;
@@ -413,6 +446,7 @@ std::optional<long long> OdbcRecordset::GetInteger(int column)
         std::memcpy(&value, b->buffer.data(), sizeof value);
         return static_cast<long long>(value);
     }
+    MarkUnboundRead(column);
     SQLBIGINT value = 0;
     SQLLEN indicator = 0;
     const SQLRETURN rc =
@@ -453,6 +487,7 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
         std::memcpy(&value, b->buffer.data(), sizeof value);
         return value;
     }
+    MarkUnboundRead(column);
     double value = 0.0;
     SQLLEN indicator = 0;
     const SQLRETURN rc =
@@ -462,6 +497,90 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
     if (indicator == SQL_NULL_DATA)
         return std::nullopt;
     return value;
+}
+
+namespace {
+
+// The value of a hex digit, -1 for any other byte.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
+                                                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                         : -1);
+    return t;
+}();
+
+// The bytes of a literal X'..' (an even number of hex digits) into out;
+// false when the text is no such literal.
+bool DecodeBlobLiteral(std::string_view text, std::vector<std::uint8_t>& out)
+{
+    if (text.size() < 3 || (text[0] != 'X' && text[0] != 'x') || text[1] != '\'' || text.back() != '\'')
+        return false;
+    const std::string_view digits = text.substr(2, text.size() - 3);
+    if (digits.size() % 2 != 0)
+        return false;
+    out.resize(digits.size() / 2);
+    // A byte that is no digit makes `bad` negative; checked once at the end.
+    int bad = 0;
+    const char* d = digits.data();
+    for (std::uint8_t& byte : out) {
+        const int hi = kHexDigits[static_cast<unsigned char>(d[0])];
+        const int lo = kHexDigits[static_cast<unsigned char>(d[1])];
+        d += 2;
+        bad |= hi | lo;
+        byte = static_cast<std::uint8_t>((hi & 0xF) << 4 | (lo & 0xF));
+    }
+    return bad >= 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int column, std::size_t maxLength)
+{
+    // The longest text a value within the limit has: X', two digits a byte, '.
+    const std::size_t longest = 2 * maxLength + 3;
+    auto tooLong = [&](std::size_t textLength) {
+        return OdbcError("Column " + std::to_string(column) + ": binary value of " +
+                         std::to_string(textLength > 3 ? (textLength - 3) / 2 : textLength) +
+                         " bytes exceeds the limit of " + std::to_string(maxLength) + " bytes: " + sql_);
+    };
+    std::string& text = literal_;
+    text.clear();
+    char buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc =
+            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+        if (indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        // The indicator gives what is left of the text (or no total).
+        if (indicator != SQL_NO_TOTAL && text.size() + static_cast<std::size_t>(indicator) > longest)
+            throw tooLong(text.size() + static_cast<std::size_t>(indicator));
+        std::size_t got;
+        if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+            got = sizeof buffer - 1;  // a full chunk, zero-terminated
+        else
+            got = static_cast<std::size_t>(indicator);
+        text.append(buffer, got);
+        if (text.size() > longest)
+            throw tooLong(text.size());
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    std::vector<std::uint8_t> out;
+    if (!DecodeBlobLiteral(text, out)) {
+        if (text.size() > maxLength)
+            throw OdbcError("Column " + std::to_string(column) + ": binary value of " + std::to_string(text.size()) +
+                            " bytes exceeds the limit of " + std::to_string(maxLength) + " bytes: " + sql_);
+        out.assign(text.begin(), text.end());
+    }
+    return out;
 }
 
 std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, std::size_t maxLength)
@@ -481,6 +600,9 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, st
         const auto* p = reinterpret_cast<const std::uint8_t*>(b->buffer.data());
         return std::vector<std::uint8_t>(p, p + b->indicator);
     }
+    MarkUnboundRead(column);
+    if (blobLiterals_)
+        return GetBlobLiteral(column, maxLength);
     std::vector<std::uint8_t> out;
     std::uint8_t buffer[4096];
     for (;;) {

@@ -13,10 +13,13 @@
 // (Set..., Execute) without preparing it anew.
 //
 // Columns are numbered from 1 and are read with SQLGetData, in ascending order
-// within a row (what every driver supports); each column is read once per row.
+// within a row (what every driver supports); each column is read once per row
+// (a second read throws OdbcError: the driver would hand out nothing).
 // A NULL value answers an empty optional. BindColumns binds the columns to
 // buffers of the record set instead, so that the driver fills a whole row
 // per fetch; the same Get.../Read calls then read the buffers, in any order.
+// (From the SQLite driver, binary columns and those after them stay unbound:
+// its blobs are read as their text and decoded, which is much faster.)
 //
 // The type mapping follows the Access types the profile database was made
 // with, so that any data source reads the same:
@@ -141,6 +144,11 @@ private:
     // throws OdbcError when it is bound as another type.
     const BoundColumn* Bound(int column, ParamType wanted) const;
     void CheckRow(int column) const;
+    // Notes that an unbound column is read in this row; throws OdbcError
+    // when it was read already.
+    void MarkUnboundRead(int column);
+    // GetBinary of an unbound column from the SQLite driver's literal text.
+    std::optional<std::vector<std::uint8_t>> GetBlobLiteral(int column, std::size_t maxLength);
     void Free();
     std::optional<long long> GetInteger(int column);
 
@@ -149,6 +157,10 @@ private:
     std::string sql_;
     std::vector<Param> params_;
     std::vector<BoundColumn> bound_;
+    bool blobLiterals_ = false;       // binary values come as the driver's text X'..'
+    std::string literal_;             // that text, kept for the next value
+    std::vector<bool> readUnbound_;   // unbound columns read in this row
+    bool anyUnboundRead_ = false;
     mutable std::vector<std::string> columnNames_;
     mutable int columnCount_ = -1;
     bool open_ = false;

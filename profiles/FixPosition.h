@@ -8,10 +8,9 @@
 
 #include <string>
 
-#include "foundation/Vektor.h"
-#include "foundation/VektorArray.h"
-
 class CContourPolygons;
+class CVektor;
+class CVektorArray;
 
 // The mirrored counterpart of a fix position; -1 for values that are none.
 int GespiegelteFixPos(int fixPos);

@@ -7,6 +7,7 @@
 #include "foundation/HeaderConstants.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 
 namespace {
 

@@ -464,8 +464,9 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
     {
         auto& rs = Statement<CRecordsetProfileFixPos>("batch|" + withFixPos, cstrDbProfileFixpos, withFixPos);
         bind(rs, true);
+        // Each row starts from the initial values: the fields can be moved out.
         while (rs.MoveNext())
-            commons.emplace(rs.m_Common.ArticleNr, rs.m_Common);
+            commons.try_emplace(rs.m_Common.ArticleNr, std::move(rs.m_Common));
         rs.Close();
     }
     std::map<std::string, ProfileFixPosYrkRow> layouts;
@@ -474,7 +475,7 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
         auto& rs = Statement<CRecordsetProfileFixPosYrkLayout>("batch|" + withFixPos, table, withFixPos, table);
         bind(rs, true);
         while (rs.MoveNext())
-            layouts.emplace(rs.m_Row.ArticleNr, rs.m_Row);
+            layouts.try_emplace(rs.m_Row.ArticleNr, std::move(rs.m_Row));
         rs.Close();
     }
 

@@ -36,8 +36,10 @@
 #include <vector>
 
 #include "platform/OdbcDatabase.h"
-#include "profiles/ProfilDaten.h"
 #include "profiles/RecordsetProfileFixPos.h"
+
+class CContourPolygons;
+class CProfilDaten;
 
 class CProfileDatabase : public krv::OdbcDatabase {
 public:

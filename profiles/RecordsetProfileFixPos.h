@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "platform/OdbcRecordset.h"
-#include "profiles/ProfilKenndaten.h"
 #include "profiles/ProfileDataCommon.h"
+
+struct PROFIL_KENNDATEN_YRK;
 
 // Base of the profile record sets: the column list, the default table and
 // connection, and reading a row into the fields. Constructed on an open

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "camdata/CoordinateSystem.h"
 #include "camdata/GeoCurve.h"
+#include "foundation/Curve.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Curve.h"
+#include "foundation/VektorArray.h"
 
 namespace {
 

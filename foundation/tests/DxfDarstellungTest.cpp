@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/DxfDaten.h"
 #include "platform/DeviceContext.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/DxfDarstellung.h"
+#include "foundation/DxfDaten.h"
 #include "foundation/Helpers.h"
 #include "module/GlobalMachineAccess_Krv.h"
 #include "frame/tests/FrameTestFixture.h"

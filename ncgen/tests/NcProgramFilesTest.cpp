@@ -6,6 +6,7 @@
 
 #include "frame/FehlerDaten.h"
 #include "ncgen/NcProgramFiles.h"
+#include "ncgen/VirtualNcChannel.h"
 
 namespace fs = std::filesystem;
 

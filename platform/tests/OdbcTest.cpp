@@ -392,6 +392,51 @@ TEST_F(OdbcTest, BoundColumnsReadLikeUnboundOnes)
     EXPECT_EQ(bound.GetText(1), std::optional<std::string>("long"));
 }
 
+// The SQLite driver hands a blob out as the text of a literal X'..', which
+// the record set decodes itself: every kind of stored value reads as the
+// driver's own binary conversion gives it, bound or not.
+TEST_F(OdbcTest, BinaryValuesReadAsTheDriverConvertsThem)
+{
+    struct Case {
+        const char* stored;  // SQL literal of the Data column
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"X'00FF10ab'", {0x00, 0xFF, 0x10, 0xAB}},
+        {"X''", {}},
+        {"'hello'", {'h', 'e', 'l', 'l', 'o'}},  // a text: its bytes
+        {"'X''4142'''", {0x41, 0x42}},           // a text that is a literal: as the driver reads it
+        {"'X''41'", {'X', '\'', '4', '1'}},      // no literal: its bytes
+        {"123", {'1', '2', '3'}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        db_.ExecuteSql("INSERT INTO T (Number, Data) VALUES (" + std::to_string(i) + ", " + cases[i].stored + ")");
+    using Type = OdbcRecordset::ParamType;
+    const Type types[] = {Type::Long, Type::Binary};
+    OdbcRecordset plain(db_);
+    plain.Prepare("SELECT Number, Data FROM T WHERE Number = ?");
+    OdbcRecordset bound(db_);
+    bound.Prepare("SELECT Number, Data FROM T WHERE Number = ?");
+    bound.BindColumns(types);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        for (OdbcRecordset* rs : {&plain, &bound}) {
+            rs->SetLong(1, static_cast<int32_t>(i));
+            rs->Execute();
+            ASSERT_TRUE(rs->Fetch()) << cases[i].stored;
+            EXPECT_EQ(rs->GetLong(1), std::optional<int32_t>(static_cast<int32_t>(i)));
+            EXPECT_EQ(rs->GetBinary(2), std::optional<std::vector<std::uint8_t>>(cases[i].bytes)) << cases[i].stored;
+            // The driver has handed the value out: a second read is refused,
+            // never taken for an empty value.
+            EXPECT_THROW(rs->GetBinary(2), OdbcError) << cases[i].stored;
+        }
+    }
+    // The next row reads again.
+    plain.SetLong(1, 0);
+    plain.Execute();
+    ASSERT_TRUE(plain.Fetch());
+    EXPECT_EQ(plain.GetBinary(2), std::optional<std::vector<std::uint8_t>>(cases[0].bytes));
+}
+
 TEST_F(OdbcTest, ValuesNeverChangeTheStatement)
 {
     Insert("A", 1);
