@@ -22,6 +22,9 @@ inline bool ReadExampleProfile(const std::filesystem::path& dir, const std::stri
     if (!krv::IsSafeName(name) || p->LeseDatei((dir / name).string()) != 0)
         return false;
     const auto& k = p->m_KenndatenYrk;
+    // The characteristic data reach the profile record as the database
+    // loader hands them over.
+    p->UebertrageKenndaten();
     p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
     p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
     p->m_strName = name;
