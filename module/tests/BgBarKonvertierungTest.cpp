@@ -295,6 +295,17 @@ TEST_F(BgBarKonvertierungTest, TopCallOfATextPartStandsWhereTheEqualCamElementSt
         EXPECT_EQ(e->GetStatus(), 0) << Describe(*e);
         EXPECT_FALSE(e->m_Wandungen.empty());
     }
+    // The converted call stands at its zero point, where the CAM slot does,
+    // and keeps that place in the CAM XML file it was saved as.
+    ASSERT_EQ(cam.GetConvertMacroCount(), 2);
+    ASSERT_GT(cam.GetConvertMacro(0)->GetBasicElementCount(), 0);
+    const CVektor schlitz = cam.GetConvertMacro(0)->GetBasicElement(0)->GetReferencepositionImHauptsystem(nullptr);
+    ASSERT_EQ(text.GetConvertMacroCount(), 1);
+    EXPECT_NEAR((text.GetConvertMacro(0)->GetReferencepositionImHauptsystem(nullptr) - schlitz).Betrag(), 0.0, 1e-9);
+    CBgDaten wieder(8);
+    ASSERT_EQ(wieder.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false), 0);
+    ASSERT_EQ(wieder.GetConvertMacroCount(), 1);
+    EXPECT_NEAR((wieder.GetConvertMacro(0)->GetReferencepositionImHauptsystem(nullptr) - schlitz).Betrag(), 0.0, 1e-9);
 
     std::error_code ec;
     fs::remove(root_ / "Jobs" / "BGS00023.01.xml", ec);
