@@ -76,6 +76,13 @@ bool krv::ConvertBgMacros(CBgDaten& bg)
         // A call whose side names no plane stays unplaced: converting it
         // later reports that in its state.
         (void)makro->InitFromMakroEintrag(eingebettet, bg);
+        // Reading interpreted the call already, so its zero point is known
+        // here; converting it puts that zero point into the zero-point
+        // system, measured from the origin. The origin therefore stays at
+        // the plane's zero, or the macro would stand at twice its zero point.
+        makro->OriginSystem().ReferencePosition.SetVector(CVektor(0.0, 0.0, 0.0));
+        makro->ZeroPointSystem().ReferencePosition.SetVector(
+            CVektor(eingebettet.m_dNullpunkt[0], eingebettet.m_dNullpunkt[1], -eingebettet.m_dNullpunkt[2]));
         // A text BG holds no separating cuts of bar preparation (its
         // "Trennschnitt-Makro" line is ignored): the call is the part's own
         // machining and is saved with it.

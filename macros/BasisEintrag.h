@@ -78,7 +78,6 @@ struct BasisMakroDaten {
     int m_nAnfahrseite = 0;          // approach side preset
     int m_nAnfahrcode = 0;           // approach code 0..3
     int m_nSpiegelbits = 0;          // bits 1 X, 2 Y, 4 Z
-    CParameterArray m_SeitenVariablen = CParameterArray(9);
     CVektor m_Nullpunkt;             // the macro's zero point
     bool m_bSeiteGesperrt = false;   // its side is locked automatically
     bool m_bFolgtVorgaenger = false; // "Reihenfolge: Vorgänger bearbeitet"

@@ -176,8 +176,11 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
         if (m_MakroDaten.m_nSpiegelUmkehr)
             gespiegelt = !gespiegelt;
         e->SetGespiegelt(gespiegelt);
-        e->m_Makro.m_SeitenVariablen.resize(9);
-        m_Tabellen.Tabelle(ParameterTabellen::E) = &e->m_Makro.m_SeitenVariablen;
+        // The entry's side variables are its offset table: the script adds
+        // their first three to the element position, which puts a step on
+        // the face of its side (on "oben" at the profile's height).
+        e->m_T[1].resize(9);
+        m_Tabellen.Tabelle(ParameterTabellen::E) = &e->m_T[1];
         SeitenVariablenSetzen(m_Tabellen, seite, code, gespiegelt);
         e->m_Makro.m_Nullpunkt = CVektor(m_dNullpunkt[0], m_dNullpunkt[1], m_dNullpunkt[2]);
     }

@@ -94,15 +94,20 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     top->m_Parameters[0].Value = 100;
     top->m_Parameters[0].Formula = "eLength/10";
     const CCoordinateSystem* zp = &top->GetZeroPointCoordinateSystem();
-    auto slot = Element(4, zp, 0, 35);
+    // Over the web of the profile's highest face (the plane's Y runs from
+    // the profile's far side): the frame's stop (profile Y 3..22), the sash's
+    // glazing bead (profile Y 52..60), which takes holes of 5 mm.
+    const bool frame = article == "101070";
+    const double y = frame ? 58.0 : 22.0;
+    auto slot = Element(4, zp, 0, y);
     slot->m_DataSet.Slot.Length.Value = 30;
     slot->m_DataSet.Slot.Width.Value = 5;
     slot->m_DataSet.Slot.Depth.Value = 2;
     top->AddBasicElement(std::move(slot), false, false);
     for (double x : {60.0, 160.0}) {
-        auto d = Element(1, zp, x, 35);
-        d->m_DataSet.Circle.Diameter.Value = 8;
-        d->m_DataSet.Circle.Depth.Value = 20;
+        auto d = Element(1, zp, x, y);
+        d->m_DataSet.Circle.Diameter.Value = frame ? 8 : 5;
+        d->m_DataSet.Circle.Depth.Value = frame ? 20 : 12.5;
         d->m_DataSet.Circle.Depth.Formula = "bDiameter*2.5";
         top->AddBasicElement(std::move(d), false, false);
     }

@@ -15,7 +15,10 @@ import struct
 import sys
 
 # Cross-sections in the neutral orientation: y across the profile, z up (mm).
-# Every contour is closed (its last point repeats the first).
+# Every contour is closed (its last point repeats the first). Outer contours
+# (and the envelope) run clockwise, inner contours counter-clockwise, as the
+# module's sections are built: where a machining's swept area overlaps the
+# material is then where the windings add up to two.
 
 def closed(points):
     pts = list(points)
@@ -24,13 +27,19 @@ def closed(points):
     return pts
 
 
+def clockwise(points):
+    pts = closed(points)
+    area = sum(y0 * z1 - y1 * z0 for (y0, z0), (y1, z1) in zip(pts, pts[1:]))
+    return [pts[0]] + pts[-2:0:-1] + [pts[0]] if area > 0 else pts
+
+
 def rect(y0, z0, y1, z1):
     return closed([(y0, z0), (y1, z0), (y1, z1), (y0, z1)])
 
 
 # Window frame, 70 mm deep and 64 mm high, with the centre stop for the sash
 # and a rounded outer edge on the room side.
-FRAME_OUTER = closed([
+FRAME_OUTER = clockwise([
     (0.0, 0.0), (70.0, 0.0), (70.0, 48.0), (58.0, 48.0), (58.0, 20.0),
     (22.0, 20.0), (22.0, 64.0), (3.0, 64.0), (0.88, 63.12), (0.0, 61.0),
 ])
@@ -56,7 +65,7 @@ FRAME = {
 
 # Sash, 78 mm deep and 77 mm high, with the glazing rebate on top and the
 # overlap that closes against the frame.
-SASH_OUTER = closed([
+SASH_OUTER = clockwise([
     (0.0, 0.0), (78.0, 0.0), (78.0, 58.0), (60.0, 58.0), (60.0, 77.0),
     (52.0, 77.0), (52.0, 30.0), (8.0, 30.0), (8.0, 20.0), (0.0, 20.0),
 ])
@@ -80,7 +89,7 @@ SASH = {
 }
 
 # Mullion, one row for all fix positions (FixPos -1).
-MULLION_OUTER = closed([
+MULLION_OUTER = clockwise([
     (0.0, 0.0), (80.0, 0.0), (80.0, 60.0), (64.0, 60.0), (64.0, 20.0),
     (16.0, 20.0), (16.0, 60.0), (0.0, 60.0),
 ])

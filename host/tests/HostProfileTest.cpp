@@ -74,7 +74,9 @@ TEST_F(HostProfileTest, PrintsAnArticleFromTheDatabaseAndItsProfileFile)
     EXPECT_TRUE(Printed("  series                     70                     -\n")) << printed_;
     EXPECT_FALSE(Printed("\n* ")) << printed_;
     EXPECT_FALSE(Printed("(* marks")) << printed_;
-    EXPECT_TRUE(Printed("    outer 1: (0.00 0.00) (70.00 0.00) (70.00 48.00)")) << printed_;
+    // The outer contour runs clockwise, the chambers counter-clockwise.
+    EXPECT_TRUE(Printed("    outer 1: (0.00 0.00) (0.00 61.00) (0.88 63.12)")) << printed_;
+    EXPECT_TRUE(Printed("    inner 2: (4.00 4.00) (30.00 4.00) (30.00 16.00)")) << printed_;
 
     // A fix position that only the database holds, with the text of the
     // database in the terminal's encoding.

@@ -263,6 +263,54 @@ TEST_F(BgBarKonvertierungTest, ConvertedTextCallInterpretsItsMacro)
     fs::remove(root_ / "Jobs" / "BGS00020.01.xml", ec);
 }
 
+TEST_F(BgBarKonvertierungTest, TopCallOfATextPartStandsWhereTheEqualCamElementStands)
+{
+    // The drainage call's zero point lies at Y 58 of the top plane, as the
+    // slot and drillings of the example CAM part do: both start on the
+    // profile's top face, at one machine Y, over the frame's stop.
+    WriteTextPart("BGS00023.01");
+    CBgDaten text(8);
+    ASSERT_EQ(text.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false), 0)
+        << text.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
+    ASSERT_EQ(text.BgAuswerten(8, 0, 8), 0);
+    CBgDaten cam(8);
+    ASSERT_EQ(cam.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false), 0);
+    ASSERT_GT(cam.m_BasisEintraege.GetSize(), 0);
+    CBasisEintrag& vorbild = *cam.m_BasisEintraege.GetAt(0);
+    ASSERT_EQ(vorbild.GetBearbeitungsseite(), 1);
+
+    const CProfilDaten* profil = text.GetProfilDaten();
+    ASSERT_NE(profil, nullptr);
+    const double oben = profil->m_Kenndaten.m_HuellkurveMax.z;
+    ASSERT_GT(oben, 0.0);
+    ASSERT_GT(text.m_BasisEintraege.GetSize(), 0);
+    for (const auto& e : text.m_BasisEintraege) {
+        SCOPED_TRACE(e->GetID());
+        EXPECT_EQ(e->GetBearbeitungsseite(), 1);
+        EXPECT_DOUBLE_EQ(e->m_dPosZ, oben);
+        EXPECT_DOUBLE_EQ(e->m_dPosY, vorbild.m_dPosY);
+        EXPECT_DOUBLE_EQ(e->GetStartPosition().y, vorbild.GetStartPosition().y);
+        EXPECT_DOUBLE_EQ(e->GetStartPosition().z, vorbild.GetStartPosition().z);
+        // Over the material, the machining meets its walls.
+        EXPECT_EQ(e->GetStatus(), 0) << Describe(*e);
+        EXPECT_FALSE(e->m_Wandungen.empty());
+    }
+    // The converted call stands at its zero point, where the CAM slot does,
+    // and keeps that place in the CAM XML file it was saved as.
+    ASSERT_EQ(cam.GetConvertMacroCount(), 2);
+    ASSERT_GT(cam.GetConvertMacro(0)->GetBasicElementCount(), 0);
+    const CVektor schlitz = cam.GetConvertMacro(0)->GetBasicElement(0)->GetReferencepositionImHauptsystem(nullptr);
+    ASSERT_EQ(text.GetConvertMacroCount(), 1);
+    EXPECT_NEAR((text.GetConvertMacro(0)->GetReferencepositionImHauptsystem(nullptr) - schlitz).Betrag(), 0.0, 1e-9);
+    CBgDaten wieder(8);
+    ASSERT_EQ(wieder.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false), 0);
+    ASSERT_EQ(wieder.GetConvertMacroCount(), 1);
+    EXPECT_NEAR((wieder.GetConvertMacro(0)->GetReferencepositionImHauptsystem(nullptr) - schlitz).Betrag(), 0.0, 1e-9);
+
+    std::error_code ec;
+    fs::remove(root_ / "Jobs" / "BGS00023.01.xml", ec);
+}
+
 TEST_F(BgBarKonvertierungTest, UniversalNotchFromBelowTakesThePlaceOfTheOriginal)
 {
     WriteUniversalNotch("BGS00021.01");

@@ -26,6 +26,9 @@ inline bool ReadExampleProfile(const std::filesystem::path& dir, const std::stri
     // heights of the curves), as the module's own lookup hands them over.
     p->UebertrageKenndaten();
     const auto& k = p->m_KenndatenYrk;
+    // The characteristic data reach the profile record as the database
+    // loader hands them over.
+    p->UebertrageKenndaten();
     p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
     p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
     p->m_strName = name;

@@ -107,7 +107,7 @@ TEST_F(MakroInterpreterTest, TableValuesReachTheSteps)
     EXPECT_EQ(schlitz->GetStatus(), 0);
     EXPECT_FALSE(schlitz->GetWerkzeugplatz().IsValid());
     EXPECT_EQ(call.m_dNullpunkt[0], 150.0);
-    EXPECT_EQ(call.m_dNullpunkt[1], 10.0);
+    EXPECT_EQ(call.m_dNullpunkt[1], 58.0);
 }
 
 TEST_F(MakroInterpreterTest, StepSideMappingZeroPointAndCounts)
@@ -158,6 +158,35 @@ TEST_F(MakroInterpreterTest, StepSideMappingZeroPointAndCounts)
             EXPECT_EQ(call.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, f.fehler) << Fehler(call.m_FehlerInfo);
             EXPECT_EQ(call.m_FehlerInfo.m_FehlerDaten.m_nGruppe, f.art);
         }
+    }
+}
+
+TEST_F(MakroInterpreterTest, StepStandsOnTheFaceOfItsSide)
+{
+    // The profile box of the fake part machining: 70 wide (Y -70..0) and
+    // 80 high. The step's side variables are its offsets: Z relative 0 is
+    // the top face on "oben" and the bottom face on "unten"; the zero point
+    // Y 20 is measured in the side's own Y direction.
+    struct Fall {
+        int seite;
+        double y, z;
+    };
+    const Fall faelle[] = {{1, 20.0 - 70.0, 80.0}, {3, -20.0, 0.0}};
+    Makro("M009030", std::string(kKopf) + Bohrung() + "Auswertung beenden\n");
+    std::ofstream(root_ / "Machines/KRV_Default/System/T009030.") << "x\nAnzahl Eintraege:0\n";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.seite);
+        CBgDaten bg(8);
+        FakeTeilbearbeitung teil(&bg);
+        CMakroEintrag& call = teil.Aufruf("M009030", Dir(), 150.0, "");
+        call.m_MakroDaten.m_nSeite = f.seite;
+        ASSERT_EQ(call.Interpretieren(teil.tabellen, 8), 0) << Fehler(call.m_FehlerInfo);
+        const CBasisEintrag* e = call.GetSchrittEintrag(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetBearbeitungsseite(), f.seite);
+        EXPECT_DOUBLE_EQ(e->m_dPosX, 250.0);
+        EXPECT_DOUBLE_EQ(e->m_dPosY, f.y);
+        EXPECT_DOUBLE_EQ(e->m_dPosZ, f.z);
     }
 }
 

@@ -213,7 +213,7 @@ TEST_F(ProfilDatenbankTest, FrameProfileLoadsWithItsFixPositionAndPolygons)
     const CContourPolygons& k2 = p.m_Konturen;
     EXPECT_EQ(k2.m_strName, "101070.-1");  // the polygon rows are those of every fix position
     ASSERT_EQ(k2.m_HuellPolygon.GetSize(), 11);
-    EXPECT_EQ(k2.m_HuellPolygon[1], CVektor(0.0, 70.0, 0.0));
+    EXPECT_EQ(k2.m_HuellPolygon[1], CVektor(0.0, 0.0, 61.0));  // clockwise, as outer contours run
     ASSERT_EQ(k2.m_KonturPolygone.GetCount(), 5);
     ASSERT_EQ(k2.m_WindingTypes.GetSize(), 5);
     EXPECT_EQ(k2.m_WindingTypes[0], 1);
