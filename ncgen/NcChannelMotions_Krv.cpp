@@ -160,6 +160,23 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
         CSpanneinheit* clamp = m_Start.m_Spanneinheiten.GetAt(i);
         std::unique_ptr<CContourClamp> contour;
         m_Start.GetClampContourObject(contour, i);  // a clamp without contour checks as none
+        // Built for the profiles over the clamp and the table where the
+        // program starts, as the table moves count from there (the kept
+        // contour may stem from another table position). A contour that its
+        // class cannot build from the clamp's data is taken as it is kept.
+        std::unique_ptr<CContourClamp> built;
+        if (contour && clamp != nullptr && m_Start.GetClampContourObject(built, i) && built) {
+            CContourClampProfile profiles;
+            for (const auto& place : m_Start.m_Magazinplaetze) {
+                if (place == nullptr || !m_Start.PlaceReachesClamp(i, *place))
+                    continue;
+                const CPlaceContent* part = place->GetPartContent();
+                if (const CProfilDaten* profile = part ? part->GetProfilDaten() : nullptr)
+                    profiles.push_back(profile);
+            }
+            if (built->KonturAusDatenErzeugen(*clamp, i, profiles, m_Start.GetReferenceVector(), nullptr, nullptr))
+                contour = std::move(built);
+        }
         contours.push_back(std::move(contour));
         clampX.push_back(clamp != nullptr ? clamp->m_dSpannposition : 0.0);
     }

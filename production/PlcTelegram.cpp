@@ -310,10 +310,14 @@ void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& r, const MachineLi
         r.m_bFlags455[i] = static_cast<uint8_t>(asInt(kFlags455 + static_cast<int>(i)));
     r.m_nWert526 = static_cast<int8_t>(asInt(kWert526));
 
-    // 5. Y of the table positions 1 and 2.
+    // 5. Y of the table positions 1 and 2; a value that is no number leaves
+    // the machine data's as they are (as with the swivel offsets).
     if (machine.tischpositionen != nullptr && machine.tischpositionen->size() >= 2) {
-        (*machine.tischpositionen)[0].y = GetFloatIndex(t, kTischY1);
-        (*machine.tischpositionen)[1].y = GetFloatIndex(t, kTischY2);
+        const float y1 = GetFloatIndex(t, kTischY1), y2 = GetFloatIndex(t, kTischY2);
+        if (std::isfinite(y1))
+            (*machine.tischpositionen)[0].y = y1;
+        if (std::isfinite(y2))
+            (*machine.tischpositionen)[1].y = y2;
     }
 
     // 6. Clamp positions in the machine's frame.

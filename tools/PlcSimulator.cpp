@@ -137,6 +137,12 @@ void PlcSimulator::SetClampPosition(int i, float position)
     m_Clamps.at(static_cast<std::size_t>(i)) = position;
 }
 
+void PlcSimulator::SetTablePositions(float y1, float y2)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Tables = {y1, y2};
+}
+
 void PlcSimulator::SetAxes(int set, const std::array<float, 4>& values, bool valid)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -220,6 +226,8 @@ Telegram PlcSimulator::StatusReply()
     // (not a number), so the installation's machine variables stay as they are.
     for (int i = 763; i <= 765; ++i)
         PutFloatIndex(t.data(), i, std::numeric_limits<float>::quiet_NaN());
+    PutFloatIndex(t.data(), 776, m_Tables[0]);
+    PutFloatIndex(t.data(), 779, m_Tables[1]);
     // Floats 481 and 483 at 0 acknowledge abort and number requests.
     SealTelegram(t);
     return t;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,6 +63,8 @@ public:
     // Values the status reply carries.
     void SetToolNumber(int tool);
     void SetClampPosition(int i, float position);
+    // The Y of the two table positions; not reported (not a number) unless set.
+    void SetTablePositions(float y1, float y2);
     // Axis set 0 or 1: X, Y, Z and the swivel angle as the status reply
     // carries them; an invalid axis set is reported with its status bytes
     // marked invalid (bit 0).
@@ -118,6 +121,7 @@ private:
     int m_nTool = 0;
     int m_nAckStatus = 0;
     std::array<float, 8> m_Clamps{};
+    std::array<float, 2> m_Tables{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     std::array<std::array<float, 4>, 2> m_Axes{{{300.0f, 0.0f, 900.0f, 0.0f}, {300.0f, 0.0f, 900.0f, 0.0f}}};
     std::array<bool, 2> m_bAxesValid{true, true};
     std::array<int, 10> m_Errors{};

@@ -7,6 +7,8 @@
 //          [--axes X,Y,Z,A[,X2,Y2,Z2,A2]]  (both axis sets, mm and degrees;
 //                                 default the park position 300,0,900,0; with
 //                                 four values both sets take them)
+//          [--tables Y1,Y2]       (the Y of the two table positions, mm; not
+//                                 reported by default, so the machine data's stay)
 
 #include <csignal>
 #include <cstdio>
@@ -33,7 +35,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: krvplc [--address 127.x.x.x] [--port N] [--part-ms MS] [--tool N] [--clamps X1,X2,...]\n"
-                 "              [--axes X,Y,Z,A[,X2,Y2,Z2,A2]]\n");
+                 "              [--axes X,Y,Z,A[,X2,Y2,Z2,A2]] [--tables Y1,Y2]\n");
     return 2;
 }
 
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     long tool = 0;
     std::vector<float> clamps;
     std::vector<float> axes;
+    std::vector<float> tables;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -79,6 +82,11 @@ int main(int argc, char** argv)
         }
         if (arg == "--clamps") {
             if (!ParseNumbers(value, clamps))
+                return Usage();
+            continue;
+        }
+        if (arg == "--tables") {
+            if (!ParseNumbers(value, tables) || tables.size() != 2)
                 return Usage();
             continue;
         }
@@ -107,6 +115,8 @@ int main(int argc, char** argv)
     plc.SetToolNumber(static_cast<int>(tool));
     for (std::size_t i = 0; i < clamps.size(); ++i)
         plc.SetClampPosition(static_cast<int>(i), clamps[i]);
+    if (!tables.empty())
+        plc.SetTablePositions(tables[0], tables[1]);
     if (!axes.empty()) {
         const std::size_t second = axes.size() == 8 ? 4 : 0;
         plc.SetAxes(0, {axes[0], axes[1], axes[2], axes[3]});

@@ -203,18 +203,25 @@ TEST_F(PlcTelegramTest, ClampMovesAndOffsetsBeyondThreshold)
         SealTelegram(r);
         EXPECT_EQ(EvaluateReply(r.data(), r.size(), d, machine).clampsMoved, c.moved) << c.shift;
     }
-    // A non-finite swivel offset is not taken.
+    // A non-finite swivel offset or table position is not taken.
     CPLC_Daten_Krv d;
     d.m_dSchwenkversatz = {1.0, 2.0, 3.0};
+    std::vector<CVektor> tisch = {CVektor(0.0, 108.0, 0.0), CVektor(0.0, -340.0, 0.0)};
+    MachineLinkData machine;
+    machine.tischpositionen = &tisch;
     Telegram r = Reply(kCodeStatus);
     PutFloatIndex(r.data(), 765, NAN);
     PutFloatIndex(r.data(), 763, INFINITY);
     PutFloatIndex(r.data(), 764, 3.004f);
     PutFloatIndex(r.data(), 610, NAN);
+    PutFloatIndex(r.data(), 776, NAN);
+    PutFloatIndex(r.data(), 779, -INFINITY);
     SealTelegram(r);
-    const ReplyResult res = EvaluateReply(r.data(), r.size(), d, MachineLinkData{});
+    const ReplyResult res = EvaluateReply(r.data(), r.size(), d, machine);
     EXPECT_EQ(d.m_dSchwenkversatz[0], 1.0);
     EXPECT_EQ(d.m_dSchwenkversatz[1], 2.0);
+    EXPECT_EQ(tisch[0].y, 108.0);
+    EXPECT_EQ(tisch[1].y, -340.0);
     EXPECT_TRUE(res.changedVariables.empty());  // Z moved by less than 0.005
     EXPECT_EQ(d.m_nWerkzeugNr, INT32_MIN);
 }
