@@ -7,10 +7,12 @@
 #include <cmath>
 #include <memory>
 
+#include "collision/BgClampContourCache.h"
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
+#include "jobs/BgDaten.h"
 #include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
@@ -98,16 +100,22 @@ int CContourSpindel::GetStoerbereich(CBasisEintrag& e, CBasisStoerbereich*& r, c
         }
     }
 
-    // The clamp contours for the entry's profile.
+    // The clamp contours for the profiles at the clamps: the entry's own, or
+    // those of the places at the stop of its magazine place.
     std::vector<std::unique_ptr<CContourClamp>> konturen;
     {
         CPointerSaveMachine handle;
         if (!proxy->LockMachine(handle, "ContourSpindel.cpp", 0))
             return kKeinBereich;
         auto* maschine = dynamic_cast<CMachine_Krv*>(handle.GetPointerMachine());
+        std::vector<std::unique_ptr<CProfilDaten>> kopien;
+        std::vector<const CProfilDaten*> profile;
         int index = -1;
-        const bool ok =
-            maschine != nullptr && maschine->GetClampContour(konturen, index, std::vector<const CProfilDaten*>{profil}, 0);
+        // A contour built once for a clamp, position and profiles serves the
+        // other entries of the part.
+        CContourClampCache* cache = e.GetBgDaten() != nullptr ? &krv::ClampContourCacheOf(*e.GetBgDaten()) : nullptr;
+        const bool ok = maschine != nullptr && StoerbereichProfile(*maschine, e, kopien, profile) &&
+                        maschine->GetClampContour(konturen, index, profile, 0, cache);
         proxy->ReleasePointer(handle);
         if (!ok)
             return kKeinBereich;
@@ -259,8 +267,16 @@ bool CContourSpindel::GetEntryCollisionBoxes(const CBasisEintrag& e, std::vector
         box.Verschieben(f ? l.GetOffset() : CVektor(0.0, w, 0.0), 1);
         A.push_back(box);
     };
-    // Cut-end boxes of special tools come with the part machining data's
-    // geometry; the part data has none yet.
+    // Saws and the other special tools cut through the part's mitred ends:
+    // the boxes beyond those cuts are free to them.
+    CToolData tool;
+    if (e.GetBgDaten() != nullptr && e.GetToolData().GetToolData(tool) &&
+        (tool.m_nWzTyp == 4 || tool.m_nWzTyp == 6 || tool.m_nWzTyp == 7)) {
+        std::vector<CKollQuader> enden;
+        e.GetBgDaten()->GetCutEndBoxes(enden);
+        for (const CKollQuader& box : enden)
+            platzieren(e, box);
+    }
     const CBasisEintrag* l = e.m_pNachfolger;
     if (l == &e)
         return false;
@@ -364,6 +380,7 @@ int CContourSpindel::SpannbockStoerbereich(CBasisEintrag& e, CContourClamp* K, C
     };
     for (int i = 0; i < S.GetSize(); ++i)
         S[i].Seitenmarke1 = S[i].Seitenmarke2 = 0;
+    CKollQuader w1, w2;  // scratch of the box test, made once
     for (int gi = 0; gi < S.GetSize(); ++gi) {
         CKollQuader& g = S[gi];
         const int s = g.QuaderNummer;
@@ -376,7 +393,6 @@ int CContourSpindel::SpannbockStoerbereich(CBasisEintrag& e, CContourClamp* K, C
                 erweitern(g);
             if (spindel.Seitenmarke1 != 0 && k.Seitenmarke1 != 0)
                 continue;
-            CKollQuader w1, w2;
             if (QuaderKollision(g, k, w1, w2)) {
                 if (s != T && g.Seitenmarke1 == 0)
                     erweitern(g);

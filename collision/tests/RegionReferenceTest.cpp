@@ -18,6 +18,7 @@
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/ContourClamp.h"
 #include "machine/Machine_Krv.h"
+#include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStock.h"
@@ -181,4 +182,96 @@ TEST_F(RegionReferenceTest, PartKeepsTheClampContoursItsRegionsBuiltAndCopiesThe
     CBgDaten kopie(bg_);
     EXPECT_EQ(krv::ClampContourCacheOf(kopie).GetSize(), 1);
     EXPECT_NE(&krv::ClampContourCacheOf(kopie), &cache);
+}
+
+TEST_F(RegionReferenceTest, EntryBoundToAPlaceStandsWithTheProfilesOfItsStop)
+{
+    // Alone at its stop, the entry bound to place 0 gets the region it gets
+    // unbound.
+    auto place = std::make_unique<CMagazinplatz_Krv>();
+    place->m_nPlatzNr = 0;
+    place->m_nAnschlagIndex = 0;
+    machine_.m_Magazinplaetze.Add(std::move(place));
+    CBasisEintrag& frei = Drilling(500, -50, 20, 150);
+    CBasisEintrag& gebunden = Drilling(500, -50, 20, 150);
+    gebunden.m_nBearbeitungseinheit = 0;
+    CBasisStoerbereich* r1 = nullptr;
+    CBasisStoerbereich* r2 = nullptr;
+    const int s1 = frei.GetSpindelkontur()->GetStoerbereich(frei, r1, nullptr, nullptr, 8);
+    ASSERT_EQ(gebunden.GetSpindelkontur()->GetStoerbereich(gebunden, r2, nullptr, nullptr, 8), s1);
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(r2, nullptr);
+    ASSERT_EQ(r2->m_SpannbockPos.size(), r1->m_SpannbockPos.size());
+    EXPECT_DOUBLE_EQ(r2->m_SpannbockPos[1].m_dMin, r1->m_SpannbockPos[1].m_dMin);
+    EXPECT_DOUBLE_EQ(r2->m_SpannbockPos[1].m_dMax, r1->m_SpannbockPos[1].m_dMax);
+
+    // Bound to a place the machine does not have: the clamps cannot be
+    // known, which is no region, never "no interference".
+    CBasisEintrag& fremd = Drilling(500, -50, 20, 150);
+    fremd.m_nBearbeitungseinheit = 3;
+    CBasisStoerbereich* r3 = nullptr;
+    EXPECT_EQ(fremd.GetSpindelkontur()->GetStoerbereich(fremd, r3, nullptr, nullptr, 8),
+              CBasisStoerbereich::kKeinBereich);
+    EXPECT_EQ(r3, nullptr);
+}
+
+TEST_F(RegionReferenceTest, SpecialToolsMayCutTheBoxesBeyondTheMitredEnds)
+{
+    // The part: 1000 long, cut at 45 degrees at its start.
+    PROFIL_KENNDATEN_BASIS& k = bg_.GetProfilDaten()->m_Kenndaten;
+    k.m_dProfilLaenge = 1000.0;
+    k.m_KollisionskurveMin = k.m_HuellkurveMin = CVektor(0.0, 0.0, 0.0);
+    k.m_KollisionskurveMax = k.m_HuellkurveMax = CVektor(1000.0, 100.0, 80.0);
+    bg_.m_Kopfdaten.m_dWinkelAnfangAnsicht = 45.0;
+    std::vector<CKollQuader> enden;
+    ASSERT_TRUE(bg_.GetCutEndBoxes(enden));
+    ASSERT_EQ(enden.size(), 1u);
+
+    struct Fall {
+        const char* name;
+        int place;  // tool place: 1 drill, 2 disc mill
+        std::size_t boxes;
+    };
+    for (const Fall& f : {Fall{"drill", 1, 0}, Fall{"disc mill", 2, 1}}) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag& e = Drilling(20, -50, 20, 150);
+        e.m_ToolData.m_AssignedPlace = CToolPlace(f.place, 0, 8, 0, CToolPlace::kArtMagazine);
+        e.m_Offset = CVektor(300, 0, 0);
+        std::vector<CKollQuader> boxes;
+        ASSERT_TRUE(krv::SpindleContour(e.GetSpindelkontur())->GetEntryCollisionBoxes(e, boxes, true));
+        ASSERT_EQ(boxes.size(), f.boxes);
+        if (f.boxes == 0)
+            continue;
+        // Placed by the entry's unit offset.
+        CVektor a, b, c, d;
+        CKollQuader erwartet = enden[0];
+        erwartet.GetMinMax(a, b);
+        boxes[0].GetMinMax(c, d);
+        EXPECT_EQ(c, a + CVektor(300, 0, 0));
+        EXPECT_EQ(d, b + CVektor(300, 0, 0));
+    }
+}
+
+TEST_F(RegionReferenceTest, ClampContourIsBuiltOncePerPartAndPosition)
+{
+    CBasisEintrag& a = Drilling(500, -50, 20, 150);
+    CBasisEintrag& b = Drilling(700, -50, 20, 150);
+    CBasisStoerbereich* r = nullptr;
+    a.GetSpindelkontur()->GetStoerbereich(a, r, nullptr, nullptr, 8);
+    ASSERT_NE(r, nullptr);
+    const CStoerDaten_SpannbockPos ersterA = r->m_SpannbockPos[1];
+    b.GetSpindelkontur()->GetStoerbereich(b, r, nullptr, nullptr, 8);
+    ASSERT_NE(r, nullptr);
+    // One contour in the part's cache for both entries; the second region
+    // is the first one moved by the 200 between the drillings.
+    EXPECT_EQ(krv::ClampContourCacheOf(bg_).GetSize(), 1);
+    EXPECT_DOUBLE_EQ(r->m_SpannbockPos[1].m_dMin, ersterA.m_dMin + 200.0);
+    // Another table position puts the clamp elsewhere: a contour of its own.
+    CBasisEintrag& c = Drilling(500, -50, 20, 150);
+    c.m_nTischposition = 1;
+    c.GetSpindelkontur()->GetStoerbereich(c, r, nullptr, nullptr, 8);
+    EXPECT_EQ(krv::ClampContourCacheOf(bg_).GetSize(), 2);
+    // A copy of the part keeps copies of the contours.
+    CBgDaten kopie(bg_);
+    EXPECT_EQ(krv::ClampContourCacheOf(kopie).GetSize(), 2);
 }
