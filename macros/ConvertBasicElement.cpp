@@ -72,17 +72,29 @@ private:
     CBasisEintrag& e_;
 };
 
+void Unchain(CBasisEintrag& e);
+
+// Step indexes are 16-bit: the BG's list takes at most 0xFFFF entries.
+bool HasRoom(CConvertMacroBg& bg, std::size_t count)
+{
+    return bg.GetBasisEintraege().size() + count <= 0xFFFF;
+}
+
 // Appends the entry to the BG's list, its index to the call's steps and the
-// entry to the element's generated entries. False (the entry is dropped)
-// when the BG's list cannot take another step index.
+// entry to the element's generated entries. When the BG's list cannot take
+// another step index the entry is dropped, unlinked from its chain first so
+// that no neighbour keeps pointing at it, and the element fails (state 3).
 bool Register(std::unique_ptr<CBasisEintrag> entry, CNewBasicElement& element, CMakroEintrag& call,
               CConvertMacroBg& bg)
 {
     if (!entry)
         return false;
     CBasisEintragListe& list = bg.GetBasisEintraege();
-    if (list.size() >= 0xFFFF)
+    if (!HasRoom(bg, 1)) {
+        Unchain(*entry);
+        element.m_nState = 3;
         return false;
+    }
     CBasisEintrag* raw = entry.get();
     list.push_back(std::move(entry));
     call.m_Schritte.push_back(static_cast<std::uint16_t>(list.size() - 1));
@@ -143,13 +155,25 @@ void Chain(CBasisEintrag* first, CBasisEintrag* second)
 
 // ---- Infeeds, wall entries, pre-drillings ----------------------------------------
 
+// noRoom tells that the BG's list cannot take the passes (or the entry):
+// the entry is then dropped unlinked, nothing is registered and the element
+// fails (state 3).
 bool SplitIntoInfeeds(CConvertMacroBg& bg, CMakroEintrag& call, CNewBasicElement& element,
-                      std::unique_ptr<CBasisEintrag> entry)
+                      std::unique_ptr<CBasisEintrag> entry, bool& noRoom)
 {
+    noRoom = false;
+    auto refuse = [&] {
+        noRoom = true;
+        Unchain(*entry);
+        element.m_nState = 3;
+        return false;
+    };
     CToolData tool;
     double depth = 0.0;
     if (!entry->GetToolData().GetToolData(tool) || !EntryDepth(*entry, depth) || tool.m_dSchneidenbreite == 0.0 ||
         depth <= 0.0) {
+        if (!HasRoom(bg, 1))
+            return refuse();
         SetWarning(*entry, 2, 1124, 44, 34844);
         Register(std::move(entry), element, call, bg);
         return false;
@@ -158,6 +182,8 @@ bool SplitIntoInfeeds(CConvertMacroBg& bg, CMakroEintrag& call, CNewBasicElement
     int n = static_cast<int>((length + depth - 0.1) / length);
     if (n < 1)
         n = 1;
+    if (!HasRoom(bg, static_cast<std::size_t>(n)))
+        return refuse();
     const double pass = depth / n;
 
     std::unique_ptr<CBasisEintrag> first = ShiftedCopy(*entry, 0.0, pass);
@@ -235,6 +261,12 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
                 bool through = false;
                 if (q->EintraegeFuerWandungenErzeugen(perWall, &walls, element.m_nBroach, through, mine, &element) &&
                     !perWall.empty()) {
+                    if (!HasRoom(bg, perWall.size())) {
+                        // The wall entries are linked among themselves only.
+                        Unchain(*q);
+                        element.m_nState = 3;
+                        return false;
+                    }
                     element.m_Walls.insert(element.m_Walls.end(), walls.begin(), walls.end());
                     if (!element.m_strPredecessor.empty() || !element.m_strSuccessor.empty())
                         Chain(LastEntry(element), perWall.front().get());
@@ -256,7 +288,8 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
                     q = std::move(one.front());
                 }
             }
-            Register(std::move(q), element, call, bg);
+            if (!Register(std::move(q), element, call, bg))
+                return false;
             continue;
         }
         if (!q->WandungenErmitteln())
@@ -282,7 +315,10 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
                     // The passes of the first wall entry follow the element's earlier entries.
                     const int count = element.GetBasisEintragCount();
                     Unchain(*e);
-                    SplitIntoInfeeds(bg, call, element, std::move(e));
+                    bool noRoom = false;
+                    SplitIntoInfeeds(bg, call, element, std::move(e), noRoom);
+                    if (noRoom)
+                        return false;
                     if (before != nullptr && element.GetBasisEintragCount() > count) {
                         Chain(before, dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(count)));
                         before = nullptr;
@@ -291,11 +327,16 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
                 continue;
             }
         }
-        SplitIntoInfeeds(bg, call, element, std::move(q));
+        bool noRoom = false;
+        SplitIntoInfeeds(bg, call, element, std::move(q), noRoom);
+        if (noRoom)
+            return false;
     }
     return true;
 }
 
+// False when the machine's access object is missing, or when the BG's list
+// cannot take a pre-drilling (the element then fails, state 3).
 bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg)
 {
     if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetMachineAccess(element.GetMachineTyp()) == nullptr)
@@ -304,17 +345,21 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
     std::size_t nextSetting = 0;
     bool found = false;
 
-    // The pre-drilling of entry `source` in front of it.
+    // The pre-drilling of entry `source` in front of it. False when the BG's
+    // list is full: the pre-drilling is dropped before anything links to it
+    // and the element fails.
     auto insert = [&](CBasisEintrag& source, std::unique_ptr<CBasisEintrag> pre, int sourceIndex) {
         if (!pre || pre->GetStatus() != 0)
             element.m_nState = 3;
         if (!pre)
-            return;
+            return true;
+        if (!HasRoom(bg, 1)) {
+            element.m_nState = 3;
+            return false;
+        }
         Chain(pre.get(), &source);
         CBasisEintrag* raw = pre.get();
         CBasisEintragListe& list = bg.GetBasisEintraege();
-        if (list.size() >= 0xFFFF)
-            return;
         list.push_back(std::move(pre));
         call.m_Schritte.push_back(static_cast<std::uint16_t>(list.size() - 1));
         // In front of the source in the element's list, then numbered again.
@@ -328,6 +373,7 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
         for (CCamMachineEntry* e : entries)
             element.AddBasisEintrag(e);
         element.SetParent(parent);
+        return true;
     };
 
     auto makePre = [&](const CBasisEintrag& source, double d, double x, const CToolPlace& prePlace,
@@ -393,7 +439,9 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
         const int number = BaseNumber(*source);
         if (number != 71 && number != 73 && number != 75)
             continue;
-        insert(*source, makePre(*source, pd.m_dPreDrillWert1, pd.m_dPreDrillWert2, pd.m_PreDrillPlace, false), i);
+        if (!insert(*source, makePre(*source, pd.m_dPreDrillWert1, pd.m_dPreDrillWert2, pd.m_PreDrillPlace, false),
+                    i))
+            return false;
         ++i;  // the source moved one place on
     }
 
@@ -406,7 +454,8 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
             CToolData tool;
             if (!source->GetToolData().GetToolData(tool))
                 continue;
-            insert(*source, makePre(*source, 2.0 * tool.m_dRadius1, 0.0, source->GetWerkzeugplatz(), true), i);
+            if (!insert(*source, makePre(*source, 2.0 * tool.m_dRadius1, 0.0, source->GetWerkzeugplatz(), true), i))
+                return false;
             ++i;
         }
     }
@@ -561,9 +610,14 @@ std::unique_ptr<CNewBasicElement> SideCutElement(const CNewBasicElement& rect, c
 // disc cutter, in as many passes along Z as the width needs. Replaced
 // entries leave the list (their cuts are registered); the entries left in
 // the list are for the caller to register. False when no cutter fits an
-// entry or the side plane is missing.
-bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg)
+// entry or the side plane is missing. When the BG's list cannot take an
+// entry's passes together with the entries left for the caller, noRoom is
+// set, that entry and the rest of the list stay as they are and the element
+// fails (state 3).
+bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg,
+                       bool& noRoom)
 {
+    noRoom = false;
     CSaveMachine* machine = g_pGlobalMachineManager != nullptr
                                 ? g_pGlobalMachineManager->GetSaveMachinePointer(element.GetMachineTyp())
                                 : nullptr;
@@ -593,6 +647,15 @@ bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag
             continue;  // the entry stays as it is
         const double width = cutter.m_dSchneidenbreite;
         const int passes = width + 0.05 > w ? 1 : static_cast<int>(std::ceil(w / (width - 0.3)));
+        std::size_t others = 0;
+        for (std::size_t j = 0; j < list.size(); ++j)
+            if (j != i && list[j])
+                ++others;
+        if (!HasRoom(bg, static_cast<std::size_t>(passes) + others)) {
+            noRoom = true;
+            element.m_nState = 3;
+            return false;
+        }
         list[i].reset();
         CBasisEintrag* previous = first.get();
         std::unique_ptr<CBasisEintrag> work = passes > 1 ? std::make_unique<CBasisEintrag>(*first) : nullptr;
@@ -707,10 +770,13 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
 
     if (sharpRectangle) {
         // What the side cuts did not replace is registered as it is.
-        (void)ReplaceBySideCuts(work, element, call, bg);
+        bool noRoom = false;
+        (void)ReplaceBySideCuts(work, element, call, bg, noRoom);
+        if (noRoom)
+            return false;
         for (auto& e : work)
-            if (e)
-                Register(std::move(e), element, call, bg);
+            if (e && !Register(std::move(e), element, call, bg))
+                return false;
     } else if (!BuildWallEntries(work, element, call, bg, wallWise)) {
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
@@ -179,4 +180,51 @@ TEST_F(BasicElementRewritesTest, ElementsThatAreNotExpanded)
     std::unique_ptr<CBasisEintrag> none;
     EXPECT_FALSE(AutoExpandBasicElement(*drill, none, call, *bg_));
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(BasicElementRewritesTest, FullEntryListFailsTheConversionWithoutDanglingLinks)
+{
+    // Step indexes are 16-bit: a BG's list holds at most 0xFFFF entries. An
+    // element whose entries do not fit fails (state 3, false) and leaves the
+    // list as it was, with no entry linked to one that was dropped.
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CNewBasicElement>()> make;
+        std::size_t room;
+    };
+    auto sharpRectangle = [this] {
+        auto rect = ElementOn(CBasicElementDataSet::kRectangle, 300, 35);
+        rect->m_DataSet.Rectangle.Length.Value = 100;
+        rect->m_DataSet.Rectangle.Width.Value = 20;
+        rect->m_DataSet.Rectangle.Depth.Value = 5;
+        rect->m_DataSet.Rectangle.CornerRadius.Value = 0.0;
+        return rect;
+    };
+    const Case cases[] = {
+        {"side cuts: four passes, room for three", sharpRectangle, 3},
+        {"side cuts: no room at all", sharpRectangle, 0},
+        {"a drilling's single entry", [this] { return Drilling(3); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The element fits when the list has room.
+        {
+            auto element = c.make();
+            CMakroEintrag call;
+            ASSERT_TRUE(ConvertBasicElement(*element, call, *bg_, false));
+            ASSERT_GT(element->GetBasisEintragCount(), static_cast<int>(c.room));
+            element->DeleteGeneratedEntries(&bg_->GetCamBgLink());
+        }
+        const std::size_t start = bg_->m_BasisEintraege.size();
+        bg_->m_BasisEintraege.resize(0xFFFF - c.room);
+        const std::size_t full = bg_->m_BasisEintraege.size();
+        auto element = c.make();
+        CMakroEintrag call;
+        EXPECT_FALSE(ConvertBasicElement(*element, call, *bg_, false));
+        EXPECT_EQ(element->m_nState, 3);
+        EXPECT_EQ(bg_->m_BasisEintraege.size(), full);
+        EXPECT_TRUE(call.m_Schritte.empty());
+        EXPECT_EQ(element->GetBasisEintragCount(), 0);
+        bg_->m_BasisEintraege.resize(start);
+    }
 }
