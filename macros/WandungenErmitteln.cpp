@@ -36,6 +36,17 @@ bool FreiraumHinter(CBasisEintrag& e, const CProfile& schnitt, double tiefe, dou
     return true;
 }
 
+// An entry whose graphic elements were set aside (the conversion keeps them
+// in the element's template) has them drawn by a trial run of the graphic
+// pass on a copy; null when that draws none.
+std::unique_ptr<CBasisEintrag> GraphikProbe(const CBasisEintrag& e)
+{
+    auto probe = std::make_unique<CBasisEintrag>(e);
+    if (!probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
+        return nullptr;
+    return probe;
+}
+
 bool WanderkennungAus()
 {
     return g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->IsWanderkennungDeaktiviert();
@@ -62,7 +73,11 @@ bool CBasisEintrag::GetTiefe(double& depth) const
 bool CBasisEintrag::WandungenErmitteln(CWandungArray& walls, double& freeDepth)
 {
     walls.clear();
-    if (m_pProfil == nullptr || m_GraphikElemente.empty())
+    if (m_pProfil != nullptr && m_GraphikElemente.empty()) {
+        std::unique_ptr<CBasisEintrag> probe = GraphikProbe(*this);
+        return probe != nullptr && probe->WandungenErmitteln(walls, freeDepth);
+    }
+    if (m_pProfil == nullptr)
         return false;
     freeDepth = 0.0;
     double tiefe = 0.0;
@@ -101,7 +116,11 @@ bool CBasisEintrag::FreieTiefeErmitteln(double& freeDepth)
     freeDepth = 0.0;
     if (m_nSeite == 5 || m_nSeite == 6)
         return true;
-    if (m_pProfil == nullptr || m_GraphikElemente.empty())
+    if (m_pProfil != nullptr && m_GraphikElemente.empty()) {
+        std::unique_ptr<CBasisEintrag> probe = GraphikProbe(*this);
+        return probe != nullptr && probe->FreieTiefeErmitteln(freeDepth);
+    }
+    if (m_pProfil == nullptr)
         return false;
     if (std::fabs(m_Richtung.x) > 0.05)
         return true;

@@ -72,7 +72,7 @@ TEST_F(HostJobTest, LoadsAndPreparesTheExampleJob)
                         "start, status "))
         << printed_;
     EXPECT_TRUE(Printed("section 1: BGE00001.01, length 1450.0")) << printed_;
-    EXPECT_TRUE(Printed("Fenster 1, status 0, 4 machine entries\n    B000073 side 1 state 0\n")) << printed_;
+    EXPECT_TRUE(Printed("Fenster 1, status 0, 5 machine entries\n    B000073 side 1 state 0\n")) << printed_;
     EXPECT_FALSE(Printed(" state 2\n") || Printed(" state 3\n")) << printed_;
     EXPECT_TRUE(Printed("section 3: BGE00002.03, length 905.0")) << printed_;
     EXPECT_FALSE(Printed(" 0 machine entries")) << printed_;

@@ -329,3 +329,24 @@ TEST_F(HollowSectionConversionTest, EverySideBringsItsStartOut)
         }
     }
 }
+
+TEST_F(HollowSectionConversionTest, WallDetectedElementGetsItsWallEntries)
+{
+    // The first entry of an element with wall detection lends its graphic
+    // elements to its template; the walls are still found for it.
+    data_->m_dBearbeitungstiefeAufteilen = 100.0;
+    auto shallow = Drilling(10);
+    CMakroEintrag call;
+    ASSERT_TRUE(ConvertBasicElement(*shallow, call, *bg_, true));
+    ASSERT_EQ(shallow->GetBasisEintragCount(), 1);
+    EXPECT_NEAR(Depth(*EntryOf(*shallow, 0)), kTopWall, 1e-4);
+    ASSERT_EQ(shallow->m_Walls.size(), 1u);
+
+    // Through both walls with the machine's split depth 100: one entry per wall.
+    auto through = Drilling(45);
+    ASSERT_TRUE(ConvertBasicElement(*through, call, *bg_, true));
+    ASSERT_EQ(through->GetBasisEintragCount(), 2);
+    EXPECT_NEAR(Depth(*EntryOf(*through, 0)), kTopWall, 1e-4);
+    EXPECT_NEAR(Depth(*EntryOf(*through, 1)), kWall, 1e-4);
+    EXPECT_EQ(EntryOf(*through, 0)->m_pNachfolger, EntryOf(*through, 1));
+}
