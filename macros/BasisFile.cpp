@@ -27,9 +27,15 @@ bool Stempel(const std::filesystem::path& pfad, std::int64_t& zeit, std::uintmax
 
 std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
 {
+    auto skript = Skript();
+    return std::shared_ptr<const Lines>(skript, &skript->zeilen);
+}
+
+std::shared_ptr<const krv::GeleseneZeilen> CBasisFile::Skript()
+{
     std::lock_guard lock(g_ReloadMutex);
     if (!m_pSnapshot)
-        m_pSnapshot = std::make_shared<const Lines>(m_Zeilen);
+        m_pSnapshot = krv::ZeilenMitFormen(m_Zeilen);
     if (m_Pfad.empty())
         return m_pSnapshot;
     // Every evaluation asks for the lines: looking at the file once per span
@@ -43,11 +49,11 @@ std::shared_ptr<const CBasisFile::Lines> CBasisFile::Zeilen()
     if (Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
         krv::TextFileReader datei;
         if (datei.Open(m_Pfad)) {
-            auto neu = std::make_shared<Lines>();
+            Lines neu;
             std::string zeile;
             while (datei.ReadLine(zeile))
-                neu->push_back(zeile);
-            m_pSnapshot = std::move(neu);
+                neu.push_back(zeile);
+            m_pSnapshot = krv::ZeilenMitFormen(std::move(neu));
         }
         m_Zeitstempel = zeit;
         m_nGroesse = groesse;
@@ -75,7 +81,7 @@ CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
         fehler.m_nZeile = static_cast<int>(m_Zeilen.size());
     }
     m_nPosition = m_Zeilen.empty() ? kKeinePosition : 0;
-    m_pSnapshot = std::make_shared<const Lines>(m_Zeilen);
+    m_pSnapshot = krv::ZeilenMitFormen(m_Zeilen);
 }
 
 int CBasisFile::NaechsteZeile(std::string& zeile)

@@ -8,7 +8,8 @@
 // interpreter. The base-element entries read through Zeilen(): a shared,
 // unchanging snapshot of the lines that each evaluation walks with its own
 // cursor, so evaluations on several threads never share a read position. The
-// snapshot is read again when the file on disk has changed since; the file is
+// snapshot (which keeps the parsed form of each assignment line with the
+// lines) is read again when the file on disk has changed since; the file is
 // looked at on disk at most once per kPruefAbstand, so an edit is seen by the
 // evaluations that start after that span.
 
@@ -21,6 +22,7 @@
 
 #include "frame/FehlerDaten.h"
 #include "macros/BasisSprungmarken.h"
+#include "macros/ZuweisungsForm.h"
 #include "platform/Object.h"
 
 class CBasisFile : public CObject {
@@ -69,6 +71,9 @@ public:
     // changed (a file that can no longer be read keeps the old lines). The
     // time stamp is read at most once per kPruefAbstand.
     std::shared_ptr<const Lines> Zeilen();
+    // The same snapshot with the parsed form of its assignment lines, made
+    // once per read of the file and never changed after.
+    std::shared_ptr<const krv::GeleseneZeilen> Skript();
 
     CHWQFehlerInfo& GetFehlerInfo() { return m_FehlerInfo; }
     const CHWQFehlerInfo& GetFehlerInfo() const { return m_FehlerInfo; }
@@ -86,5 +91,5 @@ private:
     std::int64_t m_Zeitstempel = 0;  // modification time in nanoseconds
     std::uintmax_t m_nGroesse = 0;
     std::chrono::steady_clock::time_point m_NaechstePruefung{};  // earliest next look at the file
-    std::shared_ptr<const Lines> m_pSnapshot;
+    std::shared_ptr<const krv::GeleseneZeilen> m_pSnapshot;
 };

@@ -348,7 +348,7 @@ int Leser::Graphiklauf(int level)
         Fehler(listState == 0 ? 1071 : 1072, 14, e_.GetBasiselementName());
         return 1;
     }
-    cursor_ = Cursor(file_->Zeilen());
+    cursor_ = Cursor(file_->Skript());
     std::string line;
     if (!Lesen(line)) {
         Fehler(1073, 2);

@@ -120,7 +120,8 @@ bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int ax
     CParameterEintrag scratch;
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
     if ((holder ? *holder : scratch)
-            .ParameterZuweisungAuswerten(line, e_.m_Umgebung, axis, e_.m_FehlerInfo, true, keepTexts) != 0) {
+            .ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
+                                         keepTexts) != 0) {
         e_.m_nStatus = 3;
         d.m_nZeile = e_.m_nAktuelleZeile;
         Melden();
@@ -921,7 +922,7 @@ int Leser::Hauptlauf(int level)
         Fehler(1001, 14, e_.GetBasiselementName());
         return 1;
     }
-    cursor_ = Cursor(file_->Zeilen());
+    cursor_ = Cursor(file_->Skript());
     if (e_.m_pBgDaten == nullptr) {
         Fehler(1001, 8);
         return 1;

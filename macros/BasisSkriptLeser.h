@@ -70,6 +70,11 @@ class Cursor {
 public:
     Cursor() = default;
     explicit Cursor(std::shared_ptr<const CBasisFile::Lines> lines) : m_pLines(std::move(lines)) {}
+    // Over a snapshot that keeps the parsed assignment lines.
+    explicit Cursor(std::shared_ptr<const krv::GeleseneZeilen> skript)
+        : m_pLines(skript, skript ? &skript->zeilen : nullptr), m_pSkript(skript.get())
+    {
+    }
     bool Naechste(std::string& line)
     {
         if (!m_pLines || m_nPos >= m_pLines->size())
@@ -81,9 +86,16 @@ public:
     size_t Position() const { return m_nPos; }
     void SetPosition(size_t pos) { m_nPos = pos; }
     const CBasisFile::Lines* Zeilen() const { return m_pLines.get(); }
+    // The parsed form of the line last read when line is its text; null when
+    // the snapshot keeps none for it.
+    const krv::ZuweisungsForm* Form(const std::string& line) const
+    {
+        return m_pSkript && m_nPos > 0 ? m_pSkript->Form(m_nPos - 1, line) : nullptr;
+    }
 
 private:
     std::shared_ptr<const CBasisFile::Lines> m_pLines;
+    const krv::GeleseneZeilen* m_pSkript = nullptr;  // kept alive by m_pLines
     size_t m_nPos = 0;
 };
 

@@ -21,7 +21,7 @@ namespace {
 struct Gelesen {
     std::int64_t zeit = 0;
     std::uintmax_t groesse = 0;
-    std::shared_ptr<const std::vector<std::string>> zeilen;
+    std::shared_ptr<const GeleseneZeilen> zeilen;
 };
 std::mutex g_CacheMutex;
 std::map<std::string, Gelesen> g_Cache;
@@ -69,7 +69,7 @@ bool MakroDatei::OeffnenAusText(const std::string& text)
     Schliessen();
     if (text.size() > kMaxBytes)
         return false;
-    auto lines = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -79,29 +79,35 @@ bool MakroDatei::OeffnenAusText(const std::string& text)
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (lines->size() >= kMaxZeilen)
+        if (lines.size() >= kMaxZeilen)
             return false;
-        lines->push_back(std::move(line));
+        lines.push_back(std::move(line));
         start = end + 1;
     }
-    m_Zeilen = std::move(lines);
+    m_Zeilen = ZeilenMitFormen(std::move(lines));
     m_nPosition = 0;
     m_bOffen = true;
     return true;
 }
 
+std::shared_ptr<const GeleseneZeilen> MakroDatei::LeereZeilen()
+{
+    static const std::shared_ptr<const GeleseneZeilen> leer = std::make_shared<const GeleseneZeilen>();
+    return leer;
+}
+
 void MakroDatei::Schliessen()
 {
-    m_Zeilen = std::make_shared<std::vector<std::string>>();
+    m_Zeilen = LeereZeilen();
     m_nPosition = 0;
     m_bOffen = false;
 }
 
 bool MakroDatei::Lesen(std::string& zeile)
 {
-    if (m_nPosition >= m_Zeilen->size())
+    if (m_nPosition >= m_Zeilen->zeilen.size())
         return false;
-    zeile = (*m_Zeilen)[m_nPosition++];
+    zeile = m_Zeilen->zeilen[m_nPosition++];
     return true;
 }
 

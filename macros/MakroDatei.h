@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "macros/ZuweisungsForm.h"
 #include "platform/PathFwd.h"
 
 namespace krv {
@@ -33,13 +34,28 @@ public:
     // The next line into zeile; false at the end (zeile unchanged).
     bool Lesen(std::string& zeile);
     std::size_t GetPosition() const { return m_nPosition; }
-    void SetPosition(std::size_t position) { m_nPosition = position < m_Zeilen->size() ? position : m_Zeilen->size(); }
-    bool AmEnde() const { return m_nPosition >= m_Zeilen->size(); }
+    void SetPosition(std::size_t position)
+    {
+        m_nPosition = position < m_Zeilen->zeilen.size() ? position : m_Zeilen->zeilen.size();
+    }
+    bool AmEnde() const { return m_nPosition >= m_Zeilen->zeilen.size(); }
     // The lines as a shared snapshot (the base entries' tool reader walks them).
-    std::shared_ptr<const std::vector<std::string>> Zeilen() const { return m_Zeilen; }
+    std::shared_ptr<const std::vector<std::string>> Zeilen() const
+    {
+        return std::shared_ptr<const std::vector<std::string>>(m_Zeilen, &m_Zeilen->zeilen);
+    }
+    // The parsed form of the line last read when zeile is its text; null when
+    // the file keeps none for it (the caller reads the line itself).
+    const ZuweisungsForm* Form(const std::string& zeile) const
+    {
+        return m_nPosition > 0 ? m_Zeilen->Form(m_nPosition - 1, zeile) : nullptr;
+    }
 
 private:
-    std::shared_ptr<const std::vector<std::string>> m_Zeilen = std::make_shared<std::vector<std::string>>();
+    // The lines with the parsed form of their assignment lines, made when
+    // the file is read and shared, unchanged, by every reader of the file.
+    std::shared_ptr<const GeleseneZeilen> m_Zeilen = LeereZeilen();
+    static std::shared_ptr<const GeleseneZeilen> LeereZeilen();
     std::size_t m_nPosition = 0;
     bool m_bOffen = false;
 };

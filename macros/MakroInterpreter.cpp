@@ -194,7 +194,7 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
                     continue;
                 if (!HatDoppelpunkt(z))
                     return Fehler(6003, 2, z);
-                if (scratch.ParameterZuweisungAuswerten(z, m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
+                if (scratch.ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
                     f.m_nZeile = m_nZeile;
                     m_nStatus = 3;
                     return 1;
@@ -314,7 +314,7 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
                 ++m_nZeile;
                 if (!Beginnt(z, kZuweisung))
                     return Fehler(6030, 13, z, "3");
-                if (m_Variablen[0].ParameterZuweisungAuswerten(z, m_Tabellen, 0, m_FehlerInfo, true, false) != 0) {
+                if (m_Variablen[0].ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, false) != 0) {
                     f.m_nZeile = m_nZeile;
                     m_nStatus = 3;
                     return 1;
@@ -370,7 +370,7 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
             continue;
         }
         if (Beginnt(zeile, kZuweisung)) {
-            if (scratch.ParameterZuweisungAuswerten(zeile, m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
+            if (scratch.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
                 f.m_nZeile = m_nZeile;
                 m_nStatus = 3;
                 return 1;

@@ -214,7 +214,8 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
                 schrittFehler(6075, 13, zeile, krv::Format("%d", static_cast<int>(m_BasisParameter.size())));
             } else {
                 CParameterEintrag& p = m_BasisParameter[static_cast<size_t>(i)];
-                if (p.ParameterZuweisungAuswerten(zeile, m_Tabellen, e->m_nDrehung, e->m_FehlerInfo, true, true) != 0) {
+                if (p.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, e->m_nDrehung,
+                                                  e->m_FehlerInfo, true, true) != 0) {
                     e->m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
                     e->m_nStatus = 3;
                 } else {

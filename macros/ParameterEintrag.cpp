@@ -5,6 +5,7 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "macros/ParameterAusdruck.h"
+#include "macros/ZuweisungsForm.h"
 #include "platform/Text.h"
 
 namespace {
@@ -33,20 +34,6 @@ constexpr AchsSchluessel kAchsSchluessel[] = {
     {"Z-Absolut", 24},
     {"keine Achszuordnung", 30},
 };
-
-std::string_view Feld(std::string_view zeile, std::size_t von, std::size_t bis)
-{
-    if (von > zeile.size()) return {};
-    return zeile.substr(von, bis == std::string_view::npos ? std::string_view::npos : bis - von);
-}
-
-// The operator text of an error: its character and the one after it ("=" or a blank).
-std::string OperatorText(std::string_view zeile, std::size_t pos)
-{
-    std::string s(1, zeile[pos]);
-    s += pos + 1 < zeile.size() && zeile[pos + 1] == '=' ? '=' : ' ';
-    return s;
-}
 
 }  // namespace
 
@@ -126,83 +113,56 @@ int CParameterEintrag::AusdruckAuswerten(std::string_view text, std::size_t& pos
 int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, ParameterTabellen& tabellen, int drehung,
                                                    CHWQFehlerInfo& fehler, bool auswerten, bool texteUebernehmen)
 {
-    constexpr auto npos = std::string::npos;
+    return ParameterZuweisungAuswerten(zeile, nullptr, tabellen, drehung, fehler, auswerten, texteUebernehmen);
+}
+
+int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, const krv::ZuweisungsForm* form,
+                                                   ParameterTabellen& tabellen, int drehung, CHWQFehlerInfo& fehler,
+                                                   bool auswerten, bool texteUebernehmen)
+{
     auto Fehler = [&](int nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
+    // A line whose form the file does not keep is read here.
+    krv::ZuweisungsForm gelesen;
+    if (form == nullptr) {
+        gelesen = krv::ZuweisungsForm::Lesen(zeile);
+        form = &gelesen;
+    }
+    const krv::ZuweisungsForm& f = *form;
     const std::string_view z(zeile);
 
-    const std::size_t p1 = z.find(':');
-    if (p1 == npos) return Fehler(9001, 2);
-    const std::size_t p2 = z.find(':', p1 + 1);
-    if (texteUebernehmen) m_strName.assign(Feld(z, p1 + 1, p2));
-    if (p2 == npos) return Fehler(9002, 2);
-
-    const std::size_t p3 = z.find(':', p2 + 1);
-    const std::string_view achsFeld = Feld(z, p2 + 1, p3);
-    if (achsFeld.empty()) return Fehler(9003, 2);
-    const int achse = AchsCodeVonText(achsFeld);
-    if (achse < 0) return Fehler(9004, 23, std::string(achsFeld));
-
-    if (p3 == npos) return Fehler(9005, 2);
-    const std::size_t p4 = z.find(':', p3 + 1);
-    const std::string_view einheitFeld = Feld(z, p3 + 1, p4);
-    if (einheitFeld.empty()) return Fehler(9006, 2);
-    const int einheit = krv::Atoi(einheitFeld);
-    if (einheit < 1 || einheit > 5) return Fehler(9007, 6, krv::Format("%d", einheit));
-
-    if (p4 == npos) return Fehler(9008, 2);
-    const std::size_t zielAnfang = p4 + 1;
-    const std::string_view zielFeld = Feld(z, zielAnfang, z.find(':', zielAnfang));
-    if (zielFeld.empty()) return Fehler(9009, 2);
-    if (texteUebernehmen) m_strFormel.assign(zielFeld);
-
-    // The target: a letter, then "?" or an index.
-    std::size_t pos = zielAnfang;
-    while (pos < z.size() && (z[pos] == ' ' || z[pos] == '\t')) ++pos;
-    if (pos >= z.size()) return Fehler(9009, 2);
-    const std::size_t buchstabePos = pos;
-    const char buchstabe = z[pos];
-    const bool zuweisbar = buchstabe == 'G' || buchstabe == 'P' || buchstabe == 'S' || buchstabe == 'T' ||
-                           buchstabe == 'U' || buchstabe == 'V';
-    if (!zuweisbar) {
-        std::size_t ende = pos + 1;
-        while (ende < z.size() && z[ende] >= '0' && z[ende] <= '9') ++ende;
-        return Fehler(9010, 8, std::string(z.substr(pos, ende - pos)));
+    if (texteUebernehmen) {
+        if (f.hatName) m_strName.assign(z.substr(f.nameAnfang, f.nameLaenge));
+        if (f.hatFormel) m_strFormel.assign(z.substr(f.formelAnfang, f.formelLaenge));
     }
-    long long index = 0;
-    if (pos + 1 < z.size() && z[pos + 1] == '?')
-        index = tabellen.m_nAktuellerIndex;
-    else
-        index = krv::Atoi(z.substr(pos + 1));
-    CParameterArray* tabelle = tabellen.m_pTabellen[ParameterTabellen::SlotVonBuchstabe(buchstabe)];
+    if (f.fehlerNr != 0) return Fehler(f.fehlerNr, f.fehlerArt, f.fehlerText);
+    const short einheit = f.einheit;
+
+    const long long index = f.aktuellerIndex ? tabellen.m_nAktuellerIndex : f.index;
+    CParameterArray* tabelle = tabellen.m_pTabellen[ParameterTabellen::SlotVonBuchstabe(f.buchstabe)];
     if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
         return Fehler(9011, 9, krv::Format("%lld", index));
     CParameterEintrag& ziel = (*tabelle)[static_cast<std::size_t>(index)];
 
     if (!auswerten) {
-        ziel.m_nEinheit = static_cast<short>(einheit);
-        ziel.m_nAchse = static_cast<short>(achse);
+        ziel.m_nEinheit = einheit;
+        ziel.m_nAchse = f.achse;
         return 0;
     }
 
-    // The operator.
-    const std::size_t opPos = z.find_first_of("+-/*=", buchstabePos + 1);
-    if (opPos == npos) return Fehler(9012, 2);
-    const char op = z[opPos];
-    const bool mitGleich = opPos + 1 < z.size() && z[opPos + 1] == '=';
-    const bool zuweisung = op == '=' && !mitGleich;
-    if (!zuweisung && !(mitGleich && op != '=')) return Fehler(9014, 58, OperatorText(z, opPos));
-    if (!zuweisung && ziel.m_nEinheit != einheit)
+    if (f.opFehlerNr != 0) return Fehler(f.opFehlerNr, f.opFehlerArt, f.opFehlerText);
+    const char op = f.op;
+    if (!f.zuweisung && ziel.m_nEinheit != einheit)
         return Fehler(9013, 3, krv::Format("%d", einheit), krv::Format("%d", ziel.m_nEinheit));
-    if (zuweisung) {
-        ziel.m_nEinheit = static_cast<short>(einheit);
-        ziel.m_nAchse = static_cast<short>(achse);
+    if (f.zuweisung) {
+        ziel.m_nEinheit = einheit;
+        ziel.m_nAchse = f.achse;
     }
 
-    std::size_t ausdruckPos = opPos + (mitGleich ? 2 : 1);
-    krv::ausdruck::Wert ergebnis{0.0, static_cast<short>(einheit)};
+    std::size_t ausdruckPos = f.ausdruckPos;
+    krv::ausdruck::Wert ergebnis{0.0, einheit};
     if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0) return 1;
     if (std::fabs(ergebnis.wert) <= 1e-9) ergebnis.wert = 0.0;
     if (ergebnis.einheit == 4) ergebnis.einheit = ziel.m_nEinheit;

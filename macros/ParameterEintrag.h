@@ -39,6 +39,7 @@
 #include "platform/Object.h"
 
 class CParameterEintrag;
+namespace krv { struct ZuweisungsForm; }
 using CParameterArray = std::vector<CParameterEintrag>;
 
 // The parameter arrays an expression reaches, by table letter. The owner (a
@@ -107,6 +108,11 @@ public:
     // the line's name and formula text. 0 on success, 1 on error.
     int ParameterZuweisungAuswerten(const std::string& zeile, ParameterTabellen& tabellen, int drehung,
                                     CHWQFehlerInfo& fehler, bool auswerten, bool texteUebernehmen);
+    // The same with the line's parsed form (null: the line is read here);
+    // the form must be that of zeile's text.
+    int ParameterZuweisungAuswerten(const std::string& zeile, const krv::ZuweisungsForm* form,
+                                    ParameterTabellen& tabellen, int drehung, CHWQFehlerInfo& fehler,
+                                    bool auswerten, bool texteUebernehmen);
 
     // "Parameter Definition:name:axis:unit:minimum:maximum:default:source".
     // Fills name, axis, unit and value (= the default) from the line. 0 or 1.

@@ -8,6 +8,7 @@
 #include "foundation/HostLink.h"
 #include "frame/FehlerDaten.h"
 #include "macros/BasisFile.h"
+#include "macros/MakroDatei.h"
 #include "macros/MakroKonvertierung.h"
 #include "macros/MakroListenElement.h"
 #include "platform/Errors.h"
@@ -92,6 +93,40 @@ TEST_F(MacroFilesTest, EditedScriptIsReadAgainAfterTheCheckSpan)
     std::filesystem::remove(dir / "B000021");
     std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
     EXPECT_EQ(*datei.Zeilen(), (std::vector<std::string>{"neu", "zweite"}));
+}
+
+// A macro file keeps the parsed form of its assignment lines with its lines:
+// a form is given only for the line just read and only for its own text, and
+// a file edited on disk comes with the forms of its new lines.
+TEST_F(MacroFilesTest, MacroFileKeepsParsedAssignmentsWithItsLines)
+{
+    const auto pfad = Write("M000801", "Makroname:x\nParameter Zuweisung:a:Y-Relativ:2:V0 = 1\n");
+    krv::MakroDatei datei;
+    ASSERT_TRUE(datei.Oeffnen(pfad));
+    EXPECT_EQ(datei.Form("Makroname:x"), nullptr);  // nothing read yet
+    std::string zeile;
+    ASSERT_TRUE(datei.Lesen(zeile));
+    EXPECT_EQ(datei.Form(zeile), nullptr);  // not an assignment
+    ASSERT_TRUE(datei.Lesen(zeile));
+    const krv::ZuweisungsForm* form = datei.Form(zeile);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->achse, 2);
+    EXPECT_EQ(form->einheit, 2);
+    EXPECT_EQ(form->buchstabe, 'V');
+    EXPECT_EQ(datei.Form("Parameter Zuweisung:a:Y-Relativ:2:V0 = 2"), nullptr);  // another text
+
+    const auto alt = datei.Zeilen();
+    Write("M000801", "Parameter Zuweisung:b:Z-Relativ:3:P4 += 1\n");
+    krv::MakroDatei neu;
+    ASSERT_TRUE(neu.Oeffnen(pfad));
+    ASSERT_TRUE(neu.Lesen(zeile));
+    form = neu.Form(zeile);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->achse, 4);
+    EXPECT_EQ(form->einheit, 3);
+    EXPECT_EQ(form->index, 4);
+    EXPECT_FALSE(form->zuweisung);
+    EXPECT_EQ(alt->size(), 2u);  // a reader of the old text keeps it
 }
 
 TEST_F(MacroFilesTest, MissingBasisFileReportsOnce)

@@ -3,6 +3,7 @@
 // example installation's scripts against the example machine.
 
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include "camdata/NewBasicElement.h"
@@ -307,6 +308,35 @@ TEST_F(BasisBeispielTest, ChangedScriptFileIsReadAgain)
     std::ofstream(root_ / "T000101", std::ios::binary) << kKopf << "NC-Unterprogramm:NEU_LANG\nAuswertung beenden\n";
     e.SkriptAuswerten(s.Get(), 8);
     EXPECT_EQ(e.GetNcUnterprogramm(), "NEU_LANG");
+}
+
+// The parsed assignment lines are kept with the lines and go with them: an
+// assignment edited on disk is evaluated from its new text, and one that now
+// holds a fault reports it.
+TEST_F(BasisBeispielTest, EditedAssignmentLineIsParsedAgain)
+{
+    const std::string zuweisung = "Parameter Zuweisung:n:keine Achszuordnung:";
+    auto schreiben = [&](const std::string& rest) {
+        std::ofstream(root_ / "T000102", std::ios::binary) << kKopf << zuweisung << rest << "\nAuswertung beenden\n";
+    };
+    Script("T000102", std::string(kKopf) + zuweisung + "4:V0 = 7\nAuswertung beenden\n");
+    Satz s;
+    CBasisEintrag e = Entry("T000102");
+    e.SkriptAuswerten(s.Get(), 8);
+    EXPECT_EQ(e.m_T[2][0].m_dWert, 7.0);
+    e.SkriptAuswerten(s.Get(), 8);  // a second run from the kept form
+    EXPECT_EQ(e.m_T[2][0].m_dWert, 7.0);
+
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+    schreiben("4:V0 = 2 * 21");
+    e.SkriptAuswerten(s.Get(), 8);
+    EXPECT_EQ(e.m_T[2][0].m_dWert, 42.0);
+
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+    schreiben("9:V0 = 1");
+    EXPECT_EQ(e.SkriptAuswerten(s.Get(), 8), 1);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 9007);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, zuweisung + "9:V0 = 1");
 }
 
 // ---- The reader's errors ----------------------------------------------------------

@@ -1,0 +1,72 @@
+#pragma once
+// The parsed form of one "Parameter Zuweisung" line: the field positions,
+// axis code, unit, target letter and index, operator and where the expression
+// starts, together with the first error the text gives on its own. Everything
+// here follows from the line's text alone, so script and macro files build it
+// once when they are read and keep it next to their lines; an evaluation then
+// skips the splitting and goes straight to the tables and the expression.
+//
+// A form is never changed after it is built: evaluations on several threads
+// may read the same one.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace krv {
+
+struct ZuweisungsForm {
+    // Reads the line; a line with a fault gives a form that carries it.
+    static ZuweisungsForm Lesen(std::string_view zeile);
+
+    // Name and formula fields (offsets into the line), taken over by the
+    // holder when the line is evaluated with its texts; the holder takes them
+    // even when an error of the line follows.
+    bool hatName = false;
+    std::size_t nameAnfang = 0, nameLaenge = 0;
+    bool hatFormel = false;
+    std::size_t formelAnfang = 0, formelLaenge = 0;
+
+    // The first fault found before the target table is looked at (0: none):
+    // number, kind and second text of the error record.
+    int fehlerNr = 0;
+    int fehlerArt = 0;
+    std::string fehlerText;
+
+    short achse = 0;
+    short einheit = 0;
+    char buchstabe = 0;       // target table letter
+    bool aktuellerIndex = false;  // "?": the table set's current index
+    long long index = 0;
+
+    // The operator; a fault here counts only when the line is evaluated.
+    int opFehlerNr = 0;
+    int opFehlerArt = 0;
+    std::string opFehlerText;
+    char op = 0;
+    bool zuweisung = false;   // a plain "=", not "+=" and the like
+    std::size_t ausdruckPos = 0;
+};
+
+// A file's lines with the parsed form of each assignment line ("Parameter
+// Zuweisung" and "Zeile Testausgabe"); formen[i] is null for other lines.
+struct GeleseneZeilen {
+    std::vector<std::string> zeilen;
+    std::vector<std::unique_ptr<const ZuweisungsForm>> formen;
+
+    // The form of line i when that line's text is zeile; null otherwise
+    // (the caller then reads the line itself).
+    const ZuweisungsForm* Form(std::size_t i, const std::string& zeile) const
+    {
+        if (i >= formen.size() || !formen[i] || zeilen[i] != zeile)
+            return nullptr;
+        return formen[i].get();
+    }
+};
+
+// Builds the forms for the lines (taken over).
+std::shared_ptr<const GeleseneZeilen> ZeilenMitFormen(std::vector<std::string> zeilen);
+
+}  // namespace krv
