@@ -413,8 +413,17 @@ TEST_F(SafePositionTest, PointOutOfReachAndFailedPreparationLeaveTheirRecords)
     CSavePosition p;
     EXPECT_FALSE(p.Berechnen(held_, nullptr, e, false, true, nullptr, text));
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
-    EXPECT_NE(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
     EXPECT_NE(text.find("Position out of range"), std::string::npos);
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung, text);
+
+    // A number the record held before the computation stays.
+    CSavePosition vorher;
+    vorher.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 4711;
+    std::string text2;
+    EXPECT_FALSE(vorher.Berechnen(held_, nullptr, e, false, true, nullptr, text2));
+    EXPECT_EQ(vorher.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 4711);
+    EXPECT_EQ(vorher.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
 
     // A unit outside the axis boundaries and a tool that is not there both
     // end as a failed preparation.
