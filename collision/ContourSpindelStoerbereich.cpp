@@ -308,6 +308,43 @@ bool CContourSpindel::VerfahrbereichQuader(const CBasisEintrag& e, CKollQuader& 
     return true;
 }
 
+namespace {
+
+// One order of the machine-box test: both copies turned into the first box's
+// frame by the entry's swivel angles and by the first box's insertion
+// rotation, moved so that the first box's minimum lies at the origin, and the
+// edges of the second tested against it. False in `gedreht` when a swivel
+// angle is unset.
+bool MaschinenPaarSchneidet(const CBasisEintrag& e, const CKollQuader& erster, const CKollQuader& zweiter,
+                            bool& gedreht)
+{
+    CKollQuader a = erster, b = zweiter;
+    gedreht = e.StoerbereichDrehen(a, b);
+    if (!gedreht)
+        return false;
+    const CSchwenkwinkel einf = a.Einfuegdrehung;
+    if (einf.C != 0.0) {
+        a.Drehung_C(-einf.C);
+        b.Drehung_C(-einf.C);
+    }
+    if (einf.B != 0.0) {
+        a.Drehung_B(-einf.B);
+        b.Drehung_B(-einf.B);
+    }
+    if (std::fabs(einf.A) > 1e-5) {
+        a.Drehung_A(-einf.A);
+        b.Drehung_A(-einf.A);
+    }
+    CVektor amin, amax;
+    a.GetMinMax(amin, amax);
+    const CVektor t = amin * -1.0;
+    a.Verschieben(t, 1);
+    b.Verschieben(t, 1);
+    return b.KanteSchneidetQuader(a);
+}
+
+}  // namespace
+
 int CContourSpindel::MaschinenquaderPruefen(CBasisEintrag& e)
 {
     CKollQuader bereich;
@@ -315,24 +352,34 @@ int CContourSpindel::MaschinenquaderPruefen(CBasisEintrag& e)
     const int n = BoxesInUse();
     const int werkzeugGruppe = Quader(m_nWerkzeugQuader).IndexQuadergruppe;
     const CVektor off = e.GetOffset();
+    const CVektor andereGruppe(0.0, off.y, off.z);
     for (int i = 0; i < n; ++i) {
         if (Quader(i).QuaderTyp != kQuaderSpindel)
             continue;
+        const bool eigeneGruppe = Quader(i).IndexQuadergruppe == werkzeugGruppe;
         for (int j = 0; j < n; ++j) {
             if (Quader(j).QuaderTyp != kQuaderMaschine)
                 continue;
-            const bool eigeneGruppe = Quader(i).IndexQuadergruppe == werkzeugGruppe;
             const int ecken = eigeneGruppe ? 8 : 1;
             for (int k = 0; k < ecken; ++k) {
+                // Both boxes follow the axes to the corner, each along the
+                // axes it moves with.
+                const CVektor& ziel = eigeneGruppe ? bereich.Eckpunkte[k] : andereGruppe;
                 CKollQuader a = Quader(i);
                 CKollQuader b = Quader(j);
-                if (eigeneGruppe)
-                    a.VerschiebenAchsweise(bereich.Eckpunkte[k], false);
-                else
-                    a.VerschiebenAchsweise(CVektor(0.0, off.y, off.z), false);
-                a.MinMaxUngueltig();
-                CKollQuader w1, w2;
-                if (QuaderKollision(a, b, w1, w2))
+                a.VerschiebenAchsweise(ziel, false);
+                b.VerschiebenAchsweise(ziel, false);
+                CVektor amin, amax, bmin, bmax;
+                a.GetMinMax(amin, amax);
+                b.GetMinMax(bmin, bmax);
+                if (GrenzenDisjunkt(amin, amax, bmin, bmax))
+                    continue;
+                bool gedreht = true;
+                if (MaschinenPaarSchneidet(e, a, b, gedreht))
+                    return kSpindel;
+                if (!gedreht)
+                    return kSpindel;
+                if (MaschinenPaarSchneidet(e, b, a, gedreht) || !gedreht)
                     return kSpindel;
             }
         }

@@ -392,9 +392,8 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
                     return false;
             }
             if (!B.CheckPosition(m_EbenenPosition - m_QuaderOffset, code, t)) {
-                // A point out of reach always carries a number of its own.
-                if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
-                    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 16006;
+                // A point out of reach is told by its kind and the range
+                // message; the number stays what it was.
                 m_FehlerInfo.m_FehlerDaten.m_nGruppe = 5;
                 m_FehlerInfo.m_FehlerDaten.m_strMeldung = t;
                 return false;

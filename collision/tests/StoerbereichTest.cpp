@@ -25,6 +25,7 @@
 #include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
+#include "macros/StoerbereichDienst.h"
 #include "profiles/ProfilDaten.h"
 
 using namespace collisiontest;
@@ -324,6 +325,44 @@ TEST_F(RegionTest, SafePositionEnvelopesAreDistancesFromTheToolReference)
     EXPECT_EQ(e2, CVektor(-99999, -99999, -99999));
 }
 
+// Machine boxes against the spindle boxes over the traverse range: a box that
+// moves with the axes keeps its place beside the spindle wherever the tool
+// goes, a fixed one is met only where the spindle comes to it.
+TEST_F(RegionTest, MachineBoxesMeetTheSpindleOnlyWhereTheGeometrySaysSo)
+{
+    const krv::StoerbereichDienst vorher = krv::GetStoerbereichDienst();
+    krv::StoerbereichDienst dienst = vorher;
+    dienst.spindelTyp = [](const CBasisEintrag&) { return 11; };
+    krv::SetStoerbereichDienst(dienst);
+
+    struct Fall {
+        const char* name;
+        double x;  // the drilling's x (from z 200 down to 300 above it)
+        CVektor lo, hi;
+        bool folgtAchsen;
+        int status;
+    };
+    // The housing spans x/y -40..40 and z 50..250 above the tool tip.
+    const Fall faelle[] = {
+        {"column 10 above the housing", 0, CVektor(-60, -60, 260), CVektor(60, 60, 600), true, 0},
+        {"column reaching 10 into the housing", 0, CVektor(-60, -60, 240), CVektor(60, 60, 600), true, 3},
+        {"fixed bed 8 beyond the housing", 1950, CVektor(2000, -500, -500), CVektor(2100, 500, 1000), false, 0},
+        {"fixed bed reached by the housing", 1965, CVektor(2000, -500, -500), CVektor(2100, 500, 1000), false, 3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        CBasisEintrag& e = Drilling(f.x, 0, 200, 300);
+        CKollQuader maschine = Box(f.lo, f.hi, kQuaderMaschine);
+        maschine.XVerschiebenAktiv = maschine.YVerschiebenAktiv = maschine.ZVerschiebenAktiv = f.folgtAchsen ? 1 : 0;
+        CContourSpindel& c = Spindel(e);
+        c.m_Quader.push_back(maschine);
+        c.m_nId = 3;
+        EXPECT_EQ(c.MaschinenquaderPruefen(e), f.status);
+    }
+
+    krv::SetStoerbereichDienst(vorher);
+}
+
 namespace {
 
 // The machine the caller holds while it computes safe positions: this
@@ -413,8 +452,17 @@ TEST_F(SafePositionTest, PointOutOfReachAndFailedPreparationLeaveTheirRecords)
     CSavePosition p;
     EXPECT_FALSE(p.Berechnen(held_, nullptr, e, false, true, nullptr, text));
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
-    EXPECT_NE(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
     EXPECT_NE(text.find("Position out of range"), std::string::npos);
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung, text);
+
+    // A number the record held before the computation stays.
+    CSavePosition vorher;
+    vorher.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 4711;
+    std::string text2;
+    EXPECT_FALSE(vorher.Berechnen(held_, nullptr, e, false, true, nullptr, text2));
+    EXPECT_EQ(vorher.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 4711);
+    EXPECT_EQ(vorher.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
 
     // A unit outside the axis boundaries and a tool that is not there both
     // end as a failed preparation.

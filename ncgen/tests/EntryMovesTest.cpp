@@ -162,9 +162,12 @@ TEST_F(EntryMoves, PlanningAnswersWhetherThePointsLieInsideTheAxisLimits)
         const int answer = program_.PlanEntryMoves(e, 0);
         EXPECT_EQ(answer, c.answer);
         if (answer == 2) {
-            // A failed safe position marks the entry with its record.
+            // A failed safe position marks the entry with its record: a
+            // number of its own, or kind 5 with the range message for a
+            // point out of reach (whose number stays as it was).
             EXPECT_EQ(e.GetStatus(), 3);
-            EXPECT_NE(e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+            const auto& f = e.m_FehlerInfo.m_FehlerDaten;
+            EXPECT_TRUE(f.m_nFehlerNr != 0 || (f.m_nGruppe == 5 && !f.m_strMeldung.empty()));
         }
     }
 }
