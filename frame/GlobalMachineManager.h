@@ -25,6 +25,7 @@
 
 #include "foundation/DxfViewHost.h"
 #include "foundation/HostLink.h"
+#include "frame/BarDisplayRecords.h"
 #include "frame/ConfigFile.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/MachineModuleEntry.h"
@@ -188,6 +189,8 @@ public:
     CProfilDatenListe* m_pProfilDatenListe = nullptr;
     CStatusDatei* m_pStatusDaten = nullptr;
     CProfileList* m_pProfileList = nullptr;
+    // The host's display records of the machine-allocation view by bar name.
+    BarDisplayRecords m_BarDisplayRecords;
     ProfilDatenCache* m_pProfilDatenCache = nullptr;
     // The profile database (not owned) that the profile loads use. A host
     // may hand over one it opened (set it while no profile lookup runs and

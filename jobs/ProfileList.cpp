@@ -1,6 +1,9 @@
 #include "jobs/ProfileList.h"
 
+#include <optional>
+
 #include "foundation/Helpers.h"
+#include "frame/BarDisplayRecords.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdaten.h"
@@ -68,6 +71,11 @@ bool CProfileList::IncIstAnzahl(const std::string& barName)
         Log("IncIstAnzahl: Profil konnte nicht gespeichert werden in ProfileListe - " + name);
         ok = false;
     }
+    // The host's display record of the bar shows the new count at once.
+    if (g_pGlobalMachineManager != nullptr)
+        if (std::optional<BarDisplayRecord> record = g_pGlobalMachineManager->m_BarDisplayRecords.RaiseProduced(name))
+            if (krv::IHostWindow* w = MainWindow())
+                w->Send(kStabMeldung, 15, std::make_unique<BarDisplayRecord>(*record));
     Post(kIstAnzahlMeldung, 30);
     Post(kStabMeldung, 6, name);
     return ok;

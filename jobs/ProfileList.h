@@ -3,7 +3,9 @@
 // machine reports a bar or a part finished it raises the produced count in
 // the status file and in the bar file, and tells the host's main window
 // (1055/6 a bar changed, 1079/30 produced counts changed, 1054/3 a part
-// header changed; the payload names the bar or the part).
+// header changed; the payload names the bar or the part). A finished bar
+// that has a display record in the manager raises that record's produced
+// counter too, and the host is sent the record (1055/15).
 
 #include <string>
 
@@ -18,7 +20,8 @@ inline constexpr unsigned kIstAnzahlMeldung = 1024 + 55;    // 1079
 
 class CProfileList : public CStabPtrArray {
 public:
-    // Raises the bar's produced count (status file, bar file); false when
+    // Raises the bar's produced count (status file, bar file, the host's
+    // display record when there is one); false when
     // the bar is missing, not in the status file, or cannot be saved.
     bool IncIstAnzahl(const std::string& barName);
     // Raises the part's produced count (status file, header), reads the

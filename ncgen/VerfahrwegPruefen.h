@@ -15,4 +15,7 @@ class CNcProgram_Krv;
 // entry's interference region otherwise. The entry is left as it was (a safe
 // position that cannot be found does not mark it failed); text receives the
 // reason of a failure that has an error record, else it is emptied.
+// An entry not yet bound to a machining unit is checked for the unit of its
+// spindle contour at its present offset, and stays unbound; without a
+// spindle contour of a unit its travel points cannot be computed (2).
 int VerfahrwegPruefen(CNcProgram_Krv& program, CBasisEintrag& entry, std::string& text);

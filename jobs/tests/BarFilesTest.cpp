@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/BarDisplayRecords.h"
 #include "frame/FehlerDaten.h"
 #include "jobs/ProfileList.h"
 #include "jobs/Stab.h"
@@ -396,6 +397,66 @@ TEST_F(JobHostTest, FinishedBarRaisesCountsSavesAndTellsTheHost)
     EXPECT_EQ(produced, 2);
     manager_->m_pProfileList = nullptr;
     manager_->m_pStatusDaten = nullptr;
+}
+
+// A finished bar that the host shows in its machine-allocation view gets
+// its display record's produced counter raised, and the host is sent the
+// record; a bar without a record sends none, also when its report fails.
+TEST_F(JobHostTest, FinishedBarRaisesTheProducedCounterOfItsDisplayRecord)
+{
+    CProfileList list;
+    for (int number : {4, 5}) {
+        auto bar = std::make_unique<CStab>(8);
+        bar->m_nArt = 1;
+        bar->m_nNummer = number;
+        bar->m_nSollAnzahl = 3;
+        list.Hinzufuegen(std::move(bar));
+    }
+    manager_->m_pProfileList = &list;
+    CStatusDatei status;
+    manager_->m_pStatusDaten = &status;
+    ASSERT_EQ(status.StatusdateiErzeugen("Job.txt"), 0);
+    const std::string shown = list.GetAt(0)->GetStabName();
+    const std::string other = list.GetAt(1)->GetStabName();
+    manager_->m_BarDisplayRecords.Put(BarDisplayRecord(shown, 7));
+
+    auto recordsSent = [this] {
+        std::vector<BarDisplayRecord> records;
+        for (const auto& m : window_.TakeMessages())
+            if (m.msg == kStabMeldung && m.wParam == 15) {
+                EXPECT_TRUE(m.sent);
+                const auto* record = m.PayloadAs<BarDisplayRecord>();
+                EXPECT_NE(record, nullptr);
+                if (record != nullptr)
+                    records.push_back(*record);
+            }
+        return records;
+    };
+    window_.TakeMessages();
+    EXPECT_TRUE(list.IncIstAnzahl(shown));
+    EXPECT_TRUE(list.IncIstAnzahl(shown));
+    std::vector<BarDisplayRecord> sent = recordsSent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].barName, shown);
+    EXPECT_EQ(sent[0].produced, 8);
+    EXPECT_EQ(sent[1].produced, 9);
+    EXPECT_EQ(manager_->m_BarDisplayRecords.Find(shown)->produced, 9);
+
+    EXPECT_TRUE(list.IncIstAnzahl(other));
+    EXPECT_TRUE(recordsSent().empty());
+    EXPECT_FALSE(manager_->m_BarDisplayRecords.Find(other).has_value());
+
+    // A bar missing from the status file still counts on its record.
+    manager_->m_pStatusDaten = nullptr;
+    EXPECT_FALSE(list.IncIstAnzahl(shown));
+    sent = recordsSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].produced, 10);
+    // An unknown bar name touches no record.
+    EXPECT_FALSE(list.IncIstAnzahl("Stab_S00099"));
+    EXPECT_TRUE(recordsSent().empty());
+    manager_->m_BarDisplayRecords.Clear();
+    manager_->m_pProfileList = nullptr;
 }
 
 }  // namespace

@@ -203,3 +203,43 @@ TEST_F(EntryMoves, TravelCheckAnswersAsThePlanningAndLeavesTheEntryAlone)
         }
     }
 }
+
+// A part that lies on no magazine place yet (bar preparation) has entries
+// bound to no machining unit: the check travels them with the unit of
+// their spindle contour and leaves them unbound; an entry whose contour
+// belongs to no unit cannot be checked.
+TEST_F(EntryMoves, TravelCheckOfAnEntryBoundToNoUnit)
+{
+    struct Case {
+        const char* what;
+        double zMax;
+        int contourUnit;
+        int answer;
+    };
+    const Case cases[] = {
+        {"inside", 1500.0, 0, 0},
+        {"the safety level above the limit", 302.0, 0, 5},
+        {"a contour of no unit", 1500.0, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, c.zMax)};
+        CBasisEintrag& e = Drilling(500, -50, 60, 150);
+        e.GetSpindelkontur()->m_nEinheit = c.contourUnit;
+        // The region as the interference computation stores it for the unit.
+        auto region = std::make_unique<CBasisStoerbereich>();
+        ASSERT_TRUE(region->Initialisieren(&e, nullptr));
+        region->m_Ident.m_nMaschine = 8;
+        e.StoerbereichHinzufuegen(std::move(region));
+        e.m_nBearbeitungseinheit = -1;
+        e.SetStatus(0);
+        // Bound to no unit, the planning itself cannot find the unit's limits.
+        CBasisEintrag planned(e);
+        EXPECT_EQ(program_.PlanEntryMoves(planned, 0), 2);
+        std::string text;
+        EXPECT_EQ(VerfahrwegPruefen(program_, e, text), c.answer);
+        EXPECT_EQ(e.GetBearbeitungseinheit(), -1);
+        EXPECT_EQ(e.GetStatus(), 0);
+        EXPECT_EQ(e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    }
+}
