@@ -33,6 +33,23 @@ protected:
         profiles_.reset();
         BasisFixture::TearDown();
     }
+    // The job's part headers, from its CAM XML parts, and its bars, as the
+    // manager's lists.
+    void LoadExampleJob(CBgKopfdatenPtrArray& headers, CProfileList& bars)
+    {
+        manager_->m_strDirStaebe = (root_ / "Bars").string();
+        for (const fs::path& file : krv::ListFolder(root_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
+            CXmlBarElement xml;
+            std::string message;
+            ASSERT_TRUE(krv::BarKopfLesen(file, xml, message)) << message;
+            auto header = std::make_unique<CBgKopfdaten>();
+            krv::KopfdatenAusBarElement(xml, *header);
+            headers.Hinzufuegen(std::move(header));
+        }
+        manager_->m_pBgKopfdatenListe = &headers;
+        manager_->m_pProfileList = &bars;
+        bars.StabListeLaden();
+    }
     std::unique_ptr<ExampleProfileFiles> profiles_;
     static int EntriesOfConvertedMacros(const CBgDaten& bg)
     {
@@ -130,21 +147,9 @@ TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
 
 TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
 {
-    manager_->m_strDirStaebe = (root_ / "Bars").string();
-    // The job's part headers, from its CAM XML parts.
     CBgKopfdatenPtrArray headers;
-    for (const fs::path& file : krv::ListFolder(root_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
-        CXmlBarElement xml;
-        std::string message;
-        ASSERT_TRUE(krv::BarKopfLesen(file, xml, message)) << message;
-        auto header = std::make_unique<CBgKopfdaten>();
-        krv::KopfdatenAusBarElement(xml, *header);
-        headers.Hinzufuegen(std::move(header));
-    }
-    manager_->m_pBgKopfdatenListe = &headers;
     CProfileList bars;
-    manager_->m_pProfileList = &bars;
-    bars.StabListeLaden();
+    LoadExampleJob(headers, bars);
     ASSERT_EQ(bars.GetSize(), 2);
 
     // Read, evaluated, merged and cut (mode 1), then merged and cut again
@@ -197,20 +202,9 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
 // the bar start, chained in front of the first section's own start cut.
 TEST_F(BgAuswertungTest, ShortRestPieceIsCutIntoWaste)
 {
-    manager_->m_strDirStaebe = (root_ / "Bars").string();
     CBgKopfdatenPtrArray headers;
-    for (const fs::path& file : krv::ListFolder(root_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
-        CXmlBarElement xml;
-        std::string message;
-        ASSERT_TRUE(krv::BarKopfLesen(file, xml, message)) << message;
-        auto header = std::make_unique<CBgKopfdaten>();
-        krv::KopfdatenAusBarElement(xml, *header);
-        headers.Hinzufuegen(std::move(header));
-    }
-    manager_->m_pBgKopfdatenListe = &headers;
     CProfileList bars;
-    manager_->m_pProfileList = &bars;
-    bars.StabListeLaden();
+    LoadExampleJob(headers, bars);
     ASSERT_GT(bars.GetSize(), 0);
 
     // The example bar prepared with its separating cuts; then its rest is
