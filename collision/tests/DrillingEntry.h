@@ -12,7 +12,11 @@
 #include "collision/ContourSpindel.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "jobs/BgDaten.h"
+#include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
+#include "machine/ToolData.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "machine/ToolPlace.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ParameterEintrag.h"
@@ -120,6 +124,26 @@ inline void ClampAgainstStop(CMagazinplatz& place, double x)
     place.m_dZMax = 1000.0;
     place.m_nAnschlagTyp = 1;
     place.m_AnschlagPos = CVektor(x, 0.0, 0.0);
+}
+
+// The tool stock of the drilling tests: stock 0 of machine 8 with four
+// places, the first a 5 mm drill; edit may change the records before they
+// are set.
+template <class Edit>
+inline void DrillToolStock(CMachine& machine, Edit edit)
+{
+    auto stocks = std::make_unique<CToolStockManager>();
+    stocks->m_nMaschine = 8;
+    auto stock = std::make_unique<CToolStock>();
+    stock->Init(8, 0, 4, 0);
+    CToolDataArray tools;
+    stock->GetAllToolData(tools);
+    tools[0].m_dRadius1 = 5.0;
+    tools[0].m_nWzTyp = 1;
+    edit(tools);
+    stock->SetAllToolData(tools);
+    stocks->m_StockList.push_back(std::move(stock));
+    machine.SetToolStockManager(std::move(stocks));
 }
 
 }  // namespace collisiontest

@@ -46,19 +46,11 @@ protected:
         auto clamp = std::make_unique<CSpanneinheit>();
         clamp->m_bVertikalerSpannerVorhanden = true;
         machine_.m_Spanneinheiten.Add(std::move(clamp));
-        auto stocks = std::make_unique<CToolStockManager>();
-        stocks->m_nMaschine = 8;
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 0, 4, 0);
-        CToolDataArray tools;
-        stock->GetAllToolData(tools);
-        tools[0].m_dRadius1 = 5.0;
-        tools[0].m_nWzTyp = 1;
-        tools[1].m_dRadius1 = 100.0;
-        tools[1].m_nWzTyp = CToolData::kScheibenfraeser;
-        stock->SetAllToolData(tools);
-        stocks->m_StockList.push_back(std::move(stock));
-        machine_.SetToolStockManager(std::move(stocks));
+        // Place 2 holds a disc cutter.
+        DrillToolStock(machine_, [](CToolDataArray& tools) {
+            tools[1].m_dRadius1 = 100.0;
+            tools[1].m_nWzTyp = CToolData::kScheibenfraeser;
+        });
         proxy_ = std::make_unique<CSaveMachine>(&machine_);
         proxy_->SetLockWait(5, 20ms);
         access_->m_pSaveMachine = proxy_.get();

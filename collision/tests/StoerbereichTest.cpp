@@ -49,17 +49,7 @@ protected:
         CollisionHostTest::SetUp();
         machine_.SetMachineKey(8);
         machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
-        auto stocks = std::make_unique<CToolStockManager>();
-        stocks->m_nMaschine = 8;
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 0, 4, 0);
-        CToolDataArray tools;
-        stock->GetAllToolData(tools);
-        tools[0].m_dRadius1 = 5.0;
-        tools[0].m_nWzTyp = 1;
-        stock->SetAllToolData(tools);
-        stocks->m_StockList.push_back(std::move(stock));
-        machine_.SetToolStockManager(std::move(stocks));
+        DrillToolStock(machine_, [](CToolDataArray&) {});
         proxy_ = std::make_unique<CSaveMachine>(&machine_);
         proxy_->SetLockWait(5, 20ms);
         Access().m_pSaveMachine = proxy_.get();
