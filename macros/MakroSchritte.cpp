@@ -567,6 +567,17 @@ bool CMakroEintrag::SchrittAufteilen(int schritt)
     e->WandungenAufteilen(kopie, neue);
     if (neue.empty())
         return true;
+    CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
+    const int index = liste.Find(e);
+    // The new entries take the step entry's place. Without room for all of
+    // them the step stays as it was: an entry the list could not take would
+    // stay linked into the chain after it is gone.
+    const std::size_t bleibend = liste.size() - (index >= 0 ? 1 : 0);
+    if (bleibend + neue.size() > 0xFFFF) {
+        Fehler(6046, 15, {});
+        e->m_nStatus = 3;
+        return false;
+    }
     std::string id;
     m_pTeilbearbeitung->GetKonvertiertesMakroID(*this, id);
     CBasisEintrag* erster = neue.front().get();
@@ -578,13 +589,9 @@ bool CMakroEintrag::SchrittAufteilen(int schritt)
         e->m_pNachfolger->m_pVorgaenger = letzter;
     letzter->m_pNachfolger = e->m_pNachfolger;
     e->m_pVorgaenger = e->m_pNachfolger = nullptr;
-    CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
-    const int index = liste.Find(e);
     if (index >= 0)
         m_pTeilbearbeitung->BasisEintragLoeschen(index, true);
     for (auto& n : neue) {
-        if (liste.size() >= 0xFFFF)
-            break;
         n->SetID(CElementIdentifer::FormID(id, static_cast<long>(m_Schritte.size()) + 1));
         m_Schritte.push_back(static_cast<std::uint16_t>(liste.size()));
         liste.push_back(std::move(n));

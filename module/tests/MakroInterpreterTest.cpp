@@ -39,7 +39,7 @@ const char* const kKopf =
     "Parameter Zuweisung:Z:Z-Relativ:2:V0 = 0\n";
 
 std::string Bohrung(const std::string& attribute = "Bearbeitungsseite:oben:0\n", const std::string& x = "100",
-                    int anzahl = 6)
+                    int anzahl = 6, const std::string& tiefe = "12")
 {
     std::string s = "Basiselementaufruf:Bohrung:B000001\n" + attribute +
                     "Anzahl Basiselement Parameter:" + std::to_string(anzahl) + "\n" +
@@ -48,7 +48,7 @@ std::string Bohrung(const std::string& attribute = "Bearbeitungsseite:oben:0\n",
                     "Parameter Zuweisung:Z:Z-Relativ:2:U2 = 0\n"
                     "Parameter Zuweisung:D:keine Achszuordnung:2:U3 = 8.5\n"
                     "Parameter Zuweisung:S:keine Achszuordnung:2:U4 = 0\n"
-                    "Parameter Zuweisung:T:keine Achszuordnung:2:U5 = 12\n";
+                    "Parameter Zuweisung:T:keine Achszuordnung:2:U5 = " + tiefe + "\n";
     return s;
 }
 
@@ -262,6 +262,55 @@ TEST_F(MakroInterpreterTest, UCutDepthsFromTheToolOfThePlace)
     EXPECT_FALSE(USchnittBerechnen(CToolPlace(99, 99, 8, 0, 1), nullptr, CVektor(), CVektor(0, 0, 1),
                                    CVektor(10, 0, 0), a, b, c));
     EXPECT_EQ(a, -1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MakroInterpreterTest, StepSplitIntoItsWallsNeedsRoomForAllOfItsEntries)
+{
+    // With wall detection on, a drilling through the hollow box is split into
+    // one entry per wall it meets. The split entries replace the step's entry;
+    // when the BG's list (at most 0xFFFF entries) has no room for all of them,
+    // the step keeps its one entry, fails, and no entry stays chained to one
+    // that was never taken into the list.
+    Makro("M009040", std::string(kKopf) + Bohrung("Bearbeitungsseite:oben:0\n", "100", 6, "90") +
+                         "Auswertung beenden\n");
+    std::ofstream(root_ / "Machines/KRV_Default/System/T009040.") << "x\nAnzahl Eintraege:0\n";
+    auto interpretieren = [&](CBgDaten& bg, FakeTeilbearbeitung& teil, std::size_t vorher) {
+        bg.m_BasisEintraege.resize(vorher);
+        teil.waende = true;
+        CMakroEintrag& call = teil.Aufruf("M009040", Dir(), 150.0, "");
+        const int rc = call.Interpretieren(teil.tabellen, 8);
+        return std::pair<int, CMakroEintrag*>(rc, &call);
+    };
+    {
+        CBgDaten bg(8);
+        FakeTeilbearbeitung teil(&bg);
+        auto [rc, call] = interpretieren(bg, teil, 0);
+        ASSERT_EQ(rc, 0) << Fehler(call->m_FehlerInfo);
+        ASSERT_GE(bg.m_BasisEintraege.size(), 2u) << "the drilling meets both walls";
+        ASSERT_EQ(call->m_Schritte.size(), bg.m_BasisEintraege.size());
+        for (int i = 0; i + 1 < bg.m_BasisEintraege.GetSize(); ++i) {
+            EXPECT_EQ(bg.m_BasisEintraege[i]->m_pNachfolger, bg.m_BasisEintraege[i + 1]);
+            EXPECT_EQ(bg.m_BasisEintraege[i + 1]->m_pVorgaenger, bg.m_BasisEintraege[i]);
+        }
+    }
+    {
+        // Room for the step's entry but not for the entries of its walls.
+        CBgDaten bg(8);
+        FakeTeilbearbeitung teil(&bg);
+        CMakroEintrag* call = interpretieren(bg, teil, 0xFFFF - 1).second;
+        EXPECT_EQ(call->m_nStatus, 3);
+        EXPECT_EQ(call->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 6046);
+        EXPECT_EQ(bg.m_BasisEintraege.size(), 0xFFFFu);
+        const CBasisEintrag* e = bg.m_BasisEintraege.back().get();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetStatus(), 3);
+        EXPECT_EQ(e->m_pVorgaenger, nullptr);
+        EXPECT_EQ(e->m_pNachfolger, nullptr);
+    }
 }
 
 }  // namespace
