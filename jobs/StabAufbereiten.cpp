@@ -289,8 +289,11 @@ void CStab::StabBgFuellen(CBgDaten& barBg, const CBgDaten& first) const
     barBg.m_Profil = first.m_Profil;
     barBg.m_Profil2 = first.m_Profil2;
     barBg.m_ProfilDxf = first.m_ProfilDxf;
-    // The bar BG's profile is as long as the bar, not as its first part.
+    // The bar BG's profile is as long as the bar, not as its first part, and
+    // its counter starts again.
     barBg.ProfilLaengeSetzen(m_dLaenge, false);
+    if (CProfilDaten* profil = barBg.GetProfilDaten())
+        profil->m_nZaehler = 0;
     CBgKopfdaten& head = barBg.m_Kopfdaten;
     head.m_strBgName = GetStabBgName();
     head.m_strProfillaenge = krv::Format("%7.1f", m_dLaenge);

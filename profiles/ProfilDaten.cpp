@@ -33,6 +33,7 @@ CProfilDaten& CProfilDaten::operator=(const CProfilDaten& src)
     m_bFlag9 = src.m_bFlag9;
     m_bAusZweitdatenbank = src.m_bAusZweitdatenbank;
     m_nStatus = src.m_nStatus;
+    m_nZaehler = src.m_nZaehler;
     m_Common = src.m_Common;
     m_Kenndaten = src.m_Kenndaten;
     m_FehlerInfo = src.m_FehlerInfo;

@@ -155,6 +155,7 @@ public:
 
     // ---- Fields ---------------------------------------------------------------
     int32_t m_nStatus = 3;
+    int32_t m_nZaehler = 0;  // the profile's counter; bar preparation resets it
     std::string m_strName;
     CProfileDataCommon m_Common;
     PROFIL_KENNDATEN_BASIS m_Kenndaten;

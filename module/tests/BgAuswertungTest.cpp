@@ -158,6 +158,13 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
     for (int i = 0; i < bars.GetSize(); ++i) {
         CStab bar(*bars.GetAt(i));
         for (int mode : {1, 2}) {
+            if (mode == 2) {
+                // The bar BG takes its profile from the first part; its counter starts again.
+                CBgDaten* first = bar.m_Teilabschnitte[0].m_pBgDaten.get();
+                ASSERT_NE(first, nullptr);
+                ASSERT_NE(first->GetProfilDaten(), nullptr);
+                first->GetProfilDaten()->m_nZaehler = 5;
+            }
             const int rc = bar.StabAufbereiten(8, mode, true);
             const CFehlerDaten& d = bar.m_FehlerInfo.m_FehlerDaten;
             ASSERT_EQ(rc, 0) << bar.GetStabName() << " mode " << mode << ": error " << d.m_nFehlerNr << " kind "
@@ -185,6 +192,7 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
                 EXPECT_DOUBLE_EQ(k.m_HuellkurveMax.x, laenge);
                 EXPECT_DOUBLE_EQ(k.m_KollisionskurveMax.x, laenge);
             }
+            EXPECT_EQ(bar.GetBgDaten(CStab::kStabBg)->GetProfilDaten()->m_nZaehler, 0);
             ASSERT_NE(bar.m_Reststueck.m_pBgDaten, nullptr);
             const PROFIL_KENNDATEN_BASIS& r = bar.m_Reststueck.m_pBgDaten->GetProfilDaten()->m_Kenndaten;
             EXPECT_DOUBLE_EQ(r.m_dProfilLaenge, bar.m_Reststueck.GetLaenge());
