@@ -253,6 +253,12 @@ Leser::Ende Leser::GraphikBasisParameter(std::string& line)
     case 3: sX_ = 1; sY_ = -1; baseX_ = 0; baseY_ = e_.m_bGespiegelt ? w4 : w3; break;
     default: sX_ = 1; sY_ = 1; baseX_ = baseY_ = 0; break;
     }
+    // The base offsets place a turned or mirrored element measured from the
+    // far corner of its side. An entry of the CAM conversion (its first CAM
+    // flag) measures every mirror axis from the side plane's own zero, as the
+    // main pass places it, so the sign factors alone bring it back.
+    if (e_.m_bCamFlag1)
+        baseX_ = baseY_ = 0;
     if (!HatDoppelpunkt(line)) {
         Fehler(1084, 2, {}, {}, line);
         return Ende::Stopp;

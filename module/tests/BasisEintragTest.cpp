@@ -547,6 +547,43 @@ TEST_F(BasisGeometrieTest, GraphicPassTypesMirrorAndAngles)
     list->erase(list->end() - 2, list->end());
 }
 
+TEST_F(BasisGeometrieTest, GraphicPassBaseOffsetsByMirrorAxis)
+{
+    // Position X 10, Y 5 on a side 1000 long and 60 wide. A macro's turned or
+    // mirrored element is measured from the side's far corner and is drawn
+    // with the side's extents added; an entry of the CAM conversion is
+    // measured from the side's zero and takes the sign factors alone.
+    s_.Basis({{10, 2}, {5, 2}, {0, 2}});
+    Script("G000903", "Anzahl Basiselement Parameter:3\n"
+                      "Parameter Definition:X:X-Relativ:2:::0:\n"
+                      "Parameter Definition:Y:Y-Relativ:2:::0:\n"
+                      "Parameter Definition:Z:Z-Relativ:2:::0:\n"
+                      "Auswertung beenden\n");
+    struct Case {
+        int mirror;
+        bool mirrored, cam;
+        double x, y;  // drawing position
+    };
+    const Case cases[] = {
+        {0, false, false, 10, 5},   {0, false, true, 10, 5},    {1, false, false, 55, 10},  {1, false, true, -5, 10},
+        {2, false, false, 990, 55}, {2, false, true, -10, -5},  {3, true, false, 10, 55},   {3, true, true, 10, -5},
+        {1, true, false, 990, 5},   {1, true, true, -10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mirror axis " + std::to_string(c.mirror) + (c.mirrored ? " mirrored" : "") +
+                     (c.cam ? " CAM" : ""));
+        CBasisEintrag e = Entry("B000903", 1, c.mirror);
+        e.SetGespiegelt(c.mirrored);
+        e.m_bCamFlag1 = c.cam;
+        e.m_T[1][3].m_dWert = 1000.0;
+        e.m_T[1][4].m_dWert = 60.0;
+        ASSERT_EQ(e.GraphikAuswerten(s_.Get(), 11), 0) << e.FehlerInfo().m_FehlerDaten.m_nFehlerNr;
+        EXPECT_DOUBLE_EQ(e.GetElementPosition().x, c.x);
+        EXPECT_DOUBLE_EQ(e.GetElementPosition().y, c.y);
+    }
+    manager_->GetBasisFileList(8)->pop_back();
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include "jobs/BgDaten.h"
 #include "machine/MachineData_Krv.h"
 #include "macros/BasicElementRewrites.h"
+#include "macros/BearbeitungsUmriss.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertBasicElement.h"
 
@@ -143,6 +144,23 @@ protected:
 };
 
 CBasisEintrag* EntryOf(const CNewBasicElement& e, int i) { return dynamic_cast<CBasisEintrag*>(e.GetBasisEintrag(i)); }
+
+// Where the graphic pass draws the entry's first graphic element in the
+// section plane: the point that its wall detection and swept area start from.
+CVektor DrawnAt(const CBasisEintrag& e)
+{
+    double u = -1e9, v = -1e9;
+    if (e.GetGraphikElemente().empty() || !ZeichenPositionErmitteln(e, e.GetGraphikElemente()[0], u, v))
+        ADD_FAILURE() << "no drawing position";
+    return CVektor(u, v, 0);
+}
+
+void ExpectNear(const CVektor& a, const CVektor& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_NEAR(a.z, b.z, 1e-4);
+}
 
 double Depth(const CBasisEintrag& e)
 {
@@ -349,4 +367,109 @@ TEST_F(HollowSectionConversionTest, WallDetectedElementGetsItsWallEntries)
     EXPECT_NEAR(Depth(*EntryOf(*through, 0)), kTopWall, 1e-4);
     EXPECT_NEAR(Depth(*EntryOf(*through, 1)), kWall, 1e-4);
     EXPECT_EQ(EntryOf(*through, 0)->m_pNachfolger, EntryOf(*through, 1));
+}
+
+TEST_F(HollowSectionConversionTest, SecondPieceIsDrawnWhereItIsMachined)
+{
+    // The piece machined from below is mirrored. It is drawn at Y 25, where
+    // the main pass places it, so its own wall detection finds the bottom
+    // wall (2 thick, where it enters) and the chamber behind it.
+    data_->m_dBearbeitungstiefeAufteilen = 30.0;
+    auto d = Drilling(45);
+    d->m_bWallDetection = false;
+    CMakroEintrag call;
+    ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+    ASSERT_EQ(d->GetBasisEintragCount(), 2);
+    const CBasisEintrag& top = *EntryOf(*d, 0);
+    CBasisEintrag& bottom = *EntryOf(*d, 1);
+    ASSERT_EQ(bottom.GetBearbeitungsseite(), 3);
+    ASSERT_TRUE(bottom.IstGespiegelt());
+    ASSERT_FALSE(bottom.GetGraphikElemente().empty());
+    for (const CGraphikElement& g : bottom.GetGraphikElemente()) {
+        ASSERT_GE(g.m_Parameter.size(), 3u);
+        EXPECT_NEAR(g.m_Parameter[1].m_dWert, kWidth / 2.0, 1e-4);
+    }
+    EXPECT_NEAR(bottom.GetElementPosition().y, top.GetElementPosition().y, 1e-4);
+    EXPECT_NEAR(DrawnAt(bottom).x, DrawnAt(top).x, 1e-4);
+
+    CWandungArray walls;
+    double free = -1.0;
+    ASSERT_TRUE(bottom.WandungenErmitteln(walls, free));
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_NEAR(walls[0].m_dWert, kWall, 1e-4);
+    EXPECT_NEAR(walls[0].m_Position.Betrag(), 0.0, 1e-4);
+    EXPECT_NEAR(free, kHeight - kTopWall - kWall, 1e-3);
+}
+
+TEST_F(HollowSectionConversionTest, EveryMirrorAxisIsDrawnWhereItIsMachined)
+{
+    // The same drilling on each side, its X axis along the plane's X or
+    // turned against it, plain or mirrored: all four mirror axes are placed
+    // and drawn where the plain one is, and find the same wall.
+    struct Orientation {
+        const char* what;
+        bool turned, mirrored;
+        int mirrorAxis;
+    };
+    const Orientation orientations[] = {
+        {"plain", false, false, 0},
+        {"turned", true, false, 2},
+        {"mirrored", false, true, 3},
+        {"turned and mirrored", true, true, 1},
+    };
+    struct Side {
+        const char* plane;
+        int side;
+        CVektor at;  // on the plane
+    };
+    const Side sides[] = {
+        {"oben", 1, CVektor(400, 15, 0)},   {"rechts", 2, CVektor(400, 15, 0)}, {"unten", 3, CVektor(400, 15, 0)},
+        {"links", 4, CVektor(400, 15, 0)},  {"anfang", 5, CVektor(15, 12, 0)}, {"ende", 6, CVektor(15, 12, 0)},
+    };
+    for (const Side& s : sides) {
+        const CCoordinateSystem* plane = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName(s.plane);
+        ASSERT_NE(plane, nullptr);
+        CVektor position, drawn;
+        double wall = 0.0;
+        for (const Orientation& o : orientations) {
+            SCOPED_TRACE(std::string(s.plane) + ", " + o.what);
+            auto d = std::make_unique<CNewBasicElement>(CBasicElementDataSet::kCircle, 8);
+            CCoordinateSystem origin;
+            origin.SetReferenceSystem(plane);
+            origin.ReferenceVector.SetVector(CVektor(o.turned ? -1 : 1, 0, 0));
+            origin.SetRightHanded(!o.mirrored);
+            origin.ComputeRotationAngle();
+            d->SetOriginCoordinateSystem(origin);
+            CCoordinateSystem zero;
+            zero.SetRightHanded(!o.mirrored);
+            CVektor at = s.at;
+            ASSERT_TRUE(d->GetOriginCoordinateSystem().MainToRelativSystem(at, true, plane));
+            zero.ReferencePosition.SetVector(at);
+            d->SetZero_PointCoordinateSystem(zero);
+            d->m_DataSet.Circle.Diameter.Value = 8;
+            d->m_DataSet.Circle.Depth.Value = 10;
+            d->m_bWallDetection = false;
+            CMakroEintrag call;
+            ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+            ASSERT_EQ(d->GetBasisEintragCount(), 1);
+            CBasisEintrag& e = *EntryOf(*d, 0);
+            ASSERT_EQ(e.GetStatus(), 0);
+            EXPECT_EQ(e.GetBearbeitungsseite(), s.side);
+            EXPECT_EQ(e.GetSpiegelachse(), o.mirrorAxis);
+            EXPECT_EQ(e.IstGespiegelt(), o.mirrored);
+            CWandungArray walls;
+            double free = 0.0;
+            ASSERT_TRUE(e.WandungenErmitteln(walls, free));
+            ASSERT_EQ(walls.size(), 1u);
+            if (o.mirrorAxis == 0) {
+                position = e.GetElementPosition();
+                drawn = DrawnAt(e);
+                wall = walls[0].m_dWert;
+                continue;
+            }
+            ExpectNear(e.GetElementPosition(), position);
+            ExpectNear(DrawnAt(e), drawn);
+            EXPECT_NEAR(walls[0].m_dWert, wall, 1e-4);
+        }
+    }
 }
