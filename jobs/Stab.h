@@ -118,6 +118,9 @@ public:
     // ---- Status ----------------------------------------------------------
     // Worst status and flags from the sections' BG data or part headers.
     void StatusAusTeilabschnitten();
+    // Worst status and flags from the macro calls and machine entries of the
+    // complete BG data.
+    void KomplettStatusPruefen(CBgDaten& complete);
     // The full evaluation: sections, rest-piece and complete BG data, rest
     // length and the DXF orientation check.
     int StatusErmitteln(bool withoutRestPiece);

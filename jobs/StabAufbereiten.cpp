@@ -9,6 +9,8 @@
 #include "jobs/BgLesen.h"
 #include "jobs/Stab.h"
 #include "machine/SaveMachine.h"
+#include "macros/BasisEintrag.h"
+#include "macros/MakroEintrag.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "profiles/ProfilPointer.h"
@@ -264,6 +266,9 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             return 1;
         }
     }
+    // The status takes the complete BG data's entries into account, so it is
+    // built first: without it every bar would count as not machinable.
+    m_BgDaten[kKomplettBg] = KomplettBgErzeugen();
     StatusErmitteln(false);
     const CBgDaten* rest = GetBgDaten(kRestBg);
     if (rest == nullptr || rest->m_nStatus != 0) {
@@ -273,7 +278,6 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             return 1;
         }
     }
-    m_BgDaten[kKomplettBg] = KomplettBgErzeugen();
     if (m_nStatus != 0) {
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
@@ -391,13 +395,42 @@ void CStab::StatusAusTeilabschnitten()
     }
 }
 
+// The complete BG data is a merge that is never evaluated as a whole: its
+// own status field says nothing; its macro calls and machine entries do.
+void CStab::KomplettStatusPruefen(CBgDaten& complete)
+{
+    for (CMakroEintrag& call : complete.m_MakroEintraege) {
+        if (call.m_nSchritteEingeschraenkt != 0 || call.m_nGesperrt != 0)
+            m_bGesperrteMakros = 1;
+        const int d = call.IstBearbeitbar();
+        if (d == 2)
+            m_bTeilweiseBearbeitbar = 1;
+        if (d == 3)
+            m_bNichtBearbeitbar = 1;
+        if (d > m_nStatus) {
+            m_nStatus = call.m_nStatus;
+            if (const CHWQFehlerInfo* error = call.GetFehlerInfo())
+                m_FehlerInfo = *error;
+        }
+    }
+    for (const auto& entry : complete.m_BasisEintraege) {
+        if (entry->m_Makro.m_bSeiteGesperrt) {
+            m_bGesperrteMakros = 1;
+        } else if (entry->GetStatus() != 0 && entry->GetStatus() > m_nStatus) {
+            m_nStatus = entry->GetStatus();
+            (entry->GetStatus() == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
+            m_FehlerInfo = entry->m_FehlerInfo;
+        }
+    }
+}
+
 int CStab::StatusErmitteln(bool withoutRestPiece)
 {
     m_nStatus = 0;
     m_bNichtBearbeitbar = m_bTeilweiseBearbeitbar = m_bGesperrteMakros = m_bRestZuKurz = 0;
     StatusAusTeilabschnitten();
     for (int index : {int{kRestBg}, int{kKomplettBg}}) {
-        const CBgDaten* bg = GetBgDaten(index);
+        CBgDaten* bg = m_BgDaten[index].get();
         if (bg == nullptr) {
             if (!withoutRestPiece) {
                 m_nStatus = 3;
@@ -405,17 +438,14 @@ int CStab::StatusErmitteln(bool withoutRestPiece)
             }
             continue;
         }
+        if (index == kKomplettBg) {
+            KomplettStatusPruefen(*bg);
+            continue;
+        }
         if (bg->m_nStatus != 0) {
             m_nStatus = std::max(m_nStatus, bg->m_nStatus);
             (bg->m_nStatus == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
         }
-        if (index == kKomplettBg)
-            for (const auto& entry : bg->m_BasisEintraege)
-                if (entry->GetStatus() != 0 && entry->GetStatus() > m_nStatus) {
-                    m_nStatus = entry->GetStatus();
-                    (entry->GetStatus() == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
-                    m_FehlerInfo = entry->m_FehlerInfo;
-                }
     }
     RestlaengeBestimmen();
     DxfPruefen();

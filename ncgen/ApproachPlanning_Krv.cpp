@@ -318,8 +318,10 @@ int CNcProgram_Krv::CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVek
     const CVektor o = CVektor(0.0, 0.0, 0.0) - root;
     std::vector<CVektor> points(approach);
     points.insert(points.end(), retract.begin(), retract.end());
-    points.push_back(entry.GetVerfahrbereichMin());
-    points.push_back(entry.GetVerfahrbereichMax());
+    // The traverse range in the same coordinates as the points: without the
+    // unit offset.
+    points.push_back(entry.GetVerfahrbereichMinRoh());
+    points.push_back(entry.GetVerfahrbereichMaxRoh());
     for (const CVektor& p : points)
         if (!limits.CheckPosition(p + o))
             return 5;

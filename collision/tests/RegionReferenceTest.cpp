@@ -267,3 +267,24 @@ TEST_F(RegionReferenceTest, ClampContourIsBuiltOncePerPartAndPosition)
     CBgDaten kopie(bg_);
     EXPECT_EQ(krv::ClampContourCacheOf(kopie).GetSize(), 2);
 }
+
+TEST_F(RegionReferenceTest, ClampThatCannotBeBuiltForTheProfileGivesNoRegion)
+{
+    // The clamp takes the profile's contour drawing ("<article>.dxf" in the
+    // manager's DXF directory). Without it the clamp is unknown: status 2
+    // and nothing stored, never "no interference"; with it the region is
+    // computed.
+    profil_.m_strName = "ART9.06";
+    CBasisEintrag& e = Drilling(500, -50, 20, 150);
+    CBasisStoerbereich* r = nullptr;
+    EXPECT_EQ(e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8), CBasisStoerbereich::kKeinBereich);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(e.FindStoerbereich(8), nullptr);
+
+    WriteFile(dir_ / "ART9.dxf",
+              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nPROFIL\n10\n0.0\n20\n0.0\n30\n0.0\n11\n80.0\n21\n100.0\n31\n0.0\n"
+              "0\nENDSEC\n0\nEOF\n");
+    EXPECT_NE(e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8), CBasisStoerbereich::kKeinBereich);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_SpannbockPos.size(), 2u);
+}

@@ -386,4 +386,46 @@ TEST_F(StabAufbereitenTest, FinishedPartIsSavedWithItsNewCount)
     krv::SetBgCamServices({});
 }
 
+// The complete BG data is merged, never evaluated as a whole: its status
+// field is that of a new BG data (3); the bar's status comes from its macro
+// calls and machine entries.
+TEST_F(StabAufbereitenTest, CompleteBgDataCountsByItsEntries)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0);
+    const krv::ProfileLookupService previous = krv::GetProfileLookupService();
+    krv::SetProfileLookupService({&TurnedProfile, &TurnedProfileOfType});
+    // The bars are drawn as their profile is.
+    auto drawnAsTheProfile = [](CStab& bar) {
+        bar.m_nDxfRotation = 90;
+        bar.m_bDxfMirrow = true;
+    };
+    struct Fall {
+        const char* name;
+        int entryState;
+        int status;
+    };
+    for (const Fall& f : {Fall{"machinable entries", 0, 0}, Fall{"a failed entry", 3, 3}}) {
+        SCOPED_TRACE(f.name);
+        CStab bar = Bar({"BGS00001.01"});
+        drawnAsTheProfile(bar);
+        auto rest = std::make_unique<CBgDaten>(8);
+        rest->m_nStatus = 0;
+        bar.SetBgDaten(CStab::kRestBg, std::move(rest));
+        auto complete = std::make_unique<CBgDaten>(8);
+        ASSERT_EQ(complete->m_nStatus, 3);
+        auto entry = std::make_unique<CBasisEintrag>(8);
+        entry->SetStatus(f.entryState);
+        entry->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = f.entryState != 0 ? 4711 : 0;
+        complete->m_BasisEintraege.push_back(std::move(entry));
+        bar.SetBgDaten(CStab::kKomplettBg, std::move(complete));
+        // The same bar without rest-piece and complete BG data, asked to leave them out.
+        CStab without = Bar({"BGS00001.01"});
+        drawnAsTheProfile(without);
+        ASSERT_EQ(without.StatusErmitteln(true), 0);
+        EXPECT_EQ(bar.StatusErmitteln(false), f.status);
+        EXPECT_EQ(bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, f.entryState != 0 ? 4711 : 0);
+    }
+    krv::SetProfileLookupService(previous);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ExampleProfileFiles.h"
 #include "jobs/BgDaten.h"
 #include "camdata/XmlBarElement.h"
+#include "frame/StoerkonturVariable.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
@@ -26,6 +27,9 @@ protected:
     {
         BasisFixture::SetUp();
         manager_->m_strDirAuftragsdateien = (root_ / "Jobs").string();
+        // The profiles' contour drawings, which the clamp contours take, as
+        // the host gives them.
+        manager_->m_strDirDxf = (root_ / "Articles").string();
         profiles_ = std::make_unique<ExampleProfileFiles>(root_ / "Profiles");
     }
     void TearDown() override
@@ -153,51 +157,56 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
     ASSERT_EQ(bars.GetSize(), 2);
 
     // Read, evaluated, merged and cut (mode 1), then merged and cut again
-    // from the parts in memory (mode 2): every separating cut of the rest
-    // piece is placed and evaluated into its entry.
+    // from the parts in memory (mode 2), going on after errors or not: every
+    // entry passes its checks, the bar is machinable, and every separating
+    // cut of the rest piece is placed and evaluated into its entry.
     for (int i = 0; i < bars.GetSize(); ++i) {
-        CStab bar(*bars.GetAt(i));
-        for (int mode : {1, 2}) {
-            if (mode == 2) {
-                // The bar BG takes its profile from the first part; its counter starts again.
-                CBgDaten* first = bar.m_Teilabschnitte[0].m_pBgDaten.get();
-                ASSERT_NE(first, nullptr);
-                ASSERT_NE(first->GetProfilDaten(), nullptr);
-                first->GetProfilDaten()->m_nZaehler = 5;
+        for (bool goOn : {true, false}) {
+            CStab bar(*bars.GetAt(i));
+            for (int mode : {1, 2}) {
+                SCOPED_TRACE(bar.GetStabName() + " mode " + std::to_string(mode) + (goOn ? " going on" : " stopping"));
+                if (mode == 2) {
+                    // The bar BG takes its profile from the first part; its counter starts again.
+                    CBgDaten* first = bar.m_Teilabschnitte[0].m_pBgDaten.get();
+                    ASSERT_NE(first, nullptr);
+                    ASSERT_NE(first->GetProfilDaten(), nullptr);
+                    first->GetProfilDaten()->m_nZaehler = 5;
+                }
+                const int rc = bar.StabAufbereiten(8, mode, goOn);
+                const CFehlerDaten& d = bar.m_FehlerInfo.m_FehlerDaten;
+                ASSERT_EQ(rc, 0) << "error " << d.m_nFehlerNr << " kind " << d.m_nGruppe << " " << d.m_strText1;
+                EXPECT_EQ(d.m_nFehlerNr, 0);
+                EXPECT_EQ(bar.m_nStatus, 0);
+                const CBgDaten* rest = bar.GetBgDaten(CStab::kRestBg);
+                const CBgDaten* complete = bar.GetBgDaten(CStab::kKomplettBg);
+                ASSERT_NE(rest, nullptr);
+                ASSERT_NE(complete, nullptr);
+                EXPECT_EQ(rest->m_nStatus, 0) << bar.GetStabName() << " mode " << mode;
+                const int sections = bar.GetTeilabschnittAnzahl();
+                ASSERT_EQ(rest->m_MakroEintraege.GetSize(), 2 * sections) << bar.GetStabName() << " mode " << mode;
+                for (const CMakroEintrag& cut : rest->m_MakroEintraege) {
+                    EXPECT_EQ(cut.m_MakroDaten.m_strMakroDatei, "M000642");
+                    EXPECT_EQ(cut.m_nStatus, 0) << cut.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+                    EXPECT_EQ(cut.m_Schritte.size(), 1u);
+                }
+                EXPECT_EQ(complete->m_BasisEintraege.GetSize(),
+                          bar.GetBgDaten(CStab::kStabBg)->m_BasisEintraege.GetSize() + rest->m_BasisEintraege.GetSize());
+                // The bar's and the cuts' profile reach along the bar, the rest
+                // piece's along the rest piece from its start.
+                const double laenge = bar.m_dLaenge;
+                for (const CBgDaten* bg : std::initializer_list<const CBgDaten*>{bar.GetBgDaten(CStab::kStabBg), rest}) {
+                    const PROFIL_KENNDATEN_BASIS& k = bg->GetProfilDaten()->m_Kenndaten;
+                    EXPECT_DOUBLE_EQ(k.m_dProfilLaenge, laenge);
+                    EXPECT_DOUBLE_EQ(k.m_HuellkurveMax.x, laenge);
+                    EXPECT_DOUBLE_EQ(k.m_KollisionskurveMax.x, laenge);
+                }
+                EXPECT_EQ(bar.GetBgDaten(CStab::kStabBg)->GetProfilDaten()->m_nZaehler, 0);
+                ASSERT_NE(bar.m_Reststueck.m_pBgDaten, nullptr);
+                const PROFIL_KENNDATEN_BASIS& r = bar.m_Reststueck.m_pBgDaten->GetProfilDaten()->m_Kenndaten;
+                EXPECT_DOUBLE_EQ(r.m_dProfilLaenge, bar.m_Reststueck.GetLaenge());
+                EXPECT_DOUBLE_EQ(r.m_KollisionskurveMax.x, bar.m_Reststueck.GetLaenge());
+                EXPECT_DOUBLE_EQ(r.m_KollisionskurveMin.x, 0.0);
             }
-            const int rc = bar.StabAufbereiten(8, mode, true);
-            const CFehlerDaten& d = bar.m_FehlerInfo.m_FehlerDaten;
-            ASSERT_EQ(rc, 0) << bar.GetStabName() << " mode " << mode << ": error " << d.m_nFehlerNr << " kind "
-                             << d.m_nGruppe;
-            const CBgDaten* rest = bar.GetBgDaten(CStab::kRestBg);
-            const CBgDaten* complete = bar.GetBgDaten(CStab::kKomplettBg);
-            ASSERT_NE(rest, nullptr);
-            ASSERT_NE(complete, nullptr);
-            EXPECT_EQ(rest->m_nStatus, 0) << bar.GetStabName() << " mode " << mode;
-            const int sections = bar.GetTeilabschnittAnzahl();
-            ASSERT_EQ(rest->m_MakroEintraege.GetSize(), 2 * sections) << bar.GetStabName() << " mode " << mode;
-            for (const CMakroEintrag& cut : rest->m_MakroEintraege) {
-                EXPECT_EQ(cut.m_MakroDaten.m_strMakroDatei, "M000642");
-                EXPECT_EQ(cut.m_nStatus, 0) << cut.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
-                EXPECT_EQ(cut.m_Schritte.size(), 1u);
-            }
-            EXPECT_EQ(complete->m_BasisEintraege.GetSize(),
-                      bar.GetBgDaten(CStab::kStabBg)->m_BasisEintraege.GetSize() + rest->m_BasisEintraege.GetSize());
-            // The bar's and the cuts' profile reach along the bar, the rest
-            // piece's along the rest piece from its start.
-            const double laenge = bar.m_dLaenge;
-            for (const CBgDaten* bg : std::initializer_list<const CBgDaten*>{bar.GetBgDaten(CStab::kStabBg), rest}) {
-                const PROFIL_KENNDATEN_BASIS& k = bg->GetProfilDaten()->m_Kenndaten;
-                EXPECT_DOUBLE_EQ(k.m_dProfilLaenge, laenge);
-                EXPECT_DOUBLE_EQ(k.m_HuellkurveMax.x, laenge);
-                EXPECT_DOUBLE_EQ(k.m_KollisionskurveMax.x, laenge);
-            }
-            EXPECT_EQ(bar.GetBgDaten(CStab::kStabBg)->GetProfilDaten()->m_nZaehler, 0);
-            ASSERT_NE(bar.m_Reststueck.m_pBgDaten, nullptr);
-            const PROFIL_KENNDATEN_BASIS& r = bar.m_Reststueck.m_pBgDaten->GetProfilDaten()->m_Kenndaten;
-            EXPECT_DOUBLE_EQ(r.m_dProfilLaenge, bar.m_Reststueck.GetLaenge());
-            EXPECT_DOUBLE_EQ(r.m_KollisionskurveMax.x, bar.m_Reststueck.GetLaenge());
-            EXPECT_DOUBLE_EQ(r.m_KollisionskurveMin.x, 0.0);
         }
     }
     manager_->m_pBgKopfdatenListe = nullptr;

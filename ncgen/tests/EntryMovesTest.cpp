@@ -243,3 +243,22 @@ TEST_F(EntryMoves, TravelCheckOfAnEntryBoundToNoUnit)
         EXPECT_EQ(e.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
     }
 }
+
+// The points and the traverse range are checked in the entry's own
+// coordinates: where the unit's offset puts the part does not change the
+// answer.
+TEST_F(EntryMoves, TraverseRangeIsCheckedWithoutTheUnitOffset)
+{
+    machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -400, 400, -500, 1500)};
+    for (const CVektor& offset : {CVektor(0, 0, 0), CVektor(0, 600, 0), CVektor(0, -600, 0)}) {
+        SCOPED_TRACE(offset.y);
+        CBasisEintrag& e = Drilling(500, -50, 60, 150);
+        e.m_Offset = offset;
+        e.m_bOffsetFest = true;
+        auto region = std::make_unique<CBasisStoerbereich>();
+        ASSERT_TRUE(region->Initialisieren(&e, nullptr));
+        region->m_Ident.m_nMaschine = 8;
+        e.StoerbereichHinzufuegen(std::move(region));
+        EXPECT_EQ(program_.PlanEntryMoves(e, 0), 0);
+    }
+}
