@@ -211,6 +211,11 @@ public:
     // calls it before it lets go of the access object, which the thread reads
     // through the manager. The base has no worker thread.
     virtual void StopWorkerThread() {}
+
+    // Whether the conversion moves the start of a rotated basic element onto
+    // the profile (asked of the active machine's access object). The base
+    // answers false, and so does this model's access object.
+    virtual bool MoveRotatedElementsOntoProfile() const { return false; }
 };
 
 // IsBasicElementMachinable needs the basic elements of the CAM data model,

@@ -679,6 +679,48 @@ bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag
     return true;
 }
 
+// Whether the active machine wants rotated elements moved onto the profile.
+bool ActiveMachineMovesRotatedElements()
+{
+    const CGlobalMachineAccess* access =
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetMachineAccess(-1) : nullptr;
+    return access != nullptr && access->MoveRotatedElementsOntoProfile();
+}
+
+// The line from the element's start along its own +Z, taken into the BG's
+// first programming plane, is intersected with the BG's side planes. On a hit
+// the start moves onto the hit point and the depth grows by the distance.
+// Only the values change: where a formula stands, evaluating it again gives
+// the element back. True on a hit.
+bool MoveStartOntoProfile(CNewBasicElement& element, const CConvertMacroBg& bg)
+{
+    const CCoordinateSystem* main = bg.GetProgrammingPlane(0);
+    if (main == nullptr)
+        return false;
+    const CCoordinateSystem& zero = element.GetZeroPointCoordinateSystem();
+    CVektor start(0.0, 0.0, 0.0);
+    CVektor axis(0.0, 0.0, 1.0);
+    if (!zero.RelativToMainSystem(start, true, main) || !zero.RelativToMainSystem(axis, false, main))
+        return false;
+    const CCoordinateSystem* plane = nullptr;
+    CVektor hit;
+    if (!bg.FindPlaneHitByLine(start, axis, plane, hit))
+        return false;
+    // The distance vector in the coordinates the start is stored in.
+    CVektor shift = hit - start;
+    const double distance = shift.Betrag();
+    if (!element.GetOriginCoordinateSystem().MainToRelativSystem(shift, false, main))
+        return false;
+    double depth = 0.0;
+    if (element.m_DataSet.GetDepth(depth))
+        element.m_DataSet.SetDepth(depth + distance);
+    CCamVector& position = element.ZeroPointSystem().ReferencePosition;
+    position.X.Value += shift.x;
+    position.Y.Value += shift.y;
+    position.Z.Value += shift.z;
+    return true;
+}
+
 // ---- The conversion -----------------------------------------------------------------
 
 bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg, bool wallWise)
@@ -693,6 +735,10 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
     CMachiningSetting setting;
     if (element.IsCut() && !element.GetMachiningSettings().empty())
         setting = element.GetMachiningSettings().front();
+
+    // A start moved onto the profile is machined as one entry, not per wall.
+    if (element.IsRotated() && ActiveMachineMovesRotatedElements() && MoveStartOntoProfile(element, bg))
+        wallWise = false;
 
     const std::string& macroName = call.m_MakroDaten.m_strMakroDatei;
     const std::string& macroText = call.m_MakroDaten.m_strMakroName;

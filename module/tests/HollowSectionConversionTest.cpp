@@ -1,17 +1,22 @@
 // Basic elements converted on a hollow section of one chamber whose contours
 // wind as sections are drawn (outer clockwise, inner counter-clockwise): the
 // start brought out of the material to the first wall, the warning when it
-// cannot be, and a deep drilling split into two pieces machined from both
-// sides.
+// cannot be, a deep drilling split into two pieces machined from both
+// sides, and a rotated element's start moved onto the profile where the
+// active machine asks for it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/NewBasicElement.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/BgDaten.h"
 #include "machine/MachineData_Krv.h"
@@ -471,5 +476,112 @@ TEST_F(HollowSectionConversionTest, EveryMirrorAxisIsDrawnWhereItIsMachined)
             ExpectNear(DrawnAt(e), drawn);
             EXPECT_NEAR(walls[0].m_dWert, wall, 1e-4);
         }
+    }
+}
+
+namespace {
+
+// An access object that moves rotated elements onto the profile. It lends
+// the objects of the KRV access object (tools, machine data, directories), so
+// that the conversion finds the same machine behind it.
+class MovingAccess : public CGlobalMachineAccess {
+public:
+    explicit MovingAccess(const CGlobalMachineAccess& krv)
+    {
+        m_pTaskCoordination = krv.m_pTaskCoordination;
+        m_pSaveMachine = krv.m_pSaveMachine;
+        m_pMachine = krv.m_pMachine;
+        m_pMachineData = krv.m_pMachineData;
+        m_pSavePLCDaten = krv.m_pSavePLCDaten;
+        m_pPLCDaten = krv.m_pPLCDaten;
+        m_strDirKonfiguration = krv.m_strDirKonfiguration;
+        m_strDirSystem = krv.m_strDirSystem;
+        m_strDirTools = krv.m_strDirTools;
+    }
+    bool MoveRotatedElementsOntoProfile() const override { return true; }
+};
+
+// While it lives, the active machine is one whose access object is a
+// MovingAccess (the real machine stays the KRV).
+class MovingMachineActive {
+public:
+    static constexpr int kType = 5;
+    explicit MovingMachineActive(CGlobalMachineManager& manager) : manager_(manager), active_(manager.m_ActivMachine)
+    {
+        auto entry = std::make_unique<CMachineModuleEntry>(kType);
+        entry->SetMachineAccess(std::make_unique<MovingAccess>(*manager.GetMachineAccess(8)));
+        manager.m_MachineModules[kType] = std::move(entry);
+        manager.m_ActivMachine = CMachineIdentifier(kType, 1, "Moving");
+    }
+    MovingMachineActive(const MovingMachineActive&) = delete;
+    MovingMachineActive& operator=(const MovingMachineActive&) = delete;
+    ~MovingMachineActive()
+    {
+        manager_.m_ActivMachine = active_;
+        manager_.m_MachineModules[kType].reset();
+    }
+
+private:
+    CGlobalMachineManager& manager_;
+    CMachineIdentifier active_;
+};
+
+}  // namespace
+
+TEST_F(HollowSectionConversionTest, RotatedStartIsMovedOntoTheProfileWhereTheMachineAsksForIt)
+{
+    // Drillings on the end face, their start 5 before it, and drillings
+    // through the chamber from the top face; each turned about its own axis,
+    // tilted or plain, converted with wall-wise building allowed.
+    data_->m_dBearbeitungstiefeAufteilen = 100.0;
+    enum Turn { kPlain, kTurned, kTilted };
+    const double tilt = 30.0 * M_PI / 180.0;
+    struct Case {
+        const char* what;
+        const char* plane;
+        CVektor start;
+        Turn turn;
+        double depth;
+        bool moving;       // the active machine moves rotated elements
+        double newDepth;   // of the element after conversion
+        CVektor newStart;  // of the element after conversion
+        int entries;
+        std::size_t walls;
+    };
+    const CVektor end(20, 25, 5), top(400, 25, 0), above(400, 25, 5);
+    const Case cases[] = {
+        {"turned before the end", "anfang", end, kTurned, 10, true, 15, CVektor(20, 25, 0), 1, 0},
+        {"turned before the end, this machine", "anfang", end, kTurned, 10, false, 10, end, 1, 1},
+        {"tilted before the end: moved along its axis", "anfang", end, kTilted, 10, true, 10 + 5 / std::cos(tilt),
+         CVektor(20, 25 + 5 * std::tan(tilt), 0), 1, 0},
+        {"turned on the top face: one entry", "oben", top, kTurned, 45, true, 45, top, 1, 0},
+        {"turned on the top face, this machine", "oben", top, kTurned, 45, false, 45, top, 2, 2},
+        {"plain on the top face", "oben", top, kPlain, 45, true, 45, top, 2, 2},
+        {"turned, starting outside the outline", "oben", above, kTurned, 50, true, 50, above, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CCoordinateSystem* plane = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName(c.plane);
+        ASSERT_NE(plane, nullptr);
+        auto d = Drilling(c.depth);
+        CCoordinateSystem o;
+        o.SetReferenceSystem(plane);
+        o.ComputeRotationAngle();
+        d->SetOriginCoordinateSystem(o);
+        d->ZeroPointSystem().ReferencePosition.SetVector(c.start);
+        if (c.turn == kTurned)
+            d->SetZeroPointVectors(CVektor(0, 0, -1), CVektor(std::cos(tilt), std::sin(tilt), 0));
+        else if (c.turn == kTilted)
+            d->SetZeroPointVectors(CVektor(0, std::sin(tilt), -std::cos(tilt)), CVektor(1, 0, 0));
+        ASSERT_EQ(d->IsRotated(), c.turn != kPlain);
+        std::unique_ptr<MovingMachineActive> moving;
+        if (c.moving)
+            moving = std::make_unique<MovingMachineActive>(*manager_);
+        CMakroEintrag call;
+        ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
+        EXPECT_NEAR(d->m_DataSet.Circle.Depth.Value, c.newDepth, 1e-6);
+        ExpectNear(d->GetReferenceposition(), c.newStart);
+        EXPECT_EQ(d->GetBasisEintragCount(), c.entries);
+        EXPECT_EQ(d->m_Walls.size(), c.walls);
     }
 }
