@@ -127,8 +127,6 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
     }
     if (V == nullptr || D == nullptr)
         return false;
-    const std::filesystem::path pfad = krv::JoinPath(dir, kSpannbockQuaderDatei);
-    CStoerkonturVariableArray W(*V);
     if (D->m_VektorTischpositionen.empty())
         return false;
 
@@ -146,6 +144,8 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
 
     if (!IstKonturSpanner(u))
         return false;
+    const std::filesystem::path pfad = krv::JoinPath(dir, kSpannbockQuaderDatei);
+    CStoerkonturVariableArray W(*V);
 
     double H0 = 120.0;
     double Y0 = D->m_dAufspannung_1_MaxKoll_Y;

@@ -147,18 +147,20 @@ int CContourSpindel::StoerbereichBerechnen(CBasisEintrag& e, CBasisStoerbereich*
         // Bounds and width of the clamps as the machine gave them.
         CVektor m = kGrossMin, h = kGrossMax;
         for (const CContourClamp* k : C2)
-            for (CKollQuader box : k->m_Quader)
-                box.MinMaxErweitern(m, h);
+            for (const CKollQuader& box : k->m_Quader)
+                box.GrenzenErweitern(m, h);
         if (C2.empty() || m.x > h.x)
             m = h = CVektor(0.0, 0.0, 0.0);
         const double W = h.x - m.x;
 
-        // Copies whose boxes reach along the whole bar.
-        std::vector<std::unique_ptr<CContourClamp>> C;
-        for (const CContourClamp* k : C2) {
-            auto kopie = std::make_unique<CContourClamp>();
-            *kopie = *k;
-            for (CKollQuader& box : kopie->m_Quader) {
+        // The first contour's boxes stretched to reach along the whole bar:
+        // only they are swept against and marked. The box-file object and
+        // the further contours are not needed for that.
+        std::unique_ptr<CContourClamp> erste;
+        if (!C2.empty()) {
+            erste = std::make_unique<CContourClamp>();
+            erste->m_Quader = C2.front()->m_Quader;
+            for (CKollQuader& box : erste->m_Quader) {
                 box.Seitenmarke1 = box.Seitenmarke2 = 0;
                 for (int i = 0; i < 4; ++i)
                     box.Eckpunkte[i].x -= 99999.0;
@@ -166,7 +168,6 @@ int CContourSpindel::StoerbereichBerechnen(CBasisEintrag& e, CBasisStoerbereich*
                     box.Eckpunkte[i].x += 99999.0;
                 box.MinMaxUngueltig();
             }
-            C.push_back(std::move(kopie));
         }
 
         if (e.m_nStoerbereichArt == 2) {
@@ -197,7 +198,7 @@ int CContourSpindel::StoerbereichBerechnen(CBasisEintrag& e, CBasisStoerbereich*
         status = Zusammenfassen(status, MaschinenquaderPruefen(e));
 
         CVektor lo = kGrossMin, hi = kGrossMax;
-        if (C.empty()) {
+        if (erste == nullptr) {
             status = Zusammenfassen(status, SpannbockStoerbereich(e, nullptr, lo, hi));
             lo.x -= v;
             hi.x += v;
@@ -205,27 +206,25 @@ int CContourSpindel::StoerbereichBerechnen(CBasisEintrag& e, CBasisStoerbereich*
             region->m_PunktUnten = lo;
             region->m_PunktOben = hi;
         } else {
-            region->m_SpannbockPos.assign(C.size() + 1, CStoerDaten_SpannbockPos());
+            region->m_SpannbockPos.assign(C2.size() + 1, CStoerDaten_SpannbockPos());
             region->m_bSpannbockFrei = true;
-            status = Zusammenfassen(status, SpannbockStoerbereich(e, C.front().get(), lo, hi));
+            status = Zusammenfassen(status, SpannbockStoerbereich(e, erste.get(), lo, hi));
             lo.x -= v;
             hi.x += v;
             region->m_PunktUnten = lo;
             region->m_PunktOben = hi;
             const CVektor lower = lo, upper = hi;
-            const CContourClamp& erste = *C.front();
             for (std::size_t k = 0; k < C2.size(); ++k) {
                 CVektor t1 = kGrossMin, t2 = kGrossMax;
                 bool markiert = false;
-                const std::size_t n = std::min(erste.m_Quader.size(), C2[k]->m_Quader.size());
+                const std::size_t n = std::min(erste->m_Quader.size(), C2[k]->m_Quader.size());
                 for (std::size_t i = 0; i < n; ++i) {
-                    const CKollQuader& gestreckt = erste.m_Quader[i];
+                    const CKollQuader& gestreckt = erste->m_Quader[i];
                     if (gestreckt.Seitenmarke1 == 0 && gestreckt.Seitenmarke2 == 0)
                         continue;
                     region->m_bSpannbockFrei = false;
                     markiert = true;
-                    CKollQuader box = C2[k]->m_Quader[i];
-                    box.MinMaxErweitern(t1, t2);
+                    C2[k]->m_Quader[i].GrenzenErweitern(t1, t2);
                 }
                 if (!markiert)
                     t1 = t2 = (m + h) * 0.5;
@@ -363,17 +362,18 @@ int CContourSpindel::MaschinenquaderPruefen(CBasisEintrag& e)
             const int ecken = eigeneGruppe ? 8 : 1;
             for (int k = 0; k < ecken; ++k) {
                 // Both boxes follow the axes to the corner, each along the
-                // axes it moves with.
+                // axes it moves with; their bounds there decide before any
+                // copy is made.
                 const CVektor& ziel = eigeneGruppe ? bereich.Eckpunkte[k] : andereGruppe;
+                CVektor amin, amax, bmin, bmax;
+                Quader(i).GrenzenNachVerschiebung(ziel, amin, amax);
+                Quader(j).GrenzenNachVerschiebung(ziel, bmin, bmax);
+                if (GrenzenDisjunkt(amin, amax, bmin, bmax))
+                    continue;
                 CKollQuader a = Quader(i);
                 CKollQuader b = Quader(j);
                 a.VerschiebenAchsweise(ziel, false);
                 b.VerschiebenAchsweise(ziel, false);
-                CVektor amin, amax, bmin, bmax;
-                a.GetMinMax(amin, amax);
-                b.GetMinMax(bmin, bmax);
-                if (GrenzenDisjunkt(amin, amax, bmin, bmax))
-                    continue;
                 bool gedreht = true;
                 if (MaschinenPaarSchneidet(e, a, b, gedreht))
                     return kSpindel;

@@ -1,6 +1,8 @@
 #include "collision/KollQuaderGruppe.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "foundation/Flaeche.h"
 #include "foundation/VektorArray.h"
@@ -9,11 +11,54 @@
 
 IMPLEMENT_DYNCREATE(CKollQuaderGruppe, CObject)
 
+namespace {
+
+// Boxes that owning groups have let go, kept for later groups: the swept
+// groups are built and dropped many times per machine entry, and a box
+// reused by assignment costs no allocation, construction or destruction.
+// A group draws boxes in batches and hands them all back when it goes, so
+// the lock is taken rarely. A reused box takes every field of the box it
+// copies.
+constexpr std::size_t kVorratGrenze = 2048;
+constexpr std::size_t kEntnahme = 64;
+
+// Set when the store has gone at the end of the program; plain, so that it
+// can still be read by groups that go after it.
+bool g_VorratBeendet = false;
+
+struct Vorrat {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<CKollQuader>> boxen;
+    std::atomic<std::size_t> anzahl{0};  // boxen.size(), readable without the lock
+    ~Vorrat() { g_VorratBeendet = true; }
+};
+
+Vorrat* TheVorrat()
+{
+    if (g_VorratBeendet)
+        return nullptr;
+    static Vorrat vorrat;
+    return &vorrat;
+}
+
+}  // namespace
+
 CKollQuaderGruppe::CKollQuaderGruppe(bool eigentuemer) : m_bEigentuemer(eigentuemer) {}
 
 CKollQuaderGruppe::~CKollQuaderGruppe()
 {
     Leeren();
+    if (m_Reserve.empty())
+        return;
+    Vorrat* vorrat = TheVorrat();
+    if (vorrat == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(vorrat->mutex);
+    while (!m_Reserve.empty() && vorrat->boxen.size() < kVorratGrenze) {
+        vorrat->boxen.push_back(std::move(m_Reserve.back()));
+        m_Reserve.pop_back();
+    }
+    vorrat->anzahl.store(vorrat->boxen.size(), std::memory_order_relaxed);
 }
 
 CKollQuader& CKollQuaderGruppe::operator[](int i)
@@ -28,11 +73,26 @@ const CKollQuader& CKollQuaderGruppe::operator[](int i) const
 
 CKollQuader& CKollQuaderGruppe::Add(const CKollQuader& quader)
 {
-    Eintrag e;
-    e.besitz = std::make_unique<CKollQuader>(quader);
-    e.quader = e.besitz.get();
     if (!m_bEigentuemer)
         krv::ThrowRange("box group: a referring group cannot own a box");
+    Vorrat* vorrat = m_Reserve.empty() ? TheVorrat() : nullptr;
+    if (vorrat != nullptr && vorrat->anzahl.load(std::memory_order_relaxed) > 0) {
+        std::lock_guard<std::mutex> lock(vorrat->mutex);
+        for (std::size_t n = 0; n < kEntnahme && !vorrat->boxen.empty(); ++n) {
+            m_Reserve.push_back(std::move(vorrat->boxen.back()));
+            vorrat->boxen.pop_back();
+        }
+        vorrat->anzahl.store(vorrat->boxen.size(), std::memory_order_relaxed);
+    }
+    Eintrag e;
+    if (m_Reserve.empty()) {
+        e.besitz = std::make_unique<CKollQuader>(quader);
+    } else {
+        e.besitz = std::move(m_Reserve.back());
+        m_Reserve.pop_back();
+        *e.besitz = quader;
+    }
+    e.quader = e.besitz.get();
     m_Quader.push_back(std::move(e));
     return *m_Quader.back().quader;
 }
@@ -49,11 +109,16 @@ void CKollQuaderGruppe::AddVerweis(CKollQuader* quader)
 void CKollQuaderGruppe::RemoveAt(int i)
 {
     krv::CheckIndex(i, m_Quader.size(), "box group");
+    if (auto& besitz = m_Quader[static_cast<std::size_t>(i)].besitz)
+        m_Reserve.push_back(std::move(besitz));
     m_Quader.erase(m_Quader.begin() + i);
 }
 
 void CKollQuaderGruppe::Leeren()
 {
+    for (Eintrag& e : m_Quader)
+        if (e.besitz)
+            m_Reserve.push_back(std::move(e.besitz));
     m_Quader.clear();
 }
 

@@ -56,6 +56,9 @@ private:
     };
     bool m_bEigentuemer = true;
     std::vector<Eintrag> m_Quader;
+    // Boxes let go by Leeren and RemoveAt, reused by Add before new ones are
+    // made; handed to the shared store when the group goes.
+    std::vector<std::unique_ptr<CKollQuader>> m_Reserve;
 };
 
 using CKollQuaderGruppePtrArray = std::vector<std::unique_ptr<CKollQuaderGruppe>>;

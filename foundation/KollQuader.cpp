@@ -207,37 +207,96 @@ const CVektor& CKollQuader::Polygonpunkt(int i) const
     return m_Polygonpunkte[static_cast<size_t>(i)];
 }
 
+namespace {
+
+// Bounds of the eight corners, with kVersetzt each coordinate first moved by
+// the matching component of v where its flag allows it, then widened by the
+// motion vector when it is active (a moving box covers its whole sweep).
+template <bool kVersetzt>
+void EckenGrenzen(const CVektor (&ecken)[8], const CVektor* v, const bool (&verschieben)[3],
+                  bool hilfsvektorAktiv, const CVektor& hilfsvektor, CVektor& min, CVektor& max)
+{
+    double minX = CKollQuader::kMinMaxStart, minY = minX, minZ = minX;
+    double maxX = -CKollQuader::kMinMaxStart, maxY = maxX, maxZ = maxX;
+    for (const CVektor& e : ecken) {
+        double x = e.x, y = e.y, z = e.z;
+        if constexpr (kVersetzt) {
+            if (verschieben[0])
+                x += v->x;
+            if (verschieben[1])
+                y += v->y;
+            if (verschieben[2])
+                z += v->z;
+        }
+        if (x < minX)
+            minX = x;
+        if (x > maxX)
+            maxX = x;
+        if (y < minY)
+            minY = y;
+        if (y > maxY)
+            maxY = y;
+        if (z < minZ)
+            minZ = z;
+        if (z > maxZ)
+            maxZ = z;
+    }
+    if (hilfsvektorAktiv) {
+        auto erweitern = [](double m, double& lo, double& hi) {
+            if (m >= 0.0)
+                hi += m;
+            else
+                lo += m;
+        };
+        erweitern(hilfsvektor.x, minX, maxX);
+        erweitern(hilfsvektor.y, minY, maxY);
+        erweitern(hilfsvektor.z, minZ, maxZ);
+    }
+    min.Setzen(minX, minY, minZ);
+    max.Setzen(maxX, maxY, maxZ);
+}
+
+constexpr bool kAlleAchsen[3] = {true, true, true};
+
+void Erweitern(const CVektor& bmin, const CVektor& bmax, CVektor& min, CVektor& max)
+{
+    if (bmin.x < min.x)
+        min.x = bmin.x;
+    if (bmin.y < min.y)
+        min.y = bmin.y;
+    if (bmin.z < min.z)
+        min.z = bmin.z;
+    if (bmax.x > max.x)
+        max.x = bmax.x;
+    if (bmax.y > max.y)
+        max.y = bmax.y;
+    if (bmax.z > max.z)
+        max.z = bmax.z;
+}
+
+}  // namespace
+
 void CKollQuader::MinMaxBerechnen()
 {
-    Minimum.Setzen(kMinMaxStart, kMinMaxStart, kMinMaxStart);
-    Maximum.Setzen(-kMinMaxStart, -kMinMaxStart, -kMinMaxStart);
-    for (const CVektor& e : Eckpunkte) {
-        if (e.x < Minimum.x)
-            Minimum.x = e.x;
-        if (e.x > Maximum.x)
-            Maximum.x = e.x;
-        if (e.y < Minimum.y)
-            Minimum.y = e.y;
-        if (e.y > Maximum.y)
-            Maximum.y = e.y;
-        if (e.z < Minimum.z)
-            Minimum.z = e.z;
-        if (e.z > Maximum.z)
-            Maximum.z = e.z;
-    }
-    if (HilfsvektorAktiv) {
-        // The bounds of a moving box cover its whole sweep.
-        auto erweitern = [](double m, double& min, double& max) {
-            if (m >= 0.0)
-                max += m;
-            else
-                min += m;
-        };
-        erweitern(Hilfsvektor.x, Minimum.x, Maximum.x);
-        erweitern(Hilfsvektor.y, Minimum.y, Maximum.y);
-        erweitern(Hilfsvektor.z, Minimum.z, Maximum.z);
-    }
+    EckenGrenzen<false>(Eckpunkte, nullptr, kAlleAchsen, HilfsvektorAktiv != 0, Hilfsvektor, Minimum, Maximum);
     MinMaxGueltig = 1;
+}
+
+void CKollQuader::GrenzenErweitern(CVektor& min, CVektor& max) const
+{
+    if (MinMaxGueltig) {
+        Erweitern(Minimum, Maximum, min, max);
+        return;
+    }
+    CVektor bmin, bmax;
+    EckenGrenzen<false>(Eckpunkte, nullptr, kAlleAchsen, HilfsvektorAktiv != 0, Hilfsvektor, bmin, bmax);
+    Erweitern(bmin, bmax, min, max);
+}
+
+void CKollQuader::GrenzenNachVerschiebung(const CVektor& v, CVektor& min, CVektor& max) const
+{
+    const bool achsen[3] = {XVerschiebenAktiv != 0, YVerschiebenAktiv != 0, ZVerschiebenAktiv != 0};
+    EckenGrenzen<true>(Eckpunkte, &v, achsen, HilfsvektorAktiv != 0, Hilfsvektor, min, max);
 }
 
 void CKollQuader::GetMinMax(CVektor& min, CVektor& max)
@@ -260,18 +319,7 @@ void CKollQuader::MinMaxErweitern(CVektor& min, CVektor& max)
 {
     if (!MinMaxGueltig)
         MinMaxBerechnen();
-    if (Minimum.x < min.x)
-        min.x = Minimum.x;
-    if (Minimum.y < min.y)
-        min.y = Minimum.y;
-    if (Minimum.z < min.z)
-        min.z = Minimum.z;
-    if (Maximum.x > max.x)
-        max.x = Maximum.x;
-    if (Maximum.y > max.y)
-        max.y = Maximum.y;
-    if (Maximum.z > max.z)
-        max.z = Maximum.z;
+    Erweitern(Minimum, Maximum, min, max);
 }
 
 bool CKollQuader::HatVolumen()

@@ -158,6 +158,12 @@ public:
     void GetMinMaxZeiger(CVektor*& min, CVektor*& max);
     // Lowers min and raises max per axis to enclose the box.
     void MinMaxErweitern(CVektor& min, CVektor& max);
+    // The same without touching the box: its cached bounds while they are
+    // valid, else those MinMaxBerechnen would compute.
+    void GrenzenErweitern(CVektor& min, CVektor& max) const;
+    // The bounds the box would have after VerschiebenAchsweise(v), without
+    // moving it.
+    void GrenzenNachVerschiebung(const CVektor& v, CVektor& min, CVektor& max) const;
     // True when none of the three extents of the bounds is within 1e-5 of zero.
     bool HatVolumen();
 
@@ -177,6 +183,9 @@ public:
     void Drehung_A(double winkel);
     void Drehung_B(double winkel);
     void Drehung_C(double winkel);
+    void Drehung_A(const CDrehwinkel& w);
+    void Drehung_B(const CDrehwinkel& w);
+    void Drehung_C(const CDrehwinkel& w);
     // Makes the box longer when v runs along one of its own edge directions;
     // otherwise keeps the box at the start and records v as its motion vector.
     // Components of v along axes whose move flag is clear are dropped.

@@ -80,28 +80,43 @@ void CKollQuader::VerschiebenAchsweise(const CVektor& v, bool mitEinfuegvektor)
 
 void CKollQuader::Drehung_A(double winkel)
 {
+    Drehung_A(CDrehwinkel(winkel));
+}
+
+void CKollQuader::Drehung_A(const CDrehwinkel& w)
+{
     for (CVektor& e : Eckpunkte)
-        e.Drehung_A(winkel);
-    Einfuegvektor.Drehung_A(winkel);
-    Hilfsvektor.Drehung_A(winkel);
+        e.Drehung_A(w);
+    Einfuegvektor.Drehung_A(w);
+    Hilfsvektor.Drehung_A(w);
     MinMaxGueltig = 0;
 }
 
 void CKollQuader::Drehung_B(double winkel)
 {
+    Drehung_B(CDrehwinkel(winkel));
+}
+
+void CKollQuader::Drehung_B(const CDrehwinkel& w)
+{
     for (CVektor& e : Eckpunkte)
-        e.Drehung_B(winkel);
-    Einfuegvektor.Drehung_B(winkel);
-    Hilfsvektor.Drehung_B(winkel);
+        e.Drehung_B(w);
+    Einfuegvektor.Drehung_B(w);
+    Hilfsvektor.Drehung_B(w);
     MinMaxGueltig = 0;
 }
 
 void CKollQuader::Drehung_C(double winkel)
 {
+    Drehung_C(CDrehwinkel(winkel));
+}
+
+void CKollQuader::Drehung_C(const CDrehwinkel& w)
+{
     for (CVektor& e : Eckpunkte)
-        e.Drehung_C(winkel);
-    Einfuegvektor.Drehung_C(winkel);
-    Hilfsvektor.Drehung_C(winkel);
+        e.Drehung_C(w);
+    Einfuegvektor.Drehung_C(w);
+    Hilfsvektor.Drehung_C(w);
     MinMaxGueltig = 0;
 }
 
@@ -250,30 +265,32 @@ bool CKollQuader::AchsparallelAusrichten(CVektor& d, double& A, double& B, doubl
         t.KoordinatenBegrenzen();
         B = AsinBegrenzt(t.z) * kGrad;
     }
+    const CDrehwinkel wc(C), wb(B);
 
-    a.Drehung_C(C);
-    a.Drehung_B(B);
+    a.Drehung_C(wc);
+    a.Drehung_B(wb);
     if (std::fabs(a.x - 1.0) >= 1e-5)
         return false;
 
-    e.Drehung_C(C);
-    e.Drehung_B(B);
+    e.Drehung_C(wc);
+    e.Drehung_B(wb);
     e.KoordinatenBegrenzen();
     A = e.y >= 0.0 ? std::acos(e.z) * kGrad : 360.0 - std::acos(e.z) * kGrad;
-    e.Drehung_A(A);
+    const CDrehwinkel wa(A);
+    e.Drehung_A(wa);
     if (std::fabs(e.z - 1.0) >= 1e-5)
         return false;
 
-    b.Drehung_C(C);
-    b.Drehung_B(B);
-    b.Drehung_A(A);
+    b.Drehung_C(wc);
+    b.Drehung_B(wb);
+    b.Drehung_A(wa);
     if (std::fabs(b.y - 1.0) >= 1e-5)
         return false;
 
     Verschieben(d);
-    Drehung_C(C);
-    Drehung_B(B);
-    Drehung_A(A);
+    Drehung_C(wc);
+    Drehung_B(wb);
+    Drehung_A(wa);
     return true;
 }
 

@@ -88,37 +88,26 @@ void CVektor::KoordinatenBegrenzen()
     begrenzen(z);
 }
 
-void CVektor::Drehung_A(double winkel)
+CDrehwinkel::CDrehwinkel(double winkel)
 {
     const double r = ZuRad(winkel);
-    const double c = std::cos(r);
-    const double s = std::sin(r);
-    const double ny = y * c - z * s;
-    const double nz = z * c + y * s;
-    y = ny;
-    z = nz;
+    c = std::cos(r);
+    s = std::sin(r);
+}
+
+void CVektor::Drehung_A(double winkel)
+{
+    Drehung_A(CDrehwinkel(winkel));
 }
 
 void CVektor::Drehung_B(double winkel)
 {
-    const double r = ZuRad(winkel);
-    const double c = std::cos(r);
-    const double s = std::sin(r);
-    const double nx = x * c + z * s;
-    const double nz = z * c - x * s;
-    x = nx;
-    z = nz;
+    Drehung_B(CDrehwinkel(winkel));
 }
 
 void CVektor::Drehung_C(double winkel)
 {
-    const double r = ZuRad(winkel);
-    const double c = std::cos(r);
-    const double s = std::sin(r);
-    const double nx = x * c - y * s;
-    const double ny = y * c + x * s;
-    x = nx;
-    y = ny;
+    Drehung_C(CDrehwinkel(winkel));
 }
 
 void CVektor::Drehung_ABC(double a, double b, double c)

@@ -18,6 +18,15 @@ struct VektorTriple
     double z;
 };
 
+// The cosine and sine of a rotation angle in degrees (reduced with
+// fmod(angle, 360)), computed once for turning many vectors by it.
+struct CDrehwinkel
+{
+    explicit CDrehwinkel(double winkel);
+    double c;
+    double s;
+};
+
 // Serialisable as "CVektor", schema 1 (versionable); its archive form is x, y, z
 // as three doubles. Construction, copy and the operators allocate nothing.
 class CVektor : public CObject
@@ -202,6 +211,28 @@ public:
     void Drehung_A(double winkel);
     void Drehung_B(double winkel);
     void Drehung_C(double winkel);
+    // The same rotations by an angle whose cosine and sine are given.
+    void Drehung_A(const CDrehwinkel& w)
+    {
+        const double ny = y * w.c - z * w.s;
+        const double nz = z * w.c + y * w.s;
+        y = ny;
+        z = nz;
+    }
+    void Drehung_B(const CDrehwinkel& w)
+    {
+        const double nx = x * w.c + z * w.s;
+        const double nz = z * w.c - x * w.s;
+        x = nx;
+        z = nz;
+    }
+    void Drehung_C(const CDrehwinkel& w)
+    {
+        const double nx = x * w.c - y * w.s;
+        const double ny = y * w.c + x * w.s;
+        x = nx;
+        y = ny;
+    }
     // X by a, then Y by b, then Z by c; an angle equal to 9999.9 skips its axis.
     void Drehung_ABC(double a, double b, double c);
     void Drehung_ABC(const CSchwenkwinkel& w) { Drehung_ABC(w.A, w.B, w.C); }

@@ -117,6 +117,43 @@ TEST(KollQuaderGruppeTest, OwningGroupAndBounds)
     EXPECT_EQ(outside.Kollidiert, 1);  // still alive after the referring group went
 }
 
+TEST(KollQuaderGruppeTest, ABoxAddedAfterOthersWereReleasedIsAFullCopy)
+{
+    // Released boxes are reused for later ones: nothing of the box that was
+    // there before may stay, whether it was emptied or removed singly.
+    CKollQuader alt = Box(CVektor(-9, -9, -9), CVektor(9, 9, 9));
+    alt.Seitenmarke1 = alt.Seitenmarke2 = alt.Kollidiert = 1;
+    alt.HilfsvektorAktiv = 1;
+    alt.Hilfsvektor = CVektor(5, 5, 5);
+    alt.QuaderTyp = kQuaderSpannbock;
+    alt.PolygonpunkteAnlegen(3);
+    alt.MinMaxBerechnen();
+    const CKollQuader neu = Box(CVektor(1, 2, 3), CVektor(2, 4, 6));
+    for (bool einzeln : {false, true}) {
+        CKollQuaderGruppe g;
+        for (int i = 0; i < 3; ++i)
+            g.Add(alt);
+        if (einzeln)
+            while (!g.IsEmpty())
+                g.RemoveAt(0);
+        else
+            g.Leeren();
+        CKollQuaderGruppe h;
+        for (int i = 0; i < 4; ++i) {
+            const CKollQuader& b = h.Add(neu);
+            EXPECT_EQ(b.Seitenmarke1 + b.Seitenmarke2 + b.Kollidiert + b.HilfsvektorAktiv, 0);
+            EXPECT_EQ(b.QuaderTyp, neu.QuaderTyp);
+            EXPECT_EQ(b.GetAnzahlPolygonpunkte(), 0);
+            EXPECT_EQ(b.MinMaxGueltig, neu.MinMaxGueltig);
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ(b.Eckpunkte[k], neu.Eckpunkte[k]);
+        }
+        h.MinMaxBerechnen();
+        EXPECT_EQ(h.m_Min, CVektor(1, 2, 3));
+        EXPECT_EQ(h.m_Max, CVektor(2, 4, 6));
+    }
+}
+
 namespace {
 
 // The NC element a box stands for.

@@ -299,3 +299,77 @@ TEST(KollQuaderTest, InitialisierenResetsButKeepsDescriptionFields)
     ExpectVektor(q.Offsetvektor, 0, 0, 0);
     ExpectVektor(q.Eckpunkte[0], -1, -2, -3);
 }
+
+TEST(KollQuaderTest, BoundsReadWithoutTouchingTheBoxEqualThoseOfAMovedCopy)
+{
+    // A turned box with and without a motion vector, a valid and a stale
+    // cache, moved along all, some or none of its axes: the bounds read from
+    // the box itself equal, bit for bit, those of a copy that is moved and
+    // asked.
+    struct Fall {
+        int x, y, z;
+        bool bewegt;
+        bool zwischengespeichert;
+    };
+    const Fall faelle[] = {{1, 1, 1, false, false}, {1, 0, 1, true, false}, {0, 1, 0, true, true},
+                           {0, 0, 0, false, true}};
+    const CVektor ziel(12.25, -7.5, 301.125);
+    for (const Fall& f : faelle) {
+        CKollQuader q = BoxVonNullBis(30, 20, 10);
+        q.Verschieben(CVektor(-3.3, 4.4, 5.5));
+        q.Drehung_B(33.0);
+        q.Drehung_C(-71.0);
+        q.XVerschiebenAktiv = f.x;
+        q.YVerschiebenAktiv = f.y;
+        q.ZVerschiebenAktiv = f.z;
+        q.HilfsvektorAktiv = f.bewegt ? 1 : 0;
+        q.Hilfsvektor = CVektor(-6.0, 0.5, 2.0);
+        if (f.zwischengespeichert)
+            q.MinMaxBerechnen();
+
+        CKollQuader kopie = q;
+        CVektor wMin(0, 0, 0), wMax(0, 0, 0), kMin(0, 0, 0), kMax(0, 0, 0);
+        q.GrenzenErweitern(wMin, wMax);
+        kopie.MinMaxErweitern(kMin, kMax);
+        EXPECT_TRUE(wMin.x == kMin.x && wMin.y == kMin.y && wMin.z == kMin.z);
+        EXPECT_TRUE(wMax.x == kMax.x && wMax.y == kMax.y && wMax.z == kMax.z);
+
+        kopie.VerschiebenAchsweise(ziel, false);
+        CVektor erwartetMin, erwartetMax, min, max;
+        kopie.GetMinMax(erwartetMin, erwartetMax);
+        q.GrenzenNachVerschiebung(ziel, min, max);
+        EXPECT_TRUE(min.x == erwartetMin.x && min.y == erwartetMin.y && min.z == erwartetMin.z) << f.x << f.y << f.z;
+        EXPECT_TRUE(max.x == erwartetMax.x && max.y == erwartetMax.y && max.z == erwartetMax.z) << f.x << f.y << f.z;
+        EXPECT_EQ(q.MinMaxGueltig, f.zwischengespeichert ? 1 : 0);  // the box itself is left as it was
+    }
+}
+
+TEST(KollQuaderTest, TurningTheBoxTurnsEveryVectorExactlyAsOnItsOwn)
+{
+    // The box computes the sine and cosine of an angle once for all of its
+    // vectors; the result is the same, bit for bit, as turning each alone.
+    for (double winkel : {-123.4, 0.0, 33.0, 90.0, 400.5}) {
+        for (int achse = 0; achse < 3; ++achse) {
+            CKollQuader q = BoxVonNullBis(3, 5, 7);
+            q.Verschieben(CVektor(1.1, -2.2, 3.3));
+            q.Hilfsvektor = CVektor(0.7, -0.3, 9.0);
+            CKollQuader einzeln = q;
+            auto drehen = [achse, winkel](CVektor& v) {
+                achse == 0 ? v.Drehung_A(winkel) : achse == 1 ? v.Drehung_B(winkel) : v.Drehung_C(winkel);
+            };
+            achse == 0 ? q.Drehung_A(winkel) : achse == 1 ? q.Drehung_B(winkel) : q.Drehung_C(winkel);
+            for (CVektor& e : einzeln.Eckpunkte)
+                drehen(e);
+            drehen(einzeln.Einfuegvektor);
+            drehen(einzeln.Hilfsvektor);
+            for (int k = 0; k < 8; ++k)
+                EXPECT_TRUE(q.Eckpunkte[k].x == einzeln.Eckpunkte[k].x && q.Eckpunkte[k].y == einzeln.Eckpunkte[k].y &&
+                            q.Eckpunkte[k].z == einzeln.Eckpunkte[k].z)
+                    << winkel << " " << achse << " " << k;
+            EXPECT_TRUE(q.Einfuegvektor.x == einzeln.Einfuegvektor.x && q.Einfuegvektor.y == einzeln.Einfuegvektor.y &&
+                        q.Einfuegvektor.z == einzeln.Einfuegvektor.z);
+            EXPECT_TRUE(q.Hilfsvektor.x == einzeln.Hilfsvektor.x && q.Hilfsvektor.y == einzeln.Hilfsvektor.y &&
+                        q.Hilfsvektor.z == einzeln.Hilfsvektor.z);
+        }
+    }
+}
