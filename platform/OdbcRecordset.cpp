@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -182,6 +184,14 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
             b.buffer.resize(sizeof(SQLBIGINT));
             break;
         case ParamType::Double:
+            if (blobLiterals_) {
+                // The SQLite driver keeps the number as its text and would
+                // parse it with strtod on every fetch; the text is taken
+                // instead and parsed here (see GetDouble).
+                b.numberAsText = true;
+                b.buffer.resize(kNumberTextBytes);
+                break;
+            }
             cType = SQL_C_DOUBLE;
             b.buffer.resize(sizeof(double));
             break;
@@ -483,6 +493,8 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
     if (const BoundColumn* b = Bound(column, ParamType::Double)) {
         if (b->indicator == SQL_NULL_DATA)
             return std::nullopt;
+        if (b->numberAsText)
+            return ParseNumberText(b->buffer.data());
         double value = 0.0;
         std::memcpy(&value, b->buffer.data(), sizeof value);
         return value;
@@ -536,6 +548,24 @@ bool DecodeBlobLiteral(std::string_view text, std::vector<std::uint8_t>& out)
 }
 
 }  // namespace
+
+std::optional<double> OdbcRecordset::ParseNumberText(const char* text)
+{
+    // A complete decimal number gives what strtod gives (both round
+    // correctly), only faster; anything else goes to strtod as the driver's
+    // own conversion does (leading blanks, a sign, hexadecimal, trailing
+    // characters). A text without a number (or an empty one) reads as NULL.
+    const char* end = text + std::strlen(text);
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec == std::errc() && ptr == end && ptr != text)
+        return value;
+    char* stop = nullptr;
+    value = std::strtod(text, &stop);
+    if (stop == text)
+        return std::nullopt;
+    return value;
+}
 
 std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int column, std::size_t maxLength)
 {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <dlfcn.h>
@@ -435,6 +437,44 @@ TEST_F(OdbcTest, BinaryValuesReadAsTheDriverConvertsThem)
     plain.Execute();
     ASSERT_TRUE(plain.Fetch());
     EXPECT_EQ(plain.GetBinary(2), std::optional<std::vector<std::uint8_t>>(cases[0].bytes));
+}
+
+// Doubles read bound as unbound, whatever the column holds: numbers that need
+// every digit, extremes, and texts that are no plain number (the SQLite
+// driver's own conversion decides what those give).
+TEST_F(OdbcTest, BoundDoublesReadAsTheDriverConvertsThem)
+{
+    const char* const stored[] = {
+        "0.1", "-0.0", "1e300", "-2.2250738585072014e-308", "4.9406564584124654e-324", "123456789012345678",
+        "0.30000000000000004", "70", "'2.5'", "' 7.25'", "'+3'", "'1.5abc'", "'abc'", "''", "'0x10'", "'1e400'",
+        "'inf'", "'-nan'", "'.5'", "'5.'", "'1,5'", "X'41'",
+    };
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        db_.ExecuteSql("INSERT INTO T (Number, Real) VALUES (" + std::to_string(i) + ", " + stored[i] + ")");
+    using Type = OdbcRecordset::ParamType;
+    const Type types[] = {Type::Long, Type::Double};
+    OdbcRecordset plain(db_);
+    plain.Prepare("SELECT Number, Real FROM T ORDER BY Number");
+    OdbcRecordset bound(db_);
+    bound.Prepare("SELECT Number, Real FROM T ORDER BY Number");
+    bound.BindColumns(types);
+    plain.Execute();
+    bound.Execute();
+    for (const char* value : stored) {
+        ASSERT_TRUE(plain.Fetch()) << value;
+        ASSERT_TRUE(bound.Fetch()) << value;
+        const std::optional<double> a = plain.GetDouble(2);
+        const std::optional<double> b = bound.GetDouble(2);
+        ASSERT_EQ(a.has_value(), b.has_value()) << value;
+        if (!a)
+            continue;
+        if (std::isnan(*a)) {
+            EXPECT_TRUE(std::isnan(*b)) << value;
+        } else {
+            EXPECT_EQ(std::memcmp(&*a, &*b, sizeof(double)), 0) << value << ": " << *a << " / " << *b;
+        }
+    }
+    EXPECT_FALSE(bound.Fetch());
 }
 
 TEST_F(OdbcTest, ValuesNeverChangeTheStatement)
