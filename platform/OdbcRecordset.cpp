@@ -513,16 +513,24 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
 
 namespace {
 
-// The value of a hex digit, -1 for any other byte.
-constexpr std::array<signed char, 256> kHexDigits = [] {
-    std::array<signed char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
-                                                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                                         : -1);
-    return t;
-}();
+// The byte that two hex digits give, by the two characters (the first in the
+// low byte of the index); -1 where either is no hex digit.
+const std::array<std::int16_t, 65536>& HexPairs()
+{
+    static const auto table = [] {
+        auto digit = [](int c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        std::array<std::int16_t, 65536> t{};
+        for (int i = 0; i < 65536; ++i) {
+            const int hi = digit(i & 0xFF);
+            const int lo = digit(i >> 8);
+            t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi << 4 | lo);
+        }
+        return t;
+    }();
+    return table;
+}
 
 // The bytes of a literal X'..' (an even number of hex digits) into out;
 // false when the text is no such literal.
@@ -534,15 +542,15 @@ bool DecodeBlobLiteral(std::string_view text, std::vector<std::uint8_t>& out)
     if (digits.size() % 2 != 0)
         return false;
     out.resize(digits.size() / 2);
-    // A byte that is no digit makes `bad` negative; checked once at the end.
+    // A pair that is no byte makes `bad` negative; checked once at the end.
+    const auto& pairs = HexPairs();
     int bad = 0;
-    const char* d = digits.data();
+    const auto* d = reinterpret_cast<const unsigned char*>(digits.data());
     for (std::uint8_t& byte : out) {
-        const int hi = kHexDigits[static_cast<unsigned char>(d[0])];
-        const int lo = kHexDigits[static_cast<unsigned char>(d[1])];
+        const int v = pairs[static_cast<std::size_t>(d[0] | d[1] << 8)];
         d += 2;
-        bad |= hi | lo;
-        byte = static_cast<std::uint8_t>((hi & 0xF) << 4 | (lo & 0xF));
+        bad |= v;
+        byte = static_cast<std::uint8_t>(v);
     }
     return bad >= 0;
 }
@@ -576,13 +584,17 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
                          std::to_string(textLength > 3 ? (textLength - 3) / 2 : textLength) +
                          " bytes exceeds the limit of " + std::to_string(maxLength) + " bytes: " + sql_);
     };
-    std::string& text = literal_;
-    text.clear();
-    char buffer[4096];
+    // The driver writes straight into the kept buffer, which grows to the
+    // longest value read so far.
+    std::string& buffer = literal_;
+    if (buffer.size() < 4096)
+        buffer.resize(4096);
+    std::size_t size = 0;
     for (;;) {
+        const std::size_t room = buffer.size() - size;  // with the terminator
         SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data() + size,
+                                        static_cast<SQLLEN>(room), &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
@@ -590,19 +602,23 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         // The indicator gives what is left of the text (or no total).
-        if (indicator != SQL_NO_TOTAL && text.size() + static_cast<std::size_t>(indicator) > longest)
-            throw tooLong(text.size() + static_cast<std::size_t>(indicator));
+        if (indicator != SQL_NO_TOTAL && size + static_cast<std::size_t>(indicator) > longest)
+            throw tooLong(size + static_cast<std::size_t>(indicator));
         std::size_t got;
-        if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
-            got = sizeof buffer - 1;  // a full chunk, zero-terminated
+        if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room))
+            got = room - 1;  // a full chunk, zero-terminated
         else
             got = static_cast<std::size_t>(indicator);
-        text.append(buffer, got);
-        if (text.size() > longest)
-            throw tooLong(text.size());
+        size += got;
+        if (size > longest)
+            throw tooLong(size);
         if (rc == SQL_SUCCESS)
             break;
+        // Room for the rest, as far as the driver has told its length.
+        const std::size_t rest = indicator == SQL_NO_TOTAL ? buffer.size() : static_cast<std::size_t>(indicator) - got;
+        buffer.resize(size + rest + 1);
     }
+    const std::string_view text(buffer.data(), size);
     std::vector<std::uint8_t> out;
     if (!DecodeBlobLiteral(text, out)) {
         if (text.size() > maxLength)
