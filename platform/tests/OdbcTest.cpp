@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -113,6 +114,14 @@ protected:
         rs.Execute();
         EXPECT_TRUE(rs.Fetch());
         return *rs.GetLong(1);
+    }
+    // The same statement read unbound and with its columns bound by type.
+    static void PreparePlainAndBound(OdbcRecordset& plain, OdbcRecordset& bound, const std::string& sql,
+                                     std::span<const OdbcRecordset::ParamType> types)
+    {
+        plain.Prepare(sql);
+        bound.Prepare(sql);
+        bound.BindColumns(types);
     }
     fs::path dir_;
     std::string connect_;
@@ -415,11 +424,8 @@ TEST_F(OdbcTest, BinaryValuesReadAsTheDriverConvertsThem)
         db_.ExecuteSql("INSERT INTO T (Number, Data) VALUES (" + std::to_string(i) + ", " + cases[i].stored + ")");
     using Type = OdbcRecordset::ParamType;
     const Type types[] = {Type::Long, Type::Binary};
-    OdbcRecordset plain(db_);
-    plain.Prepare("SELECT Number, Data FROM T WHERE Number = ?");
-    OdbcRecordset bound(db_);
-    bound.Prepare("SELECT Number, Data FROM T WHERE Number = ?");
-    bound.BindColumns(types);
+    OdbcRecordset plain(db_), bound(db_);
+    PreparePlainAndBound(plain, bound, "SELECT Number, Data FROM T WHERE Number = ?", types);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         for (OdbcRecordset* rs : {&plain, &bound}) {
             rs->SetLong(1, static_cast<int32_t>(i));
@@ -453,11 +459,8 @@ TEST_F(OdbcTest, BoundDoublesReadAsTheDriverConvertsThem)
         db_.ExecuteSql("INSERT INTO T (Number, Real) VALUES (" + std::to_string(i) + ", " + stored[i] + ")");
     using Type = OdbcRecordset::ParamType;
     const Type types[] = {Type::Long, Type::Double};
-    OdbcRecordset plain(db_);
-    plain.Prepare("SELECT Number, Real FROM T ORDER BY Number");
-    OdbcRecordset bound(db_);
-    bound.Prepare("SELECT Number, Real FROM T ORDER BY Number");
-    bound.BindColumns(types);
+    OdbcRecordset plain(db_), bound(db_);
+    PreparePlainAndBound(plain, bound, "SELECT Number, Real FROM T ORDER BY Number", types);
     plain.Execute();
     bound.Execute();
     for (const char* value : stored) {
