@@ -22,6 +22,19 @@ SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
 
 }  // namespace
 
+namespace {
+
+// A text from the database as the module's bytes; the common all-ASCII text
+// is its bytes already.
+std::string FromUtf8(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    return Utf8ToCp1252(text);
+}
+
+}  // namespace
+
 OdbcRecordset::OdbcRecordset(OdbcDatabase& db) : db_(db) {}
 
 OdbcRecordset::~OdbcRecordset() { Free(); }
@@ -409,7 +422,8 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
         std::size_t got = b->buffer.size() - 1;
         if (b->indicator != SQL_NO_TOTAL && b->indicator < static_cast<long>(got))
             got = static_cast<std::size_t>(b->indicator);
-        std::string out = utf8 ? Utf8ToCp1252(std::string_view(b->buffer.data(), got)) : std::string(b->buffer.data(), got);
+        const std::string_view value(b->buffer.data(), got);
+        std::string out = utf8 ? FromUtf8(value) : std::string(value);
         if (out.size() > maxLength)
             out.resize(maxLength);
         return out;
@@ -440,7 +454,7 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
             break;
     }
     if (utf8)
-        out = Utf8ToCp1252(out);
+        out = FromUtf8(out);
     if (out.size() > maxLength)
         out.resize(maxLength);
     return out;
