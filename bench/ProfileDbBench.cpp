@@ -7,7 +7,7 @@
 // sides load equal profiles. The comparisons run interleaved (PairedRatio.h)
 // and print the median of the paired ratios last:
 //   batch:  the ODBC loader's LoadProfiles of all 1,000 (one read transaction,
-//           50 articles per query) against the direct query of each article's
+//           200 articles per query) against the direct query of each article's
 //           rows, also in one read transaction;
 //   single: the ODBC loader's LoadProfile of each article (its own read
 //           transaction) against the direct query of each article's rows in

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Vektor.h"
 #include "machine/AxisData.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"

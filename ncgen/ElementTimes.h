@@ -8,12 +8,12 @@
 #include <string>
 
 #include "foundation/Schwenkwinkel.h"
-#include "foundation/Vektor.h"
 
 class CAxisData;
 class CAxisBoundaries;
 class CElementBase;
 class CMachine;
+class CVektor;
 
 // The text file object of the host that receives the listing lines.
 class CListingWriter {

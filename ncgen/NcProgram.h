@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "foundation/Schwenkwinkel.h"
-#include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
 #include "machine/ClampPositionArray.h"
 #include "machine/ToolPlace.h"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -17,6 +19,19 @@ static_assert(sizeof(SQLLEN) == sizeof(long), "indicator storage must match SQLL
 namespace {
 
 SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
+
+}  // namespace
+
+namespace {
+
+// A text from the database as the module's bytes; the common all-ASCII text
+// is its bytes already.
+std::string FromUtf8(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    return Utf8ToCp1252(text);
+}
 
 }  // namespace
 
@@ -182,6 +197,14 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
             b.buffer.resize(sizeof(SQLBIGINT));
             break;
         case ParamType::Double:
+            if (blobLiterals_) {
+                // The SQLite driver keeps the number as its text and would
+                // parse it with strtod on every fetch; the text is taken
+                // instead and parsed here (see GetDouble).
+                b.numberAsText = true;
+                b.buffer.resize(kNumberTextBytes);
+                break;
+            }
             cType = SQL_C_DOUBLE;
             b.buffer.resize(sizeof(double));
             break;
@@ -399,7 +422,8 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
         std::size_t got = b->buffer.size() - 1;
         if (b->indicator != SQL_NO_TOTAL && b->indicator < static_cast<long>(got))
             got = static_cast<std::size_t>(b->indicator);
-        std::string out = utf8 ? Utf8ToCp1252(std::string_view(b->buffer.data(), got)) : std::string(b->buffer.data(), got);
+        const std::string_view value(b->buffer.data(), got);
+        std::string out = utf8 ? FromUtf8(value) : std::string(value);
         if (out.size() > maxLength)
             out.resize(maxLength);
         return out;
@@ -430,7 +454,7 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
             break;
     }
     if (utf8)
-        out = Utf8ToCp1252(out);
+        out = FromUtf8(out);
     if (out.size() > maxLength)
         out.resize(maxLength);
     return out;
@@ -483,6 +507,8 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
     if (const BoundColumn* b = Bound(column, ParamType::Double)) {
         if (b->indicator == SQL_NULL_DATA)
             return std::nullopt;
+        if (b->numberAsText)
+            return ParseNumberText(b->buffer.data());
         double value = 0.0;
         std::memcpy(&value, b->buffer.data(), sizeof value);
         return value;
@@ -501,16 +527,24 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
 
 namespace {
 
-// The value of a hex digit, -1 for any other byte.
-constexpr std::array<signed char, 256> kHexDigits = [] {
-    std::array<signed char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] = static_cast<signed char>(c >= '0' && c <= '9'   ? c - '0'
-                                                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                                         : -1);
-    return t;
-}();
+// The byte that two hex digits give, by the two characters (the first in the
+// low byte of the index); -1 where either is no hex digit.
+const std::array<std::int16_t, 65536>& HexPairs()
+{
+    static const auto table = [] {
+        auto digit = [](int c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        std::array<std::int16_t, 65536> t{};
+        for (int i = 0; i < 65536; ++i) {
+            const int hi = digit(i & 0xFF);
+            const int lo = digit(i >> 8);
+            t[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(hi < 0 || lo < 0 ? -1 : hi << 4 | lo);
+        }
+        return t;
+    }();
+    return table;
+}
 
 // The bytes of a literal X'..' (an even number of hex digits) into out;
 // false when the text is no such literal.
@@ -522,20 +556,38 @@ bool DecodeBlobLiteral(std::string_view text, std::vector<std::uint8_t>& out)
     if (digits.size() % 2 != 0)
         return false;
     out.resize(digits.size() / 2);
-    // A byte that is no digit makes `bad` negative; checked once at the end.
+    // A pair that is no byte makes `bad` negative; checked once at the end.
+    const auto& pairs = HexPairs();
     int bad = 0;
-    const char* d = digits.data();
+    const auto* d = reinterpret_cast<const unsigned char*>(digits.data());
     for (std::uint8_t& byte : out) {
-        const int hi = kHexDigits[static_cast<unsigned char>(d[0])];
-        const int lo = kHexDigits[static_cast<unsigned char>(d[1])];
+        const int v = pairs[static_cast<std::size_t>(d[0] | d[1] << 8)];
         d += 2;
-        bad |= hi | lo;
-        byte = static_cast<std::uint8_t>((hi & 0xF) << 4 | (lo & 0xF));
+        bad |= v;
+        byte = static_cast<std::uint8_t>(v);
     }
     return bad >= 0;
 }
 
 }  // namespace
+
+std::optional<double> OdbcRecordset::ParseNumberText(const char* text)
+{
+    // A complete decimal number gives what strtod gives (both round
+    // correctly), only faster; anything else goes to strtod as the driver's
+    // own conversion does (leading blanks, a sign, hexadecimal, trailing
+    // characters). A text without a number (or an empty one) reads as NULL.
+    const char* end = text + std::strlen(text);
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec == std::errc() && ptr == end && ptr != text)
+        return value;
+    char* stop = nullptr;
+    value = std::strtod(text, &stop);
+    if (stop == text)
+        return std::nullopt;
+    return value;
+}
 
 std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int column, std::size_t maxLength)
 {
@@ -546,13 +598,17 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
                          std::to_string(textLength > 3 ? (textLength - 3) / 2 : textLength) +
                          " bytes exceeds the limit of " + std::to_string(maxLength) + " bytes: " + sql_);
     };
-    std::string& text = literal_;
-    text.clear();
-    char buffer[4096];
+    // The driver writes straight into the kept buffer, which grows to the
+    // longest value read so far.
+    std::string& buffer = literal_;
+    if (buffer.size() < 4096)
+        buffer.resize(4096);
+    std::size_t size = 0;
     for (;;) {
+        const std::size_t room = buffer.size() - size;  // with the terminator
         SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data() + size,
+                                        static_cast<SQLLEN>(room), &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
@@ -560,19 +616,23 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         // The indicator gives what is left of the text (or no total).
-        if (indicator != SQL_NO_TOTAL && text.size() + static_cast<std::size_t>(indicator) > longest)
-            throw tooLong(text.size() + static_cast<std::size_t>(indicator));
+        if (indicator != SQL_NO_TOTAL && size + static_cast<std::size_t>(indicator) > longest)
+            throw tooLong(size + static_cast<std::size_t>(indicator));
         std::size_t got;
-        if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
-            got = sizeof buffer - 1;  // a full chunk, zero-terminated
+        if (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room))
+            got = room - 1;  // a full chunk, zero-terminated
         else
             got = static_cast<std::size_t>(indicator);
-        text.append(buffer, got);
-        if (text.size() > longest)
-            throw tooLong(text.size());
+        size += got;
+        if (size > longest)
+            throw tooLong(size);
         if (rc == SQL_SUCCESS)
             break;
+        // Room for the rest, as far as the driver has told its length.
+        const std::size_t rest = indicator == SQL_NO_TOTAL ? buffer.size() : static_cast<std::size_t>(indicator) - got;
+        buffer.resize(size + rest + 1);
     }
+    const std::string_view text(buffer.data(), size);
     std::vector<std::uint8_t> out;
     if (!DecodeBlobLiteral(text, out)) {
         if (text.size() > maxLength)

@@ -19,7 +19,8 @@
 // buffers of the record set instead, so that the driver fills a whole row
 // per fetch; the same Get.../Read calls then read the buffers, in any order.
 // (From the SQLite driver, binary columns and those after them stay unbound:
-// its blobs are read as their text and decoded, which is much faster.)
+// its blobs are read as their text and decoded, which is much faster; bound
+// doubles are taken as its text too and parsed here, with strtod's result.)
 //
 // The type mapping follows the Access types the profile database was made
 // with, so that any data source reads the same:
@@ -136,9 +137,15 @@ private:
     // A column bound to a buffer of the record set.
     struct BoundColumn {
         ParamType type = ParamType::Text;
+        bool numberAsText = false;  // a Double bound as the driver's text
         std::vector<char> buffer;
         long indicator = 0;  // SQLLEN
     };
+    // Room for the text of a number (the SQLite driver writes at most 24
+    // characters for a double; a longer text is read as far as it goes).
+    static constexpr std::size_t kNumberTextBytes = 64;
+    // A number from its text as strtod reads it; empty when there is none.
+    static std::optional<double> ParseNumberText(const char* text);
     Param& ParamAt(int param);
     // The bound column, or null when the column is read with SQLGetData;
     // throws OdbcError when it is bound as another type.
@@ -158,7 +165,7 @@ private:
     std::vector<Param> params_;
     std::vector<BoundColumn> bound_;
     bool blobLiterals_ = false;       // binary values come as the driver's text X'..'
-    std::string literal_;             // that text, kept for the next value
+    std::string literal_;             // buffer of that text, kept for the next value
     std::vector<bool> readUnbound_;   // unbound columns read in this row
     bool anyUnboundRead_ = false;
     mutable std::vector<std::string> columnNames_;

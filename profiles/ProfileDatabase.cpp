@@ -519,9 +519,19 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
         if (fixPos != -1)
             rs.SetLong(static_cast<int>(kBatchArticles) + 1, fixPos);
         rs.Execute();
-        while (rs.MoveNext())
-            polygons[rs.m_ArticleNr].push_back(ContourPolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index,
-                                                          rs.m_Polygon_Winding, std::move(rs.m_Polygon)});
+        // The rows come ordered by article: the list of the previous row's
+        // article takes the next row unless the article changes.
+        std::vector<ContourPolygonRow>* list = nullptr;
+        const std::string* listArticle = nullptr;
+        while (rs.MoveNext()) {
+            if (list == nullptr || rs.m_ArticleNr != *listArticle) {
+                auto it = polygons.try_emplace(rs.m_ArticleNr).first;
+                list = &it->second;
+                listArticle = &it->first;
+            }
+            list->push_back(ContourPolygonRow{std::move(rs.m_ArticleNr), rs.m_FixPos, rs.m_Polygon_Index,
+                                              rs.m_Polygon_Winding, std::move(rs.m_Polygon)});
+        }
         rs.Close();
         for (std::size_t i : tableRequests) {
             CContourPolygons& contours = profiles[i]->m_Konturen;

@@ -105,7 +105,7 @@ public:
         bool m_bOwn = false;
     };
 
-    static constexpr std::size_t kBatchArticles = 50;
+    static constexpr std::size_t kBatchArticles = 200;
     // LoadProfile for each profile (article and fix position of the same
     // index), in one read transaction, the rows of many articles per query
     // for the YRK-layout machine types (YRK, FJD, HWQ); other types load one

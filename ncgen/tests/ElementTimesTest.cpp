@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Vektor.h"
 #include "machine/AxisData.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/ElementTimes.h"

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -111,6 +114,14 @@ protected:
         rs.Execute();
         EXPECT_TRUE(rs.Fetch());
         return *rs.GetLong(1);
+    }
+    // The same statement read unbound and with its columns bound by type.
+    static void PreparePlainAndBound(OdbcRecordset& plain, OdbcRecordset& bound, const std::string& sql,
+                                     std::span<const OdbcRecordset::ParamType> types)
+    {
+        plain.Prepare(sql);
+        bound.Prepare(sql);
+        bound.BindColumns(types);
     }
     fs::path dir_;
     std::string connect_;
@@ -413,11 +424,8 @@ TEST_F(OdbcTest, BinaryValuesReadAsTheDriverConvertsThem)
         db_.ExecuteSql("INSERT INTO T (Number, Data) VALUES (" + std::to_string(i) + ", " + cases[i].stored + ")");
     using Type = OdbcRecordset::ParamType;
     const Type types[] = {Type::Long, Type::Binary};
-    OdbcRecordset plain(db_);
-    plain.Prepare("SELECT Number, Data FROM T WHERE Number = ?");
-    OdbcRecordset bound(db_);
-    bound.Prepare("SELECT Number, Data FROM T WHERE Number = ?");
-    bound.BindColumns(types);
+    OdbcRecordset plain(db_), bound(db_);
+    PreparePlainAndBound(plain, bound, "SELECT Number, Data FROM T WHERE Number = ?", types);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         for (OdbcRecordset* rs : {&plain, &bound}) {
             rs->SetLong(1, static_cast<int32_t>(i));
@@ -435,6 +443,41 @@ TEST_F(OdbcTest, BinaryValuesReadAsTheDriverConvertsThem)
     plain.Execute();
     ASSERT_TRUE(plain.Fetch());
     EXPECT_EQ(plain.GetBinary(2), std::optional<std::vector<std::uint8_t>>(cases[0].bytes));
+}
+
+// Doubles read bound as unbound, whatever the column holds: numbers that need
+// every digit, extremes, and texts that are no plain number (the SQLite
+// driver's own conversion decides what those give).
+TEST_F(OdbcTest, BoundDoublesReadAsTheDriverConvertsThem)
+{
+    const char* const stored[] = {
+        "0.1", "-0.0", "1e300", "-2.2250738585072014e-308", "4.9406564584124654e-324", "123456789012345678",
+        "0.30000000000000004", "70", "'2.5'", "' 7.25'", "'+3'", "'1.5abc'", "'abc'", "''", "'0x10'", "'1e400'",
+        "'inf'", "'-nan'", "'.5'", "'5.'", "'1,5'", "X'41'",
+    };
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        db_.ExecuteSql("INSERT INTO T (Number, Real) VALUES (" + std::to_string(i) + ", " + stored[i] + ")");
+    using Type = OdbcRecordset::ParamType;
+    const Type types[] = {Type::Long, Type::Double};
+    OdbcRecordset plain(db_), bound(db_);
+    PreparePlainAndBound(plain, bound, "SELECT Number, Real FROM T ORDER BY Number", types);
+    plain.Execute();
+    bound.Execute();
+    for (const char* value : stored) {
+        ASSERT_TRUE(plain.Fetch()) << value;
+        ASSERT_TRUE(bound.Fetch()) << value;
+        const std::optional<double> a = plain.GetDouble(2);
+        const std::optional<double> b = bound.GetDouble(2);
+        ASSERT_EQ(a.has_value(), b.has_value()) << value;
+        if (!a)
+            continue;
+        if (std::isnan(*a)) {
+            EXPECT_TRUE(std::isnan(*b)) << value;
+        } else {
+            EXPECT_EQ(std::memcmp(&*a, &*b, sizeof(double)), 0) << value << ": " << *a << " / " << *b;
+        }
+    }
+    EXPECT_FALSE(bound.Fetch());
 }
 
 TEST_F(OdbcTest, ValuesNeverChangeTheStatement)

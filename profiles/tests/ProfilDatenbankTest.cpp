@@ -542,7 +542,7 @@ TEST_F(ProfilDatenbankTest, BatchLoadGivesWhatSingleLoadsGive)
 {
     std::vector<std::string> articles = {"101070", "201078", "999999", "101070", "201078", "101070", "301080"};
     std::vector<int> fixPositions = {0, 0, 0, 1, 3, 0, 2};
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < static_cast<int>(CProfileDatabase::kBatchArticles) * 3 / 2; ++i) {
         articles.push_back(i % 3 == 0 ? "201078" : "8" + std::to_string(i));
         fixPositions.push_back(0);
     }
