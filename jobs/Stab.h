@@ -16,7 +16,6 @@
 
 #include "camdata/CamArticle.h"
 #include "camdata/MachiningSetting.h"
-#include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
 #include "jobs/BgDaten.h"
 #include "jobs/Teilabschnitt.h"

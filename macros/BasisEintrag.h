@@ -27,6 +27,7 @@
 
 #include "camdata/CamMachineEntry.h"
 #include "camdata/MachiningSetting.h"
+#include "camdata/Wandung.h"
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"

@@ -1,14 +1,11 @@
 #pragma once
 // Small records a base-element entry keeps: the blocks of a parameter-block
-// group while they are read and its graphic elements. The walls found along
-// the machining axis are the CAM model's CWandung records.
+// group while they are read and its graphic elements.
 
 #include <list>
 #include <string>
 #include <vector>
 
-#include "camdata/Wandung.h"
-#include "foundation/Vektor.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Object.h"
 
