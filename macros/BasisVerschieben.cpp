@@ -2,6 +2,7 @@
 // another position on the bar.
 
 #include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
 
 bool CBasisEintrag::VerschiebenX(double d)
 {
@@ -15,6 +16,11 @@ bool CBasisEintrag::VerschiebenX(double d)
     m_VerfahrbereichMaxRoh.x += d;
     m_StoerbereichMin.x += d;
     m_StoerbereichMax.x += d;
+    // The regions computed for the entry move with it, or a region found
+    // again after the move would still describe the old place.
+    for (const auto& region : m_Stoerbereiche)
+        if (region)
+            region->VerschiebenX(d);
     m_BereichA.m_Min.x += d;
     m_BereichA.m_Max.x += d;
     m_Start.x += d;

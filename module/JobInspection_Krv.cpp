@@ -7,11 +7,9 @@
 
 #include <memory>
 
-#include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
-#include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
 #include "jobs/StatusDatei.h"
 #include "macros/BasisEintrag.h"
@@ -36,25 +34,6 @@ std::string ErrorText(const CFehlerDaten& d)
            (d.m_strMeldung.empty() ? "" : " at " + Utf8(d.m_strMeldung)) +
            (d.m_strText1.empty() ? "" : ": " + Utf8(d.m_strText1)) +
            (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")");
-}
-
-// The header list reloads itself from the job directory. Stand-in: it reads
-// CAM XML headers only through the CAM services; while none are installed
-// the headers it lacks are read from the CAM XML bars here.
-void ReadHeaders(const std::filesystem::path& jobDir, CBgKopfdatenPtrArray& headers)
-{
-    headers.ReloadAllFiles(nullptr);
-    for (const std::filesystem::path& file : krv::ListFolder(jobDir, "BG*.xml", krv::ListKind::Files)) {
-        if (headers.GetBgKopfDatenPtr(CBgKopfdatenPtrArray::NameOhneXml(file.filename().string())) != nullptr)
-            continue;
-        CXmlBarElement bar;
-        std::string message;
-        if (!krv::BarKopfLesen(file, bar, message))
-            continue;
-        auto header = std::make_unique<CBgKopfdaten>();
-        krv::KopfdatenAusBarElement(bar, *header);
-        headers.Hinzufuegen(std::move(header));
-    }
 }
 
 void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
@@ -119,7 +98,9 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     CBgKopfdatenPtrArray& headers = job->m_Headers;
     CProfileList& bars = job->m_Bars;
     CStatusDatei& status = job->m_Status;
-    ReadHeaders(jobDir, headers);
+    // The header list reloads itself from the job directory (the module's CAM
+    // services read the headers of the CAM XML parts).
+    headers.ReloadAllFiles(nullptr);
 
     bars.StabListeLaden();
     report.bars = bars.GetSize();

@@ -6,6 +6,7 @@
 
 #include "foundation/HostLink.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
 #include "platform/HostWindow.h"
 
 namespace {
@@ -166,8 +167,16 @@ TEST(BasisEintragMaschine, CandidatesAndXShift)
     g.m_Parameter[1].m_nAchse = 0;
     g.m_Parameter[1].m_dWert = 7;
     s.m_GraphikElemente.push_back(g);
+    auto region = std::make_unique<CBasisStoerbereich>();
+    region->m_PunktUnten = CVektor(100, -5, 0);
+    region->m_PunktOben = CVektor(200, 5, 0);
+    const CBasisStoerbereich* held = s.StoerbereichHinzufuegen(std::move(region));
+    ASSERT_NE(held, nullptr);
     ASSERT_TRUE(s.VerschiebenX(10));
     EXPECT_EQ(s.m_Verfahrpolygon[0], CVektor(11, 2, 3));
+    // Its computed region moves with it.
+    EXPECT_EQ(held->m_PunktUnten, CVektor(110, -5, 0));
+    EXPECT_EQ(held->m_PunktOben, CVektor(210, 5, 0));
     EXPECT_EQ(s.m_Bezugspunkt.x, 110.0);
     EXPECT_EQ(s.m_GraphikElemente[0].m_Parameter[0].m_dWert, 40.0);
     EXPECT_EQ(s.m_GraphikElemente[0].m_Parameter[1].m_dWert, 7.0);
