@@ -16,7 +16,6 @@ public:
         facts.macroName = entry.GetBasiselementName();
         facts.unit = entry.GetEinheit();
         facts.placeIndex = entry.GetBearbeitungseinheit();
-        facts.magazinePlaceNr = entry.GetMagazinplatzNr();
         facts.side = entry.GetBearbeitungsseite();
         facts.type = entry.GetTyp();
         facts.toolPlace = entry.GetWerkzeugplatz();
@@ -32,6 +31,11 @@ public:
         entry.GetSpindelAusdehnung(facts.spindleMin, facts.spindleMax);
         facts.regionMin = entry.GetStoerbereichMinimum();
         facts.regionMax = entry.GetStoerbereichMaximum();
+    }
+
+    int MagazinePlaceNr(const CBasisEintrag& entry, CMachine& machine) override
+    {
+        return entry.GetMagazinplatzNr(machine);
     }
 
     void SetUnit(CBasisEintrag& entry, int unitIndex) override { entry.SetEinheit(unitIndex); }

@@ -27,6 +27,12 @@ bool krv::ReadMachineEntry(const CBasisEintrag& entry, MachineEntryFacts& facts)
     return true;
 }
 
+int krv::ReadMachineEntryPlaceNr(const CBasisEintrag& entry, CMachine& machine)
+{
+    MachineEntryReader* reader = GetMachineEntryReader();
+    return reader != nullptr ? reader->MagazinePlaceNr(entry, machine) : -1;
+}
+
 bool krv::SetMachineEntryUnit(CBasisEintrag& entry, int unitIndex)
 {
     MachineEntryReader* reader = GetMachineEntryReader();

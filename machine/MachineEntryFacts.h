@@ -11,6 +11,7 @@
 
 class CBasisEintrag;
 class CBgDaten;
+class CMachine;
 
 namespace krv {
 
@@ -19,7 +20,6 @@ struct MachineEntryFacts {
     std::string macroName;      // name of the entry's base element ("B000024", ...)
     int unit = -1;              // index of its machining unit
     int placeIndex = -1;        // magazine place it is bound to as its machining unit; -1 none
-    int magazinePlaceNr = -1;   // magazine place number it carries; -1 none
     int side = 0;               // machining side
     int type = 0;               // entry type
     CToolPlace toolPlace;       // place of its assigned tool
@@ -41,6 +41,9 @@ class MachineEntryReader {
 public:
     virtual ~MachineEntryReader();
     virtual void Read(const CBasisEintrag& entry, MachineEntryFacts& facts) = 0;
+    // The side number of the magazine place the entry's bound unit works on
+    // in that machine; -1 none.
+    virtual int MagazinePlaceNr(const CBasisEintrag& entry, CMachine& machine) = 0;
     // Binds the entry to the machining unit of that index.
     virtual void SetUnit(CBasisEintrag& entry, int unitIndex) = 0;
     // Moves the entry along X so that its offset's X becomes x.
@@ -53,6 +56,8 @@ void SetMachineEntryReader(MachineEntryReader* reader);
 
 // The facts of the entry; false without a reader.
 bool ReadMachineEntry(const CBasisEintrag& entry, MachineEntryFacts& facts);
+// The entry's magazine place number in that machine; -1 without a reader.
+int ReadMachineEntryPlaceNr(const CBasisEintrag& entry, CMachine& machine);
 // False without a reader.
 bool SetMachineEntryUnit(CBasisEintrag& entry, int unitIndex);
 // False without a reader.

@@ -179,8 +179,8 @@ bool CMachine_Krv::TakeEntrySpeed(CBasisEintrag* entry)
     auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(GetUnitByIndex(i));
     if (unit == nullptr)
         return false;
-    if (facts.magazinePlaceNr != -1)
-        unit->m_nMagazinplatzNr = facts.magazinePlaceNr;
+    if (const int placeNr = krv::ReadMachineEntryPlaceNr(*entry, *this); placeNr != -1)
+        unit->m_nMagazinplatzNr = placeNr;
     return CMachine::TakeEntrySpeed(entry);
 }
 

@@ -5,12 +5,15 @@
 #include <map>
 
 #include "frame/GlobalMachineManager.h"
+#include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/Magazinplatz.h"
 #include "machine/SaveMachine.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisStoerbereich.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MaschinenRahmen.h"
+#include "platform/Errors.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
 
@@ -83,7 +86,7 @@ void CBasisEintrag::Reset()
 {
     m_nCacheGueltig = 0;
     m_nCacheEinheit = -1;
-    m_dBearbeitungseinheitWert = 0.0;
+    m_dCacheWert = 0.0;
     m_nWerte = {};
     m_nTestausgabe = 0;
     m_nStatus = 3;
@@ -166,7 +169,6 @@ void CBasisEintrag::Reset()
     m_dEigenlaenge = 0.0;
     m_dProfilStartX = m_dProfilLaenge = 0.0;
     m_nTyp = 0;
-    m_nMagazinplatzNr = -1;
     m_StoerbereichMin = m_StoerbereichMax = CVektor();
     m_bStoerbereich = m_bSpindelkontur = false;
     m_SpindelMin = m_SpindelMax = CVektor();
@@ -188,7 +190,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
         return *this;
     m_nCacheGueltig = o.m_nCacheGueltig;
     m_nCacheEinheit = o.m_nCacheEinheit;
-    m_dBearbeitungseinheitWert = o.m_dBearbeitungseinheitWert;
+    m_dCacheWert = o.m_dCacheWert;
     CElementIdentifer::operator=(o);
     m_nWerte = o.m_nWerte;
     m_nTestausgabe = o.m_nTestausgabe;
@@ -285,7 +287,6 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_dProfilStartX = o.m_dProfilStartX;
     m_dProfilLaenge = o.m_dProfilLaenge;
     m_nTyp = o.m_nTyp;
-    m_nMagazinplatzNr = o.m_nMagazinplatzNr;
     m_StoerbereichMin = o.m_StoerbereichMin;
     m_StoerbereichMax = o.m_StoerbereichMax;
     m_bStoerbereich = o.m_bStoerbereich;
@@ -326,6 +327,43 @@ CVektor CBasisEintrag::GetOffset()
             proxy->CheckBasisEintragMachine(m_nBearbeitungseinheit, this);
     }
     return m_Offset;
+}
+
+double CBasisEintrag::GetBearbeitungseinheitWert() const
+{
+    if (m_nCacheGueltig == 0 || m_nCacheEinheit != m_nBearbeitungseinheit) {
+        m_nCacheEinheit = m_nBearbeitungseinheit;
+        m_dCacheWert = 0.0;
+        if (g_pGlobalMachineManager != nullptr) {
+            CPointerSaveMachine handle;
+            if (g_pGlobalMachineManager->GetPointerSaveMachine(handle, m_nMaschinenTyp, "BasisEintrag", __LINE__)) {
+                if (CMachine* machine = handle.GetPointerMachine())
+                    m_dCacheWert = machine->GetAufspannversatz(m_nBearbeitungseinheit);
+                g_pGlobalMachineManager->ReleasePointerSaveMachine(handle);
+            }
+        }
+    }
+    return m_dCacheWert;
+}
+
+int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const
+{
+    if (m_nBearbeitungseinheit == -1)
+        return -1;
+    krv::CheckIndex(m_nBearbeitungseinheit, static_cast<std::size_t>(machine.m_Bearbeitungseinheiten.GetSize()),
+                    "machining unit of the entry");
+    const CBearbeitungseinheit* unit = machine.GetUnitByIndex(m_nBearbeitungseinheit);
+    if (unit == nullptr || !unit->GetToolSide())
+        return -1;
+    const auto* placeRef = dynamic_cast<const CMagazinplatz*>(machine.GetMachineObject(m_nBearbeitungseinheit));
+    const CMagazinplatz* place = placeRef != nullptr ? machine.GetSecondMagazinplatz(placeRef->m_nPlatzNr) : nullptr;
+    if (place == nullptr)
+        return -1;
+    switch (m_nEinheitenseite) {
+    case 1: return place->m_nSeite1Nr;
+    case 2: return place->m_nSeite2Nr;
+    default: return -1;
+    }
 }
 
 bool CBasisEintrag::GetFehlerKopie(CHWQFehlerInfo& out) const

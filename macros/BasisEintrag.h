@@ -14,10 +14,9 @@
 // the array of entry pointers that does not own.
 //
 // Stand-in parts, until the script operations of the macro side exist: the
-// unit value, the magazine place number and the interference range are the
-// fields that the clamp planning fills (m_dBearbeitungseinheitWert,
-// m_nMagazinplatzNr, m_StoerbereichMin/Max). Jump labels are kept per script
-// run, which is how runs on several threads stay apart.
+// interference range is the field that the clamp planning fills
+// (m_StoerbereichMin/Max). Jump labels are kept per script run, which is how
+// runs on several threads stay apart.
 
 #include <array>
 #include <memory>
@@ -46,6 +45,7 @@ class CBasisStoerbereich;
 class CUnitContour;
 class CNewBasicElement;
 class CProfilDaten;
+class CMachine;
 class CSaveMachine;
 class CStoerkonturVariableArray;
 
@@ -212,7 +212,9 @@ public:
     CVektor GetOffset();
     CVektor GetOffset() const { return m_Offset; }
     CVektor GetPosition() const { return m_Position; }
-    double GetBearbeitungseinheitWert() const { return m_dBearbeitungseinheitWert; }
+    // The bound unit's clamping offset, asked of the machine of the entry's
+    // key under its lock on every call (0.0 when the lock is not granted).
+    double GetBearbeitungseinheitWert() const;
     CVektor GetVerfahrbereichMinRoh() const { return m_VerfahrbereichMinRoh; }
     CVektor GetVerfahrbereichMaxRoh() const { return m_VerfahrbereichMaxRoh; }
     CVektor GetVerfahrbereichMin() { return m_VerfahrbereichMinRoh + GetOffset(); }
@@ -299,9 +301,11 @@ public:
     // ---- Members ----------------------------------------------------------
     enum NameIndex { kNameNcUnterprogramm, kNameBasiselement, kNameDritter, kNameWeitereSeiten, kNameMakro, kNameMakroText };
 
-    int m_nCacheGueltig = 0;
-    int m_nCacheEinheit = -1;
-    double m_dBearbeitungseinheitWert = 0.0;  // unit value (cache)
+    // Cache of the unit's clamping offset; nothing sets the valid flag, so
+    // every GetBearbeitungseinheitWert asks the machine again.
+    mutable int m_nCacheGueltig = 0;
+    mutable int m_nCacheEinheit = -1;
+    mutable double m_dCacheWert = 0.0;
     std::array<int, 3> m_nWerte{};
     int m_nTestausgabe = 0;
     int m_nStatus = 3;
@@ -384,10 +388,9 @@ public:
     double m_dProfilLaenge = 0.0;
 
     // Kept from the magazine-place model: the type (0 machining, 1 without
-    // interference region), a magazine place number, the interference range
-    // and the spindle extent that the clamp planning reads.
+    // interference region), the interference range and the spindle extent
+    // that the clamp planning reads.
     int m_nTyp = 0;
-    int m_nMagazinplatzNr = -1;
     CVektor m_StoerbereichMin, m_StoerbereichMax;
     bool m_bStoerbereich = false;
     bool m_bSpindelkontur = false;
@@ -404,7 +407,11 @@ public:
     // with the state 3 and the error in the entry's record.
     int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
-    int GetMagazinplatzNr() const { return m_nMagazinplatzNr; }
+    // The side number of the magazine place the bound unit works on, for the
+    // entry's unit side (1 or 2); -1 without a bound unit, when the unit's
+    // magazine flag is clear, when the machine gives no place or for another
+    // unit side. A bound unit the machine does not have throws krv::RangeError.
+    int GetMagazinplatzNr(CMachine& machine) const;
 
     // ---- Macro steps and the machine ---------------------------------------
     // The number of the base element name ("B000019" -> 19; 0 without name).

@@ -13,6 +13,9 @@
 #include "collision/tests/CollisionTestSupport.h"
 #include "foundation/VektorArray.h"
 #include "macros/BasisEintrag.h"
+#include "machine/Machine.h"
+#include "machine/Magazinplatz.h"
+#include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 
 using collisiontest::Box;
@@ -313,13 +316,24 @@ TEST_F(SweepTest, AxisParallelBoxSweepsIntoOneBox)
     EXPECT_EQ(g[0].Eckpunkte[6], CVektor(110, 20, 30));
     EXPECT_EQ(g[0].QuaderNummer, 0);
 
-    // Mode 1 widens by the unit value, a margin on every side.
+    // Mode 1 widens by the unit value, a margin on every side. The unit value
+    // is the machine's clamping offset of the entry's place (stop type 1).
+    CMachine machine;
+    machine.SetMachineKey(8);
+    auto place = std::make_unique<CMagazinplatz>();
+    place->m_nAnschlagTyp = 1;
+    machine.m_Magazinplaetze.Add(std::move(place));
+    CSaveMachine proxy(&machine);
+    access_->m_pSaveMachine = &proxy;
+    machineData_.m_GlobalerAufspannversatz_X = 5;
     CKollQuaderGruppe g1;
     CBasisEintrag& r = Region(CVektor(0, 0, 0), CVektor(100, 0, 0));
-    r.m_dBearbeitungseinheitWert = 5;
+    r.m_nMaschinenTyp = 8;
+    r.SetBearbeitungseinheit(0);
     ASSERT_EQ(c.BuildQuaderGruppe(r, g1, nullptr, 0, false, false, 1, 2.0), 0);
     EXPECT_EQ(g1[0].Eckpunkte[0], CVektor(-17, -22, -32));
     EXPECT_EQ(g1[0].Eckpunkte[6], CVektor(117, 22, 32));
+    access_->m_pSaveMachine = nullptr;
 }
 
 TEST_F(SweepTest, WrongModesAndDegenerateBoxes)

@@ -170,7 +170,12 @@ TEST_F(MagazinplatzKrvTest, PutPartPlacesItsEntries)
     entry->m_bSpindelkontur = true;
     entry->m_SpindelMin = CVektor(-40.0, 0.0, 0.0);
     entry->m_SpindelMax = CVektor(40.0, 0.0, 0.0);
-    entry->m_dBearbeitungseinheitWert = 5.0;
+    // The unit value comes from the machine: place 0's stop type 1 takes
+    // the global clamping offset. The offset is fixed as the machine's binding
+    // would leave it, so that only the place's check asks the machine.
+    entry->m_nMaschinenTyp = 8;
+    entry->m_bOffsetFest = true;
+    machineData_.m_GlobalerAufspannversatz_X = 5.0;
     ASSERT_TRUE(place.PutPart(part.get(), 0));
     EXPECT_EQ(machine_.checks, 1);
     EXPECT_EQ(machine_.lastPlace, 0);

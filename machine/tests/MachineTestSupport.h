@@ -18,6 +18,7 @@
 #include "frame/StoerkonturDatei.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachineJobServices.h"
+#include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
 #include "machine/UnitContour.h"
 #include "machine/WorkInfo.h"
@@ -86,6 +87,22 @@ private:
     std::string bg_;
     double width_;
     bool hasProfile_;
+};
+
+// A machine of class M whose units all work on the place `stop` (while
+// hasPlace is set): the machine object of a unit is that place, and the place
+// of its number is handed out as the second place. Other numbers go to M.
+template <class M>
+class PlacedMachine : public M {
+public:
+    PlacedMachine() { stop.m_nPlatzNr = 7; }
+    CObject* GetMachineObject(int) override { return hasPlace ? &stop : nullptr; }
+    CMagazinplatz* GetSecondMagazinplatz(int index) override
+    {
+        return index == stop.m_nPlatzNr ? (hasPlace ? &stop : nullptr) : M::GetSecondMagazinplatz(index);
+    }
+    CMagazinplatz stop;
+    bool hasPlace = true;
 };
 
 class FakeJobServices : public krv::MachineJobServices {

@@ -11,6 +11,7 @@
 #include "jobs/Teilabschnitt.h"
 #include "machine/Magazinplatz.h"
 #include "ncgen/ElementBase.h"
+#include "machine/tests/MachineTestSupport.h"
 #include "ncgen/tests/NcTestSupport.h"
 
 namespace {
@@ -363,6 +364,10 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
     machine_.m_Magazinplaetze.Add(std::move(place));
     unit_->m_dDrehzahl = 18000.0;
     unit_->m_nNullpunktRegister = 1;
+    unit_->m_bWerkzeugSeite = true;
+    // The entry's zero point is the side-1 number of the place its unit works on.
+    machinetest::PlacedMachine<CMachine_Krv> machine;
+    machine.Copy(machine_);
 
     // The speed goes into the entry's variables (table 2); an NC parameter
     // (table 4) of code 1000 must not be taken for it.
@@ -372,7 +377,7 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
         e.m_nAuftrag = 1;
         CBasisEintrag& b = e.m_BasisEintrag;
         b.m_Makro.m_bVonMakro = macro;
-        b.m_nMagazinplatzNr = reg;
+        b.m_nEinheitenseite = reg == -1 ? 0 : 1;
         b.SetBearbeitungseinheit(0);
         b.SetStatus(0);
         b.m_ToolData.m_AssignedPlace = Place(3);
@@ -400,14 +405,16 @@ TEST_F(ElementApply, MacroEntriesAreCheckedAgainstTheUnit)
     };
     for (const Case& c : cases) {
         CElementBasisEintrag_Krv e = entry(c.macro, c.reg, c.speed, c.ncSpeed);
+        machine.stop.m_nSeite1Nr = c.reg;
         const int before = MessageBoxes();
-        EXPECT_EQ(e.AufMaschineAnwenden(&machine_), c.ok) << c.what;
+        EXPECT_EQ(e.AufMaschineAnwenden(&machine), c.ok) << c.what;
         EXPECT_EQ(MessageBoxes() - before, c.ok ? 0 : 1) << c.what;
     }
     // The tool's own speed counts for a place of cutting edge 2.
     CElementBasisEintrag_Krv second = entry(true, 1, 0.0);
     second.m_BasisEintrag.m_ToolData.m_AssignedPlace.m_nZusatz = 2;
-    EXPECT_TRUE(second.AufMaschineAnwenden(&machine_));
+    machine.stop.m_nSeite1Nr = 1;
+    EXPECT_TRUE(second.AufMaschineAnwenden(&machine));
 }
 
 // An entry that defines the part length gives its start X to the section,
@@ -433,8 +440,7 @@ TEST_F(ElementApply, PartLengthEntrySetsSectionAndProfileLength)
         e.m_nAuftrag = 1;
         CBasisEintrag& b = e.m_BasisEintrag;
         b.m_Makro.m_bVonMakro = true;
-        b.m_nMagazinplatzNr = -1;
-        b.SetBearbeitungseinheit(0);
+        b.SetBearbeitungseinheit(0);  // the machine gives no place: no zero-point check
         b.SetStatus(2);  // not evaluated cleanly: no speed check
         b.m_nFlags = flags;
         b.m_Start = CVektor(1834.5, 0.0, 0.0);

@@ -25,6 +25,7 @@
 #include "jobs/Teilabschnitt.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
+#include "machine/tests/MachineTestSupport.h"
 #include "macros/BasisEintrag.h"
 #include "platform/HostWindow.h"
 #include "profiles/ProfilDaten.h"
@@ -334,7 +335,7 @@ TEST_F(MachineKrvTest, SmallAnswers)
 
 TEST_F(MachineKrvTest, EntryAnswersGoByMacroNameToolTypeSideAndUnit)
 {
-    CMachine_Krv machine;
+    machinetest::PlacedMachine<CMachine_Krv> machine;
     ASSERT_TRUE(machine.InitMachine(access_));
     CToolStockManager* stocks = machine.GetToolStockManager();
     ASSERT_NE(stocks, nullptr);
@@ -386,16 +387,22 @@ TEST_F(MachineKrvTest, EntryAnswersGoByMacroNameToolTypeSideAndUnit)
     EXPECT_EQ(entry.GetEinheit(), 0);
 
     // The unit takes the entry's magazine-place number unless it is -1.
+    // The entry's number is the side number of the place its bound unit
+    // works on, for its unit side.
     auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(machine.GetUnitByIndex(0));
     ASSERT_NE(unit, nullptr);
-    entry.m_nMagazinplatzNr = 3;
+    unit->m_bWerkzeugSeite = true;
+    entry.SetBearbeitungseinheit(0);
+    entry.m_nEinheitenseite = 1;
+    machine.stop.m_nSeite1Nr = 3;
     machine.PrepareUnitForEntry(&entry);
     EXPECT_EQ(unit->m_nMagazinplatzNr, 3);
-    entry.m_nMagazinplatzNr = -1;
+    machine.hasPlace = false;
     machine.PrepareUnitForEntry(&entry);
     EXPECT_EQ(unit->m_nMagazinplatzNr, 3);
     entry.SetEinheit(1);
-    entry.m_nMagazinplatzNr = 5;
+    machine.hasPlace = true;
+    machine.stop.m_nSeite1Nr = 5;
     EXPECT_FALSE(machine.PrepareUnitForEntry(&entry));
     EXPECT_EQ(unit->m_nMagazinplatzNr, 3);
 }
