@@ -35,7 +35,7 @@ public:
 
     int MagazinePlaceNr(const CBasisEintrag& entry, CMachine& machine) override
     {
-        return entry.GetMagazinplatzNr(machine);
+        return entry.GetMagazinplatzNrOderKeine(machine);
     }
 
     void SetUnit(CBasisEintrag& entry, int unitIndex) override { entry.SetEinheit(unitIndex); }

@@ -366,6 +366,15 @@ int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const
     }
 }
 
+int CBasisEintrag::GetMagazinplatzNrOderKeine(CMachine& machine) const
+{
+    try {
+        return GetMagazinplatzNr(machine);
+    } catch (const krv::RangeError&) {
+        return -1;
+    }
+}
+
 bool CBasisEintrag::GetFehlerKopie(CHWQFehlerInfo& out) const
 {
     out = m_FehlerInfo;

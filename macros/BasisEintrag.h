@@ -412,6 +412,10 @@ public:
     // magazine flag is clear, when the machine gives no place or for another
     // unit side. A bound unit the machine does not have throws krv::RangeError.
     int GetMagazinplatzNr(CMachine& machine) const;
+    // The same, -1 when the machine lacks the bound unit. The entries of this
+    // machine are bound to magazine places while it has one machining unit,
+    // so the NC generation, the collision check and the machine ask this one.
+    int GetMagazinplatzNrOderKeine(CMachine& machine) const;
 
     // ---- Macro steps and the machine ---------------------------------------
     // The number of the base element name ("B000019" -> 19; 0 without name).

@@ -359,12 +359,6 @@ namespace {
 // machine's axis mask, and a fixed safety height of 150.
 class HeldMachine : public CMachine {
 public:
-    // Units 0 and 1, the ones whose axis mask is answered.
-    HeldMachine()
-    {
-        for (int i = 0; i < 2; ++i)
-            m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(0));
-    }
     bool GetUnitAxisMask(int& mask, int, int unitIndex) override
     {
         mask = 0xFFFF;

@@ -119,9 +119,13 @@ TEST_F(BasisEintragMachineTest, MagazinePlaceNumberGoesByTheUnitsPlaceAndTheUnit
         EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), c.expected) << c.what;
     }
 
-    // A unit the machine does not have is refused.
+    // A unit the machine does not have is refused; the callers' variant
+    // answers no number for it and the number otherwise.
     entry_.m_nBearbeitungseinheit = 1;
     EXPECT_THROW(entry_.GetMagazinplatzNr(machine_), krv::RangeError);
+    EXPECT_EQ(entry_.GetMagazinplatzNrOderKeine(machine_), -1);
+    entry_.m_nBearbeitungseinheit = 0;
+    EXPECT_EQ(entry_.GetMagazinplatzNrOderKeine(machine_), 4);
 }
 
 }  // namespace
