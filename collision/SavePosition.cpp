@@ -385,7 +385,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             // Can the axes reach the point? The magazine place of the entry
             // decides which axes are checked (Z alone without a place).
             int code = CMachine_Krv::kCodeNoPlace;
-            const int platz = e.GetMagazinplatzNrOderKeine(m);
+            const int platz = e.GetMagazinplatzNr(m);
             if (platz >= 0) {
                 CMagazinePlaceIdent ident;
                 if (!m.GetMagazinePlaceIdent(platz, ident) || !m.GetMagazinplatzCode(ident, code))

@@ -35,7 +35,7 @@ public:
 
     int MagazinePlaceNr(const CBasisEintrag& entry, CMachine& machine) override
     {
-        return entry.GetMagazinplatzNrOderKeine(machine);
+        return entry.GetMagazinplatzNr(machine);
     }
 
     void SetUnit(CBasisEintrag& entry, int unitIndex) override { entry.SetEinheit(unitIndex); }

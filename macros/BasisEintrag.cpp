@@ -348,10 +348,8 @@ double CBasisEintrag::GetBearbeitungseinheitWert() const
 
 int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const
 {
-    if (m_nBearbeitungseinheit == -1)
+    if (m_nBearbeitungseinheit < 0 || m_nBearbeitungseinheit >= machine.m_Bearbeitungseinheiten.GetSize())
         return -1;
-    krv::CheckIndex(m_nBearbeitungseinheit, static_cast<std::size_t>(machine.m_Bearbeitungseinheiten.GetSize()),
-                    "machining unit of the entry");
     const CBearbeitungseinheit* unit = machine.GetUnitByIndex(m_nBearbeitungseinheit);
     if (unit == nullptr || !unit->GetToolSide())
         return -1;
@@ -363,15 +361,6 @@ int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const
     case 1: return place->m_nSeite1Nr;
     case 2: return place->m_nSeite2Nr;
     default: return -1;
-    }
-}
-
-int CBasisEintrag::GetMagazinplatzNrOderKeine(CMachine& machine) const
-{
-    try {
-        return GetMagazinplatzNr(machine);
-    } catch (const krv::RangeError&) {
-        return -1;
     }
 }
 

@@ -408,14 +408,12 @@ public:
     int ParameterDefinitionUmrechnen(CParameterEintrag& parameter, const std::string& zeile);
 
     // The side number of the magazine place the bound unit works on, for the
-    // entry's unit side (1 or 2); -1 without a bound unit, when the unit's
-    // magazine flag is clear, when the machine gives no place or for another
-    // unit side. A bound unit the machine does not have throws krv::RangeError.
-    int GetMagazinplatzNr(CMachine& machine) const;
-    // The same, -1 when the machine lacks the bound unit. The entries of this
+    // entry's unit side (1 or 2); -1 without a bound unit, when the machine
+    // has no such unit, when the unit's magazine flag is clear, when the
+    // machine gives no place or for another unit side. The entries of this
     // machine are bound to magazine places while it has one machining unit,
-    // so the NC generation, the collision check and the machine ask this one.
-    int GetMagazinplatzNrOderKeine(CMachine& machine) const;
+    // so a unit the machine lacks is an answer, not an error.
+    int GetMagazinplatzNr(CMachine& machine) const;
 
     // ---- Macro steps and the machine ---------------------------------------
     // The number of the base element name ("B000019" -> 19; 0 without name).

@@ -701,7 +701,7 @@ bool CElementBasisEintrag_Krv::AufMaschineAnwenden(CMachine* machine)
         return true;
     CMagazinplatz* place = PlaceOf(*machine, e.GetBearbeitungseinheit());
     if (place != nullptr && place->IsOccupied()) {
-        const int z = e.GetMagazinplatzNrOderKeine(*machine);
+        const int z = e.GetMagazinplatzNr(*machine);
         if (z != -1 && z != unit->m_nNullpunktRegister) {
             PostAfxMessageBox(kTextZeroPoint, kWarningIcon);
             return false;

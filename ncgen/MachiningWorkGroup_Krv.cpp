@@ -214,11 +214,11 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
         for (std::vector<CBasisEintrag*>* list : {&m_Eintraege, &entries})
             for (CBasisEintrag* e : *list)
                 if (e != nullptr)
-                    own[{e->GetMagazinplatzNrOderKeine(*working), e->GetID()}] = e;
+                    own[{e->GetMagazinplatzNr(*working), e->GetID()}] = e;
         auto relinked = [&own, working](CBasisEintrag* link) -> CBasisEintrag* {
             if (link == nullptr)
                 return nullptr;
-            const auto it = own.find({link->GetMagazinplatzNrOderKeine(*working), link->GetID()});
+            const auto it = own.find({link->GetMagazinplatzNr(*working), link->GetID()});
             return it != own.end() ? it->second : link;
         };
         for (CBasisEintrag* e : entries) {
@@ -272,7 +272,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
             return false;
         }
         CElementAnfahrweg_Krv path = Approach(CVektor());
-        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNrOderKeine(*working) : -1;
+        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr(*working) : -1;
         path.m_nWegart = 2;
         for (const CVektor& p : retract) {
             path.m_Punkte = {p};
@@ -321,7 +321,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
             if (approach.size() < 2 || !AddHeadSwivel(working, output, *j, v))
                 return false;
         }
-        path.m_nNullpunktRegister = j->GetMagazinplatzNrOderKeine(*working);
+        path.m_nNullpunktRegister = j->GetMagazinplatzNr(*working);
         path.m_nWegart = 1;
         for (const CVektor& p : approach) {
             path.m_Punkte = {p};
@@ -340,7 +340,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     if (!ComputeApproach(working, prev, nullptr, 0, approach, retract, false))
         return false;
     CElementAnfahrweg_Krv path = Approach(CVektor());
-    path.m_nNullpunktRegister = prev->GetMagazinplatzNrOderKeine(*working);
+    path.m_nNullpunktRegister = prev->GetMagazinplatzNr(*working);
     path.m_nWegart = 2;
     for (const CVektor& p : retract) {
         path.m_Punkte = {p};

@@ -119,13 +119,9 @@ TEST_F(BasisEintragMachineTest, MagazinePlaceNumberGoesByTheUnitsPlaceAndTheUnit
         EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), c.expected) << c.what;
     }
 
-    // A unit the machine does not have is refused; the callers' variant
-    // answers no number for it and the number otherwise.
+    // A unit the machine does not have gives no number.
     entry_.m_nBearbeitungseinheit = 1;
-    EXPECT_THROW(entry_.GetMagazinplatzNr(machine_), krv::RangeError);
-    EXPECT_EQ(entry_.GetMagazinplatzNrOderKeine(machine_), -1);
-    entry_.m_nBearbeitungseinheit = 0;
-    EXPECT_EQ(entry_.GetMagazinplatzNrOderKeine(machine_), 4);
+    EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), -1);
 }
 
 }  // namespace
