@@ -34,6 +34,7 @@
 #include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgram_Krv.h"
 #include "ncgen/WorkflowData.h"
+#include "ncgen/tests/EntryRegionSupport.h"
 #include "platform/HostWindow.h"
 
 namespace {
@@ -208,9 +209,7 @@ struct Installation {
             b.SetSchwenkwinkel(0.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
             part.Make(b, shape);
             b.SetEinheit(0);
-            b.m_bStoerbereich = true;
-            b.m_StoerbereichMin = CVektor(b.m_Start.x - 20.0, 0, 0);
-            b.m_StoerbereichMax = CVektor(b.m_Start.x + 20.0, 0, 0);
+            nctest::GiveRegion(b, CVektor(b.m_Start.x - 20.0, 0, 0), CVektor(b.m_Start.x + 20.0, 0, 0), 0.0);
             CParameterEintrag x, y, z;
             x.m_nQuellIndex = 1005;
             x.m_dWert = b.m_Start.x;

@@ -102,15 +102,13 @@ struct Bench {
             entry->m_nMaschinenTyp = 8;
             entry->m_nSeite = static_cast<short>(1 + i % 4);
             const double x = along(random);
-            entry->m_bStoerbereich = true;
-            entry->m_StoerbereichMin = CVektor(x, -40.0, -40.0);
-            entry->m_StoerbereichMax = CVektor(x + 8.0, 40.0, 40.0);
             entry->m_Start = CVektor(x, 0.0, 0.0);
             entry->m_Ende = entry->m_Start;
             entry->GetToolData().m_AssignedPlace.m_nMaschine = 8;
             entry->GetToolData().m_AssignedPlace.m_nStockNr = 1;
             entry->GetToolData().m_AssignedPlace.m_nPlatzNr = 1 + i % 5;
             entry->GetToolData().m_AssignedPlace.m_nArt = CToolPlace::kArtMagazine;
+            nctest::GiveRegion(*entry, CVektor(x, -40.0, -40.0), CVektor(x + 8.0, 40.0, 40.0), 80.0);
             bg->m_BasisEintraege.Add(std::move(entry));
         }
         auto section = std::make_unique<CTeilabschnitt>();

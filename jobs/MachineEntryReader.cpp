@@ -29,8 +29,11 @@ public:
         facts.travelMinRaw = entry.GetVerfahrbereichMinRoh();
         facts.travelMaxRaw = entry.GetVerfahrbereichMaxRoh();
         entry.GetSpindelAusdehnung(facts.spindleMin, facts.spindleMax);
-        facts.regionMin = entry.GetStoerbereichMinimum();
-        facts.regionMax = entry.GetStoerbereichMaximum();
+        // The corners are found among the entry's regions, or computed and
+        // stored there, which changes no fact read here.
+        CBasisEintrag& regions = const_cast<CBasisEintrag&>(entry);
+        facts.regionMin = regions.GetStoerbereichMinimum();
+        facts.regionMax = regions.GetStoerbereichMaximum();
     }
 
     int MagazinePlaceNr(const CBasisEintrag& entry, CMachine& machine) override

@@ -169,8 +169,7 @@ void CBasisEintrag::Reset()
     m_dEigenlaenge = 0.0;
     m_dProfilStartX = m_dProfilLaenge = 0.0;
     m_nTyp = 0;
-    m_StoerbereichMin = m_StoerbereichMax = CVektor();
-    m_bStoerbereich = m_bSpindelkontur = false;
+    m_bSpindelkontur = false;
     m_SpindelMin = m_SpindelMax = CVektor();
     m_pGegenstueck = nullptr;
     m_nDrehung = 0;
@@ -287,9 +286,6 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_dProfilStartX = o.m_dProfilStartX;
     m_dProfilLaenge = o.m_dProfilLaenge;
     m_nTyp = o.m_nTyp;
-    m_StoerbereichMin = o.m_StoerbereichMin;
-    m_StoerbereichMax = o.m_StoerbereichMax;
-    m_bStoerbereich = o.m_bStoerbereich;
     m_bSpindelkontur = o.m_bSpindelkontur;
     m_SpindelMin = o.m_SpindelMin;
     m_SpindelMax = o.m_SpindelMax;
@@ -506,9 +502,6 @@ void CBasisEintrag::VerschiebenXVektor(double dx)
 void CBasisEintrag::StoerbereicheLeeren()
 {
     m_Stoerbereiche.clear();
-    m_bStoerbereich = false;
-    m_StoerbereichMin = CVektor();
-    m_StoerbereichMax = CVektor();
 }
 
 CBasisStoerbereich* CBasisEintrag::FindStoerbereich(int machineType)
@@ -547,7 +540,8 @@ int BasisEintragVergleich(const CBasisEintrag* a, const CBasisEintrag* b)
     auto x = [](const CBasisEintrag* e) {
         if (e == nullptr || e->GetBgDaten() == nullptr)
             return 0.0;
-        return e->m_bStoerbereich ? e->GetStoerbereichMinimum().x : -999999.0;
+        // Asking for the corner may compute and store the entry's region.
+        return const_cast<CBasisEintrag*>(e)->GetStoerbereichMinimum().x;
     };
     const double xa = x(a);
     const double xb = x(b);

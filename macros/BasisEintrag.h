@@ -13,10 +13,8 @@
 // (BasisEintragListe.h); CBasisEintragPtrArray (BasisEintragPtrArray.h) is
 // the array of entry pointers that does not own.
 //
-// Stand-in parts, until the script operations of the macro side exist: the
-// interference range is the field that the clamp planning fills
-// (m_StoerbereichMin/Max). Jump labels are kept per script run, which is how
-// runs on several threads stay apart.
+// Jump labels are kept per script run, which is how runs on several threads
+// stay apart.
 
 #include <array>
 #include <memory>
@@ -282,8 +280,6 @@ public:
     // per axis whose value is not the unset mark -9999999.
     void VerfahrbereichErweitern(double x, double y, double z, const CVektor& offset);
     void Verschieben(const CVektor& v) { m_Position += v; }
-    CVektor GetStoerbereichMinimum() const { return m_StoerbereichMin; }
-    CVektor GetStoerbereichMaximum() const { return m_StoerbereichMax; }
     void StoerbereicheLeeren();
     // The interference regions computed for this entry, one per tool and
     // swivel state (owned). FindStoerbereich answers the one whose key is the
@@ -388,11 +384,9 @@ public:
     double m_dProfilLaenge = 0.0;
 
     // Kept from the magazine-place model: the type (0 machining, 1 without
-    // interference region), the interference range and the spindle extent
-    // that the clamp planning reads.
+    // interference region) and the spindle extent that the clamp planning
+    // reads.
     int m_nTyp = 0;
-    CVektor m_StoerbereichMin, m_StoerbereichMax;
-    bool m_bStoerbereich = false;
     bool m_bSpindelkontur = false;
     CVektor m_SpindelMin, m_SpindelMax;
     // What the conversion of a parameter into the machine frame reads.
@@ -589,8 +583,8 @@ public:
     CVektor GetStoerbereichMaximumRoh();
     CVektor GetStoerbereichMinimumRoh();
     // The corners minus the offset the region was computed at; +-999999 without region.
-    CVektor GetStoerbereichsMaximum();
-    CVektor GetStoerbereichsMinimum();
+    CVektor GetStoerbereichMaximum();
+    CVektor GetStoerbereichMinimum();
     // Turns both boxes by the entry's swivel angles (C, then B, then A as the
     // first box's flags ask); false without spindle contour, for spindle
     // types 12 and 13, or when an asked angle is not set.

@@ -91,13 +91,13 @@ CVektor CBasisEintrag::GetStoerbereichMinimumRoh()
     return r != nullptr ? r->m_PunktUnten : kKeinMinimum;
 }
 
-CVektor CBasisEintrag::GetStoerbereichsMaximum()
+CVektor CBasisEintrag::GetStoerbereichMaximum()
 {
     const CBasisStoerbereich* r = GetStoerbereich(false);
     return r != nullptr ? r->m_PunktOben - r->GetBezugsOffset() : kKeinMaximum;
 }
 
-CVektor CBasisEintrag::GetStoerbereichsMinimum()
+CVektor CBasisEintrag::GetStoerbereichMinimum()
 {
     const CBasisStoerbereich* r = GetStoerbereich(false);
     return r != nullptr ? r->m_PunktUnten - r->GetBezugsOffset() : kKeinMinimum;

@@ -14,8 +14,6 @@ bool CBasisEintrag::VerschiebenX(double d)
         p.x += d;
     m_VerfahrbereichMinRoh.x += d;
     m_VerfahrbereichMaxRoh.x += d;
-    m_StoerbereichMin.x += d;
-    m_StoerbereichMax.x += d;
     // The regions computed for the entry move with it, or a region found
     // again after the move would still describe the old place.
     for (const auto& region : m_Stoerbereiche)

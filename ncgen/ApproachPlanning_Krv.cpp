@@ -20,6 +20,7 @@
 #include "machine/Spanneinheit.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
 #include "ncgen/NcProgram_Krv.h"
 
 namespace {
@@ -154,10 +155,13 @@ bool CNcProgram_Krv::IsDirectMoveBlocked(CMachine* working, CBasisEintrag* prev,
     const double v = data->m_Spannbock_X_Versatz;
     for (int i = 0; i < working->m_Spanneinheiten.GetSize(); ++i) {
         const CSpanneinheit* clamp = working->m_Spanneinheiten.GetAt(i);
-        if (!prev->m_bStoerbereich || !next->m_bStoerbereich)
+        const CBasisStoerbereich* a = prev->GetStoerbereich(true);
+        const CBasisStoerbereich* b = next->GetStoerbereich(true);
+        if (a == nullptr || b == nullptr)
             return true;
-        const double d = std::min(prev->GetStoerbereichMinimum().x, next->GetStoerbereichMinimum().x);
-        const double f = std::max(prev->GetStoerbereichMaximum().x, next->GetStoerbereichMaximum().x);
+        // The clamp positions at which clamp i meets either region.
+        const double d = std::min(a->GetMinPosition(working, i), b->GetMinPosition(working, i));
+        const double f = std::max(a->GetMaxPosition(working, i), b->GetMaxPosition(working, i));
         // A clamp whose position is not known may stand anywhere: it blocks.
         if (!clamp->m_bPositionBekannt)
             return true;

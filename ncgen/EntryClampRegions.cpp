@@ -4,22 +4,16 @@
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
 
-bool CEntryMachineRegions::HasComputedRegion(const CBasisEintrag& entry)
-{
-    return entry.GetSpindelkontur() != nullptr || entry.m_nStoerbereichArt == 2;
-}
-
 CBasisStoerbereich* CEntryMachineRegions::Region(CBasisEintrag& entry, int& status) const
 {
     status = CBasisStoerbereich::kKeinBereich;
     CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
     if (contour == nullptr) {
-        // A clamp-position copy has no contour of its own: its region was
-        // computed by its source's contour when the copy was made.
-        if (entry.m_nStoerbereichArt != 2)
-            return nullptr;
+        // Without a contour only a stored region can answer. A clamp-position
+        // copy has no contour of its own: its region was computed by its
+        // source's contour when the copy was made.
         CBasisStoerbereich* stored = entry.FindStoerbereich(m_nMachineType);
-        if (stored == nullptr && entry.m_pKopieQuelle != nullptr)
+        if (stored == nullptr && entry.m_nStoerbereichArt == 2 && entry.m_pKopieQuelle != nullptr)
             contour = krv::SpindleContour(entry.m_pKopieQuelle->GetSpindelkontur());
         if (stored != nullptr || contour == nullptr) {
             if (stored != nullptr)
@@ -41,23 +35,13 @@ int CEntryMachineRegions::GetKind(const CBasisEintrag& entry) const
 
 int CEntryMachineRegions::GetStatus(CBasisEintrag& entry) const
 {
-    if (!HasComputedRegion(entry))
-        return entry.m_bStoerbereich ? CBasisStoerbereich::kKeineStoerung : CBasisStoerbereich::kKeinBereich;
     int status = 0;
     Region(entry, status);
     return status;
 }
 
-bool CEntryMachineRegions::GetInterval(CBasisEintrag& entry, int clamp, double clampWidth, double& lo,
-                                       double& hi) const
+bool CEntryMachineRegions::GetInterval(CBasisEintrag& entry, int clamp, double& lo, double& hi) const
 {
-    if (!HasComputedRegion(entry)) {
-        if (!entry.m_bStoerbereich)
-            return false;
-        lo = entry.m_StoerbereichMin.x - clampWidth;
-        hi = entry.m_StoerbereichMax.x;
-        return true;
-    }
     int status = 0;
     const CBasisStoerbereich* region = Region(entry, status);
     if (region == nullptr)
@@ -69,8 +53,6 @@ bool CEntryMachineRegions::GetInterval(CBasisEintrag& entry, int clamp, double c
 
 double CEntryMachineRegions::GetSortX(CBasisEintrag& entry) const
 {
-    if (!HasComputedRegion(entry))
-        return entry.m_bStoerbereich ? entry.m_StoerbereichMin.x : kNoMinimum;
     int status = 0;
     const CBasisStoerbereich* region = Region(entry, status);
     return region != nullptr ? region->m_PunktUnten.x : kNoMinimum;

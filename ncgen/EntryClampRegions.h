@@ -27,10 +27,10 @@ public:
     virtual int GetKind(const CBasisEintrag& entry) const = 0;
     // 0 when the entry takes part in the clamp tests.
     virtual int GetStatus(CBasisEintrag& entry) const = 0;
-    // lo..hi: the clamp positions p for which clamp `clamp` (at p, of collision
-    // width clampWidth) meets the region; a block at p meets it when
-    // hi > p - V and lo < p + V. False when no region can be had.
-    virtual bool GetInterval(CBasisEintrag& entry, int clamp, double clampWidth, double& lo, double& hi) const = 0;
+    // lo..hi: the clamp positions p for which clamp `clamp` meets the region;
+    // a block at p meets it when hi > p - V and lo < p + V. False when no
+    // region can be had.
+    virtual bool GetInterval(CBasisEintrag& entry, int clamp, double& lo, double& hi) const = 0;
     // The X of the lower corner of the region; kNoMinimum without region.
     virtual double GetSortX(CBasisEintrag& entry) const = 0;
     // True with a null copy when no copy is wanted; true with a new entry of
@@ -42,11 +42,9 @@ public:
 // contour answers with the interference region that its contour computes
 // for its tool and swivel state (stored in the entry; the machine names the
 // clamp-position record of each clamp); an entry without one answers with the
-// interference range it holds (m_bStoerbereich, m_StoerbereichMin/Max along X
-// in machine coordinates), where a clamp at p of width Xk meets [a, b] when
-// p + Xk > a and p < b, so lo = a - Xk and hi = b. A clamp-position copy
-// (region kind 2) carries the region that its source's contour computed for
-// it when it was made, and answers with that one.
+// region stored in it for its state, and has none when none is stored. A
+// clamp-position copy (region kind 2) carries the region that its source's
+// contour computed for it when it was made, and answers with that one.
 //
 // SpannbockKopie asks the entry for its copy: the machine decides whether
 // the entry wants one (its machining-range check).
@@ -62,16 +60,12 @@ public:
 
     int GetKind(const CBasisEintrag& entry) const override;
     int GetStatus(CBasisEintrag& entry) const override;
-    bool GetInterval(CBasisEintrag& entry, int clamp, double clampWidth, double& lo, double& hi) const override;
+    bool GetInterval(CBasisEintrag& entry, int clamp, double& lo, double& hi) const override;
     double GetSortX(CBasisEintrag& entry) const override;
     bool SpannbockKopie(CBasisEintrag& entry, std::unique_ptr<CBasisEintrag>& copy) const override;
 
 private:
-    // True when the entry's region is a computed one: it has a spindle
-    // contour, or it is a clamp-position copy.
-    static bool HasComputedRegion(const CBasisEintrag& entry);
-    // The computed region of the entry (status out); null without one or
-    // when none can be had.
+    // The region of the entry (status out); null when none can be had.
     CBasisStoerbereich* Region(CBasisEintrag& entry, int& status) const;
 
     CMachine* m_pMachine = nullptr;

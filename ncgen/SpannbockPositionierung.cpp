@@ -55,7 +55,7 @@ bool CSpannbockPositionierung::Interval(const CBasisEintrag* entry, int clamp, d
 {
     if (m_pRegions == nullptr || entry == nullptr)
         return false;
-    return m_pRegions->GetInterval(*const_cast<CBasisEintrag*>(entry), clamp, X(clamp), lo, hi);
+    return m_pRegions->GetInterval(*const_cast<CBasisEintrag*>(entry), clamp, lo, hi);
 }
 
 EntryList CSpannbockPositionierung::SortedEntries(int g) const

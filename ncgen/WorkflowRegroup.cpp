@@ -37,7 +37,7 @@ bool MeetsAClamp(CBasisEintrag& entry, const std::vector<CSpanneinheit*>& clamps
         if (clamp == nullptr)
             continue;
         double lo = CEntryClampRegions::kNoMinimum, hi = CEntryClampRegions::kNoMaximum;
-        if (!regions.GetInterval(entry, static_cast<int>(i), clamp->m_X_Kollision, lo, hi))
+        if (!regions.GetInterval(entry, static_cast<int>(i), lo, hi))
             return true;
         const double x = clamp->m_dSpannposition;
         if (regions.GetStatus(entry) == 0 && hi > x - v - 0.00001 && lo < x + v + 0.00001)

@@ -1,9 +1,12 @@
 // Combined part of one stop: the parts of the places on a stop gathered on a
 // target place with new part machining data "OrgBG".
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "jobs/tests/PlaceTestSupport.h"
+#include "macros/BasisStoerbereich.h"
 
 using namespace placetest;
 
@@ -40,8 +43,9 @@ protected:
         b->m_dBelegtXMin = 1300.0;
         b->m_dBelegtXMax = 2200.0;
         entryA = AddEntry(*sa->GetBgDaten());
-        entryA->m_bStoerbereich = true;
-        entryA->m_StoerbereichMax = CVektor(5.0, 5.0, 5.0);
+        auto region = std::make_unique<CBasisStoerbereich>();
+        region->m_PunktOben = CVektor(5.0, 5.0, 5.0);
+        entryA->StoerbereichHinzufuegen(std::move(region));
         AddEntry(*sb->GetBgDaten());
         sb->GetBgDaten()->m_UebernahmeWerte = {1.0, 2.0, 3.0, 4.0};
         target.SetBasePosition(CVektor(100.0, 0.0, 0.0));
@@ -70,7 +74,7 @@ TEST_F(CombinedPartTest, GathersThePartsOfTheStop)
     const CBasisEintrag* gatheredA = bg->m_BasisEintraege[0];
     EXPECT_DOUBLE_EQ(gatheredA->GetPosition().x, 1000.0 - 1000.0);
     EXPECT_EQ(gatheredA->GetBearbeitungseinheit(), a->m_nPlatzNr);
-    EXPECT_FALSE(gatheredA->m_bStoerbereich);
+    EXPECT_TRUE(gatheredA->GetStoerbereiche().empty());
     EXPECT_EQ(gatheredA->GetBgDaten(), bg);
     EXPECT_EQ(bg->m_BasisEintraege[1]->GetBearbeitungseinheit(), b->m_nPlatzNr);
     EXPECT_EQ(bg->m_BasisEintraege[1]->GetPosition().x, 1600.0 - 1000.0);

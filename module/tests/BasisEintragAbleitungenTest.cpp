@@ -72,15 +72,15 @@ TEST_F(AbleitungenTest, RegionFoundAgainAtAnotherUnitOffset)
         EXPECT_NEAR(found->m_PunktOben.x, c.expectedMaxX, 1e-9);
         EXPECT_NEAR(e.GetStoerbereichMaximumRoh().x, c.expectedMaxX, 1e-9);
         // Relative to the offset it was computed at.
-        EXPECT_NEAR(e.GetStoerbereichsMaximum().x, 10.0, 1e-9);
+        EXPECT_NEAR(e.GetStoerbereichMaximum().x, 10.0, 1e-9);
     }
     // Without region and without spindle contour: no corners, status 0, no turning.
     CBasisEintrag empty = Entry("B000001");
     EXPECT_EQ(empty.GetStoerbereich(true), nullptr);
     EXPECT_EQ(empty.GetStoerbereichStatus(), 0);
     EXPECT_DOUBLE_EQ(empty.GetStoerbereichMaximumRoh().x, 0.0);
-    EXPECT_DOUBLE_EQ(empty.GetStoerbereichsMaximum().x, 999999.0);
-    EXPECT_DOUBLE_EQ(empty.GetStoerbereichsMinimum().z, -999999.0);
+    EXPECT_DOUBLE_EQ(empty.GetStoerbereichMaximum().x, 999999.0);
+    EXPECT_DOUBLE_EQ(empty.GetStoerbereichMinimum().z, -999999.0);
     CKollQuader a, b;
     EXPECT_FALSE(empty.StoerbereichDrehen(a, b));
 }

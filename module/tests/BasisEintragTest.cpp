@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "camdata/NewBasicElement.h"
 #include "macros/BasisFile.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/BasisStoerbereich.h"
 #include "macros/ToolLookups.h"
 #include "module/tests/BasisTestSupport.h"
 #include "machine/Machine_Krv.h"
@@ -154,17 +156,26 @@ TEST(BasisEintragRecords, SideTablesAndSideVectors)
 TEST(BasisEintragRecords, EntryOrderByInterferenceRegion)
 {
     CBgDaten bg;
-    CBasisEintrag a, b, none;
-    a.SetBgDaten(&bg);
-    b.SetBgDaten(&bg);
-    a.m_bStoerbereich = b.m_bStoerbereich = true;
-    a.m_StoerbereichMin = CVektor(10, 0, 0);
-    b.m_StoerbereichMin = CVektor(20, 0, 0);
+    CBasisEintrag a, b, without, none;
+    for (CBasisEintrag* e : {&a, &b, &without})
+        e->SetBgDaten(&bg);
+    auto giveRegion = [](CBasisEintrag& e, double minX) {
+        auto region = std::make_unique<CBasisStoerbereich>();
+        ASSERT_TRUE(region->Initialisieren(&e, nullptr));
+        region->m_Ident.m_nMaschine = e.GetMachineKey();
+        region->m_PunktUnten = CVektor(minX, 0, 0);
+        region->m_PunktOben = CVektor(minX + 5, 0, 0);
+        e.StoerbereichHinzufuegen(std::move(region));
+    };
+    giveRegion(a, 10);
+    giveRegion(b, 20);
     EXPECT_EQ(BasisEintragVergleich(&a, &b), -1);
     EXPECT_EQ(BasisEintragVergleich(&b, &a), 1);
     EXPECT_EQ(BasisEintragVergleich(&a, &a), 0);
-    // Without part machining the reference point is the origin.
+    // Without part machining the reference point is the origin; an entry
+    // without region comes before every entry with one.
     EXPECT_EQ(BasisEintragVergleich(&none, &a), -1);
+    EXPECT_EQ(BasisEintragVergleich(&without, &none), -1);
 }
 
 // ---- The example scripts against the example machine ------------------------------

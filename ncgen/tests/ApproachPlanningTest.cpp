@@ -12,6 +12,7 @@
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "ncgen/tests/EntryRegionSupport.h"
 #include "ncgen/tests/NcTestSupport.h"
 #include "platform/Text.h"
 
@@ -32,14 +33,12 @@ std::string Error(const CBasisEintrag& e)
     return krv::Format("error %d/%d %s", d.m_nFehlerNr, d.m_nGruppe, d.m_strMeldung.c_str());
 }
 
-// Gives the entry the interference status for its current state.
+// Gives the entry's region for its current state the interference status.
 void SetStatus(CBasisEintrag& e, int status)
 {
-    auto region = std::make_unique<CBasisStoerbereich>();
-    ASSERT_TRUE(region->Initialisieren(&e, nullptr));
-    region->m_Ident.m_nMaschine = e.GetMachineKey();
+    CBasisStoerbereich* region = e.FindStoerbereich(true);
+    ASSERT_NE(region, nullptr);
     region->m_nStatus = status;
-    e.StoerbereichHinzufuegen(std::move(region));
     ASSERT_EQ(e.GetStoerbereichStatus(), status);
 }
 
@@ -76,9 +75,8 @@ public:
             shape.tool = Place(3);
             part_.Make(*e, shape);
             e->SetEinheit(0);
-            e->m_bStoerbereich = true;
-            e->m_StoerbereichMin = CVektor(0, 0, 0);
-            e->m_StoerbereichMax = CVektor(100, 0, 0);
+            // Every clamp at 0 .. 100 meets the region.
+            nctest::GiveRegion(*e, CVektor(0, 0, 0), CVektor(100, 0, 0), 0.0);
         }
         unit_->m_Werkzeugplatz = Place(3);
         unit_->m_bWerkzeugGeladen = true;
@@ -137,8 +135,29 @@ TEST_F(Approach, AClampInTheWayOrOfUnknownPositionForcesTheFullTransfer)
     // So does an entry without interference region.
     machine_.m_Spanneinheiten.GetAt(2)->m_bPositionBekannt = true;
     EXPECT_FALSE(program_.IsDirectMoveBlocked(&machine_, &a_, &b_));
-    b_.m_bStoerbereich = false;
+    b_.StoerbereicheLeeren();
     EXPECT_TRUE(program_.IsDirectMoveBlocked(&machine_, &a_, &b_));
+}
+
+// Whether a clamp is in the way follows the clamp positions the regions
+// give for it, not their boxes: a clamp at -150 stands outside both boxes
+// (0 .. 100), yet one of width 200 there reaches them.
+TEST_F(Approach, TheRegionsClampPositionsDecideWhetherAClampIsInTheWay)
+{
+    for (int i = 0; i < machine_.m_Spanneinheiten.GetSize(); ++i)
+        machine_.m_Spanneinheiten.GetAt(i)->m_dSpannposition = 3000.0 + 500 * i;
+    machine_.m_Spanneinheiten.GetAt(1)->m_dSpannposition = -150.0;
+    struct Case {
+        double width;
+        bool blocked;
+    };
+    for (const Case c : {Case{0.0, false}, Case{100.0, false}, Case{200.0, true}}) {
+        for (CBasisEintrag* e : {&a_, &b_}) {
+            e->StoerbereicheLeeren();
+            ASSERT_NE(nctest::GiveRegion(*e, CVektor(0, 0, 0), CVektor(100, 0, 0), c.width), nullptr);
+        }
+        EXPECT_EQ(program_.IsDirectMoveBlocked(&machine_, &a_, &b_), c.blocked) << c.width;
+    }
 }
 
 // A direct move past a clamp that stands in the way is forced into the full

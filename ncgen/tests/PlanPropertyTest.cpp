@@ -93,8 +93,9 @@ protected:
             // No clamp of the range in the box of an entry of the group.
             for (const CBasisEintrag* entry : entries)
                 for (const auto& [k, p] : range) {
-                    const double overlap = std::min(entry->m_StoerbereichMax.x, p + X + V) -
-                                           std::max(entry->m_StoerbereichMin.x, p - V);
+                    const CBasisStoerbereich& box = *entry->GetStoerbereiche().front();
+                    const double overlap = std::min(box.m_PunktOben.x, p + X + V) -
+                                           std::max(box.m_PunktUnten.x, p - V);
                     EXPECT_LE(overlap, 0.05 + 1e-9) << seed << " group " << g << " clamp " << k;
                 }
         }

@@ -26,6 +26,7 @@
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
+#include "ncgen/tests/EntryRegionSupport.h"
 #include "platform/HostWindow.h"
 
 namespace plantest {
@@ -155,23 +156,21 @@ protected:
 
     static CBgDaten& Part(CMagazinplatz& place) { return *place.GetTeilabschnitt()->GetBgDaten(); }
 
-    // An entry whose interference box covers lo..hi along X (machine
+    // An entry whose interference region covers lo..hi along X (machine
     // coordinates); tool place `tool`, side 1, starting at X = (lo + hi) / 2.
-    static CBasisEintrag* AddEntry(CBgDaten& bg, double lo, double hi, int tool = 1, int side = 1)
+    CBasisEintrag* AddEntry(CBgDaten& bg, double lo, double hi, int tool = 1, int side = 1)
     {
         auto entry = std::make_unique<CBasisEintrag>();
         entry->m_pBgDaten = &bg;
         entry->m_nMaschinenTyp = 8;
         entry->m_nSeite = static_cast<short>(side);
-        entry->m_bStoerbereich = true;
-        entry->m_StoerbereichMin = CVektor(lo, -50.0, -50.0);
-        entry->m_StoerbereichMax = CVektor(hi, 50.0, 50.0);
         entry->m_Start = CVektor((lo + hi) / 2.0, 0.0, 0.0);
         entry->m_Ende = entry->m_Start;
         entry->GetToolData().m_AssignedPlace.m_nMaschine = 8;
         entry->GetToolData().m_AssignedPlace.m_nStockNr = 1;
         entry->GetToolData().m_AssignedPlace.m_nPlatzNr = tool;
         entry->GetToolData().m_AssignedPlace.m_nArt = CToolPlace::kArtMagazine;
+        nctest::GiveRegion(*entry, CVektor(lo, -50.0, -50.0), CVektor(hi, 50.0, 50.0), shape_.width);
         CBasisEintrag* raw = entry.get();
         bg.m_BasisEintraege.Add(std::move(entry));
         return raw;

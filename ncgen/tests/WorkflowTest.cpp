@@ -186,6 +186,7 @@ protected:
     void Prepare()
     {
         place_ = &AddPlace(500.0, 2500.0);
+        regions_.SetMachine(machine_.get());
         job_.m_pRegions = &regions_;
         ASSERT_TRUE(workflow_.InitPositionierung(job_, *place_, *machine_, *machineData_, nullptr));
     }
@@ -250,7 +251,7 @@ TEST_F(PositioningStateTest, FinishWithAnEntryWithoutRegionFails)
 {
     Prepare();
     CBasisEintrag* entry = AddEntry(Part(*place_), 1000.0, 1010.0);
-    entry->m_bStoerbereich = false;
+    entry->StoerbereicheLeeren();
     job_.m_GroupEntries[0] = {entry};
     job_.m_nFirstClamp = 2;
     job_.m_nLastClamp = 4;
@@ -420,8 +421,8 @@ TEST_F(PositioningStateTest, FinalCheckToleratesTouchingByFiveHundredths)
         bool accepted;
     };
     for (const Case& c : {Case{990.05, true}, Case{990.06, false}}) {
-        entry->m_StoerbereichMin.x = 500.0;
-        entry->m_StoerbereichMax.x = c.hi;
+        entry->StoerbereicheLeeren();
+        nctest::GiveRegion(*entry, CVektor(500.0, -50.0, -50.0), CVektor(c.hi, 50.0, 50.0), shape_.width);
         EXPECT_EQ(job_.CheckClampPositions(), c.accepted) << c.hi;
     }
 }
