@@ -1,4 +1,5 @@
 #include "collision/ContourSpindel.h"
+#include "collision/BoxPairFrame.h"
 
 #include <cmath>
 
@@ -146,12 +147,10 @@ bool Gesetzt(double winkel)
     return std::fabs(winkel) > 1e-5 && std::fabs(winkel - CSchwenkwinkel::kUnset) > 1e-5;
 }
 
-// Turns both boxes back by the axis angles (for the flags of `flags`) and
-// the insertion rotation of `flags`, then moves both by minus the minimum
-// corner of `flags`.
+// Turns both boxes back by the axis angles (for the flags of `flags`), then
+// into the own frame of `flags`.
 void Zuruecksetzen(CKollQuader& flags, CKollQuader& other, double a, double b, double c)
 {
-    const CSchwenkwinkel einf = flags.Einfuegdrehung;
     if (flags.CDrehenAktiv) {
         flags.Drehung_C(-c);
         other.Drehung_C(-c);
@@ -164,26 +163,32 @@ void Zuruecksetzen(CKollQuader& flags, CKollQuader& other, double a, double b, d
         flags.Drehung_A(-a);
         other.Drehung_A(-a);
     }
-    if (Gesetzt(einf.C)) {
-        flags.Drehung_C(-einf.C);
-        other.Drehung_C(-einf.C);
-    }
-    if (Gesetzt(einf.B)) {
-        flags.Drehung_B(-einf.B);
-        other.Drehung_B(-einf.B);
-    }
-    if (Gesetzt(einf.A)) {
-        flags.Drehung_A(-einf.A);
-        other.Drehung_A(-einf.A);
-    }
-    CVektor min, max;
-    flags.GetMinMax(min, max);
-    const CVektor t = min * -1.0;
-    flags.Verschieben(t, 1);
-    other.Verschieben(t, 1);
+    InsertionFrame(flags, other);
 }
 
 }  // namespace
+
+void InsertionFrame(CKollQuader& first, CKollQuader& second)
+{
+    const CSchwenkwinkel einf = first.Einfuegdrehung;
+    if (Gesetzt(einf.C)) {
+        first.Drehung_C(-einf.C);
+        second.Drehung_C(-einf.C);
+    }
+    if (Gesetzt(einf.B)) {
+        first.Drehung_B(-einf.B);
+        second.Drehung_B(-einf.B);
+    }
+    if (Gesetzt(einf.A)) {
+        first.Drehung_A(-einf.A);
+        second.Drehung_A(-einf.A);
+    }
+    CVektor min, max;
+    first.GetMinMax(min, max);
+    const CVektor t = min * -1.0;
+    first.Verschieben(t, 1);
+    second.Verschieben(t, 1);
+}
 
 bool CContourSpindel::SchwenkenPruefen(const CKollQuader& box, double a, double b, double c) const
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "collision/BgClampContourCache.h"
+#include "collision/BoxPairFrame.h"
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "frame/GlobalMachineManager.h"
@@ -321,24 +322,7 @@ bool MaschinenPaarSchneidet(const CBasisEintrag& e, const CKollQuader& erster, c
     gedreht = e.StoerbereichDrehen(a, b);
     if (!gedreht)
         return false;
-    const CSchwenkwinkel einf = a.Einfuegdrehung;
-    if (einf.C != 0.0) {
-        a.Drehung_C(-einf.C);
-        b.Drehung_C(-einf.C);
-    }
-    if (einf.B != 0.0) {
-        a.Drehung_B(-einf.B);
-        b.Drehung_B(-einf.B);
-    }
-    if (std::fabs(einf.A) > 1e-5) {
-        a.Drehung_A(-einf.A);
-        b.Drehung_A(-einf.A);
-    }
-    CVektor amin, amax;
-    a.GetMinMax(amin, amax);
-    const CVektor t = amin * -1.0;
-    a.Verschieben(t, 1);
-    b.Verschieben(t, 1);
+    InsertionFrame(a, b);
     return b.KanteSchneidetQuader(a);
 }
 

@@ -84,9 +84,6 @@ void CBasisEintrag::ErzeugeNamen()
 
 void CBasisEintrag::Reset()
 {
-    m_nCacheGueltig = 0;
-    m_nCacheEinheit = -1;
-    m_dCacheWert = 0.0;
     m_nWerte = {};
     m_nTestausgabe = 0;
     m_nStatus = 3;
@@ -187,9 +184,6 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
 {
     if (this == &o)
         return *this;
-    m_nCacheGueltig = o.m_nCacheGueltig;
-    m_nCacheEinheit = o.m_nCacheEinheit;
-    m_dCacheWert = o.m_dCacheWert;
     CElementIdentifer::operator=(o);
     m_nWerte = o.m_nWerte;
     m_nTestausgabe = o.m_nTestausgabe;
@@ -327,19 +321,18 @@ CVektor CBasisEintrag::GetOffset()
 
 double CBasisEintrag::GetBearbeitungseinheitWert() const
 {
-    if (m_nCacheGueltig == 0 || m_nCacheEinheit != m_nBearbeitungseinheit) {
-        m_nCacheEinheit = m_nBearbeitungseinheit;
-        m_dCacheWert = 0.0;
-        if (g_pGlobalMachineManager != nullptr) {
-            CPointerSaveMachine handle;
-            if (g_pGlobalMachineManager->GetPointerSaveMachine(handle, m_nMaschinenTyp, "BasisEintrag", __LINE__)) {
-                if (CMachine* machine = handle.GetPointerMachine())
-                    m_dCacheWert = machine->GetAufspannversatz(m_nBearbeitungseinheit);
-                g_pGlobalMachineManager->ReleasePointerSaveMachine(handle);
-            }
+    // Asked of the machine on every call: a cached value would never count
+    // as valid, since nothing marks it so.
+    double value = 0.0;
+    if (g_pGlobalMachineManager != nullptr) {
+        CPointerSaveMachine handle;
+        if (g_pGlobalMachineManager->GetPointerSaveMachine(handle, m_nMaschinenTyp, "BasisEintrag", __LINE__)) {
+            if (CMachine* machine = handle.GetPointerMachine())
+                value = machine->GetAufspannversatz(m_nBearbeitungseinheit);
+            g_pGlobalMachineManager->ReleasePointerSaveMachine(handle);
         }
     }
-    return m_dCacheWert;
+    return value;
 }
 
 int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const

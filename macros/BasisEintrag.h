@@ -297,11 +297,6 @@ public:
     // ---- Members ----------------------------------------------------------
     enum NameIndex { kNameNcUnterprogramm, kNameBasiselement, kNameDritter, kNameWeitereSeiten, kNameMakro, kNameMakroText };
 
-    // Cache of the unit's clamping offset; nothing sets the valid flag, so
-    // every GetBearbeitungseinheitWert asks the machine again.
-    mutable int m_nCacheGueltig = 0;
-    mutable int m_nCacheEinheit = -1;
-    mutable double m_dCacheWert = 0.0;
     std::array<int, 3> m_nWerte{};
     int m_nTestausgabe = 0;
     int m_nStatus = 3;

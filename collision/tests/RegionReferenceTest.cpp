@@ -65,12 +65,7 @@ protected:
     CBasisEintrag& Drilling(double x, double y, double z0, double z1)
     {
         auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
-        DrillingShape shape;
-        shape.x = x;
-        shape.y = y;
-        shape.z0 = z0;
-        shape.z1 = z1;
-        MakeDrilling(e, &bg_, &profil_, shape);
+        MakeDrilling(e, &bg_, &profil_, DrillingShape{.x = x, .y = y, .z0 = z0, .z1 = z1});
         return e;
     }
 

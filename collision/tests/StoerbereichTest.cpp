@@ -65,13 +65,7 @@ protected:
     CBasisEintrag& Drilling(double x, double y, double z0, double z1, CParameterArray* dims = nullptr)
     {
         auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
-        DrillingShape shape;
-        shape.x = x;
-        shape.y = y;
-        shape.z0 = z0;
-        shape.z1 = z1;
-        shape.dims = dims;
-        MakeDrilling(e, &bg_, &profil_, shape);
+        MakeDrilling(e, &bg_, &profil_, DrillingShape{.x = x, .y = y, .z0 = z0, .z1 = z1, .dims = dims});
         return e;
     }
 

@@ -55,17 +55,7 @@ protected:
         machineData_.m_AxisBoundariesArray = {CAxisBoundaries(-100, 5000, -1000, 1000, -500, 1500)};
         machine_.SetMachineKey(8);
         machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
-        auto stocks = std::make_unique<CToolStockManager>();
-        stocks->m_nMaschine = 8;
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 0, 4, 0);
-        CToolDataArray tools;
-        stock->GetAllToolData(tools);
-        tools[0].m_dRadius1 = 5.0;
-        tools[0].m_nWzTyp = 1;
-        stock->SetAllToolData(tools);
-        stocks->m_StockList.push_back(std::move(stock));
-        machine_.SetToolStockManager(std::move(stocks));
+        DrillToolStock(machine_, [](CToolDataArray&) {});
         proxy_ = std::make_unique<CSaveMachine>(&machine_);
         proxy_->SetLockWait(5, 20ms);
         access_->m_pSaveMachine = proxy_.get();
@@ -83,13 +73,7 @@ protected:
     CBasisEintrag& Drilling(double x, double y, double z0, double z1)
     {
         auto& e = *entries_.emplace_back(std::make_unique<CBasisEintrag>(8));
-        DrillingShape shape;
-        shape.x = x;
-        shape.y = y;
-        shape.z0 = z0;
-        shape.z1 = z1;
-        shape.dims = &dims_;
-        MakeDrilling(e, &bg_, &profil_, shape);
+        MakeDrilling(e, &bg_, &profil_, DrillingShape{.x = x, .y = y, .z0 = z0, .z1 = z1, .dims = &dims_});
         return e;
     }
 
