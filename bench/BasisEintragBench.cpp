@@ -18,12 +18,12 @@
 
 #include "ExampleInstallation.h"
 #include "foundation/HostLink.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisFile.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "platform/Settings.h"
 #include "production/TaskCoordination.h"
 

@@ -58,12 +58,30 @@ void Release(void* p) noexcept
 
 }  // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new(std::size_t n)
+{
+    return Allocate(n);
+}
+void* operator new[](std::size_t n)
+{
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace {
 
@@ -93,8 +111,8 @@ struct TestFile {
         bar.m_dLength = 6000;
         CProfilPointer profile;
         Profile("101070.00", profile, 0);
-        CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), 6000, true,
-                                                             bar.ProgrammingPlanes(), nullptr);
+        CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), 6000, true, bar.ProgrammingPlanes(),
+                                                             nullptr);
         for (int i = 0; i < parts; ++i) {
             auto m = std::make_unique<CNewMacro>();
             m->m_strName = "Teil " + std::to_string(i);
@@ -119,7 +137,8 @@ struct TestFile {
                 e->m_DataSet.Slot.Length.Value = 40;
                 if (type == 9 || type == 12) {
                     CGeoCurve c;
-                    c.Add(CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(0, 0, 0)), CCamVector(CVektor(5, 0, 0)))));
+                    c.Add(
+                        CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(0, 0, 0)), CCamVector(CVektor(5, 0, 0)))));
                     (type == 9 ? e->m_DataSet.Polyline.GeoCurve : e->m_DataSet.Notch.GeoCurve) = c;
                 }
                 m->AddBasicElement(std::move(e), false, false);

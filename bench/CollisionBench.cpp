@@ -37,8 +37,8 @@
 namespace {
 
 using collisiontest::MemoryChannels;
-using collisiontest::OracleBox;
 using collisiontest::Oracle;
+using collisiontest::OracleBox;
 
 // A manager of type 8 with a machine whose stock holds a drill at place 1.
 struct Installation {
@@ -135,9 +135,9 @@ void BM_RegionAndSafePositions(benchmark::State& state)
                 benchmark::DoNotOptimize(contour->ComputeSafePositions(kind, *e, e1, e2, e3, e4, false));
         }
     }
-    state.counters["us_per_entry"] = benchmark::Counter(
-        static_cast<double>(n) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_entry"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RegionAndSafePositions)->Unit(benchmark::kMillisecond);
 

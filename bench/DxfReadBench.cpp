@@ -97,8 +97,7 @@ namespace {
 
 // ---- The test file ------------------------------------------------------------
 
-class DxfSchreiber
-{
+class DxfSchreiber {
 public:
     explicit DxfSchreiber(std::string& ziel) : m_s(ziel) {}
     void Paar(int code, const char* wert)
@@ -237,8 +236,7 @@ fs::path TestdateiErzeugen(const fs::path& dir, int anzahl)
     return datei;
 }
 
-struct Testdatei
-{
+struct Testdatei {
     fs::path dir;
     fs::path datei;
     int entities = 200000;
@@ -279,8 +277,7 @@ size_t UnserLeser(const fs::path& p)
 }
 
 // Keeps what dxflib hands over, as an application does.
-class DxflibSammler : public DL_CreationAdapter
-{
+class DxflibSammler : public DL_CreationAdapter {
 public:
     struct Linie {
         DL_LineData d;

@@ -36,13 +36,14 @@ struct Workload {
     std::vector<std::string> muFormulas;
 };
 
-const Workload& TheWorkload() {
+const Workload& TheWorkload()
+{
     static const Workload w = [] {
         Workload w;
         std::mt19937 rng(42);
         std::uniform_real_distribution<double> value(-500.0, 1500.0);
         const char* stems[] = {"Spindelversatz", "Schwenkversatz", "SpannbockNullpunkt", "Offset_Spindel",
-                               "Aufspannung", "Max_Z_Pos", "TischNullpunkt", "Versatz_Spannraster"};
+                               "Aufspannung",    "Max_Z_Pos",      "TischNullpunkt",     "Versatz_Spannraster"};
         for (int i = 0; i < 300; ++i) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "%s_%c_%d", stems[i % 8], "XYZ"[i % 3], i);
@@ -56,32 +57,38 @@ const Workload& TheWorkload() {
         for (int i = 0; i < 1000; ++i) {
             const std::string a = var(), b = var(), c = var();
             switch (i % 8) {
-                case 0: w.vbFormulas.push_back(a + " + 10"); w.muFormulas.push_back(a + " + 10"); break;
-                case 1:
-                    w.vbFormulas.push_back("(" + a + " * 2 - " + b + ") / 3");
-                    w.muFormulas.push_back("(" + a + " * 2 - " + b + ") / 3");
-                    break;
-                case 2:
-                    w.vbFormulas.push_back("Sqr(Abs(" + a + ")) + " + b + " * " + c);
-                    w.muFormulas.push_back("sqrt(abs(" + a + ")) + " + b + " * " + c);
-                    break;
-                case 3: w.vbFormulas.push_back("-" + a + " + 300.5"); w.muFormulas.push_back("-" + a + " + 300.5"); break;
-                case 4:
-                    w.vbFormulas.push_back(a + " / 2 + " + b + " / 4 - " + c);
-                    w.muFormulas.push_back(a + " / 2 + " + b + " / 4 - " + c);
-                    break;
-                case 5:
-                    w.vbFormulas.push_back("Sin(" + a + " / 57.29577951308232) * " + b);
-                    w.muFormulas.push_back("sin(" + a + " / 57.29577951308232) * " + b);
-                    break;
-                case 6:
-                    w.vbFormulas.push_back("(" + a + ")^2 + (" + b + ")^2");
-                    w.muFormulas.push_back("(" + a + ")^2 + (" + b + ")^2");
-                    break;
-                default:
-                    w.vbFormulas.push_back(a + " - " + b + " - 12.75 + " + c + " * 0.5");
-                    w.muFormulas.push_back(a + " - " + b + " - 12.75 + " + c + " * 0.5");
-                    break;
+            case 0:
+                w.vbFormulas.push_back(a + " + 10");
+                w.muFormulas.push_back(a + " + 10");
+                break;
+            case 1:
+                w.vbFormulas.push_back("(" + a + " * 2 - " + b + ") / 3");
+                w.muFormulas.push_back("(" + a + " * 2 - " + b + ") / 3");
+                break;
+            case 2:
+                w.vbFormulas.push_back("Sqr(Abs(" + a + ")) + " + b + " * " + c);
+                w.muFormulas.push_back("sqrt(abs(" + a + ")) + " + b + " * " + c);
+                break;
+            case 3:
+                w.vbFormulas.push_back("-" + a + " + 300.5");
+                w.muFormulas.push_back("-" + a + " + 300.5");
+                break;
+            case 4:
+                w.vbFormulas.push_back(a + " / 2 + " + b + " / 4 - " + c);
+                w.muFormulas.push_back(a + " / 2 + " + b + " / 4 - " + c);
+                break;
+            case 5:
+                w.vbFormulas.push_back("Sin(" + a + " / 57.29577951308232) * " + b);
+                w.muFormulas.push_back("sin(" + a + " / 57.29577951308232) * " + b);
+                break;
+            case 6:
+                w.vbFormulas.push_back("(" + a + ")^2 + (" + b + ")^2");
+                w.muFormulas.push_back("(" + a + ")^2 + (" + b + ")^2");
+                break;
+            default:
+                w.vbFormulas.push_back(a + " - " + b + " - 12.75 + " + c + " * 0.5");
+                w.muFormulas.push_back(a + " - " + b + " - 12.75 + " + c + " * 0.5");
+                break;
             }
         }
         return w;
@@ -89,7 +96,8 @@ const Workload& TheWorkload() {
     return w;
 }
 
-void BM_KrvFormula(benchmark::State& state) {
+void BM_KrvFormula(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     CVbScript script;
     const krv::FormulaPrefix preamble = CVbScript::PreparePrefix(w.preamble);
@@ -97,7 +105,8 @@ void BM_KrvFormula(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& f : w.vbFormulas) {
             double v = 0;
-            if (!script.EvaluateExpression(v, f, preamble)) state.SkipWithError("formula failed");
+            if (!script.EvaluateExpression(v, f, preamble))
+                state.SkipWithError("formula failed");
             sum += v;
         }
     }
@@ -107,7 +116,8 @@ void BM_KrvFormula(benchmark::State& state) {
 BENCHMARK(BM_KrvFormula)->Unit(benchmark::kMicrosecond);
 
 // Every formula read for the first time (the preamble compiled already).
-void BM_KrvFormulaReadOnce(benchmark::State& state) {
+void BM_KrvFormulaReadOnce(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     CVbScript script;
     double sum = 0;
@@ -118,7 +128,8 @@ void BM_KrvFormulaReadOnce(benchmark::State& state) {
         state.ResumeTiming();
         for (const std::string& f : w.vbFormulas) {
             double v = 0;
-            if (!script.EvaluateExpression(v, f, w.preamble)) state.SkipWithError("formula failed");
+            if (!script.EvaluateExpression(v, f, w.preamble))
+                state.SkipWithError("formula failed");
             sum += v;
         }
     }
@@ -127,11 +138,13 @@ void BM_KrvFormulaReadOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_KrvFormulaReadOnce)->Unit(benchmark::kMicrosecond);
 
-void BM_MuParserFormula(benchmark::State& state) {
+void BM_MuParserFormula(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     std::vector<double> values = w.values;
     mu::Parser parser;
-    for (std::size_t i = 0; i < w.names.size(); ++i) parser.DefineVar(w.names[i], &values[i]);
+    for (std::size_t i = 0; i < w.names.size(); ++i)
+        parser.DefineVar(w.names[i], &values[i]);
     double sum = 0;
     for (auto _ : state) {
         for (const std::string& f : w.muFormulas) {
@@ -148,39 +161,47 @@ BENCHMARK(BM_MuParserFormula)->Unit(benchmark::kMicrosecond);
 struct CompiledParsers {
     std::vector<double> values;
     std::vector<std::unique_ptr<mu::Parser>> parsers;
-    CompiledParsers() : values(TheWorkload().values) {
+    CompiledParsers() : values(TheWorkload().values)
+    {
         const Workload& w = TheWorkload();
         for (const std::string& f : w.muFormulas) {
             auto p = std::make_unique<mu::Parser>();
-            for (std::size_t i = 0; i < w.names.size(); ++i) p->DefineVar(w.names[i], &values[i]);
+            for (std::size_t i = 0; i < w.names.size(); ++i)
+                p->DefineVar(w.names[i], &values[i]);
             p->SetExpr(f);
             p->Eval();
             parsers.push_back(std::move(p));
         }
     }
-    double Pass() {
+    double Pass()
+    {
         double sum = 0;
-        for (auto& p : parsers) sum += p->Eval();
+        for (auto& p : parsers)
+            sum += p->Eval();
         return sum;
     }
 };
 
-CompiledParsers& TheCompiledParsers() {
+CompiledParsers& TheCompiledParsers()
+{
     static CompiledParsers c;
     return c;
 }
 
-void BM_MuParserCompiledEval(benchmark::State& state) {
+void BM_MuParserCompiledEval(benchmark::State& state)
+{
     CompiledParsers& c = TheCompiledParsers();
     double sum = 0;
-    for (auto _ : state) sum += c.Pass();
+    for (auto _ : state)
+        sum += c.Pass();
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.parsers.size()));
 }
 BENCHMARK(BM_MuParserCompiledEval)->Unit(benchmark::kMicrosecond);
 
 // The price of the first formula of a file: the preamble is parsed and run once.
-void BM_KrvFirstFormulaOfFile(benchmark::State& state) {
+void BM_KrvFirstFormulaOfFile(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     CVbScript script;
     for (auto _ : state) {
@@ -194,28 +215,33 @@ void BM_KrvFirstFormulaOfFile(benchmark::State& state) {
 BENCHMARK(BM_KrvFirstFormulaOfFile)->Unit(benchmark::kMicrosecond);
 
 // Both sides must agree before their times are compared.
-int CheckAgreement() {
+int CheckAgreement()
+{
     const Workload& w = TheWorkload();
     CVbScript script;
     std::vector<double> values = w.values;
     mu::Parser parser;
-    for (std::size_t i = 0; i < w.names.size(); ++i) parser.DefineVar(w.names[i], &values[i]);
+    for (std::size_t i = 0; i < w.names.size(); ++i)
+        parser.DefineVar(w.names[i], &values[i]);
     int mismatches = 0;
     for (std::size_t i = 0; i < w.vbFormulas.size(); ++i) {
         double v = 0;
         script.EvaluateExpression(v, w.vbFormulas[i], w.preamble);
         parser.SetExpr(w.muFormulas[i]);
         const double m = parser.Eval();
-        if (std::fabs(v - m) > 1e-9 * std::max(1.0, std::fabs(m))) ++mismatches;
+        if (std::fabs(v - m) > 1e-9 * std::max(1.0, std::fabs(m)))
+            ++mismatches;
     }
     return mismatches;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     const int mismatches = CheckAgreement();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -242,7 +268,8 @@ int main(int argc, char** argv) {
     };
     std::vector<double> values = w.values;
     mu::Parser parser;
-    for (std::size_t i = 0; i < w.names.size(); ++i) parser.DefineVar(w.names[i], &values[i]);
+    for (std::size_t i = 0; i < w.names.size(); ++i)
+        parser.DefineVar(w.names[i], &values[i]);
     auto muParseAndEval = [&] {
         for (const std::string& f : w.muFormulas) {
             parser.SetExpr(f);
@@ -261,7 +288,7 @@ int main(int argc, char** argv) {
     std::printf("\nResults of the 1000 formulas that differ between the formula host and muparser: %d\n", mismatches);
     krv::bench::PrintPaired("Formula read once, muparser parse+eval / formula host", once, n, "muparser",
                             "formula host", "at least 3");
-    krv::bench::PrintPaired("Formula evaluated again, formula host / muparser compiled Eval", again, n,
-                            "formula host", "muparser", "at most 3");
+    krv::bench::PrintPaired("Formula evaluated again, formula host / muparser compiled Eval", again, n, "formula host",
+                            "muparser", "at most 3");
     return mismatches == 0 ? 0 : 2;
 }

@@ -116,9 +116,8 @@ struct Installation {
         auto variables = std::make_unique<CStoerkonturVariableArray>();
         variables->Add("Max_Z_Pos_Nierderhalter", 500.0);
         for (const char* n : {"SpannbockNullpunkt_Z", "SpannbockNullpunkt_Y", "X_Offset_Messanschlag",
-                              "Y_Offset_Messanschlag",
-                              "Z_Offset_Messanschlag", "Spindelversatz_X", "Spindelversatz_Y", "Spindelversatz_Z",
-                              "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"})
+                              "Y_Offset_Messanschlag", "Z_Offset_Messanschlag", "Spindelversatz_X", "Spindelversatz_Y",
+                              "Spindelversatz_Z", "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"})
             variables->Add(n, 0.0);
         access->m_pMaschinenVariablen = std::move(variables);
         manager.m_MachineModules[8]->SetMachineAccess(std::move(a));

@@ -67,12 +67,30 @@ void Release(void* p) noexcept
 
 }  // namespace
 
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new(std::size_t n)
+{
+    return Allocate(n);
+}
+void* operator new[](std::size_t n)
+{
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace {
 
@@ -189,7 +207,8 @@ int main(int argc, char** argv)
     int largest = 100;
     if (const char* env = std::getenv("KRV_JOB_BARS"))
         largest = std::max(1, std::atoi(env));
-    std::printf("\nbars  prepared  ms per bar  peak heap (KiB)  KiB per bar   (goal: below 20 ms per bar, linear heap)\n");
+    std::printf(
+        "\nbars  prepared  ms per bar  peak heap (KiB)  KiB per bar   (goal: below 20 ms per bar, linear heap)\n");
     int status = 0;
     for (int bars : {largest / 4, largest / 2, largest}) {
         if (bars < 1)

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -19,15 +19,15 @@
 
 #include "ExampleInstallation.h"
 #include "foundation/HostLink.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
-#include "module/tests/MakroTestSupport.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MakroTeilbearbeitung.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/tests/MakroTestSupport.h"
 #include "platform/Settings.h"
 #include "production/TaskCoordination.h"
 

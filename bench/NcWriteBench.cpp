@@ -95,8 +95,7 @@ void BM_WriteMainProgram(benchmark::State& state)
 {
     Channels();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0));
+        benchmark::DoNotOptimize(WriteMainProgram(Folder() / "MPF0001", Channels(), nullptr, Header(), 1500.0));
 }
 BENCHMARK(BM_WriteMainProgram)->Unit(benchmark::kMillisecond);
 
@@ -156,16 +155,16 @@ int main(int argc, char** argv)
         },
         [&] { PlainWrite(Folder() / "plain", bytes, false); });
     std::printf("\nMPF0001: %zu blocks, %zu bytes; medians of %d rounds\n", blocks, bytes.size(), rounds);
-    std::printf("  ours, atomic write with fsync : %8.2f ms   one fwrite + fsync : %8.2f ms\n",
-                durable.medianA * 1e3, durable.medianB * 1e3);
-    std::printf("  ours, formatted + one fwrite  : %8.2f ms   one fwrite         : %8.2f ms\n",
-                unsynced.medianA * 1e3, unsynced.medianB * 1e3);
+    std::printf("  ours, atomic write with fsync : %8.2f ms   one fwrite + fsync : %8.2f ms\n", durable.medianA * 1e3,
+                durable.medianB * 1e3);
+    std::printf("  ours, formatted + one fwrite  : %8.2f ms   one fwrite         : %8.2f ms\n", unsynced.medianA * 1e3,
+                unsynced.medianB * 1e3);
     std::printf("  ours, blocks in memory only   : %8.2f ms\n", format.medianA * 1e3);
     const double n = static_cast<double>(blocks);
     krv::bench::PrintPaired("MPF0001 written and synced, ours (atomic replace) / one fwrite + fsync", durable, n,
                             "ours", "fwrite+fsync", "within 3x (ratio <= 3)");
-    krv::bench::PrintPaired("MPF0001 written without sync, ours (formatted + fwrite) / one fwrite", unsynced, n,
-                            "ours", "fwrite", "within 3x (ratio <= 3)");
+    krv::bench::PrintPaired("MPF0001 written without sync, ours (formatted + fwrite) / one fwrite", unsynced, n, "ours",
+                            "fwrite", "within 3x (ratio <= 3)");
     krv::bench::PrintPaired("MPF0001 blocks formatted in memory / one fwrite", format, n, "format", "fwrite", "");
     fs::remove_all(Folder());
     benchmark::Shutdown();

@@ -26,30 +26,37 @@ struct PairedResult {
     double medianB = 0.0;
 };
 
-inline int Rounds(int fallback) {
+inline int Rounds(int fallback)
+{
     if (const char* s = std::getenv("KRV_BENCH_ROUNDS")) {
         const int n = std::atoi(s);
-        if (n > 0) return n;
+        if (n > 0)
+            return n;
     }
     return fallback;
 }
 
-inline double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-inline double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
+inline double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
 // Runs passA and passB `rounds` times each, alternating which goes first.
 template <class A, class B>
-PairedResult Paired(int rounds, A&& passA, B&& passB) {
+PairedResult Paired(int rounds, A&& passA, B&& passB)
+{
     using Clock = std::chrono::steady_clock;
     auto time = [](auto& pass) {
         const auto t0 = Clock::now();
@@ -82,10 +89,11 @@ PairedResult Paired(int rounds, A&& passA, B&& passB) {
 
 // One line: what was compared, the two medians per item, the ratio and the goal.
 inline void PrintPaired(const std::string& what, const PairedResult& r, double items, const char* nameA,
-                        const char* nameB, const std::string& goal) {
+                        const char* nameB, const std::string& goal)
+{
     std::printf("%s: %s %.3f us, %s %.3f us per item; median of %d paired ratios %.2f (quartiles %.2f .. %.2f)%s%s\n",
-                what.c_str(), nameA, r.medianA / items * 1e6, nameB, r.medianB / items * 1e6, r.rounds, r.median,
-                r.low, r.high, goal.empty() ? "" : "; goal: ", goal.c_str());
+                what.c_str(), nameA, r.medianA / items * 1e6, nameB, r.medianB / items * 1e6, r.rounds, r.median, r.low,
+                r.high, goal.empty() ? "" : "; goal: ", goal.c_str());
 }
 
 }  // namespace krv::bench

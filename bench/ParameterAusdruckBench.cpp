@@ -31,7 +31,8 @@ struct Workload {
     std::vector<std::string> vb;          // the same in VBScript
 };
 
-const Workload& TheWorkload() {
+const Workload& TheWorkload()
+{
     static const Workload w = [] {
         Workload w;
         std::mt19937 rng(7);
@@ -47,18 +48,18 @@ const Workload& TheWorkload() {
             const std::string a = var(), b = var(), c = var(), d = var(), e = var();
             std::string s, vb;
             switch (i % 3) {
-                case 0:
-                    s = a + " + sin " + b + " * " + c + " - (" + d + " + 3.5) / abs " + e;
-                    vb = a + " + Sin(" + b + " * " + kGrad + ") * " + c + " - (" + d + " + 3.5) / Abs(" + e + ")";
-                    break;
-                case 1:
-                    s = "srt " + a + " * 2 - " + b + " / 4 + int " + c + " - 12.75";
-                    vb = "Sqr(" + a + ") * 2 - " + b + " / 4 + Fix(" + c + ") - 12.75";
-                    break;
-                default:
-                    s = "(" + a + " - " + b + ") * cos " + c + " + sqr " + d + " / 100 - 1";
-                    vb = "(" + a + " - " + b + ") * Cos(" + c + " * " + kGrad + ") + (" + d + ")^2 / 100 - 1";
-                    break;
+            case 0:
+                s = a + " + sin " + b + " * " + c + " - (" + d + " + 3.5) / abs " + e;
+                vb = a + " + Sin(" + b + " * " + kGrad + ") * " + c + " - (" + d + " + 3.5) / Abs(" + e + ")";
+                break;
+            case 1:
+                s = "srt " + a + " * 2 - " + b + " / 4 + int " + c + " - 12.75";
+                vb = "Sqr(" + a + ") * 2 - " + b + " / 4 + Fix(" + c + ") - 12.75";
+                break;
+            default:
+                s = "(" + a + " - " + b + ") * cos " + c + " + sqr " + d + " / 100 - 1";
+                vb = "(" + a + " - " + b + ") * Cos(" + c + " * " + kGrad + ") + (" + d + ")^2 / 100 - 1";
+                break;
             }
             w.ausdruecke.push_back(s);
             w.zeilen.push_back("Parameter Zuweisung:Wert:keine Achszuordnung:4:U0 = " + s);
@@ -80,7 +81,8 @@ struct Tabellen {
 };
 
 // One pass over the workload for each of the three ways; false when one failed.
-bool AssignmentPass(const Workload& w, Tabellen& t, double& sum) {
+bool AssignmentPass(const Workload& w, Tabellen& t, double& sum)
+{
     CParameterEintrag halter;
     CHWQFehlerInfo fehler;
     bool ok = true;
@@ -91,7 +93,8 @@ bool AssignmentPass(const Workload& w, Tabellen& t, double& sum) {
     return ok;
 }
 
-bool ExpressionPass(const Workload& w, Tabellen& t, double& sum) {
+bool ExpressionPass(const Workload& w, Tabellen& t, double& sum)
+{
     CHWQFehlerInfo fehler;
     CParameterEintrag ergebnis;
     bool ok = true;
@@ -104,7 +107,8 @@ bool ExpressionPass(const Workload& w, Tabellen& t, double& sum) {
     return ok;
 }
 
-bool FormulaHostPass(const Workload& w, CVbScript& script, double& sum) {
+bool FormulaHostPass(const Workload& w, CVbScript& script, double& sum)
+{
     bool ok = true;
     for (const std::string& f : w.vb) {
         double v = 0;
@@ -114,41 +118,48 @@ bool FormulaHostPass(const Workload& w, CVbScript& script, double& sum) {
     return ok;
 }
 
-void BM_ScriptAssignment(benchmark::State& state) {
+void BM_ScriptAssignment(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     Tabellen t(w);
     double sum = 0;
     for (auto _ : state)
-        if (!AssignmentPass(w, t, sum)) state.SkipWithError("assignment failed");
+        if (!AssignmentPass(w, t, sum))
+            state.SkipWithError("assignment failed");
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.zeilen.size()));
 }
 BENCHMARK(BM_ScriptAssignment)->Unit(benchmark::kMillisecond);
 
-void BM_ScriptExpression(benchmark::State& state) {
+void BM_ScriptExpression(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     Tabellen t(w);
     double sum = 0;
     for (auto _ : state)
-        if (!ExpressionPass(w, t, sum)) state.SkipWithError("expression failed");
+        if (!ExpressionPass(w, t, sum))
+            state.SkipWithError("expression failed");
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.ausdruecke.size()));
 }
 BENCHMARK(BM_ScriptExpression)->Unit(benchmark::kMillisecond);
 
-void BM_FormulaHost(benchmark::State& state) {
+void BM_FormulaHost(benchmark::State& state)
+{
     const Workload& w = TheWorkload();
     CVbScript script;
     double sum = 0;
     for (auto _ : state)
-        if (!FormulaHostPass(w, script, sum)) state.SkipWithError("formula failed");
+        if (!FormulaHostPass(w, script, sum))
+            state.SkipWithError("formula failed");
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(w.vb.size()));
 }
 BENCHMARK(BM_FormulaHost)->Unit(benchmark::kMillisecond);
 
 // Both sides must give the same values before their times are compared.
-int CheckAgreement() {
+int CheckAgreement()
+{
     const Workload& w = TheWorkload();
     Tabellen t(w);
     CParameterEintrag halter;
@@ -159,16 +170,19 @@ int CheckAgreement() {
         double v = 0;
         const bool ok = halter.ParameterZuweisungAuswerten(w.zeilen[i], t.tab, 0, fehler, true, false) == 0 &&
                         script.EvaluateExpression(v, w.vb[i], w.preamble);
-        if (!ok || std::fabs(v - t.u[0].m_dWert) > 1e-9 * std::max(1.0, std::fabs(v))) ++mismatches;
+        if (!ok || std::fabs(v - t.u[0].m_dWert) > 1e-9 * std::max(1.0, std::fabs(v)))
+            ++mismatches;
     }
     return mismatches;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     const int mismatches = CheckAgreement();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -187,9 +201,9 @@ int main(int argc, char** argv) {
     const krv::bench::PairedResult lineRatio = krv::bench::Paired(rounds, line, host);
     const krv::bench::PairedResult exprRatio = krv::bench::Paired(rounds, expr, host);
     benchmark::DoNotOptimize(sum);
-    krv::bench::PrintPaired("Assignment line, script evaluator / formula host", lineRatio, kAnzahl,
-                            "script evaluator", "formula host", "below 2 us per expression");
-    krv::bench::PrintPaired("Expression alone, script evaluator / formula host", exprRatio, kAnzahl,
-                            "script evaluator", "formula host", "below 2 us per expression");
+    krv::bench::PrintPaired("Assignment line, script evaluator / formula host", lineRatio, kAnzahl, "script evaluator",
+                            "formula host", "below 2 us per expression");
+    krv::bench::PrintPaired("Expression alone, script evaluator / formula host", exprRatio, kAnzahl, "script evaluator",
+                            "formula host", "below 2 us per expression");
     return mismatches == 0 ? 0 : 2;
 }

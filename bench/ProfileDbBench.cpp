@@ -42,8 +42,8 @@
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenbankZugriff.h"
-#include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDataChecks.h"
+#include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDatabase.h"
 #include "profiles/RecordsetProfileFixPos.h"
 
@@ -53,7 +53,10 @@ namespace {
 
 constexpr int kArticles = 1000;
 
-std::string Article(int i) { return krv::Format("7%05d", i); }
+std::string Article(int i)
+{
+    return krv::Format("7%05d", i);
+}
 
 void Check(int rc, sqlite3* db, const char* what)
 {
@@ -329,7 +332,10 @@ Module& TheModule()
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // One pass over the 1,000 articles; the best of `runs` passes in seconds.
 template <class F>
@@ -482,8 +488,9 @@ int main(int argc, char** argv)
     std::printf("  cache, cold (database load)      %9.2f us   (%d failed)\n", cold * us, coldFailed);
     std::printf("  cache, warm (lookup)             %9.2f us   (%d failed)   goal: far below 1000 us\n", warm * us,
                 warmFailed);
-    std::printf("  (loads failed: batch %d, single %d, direct %d; profiles that differ between direct and batch: %d)\n\n",
-                batchFailed, odbcFailed, directFailed, differing);
+    std::printf(
+        "  (loads failed: batch %d, single %d, direct %d; profiles that differ between direct and batch: %d)\n\n",
+        batchFailed, odbcFailed, directFailed, differing);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -492,8 +499,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     krv::bench::PrintPaired("Profile loads in a batch, ODBC loader / direct SQLite", batch, kArticles, "ODBC loader",
                             "direct", "below 1.5");
-    krv::bench::PrintPaired("Profile loads one by one, ODBC loader / direct SQLite", single, kArticles,
-                            "ODBC loader", "direct", "");
+    krv::bench::PrintPaired("Profile loads one by one, ODBC loader / direct SQLite", single, kArticles, "ODBC loader",
+                            "direct", "");
     krv::bench::PrintPaired("Profile loads, ODBC loader's batch / direct SQLite one by one in auto-commit", mixed,
                             kArticles, "ODBC loader", "direct", "");
     return 0;

@@ -34,9 +34,15 @@ CBarElement::CBarElement()
         m_nMachineTyp = g_pGlobalMachineManager->GetTypCurrentActivMachine();
 }
 
-CBarElement::CBarElement(const CBarElement& b) : CObject(), CElementIdentifer() { *this = b; }
+CBarElement::CBarElement(const CBarElement& b) : CObject(), CElementIdentifer()
+{
+    *this = b;
+}
 
-CBarElement::~CBarElement() { FreeChildren(); }
+CBarElement::~CBarElement()
+{
+    FreeChildren();
+}
 
 void CBarElement::FreeChildren()
 {
@@ -62,7 +68,10 @@ std::string GetJobFilePath(const std::string& name)
     return krv::SafeJoin(dir, name).string();
 }
 
-std::string CBarElement::GetFilePathFromBgName(const std::string& bgName) { return GetJobFilePath(bgName + ".xml"); }
+std::string CBarElement::GetFilePathFromBgName(const std::string& bgName)
+{
+    return GetJobFilePath(bgName + ".xml");
+}
 
 void CBarElement::CopyHeader(const CBarElement& b)
 {

@@ -38,7 +38,10 @@ public:
     CCamElementPointer GetParent() const { return m_Parent; }
     void SetParent(const CCamElementPointer& p) { m_Parent = p; }
     bool GetElementPointerFromID(const std::string& id, CCamElementPointer& out);
-    static int GetReferenceCornerCode(const std::string& name) { return CNewBasicElement::GetReferenceCornerCode(name); }
+    static int GetReferenceCornerCode(const std::string& name)
+    {
+        return CNewBasicElement::GetReferenceCornerCode(name);
+    }
 
     const CNewMacro_pArray& Macros() const { return m_Macros; }
     const CNewBasicElement_pArray& BasicElements() const { return m_BasicElements; }

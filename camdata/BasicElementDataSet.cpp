@@ -30,59 +30,37 @@ std::vector<Item> CheckedItems(CBasicElementDataSet& s, bool& known)
     auto P = [](CCamParameter& p) { return Item{&p, nullptr}; };
     auto V = [](CCamVector& v) { return Item{nullptr, &v}; };
     switch (s.m_nType) {
-    case 1:
-        return {P(s.Circle.Diameter), P(s.Circle.Depth)};
-    case 2:
-        return {P(s.Countersink.Diameter), P(s.Countersink.Depth), P(s.Countersink.Angle)};
+    case 1: return {P(s.Circle.Diameter), P(s.Circle.Depth)};
+    case 2: return {P(s.Countersink.Diameter), P(s.Countersink.Depth), P(s.Countersink.Angle)};
     case 3:
         return {P(s.Arcslot.StartAngle), P(s.Arcslot.EditingAngle), P(s.Arcslot.Radius), P(s.Arcslot.Width),
                 P(s.Arcslot.Depth)};
-    case 4:
-        return {P(s.Slot.Length), P(s.Slot.Width), P(s.Slot.Depth)};
-    case 5:
-        return {P(s.Rectangle.Length), P(s.Rectangle.Width), P(s.Rectangle.CornerRadius), P(s.Rectangle.Depth)};
-    case 6:
-        return {P(s.Keyhole.Diameter), P(s.Keyhole.Length), P(s.Keyhole.Width), P(s.Keyhole.Depth)};
-    case 7:
-        return {P(s.Tapedhole.Diameter), P(s.Tapedhole.Depth), P(s.Tapedhole.TappingDrillHoleDepthOffset)};
-    case 8:
-        return {V(s.Line.EndPoint), P(s.Line.Width), P(s.Line.Depth)};
+    case 4: return {P(s.Slot.Length), P(s.Slot.Width), P(s.Slot.Depth)};
+    case 5: return {P(s.Rectangle.Length), P(s.Rectangle.Width), P(s.Rectangle.CornerRadius), P(s.Rectangle.Depth)};
+    case 6: return {P(s.Keyhole.Diameter), P(s.Keyhole.Length), P(s.Keyhole.Width), P(s.Keyhole.Depth)};
+    case 7: return {P(s.Tapedhole.Diameter), P(s.Tapedhole.Depth), P(s.Tapedhole.TappingDrillHoleDepthOffset)};
+    case 8: return {V(s.Line.EndPoint), P(s.Line.Width), P(s.Line.Depth)};
     case 9:
-    case 12:
-        return {};
-    case 10:
-        return {P(s.SimpleCut.Length), P(s.SimpleCut.Depth)};
-    case 11:
-        return {V(s.AngleCut.CutVector_A), V(s.AngleCut.CutVector_B)};
-    default:
-        known = false;
-        return {};
+    case 12: return {};
+    case 10: return {P(s.SimpleCut.Length), P(s.SimpleCut.Depth)};
+    case 11: return {V(s.AngleCut.CutVector_A), V(s.AngleCut.CutVector_B)};
+    default: known = false; return {};
     }
 }
 
 CCamParameter* DepthOf(CBasicElementDataSet& s)
 {
     switch (s.m_nType) {
-    case 1:
-        return &s.Circle.Depth;
-    case 2:
-        return &s.Countersink.Depth;
-    case 3:
-        return &s.Arcslot.Depth;
-    case 4:
-        return &s.Slot.Depth;
-    case 5:
-        return &s.Rectangle.Depth;
-    case 6:
-        return &s.Keyhole.Depth;
-    case 7:
-        return &s.Tapedhole.Depth;
-    case 8:
-        return &s.Line.Depth;
-    case 10:
-        return &s.SimpleCut.Depth;
-    default:
-        return nullptr;
+    case 1: return &s.Circle.Depth;
+    case 2: return &s.Countersink.Depth;
+    case 3: return &s.Arcslot.Depth;
+    case 4: return &s.Slot.Depth;
+    case 5: return &s.Rectangle.Depth;
+    case 6: return &s.Keyhole.Depth;
+    case 7: return &s.Tapedhole.Depth;
+    case 8: return &s.Line.Depth;
+    case 10: return &s.SimpleCut.Depth;
+    default: return nullptr;
     }
 }
 
@@ -145,44 +123,19 @@ CBasicElementDataSet& CBasicElementDataSet::operator=(const CBasicElementDataSet
     SerialNumber = s.SerialNumber;
     Zeropoint_Index = s.Zeropoint_Index;
     switch (s.m_nType) {
-    case 1:
-        Circle = s.Circle;
-        break;
-    case 2:
-        Countersink = s.Countersink;
-        break;
-    case 3:
-        Arcslot = s.Arcslot;
-        break;
-    case 4:
-        Slot = s.Slot;
-        break;
-    case 5:
-        Rectangle = s.Rectangle;
-        break;
-    case 6:
-        Keyhole = s.Keyhole;
-        break;
-    case 7:
-        Tapedhole = s.Tapedhole;
-        break;
-    case 8:
-        Line = s.Line;
-        break;
-    case 9:
-        Polyline = s.Polyline;
-        break;
-    case 10:
-        SimpleCut = s.SimpleCut;
-        break;
-    case 11:
-        AngleCut = s.AngleCut;
-        break;
-    case 12:
-        Notch = s.Notch;
-        break;
-    default:
-        break;
+    case 1: Circle = s.Circle; break;
+    case 2: Countersink = s.Countersink; break;
+    case 3: Arcslot = s.Arcslot; break;
+    case 4: Slot = s.Slot; break;
+    case 5: Rectangle = s.Rectangle; break;
+    case 6: Keyhole = s.Keyhole; break;
+    case 7: Tapedhole = s.Tapedhole; break;
+    case 8: Line = s.Line; break;
+    case 9: Polyline = s.Polyline; break;
+    case 10: SimpleCut = s.SimpleCut; break;
+    case 11: AngleCut = s.AngleCut; break;
+    case 12: Notch = s.Notch; break;
+    default: break;
     }
     return *this;
 }
@@ -270,10 +223,8 @@ bool CBasicElementDataSet::AdjustData(const CCoordinateSystem* s, const CCoordin
             Arcslot.StartAngle.Value = -Arcslot.StartAngle.Value;
         }
         return true;
-    case kLine:
-        return Line.EndPoint.TransformToSystem(s, t, m, true);
-    case kPolyline:
-        return TransformCurve(Polyline.GeoCurve, s, t, m);
+    case kLine: return Line.EndPoint.TransformToSystem(s, t, m, true);
+    case kPolyline: return TransformCurve(Polyline.GeoCurve, s, t, m);
     case kAngleCut: {
         const bool a = AngleCut.CutVector_A.TransformToSystem(s, t, m, false);
         const bool b = AngleCut.CutVector_B.TransformToSystem(s, t, m, false);
@@ -284,8 +235,7 @@ bool CBasicElementDataSet::AdjustData(const CCoordinateSystem* s, const CCoordin
         const bool v = Notch.NotchVector.TransformToSystem(s, t, m, false);
         return c && v;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -294,20 +244,18 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
     using Row = std::pair<const CCamParameter*, const char*>;
     std::vector<Row> rows;
     switch (m_nType) {
-    case 1:
-        rows = {{&Circle.Diameter, "Diameter"}, {&Circle.Depth, "Depth"}};
-        break;
+    case 1: rows = {{&Circle.Diameter, "Diameter"}, {&Circle.Depth, "Depth"}}; break;
     case 2:
         rows = {{&Countersink.Diameter, "Diameter"}, {&Countersink.Depth, "Depth"}, {&Countersink.Angle, "Angle"}};
         break;
     case 3:
-        rows = {{&Arcslot.StartAngle, "StartAngle"}, {&Arcslot.EditingAngle, "EditingAngle"},
-                {&Arcslot.Radius, "Radius"},         {&Arcslot.Width, "Width"},
+        rows = {{&Arcslot.StartAngle, "StartAngle"},
+                {&Arcslot.EditingAngle, "EditingAngle"},
+                {&Arcslot.Radius, "Radius"},
+                {&Arcslot.Width, "Width"},
                 {&Arcslot.Depth, "Depth"}};
         break;
-    case 4:
-        rows = {{&Slot.Length, "Length"}, {&Slot.Width, "Width"}, {&Slot.Depth, "Depth"}};
-        break;
+    case 4: rows = {{&Slot.Length, "Length"}, {&Slot.Width, "Width"}, {&Slot.Depth, "Depth"}}; break;
     case 5:
         rows = {{&Rectangle.Length, "Length"},
                 {&Rectangle.Width, "Width"},
@@ -315,7 +263,9 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
                 {&Rectangle.Depth, "Depth"}};
         break;
     case 6:
-        rows = {{&Keyhole.Diameter, "Diameter"}, {&Keyhole.Length, "Length"}, {&Keyhole.Width, "Width"},
+        rows = {{&Keyhole.Diameter, "Diameter"},
+                {&Keyhole.Length, "Length"},
+                {&Keyhole.Width, "Width"},
                 {&Keyhole.Depth, "Depth"}};
         break;
     case 7:
@@ -324,20 +274,16 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
                 {&Tapedhole.TappingDrillHoleDepthOffset, "TappingDrillHoleDepthOffset"}};
         break;
     case 8:
-        rows = {{&Line.EndPoint.X, "X_End"}, {&Line.EndPoint.Y, "Y_End"}, {&Line.EndPoint.Z, "Z_End"},
-                {&Line.Width, "Width"},      {&Line.Depth, "Depth"}};
+        rows = {{&Line.EndPoint.X, "X_End"},
+                {&Line.EndPoint.Y, "Y_End"},
+                {&Line.EndPoint.Z, "Z_End"},
+                {&Line.Width, "Width"},
+                {&Line.Depth, "Depth"}};
         break;
-    case 10:
-        rows = {{&SimpleCut.Length, "CuttingLength"}, {&SimpleCut.Depth, "CuttingDepth"}};
-        break;
-    case 11:
-        table.resize(static_cast<std::size_t>(start));
-        return true;
-    case 9:
-        break;
-    default:
-        table.clear();
-        return false;
+    case 10: rows = {{&SimpleCut.Length, "CuttingLength"}, {&SimpleCut.Depth, "CuttingDepth"}}; break;
+    case 11: table.resize(static_cast<std::size_t>(start)); return true;
+    case 9: break;
+    default: table.clear(); return false;
     }
     if (start < 0)
         start = 0;

@@ -6,7 +6,10 @@ namespace {
 std::atomic<CamMachineEntryFactory> g_factory{nullptr};
 }
 
-void SetCamMachineEntryFactory(CamMachineEntryFactory factory) { g_factory.store(factory); }
+void SetCamMachineEntryFactory(CamMachineEntryFactory factory)
+{
+    g_factory.store(factory);
+}
 
 std::unique_ptr<CCamMachineEntry> CreateCamMachineEntry(int machineType)
 {

@@ -87,8 +87,7 @@ void CCamParameter::SetFromParameterEintrag(const std::string& name, double valu
     Unit = unitCode == 2 ? kUnitLength : (unitCode == 3 ? kUnitAngle : kUnitNone);
 }
 
-void CCamParameter::Set(double value, unsigned nameTextId, int axis, const std::string& formula, bool error,
-                        int unit)
+void CCamParameter::Set(double value, unsigned nameTextId, int axis, const std::string& formula, bool error, int unit)
 {
     krv::HostLink* host = krv::GetHostLink();
     Name = host != nullptr ? host->LoadText(nameTextId) : std::string();

@@ -50,17 +50,10 @@ bool CCamElementPointer::GetBasicElementFromID(CNewBasicElement*& element, const
     CCamElementPointer found;
     bool ok = false;
     switch (current.GetType()) {
-    case kMacro:
-        ok = current.GetMacro()->GetElementPointerFromID(id, found);
-        break;
-    case kBgDaten:
-        ok = current.GetBg()->GetElementPointerFromID(id, found);
-        break;
-    case kBar:
-        ok = current.GetBar()->GetElementPointerFromID(id, found);
-        break;
-    default:
-        break;
+    case kMacro: ok = current.GetMacro()->GetElementPointerFromID(id, found); break;
+    case kBgDaten: ok = current.GetBg()->GetElementPointerFromID(id, found); break;
+    case kBar: ok = current.GetBar()->GetElementPointerFromID(id, found); break;
+    default: break;
     }
     if (!ok || found.GetType() != kBasicElement)
         return false;

@@ -86,14 +86,10 @@ CCamVector CCoordinateSystem::GetZeroPointVektor(int index) const
         return CCamVector(CVektor(0, 0, 0));
     const CVektor e = ExpansionVector.GetVector();
     switch (index) {
-    case 1:
-        return CCamVector(e.x, 0, 0);
-    case 2:
-        return CCamVector(e.x, e.y, 0);
-    case 3:
-        return CCamVector(0, e.y, 0);
-    default:
-        return CCamVector(0, 0, 0);
+    case 1: return CCamVector(e.x, 0, 0);
+    case 2: return CCamVector(e.x, e.y, 0);
+    case 3: return CCamVector(0, e.y, 0);
+    default: return CCamVector(0, 0, 0);
     }
 }
 
@@ -110,20 +106,13 @@ int CCoordinateSystem::GetPlaneZeroPointIndex() const
 CVektor CCoordinateSystem::GetDirectionvectorFromIndexWorkSide(int side)
 {
     switch (side) {
-    case 1:
-        return CVektor(0, 0, -1);
-    case 2:
-        return CVektor(0, 1, 0);
-    case 3:
-        return CVektor(0, 0, 1);
-    case 4:
-        return CVektor(0, -1, 0);
-    case 5:
-        return CVektor(1, 0, 0);
-    case 6:
-        return CVektor(-1, 0, 0);
-    default:
-        return CVektor(0, 0, 0);
+    case 1: return CVektor(0, 0, -1);
+    case 2: return CVektor(0, 1, 0);
+    case 3: return CVektor(0, 0, 1);
+    case 4: return CVektor(0, -1, 0);
+    case 5: return CVektor(1, 0, 0);
+    case 6: return CVektor(-1, 0, 0);
+    default: return CVektor(0, 0, 0);
     }
 }
 

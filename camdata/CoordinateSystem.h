@@ -18,11 +18,11 @@ class CEbene;
 
 class CCoordinateSystemIdentifer {
 public:
-    static constexpr int kLocal = 1;        // system of a macro or basic element
-    static constexpr int kBase = 2;         // the bar's base system
-    static constexpr int kSidePlane = 4;    // side programming plane of the bar
-    static constexpr int kFilePlane = 8;    // plane a CAM file defines itself
-    static constexpr int kPlaneMask = 12;   // types that count as programming planes
+    static constexpr int kLocal = 1;       // system of a macro or basic element
+    static constexpr int kBase = 2;        // the bar's base system
+    static constexpr int kSidePlane = 4;   // side programming plane of the bar
+    static constexpr int kFilePlane = 8;   // plane a CAM file defines itself
+    static constexpr int kPlaneMask = 12;  // types that count as programming planes
 
     int Type = 0;
     int Identifer = -1;

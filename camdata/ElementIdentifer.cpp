@@ -17,7 +17,10 @@ std::string CElementIdentifer::FormID(const std::string& name, long number)
     return id;
 }
 
-bool CElementIdentifer::GetParentPointer(CCamElementPointer&) const { return false; }
+bool CElementIdentifer::GetParentPointer(CCamElementPointer&) const
+{
+    return false;
+}
 
 void CElementIdentifer::SetID(const std::string& name, long number, const CCamElementPointer* parent)
 {
@@ -38,14 +41,9 @@ void CElementIdentifer::SetID(const std::string& name, long number, const CCamEl
         case CCamElementPointer::kBasicElement:
         case CCamElementPointer::kMacro:
         case CCamElementPointer::kBar:
-        case CCamElementPointer::kProfileElement:
-            top.GetIdentifier()->RenameReferences(m_strID, newId);
-            break;
-        case CCamElementPointer::kBgDaten:
-            top.GetBg()->RenameElementID(m_strID, newId);
-            break;
-        default:
-            break;
+        case CCamElementPointer::kProfileElement: top.GetIdentifier()->RenameReferences(m_strID, newId); break;
+        case CCamElementPointer::kBgDaten: top.GetBg()->RenameElementID(m_strID, newId); break;
+        default: break;
         }
     }
     m_strID = newId;
@@ -92,4 +90,3 @@ bool CCamElementPointer::GetParent(CCamElementPointer& out) const
     out = p;
     return true;
 }
-

@@ -52,8 +52,7 @@ bool CGeoCurve::AusCurveErzeugen(const CCurve& kontur)
             arc.ArcPoint.SetVector(s + e.GetMittelpunkt());
             Add(CGeoCurveElement(arc));
         } else {
-            Add(CGeoCurveElement(
-                CGeoLineElement(CCamVector(e.GetStartpunkt()), CCamVector(e.GetEndpunkt()))));
+            Add(CGeoCurveElement(CGeoLineElement(CCamVector(e.GetStartpunkt()), CCamVector(e.GetEndpunkt()))));
         }
     }
     return true;

@@ -14,8 +14,7 @@
 class CCurve;
 class CCoordinateSystem;
 
-class CGeoLineElement
-{
+class CGeoLineElement {
 public:
     CCamVector StartPoint;
     CCamVector EndPoint;
@@ -24,8 +23,7 @@ public:
     CGeoLineElement(const CCamVector& start, const CCamVector& end) : StartPoint(start), EndPoint(end) {}
 };
 
-class CGeoArcElement
-{
+class CGeoArcElement {
 public:
     CCamVector StartPoint;
     CCamVector EndPoint;
@@ -33,8 +31,7 @@ public:
     CCamVector ArcPoint;
 };
 
-class CGeoCurveElement
-{
+class CGeoCurveElement {
 public:
     static constexpr int kKeinElement = 0;
     static constexpr int kBogen = 1;
@@ -59,8 +56,7 @@ public:
     bool Umkehren();
 };
 
-class CGeoCurve : public CObject, public CValueArray<CGeoCurveElement>
-{
+class CGeoCurve : public CObject, public CValueArray<CGeoCurveElement> {
 public:
     CGeoCurve() = default;
     CGeoCurve(const CGeoCurve& other) : CObject(), CValueArray<CGeoCurveElement>(other) {}
@@ -92,8 +88,7 @@ public:
     {
         return InCurveWandeln(kontur, system, stopSystem);
     }
-    bool InKonturUmwandeln(CCurve& kontur, const CCoordinateSystem* system,
-                           const CCoordinateSystem* stopSystem) const
+    bool InKonturUmwandeln(CCurve& kontur, const CCoordinateSystem* system, const CCoordinateSystem* stopSystem) const
     {
         return InCurveWandeln(kontur, system, stopSystem);
     }

@@ -13,13 +13,16 @@ struct NodeName {
     const char* name;
     int type;
 };
-constexpr NodeName kNodeNames[] = {{"Drilling", 1}, {"Circle", 1},     {"Countersink", 2}, {"Arcslot", 3},
-                                   {"Slot", 4},     {"Rectangle", 5},  {"Keyhole", 6},     {"Tappedhole", 7},
-                                   {"Line", 8},     {"Polyline", 9},   {"Curve", 9},       {"SimpleCut", 10},
+constexpr NodeName kNodeNames[] = {{"Drilling", 1},  {"Circle", 1},    {"Countersink", 2}, {"Arcslot", 3},
+                                   {"Slot", 4},      {"Rectangle", 5}, {"Keyhole", 6},     {"Tappedhole", 7},
+                                   {"Line", 8},      {"Polyline", 9},  {"Curve", 9},       {"SimpleCut", 10},
                                    {"AngleCut", 11}, {"Cut", 11},      {"Polygon", 12},    {"Notch", 12}};
 }  // namespace
 
-CNewBasicElement::CNewBasicElement() { InitNewBasicElement(); }
+CNewBasicElement::CNewBasicElement()
+{
+    InitNewBasicElement();
+}
 
 CNewBasicElement::CNewBasicElement(int type, int machineType)
 {
@@ -141,8 +144,8 @@ int CNewBasicElement::GetBasicTypeFromNodeName(const std::string& name)
 
 std::string CNewBasicElement::GetTypeName(int type)
 {
-    static const char* const kNames[] = {"Circle", "Countersink", "Arcslot", "Slot",   "Rectangle", "Keyhole",
-                                         "Tappedhole", "Line",    "Curve",   "SimpleCut", "AngleCut", "Notch"};
+    static const char* const kNames[] = {"Circle",     "Countersink", "Arcslot", "Slot",      "Rectangle", "Keyhole",
+                                         "Tappedhole", "Line",        "Curve",   "SimpleCut", "AngleCut",  "Notch"};
     return type >= 1 && type <= 12 ? kNames[type - 1] : "";
 }
 

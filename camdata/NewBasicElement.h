@@ -84,8 +84,8 @@ public:
     bool IsRotated() const;
     int UpdateState();
     int CheckState();
-    bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main,
-                               int zeroPointIndex, bool rightHanded, bool rebuild);
+    bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main, int zeroPointIndex,
+                               bool rightHanded, bool rebuild);
     void SetZeroPointVectors(const CVektor& direction, const CVektor& reference);
     void SetPosition(const CVektor& v) { m_Origin.ReferencePosition.SetVector(v); }
 
@@ -137,8 +137,8 @@ private:
 
     std::unique_ptr<CCamMachineEntry> m_pTemplate;
     CMachining_Array m_MachiningSettings;
-    std::vector<CCamMachineEntry*> m_GeneratedEntries;                 // not owned, unless also below
-    std::vector<std::unique_ptr<CCamMachineEntry>> m_OwnedEntries;     // copies made by assignment
+    std::vector<CCamMachineEntry*> m_GeneratedEntries;              // not owned, unless also below
+    std::vector<std::unique_ptr<CCamMachineEntry>> m_OwnedEntries;  // copies made by assignment
     CCamElementPointer m_Parent;
 };
 

@@ -11,7 +11,10 @@ void CNewMacro_pArray::DeleteAll()
         RemoveAt(i);
 }
 
-CNewMacro::CNewMacro(const CNewMacro& m) : CTwinCoordinateSystem(), CElementIdentifer() { *this = m; }
+CNewMacro::CNewMacro(const CNewMacro& m) : CTwinCoordinateSystem(), CElementIdentifer()
+{
+    *this = m;
+}
 
 CNewMacro::~CNewMacro()
 {
@@ -141,8 +144,7 @@ bool CNewMacro::AddBasicElement(std::unique_ptr<CNewBasicElement> e, bool adjust
         const CCoordinateSystem* base = e->FindReferenceSystem(CCoordinateSystemIdentifer::kBase);
         if (base == nullptr || base != FindReferenceSystem(CCoordinateSystemIdentifer::kBase))
             return false;
-        const bool hand =
-            keepHandedness ? e->GetOriginCoordinateSystem().IsRightHanded() : m_ZeroPoint.IsRightHanded();
+        const bool hand = keepHandedness ? e->GetOriginCoordinateSystem().IsRightHanded() : m_ZeroPoint.IsRightHanded();
         e->MoveToReferenceSystem(&m_ZeroPoint, base, -1, hand, keepHandedness);
     }
     e->SetParent(CCamElementPointer());

@@ -46,8 +46,8 @@ public:
     void AppendBasicElement(std::unique_ptr<CNewBasicElement> element);
     bool RemoveBasicElement(CNewBasicElement* element, CCamBgLink* bg);
     bool SetMacroLevel(int level);
-    bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main,
-                               int zeroPointIndex, bool rightHanded);
+    bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main, int zeroPointIndex,
+                               bool rightHanded);
     void ToggleHandedness();
 
     CCamElementPointer GetParent() const { return m_Parent; }
@@ -73,8 +73,7 @@ public:
     bool HasDisabledElements() const;
 
     void SetParameterCount(int n) { m_Parameters.resize(static_cast<std::size_t>(n < 0 ? 0 : n)); }
-    bool SetParameter(int index, double value, unsigned nameTextId, int axis, const std::string& formula,
-                      bool error);
+    bool SetParameter(int index, double value, unsigned nameTextId, int axis, const std::string& formula, bool error);
     bool SetParameter(int index, double value, const std::string& name, int axis, const std::string& formula,
                       bool error);
     bool IsFormulaOk() const;

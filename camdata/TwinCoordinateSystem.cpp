@@ -120,7 +120,8 @@ CCoordinateSystem* CCoordinateSystem_pArray::GetCoordinateSystemFromName(const s
     return nullptr;
 }
 
-CCoordinateSystem* CCoordinateSystem_pArray::GetCoordinateSystemFromIdentifer(const CCoordinateSystemIdentifer& id) const
+CCoordinateSystem*
+CCoordinateSystem_pArray::GetCoordinateSystemFromIdentifer(const CCoordinateSystemIdentifer& id) const
 {
     for (const auto& m : *this)
         if (m && m->GetIdentifer() == id)
@@ -166,17 +167,14 @@ CCoordinateSystem MakeWorkSidePlane(int side, const CVektor& o, const CVektor& e
     switch (side) {
     case 1:
         return CCoordinateSystem(t, "oben", true, o + CVektor(0, 0, h), {0, 0, -1}, {1, 0, 0}, {l, w, h}, reference);
-    case 2:
-        return CCoordinateSystem(t, "rechts", true, o, {0, 1, 0}, {1, 0, 0}, {l, h, w}, reference);
+    case 2: return CCoordinateSystem(t, "rechts", true, o, {0, 1, 0}, {1, 0, 0}, {l, h, w}, reference);
     case 3:
         return CCoordinateSystem(t, "unten", true, o + CVektor(0, w, 0), {0, 0, 1}, {1, 0, 0}, {l, w, h}, reference);
     case 4:
         return CCoordinateSystem(t, "links", true, o + CVektor(0, w, h), {0, -1, 0}, {1, 0, 0}, {l, h, w}, reference);
-    case 5:
-        return CCoordinateSystem(t, "anfang", true, o, {1, 0, 0}, {0, 0, 1}, {h, w, l}, reference);
+    case 5: return CCoordinateSystem(t, "anfang", true, o, {1, 0, 0}, {0, 0, 1}, {h, w, l}, reference);
     default:
-        return CCoordinateSystem(t, "ende", true, o + CVektor(l, 0, h), {-1, 0, 0}, {0, 0, -1}, {h, w, l},
-                                 reference);
+        return CCoordinateSystem(t, "ende", true, o + CVektor(l, 0, h), {-1, 0, 0}, {0, 0, -1}, {h, w, l}, reference);
     }
 }
 
@@ -184,9 +182,9 @@ bool CCoordinateSystem_pArray::InitCoordinateSystem_pArray(const CVektor& offset
                                                            CMyTypedPtrArray<CCoordinateSystem>* keep)
 {
     DeleteAll();
-    auto base = std::make_unique<CCoordinateSystem>(CCoordinateSystemIdentifer::kBase, "Profil_Basis", true,
-                                                    CVektor(0, 0, 0), CVektor(0, 0, -1), CVektor(1, 0, 0),
-                                                    extents, nullptr);
+    auto base =
+        std::make_unique<CCoordinateSystem>(CCoordinateSystemIdentifer::kBase, "Profil_Basis", true, CVektor(0, 0, 0),
+                                            CVektor(0, 0, -1), CVektor(1, 0, 0), extents, nullptr);
     const CCoordinateSystem* b = base.get();
     Add(std::move(base));
     for (int side = 1; side <= 6; ++side)

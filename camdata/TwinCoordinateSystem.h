@@ -45,8 +45,8 @@ public:
     // bit with mask; null when the chain ends.
     const CCoordinateSystem* FindReferenceSystem(int mask) const;
     // Moves the twin onto newReference without moving the element in main.
-    bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main,
-                               int zeroPointIndex, bool rightHanded);
+    bool MoveToReferenceSystem(const CCoordinateSystem* newReference, const CCoordinateSystem* main, int zeroPointIndex,
+                               bool rightHanded);
     // Flips the handedness of both systems (origin first), angles recomputed.
     void ChangeCoordinateSystem();
 

@@ -63,7 +63,10 @@ std::string ToFile(const std::string& cp1252)
     return cp1252;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // atof in the C locale: the leading decimal number, 0.0 without one. The
 // common forms go through from_chars; anything else through the platform's Atof.
@@ -169,37 +172,22 @@ struct Table {
 void Store(Kind kind, void* target, const char* value)
 {
     switch (kind) {
-    case Kind::Text:
-        *static_cast<std::string*>(target) = FromFile(value);
-        break;
-    case Kind::Real:
-        *static_cast<double*>(target) = ReadReal(value);
-        break;
-    case Kind::Integer:
-        *static_cast<int*>(target) = ReadInt(value);
-        break;
-    case Kind::Bool:
-        *static_cast<bool*>(target) = ReadInt(value) != 0;
-        break;
-    case Kind::Formula:
-        static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
-        break;
+    case Kind::Text: *static_cast<std::string*>(target) = FromFile(value); break;
+    case Kind::Real: *static_cast<double*>(target) = ReadReal(value); break;
+    case Kind::Integer: *static_cast<int*>(target) = ReadInt(value); break;
+    case Kind::Bool: *static_cast<bool*>(target) = ReadInt(value) != 0; break;
+    case Kind::Formula: static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value)); break;
     }
 }
 
 std::string Text(Kind kind, void* source)
 {
     switch (kind) {
-    case Kind::Text:
-        return ToFile(*static_cast<std::string*>(source));
-    case Kind::Real:
-        return RealText(*static_cast<double*>(source));
-    case Kind::Integer:
-        return std::to_string(*static_cast<int*>(source));
-    case Kind::Bool:
-        return *static_cast<bool*>(source) ? "1" : "0";
-    case Kind::Formula:
-        return ToFile(static_cast<CCamParameter*>(source)->CreateValueFormulaString());
+    case Kind::Text: return ToFile(*static_cast<std::string*>(source));
+    case Kind::Real: return RealText(*static_cast<double*>(source));
+    case Kind::Integer: return std::to_string(*static_cast<int*>(source));
+    case Kind::Bool: return *static_cast<bool*>(source) ? "1" : "0";
+    case Kind::Formula: return ToFile(static_cast<CCamParameter*>(source)->CreateValueFormulaString());
     }
     return {};
 }
@@ -441,8 +429,8 @@ using DS = CBasicElementDataSet;
 const Table<DS>& DataSetTable(int type, bool reading)
 {
     static const Table<DS> none({});
-    static const Table<DS> circle({{"Depth", Kind::Formula, F(DS, o.Circle.Depth)},
-                                   {"Diameter", Kind::Formula, F(DS, o.Circle.Diameter)}});
+    static const Table<DS> circle(
+        {{"Depth", Kind::Formula, F(DS, o.Circle.Depth)}, {"Diameter", Kind::Formula, F(DS, o.Circle.Diameter)}});
     static const Table<DS> countersink({{"Angle", Kind::Formula, F(DS, o.Countersink.Angle)},
                                         {"Depth", Kind::Formula, F(DS, o.Countersink.Depth)},
                                         {"Diameter", Kind::Formula, F(DS, o.Countersink.Diameter)}});
@@ -466,8 +454,8 @@ const Table<DS>& DataSetTable(int type, bool reading)
         {{"Depth", Kind::Formula, F(DS, o.Tapedhole.Depth)},
          {"Diameter", Kind::Formula, F(DS, o.Tapedhole.Diameter)},
          {"TappingDrillHoleDepthOffset", Kind::Formula, F(DS, o.Tapedhole.TappingDrillHoleDepthOffset)}});
-    static const Table<DS> line({{"Depth", Kind::Formula, F(DS, o.Line.Depth)},
-                                 {"Width", Kind::Formula, F(DS, o.Line.Width)}});
+    static const Table<DS> line(
+        {{"Depth", Kind::Formula, F(DS, o.Line.Depth)}, {"Width", Kind::Formula, F(DS, o.Line.Width)}});
     static const Table<DS> polyline({{"CornerRadius", Kind::Real, F(DS, o.Polyline.CornerRadius)},
                                      {"Depth", Kind::Real, F(DS, o.Polyline.Depth)},
                                      {"Width", Kind::Real, F(DS, o.Polyline.Width)}});
@@ -479,32 +467,19 @@ const Table<DS>& DataSetTable(int type, bool reading)
     static const Table<DS> notch({{"NotchDataVersion", Kind::Real, F(DS, o.Notch.NotchDataVersion)}});
     (void)reading;
     switch (type) {
-    case 1:
-        return circle;
-    case 2:
-        return countersink;
-    case 3:
-        return arcslot;
-    case 4:
-        return slot;
-    case 5:
-        return rectangle;
-    case 6:
-        return keyhole;
-    case 7:
-        return tapped;
-    case 8:
-        return line;
-    case 9:
-        return polyline;
-    case 10:
-        return simpleCut;
-    case 11:
-        return angleCut;
-    case 12:
-        return notch;
-    default:
-        return none;
+    case 1: return circle;
+    case 2: return countersink;
+    case 3: return arcslot;
+    case 4: return slot;
+    case 5: return rectangle;
+    case 6: return keyhole;
+    case 7: return tapped;
+    case 8: return line;
+    case 9: return polyline;
+    case 10: return simpleCut;
+    case 11: return angleCut;
+    case 12: return notch;
+    default: return none;
     }
 }
 
@@ -517,7 +492,10 @@ const Table<DS>& DataSetBaseTable()
 
 #undef F
 
-bool Is(pugi::xml_node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+bool Is(pugi::xml_node n, const char* name)
+{
+    return std::strcmp(n.name(), name) == 0;
+}
 
 }  // namespace
 
@@ -555,8 +533,7 @@ public:
                 if (std::strcmp(name, "Value") == 0)
                     p.Value = ReadReal(a.value());
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         if (!p.Formula.empty() && IsPlainNumberFormula(p.Formula))
@@ -838,8 +815,7 @@ public:
     // The "Article": profile, standard planes and the base plane.
     void LoadProfile(bool useProfileType, int profileType)
     {
-        const std::string profileName =
-            krv::Format("%s.%02d", m_Bar.m_Article.Name.c_str(), m_Bar.m_nFixPosition);
+        const std::string profileName = krv::Format("%s.%02d", m_Bar.m_Article.Name.c_str(), m_Bar.m_nFixPosition);
         const std::string bgText = HostTextWith(kTextBg, m_Bar.m_strOptimizationNumber);
         const std::string shownName = useProfileType ? m_Bar.m_Article.Name : profileName;
         bool ok = krv::IsSafeName(profileName);
@@ -847,10 +823,10 @@ public:
             if (m_Loader) {
                 ok = m_Loader(profileName, m_Bar.m_Profil, m_Bar.m_nMachineTyp);
             } else if (g_pGlobalMachineManager != nullptr) {
-                ok = useProfileType ? g_pGlobalMachineManager->GetProfileDataFromTyp(
-                                          profileName, m_Bar.m_Profil, 1, m_Bar.m_nMachineTyp, profileType)
-                                    : g_pGlobalMachineManager->GetProfileData(profileName, m_Bar.m_Profil, 1,
-                                                                              m_Bar.m_nMachineTyp);
+                ok = useProfileType
+                         ? g_pGlobalMachineManager->GetProfileDataFromTyp(profileName, m_Bar.m_Profil, 1,
+                                                                          m_Bar.m_nMachineTyp, profileType)
+                         : g_pGlobalMachineManager->GetProfileData(profileName, m_Bar.m_Profil, 1, m_Bar.m_nMachineTyp);
             } else {
                 ok = false;
             }
@@ -865,8 +841,8 @@ public:
         }
         if (!m_Loader && g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->m_pProfilDB != nullptr &&
             !g_pGlobalMachineManager->m_pProfilDB->m_PrimaryDatabase.VerifyDxfRotation(profile->m_Common)) {
-            const std::string rot = krv::Format(profile->m_Common.DxfMirror ? "\\%d\xB0" : "%d\xB0",
-                                                profile->m_Common.DxfRotation);
+            const std::string rot =
+                krv::Format(profile->m_Common.DxfMirror ? "\\%d\xB0" : "%d\xB0", profile->m_Common.DxfRotation);
             Fail("Article", 2,
                  HostTextWith(kTextDxfRotation, " Spannlage: " + profile->m_strName + " Dxf Lage: " + rot));
         }
@@ -1045,9 +1021,7 @@ public:
         CBasicElementDataSet& ds = e.m_DataSet;
         const int type = ds.GetType();
         switch (type) {
-        case 8:
-            Vector(n, "EndPoint", ds.Line.EndPoint);
-            break;
+        case 8: Vector(n, "EndPoint", ds.Line.EndPoint); break;
         case 9:
             Curve(n, "GeoCurve", ds.Polyline.GeoCurve);
             Description(n, ds.Polyline.Description);
@@ -1062,8 +1036,7 @@ public:
             Curve(n, "NotchToolContour", ds.Notch.NotchToolContour);
             Description(n, ds.Notch.Description);
             break;
-        default:
-            break;
+        default: break;
         }
         for (const CWandung& w : e.m_Walls) {
             pugi::xml_node wd = n.append_child("WallDetails");
@@ -1181,7 +1154,10 @@ private:
 
 }  // namespace
 
-void SetCamBgCountLookup(CamBgCountLookup lookup) { g_countLookup.store(lookup); }
+void SetCamBgCountLookup(CamBgCountLookup lookup)
+{
+    g_countLookup.store(lookup);
+}
 
 bool CXmlBarElement::CreateFullBgName(std::string& out) const
 {
@@ -1316,7 +1292,10 @@ bool CConvertBarElement::SaveXmlFile(const std::string& path)
     return xml.Create_XmlFile(path);
 }
 
-std::vector<CTwinCoordinateSystem*> CConvertBarElement::PlaneDependents() { return CollectTwins(*this); }
+std::vector<CTwinCoordinateSystem*> CConvertBarElement::PlaneDependents()
+{
+    return CollectTwins(*this);
+}
 
 bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& profile, double barLength,
                                                           bool useExtents, CCoordinateSystem_pArray& planes,
@@ -1337,7 +1316,8 @@ bool CConvertBarElement::LoadProgrammingPlanesFromProfile(const CProfilDaten& pr
         std::unique_ptr<CCoordinateSystem>& s = planes.ElementAt(i);
         if (!s)
             continue;
-        if ((s->GetIdentifer().Type & (CCoordinateSystemIdentifer::kSidePlane | CCoordinateSystemIdentifer::kBase)) != 0)
+        if ((s->GetIdentifer().Type & (CCoordinateSystemIdentifer::kSidePlane | CCoordinateSystemIdentifer::kBase)) !=
+            0)
             discard.Add(std::move(s));
         else
             keep.Add(std::move(s));

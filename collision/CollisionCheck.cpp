@@ -165,7 +165,7 @@ void CCollisionCheck::FehlerSetzen(int code, const std::string& text)
     if (m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0)
         return;
     static constexpr std::pair<int, unsigned> kTexte[] = {{3, 33844}, {4, 33845}, {5, 33846}, {7, 33847},
-                                                           {8, 33848}, {9, 33849}, {10, 34674}};
+                                                          {8, 33848}, {9, 33849}, {10, 34674}};
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
     d.m_nFehlerNr = 0;
     d.m_nGruppe = kKollisionArt;
@@ -220,8 +220,8 @@ bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
     if (variablen == nullptr)
         return false;
     double schalter = 1.0;
-    const bool profil = !variablen->GetWert(&schalter, "Anfahr_Kollisionspruefung_Spindel_Profil", 0) ||
-                        schalter != 0.0;
+    const bool profil =
+        !variablen->GetWert(&schalter, "Anfahr_Kollisionspruefung_Spindel_Profil", 0) || schalter != 0.0;
     const bool zweiEinheiten = ch.GetUnitCount() > 1;
     KanaeleLesen(ch);
     try {
@@ -480,8 +480,7 @@ std::vector<double> CCollisionCheck::Tischverschiebungen(int q, int pa, int pb) 
     return y;
 }
 
-bool CCollisionCheck::ProfilQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb,
-                                          CSyncCollAreaQuaderGroups& area)
+bool CCollisionCheck::ProfilQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area)
 {
     std::vector<CKollQuader> boxes;
     if (!ch.GetProfileBoxes(boxes))
@@ -536,17 +535,10 @@ bool CCollisionCheck::PruefenKanalpaar(INcChannelMotions& ch, int c, int partner
             auto A2 = std::make_unique<CSyncCollAreaQuaderGroups>(pa, pb, q, m_nBereich);
             bool ok = false;
             switch (partner) {
-            case kKlemmen:
-                ok = KlemmenQuadergruppen(ch, q, pa, pb, *A2);
-                break;
-            case kProfil:
-                ok = ProfilQuadergruppen(ch, q, pa, pb, *A2);
-                break;
-            case kSpindel2:
-                ok = pb < pa || Quadergruppen(ch, q, pa, pb, kSpindel2, *A2);
-                break;
-            default:
-                break;
+            case kKlemmen: ok = KlemmenQuadergruppen(ch, q, pa, pb, *A2); break;
+            case kProfil: ok = ProfilQuadergruppen(ch, q, pa, pb, *A2); break;
+            case kSpindel2: ok = pb < pa || Quadergruppen(ch, q, pa, pb, kSpindel2, *A2); break;
+            default: break;
             }
             if (!ok)
                 return false;
@@ -589,7 +581,8 @@ bool CCollisionCheck::PruefenKanal(INcChannelMotions& ch, int c)
             erste = &m;
             break;
         }
-    const CContourSpindel* k = erste != nullptr ? ch.GetSpindleContour(c - 3, erste->angles, erste->toolPlace) : nullptr;
+    const CContourSpindel* k =
+        erste != nullptr ? ch.GetSpindleContour(c - 3, erste->angles, erste->toolPlace) : nullptr;
     if (k == nullptr)
         return false;
     auto G = std::make_unique<CKollQuaderGruppe>();
@@ -617,8 +610,7 @@ void ProfilQuader(CKollQuader& box, const CProfilDaten& profil, double laenge)
     box.Koerper3D = kKoerperRechteck3D;
     box.Ausrichtung3DKoerper = 1;
     box.Einfuegvektor = CVektor();
-    box.Ausdehnvektor =
-        CVektor(laenge, profil.GetMaxY() - profil.GetMinY(), profil.GetMaxZ() - profil.GetMinZ());
+    box.Ausdehnvektor = CVektor(laenge, profil.GetMaxY() - profil.GetMinY(), profil.GetMaxZ() - profil.GetMinZ());
     box.Offsetvektor = box.Ausdehnvektor * 0.5;
     box.ADrehenAktiv = box.BDrehenAktiv = box.CDrehenAktiv = 0;
     box.XVerschiebenAktiv = box.YVerschiebenAktiv = box.ZVerschiebenAktiv = 0;

@@ -56,15 +56,14 @@ class CSyncCollAreaQuaderGroups : public CObject {
 public:
     CSyncCollAreaQuaderGroups(int start, int ende, int kanal, int bereich)
         : m_nKanal(kanal), m_nBereich(bereich), m_nStart(start), m_nEnde(ende)
-    {
-    }
+    {}
     std::vector<CKollQuaderGruppe*> Gruppen() const;
     int m_nKanal;
     int m_nBereich;
     int m_nStart;
     int m_nEnde;
-    CKollQuaderGruppePtrArray m_EigeneGruppen;     // owned
-    std::vector<CKollQuaderGruppe*> m_Verweise;     // groups of element records
+    CKollQuaderGruppePtrArray m_EigeneGruppen;   // owned
+    std::vector<CKollQuaderGruppe*> m_Verweise;  // groups of element records
 };
 
 class CCollisionCheck : public CObject {
@@ -109,8 +108,7 @@ private:
     bool Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb);
     // The element of c whose box carries the collided mark first; -1 none.
     static int KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal);
-    void Kollision(int c, int element, int partner, unsigned text, const std::string& arg1,
-                   const std::string& arg2);
+    void Kollision(int c, int element, int partner, unsigned text, const std::string& arg1, const std::string& arg2);
     void FehlerSetzen(int code, const std::string& text);
 
     // Reads every channel's elements once, with the positions of its marks.
@@ -123,9 +121,9 @@ private:
     std::vector<std::vector<CNcElementMotion>> m_Kanaele;
     std::vector<bool> m_KanalLesbar;
     std::vector<std::vector<std::pair<int, int>>> m_Marken;  // per channel: (mark number, element)
-    std::vector<std::vector<int>> m_Warten;           // per channel: its waiting elements
-    std::vector<std::vector<int>> m_Klemmenfahrten;   // per channel: its clamp and table moves
-    std::vector<std::vector<CVektor>> m_PositionVorher;  // per channel: the unit's position before each element
+    std::vector<std::vector<int>> m_Warten;                  // per channel: its waiting elements
+    std::vector<std::vector<int>> m_Klemmenfahrten;          // per channel: its clamp and table moves
+    std::vector<std::vector<CVektor>> m_PositionVorher;      // per channel: the unit's position before each element
     std::map<std::tuple<int, int, int>, CNcCollElement*> m_ElementIndex;  // (kind, channel, element)
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/DxfDaten.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/Helpers.h"
+#include "foundation/HostTexts.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturDateiText.h"
@@ -20,7 +21,6 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "profiles/ProfilDaten.h"
-#include "foundation/HostTexts.h"
 
 IMPLEMENT_DYNCREATE(CContourClamp_Krv, CContourClamp)
 
@@ -80,8 +80,8 @@ bool CContourClamp_Krv::KonturErzeugen(CMachine* machine, int k, CGlobalMachineA
                                   access, cache);
 }
 
-bool CContourClamp_Krv::KonturAusDatenErzeugen(CSpanneinheit& u, int k, const CContourClampProfile& L,
-                                               const CVektor& r, CGlobalMachineAccess* a, CContourClampCache* c)
+bool CContourClamp_Krv::KonturAusDatenErzeugen(CSpanneinheit& u, int k, const CContourClampProfile& L, const CVektor& r,
+                                               CGlobalMachineAccess* a, CContourClampCache* c)
 {
     try {
         return Erzeugen(u, k, L, r, a, c);

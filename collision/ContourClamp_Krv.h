@@ -46,7 +46,7 @@ public:
     static void ProfilAusdehnung(const CProfilDaten& profil, double& breite, double& hoehe);
 
 private:
-    bool Erzeugen(CSpanneinheit& unit, int clampIndex, const CContourClampProfile& profiles,
-                  const CVektor& reference, CGlobalMachineAccess* access, CContourClampCache* cache);
+    bool Erzeugen(CSpanneinheit& unit, int clampIndex, const CContourClampProfile& profiles, const CVektor& reference,
+                  CGlobalMachineAccess* access, CContourClampCache* cache);
     bool ProfilQuaderHinzufuegen(const CContourClampProfile& profiles, int bezug);
 };

@@ -2,15 +2,11 @@
 
 IMPLEMENT_DYNCREATE(CContourClamp_StockId, CObject)
 
-CContourClamp_StockId::CContourClamp_StockId(int maschinenTyp, int spannIndex, bool zustand,
-                                             const CVektor& position, std::vector<std::string> profilnamen)
-    : m_nMaschinenTyp(maschinenTyp),
-      m_nSpannIndex(spannIndex),
-      m_bZustand(zustand),
-      m_Position(position),
+CContourClamp_StockId::CContourClamp_StockId(int maschinenTyp, int spannIndex, bool zustand, const CVektor& position,
+                                             std::vector<std::string> profilnamen)
+    : m_nMaschinenTyp(maschinenTyp), m_nSpannIndex(spannIndex), m_bZustand(zustand), m_Position(position),
       m_Profilnamen(std::move(profilnamen))
-{
-}
+{}
 
 bool CContourClamp_StockId::IstGleich(const CContourClamp_StockId& o) const
 {

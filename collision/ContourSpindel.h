@@ -93,8 +93,8 @@ public:
     // Appends to the group the spindle boxes swept over the entry's region:
     // modes 1 and 2 the machining range with unit offset, 3 and 4 the
     // traverse range (mode 1 widened by the unit value). Answers a kGruppe... code.
-    int BuildQuaderGruppe(CBasisEintrag& entry, CKollQuaderGruppe& group, const CToolData* tool,
-                          double zWert, bool xFlach, bool saege, int modus, double abstand) const;
+    int BuildQuaderGruppe(CBasisEintrag& entry, CKollQuaderGruppe& group, const CToolData* tool, double zWert,
+                          bool xFlach, bool saege, int modus, double abstand) const;
     // The tool box i cut to the part of the saw blade that dips below the
     // z limit, turned into the direction p; a copy of box i when the blade
     // does not dip. False when the blade cannot be oriented.
@@ -166,8 +166,8 @@ public:
     int WerkzeugQuaderAnhaengen(CMachine* machine, const CToolData* tool, int holder,
                                 const CStoerkonturVariableArray* variables, double a, double b, double c,
                                 const ToolDisplayInfo* display = nullptr);
-    int WerkzeugQuaderErzeugen(const CToolData& tool, int holder, const CStoerkonturVariableArray* variables,
-                               double a, double b, double c, const ToolDisplayInfo* display = nullptr);
+    int WerkzeugQuaderErzeugen(const CToolData& tool, int holder, const CStoerkonturVariableArray* variables, double a,
+                               double b, double c, const ToolDisplayInfo* display = nullptr);
 
 protected:
     // The number of boxes in use; krv::RangeError when the counter exceeds the list.

@@ -7,8 +7,8 @@
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
 #include "frame/StoerkonturDatei.h"
-#include "macros/BasisEintrag.h"
 #include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -158,8 +158,8 @@ bool CContourSpindel::SaegeblattQuader(const CVektor& p, CKollQuader& U, int i, 
     return true;
 }
 
-int CContourSpindel::BuildQuaderGruppe(CBasisEintrag& e, CKollQuaderGruppe& g, const CToolData* t, double zv,
-                                       bool fx, bool sw, int m, double d) const
+int CContourSpindel::BuildQuaderGruppe(CBasisEintrag& e, CKollQuaderGruppe& g, const CToolData* t, double zv, bool fx,
+                                       bool sw, int m, double d) const
 {
     const CVektor off = e.GetOffset();
     const double v = e.GetBearbeitungseinheitWert();

@@ -9,9 +9,9 @@
 
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
+#include "foundation/VektorArray.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
-#include "foundation/VektorArray.h"
 #include "machine/SaveMachine.h"
 #include "machine/Stoerkontur.h"
 #include "machine/ToolData.h"

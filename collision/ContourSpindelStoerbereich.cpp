@@ -229,9 +229,9 @@ int CContourSpindel::StoerbereichBerechnen(CBasisEintrag& e, CBasisStoerbereich*
                 }
                 if (!markiert)
                     t1 = t2 = (m + h) * 0.5;
-                region->m_SpannbockPos[k + 1] = CStoerDaten_SpannbockPos(
-                    (lower.x - m.x) - W + (h.x - t2.x) - 1.0, (upper.x - m.x) - (t1.x - m.x) + 1.0, t2.x - t1.x,
-                    t1.x - m.x, h.x - t2.x);
+                region->m_SpannbockPos[k + 1] =
+                    CStoerDaten_SpannbockPos((lower.x - m.x) - W + (h.x - t2.x) - 1.0,
+                                             (upper.x - m.x) - (t1.x - m.x) + 1.0, t2.x - t1.x, t1.x - m.x, h.x - t2.x);
             }
             CStoerDaten_SpannbockPos& r0 = region->m_SpannbockPos[0];
             r0 = region->m_SpannbockPos[1];
@@ -470,14 +470,9 @@ bool CContourSpindel::ComputeSafePositions(int kind, CBasisEintrag& e, CVektor& 
         lo = e.GetVerfahrbereichMin();
         hi = e.GetVerfahrbereichMax();
         break;
-    case 1:
-        lo = hi = e.GetStartPosition();
-        break;
-    case 2:
-        lo = hi = e.GetEndPosition();
-        break;
-    default:
-        return false;
+    case 1: lo = hi = e.GetStartPosition(); break;
+    case 2: lo = hi = e.GetEndPosition(); break;
+    default: return false;
     }
     if (!KonturAktualisieren(nullptr, &e, 1, CVektor()))
         return false;

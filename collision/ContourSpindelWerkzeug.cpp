@@ -13,8 +13,8 @@
 namespace {
 
 constexpr int kAusrichtungZ = 3;
-constexpr int kKoerperWerkzeugHalter3D = 6;   // holder drawn from the tool's 3-D data
-constexpr int kKoerperWerkzeugSchneide3D = 7; // cutting part drawn from the tool's 3-D data
+constexpr int kKoerperWerkzeugHalter3D = 6;    // holder drawn from the tool's 3-D data
+constexpr int kKoerperWerkzeugSchneide3D = 7;  // cutting part drawn from the tool's 3-D data
 
 double Einfach(double v)
 {
@@ -36,8 +36,8 @@ void Rot(CKollQuader& q)
 }  // namespace
 
 int CContourSpindel::WerkzeugQuaderAnhaengen(CMachine* /*machine*/, const CToolData* tool, int holder,
-                                             const CStoerkonturVariableArray* variables, double a, double b,
-                                             double c, const ToolDisplayInfo* display)
+                                             const CStoerkonturVariableArray* variables, double a, double b, double c,
+                                             const ToolDisplayInfo* display)
 {
     if (tool == nullptr)
         return -1;
@@ -48,8 +48,7 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
                                             const CStoerkonturVariableArray* /*variables*/, double A, double B,
                                             double C, const ToolDisplayInfo* display)
 {
-    const CMachineData_Krv* data =
-        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(-1) : nullptr;
+    const CMachineData_Krv* data = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(-1) : nullptr;
     krv::CheckIndex(holder, m_Quader.size(), "tool holder box");
     if (m_nId < 0)
         m_nId = 0;
@@ -87,8 +86,8 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
 
     // A tool that is shown as a marker only.
     if (t.m_ToolPlace.m_bLeer) {
-        const int i = anhaengen(holder, kQuaderNeutralSpindel, -1.0, CVektor(2.0, 2.0, 1.0), 0.5,
-                                kKoerperZylinder3D, true);
+        const int i =
+            anhaengen(holder, kQuaderNeutralSpindel, -1.0, CVektor(2.0, 2.0, 1.0), 0.5, kKoerperZylinder3D, true);
         Rot(m_Quader[static_cast<std::size_t>(i)]);
         return i;
     }
@@ -132,8 +131,8 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
 
     // a: the holder drawn from the tool's 3-D data.
     if (halter3D) {
-        p = anhaengen(p, kQuaderNeutralSpindel, -H3, CVektor(2 * R3, 2 * R3, H3), H3 / 2,
-                      kKoerperWerkzeugHalter3D, true);
+        p = anhaengen(p, kQuaderNeutralSpindel, -H3, CVektor(2 * R3, 2 * R3, H3), H3 / 2, kKoerperWerkzeugHalter3D,
+                      true);
         Grau(m_Quader[static_cast<std::size_t>(p)]);
         identitaet(m_Quader[static_cast<std::size_t>(p)]);
         rotation(p);
@@ -141,8 +140,7 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
     // b: the upper holder.
     double HuS = 0.0, z0S = z0;
     if (Hu > 1.0 && Ru > 1.0 && H > Hu) {
-        p = anhaengen(p, kQuaderSpindel, z0 - Hu, CVektor(2 * Ru, 2 * Ru, Hu), Hu / 2, kKoerperZylinder3D,
-                      !halter3D);
+        p = anhaengen(p, kQuaderSpindel, z0 - Hu, CVektor(2 * Ru, 2 * Ru, Hu), Hu / 2, kKoerperZylinder3D, !halter3D);
         Grau(m_Quader[static_cast<std::size_t>(p)]);
         rotation(p);
         HuS = Hu;
@@ -159,8 +157,7 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
             anzeige = false;
         }
         const double hz = HS - HuS;
-        p = anhaengen(p, kQuaderSpindel, z0S - hz, CVektor(2 * RhS, 2 * RhS, hz), hz / 2, kKoerperZylinder3D,
-                      anzeige);
+        p = anhaengen(p, kQuaderSpindel, z0S - hz, CVektor(2 * RhS, 2 * RhS, hz), hz / 2, kKoerperZylinder3D, anzeige);
         Grau(m_Quader[static_cast<std::size_t>(p)]);
         rotation(p);
     }
@@ -175,8 +172,7 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
         k == 8 ? Grau(m_Quader[static_cast<std::size_t>(p)]) : Rot(m_Quader[static_cast<std::size_t>(p)]);
         U = HS + S;
     } else if (scheibe && Rs > 0.0 && S > 0.0 && R > 20.0) {
-        p = anhaengen(p, kQuaderSpindel, -(Lg - HS) - S, CVektor(2 * Rs, 2 * Rs, S), S / 2, kKoerperZylinder3D,
-                      true);
+        p = anhaengen(p, kQuaderSpindel, -(Lg - HS) - S, CVektor(2 * Rs, 2 * Rs, S), S / 2, kKoerperZylinder3D, true);
         Rot(m_Quader[static_cast<std::size_t>(p)]);
         U = S + Lg;
     } else if (scheibe && Rs > 0.0 && S > 0.0) {
@@ -187,9 +183,9 @@ int CContourSpindel::WerkzeugQuaderErzeugen(const CToolData& t, int holder,
 
     // f: the cutting part.
     const double fz = scheibe ? Ls : Lg - U;
-    const int f = anhaengen(p, typ == CToolData::kDorn ? kQuaderNeutralSpindel : kQuaderSpindel, -(Lg - U),
-                            CVektor(2 * R, 2 * R, fz), fz / 2, k != 2 ? kKoerperWerkzeugSchneide3D : kKoerperZylinder3D,
-                            true);
+    const int f =
+        anhaengen(p, typ == CToolData::kDorn ? kQuaderNeutralSpindel : kQuaderSpindel, -(Lg - U),
+                  CVektor(2 * R, 2 * R, fz), fz / 2, k != 2 ? kKoerperWerkzeugSchneide3D : kKoerperZylinder3D, true);
     Rot(m_Quader[static_cast<std::size_t>(f)]);
     if (k != 2)
         identitaet(m_Quader[static_cast<std::size_t>(f)]);

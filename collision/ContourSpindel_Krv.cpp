@@ -14,7 +14,7 @@ IMPLEMENT_DYNCREATE(CContourSpindel_Krv, CContourSpindel)
 namespace {
 CContourSpindel_Krv::MeasuringStopQuery g_MeasuringStopQuery = nullptr;
 constexpr int kSpindelAAchse = 4;
-}
+}  // namespace
 
 void CContourSpindel_Krv::SetMeasuringStopQuery(MeasuringStopQuery query)
 {

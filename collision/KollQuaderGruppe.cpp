@@ -210,8 +210,7 @@ bool GruppenKollisionIn(const Liste1& list1, const Liste2& list2, bool nurErster
 
 }  // namespace
 
-bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2,
-                      bool nurErster)
+bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2, bool nurErster)
 {
     return GruppenKollisionIn(list1, list2, nurErster);
 }
@@ -222,8 +221,8 @@ bool GruppenKollision(const std::vector<CKollQuaderGruppe*>& list1, const std::v
     return GruppenKollisionIn(list1, list2, nurErster);
 }
 
-bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygon, CVektor& punkt,
-                           CVektor ort, double laenge, const std::vector<int>* ausgeschlossen)
+bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygon, CVektor& punkt, CVektor ort,
+                           double laenge, const std::vector<int>* ausgeschlossen)
 {
     bool ergebnis = false;
     const int n = polygon.GetSize();
@@ -258,8 +257,8 @@ bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygo
     return ergebnis;
 }
 
-bool FlaecheSchneidetGruppe(CKollQuaderGruppe& gruppe, CVektorArray* ecken, CVektor& punkt, CVektor /*ort*/,
-                            double x, const std::vector<int>* ausgeschlossen)
+bool FlaecheSchneidetGruppe(CKollQuaderGruppe& gruppe, CVektorArray* ecken, CVektor& punkt, CVektor /*ort*/, double x,
+                            const std::vector<int>* ausgeschlossen)
 {
     if (ecken == nullptr || ecken->GetSize() != 4)
         return false;
@@ -284,8 +283,8 @@ bool FlaecheSchneidetGruppe(CKollQuaderGruppe& gruppe, CVektorArray* ecken, CVek
     return ergebnis;
 }
 
-void QuaderEntlangPfad(const std::vector<CKollQuader>& quader, CKollQuaderGruppe& gruppe,
-                       const CVektorArray* pfad, double abstand)
+void QuaderEntlangPfad(const std::vector<CKollQuader>& quader, CKollQuaderGruppe& gruppe, const CVektorArray* pfad,
+                       double abstand)
 {
     if (pfad == nullptr)
         return;

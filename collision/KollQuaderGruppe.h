@@ -68,8 +68,7 @@ using CKollQuaderGruppePtrArray = std::vector<std::unique_ptr<CKollQuaderGruppe>
 // pair of boxes is skipped once a hit has been found between their two
 // owners (the NC elements the boxes stand for; boxes without an owner are
 // always tested). Marks stay on the boxes.
-bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2,
-                      bool nurErster);
+bool GruppenKollision(const CKollQuaderGruppePtrArray& list1, const CKollQuaderGruppePtrArray& list2, bool nurErster);
 // The same for lists of groups that live elsewhere.
 bool GruppenKollision(const std::vector<CKollQuaderGruppe*>& list1, const std::vector<CKollQuaderGruppe*>& list2,
                       bool nurErster);
@@ -78,17 +77,17 @@ bool GruppenKollision(const std::vector<CKollQuaderGruppe*>& list1, const std::v
 // (x' = ort.x, y' = ort.y - y, z' = z + ort.z) and swept by laenge along X,
 // face by face, against the boxes of the group. Boxes whose id (QuaderNummer)
 // is listed in ausgeschlossen are skipped. punkt receives an intersection.
-bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygon, CVektor& punkt,
-                           CVektor ort, double laenge, const std::vector<int>* ausgeschlossen);
+bool KonturSchneidetGruppe(CKollQuaderGruppe& gruppe, const CVektorArray& polygon, CVektor& punkt, CVektor ort,
+                           double laenge, const std::vector<int>* ausgeschlossen);
 
 // The face of exactly four corners (their x is first set to x, in the
 // caller's list) against the boxes of the group. ort is not used.
-bool FlaecheSchneidetGruppe(CKollQuaderGruppe& gruppe, CVektorArray* ecken, CVektor& punkt, CVektor ort,
-                            double x, const std::vector<int>* ausgeschlossen);
+bool FlaecheSchneidetGruppe(CKollQuaderGruppe& gruppe, CVektorArray* ecken, CVektor& punkt, CVektor ort, double x,
+                            const std::vector<int>* ausgeschlossen);
 
 // Appends to the group the spindle boxes (type 16) of the array, each grown
 // by the margin, moved to the path point and stretched along each segment of
 // the path; then computes the group's bounds. Nothing is appended without a
 // path or with fewer than two points.
-void QuaderEntlangPfad(const std::vector<CKollQuader>& quader, CKollQuaderGruppe& gruppe,
-                       const CVektorArray* pfad, double abstand);
+void QuaderEntlangPfad(const std::vector<CKollQuader>& quader, CKollQuaderGruppe& gruppe, const CVektorArray* pfad,
+                       double abstand);

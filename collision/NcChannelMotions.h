@@ -36,14 +36,14 @@ struct CNcElementMotion {
     // Head angles during the element (kSwivel: before and after the swivel).
     CSchwenkwinkel angles;
     CSchwenkwinkel anglesAfter;
-    CToolPlace toolPlace;              // tool in the spindle
-    CBasisEintrag* entry = nullptr;    // kMachining: the entry machined (not owned)
-    int clampIndex = -1;               // kClampMove: clamp unit and its new X
+    CToolPlace toolPlace;            // tool in the spindle
+    CBasisEintrag* entry = nullptr;  // kMachining: the entry machined (not owned)
+    int clampIndex = -1;             // kClampMove: clamp unit and its new X
     double clampX = 0.0;
     // kTable: how far in Y the parts and clamps stand from where they stood
     // at the program's start once the table has moved.
     double tableShift = 0.0;
-    int syncKind = 0;                  // kSync: 1 a mark with its number, 2 wait for the partner's mark
+    int syncKind = 0;  // kSync: 1 a mark with its number, 2 wait for the partner's mark
     int syncMark = -1;
     int syncPartner = -1;
 };

@@ -86,8 +86,7 @@ bool CSavePosition::StoerfreieEbene(int s, double d, const CVektor& o, const CVe
     }
 }
 
-bool CSavePosition::WorkSideFaceIntersection(int c, const CVektor& p, const CBasisEintrag& e, bool g, int& l1,
-                                             int& l2)
+bool CSavePosition::WorkSideFaceIntersection(int c, const CVektor& p, const CBasisEintrag& e, bool g, int& l1, int& l2)
 {
     const CParameterArray* pd = e.m_Umgebung.Tabelle(ParameterTabellen::P);
     if (pd == nullptr)
@@ -99,11 +98,32 @@ bool CSavePosition::WorkSideFaceIntersection(int c, const CVektor& p, const CBas
     double f0, f1, s0, s1, pf, ps;
     switch (c) {
     case 2:
-    case 4: f0 = 0.0; f1 = Laenge(e); s0 = z0; s1 = z0 + dz; pf = p.x; ps = p.z; break;
+    case 4:
+        f0 = 0.0;
+        f1 = Laenge(e);
+        s0 = z0;
+        s1 = z0 + dz;
+        pf = p.x;
+        ps = p.z;
+        break;
     case 5:
-    case 6: f0 = z0; f1 = z0 + dz; s0 = y0; s1 = y0 + dy; pf = p.z; ps = p.y; break;
+    case 6:
+        f0 = z0;
+        f1 = z0 + dz;
+        s0 = y0;
+        s1 = y0 + dy;
+        pf = p.z;
+        ps = p.y;
+        break;
     case 1:
-    case 3: f0 = 0.0; f1 = Laenge(e); s0 = y0; s1 = y0 + dy; pf = p.x; ps = p.y; break;
+    case 3:
+        f0 = 0.0;
+        f1 = Laenge(e);
+        s0 = y0;
+        s1 = y0 + dy;
+        pf = p.x;
+        ps = p.y;
+        break;
     default: return false;
     }
     // How far beyond each edge the point lies (0 on or inside).
@@ -148,9 +168,9 @@ bool CSavePosition::SeiteAusLage(int c, int code, int& seite)
     case 8: spalte = 3; break;
     default: return false;
     }
-    static constexpr int kQuer[4] = {1, 6, 3, 5};     // c 2, 4
-    static constexpr int kEnde[4] = {4, 1, 2, 3};     // c 5, 6
-    static constexpr int kOben[4] = {4, 6, 2, 5};     // c 1, 3
+    static constexpr int kQuer[4] = {1, 6, 3, 5};  // c 2, 4
+    static constexpr int kEnde[4] = {4, 1, 2, 3};  // c 5, 6
+    static constexpr int kOben[4] = {4, 6, 2, 5};  // c 1, 3
     seite = (c == 2 || c == 4) ? kQuer[spalte] : (c == 5 || c == 6) ? kEnde[spalte] : kOben[spalte];
     return true;  // this machine accepts every side 1 to 6
 }
@@ -273,8 +293,8 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
         {
             double h = 0.0;
             auto* krv = dynamic_cast<CMachine_Krv*>(&m);
-            const bool ok = krv != nullptr ? krv->GetHoldDownHeight(h, &e, n, f, 0)
-                                           : m.GetSafeValueFirst(h, &e, f ? 1 : 0, 0, 0);
+            const bool ok =
+                krv != nullptr ? krv->GetHoldDownHeight(h, &e, n, f, 0) : m.GetSafeValueFirst(h, &e, f ? 1 : 0, 0, 0);
             if (!ok) {
                 Fehler(16003, 101);
                 return false;

@@ -5,8 +5,7 @@
 #include "foundation/Vektor.h"
 #include "platform/Object.h"
 
-class CCircle : public CObject
-{
+class CCircle : public CObject {
 public:
     // The circle through three points; radius -1 when they give none. The plane
     // vector is the unit normal of the points' plane in the order passed

@@ -17,8 +17,7 @@ class CVektorArray;
 class CArchive;
 class CPolygon;
 
-class CCurve : public CObject, public CValueArray<CCurveElement>
-{
+class CCurve : public CObject, public CValueArray<CCurveElement> {
 public:
     // Ends closer than this make a closed contour.
     static constexpr double kGeschlossenToleranz = 0.05;
@@ -97,7 +96,10 @@ public:
     // a copy). False when n is outside the array or the element is no line.
     bool LinienRichtung(int n, CVektor& richtung, bool fangen) const;
     // The same under the name some callers use.
-    bool EndpunkteAngleichen(int n, CVektor& richtung, bool fangen) const { return LinienRichtung(n, richtung, fangen); }
+    bool EndpunkteAngleichen(int n, CVektor& richtung, bool fangen) const
+    {
+        return LinienRichtung(n, richtung, fangen);
+    }
 
     // Code of the axis plane the contour lies in and of its side of the
     // reference point: 1 / 3 for a constant Z above / not above the reference,

@@ -11,8 +11,7 @@
 
 class CVektorArray;
 
-class CCurveElement : public CObject
-{
+class CCurveElement : public CObject {
 public:
     static constexpr int kKeinElement = 0;
     static constexpr int kLinie = 1;
@@ -37,12 +36,10 @@ public:
     // An arc from start to end about the centre, counterclockwise about the axis.
     CCurveElement(const CVektor& start, const CVektor& ende, const CVektor& mitte, const CVektor& achse)
         : m_nTyp(kBogen), m_Start(start), m_Ende(ende), m_Mitte(mitte), m_Vektor4(achse)
-    {
-    }
+    {}
     CCurveElement(const CCurveElement& e)
         : CObject(), m_nTyp(e.m_nTyp), m_Start(e.m_Start), m_Ende(e.m_Ende), m_Mitte(e.m_Mitte), m_Vektor4(e.m_Vektor4)
-    {
-    }
+    {}
     CCurveElement& operator=(const CCurveElement& e)
     {
         m_nTyp = e.m_nTyp;

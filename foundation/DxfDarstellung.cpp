@@ -167,11 +167,11 @@ void DxfDarstellungTransformieren(CDxfDaten& daten, krv::DeviceContext* dc, cons
         bool offsetYIstHoehe;   // offset Y = height (else margin Y), plus V
     };
     static constexpr Zeile kTabelle[10] = {
-        {0, 0, 0.0, 1, 1, false, false, false},   {0, 0, 0.0, 1, 1, true, false, false},
-        {0, 1, 90.0, -1, 1, true, true, false},   {0, 0, 180.0, -1, -1, true, true, true},
-        {0, 1, 270.0, 1, -1, true, false, true},  {1, 0, 0.0, 1, 1, false, false, false},
-        {1, 0, 0.0, -1, 1, true, true, false},    {1, 1, 90.0, -1, -1, true, true, true},
-        {1, 0, 180.0, 1, -1, true, false, true},  {1, 1, 270.0, 1, 1, true, false, false},
+        {0, 0, 0.0, 1, 1, false, false, false},  {0, 0, 0.0, 1, 1, true, false, false},
+        {0, 1, 90.0, -1, 1, true, true, false},  {0, 0, 180.0, -1, -1, true, true, true},
+        {0, 1, 270.0, 1, -1, true, false, true}, {1, 0, 0.0, 1, 1, false, false, false},
+        {1, 0, 0.0, -1, 1, true, true, false},   {1, 1, 90.0, -1, -1, true, true, true},
+        {1, 0, 180.0, 1, -1, true, false, true}, {1, 1, 270.0, 1, 1, true, false, false},
     };
     const Zeile& z = kTabelle[code];
     daten.m_nMirrored = z.mirrored;

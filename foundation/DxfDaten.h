@@ -17,22 +17,21 @@
 #include "foundation/DxfElemente.h"
 #include "platform/PathFwd.h"
 // ---- dxfdraw: display, drawing and contours (begin) ----
-#include <array>
 #include "foundation/Linie.h"
 #include "foundation/Polygon.h"
+#include <array>
 // ---- dxfdraw (end) ----
 #include "platform/Object.h"
 
 // Results of DxfDateiLesen.
-inline constexpr uint16_t kDxfGelesen = 0;            // read
-inline constexpr uint16_t kDxfNichtGeoeffnet = 1;     // the file cannot be opened
-inline constexpr uint16_t kDxfSectionOhneName = 2;    // "SECTION" not followed by group code 2
-inline constexpr uint16_t kDxfLesefehler = 4;         // the file ends inside a section, or a pair is malformed
-inline constexpr uint16_t kDxfKeinLayer = 6;          // the file holds no layer at all
+inline constexpr uint16_t kDxfGelesen = 0;          // read
+inline constexpr uint16_t kDxfNichtGeoeffnet = 1;   // the file cannot be opened
+inline constexpr uint16_t kDxfSectionOhneName = 2;  // "SECTION" not followed by group code 2
+inline constexpr uint16_t kDxfLesefehler = 4;       // the file ends inside a section, or a pair is malformed
+inline constexpr uint16_t kDxfKeinLayer = 6;        // the file holds no layer at all
 
 // The pair being read: group code, value as number and as text.
-class CDxfGruppe : public CObject
-{
+class CDxfGruppe : public CObject {
 public:
     int m_nCode = 0;
     double m_dValue = 0.0;
@@ -44,20 +43,19 @@ public:
     ~CDxfGruppe() override = default;
 };
 
-class CDxfDaten : public CObject
-{
+class CDxfDaten : public CObject {
 public:
     // Layers in order of creation, blocks in order of reading. Callers index
     // them directly and look them up by name with an exact comparison.
     std::vector<CDxfLayerElement> m_Layers;
     std::vector<CDxfBlockElement> m_Blocks;
 
-    int m_nExtentsValid = 0;       // 1 after the extents have been computed
+    int m_nExtentsValid = 0;  // 1 after the extents have been computed
     double m_dScale = 1.0;
     double m_dReferenceSize = 10000.0;  // length to which the larger extent is scaled
-    double m_dWidth = 0.0;         // |max X - min X|
-    double m_dHeight = 0.0;        // |max Y - min Y|
-    double m_dDepth = 0.0;         // |max Z - min Z|
+    double m_dWidth = 0.0;              // |max X - min X|
+    double m_dHeight = 0.0;             // |max Y - min Y|
+    double m_dDepth = 0.0;              // |max Z - min Z|
     double m_dMinX = 0.0;
     double m_dMinY = 0.0;
     double m_dMinZ = 0.0;
@@ -65,8 +63,8 @@ public:
     double m_dMaxY = 0.0;
     double m_dMaxZ = 0.0;
 
-    std::string m_strFileName;     // the file last given to DxfDateiLesen
-    int m_nChanged = 0;            // set by callers after they added a layer
+    std::string m_strFileName;  // the file last given to DxfDateiLesen
+    int m_nChanged = 0;         // set by callers after they added a layer
 
     CDxfDaten() = default;
     CDxfDaten(const CDxfDaten&) = default;
@@ -114,24 +112,24 @@ public:
 
     // Display fields: written by DxfDarstellungTransformieren and
     // DxfDatenZeichnen before they are read.
-    int m_nPixelOriginX = 0;       // added to every transformed point after scaling
+    int m_nPixelOriginX = 0;  // added to every transformed point after scaling
     int m_nPixelOriginY = 0;
-    int m_nFillSeedX = 0;          // device point of the section fill; -1 = none found
+    int m_nFillSeedX = 0;  // device point of the section fill; -1 = none found
     int m_nFillSeedY = 0;
-    int m_nReferenceY = 0;         // device Y for the fill-seed search without mapping
-    int m_nUseViewportOrigin = 0;  // 1 = the fill-seed search uses the viewport origin Y
+    int m_nReferenceY = 0;                // device Y for the fill-seed search without mapping
+    int m_nUseViewportOrigin = 0;         // 1 = the fill-seed search uses the viewport origin Y
     std::array<uint32_t, 8> m_Palette{};  // pen colour (COLORREF) per DXF colour 0..7
-    int m_nSinglePen = 0;          // 1 = every element drawn with the request's pen
-    int m_nMirrored = 0;           // 1 = mirrored about the Y axis
-    int m_nAxesSwapped = 0;        // 1 = X and Y exchanged (rotations 90 and 270)
-    double m_dRotation = 0.0;      // 0, 90, 180 or 270
+    int m_nSinglePen = 0;                 // 1 = every element drawn with the request's pen
+    int m_nMirrored = 0;                  // 1 = mirrored about the Y axis
+    int m_nAxesSwapped = 0;               // 1 = X and Y exchanged (rotations 90 and 270)
+    double m_dRotation = 0.0;             // 0, 90, 180 or 270
     double m_dSignX = 1.0;
     double m_dSignY = 1.0;
-    double m_dOffsetX = 0.0;       // added after the signs, before scaling
+    double m_dOffsetX = 0.0;  // added after the signs, before scaling
     double m_dOffsetY = 0.0;
-    double m_dArcStep = 0.1;       // greatest distance between an arc and its chords
-    CLinieArray m_Segments;        // filled by drawing in segment mode (5)
-    CPolygon m_Konturen;           // closed contours made by KonturenErzeugen
+    double m_dArcStep = 0.1;  // greatest distance between an arc and its chords
+    CLinieArray m_Segments;   // filled by drawing in segment mode (5)
+    CPolygon m_Konturen;      // closed contours made by KonturenErzeugen
 
     // Recomputes the bounds of every block and layer, then the extents over
     // the visible layers, width, height, depth and the scale. The

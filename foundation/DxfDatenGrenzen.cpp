@@ -26,8 +26,8 @@ void ElementAufnehmen(Ziel& ziel, CDxfElement& e, const std::vector<CDxfBlockEle
         a->GrenzenBerechnen();
         ziel.GrenzenAufnehmen(a->m_dMinX, a->m_dMinY, a->m_dMaxX, a->m_dMaxY);
     } else if (CDxfCircleElement* c = e.GetCircle()) {
-        ziel.GrenzenAufnehmen(c->m_dCenterX - c->m_dRadius, c->m_dCenterY - c->m_dRadius,
-                              c->m_dCenterX + c->m_dRadius, c->m_dCenterY + c->m_dRadius);
+        ziel.GrenzenAufnehmen(c->m_dCenterX - c->m_dRadius, c->m_dCenterY - c->m_dRadius, c->m_dCenterX + c->m_dRadius,
+                              c->m_dCenterY + c->m_dRadius);
     } else if (CDxfPolylineElement* p = e.GetPolyline()) {
         p->GrenzenBerechnen();
         ziel.GrenzenAufnehmen(p->m_dMinX, p->m_dMinY, p->m_dMaxX, p->m_dMaxY);
@@ -40,8 +40,8 @@ void ElementAufnehmen(Ziel& ziel, CDxfElement& e, const std::vector<CDxfBlockEle
         for (const CDxfBlockElement& b : bloecke) {
             if (b.m_strName != ins->m_strBlock)
                 continue;
-            ziel.GrenzenAufnehmen(b.m_dMinX + ins->m_dInsertX, b.m_dMinY + ins->m_dInsertY,
-                                  b.m_dMaxX + ins->m_dInsertX, b.m_dMaxY + ins->m_dInsertY);
+            ziel.GrenzenAufnehmen(b.m_dMinX + ins->m_dInsertX, b.m_dMinY + ins->m_dInsertY, b.m_dMaxX + ins->m_dInsertX,
+                                  b.m_dMaxY + ins->m_dInsertY);
             if (!alleBloecke)
                 break;
         }

@@ -26,8 +26,7 @@ namespace {
 // Next(line) gives the next line without its "\n" and one "\r" before it; the
 // view stays valid until the second call after it.
 
-class TextQuelle
-{
+class TextQuelle {
 public:
     explicit TextQuelle(std::string_view text) : m_rest(text) {}
 
@@ -52,8 +51,7 @@ private:
     std::string_view m_rest;
 };
 
-class DateiQuelle
-{
+class DateiQuelle {
 public:
     explicit DateiQuelle(krv::TextFileReader& reader) : m_reader(reader) {}
 
@@ -162,21 +160,18 @@ int GanzzahlAbschneiden(double d)
 
 // ---- The reader -----------------------------------------------------------------
 
-struct NameHash
-{
+struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-struct NameGleich
-{
+struct NameGleich {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return a == b; }
 };
 
 template <class Quelle>
-class DxfLeser
-{
+class DxfLeser {
 public:
     DxfLeser(CDxfDaten& daten, Quelle& quelle) : m_daten(daten), m_quelle(quelle)
     {
@@ -431,17 +426,10 @@ uint16_t DxfLeser<Quelle>::LayerTabelleLesen()
                 break;
             CDxfLayerElement& layer = m_daten.m_Layers.back();
             switch (m_code) {
-            case 2:
-                layer.m_strName = Text();
-                break;
-            case 62:
-                layer.m_nColor = Ganzzahl();
-                break;
-            case 70:
-                layer.m_nFlags = Ganzzahl();
-                break;
-            default:
-                break;
+            case 2: layer.m_strName = Text(); break;
+            case 62: layer.m_nColor = Ganzzahl(); break;
+            case 70: layer.m_nFlags = Ganzzahl(); break;
+            default: break;
             }
             Verbrauchen();
         }
@@ -481,26 +469,13 @@ uint16_t DxfLeser<Quelle>::BlockLesen()
         if (m_code == 0)
             break;
         switch (m_code) {
-        case 2:
-            block.m_strName = Text();
-            break;
-        case 8:
-            block.m_strLayer = Text();
-            break;
-        case 10:
-            block.m_dBaseX = Zahl();
-            break;
-        case 20:
-            block.m_dBaseY = Zahl();
-            break;
-        case 62:
-            block.m_nColor = Ganzzahl();
-            break;
-        case 70:
-            block.m_nFlags = Ganzzahl();
-            break;
-        default:
-            break;
+        case 2: block.m_strName = Text(); break;
+        case 8: block.m_strLayer = Text(); break;
+        case 10: block.m_dBaseX = Zahl(); break;
+        case 20: block.m_dBaseY = Zahl(); break;
+        case 62: block.m_nColor = Ganzzahl(); break;
+        case 70: block.m_nFlags = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -548,26 +523,13 @@ uint16_t DxfLeser<Quelle>::EntitiesLesen()
             return rc;
         std::string layerName;
         switch (typ) {
-        case kDxfInsert:
-            layerName = element.GetInsert()->m_strLayer;
-            break;
-        case kDxfLine:
-            layerName = element.GetLine()->m_strLayer;
-            break;
-        case kDxfPolyline:
-            layerName = element.GetPolyline()->m_strLayer;
-            break;
-        case kDxfLwPolyline:
-            layerName = element.GetLwPolyline()->m_strLayer;
-            break;
-        case kDxfArc:
-            layerName = element.GetArc()->m_strLayer;
-            break;
-        case kDxfCircle:
-            layerName = element.GetCircle()->m_strLayer;
-            break;
-        default:
-            break;
+        case kDxfInsert: layerName = element.GetInsert()->m_strLayer; break;
+        case kDxfLine: layerName = element.GetLine()->m_strLayer; break;
+        case kDxfPolyline: layerName = element.GetPolyline()->m_strLayer; break;
+        case kDxfLwPolyline: layerName = element.GetLwPolyline()->m_strLayer; break;
+        case kDxfArc: layerName = element.GetArc()->m_strLayer; break;
+        case kDxfCircle: layerName = element.GetCircle()->m_strLayer; break;
+        default: break;
         }
         CDxfLayerElement* layer = LayerFuer(layerName);
         if (layer == nullptr)
@@ -662,8 +624,7 @@ uint16_t DxfLeser<Quelle>::EntityLesen(int typ, CDxfElement& element, const CDxf
         element.Setzen(std::move(e));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return rc;
 }
@@ -717,8 +678,7 @@ void DxfLeser<Quelle>::GrenzenErweitern(Ziel& ziel, const CDxfElement& element, 
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -731,29 +691,14 @@ uint16_t DxfLeser<Quelle>::LineLesen(CDxfLineElement& e)
         if (m_code == 0)
             return kDxfGelesen;
         switch (m_code) {
-        case 8:
-            e.m_strLayer = Text();
-            break;
-        case 10:
-            e.m_dStartX = Zahl();
-            break;
-        case 20:
-            e.m_dStartY = Zahl();
-            break;
-        case 11:
-            e.m_dEndX = Zahl();
-            break;
-        case 21:
-            e.m_dEndY = Zahl();
-            break;
-        case 42:
-            e.m_dCode42 = Zahl();
-            break;
-        case 62:
-            e.m_nColor = Ganzzahl();
-            break;
-        default:
-            break;
+        case 8: e.m_strLayer = Text(); break;
+        case 10: e.m_dStartX = Zahl(); break;
+        case 20: e.m_dStartY = Zahl(); break;
+        case 11: e.m_dEndX = Zahl(); break;
+        case 21: e.m_dEndY = Zahl(); break;
+        case 42: e.m_dCode42 = Zahl(); break;
+        case 62: e.m_nColor = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -768,38 +713,17 @@ uint16_t DxfLeser<Quelle>::ArcLesen(CDxfArcElement& e)
         if (m_code == 0)
             break;
         switch (m_code) {
-        case 8:
-            e.m_strLayer = Text();
-            break;
-        case 10:
-            e.m_dCenterX = Zahl();
-            break;
-        case 20:
-            e.m_dCenterY = Zahl();
-            break;
-        case 40:
-            e.m_dRadius = Zahl();
-            break;
-        case 50:
-            e.m_dStartAngle = Zahl();
-            break;
-        case 51:
-            e.m_dEndAngle = Zahl();
-            break;
-        case 62:
-            e.m_nColor = Ganzzahl();
-            break;
-        case 210:
-            e.m_dExtrusionX = Zahl();
-            break;
-        case 220:
-            e.m_dExtrusionY = Zahl();
-            break;
-        case 230:
-            e.m_dExtrusionZ = Zahl();
-            break;
-        default:
-            break;
+        case 8: e.m_strLayer = Text(); break;
+        case 10: e.m_dCenterX = Zahl(); break;
+        case 20: e.m_dCenterY = Zahl(); break;
+        case 40: e.m_dRadius = Zahl(); break;
+        case 50: e.m_dStartAngle = Zahl(); break;
+        case 51: e.m_dEndAngle = Zahl(); break;
+        case 62: e.m_nColor = Ganzzahl(); break;
+        case 210: e.m_dExtrusionX = Zahl(); break;
+        case 220: e.m_dExtrusionY = Zahl(); break;
+        case 230: e.m_dExtrusionZ = Zahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -818,23 +742,12 @@ uint16_t DxfLeser<Quelle>::CircleLesen(CDxfCircleElement& e)
         if (m_code == 0)
             return kDxfGelesen;
         switch (m_code) {
-        case 8:
-            e.m_strLayer = Text();
-            break;
-        case 10:
-            e.m_dCenterX = Zahl();
-            break;
-        case 20:
-            e.m_dCenterY = Zahl();
-            break;
-        case 40:
-            e.m_dRadius = Zahl();
-            break;
-        case 62:
-            e.m_nColor = Ganzzahl();
-            break;
-        default:
-            break;
+        case 8: e.m_strLayer = Text(); break;
+        case 10: e.m_dCenterX = Zahl(); break;
+        case 20: e.m_dCenterY = Zahl(); break;
+        case 40: e.m_dRadius = Zahl(); break;
+        case 62: e.m_nColor = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -849,35 +762,16 @@ uint16_t DxfLeser<Quelle>::InsertLesen(CDxfInsertElement& e)
         if (m_code == 0)
             return kDxfGelesen;
         switch (m_code) {
-        case 2:
-            e.m_strBlock = Text();
-            break;
-        case 8:
-            e.m_strLayer = Text();
-            break;
-        case 10:
-            e.m_dInsertX = Zahl();
-            break;
-        case 20:
-            e.m_dInsertY = Zahl();
-            break;
-        case 41:
-            e.m_dScaleX = Zahl();
-            break;
-        case 42:
-            e.m_dScaleY = Zahl();
-            break;
-        case 43:
-            e.m_dScaleZ = Zahl();
-            break;
-        case 50:
-            e.m_dRotation = Zahl();
-            break;
-        case 62:
-            e.m_nColor = Ganzzahl();
-            break;
-        default:
-            break;
+        case 2: e.m_strBlock = Text(); break;
+        case 8: e.m_strLayer = Text(); break;
+        case 10: e.m_dInsertX = Zahl(); break;
+        case 20: e.m_dInsertY = Zahl(); break;
+        case 41: e.m_dScaleX = Zahl(); break;
+        case 42: e.m_dScaleY = Zahl(); break;
+        case 43: e.m_dScaleZ = Zahl(); break;
+        case 50: e.m_dRotation = Zahl(); break;
+        case 62: e.m_nColor = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -892,32 +786,15 @@ uint16_t DxfLeser<Quelle>::VertexLesen(CDxfVertexElement& v)
         if (m_code == 0)
             return kDxfGelesen;
         switch (m_code) {
-        case 8:
-            v.m_strLayer = Text();
-            break;
-        case 10:
-            v.m_dX = Zahl();
-            break;
-        case 20:
-            v.m_dY = Zahl();
-            break;
-        case 30:
-            v.m_dZ = Zahl();
-            break;
-        case 40:
-            v.m_dStartWidth = Zahl();
-            break;
-        case 41:
-            v.m_dEndWidth = Zahl();
-            break;
-        case 42:
-            v.m_dBulge = Zahl();
-            break;
-        case 62:
-            v.m_nColor = Ganzzahl();
-            break;
-        default:
-            break;
+        case 8: v.m_strLayer = Text(); break;
+        case 10: v.m_dX = Zahl(); break;
+        case 20: v.m_dY = Zahl(); break;
+        case 30: v.m_dZ = Zahl(); break;
+        case 40: v.m_dStartWidth = Zahl(); break;
+        case 41: v.m_dEndWidth = Zahl(); break;
+        case 42: v.m_dBulge = Zahl(); break;
+        case 62: v.m_nColor = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -933,35 +810,16 @@ uint16_t DxfLeser<Quelle>::PolylineLesen(CDxfPolylineElement& e)
         if (m_code == 0)
             break;
         switch (m_code) {
-        case 8:
-            e.m_strLayer = Text();
-            break;
-        case 10:
-            e.m_dX = Zahl();
-            break;
-        case 20:
-            e.m_dY = Zahl();
-            break;
-        case 30:
-            e.m_dZ = Zahl();
-            break;
-        case 40:
-            e.m_dStartWidth = Zahl();
-            break;
-        case 41:
-            e.m_dEndWidth = Zahl();
-            break;
-        case 62:
-            e.m_nColor = Ganzzahl();
-            break;
-        case 66:
-            e.m_nVerticesFollow = Zahl() == 1.0 ? 1 : 0;
-            break;
-        case 70:
-            e.m_nFlags = Ganzzahl();
-            break;
-        default:
-            break;
+        case 8: e.m_strLayer = Text(); break;
+        case 10: e.m_dX = Zahl(); break;
+        case 20: e.m_dY = Zahl(); break;
+        case 30: e.m_dZ = Zahl(); break;
+        case 40: e.m_dStartWidth = Zahl(); break;
+        case 41: e.m_dEndWidth = Zahl(); break;
+        case 62: e.m_nColor = Ganzzahl(); break;
+        case 66: e.m_nVerticesFollow = Zahl() == 1.0 ? 1 : 0; break;
+        case 70: e.m_nFlags = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -1010,23 +868,12 @@ uint16_t DxfLeser<Quelle>::LwPolylineLesen(CDxfLwPolylineElement& e)
         if (m_code == 0 || m_code == 10)
             break;
         switch (m_code) {
-        case 8:
-            e.m_strLayer = Text();
-            break;
-        case 40:
-            e.m_dStartWidth = Zahl();
-            break;
-        case 41:
-            e.m_dEndWidth = Zahl();
-            break;
-        case 62:
-            e.m_nColor = Ganzzahl();
-            break;
-        case 70:
-            e.m_nFlags = Ganzzahl();
-            break;
-        default:
-            break;
+        case 8: e.m_strLayer = Text(); break;
+        case 40: e.m_dStartWidth = Zahl(); break;
+        case 41: e.m_dEndWidth = Zahl(); break;
+        case 62: e.m_nColor = Ganzzahl(); break;
+        case 70: e.m_nFlags = Ganzzahl(); break;
+        default: break;
         }
         Verbrauchen();
     }
@@ -1062,8 +909,7 @@ uint16_t DxfLeser<Quelle>::LwPolylineLesen(CDxfLwPolylineElement& e)
             if (!e.m_Bulges.empty())
                 e.m_Bulges.back() = Zahl();
             break;
-        default:
-            break;
+        default: break;
         }
         Verbrauchen();
     }

@@ -81,35 +81,16 @@ CDxfElement& CDxfElement::operator=(const CDxfElement& other)
     std::unique_ptr<CObject> neu;
     if (other.m_pObjekt) {
         switch (other.m_nTyp) {
-        case kDxfLine:
-            neu = Kopie<CDxfLineElement>(*other.m_pObjekt);
-            break;
-        case kDxfArc:
-            neu = Kopie<CDxfArcElement>(*other.m_pObjekt);
-            break;
-        case kDxfInsert:
-            neu = Kopie<CDxfInsertElement>(*other.m_pObjekt);
-            break;
-        case kDxfBlock:
-            neu = Kopie<CDxfBlockElement>(*other.m_pObjekt);
-            break;
-        case kDxfLayer:
-            neu = Kopie<CDxfLayerElement>(*other.m_pObjekt);
-            break;
-        case kDxfPolyline:
-            neu = Kopie<CDxfPolylineElement>(*other.m_pObjekt);
-            break;
-        case kDxfLwPolyline:
-            neu = Kopie<CDxfLwPolylineElement>(*other.m_pObjekt);
-            break;
-        case kDxfVertex:
-            neu = Kopie<CDxfVertexElement>(*other.m_pObjekt);
-            break;
-        case kDxfCircle:
-            neu = Kopie<CDxfCircleElement>(*other.m_pObjekt);
-            break;
-        default:
-            break;
+        case kDxfLine: neu = Kopie<CDxfLineElement>(*other.m_pObjekt); break;
+        case kDxfArc: neu = Kopie<CDxfArcElement>(*other.m_pObjekt); break;
+        case kDxfInsert: neu = Kopie<CDxfInsertElement>(*other.m_pObjekt); break;
+        case kDxfBlock: neu = Kopie<CDxfBlockElement>(*other.m_pObjekt); break;
+        case kDxfLayer: neu = Kopie<CDxfLayerElement>(*other.m_pObjekt); break;
+        case kDxfPolyline: neu = Kopie<CDxfPolylineElement>(*other.m_pObjekt); break;
+        case kDxfLwPolyline: neu = Kopie<CDxfLwPolylineElement>(*other.m_pObjekt); break;
+        case kDxfVertex: neu = Kopie<CDxfVertexElement>(*other.m_pObjekt); break;
+        case kDxfCircle: neu = Kopie<CDxfCircleElement>(*other.m_pObjekt); break;
+        default: break;
         }
     }
     m_nTyp = neu ? other.m_nTyp : kDxfLeer;

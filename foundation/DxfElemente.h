@@ -41,8 +41,7 @@ class CDxfCircleElement;
 
 // One element of any kind: the kind code and the owned object of that kind.
 // Copying copies the object deeply.
-class CDxfElement : public CObject
-{
+class CDxfElement : public CObject {
 public:
     CDxfElement() = default;
     // Takes an owned object; the kind follows from its class.
@@ -107,8 +106,7 @@ private:
 using CDxfElementListe = std::vector<CDxfElement>;
 
 // A point of an LWPOLYLINE.
-class CDxfVektor : public CObject
-{
+class CDxfVektor : public CObject {
 public:
     double x = 0.0;
     double y = 0.0;
@@ -124,8 +122,7 @@ public:
 };
 
 // LINE: group codes 10/20 start, 11/21 end, 42, 62 colour, 8 layer.
-class CDxfLineElement : public CObject
-{
+class CDxfLineElement : public CObject {
 public:
     static constexpr int kTyp = kDxfLine;
 
@@ -149,8 +146,7 @@ public:
 
 // ARC: 10/20 centre, 40 radius, 50/51 start and end angle, 210/220/230
 // extrusion, 62 colour, 8 layer; bounds computed after reading.
-class CDxfArcElement : public CObject
-{
+class CDxfArcElement : public CObject {
 public:
     static constexpr int kTyp = kDxfArc;
 
@@ -185,8 +181,7 @@ public:
 };
 
 // CIRCLE: 10/20 centre, 40 radius, 62 colour, 8 layer.
-class CDxfCircleElement : public CObject
-{
+class CDxfCircleElement : public CObject {
 public:
     static constexpr int kTyp = kDxfCircle;
 
@@ -207,8 +202,7 @@ public:
 
 // INSERT of a block: 2 block name, 10/20 insertion point, 41/42/43 scales,
 // 50 rotation, 62 colour, 8 layer.
-class CDxfInsertElement : public CObject
-{
+class CDxfInsertElement : public CObject {
 public:
     static constexpr int kTyp = kDxfInsert;
 
@@ -233,8 +227,7 @@ public:
 
 // VERTEX of a POLYLINE: 10/20/30 point, 40/41 widths, 42 bulge, 62 colour,
 // 8 layer. The reader starts widths, colour and layer with the polyline's.
-class CDxfVertexElement : public CObject
-{
+class CDxfVertexElement : public CObject {
 public:
     static constexpr int kTyp = kDxfVertex;
 
@@ -257,8 +250,7 @@ public:
 
 // POLYLINE with its vertices: 10/20/30 point, 40/41 default widths, 66
 // vertices-follow flag, 70 flags (bit 0 closed), 62 colour, 8 layer.
-class CDxfPolylineElement : public CObject
-{
+class CDxfPolylineElement : public CObject {
 public:
     static constexpr int kTyp = kDxfPolyline;
 
@@ -294,8 +286,7 @@ public:
 
 // LWPOLYLINE: points from 10/20 with a bulge (42) each, 40/41 widths, 70
 // flags (bit 0 closed), 62 colour, 8 layer.
-class CDxfLwPolylineElement : public CObject
-{
+class CDxfLwPolylineElement : public CObject {
 public:
     static constexpr int kTyp = kDxfLwPolyline;
 
@@ -328,8 +319,7 @@ public:
 // A block definition: 70 flags, 2 name, 10/20 base point, 62 colour, 8 layer,
 // its elements and bounds. The scales are not read; they multiply into the
 // scale of inserts nested in the block when it is drawn.
-class CDxfBlockElement : public CObject
-{
+class CDxfBlockElement : public CObject {
 public:
     static constexpr int kTyp = kDxfBlock;
 
@@ -367,8 +357,7 @@ public:
 
 // A layer with the elements drawn on it. Layers whose visible flag is 0 are
 // neither drawn nor counted in the drawing's extents.
-class CDxfLayerElement : public CObject
-{
+class CDxfLayerElement : public CObject {
 public:
     static constexpr int kTyp = kDxfLayer;
 

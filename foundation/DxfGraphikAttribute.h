@@ -17,8 +17,7 @@
 // own DXF drawing, its DXF name and the fill colour. A plain block of values,
 // all zero when constructed; the profile subsystem fills it, the DXF
 // transform and drawing only read it.
-struct CProfilZeichenwerte
-{
+struct CProfilZeichenwerte {
     static constexpr size_t kDxfNameLaenge = 50;  // characters at most
 
     double m_dProfilLaenge = 0.0;  // becomes the drawing's max Z and depth
@@ -54,8 +53,7 @@ struct CProfilZeichenwerte
     std::string GetDxfName() const { return std::string(m_szDxfName.data()); }
 };
 
-class CDxfGraphikAttribute : public CObject
-{
+class CDxfGraphikAttribute : public CObject {
 public:
     int m_nMapToRectangle = 0;   // 1 = map the drawing into the placement rectangle
     int m_nFitToBackground = 0;  // 1 = fit again after a profile background was read
@@ -64,19 +62,19 @@ public:
     int m_nRight = 0;
     int m_nBottom = 0;
     int m_nMirrored = 0;
-    int m_nRotation = 0;         // 0, 90, 180 or 270; other values: no rotation step
+    int m_nRotation = 0;  // 0, 90, 180 or 270; other values: no rotation step
     int m_nPixelOriginX = 0;
     int m_nPixelOriginY = 0;
-    int m_nScaleGiven = 0;       // 1 = use m_dScale instead of the fitted scale
-    double m_dScale = 1.0;       // written back when the drawing routine fits it
-    int m_nPlacementMode = 1;    // 1, 2 (aligned to the right edge) or 3
-    int m_nDrawRectangles = 0;   // 1 = enlarge by and draw the profile's rectangles
-    int m_nDrawBackground = 0;   // 1 = draw the profile's own DXF file behind
+    int m_nScaleGiven = 0;                                // 1 = use m_dScale instead of the fitted scale
+    double m_dScale = 1.0;                                // written back when the drawing routine fits it
+    int m_nPlacementMode = 1;                             // 1, 2 (aligned to the right edge) or 3
+    int m_nDrawRectangles = 0;                            // 1 = enlarge by and draw the profile's rectangles
+    int m_nDrawBackground = 0;                            // 1 = draw the profile's own DXF file behind
     const CProfilZeichenwerte* m_pProfilWerte = nullptr;  // may be null
-    int m_nSinglePen = 0;        // 1 = draw everything with the pen below
-    int m_nPenStyle = 0;         // pen style (krv::kPenSolid ...)
-    uint32_t m_PenColor = 0;     // COLORREF
-    uint32_t m_FillColor = 0xFFFFFF;  // COLORREF of the brush selected while drawing
+    int m_nSinglePen = 0;                                 // 1 = draw everything with the pen below
+    int m_nPenStyle = 0;                                  // pen style (krv::kPenSolid ...)
+    uint32_t m_PenColor = 0;                              // COLORREF
+    uint32_t m_FillColor = 0xFFFFFF;                      // COLORREF of the brush selected while drawing
 
     CDxfGraphikAttribute() = default;
     CDxfGraphikAttribute(const CDxfGraphikAttribute&) = default;

@@ -7,7 +7,6 @@
 
 class CPolygon;
 
-
 // Writes every point list of `konturen` whose type has a bit in common with
 // `typMaske` (the profile subsystem passes 12), in list order. Lines end with
 // "\n"; numbers are written "%lf" in the C locale; group codes carry two

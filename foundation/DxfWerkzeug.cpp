@@ -32,9 +32,8 @@ void WerkzeugDxfAufbereiten(CDxfDaten& daten, double a, double b, double c, doub
         block.m_nFlags = 0;
         daten.m_Blocks.push_back(std::move(block));
     }
-    std::erase_if(daten.m_Layers, [](const CDxfLayerElement& l) {
-        return l.m_strName == "AUFN_1" || l.m_strName == "KOLL_1";
-    });
+    std::erase_if(daten.m_Layers,
+                  [](const CDxfLayerElement& l) { return l.m_strName == "AUFN_1" || l.m_strName == "KOLL_1"; });
 
     CDxfLayerElement aufnahme("AUFN_1");
     aufnahme.m_nVisible = 1;

@@ -65,9 +65,9 @@ private:
 class Zeichner {
 public:
     Zeichner(CDxfDaten& d, krv::DeviceContext* dc, int relativ, int modus)
-        : d_(d), dc_(modus == kDxfModusZeichnen ? dc : nullptr), relativ_(relativ), segmente_(modus == kDxfModusSegmente)
-    {
-    }
+        : d_(d), dc_(modus == kDxfModusZeichnen ? dc : nullptr), relativ_(relativ),
+          segmente_(modus == kDxfModusSegmente)
+    {}
 
     void Layer(const CDxfLayerElement& layer)
     {
@@ -365,8 +365,7 @@ void FensterSetzen(krv::DeviceContext& dc, const CDxfDaten& d)
 
 }  // namespace
 
-void DxfDatenZeichnen(CDxfDaten& daten, krv::DeviceContext* dc, CDxfGraphikAttribute& attribut, int relativ,
-                      int modus)
+void DxfDatenZeichnen(CDxfDaten& daten, krv::DeviceContext* dc, CDxfGraphikAttribute& attribut, int relativ, int modus)
 {
     daten.m_nReferenceY = 0;
     daten.m_nUseViewportOrigin = attribut.m_nMapToRectangle;
@@ -467,17 +466,10 @@ void DxfDatenZeichnen(CDxfDaten& daten, krv::DeviceContext* dc, CDxfGraphikAttri
         const int fensterHoehe = krv::DxfDoubleToInt(daten.m_dScale * daten.m_dHeight);
         const krv::Size rechteck{attribut.m_nRight - attribut.m_nLeft, attribut.m_nBottom - attribut.m_nTop};
         switch (attribut.m_nPlacementMode) {
-        case 1:
-            dc->SetWindowOrg(0, 0);
-            break;
-        case 2:
-            dc->SetWindowOrg(Summe(fensterBreite, -static_cast<long long>(dc->DPtoLP(rechteck).cx)), 0);
-            break;
-        case 3:
-            dc->SetWindowOrg(0, Summe(dc->DPtoLP(rechteck).cy, fensterHoehe));
-            break;
-        default:
-            break;
+        case 1: dc->SetWindowOrg(0, 0); break;
+        case 2: dc->SetWindowOrg(Summe(fensterBreite, -static_cast<long long>(dc->DPtoLP(rechteck).cx)), 0); break;
+        case 3: dc->SetWindowOrg(0, Summe(dc->DPtoLP(rechteck).cy, fensterHoehe)); break;
+        default: break;
         }
     }
 

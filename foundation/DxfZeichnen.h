@@ -16,13 +16,12 @@ namespace krv {
 class DeviceContext;
 }
 
-inline constexpr int kDxfModusZeichnen = 1;   // draw into the device context
-inline constexpr int kDxfModusSegmente = 5;   // collect line segments
+inline constexpr int kDxfModusZeichnen = 1;  // draw into the device context
+inline constexpr int kDxfModusSegmente = 5;  // collect line segments
 
 // `relativ`: 1 = coordinates relative to the drawing's min X and min Y (every
 // caller passes 1). The request's scale is written back when the routine
 // fits the scale itself. The device context gets back the pen and brush it
 // had. Blocks nest at most 16 levels deep (a block that inserts itself stops
 // there). A background name that is not a bare file name is not read.
-void DxfDatenZeichnen(CDxfDaten& daten, krv::DeviceContext* dc, CDxfGraphikAttribute& attribut, int relativ,
-                      int modus);
+void DxfDatenZeichnen(CDxfDaten& daten, krv::DeviceContext* dc, CDxfGraphikAttribute& attribut, int relativ, int modus);

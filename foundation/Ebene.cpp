@@ -90,9 +90,8 @@ bool CEbene::SchnittpunktMitGerade(const CVektor& p, const CVektor& richtung, CV
     w.Kreuzprodukt(m_Normale);
     const CVektor q = m_Normale * -d;
     const CVektor rechts = q - p;
-    const double M[3][4] = {{richtung.x, u.x, w.x, rechts.x},
-                            {richtung.y, u.y, w.y, rechts.y},
-                            {richtung.z, u.z, w.z, rechts.z}};
+    const double M[3][4] = {
+        {richtung.x, u.x, w.x, rechts.x}, {richtung.y, u.y, w.y, rechts.y}, {richtung.z, u.z, w.z, rechts.z}};
     double x[3];
     if (!GleichungssystemLoesen(3, M, x))
         return false;

@@ -5,8 +5,7 @@
 #include "foundation/Vektor.h"
 #include "platform/Object.h"
 
-class CEbene : public CObject
-{
+class CEbene : public CObject {
 public:
     double a = 0.0;
     double b = 0.0;

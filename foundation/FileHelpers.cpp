@@ -18,48 +18,63 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Native(const std::string& p) { return krv::FromWindowsPath(p); }
+fs::path Native(const std::string& p)
+{
+    return krv::FromWindowsPath(p);
+}
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
-int WindowsError(const std::error_code& ec) {
-    if (!ec) return 0;
+int WindowsError(const std::error_code& ec)
+{
+    if (!ec)
+        return 0;
     switch (ec.value()) {
-        case ENOENT:
-        case ENOTDIR: return krv::kErrorPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EBUSY: return krv::kErrorAccessDenied;
-        case EEXIST: return krv::kErrorAlreadyExists;
-        case ENOTEMPTY: return krv::kErrorDirNotEmpty;
-        case ENOSPC:
-        case EDQUOT: return krv::kErrorDiskFull;
-        case ENAMETOOLONG: return krv::kErrorFilenameTooLong;
-        default: return krv::kErrorGeneral;
+    case ENOENT:
+    case ENOTDIR: return krv::kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY: return krv::kErrorAccessDenied;
+    case EEXIST: return krv::kErrorAlreadyExists;
+    case ENOTEMPTY: return krv::kErrorDirNotEmpty;
+    case ENOSPC:
+    case EDQUOT: return krv::kErrorDiskFull;
+    case ENAMETOOLONG: return krv::kErrorFilenameTooLong;
+    default: return krv::kErrorGeneral;
     }
 }
 
-bool Exists(const fs::path& p) {
+bool Exists(const fs::path& p)
+{
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-std::string FileName(const std::string& name, const std::string& extension) {
+std::string FileName(const std::string& name, const std::string& extension)
+{
     return extension.empty() ? name : ChangeFileExtension(name, extension);
 }
 
 // dir/name, or the entry of dir whose name differs only in case.
-fs::path Resolve(const fs::path& dir, const std::string& name) {
+fs::path Resolve(const fs::path& dir, const std::string& name)
+{
     fs::path p = krv::JoinPath(dir, name);
-    if (Exists(p) || !krv::IsSafeName(name)) return p;
-    if (auto found = krv::FindNoCase(dir, name)) return *found;
+    if (Exists(p) || !krv::IsSafeName(name))
+        return p;
+    if (auto found = krv::FindNoCase(dir, name))
+        return *found;
     return p;
 }
 
-void ReportFileError(const std::string& messageText, const std::string& detail1, const char* detail3) {
+void ReportFileError(const std::string& messageText, const std::string& detail1, const char* detail3)
+{
     krv::HostLink* link = krv::GetHostLink();
-    if (!link) return;
+    if (!link)
+        return;
     krv::ErrorReport r;
     r.number = 1000;
     r.group = 0;
@@ -69,26 +84,32 @@ void ReportFileError(const std::string& messageText, const std::string& detail1,
     link->ReportError(r);
 }
 
-void MakeWritable(const fs::path& p) {
+void MakeWritable(const fs::path& p)
+{
     std::error_code ec;
     fs::permissions(p, fs::perms::owner_write, fs::perm_options::add | fs::perm_options::nofollow, ec);
 }
 
-bool IsReadOnly(const fs::path& p) {
+bool IsReadOnly(const fs::path& p)
+{
     std::error_code ec;
     const fs::file_status st = fs::status(p, ec);
     return !ec && (st.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 // True when p is root or lies inside it.
-bool IsWithin(const fs::path& p, const fs::path& root) {
-    if (root.empty()) return false;
+bool IsWithin(const fs::path& p, const fs::path& root)
+{
+    if (root.empty())
+        return false;
     std::error_code ec;
     const fs::path a = fs::weakly_canonical(p, ec);
-    if (ec) return false;
+    if (ec)
+        return false;
     auto r = root.begin(), x = a.begin();
     for (; r != root.end(); ++r, ++x)
-        if (x == a.end() || *x != *r) return false;
+        if (x == a.end() || *x != *r)
+            return false;
     return true;
 }
 
@@ -96,35 +117,44 @@ bool CopyEntries(const fs::path& dir, const std::string& wildcard, const fs::pat
                  const fs::path& guard);
 
 bool CopyTree(const fs::path& source, const fs::path& target, const std::string& pattern, bool overwrite,
-              const fs::path& guard) {
-    if (!krv::EnsureDirectory(target)) return false;
-    if (pattern.empty()) return CopyEntries(source, "*", target, overwrite, guard);
+              const fs::path& guard)
+{
+    if (!krv::EnsureDirectory(target))
+        return false;
+    if (pattern.empty())
+        return CopyEntries(source, "*", target, overwrite, guard);
     std::size_t sep = pattern.find_last_of("/\\");
-    if (sep == std::string::npos) return CopyEntries(source, pattern, target, overwrite, guard);
+    if (sep == std::string::npos)
+        return CopyEntries(source, pattern, target, overwrite, guard);
     return CopyEntries(Native(pattern.substr(0, sep)), pattern.substr(sep + 1), target, overwrite, guard);
 }
 
 bool CopyEntries(const fs::path& dir, const std::string& wildcard, const fs::path& target, bool overwrite,
-                 const fs::path& guard) {
+                 const fs::path& guard)
+{
     bool ok = true;
     for (const fs::path& entry : krv::ListFolder(dir, wildcard)) {
         std::error_code ec;
         const fs::file_status st = fs::symlink_status(entry, ec);
         const fs::path dest = target / entry.filename();
         if (fs::is_directory(st)) {
-            if (IsWithin(entry, guard)) continue;  // the target itself, inside the source
+            if (IsWithin(entry, guard))
+                continue;  // the target itself, inside the source
             ok = CopyTree(entry, dest, "", true, guard) && ok;
         } else if (fs::is_symlink(st) && fs::is_directory(fs::status(entry, ec))) {
             // A linked directory is copied as the link, never followed.
             if (Exists(dest)) {
-                if (!overwrite) { ok = false; continue; }
+                if (!overwrite) {
+                    ok = false;
+                    continue;
+                }
                 fs::remove(dest, ec);
             }
             fs::copy_symlink(entry, dest, ec);
-            if (ec) ok = false;
+            if (ec)
+                ok = false;
         } else {
-            fs::copy_file(entry, dest, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none,
-                          ec);
+            fs::copy_file(entry, dest, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
             if (ec) {
                 ok = false;
                 continue;
@@ -137,16 +167,19 @@ bool CopyEntries(const fs::path& dir, const std::string& wildcard, const fs::pat
 
 }  // namespace
 
-std::string ChangeFileExtension(const std::string& name, const std::string& extension) {
+std::string ChangeFileExtension(const std::string& name, const std::string& extension)
+{
     const std::size_t dot = name.rfind('.');
     return (dot == std::string::npos ? name : name.substr(0, dot)) + "." + extension;
 }
 
-bool FileExists(const std::string& directory, const std::string& name, const std::string& extension) {
+bool FileExists(const std::string& directory, const std::string& name, const std::string& extension)
+{
     return Exists(Resolve(Native(directory), FileName(name, extension)));
 }
 
-bool RemoveFile(const std::string& directory, const std::string& name, const std::string& extension) {
+bool RemoveFile(const std::string& directory, const std::string& name, const std::string& extension)
+{
     const std::string file = FileName(name, extension);
     if (!krv::IsSafeName(name) || !krv::IsSafeName(file)) {
         // Only a bare name is joined: nothing outside the directory is touched.
@@ -156,7 +189,8 @@ bool RemoveFile(const std::string& directory, const std::string& name, const std
     const fs::path p = Resolve(Native(directory), file);
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(p, ec);
-    if (!fs::exists(st)) return false;
+    if (!fs::exists(st))
+        return false;
     // Only files are removed, as the Windows file removal does.
     if (fs::is_directory(st) || !fs::remove(p, ec) || ec) {
         ReportFileError(p.string(), p.string(), "Error: Can't remove file.");
@@ -166,7 +200,8 @@ bool RemoveFile(const std::string& directory, const std::string& name, const std
 }
 
 bool RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
-                const std::string& extension) {
+                const std::string& extension)
+{
     const fs::path dir = Native(directory);
     const std::string oldFile = FileName(oldName, extension);
     const std::string newFile = FileName(newName, extension);
@@ -191,9 +226,10 @@ bool RenameFile(const std::string& directory, const std::string& oldName, const 
     return true;
 }
 
-bool CopyDirectory(const std::string& source, const std::string& target, const std::string& pattern,
-                   bool overwrite) {
-    if (source.empty() || target.empty()) return false;
+bool CopyDirectory(const std::string& source, const std::string& target, const std::string& pattern, bool overwrite)
+{
+    if (source.empty() || target.empty())
+        return false;
     const fs::path src = Native(source), dst = Native(target);
     std::error_code ec;
     // A target inside the source would otherwise be copied into itself.
@@ -202,16 +238,21 @@ bool CopyDirectory(const std::string& source, const std::string& target, const s
     return CopyTree(src, dst, pattern, overwrite, guard);
 }
 
-int CreateDirectoryTree(const std::string& pathText, const void*) {
+int CreateDirectoryTree(const std::string& pathText, const void*)
+{
     std::string path = Native(pathText).string();
-    while (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
-    if (path.empty()) return krv::kErrorPathNotFound;
+    while (path.size() > 1 && IsSeparator(path.back()))
+        path.pop_back();
+    if (path.empty())
+        return krv::kErrorPathNotFound;
 
     std::vector<fs::path> created;  // by this call, outermost first
     auto step = [&](const std::string& part) -> int {
-        if (part.empty()) return 0;
+        if (part.empty())
+            return 0;
         std::error_code ec;
-        if (fs::exists(fs::status(part, ec))) return 0;
+        if (fs::exists(fs::status(part, ec)))
+            return 0;
         if (fs::create_directory(part, ec)) {
             created.emplace_back(part);
             return 0;
@@ -220,8 +261,10 @@ int CreateDirectoryTree(const std::string& pathText, const void*) {
     };
     int rc = 0;
     for (std::size_t i = 1; i < path.size() && rc == 0; ++i)
-        if (IsSeparator(path[i]) && !IsSeparator(path[i - 1])) rc = step(path.substr(0, i));
-    if (rc == 0) rc = step(path);
+        if (IsSeparator(path[i]) && !IsSeparator(path[i - 1]))
+            rc = step(path.substr(0, i));
+    if (rc == 0)
+        rc = step(path);
     if (rc != 0) {
         // Undo only what this call made, innermost first; a directory that is
         // no longer empty (someone else wrote into it) stays.
@@ -233,40 +276,52 @@ int CreateDirectoryTree(const std::string& pathText, const void*) {
     return rc;
 }
 
-int RemoveDirectoryTree(const std::string& directory, const std::string& subPath) {
+int RemoveDirectoryTree(const std::string& directory, const std::string& subPath)
+{
     std::size_t b = 0, e = subPath.size();
-    while (b < e && IsSeparator(subPath[b])) ++b;
-    while (e > b && IsSeparator(subPath[e - 1])) --e;
+    while (b < e && IsSeparator(subPath[b]))
+        ++b;
+    while (e > b && IsSeparator(subPath[e - 1]))
+        --e;
     fs::path full = Native(directory);
-    if (e > b) full /= Native(subPath.substr(b, e - b));
+    if (e > b)
+        full /= Native(subPath.substr(b, e - b));
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(full, ec);
-    if (!fs::exists(st)) return krv::kErrorPathNotFound;
-    if (!fs::is_directory(st)) return krv::kErrorDirectory;
+    if (!fs::exists(st))
+        return krv::kErrorPathNotFound;
+    if (!fs::is_directory(st))
+        return krv::kErrorDirectory;
     fs::remove_all(full, ec);  // removes links, never what they point to
     return WindowsError(ec);
 }
 
-bool RemoveFilesFromDirectory(const std::string& directory, const std::string& pattern) {
+bool RemoveFilesFromDirectory(const std::string& directory, const std::string& pattern)
+{
     for (const fs::path& p :
          krv::ListFolder(Native(directory), pattern.empty() ? "*.*" : pattern, krv::ListKind::Files)) {
         std::error_code ec;
-        if (!fs::remove(p, ec) || ec) return false;
+        if (!fs::remove(p, ec) || ec)
+            return false;
     }
     return true;
 }
 
-bool RemoveOldFiles(const std::string& directory, const std::string& extension, int days) {
+bool RemoveOldFiles(const std::string& directory, const std::string& extension, int days)
+{
     const auto now = fs::file_time_type::clock::now();
     for (const fs::path& p : krv::ListFolder(Native(directory), "*." + extension, krv::ListKind::Files)) {
         std::error_code ec;
         const auto written = fs::last_write_time(p, ec);
-        if (ec) continue;
+        if (ec)
+            continue;
         const std::int64_t age = std::chrono::duration_cast<std::chrono::seconds>(now - written).count() / 86400;
-        if (age <= days) continue;
+        if (age <= days)
+            continue;
         if (IsReadOnly(p)) {
             std::string text;
-            if (krv::HostLink* link = krv::GetHostLink()) text = link->LoadText(krv::kTextReadOnlyOldFile);
+            if (krv::HostLink* link = krv::GetHostLink())
+                text = link->LoadText(krv::kTextReadOnlyOldFile);
             // The host's text names the file at "%s"; it is never used as a format.
             const std::size_t at = text.find("%s");
             const std::string name = p.filename().string();
@@ -275,12 +330,14 @@ bool RemoveOldFiles(const std::string& directory, const std::string& extension, 
             SendAfxMessageBox(text, 0);
             continue;
         }
-        if (!fs::remove(p, ec) || ec) return false;
+        if (!fs::remove(p, ec) || ec)
+            return false;
     }
     return true;
 }
 
-int GetLatestVersionFile(std::string& outPath, const std::string& pattern, int maximum) {
+int GetLatestVersionFile(std::string& outPath, const std::string& pattern, int maximum)
+{
     outPath.clear();
     int best = -1;
     const std::size_t sep = pattern.find_last_of("/\\");
@@ -288,9 +345,11 @@ int GetLatestVersionFile(std::string& outPath, const std::string& pattern, int m
     const std::string wildcard = sep == std::string::npos ? pattern : pattern.substr(sep + 1);
     for (const fs::path& p : krv::ListFolder(dir, wildcard, krv::ListKind::Files)) {
         const std::string name = p.filename().string();
-        if (name.find('.') != std::string::npos) continue;
+        if (name.find('.') != std::string::npos)
+            continue;
         const std::size_t us = name.find('_');
-        if (us == std::string::npos) continue;
+        if (us == std::string::npos)
+            continue;
         const int n = krv::Atoi(std::string_view(name).substr(us + 1));
         if (n > best && n <= maximum) {
             outPath = (sep == std::string::npos ? fs::path(name) : p).string();

@@ -51,8 +51,7 @@ bool RenameFile(const std::string& directory, const std::string& oldName, const 
 // a path with its own directory; empty copies everything. Existing target
 // files are replaced only with overwrite. Copies are made writable. True when
 // everything was copied; a target inside source is not copied into itself.
-bool CopyDirectory(const std::string& source, const std::string& target, const std::string& pattern,
-                   bool overwrite);
+bool CopyDirectory(const std::string& source, const std::string& target, const std::string& pattern, bool overwrite);
 
 // Creates every missing directory of the path: 0, else the Windows error code
 // of the failure, after removing the directories this call created (never one

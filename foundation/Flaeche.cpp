@@ -48,12 +48,30 @@ bool Groesser(double a, double b)
 }
 }  // namespace
 
-double CFlaeche::GetMinX() const { return Extrem(m_Eckpunkte, &CVektor::x, Kleiner); }
-double CFlaeche::GetMinY() const { return Extrem(m_Eckpunkte, &CVektor::y, Kleiner); }
-double CFlaeche::GetMinZ() const { return Extrem(m_Eckpunkte, &CVektor::z, Kleiner); }
-double CFlaeche::GetMaxX() const { return Extrem(m_Eckpunkte, &CVektor::x, Groesser); }
-double CFlaeche::GetMaxY() const { return Extrem(m_Eckpunkte, &CVektor::y, Groesser); }
-double CFlaeche::GetMaxZ() const { return Extrem(m_Eckpunkte, &CVektor::z, Groesser); }
+double CFlaeche::GetMinX() const
+{
+    return Extrem(m_Eckpunkte, &CVektor::x, Kleiner);
+}
+double CFlaeche::GetMinY() const
+{
+    return Extrem(m_Eckpunkte, &CVektor::y, Kleiner);
+}
+double CFlaeche::GetMinZ() const
+{
+    return Extrem(m_Eckpunkte, &CVektor::z, Kleiner);
+}
+double CFlaeche::GetMaxX() const
+{
+    return Extrem(m_Eckpunkte, &CVektor::x, Groesser);
+}
+double CFlaeche::GetMaxY() const
+{
+    return Extrem(m_Eckpunkte, &CVektor::y, Groesser);
+}
+double CFlaeche::GetMaxZ() const
+{
+    return Extrem(m_Eckpunkte, &CVektor::z, Groesser);
+}
 
 void CFlaeche::GetMinMax(CVektor& min, CVektor& max) const
 {
@@ -75,12 +93,11 @@ bool CFlaeche::SchnittpunkteMitGeradeBestimmen2(const CVektor& p, const CVektor&
         return e;
     };
     const CVektor e1 = kante(0), e2 = kante(1), e3 = kante(2), e4 = kante(3);
-    return e1.Skalarprodukt(e2) >= toleranz && e2.Skalarprodukt(e3) >= toleranz &&
-           e3.Skalarprodukt(e4) >= toleranz && e4.Skalarprodukt(e1) >= toleranz;
+    return e1.Skalarprodukt(e2) >= toleranz && e2.Skalarprodukt(e3) >= toleranz && e3.Skalarprodukt(e4) >= toleranz &&
+           e4.Skalarprodukt(e1) >= toleranz;
 }
 
-int CFlaeche::SchnittstreckeMitGerade(const CVektor& p, const CVektor& richtung, CVektor& start,
-                                      CVektor& ende) const
+int CFlaeche::SchnittstreckeMitGerade(const CVektor& p, const CVektor& richtung, CVektor& start, CVektor& ende) const
 {
     int anzahl = 0;
     for (int i = 0; i < 4; ++i) {
@@ -99,9 +116,8 @@ int CFlaeche::SchnittstreckeMitGerade(const CVektor& p, const CVektor& richtung,
         double ts[3];
         bool geloest = false;
         for (const auto& ax : kAchsen) {
-            const double M[3][4] = {{dr[ax[0]], -dg[ax[0]], dq[ax[0]], 0.0},
-                                    {dr[ax[1]], -dg[ax[1]], dq[ax[1]], 0.0},
-                                    {}};
+            const double M[3][4] = {
+                {dr[ax[0]], -dg[ax[0]], dq[ax[0]], 0.0}, {dr[ax[1]], -dg[ax[1]], dq[ax[1]], 0.0}, {}};
             if (GleichungssystemLoesen(2, M, ts)) {
                 geloest = true;
                 break;
@@ -139,8 +155,7 @@ bool CFlaeche::SchnittpunkteMitFlaecheBestimmen(const CFlaeche& andere, CVektor&
     CVektor min1, max1, min2, max2;
     GetMinMax(min1, max1);
     andere.GetMinMax(min2, max2);
-    if (max1.x < min2.x || max2.x < min1.x || max1.y < min2.y || max2.y < min1.y || max1.z < min2.z ||
-        max2.z < min1.z)
+    if (max1.x < min2.x || max2.x < min1.x || max1.y < min2.y || max2.y < min1.y || max1.z < min2.z || max2.z < min1.z)
         return false;
 
     CVektor punkt, richtung;
@@ -195,7 +210,7 @@ bool CFlaeche::PunktLageErmitteln(int& lage, int& zweite, const CVektor& p, bool
         return false;
 
     const double xmin = c[0].x, xmax = c[1].x, ymin = c[0].y, ymax = c[3].y;
-    const bool links = p.x < xmin, rechts = p.x > xmax;
+    const bool links = p.x<xmin, rechts = p.x> xmax;
     const bool oben = p.y > ymax, unten = p.y < ymin;
     if (links && oben)
         lage = 1;

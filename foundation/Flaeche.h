@@ -3,8 +3,7 @@
 
 #include "foundation/Ebene.h"
 
-class CFlaeche : public CEbene
-{
+class CFlaeche : public CEbene {
 public:
     CVektor m_Eckpunkte[4];
 
@@ -34,8 +33,8 @@ public:
     // Intersection of the line with the face's plane; with `pruefen` also tested
     // to lie inside the quadrilateral (the four edge cross products pairwise at
     // least `toleranz`).
-    bool SchnittpunkteMitGeradeBestimmen2(const CVektor& p, const CVektor& richtung, CVektor& schnitt,
-                                          double toleranz, bool pruefen) const;
+    bool SchnittpunkteMitGeradeBestimmen2(const CVektor& p, const CVektor& richtung, CVektor& schnitt, double toleranz,
+                                          bool pruefen) const;
     // The part of the infinite line inside the face: 0 crossings, 1 (start ==
     // end) or 2.
     int SchnittstreckeMitGerade(const CVektor& p, const CVektor& richtung, CVektor& start, CVektor& ende) const;

@@ -9,14 +9,16 @@
 namespace krv::formula {
 namespace {
 
-int CountLines(std::string_view text) {
+int CountLines(std::string_view text)
+{
     int n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
             ++n;
         } else if (text[i] == '\r') {
             ++n;
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         }
     }
     return n;
@@ -24,40 +26,54 @@ int CountLines(std::string_view text) {
 
 // A prefix may be reused when it ends with a complete line (not one continued
 // by " _").
-bool PrefixReusable(std::string_view prefix) {
+bool PrefixReusable(std::string_view prefix)
+{
     // Only a final LF: a final CR could join an LF at the start of the body.
     std::size_t e = prefix.size();
-    if (e == 0 || prefix[e - 1] != '\n') return false;
+    if (e == 0 || prefix[e - 1] != '\n')
+        return false;
     --e;
-    if (e > 0 && prefix[e - 1] == '\r') --e;
-    while (e > 0 && (prefix[e - 1] == ' ' || prefix[e - 1] == '\t')) --e;
+    if (e > 0 && prefix[e - 1] == '\r')
+        --e;
+    while (e > 0 && (prefix[e - 1] == ' ' || prefix[e - 1] == '\t'))
+        --e;
     return !(e > 0 && prefix[e - 1] == '_');
 }
 
 // Rough bytes a compiled form holds, for the cache's bound.
-std::size_t Footprint(const Program& prog) {
+std::size_t Footprint(const Program& prog)
+{
     std::size_t n = prog.code.size() * sizeof(Instr) + prog.stmts.size() * sizeof(Stmt) +
                     prog.nums.size() * sizeof(double) + prog.slotNames.size() * 2 * sizeof(std::string);
-    for (const std::string& s : prog.strs) n += sizeof(std::string) + s.size();
-    for (const std::string& s : prog.slotNames) n += 2 * s.size();
+    for (const std::string& s : prog.strs)
+        n += sizeof(std::string) + s.size();
+    for (const std::string& s : prog.slotNames)
+        n += 2 * s.size();
     return n;
 }
 
-std::size_t Footprint(const CompiledPrefix& p) {
+std::size_t Footprint(const CompiledPrefix& p)
+{
     std::size_t n = sizeof(CompiledPrefix) + 2 * p.text.size() + p.env.values.size() * (sizeof(Value) + 48);
-    for (const Value& v : p.env.values) n += v.str.size();
+    for (const Value& v : p.env.values)
+        n += v.str.size();
     return n;
 }
 
-std::size_t Footprint(const CompiledBody& b) { return sizeof(CompiledBody) + 2 * b.text.size() + Footprint(b.prog); }
+std::size_t Footprint(const CompiledBody& b)
+{
+    return sizeof(CompiledBody) + 2 * b.text.size() + Footprint(b.prog);
+}
 
 }  // namespace
 
-std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view text) {
+std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view text)
+{
     auto p = std::make_shared<CompiledPrefix>();
     p->text.assign(text);
     p->reusable = PrefixReusable(text);
-    if (!p->reusable) return p;
+    if (!p->reusable)
+        return p;
     p->lines = CountLines(text);
     Program prog;
     try {
@@ -70,14 +86,16 @@ std::shared_ptr<const CompiledPrefix> CompiledPrefix::Compile(std::string_view t
     double result = 0.0;
     std::vector<Value> stack;
     p->runError = Execute(prog, nullptr, p->env.values, result, stack);
-    if (prog.assignsResult) p->result = result;
+    if (prog.assignsResult)
+        p->result = result;
     p->env.names = std::move(prog.names);
     p->env.declared = std::move(prog.declared);
     p->env.optionExplicit = prog.optionExplicit;
     return p;
 }
 
-std::shared_ptr<const CompiledBody> CompiledBody::Compile(const CompiledPrefix& prefix, std::string_view body) {
+std::shared_ptr<const CompiledBody> CompiledBody::Compile(const CompiledPrefix& prefix, std::string_view body)
+{
     auto b = std::make_shared<CompiledBody>();
     b->text.assign(body);
     auto wholeText = [&] {
@@ -106,12 +124,14 @@ std::shared_ptr<const CompiledBody> CompiledBody::Compile(const CompiledPrefix& 
     return b;
 }
 
-FormulaCache& FormulaCache::Instance() {
+FormulaCache& FormulaCache::Instance()
+{
     static FormulaCache cache;
     return cache;
 }
 
-std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text) {
+std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text)
+{
     {
         std::lock_guard lock(m_mutex);
         auto it = m_entries.find(text);
@@ -132,13 +152,15 @@ std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text
     while (!m_entries.empty() && (m_entries.size() >= kMaxPrefixes || m_bytes + bytes > kMaxBytes)) {
         auto oldest = m_entries.begin();
         for (auto e = m_entries.begin(); e != m_entries.end(); ++e)
-            if (e->second->lastUse < oldest->second->lastUse) oldest = e;
+            if (e->second->lastUse < oldest->second->lastUse)
+                oldest = e;
         DropBodies(*oldest->second);
         m_bytes -= Footprint(*oldest->second->prefix);
         m_byPrefix.erase(oldest->second->prefix.get());
         m_entries.erase(oldest);
     }
-    if (bytes > kMaxBytes) return compiled;  // used, not kept
+    if (bytes > kMaxBytes)
+        return compiled;  // used, not kept
     auto entry = std::make_unique<Entry>();
     entry->prefix = compiled;
     entry->lastUse = ++m_clock;
@@ -149,23 +171,27 @@ std::shared_ptr<const CompiledPrefix> FormulaCache::Prefix(std::string_view text
 }
 
 std::shared_ptr<const CompiledBody> FormulaCache::Body(const std::shared_ptr<const CompiledPrefix>& prefix,
-                                                      std::string_view body) {
+                                                       std::string_view body)
+{
     {
         std::lock_guard lock(m_mutex);
         auto it = m_byPrefix.find(prefix.get());
         if (it != m_byPrefix.end()) {
             it->second->lastUse = ++m_clock;
             auto b = it->second->bodies.find(body);
-            if (b != it->second->bodies.end()) return b->second;
+            if (b != it->second->bodies.end())
+                return b->second;
         }
     }
     std::shared_ptr<const CompiledBody> compiled = CompiledBody::Compile(*prefix, body);
     const std::size_t bytes = Footprint(*compiled);
     std::lock_guard lock(m_mutex);
     auto it = m_byPrefix.find(prefix.get());
-    if (it == m_byPrefix.end() || bytes > kMaxBytes / 4) return compiled;  // the prefix went meanwhile: not kept
+    if (it == m_byPrefix.end() || bytes > kMaxBytes / 4)
+        return compiled;  // the prefix went meanwhile: not kept
     Entry& entry = *it->second;
-    if (auto b = entry.bodies.find(body); b != entry.bodies.end()) return b->second;
+    if (auto b = entry.bodies.find(body); b != entry.bodies.end())
+        return b->second;
     MakeRoomForBody(entry, bytes);
     entry.bodies.emplace(std::string_view(compiled->text), compiled);
     entry.bodyBytes += bytes;
@@ -174,27 +200,35 @@ std::shared_ptr<const CompiledBody> FormulaCache::Body(const std::shared_ptr<con
     return compiled;
 }
 
-void FormulaCache::DropBodies(Entry& entry) {
+void FormulaCache::DropBodies(Entry& entry)
+{
     m_bodies -= entry.bodies.size();
     m_bytes -= entry.bodyBytes;
     entry.bodies.clear();
     entry.bodyBytes = 0;
 }
 
-void FormulaCache::MakeRoomForBody(Entry& current, std::size_t bytes) {
+void FormulaCache::MakeRoomForBody(Entry& current, std::size_t bytes)
+{
     auto full = [&] { return m_bodies + 1 > kMaxBodies || m_bytes + bytes > kMaxBytes; };
-    if (!full()) return;
+    if (!full())
+        return;
     for (auto& [text, entry] : m_entries)
-        if (entry.get() != &current) DropBodies(*entry);
-    if (full()) DropBodies(current);
+        if (entry.get() != &current)
+            DropBodies(*entry);
+    if (full())
+        DropBodies(current);
 }
 
-void FormulaCache::ClearBodies() {
+void FormulaCache::ClearBodies()
+{
     std::lock_guard lock(m_mutex);
-    for (auto& [text, entry] : m_entries) DropBodies(*entry);
+    for (auto& [text, entry] : m_entries)
+        DropBodies(*entry);
 }
 
-void FormulaCache::Clear() {
+void FormulaCache::Clear()
+{
     std::lock_guard lock(m_mutex);
     m_byPrefix.clear();
     m_entries.clear();
@@ -202,7 +236,8 @@ void FormulaCache::Clear() {
     m_bytes = 0;
 }
 
-FormulaCache::Counts FormulaCache::GetCounts() const {
+FormulaCache::Counts FormulaCache::GetCounts() const
+{
     std::lock_guard lock(m_mutex);
     return Counts{m_entries.size(), m_bodies, m_bytes};
 }

@@ -17,23 +17,27 @@ using formula::CompiledBody;
 using formula::CompiledPrefix;
 using formula::FormulaCache;
 
-std::string LineText(std::string_view text, int line) {
+std::string LineText(std::string_view text, int line)
+{
     std::size_t i = 0;
     for (int n = 0; n < line && i < text.size(); ++i) {
         if (text[i] == '\n') {
             ++n;
         } else if (text[i] == '\r') {
             ++n;
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         }
     }
     std::size_t e = i;
-    while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
+    while (e < text.size() && text[e] != '\n' && text[e] != '\r')
+        ++e;
     return std::string(text.substr(i, e - i));
 }
 
 void SetError(FormulaError& err, FormulaError::Kind kind, int number, std::string description, int line,
-              std::string lineText) {
+              std::string lineText)
+{
     err.kind = kind;
     err.number = number;
     err.description = std::move(description);
@@ -60,51 +64,66 @@ struct FormulaInterpreter::Impl {
     std::vector<formula::Value> locals;
     std::vector<formula::Value> stack;
 
-    const CompiledBody& Body(std::string_view body) {
-        if (const CompiledBody* known = bodies.Find(body)) return *known;
+    const CompiledBody& Body(std::string_view body)
+    {
+        if (const CompiledBody* known = bodies.Find(body))
+            return *known;
         std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, body);
         const std::string_view key = compiled->text;
         return bodies.Insert(key, std::move(compiled), kMaxLocalBodies);
     }
 
-    const CompiledBody& Formula(std::string_view expression) {
-        if (const CompiledBody* known = formulas.Find(expression)) return *known;
+    const CompiledBody& Formula(std::string_view expression)
+    {
+        if (const CompiledBody* known = formulas.Find(expression))
+            return *known;
         joined.assign(kResultStart).append(expression);
         std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, joined);
         const std::string_view key = std::string_view(compiled->text).substr(kResultStart.size());
         return formulas.Insert(key, std::move(compiled), kMaxLocalBodies);
     }
 
-    void Use(std::string_view pre) {
-        if (!prefix || prefix->text != pre) Use(FormulaCache::Instance().Prefix(pre));
+    void Use(std::string_view pre)
+    {
+        if (!prefix || prefix->text != pre)
+            Use(FormulaCache::Instance().Prefix(pre));
     }
-    void Use(const std::shared_ptr<const CompiledPrefix>& compiled) {
-        if (prefix == compiled) return;
+    void Use(const std::shared_ptr<const CompiledPrefix>& compiled)
+    {
+        if (prefix == compiled)
+            return;
         bodies.Clear();
         formulas.Clear();
         prefix = compiled;
     }
 
     // Runs body behind the prefix in use.
-    bool Run(std::string_view body, double& result, FormulaError& err) {
-        if (PrefixFailed(err)) return false;
+    bool Run(std::string_view body, double& result, FormulaError& err)
+    {
+        if (PrefixFailed(err))
+            return false;
         return Run(Body(body), result, err);
     }
-    bool RunFormula(std::string_view expression, double& result, FormulaError& err) {
-        if (PrefixFailed(err)) return false;
+    bool RunFormula(std::string_view expression, double& result, FormulaError& err)
+    {
+        if (PrefixFailed(err))
+            return false;
         return Run(Formula(expression), result, err);
     }
 
     // A reusable prefix that does not parse fails every body behind it.
-    bool PrefixFailed(FormulaError& err) const {
+    bool PrefixFailed(FormulaError& err) const
+    {
         const CompiledPrefix& p = *prefix;
-        if (!(p.reusable && p.parseError)) return false;
+        if (!(p.reusable && p.parseError))
+            return false;
         SetError(err, FormulaError::Kind::Parse, p.parseError->number, p.parseError->description, p.parseError->line,
                  LineText(p.text, p.parseError->line));
         return true;
     }
 
-    bool Run(const CompiledBody& b, double& result, FormulaError& err) {
+    bool Run(const CompiledBody& b, double& result, FormulaError& err)
+    {
         const CompiledPrefix& p = *prefix;
         const std::string_view pre = p.text;
         const std::string_view body = b.text;
@@ -132,7 +151,8 @@ struct FormulaInterpreter::Impl {
                      b.parseError->line, LineText(body, b.parseError->line - p.lines));
             return false;
         }
-        if (p.result) result = *p.result;
+        if (p.result)
+            result = *p.result;
         if (p.runError) {
             SetError(err, FormulaError::Kind::Run, p.runError->number, p.runError->description, p.runError->line,
                      LineText(p.text, p.runError->line));
@@ -151,13 +171,15 @@ struct FormulaInterpreter::Impl {
 FormulaInterpreter::FormulaInterpreter() : m_impl(std::make_unique<Impl>()) {}
 FormulaInterpreter::~FormulaInterpreter() = default;
 
-FormulaPrefix FormulaPrefix::Prepare(std::string_view text) {
+FormulaPrefix FormulaPrefix::Prepare(std::string_view text)
+{
     FormulaPrefix p;
     p.m_compiled = FormulaCache::Instance().Prefix(text);
     return p;
 }
 
-bool FormulaInterpreter::Run(std::string_view prefix, std::string_view body, double& result, FormulaError& error) {
+bool FormulaInterpreter::Run(std::string_view prefix, std::string_view body, double& result, FormulaError& error)
+{
     error = FormulaError{};
     try {
         m_impl->Use(prefix);
@@ -171,9 +193,10 @@ bool FormulaInterpreter::Run(std::string_view prefix, std::string_view body, dou
     }
 }
 
-bool FormulaInterpreter::Run(const FormulaPrefix& prefix, std::string_view body, double& result,
-                             FormulaError& error) {
-    if (!prefix.m_compiled) return Run(std::string_view(), body, result, error);
+bool FormulaInterpreter::Run(const FormulaPrefix& prefix, std::string_view body, double& result, FormulaError& error)
+{
+    if (!prefix.m_compiled)
+        return Run(std::string_view(), body, result, error);
     error = FormulaError{};
     try {
         m_impl->Use(prefix.m_compiled);
@@ -186,7 +209,8 @@ bool FormulaInterpreter::Run(const FormulaPrefix& prefix, std::string_view body,
 }
 
 bool FormulaInterpreter::RunFormula(std::string_view prefix, std::string_view expression, double& result,
-                                    FormulaError& error) {
+                                    FormulaError& error)
+{
     error = FormulaError{};
     try {
         m_impl->Use(prefix);
@@ -199,8 +223,10 @@ bool FormulaInterpreter::RunFormula(std::string_view prefix, std::string_view ex
 }
 
 bool FormulaInterpreter::RunFormula(const FormulaPrefix& prefix, std::string_view expression, double& result,
-                                    FormulaError& error) {
-    if (!prefix.m_compiled) return RunFormula(std::string_view(), expression, result, error);
+                                    FormulaError& error)
+{
+    if (!prefix.m_compiled)
+        return RunFormula(std::string_view(), expression, result, error);
     error = FormulaError{};
     try {
         m_impl->Use(prefix.m_compiled);
@@ -212,7 +238,8 @@ bool FormulaInterpreter::RunFormula(const FormulaPrefix& prefix, std::string_vie
     }
 }
 
-void FormulaInterpreter::Reset() {
+void FormulaInterpreter::Reset()
+{
     m_impl->formulas.Clear();
     m_impl->bodies.Clear();
     m_impl->prefix.reset();

@@ -104,10 +104,10 @@ private:
 struct FormulaError {
     enum class Kind { None, Parse, Run };
     Kind kind = Kind::None;
-    int number = 0;            // VBScript's error number
-    std::string description;   // VBScript's description of it
-    int line = 0;              // line of the script text, counted from 0
-    std::string lineText;      // that line's text
+    int number = 0;           // VBScript's error number
+    std::string description;  // VBScript's description of it
+    int line = 0;             // line of the script text, counted from 0
+    std::string lineText;     // that line's text
 };
 
 class FormulaInterpreter {

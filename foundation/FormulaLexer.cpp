@@ -6,16 +6,19 @@
 
 namespace krv::formula {
 
-Token Lexer::Next() {
+Token Lexer::Next()
+{
     SkipBlanks();
     Token t;
     t.line = m_line;
-    if (m_pos >= m_text.size()) return t;
+    if (m_pos >= m_text.size())
+        return t;
     const std::size_t start = m_pos;
     const char c = m_text[m_pos];
     if (c == '\n' || c == '\r') {
         ++m_pos;
-        if (c == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
+        if (c == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n')
+            ++m_pos;
         ++m_line;
         t.kind = Tok::Sep;
         return t;
@@ -36,47 +39,64 @@ Token Lexer::Next() {
         }
         return t;
     }
-    if (IsDigit(c) || (c == '.' && m_pos + 1 < m_text.size() && IsDigit(m_text[m_pos + 1]))) return Number(t);
-    if (c == '"') return String(t);
+    if (IsDigit(c) || (c == '.' && m_pos + 1 < m_text.size() && IsDigit(m_text[m_pos + 1])))
+        return Number(t);
+    if (c == '"')
+        return String(t);
     ++m_pos;
     switch (c) {
-        case '(': t.kind = Tok::LParen; return t;
-        case ')': t.kind = Tok::RParen; return t;
-        case ',': t.kind = Tok::Comma; return t;
-        case '.': t.kind = Tok::Dot; return t;
-        case '+': t.kind = Tok::Plus; return t;
-        case '-': t.kind = Tok::Minus; return t;
-        case '*': t.kind = Tok::Star; return t;
-        case '/': t.kind = Tok::Slash; return t;
-        case '\\': t.kind = Tok::Backslash; return t;
-        case '^': t.kind = Tok::Caret; return t;
-        case '=': t.kind = Tok::Eq; return t;
-        case '&':
-            if (m_pos + 1 < m_text.size() &&
-                (m_text[m_pos] == 'h' || m_text[m_pos] == 'H' || m_text[m_pos] == 'o' || m_text[m_pos] == 'O') &&
-                (IsAlpha(m_text[m_pos + 1]) || IsDigit(m_text[m_pos + 1])))
-                throw ParseError{1032, "Invalid character", m_line};  // hex and octal literals are not supported
-            t.kind = Tok::Amp;
+    case '(': t.kind = Tok::LParen; return t;
+    case ')': t.kind = Tok::RParen; return t;
+    case ',': t.kind = Tok::Comma; return t;
+    case '.': t.kind = Tok::Dot; return t;
+    case '+': t.kind = Tok::Plus; return t;
+    case '-': t.kind = Tok::Minus; return t;
+    case '*': t.kind = Tok::Star; return t;
+    case '/': t.kind = Tok::Slash; return t;
+    case '\\': t.kind = Tok::Backslash; return t;
+    case '^': t.kind = Tok::Caret; return t;
+    case '=': t.kind = Tok::Eq; return t;
+    case '&':
+        if (m_pos + 1 < m_text.size() &&
+            (m_text[m_pos] == 'h' || m_text[m_pos] == 'H' || m_text[m_pos] == 'o' || m_text[m_pos] == 'O') &&
+            (IsAlpha(m_text[m_pos + 1]) || IsDigit(m_text[m_pos + 1])))
+            throw ParseError{1032, "Invalid character", m_line};  // hex and octal literals are not supported
+        t.kind = Tok::Amp;
+        return t;
+    case '<':
+        if (m_pos < m_text.size() && m_text[m_pos] == '>') {
+            ++m_pos;
+            t.kind = Tok::Ne;
             return t;
-        case '<':
-            if (m_pos < m_text.size() && m_text[m_pos] == '>') { ++m_pos; t.kind = Tok::Ne; return t; }
-            if (m_pos < m_text.size() && m_text[m_pos] == '=') { ++m_pos; t.kind = Tok::Le; return t; }
-            t.kind = Tok::Lt;
+        }
+        if (m_pos < m_text.size() && m_text[m_pos] == '=') {
+            ++m_pos;
+            t.kind = Tok::Le;
             return t;
-        case '>':
-            if (m_pos < m_text.size() && m_text[m_pos] == '=') { ++m_pos; t.kind = Tok::Ge; return t; }
-            t.kind = Tok::Gt;
+        }
+        t.kind = Tok::Lt;
+        return t;
+    case '>':
+        if (m_pos < m_text.size() && m_text[m_pos] == '=') {
+            ++m_pos;
+            t.kind = Tok::Ge;
             return t;
-        default: break;
+        }
+        t.kind = Tok::Gt;
+        return t;
+    default: break;
     }
     throw ParseError{1032, "Invalid character", m_line};
 }
 
-void Lexer::SkipToLineEnd() {
-    while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r') ++m_pos;
+void Lexer::SkipToLineEnd()
+{
+    while (m_pos < m_text.size() && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
+        ++m_pos;
 }
 
-void Lexer::SkipBlanks() {
+void Lexer::SkipBlanks()
+{
     while (m_pos < m_text.size()) {
         const char c = m_text[m_pos];
         if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
@@ -91,28 +111,38 @@ void Lexer::SkipBlanks() {
     }
 }
 
-bool Lexer::Continuation() {
+bool Lexer::Continuation()
+{
     std::size_t p = m_pos + 1;
-    while (p < m_text.size() && (m_text[p] == ' ' || m_text[p] == '\t')) ++p;
-    if (p >= m_text.size() || (m_text[p] != '\n' && m_text[p] != '\r')) return false;
-    if (m_text[p] == '\r' && p + 1 < m_text.size() && m_text[p + 1] == '\n') ++p;
+    while (p < m_text.size() && (m_text[p] == ' ' || m_text[p] == '\t'))
+        ++p;
+    if (p >= m_text.size() || (m_text[p] != '\n' && m_text[p] != '\r'))
+        return false;
+    if (m_text[p] == '\r' && p + 1 < m_text.size() && m_text[p + 1] == '\n')
+        ++p;
     m_pos = p + 1;
     ++m_line;
     return true;
 }
 
-Token Lexer::Number(Token t) {
+Token Lexer::Number(Token t)
+{
     const std::size_t start = m_pos;
-    while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) ++m_pos;
+    while (m_pos < m_text.size() && IsDigit(m_text[m_pos]))
+        ++m_pos;
     if (m_pos < m_text.size() && m_text[m_pos] == '.') {
         ++m_pos;
-        while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) ++m_pos;
+        while (m_pos < m_text.size() && IsDigit(m_text[m_pos]))
+            ++m_pos;
     }
     if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
         std::size_t p = m_pos + 1;
-        if (p < m_text.size() && (m_text[p] == '+' || m_text[p] == '-')) ++p;
-        if (p >= m_text.size() || !IsDigit(m_text[p])) throw ParseError{1002, "Syntax error", m_line};
-        while (p < m_text.size() && IsDigit(m_text[p])) ++p;
+        if (p < m_text.size() && (m_text[p] == '+' || m_text[p] == '-'))
+            ++p;
+        if (p >= m_text.size() || !IsDigit(m_text[p]))
+            throw ParseError{1002, "Syntax error", m_line};
+        while (p < m_text.size() && IsDigit(m_text[p]))
+            ++p;
         m_pos = p;
     }
     std::string_view s = m_text.substr(start, m_pos - start);
@@ -126,7 +156,8 @@ Token Lexer::Number(Token t) {
     return t;
 }
 
-Token Lexer::String(Token t) {
+Token Lexer::String(Token t)
+{
     const std::size_t start = ++m_pos;
     while (true) {
         if (m_pos >= m_text.size() || m_text[m_pos] == '\n' || m_text[m_pos] == '\r')

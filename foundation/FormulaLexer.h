@@ -13,10 +13,28 @@
 namespace krv::formula {
 
 enum class Tok : std::uint8_t {
-    End, Sep, Number, String, Ident,
-    LParen, RParen, Comma, Dot,
-    Plus, Minus, Star, Slash, Backslash, Caret, Amp,
-    Eq, Ne, Lt, Gt, Le, Ge,
+    End,
+    Sep,
+    Number,
+    String,
+    Ident,
+    LParen,
+    RParen,
+    Comma,
+    Dot,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Backslash,
+    Caret,
+    Amp,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
 };
 
 struct Token {
@@ -26,8 +44,14 @@ struct Token {
     int line = 0;
 };
 
-inline bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 class Lexer {
 public:
@@ -47,6 +71,5 @@ private:
     std::size_t m_pos = 0;
     int m_line;
 };
-
 
 }  // namespace krv::formula

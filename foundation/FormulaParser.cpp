@@ -13,17 +13,22 @@ constexpr int kMaxDepth = 200;
 class Parser {
 public:
     Parser(std::string_view text, int firstLine, Program& prog, const Environment* base)
-        : m_lex(text, firstLine), m_prog(prog), m_base(base) {}
+        : m_lex(text, firstLine), m_prog(prog), m_base(base)
+    {}
 
-    void ParseProgram() {
+    void ParseProgram()
+    {
         Advance();
         bool first = true;
         while (true) {
-            while (m_tok.kind == Tok::Sep) Advance();
-            if (m_tok.kind == Tok::End) break;
+            while (m_tok.kind == Tok::Sep)
+                Advance();
+            if (m_tok.kind == Tok::End)
+                break;
             Statement(first);
             first = false;
-            if (m_tok.kind != Tok::Sep && m_tok.kind != Tok::End) Error(1025, "Expected end of statement");
+            if (m_tok.kind != Tok::Sep && m_tok.kind != Tok::End)
+                Error(1025, "Expected end of statement");
         }
         if (m_prog.optionExplicit || (m_base && m_base->optionExplicit)) {
             for (Instr& in : m_prog.code)
@@ -34,8 +39,10 @@ public:
 
 private:
     struct DepthGuard {
-        explicit DepthGuard(Parser& p) : parser(p) {
-            if (++parser.m_depth > kMaxDepth) parser.Error(1002, "Expression too complex");
+        explicit DepthGuard(Parser& p) : parser(p)
+        {
+            if (++parser.m_depth > kMaxDepth)
+                parser.Error(1002, "Expression too complex");
         }
         ~DepthGuard() { --parser.m_depth; }
         Parser& parser;
@@ -46,49 +53,64 @@ private:
     bool IsWord(const char* w) const { return m_tok.kind == Tok::Ident && EqualNoCase(m_tok.text, w); }
     void Emit(Op op, std::int32_t a = 0, std::int32_t b = 0) { m_prog.code.push_back(Instr{op, a, b}); }
 
-    void Statement(bool first) {
+    void Statement(bool first)
+    {
         const auto begin = static_cast<std::uint32_t>(m_prog.code.size());
         const int line = m_tok.line;
-        if (m_tok.kind != Tok::Ident) Error(1024, "Expected statement");
+        if (m_tok.kind != Tok::Ident)
+            Error(1024, "Expected statement");
         if (IsWord("option")) {
-            if (m_base) throw NeedWholeText{};
-            if (!first) Error(1024, "Expected statement");
+            if (m_base)
+                throw NeedWholeText{};
+            if (!first)
+                Error(1024, "Expected statement");
             Advance();
-            if (!IsWord("explicit")) Error(1002, "Syntax error");
+            if (!IsWord("explicit"))
+                Error(1002, "Syntax error");
             Advance();
             m_prog.optionExplicit = true;
         } else if (IsWord("dim")) {
-            if (m_base) throw NeedWholeText{};
+            if (m_base)
+                throw NeedWholeText{};
             Advance();
             while (true) {
-                if (m_tok.kind != Tok::Ident || IsReserved(m_tok.text)) Error(1010, "Expected identifier");
+                if (m_tok.kind != Tok::Ident || IsReserved(m_tok.text))
+                    Error(1010, "Expected identifier");
                 auto it = m_prog.names.find(m_tok.text);
                 int slot = it != m_prog.names.end() ? it->second : m_prog.AddSlot(m_tok.text, true);
-                if (m_prog.dimmed[slot]) Error(1041, "Name redefined");
+                if (m_prog.dimmed[slot])
+                    Error(1041, "Name redefined");
                 m_prog.dimmed[slot] = 1;
                 m_prog.declared[slot] = 1;
                 Advance();
-                if (m_tok.kind == Tok::LParen) Error(1025, "Expected end of statement");  // arrays
-                if (m_tok.kind != Tok::Comma) break;
+                if (m_tok.kind == Tok::LParen)
+                    Error(1025, "Expected end of statement");  // arrays
+                if (m_tok.kind != Tok::Comma)
+                    break;
                 Advance();
             }
         } else {
-            if (IsReserved(m_tok.text)) Error(1024, "Expected statement");
+            if (IsReserved(m_tok.text))
+                Error(1024, "Expected statement");
             AssignmentOrCall();
         }
         const auto end = static_cast<std::uint32_t>(m_prog.code.size());
-        if (end != begin) m_prog.stmts.push_back(Stmt{begin, end, line});
+        if (end != begin)
+            m_prog.stmts.push_back(Stmt{begin, end, line});
     }
 
-    void AssignmentOrCall() {
+    void AssignmentOrCall()
+    {
         const std::string_view name = m_tok.text;
         Advance();
         std::string_view member;
         int members = 0;
         while (m_tok.kind == Tok::Dot) {
             Advance();
-            if (m_tok.kind != Tok::Ident) Error(1010, "Expected identifier");
-            if (members++ == 0) member = m_tok.text;
+            if (m_tok.kind != Tok::Ident)
+                Error(1010, "Expected identifier");
+            if (members++ == 0)
+                member = m_tok.text;
             Advance();
         }
         if (m_tok.kind == Tok::Eq) {
@@ -108,22 +130,26 @@ private:
             }
             return;
         }
-        if (members != 0) Error(1025, "Expected end of statement");
+        if (members != 0)
+            Error(1025, "Expected end of statement");
         // A call whose value is discarded.
         int argc = 0;
-        if (m_tok.kind == Tok::LParen) argc = Arguments();
+        if (m_tok.kind == Tok::LParen)
+            argc = Arguments();
         EmitCall(name, argc);
         Emit(Op::Pop);
     }
 
-    void EmitMemberError(std::string_view name) {
+    void EmitMemberError(std::string_view name)
+    {
         if (EqualNoCase(name, "result"))
             Emit(Op::MemberError, 438, m_prog.AddString("Object doesn't support this property or method"));
         else
             Emit(Op::MemberError, 424, m_prog.AddString("Object required: '" + std::string(name) + "'"));
     }
 
-    void EmitCall(std::string_view name, int argc) {
+    void EmitCall(std::string_view name, int argc)
+    {
         if (const FnInfo* f = FindFunction(name)) {
             if (argc < f->minArgs || argc > f->maxArgs)
                 Emit(Op::MemberError, 450,
@@ -136,34 +162,41 @@ private:
         }
     }
 
-    int Arguments() {  // at "("
+    int Arguments()
+    {  // at "("
         Advance();
         int argc = 0;
         if (m_tok.kind != Tok::RParen) {
             while (true) {
                 Expression();
                 ++argc;
-                if (m_tok.kind != Tok::Comma) break;
+                if (m_tok.kind != Tok::Comma)
+                    break;
                 Advance();
             }
         }
-        if (m_tok.kind != Tok::RParen) Error(1006, "Expected ')'");
+        if (m_tok.kind != Tok::RParen)
+            Error(1006, "Expected ')'");
         Advance();
         return argc;
     }
 
-    int StoreSlot(std::string_view name) {
+    int StoreSlot(std::string_view name)
+    {
         auto it = m_prog.names.find(name);
-        if (it != m_prog.names.end()) return it->second;
+        if (it != m_prog.names.end())
+            return it->second;
         bool isDeclared = false;
         if (m_base) {
             auto b = m_base->names.find(name);
-            if (b != m_base->names.end()) isDeclared = m_base->declared[b->second] != 0;
+            if (b != m_base->names.end())
+                isDeclared = m_base->declared[b->second] != 0;
         }
         return m_prog.AddSlot(name, isDeclared);
     }
 
-    void EmitLoad(std::string_view name) {
+    void EmitLoad(std::string_view name)
+    {
         auto it = m_prog.names.find(name);
         if (it != m_prog.names.end()) {
             Emit(Op::LoadLocal, it->second);
@@ -183,13 +216,15 @@ private:
     }
 
     // expression := imp
-    void Expression() {
+    void Expression()
+    {
         DepthGuard guard(*this);
         Binary(0);
     }
 
     // The loosest levels, in order: Imp, Eqv, Xor, Or, And.
-    void Binary(int level) {
+    void Binary(int level)
+    {
         static const char* const kWords[] = {"imp", "eqv", "xor", "or", "and"};
         static const Op kOps[] = {Op::Imp, Op::Eqv, Op::Xor, Op::Or, Op::And};
         if (level == 5) {
@@ -204,7 +239,8 @@ private:
         }
     }
 
-    void NotExpr() {
+    void NotExpr()
+    {
         if (IsWord("not")) {
             DepthGuard guard(*this);
             Advance();
@@ -215,20 +251,22 @@ private:
         Comparison();
     }
 
-    void Comparison() {
+    void Comparison()
+    {
         Concat();
         while (true) {
             Op op;
             switch (m_tok.kind) {
-                case Tok::Eq: op = Op::Eq; break;
-                case Tok::Ne: op = Op::Ne; break;
-                case Tok::Lt: op = Op::Lt; break;
-                case Tok::Gt: op = Op::Gt; break;
-                case Tok::Le: op = Op::Le; break;
-                case Tok::Ge: op = Op::Ge; break;
-                default:
-                    if (IsWord("is")) Error(1002, "Syntax error");  // objects are not supported
-                    return;
+            case Tok::Eq: op = Op::Eq; break;
+            case Tok::Ne: op = Op::Ne; break;
+            case Tok::Lt: op = Op::Lt; break;
+            case Tok::Gt: op = Op::Gt; break;
+            case Tok::Le: op = Op::Le; break;
+            case Tok::Ge: op = Op::Ge; break;
+            default:
+                if (IsWord("is"))
+                    Error(1002, "Syntax error");  // objects are not supported
+                return;
             }
             Advance();
             Concat();
@@ -236,7 +274,8 @@ private:
         }
     }
 
-    void Concat() {
+    void Concat()
+    {
         Additive();
         while (m_tok.kind == Tok::Amp) {
             Advance();
@@ -245,7 +284,8 @@ private:
         }
     }
 
-    void Additive() {
+    void Additive()
+    {
         Modulo();
         while (m_tok.kind == Tok::Plus || m_tok.kind == Tok::Minus) {
             const Op op = m_tok.kind == Tok::Plus ? Op::Add : Op::Sub;
@@ -255,7 +295,8 @@ private:
         }
     }
 
-    void Modulo() {
+    void Modulo()
+    {
         IntDivision();
         while (IsWord("mod")) {
             Advance();
@@ -264,7 +305,8 @@ private:
         }
     }
 
-    void IntDivision() {
+    void IntDivision()
+    {
         Multiplicative();
         while (m_tok.kind == Tok::Backslash) {
             Advance();
@@ -273,7 +315,8 @@ private:
         }
     }
 
-    void Multiplicative() {
+    void Multiplicative()
+    {
         Unary();
         while (m_tok.kind == Tok::Star || m_tok.kind == Tok::Slash) {
             const Op op = m_tok.kind == Tok::Star ? Op::Mul : Op::Div;
@@ -283,19 +326,22 @@ private:
         }
     }
 
-    void Unary() {
+    void Unary()
+    {
         if (m_tok.kind == Tok::Minus || m_tok.kind == Tok::Plus) {
             DepthGuard guard(*this);
             const bool neg = m_tok.kind == Tok::Minus;
             Advance();
             Unary();
-            if (neg) Emit(Op::Neg);
+            if (neg)
+                Emit(Op::Neg);
             return;
         }
         Power();
     }
 
-    void Power() {
+    void Power()
+    {
         Primary();
         while (m_tok.kind == Tok::Caret) {
             Advance();
@@ -304,44 +350,49 @@ private:
         }
     }
 
-    void PowerOperand() {
+    void PowerOperand()
+    {
         if (m_tok.kind == Tok::Minus || m_tok.kind == Tok::Plus) {
             DepthGuard guard(*this);
             const bool neg = m_tok.kind == Tok::Minus;
             Advance();
             PowerOperand();
-            if (neg) Emit(Op::Neg);
+            if (neg)
+                Emit(Op::Neg);
             return;
         }
         Primary();
     }
 
-    void Primary() {
+    void Primary()
+    {
         switch (m_tok.kind) {
-            case Tok::Number:
-                m_prog.nums.push_back(m_tok.num);
-                Emit(Op::PushNum, static_cast<std::int32_t>(m_prog.nums.size() - 1));
-                Advance();
-                return;
-            case Tok::String: {
-                std::string s;
-                s.reserve(m_tok.text.size());
-                for (std::size_t i = 0; i < m_tok.text.size(); ++i) {
-                    s.push_back(m_tok.text[i]);
-                    if (m_tok.text[i] == '"') ++i;  // "" is one quote
-                }
-                Emit(Op::PushStr, m_prog.AddString(std::move(s)));
-                Advance();
-                return;
+        case Tok::Number:
+            m_prog.nums.push_back(m_tok.num);
+            Emit(Op::PushNum, static_cast<std::int32_t>(m_prog.nums.size() - 1));
+            Advance();
+            return;
+        case Tok::String: {
+            std::string s;
+            s.reserve(m_tok.text.size());
+            for (std::size_t i = 0; i < m_tok.text.size(); ++i) {
+                s.push_back(m_tok.text[i]);
+                if (m_tok.text[i] == '"')
+                    ++i;  // "" is one quote
             }
-            case Tok::LParen:
-                Advance();
-                Expression();
-                if (m_tok.kind != Tok::RParen) Error(1006, "Expected ')'");
-                Advance();
-                return;
-            case Tok::Ident: break;
-            default: Error(1002, "Syntax error");
+            Emit(Op::PushStr, m_prog.AddString(std::move(s)));
+            Advance();
+            return;
+        }
+        case Tok::LParen:
+            Advance();
+            Expression();
+            if (m_tok.kind != Tok::RParen)
+                Error(1006, "Expected ')'");
+            Advance();
+            return;
+        case Tok::Ident: break;
+        default: Error(1002, "Syntax error");
         }
         if (IsWord("true") || IsWord("false")) {
             Emit(Op::PushBool, IsWord("true") ? 1 : 0);
@@ -353,7 +404,8 @@ private:
             Advance();
             return;
         }
-        if (IsReserved(m_tok.text)) Error(1002, "Syntax error");
+        if (IsReserved(m_tok.text))
+            Error(1002, "Syntax error");
         const std::string_view name = m_tok.text;
         Advance();
         if (m_tok.kind == Tok::Dot) {
@@ -361,8 +413,10 @@ private:
             int members = 0;
             while (m_tok.kind == Tok::Dot) {
                 Advance();
-                if (m_tok.kind != Tok::Ident) Error(1010, "Expected identifier");
-                if (members++ == 0) member = m_tok.text;
+                if (m_tok.kind != Tok::Ident)
+                    Error(1010, "Expected identifier");
+                if (members++ == 0)
+                    member = m_tok.text;
                 Advance();
             }
             if (m_tok.kind == Tok::LParen) {
@@ -394,10 +448,10 @@ private:
     int m_depth = 0;
 };
 
-
 }  // namespace
 
-void ParseScript(std::string_view text, int firstLine, Program& prog, const Environment* base) {
+void ParseScript(std::string_view text, int firstLine, Program& prog, const Environment* base)
+{
     Parser(text, firstLine, prog, base).ParseProgram();
 }
 

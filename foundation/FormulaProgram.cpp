@@ -3,18 +3,21 @@
 namespace krv::formula {
 
 // Words the subset does not allow as names (VBScript's keywords).
-bool IsReserved(std::string_view w) {
+bool IsReserved(std::string_view w)
+{
     static const char* const kWords[] = {
-        "and", "as", "boolean", "byref", "byte", "byval", "call", "case", "class", "const", "currency",
-        "debug", "dim", "do", "double", "each", "else", "elseif", "empty", "end", "endif", "enum", "eqv",
-        "event", "exit", "false", "for", "function", "get", "goto", "if", "imp", "implements", "in",
-        "integer", "is", "let", "like", "long", "loop", "lset", "me", "mod", "new", "next", "not",
-        "nothing", "null", "on", "option", "optional", "or", "paramarray", "preserve", "private",
-        "public", "raiseevent", "redim", "rem", "resume", "rset", "select", "set", "shared", "single",
-        "static", "stop", "sub", "then", "to", "true", "type", "typeof", "until", "variant", "wend",
-        "while", "with", "xor"};
+        "and",      "as",       "boolean",    "byref", "byte",   "byval",      "call", "case",       "class",
+        "const",    "currency", "debug",      "dim",   "do",     "double",     "each", "else",       "elseif",
+        "empty",    "end",      "endif",      "enum",  "eqv",    "event",      "exit", "false",      "for",
+        "function", "get",      "goto",       "if",    "imp",    "implements", "in",   "integer",    "is",
+        "let",      "like",     "long",       "loop",  "lset",   "me",         "mod",  "new",        "next",
+        "not",      "nothing",  "null",       "on",    "option", "optional",   "or",   "paramarray", "preserve",
+        "private",  "public",   "raiseevent", "redim", "rem",    "resume",     "rset", "select",     "set",
+        "shared",   "single",   "static",     "stop",  "sub",    "then",       "to",   "true",       "type",
+        "typeof",   "until",    "variant",    "wend",  "while",  "with",       "xor"};
     for (const char* k : kWords)
-        if (EqualNoCase(w, k)) return true;
+        if (EqualNoCase(w, k))
+            return true;
     return false;
 }
 
@@ -25,11 +28,12 @@ const FnInfo kFunctions[] = {
     {"cdbl", Fn::CDbl, 1, 1}, {"cint", Fn::CInt, 1, 1}, {"clng", Fn::CLng, 1, 1},
 };
 
-const FnInfo* FindFunction(std::string_view name) {
+const FnInfo* FindFunction(std::string_view name)
+{
     for (const FnInfo& f : kFunctions)
-        if (EqualNoCase(name, f.name)) return &f;
+        if (EqualNoCase(name, f.name))
+            return &f;
     return nullptr;
 }
-
 
 }  // namespace krv::formula

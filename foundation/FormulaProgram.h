@@ -16,18 +16,25 @@ namespace krv::formula {
 
 // ---- Names --------------------------------------------------------------
 
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-inline bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+inline bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
     return true;
 }
 
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const {
+    std::size_t operator()(std::string_view s) const
+    {
         std::uint64_t h = 1469598103934665603ull;
         for (char c : s) {
             h ^= static_cast<unsigned char>(LowerAscii(c));
@@ -54,9 +61,27 @@ struct Value {
     double num = 0.0;  // the number; for Bool -1 or 0
     std::string str;
 
-    static Value Number(double d) { Value v; v.kind = Kind::Num; v.num = d; return v; }
-    static Value Boolean(bool b) { Value v; v.kind = Kind::Bool; v.num = b ? -1.0 : 0.0; return v; }
-    static Value Text(std::string s) { Value v; v.kind = Kind::Str; v.str = std::move(s); return v; }
+    static Value Number(double d)
+    {
+        Value v;
+        v.kind = Kind::Num;
+        v.num = d;
+        return v;
+    }
+    static Value Boolean(bool b)
+    {
+        Value v;
+        v.kind = Kind::Bool;
+        v.num = b ? -1.0 : 0.0;
+        return v;
+    }
+    static Value Text(std::string s)
+    {
+        Value v;
+        v.kind = Kind::Str;
+        v.str = std::move(s);
+        return v;
+    }
 };
 
 struct RunError {
@@ -95,15 +120,41 @@ const FnInfo* FindFunction(std::string_view name);
 // ---- Program --------------------------------------------------------------
 
 enum class Op : std::uint8_t {
-    PushNum, PushStr, PushBool, PushEmpty,
-    LoadLocal, LoadBase, LoadResult, StoreLocal, StoreResult,
-    Undefined,     // a: name index; run error 500
-    MemberError,   // a: error number, b: name index
-    CallUnknown,   // a: name index
-    Call,          // a: function, b: argument count
+    PushNum,
+    PushStr,
+    PushBool,
+    PushEmpty,
+    LoadLocal,
+    LoadBase,
+    LoadResult,
+    StoreLocal,
+    StoreResult,
+    Undefined,    // a: name index; run error 500
+    MemberError,  // a: error number, b: name index
+    CallUnknown,  // a: name index
+    Call,         // a: function, b: argument count
     Pop,
-    Neg, Not, Pow, Mul, Div, IDiv, Mod, Add, Sub, Cat,
-    Eq, Ne, Lt, Gt, Le, Ge, And, Or, Xor, Eqv, Imp,
+    Neg,
+    Not,
+    Pow,
+    Mul,
+    Div,
+    IDiv,
+    Mod,
+    Add,
+    Sub,
+    Cat,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    And,
+    Or,
+    Xor,
+    Eqv,
+    Imp,
 };
 
 struct Instr {
@@ -123,14 +174,15 @@ struct Program {
     std::vector<Stmt> stmts;
     std::vector<double> nums;
     std::vector<std::string> strs;  // string constants and names for messages
-    NameMap names;                   // local name -> slot
+    NameMap names;                  // local name -> slot
     std::vector<std::string> slotNames;
-    std::vector<char> declared;      // per slot
-    std::vector<char> dimmed;        // per slot: declared by Dim in this text
+    std::vector<char> declared;  // per slot
+    std::vector<char> dimmed;    // per slot: declared by Dim in this text
     bool optionExplicit = false;
     bool assignsResult = false;
 
-    void Clear() {
+    void Clear()
+    {
         code.clear();
         stmts.clear();
         nums.clear();
@@ -142,7 +194,8 @@ struct Program {
         optionExplicit = false;
         assignsResult = false;
     }
-    int AddSlot(std::string_view name, bool isDeclared) {
+    int AddSlot(std::string_view name, bool isDeclared)
+    {
         int slot = static_cast<int>(slotNames.size());
         names.emplace(std::string(name), slot);
         slotNames.emplace_back(name);
@@ -150,7 +203,8 @@ struct Program {
         dimmed.push_back(0);
         return slot;
     }
-    int AddString(std::string s) {
+    int AddString(std::string s)
+    {
         strs.push_back(std::move(s));
         return static_cast<int>(strs.size()) - 1;
     }

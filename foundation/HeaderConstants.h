@@ -8,8 +8,8 @@
 
 // Machine-type names of the profile database, indexed 0..6 in this order.
 inline constexpr int kDbMashineStringAnzahl = 7;
-inline const std::string cDbMashineString[kDbMashineStringAnzahl] = {"NONE", "FJD", "TQS", "TQS_LR", "ZT260", "YRK",
-                                                                     "HWQ"};
+inline const std::string cDbMashineString[kDbMashineStringAnzahl] = {"NONE",  "FJD", "TQS", "TQS_LR",
+                                                                     "ZT260", "YRK", "HWQ"};
 
 inline const std::string cstrDbSeries = "Series";
 inline const std::string cstrDbProfile = "Profile";

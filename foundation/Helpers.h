@@ -125,8 +125,7 @@ std::string getNameGlobal(const krv::WindowDescription* window);
 // The callback that the original handed to the shell's folder browser. Linux
 // has no such browser: the folder to import from is a question to the host, so
 // this callback does nothing and answers 0.
-int BrowseFolderCallback(void* window, unsigned event, std::intptr_t eventData,
-                         std::intptr_t callerData);
+int BrowseFolderCallback(void* window, unsigned event, std::intptr_t eventData, std::intptr_t callerData);
 
 // Serialises the object into the byte array (storing: the array then holds
 // exactly the archived bytes) or out of it, through an archive with a

@@ -10,12 +10,21 @@ std::atomic<HostLink*> g_hostLink{nullptr};
 
 HostLink::~HostLink() = default;
 
-std::string HostLink::BitmapFolder() { return {}; }
+std::string HostLink::BitmapFolder()
+{
+    return {};
+}
 
 void HostLink::ReportError(const ErrorReport&) {}
 
-void SetHostLink(HostLink* link) { g_hostLink.store(link, std::memory_order_release); }
+void SetHostLink(HostLink* link)
+{
+    g_hostLink.store(link, std::memory_order_release);
+}
 
-HostLink* GetHostLink() { return g_hostLink.load(std::memory_order_acquire); }
+HostLink* GetHostLink()
+{
+    return g_hostLink.load(std::memory_order_acquire);
+}
 
 }  // namespace krv

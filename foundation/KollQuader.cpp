@@ -8,8 +8,8 @@
 namespace {
 
 // Signs of the corners along local X, Y and Z.
-constexpr int kEckVorzeichen[8][3] = {
-    {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}};
+constexpr int kEckVorzeichen[8][3] = {{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1},
+                                      {1, -1, -1},  {1, 1, -1},  {1, 1, 1},  {1, -1, 1}};
 
 }  // namespace
 
@@ -213,8 +213,8 @@ namespace {
 // the matching component of v where its flag allows it, then widened by the
 // motion vector when it is active (a moving box covers its whole sweep).
 template <bool kVersetzt>
-void EckenGrenzen(const CVektor (&ecken)[8], const CVektor* v, const bool (&verschieben)[3],
-                  bool hilfsvektorAktiv, const CVektor& hilfsvektor, CVektor& min, CVektor& max)
+void EckenGrenzen(const CVektor (&ecken)[8], const CVektor* v, const bool (&verschieben)[3], bool hilfsvektorAktiv,
+                  const CVektor& hilfsvektor, CVektor& min, CVektor& max)
 {
     double minX = CKollQuader::kMinMaxStart, minY = minX, minZ = minX;
     double maxX = -CKollQuader::kMinMaxStart, maxY = maxX, maxZ = maxX;

@@ -47,62 +47,61 @@ inline constexpr int kQuaderSpindel = 16;
 inline constexpr int kQuaderMaschine = 32;
 inline constexpr int kQuaderSpannbock = 64;
 
-class CKollQuader : public CObject
-{
+class CKollQuader : public CObject {
 public:
     // Edge -> its first and second corner.
-    static constexpr int cKantenEckpunkte[12][2] = {
-        {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    static constexpr int cKantenEckpunkte[12][2] = {{4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5},
+                                                    {2, 6}, {3, 7}, {0, 1}, {1, 2}, {2, 3}, {3, 0}};
     // Face -> its four corners: 0 local -X, 1 +X, 2 -Z, 3 +Z, 4 +Y, 5 -Y.
-    static constexpr int cFlaechenEckpunkte[6][4] = {
-        {0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {2, 6, 7, 3}, {1, 5, 6, 2}, {0, 3, 7, 4}};
+    static constexpr int cFlaechenEckpunkte[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                                                     {2, 6, 7, 3}, {1, 5, 6, 2}, {0, 3, 7, 4}};
 
     // Start values of the bounds computation.
     static constexpr double kMinMaxStart = 99999.0;
 
     // ---- Description (fields in the order of the box files) ----
-    int AnzeigeAktiv = 0;            // drawn in the views
-    int ADrehenAktiv = 0;            // turns with the head's A, B or C axis
+    int AnzeigeAktiv = 0;  // drawn in the views
+    int ADrehenAktiv = 0;  // turns with the head's A, B or C axis
     int BDrehenAktiv = 0;
     int CDrehenAktiv = 0;
-    int XVerschiebenAktiv = 1;       // moves with the X, Y or Z axis
+    int XVerschiebenAktiv = 1;  // moves with the X, Y or Z axis
     int YVerschiebenAktiv = 1;
     int ZVerschiebenAktiv = 1;
     int IndexQuadergruppe = 0;
-    int Ausrichtung3DKoerper = 1;    // 1 X, 2 Y, 3 Z
-    int IndexBezugsquader = -1;      // reference box in the same array; -1 none
-    int QuaderNummer = -1;           // number in its box file; -1 for derived boxes
+    int Ausrichtung3DKoerper = 1;  // 1 X, 2 Y, 3 Z
+    int IndexBezugsquader = -1;    // reference box in the same array; -1 none
+    int QuaderNummer = -1;         // number in its box file; -1 for derived boxes
     int Koerper3D = kKoerperRechteck3D;
     int QuaderTyp = kQuaderNeutral;
     float FarbanteilRot = 0.0f;
     float FarbanteilGruen = 0.0f;
     float FarbanteilBlau = 0.0f;
-    CVektor Offsetvektor;            // centre relative to the insertion point
-    CVektor Einfuegvektor;           // insertion point
-    CSchwenkwinkel Einfuegdrehung;   // insertion rotation A, B, C
-    CSchwenkwinkel Achsdrehung;      // axis angles last applied (single precision)
-    int Achsparallel = 0;            // edges lie along the coordinate axes
-    CVektor Ausdehnvektor;           // full size along local X, Y, Z
-    double Kegelradius = 0.0;        // top radius of a cone body (body kinds set by code)
+    CVektor Offsetvektor;           // centre relative to the insertion point
+    CVektor Einfuegvektor;          // insertion point
+    CSchwenkwinkel Einfuegdrehung;  // insertion rotation A, B, C
+    CSchwenkwinkel Achsdrehung;     // axis angles last applied (single precision)
+    int Achsparallel = 0;           // edges lie along the coordinate axes
+    CVektor Ausdehnvektor;          // full size along local X, Y, Z
+    double Kegelradius = 0.0;       // top radius of a cone body (body kinds set by code)
     CVektor Eckpunkte[8];
-    float Eckenradius = 5.0f;        // corner radius of the rectangle body
+    float Eckenradius = 5.0f;  // corner radius of the rectangle body
     CVektor VektorFase;
-    int FasenLage = 0;               // 0 none, 1 X minus, 2 X plus, 3 both sides
+    int FasenLage = 0;  // 0 none, 1 X minus, 2 X plus, 3 both sides
 
     // ---- State set by the interference contours and the collision check ----
-    int Kollidiert = 0;              // set on both boxes of a colliding pair
-    int Seitenmarke1 = 0;            // side marks of the clamp-free search
+    int Kollidiert = 0;    // set on both boxes of a colliding pair
+    int Seitenmarke1 = 0;  // side marks of the clamp-free search
     int Seitenmarke2 = 0;
-    int Verlaengert = 0;             // stretched along a motion
-    CSchwenkwinkel Bezugsdrehung;    // rotation of the reference frame, for drawing
-    CObject* Bezugsobjekt = nullptr; // object the box was built for; not owned
+    int Verlaengert = 0;              // stretched along a motion
+    CSchwenkwinkel Bezugsdrehung;     // rotation of the reference frame, for drawing
+    CObject* Bezugsobjekt = nullptr;  // object the box was built for; not owned
 
     // ---- Cached bounds and motion ----
     int MinMaxGueltig = 0;
     CVektor Minimum;
     CVektor Maximum;
     int HilfsvektorAktiv = 0;
-    CVektor Hilfsvektor;             // motion of a box that moves obliquely to its edges
+    CVektor Hilfsvektor;  // motion of a box that moves obliquely to its edges
 
     // Default box: every vector (0, 0, 0), then Initialisieren() without extent,
     // so both angle triples end as (0, 0, 0).
@@ -200,7 +199,10 @@ public:
     // False (box unchanged) when the box cannot be aligned.
     bool UmAbstandErweitern(float abstand, int ausdehnungBehalten);
     // Name used by the interference contours for UmAbstandErweitern.
-    bool Positionieren(float abstand, int ausdehnungBehalten) { return UmAbstandErweitern(abstand, ausdehnungBehalten); }
+    bool Positionieren(float abstand, int ausdehnungBehalten)
+    {
+        return UmAbstandErweitern(abstand, ausdehnungBehalten);
+    }
     // Achsparallel = 1 when the edges from corner 0 to corners 4 and 1 each
     // have at least two components below 1e-5; answers the new flag.
     int AchsparallelitaetPruefen();
@@ -342,8 +344,7 @@ bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B);
 bool StreckeSchneidetFlachbereich(const CVektor& S, CVektor A, CVektor B);
 
 // One corner of a box with its distance from a swivel axis (envelope sort).
-struct KollQuaderEckradius
-{
+struct KollQuaderEckradius {
     double Radius = 0.0;
     int Eckpunkt = 0;
 };

@@ -12,8 +12,8 @@ namespace {
 constexpr double kGrad = 57.29577951308232;
 
 // Signs of the corners along local X, Y and Z (corner table of the box).
-constexpr int kEckVorzeichen[8][3] = {
-    {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}};
+constexpr int kEckVorzeichen[8][3] = {{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1},
+                                      {1, -1, -1},  {1, 1, -1},  {1, 1, 1},  {1, -1, 1}};
 
 double Einfach(double w)
 {
@@ -201,7 +201,7 @@ void CKollQuader::InBewegungsrichtungVerlaengern(CVektor v)
         Hilfsvektor = v;
         HilfsvektorAktiv = 1;
     };
-    auto flaecheVerschieben = [&](const int (&ecken)[4]) {
+    auto flaecheVerschieben = [&](const int(&ecken)[4]) {
         for (int k : ecken)
             Eckpunkte[k] += v;
     };

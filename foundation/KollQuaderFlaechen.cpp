@@ -49,7 +49,7 @@ int CKollQuader::SeitenflaechenErzeugen(std::vector<CFlaeche>& flaechen) const
         nachlaufend[k] = SeitenflaecheDurchstossen(weg, ruhe, -0.05) != -1;
         vorlaufend[k] = SeitenflaecheDurchstossen(weg, ende, 0.05) != -1;
     }
-    auto keine = [](const bool (&merk)[8], const int* t) {
+    auto keine = [](const bool(&merk)[8], const int* t) {
         return !merk[t[0]] && !merk[t[1]] && !merk[t[2]] && !merk[t[3]];
     };
 
@@ -79,12 +79,9 @@ void CKollQuader::KanteAlsLinie(CLinieArray& linien, int i, int j, int projektio
         krv::ThrowRange("CKollQuader::KanteAlsLinie: corner index outside 0..7");
     auto projiziert = [projektion](const CVektor& p) {
         switch (projektion) {
-        case 1:
-            return CVektor(p.x, p.y, 0.0);
-        case 2:
-            return CVektor(p.x, p.z, 0.0);
-        default:
-            return CVektor(p.z, p.y, 0.0);
+        case 1: return CVektor(p.x, p.y, 0.0);
+        case 2: return CVektor(p.x, p.z, 0.0);
+        default: return CVektor(p.z, p.y, 0.0);
         }
     };
     if (projektion < 1 || projektion > 3)
@@ -120,15 +117,9 @@ bool CKollQuader::UmrissErmitteln(CVektorArray& punkte, int projektion) const
     tracer.KonturzugErmitteln(folge);
     for (const CVektor& p : folge) {
         switch (projektion) {
-        case 1:
-            punkte.Add(CVektor(p.x, p.y, 0.0));
-            break;
-        case 2:
-            punkte.Add(CVektor(p.x, 0.0, p.y));
-            break;
-        default:
-            punkte.Add(CVektor(0.0, p.y, p.x));
-            break;
+        case 1: punkte.Add(CVektor(p.x, p.y, 0.0)); break;
+        case 2: punkte.Add(CVektor(p.x, 0.0, p.y)); break;
+        default: punkte.Add(CVektor(0.0, p.y, p.x)); break;
         }
     }
     return true;

@@ -48,12 +48,9 @@ void EbenenKoordinaten(int achse, const CVektor& p, double& u, double& w)
 double Radius(int achse, const CVektor& p)
 {
     switch (achse) {
-    case 1:
-        return std::sqrt(p.y * p.y + p.z * p.z);
-    case 2:
-        return std::sqrt(p.x * p.x + p.z * p.z);
-    default:
-        return std::sqrt(p.x * p.x + p.y * p.y);
+    case 1: return std::sqrt(p.y * p.y + p.z * p.z);
+    case 2: return std::sqrt(p.x * p.x + p.z * p.z);
+    default: return std::sqrt(p.x * p.x + p.y * p.y);
     }
 }
 
@@ -110,8 +107,7 @@ void Drehen(CVektor& p, int achse, double winkel)
 
 // The bounds of u as references into (min, max) along the coordinates (u, w)
 // of the axis, in the order QuadrantenUebergangAuswerten takes them.
-struct Ebenengrenzen
-{
+struct Ebenengrenzen {
     double* min1;
     double* max1;
     double* min2;
@@ -120,12 +116,9 @@ struct Ebenengrenzen
 Ebenengrenzen GrenzenDerEbene(int achse, CVektor& min, CVektor& max)
 {
     switch (achse) {
-    case 1:
-        return {&min.z, &max.z, &min.y, &max.y};
-    case 2:
-        return {&min.x, &max.x, &min.z, &max.z};
-    default:
-        return {&min.y, &max.y, &min.x, &max.x};
+    case 1: return {&min.z, &max.z, &min.y, &max.y};
+    case 2: return {&min.x, &max.x, &min.z, &max.z};
+    default: return {&min.y, &max.y, &min.x, &max.x};
     }
 }
 
@@ -148,8 +141,7 @@ bool BogenAuswerten(CKollQuader& u, int achse, double d, CVektor& min, CVektor& 
         const int q0 = Quadrant(achse, p);
         Drehen(p, achse, d);
         const int q1 = Quadrant(achse, p);
-        if (!CKollQuader::QuadrantenUebergangAuswerten(*g.min1, *g.max1, *g.min2, *g.max2, d, radien[i].Radius, q0,
-                                                       q1))
+        if (!CKollQuader::QuadrantenUebergangAuswerten(*g.min1, *g.max1, *g.min2, *g.max2, d, radien[i].Radius, q0, q1))
             return false;
     }
     // The inner corners: around the axis (a box the axis passes through) the
@@ -233,8 +225,7 @@ double Komponente(const CVektor& v, int i)
 
 // Slices of a circle (one chord axis) or a sphere (two chord axes) of radius
 // r about the origin along the slicing axis s, cut to lo..hi.
-void Zerlegen(CKollQuaderArray& L, const CVektor& lo, const CVektor& hi, double r, int n, int s, int sehne1,
-              int sehne2)
+void Zerlegen(CKollQuaderArray& L, const CVektor& lo, const CVektor& hi, double r, int n, int s, int sehne1, int sehne2)
 {
     L.clear();
     if (n <= 0)
@@ -342,8 +333,8 @@ void KollQuaderRuhend(const CKollQuader& quelle, CKollQuader& E, CKollQuaderArra
     }
 }
 
-bool CKollQuader::QuadrantenUebergangAuswerten(double& min1, double& max1, double& min2, double& max2,
-                                               double schwenk, double radius, int q0, int q1)
+bool CKollQuader::QuadrantenUebergangAuswerten(double& min1, double& max1, double& min2, double& max2, double schwenk,
+                                               double radius, int q0, int q1)
 {
     if (q0 < 0 || q0 > 3 || q1 < 0 || q1 > 3)
         return false;
@@ -472,8 +463,7 @@ bool CKollQuader::HuellquaderDrehungABC(CKollQuader& E, CKollQuaderArray* L, con
     return true;
 }
 
-bool CKollQuader::HuellquaderDrehungB(CKollQuader& E, CKollQuaderArray* L, const CVektor& p, double d,
-                                      double s) const
+bool CKollQuader::HuellquaderDrehungB(CKollQuader& E, CKollQuaderArray* L, const CVektor& p, double d, double s) const
 {
     if (std::fabs(d) < 1e-5) {
         KollQuaderRuhend(*this, E, L, p);
@@ -527,8 +517,7 @@ bool CKollQuader::HuellquaderDrehungB(CKollQuader& E, CKollQuaderArray* L, const
     return true;
 }
 
-bool CKollQuader::HuellquaderDrehungAB(CKollQuader& E, CKollQuaderArray* L, const CVektor& p, double d,
-                                       double b) const
+bool CKollQuader::HuellquaderDrehungAB(CKollQuader& E, CKollQuaderArray* L, const CVektor& p, double d, double b) const
 {
     if (std::fabs(d) < 1e-5) {
         KollQuaderRuhend(*this, E, L, p);

@@ -39,8 +39,8 @@ bool GrenzenUeberlappen(CKollQuader& a, CKollQuader& b)
     CVektor *amin = nullptr, *amax = nullptr, *bmin = nullptr, *bmax = nullptr;
     a.GetMinMaxZeiger(amin, amax);
     b.GetMinMaxZeiger(bmin, bmax);
-    return !(bmin->x > amax->x || amin->x > bmax->x || bmin->y > amax->y || amin->y > bmax->y ||
-             bmin->z > amax->z || amin->z > bmax->z);
+    return !(bmin->x > amax->x || amin->x > bmax->x || bmin->y > amax->y || amin->y > bmax->y || bmin->z > amax->z ||
+             amin->z > bmax->z);
 }
 
 // Face f of the six used by the face and box tests, built from base corner E
@@ -63,7 +63,7 @@ CFlaeche Kantenflaeche(const CVektor& a, const CVektor& b, const CVektor& m)
 
 // The faces used by the plane and face cuts, in this corner order.
 constexpr int kSchnittflaechen[6][4] = {{0, 1, 2, 3}, {0, 4, 7, 3}, {4, 5, 6, 7},
-                                         {5, 1, 2, 6}, {3, 7, 6, 2}, {0, 1, 5, 4}};
+                                        {5, 1, 2, 6}, {3, 7, 6, 2}, {0, 1, 5, 4}};
 
 // Calls f for every face of the box and of its sweep (when it has a motion
 // vector): the faces at rest, the same moved by the motion, then the faces

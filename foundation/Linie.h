@@ -6,8 +6,7 @@
 #include "foundation/Vektor.h"
 #include "platform/Object.h"
 
-class CLinie : public CObject
-{
+class CLinie : public CObject {
 public:
     CVektor m_Start;
     CVektor m_Ende;

@@ -20,8 +20,10 @@ public:
     using Base::Base;
 
     // Destroys every non-null element in index order, then empties the array.
-    void DeleteAll() {
-        for (auto& p : *this) p.reset();
+    void DeleteAll()
+    {
+        for (auto& p : *this)
+            p.reset();
         Base::clear();
     }
 
@@ -36,35 +38,45 @@ public:
     std::unique_ptr<element_type>& ElementAt(int i) { return Slot(i); }
 
     // Appends an owned object; answers its index.
-    int Add(std::unique_ptr<element_type> p) {
+    int Add(std::unique_ptr<element_type> p)
+    {
         Base::push_back(std::move(p));
         return GetSize() - 1;
     }
     // Replaces (and destroys) the element at i.
     void SetAt(int i, std::unique_ptr<element_type> p) { Slot(i) = std::move(p); }
-    void InsertAt(int i, std::unique_ptr<element_type> p) {
-        if (i < 0 || i > GetSize()) krv::ThrowRange("CMyTypedPtrArray::InsertAt");
+    void InsertAt(int i, std::unique_ptr<element_type> p)
+    {
+        if (i < 0 || i > GetSize())
+            krv::ThrowRange("CMyTypedPtrArray::InsertAt");
         Base::insert(Base::begin() + i, std::move(p));
     }
     // Takes the element at i out of the array without destroying it.
-    std::unique_ptr<element_type> Detach(int i) {
+    std::unique_ptr<element_type> Detach(int i)
+    {
         std::unique_ptr<element_type> p = std::move(Slot(i));
         Base::erase(Base::begin() + i);
         return p;
     }
     // Removes and destroys count elements from i on.
-    void RemoveAt(int i, int count = 1) {
-        if (i < 0 || count < 0 || i + count > GetSize()) krv::ThrowRange("CMyTypedPtrArray::RemoveAt");
+    void RemoveAt(int i, int count = 1)
+    {
+        if (i < 0 || count < 0 || i + count > GetSize())
+            krv::ThrowRange("CMyTypedPtrArray::RemoveAt");
         Base::erase(Base::begin() + i, Base::begin() + i + count);
     }
 
 private:
-    std::unique_ptr<element_type>& Slot(int i) {
-        if (i < 0 || i >= GetSize()) krv::ThrowRange("CMyTypedPtrArray index");
+    std::unique_ptr<element_type>& Slot(int i)
+    {
+        if (i < 0 || i >= GetSize())
+            krv::ThrowRange("CMyTypedPtrArray index");
         return Base::operator[](static_cast<std::size_t>(i));
     }
-    const std::unique_ptr<element_type>& Slot(int i) const {
-        if (i < 0 || i >= GetSize()) krv::ThrowRange("CMyTypedPtrArray index");
+    const std::unique_ptr<element_type>& Slot(int i) const
+    {
+        if (i < 0 || i >= GetSize())
+            krv::ThrowRange("CMyTypedPtrArray index");
         return Base::operator[](static_cast<std::size_t>(i));
     }
 };

@@ -18,8 +18,7 @@
 
 using CVectorArrayWithTypeArray = CValueArray<CVectorArrayWithType>;
 
-class CPolygon : public CObject
-{
+class CPolygon : public CObject {
 public:
     // Writes the point with the given index of a run into `punkt` and returns it.
     using KonturGenerator = std::function<CVektor&(CVektor& punkt, int index, void* daten)>;

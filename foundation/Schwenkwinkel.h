@@ -3,8 +3,7 @@
 
 #include "platform/Object.h"
 
-class CSchwenkwinkel : public CObject
-{
+class CSchwenkwinkel : public CObject {
 public:
     // 9999.9 marks an angle that is not set (no rotation about that axis).
     static constexpr double kUnset = 9999.9;

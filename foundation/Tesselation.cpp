@@ -90,8 +90,7 @@ void GLAPIENTRY OnEdgeFlag(GLboolean, void*)
     // Registered only so that the tessellator delivers separate triangles.
 }
 
-void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*nachbarn*/[4], GLfloat /*gewichte*/[4], void** aus,
-                          void* daten)
+void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*nachbarn*/[4], GLfloat /*gewichte*/[4], void** aus, void* daten)
 {
     auto* s = static_cast<Sammler*>(daten);
     CGLVertex v;

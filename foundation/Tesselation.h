@@ -19,8 +19,7 @@
 
 // A vertex record as the tessellator sees it: x, y, z, then three values that
 // are always 1.0.
-struct CGLVertex
-{
+struct CGLVertex {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
@@ -32,8 +31,7 @@ struct CGLVertex
 using CGLVertexList = std::list<CGLVertex>;
 using CVektorArrayArray = CValueArray<CVektorArray>;
 
-class CTesselation
-{
+class CTesselation {
 public:
     // GLU winding rules.
     static constexpr int kWindingOdd = 100130;

@@ -4,8 +4,7 @@
 #include "foundation/ValueArray.h"
 #include "foundation/Vektor.h"
 
-class CTriangle
-{
+class CTriangle {
 public:
     CVektor m_Punkte[3];
 

@@ -61,15 +61,11 @@ void Sortieren(std::vector<CLinie>& linien)
 
 CUmlaufenderKonturzug::CUmlaufenderKonturzug(const CLinieArray& linien, const CVektor& start, bool modus)
     : CUmlaufenderKonturzug(linien.Values(), start, modus)
-{
-}
+{}
 
 CUmlaufenderKonturzug::CUmlaufenderKonturzug(const std::vector<CLinie>& linien, const CVektor& start, bool modus)
-    : m_Linien(linien),
-      m_Start(start),
-      m_Anfangsrichtung(modus ? CVektor(0.0, 1.0, 0.0) : CVektor(-1.0, 0.0, 0.0))
-{
-}
+    : m_Linien(linien), m_Start(start), m_Anfangsrichtung(modus ? CVektor(0.0, 1.0, 0.0) : CVektor(-1.0, 0.0, 0.0))
+{}
 
 void CUmlaufenderKonturzug::KonturzugErmitteln(CVektorArray& punkte)
 {
@@ -125,7 +121,7 @@ void CUmlaufenderKonturzug::LinienAmPunkt(const CVektor& punkt, std::vector<CLin
 }
 
 CLinie CUmlaufenderKonturzug::NaechsteLinieWaehlen(const CVektor& punkt, const CLinie* vorherige,
-                                                  const std::vector<CLinie>& kandidaten) const
+                                                   const std::vector<CLinie>& kandidaten) const
 {
     // The reference points back along the way the walk came.
     CVektor r = vorherige != nullptr ? FernesEnde(*vorherige, punkt) - punkt : m_Anfangsrichtung;

@@ -16,13 +16,12 @@
 #include <vector>
 
 #include "foundation/Linie.h"
-#include "foundation/VektorArray.h"
 #include "foundation/Vektor.h"
+#include "foundation/VektorArray.h"
 #include "platform/Object.h"
 
 // A point of the tracer's point map.
-class CUmlaufenderKonturzugKey : public CObject
-{
+class CUmlaufenderKonturzugKey : public CObject {
 public:
     CVektor m_Punkt;
 
@@ -44,8 +43,7 @@ public:
     bool operator<(const CUmlaufenderKonturzugKey& k) const { return m_Punkt < k.m_Punkt; }
 };
 
-class CUmlaufenderKonturzug : public CObject
-{
+class CUmlaufenderKonturzug : public CObject {
 public:
     // End points closer than this are one junction; crossings this close to an
     // end do not cut; the walk is closed this close to its start.

@@ -13,8 +13,7 @@
 #include "platform/Errors.h"
 
 template <class T>
-class CValueArray
-{
+class CValueArray {
 public:
     using value_type = T;
     using iterator = typename std::vector<T>::iterator;

@@ -7,9 +7,11 @@
 namespace {
 
 // The host's text of that number, or a text of our own when the host has none.
-std::string HostText(unsigned id) {
+std::string HostText(unsigned id)
+{
     std::string text;
-    if (krv::HostLink* link = krv::GetHostLink()) text = link->LoadText(id);
+    if (krv::HostLink* link = krv::GetHostLink())
+        text = link->LoadText(id);
     if (text.empty())
         text = id == CVbScript::kTextParseError ? "The formula cannot be parsed." : "The formula cannot be evaluated.";
     return text;
@@ -17,38 +19,49 @@ std::string HostText(unsigned id) {
 
 }  // namespace
 
-CVbScript::~CVbScript() { ReleaseEngine(); }
+CVbScript::~CVbScript()
+{
+    ReleaseEngine();
+}
 
-int CVbScript::CreateScriptEngine() {
-    if (m_bEngine) return 1;
+int CVbScript::CreateScriptEngine()
+{
+    if (m_bEngine)
+        return 1;
     m_bEngine = true;
     m_result = CComVariable{};
     return 0;
 }
 
-void CVbScript::ReleaseEngine() {
+void CVbScript::ReleaseEngine()
+{
     m_interpreter.Reset();
     m_result = CComVariable{};
     m_bEngine = false;
 }
 
-bool CVbScript::EvaluateExpression(double& value, std::string_view expression) {
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression)
+{
     return Evaluate(value, expression, std::string_view());
 }
 
-bool CVbScript::EvaluateExpression(double& value, std::string_view expression, std::string_view prefix) {
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression, std::string_view prefix)
+{
     return Evaluate(value, expression, prefix);
 }
 
-bool CVbScript::EvaluateExpression(double& value, std::string_view expression, const char* prefix) {
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression, const char* prefix)
+{
     return Evaluate(value, expression, prefix ? std::string_view(prefix) : std::string_view());
 }
 
-bool CVbScript::EvaluateExpression(double& value, std::string_view expression, const krv::FormulaPrefix& prefix) {
+bool CVbScript::EvaluateExpression(double& value, std::string_view expression, const krv::FormulaPrefix& prefix)
+{
     return Evaluate(value, expression, prefix);
 }
 
-krv::FormulaPrefix CVbScript::PreparePrefix(std::string_view prefix) {
+krv::FormulaPrefix CVbScript::PreparePrefix(std::string_view prefix)
+{
     try {
         return krv::FormulaPrefix::Prepare(prefix);
     } catch (const std::exception&) {
@@ -58,9 +71,11 @@ krv::FormulaPrefix CVbScript::PreparePrefix(std::string_view prefix) {
 }
 
 template <typename Prefix>
-bool CVbScript::Evaluate(double& value, std::string_view expression, const Prefix& prefix) {
+bool CVbScript::Evaluate(double& value, std::string_view expression, const Prefix& prefix)
+{
     try {
-        if (!m_bEngine) CreateScriptEngine();
+        if (!m_bEngine)
+            CreateScriptEngine();
         krv::FormulaError error;
         if (m_interpreter.RunFormula(prefix, expression, m_result.m_dWert, error)) {
             m_bError = false;
@@ -79,7 +94,8 @@ bool CVbScript::Evaluate(double& value, std::string_view expression, const Prefi
     return false;
 }
 
-void CVbScript::SetError(krv::FormulaError& error) noexcept {
+void CVbScript::SetError(krv::FormulaError& error) noexcept
+{
     m_bError = true;
     m_nErrorNumber = error.number;
     m_nErrorLine = error.line;

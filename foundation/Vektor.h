@@ -7,12 +7,10 @@
 #include "foundation/Schwenkwinkel.h"
 #include "platform/Object.h"
 
-
 class CArchive;
 
 // A plain record of three doubles, the form in which some records keep raw points.
-struct VektorTriple
-{
+struct VektorTriple {
     double x;
     double y;
     double z;
@@ -20,8 +18,7 @@ struct VektorTriple
 
 // The cosine and sine of a rotation angle in degrees (reduced with
 // fmod(angle, 360)), computed once for turning many vectors by it.
-struct CDrehwinkel
-{
+struct CDrehwinkel {
     explicit CDrehwinkel(double winkel);
     double c;
     double s;
@@ -29,8 +26,7 @@ struct CDrehwinkel
 
 // Serialisable as "CVektor", schema 1 (versionable); its archive form is x, y, z
 // as three doubles. Construction, copy and the operators allocate nothing.
-class CVektor : public CObject
-{
+class CVektor : public CObject {
     DECLARE_SERIAL(CVektor)
 public:
     // A coordinate equal to this value (compared exactly) is not given.

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "foundation/Linie.h"
+#include "platform/Archive.h"
 #include "platform/Errors.h"
 #include "platform/MemFile.h"
-#include "platform/Archive.h"
 
 // ---- CVektorArray --------------------------------------------------------
 
@@ -216,8 +216,7 @@ void CVektorArray::ObjektInByteArraySerialisieren(std::vector<std::uint8_t>& byt
         Serialize(ar);
     } catch (const CArchiveException& e) {
         ar.Abort();
-        throw CArchiveException(e.GetCause(), "point list of " + std::to_string(bytes.size()) +
-                                                  " bytes: " + e.what());
+        throw CArchiveException(e.GetCause(), "point list of " + std::to_string(bytes.size()) + " bytes: " + e.what());
     }
     ar.Close();
 }
@@ -250,8 +249,7 @@ void CVectorArrayWithType::BoundsBerechnen()
 void CVectorArrayWithType::HuellrechteckBilden()
 {
     BoundsBerechnen();
-    m_data = {CVektor(xmin, ymin, 0.0), CVektor(xmin, ymax, 0.0), CVektor(xmax, ymax, 0.0),
-              CVektor(xmax, ymin, 0.0)};
+    m_data = {CVektor(xmin, ymin, 0.0), CVektor(xmin, ymax, 0.0), CVektor(xmax, ymax, 0.0), CVektor(xmax, ymin, 0.0)};
 }
 
 // ---- CVektorArrayList ----------------------------------------------------

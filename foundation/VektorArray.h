@@ -16,8 +16,7 @@ class CArchive;
 class CLinie;
 using CLinieArray = CValueArray<CLinie>;
 
-class CVektorArray : public CObject, public CValueArray<CVektor>
-{
+class CVektorArray : public CObject, public CValueArray<CVektor> {
 public:
     CVektorArray() = default;
     CVektorArray(std::initializer_list<CVektor> init) : CValueArray<CVektor>(init) {}
@@ -98,8 +97,7 @@ public:
 // A point list with the caller's type code and the axis-parallel bounds of its
 // points. The bounds are only as current as the last BoundsBerechnen or
 // BoundsErweitern. Its archive form is that of the point list (points only).
-class CVectorArrayWithType : public CVektorArray
-{
+class CVectorArrayWithType : public CVektorArray {
 public:
     static constexpr double kMinStart = 9999999.0;
     static constexpr double kMaxStart = -9999999.0;
@@ -131,8 +129,7 @@ public:
 
 // A list of point lists (the tessellation returns its results in one).
 // Elements keep their addresses while others are added or removed.
-class CVektorArrayList : public CObject
-{
+class CVektorArrayList : public CObject {
 public:
     using iterator = std::list<CVektorArray>::iterator;
     using const_iterator = std::list<CVektorArray>::const_iterator;

@@ -4,14 +4,12 @@
 
 #include "foundation/ValueArray.h"
 
-enum WINDING_TYPES
-{
+enum WINDING_TYPES {
     WINDING_OUTER = 1,
     WINDING_INNER = 2,
 };
 
-class CWindingTypesList : public CValueArray<int>
-{
+class CWindingTypesList : public CValueArray<int> {
 public:
     void AddTail(int typ) { Add(typ); }
 };

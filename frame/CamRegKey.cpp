@@ -7,11 +7,26 @@
 
 namespace {
 
-constexpr const char* kValueNames[20] = {
-    "CAM_BIN",       "CAM_MACHINES",          "CAM_TEMPLATES", "CAM_HELP",     "CAM_DEFINITIONS",
-    "CAM_CONFIGURATION", "CAM_DEBUG_CONFIGURATION", "CAM_TOOLS", "CAM_ARTICLES", "CAM_ARTICLES_CONTOURS",
-    "CAM_SUPPORTS",  "CAM_SYSTEM",            "CAM_JOBS",      "CAM_STATE",    "CAM_BARS",
-    "CAM_PROFILES",  "CAM_LABELS",            "CAM_OUTPUT",    "CAM_SAVE",     "CAM_NC_FILES"};
+constexpr const char* kValueNames[20] = {"CAM_BIN",
+                                         "CAM_MACHINES",
+                                         "CAM_TEMPLATES",
+                                         "CAM_HELP",
+                                         "CAM_DEFINITIONS",
+                                         "CAM_CONFIGURATION",
+                                         "CAM_DEBUG_CONFIGURATION",
+                                         "CAM_TOOLS",
+                                         "CAM_ARTICLES",
+                                         "CAM_ARTICLES_CONTOURS",
+                                         "CAM_SUPPORTS",
+                                         "CAM_SYSTEM",
+                                         "CAM_JOBS",
+                                         "CAM_STATE",
+                                         "CAM_BARS",
+                                         "CAM_PROFILES",
+                                         "CAM_LABELS",
+                                         "CAM_OUTPUT",
+                                         "CAM_SAVE",
+                                         "CAM_NC_FILES"};
 
 constexpr std::size_t kMaxValueLength = 260;
 

@@ -13,10 +13,11 @@
 namespace {
 
 constexpr const char* kElementNames[] = {
-    "Bin",     "Machines", "Templates", "Help",     "Definitions", "Configuration", "Tools",
-    "Articles", "ArticlesContours", "Supports", "System", "Jobs", "State", "Bars", "Profiles",
-    "Labels",  "Output",   "Save",      "NcFiles",  "Source",      "Target",        "Support",
-    "Label",   "LabelRework", "LabelRest"};
+    "Bin",      "Machines", "Templates",        "Help",     "Definitions", "Configuration",
+    "Tools",    "Articles", "ArticlesContours", "Supports", "System",      "Jobs",
+    "State",    "Bars",     "Profiles",         "Labels",   "Output",      "Save",
+    "NcFiles",  "Source",   "Target",           "Support",  "Label",       "LabelRework",
+    "LabelRest"};
 constexpr int kElementCount = static_cast<int>(sizeof(kElementNames) / sizeof(kElementNames[0]));
 
 // A path as stored: with its own kind of separator at the end.

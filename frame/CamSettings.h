@@ -51,8 +51,7 @@ public:
     static bool GetKey(int id, std::string& key, const CMachineIdentifier& id2);
 
     bool GetDirectory(int id, std::string& directory, const std::string& file = {});
-    bool GetDirectory(int id, std::string& directory, const CMachineIdentifier& machine,
-                      const std::string& file = {});
+    bool GetDirectory(int id, std::string& directory, const CMachineIdentifier& machine, const std::string& file = {});
     // The two writers below read, change and save the whole file under one
     // module-wide lock, so that concurrent changes are all kept.
     // Changes an existing entry; false when it is missing (nothing is created).

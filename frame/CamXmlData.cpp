@@ -77,8 +77,8 @@ bool CCamXmlData::SetActualFileNameWithHighestIndex(const std::filesystem::path&
         const std::string fileName = file.filename().string();
         const size_t underscore = fileName.rfind('_');
         // Only a number after the last underscore makes a numbered file.
-        if (underscore == std::string::npos || underscore + 1 >= fileName.size() ||
-            fileName[underscore + 1] < '0' || fileName[underscore + 1] > '9')
+        if (underscore == std::string::npos || underscore + 1 >= fileName.size() || fileName[underscore + 1] < '0' ||
+            fileName[underscore + 1] > '9')
             continue;
         const int number = krv::Atoi(std::string_view(fileName).substr(underscore + 1));
         if (number <= kFormatVersion && number > best)
@@ -259,8 +259,7 @@ pugi::xml_node CCamXmlData::CreateElement(const std::string& section, const std:
     return element;
 }
 
-bool CCamXmlData::GetElement(pugi::xml_node& element, const std::string& section, const std::string& key,
-                             bool create)
+bool CCamXmlData::GetElement(pugi::xml_node& element, const std::string& section, const std::string& key, bool create)
 {
     element = pugi::xml_node();
     if (!m_bOpen || !m_pDocument)

@@ -42,11 +42,11 @@ namespace krv {
 
 // The display switches of the machining view, which the host sets.
 struct MachiningViewSwitches {
-    bool toolContour = false;        // each highlighted tool's side contour as a line
-    bool toolChainAtPoint = false;   // the tool-side interference boxes at the current tool position
-    bool allBoxesAtPoint = false;    // every interference box of the unit there
-    bool entryBoxGroups = false;     // the spindle and tool box groups of the selected entries
-    bool entryCollision = false;     // the current entry alone with its collision boxes
+    bool toolContour = false;       // each highlighted tool's side contour as a line
+    bool toolChainAtPoint = false;  // the tool-side interference boxes at the current tool position
+    bool allBoxesAtPoint = false;   // every interference box of the unit there
+    bool entryBoxGroups = false;    // the spindle and tool box groups of the selected entries
+    bool entryCollision = false;    // the current entry alone with its collision boxes
 };
 
 class CamDocumentView {

@@ -45,13 +45,12 @@ std::vector<KeyBlock> BuildBlocks(const CConfigFile& c)
                   ";MACHINE_TYPE_CONVERTER = 9 ", ";MACHINE_TYPE_NE730  = 10 ", ";"},
                  "REAL_MACHINE_TYPE",
                  krv::Format("%s:%d", "REAL_MACHINE_TYPE", c.m_RealMachine.GetType())});
-    b.push_back({{";", ";Sub-Typ eigene Maschine", ";MACHINE_SUB_TYPE_NONE     = 1 ",
-                  ";MACHINE_SUB_TYPE_FJD_AL   = 2 ", ";MACHINE_SUB_TYPE_FJD_AS   = 3 ",
-                  ";MACHINE_SUB_TYPE_TQS_LR   = 4 ", ";MACHINE_SUB_TYPE_TQS_RL   = 5 ",
-                  ";MACHINE_SUB_TYPE_ZT260_V340_RL = 7 ", ";MACHINE_SUB_TYPE_CONVERTER_JNE = 8 ",
-                  ";MACHINE_SUB_TYPE_CONVERTER_KRV = 9 ", ";MACHINE_SUB_TYPE_CONVERTER_TQS = 10 ",
-                  ";MACHINE_SUB_TYPE_CONVERTER_YRK = 11 ", ";MACHINE_SUB_TYPE_CONVERTER_HWQ = 12 ",
-                  ";MACHINE_SUB_TYPE_ZT260_V120_RL = 14 ", ";"},
+    b.push_back({{";", ";Sub-Typ eigene Maschine", ";MACHINE_SUB_TYPE_NONE     = 1 ", ";MACHINE_SUB_TYPE_FJD_AL   = 2 ",
+                  ";MACHINE_SUB_TYPE_FJD_AS   = 3 ", ";MACHINE_SUB_TYPE_TQS_LR   = 4 ",
+                  ";MACHINE_SUB_TYPE_TQS_RL   = 5 ", ";MACHINE_SUB_TYPE_ZT260_V340_RL = 7 ",
+                  ";MACHINE_SUB_TYPE_CONVERTER_JNE = 8 ", ";MACHINE_SUB_TYPE_CONVERTER_KRV = 9 ",
+                  ";MACHINE_SUB_TYPE_CONVERTER_TQS = 10 ", ";MACHINE_SUB_TYPE_CONVERTER_YRK = 11 ",
+                  ";MACHINE_SUB_TYPE_CONVERTER_HWQ = 12 ", ";MACHINE_SUB_TYPE_ZT260_V120_RL = 14 ", ";"},
                  "REAL_MACHINE_SUB_TYPE",
                  krv::Format("%s:%d", "REAL_MACHINE_SUB_TYPE", c.m_RealMachine.GetSubType())});
     b.push_back({{";", ";ID eigene Maschine, Serien-Bezeichner", ";"},
@@ -73,7 +72,8 @@ std::vector<KeyBlock> BuildBlocks(const CConfigFile& c)
     b.push_back({{";Flag umlaufendes Polygon erstellen"},
                  "UMLAUFENDES_POLYGON_ERSTELLEN",
                  BoolLine("UMLAUFENDES_POLYGON_ERSTELLEN", c.m_bUmlaufendesPolygonErstellen)});
-    b.push_back({{";Flag zus\xE4tzliche Kollisonspr\xFC" "fung f\xFCr NC-Programme"},
+    b.push_back({{";Flag zus\xE4tzliche Kollisonspr\xFC"
+                  "fung f\xFCr NC-Programme"},
                  "ZUSAETZLICHE_KOLL_PRUEFUNG_FUER_NC_PROG",
                  BoolLine("ZUSAETZLICHE_KOLL_PRUEFUNG_FUER_NC_PROG", c.m_bZusaetzlicheKollPruefung)});
     b.push_back({{";Flag zum erstellen neuer Profilpolygone"},
@@ -88,15 +88,12 @@ std::vector<KeyBlock> BuildBlocks(const CConfigFile& c)
     b.push_back({{";Wanderkennung deaktivieren"},
                  "WANDERKENNUNG_DEAKTIVIEREN",
                  BoolLine("WANDERKENNUNG_DEAKTIVIEREN", c.m_bWanderkennungDeaktivieren)});
-    b.push_back({{";Initprozess ist abgeschlossen"},
-                 "INIT_DIALOG_DONE",
-                 BoolLine("INIT_DIALOG_DONE", c.m_bInitDialogDone)});
-    b.push_back({{";NC-Backup aktivieren"},
-                 "NC_BACKUP_ACTIVATE",
-                 BoolLine("NC_BACKUP_ACTIVATE", c.m_bNcBackupActivate)});
-    b.push_back({{";Obergrenze NC-Backups"},
-                 "MAX NC_BACKUPS",
-                 krv::Format("%s:%d", "MAX NC_BACKUPS", c.m_nMaxNcBackups)});
+    b.push_back(
+        {{";Initprozess ist abgeschlossen"}, "INIT_DIALOG_DONE", BoolLine("INIT_DIALOG_DONE", c.m_bInitDialogDone)});
+    b.push_back(
+        {{";NC-Backup aktivieren"}, "NC_BACKUP_ACTIVATE", BoolLine("NC_BACKUP_ACTIVATE", c.m_bNcBackupActivate)});
+    b.push_back(
+        {{";Obergrenze NC-Backups"}, "MAX NC_BACKUPS", krv::Format("%s:%d", "MAX NC_BACKUPS", c.m_nMaxNcBackups)});
     b.push_back({{";Vericut-Ausgabe freischalten"}, "VERICUT", BoolLine("VERICUT", c.m_bVericut)});
     b.push_back({{";Logging aktivieren"}, "PROCESS_LOG", BoolLine("PROCESS_LOG", c.m_bProcessLog)});
     b.push_back({{";Startmeldung Fehlerausgabe"},
@@ -105,9 +102,8 @@ std::vector<KeyBlock> BuildBlocks(const CConfigFile& c)
     b.push_back({{";Fertigmeldung Fehlerausgabe"},
                  "FERTIGMELDUNG_FEHLERAUSGABE",
                  BoolLine("FERTIGMELDUNG_FEHLERAUSGABE", c.m_bFertigmeldungFehlerausgabe)});
-    b.push_back({{";NCX Priorisierung aktivieren"},
-                 "NCX_PRIORISIERUNG",
-                 BoolLine("NCX_PRIORISIERUNG", c.m_bNcxPriorisierung)});
+    b.push_back(
+        {{";NCX Priorisierung aktivieren"}, "NCX_PRIORISIERUNG", BoolLine("NCX_PRIORISIERUNG", c.m_bNcxPriorisierung)});
     b.push_back({{";NCX einfache Bearbeitungsoptimierung aktivieren"},
                  "NCX_EINFACHE_OPTIMIERUNG",
                  BoolLine("NCX_EINFACHE_OPTIMIERUNG", c.m_bNcxEinfacheOptimierung)});
@@ -167,8 +163,8 @@ std::string Merge(const std::string& existing, const std::vector<KeyBlock>& bloc
         for (RawLine& line : lines) {
             if (!line.text.empty() && line.text[0] == ';')
                 continue;
-            const bool match = block.key == nullptr ? (!line.text.empty() && IsVersionText(line.text))
-                                                    : KeyOf(line.text) == block.key;
+            const bool match =
+                block.key == nullptr ? (!line.text.empty() && IsVersionText(line.text)) : KeyOf(line.text) == block.key;
             if (match) {
                 line.text = block.line;
                 found = true;
@@ -274,8 +270,8 @@ bool CConfigFile::SchreibeMainKonfiguration(std::string* error)
 {
     const std::string directory =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryMainKonfiguration() : std::string();
-    const std::filesystem::path file = directory.empty() ? std::filesystem::path(kFileName)
-                                                         : krv::JoinPath(directory, kFileName);
+    const std::filesystem::path file =
+        directory.empty() ? std::filesystem::path(kFileName) : krv::JoinPath(directory, kFileName);
     int err = 0;
     if (!directory.empty() && WriteMainKonfiguration(*this, file, err))
         return true;
@@ -372,8 +368,7 @@ bool CConfigFile::LeseMainKonfiguration(const std::filesystem::path& file)
             } else {
                 m_RealMachine.SetID(value);
             }
-        }
-        else if (key == "LANGUAGE")
+        } else if (key == "LANGUAGE")
             m_Language.SetLanguage(value);
         else if (key == "SOFTWARE_TYPE")
             m_bBueroVersion = (value == "buero");

@@ -31,14 +31,14 @@ public:
     krv::ErrorReport ToReport() const;
     static CFehlerDaten FromReport(const krv::ErrorReport& report);
 
-    int m_nFehlerNr = 0;        // error number, grouped by area (1101, 3021, 19000, ...)
-    int m_nGruppe = 0;          // kind or group code chosen by the caller
-    std::string m_strMeldung;   // message text, usually a host text loaded by number
-    int m_nZeile = 0;           // line of the faulty input, 0 when not applicable
-    std::string m_strText1;     // first detail; SetFehler writes its text here
-    std::string m_strText2;     // second detail
-    std::string m_strText3;     // third detail
-    int m_nWert = 0;            // a further integer, 0 unless the caller sets it
+    int m_nFehlerNr = 0;       // error number, grouped by area (1101, 3021, 19000, ...)
+    int m_nGruppe = 0;         // kind or group code chosen by the caller
+    std::string m_strMeldung;  // message text, usually a host text loaded by number
+    int m_nZeile = 0;          // line of the faulty input, 0 when not applicable
+    std::string m_strText1;    // first detail; SetFehler writes its text here
+    std::string m_strText2;    // second detail
+    std::string m_strText3;    // third detail
+    int m_nWert = 0;           // a further integer, 0 unless the caller sets it
 };
 
 namespace krv {

@@ -2,13 +2,13 @@
 
 #include <atomic>
 
+#include "foundation/Tesselation.h"
 #include "frame/CamSettings.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ScriptFileStore.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/Vericut.h"
-#include "foundation/Tesselation.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -74,27 +74,54 @@ bool CGlobalMachineAccess::InitDirectories()
     return ok;
 }
 
-bool CGlobalMachineAccess::HostHookA(void*) { return false; }
+bool CGlobalMachineAccess::HostHookA(void*)
+{
+    return false;
+}
 
 // The configuration import comes with its own issue; the base makes none.
-bool CGlobalMachineAccess::CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>&) { return false; }
+bool CGlobalMachineAccess::CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>&)
+{
+    return false;
+}
 
 // The tool-data dialog belongs to the user interface, which does not exist
 // yet: answered as a base without the dialog class (false, out untouched).
-bool CGlobalMachineAccess::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>&) { return false; }
+bool CGlobalMachineAccess::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>&)
+{
+    return false;
+}
 
-int CGlobalMachineAccess::HostHookB() { return -1; }
-bool CGlobalMachineAccess::IsStangenBearbeitung() { return false; }
-bool CGlobalMachineAccess::UseOnlyMainFixPosition() { return false; }
+int CGlobalMachineAccess::HostHookB()
+{
+    return -1;
+}
+bool CGlobalMachineAccess::IsStangenBearbeitung()
+{
+    return false;
+}
+bool CGlobalMachineAccess::UseOnlyMainFixPosition()
+{
+    return false;
+}
 
 bool CGlobalMachineAccess::IsOwnMachine(const CMachine_Krv* machine)
 {
     return machine != nullptr && machine == m_pMachine;
 }
 
-bool CGlobalMachineAccess::HostHookC() { return false; }
-bool CGlobalMachineAccess::IsBasicElementMachinable(CNewBasicElement*) { return false; }
-CVektor CGlobalMachineAccess::GetDefaultVektor(int) { return CVektor(0.0, 0.0, 0.0); }
+bool CGlobalMachineAccess::HostHookC()
+{
+    return false;
+}
+bool CGlobalMachineAccess::IsBasicElementMachinable(CNewBasicElement*)
+{
+    return false;
+}
+CVektor CGlobalMachineAccess::GetDefaultVektor(int)
+{
+    return CVektor(0.0, 0.0, 0.0);
+}
 
 bool CGlobalMachineAccess::BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes,
                                                   int flags, int workSide, CCurve* contour, CBarElement* bar)
@@ -105,34 +132,20 @@ bool CGlobalMachineAccess::BerechneMakroGeometrie(int kind, CNewMacro* macro, CC
     };
     bool done = false;
     switch (kind) {
-    case 1:
-        return false;
+    case 1: return false;
     case 3:
-    case 4:
-        done = call(g.typ3);
-        break;
-    case 5:
-        done = call(g.typ5);
-        break;
-    case 6:
-        done = call(g.typ6);
-        break;
-    case 7:
-        done = call(g.typ7);
-        break;
-    case 8:
-        done = call(g.typ8);
-        break;
+    case 4: done = call(g.typ3); break;
+    case 5: done = call(g.typ5); break;
+    case 6: done = call(g.typ6); break;
+    case 7: done = call(g.typ7); break;
+    case 8: done = call(g.typ8); break;
     case 9:
         // The kind-9 generator may change flags and work side; the fallback
         // sees the changed values.
         done = g.typ9 != nullptr && g.typ9(macro, planes, flags, workSide, contour, bar);
         break;
-    case 10:
-        done = call(g.typ10);
-        break;
-    default:
-        return call(g.standard);
+    case 10: done = call(g.typ10); break;
+    default: return call(g.standard);
     }
     return done || call(g.standard);
 }
@@ -146,12 +159,18 @@ bool CGlobalMachineAccess::BerechneMakroGeometrieTyp4(int kind, CNewMacro* macro
     return g.typ4(macro, planes, flags, workSide, contour, bar);
 }
 
-bool CGlobalMachineAccess::HostHookD(void*) { return true; }
+bool CGlobalMachineAccess::HostHookD(void*)
+{
+    return true;
+}
 
-bool CGlobalMachineAccess::HostHookE() { return true; }
+bool CGlobalMachineAccess::HostHookE()
+{
+    return true;
+}
 
-bool CGlobalMachineAccess::GetToolFileName(const std::string& toolNumber, std::string& fileName,
-                                           std::string& directory, int& flag)
+bool CGlobalMachineAccess::GetToolFileName(const std::string& toolNumber, std::string& fileName, std::string& directory,
+                                           int& flag)
 {
     directory = m_strMachinePath;
     fileName = krv::Format("%s%04d.%s", "FT", krv::Atoi(toolNumber), "txt");
@@ -159,41 +178,101 @@ bool CGlobalMachineAccess::GetToolFileName(const std::string& toolNumber, std::s
     return true;
 }
 
-bool CGlobalMachineAccess::CheckSpannhoehen(std::vector<std::string>&, double) { return true; }
+bool CGlobalMachineAccess::CheckSpannhoehen(std::vector<std::string>&, double)
+{
+    return true;
+}
 
 // The workflow, the NC program and the machine set-up come with their own
 // subsystems; until then the base answers.
-bool CGlobalMachineAccess::CreateWorkflow(std::unique_ptr<CWorkflow_Krv>&) { return false; }
-bool CGlobalMachineAccess::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>&) { return false; }
-bool CGlobalMachineAccess::HostHookF(void*) { return false; }
-bool CGlobalMachineAccess::HostHookG(int*) { return false; }
-bool CGlobalMachineAccess::CreateProfileData(std::unique_ptr<CProfilDaten>&) { return false; }
+bool CGlobalMachineAccess::CreateWorkflow(std::unique_ptr<CWorkflow_Krv>&)
+{
+    return false;
+}
+bool CGlobalMachineAccess::CreateNcProgram(std::unique_ptr<CNcProgram_Krv>&)
+{
+    return false;
+}
+bool CGlobalMachineAccess::HostHookF(void*)
+{
+    return false;
+}
+bool CGlobalMachineAccess::HostHookG(int*)
+{
+    return false;
+}
+bool CGlobalMachineAccess::CreateProfileData(std::unique_ptr<CProfilDaten>&)
+{
+    return false;
+}
 
 // The generic access object makes no tool stock (false, out untouched); this
 // model's access object does.
-bool CGlobalMachineAccess::CreateToolStock(std::unique_ptr<CToolStock>&) { return false; }
+bool CGlobalMachineAccess::CreateToolStock(std::unique_ptr<CToolStock>&)
+{
+    return false;
+}
 
-double CGlobalMachineAccess::GetDefaultMaxBladeSpeed() { return 0.0; }
-double CGlobalMachineAccess::GetDefaultMinBladeFeed() { return 0.0; }
-double CGlobalMachineAccess::GetDefaultMaxBladeFeed() { return 0.0; }
+double CGlobalMachineAccess::GetDefaultMaxBladeSpeed()
+{
+    return 0.0;
+}
+double CGlobalMachineAccess::GetDefaultMinBladeFeed()
+{
+    return 0.0;
+}
+double CGlobalMachineAccess::GetDefaultMaxBladeFeed()
+{
+    return 0.0;
+}
 
 // The profile-comparison dialog belongs to the user interface; none yet.
-CProfilVergleichDlg* CGlobalMachineAccess::CreateProfilVergleichDlg() { return nullptr; }
+CProfilVergleichDlg* CGlobalMachineAccess::CreateProfilVergleichDlg()
+{
+    return nullptr;
+}
 
-const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassListView() { return nullptr; }
-const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassGraphikView() { return nullptr; }
-const CRuntimeClass* CGlobalMachineAccess::HostHookH() { return nullptr; }
+const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassListView()
+{
+    return nullptr;
+}
+const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassGraphikView()
+{
+    return nullptr;
+}
+const CRuntimeClass* CGlobalMachineAccess::HostHookH()
+{
+    return nullptr;
+}
 // The DXF view class belongs to the user interface; until it exists there is no
 // runtime class to answer.
 // The DXF contour view is the module's own (its user-interface layer
 // registers it); the access base hands it out by its class name.
-const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassDxfView() { return CRuntimeClass::FromName("CGLViewDxfBasic"); }
-const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassServiceView() { return nullptr; }
-const CRuntimeClass* CGlobalMachineAccess::HostHookI() { return nullptr; }
-const CRuntimeClass* CGlobalMachineAccess::HostHookJ() { return nullptr; }
-const CRuntimeClass* CGlobalMachineAccess::HostHookK() { return nullptr; }
+const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassDxfView()
+{
+    return CRuntimeClass::FromName("CGLViewDxfBasic");
+}
+const CRuntimeClass* CGlobalMachineAccess::GetRuntimeClassServiceView()
+{
+    return nullptr;
+}
+const CRuntimeClass* CGlobalMachineAccess::HostHookI()
+{
+    return nullptr;
+}
+const CRuntimeClass* CGlobalMachineAccess::HostHookJ()
+{
+    return nullptr;
+}
+const CRuntimeClass* CGlobalMachineAccess::HostHookK()
+{
+    return nullptr;
+}
 
-bool CGlobalMachineAccess::AddMachineMenuItems(int, std::vector<CNewMenuItem>&) { return true; }
+bool CGlobalMachineAccess::AddMachineMenuItems(int, std::vector<CNewMenuItem>&)
+{
+    return true;
+}
 
 std::string CGlobalMachineAccess::GetDirectoryNcProgramme() const
 {
@@ -217,6 +296,12 @@ namespace {
 std::atomic<BasicElementMachinableCheck> g_machinableCheck{nullptr};
 }
 
-void SetBasicElementMachinableCheck(BasicElementMachinableCheck check) { g_machinableCheck.store(check); }
+void SetBasicElementMachinableCheck(BasicElementMachinableCheck check)
+{
+    g_machinableCheck.store(check);
+}
 
-BasicElementMachinableCheck GetBasicElementMachinableCheck() { return g_machinableCheck.load(); }
+BasicElementMachinableCheck GetBasicElementMachinableCheck()
+{
+    return g_machinableCheck.load();
+}

@@ -60,10 +60,10 @@ class CProfilVergleichDlg;
 // the notch macros; until those register themselves, every slot is empty and an
 // empty generator answers false.
 struct NotchGeneratorTable {
-    using Generator = bool (*)(CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags,
-                               int workSide, CCurve* contour, CBarElement* bar);
-    using GeneratorByRef = bool (*)(CNewMacro* macro, CCoordinateSystem_pArray* planes, int& flags,
-                                    int& workSide, CCurve* contour, CBarElement* bar);
+    using Generator = bool (*)(CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags, int workSide,
+                               CCurve* contour, CBarElement* bar);
+    using GeneratorByRef = bool (*)(CNewMacro* macro, CCoordinateSystem_pArray* planes, int& flags, int& workSide,
+                                    CCurve* contour, CBarElement* bar);
     Generator typ3 = nullptr;
     Generator typ4 = nullptr;
     Generator typ5 = nullptr;
@@ -103,10 +103,10 @@ public:
     virtual bool HostHookC();
     virtual bool IsBasicElementMachinable(CNewBasicElement* element);
     virtual CVektor GetDefaultVektor(int ignored);
-    virtual bool BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes,
-                                        int flags, int workSide, CCurve* contour, CBarElement* bar);
-    virtual bool BerechneMakroGeometrieTyp4(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes,
-                                            int flags, int workSide, CCurve* contour, CBarElement* bar);
+    virtual bool BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags,
+                                        int workSide, CCurve* contour, CBarElement* bar);
+    virtual bool BerechneMakroGeometrieTyp4(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags,
+                                            int workSide, CCurve* contour, CBarElement* bar);
     virtual bool HostHookD(void* pointer);
     // Writes the values (name -> new value text) into "SYSTEM_DATA.TXT" of directory.
     virtual bool UpdateSystemData(const std::string& directory, const std::map<std::string, std::string>& values);
@@ -171,7 +171,7 @@ public:
     CStoerkonturDatei* GetStoerkonturDatei(int index);
 
     // Rows of the access object, in order.
-    CMachineIdentifier m_MachineIdentifier;                    // copy of the real machine's identifier
+    CMachineIdentifier m_MachineIdentifier;  // copy of the real machine's identifier
     // The objects of machine set-up, as the manager hands them out. This
     // model's access object makes and owns them; a caller may also lend objects
     // of its own here, which the access object then neither replaces nor
@@ -183,11 +183,11 @@ public:
     CSavePLC_Daten* m_pSavePLCDaten = nullptr;
     CPLC_Daten_Krv* m_pPLCDaten = nullptr;
     std::unique_ptr<CStoerkonturVariableArray> m_pMaschinenVariablen;  // loaded "SYSTEM_DATA.TXT"
-    std::vector<CStoerkonturDatei> m_StoerkonturDateien;       // box files (the spindle's first)
+    std::vector<CStoerkonturDatei> m_StoerkonturDateien;               // box files (the spindle's first)
     // The clamp box file as set-up read it, once: every clamp contour of the
     // machine evaluates these lines with its own variables.
     std::shared_ptr<const CStoerkonturDateiText> m_pSpannbockQuaderText;
-    std::vector<std::string> m_Fehlerhilfstexte;              // error help lines, sorted
+    std::vector<std::string> m_Fehlerhilfstexte;  // error help lines, sorted
     // Base-element files and macro headers (the store that the module gives;
     // null in a bare access object, which then loads none).
     std::unique_ptr<CScriptFileStore> m_pScriptFiles;
@@ -195,15 +195,15 @@ public:
     int m_nReserved2 = 0;
     CClampPositionConfigDialog* m_pClampPositionDialog = nullptr;  // this model: made by set-up
     int m_nReserved4 = 0;
-    int m_nModelLevel = 1;                                    // 1 base, 2 this model
-    std::string m_strDirKonfiguration;                        // "Configuration" (id 5)
-    std::string m_strDirSystem;                               // "System" (id 10)
-    std::string m_strDirHelp;                                 // "Help" (id 3)
-    std::string m_strDirNcFiles;                              // "NcFiles" (id 18)
-    std::string m_strDirTools;                                // "Tools" (id 6)
-    std::string m_strDirTemplates;                            // "Templates" (id 2)
-    std::string m_strMachinePath;                             // Help directory + name (SetDirectory)
-    std::string m_strMachinePath2;                            // the same value
+    int m_nModelLevel = 1;              // 1 base, 2 this model
+    std::string m_strDirKonfiguration;  // "Configuration" (id 5)
+    std::string m_strDirSystem;         // "System" (id 10)
+    std::string m_strDirHelp;           // "Help" (id 3)
+    std::string m_strDirNcFiles;        // "NcFiles" (id 18)
+    std::string m_strDirTools;          // "Tools" (id 6)
+    std::string m_strDirTemplates;      // "Templates" (id 2)
+    std::string m_strMachinePath;       // Help directory + name (SetDirectory)
+    std::string m_strMachinePath2;      // the same value
 
     // Asks the worker thread of this model's task coordination to stop and
     // waits until it has ended (nothing when none runs). Everything the

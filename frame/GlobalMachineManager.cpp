@@ -7,9 +7,9 @@
 #include "frame/DateiProtokoll.h"
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
-#include "frame/StoerkonturVariable.h"
 #include "frame/ManagerServices.h"
 #include "frame/ScriptFileStore.h"
+#include "frame/StoerkonturVariable.h"
 #include "platform/Files.h"
 #include "platform/HostWindow.h"
 #include "platform/TextFile.h"
@@ -60,7 +60,10 @@ std::string CGlobalMachineManager::LoadText(unsigned id)
     return it == m_StringTable.end() ? std::string() : it->second;
 }
 
-std::string CGlobalMachineManager::BitmapFolder() { return m_strBitmapDir; }
+std::string CGlobalMachineManager::BitmapFolder()
+{
+    return m_strBitmapDir;
+}
 
 void CGlobalMachineManager::ReportError(const krv::ErrorReport& report)
 {
@@ -171,8 +174,8 @@ CStoerkonturDatei* CGlobalMachineManager::GetStoerkonturDatei(int type, int inde
     return access->GetStoerkonturDatei(index);
 }
 
-bool CGlobalMachineManager::GetPointerSaveMachine(CPointerSaveMachine& handle, int type,
-                                                  const std::string& sourceFile, int line) const
+bool CGlobalMachineManager::GetPointerSaveMachine(CPointerSaveMachine& handle, int type, const std::string& sourceFile,
+                                                  int line) const
 {
     CSaveMachine* proxy = GetSaveMachinePointer(type);
     const krv::MachineLockService& service = krv::GetMachineLockService();

@@ -17,10 +17,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <map>
 #include <vector>
 
 #include "foundation/DxfViewHost.h"
@@ -68,10 +68,10 @@ public:
     ~CGlobalMachineManager() override;
 
     // ---- krv::HostLink ---------------------------------------------------
-    krv::IHostWindow* ManagerWindow() override;   // the registered window (m_pMainWindow)
-    krv::IHostWindow* MainWindow() override;      // the application's main window
-    std::string LoadText(unsigned id) override;   // from m_StringTable; empty when missing
-    std::string BitmapFolder() override;          // m_strBitmapDir
+    krv::IHostWindow* ManagerWindow() override;                 // the registered window (m_pMainWindow)
+    krv::IHostWindow* MainWindow() override;                    // the application's main window
+    std::string LoadText(unsigned id) override;                 // from m_StringTable; empty when missing
+    std::string BitmapFolder() override;                        // m_strBitmapDir
     void ReportError(const krv::ErrorReport& report) override;  // posts it as message 1060
 
     // ---- krv::DxfViewHost --------------------------------------------------
@@ -115,8 +115,7 @@ public:
     // Locks the machine of that type for the handle through its CSaveMachine;
     // the caller's source file and line travel with the lock. False without a
     // proxy or when the lock is not granted.
-    bool GetPointerSaveMachine(CPointerSaveMachine& handle, int type, const std::string& sourceFile,
-                               int line) const;
+    bool GetPointerSaveMachine(CPointerSaveMachine& handle, int type, const std::string& sourceFile, int line) const;
     // Hands the handle's machine back through the proxy that granted it; false
     // when the handle holds nothing.
     bool ReleasePointerSaveMachine(CPointerSaveMachine& handle) const;
@@ -176,7 +175,7 @@ public:
     std::unique_ptr<std::array<int32_t, 2>> TakePendingStartRecord();
 
     // ---- Fields (the host fills them before it calls the module) ----------
-    std::timed_mutex m_ProfilCacheLock;                 // guards profile list and cache
+    std::timed_mutex m_ProfilCacheLock;  // guards profile list and cache
     double m_dAnzeigeLaenge = 0.0;
     double m_dBelegungGrafikMassstab = 1.0;
     double m_dBelegungGrafikWert = 0.0;
@@ -201,10 +200,10 @@ public:
     CMachineIdentifier m_RealMachine{0, 0, "Default"};
     CMachineIdentifier m_ActivMachine{0, 0, "Default"};
     std::vector<std::unique_ptr<CMachineModuleEntry>> m_MachineModules;  // index = machine type
-    krv::IHostWindow* m_pMainWindow = nullptr;        // registered with the manager
-    krv::IHostWindow* m_pAppMainWindow = nullptr;     // application's main window (m_pMainWindow when null)
-    std::map<unsigned, std::string> m_StringTable;    // the host's texts by number
-    std::string m_strBitmapDir;                       // the host's bitmaps ("<number>.png"); empty: none
+    krv::IHostWindow* m_pMainWindow = nullptr;                           // registered with the manager
+    krv::IHostWindow* m_pAppMainWindow = nullptr;   // application's main window (m_pMainWindow when null)
+    std::map<unsigned, std::string> m_StringTable;  // the host's texts by number
+    std::string m_strBitmapDir;                     // the host's bitmaps ("<number>.png"); empty: none
     std::string m_strDirProfile;
     std::string m_strDirProfilDxf;
     std::string m_strDirDxf;

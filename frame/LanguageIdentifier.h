@@ -13,7 +13,8 @@ public:
     CLanguageData() = default;
     CLanguageData(int lcid, int textNr, std::string lcidText, std::string name, std::string suffix)
         : m_nLcid(lcid), m_nTextNr(textNr), m_strLcid(std::move(lcidText)), m_strName(std::move(name)),
-          m_strSuffix(std::move(suffix)) {}
+          m_strSuffix(std::move(suffix))
+    {}
     CLanguageData(const CLanguageData&) = default;
     CLanguageData& operator=(const CLanguageData&) = default;
     ~CLanguageData() override = default;
@@ -21,11 +22,11 @@ public:
     void Copy(const CLanguageData& other) { *this = other; }
     const std::string& GetName() const { return m_strName; }
 
-    int m_nLcid = 1031;        // language identifier
-    int m_nTextNr = 0;         // host text of the display name
-    std::string m_strLcid;     // the LCID as decimal text
-    std::string m_strName;     // language name ("Deutsch", ...)
-    std::string m_strSuffix;   // file-name suffix ("_d", ...)
+    int m_nLcid = 1031;       // language identifier
+    int m_nTextNr = 0;        // host text of the display name
+    std::string m_strLcid;    // the LCID as decimal text
+    std::string m_strName;    // language name ("Deutsch", ...)
+    std::string m_strSuffix;  // file-name suffix ("_d", ...)
 };
 
 class CLanguageIdentifier : public CObject {

@@ -43,22 +43,18 @@ const NameRow* FindRow(int type, int subType)
 }  // namespace
 
 CMachineIdentifier::CMachineIdentifier()
-    : m_ModuleFileNames{"ModulMachineNone.dll", "ModulMachineHwq.dll",  "ModulMachineYrk.dll",
-                        "ModulMachineFjd.dll",  "ModulMachineJne.dll",  "ModulMachineTqs.dll",
-                        "ModulMachineZt260.dll", "ModulMachineKrv.dll", "Converter.dll",
-                        "ModulMachineNE730.dll"}
-{
-}
+    : m_ModuleFileNames{"ModulMachineNone.dll", "ModulMachineHwq.dll",  "ModulMachineYrk.dll",   "ModulMachineFjd.dll",
+                        "ModulMachineJne.dll",  "ModulMachineTqs.dll",  "ModulMachineZt260.dll", "ModulMachineKrv.dll",
+                        "Converter.dll",        "ModulMachineNE730.dll"}
+{}
 
 CMachineIdentifier::CMachineIdentifier(int type, int subType, std::string key)
     : m_nType(type), m_nSubType(subType), m_strKey(std::move(key))
-{
-}
+{}
 
 CMachineIdentifier::CMachineIdentifier(const CMachineIdentifier& other)
     : CObject(), m_nType(other.m_nType), m_nSubType(other.m_nSubType), m_strKey(other.m_strKey)
-{
-}
+{}
 
 CMachineIdentifier& CMachineIdentifier::operator=(const CMachineIdentifier& other)
 {
@@ -91,8 +87,8 @@ bool CMachineIdentifier::IsValidKey(std::string_view key)
         return false;
     for (const char c : key) {
         const unsigned char u = static_cast<unsigned char>(c);
-        const bool ascii = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
-                           u == '-';
+        const bool ascii =
+            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
         // Windows-1252 letters: 0xC0..0xFF without the multiplication and division signs.
         const bool letter = u >= 0xC0 && u != 0xD7 && u != 0xF7;
         if (!ascii && !letter)
@@ -106,22 +102,46 @@ std::string CMachineIdentifier::GetKeyName() const
     return krv::Format("%s_%s", GetKeyTypeName().c_str(), m_strKey.c_str());
 }
 
-bool CMachineIdentifier::IsHWQ() const { return m_nType == kTypeHwq && m_nSubType == 1; }
-bool CMachineIdentifier::IsYRK() const { return m_nType == kTypeYrk && m_nSubType == 1; }
-bool CMachineIdentifier::IsFJD() const { return m_nType == kTypeFjd && (m_nSubType == 2 || m_nSubType == 3); }
-bool CMachineIdentifier::IsTQS() const { return m_nType == kTypeTqs && (m_nSubType == 4 || m_nSubType == 5); }
+bool CMachineIdentifier::IsHWQ() const
+{
+    return m_nType == kTypeHwq && m_nSubType == 1;
+}
+bool CMachineIdentifier::IsYRK() const
+{
+    return m_nType == kTypeYrk && m_nSubType == 1;
+}
+bool CMachineIdentifier::IsFJD() const
+{
+    return m_nType == kTypeFjd && (m_nSubType == 2 || m_nSubType == 3);
+}
+bool CMachineIdentifier::IsTQS() const
+{
+    return m_nType == kTypeTqs && (m_nSubType == 4 || m_nSubType == 5);
+}
 bool CMachineIdentifier::IsZT260() const
 {
     return m_nType == kTypeZt260 && (m_nSubType == 7 || m_nSubType == 14);
 }
-bool CMachineIdentifier::IsKRV() const { return m_nType == kTypeKrv && m_nSubType == 1; }
+bool CMachineIdentifier::IsKRV() const
+{
+    return m_nType == kTypeKrv && m_nSubType == 1;
+}
 bool CMachineIdentifier::IsConverter() const
 {
     return m_nType == kTypeConverter && m_nSubType >= 8 && m_nSubType <= 12;
 }
-bool CMachineIdentifier::IsConverterKRV() const { return m_nType == kTypeConverter && m_nSubType == 9; }
-bool CMachineIdentifier::IsConverterTQS() const { return m_nType == kTypeConverter && m_nSubType == 10; }
-bool CMachineIdentifier::IsNE730() const { return m_nType == kTypeNe730 && m_nSubType == 1; }
+bool CMachineIdentifier::IsConverterKRV() const
+{
+    return m_nType == kTypeConverter && m_nSubType == 9;
+}
+bool CMachineIdentifier::IsConverterTQS() const
+{
+    return m_nType == kTypeConverter && m_nSubType == 10;
+}
+bool CMachineIdentifier::IsNE730() const
+{
+    return m_nType == kTypeNe730 && m_nSubType == 1;
+}
 
 bool CMachineIdentifier::IsMachine() const
 {

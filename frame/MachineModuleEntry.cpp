@@ -6,8 +6,7 @@ CMachineModuleEntry::CMachineModuleEntry() = default;
 
 CMachineModuleEntry::CMachineModuleEntry(int machineType, std::string moduleFile)
     : m_nMachineType(machineType), m_strModuleFile(std::move(moduleFile))
-{
-}
+{}
 
 CMachineModuleEntry::~CMachineModuleEntry()
 {

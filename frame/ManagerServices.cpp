@@ -8,9 +8,21 @@ MachineLockService g_MachineLock;
 ProfileLookupService g_ProfileLookup;
 }  // namespace
 
-void SetMachineLockService(const MachineLockService& service) { g_MachineLock = service; }
-const MachineLockService& GetMachineLockService() { return g_MachineLock; }
-void SetProfileLookupService(const ProfileLookupService& service) { g_ProfileLookup = service; }
-const ProfileLookupService& GetProfileLookupService() { return g_ProfileLookup; }
+void SetMachineLockService(const MachineLockService& service)
+{
+    g_MachineLock = service;
+}
+const MachineLockService& GetMachineLockService()
+{
+    return g_MachineLock;
+}
+void SetProfileLookupService(const ProfileLookupService& service)
+{
+    g_ProfileLookup = service;
+}
+const ProfileLookupService& GetProfileLookupService()
+{
+    return g_ProfileLookup;
+}
 
 }  // namespace krv

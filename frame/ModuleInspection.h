@@ -26,22 +26,22 @@ struct MachineSummary {
     int machiningUnits = 0;
     std::vector<double> clampPositions;  // one per clamp unit
     int magazinePlaces = 0;
-    int magazinePlacesInData = 0;        // magazine-place records of the machine data
-    int toolPlaces = 0;                  // tool places of the machine data (magazine and storage)
-    int toolMagazinePlaces = 0;          // of which in the tool magazine
+    int magazinePlacesInData = 0;  // magazine-place records of the machine data
+    int toolPlaces = 0;            // tool places of the machine data (magazine and storage)
+    int toolMagazinePlaces = 0;    // of which in the tool magazine
     int toolStocks = 0;
     int toolsInStock = 0;
-    int contoursBuilt = 0;               // spindle and clamp contours that hold boxes
+    int contoursBuilt = 0;  // spindle and clamp contours that hold boxes
     bool workerThreadRunning = false;
     bool plcData = false;
 };
 
 // One profile as the manager's lookup and its profile file give it.
 struct ProfileLookup {
-    bool databaseOpen = false;   // the module's profile database is open
-    bool fromDatabase = false;   // the manager's lookup answered it (list, cache, database)
-    bool cached = false;         // the profile cache keeps it afterwards
-    bool fromFile = false;       // its profile file was read without error
+    bool databaseOpen = false;       // the module's profile database is open
+    bool fromDatabase = false;       // the manager's lookup answered it (list, cache, database)
+    bool cached = false;             // the profile cache keeps it afterwards
+    bool fromFile = false;           // its profile file was read without error
     std::vector<std::string> lines;  // what to show, in UTF-8
 };
 
@@ -62,9 +62,9 @@ public:
 
 // A tool of the machine's stocks as the host lists it.
 struct ToolRow {
-    std::string text;   // place, type, diameter, length, description (Windows-1252)
+    std::string text;  // place, type, diameter, length, description (Windows-1252)
     int stockNr = -1;
-    int identNr = 0;    // the tool's ident inside its stock
+    int identNr = 0;  // the tool's ident inside its stock
 };
 
 // What became of a tool-data dialog that the host asked to open.
@@ -72,33 +72,33 @@ enum class ToolEdit { NotOpened, Shown, Cancelled, Saved, SaveFailed };
 
 // The job of the manager's job directories as the host lists it.
 struct JobReport {
-    int bars = 0;               // bars loaded from the bar files
-    int barsPrepared = 0;       // of which prepared without error
-    int partsPlaced = 0;        // their parts laid on magazine places
+    int bars = 0;                     // bars loaded from the bar files
+    int barsPrepared = 0;             // of which prepared without error
+    int partsPlaced = 0;              // their parts laid on magazine places
     std::vector<std::string> lines;   // what to show, in UTF-8
     std::vector<std::string> errors;  // what went wrong, in UTF-8
 };
 
 // The program start as the host follows it (krvhost's run command).
 struct ProductionStatus {
-    bool coordination = false;   // the set-up made a task coordination
+    bool coordination = false;  // the set-up made a task coordination
     bool workerRunning = false;
     bool plcConnected = false;
-    int task = 0;                // pending task (0 none)
-    int state = 0;               // program-start state (0 idle, 60..68 the start)
+    int task = 0;   // pending task (0 none)
+    int state = 0;  // program-start state (0 idle, 60..68 the start)
     std::string programName;
-    int occupiedPlaces = 0;      // magazine places that hold a part
-    int bookedParts = 0;         // parts booked since the set-up
-    std::string ncDirectory;     // where "FILLAV.TAB" and the programs are
-    std::string producedLog;     // today's produced-bar log
+    int occupiedPlaces = 0;   // magazine places that hold a part
+    int bookedParts = 0;      // parts booked since the set-up
+    std::string ncDirectory;  // where "FILLAV.TAB" and the programs are
+    std::string producedLog;  // today's produced-bar log
 };
 
 // What a generation of the main program did (krvhost's generate command).
 struct GenerateResult {
-    bool written = false;   // the program was generated and written
-    std::string path;       // the program file
-    int lines = 0;          // its lines
-    std::string error;      // why it failed, in UTF-8
+    bool written = false;  // the program was generated and written
+    std::string path;      // the program file
+    int lines = 0;         // its lines
+    std::string error;     // why it failed, in UTF-8
 };
 
 // The part of a magazine place as the host's CAM document holds it: the
@@ -109,7 +109,7 @@ class PlacePart {
 public:
     struct Entry {
         CBasisEintrag* entry = nullptr;
-        std::string text;   // Windows-1252
+        std::string text;  // Windows-1252
     };
     struct BasicElement {
         CNewBasicElement* element = nullptr;
@@ -118,7 +118,7 @@ public:
     struct Macro {
         CNewMacro* macro = nullptr;
         std::string text;
-        std::vector<BasicElement> elements;   // of the macro and its sub-macros
+        std::vector<BasicElement> elements;  // of the macro and its sub-macros
     };
 
     virtual ~PlacePart() = default;
@@ -153,7 +153,7 @@ public:
     // the folder; messages gets the import's report lines (Windows-1252).
     // False when the factory makes none or the import fails.
     [[nodiscard]] virtual bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,
-                                     std::vector<std::string>& messages) const = 0;
+                                                   std::vector<std::string>& messages) const = 0;
     // The tools of every stock of the set-up machine that sit on a place;
     // false when the machine is not set up.
     // Shows the clamp-position dialog that machine set-up made (run false:

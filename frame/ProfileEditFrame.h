@@ -22,10 +22,10 @@ public:
 namespace krv {
 
 // Hints of the frame's document that hand the view its contour sets.
-inline constexpr long kHintLoadContours = 1184;   // load the contours from the profile data
-inline constexpr long kHintFitContours = 1207;    // zoom to the contours
-inline constexpr long kHintProfileSet = 1211;     // hint object: the profile's contour set
-inline constexpr long kHintFixtureSet = 1212;     // hint object: the fixture's contour set
+inline constexpr long kHintLoadContours = 1184;  // load the contours from the profile data
+inline constexpr long kHintFitContours = 1207;   // zoom to the contours
+inline constexpr long kHintProfileSet = 1211;    // hint object: the profile's contour set
+inline constexpr long kHintFixtureSet = 1212;    // hint object: the fixture's contour set
 
 class ProfileFrameView {
 public:

@@ -93,15 +93,15 @@ public:
     // one that gives no box, and one of comments only are failures too.
     // Lines may end with CR LF, LF or CR alone.
     [[nodiscard]] bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
-                    int aufrufer, const std::string* pZustand);
+                                  int aufrufer, const std::string* pZustand);
     // The same from the lines of a box file read before: a file evaluated with
     // other variables is not read again. Lines that were damaged (cut short,
     // nothing but comments) fail as a damaged file does.
-    bool DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen,
-                        int aufrufer, const std::string* pZustand);
+    bool DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen, int aufrufer,
+                        const std::string* pZustand);
     // The same with the arguments in the order other callers pass them.
     [[nodiscard]] bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
-                         const CStoerkonturVariableArray* pVariablen)
+                                       const CStoerkonturVariableArray* pVariablen)
     {
         return DateiLesen(pVariablen, pfad, aufrufer, pZustand);
     }

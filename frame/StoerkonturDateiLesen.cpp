@@ -102,7 +102,9 @@ const std::pair<const char*, int> kSonderSchluessel[] = {
     {"Index Spr\xFChk\xFChl-Quader", kSonderSpruehkuehl},
     {"Index Spr\xFCh-Gabel-Quader", kSonderSpruehGabel},
     {"Index Messanschlag-Quader", kSonderMessanschlag},
-    {"Index vertikale Spannbr\xFC" "cke", kSonderVertikaleSpannbruecke},
+    {"Index vertikale Spannbr\xFC"
+     "cke",
+     kSonderVertikaleSpannbruecke},
     {"Index Maschinenbett-Quader", kSonderMaschinenbett},
 };
 
@@ -591,8 +593,9 @@ bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
             double zahl = 0.0;
             if (!WertBerechnen(leser, wert, zahl))
                 return false;
-            (s->feld == 0 ? q.FarbanteilRot : s->feld == 1 ? q.FarbanteilGruen : q.FarbanteilBlau) =
-                static_cast<float>(zahl);
+            (s->feld == 0   ? q.FarbanteilRot
+             : s->feld == 1 ? q.FarbanteilGruen
+                            : q.FarbanteilBlau) = static_cast<float>(zahl);
             break;
         }
         case Art::Radius: {
@@ -603,7 +606,7 @@ bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
             break;
         }
         case Art::Flag: {
-            int* flags[7] = {&q.ADrehenAktiv, &q.BDrehenAktiv, &q.CDrehenAktiv, &q.XVerschiebenAktiv,
+            int* flags[7] = {&q.ADrehenAktiv,      &q.BDrehenAktiv,      &q.CDrehenAktiv, &q.XVerschiebenAktiv,
                              &q.YVerschiebenAktiv, &q.ZVerschiebenAktiv, &q.AnzeigeAktiv};
             *flags[s->feld] = StartsWith(wert, "TRUE") ? 1 : 0;
             break;
@@ -651,8 +654,8 @@ bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
                 if (richtung > 0)
                     q.Ausrichtung3DKoerper = richtung;
             } else {
-                const int lage = TextNummer(
-                    wert, {{"Fase in X-Minus", 1}, {"Fase in X-Plus", 2}, {"Fase beidseitig", 3}});
+                const int lage =
+                    TextNummer(wert, {{"Fase in X-Minus", 1}, {"Fase in X-Plus", 2}, {"Fase beidseitig", 3}});
                 q.FasenLage = lage > 0 ? lage : 0;
             }
             break;
@@ -701,4 +704,3 @@ bool CStoerkonturDatei::WertBerechnen(Leser& leser, const std::string& text, dou
     wert = ergebnis;
     return true;
 }
-

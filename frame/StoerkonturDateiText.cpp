@@ -17,7 +17,7 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::Laden(const std::filesyst
 }
 
 CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::filesystem::path& pfad,
-                                                               const std::string& bytes)
+                                                                const std::string& bytes)
 {
     m_Pfad = pfad;
     m_Zeilen.clear();

@@ -6,12 +6,12 @@
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
+#include "foundation/HostTexts.h"
 #include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
-#include "foundation/HostTexts.h"
 
 namespace {
 
@@ -30,7 +30,10 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The cause word of a file that cannot be opened, as the file exception of the
 // original platform named it.

@@ -33,8 +33,8 @@ class CStoerkonturVariable : public CObject {
 public:
     // The reader produces double and text; callers that build arrays of their
     // own may add the other numeric kinds, which every lookup reads as numbers.
-    using Wert = std::variant<std::monostate, double, float, int8_t, uint8_t, int16_t, uint16_t,
-                              int32_t, uint32_t, int64_t, uint64_t, std::string>;
+    using Wert = std::variant<std::monostate, double, float, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t,
+                              int64_t, uint64_t, std::string>;
 
     CStoerkonturVariable() = default;
     CStoerkonturVariable(std::string name, Wert wert) : m_strName(std::move(name)), m_Wert(std::move(wert)) {}
@@ -117,13 +117,11 @@ private:
 // case-sensitive and must name a numeric variable; without an array only
 // numbers evaluate. An empty term is 0. *pWert is set to 0 first; on false it
 // holds 0 or a partial value and must not be used.
-bool BerechneVariablenAusdruck(double* pWert, std::string_view ausdruck,
-                               const CStoerkonturVariableArray* pVariablen);
+bool BerechneVariablenAusdruck(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen);
 
 // The text of the first variable of that name (trimmed first); false, result
 // untouched, when the variable is missing or numeric or there is no array.
-bool GetVariablenText(std::string* pText, std::string_view name,
-                      const CStoerkonturVariableArray* pVariablen);
+bool GetVariablenText(std::string* pText, std::string_view name, const CStoerkonturVariableArray* pVariablen);
 
 // The canonical start of a variable line: the name padded with blanks to 42
 // characters (longer names unchanged), then " = ".

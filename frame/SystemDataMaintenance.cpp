@@ -189,36 +189,39 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
 {
     bool unchanged = false;
     const std::filesystem::path file = SystemDataPath(dir);
-    const bool ok = EditSystemData(dir, [&](Lines& lines) {
-        double oldVersion = 0.0;
-        bool found = false;
-        for (std::string& line : lines) {
-            if (!StartsWith(TrimLeft(line, " \t"), kVersionZeile))
-                continue;
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                return false;
-            oldVersion = Atof(std::string_view(line).substr(equals + 1));
-            if (!(newVersion > oldVersion)) {
-                unchanged = true;
-                return false;
+    const bool ok = EditSystemData(
+        dir,
+        [&](Lines& lines) {
+            double oldVersion = 0.0;
+            bool found = false;
+            for (std::string& line : lines) {
+                if (!StartsWith(TrimLeft(line, " \t"), kVersionZeile))
+                    continue;
+                const size_t equals = line.find('=');
+                if (equals == std::string::npos)
+                    return false;
+                oldVersion = Atof(std::string_view(line).substr(equals + 1));
+                if (!(newVersion > oldVersion)) {
+                    unchanged = true;
+                    return false;
+                }
+                line = line.substr(0, equals + 1) + Format(" %.2f", newVersion);
+                found = true;
+                break;
             }
-            line = line.substr(0, equals + 1) + Format(" %.2f", newVersion);
-            found = true;
-            break;
-        }
-        // An empty or damaged file is never upgraded: it stays as it is for
-        // the operator (the reader has said what is wrong with it).
-        if (!IsReadableSystemData(file, lines))
-            return false;
-        if (!found) {
-            // Without a version line the file would be upgraded again at every
-            // start; record the new version after the head comment.
-            std::string versionLine = TrimRight(FormatVariablenName(kVersionZeile)) + Format(" %.2f", newVersion);
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(EndOfHead(lines)), versionLine);
-        }
-        return step ? step(lines, oldVersion) : true;
-    }, true);
+            // An empty or damaged file is never upgraded: it stays as it is for
+            // the operator (the reader has said what is wrong with it).
+            if (!IsReadableSystemData(file, lines))
+                return false;
+            if (!found) {
+                // Without a version line the file would be upgraded again at every
+                // start; record the new version after the head comment.
+                std::string versionLine = TrimRight(FormatVariablenName(kVersionZeile)) + Format(" %.2f", newVersion);
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(EndOfHead(lines)), versionLine);
+            }
+            return step ? step(lines, oldVersion) : true;
+        },
+        true);
     return ok || unchanged;
 }
 

@@ -62,8 +62,7 @@ public:
     // change; when nothing changes the file is not written (true). False when
     // the file cannot be read or written or a variable line is missing; the
     // file is then unchanged.
-    static bool UpdateSystemData(const std::filesystem::path& dir,
-                                 const std::map<std::string, std::string>& values);
+    static bool UpdateSystemData(const std::filesystem::path& dir, const std::map<std::string, std::string>& values);
     // Raises the version line to newVersion (" %.2f" after its '=') and runs
     // the upgrade step. A newVersion not above the file's version answers true
     // and leaves the file byte for byte. A file without version line gets one
@@ -74,7 +73,7 @@ public:
     // comments, or a line LeseVariablenDatei rejects; its error records are
     // posted), or the step fails.
     [[nodiscard]] static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
-                                  const UpgradeStep& step);
+                                                const UpgradeStep& step);
 
     // Reads the file "SYSTEM_DATA.TXT" of dir, lets edit change the lines and,
     // when edit answers true, replaces the file with them, all under
@@ -88,7 +87,8 @@ public:
                                bool keepPrevious = false);
 
     // The lines of a file without their line ends, and the file's line ending.
-    [[nodiscard]] static bool ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding = nullptr);
+    [[nodiscard]] static bool ReadLines(const std::filesystem::path& file, Lines& lines,
+                                        std::string* lineEnding = nullptr);
     // Writes every element followed by the line ending (line feeds inside an
     // element become that ending too), atomically.
     static bool WriteLines(const std::filesystem::path& file, const Lines& lines, std::string_view lineEnding = "\n");

@@ -57,19 +57,14 @@ void WindowPositioningWrapper::Record(const krv::LayoutWindow& window, const std
             s.columns = window.Columns();
             s.rows = window.Rows();
             break;
-        case Kind::ReportList:
-            s.columnWidths = window.ColumnWidths();
-            break;
+        case Kind::ReportList: s.columnWidths = window.ColumnWidths(); break;
         case Kind::MachiningView:
             s.transparency = window.Transparency();
             for (int i = 0; i < 6; ++i)
                 s.switches[static_cast<std::size_t>(i)] = window.IsChecked(kFirstSwitchControl + i);
             break;
-        case Kind::OpenGlView:
-            s.transparency = window.Transparency();
-            break;
-        case Kind::Other:
-            break;
+        case Kind::OpenGlView: s.transparency = window.Transparency(); break;
+        case Kind::Other: break;
         }
         Store(std::move(s));
     }

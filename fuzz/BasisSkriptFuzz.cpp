@@ -14,12 +14,12 @@
 #include <unistd.h>
 
 #include "foundation/HostLink.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisFile.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "platform/Settings.h"
 #include "production/TaskCoordination.h"
 
@@ -74,8 +74,8 @@ Umgebung& TheUmgebung()
 void Setzen(Umgebung& u, const std::string& name, const uint8_t* data, size_t size)
 {
     const fs::path p = u.root / name;
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                              static_cast<std::streamsize>(size));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     auto* list = u.manager.GetBasisFileList(8);
     auto file = std::make_unique<CBasisFile>(p);
     file->SetName(name);

@@ -14,7 +14,8 @@
 #include "foundation/FormulaInterpreter.h"
 #include "foundation/VbScript.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string_view all(reinterpret_cast<const char*>(data), size);
     std::string_view prefix, body = all;
     if (std::size_t nul = all.find('\0'); nul != std::string_view::npos) {
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cachedOk != wholeOk || !sameResult || cachedError.kind != wholeError.kind ||
         cachedError.number != wholeError.number || cachedError.line != wholeError.line)
         std::abort();
-    if (cachedOk && !std::isfinite(cachedResult)) std::abort();
+    if (cachedOk && !std::isfinite(cachedResult))
+        std::abort();
 
     krv::FormulaInterpreter again;
     krv::FormulaError againError;

@@ -62,8 +62,8 @@ const std::filesystem::path& Verzeichnis()
 
 void Schreiben(const std::string& name, std::string_view text)
 {
-    std::ofstream(Verzeichnis() / name, std::ios::binary | std::ios::trunc).write(text.data(),
-                                                                               static_cast<std::streamsize>(text.size()));
+    std::ofstream(Verzeichnis() / name, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace

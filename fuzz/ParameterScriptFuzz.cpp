@@ -14,7 +14,8 @@
 #include "macros/BasisEintrag.h"
 #include "macros/ParameterEintrag.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string_view all(reinterpret_cast<const char*>(data), size);
     CParameterArray w(3), s(3), t(3), e(9), v(5), g(20), p(13), u(8);
     ParameterTabellen tab;
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         CHWQFehlerInfo fehler;
         CParameterEintrag def;
-        if (def.ParameterDefinitionLesen(zeile, fehler) != 0 && fehler.m_FehlerDaten.m_nFehlerNr == 0) std::abort();
+        if (def.ParameterDefinitionLesen(zeile, fehler) != 0 && fehler.m_FehlerDaten.m_nFehlerNr == 0)
+            std::abort();
         CParameterEintrag geprueft = def;
         if (geprueft.ParameterDefinitionPruefen(zeile, seite, fehler) != 0 && fehler.m_FehlerDaten.m_nFehlerNr == 0)
             std::abort();
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             eintrag.m_nDrehung = static_cast<int>(zeile.size() % 4);
             eintrag.m_bGespiegelt = zeile.size() % 2 == 1;
             eintrag.m_bCamKonvertiert = zeile.size() % 3 == 1;
-            if (eintrag.ParameterDefinitionUmrechnen(geprueft, zeile) != 0 && eintrag.m_nStatus != 3) std::abort();
+            if (eintrag.ParameterDefinitionUmrechnen(geprueft, zeile) != 0 && eintrag.m_nStatus != 3)
+                std::abort();
         }
 
         CParameterEintrag halter;
@@ -67,9 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::size_t pos = 0;
         CHWQFehlerInfo f3;
         const int rc = CParameterEintrag::AusdruckAuswerten(ausdruck, pos, ergebnis, tab, 0, zeile, f3);
-        if (pos > ausdruck.size()) std::abort();
-        if (rc == 0 && (ergebnis.m_nEinheit < 1 || ergebnis.m_nEinheit > 5)) std::abort();
-        if (rc != 0 && f3.m_FehlerDaten.m_nFehlerNr == 0) std::abort();
+        if (pos > ausdruck.size())
+            std::abort();
+        if (rc == 0 && (ergebnis.m_nEinheit < 1 || ergebnis.m_nEinheit > 5))
+            std::abort();
+        if (rc != 0 && f3.m_FehlerDaten.m_nFehlerNr == 0)
+            std::abort();
     }
     return 0;
 }

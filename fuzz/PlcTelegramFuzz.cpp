@@ -13,7 +13,8 @@
 #include "production/PLC_Daten_Krv.h"
 #include "production/PlcTelegram.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     using namespace krv::plc;
     std::vector<CVektor> tisch(2);
     MachineLinkData machine{12.5, &tisch};

@@ -132,14 +132,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return cl;
     }
     static const std::map<std::string, HostCommand> commands = {
-        {"start", HostCommand::Start},
-        {"import", HostCommand::Import},
-        {"profile", HostCommand::Profile},
-        {"gui", HostCommand::Gui},
-        {"plan", HostCommand::Plan},
-        {"generate", HostCommand::Generate},
-        {"job", HostCommand::Job},
-        {"run", HostCommand::Run}};
+        {"start", HostCommand::Start}, {"import", HostCommand::Import}, {"profile", HostCommand::Profile},
+        {"gui", HostCommand::Gui},     {"plan", HostCommand::Plan},     {"generate", HostCommand::Generate},
+        {"job", HostCommand::Job},     {"run", HostCommand::Run}};
     const auto command = commands.find(first);
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);
@@ -206,8 +201,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         }
         if ((cl.command == HostCommand::Job || cl.command == HostCommand::Run || cl.command == HostCommand::Plan ||
              cl.command == HostCommand::Generate) &&
-            positional.empty() && arg.find_first_of("/\\") == std::string::npos &&
-            arg != "..") {
+            positional.empty() && arg.find_first_of("/\\") == std::string::npos && arg != "..") {
             positional.push_back(arg);
             cl.jobFile = arg;
             continue;
@@ -227,8 +221,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (positional.empty())
             return fail("profile needs an ARTICLE");
         std::string why;
-        if (!ParseArticle(positional[0], positional.size() > 1 ? positional[1] : std::string(), cl.article,
-                          cl.fixPos, why))
+        if (!ParseArticle(positional[0], positional.size() > 1 ? positional[1] : std::string(), cl.article, cl.fixPos,
+                          why))
             return fail(why);
     }
     return cl;

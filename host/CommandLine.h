@@ -24,11 +24,11 @@ inline constexpr const char* kDefaultJobFile = "Beispielauftrag.job";
 struct CommandLine {
     HostCommand command = HostCommand::Help;
     HostOptions options;
-    std::string article;  // profile: the article number
-    int fixPos = 0;       // profile: the fix position (0 to 99)
+    std::string article;                    // profile: the article number
+    int fixPos = 0;                         // profile: the fix position (0 to 99)
     std::string jobFile = kDefaultJobFile;  // job, plan, generate, run: the job file the status file is named after
-    int quitAfterMs = -1; // gui: close the window by itself after this many ms (-1: never)
-    std::string error;    // not empty: what is wrong with the command line
+    int quitAfterMs = -1;                   // gui: close the window by itself after this many ms (-1: never)
+    std::string error;                      // not empty: what is wrong with the command line
 };
 
 // The usage text (ends with a line break).

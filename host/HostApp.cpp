@@ -16,6 +16,7 @@
 #include "frame/ConfigFile.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/ModuleInspection.h"
 #include "frame/ProgressDialog.h"
@@ -25,7 +26,6 @@
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
-#include "frame/MachineIdentifier.h"
 
 namespace krvhost {
 
@@ -267,7 +267,10 @@ bool HostApp::Load()
 
     m.m_MachineModules.clear();
     for (int type = 0; type <= CMachineIdentifier::kTypeNe730; ++type)
-        m.m_MachineModules.push_back(type == CMachineIdentifier::kTypeKrv ? std::make_unique<CMachineModuleEntry>(CMachineIdentifier::kTypeKrv, "libkrv.so") : nullptr);
+        m.m_MachineModules.push_back(
+            type == CMachineIdentifier::kTypeKrv
+                ? std::make_unique<CMachineModuleEntry>(CMachineIdentifier::kTypeKrv, "libkrv.so")
+                : nullptr);
 
     if (!LoadModule())
         return false;
@@ -448,8 +451,8 @@ void HostApp::PrintSummary(const StartupReport& report) const
         Print(Row("worker thread", report.workerThreadRunning ? "running" : "not running"));
     }
     // Each error and warning was printed (on stderr) when it came.
-    Print(Row("errors and warnings", krv::Format("%zu%s", report.errors.size(),
-                                                 report.errors.empty() ? "" : " (printed above)")));
+    Print(Row("errors and warnings",
+              krv::Format("%zu%s", report.errors.size(), report.errors.empty() ? "" : " (printed above)")));
 }
 
 bool HostApp::Stop()
@@ -480,10 +483,12 @@ StartupReport HostApp::Start()
 
     // Directories.
     report.directories = access->InitDirectories();
-    const std::pair<const char*, const std::string*> dirs[] = {
-        {"Configuration", &access->m_strDirKonfiguration}, {"System", &access->m_strDirSystem},
-        {"Help", &access->m_strDirHelp},                   {"NcFiles", &access->m_strDirNcFiles},
-        {"Tools", &access->m_strDirTools},                 {"Templates", &access->m_strDirTemplates}};
+    const std::pair<const char*, const std::string*> dirs[] = {{"Configuration", &access->m_strDirKonfiguration},
+                                                               {"System", &access->m_strDirSystem},
+                                                               {"Help", &access->m_strDirHelp},
+                                                               {"NcFiles", &access->m_strDirNcFiles},
+                                                               {"Tools", &access->m_strDirTools},
+                                                               {"Templates", &access->m_strDirTemplates}};
     for (const auto& [name, value] : dirs) {
         report.directoryValues[name] = *value;
         Print(krv::Format("  %-14s %s", name, value->empty() ? "(missing)" : Shown(*value).c_str()));
@@ -508,8 +513,8 @@ StartupReport HostApp::Start()
         report.variables = varsOk ? variablen.GetSize() : -1;
 
         // Box files.
-        const std::pair<const char*, const std::string*> boxes[] = {
-            {kSpindelQuaderDatei, nullptr}, {kSpannbockQuaderDatei, nullptr}};
+        const std::pair<const char*, const std::string*> boxes[] = {{kSpindelQuaderDatei, nullptr},
+                                                                    {kSpannbockQuaderDatei, nullptr}};
         for (const auto& [file, unused] : boxes) {
             (void)unused;
             CStoerkonturDatei datei;
@@ -612,9 +617,8 @@ bool HostApp::Import(const std::filesystem::path& from)
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     std::vector<std::string> messages;
     const std::size_t declinedBefore = window_->DeclinedQuestions();
-    const bool ok =
-        inspection != nullptr &&
-        inspection->ImportConfiguration(*access, std::filesystem::absolute(from).string(), messages);
+    const bool ok = inspection != nullptr &&
+                    inspection->ImportConfiguration(*access, std::filesystem::absolute(from).string(), messages);
     // The import's notes that no error record carried already are printed
     // here; each fault shows once.
     const std::vector<std::string> shown = window_->Log();

@@ -21,13 +21,14 @@ class CGlobalMachineAccess;
 namespace krvhost {
 
 struct HostOptions {
-    std::filesystem::path install;      // the installation folder
-    std::filesystem::path module;       // libkrv.so; empty: found next to the build tree
-    std::filesystem::path strings;      // string table; empty: <install>/../host/strings.txt or the shipped one
-    std::filesystem::path registry;     // registry stand-in; empty: KRV_SETTINGS, <install>/Registry.txt or the one <install>/*.reg
-    bool answerYes = false;             // automatic answer to the module's questions
-    std::filesystem::path importFrom;   // the answer to the import folder question (see Import)
-    std::filesystem::path templateDir;  // a new installation's layout (Import); empty: the shipped example
+    std::filesystem::path install;  // the installation folder
+    std::filesystem::path module;   // libkrv.so; empty: found next to the build tree
+    std::filesystem::path strings;  // string table; empty: <install>/../host/strings.txt or the shipped one
+    std::filesystem::path
+        registry;  // registry stand-in; empty: KRV_SETTINGS, <install>/Registry.txt or the one <install>/*.reg
+    bool answerYes = false;                       // automatic answer to the module's questions
+    std::filesystem::path importFrom;             // the answer to the import folder question (see Import)
+    std::filesystem::path templateDir;            // a new installation's layout (Import); empty: the shipped example
     std::function<void(const std::string&)> out;  // results (nullptr: stdout)
     std::function<void(const std::string&)> err;  // errors and warnings (nullptr: stderr)
 };
@@ -38,8 +39,8 @@ struct StartupReport {
     bool initDll = false;
     bool directories = false;
     std::map<std::string, std::string> directoryValues;  // "Configuration" -> path ...
-    int variables = -1;          // machine variables read; -1 when not read
-    std::map<std::string, int> boxFiles;  // file -> boxes (-1 when it could not be read)
+    int variables = -1;                                  // machine variables read; -1 when not read
+    std::map<std::string, int> boxFiles;                 // file -> boxes (-1 when it could not be read)
     int baseElementFiles = -1;
     int macroHeaders = -1;
     int helpLines = -1;
@@ -53,7 +54,7 @@ struct StartupReport {
     int toolMagazinePlaces = 0;
     int toolStocks = 0;
     int toolsInStock = 0;
-    int contoursBuilt = 0;               // spindle and clamp contours that hold boxes
+    int contoursBuilt = 0;  // spindle and clamp contours that hold boxes
     bool workerThreadRunning = false;
     bool plcData = false;
     std::vector<std::string> errors;  // every error and warning the module and the host reported
@@ -61,17 +62,17 @@ struct StartupReport {
 
 // What the profile command found, for tests.
 struct ProfileReport {
-    std::string name;            // "<article>.<fix position, two digits>"
-    bool databaseOpen = false;   // the module's profile database is open
-    bool fromDatabase = false;   // the manager's lookup answered it (list, cache, database)
-    bool cached = false;         // the profile cache keeps it afterwards
-    bool fromFile = false;       // its profile file was read without error
+    std::string name;                 // "<article>.<fix position, two digits>"
+    bool databaseOpen = false;        // the module's profile database is open
+    bool fromDatabase = false;        // the manager's lookup answered it (list, cache, database)
+    bool cached = false;              // the profile cache keeps it afterwards
+    bool fromFile = false;            // its profile file was read without error
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
 // What the job command did, for tests.
 struct JobCommandReport {
-    bool started = false;             // the start-up went without error
+    bool started = false;  // the start-up went without error
     int bars = 0;
     int barsPrepared = 0;
     std::vector<std::string> errors;  // every error and warning the module and the host reported
@@ -79,17 +80,17 @@ struct JobCommandReport {
 
 // What the run command did, for tests.
 struct RunReport {
-    bool setUp = false;          // the machine set-up succeeded
-    bool plcLink = false;        // the worker reached the PLC
-    bool started = false;        // the task coordination took the program start
-    bool generated = false;      // its generation thread wrote "MPF0001"
-    bool completed = false;      // the handshake went through part completion back to idle
-    std::vector<int> states;     // the program-start states seen, in order
-    std::string programSelect;   // the content of "FILLAV.TAB"
+    bool setUp = false;         // the machine set-up succeeded
+    bool plcLink = false;       // the worker reached the PLC
+    bool started = false;       // the task coordination took the program start
+    bool generated = false;     // its generation thread wrote "MPF0001"
+    bool completed = false;     // the handshake went through part completion back to idle
+    std::vector<int> states;    // the program-start states seen, in order
+    std::string programSelect;  // the content of "FILLAV.TAB"
     int bookedParts = 0;
-    bool producedLog = false;    // today's produced-bar log exists
+    bool producedLog = false;                // today's produced-bar log exists
     std::vector<std::string> missingStages;  // stages this build does not have yet
-    std::vector<std::string> errors;  // every error and warning the module and the host reported
+    std::vector<std::string> errors;         // every error and warning the module and the host reported
 };
 
 // A stage of the run that another command provides (the job on the magazine
@@ -188,7 +189,7 @@ private:
     std::unique_ptr<HostMainWindow> window_;
     std::unique_ptr<CGlobalMachineManager> manager_;
     std::unique_ptr<krv::HostProfileStore> profiles_;  // the module makes it; goes before the module (Unload)
-    mutable std::vector<std::string> warnings_;  // the host's own errors and warnings (Warn)
+    mutable std::vector<std::string> warnings_;        // the host's own errors and warnings (Warn)
     void* module_ = nullptr;
     bool loaded_ = false;
 };

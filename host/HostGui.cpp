@@ -3,21 +3,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QDockWidget>
-#include <QLabel>
-#include <QOpenGLContext>
-#include <QSurfaceFormat>
-#include <QTreeWidget>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
-#include <QSplitter>
-#include <QVBoxLayout>
 #include <QMenuBar>
+#include <QOpenGLContext>
+#include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QSurfaceFormat>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,21 +29,24 @@
 #include "frame/CommonCamDoc.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/ModuleInspection.h"
+#include "frame/ProfileEditFrame.h"
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
 #include "host/HostCamDocument.h"
 #include "host/HostProfileFrame.h"
 #include "host/HostWindow.h"
 #include "platform/Object.h"
-#include "frame/ModuleInspection.h"
-#include "frame/ProfileEditFrame.h"
 #include "platform/Text.h"
 
 namespace krvhost {
 
 namespace {
 
-QString Utf8(const std::string& cp1252) { return QString::fromStdString(krv::Cp1252ToUtf8(cp1252)); }
+QString Utf8(const std::string& cp1252)
+{
+    return QString::fromStdString(krv::Cp1252ToUtf8(cp1252));
+}
 
 // Messages of the worker that the views follow, and the service view's own.
 constexpr unsigned kMsgClampsMoved = 1074;
@@ -95,7 +98,7 @@ QWidget* ViewFrame::AddView(const CRuntimeClass* runtimeClass)
     auto* widget = dynamic_cast<QWidget*>(object.get());
     if (widget == nullptr)
         return nullptr;
-    object.release();   // the frame owns the view from now on
+    object.release();  // the frame owns the view from now on
     widget->setParent(m_pBody);
     static_cast<QSplitter*>(m_pBody)->addWidget(widget);
     if (auto* view = dynamic_cast<krv::HostView*>(widget))
@@ -162,8 +165,7 @@ HostGuiWindow::~HostGuiWindow()
     m_pProfileFrame = nullptr;
 }
 
-ViewFrame* HostGuiWindow::OpenFrame(ViewFrame*& frame, const QString& title,
-                                    std::vector<const CRuntimeClass*> classes)
+ViewFrame* HostGuiWindow::OpenFrame(ViewFrame*& frame, const QString& title, std::vector<const CRuntimeClass*> classes)
 {
     if (frame == nullptr) {
         auto* made = new ViewFrame(title, this);
@@ -263,8 +265,8 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
         statusBar()->showMessage(QStringLiteral("The module has no machining view"));
         return nullptr;
     }
-    m_pMachiningDocument = std::make_unique<HostCamDocument>(
-        std::move(part), [frame, view](const void* sender, long hint) {
+    m_pMachiningDocument =
+        std::make_unique<HostCamDocument>(std::move(part), [frame, view](const void* sender, long hint) {
             frame->UpdateAllViews(sender, hint);
             view->update();
         });
@@ -277,7 +279,7 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     // front, the bar running to the right, and the camera takes the whole
     // part in (nothing is selected yet).
     if (auto* profileView = dynamic_cast<krv::ProfileFrameView*>(view)) {
-        QApplication::processEvents();   // the view has its context from now on
+        QApplication::processEvents();  // the view has its context from now on
         profileView->OnFrameUpdate(krv::kHintProfileSet, m_pMachiningDocument->Part().GetProfileDrawing());
         documentView->SetViewRotation(kMachiningCameras[0].rotX, kMachiningCameras[0].rotY);
         profileView->OnFrameUpdate(krv::kHintFitContours, nullptr);
@@ -475,8 +477,8 @@ void HostGuiWindow::BuildMenus()
             std::vector<CNewMenuItem> items;
             access->AddMachineMenuItems(menuType, items);
             for (const CNewMenuItem& item : items) {
-                const std::string text = item.m_strText.empty() ? Text(static_cast<unsigned>(item.m_nTextNumber))
-                                                                : item.m_strText;
+                const std::string text =
+                    item.m_strText.empty() ? Text(static_cast<unsigned>(item.m_nTextNumber)) : item.m_strText;
                 QAction* action = machine->addAction(Utf8(text));
                 action->setEnabled(item.m_pHandler != nullptr);
                 CNewMenuItem::Handler handler = item.m_pHandler;
@@ -517,8 +519,8 @@ void HostGuiWindow::RefreshTools()
     CGlobalMachineAccess* access = m_App.Access();
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     int stockCount = 0;
-    const bool listed = access != nullptr && inspection != nullptr &&
-                        inspection->ListTools(*access, m_Tools, stockCount);
+    const bool listed =
+        access != nullptr && inspection != nullptr && inspection->ListTools(*access, m_Tools, stockCount);
     for (const krv::ToolRow& row : m_Tools)
         m_pList->addItem(Utf8(row.text));
     m_pList->setFont(QFont(QStringLiteral("Monospace")));

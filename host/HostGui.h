@@ -98,10 +98,10 @@ private:
     ViewFrame* m_pServiceFrame = nullptr;
     ViewFrame* m_pMachiningFrame = nullptr;
     ViewFrame* m_pProfileFrame = nullptr;
-    std::unique_ptr<HostCamDocument> m_pMachiningDocument;   // what the machining view shows
+    std::unique_ptr<HostCamDocument> m_pMachiningDocument;  // what the machining view shows
     krv::MachiningViewSwitches m_MachiningSwitches;
     std::size_t m_nSeen1074 = 0, m_nSeen1075 = 0, m_nSeen1077 = 0;
-    bool m_bCyclesFlowing = false;   // cycle messages came since the look before
+    bool m_bCyclesFlowing = false;  // cycle messages came since the look before
     std::vector<krv::ToolRow> m_Tools;
 };
 

@@ -30,8 +30,7 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
     ProfileReport report;
     if (article.empty() || !krv::IsSafeName(article) || article.find('.') != std::string::npos || fixPos < 0 ||
         fixPos > 99) {
-        Warn("krvhost: not an article number and fix position (0 to 99): " + article + " " +
-             std::to_string(fixPos));
+        Warn("krvhost: not an article number and fix position (0 to 99): " + article + " " + std::to_string(fixPos));
         return report;
     }
     if (!Load())

@@ -8,8 +8,7 @@ namespace krvhost {
 
 HostProfileFrame::HostProfileFrame(std::unique_ptr<krv::PlacePart> part, QWidget* parent)
     : ViewFrame(QStringLiteral("Profile contours"), parent), m_pPart(std::move(part))
-{
-}
+{}
 
 HostProfileFrame::~HostProfileFrame()
 {
@@ -27,7 +26,7 @@ bool HostProfileFrame::ShowView(const CRuntimeClass* viewClass)
     m_pView->AttachProfileFrame(this, this);
     resize(720, 560);
     show();
-    QApplication::processEvents();   // the view has its context from now on
+    QApplication::processEvents();  // the view has its context from now on
     UpdateAllViews(nullptr, krv::kHintProfileSet, m_pPart->GetProfileDrawing());
     UpdateAllViews(nullptr, krv::kHintFixtureSet, m_pPart->GetFixtureDrawing());
     UpdateAllViews(nullptr, krv::kHintLoadContours, nullptr);

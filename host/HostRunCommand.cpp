@@ -198,8 +198,7 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
                     report.states.push_back(now.state);
                     Print("run: start handshake: " + StateText(now.state));
                     if (now.state == 61) {
-                        report.programSelect =
-                            ReadFileText(std::filesystem::path(now.ncDirectory) / "FILLAV.TAB");
+                        report.programSelect = ReadFileText(std::filesystem::path(now.ncDirectory) / "FILLAV.TAB");
                         Print("run: \"FILLAV.TAB\": " + Visible(report.programSelect));
                     }
                 }

@@ -11,14 +11,14 @@ namespace krvhost {
 
 namespace {
 
-constexpr unsigned kMsgFehler = krv::WM_USER + 36;        // 1060
-constexpr unsigned kMsgMessageBox = krv::WM_USER + 38;    // 1062
-constexpr unsigned kMsgFertig = krv::WM_USER + 55;        // 1079
-constexpr unsigned kMsgAnzeige = krv::WM_USER + 60;       // 1084
-constexpr unsigned kMsgShutdown = krv::WM_USER + 61;      // 1085
-constexpr unsigned kMsgStatusText = krv::WM_USER + 34;    // 1058
-constexpr unsigned kMsgPlacesChanged = krv::WM_USER + 51; // 1075
-constexpr unsigned kMsgCycle = krv::WM_USER + 53;         // 1077
+constexpr unsigned kMsgFehler = krv::WM_USER + 36;         // 1060
+constexpr unsigned kMsgMessageBox = krv::WM_USER + 38;     // 1062
+constexpr unsigned kMsgFertig = krv::WM_USER + 55;         // 1079
+constexpr unsigned kMsgAnzeige = krv::WM_USER + 60;        // 1084
+constexpr unsigned kMsgShutdown = krv::WM_USER + 61;       // 1085
+constexpr unsigned kMsgStatusText = krv::WM_USER + 34;     // 1058
+constexpr unsigned kMsgPlacesChanged = krv::WM_USER + 51;  // 1075
+constexpr unsigned kMsgCycle = krv::WM_USER + 53;          // 1077
 constexpr intptr_t kIdOk = 1;
 constexpr intptr_t kIdYes = 6;
 constexpr intptr_t kIdNo = 7;
@@ -33,8 +33,7 @@ bool IsQuestion(uintptr_t flags)
 
 HostMainWindow::HostMainWindow(const std::map<unsigned, std::string>* texts, Output out)
     : texts_(texts), out_(std::move(out))
-{
-}
+{}
 
 std::string HostMainWindow::Text(unsigned id) const
 {
@@ -189,8 +188,14 @@ std::vector<std::string> HostMainWindow::Errors() const
     return errors_;
 }
 
-std::size_t HostMainWindow::ErrorRecordCount() const { return CountOf(kMsgFehler); }
-std::size_t HostMainWindow::MessageBoxCount() const { return CountOf(kMsgMessageBox); }
+std::size_t HostMainWindow::ErrorRecordCount() const
+{
+    return CountOf(kMsgFehler);
+}
+std::size_t HostMainWindow::MessageBoxCount() const
+{
+    return CountOf(kMsgMessageBox);
+}
 
 std::size_t HostMainWindow::DeclinedQuestions() const
 {

@@ -17,12 +17,8 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     switch (cl.command) {
-    case HostCommand::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return kExitOk;
-    case HostCommand::Version:
-        std::printf("krvhost %s\n", KRV_VERSION);
-        return kExitOk;
+    case HostCommand::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;
+    case HostCommand::Version: std::printf("krvhost %s\n", KRV_VERSION); return kExitOk;
     case HostCommand::Profile: {
         HostApp app(cl.options);
         const ProfileReport report = app.Profile(cl.article, cl.fixPos);
@@ -55,8 +51,7 @@ int main(int argc, char** argv)
         // not machinable; the command fails only when a bar cannot be prepared.
         return report.started && report.bars > 0 && report.barsPrepared == report.bars ? kExitOk : kExitFailed;
     }
-    case HostCommand::Gui:
-        return RunGui(cl.options, cl.quitAfterMs, argc, argv);
+    case HostCommand::Gui: return RunGui(cl.options, cl.quitAfterMs, argc, argv);
     case HostCommand::Run: {
         HostApp app(cl.options);
         const RunReport report = app.Run(cl.jobFile);

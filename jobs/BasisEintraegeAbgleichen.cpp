@@ -5,9 +5,9 @@
 
 #include "frame/GlobalMachineManager.h"
 #include "jobs/Teilabschnitt.h"
-#include "macros/BasisEintrag.h"
 #include "machine/Magazinplatz.h"
 #include "machine/SaveMachine.h"
+#include "macros/BasisEintrag.h"
 #include "profiles/ProfilDaten.h"
 
 namespace {
@@ -140,7 +140,8 @@ bool BasisEintraegeGleich(const CBasisEintrag& a, const CBasisEintrag& b)
             if (std::abs(P(*e, k)) > 0.05)
                 return false;
     }
-    if (std::abs(a.m_Bezugspunkt.x - b.m_Bezugspunkt.x) > 0.05 || std::abs(a.m_Bezugspunkt.z - b.m_Bezugspunkt.z) > 0.05)
+    if (std::abs(a.m_Bezugspunkt.x - b.m_Bezugspunkt.x) > 0.05 ||
+        std::abs(a.m_Bezugspunkt.z - b.m_Bezugspunkt.z) > 0.05)
         return false;
     if (std::abs(P(a, 0) - P(b, 0)) > 0.05 || std::abs(P(a, 2) - P(b, 2)) > 0.05 ||
         std::abs(P(a, 3) - P(b, 3)) > 0.0001)

@@ -38,7 +38,10 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
     CMakroDaten& d = aufruf.m_MakroDaten;
     int drehung = -1;
     switch (d.m_nDrehungKopie) {
-    case 0: case 1: case 2: case 3: drehung = d.m_nDrehungKopie; break;
+    case 0:
+    case 1:
+    case 2:
+    case 3: drehung = d.m_nDrehungKopie; break;
     case 90: drehung = 1; break;
     case 180: drehung = 2; break;
     case 270: drehung = 3; break;

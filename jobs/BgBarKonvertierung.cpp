@@ -55,9 +55,8 @@ bool krv::ConvertBgMacros(CBgDaten& bg)
     if (!ReadFromBgKopfdaten(bar, bg.m_Kopfdaten))
         return false;
     const CProfilDaten* profil = bg.GetProfilDaten();
-    if (profil == nullptr ||
-        !CConvertBarElement::LoadProgrammingPlanesFromProfile(*profil, bar.m_dLength, true, bar.ProgrammingPlanes(),
-                                                              nullptr))
+    if (profil == nullptr || !CConvertBarElement::LoadProgrammingPlanesFromProfile(*profil, bar.m_dLength, true,
+                                                                                   bar.ProgrammingPlanes(), nullptr))
         return false;
     bg.m_ProgrammingPlanes = bar.ProgrammingPlanes();
 
@@ -118,7 +117,8 @@ void krv::BarAusBgDaten(const CBgDaten& bg, CConvertBarElement& bar)
         const CCoordinateSystem* referenz = makro->GetOriginCoordinateSystem().GetReferenceSystem();
         if (referenz == nullptr)
             continue;
-        CCoordinateSystem* plane = bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(makro->GetReferenceIdentifer());
+        CCoordinateSystem* plane =
+            bar.ProgrammingPlanes().GetCoordinateSystemFromIdentifer(makro->GetReferenceIdentifer());
         if (plane == nullptr)
             Werfen(bar, "BarAusBgDaten: macro plane", __LINE__);
         auto copy = std::make_unique<CNewMacro>(static_cast<const CNewMacro&>(*makro));

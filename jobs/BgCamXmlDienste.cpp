@@ -19,7 +19,10 @@ bool XmlLesen(CBgDaten& bg, const std::filesystem::path& datei, int ebene, bool 
     return krv::BgAusXmlDateiLesen(bg, datei, ebene, profilDatenbank, option, meldung);
 }
 
-bool MakrosKonvertieren(CBgDaten& bg) { return krv::ConvertBgMacros(bg); }
+bool MakrosKonvertieren(CBgDaten& bg)
+{
+    return krv::ConvertBgMacros(bg);
+}
 
 bool XmlSchreiben(CBgDaten& bg, const std::filesystem::path& datei, std::string& meldung, int& zeile)
 {

@@ -210,8 +210,8 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
             GetProfilDaten()->SetLage(&m_FixLageSatz);
             const auto punkt = typ.find('.');
             const std::string kontur = (punkt == std::string::npos ? typ : typ.substr(0, punkt + 1)) + "dxf";
-            CDateiProtokoll::AddErrorBasis("PT_WANDLUNG",
-                                           krv::Format("%s %s %s", HostText(33928).c_str(), typ.c_str(), kontur.c_str()));
+            CDateiProtokoll::AddErrorBasis(
+                "PT_WANDLUNG", krv::Format("%s %s %s", HostText(33928).c_str(), typ.c_str(), kontur.c_str()));
             if (profilFehltFatal) {
                 GetProfilDaten()->GetFehlerInfo(m_FehlerInfo);
                 m_FehlerInfo.GetFehlerDaten().m_strText1 = krv::Format("%s %s", HostText(35186).c_str(), typ.c_str());

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "camdata/CoordinateSystem.h"
-#include "camdata/TwinCoordinateSystem.h"
 #include "camdata/ElementIdentifer.h"
+#include "camdata/TwinCoordinateSystem.h"
 #include "foundation/DxfDaten.h"
 #include "foundation/KollQuader.h"
 #include "foundation/Vektor.h"
@@ -43,10 +43,10 @@ class CBgDaten : public CObject, public CCamBgLink, public CConvertMacroBg {
     DECLARE_DYNCREATE(CBgDaten)
 
 public:
-    static constexpr int kAnzahlAllgemein = 40;      // G
-    static constexpr int kAnzahlProfilmasse = 14;    // P
-    static constexpr int kAnzahlWListe = 24;         // W
-    static constexpr int kAnzahlSeitenvariablen = 9; // E
+    static constexpr int kAnzahlAllgemein = 40;       // G
+    static constexpr int kAnzahlProfilmasse = 14;     // P
+    static constexpr int kAnzahlWListe = 24;          // W
+    static constexpr int kAnzahlSeitenvariablen = 9;  // E
 
     // One record of the side table: the side a call given for this side is
     // placed on, then the rotation codes used for 0, 90, 180 and 270 degrees.
@@ -203,8 +203,8 @@ public:
     // turned so that side is worked from above (sides 2 to 4; sides 1, 5, 6
     // stay) and evaluated again. False, with no copies and meldung from
     // BgDrehen, when a copy cannot be turned.
-    bool BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
-                                     int leseModus, bool alleDrehungen) const;
+    bool BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung, int leseModus,
+                                     bool alleDrehungen) const;
     // The machining side of call i: for a converted macro's call the side of
     // the plane the macro refers to; -1 outside the calls.
     int ElementSeite(int aufrufIndex) const;
@@ -260,8 +260,7 @@ public:
     // Header and macro groups of a BG text file; 0 on success, 1 on failure
     // (status 3, error record filled). Profile data, interpretation and the
     // CAM conversion are not touched.
-    int BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl,
-                       int leseModus);
+    int BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl, int leseModus);
 
     // Loads the BG from the job directory: its CAM XML file "<name>.xml" when
     // there is one, else its text file (profile data looked up, contour
@@ -281,48 +280,48 @@ public:
     // ---- fields (in the order of the original record) -----------------------
     int32_t m_nMaschinenTyp = 0;
     int32_t m_nReserve1 = 0;
-    int32_t m_nStatus = 3;            // machinability 0..3; 3 = not machinable or not read
+    int32_t m_nStatus = 3;  // machinability 0..3; 3 = not machinable or not read
     int32_t m_nReserve2 = 0;
     int32_t m_nReserve3 = 0;
     double m_dReserve1 = -9999999.0;
     double m_dReserve2 = -9999999.0;
     int16_t m_nTeilabschnittIndex = -1;
-    CBasisEintragListe m_BasisEintraege;  // owned, parent = this
+    CBasisEintragListe m_BasisEintraege;    // owned, parent = this
     CBgMakroEintragListe m_MakroEintraege;  // macro calls in file order
     CProfilPointer m_Profil;
-    CDxfDaten m_ProfilDxf;            // contour of the cross-section
-    CDxfDaten m_ProfilDxf2;           // not copied
-    CProfilPointer m_Profil2;         // mirrored fix position
+    CDxfDaten m_ProfilDxf;     // contour of the cross-section
+    CDxfDaten m_ProfilDxf2;    // not copied
+    CProfilPointer m_Profil2;  // mirrored fix position
     CBgKopfdaten m_Kopfdaten;
     ParameterTabellen m_Tabellen;
-    CParameterArray m_MakroParameter;     // U
+    CParameterArray m_MakroParameter;  // U
     CHWQFehlerInfo m_FehlerInfo;
     std::array<SeitenSatz, 7> m_SeitenTabelle{};
     // Side and first rotation code of side-table record 1: the fix-position
     // record the profile data takes when the profile is not found.
     CProfilLage m_FixLageSatz{1, 0};
-    CParameterArray m_Allgemein;          // G, 40
-    CParameterArray m_Profilmasse;        // P, 14
-    CParameterArray m_WListe;             // W, 24
-    CCoordinateSystem_pArray m_ProgrammingPlanes;  // owned
-    std::unique_ptr<krv::BgContourCache> m_pClampContourCache;           // owned, may be null
-    CConvertMacro_pArray m_ConvertMacros;  // owned; they embed their macro calls
+    CParameterArray m_Allgemein;                                // G, 40
+    CParameterArray m_Profilmasse;                              // P, 14
+    CParameterArray m_WListe;                                   // W, 24
+    CCoordinateSystem_pArray m_ProgrammingPlanes;               // owned
+    std::unique_ptr<krv::BgContourCache> m_pClampContourCache;  // owned, may be null
+    CConvertMacro_pArray m_ConvertMacros;                       // owned; they embed their macro calls
     CElementIdentifer m_ElementId;
     uint8_t m_bModified = 0;
-    uint8_t m_bGedrehtGelesen = 0;    // read anew for a bar turned to another fix position
-    krv::TextFileReader m_Datei;      // open only while the BG file is read
-    int32_t m_nZeilenZaehler = 0;     // number of the BG-file line last read
+    uint8_t m_bGedrehtGelesen = 0;  // read anew for a bar turned to another fix position
+    krv::TextFileReader m_Datei;    // open only while the BG file is read
+    int32_t m_nZeilenZaehler = 0;   // number of the BG-file line last read
     double m_dBgVersion = 11.0;
-    int32_t m_nEintragNummer = 0;     // running number the converted calls' entries take
+    int32_t m_nEintragNummer = 0;           // running number the converted calls' entries take
     std::array<double, 3> m_MakroOffset{};  // X, Y, Z added to axis-related macro parameters
-    CParameterArray m_Seitenvariablen;    // E, 9
-    CParameterArray m_VariablenListe;     // V, empty
+    CParameterArray m_Seitenvariablen;      // E, 9
+    CParameterArray m_VariablenListe;       // V, empty
 
     // Combined-part values that magazine places read and write.
-    int m_nPlatzNr = -1;         // magazine place the BG was combined for
-    bool m_bFlag = false;        // a combined part keeps it only when every gathered part has it
+    int m_nPlatzNr = -1;                        // magazine place the BG was combined for
+    bool m_bFlag = false;                       // a combined part keeps it only when every gathered part has it
     std::array<double, 4> m_UebernahmeWerte{};  // four values a combined part takes over
-    std::vector<double> m_UebernahmeListe;       // the list a combined part takes over
+    std::vector<double> m_UebernahmeListe;      // the list a combined part takes over
 
 private:
     void Initialisieren();

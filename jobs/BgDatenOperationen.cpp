@@ -69,8 +69,8 @@ bool CBgDaten::InitFromBgName(const std::string& bgName)
     const auto punkt = bgName.rfind('.');
     if (bgName.empty() || punkt == std::string::npos)
         return false;
-    const long nummer = krv::Atol(bgName.size() >= 2 ? std::string_view(bgName).substr(bgName.size() - 2)
-                                                     : std::string_view(bgName));
+    const long nummer =
+        krv::Atol(bgName.size() >= 2 ? std::string_view(bgName).substr(bgName.size() - 2) : std::string_view(bgName));
     m_ElementId.SetID(bgName.substr(0, punkt), nummer, nullptr);
     m_Kopfdaten.m_strBgName = bgName;
     m_Kopfdaten.m_strSollAnzahl = bgName.compare(0, 3, "BGE") == 0 ? "999" : "001";

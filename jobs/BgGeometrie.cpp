@@ -17,9 +17,15 @@ CVektor Kreuz(const CVektor& a, const CVektor& b)
     return CVektor(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-double Punkt(const CVektor& a, const CVektor& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Punkt(const CVektor& a, const CVektor& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-bool Schraeg(double winkel) { return std::fabs(winkel - 90.0) > 0.01; }
+bool Schraeg(double winkel)
+{
+    return std::fabs(winkel - 90.0) > 0.01;
+}
 
 // Scales v to half its length plus 0.2.
 CVektor HalbMitZugabe(const CVektor& v)

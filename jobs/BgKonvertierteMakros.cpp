@@ -117,8 +117,7 @@ void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
         // A macro placed on a plane of the source goes onto the copy's plane
         // of the same identifier.
         if (const CCoordinateSystem* ebene = q->GetOriginCoordinateSystem().GetReferenceSystem())
-            if (CCoordinateSystem* eigene =
-                    m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ebene->GetIdentifer()))
+            if (CCoordinateSystem* eigene = m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ebene->GetIdentifer()))
                 k->OriginSystem().SetReferenceSystem(eigene);
     }
 

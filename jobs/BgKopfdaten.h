@@ -66,44 +66,44 @@ public:
         return a.m_strBgName.compare(b.m_strBgName);
     }
 
-    int32_t m_nNichtBearbeitbar = 0;       // some macro call is not machinable
-    int32_t m_nReserve1 = 0;               // copied only
-    int32_t m_nWarnung = 0;                // some macro call is partly machinable (state 2)
-    int32_t m_nGesperrteMakros = 0;        // "gesperrte Makros vorhanden"
-    int32_t m_nGueltig = 0;                // header read and checked
-    int32_t m_nGruppenMitglied = 0;        // another BG shares the first 8 characters of the name
-    int32_t m_nSpannenImLeerbereich = 0;   // "Spannen im Leerbereich"
+    int32_t m_nNichtBearbeitbar = 0;      // some macro call is not machinable
+    int32_t m_nReserve1 = 0;              // copied only
+    int32_t m_nWarnung = 0;               // some macro call is partly machinable (state 2)
+    int32_t m_nGesperrteMakros = 0;       // "gesperrte Makros vorhanden"
+    int32_t m_nGueltig = 0;               // header read and checked
+    int32_t m_nGruppenMitglied = 0;       // another BG shares the first 8 characters of the name
+    int32_t m_nSpannenImLeerbereich = 0;  // "Spannen im Leerbereich"
     int32_t m_nFixedMachiningSequence = 0;
     uint8_t m_byReserve = 0;               // copied only
     int32_t m_nVorgabenGelesen = 0;        // presets read ("Spannvorgaben benutzen")
     int32_t m_nSpannvorgabenBenutzen = 0;  // use clamp presets (Use_Presettings)
     CPresetting_Array m_Presettings;
-    std::array<uint8_t, 7> m_Seiten{};     // index = side code; "vorhandene Bearbeitungsseiten"
-    int32_t m_nEinseitigerNullpunkt = 0;   // "Einseiteiger Nullpunkt"
-    int32_t m_nFestanschlag = 0;           // "Festanschlag" (FixedStop)
-    std::string m_strBgName;               // file name of the BG, "BG??????.??"
-    std::string m_strProfiltyp;            // article number, '.', fix position
-    std::string m_strProfillaenge;         // "%6.1f"
-    std::string m_strAuftragsnummer;       // ObjectName
-    std::string m_strPositionsnummer;      // ItemName
-    std::string m_strSchnittlage;          // four cut-position characters
-    std::string m_strInfoDaten;            // Information
-    std::string m_strSollAnzahl;           // "%03d" (ReferenceValue)
-    std::string m_strIstAnzahl;            // "%03d" (Is_Number)
-    int32_t m_nReserve3 = -1;              // not copied
+    std::array<uint8_t, 7> m_Seiten{};    // index = side code; "vorhandene Bearbeitungsseiten"
+    int32_t m_nEinseitigerNullpunkt = 0;  // "Einseiteiger Nullpunkt"
+    int32_t m_nFestanschlag = 0;          // "Festanschlag" (FixedStop)
+    std::string m_strBgName;              // file name of the BG, "BG??????.??"
+    std::string m_strProfiltyp;           // article number, '.', fix position
+    std::string m_strProfillaenge;        // "%6.1f"
+    std::string m_strAuftragsnummer;      // ObjectName
+    std::string m_strPositionsnummer;     // ItemName
+    std::string m_strSchnittlage;         // four cut-position characters
+    std::string m_strInfoDaten;           // Information
+    std::string m_strSollAnzahl;          // "%03d" (ReferenceValue)
+    std::string m_strIstAnzahl;           // "%03d" (Is_Number)
+    int32_t m_nReserve3 = -1;             // not copied
     uint8_t m_bWallDetection = 1;
-    uint8_t m_bEmptyBar = 0;               // saved without converted macros
+    uint8_t m_bEmptyBar = 0;  // saved without converted macros
     std::string m_strUniqueID;
     std::string m_strItemNumber;
     std::string m_strItemDescription;
     std::string m_strProjectNumber;
     std::string m_strProjectDescription;
-    std::vector<uint32_t> m_StabNummern;   // bars that carry this BG
+    std::vector<uint32_t> m_StabNummern;      // bars that carry this BG
     double m_dWinkelAnfangAnsicht = 90.0;     // "Winkel Anfang-Ansicht"
     double m_dWinkelEndeAnsicht = 90.0;       // "Winkel Ende-Ansicht"
     double m_dWinkelAnfangDraufsicht = 90.0;  // "Winkel Anfang-Draufsicht"
     double m_dWinkelEndeDraufsicht = 90.0;    // "Winkel Ende-Draufsicht"
-    CCamSurfaces m_Surfaces;               // "Inside", "Outside"
+    CCamSurfaces m_Surfaces;                  // "Inside", "Outside"
     CShiftCut m_ShiftCut;
-    double m_dVersion = 0.0;               // "Bg-Datei-Version"
+    double m_dVersion = 0.0;  // "Bg-Datei-Version"
 };

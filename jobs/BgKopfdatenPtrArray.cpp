@@ -32,9 +32,10 @@ void krv::SetBarProfileLookup(BarProfileLookup lookup)
 
 CBgKopfdaten* CBgKopfdatenPtrArray::GetBgKopfDatenPtr(const std::string& bgName) const
 {
-    auto it = std::lower_bound(begin(), end(), bgName, [](const std::unique_ptr<CBgKopfdaten>& k, const std::string& n) {
-        return !k || k->m_strBgName < n;
-    });
+    auto it =
+        std::lower_bound(begin(), end(), bgName, [](const std::unique_ptr<CBgKopfdaten>& k, const std::string& n) {
+            return !k || k->m_strBgName < n;
+        });
     if (it != end() && *it && (*it)->m_strBgName == bgName)
         return it->get();
     return nullptr;

@@ -41,7 +41,10 @@ std::string FreierBgName(const std::string& name)
 }
 
 // The X of a converted macro's zero point along the bar.
-double MakroX(const CConvertMacro& makro) { return makro.GetReferencepositionImHauptsystem(nullptr).x; }
+double MakroX(const CConvertMacro& makro)
+{
+    return makro.GetReferencepositionImHauptsystem(nullptr).x;
+}
 
 // Keeps the converted macros of one pass: those before the split position
 // (first pass) or at and behind it (second pass).

@@ -61,11 +61,20 @@ bool CBgDaten::MakroOffsetAnwenden(CParameterEintrag& p)
         return true;
     switch (code) {
     case 0: p.m_dWert += m_MakroOffset[0]; return true;
-    case 1: p.m_dWert = m_MakroOffset[0] - p.m_dWert; p.m_nAchse = 0; return true;
+    case 1:
+        p.m_dWert = m_MakroOffset[0] - p.m_dWert;
+        p.m_nAchse = 0;
+        return true;
     case 2: p.m_dWert += m_MakroOffset[1]; return true;
-    case 3: p.m_dWert = m_MakroOffset[1] - p.m_dWert; p.m_nAchse = 2; return true;
+    case 3:
+        p.m_dWert = m_MakroOffset[1] - p.m_dWert;
+        p.m_nAchse = 2;
+        return true;
     case 4: p.m_dWert += m_MakroOffset[2]; return true;
-    case 5: p.m_dWert = m_MakroOffset[2] - p.m_dWert; p.m_nAchse = 4; return true;
+    case 5:
+        p.m_dWert = m_MakroOffset[2] - p.m_dWert;
+        p.m_nAchse = 4;
+        return true;
     default: return false;  // 6..9 and -9..-1
     }
 }
@@ -135,7 +144,10 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     const int winkel = krv::Atoi(feld);
     int drehung = -1;
     switch (winkel) {
-    case 0: case 1: case 2: case 3: drehung = winkel; break;
+    case 0:
+    case 1:
+    case 2:
+    case 3: drehung = winkel; break;
     case 90: drehung = 1; break;
     case 180: drehung = 2; break;
     case 270: drehung = 3; break;

@@ -211,8 +211,8 @@ struct KopfLeser {
         if (BeginntMit(zeile, kSeiten)) {
             if (!WertOderFehler(zeile, w))
                 return -1;
-            static constexpr std::pair<std::string_view, int> kWoerter[] = {
-                {"oben", 1}, {"unten", 3}, {"links", 4}, {"rechts", 2}, {"anfang", 5}, {"ende", 6}};
+            static constexpr std::pair<std::string_view, int> kWoerter[] = {{"oben", 1},   {"unten", 3},  {"links", 4},
+                                                                            {"rechts", 2}, {"anfang", 5}, {"ende", 6}};
             for (const auto& [wort, seite] : kWoerter)
                 if (w.find(wort) != std::string::npos)
                     kopf.SetSeiteVorhanden(seite, true);

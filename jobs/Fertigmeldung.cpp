@@ -96,7 +96,9 @@ bool StabFertigmeldungBearbeiten(CWorkInfo& record)
     }
     CStab copy(*bar);
     if (copy.StabAufbereiten(-1, 4, true) != 0) {
-        Melden(prefix + "BgDaten einlesen fehlgeschlagen. Pr\xFC" "fen ob Spannlagen vorhanden sind.", true);
+        Melden(prefix + "BgDaten einlesen fehlgeschlagen. Pr\xFC"
+                        "fen ob Spannlagen vorhanden sind.",
+               true);
         return false;
     }
     record.m_nBgCount = copy.m_nIstAnzahl;

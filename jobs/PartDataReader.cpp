@@ -37,8 +37,7 @@ public:
     }
 
     // The cross-section's extents are those of its collision rectangle.
-    void GetProfileExtents(const CProfilDaten& profile, double& minY, double& maxY, double& minZ,
-                           double& maxZ) override
+    void GetProfileExtents(const CProfilDaten& profile, double& minY, double& maxY, double& minZ, double& maxZ) override
     {
         const PROFIL_KENNDATEN_BASIS& k = profile.m_Kenndaten;
         minY = k.m_KollisionskurveMin.y;

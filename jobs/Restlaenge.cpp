@@ -106,8 +106,7 @@ double CStab::RestlaengeBestimmen()
             d.m_nFehlerNr = 17001;
             d.m_nGruppe = 4;
             d.m_strText1 = LoadHostTextFormatted(35096, krv::Format("%.1f", needed));
-            d.m_strText2 =
-                LoadHostTextFormatted(35098, krv::Format("%.1f", (m_dLaenge + needed + 1.0) - (rest + cut)));
+            d.m_strText2 = LoadHostTextFormatted(35098, krv::Format("%.1f", (m_dLaenge + needed + 1.0) - (rest + cut)));
         }
     }
     return m_Reststueck.GetLaenge();

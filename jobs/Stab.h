@@ -59,9 +59,9 @@ public:
     std::string GetDateiName(bool withDirectory, bool xml) const;
     // The same with a directory of the caller's (empty: the bar-files directory).
     std::string GetDateiName(const std::string& directory, bool xml) const;
-    std::string GetStabBgName() const;     // "STS"/"STE" + "%05d"
-    std::string GetRestBgName() const;     // "TRS"/"TRE" + "%05d" + ".01"
-    std::string GetKomplettBgName() const; // "ALS"/"ALE" + "%05d"
+    std::string GetStabBgName() const;      // "STS"/"STE" + "%05d"
+    std::string GetRestBgName() const;      // "TRS"/"TRE" + "%05d" + ".01"
+    std::string GetKomplettBgName() const;  // "ALS"/"ALE" + "%05d"
 
     // ---- Getters and setters ----------------------------------------------
     int GetMachineTyp() const { return m_nMaschinenTyp; }
@@ -89,8 +89,7 @@ public:
 
     // ---- Files -----------------------------------------------------------
     // Loads the bar from "<directory><barName>.xml" or, without one, ".txt".
-    bool StabLaden(int machineType, const std::string& directory, const std::string& barName,
-                   CHWQFehlerInfo& fehler);
+    bool StabLaden(int machineType, const std::string& directory, const std::string& barName, CHWQFehlerInfo& fehler);
     // Writes the bar element XML; the text file goes only after the XML
     // file was written and read back.
     bool SaveElement();
@@ -217,7 +216,6 @@ private:
     bool DxfPruefen();
 
 public:
-
     // CPlaceContent: the bar BG data's name and profile.
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<CStab>(*this); }
     std::string GetBgName() const override;
@@ -226,7 +224,7 @@ public:
     const CProfilDaten* GetPartProfile() const override;
 
     // Fields in the order of the bar record.
-    int m_nArt = 0;                      // 1 start bar ("STAB_S"), 2 end bar ("STAB_E")
+    int m_nArt = 0;  // 1 start bar ("STAB_S"), 2 end bar ("STAB_E")
     int m_nNummer = 0;
     int m_nIstAnzahl = 0;
     int m_nSollAnzahl = 1;
@@ -240,8 +238,8 @@ public:
     std::string m_strInfo;
     CCamSurfaces m_Surfaces;
     std::vector<CTeilabschnitt> m_Teilabschnitte;
-    uint8_t m_nFlag = 0;                 // copied with the bar
-    int m_bRestAllein = 0;               // rest prepared alone
+    uint8_t m_nFlag = 0;    // copied with the bar
+    int m_bRestAllein = 0;  // rest prepared alone
     int m_bSpannenImLeerbereich = 0;
     int m_bVorgabenGueltig = 0;
     int m_bVorgabenBenutzen = 0;
@@ -251,13 +249,13 @@ public:
     int m_nSequenzIndexEnde = -1;
     CProfilePresetting_Array m_Vorgaben;
     int m_bGesperrteMakros = 0;
-    int m_bNichtBearbeitbar = 0;         // a section is not machinable
-    int m_bTeilweiseBearbeitbar = 0;     // a section is partly machinable
+    int m_bNichtBearbeitbar = 0;      // a section is not machinable
+    int m_bTeilweiseBearbeitbar = 0;  // a section is partly machinable
     int m_bRestZuKurz = 0;
-    int m_nStatus = 0;                   // worst machinability status 0..3
+    int m_nStatus = 0;  // worst machinability status 0..3
     std::array<std::unique_ptr<CBgDaten>, kBgDatenAnzahl> m_BgDaten;
     CHWQFehlerInfo m_FehlerInfo;
-    std::string m_strProfilTyp;          // article, ".", two-digit fix position
+    std::string m_strProfilTyp;  // article, ".", two-digit fix position
     int m_nDxfRotation = -1;
     bool m_bDxfMirrow = false;
     int m_nMaschinenTyp = 0;

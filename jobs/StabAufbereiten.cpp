@@ -48,8 +48,8 @@ CHWQFehlerInfo ErsterFehler(const CBgDaten& bg)
 bool CStab::DxfPruefen()
 {
     CProfilPointer holder;
-    const bool found = ProfilHolen(m_strProfilTyp, m_nMaschinenTyp, CGlobalMachineManager::UseAllProfileRoations(),
-                                   holder);
+    const bool found =
+        ProfilHolen(m_strProfilTyp, m_nMaschinenTyp, CGlobalMachineManager::UseAllProfileRoations(), holder);
     const CProfilDaten* profile = found ? holder.GetProfil() : nullptr;
     if (profile && m_nDxfRotation != -1 && m_nDxfRotation == profile->m_Common.DxfRotation &&
         m_bDxfMirrow == profile->m_Common.DxfMirror)

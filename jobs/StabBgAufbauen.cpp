@@ -68,7 +68,7 @@ void krv::SetBarEntryChecks(BarEntryChecks* checks)
 CTeilabschnitt& CStab::AbschnittOderRest(int index)
 {
     return index >= 0 && index < GetTeilabschnittAnzahl() ? m_Teilabschnitte[static_cast<std::size_t>(index)]
-                                                           : m_Reststueck;
+                                                          : m_Reststueck;
 }
 
 bool CStab::EintraegeUebernehmen(int s, bool continueAfterErrors)

@@ -115,11 +115,22 @@ bool BarTextReader::Read()
 
 bool BarTextReader::BarKey(const std::string& line, bool& handled)
 {
-    static const char* const kKeys[] = {"Stab-Datei-Version", "Stabnummer", "Stabl\xE4nge", "Ist-Anzahl",
-                                        "Soll-Anzahl", "Staboffset Anfang", "Staboffset Ende",
-                                        "Null-Markierung vorhanden", "Verschnittoffset", "Tiefe Null-Markierung",
-                                        "gesperrte Makros vorhanden", "Reststueck am Anfang", "Stab Info-Daten",
-                                        "Stab Profiltyp", "Spannvorgaben benutzen", "Spannen im Leerbereich",
+    static const char* const kKeys[] = {"Stab-Datei-Version",
+                                        "Stabnummer",
+                                        "Stabl\xE4nge",
+                                        "Ist-Anzahl",
+                                        "Soll-Anzahl",
+                                        "Staboffset Anfang",
+                                        "Staboffset Ende",
+                                        "Null-Markierung vorhanden",
+                                        "Verschnittoffset",
+                                        "Tiefe Null-Markierung",
+                                        "gesperrte Makros vorhanden",
+                                        "Reststueck am Anfang",
+                                        "Stab Info-Daten",
+                                        "Stab Profiltyp",
+                                        "Spannvorgaben benutzen",
+                                        "Spannen im Leerbereich",
                                         "Anzahl Teilabschnitte"};
     int key = -1;
     for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
@@ -225,12 +236,11 @@ bool BarTextReader::SectionKey(const std::string& line)
         bar_.m_Teilabschnitte.push_back(working_);
         return true;
     }
-    static const char* const kKeys[] = {"Teilabschnitt Bg-Name",   "Teilabschnitt Auftrags-Nr.",
-                                        "Teilabschnitt Positions-Nr.", "Teilabschnitt Info-Daten",
-                                        "Teilabschnittsl\xE4nge",  "Teilabschnitt X-Offset",
-                                        "Teilabschnitt Y-Offset",  "Teilabschnitt Z-Offset",
-                                        "Schwenkwinkel Anfang",    "Neigewinkel Anfang",
-                                        "Schwenkwinkel Ende",      "Neigewinkel Ende"};
+    static const char* const kKeys[] = {
+        "Teilabschnitt Bg-Name",    "Teilabschnitt Auftrags-Nr.", "Teilabschnitt Positions-Nr.",
+        "Teilabschnitt Info-Daten", "Teilabschnittsl\xE4nge",     "Teilabschnitt X-Offset",
+        "Teilabschnitt Y-Offset",   "Teilabschnitt Z-Offset",     "Schwenkwinkel Anfang",
+        "Neigewinkel Anfang",       "Schwenkwinkel Ende",         "Neigewinkel Ende"};
     int key = -1;
     for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
         if (StartsWith(line, kKeys[i])) {
@@ -292,8 +302,7 @@ bool StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInf
     return reader.Read();
 }
 
-bool CStab::StabLaden(int machineType, const std::string& directory, const std::string& barName,
-                      CHWQFehlerInfo& fehler)
+bool CStab::StabLaden(int machineType, const std::string& directory, const std::string& barName, CHWQFehlerInfo& fehler)
 {
     machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
     const CMachineData_Krv* data =

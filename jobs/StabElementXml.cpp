@@ -180,8 +180,7 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
     const double offsetStart = GetDouble(root, "OffsetStart", 0.0);
     const double offsetEnd = GetDouble(root, "OffsetEnd", 0.0);
     // A bar with a length or offset that is no number is no bar.
-    if (!std::isfinite(version) || !std::isfinite(length) || !std::isfinite(offsetStart) ||
-        !std::isfinite(offsetEnd))
+    if (!std::isfinite(version) || !std::isfinite(length) || !std::isfinite(offsetStart) || !std::isfinite(offsetEnd))
         return false;
     bar.m_dVersion = version;
     bar.m_nIstAnzahl = GetInt(root, "Is_Number", 0);

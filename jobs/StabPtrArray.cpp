@@ -98,8 +98,7 @@ std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& 
             continue;
         }
         const auto index = static_cast<uint32_t>(bar->GetIndex());
-        if (std::find(header->m_StabNummern.begin(), header->m_StabNummern.end(), index) ==
-            header->m_StabNummern.end())
+        if (std::find(header->m_StabNummern.begin(), header->m_StabNummern.end(), index) == header->m_StabNummern.end())
             header->m_StabNummern.push_back(index);
     }
     if (bar->m_Teilabschnitte.empty())
@@ -170,7 +169,8 @@ bool CStabPtrArray::RotateMainFixingPosition(const CStab& bar)
     const int position = krv::Atoi(std::string_view(type).substr(dot + 1));
     CProfilDB* database = g_pGlobalMachineManager ? g_pGlobalMachineManager->m_pProfilDB : nullptr;
     int32_t mainPosition = -1;
-    if (database == nullptr || database->LoadMainFixingPosition(type.substr(0, dot), &mainPosition, CProfilDB::kBoth) == 0)
+    if (database == nullptr ||
+        database->LoadMainFixingPosition(type.substr(0, dot), &mainPosition, CProfilDB::kBoth) == 0)
         return false;
     int steps = 0;
     bool mirrored = false;

@@ -103,9 +103,10 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
     bg.m_Allgemein[26].m_dWert = 0.0;
     if (rc != 0) {
         // A table file that could not be read keeps its error apart.
-        m_FehlerInfo = call.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0 && call.m_TabellenFehler.m_FehlerDaten.m_nFehlerNr != 0
-                           ? call.m_TabellenFehler
-                           : call.m_FehlerInfo;
+        m_FehlerInfo =
+            call.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0 && call.m_TabellenFehler.m_FehlerDaten.m_nFehlerNr != 0
+                ? call.m_TabellenFehler
+                : call.m_FehlerInfo;
         CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
         d.m_nFehlerNr = 55009;
         d.m_strText3 = LoadHostText(35145);

@@ -10,8 +10,8 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/Stab.h"
-#include "machine/ToolData.h"
 #include "machine/SaveMachine.h"
+#include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/MakroEintrag.h"
 #include "platform/Text.h"
@@ -258,7 +258,8 @@ bool CStab::ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste)
 
 int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
 {
-    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) == nullptr)
+    if (g_pGlobalMachineManager == nullptr ||
+        g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) == nullptr)
         return 1;
     CStoerkonturVariableArray* variables = nullptr;
     if (!g_pGlobalMachineManager->GetMachineVariables(variables, m_nMaschinenTyp) || variables == nullptr)
@@ -323,8 +324,8 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         CTeilabschnitt& s = m_Teilabschnitte[static_cast<std::size_t>(i)];
         s.m_Positionen[0] = CVektor(p, 0.0, 0.0);
         s.m_Zaehler.fill(0);
-        CMakroEintrag* start = SchnittMakroErzeugen("M000642", 5, 1, *work, -p, s.GetWinkel1() - 90.0,
-                                                    90.0 - s.GetWinkel2(), 0.0);
+        CMakroEintrag* start =
+            SchnittMakroErzeugen("M000642", 5, 1, *work, -p, s.GetWinkel1() - 90.0, 90.0 - s.GetWinkel2(), 0.0);
         if (!SchnittMakroUebernehmen(*start, *work, i))
             return 1;
         CMakroEintrag* end = SchnittMakroErzeugen("M000642", 6, 0, *work, s.GetLaenge() + p - m_dLaenge,
@@ -345,8 +346,8 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         CTeilabschnitt& s = m_Teilabschnitte[static_cast<std::size_t>(i)];
         const double x = s.m_Positionen[0].x;
         if (s.m_bExtraSchnittAnfang) {
-            CMakroEintrag* c = SchnittMakroErzeugen("M000646", 5, 1, *work, -x, s.GetWinkel1() - 90.0,
-                                                    90.0 - s.GetWinkel2(), 0.0);
+            CMakroEintrag* c =
+                SchnittMakroErzeugen("M000646", 5, 1, *work, -x, s.GetWinkel1() - 90.0, 90.0 - s.GetWinkel2(), 0.0);
             if (!TeilabschnittMakroAuswerten(*c, *work, i))
                 return 1;
         }

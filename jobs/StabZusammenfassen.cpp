@@ -3,8 +3,8 @@
 // ("B000006") that ends at the end of one section and starts again at the
 // start of the next becomes one machine entry over the gap.
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "frame/GlobalMachineManager.h"
@@ -79,9 +79,9 @@ bool Match(CBasisEintrag& a, CBasisEintrag& b)
     if (pa.size() != pb.size())
         return false;
     const int oa = a.m_nDrehung, ob = b.m_nDrehung;
-    const bool crossed = ((oa == 0 && ob == 1) || (oa == 1 && ob == 0) || (oa == 2 && ob == 3) ||
-                          (oa == 3 && ob == 2)) &&
-                         a.IstGespiegelt() != b.IstGespiegelt();
+    const bool crossed =
+        ((oa == 0 && ob == 1) || (oa == 1 && ob == 0) || (oa == 2 && ob == 3) || (oa == 3 && ob == 2)) &&
+        a.IstGespiegelt() != b.IstGespiegelt();
     if (crossed) {
         for (std::size_t k = 0; k < pa.size(); ++k)
             if (pa[k].m_nAchse != pb[k].m_nAchse || !Near(pa[k].m_dWert, pb[k].m_dWert))

@@ -27,8 +27,8 @@ std::string HeaderLine(const char* key, const std::string& value)
 
 std::string EntryLine(const CStatusEintrag& e, int keyIndex)
 {
-    std::string line = e.m_strTexte[static_cast<std::size_t>(keyIndex)] + " " + e.m_strTexte[2] + " " +
-                       e.m_strTexte[3] + " ";
+    std::string line =
+        e.m_strTexte[static_cast<std::size_t>(keyIndex)] + " " + e.m_strTexte[2] + " " + e.m_strTexte[3] + " ";
     if (!e.m_strTexte[6].empty())
         line += e.m_strTexte[6];
     return line;
@@ -246,10 +246,9 @@ int CStatusDatei::StatusdateiSchreiben(krv::ProgressDialog* progress)
     file.WriteLine(HeaderLine("Anzahl Stab-Dateien", krv::Format("%5d", bars)));
     file.WriteLine(HeaderLine("Anzahl Staebe", krv::Format("%6ld", barTarget)));
     file.WriteLine(HeaderLine("Anzahl bearbeitete Staebe", krv::Format("%6ld", barActual)));
-    file.WriteLine(HeaderLine("Wandlungsdatum",
-                              krv::Format("%.2d.%.2d.%.2d %.2d:%.2d:%.2d", local.tm_mday,
-                                          local.tm_mon + 1, local.tm_year % 100, local.tm_hour, local.tm_min,
-                                          local.tm_sec)));
+    file.WriteLine(
+        HeaderLine("Wandlungsdatum", krv::Format("%.2d.%.2d.%.2d %.2d:%.2d:%.2d", local.tm_mday, local.tm_mon + 1,
+                                                 local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec)));
     file.WriteLine(HeaderLine("Erzeugungsdatum des Jobs", m_strErzeugungsdatum));
     file.WriteLine("");
     file.WriteLine(HeaderLine("Stabeintraege", ""));

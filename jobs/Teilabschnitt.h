@@ -60,18 +60,18 @@ public:
     bool GetProfileWidth(double& width) const override;
     const CProfilDaten* GetPartProfile() const override;
 
-    double m_dRaumVorher = 0.0;          // space machinings need before the section
-    double m_dRaumNachher = 0.0;         // and after it
+    double m_dRaumVorher = 0.0;   // space machinings need before the section
+    double m_dRaumNachher = 0.0;  // and after it
     uint8_t m_nFlag = 0;
     int m_nStatus = 3;
     std::array<uint8_t, 5> m_Flags{1, 0, 0, 0, 0};  // [2] of the rest piece: to be cut up
-    CVektorArray m_Positionen;           // per presetting group; [0] from the bar file
+    CVektorArray m_Positionen;                      // per presetting group; [0] from the bar file
     double m_dLaenge = 0.0;
     double m_dSchwenkwinkelAnfang = 90.0;
     double m_dNeigewinkelAnfang = 90.0;
     double m_dSchwenkwinkelEnde = 90.0;
     double m_dNeigewinkelEnde = 90.0;
-    std::array<int, 5> m_Zaehler{};      // cut entries: [0] all, [1] start, [2] end
+    std::array<int, 5> m_Zaehler{};  // cut entries: [0] all, [1] start, [2] end
     uint8_t m_bExtraSchnittAnfang = 0;
     uint8_t m_bExtraSchnittEnde = 0;
     std::unique_ptr<CBgDaten> m_pBgDaten;

@@ -20,9 +20,9 @@ public:
     CAnschlag& operator=(const CAnschlag&) = default;
     ~CAnschlag() override = default;
 
-    int m_nZustand = 0;                 // the machine sets 1 when it adds the stop
-    int m_nAnschlagTyp = 0;             // stop type
-    CVektor m_Position;                 // stop position
-    CVektor m_Ausdehnung;               // stop extent
+    int m_nZustand = 0;                         // the machine sets 1 when it adds the stop
+    int m_nAnschlagTyp = 0;                     // stop type
+    CVektor m_Position;                         // stop position
+    CVektor m_Ausdehnung;                       // stop extent
     std::vector<int> m_ZugehoerigeSpannboecke;  // numbers of the assigned clamps
 };

@@ -40,7 +40,7 @@ public:
     int m_nAnschlagTyp = 1;
     double m_dAnschlagPos_Y = 0.0;
     int m_nSpannbockVariante = 0;
-    std::vector<int> m_Liste;           // not used
+    std::vector<int> m_Liste;  // not used
     int m_nSpannbockRuecken_Y_Nr = 0;
 };
 

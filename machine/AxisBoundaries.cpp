@@ -21,8 +21,7 @@ bool AxisInRange(bool asked, double value, double undefined, double minimum, dou
 
 CAxisBoundaries::CAxisBoundaries(double xMin, double xMax, double yMin, double yMax, double zMin, double zMax)
     : m_X_Min_Pos(xMin), m_X_Max_Pos(xMax), m_Y_Min_Pos(yMin), m_Y_Max_Pos(yMax), m_Z_Min_Pos(zMin), m_Z_Max_Pos(zMax)
-{
-}
+{}
 
 void CAxisBoundaries::Copy(const CAxisBoundaries& other)
 {
@@ -51,10 +50,10 @@ bool CAxisBoundaries::CheckPosition(const CVektor& p, int axes, std::string& tex
                     AxisInRange(axes & kAxisY, p.y, u, m_Y_Min_Pos, m_Y_Max_Pos) &&
                     AxisInRange(axes & kAxisZ, p.z, u, m_Z_Min_Pos, m_Z_Max_Pos);
     if (!ok)
-        text += krv::Format("\r\nPosition out of range: %1.1lf  %1.1lf  %1.1lf\r\nMin position ( %1.1lf  %1.1lf  "
-                            "%1.1lf )\r\nMax position( %1.1lf  %1.1lf  %1.1lf )\r\n",
-                            p.x, p.y, p.z, m_X_Min_Pos, m_Y_Min_Pos, m_Z_Min_Pos, m_X_Max_Pos, m_Y_Max_Pos,
-                            m_Z_Max_Pos);
+        text +=
+            krv::Format("\r\nPosition out of range: %1.1lf  %1.1lf  %1.1lf\r\nMin position ( %1.1lf  %1.1lf  "
+                        "%1.1lf )\r\nMax position( %1.1lf  %1.1lf  %1.1lf )\r\n",
+                        p.x, p.y, p.z, m_X_Min_Pos, m_Y_Min_Pos, m_Z_Min_Pos, m_X_Max_Pos, m_Y_Max_Pos, m_Z_Max_Pos);
     return ok;
 }
 
@@ -65,10 +64,10 @@ bool CAxisBoundaries::CheckRotation(const CSchwenkwinkel& w, int axes, std::stri
                     AxisInRange(axes & kAxisB, w.B, u, m_B_Min_Pos, m_B_Max_Pos) &&
                     AxisInRange(axes & kAxisC, w.C, u, m_C_Min_Pos, m_C_Max_Pos);
     if (!ok)
-        text += krv::Format("\r\nRotation out of range: %1.1lf  %1.1lf  %1.1lf\r\nMin position ( %1.1lf  %1.1lf  "
-                            "%1.1lf )\r\nMax position( %1.1lf  %1.1lf  %1.1lf )\r\n",
-                            w.A, w.B, w.C, m_A_Min_Pos, m_B_Min_Pos, m_C_Min_Pos, m_A_Max_Pos, m_B_Max_Pos,
-                            m_C_Max_Pos);
+        text +=
+            krv::Format("\r\nRotation out of range: %1.1lf  %1.1lf  %1.1lf\r\nMin position ( %1.1lf  %1.1lf  "
+                        "%1.1lf )\r\nMax position( %1.1lf  %1.1lf  %1.1lf )\r\n",
+                        w.A, w.B, w.C, m_A_Min_Pos, m_B_Min_Pos, m_C_Min_Pos, m_A_Max_Pos, m_B_Max_Pos, m_C_Max_Pos);
     return ok;
 }
 

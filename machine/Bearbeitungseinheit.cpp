@@ -24,8 +24,7 @@ CBearbeitungseinheit::MFunktionen Group(const char* a, const char* b, const char
 
 CBearbeitungseinheit::CBearbeitungseinheit()
     : m_MFunktionen{Group("M60", "M61", "M90"), Group("M62", "M63", "M92"), Group("M64", "M65", "M94")}
-{
-}
+{}
 
 CBearbeitungseinheit::CBearbeitungseinheit(int machineKey) : CBearbeitungseinheit()
 {
@@ -112,8 +111,7 @@ bool CBearbeitungseinheit::Move(CMachine*, const CVektor& position, bool unitCoo
     return true;
 }
 
-bool CBearbeitungseinheit::SetSchwenkwinkel(CMachine* machine, const CSchwenkwinkel& angles, int mode,
-                                           bool relative)
+bool CBearbeitungseinheit::SetSchwenkwinkel(CMachine* machine, const CSchwenkwinkel& angles, int mode, bool relative)
 {
     CAxisBoundaries limits;
     if (!GetAxisBoundaries(limits))

@@ -83,22 +83,22 @@ public:
     void SetKontur(std::unique_ptr<CUnitContour> contour) { m_pSpindelKontur = std::move(contour); }
 
     // ---- Fields, in order ----
-    std::array<double, 6> m_dWerte{};                  // unit values copied with the unit
-    double m_dDrehzahl = 0.0;                          // spindle speed of the current entry's tool
-    int m_nEinheitIndex = -1;                          // index in the machine data's axis-limit list
-    int m_nMaschine = 0;                               // machine key of the machine data that apply
-    bool m_bWerkzeugGeladen = false;                   // the tool place is usable
-    CToolPlace m_Werkzeugplatz;                        // place of the carried tool
-    bool m_bWerkzeugSeite = false;                     // tool side flag
+    std::array<double, 6> m_dWerte{};  // unit values copied with the unit
+    double m_dDrehzahl = 0.0;          // spindle speed of the current entry's tool
+    int m_nEinheitIndex = -1;          // index in the machine data's axis-limit list
+    int m_nMaschine = 0;               // machine key of the machine data that apply
+    bool m_bWerkzeugGeladen = false;   // the tool place is usable
+    CToolPlace m_Werkzeugplatz;        // place of the carried tool
+    bool m_bWerkzeugSeite = false;     // tool side flag
     CVektor m_Position{CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert};
-    bool m_bSchwenkwinkelGesetzt = false;              // the angles were set at least once
-    CSchwenkwinkel m_Schwenkwinkel;                    // current head angles
+    bool m_bSchwenkwinkelGesetzt = false;                       // the angles were set at least once
+    CSchwenkwinkel m_Schwenkwinkel;                             // current head angles
     CVektor m_WerkzeugOffset{9999999.0, 9999999.0, 9999999.0};  // contour reference -> unit position
     CVektor m_AusdehnungMinA{99999.0, 99999.0, 99999.0};
     CVektor m_AusdehnungMaxA{-99999.0, -99999.0, -99999.0};
     CVektor m_AusdehnungMinB{99999.0, 99999.0, 99999.0};
     CVektor m_AusdehnungMaxB{-99999.0, -99999.0, -99999.0};
-    std::unique_ptr<CUnitContour> m_pSpindelKontur; // owned spindle contour, may be null
+    std::unique_ptr<CUnitContour> m_pSpindelKontur;  // owned spindle contour, may be null
     int m_nKonturModus = 1;
     std::array<MFunktionen, 3> m_MFunktionen;
 

@@ -23,8 +23,7 @@ CBearbeitungseinheit_Krv::CBearbeitungseinheit_Krv(const CBearbeitungseinheit& s
 
 CBearbeitungseinheit_Krv::CBearbeitungseinheit_Krv(const CBearbeitungseinheit_Krv& source)
     : CBearbeitungseinheit_Krv(static_cast<const CBearbeitungseinheit&>(source))
-{
-}
+{}
 
 CBearbeitungseinheit_Krv::~CBearbeitungseinheit_Krv() = default;
 

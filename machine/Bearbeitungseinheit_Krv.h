@@ -39,8 +39,8 @@ public:
     // Clears the base's flag that the machine's clear operation resets.
     void ClearSchwenkwinkelFlag() { m_bSchwenkwinkelGesetzt = false; }
 
-    int m_nMagazinplatzNr = -1;   // side number of the magazine place worked on; -1 none
-    int m_nWerkzeugAnfahrt = 0;   // tool approach flag: set to 1 or 0 by the NC elements
+    int m_nMagazinplatzNr = -1;                       // side number of the magazine place worked on; -1 none
+    int m_nWerkzeugAnfahrt = 0;                       // tool approach flag: set to 1 or 0 by the NC elements
     int m_nSprueheinrichtungTyp = kSprayFlachstrahl;  // kind of spray system (1, 2, 3)
     // Zero-point register of the controller that the unit's frame uses: register
     // n is the R-parameter 660 + n; -1 none.

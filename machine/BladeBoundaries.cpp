@@ -5,17 +5,11 @@
 
 IMPLEMENT_SERIAL(CBladeBoundaries, CObject, VERSIONABLE_SCHEMA | 2)
 
-CBladeBoundaries::CBladeBoundaries(double minRadius, double maxRadius, double minFeed, double maxFeed,
-                                   double minSpeed, double maxSpeed, double maxRotateSpeed)
-    : m_MinRadius(minRadius),
-      m_MaxRadius(maxRadius),
-      m_MinFeed(minFeed),
-      m_MaxFeed(maxFeed),
-      m_MinSpeed(minSpeed),
-      m_MaxSpeed(maxSpeed),
-      m_MaxRotateSpeed(maxRotateSpeed)
-{
-}
+CBladeBoundaries::CBladeBoundaries(double minRadius, double maxRadius, double minFeed, double maxFeed, double minSpeed,
+                                   double maxSpeed, double maxRotateSpeed)
+    : m_MinRadius(minRadius), m_MaxRadius(maxRadius), m_MinFeed(minFeed), m_MaxFeed(maxFeed), m_MinSpeed(minSpeed),
+      m_MaxSpeed(maxSpeed), m_MaxRotateSpeed(maxRotateSpeed)
+{}
 
 void CBladeBoundaries::Copy(const CBladeBoundaries& other)
 {

@@ -100,8 +100,8 @@ bool CClampData::operator==(const CClampData& o) const
            m_dZ_VerschiebPosVertikalerSpanner == o.m_dZ_VerschiebPosVertikalerSpanner &&
            m_dNiederhalter_Z_Offset == o.m_dNiederhalter_Z_Offset &&
            same(m_AusdehnungVertikalerSpanner, o.m_AusdehnungVertikalerSpanner) &&
-           same(m_AusdehnungVertikalerSpannfinger, o.m_AusdehnungVertikalerSpannfinger) &&
-           m_X_Kontur == o.m_X_Kontur && m_X_Kollision == o.m_X_Kollision && m_X_KollDiffLinks == o.m_X_KollDiffLinks &&
+           same(m_AusdehnungVertikalerSpannfinger, o.m_AusdehnungVertikalerSpannfinger) && m_X_Kontur == o.m_X_Kontur &&
+           m_X_Kollision == o.m_X_Kollision && m_X_KollDiffLinks == o.m_X_KollDiffLinks &&
            m_X_KollDiffRechts == o.m_X_KollDiffRechts && m_Verschiebposition_Min == o.m_Verschiebposition_Min &&
            m_Verschiebposition_Max == o.m_Verschiebposition_Max && m_Y_Position == o.m_Y_Position &&
            m_Z_Position == o.m_Z_Position && m_dMarkierung_X_Versatz == o.m_dMarkierung_X_Versatz &&

@@ -54,13 +54,13 @@ public:
     double m_X_Kollision = 0.0;                 // X collision width
     double m_X_KollDiffLinks = 0.0;
     double m_X_KollDiffRechts = 0.0;
-    double m_Verschiebposition_Min = 0.0;       // shifting range
+    double m_Verschiebposition_Min = 0.0;  // shifting range
     double m_Verschiebposition_Max = 0.0;
     double m_Y_Position = 0.0;
     double m_Z_Position = 0.0;
     double m_dMarkierung_X_Versatz = 0.0;
-    bool m_bEinzelspannungErlaubt = false;      // single clamping allowed
+    bool m_bEinzelspannungErlaubt = false;  // single clamping allowed
     int m_nSpannbockVariante = 0;
     bool m_bVertikalerSpannerVorhanden = false;
-    int m_nSpannbockRuecken_Y_Nr = -1;          // number of the back clamp in Y
+    int m_nSpannbockRuecken_Y_Nr = -1;  // number of the back clamp in Y
 };

@@ -18,8 +18,8 @@ public:
     CGewindeVariable& operator=(const CGewindeVariable&) = default;
     ~CGewindeVariable() override = default;
 
-    int m_nArt = 0;                 // kind: 1 maker's, 2 customer's preset
-    std::string m_strMaterial;      // "Aluminium" or "Stahl"
+    int m_nArt = 0;                   // kind: 1 maker's, 2 customer's preset
+    std::string m_strMaterial;        // "Aluminium" or "Stahl"
     std::string m_strGewindegroesse;  // "M3", "M4", "M5", "M6", "M8", "M10" or "M12"
     // The five values; 0 when the file does not give them.
     double m_dKorrekturfaktor = 0.0;  // correction factor (the dialog edits it in percent)

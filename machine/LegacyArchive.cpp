@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "foundation/FileHelpers.h"
-#include "platform/DiskFile.h"
 #include "platform/Archive.h"
+#include "platform/DiskFile.h"
 #include "platform/File.h"
 #include "platform/Files.h"
 

@@ -17,6 +17,6 @@ int ReadInt32(CArchive& ar);
 // `read`; its path into *pathOut when one is found. False when there is no
 // such file or it cannot be opened.
 [[nodiscard]] bool LoadLatestVersionFile(const std::filesystem::path& folder, const char* prefix, int maxVersion,
-                           std::string* pathOut, const std::function<void(CArchive&)>& read);
+                                         std::string* pathOut, const std::function<void(CArchive&)>& read);
 
 }  // namespace machine_archive

@@ -146,11 +146,22 @@ void CMachine::CopyAsWorkingCopy(const CMachine& source)
 
 // ---- Answers of the base --------------------------------------------------
 
-bool CMachine::GetSafeValueFirst(double&, CBasisEintrag*, int, int, int) { return false; }
-bool CMachine::GetSafeValueThird(double&, CBasisEintrag*, int, int, int) { return false; }
-bool CMachine::GetSafeValueFourth(double&, CBasisEintrag*, int, int, int) { return false; }
-bool CMachine::GetSafeValueSecond(double&, CBasisEintrag*, int, int, int) { return false; }
-
+bool CMachine::GetSafeValueFirst(double&, CBasisEintrag*, int, int, int)
+{
+    return false;
+}
+bool CMachine::GetSafeValueThird(double&, CBasisEintrag*, int, int, int)
+{
+    return false;
+}
+bool CMachine::GetSafeValueFourth(double&, CBasisEintrag*, int, int, int)
+{
+    return false;
+}
+bool CMachine::GetSafeValueSecond(double&, CBasisEintrag*, int, int, int)
+{
+    return false;
+}
 
 bool CMachine::CheckMagazinePlace(CVektor&, CProfilDaten*, int, int, CStoerkonturVariableArray*, std::string&)
 {
@@ -193,12 +204,10 @@ CMagazinplatzList* CMachine::PlaceListOfKind(int kind)
     switch (kind) {
     case CMagazinePlaceIdent::kFirstManagement:
         return m_pMagazinVerwaltung1 ? &m_pMagazinVerwaltung1->m_Plaetze : nullptr;
-    case CMagazinePlaceIdent::kMachinePlace:
-        return &m_Magazinplaetze;
+    case CMagazinePlaceIdent::kMachinePlace: return &m_Magazinplaetze;
     case CMagazinePlaceIdent::kSecondManagement:
         return m_pMagazinVerwaltung2 ? &m_pMagazinVerwaltung2->m_Plaetze : nullptr;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -402,8 +411,9 @@ bool CMachine::CheckClampPositions(std::string& text, const std::vector<CClampDa
         if (pos >= clamp->m_Verschiebposition_Min - tolerance && pos <= clamp->m_Verschiebposition_Max + tolerance)
             continue;
         outside = true;
-        const double marker =
-            i < static_cast<int>(clampData.size()) ? clampData[static_cast<std::size_t>(i)].m_dMarkierung_X_Versatz : 0.0;
+        const double marker = i < static_cast<int>(clampData.size())
+                                  ? clampData[static_cast<std::size_t>(i)].m_dMarkierung_X_Versatz
+                                  : 0.0;
         text += LoadHostText(kTextClampOutOfRange) + krv::Format(" %4.2f %d", pos - marker, i + 1) + "\n" +
                 LoadHostText(kTextClampRange) +
                 krv::Format(" %4.2f %4.2f", clamp->m_Verschiebposition_Min - marker,

@@ -73,62 +73,263 @@ public:
     virtual void Copy(const CMachine& source);
     virtual void CopyAsWorkingCopy(const CMachine& source);
     virtual bool UpdateInterferenceVariables() { return false; }
-    virtual bool GetMagazinePlaceIdent(int placeIndex, CMagazinePlaceIdent& ident) { (void)placeIndex; (void)ident; return false; }
-    virtual bool GetEntryOption(int& value, CBasisEintrag* entry) { (void)value; (void)entry; return false; }
-    virtual bool GetUnitAxisMask(int& mask, int argument, int unitIndex) { (void)mask; (void)argument; (void)unitIndex; return false; }
+    virtual bool GetMagazinePlaceIdent(int placeIndex, CMagazinePlaceIdent& ident)
+    {
+        (void)placeIndex;
+        (void)ident;
+        return false;
+    }
+    virtual bool GetEntryOption(int& value, CBasisEintrag* entry)
+    {
+        (void)value;
+        (void)entry;
+        return false;
+    }
+    virtual bool GetUnitAxisMask(int& mask, int argument, int unitIndex)
+    {
+        (void)mask;
+        (void)argument;
+        (void)unitIndex;
+        return false;
+    }
     virtual bool GetSafeValueFirst(double& value, CBasisEintrag* entry, int a, int b, int c);
     virtual bool GetSafeValueThird(double& value, CBasisEintrag* entry, int a, int b, int c);
     virtual bool GetSafeValueFourth(double& value, CBasisEintrag* entry, int a, int b, int c);
     virtual bool GetSafeValueSecond(double& value, CBasisEintrag* entry, int a, int b, int c);
-    virtual bool GetToolPlaceCode(const CToolPlace& place, int& value) { (void)place; (void)value; return false; }
-    virtual bool GetToolPlaceOption(const CToolPlace& place, int& value) { (void)place; (void)value; return false; }
-    virtual bool HookA(int a, int b) { (void)a; (void)b; return false; }
-    virtual bool CheckCollisionBoxes(const std::array<std::intptr_t, 13>& args) { (void)args; return false; }
-    virtual bool GetMachineSwitch(int argument) { (void)argument; return true; }
+    virtual bool GetToolPlaceCode(const CToolPlace& place, int& value)
+    {
+        (void)place;
+        (void)value;
+        return false;
+    }
+    virtual bool GetToolPlaceOption(const CToolPlace& place, int& value)
+    {
+        (void)place;
+        (void)value;
+        return false;
+    }
+    virtual bool HookA(int a, int b)
+    {
+        (void)a;
+        (void)b;
+        return false;
+    }
+    virtual bool CheckCollisionBoxes(const std::array<std::intptr_t, 13>& args)
+    {
+        (void)args;
+        return false;
+    }
+    virtual bool GetMachineSwitch(int argument)
+    {
+        (void)argument;
+        return true;
+    }
     virtual bool GetToolDimensions(const CToolData& tool, double& length, double& usableRadius);
-    virtual bool AdjustBasisEintrag(CBasisEintrag* entry) { (void)entry; return true; }
+    virtual bool AdjustBasisEintrag(CBasisEintrag* entry)
+    {
+        (void)entry;
+        return true;
+    }
     virtual bool AdjustEntryB24(CBasisEintrag* entry);
     virtual bool AdjustEntryVectors(CBasisEintrag* entry);
     virtual bool IsDirectionAllowed(const CVektor& a, const CVektor& b, CBasisEintrag* entry);
-    virtual bool BuildMagazinePlaces(int argument) { (void)argument; return true; }
+    virtual bool BuildMagazinePlaces(int argument)
+    {
+        (void)argument;
+        return true;
+    }
     virtual bool GetMagazinePlacePosition(CVektor& out, const CMagazinePlaceIdent& ident);
     virtual bool CheckMagazinePlace(CVektor& v, CProfilDaten* profile, int a, int b,
                                     CStoerkonturVariableArray* variables, std::string& text);
-    virtual bool HookB(int a, int b) { (void)a; (void)b; return false; }
-    virtual bool ResetEntryUnit(CBasisEintrag* entry, int argument) { (void)entry; (void)argument; return false; }
-    virtual bool ResetEntryUnitAlt(CBasisEintrag* entry, int argument) { (void)entry; (void)argument; return false; }
-    virtual bool ComputePlacePosition(int a, int b, int c) { (void)a; (void)b; (void)c; return false; }
-    virtual bool HookC(int a, int b, int c) { (void)a; (void)b; (void)c; return false; }
-    virtual bool HookD(int a, int b) { (void)a; (void)b; return false; }
-    virtual bool CheckMachiningRange(CBasisEintrag* entry) { (void)entry; return false; }
+    virtual bool HookB(int a, int b)
+    {
+        (void)a;
+        (void)b;
+        return false;
+    }
+    virtual bool ResetEntryUnit(CBasisEintrag* entry, int argument)
+    {
+        (void)entry;
+        (void)argument;
+        return false;
+    }
+    virtual bool ResetEntryUnitAlt(CBasisEintrag* entry, int argument)
+    {
+        (void)entry;
+        (void)argument;
+        return false;
+    }
+    virtual bool ComputePlacePosition(int a, int b, int c)
+    {
+        (void)a;
+        (void)b;
+        (void)c;
+        return false;
+    }
+    virtual bool HookC(int a, int b, int c)
+    {
+        (void)a;
+        (void)b;
+        (void)c;
+        return false;
+    }
+    virtual bool HookD(int a, int b)
+    {
+        (void)a;
+        (void)b;
+        return false;
+    }
+    virtual bool CheckMachiningRange(CBasisEintrag* entry)
+    {
+        (void)entry;
+        return false;
+    }
     virtual bool IsAnyMagazinePlaceOccupied() { return false; }
-    virtual bool IsProfileOnPlace(const std::string& name) { (void)name; return false; }
-    virtual bool IsPartOnPlace(const std::string& name) { (void)name; return false; }
-    virtual bool CountPlacesWith(int& count, const std::string& name, int mode) { (void)count; (void)name; (void)mode; return false; }
-    virtual bool IsBarOnPlace(const std::string& name) { (void)name; return false; }
-    virtual bool GetMagazineMode(int& value, int a, int b) { (void)value; (void)a; (void)b; return false; }
-    virtual bool GetMagazinplatzList(CMagazinplatzList& list, int kind) { (void)list; (void)kind; return false; }
-    virtual bool CheckClampPositionsText(std::string& text) { (void)text; return false; }
-    virtual bool GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& code) { (void)ident; (void)code; return false; }
-    virtual bool GetXRange(double& minimum, double& maximum) { (void)minimum; (void)maximum; return false; }
-    virtual bool CheckSideVector(int& value, int side, const CVektor& v, CBasisEintrag* entry) { (void)value; (void)side; (void)v; (void)entry; return false; }
-    virtual bool ResetSideVector(CBasisEintrag* entry, int a, int b, int c) { (void)entry; (void)a; (void)b; (void)c; return false; }
-    virtual bool IsValidSide(int side) { (void)side; return false; }
-    virtual bool GetClampContour(std::unique_ptr<CContourClamp>& contour, int clampIndex, const CVektor& v, CObject* object);
-    virtual bool PlaceProfileInMagazine(CMagazinplatzList& places, CStab* bar, CProfilDaten* profile) { (void)places; (void)bar; (void)profile; return false; }
-    virtual bool GetStoerbereichMode(int& value, int argument) { (void)value; (void)argument; return false; }
-    virtual bool SetPlaceOccupation(int a, int b, int c, int d, int e) { (void)a; (void)b; (void)c; (void)d; (void)e; return false; }
-    virtual bool SetMagazinePlaces(CMagazinplatzList& places) { (void)places; return false; }
-    virtual bool ClearMagazinePlace(const CMagazinePlaceIdent& ident) { (void)ident; return false; }
+    virtual bool IsProfileOnPlace(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    virtual bool IsPartOnPlace(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    virtual bool CountPlacesWith(int& count, const std::string& name, int mode)
+    {
+        (void)count;
+        (void)name;
+        (void)mode;
+        return false;
+    }
+    virtual bool IsBarOnPlace(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    virtual bool GetMagazineMode(int& value, int a, int b)
+    {
+        (void)value;
+        (void)a;
+        (void)b;
+        return false;
+    }
+    virtual bool GetMagazinplatzList(CMagazinplatzList& list, int kind)
+    {
+        (void)list;
+        (void)kind;
+        return false;
+    }
+    virtual bool CheckClampPositionsText(std::string& text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool GetMagazinplatzCode(const CMagazinePlaceIdent& ident, int& code)
+    {
+        (void)ident;
+        (void)code;
+        return false;
+    }
+    virtual bool GetXRange(double& minimum, double& maximum)
+    {
+        (void)minimum;
+        (void)maximum;
+        return false;
+    }
+    virtual bool CheckSideVector(int& value, int side, const CVektor& v, CBasisEintrag* entry)
+    {
+        (void)value;
+        (void)side;
+        (void)v;
+        (void)entry;
+        return false;
+    }
+    virtual bool ResetSideVector(CBasisEintrag* entry, int a, int b, int c)
+    {
+        (void)entry;
+        (void)a;
+        (void)b;
+        (void)c;
+        return false;
+    }
+    virtual bool IsValidSide(int side)
+    {
+        (void)side;
+        return false;
+    }
+    virtual bool GetClampContour(std::unique_ptr<CContourClamp>& contour, int clampIndex, const CVektor& v,
+                                 CObject* object);
+    virtual bool PlaceProfileInMagazine(CMagazinplatzList& places, CStab* bar, CProfilDaten* profile)
+    {
+        (void)places;
+        (void)bar;
+        (void)profile;
+        return false;
+    }
+    virtual bool GetStoerbereichMode(int& value, int argument)
+    {
+        (void)value;
+        (void)argument;
+        return false;
+    }
+    virtual bool SetPlaceOccupation(int a, int b, int c, int d, int e)
+    {
+        (void)a;
+        (void)b;
+        (void)c;
+        (void)d;
+        (void)e;
+        return false;
+    }
+    virtual bool SetMagazinePlaces(CMagazinplatzList& places)
+    {
+        (void)places;
+        return false;
+    }
+    virtual bool ClearMagazinePlace(const CMagazinePlaceIdent& ident)
+    {
+        (void)ident;
+        return false;
+    }
     // Clears the busy flag.
     virtual bool ClearAllMagazinePlaces();
-    virtual bool ReportBarFinished(const std::string& name) { (void)name; return false; }
-    virtual bool ReportPartFinished(const std::string& name) { (void)name; return false; }
-    virtual bool HookE(int argument) { (void)argument; return false; }
-    virtual bool HookF(int argument) { (void)argument; return false; }
-    virtual CMagazinplatz* GetSecondMagazinplatz(int index) { (void)index; return nullptr; }
-    virtual CObject* GetMachineObject(int argument) { (void)argument; return nullptr; }
-    virtual bool CopySecondMagazinplatz(int index, CMagazinplatzPointer& place) { (void)index; (void)place; return false; }
+    virtual bool ReportBarFinished(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    virtual bool ReportPartFinished(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    virtual bool HookE(int argument)
+    {
+        (void)argument;
+        return false;
+    }
+    virtual bool HookF(int argument)
+    {
+        (void)argument;
+        return false;
+    }
+    virtual CMagazinplatz* GetSecondMagazinplatz(int index)
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual CObject* GetMachineObject(int argument)
+    {
+        (void)argument;
+        return nullptr;
+    }
+    virtual bool CopySecondMagazinplatz(int index, CMagazinplatzPointer& place)
+    {
+        (void)index;
+        (void)place;
+        return false;
+    }
     virtual bool HookG() { return true; }
     // The machine data's global clamping offset when the place (-1: the first
     // place of the first list whose stop type lies outside 3..6) exists; else 0.
@@ -150,12 +351,21 @@ public:
     // the tolerance); text gets one report per such unit.
     virtual bool CheckClampPositions(std::string& text, const std::vector<CClampData>& clampData, double tolerance);
     virtual bool GetMachineOption() { return true; }
-    virtual double GetMachineDouble(int argument) { (void)argument; return 0.0; }
+    virtual double GetMachineDouble(int argument)
+    {
+        (void)argument;
+        return 0.0;
+    }
     virtual bool ProcessFinishedParts();
     virtual bool PartFinished(const CWorkInfo& record);
     virtual bool BarFinished(const CWorkInfo& record);
     virtual bool CheckBasisEintragMachine(int placeIndex, CBasisEintrag* entry);
-    virtual bool HookH(int a, int b) { (void)a; (void)b; return false; }
+    virtual bool HookH(int a, int b)
+    {
+        (void)a;
+        (void)b;
+        return false;
+    }
     virtual bool GetClampData(CClampData& out, int index);
     virtual bool GetClampList(std::vector<CSpanneinheit*>& list);
     virtual bool GetMagazineValue(double& value);
@@ -219,20 +429,20 @@ public:
     void SetToolStockManager(std::unique_ptr<CToolStockManager> manager) { m_pToolStockManager = std::move(manager); }
 
     // ---- Fields, in order ----
-    int m_nMaschine = 0;                                  // machine key
-    CHWQFehlerInfo m_FehlerInfo;                          // error record
+    int m_nMaschine = 0;          // machine key
+    CHWQFehlerInfo m_FehlerInfo;  // error record
     std::array<bool, 5> m_bFlags{false, false, false, true, true};
     std::unique_ptr<CMagazinVerwaltung> m_pMagazinVerwaltung1;  // first management, may be null
     std::unique_ptr<CMagazinVerwaltung> m_pMagazinVerwaltung2;  // second management, may be null
     CMyTypedPtrArray<CBearbeitungseinheit> m_Bearbeitungseinheiten;
     std::array<bool, 2> m_bFlags2{false, false};
-    bool m_bBelegt = false;                               // busy flag (not copied)
+    bool m_bBelegt = false;  // busy flag (not copied)
     CMyTypedPtrArray<CSpanneinheit> m_Spanneinheiten;
-    CMagazinplatzList m_Magazinplaetze;                   // first place list
-    CMagazinplatzList m_Magazinplaetze2;                  // second place list (places by stop)
-    CMyTypedPtrArray<CAnschlag> m_Anschlaege;             // stops
+    CMagazinplatzList m_Magazinplaetze;        // first place list
+    CMagazinplatzList m_Magazinplaetze2;       // second place list (places by stop)
+    CMyTypedPtrArray<CAnschlag> m_Anschlaege;  // stops
     std::unique_ptr<CToolStockManager> m_pToolStockManager;
-    std::vector<CZeitstempelStab*> m_Zeitstempel;         // time stamps (storage only, not copied)
+    std::vector<CZeitstempelStab*> m_Zeitstempel;  // time stamps (storage only, not copied)
     CVektor m_Referenzvektor;
     // Elements applied to this machine first store the state they change.
     bool m_bZustandAufzeichnen = false;

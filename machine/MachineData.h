@@ -43,7 +43,7 @@ class CMachineData : public CObject {
 
 public:
     // The XML file and its nodes.
-    static constexpr const char* kXmlFileName = "MachineData";          // "MachineData_2.xml"
+    static constexpr const char* kXmlFileName = "MachineData";  // "MachineData_2.xml"
     static constexpr const char* kXmlDocumentName = "Maschinendaten";
     static constexpr const char* kDataNode = "MachineData";
     static constexpr const char* kDataNodeDescription = "allgemeine Machinendaten";
@@ -210,16 +210,16 @@ public:
     bool m_bExternBarCodePrinterExist = false;
 
     // ---- lists, owned and copied by value ----------------------------------
-    std::vector<CClampData> m_ClampDataArray;                     // one per clamp unit
-    CMagazinePlaceMainDataArray m_MagazinePlaceMainDataArray;     // magazine places
-    std::vector<std::uint8_t> m_ByteArrayIpAdresseCNC_Server;     // the controller's IP address
-    std::vector<double> m_ArraySpannraster;                       // clamp grid positions
-    std::vector<CAxisBoundaries> m_AxisBoundariesArray;           // per machining unit
-    std::vector<CAxisData> m_AxisDataArray;                       // per machining unit, XML only
-    CBladeBoundariesArray m_BladeBoundariesArray;                 // saw-blade limits
-    std::vector<int> m_ArrayIndexSeitenAutoSperren;               // side indices locked automatically
-    std::vector<CVektor> m_VektorTischpositionen;                 // table positions
-    CCalcWorkTimeMachineData m_CalcWorkTimeMachineData;           // XML only
+    std::vector<CClampData> m_ClampDataArray;                  // one per clamp unit
+    CMagazinePlaceMainDataArray m_MagazinePlaceMainDataArray;  // magazine places
+    std::vector<std::uint8_t> m_ByteArrayIpAdresseCNC_Server;  // the controller's IP address
+    std::vector<double> m_ArraySpannraster;                    // clamp grid positions
+    std::vector<CAxisBoundaries> m_AxisBoundariesArray;        // per machining unit
+    std::vector<CAxisData> m_AxisDataArray;                    // per machining unit, XML only
+    CBladeBoundariesArray m_BladeBoundariesArray;              // saw-blade limits
+    std::vector<int> m_ArrayIndexSeitenAutoSperren;            // side indices locked automatically
+    std::vector<CVektor> m_VektorTischpositionen;              // table positions
+    CCalcWorkTimeMachineData m_CalcWorkTimeMachineData;        // XML only
 
 private:
     void LoadArchiveBody(CArchive& ar);

@@ -14,8 +14,8 @@
 namespace krv {
 
 struct MachineDataField {
-    using Member = std::variant<double CMachineData::*, int CMachineData::*, bool CMachineData::*,
-                                std::string CMachineData::*>;
+    using Member =
+        std::variant<double CMachineData::*, int CMachineData::*, bool CMachineData::*, std::string CMachineData::*>;
 
     const char* key;
     Member member;

@@ -113,8 +113,8 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
         const std::string prefix = xml.GetFilePath().string() + ": ";
         if (why.rfind(prefix, 0) == 0)
             why.erase(0, prefix.size());
-        PostAfxMessageBox("Error: the machine data file " + xml.GetFilePath().string() + " is damaged and was not read" +
-                              (why.empty() ? std::string() : " (" + why + ")"),
+        PostAfxMessageBox("Error: the machine data file " + xml.GetFilePath().string() +
+                              " is damaged and was not read" + (why.empty() ? std::string() : " (" + why + ")"),
                           kMbWarning);
         return false;
     } else {

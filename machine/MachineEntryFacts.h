@@ -17,23 +17,23 @@ namespace krv {
 
 // One entry as the machine sees it.
 struct MachineEntryFacts {
-    std::string macroName;      // name of the entry's base element ("B000024", ...)
-    int unit = -1;              // index of its machining unit
-    int placeIndex = -1;        // magazine place it is bound to as its machining unit; -1 none
-    int side = 0;               // machining side
-    int type = 0;               // entry type
-    CToolPlace toolPlace;       // place of its assigned tool
-    CVektor position;           // start position
-    CBgDaten* bg = nullptr;     // its part machining data, or null
-    bool hasProfile = false;    // the part machining data name a profile
-    double profileMinZ = 0.0;   // the profile's Z extent (when hasProfile)
+    std::string macroName;     // name of the entry's base element ("B000024", ...)
+    int unit = -1;             // index of its machining unit
+    int placeIndex = -1;       // magazine place it is bound to as its machining unit; -1 none
+    int side = 0;              // machining side
+    int type = 0;              // entry type
+    CToolPlace toolPlace;      // place of its assigned tool
+    CVektor position;          // start position
+    CBgDaten* bg = nullptr;    // its part machining data, or null
+    bool hasProfile = false;   // the part machining data name a profile
+    double profileMinZ = 0.0;  // the profile's Z extent (when hasProfile)
     double profileMaxZ = 0.0;
-    double unitValue = 0.0;     // the value of its machining unit
-    CVektor travelMinRaw;       // travel range without the offset
+    double unitValue = 0.0;  // the value of its machining unit
+    CVektor travelMinRaw;    // travel range without the offset
     CVektor travelMaxRaw;
-    CVektor spindleMin;         // extent of its spindle contour (zero without one)
+    CVektor spindleMin;  // extent of its spindle contour (zero without one)
     CVektor spindleMax;
-    CVektor regionMin;          // bounds of its interference regions
+    CVektor regionMin;  // bounds of its interference regions
     CVektor regionMax;
 };
 

@@ -8,7 +8,10 @@ namespace {
 std::atomic<MachinePlcLinkLookup> g_Lookup{nullptr};
 }
 
-void SetMachinePlcLinkLookup(MachinePlcLinkLookup lookup) { g_Lookup.store(lookup); }
+void SetMachinePlcLinkLookup(MachinePlcLinkLookup lookup)
+{
+    g_Lookup.store(lookup);
+}
 
 CMachinePlcLink* GetMachinePlcLink(int machineType)
 {

@@ -160,8 +160,8 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     CMachinePlcLink* plc = manager != nullptr ? krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv) : nullptr;
     // Clamp positions come from the PLC once it has reported them.
-    const bool connected = plc != nullptr && !manager->IsBueroVersion() && plc->GetConnectState() &&
-                           plc->GetSpannbockPositionenGueltig();
+    const bool connected =
+        plc != nullptr && !manager->IsBueroVersion() && plc->GetConnectState() && plc->GetSpannbockPositionenGueltig();
 
     // The spread of the clamps needs the X limits; this model's machine data
     // always has them, but a damaged file may not.

@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "machine/ClampPositionArray.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
-#include "machine/ClampPositionArray.h"
 
 class CGlobalMachineAccess;
 class CMachineData;
@@ -85,7 +85,7 @@ public:
     [[nodiscard]] bool SetInitialState(const CMachineData* machineData, const CStoerkonturVariableArray* variables);
 
     // ---- Heights, checks and small answers ----
-    bool GetEntryOption(int& value, CBasisEintrag* entry) override;   // the entry group: 1
+    bool GetEntryOption(int& value, CBasisEintrag* entry) override;  // the entry group: 1
     bool GetUnitAxisMask(int& mask, int argument, int unitIndex) override;
     bool GetToolPlaceCode(const CToolPlace& place, int& value) override;  // writes 0
     bool AdjustBasisEintrag(CBasisEintrag* entry) override;

@@ -165,8 +165,14 @@ bool CMachine_Krv::GetStoerbereichMode(int& value, int)
     return true;
 }
 
-bool CMachine_Krv::ReportBarFinished(const std::string&) { return true; }
-bool CMachine_Krv::ReportPartFinished(const std::string&) { return true; }
+bool CMachine_Krv::ReportBarFinished(const std::string&)
+{
+    return true;
+}
+bool CMachine_Krv::ReportPartFinished(const std::string&)
+{
+    return true;
+}
 
 bool CMachine_Krv::TakeEntrySpeed(CBasisEintrag* entry)
 {
@@ -195,7 +201,8 @@ bool CMachine_Krv::GetHoldDownHeightForRange(double x1, double x2, double& z, do
     const double h0 = data->m_fNiederhalter_max_Z_Ueberstand;
     double nullY = 0.0;
     double nullZ = 0.0;
-    if (!variables->GetWert(&nullY, "SpannbockNullpunkt_Y", 1) || !variables->GetWert(&nullZ, "SpannbockNullpunkt_Z", 1))
+    if (!variables->GetWert(&nullY, "SpannbockNullpunkt_Y", 1) ||
+        !variables->GetWert(&nullZ, "SpannbockNullpunkt_Z", 1))
         return false;
     const double y0 = nullY + m_Referenzvektor.y;
 
@@ -252,8 +259,7 @@ bool CMachine_Krv::PlaceOfEntry(CBasisEintrag* entry, int& index) const
     return index >= 0 && index < m_Magazinplaetze.GetSize();
 }
 
-bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEintrag* entry2, bool withRange,
-                                     int value)
+bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEintrag* entry2, bool withRange, int value)
 {
     const CMachineData_Krv* data = OwnMachineData();
     CStoerkonturVariableArray* variables = nullptr;
@@ -331,9 +337,12 @@ bool CMachine_Krv::GetSafeSwivelPosition(CVektor& out, int unitIndex, const CSch
     bool moves = false;
     if (target != nullptr) {
         const CVektor& p = unit->m_Position;
-        if (p.x == CVektor::kUndefiniert) target->x = CVektor::kUndefiniert;
-        if (p.y == CVektor::kUndefiniert) target->y = CVektor::kUndefiniert;
-        if (p.z == CVektor::kUndefiniert) target->z = CVektor::kUndefiniert;
+        if (p.x == CVektor::kUndefiniert)
+            target->x = CVektor::kUndefiniert;
+        if (p.y == CVektor::kUndefiniert)
+            target->y = CVektor::kUndefiniert;
+        if (p.z == CVektor::kUndefiniert)
+            target->z = CVektor::kUndefiniert;
         move = CVektor(target->x == CVektor::kUndefiniert ? 0.0 : target->x - p.x,
                        target->y == CVektor::kUndefiniert ? 0.0 : target->y - p.y,
                        target->z == CVektor::kUndefiniert ? 0.0 : target->z - p.z);

@@ -7,15 +7,15 @@
 #include <set>
 
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/MachinePlcLink.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/PartDataFacts.h"
 #include "machine/SaveMachine.h"
 #include "platform/Errors.h"
-#include "frame/MachineIdentifier.h"
-#include "machine/MachinePlcLink.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ bool CMachine_Krv::FindFreePlacesForPart(std::vector<CMagazinePlaceIdent>& ident
         bool conflict = false;
         for (int q = 0; q < m_Magazinplaetze.GetSize() && !conflict; ++q) {
             const CMagazinplatz* other = m_Magazinplaetze[q];
-            if (q == p || other == nullptr || !other->IsOccupied() || other->m_nAnschlagIndex == place->m_nAnschlagIndex)
+            if (q == p || other == nullptr || !other->IsOccupied() ||
+                other->m_nAnschlagIndex == place->m_nAnschlagIndex)
                 continue;
             const double wQ = other->GetProfileWidth();
             const double xQ = other->m_Position.x;
@@ -305,9 +306,12 @@ bool CMachine_Krv::OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& 
         const CMagazinplatz* workingOfStop = At(m_Magazinplaetze, i);
         if (place == nullptr || !(place->IsOccupied() || (workingOfStop != nullptr && workingOfStop->IsOccupied())))
             continue;
-        if (place->m_nSeite1Nr >= 0) used.insert(place->m_nSeite1Nr);
-        if (place->m_nSeite2Nr >= 0) used.insert(place->m_nSeite2Nr);
-        if (place->m_nPlcBelegung >= 0) usedPlc.insert(place->m_nPlcBelegung);
+        if (place->m_nSeite1Nr >= 0)
+            used.insert(place->m_nSeite1Nr);
+        if (place->m_nSeite2Nr >= 0)
+            used.insert(place->m_nSeite2Nr);
+        if (place->m_nPlcBelegung >= 0)
+            usedPlc.insert(place->m_nPlcBelegung);
     }
     auto smallestFree = [](const std::set<int>& taken) {
         int n = 0;

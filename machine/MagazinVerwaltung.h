@@ -23,11 +23,11 @@ public:
     // Second copy (working copies): the same with light place copies.
     virtual void CopyLight(const CMagazinVerwaltung& other);
 
-    CMagazinplatzList m_Plaetze;               // the management's places
-    CMagazinplatzPointer m_ExtraPlatz;         // the extra place (may be empty)
+    CMagazinplatzList m_Plaetze;        // the management's places
+    CMagazinplatzPointer m_ExtraPlatz;  // the extra place (may be empty)
     bool m_bFlag = false;
     double m_dWert = 0.0;
-    std::unique_ptr<CStoerkontur> m_pKontur;   // interference contour, may be absent
+    std::unique_ptr<CStoerkontur> m_pKontur;  // interference contour, may be absent
 
 private:
     void CopyImpl(const CMagazinVerwaltung& other, bool light);

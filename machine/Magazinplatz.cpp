@@ -163,8 +163,7 @@ bool CMagazinePlaceIdent::operator==(const CMagazinePlaceIdent& other) const
 
 CMagazinplatz::CMagazinplatz()
     : m_pBasisEintraege1(krv::NewMachineEntryList()), m_pBasisEintraege2(krv::NewMachineEntryList())
-{
-}
+{}
 
 krv::MachineEntryList& CMagazinplatz::EntryList(std::unique_ptr<krv::MachineEntryList>& slot)
 {
@@ -185,13 +184,25 @@ void CMagazinplatz::CopyFromRecord(const CMagazinePlaceMainData& record)
     CMagazinePlaceMainData::Copy(record);
 }
 
-bool CMagazinplatz::IsFreeAndUsable(CBgDaten*, int) { return false; }
-bool CMagazinplatz::PutBar(CStab*, int) { return false; }
-bool CMagazinplatz::PutPart(CBgDaten*, int) { return false; }
-bool CMagazinplatz::FurtherCheck(CBgDaten*, int) { return false; }
+bool CMagazinplatz::IsFreeAndUsable(CBgDaten*, int)
+{
+    return false;
+}
+bool CMagazinplatz::PutBar(CStab*, int)
+{
+    return false;
+}
+bool CMagazinplatz::PutPart(CBgDaten*, int)
+{
+    return false;
+}
+bool CMagazinplatz::FurtherCheck(CBgDaten*, int)
+{
+    return false;
+}
 
-bool CMagazinplatz::ComputeReferencePosition(CVektor&, CBgDaten*, CMachine*, CMachineData*,
-                                             CStoerkonturVariableArray*, std::string&)
+bool CMagazinplatz::ComputeReferencePosition(CVektor&, CBgDaten*, CMachine*, CMachineData*, CStoerkonturVariableArray*,
+                                             std::string&)
 {
     return false;
 }
@@ -215,7 +226,8 @@ bool CMagazinplatz::ComputeReferencePositionLocked(CVektor& out, CBgDaten* part,
     CSaveMachine* proxy = nullptr;
     if (machine == nullptr) {
         proxy = ProxyOf(real);
-        if (proxy == nullptr || !proxy->LockMachine(handle, "Magazinplatz", 965) || handle.GetPointerMachine() == nullptr)
+        if (proxy == nullptr || !proxy->LockMachine(handle, "Magazinplatz", 965) ||
+            handle.GetPointerMachine() == nullptr)
             return false;
         machine = handle.GetPointerMachine();
     }
@@ -508,16 +520,14 @@ bool CMagazinplatz::CheckClampingLimits(CVektor& out, CBgDaten* part, std::strin
     };
     switch (m_nAufspannArt) {
     case 1:
-    case 4:
-        return within(facts.profileMaxY, facts.profileMaxZ);
+    case 4: return within(facts.profileMaxY, facts.profileMaxZ);
     case 3: {
         if (!facts.hasProfile2 || facts.profile2Kind != 0 || !within(facts.profile2MaxY, facts.profile2MaxZ))
             return false;
         out.y += facts.profileMinY + facts.profile2MaxY;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -544,10 +554,8 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
         out.x = m_AnschlagPos.x - w;
         return true;
     case 3:
-    case 4:
-        break;
-    default:
-        return g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->IsBueroVersion();
+    case 4: break;
+    default: return g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->IsBueroVersion();
     }
 
     // Variable stop.
@@ -652,8 +660,8 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
 
 // ---- Combined part of one stop ---------------------------------------------
 
-bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* source, CMagazinplatz* target,
-                                     bool flag, CMachine* machine)
+bool CMagazinplatz::CombineStopParts(CMagazinplatzList& places, CMagazinplatz* source, CMagazinplatz* target, bool flag,
+                                     CMachine* machine)
 {
     krv::StopPartCombiner* combiner = krv::GetStopPartCombiner();
     if (flag || source == nullptr || target == nullptr || combiner == nullptr)
@@ -678,15 +686,9 @@ bool CMagazinplatzPointer::SetCopy(const CMagazinplatz& place, CopyKind kind)
     if (!copy)
         return false;
     switch (kind) {
-    case CopyKind::Full:
-        copy->CopyFrom(place);
-        break;
-    case CopyKind::Light:
-        copy->CopyLight(place);
-        break;
-    case CopyKind::Record:
-        copy->CopyPlaceRecord(place);
-        break;
+    case CopyKind::Full: copy->CopyFrom(place); break;
+    case CopyKind::Light: copy->CopyLight(place); break;
+    case CopyKind::Record: copy->CopyPlaceRecord(place); break;
     }
     m_pPlatz = std::move(copy);
     return true;

@@ -25,8 +25,8 @@
 
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Vektor.h"
-#include "machine/MagazinePlaceMainData.h"
 #include "machine/MachineEntryList.h"
+#include "machine/MagazinePlaceMainData.h"
 #include "machine/PlaceContent.h"
 #include "machine/PlaceWorkflowData.h"
 #include "platform/Object.h"
@@ -51,7 +51,8 @@ public:
 
     CMagazinePlaceIdent() = default;
     CMagazinePlaceIdent(int placeNr, int kind, int machineKey)
-        : m_nMaschine(machineKey), m_nArt(kind), m_nPlatzNr(placeNr) {}
+        : m_nMaschine(machineKey), m_nArt(kind), m_nPlatzNr(placeNr)
+    {}
     CMagazinePlaceIdent(const CMagazinePlaceIdent&) = default;
     CMagazinePlaceIdent& operator=(const CMagazinePlaceIdent&) = default;
     ~CMagazinePlaceIdent() override = default;
@@ -60,9 +61,9 @@ public:
     bool operator<(const CMagazinePlaceIdent& other) const;
     bool operator==(const CMagazinePlaceIdent& other) const;
 
-    int m_nMaschine = 0;   // machine key
-    int m_nArt = 0;        // kind (see Kind)
-    int m_nPlatzNr = -1;   // place number (index in its list); -1 none
+    int m_nMaschine = 0;  // machine key
+    int m_nArt = 0;       // kind (see Kind)
+    int m_nPlatzNr = -1;  // place number (index in its list); -1 none
 };
 
 class CMagazinplatz : public CMagazinePlaceMainData {
@@ -105,7 +106,10 @@ public:
     // machine is locked for the call.
     bool ComputeReferencePositionLocked(CVektor& out, CBgDaten* part, CMachine* machine);
     // The fit test of a place: the reference position of the part could be had.
-    bool TeilPasst(CBgDaten* part, CVektor& out, CMachine* machine) { return ComputeReferencePositionLocked(out, part, machine); }
+    bool TeilPasst(CBgDaten* part, CVektor& out, CMachine* machine)
+    {
+        return ComputeReferencePositionLocked(out, part, machine);
+    }
 
     // ---- Queries ----
     int GetPlaceNr() const { return m_nPlatzNr; }
@@ -184,30 +188,30 @@ public:
     // ---- Combined part of one stop ----
     // Builds on target the combined part of the places of source's stop in
     // the working list `places` (through the installed stop-part combiner).
-    static bool CombineStopParts(CMagazinplatzList& places, CMagazinplatz* source, CMagazinplatz* target,
-                                 bool flag, CMachine* machine);
+    static bool CombineStopParts(CMagazinplatzList& places, CMagazinplatz* source, CMagazinplatz* target, bool flag,
+                                 CMachine* machine);
 
     // ---- Fields, after the place record ----
-    CVektor m_Position;          // reference position; follows the base position while empty
-    CVektor m_BasisPosition;     // position of the empty place
-    int m_nAnschlagIndex = -1;   // index of the place's stop
-    int m_nPlatzNr = -1;         // number of the place (index in the machine's lists)
-    int m_nAufspannArt = 0;      // clamping kind: 1, 4 one profile; 3 two profiles
-    double m_dYMax = 0.0;        // highest Y a profile may reach here
-    double m_dZMax = 0.0;        // highest Z
+    CVektor m_Position;                                   // reference position; follows the base position while empty
+    CVektor m_BasisPosition;                              // position of the empty place
+    int m_nAnschlagIndex = -1;                            // index of the place's stop
+    int m_nPlatzNr = -1;                                  // number of the place (index in the machine's lists)
+    int m_nAufspannArt = 0;                               // clamping kind: 1, 4 one profile; 3 two profiles
+    double m_dYMax = 0.0;                                 // highest Y a profile may reach here
+    double m_dZMax = 0.0;                                 // highest Z
     std::unique_ptr<CPlaceWorkflowData> m_pWorkflowData;  // the workflow result of the part
     bool m_bFlag = false;
     CVektor m_Vektor1;
     CVektor m_Vektor2;
-    bool m_bSeite1 = false;      // the part has machining on side 1
-    int m_nSeite1Nr = -1;        // side number for side 1 (0..7)
+    bool m_bSeite1 = false;  // the part has machining on side 1
+    int m_nSeite1Nr = -1;    // side number for side 1 (0..7)
     bool m_bSeite2 = false;
     int m_nSeite2Nr = -1;
-    int m_nPlcBelegung = -1;     // PLC occupation index 0..3
-    std::set<int> m_Nummern;     // set of numbers (keys of the machine entries on the place)
-    int m_nBelegt = 0;           // 1 while a bar or part lies on the place
-    int m_nStatus = 0;           // state in the production flow (4 finished part waiting, 5 reported)
-    std::unique_ptr<CPlaceContent> m_pStab;           // the bar on the place
+    int m_nPlcBelegung = -1;                 // PLC occupation index 0..3
+    std::set<int> m_Nummern;                 // set of numbers (keys of the machine entries on the place)
+    int m_nBelegt = 0;                       // 1 while a bar or part lies on the place
+    int m_nStatus = 0;                       // state in the production flow (4 finished part waiting, 5 reported)
+    std::unique_ptr<CPlaceContent> m_pStab;  // the bar on the place
     std::unique_ptr<CPlaceContent> m_pTeilabschnitt;  // the part section on the place
     bool m_bFlag2 = false;
     std::unique_ptr<krv::MachineEntryList> m_pBasisEintraege1;  // machine entries of the part
@@ -216,8 +220,8 @@ public:
     double m_dAntastAbstand2 = 0.0;  // from the right
     double m_dBelegtXMin = 0.0;      // lowest X the part and its machining occupy
     double m_dBelegtXMax = 0.0;
-    int m_nZaehler = -1;         // report counter; -1 none
-    int m_nDatenCode = 0;        // data code stored by the proxy
+    int m_nZaehler = -1;   // report counter; -1 none
+    int m_nDatenCode = 0;  // data code stored by the proxy
     // The zero points of clamping sides 1 and 2: in use, and the index of the
     // register (R-parameter 660 + n) that probing the part writes.
     struct Nullpunkt {

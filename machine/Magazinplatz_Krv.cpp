@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Machine.h"
@@ -10,7 +11,6 @@
 #include "machine/MachineEntryFacts.h"
 #include "machine/PartDataFacts.h"
 #include "machine/SaveMachine.h"
-#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CMagazinplatz_Krv, CMagazinplatz)
 
@@ -95,14 +95,9 @@ bool CMagazinplatz_Krv::PlaceEntries(krv::MachineEntryList& entries)
             haveFirst = true;
         }
         switch (facts.side) {
-        case 1:
-            m_bSeite1 = true;
-            break;
-        case 2:
-            m_bSeite2 = true;
-            break;
-        default:
-            return false;
+        case 1: m_bSeite1 = true; break;
+        case 2: m_bSeite2 = true; break;
+        default: return false;
         }
         if (!proxy->CheckBasisEintragMachine(m_nPlatzNr, entry))
             return false;
@@ -154,7 +149,8 @@ bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CV
     krv::PartDataReader* reader = krv::GetPartDataReader();
     if (part == nullptr || machine == nullptr || reader == nullptr)
         return false;
-    const CMachineData* data = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
+    const CMachineData* data =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(CMachineIdentifier::kTypeKrv) : nullptr;
     if (data == nullptr || data->m_AxisBoundariesArray.empty())
         return false;
     range = {r.x, r.x + WidthOf(part)};

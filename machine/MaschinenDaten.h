@@ -59,18 +59,18 @@ public:
     double& Wert(int n);
     double Wert(int n) const;
 
-    unsigned m_nSchema = 0;                         // schema of the record read
-    std::array<double, kWertAnzahl> m_dWert{};      // values 1-37
-    int m_nSpannbockAnzahl = 0;                     // clamp count (int16)
-    int m_nReserve18 = 0;                           // not used (int16)
-    std::array<double, 3> m_dNiederhalter{};        // hold-down: Z offset, Z and Y projection
-    int m_bHaltenMitEinemSpannbock = 0;             // BOOL
-    int m_nAnzahlWerkzeugplaetze = 0;               // tool places (int16)
-    int m_nAnzahlMagazinplaetze = 0;                // magazine places (int16)
+    unsigned m_nSchema = 0;                     // schema of the record read
+    std::array<double, kWertAnzahl> m_dWert{};  // values 1-37
+    int m_nSpannbockAnzahl = 0;                 // clamp count (int16)
+    int m_nReserve18 = 0;                       // not used (int16)
+    std::array<double, 3> m_dNiederhalter{};    // hold-down: Z offset, Z and Y projection
+    int m_bHaltenMitEinemSpannbock = 0;         // BOOL
+    int m_nAnzahlWerkzeugplaetze = 0;           // tool places (int16)
+    int m_nAnzahlMagazinplaetze = 0;            // magazine places (int16)
     double m_fMaxWzRadiusReduktion = 0.0;
     int m_nWzTestgrenze = 0;
-    std::vector<CVektor> m_VektorTischpositionen;   // two zero vectors after construction
-    CVektor m_Vektor;                               // not used
+    std::vector<CVektor> m_VektorTischpositionen;  // two zero vectors after construction
+    CVektor m_Vektor;                              // not used
     // Record form only.
     int m_nAnzahlBearbeitungsgruppen = 0;
     int m_nReserve25 = 0;

@@ -62,7 +62,7 @@ public:
     int m_nReserve5 = 0;
     // Record form only.
     int m_nReserve3 = 0;
-    int m_nReserve4 = 0;                  // int16
+    int m_nReserve4 = 0;  // int16
     std::array<double, 2> m_dReserve6{};
     int m_nReserve8 = 0;
     double m_dReserve8 = 0.0;

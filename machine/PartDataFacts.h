@@ -24,11 +24,11 @@ class MachineEntryList;
 // One BG as the machine sees it.
 struct PartDataFacts {
     std::string bgName;
-    int machineType = 0;       // machine type the BG was made for
-    bool hasProfile = false;   // the BG names a profile; when it does:
+    int machineType = 0;      // machine type the BG was made for
+    bool hasProfile = false;  // the BG names a profile; when it does:
     std::string profileName;
-    double profileWidth = 0.0; // width along X on a place
-    double profileMinY = 0.0;  // extents of the cross-section
+    double profileWidth = 0.0;  // width along X on a place
+    double profileMinY = 0.0;   // extents of the cross-section
     double profileMaxY = 0.0;
     double profileMinZ = 0.0;
     double profileMaxZ = 0.0;

@@ -44,6 +44,6 @@ private:
     CMachine* m_pMachine = nullptr;
     std::string m_strSourceFile;
     int m_nLine = -1;
-    CSaveMachine* m_pProxy = nullptr;   // the proxy that granted the machine
-    krv::LockHandle m_Lock;             // the semaphore while held (empty while the proxy is unlocked for nested work)
+    CSaveMachine* m_pProxy = nullptr;  // the proxy that granted the machine
+    krv::LockHandle m_Lock;            // the semaphore while held (empty while the proxy is unlocked for nested work)
 };

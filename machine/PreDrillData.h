@@ -20,7 +20,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    CToolPlace m_PreDrillPlace;    // place of the pre-drilling tool
+    CToolPlace m_PreDrillPlace;  // place of the pre-drilling tool
     int m_nPreDrillMode = 0;
     double m_dPreDrillWert1 = 0.0;
     double m_dPreDrillWert2 = 0.0;

@@ -14,8 +14,9 @@ struct LockServiceInstaller {
     LockServiceInstaller()
     {
         krv::MachineLockService service;
-        service.lock = [](CSaveMachine& proxy, CPointerSaveMachine& handle, const std::string& sourceFile,
-                          int line) { return proxy.LockMachine(handle, sourceFile, line); };
+        service.lock = [](CSaveMachine& proxy, CPointerSaveMachine& handle, const std::string& sourceFile, int line) {
+            return proxy.LockMachine(handle, sourceFile, line);
+        };
         service.release = [](CPointerSaveMachine& handle) {
             CSaveMachine* proxy = handle.GetProxy();
             return proxy != nullptr && proxy->ReleasePointer(handle);

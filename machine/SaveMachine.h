@@ -102,7 +102,10 @@ public:
     int ChangeMagazinplatzStatus(int oldStatus, int newStatus) { return ChangePlaceStatus(oldStatus, newStatus); }
     bool CheckBasisEintragMachine(int placeIndex, CBasisEintrag* entry);
     // The same with the arguments in the order some callers use.
-    bool CheckBasisEintragMachine(CBasisEintrag* entry, int placeIndex) { return CheckBasisEintragMachine(placeIndex, entry); }
+    bool CheckBasisEintragMachine(CBasisEintrag* entry, int placeIndex)
+    {
+        return CheckBasisEintragMachine(placeIndex, entry);
+    }
     bool SetMachineFlag(bool busy);
     bool ReportBarFinished(const std::string& name);
     bool ReportPartFinished(const std::string& name);

@@ -27,8 +27,8 @@ bool Contains(const std::vector<CSpannbockBereichsGrenze>& list, CSpannbockBerei
 // Removes every element of that name and id; true when one was removed.
 bool RemoveAll(std::vector<CSpannbockBereichsGrenze>& list, const CSpannbockBereichsGrenze& boundary)
 {
-    const auto end = std::remove_if(list.begin(), list.end(),
-                                    [&](const CSpannbockBereichsGrenze& e) { return e.IsSame(boundary); });
+    const auto end =
+        std::remove_if(list.begin(), list.end(), [&](const CSpannbockBereichsGrenze& e) { return e.IsSame(boundary); });
     const bool removed = end != list.end();
     list.erase(end, list.end());
     return removed;

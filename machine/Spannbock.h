@@ -17,7 +17,8 @@ class CSpannbockBereichsGrenze : public CObject {
 public:
     CSpannbockBereichsGrenze() = default;
     CSpannbockBereichsGrenze(std::string name, std::int16_t id, double position)
-        : m_strName(std::move(name)), m_nId(id), m_dPosition(position) {}
+        : m_strName(std::move(name)), m_nId(id), m_dPosition(position)
+    {}
     CSpannbockBereichsGrenze(const CSpannbockBereichsGrenze&) = default;
     CSpannbockBereichsGrenze& operator=(const CSpannbockBereichsGrenze&) = default;
     ~CSpannbockBereichsGrenze() override = default;
@@ -75,16 +76,16 @@ public:
     std::int16_t m_nId = -1;
     double m_dPosition = 0.0;
     bool m_bFlag = false;
-    CSpannbockBereichsGrenze m_MinGrenze;   // current lower limit
-    CSpannbockBereichsGrenze m_MaxGrenze;   // current upper limit
+    CSpannbockBereichsGrenze m_MinGrenze;  // current lower limit
+    CSpannbockBereichsGrenze m_MaxGrenze;  // current upper limit
     std::vector<CSpannbockBereichsGrenze> m_MinGrenzenListe;
     std::vector<CSpannbockBereichsGrenze> m_MaxGrenzenListe;
     int m_nMachineKey = 0;
-    int m_nSpanneinheitIndex = -1;            // clamping unit index
+    int m_nSpanneinheitIndex = -1;               // clamping unit index
     double m_dVerschiebposition_Min = 999999.0;  // shifting range
     double m_dVerschiebposition_Max = -999999.0;
-    double m_dX_Kollision = 999999.0;            // X collision width
-    double m_dSpannbock_X_Versatz = 999999.0;    // X offset of the clamp blocks
+    double m_dX_Kollision = 999999.0;          // X collision width
+    double m_dSpannbock_X_Versatz = 999999.0;  // X offset of the clamp blocks
 };
 
 // A list of clamp blocks.

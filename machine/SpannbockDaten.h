@@ -48,9 +48,9 @@ public:
     bool Flag(int n) const;
 
     unsigned m_nSchema = 0;
-    std::array<double, kWertAnzahl> m_dWert{};     // values 1-16 (8: zero point Y, 12: zero point Z)
-    std::array<unsigned char, 4> m_nFlag{};        // flags 1-4
-    std::array<double, 3> m_dNiederhalter{};       // hold-down values
+    std::array<double, kWertAnzahl> m_dWert{};  // values 1-16 (8: zero point Y, 12: zero point Z)
+    std::array<unsigned char, 4> m_nFlag{};     // flags 1-4
+    std::array<double, 3> m_dNiederhalter{};    // hold-down values
     double m_dMarkierung_X_Versatz = 0.0;
     int m_nSpannbockVariante = 0;
     int m_nSpannbockRuecken_Y_Nr = -1;

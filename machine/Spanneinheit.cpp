@@ -43,8 +43,7 @@ CSpanneinheit::CSpanneinheit() : m_pVariableProfilauflage(std::make_unique<CVari
 
 CSpanneinheit::CSpanneinheit(const CClampData& record)
     : CClampData(record), m_pVariableProfilauflage(std::make_unique<CVariableProfilauflage>())
-{
-}
+{}
 
 CSpanneinheit::CSpanneinheit(const CSpanneinheit& other) : CClampData(other)
 {

@@ -43,14 +43,14 @@ public:
     double m_dExtraB = 0.0;
     bool m_bExtraE = false;
     std::unique_ptr<CVariableProfilauflage> m_pVariableProfilauflage;
-    bool m_bPositionBekannt = false;   // the clamp position is known
-    double m_dSpannposition = 0.0;     // clamp position along X, mm
-    bool m_bZustand1 = false;          // state flags (initial machine state: true, false, true, false)
+    bool m_bPositionBekannt = false;  // the clamp position is known
+    double m_dSpannposition = 0.0;    // clamp position along X, mm
+    bool m_bZustand1 = false;         // state flags (initial machine state: true, false, true, false)
     bool m_bZustand2 = false;
     bool m_bZustand3 = false;
     bool m_bZustand4 = false;
     double m_dExtraC = 0.0;
-    std::unique_ptr<CContourClamp> m_pKontur;   // null until the machine gives one
+    std::unique_ptr<CContourClamp> m_pKontur;  // null until the machine gives one
 
 private:
     void CopyOwnFields(const CSpanneinheit& other);

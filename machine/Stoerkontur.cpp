@@ -103,8 +103,8 @@ void QuaderPaarAusrichten(CKollQuader& w1, CKollQuader& w2, CVektor& m1, int& fl
     w2.Verschieben(t, 1);
 }
 
-bool AusgerichtetesPaarSchneidet(CKollQuader& w1, CKollQuader& w2, const CVektor& m1, int flag1,
-                                 const CVektor& m2, int flag2, bool useBoth)
+bool AusgerichtetesPaarSchneidet(CKollQuader& w1, CKollQuader& w2, const CVektor& m1, int flag1, const CVektor& m2,
+                                 int flag2, bool useBoth)
 {
     const bool sweep = useBoth ? (flag1 || flag2) : flag2 != 0;
     if (sweep)

@@ -42,10 +42,10 @@ public:
     CKollQuader& Quader(int i);
     const CKollQuader& Quader(int i) const;
 
-    int m_nId = -1;                        // box counter (the spindle contour: boxes in use)
-    std::vector<CKollQuader> m_Quader;     // the boxes, in box-file order
-    std::vector<int> m_AufnahmeQuader;     // boxes that receive the tool holder
-    std::vector<int> m_SonderQuader;       // 19 special-role slots, -1 none
+    int m_nId = -1;                     // box counter (the spindle contour: boxes in use)
+    std::vector<CKollQuader> m_Quader;  // the boxes, in box-file order
+    std::vector<int> m_AufnahmeQuader;  // boxes that receive the tool holder
+    std::vector<int> m_SonderQuader;    // 19 special-role slots, -1 none
 };
 
 // Brings a pair of boxes into the test frame of w1: unless w1 is marked
@@ -58,8 +58,8 @@ void QuaderPaarAusrichten(CKollQuader& w1, CKollQuader& w2, CVektor& m1, int& fl
 // The hit test on a pair aligned by QuaderPaarAusrichten: w2 swept against w1
 // when a motion is present (useBoth: either box's motion counts), else an
 // edge of w2 through w1.
-bool AusgerichtetesPaarSchneidet(CKollQuader& w1, CKollQuader& w2, const CVektor& m1, int flag1,
-                                 const CVektor& m2, int flag2, bool useBoth);
+bool AusgerichtetesPaarSchneidet(CKollQuader& w1, CKollQuader& w2, const CVektor& m1, int flag1, const CVektor& m2,
+                                 int flag2, bool useBoth);
 
 // Collision test of two boxes with two scratch boxes. Boxes whose bounds are
 // disjoint on an axis never collide; otherwise each box in turn is the

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/HostTexts.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
-#include "foundation/HostTexts.h"
 
 IMPLEMENT_SERIAL(CToolData, CObject, VERSIONABLE_SCHEMA | 11)
 
@@ -116,136 +116,134 @@ bool CToolData::SetDefaultValues(int type)
 {
     ResetForType(type);
     switch (type) {
-        case kBohrer:
-            m_dLaenge1 = 170.0;
-            m_dRadius1 = 1.6;
-            m_dVorschubBohren = 1.8;
-            m_dDrehzahl = 15000.0;
-            m_dSpitzenlaenge = 2.0;
-            break;
-        case kFraeser:
-            m_dLaenge1 = 170.0;
-            m_dRadius1 = 4.0;
-            m_dSchneidenbreite = 10.0;
-            m_dVorschubBohren = 0.8;
-            m_dVorschubFraesen = 1.6;
-            m_dDrehzahl = 15000.0;
-            m_dSpitzenlaenge = 2.0;
-            break;
-        case kStufenbohrer:
-            m_dLaenge1 = 170.0;
-            m_dLaenge2 = 40.0;
-            m_dRadius1 = 2.0;
-            m_dRadius2 = 4.0;
-            m_dVorschubBohren = 1.7;
-            m_dDrehzahl = 15000.0;
-            m_dSpitzenlaenge = 0.8;
-            m_dStufe3 = 1.6;
-            break;
-        case kScheibenfraeser:
-            m_dLaenge1 = 113.25;
-            m_dRadius1 = 100.0;
-            m_dSchneidenbreite = 3.5;
-            m_dVorschubFraesen = 1.8;
-            m_dDrehzahl = 5000.0;
-            m_nExtra7 = 1;
-            m_dScheibe1 = 3.0;
-            m_bHauptfixlage =
-                g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->UseOnlyMainFixPosition(-1);
-            break;
-        case kGewindebohrer:
-            m_dLaenge1 = 170.0;
-            m_dRadius1 = 2.5;
-            m_dRadius2 = 2.1;
-            m_dVorschubBohren = 0.3382;
-            m_dDrehzahl = 445.0;
-            m_dGewindegroesse = 5.0;
-            m_dKernloch = 4.2;
-            m_dSteigung = 0.8;
-            m_dVorschubFaktor = 0.95;
-            m_dSpitzenlaenge = 6.5;
-            m_nRichtung = 1;
-            m_nGewindeart = 1;
-            break;
-        case kFormfraeserAK:
-            m_dLaenge1 = 150.0;
-            m_dLaenge2 = 1.5;
-            m_dRadius1 = 25.0;
-            m_dRadius2 = 10.0;
-            m_dSchneidenbreite = 12.0;
-            m_dVorschubFraesen = 1.6;
-            m_dDrehzahl = 15000.0;
-            m_dRadius3 = 10.0;
-            m_dWinkel = 30.0;
-            break;
-        case kFormfraeser:
-            m_dLaenge1 = 150.0;
-            m_dRadius1 = 25.0;
-            m_dRadius2 = 10.0;
-            m_dSchneidenbreite = 15.0;
-            m_dVorschubFraesen = 1.0;
-            m_dDrehzahl = 13500.0;
-            m_strArtikelNr = "630517";
-            break;
-        case kDorn:
-            m_dLaenge1 = 170.0;
-            m_dRadius1 = 4.0;
-            m_dVorschubFraesen = 1.5;
-            break;
-        case kStufenfraeser:
-            m_dLaenge1 = 170.0;
-            m_dLaenge2 = 40.0;
-            m_dRadius1 = 2.0;
-            m_dRadius2 = 4.0;
-            m_dSchneidenbreite = 10.0;
-            m_dVorschubBohren = 0.8;
-            m_dVorschubFraesen = 1.6;
-            m_dDrehzahl = 15000.0;
-            m_dSpitzenlaenge = 2.0;
-            m_dStufe1 = 15.0;
-            m_dStufe2 = 1.0;
-            m_dStufe3 = 3.0;
-            break;
-        case kDoppelWinkelkopf:
-            m_strArtikelNr = "704639";
-            m_dHalterLaenge = 185.5;
-            m_dHalterRadius = 66.0;
-            m_dWz1Versatz_X = 66.0;
-            m_dWz1Versatz_Z = 150.0;
-            m_dWz2Versatz_X = 63.0;
-            m_dWz2Versatz_Z = 150.0;
-            break;
-        case kKombiGewindebohrer:
-            m_dLaenge1 = 170.0;
-            m_dLaenge2 = 40.0;
-            m_dRadius1 = 2.1;
-            m_dRadius2 = 2.5;
-            m_dVorschubBohren = 1.7;
-            m_dDrehzahl = 15000.0;
-            m_dGewindegroesse = 5.0;
-            m_dKernloch = 4.2;
-            m_dSteigung = 0.8;
-            m_dVorschubFaktor = 0.95;
-            m_dGewindeDrehzahl = 445.0;
-            m_dGewindeVorschub = 0.3382;
-            m_dStufe3 = 5.0;
-            m_dSpitzenlaenge = 1.0;
-            m_nRichtung = 1;
-            m_nGewindeart = 1;
-            break;
-        case kSenker:
-            m_dLaenge1 = 160.0;
-            m_dRadius1 = 15.0;
-            m_dRadius2 = 10.0;
-            m_dSchneidenbreite = 15.0;
-            m_dVorschubBohren = 0.8;
-            m_dDrehzahl = 10000.0;
-            m_dRadius3 = 2.0;
-            m_dWinkel = 90.0;
-            m_dSpitzenlaenge = 0.0;
-            break;
-        default:
-            return false;
+    case kBohrer:
+        m_dLaenge1 = 170.0;
+        m_dRadius1 = 1.6;
+        m_dVorschubBohren = 1.8;
+        m_dDrehzahl = 15000.0;
+        m_dSpitzenlaenge = 2.0;
+        break;
+    case kFraeser:
+        m_dLaenge1 = 170.0;
+        m_dRadius1 = 4.0;
+        m_dSchneidenbreite = 10.0;
+        m_dVorschubBohren = 0.8;
+        m_dVorschubFraesen = 1.6;
+        m_dDrehzahl = 15000.0;
+        m_dSpitzenlaenge = 2.0;
+        break;
+    case kStufenbohrer:
+        m_dLaenge1 = 170.0;
+        m_dLaenge2 = 40.0;
+        m_dRadius1 = 2.0;
+        m_dRadius2 = 4.0;
+        m_dVorschubBohren = 1.7;
+        m_dDrehzahl = 15000.0;
+        m_dSpitzenlaenge = 0.8;
+        m_dStufe3 = 1.6;
+        break;
+    case kScheibenfraeser:
+        m_dLaenge1 = 113.25;
+        m_dRadius1 = 100.0;
+        m_dSchneidenbreite = 3.5;
+        m_dVorschubFraesen = 1.8;
+        m_dDrehzahl = 5000.0;
+        m_nExtra7 = 1;
+        m_dScheibe1 = 3.0;
+        m_bHauptfixlage = g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->UseOnlyMainFixPosition(-1);
+        break;
+    case kGewindebohrer:
+        m_dLaenge1 = 170.0;
+        m_dRadius1 = 2.5;
+        m_dRadius2 = 2.1;
+        m_dVorschubBohren = 0.3382;
+        m_dDrehzahl = 445.0;
+        m_dGewindegroesse = 5.0;
+        m_dKernloch = 4.2;
+        m_dSteigung = 0.8;
+        m_dVorschubFaktor = 0.95;
+        m_dSpitzenlaenge = 6.5;
+        m_nRichtung = 1;
+        m_nGewindeart = 1;
+        break;
+    case kFormfraeserAK:
+        m_dLaenge1 = 150.0;
+        m_dLaenge2 = 1.5;
+        m_dRadius1 = 25.0;
+        m_dRadius2 = 10.0;
+        m_dSchneidenbreite = 12.0;
+        m_dVorschubFraesen = 1.6;
+        m_dDrehzahl = 15000.0;
+        m_dRadius3 = 10.0;
+        m_dWinkel = 30.0;
+        break;
+    case kFormfraeser:
+        m_dLaenge1 = 150.0;
+        m_dRadius1 = 25.0;
+        m_dRadius2 = 10.0;
+        m_dSchneidenbreite = 15.0;
+        m_dVorschubFraesen = 1.0;
+        m_dDrehzahl = 13500.0;
+        m_strArtikelNr = "630517";
+        break;
+    case kDorn:
+        m_dLaenge1 = 170.0;
+        m_dRadius1 = 4.0;
+        m_dVorschubFraesen = 1.5;
+        break;
+    case kStufenfraeser:
+        m_dLaenge1 = 170.0;
+        m_dLaenge2 = 40.0;
+        m_dRadius1 = 2.0;
+        m_dRadius2 = 4.0;
+        m_dSchneidenbreite = 10.0;
+        m_dVorschubBohren = 0.8;
+        m_dVorschubFraesen = 1.6;
+        m_dDrehzahl = 15000.0;
+        m_dSpitzenlaenge = 2.0;
+        m_dStufe1 = 15.0;
+        m_dStufe2 = 1.0;
+        m_dStufe3 = 3.0;
+        break;
+    case kDoppelWinkelkopf:
+        m_strArtikelNr = "704639";
+        m_dHalterLaenge = 185.5;
+        m_dHalterRadius = 66.0;
+        m_dWz1Versatz_X = 66.0;
+        m_dWz1Versatz_Z = 150.0;
+        m_dWz2Versatz_X = 63.0;
+        m_dWz2Versatz_Z = 150.0;
+        break;
+    case kKombiGewindebohrer:
+        m_dLaenge1 = 170.0;
+        m_dLaenge2 = 40.0;
+        m_dRadius1 = 2.1;
+        m_dRadius2 = 2.5;
+        m_dVorschubBohren = 1.7;
+        m_dDrehzahl = 15000.0;
+        m_dGewindegroesse = 5.0;
+        m_dKernloch = 4.2;
+        m_dSteigung = 0.8;
+        m_dVorschubFaktor = 0.95;
+        m_dGewindeDrehzahl = 445.0;
+        m_dGewindeVorschub = 0.3382;
+        m_dStufe3 = 5.0;
+        m_dSpitzenlaenge = 1.0;
+        m_nRichtung = 1;
+        m_nGewindeart = 1;
+        break;
+    case kSenker:
+        m_dLaenge1 = 160.0;
+        m_dRadius1 = 15.0;
+        m_dRadius2 = 10.0;
+        m_dSchneidenbreite = 15.0;
+        m_dVorschubBohren = 0.8;
+        m_dDrehzahl = 10000.0;
+        m_dRadius3 = 2.0;
+        m_dWinkel = 90.0;
+        m_dSpitzenlaenge = 0.0;
+        break;
+    default: return false;
     }
     return true;
 }
@@ -271,27 +269,27 @@ std::string CToolData::GetLengthText() const
 std::string CToolData::GetCuttingWidthText() const
 {
     switch (m_nWzTyp) {
-        case kFraeser:
-        case kScheibenfraeser:
-        case kFormfraeserAK:
-        case kFormfraeser:
-        case kStufenfraeser: return krv::Format("%5.1f mm", m_dSchneidenbreite);
-        default: return {};
+    case kFraeser:
+    case kScheibenfraeser:
+    case kFormfraeserAK:
+    case kFormfraeser:
+    case kStufenfraeser: return krv::Format("%5.1f mm", m_dSchneidenbreite);
+    default: return {};
     }
 }
 
 std::string CToolData::GetThreadSizeText() const
 {
     switch (krv::TruncateToInt(m_dGewindegroesse)) {
-        case 3: return "M3";
-        case 4: return "M4";
-        case 5: return "M5";
-        case 6: return "M6";
-        case 8: return "M8";
-        case 10: return "M10";
-        case 12: return "M12";
-        case 16: return "M16";
-        default: return {};
+    case 3: return "M3";
+    case 4: return "M4";
+    case 5: return "M5";
+    case 6: return "M6";
+    case 8: return "M8";
+    case 10: return "M10";
+    case 12: return "M12";
+    case 16: return "M16";
+    default: return {};
     }
 }
 
@@ -312,13 +310,13 @@ std::string CToolData::GetTypName() const
 double CToolData::GetUsableLength(int type) const
 {
     switch (type) {
-        case kBohrer:
-        case kFraeser:
-        case kStufenbohrer:
-        case kGewindebohrer:
-        case kStufenfraeser: return m_dLaenge1 - m_dLaenge2 - m_dHalterLaenge;
-        case kKombiGewindebohrer: return 2259.0;
-        default: return 0.0;
+    case kBohrer:
+    case kFraeser:
+    case kStufenbohrer:
+    case kGewindebohrer:
+    case kStufenfraeser: return m_dLaenge1 - m_dLaenge2 - m_dHalterLaenge;
+    case kKombiGewindebohrer: return 2259.0;
+    default: return 0.0;
     }
 }
 

@@ -31,27 +31,27 @@ class CToolData : public CObject {
 public:
     // Tool type codes.
     enum WzTyp {
-        kBohrer = 1,              // drill
-        kFraeser = 2,             // milling cutter
-        kStufenbohrer = 3,        // step drill
-        kScheibenfraeser = 4,     // disc cutter (radius 1 above 100: saw blade)
-        kGewindebohrer = 5,       // tap
-        kFormfraeserAK = 6,       // form cutter with angle
-        kFormfraeser = 7,         // form cutter
-        kDorn = 8,                // mandrel
-        kStufenfraeser = 9,       // step milling cutter
-        kDoppelWinkelkopf = 10,   // double angle head carrying two mounted tools
-        kKombiGewindebohrer = 11, // combined drill and tap
-        kSenker = 12,             // countersink
+        kBohrer = 1,               // drill
+        kFraeser = 2,              // milling cutter
+        kStufenbohrer = 3,         // step drill
+        kScheibenfraeser = 4,      // disc cutter (radius 1 above 100: saw blade)
+        kGewindebohrer = 5,        // tap
+        kFormfraeserAK = 6,        // form cutter with angle
+        kFormfraeser = 7,          // form cutter
+        kDorn = 8,                 // mandrel
+        kStufenfraeser = 9,        // step milling cutter
+        kDoppelWinkelkopf = 10,    // double angle head carrying two mounted tools
+        kKombiGewindebohrer = 11,  // combined drill and tap
+        kSenker = 12,              // countersink
     };
     static constexpr int kMinToolType = 1;
     static constexpr int kMaxToolType = 12;
 
     // Bits of m_nFlags.
-    static constexpr int kFlagDefined = 1;     // the record describes a defined tool
-    static constexpr int kLegacyFlag3 = 8;     // old files: tool without a place
-    static constexpr int kLegacyFlag5 = 32;    // old files: place locked
-    static constexpr int kLegacyFlag6 = 64;    // old files: third place flag
+    static constexpr int kFlagDefined = 1;   // the record describes a defined tool
+    static constexpr int kLegacyFlag3 = 8;   // old files: tool without a place
+    static constexpr int kLegacyFlag5 = 32;  // old files: place locked
+    static constexpr int kLegacyFlag6 = 64;  // old files: third place flag
 
     CToolData() = default;
     CToolData(const CToolData&) = default;
@@ -67,10 +67,10 @@ public:
     std::string GetLengthText() const;        // "%6.2f mm" of length 1
     std::string GetCuttingWidthText() const;  // "%5.1f mm" of the cutting width
     std::string GetCuttingLengthText() const { return GetCuttingWidthText(); }
-    std::string GetThreadSizeText() const;    // "M3" ... "M16"; empty for other sizes
-    std::string GetDirectionText() const;     // host text 33858 / 33859
+    std::string GetThreadSizeText() const;  // "M3" ... "M16"; empty for other sizes
+    std::string GetDirectionText() const;   // host text 33858 / 33859
     std::string GetMaterialText() const { return GetDirectionText(); }
-    std::string GetTypName() const;           // host text of the record's type
+    std::string GetTypName() const;  // host text of the record's type
 
     // Length 1 - length 2 - holder length for types 1, 2, 3, 5 and 9; 2259.0
     // for type 11; 0 otherwise.
@@ -89,33 +89,33 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- fields in archive order (schema that first stores them) ----------
-    CToolPlace m_ToolPlace;               // 1
-    double m_dExtra1 = 0.0;               // 1
+    CToolPlace m_ToolPlace;  // 1
+    double m_dExtra1 = 0.0;  // 1
     double m_dExtra2 = 0.0;
     int m_nExtra1 = 0;
     int m_nExtra2 = 0;
     int m_nExtra3 = 0;
-    int m_nFlags = 0;                     // bit set, see kFlag...
-    double m_dLaenge1 = 0.0;              // overall length ("L\xE4nge 1")
-    double m_dLaenge2 = 0.0;              // "L\xE4nge 2"
-    double m_dRadius1 = 0.0;              // cutting radius
+    int m_nFlags = 0;         // bit set, see kFlag...
+    double m_dLaenge1 = 0.0;  // overall length ("L\xE4nge 1")
+    double m_dLaenge2 = 0.0;  // "L\xE4nge 2"
+    double m_dRadius1 = 0.0;  // cutting radius
     double m_dRadius2 = 0.0;
-    double m_dSchneidenbreite = 0.0;      // cutting width or length
-    double m_dVorschubBohren = 0.0;       // plunge feed
-    double m_dVorschubFraesen = 0.0;      // milling feed
-    double m_dDrehzahl = 0.0;             // spindle speed
+    double m_dSchneidenbreite = 0.0;  // cutting width or length
+    double m_dVorschubBohren = 0.0;   // plunge feed
+    double m_dVorschubFraesen = 0.0;  // milling feed
+    double m_dDrehzahl = 0.0;         // spindle speed
     double m_dHalterLaenge = 0.0;
     double m_dHalterRadius = 0.0;
-    int m_nWzTyp = 0;                     // type code 1..12
-    std::string m_strHalterName;          // holder drawing name; host text 33104 = none
+    int m_nWzTyp = 0;             // type code 1..12
+    std::string m_strHalterName;  // holder drawing name; host text 33104 = none
     int m_nExtra4 = 0;
-    int m_nGewindeart = 0;                // thread type
-    double m_dGewindegroesse = 0.0;       // metric nominal thread diameter
-    int m_nRichtung = 0;                  // direction 1 or 2
+    int m_nGewindeart = 0;           // thread type
+    double m_dGewindegroesse = 0.0;  // metric nominal thread diameter
+    int m_nRichtung = 0;             // direction 1 or 2
     int m_nExtra5 = 0;
     int m_nExtra6 = 0;
     int m_nExtra7 = 0;
-    int m_nAufDoppelWinkelkopf = 0;       // files before schema 4: disc of the double angle head
+    int m_nAufDoppelWinkelkopf = 0;  // files before schema 4: disc of the double angle head
     int m_nExtra8 = 0;
     double m_dExtra3 = 0.0;
     double m_dExtra4 = 0.0;
@@ -123,48 +123,48 @@ public:
     double m_dExtra6 = 0.0;
     double m_dExtra7 = 0.0;
     double m_dExtra8 = 0.0;
-    std::string m_strZusatz;              // additional text
-    double m_dKernloch = 0.0;             // core hole diameter of a tap
-    double m_dSteigung = 0.0;             // thread pitch
-    double m_dVorschubFaktor = 1.0;       // feed correction factor
+    std::string m_strZusatz;         // additional text
+    double m_dKernloch = 0.0;        // core hole diameter of a tap
+    double m_dSteigung = 0.0;        // thread pitch
+    double m_dVorschubFaktor = 1.0;  // feed correction factor
     int m_nExtra9 = 0;
     double m_dExtra9 = 0.0;
     double m_dLaenge3 = 0.0;
     double m_dRadius3 = 0.0;
-    std::string m_strFormText;            // files before schema 4: article of a type-7 form cutter
+    std::string m_strFormText;  // files before schema 4: article of a type-7 form cutter
     double m_dExtra10 = 0.0;
     double m_dRadius4 = 0.0;
-    double m_dWinkel = 0.0;               // angle, e.g. countersink angle
-    double m_dSpitzenlaenge = 0.0;        // tip length
-    double m_dStufe1 = 0.0;               // 2
+    double m_dWinkel = 0.0;         // angle, e.g. countersink angle
+    double m_dSpitzenlaenge = 0.0;  // tip length
+    double m_dStufe1 = 0.0;         // 2
     double m_dStufe2 = 0.0;
     double m_dStufe3 = 0.0;
-    int m_nExtra10 = 0;                   // 3
+    int m_nExtra10 = 0;  // 3
     int m_nExtra11 = 0;
     int m_nExtra12 = 0;
     double m_dExtra14 = 0.0;
     int m_nExtra13 = 0;
-    bool m_bHauptfixlage = false;         // 4
-    std::string m_strArtikelNr;           // article number
-    double m_dScheibe1 = 0.0;             // disc values
+    bool m_bHauptfixlage = false;  // 4
+    std::string m_strArtikelNr;    // article number
+    double m_dScheibe1 = 0.0;      // disc values
     double m_dScheibe2 = 0.0;
-    int m_nIdentNr = 0;                   // ident inside the stock, 1..32766
-    int m_nWz1IdentNr = 0;                // double angle head: first mounted tool
+    int m_nIdentNr = 0;     // ident inside the stock, 1..32766
+    int m_nWz1IdentNr = 0;  // double angle head: first mounted tool
     double m_dWz1Versatz_X = 0.0;
     double m_dWz1Versatz_Y = 0.0;
     double m_dWz1Versatz_Z = 0.0;
-    int m_nWz2IdentNr = 0;                // double angle head: second mounted tool
+    int m_nWz2IdentNr = 0;  // double angle head: second mounted tool
     double m_dWz2Versatz_X = 0.0;
     double m_dWz2Versatz_Y = 0.0;
     double m_dWz2Versatz_Z = 0.0;
-    double m_dGewindeDrehzahl = 0.0;      // 6: thread cutting speed (combined tap)
-    double m_dGewindeVorschub = 0.0;      //    thread cutting feed
-    CPreDrillData m_PreDrillData;         // 7
-    double m_dExtra15 = 0.0;              // 9
+    double m_dGewindeDrehzahl = 0.0;  // 6: thread cutting speed (combined tap)
+    double m_dGewindeVorschub = 0.0;  //    thread cutting feed
+    CPreDrillData m_PreDrillData;     // 7
+    double m_dExtra15 = 0.0;          // 9
     bool m_bExtra1 = false;
-    int m_nExtra14 = 0;                   // 10
+    int m_nExtra14 = 0;  // 10
     int m_nExtra15 = 0;
-    bool m_bExtra2 = true;                // 11
+    bool m_bExtra2 = true;  // 11
 
 private:
     void ResetForType(int type);

@@ -9,11 +9,11 @@
 #include "foundation/DxfDaten.h"
 #include "foundation/DxfGraphikAttribute.h"
 #include "foundation/DxfZeichnen.h"
+#include "foundation/HostTexts.h"
 #include "foundation/Tesselation.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "platform/Files.h"
-#include "foundation/HostTexts.h"
 
 namespace {
 
@@ -25,9 +25,15 @@ constexpr double kFormJoinDistance = 0.1;
 constexpr const char* kHolderLayer = "ROTATION";
 constexpr const char* kQuarterCircleArticle = "630517";
 
-double Deg(double rad) { return rad * kDegPerRad; }
+double Deg(double rad)
+{
+    return rad * kDegPerRad;
+}
 
-bool Differs(double a, double b) { return std::fabs(a - b) > CToolData_3D::kAenderungsToleranz; }
+bool Differs(double a, double b)
+{
+    return std::fabs(a - b) > CToolData_3D::kAenderungsToleranz;
+}
 
 bool BodyChanged(const CToolData& a, const CToolData& b)
 {
@@ -64,8 +70,8 @@ CVektor ToothPoint(double radius, double angle)
 
 bool GetTool(const CToolPlace& place, CToolData& tool)
 {
-    CSaveMachine* proxy = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine)
-                                                  : nullptr;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine) : nullptr;
     return proxy != nullptr && proxy->GetToolData(place, tool);
 }
 
@@ -106,22 +112,13 @@ void CToolData_3D::SetToolData(const CToolData& tool)
         m_KoerperDaten.RemoveAll();
         m_vKoerper2 = CVektor(0.0, 0.0, 0.0);
         switch (m_Tool.m_nWzTyp) {
-        case 1:
-            BuildDrillBody();
-            break;
-        case 2:
-            BuildMillingBody();
-            break;
-        case 4:
-            BuildDiscBody();
-            break;
+        case 1: BuildDrillBody(); break;
+        case 2: BuildMillingBody(); break;
+        case 4: BuildDiscBody(); break;
         case 6:
         case 7:
-        case 12:
-            BuildFormBody();
-            break;
-        default:
-            break;
+        case 12: BuildFormBody(); break;
+        default: break;
         }
     }
 }
@@ -180,8 +177,17 @@ void CToolData_3D::BuildMillingBody()
     const double l = m_Tool.m_dLaenge1 - m_Tool.m_dLaenge2 - m_Tool.m_dHalterLaenge;
     const double w = m_Tool.m_dSchneidenbreite;
     AddScaled(m_KoerperDaten,
-              {{4, 0}, {4, 1}, {3.5, 1}, {2.5, 2.5}, {0, 3.5}, {-2.5, 2.5}, {-3.5, 0}, {-2.5, -2.5}, {0, -3.5},
-               {-0.7, 0.7}, {3.5, 0}},
+              {{4, 0},
+               {4, 1},
+               {3.5, 1},
+               {2.5, 2.5},
+               {0, 3.5},
+               {-2.5, 2.5},
+               {-3.5, 0},
+               {-2.5, -2.5},
+               {0, -3.5},
+               {-0.7, 0.7},
+               {3.5, 0}},
               r * 0.25);
     m_KoerperDaten.Add(CVektor(l, r, r));
     m_KoerperDaten.Add(CVektor(1.5, 60.0, w));
@@ -253,8 +259,9 @@ void CToolData_3D::BuildFormBody()
     if (!GetFormContour(m_Tool, points, nullptr))
         return;
     const CToolData& t = m_Tool;
-    double a = (t.m_nWzTyp == 6 || t.m_nWzTyp == 7) ? std::max(0.0, t.m_dLaenge1 - t.m_dSchneidenbreite - t.m_dHalterLaenge)
-                                                   : t.m_dLaenge2;
+    double a = (t.m_nWzTyp == 6 || t.m_nWzTyp == 7)
+                   ? std::max(0.0, t.m_dLaenge1 - t.m_dSchneidenbreite - t.m_dHalterLaenge)
+                   : t.m_dLaenge2;
     double e = t.m_dLaenge1 - t.m_dHalterLaenge;
     if (t.m_dRadius2 > 1.0 && a > 1.0 && t.m_dLaenge1 > t.m_dHalterLaenge + a)
         e -= a;

@@ -51,14 +51,14 @@ public:
     void SetToolData(const CToolData& tool);
 
     int m_nHalterArt = kHalterKeiner;
-    CVektorArray m_HalterPunkte;      // holder contour in the XZ plane
+    CVektorArray m_HalterPunkte;  // holder contour in the XZ plane
     int m_nKoerperArt = kKoerperKeiner;
-    CVektorArray m_KoerperDaten;      // body points, then parameter vectors
-    CTriangleArray m_Dreiecke;        // triangles of a disc cutter's face
+    CVektorArray m_KoerperDaten;  // body points, then parameter vectors
+    CTriangleArray m_Dreiecke;    // triangles of a disc cutter's face
     CVektor m_vKoerper1;
     CVektor m_vKoerper2;
-    double m_dStartWinkel = 0.0;      // disc cutter: tooth start angle (degrees)
-    double m_dTeilungWinkel = 0.0;    // disc cutter: tooth pitch (degrees)
+    double m_dStartWinkel = 0.0;    // disc cutter: tooth start angle (degrees)
+    double m_dTeilungWinkel = 0.0;  // disc cutter: tooth pitch (degrees)
     int m_nMuster = 0;
     CToolData m_Tool;
 

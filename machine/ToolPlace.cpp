@@ -67,8 +67,7 @@ void krv::SerializeToolPlaces(CArchive& ar, CToolPlaceArray& places)
 
 CToolPlace::CToolPlace(int platzNr, int stockNr, int maschine, int subNr, int art)
     : m_nPlatzNr(platzNr), m_nStockNr(stockNr), m_nMaschine(maschine), m_nSubNr(subNr), m_nArt(art)
-{
-}
+{}
 
 bool CToolPlace::operator==(const CToolPlace& other) const
 {
@@ -124,10 +123,10 @@ bool CToolPlace::SetLocked(bool value)
 std::string CToolPlace::GetPlaceText() const
 {
     switch (m_nArt) {
-        case kArtMagazine: return krv::Format("%d", m_nPlatzNr);
-        case kArtStorage: return LoadHostText(kHostTextStoragePlace);
-        case kArtNoPlace: return LoadHostText(kHostTextNoPlace);
-        default: return {};
+    case kArtMagazine: return krv::Format("%d", m_nPlatzNr);
+    case kArtStorage: return LoadHostText(kHostTextStoragePlace);
+    case kArtNoPlace: return LoadHostText(kHostTextNoPlace);
+    default: return {};
     }
 }
 

@@ -26,10 +26,10 @@ public:
     // Place kinds.
     enum Art {
         kArtNone = 0,
-        kArtMagazine = 1,   // magazine place
-        kArtStorage = 2,    // storage place
-        kArtNoPlace = 3,    // a tool of the stock without a place
-        kArtMounted = 4,    // a tool mounted on a carrier tool, found by its ident
+        kArtMagazine = 1,  // magazine place
+        kArtStorage = 2,   // storage place
+        kArtNoPlace = 3,   // a tool of the stock without a place
+        kArtMounted = 4,   // a tool mounted on a carrier tool, found by its ident
     };
 
     CToolPlace() = default;
@@ -77,14 +77,14 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    int m_nPlatzNr = -1;     // place number inside the stock (1 ...); -1 none
-    int m_nStockNr = -1;     // tool stock number; -1 none
-    int m_nMaschine = 0;     // machine key; 0 none
-    int m_nSubNr = 0;        // ident of a tool without a place of its own (not archived)
-    int m_nZusatz = 0;       // additional value of the ident record (not archived)
-    int m_nArt = kArtNone;   // place kind
-    bool m_bLeer = true;     // the place holds no tool
-    bool m_bGesperrt = true; // locked: tool searches skip it
+    int m_nPlatzNr = -1;      // place number inside the stock (1 ...); -1 none
+    int m_nStockNr = -1;      // tool stock number; -1 none
+    int m_nMaschine = 0;      // machine key; 0 none
+    int m_nSubNr = 0;         // ident of a tool without a place of its own (not archived)
+    int m_nZusatz = 0;        // additional value of the ident record (not archived)
+    int m_nArt = kArtNone;    // place kind
+    bool m_bLeer = true;      // the place holds no tool
+    bool m_bGesperrt = true;  // locked: tool searches skip it
     bool m_bExtraFlag1 = false;
     bool m_bExtraFlag2 = false;
 };

@@ -112,8 +112,8 @@ public:
     double m_dStockWert7 = 0.0;
     double m_dStockWert8 = 0.0;
     double m_dStockWert9 = 0.0;
-    std::vector<int> m_PlatzKeys;    // marked place numbers
-    int m_nMaschine = 0;             // machine key of the owning machine
+    std::vector<int> m_PlatzKeys;  // marked place numbers
+    int m_nMaschine = 0;           // machine key of the owning machine
     int m_nStockNr = -1;
     CToolDataArray m_ToolDataArray;
 

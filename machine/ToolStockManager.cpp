@@ -59,8 +59,7 @@ void CToolStockManager::Serialize(CArchive& ar)
         m_StockList.push_back(std::move(stock));
 }
 
-std::optional<CToolStockList> CToolStockManager::ReadStocks(const std::vector<std::uint8_t>& bytes,
-                                                           std::string* error)
+std::optional<CToolStockList> CToolStockManager::ReadStocks(const std::vector<std::uint8_t>& bytes, std::string* error)
 {
     try {
         CMemFile file(bytes);
@@ -147,8 +146,7 @@ bool CToolStockManager::Load(int stockCount, const CMachineData* machineData)
     const std::optional<std::string> bytes = krv::ReadFileBytes(path);
     if (!bytes)
         return false;
-    std::optional<CToolStockList> stocks =
-        ReadStocks(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    std::optional<CToolStockList> stocks = ReadStocks(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     if (!stocks) {
         // Nothing of the damaged file is taken and nothing is written, so the
         // file stays for repair and an older intact file is not shadowed.

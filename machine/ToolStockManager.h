@@ -38,8 +38,8 @@ class CToolStockManager : public CObject {
 public:
     static constexpr const char* kFilePrefix = "ToolStockManager_";
     static constexpr int kFileVersion = 11;
-    static constexpr unsigned kTextStock = 34754;          // text of every stock
-    static constexpr unsigned kTextNewerFile = 35446;      // a newer archive exists
+    static constexpr unsigned kTextStock = 34754;      // text of every stock
+    static constexpr unsigned kTextNewerFile = 35446;  // a newer archive exists
     static constexpr const char* kLoadErrorText = "Error loading ToolStockManager.";
 
     CToolStockManager();
@@ -108,7 +108,7 @@ public:
     // Reads a whole manager archive from bytes into a new list of stocks;
     // nothing on a malformed or truncated archive (the reason in *error).
     static std::optional<CToolStockList> ReadStocks(const std::vector<std::uint8_t>& bytes,
-                                                   std::string* error = nullptr);
+                                                    std::string* error = nullptr);
     // The archive bytes of this manager.
     std::vector<std::uint8_t> WriteArchiveBytes() const;
 

@@ -23,16 +23,15 @@ struct CBarInfo {
 class CWorkInfo : public CObject {
 public:
     CWorkInfo() = default;
-    explicit CWorkInfo(std::string bgName, bool report = false)
-        : m_strBgName(std::move(bgName)), m_bMelden(report) {}
+    explicit CWorkInfo(std::string bgName, bool report = false) : m_strBgName(std::move(bgName)), m_bMelden(report) {}
     CWorkInfo(const CWorkInfo&) = default;
     CWorkInfo& operator=(const CWorkInfo&) = default;
     ~CWorkInfo() override = default;
 
     const std::string& GetBgName() const { return m_strBgName; }
 
-    std::string m_strBgName;   // the BG (or bar) name
-    bool m_bMelden = false;    // report the finished part or bar to the machine
+    std::string m_strBgName;  // the BG (or bar) name
+    bool m_bMelden = false;   // report the finished part or bar to the machine
 
     // Texts of the record.
     enum Text { kArtikel = 0, kText2, kText3, kProfilName, kProfilLaenge, kObjektName, kJobName, kElementName };

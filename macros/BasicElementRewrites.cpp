@@ -65,7 +65,11 @@ double SplitDepth()
 double UsableLength(const CToolData& t)
 {
     switch (t.m_nWzTyp) {
-    case 1: case 2: case 3: case 5: case 9: return t.m_dLaenge1 - t.m_dLaenge2 - t.m_dHalterLaenge;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 9: return t.m_dLaenge1 - t.m_dLaenge2 - t.m_dHalterLaenge;
     case 11: return 2259.0;
     default: return 0.0;
     }
@@ -246,9 +250,8 @@ bool NeedsDivisionOnMachine(const CNewBasicElement& element)
     double depth = 0.0;
     if (!element.m_DataSet.GetDepth(depth))
         return false;
-    CMachineData_Krv* data = g_pGlobalMachineManager != nullptr
-                                 ? g_pGlobalMachineManager->GetMachineData(element.GetMachineTyp())
-                                 : nullptr;
+    CMachineData_Krv* data =
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetMachineData(element.GetMachineTyp()) : nullptr;
     if (data == nullptr || depth < data->m_dBearbeitungstiefeAufteilen)
         return false;
     const CCoordinateSystem* side = element.FindReferenceSystem(CCoordinateSystemIdentifer::kSidePlane);

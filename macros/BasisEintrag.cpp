@@ -36,10 +36,22 @@ namespace {
 BasisEintragDienste* g_pDienste = nullptr;
 std::atomic<bool> g_bFehlerMelden{true};
 }  // namespace
-void SetBasisEintragDienste(BasisEintragDienste* services) { g_pDienste = services; }
-BasisEintragDienste* GetBasisEintragDienste() { return g_pDienste; }
-void SetBasisFehlerMelden(bool on) { g_bFehlerMelden.store(on); }
-bool IsBasisFehlerMelden() { return g_bFehlerMelden.load(); }
+void SetBasisEintragDienste(BasisEintragDienste* services)
+{
+    g_pDienste = services;
+}
+BasisEintragDienste* GetBasisEintragDienste()
+{
+    return g_pDienste;
+}
+void SetBasisFehlerMelden(bool on)
+{
+    g_bFehlerMelden.store(on);
+}
+bool IsBasisFehlerMelden()
+{
+    return g_bFehlerMelden.load();
+}
 }  // namespace krv
 
 void BasisBereich::Erweitern(int achse, double wert)
@@ -296,7 +308,10 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     return *this;
 }
 
-void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour) { m_pSpindelkontur = std::move(contour); }
+void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)
+{
+    m_pSpindelkontur = std::move(contour);
+}
 
 int CBasisEintrag::SeitenvektorenSetzen(int side)
 {
@@ -468,12 +483,32 @@ int CBasisEintrag::GetTiefenParameterIndex(const std::string& name)
         return -1;
     const int n = krv::Atoi(std::string_view(name).substr(name.size() - 6));
     switch (n) {
-    case 1: case 4: case 8: case 9: case 14: case 31: case 39: case 41: case 44: case 48: case 54: return 5;
-    case 2: case 5: case 19: case 21: case 25: case 42: case 45: return 4;
-    case 7: case 47: return 6;
-    case 10: case 18: case 29: return 7;
+    case 1:
+    case 4:
+    case 8:
+    case 9:
+    case 14:
+    case 31:
+    case 39:
+    case 41:
+    case 44:
+    case 48:
+    case 54: return 5;
+    case 2:
+    case 5:
+    case 19:
+    case 21:
+    case 25:
+    case 42:
+    case 45: return 4;
+    case 7:
+    case 47: return 6;
+    case 10:
+    case 18:
+    case 29: return 7;
     case 71: return 10;
-    case 73: case 76: return 11;
+    case 73:
+    case 76: return 11;
     case 75: return 12;
     default: return -1;
     }
@@ -712,8 +747,7 @@ bool CBasisEintrag::SpannbockKopie(std::unique_ptr<CBasisEintrag>& kopie)
     neu->m_nBearbeitungseinheit = m_nBearbeitungseinheit;
     neu->m_pKopieQuelle = this;
     CBasisStoerbereich* region = nullptr;
-    if (!m_pSpindelkontur ||
-        m_pSpindelkontur->GetStoerbereich(*neu, region, nullptr, nullptr, m_nMaschinenTyp) == 2)
+    if (!m_pSpindelkontur || m_pSpindelkontur->GetStoerbereich(*neu, region, nullptr, nullptr, m_nMaschinenTyp) == 2)
         return fehler(84);
     kopie = std::move(neu);
     return true;

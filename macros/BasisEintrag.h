@@ -31,10 +31,10 @@
 #include "foundation/Vektor.h"
 #include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
+#include "machine/ToolPlace.h"
 #include "macros/BasisEintragRecords.h"
 #include "macros/BasiselementToolData.h"
 #include "macros/ParameterEintrag.h"
-#include "machine/ToolPlace.h"
 #include "platform/Object.h"
 
 class CBgDaten;
@@ -71,15 +71,15 @@ struct Rechteck {
 
 // What a macro step sets on the entry it makes (the steps of a macro call).
 struct BasisMakroDaten {
-    std::string m_strMakroDatei;     // "M" and six digits
-    bool m_bVonMakro = false;        // made by a macro step
-    int m_nGeschriebeneSeite = 1;    // the step's side as the macro writes it
-    int m_nAnfahrseite = 0;          // approach side preset
-    int m_nAnfahrcode = 0;           // approach code 0..3
-    int m_nSpiegelbits = 0;          // bits 1 X, 2 Y, 4 Z
-    CVektor m_Nullpunkt;             // the macro's zero point
-    bool m_bSeiteGesperrt = false;   // its side is locked automatically
-    bool m_bFolgtVorgaenger = false; // "Reihenfolge: Vorgänger bearbeitet"
+    std::string m_strMakroDatei;      // "M" and six digits
+    bool m_bVonMakro = false;         // made by a macro step
+    int m_nGeschriebeneSeite = 1;     // the step's side as the macro writes it
+    int m_nAnfahrseite = 0;           // approach side preset
+    int m_nAnfahrcode = 0;            // approach code 0..3
+    int m_nSpiegelbits = 0;           // bits 1 X, 2 Y, 4 Z
+    CVektor m_Nullpunkt;              // the macro's zero point
+    bool m_bSeiteGesperrt = false;    // its side is locked automatically
+    bool m_bFolgtVorgaenger = false;  // "Reihenfolge: Vorgänger bearbeitet"
 };
 
 class CBasisEintrag : public CObject, public CCamMachineEntry {
@@ -295,7 +295,14 @@ public:
     void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
 
     // ---- Members ----------------------------------------------------------
-    enum NameIndex { kNameNcUnterprogramm, kNameBasiselement, kNameDritter, kNameWeitereSeiten, kNameMakro, kNameMakroText };
+    enum NameIndex {
+        kNameNcUnterprogramm,
+        kNameBasiselement,
+        kNameDritter,
+        kNameWeitereSeiten,
+        kNameMakro,
+        kNameMakroText
+    };
 
     std::array<int, 3> m_nWerte{};
     int m_nTestausgabe = 0;
@@ -315,16 +322,16 @@ public:
     int m_nEinheitenseite = 0;
     short m_nSeiteGelesen = 0;
     CHWQFehlerInfo m_FehlerInfo;
-    CBasisEintrag* m_pVerweis = nullptr;   // entry of another part this one refers to (not owned)
+    CBasisEintrag* m_pVerweis = nullptr;  // entry of another part this one refers to (not owned)
     CBasisEintrag* m_pVerweis2 = nullptr;
     std::array<CParameterArray, 8> m_T;  // T0..T7
     // Parameter environment of a running script: R0..R8 and the block index.
     ParameterTabellen m_Umgebung;
     std::array<std::array<int, 5>, 7> m_SeitenAchsen{};
     double m_dPosX = 0.0, m_dPosY = 0.0, m_dPosZ = 0.0;  // element position
-    void* m_pTeilabschnitt = nullptr;  // bar section (not owned)
+    void* m_pTeilabschnitt = nullptr;                    // bar section (not owned)
     int m_nTeilabschnittIndex = -1;
-    int m_nFlags = 0;  // 4: not copied to another unit; 512: small disc cutters
+    int m_nFlags = 0;              // 4: not copied to another unit; 512: small disc cutters
     uint8_t m_bStabAnfordern = 0;  // wants its bar when evaluated for a machining unit
     CVektor m_Vektor1, m_Vektor2;
     Rechteck m_Rechteck1, m_Rechteck2;
@@ -334,8 +341,8 @@ public:
     std::vector<CGraphikElement> m_GraphikElemente;
     int m_nBearbeitungseinheit = -1;  // bound machining unit
     bool m_bOffsetFest = false;
-    CVektor m_Offset;                  // unit offset
-    CVektor m_Position;                // second unit vector
+    CVektor m_Offset;    // unit offset
+    CVektor m_Position;  // second unit vector
     double m_dXVerschiebung = 0.0;
     BasisBereich m_BereichA;
     CVektor m_VerfahrbereichMinRoh{100000.0, 100000.0, 100000.0};  // range pair B
@@ -388,8 +395,8 @@ public:
     CBasisEintrag* m_pGegenstueck = nullptr;  // counterpart in a parallel array (not owned)
     int m_nDrehung = 0;                       // rotation code 0..3 of the side
     bool m_bCamKonvertiert = false;
-    CVektor m_Bezugspunkt;                    // reference point
-    BasisMakroDaten m_Makro;                  // set by the macro step that made the entry
+    CVektor m_Bezugspunkt;    // reference point
+    BasisMakroDaten m_Makro;  // set by the macro step that made the entry
 
     // Converts the parameter from the frame of the entry's machining side into
     // machine axes as the definition line (its source field) asks. 0; or 1
@@ -533,9 +540,9 @@ public:
     // liste, the walls copied to wandListe when given. settings: one per
     // wall, missing ones repeat the last. False, with nothing appended, when
     // detection fails or no wall is found (then state 2, error 1120/131).
-    bool EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<CBasisEintrag>>& liste,
-                                        CWandungArray* wandListe, int modus, bool& passtUeberlauf,
-                                        const CMachining_Array& einstellungen, const CNewBasicElement* element);
+    bool EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<CBasisEintrag>>& liste, CWandungArray* wandListe,
+                                        int modus, bool& passtUeberlauf, const CMachining_Array& einstellungen,
+                                        const CNewBasicElement* element);
     // A copy placed at the wall and evaluated again; null on failure.
     std::unique_ptr<CBasisEintrag> EintragFuerWandungErzeugen(const CWandung& wand, int modus, bool ueberlauf,
                                                               const CMachiningSetting& einstellung) const;
@@ -614,8 +621,7 @@ public:
         (void)entry, (void)place, (void)flag;
         return true;
     }
-    virtual bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double wert,
-                                           const CToolPlace& place)
+    virtual bool WerkzeugFreiraumBerechnen(CBasisEintrag& entry, double& freiraum, double wert, const CToolPlace& place)
     {
         (void)entry, (void)freiraum, (void)wert, (void)place;
         return false;

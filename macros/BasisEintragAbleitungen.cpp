@@ -21,8 +21,14 @@ const CVektor kKeinMinimum(-999999.0, -999999.0, -999999.0);
 
 }  // namespace
 
-void krv::SetStoerbereichDienst(const StoerbereichDienst& dienst) { g_Dienst = dienst; }
-const krv::StoerbereichDienst& krv::GetStoerbereichDienst() { return g_Dienst; }
+void krv::SetStoerbereichDienst(const StoerbereichDienst& dienst)
+{
+    g_Dienst = dienst;
+}
+const krv::StoerbereichDienst& krv::GetStoerbereichDienst()
+{
+    return g_Dienst;
+}
 
 int CBasisEintrag::VerschiebenVektor(const CVektor& v)
 {
@@ -148,9 +154,9 @@ bool CBasisEintrag::StoerbereichDrehen(CKollQuader& first, CKollQuader& second) 
 std::unique_ptr<CBasisEintrag> BasisEintragFuerEinheitErzeugen(int unit, const CBasisEintrag& source,
                                                                CEinheitKopieStab* bar, bool allowDiscCutterVariant)
 {
-    CSaveMachine* proxy =
-        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetSaveMachinePointer(source.GetMachineKey())
-                                           : nullptr;
+    CSaveMachine* proxy = g_pGlobalMachineManager != nullptr
+                              ? g_pGlobalMachineManager->GetSaveMachinePointer(source.GetMachineKey())
+                              : nullptr;
     if (proxy == nullptr)
         return nullptr;
     bool changed = false;

@@ -15,14 +15,16 @@ void TiefKopieren(CBasisEintragListe& liste, const Other& other)
         const CBasisEintrag* e = other.GetAt(i);
         liste.Add(e != nullptr ? std::make_unique<CBasisEintrag>(*e) : nullptr);
     }
-    for (int i = 0; i < liste.GetSize(); ++i) krv::eintraege::VerkettungUebertragen(liste, i, i, other);
+    for (int i = 0; i < liste.GetSize(); ++i)
+        krv::eintraege::VerkettungUebertragen(liste, i, i, other);
 }
 
 }  // namespace
 
 void CBasisEintragListe::DeepCopy(const CBasisEintragListe& other)
 {
-    if (&other != this) TiefKopieren(*this, other);
+    if (&other != this)
+        TiefKopieren(*this, other);
 }
 
 void CBasisEintragListe::DeepCopy(const CBasisEintragPtrArray& other)
@@ -70,20 +72,23 @@ void CBasisEintragListe::SetParent(CBgDaten* bg)
 
 void CBasisEintragListe::AnhaengenVerkettet(CBasisEintragListe& other)
 {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     CBasisEintrag* letzter = IsEmpty() ? nullptr : back().get();
     if (!other.IsEmpty() && letzter != nullptr && other.front()) {
         letzter->m_pNachfolger = other.front().get();
         other.front()->m_pVorgaenger = letzter;
     }
-    for (auto& e : other) Add(std::move(e));
+    for (auto& e : other)
+        Add(std::move(e));
     other.clear();
 }
 
 CBasisEintragPtrArray CBasisEintragListe::Zeiger() const
 {
     CBasisEintragPtrArray a;
-    for (const auto& e : *this) a.Add(e.get());
+    for (const auto& e : *this)
+        a.Add(e.get());
     return a;
 }
 
@@ -93,20 +98,23 @@ template <class T>
 void Umlenken(T*& link, const std::map<const T*, T*>& map)
 {
     auto it = map.find(link);
-    if (it != map.end()) link = it->second;
+    if (it != map.end())
+        link = it->second;
 }
 
 }  // namespace
 
 void CBasisEintragListe::CopyEntriesFrom(const krv::MachineEntryList& source, const BgMap& bgs)
 {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     // Copy first: the source may hold entries of this list's BG.
     CBasisEintragListe kopie;
     for (int i = 0; i < source.EntryCount(); ++i) {
         const CBasisEintrag* e = source.EntryAt(i);
         auto copy = e != nullptr ? std::make_unique<CBasisEintrag>(*e) : nullptr;
-        if (copy) Umlenken(copy->m_pBgDaten, bgs);
+        if (copy)
+            Umlenken(copy->m_pBgDaten, bgs);
         kopie.Add(std::move(copy));
     }
     DeleteAll();
@@ -116,7 +124,8 @@ void CBasisEintragListe::CopyEntriesFrom(const krv::MachineEntryList& source, co
 void CBasisEintragListe::RepointEntryLinks(const EntryMap& map)
 {
     for (auto& e : *this) {
-        if (!e) continue;
+        if (!e)
+            continue;
         Umlenken(e->m_pVerweis, map);
         Umlenken(e->m_pVorgaenger, map);
         Umlenken(e->m_pNachfolger, map);
@@ -129,7 +138,8 @@ void CBasisEintragListe::TakeMissingPartners(const krv::MachineEntryList& source
     for (int i = 0; i < n; ++i) {
         CBasisEintrag* e = GetAt(i);
         const CBasisEintrag* from = source.EntryAt(i);
-        if (e != nullptr && from != nullptr && e->m_pVerweis == nullptr) e->m_pVerweis = from->m_pVerweis;
+        if (e != nullptr && from != nullptr && e->m_pVerweis == nullptr)
+            e->m_pVerweis = from->m_pVerweis;
     }
 }
 

@@ -22,13 +22,15 @@ void CBasisEintragPtrArray::SetAt(int i, CBasisEintrag* eintrag)
 
 void CBasisEintragPtrArray::InsertAt(int i, CBasisEintrag* eintrag)
 {
-    if (i < 0 || i > GetSize()) krv::ThrowRange("CBasisEintragPtrArray::InsertAt");
+    if (i < 0 || i > GetSize())
+        krv::ThrowRange("CBasisEintragPtrArray::InsertAt");
     m_Eintraege.insert(m_Eintraege.begin() + i, eintrag);
 }
 
 void CBasisEintragPtrArray::RemoveAt(int i, int anzahl)
 {
-    if (i < 0 || anzahl < 0 || i > GetSize() - anzahl) krv::ThrowRange("CBasisEintragPtrArray::RemoveAt");
+    if (i < 0 || anzahl < 0 || i > GetSize() - anzahl)
+        krv::ThrowRange("CBasisEintragPtrArray::RemoveAt");
     m_Eintraege.erase(m_Eintraege.begin() + i, m_Eintraege.begin() + i + anzahl);
 }
 

@@ -17,15 +17,23 @@ struct GraphikTyp {
 };
 // Tested in this order; a later match replaces an earlier one.
 constexpr GraphikTyp kAufrufTypen[] = {
-    {"Langloch", 1},       {"Kreis", 2},          {"Rechteck", 3},         {"Klinkschnitt", 4},
-    {"Strecke", 5},        {"Kreisnut", 6},       {"Kreisbogen", 8},       {"Schifterschnitt", 7},
-    {"Schr\xE4gschnitt", 9}, {"Umlauf-Schr\xE4gschnitt", 10}, {"AK-Klinkschnitt", 11},
-    {"Formfr\xE4ser-Klinkschnitt", 12}, {"Polyline", 13}, {"Rectangle", 14}, {"Countersink", 15},
+    {"Langloch", 1},         {"Kreis", 2},
+    {"Rechteck", 3},         {"Klinkschnitt", 4},
+    {"Strecke", 5},          {"Kreisnut", 6},
+    {"Kreisbogen", 8},       {"Schifterschnitt", 7},
+    {"Schr\xE4gschnitt", 9}, {"Umlauf-Schr\xE4gschnitt", 10},
+    {"AK-Klinkschnitt", 11}, {"Formfr\xE4ser-Klinkschnitt", 12},
+    {"Polyline", 13},        {"Rectangle", 14},
+    {"Countersink", 15},
 };
 constexpr GraphikTyp kBlockTypen[] = {
-    {"Langloch", 1},       {"Kreis", 2},          {"Rechteck", 3},     {"Klinkschnitt", 4}, {"Strecke", 5},
-    {"Kreisnut", 6},       {"Schifterschnitt", 7}, {"Kreisbogen", 8},  {"Schr\xE4gschnitt", 9},
-    {"Umlauf-Schr\xE4gschnitt", 10}, {"Polyline", 13}, {"Rectangle", 14}, {"Countersink", 15},
+    {"Langloch", 1},         {"Kreis", 2},
+    {"Rechteck", 3},         {"Klinkschnitt", 4},
+    {"Strecke", 5},          {"Kreisnut", 6},
+    {"Schifterschnitt", 7},  {"Kreisbogen", 8},
+    {"Schr\xE4gschnitt", 9}, {"Umlauf-Schr\xE4gschnitt", 10},
+    {"Polyline", 13},        {"Rectangle", 14},
+    {"Countersink", 15},
 };
 
 }  // namespace
@@ -248,10 +256,29 @@ Leser::Ende Leser::GraphikBasisParameter(std::string& line)
     const double w3 = t1.size() > 3 ? t1[3].m_dWert : 0.0;
     const double w4 = t1.size() > 4 ? t1[4].m_dWert : 0.0;
     switch (e_.m_nSpiegelachse) {
-    case 1: sX_ = -1; sY_ = 1; baseX_ = e_.m_bGespiegelt ? w3 : w4; baseY_ = 0; break;
-    case 2: sX_ = -1; sY_ = -1; baseX_ = e_.m_bGespiegelt ? w4 : w3; baseY_ = e_.m_bGespiegelt ? w3 : w4; break;
-    case 3: sX_ = 1; sY_ = -1; baseX_ = 0; baseY_ = e_.m_bGespiegelt ? w4 : w3; break;
-    default: sX_ = 1; sY_ = 1; baseX_ = baseY_ = 0; break;
+    case 1:
+        sX_ = -1;
+        sY_ = 1;
+        baseX_ = e_.m_bGespiegelt ? w3 : w4;
+        baseY_ = 0;
+        break;
+    case 2:
+        sX_ = -1;
+        sY_ = -1;
+        baseX_ = e_.m_bGespiegelt ? w4 : w3;
+        baseY_ = e_.m_bGespiegelt ? w3 : w4;
+        break;
+    case 3:
+        sX_ = 1;
+        sY_ = -1;
+        baseX_ = 0;
+        baseY_ = e_.m_bGespiegelt ? w4 : w3;
+        break;
+    default:
+        sX_ = 1;
+        sY_ = 1;
+        baseX_ = baseY_ = 0;
+        break;
     }
     // The base offsets place a turned or mirrored element measured from the
     // far corner of its side. An entry of the CAM conversion (its first CAM
@@ -393,7 +420,8 @@ int Leser::Graphiklauf(int level)
             e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
             if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2)
                 return Fehler(1081, 100, {}, {}, line), 1;
-            for (auto [i, v] : {std::pair<size_t, double>{10, e_.m_nSeite}, {11, e_.m_nSpiegelachse},
+            for (auto [i, v] : {std::pair<size_t, double>{10, e_.m_nSeite},
+                                {11, e_.m_nSpiegelachse},
                                 {30, e_.m_bGespiegelt ? 0.0 : 1.0}}) {
                 CParameterEintrag& p = System()[i];
                 p.m_dWert = v;
@@ -411,12 +439,36 @@ int Leser::Graphiklauf(int level)
                 highZ = (o(9) + o(12)) - (o(2) + o(5));
             }
             switch (e_.m_nSeite) {
-            case 1: g_ = -highZ; a_ = lowX; b_ = lowY; break;
-            case 2: g_ = -lowY; a_ = lowX; b_ = lowZ; break;
-            case 3: g_ = -lowZ; a_ = lowX; b_ = highY; break;
-            case 4: g_ = -highY; a_ = lowX; b_ = highZ; break;
-            case 5: g_ = -lowX; a_ = lowZ; b_ = lowY; break;
-            case 6: g_ = -highX; a_ = highZ; b_ = lowY; break;
+            case 1:
+                g_ = -highZ;
+                a_ = lowX;
+                b_ = lowY;
+                break;
+            case 2:
+                g_ = -lowY;
+                a_ = lowX;
+                b_ = lowZ;
+                break;
+            case 3:
+                g_ = -lowZ;
+                a_ = lowX;
+                b_ = highY;
+                break;
+            case 4:
+                g_ = -highY;
+                a_ = lowX;
+                b_ = highZ;
+                break;
+            case 5:
+                g_ = -lowX;
+                a_ = lowZ;
+                b_ = lowY;
+                break;
+            case 6:
+                g_ = -highX;
+                a_ = highZ;
+                b_ = lowY;
+                break;
             default: return Fehler(1082, 19, Wert(line), {}, line), 1;
             }
         } else if (Beginnt(line, kAnzahlVariablen)) {

@@ -7,8 +7,8 @@
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
-#include "macros/BasisEintrag.h"
 #include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
 
@@ -45,10 +45,11 @@ void CBasisEintrag::SchalterSetzen(int modus, int32_t wert)
     }
     size_t index = 0;
     switch (GetBasiselementNummer()) {
-        case 71: index = 12; break;
-        case 73: case 75: index = 14; break;
-        case 74: index = 15; break;
-        default: return;
+    case 71: index = 12; break;
+    case 73:
+    case 75: index = 14; break;
+    case 74: index = 15; break;
+    default: return;
     }
     ParameterSetzen(m_T[5], index, ein ? 1.0 : 0.0);
 }
@@ -57,9 +58,10 @@ void CBasisEintrag::WerkzeugEignungEintragen()
 {
     size_t index = 0;
     switch (GetBasiselementNummer()) {
-        case 71: index = 11; break;
-        case 73: case 75: index = 13; break;
-        default: return;
+    case 71: index = 11; break;
+    case 73:
+    case 75: index = 13; break;
+    default: return;
     }
     const double v = IstWerkzeugGeeignet() ? 1.0 : 0.0;
     if (CParameterArray* bt = m_Umgebung.Tabelle(ParameterTabellen::BT))
@@ -81,22 +83,35 @@ bool CBasisEintrag::WandungUebernehmen(const CWandung& wand)
     };
     size_t index = 0;
     switch (GetBasiselementNummer()) {
-        case 1: case 4: case 8: case 14: case 31: case 39: index = 5; break;
-        case 2: case 5: case 19: case 21: case 25: index = 4; break;
-        case 7: index = 6; break;
-        case 10: case 29: case 18: index = 7; break;
-        case 71: case 77: index = 10; break;
-        case 73: case 76: index = 11; break;
-        case 74: index = 13; break;
-        case 75: index = 12; break;
-        default: {
-            CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-            f.m_nFehlerNr = 7540;
-            f.m_nGruppe = 107;
-            f.m_strText3 = GetBasiselementName();
-            m_FehlerInfo.FehlerMelden();
-            return false;
-        }
+    case 1:
+    case 4:
+    case 8:
+    case 14:
+    case 31:
+    case 39: index = 5; break;
+    case 2:
+    case 5:
+    case 19:
+    case 21:
+    case 25: index = 4; break;
+    case 7: index = 6; break;
+    case 10:
+    case 29:
+    case 18: index = 7; break;
+    case 71:
+    case 77: index = 10; break;
+    case 73:
+    case 76: index = 11; break;
+    case 74: index = 13; break;
+    case 75: index = 12; break;
+    default: {
+        CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+        f.m_nFehlerNr = 7540;
+        f.m_nGruppe = 107;
+        f.m_strText3 = GetBasiselementName();
+        m_FehlerInfo.FehlerMelden();
+        return false;
+    }
     }
     wachsen(0, p.x);
     wachsen(1, p.y);
@@ -168,8 +183,12 @@ void CBasisEintrag::WerkzeugFehlertextSetzen(int werkzeugtyp, const std::vector<
         f.m_strText2 = t3;
         f.m_strText1 = t2;
     };
-    auto max = [&](unsigned id, double v, double faktor = 1.0) { return v < 10000 ? Zeile(id, faktor * v) : std::string(); };
-    auto min = [&](unsigned id, double v, double faktor = 1.0) { return v > -10000 ? Zeile(id, faktor * v) : std::string(); };
+    auto max = [&](unsigned id, double v, double faktor = 1.0) {
+        return v < 10000 ? Zeile(id, faktor * v) : std::string();
+    };
+    auto min = [&](unsigned id, double v, double faktor = 1.0) {
+        return v > -10000 ? Zeile(id, faktor * v) : std::string();
+    };
     if (werkzeugtyp == 4) {
         if (falsch(0))
             setzen(32985, {}, {});

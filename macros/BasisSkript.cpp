@@ -6,9 +6,9 @@
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
-#include "macros/BasisSkriptLeser.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "macros/BasisSkriptLeser.h"
 #include "platform/Text.h"
 
 namespace krv::basis {
@@ -356,7 +356,8 @@ Leser::Ende Leser::BasisParameter(std::string& line)
                 Fehler(1019, 85, Format("%d", p.m_nAchse), Format("%d", axis), line);
                 return Ende::Stopp;
             }
-            const double off = static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
+            const double off =
+                static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
             Koordinate(e_, axis) = v + off + e_.m_T[1][static_cast<size_t>(k)].m_dWert;
         }
         ++i;

@@ -51,8 +51,14 @@ inline constexpr std::string_view kBlockEnde = "Parameter Block Ende";
 inline constexpr std::string_view kWzTyp = "WZ-Typ";
 inline constexpr std::string_view kGraphikelementaufruf = "Graphikelementaufruf";
 
-inline bool Beginnt(std::string_view line, std::string_view keyword) { return line.substr(0, keyword.size()) == keyword; }
-inline bool HatDoppelpunkt(std::string_view line) { return line.find(':') != std::string_view::npos; }
+inline bool Beginnt(std::string_view line, std::string_view keyword)
+{
+    return line.substr(0, keyword.size()) == keyword;
+}
+inline bool HatDoppelpunkt(std::string_view line)
+{
+    return line.find(':') != std::string_view::npos;
+}
 // The value: after the first colon, up to the next colon.
 std::string Wert(std::string_view line);
 // The whole rest after the first colon.
@@ -73,8 +79,7 @@ public:
     // Over a snapshot that keeps the parsed assignment lines.
     explicit Cursor(std::shared_ptr<const krv::GeleseneZeilen> skript)
         : m_pLines(skript, skript ? &skript->zeilen : nullptr), m_pSkript(skript.get())
-    {
-    }
+    {}
     bool Naechste(std::string& line)
     {
         if (!m_pLines || m_nPos >= m_pLines->size())
@@ -185,7 +190,8 @@ public:
     // The trial graphic pass of the tool search's wall depth, kept for the
     // candidates of one search.
     std::unique_ptr<CBasisEintrag> wandProbe_;
-    int spruenge_ = 0;    // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
+    int spruenge_ =
+        0;  // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
 };
 
 }  // namespace krv::basis

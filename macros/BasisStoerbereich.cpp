@@ -9,7 +9,10 @@
 
 namespace {
 
-bool Nahe(double a, double b) { return std::fabs(a - b) <= 1e-5; }
+bool Nahe(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-5;
+}
 
 }  // namespace
 
@@ -28,7 +31,8 @@ CBasisStoerbereich::CBasisStoerbereich() = default;
 
 bool CBasisStoerbereich::Initialisieren(const CBasisEintrag* e, const CMachine* maschine)
 {
-    if (e == nullptr || e->GetBgDaten() == nullptr) return false;
+    if (e == nullptr || e->GetBgDaten() == nullptr)
+        return false;
     CBasisStoerbereich_IdentData& k = m_Ident;
     k.m_nMaschine = maschine != nullptr ? maschine->GetMachineKey() : 0;
     k.m_Werkzeugplatz = e->GetWerkzeugplatz();
@@ -83,8 +87,10 @@ void CBasisStoerbereich::OffsetVerschieben(double dx)
 const CStoerDaten_SpannbockPos* CBasisStoerbereich::Datensatz(CMachine* maschine, int achse) const
 {
     int index = -1;
-    if (maschine == nullptr || !maschine->GetStoerbereichMode(index, achse)) return nullptr;
-    if (index < 0 || index >= static_cast<int>(m_SpannbockPos.size())) return nullptr;
+    if (maschine == nullptr || !maschine->GetStoerbereichMode(index, achse))
+        return nullptr;
+    if (index < 0 || index >= static_cast<int>(m_SpannbockPos.size()))
+        return nullptr;
     const CStoerDaten_SpannbockPos& s = m_SpannbockPos[static_cast<std::size_t>(index)];
     return s.IstGesetzt() ? &s : nullptr;
 }
@@ -110,9 +116,11 @@ bool CBasisStoerbereich::UeberschneidetBereich(CMachine* maschine, int achse, do
 
 bool CBasisStoerbereich::GetSeitenOffsets(int art, CVektor& e1, CVektor& e2, CVektor& e3, CVektor& e4) const
 {
-    if (art < 0 || art >= kArtAnzahl || art >= static_cast<int>(m_Offsets.size())) return false;
+    if (art < 0 || art >= kArtAnzahl || art >= static_cast<int>(m_Offsets.size()))
+        return false;
     const CBasisStoeroffsets& o = m_Offsets[static_cast<std::size_t>(art)];
-    if (!o.m_bGueltig) return false;
+    if (!o.m_bGueltig)
+        return false;
     e1 = o.m_E1;
     e2 = o.m_E2;
     e3 = o.m_E3;
@@ -123,7 +131,8 @@ bool CBasisStoerbereich::GetSeitenOffsets(int art, CVektor& e1, CVektor& e2, CVe
 bool CBasisStoerbereich::SetSeitenVektoren(int art, const CVektor& e1, const CVektor& e2, const CVektor& e3,
                                            const CVektor& e4)
 {
-    if (art > 2) return false;
+    if (art > 2)
+        return false;
     CBasisStoeroffsets& o = krv::At(m_Offsets, art, "envelope records");
     o.m_E1 = e1;
     o.m_E2 = e2;

@@ -32,9 +32,9 @@ public:
     // compared (the region moves with it).
     bool operator==(const CBasisStoerbereich_IdentData& other) const;
 
-    int m_nMaschine = 0;               // machine key
+    int m_nMaschine = 0;  // machine key
     CToolPlace m_Werkzeugplatz;
-    int m_nAufspanntischIndex = 0;     // index into the machine data's table positions
+    int m_nAufspanntischIndex = 0;  // index into the machine data's table positions
     int m_nBearbeitungseinheit = -1;
     CVektor m_ProfilPunkt1;
     CVektor m_ProfilPunkt2;
@@ -67,8 +67,7 @@ public:
     CStoerDaten_SpannbockPos() = default;
     CStoerDaten_SpannbockPos(double min, double max, double breite, double w4 = 0.0, double w5 = 0.0)
         : m_dMin(min), m_dMax(max), m_dBreite(breite), m_dWert4(w4), m_dWert5(w5)
-    {
-    }
+    {}
     CStoerDaten_SpannbockPos(const CStoerDaten_SpannbockPos&) = default;
     CStoerDaten_SpannbockPos& operator=(const CStoerDaten_SpannbockPos&) = default;
     ~CStoerDaten_SpannbockPos() override = default;

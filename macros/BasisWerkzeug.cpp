@@ -24,8 +24,8 @@ struct TypWort {
     int typ;
 };
 constexpr TypWort kTypWorte[] = {
-    {"Bohrer", 1},        {"Senker", 12},       {"Stufenbohrer", 3},         {"Fr\xE4ser", 2},
-    {"Stufenfr\xE4ser", 9}, {"Scheibenfr\xE4ser", 4}, {"Gewindebohrer", 5},   {"Kombi-Gewindebohrer", 11},
+    {"Bohrer", 1},          {"Senker", 12},           {"Stufenbohrer", 3},  {"Fr\xE4ser", 2},
+    {"Stufenfr\xE4ser", 9}, {"Scheibenfr\xE4ser", 4}, {"Gewindebohrer", 5}, {"Kombi-Gewindebohrer", 11},
 };
 
 enum Ziel { kTyp, kL1, kL2, kL3, kR1, kR2, kR3, kW, kGewindeart, kGewinde, kWinkel, kName };
@@ -35,13 +35,30 @@ struct ZielWort {
     int record;  // 0 lower, 1 upper, 2 both
 };
 constexpr ZielWort kZiele[] = {
-    {"L\xE4nge 1 Min", kL1, 0},         {"L\xE4nge 1 Max", kL1, 1},        {"L\xE4nge 2 Min", kL2, 0},
-    {"L\xE4nge 2 Max", kL2, 1},         {"L\xE4nge 3 Min", kL3, 0},        {"L\xE4nge 3 Max", kL3, 1},
-    {"Radius 1 Min", kR1, 0},           {"Radius 1 Max", kR1, 1},          {"Radius 2 Min", kR2, 0},
-    {"Radius 2 Max", kR2, 1},           {"Radius 3 Min", kR3, 0},          {"Radius 3 Max", kR3, 1},
-    {"Schneidenbreite Min", kW, 0},     {"Schneidenbreite Max", kW, 1},    {"Gewindeart", kGewindeart, 2},
-    {"Gewindegr\xF6\xDF" "e Min", kGewinde, 0}, {"Gewindegr\xF6\xDF" "e Max", kGewinde, 1},
-    {"Winkel Min", kWinkel, 0},         {"Winkel Max", kWinkel, 1},        {"Name", kName, 2},
+    {"L\xE4nge 1 Min", kL1, 0},
+    {"L\xE4nge 1 Max", kL1, 1},
+    {"L\xE4nge 2 Min", kL2, 0},
+    {"L\xE4nge 2 Max", kL2, 1},
+    {"L\xE4nge 3 Min", kL3, 0},
+    {"L\xE4nge 3 Max", kL3, 1},
+    {"Radius 1 Min", kR1, 0},
+    {"Radius 1 Max", kR1, 1},
+    {"Radius 2 Min", kR2, 0},
+    {"Radius 2 Max", kR2, 1},
+    {"Radius 3 Min", kR3, 0},
+    {"Radius 3 Max", kR3, 1},
+    {"Schneidenbreite Min", kW, 0},
+    {"Schneidenbreite Max", kW, 1},
+    {"Gewindeart", kGewindeart, 2},
+    {"Gewindegr\xF6\xDF"
+     "e Min",
+     kGewinde, 0},
+    {"Gewindegr\xF6\xDF"
+     "e Max",
+     kGewinde, 1},
+    {"Winkel Min", kWinkel, 0},
+    {"Winkel Max", kWinkel, 1},
+    {"Name", kName, 2},
 };
 
 void Setzen(CToolData& t, Ziel z, double v)
@@ -62,12 +79,24 @@ void Setzen(CToolData& t, Ziel z, double v)
     }
 }
 
-bool In(double v, double lo, double hi) { return v >= lo && v <= hi; }
+bool In(double v, double lo, double hi)
+{
+    return v >= lo && v <= hi;
+}
 
 // The overrun, the length addition and the further length value of a tool record.
-double Ueberlauf(const CToolData& t) { return t.m_dSpitzenlaenge; }
-double Zugabe(const CToolData& t) { return t.m_dStufe1; }
-double WeitereLaenge(const CToolData& t) { return t.m_dHalterRadius; }
+double Ueberlauf(const CToolData& t)
+{
+    return t.m_dSpitzenlaenge;
+}
+double Zugabe(const CToolData& t)
+{
+    return t.m_dStufe1;
+}
+double WeitereLaenge(const CToolData& t)
+{
+    return t.m_dHalterRadius;
+}
 
 }  // namespace
 
@@ -155,9 +184,7 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
     flags[0] = true;
     bool ok = false;
     switch (type) {
-    case 1:
-        ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits;
-        break;
+    case 1: ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits; break;
     case 2:
     case 9: {
         ok = In(r, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && fits && W >= lo.m_dSchneidenbreite;
@@ -173,8 +200,7 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
         break;
     case 4: {
         double wert = 0.0;
-        ok = ((e_.m_nFlags & 512) ? R1 <= 20.0 : R1 >= 20.0) && fits &&
-             (L2 == 0.0 || R1 - R2 - 2.0 >= hi.m_dLaenge2) &&
+        ok = ((e_.m_nFlags & 512) ? R1 <= 20.0 : R1 >= 20.0) && fits && (L2 == 0.0 || R1 - R2 - 2.0 >= hi.m_dLaenge2) &&
              e_.ScheibenfraeserPruefen(wert, place, lo.m_dLaenge2 == 0.0 ? 0.0 : W) &&
              In(W, lo.m_dSchneidenbreite, hi.m_dSchneidenbreite);
         break;
@@ -189,18 +215,13 @@ bool Leser::WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolD
              In(t.m_dWinkel, lo.m_dWinkel, hi.m_dWinkel) && In(L2, lo.m_dLaenge2, hi.m_dLaenge2) &&
              W - L2 >= lo.m_dSchneidenbreite - hi.m_dLaenge2 && In(W, lo.m_dSchneidenbreite, hi.m_dSchneidenbreite);
         break;
-    case 7:
-        ok = t.m_strArtikelNr == lo.m_strArtikelNr;
-        break;
-    case 8:
-        ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && L1 - T >= lo.m_dLaenge1;
-        break;
+    case 7: ok = t.m_strArtikelNr == lo.m_strArtikelNr; break;
+    case 8: ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && L1 <= hi.m_dLaenge1 && L1 - T >= lo.m_dLaenge1; break;
     case 12:
         ok = In(R1, lo.m_dRadius1, hi.m_dRadius1) && In(t.m_dWinkel, lo.m_dWinkel, hi.m_dWinkel) &&
              L1 <= hi.m_dLaenge1 && fits;
         break;
-    default:
-        ok = false;
+    default: ok = false;
     }
     flags[1] = ok;
     if (!ok)
@@ -462,8 +483,8 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
 
 bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
 {
-    CSaveMachine* proxy = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp)
-                                                  : nullptr;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
     if (proxy == nullptr || m_nEinheit < 0)
         return false;
     CSaveMachine::ToolPlaceMap map;
@@ -494,8 +515,12 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
         if (!machine->GetToolData(c, tool))
             continue;
         switch (tool.m_nWzTyp) {
-        case 1: case 3: case 5: case 7: case 11: case 12:
-            return c;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 11:
+        case 12: return c;
         case 2:
         case 9: {
             if (!result.IsValid()) {
@@ -548,8 +573,7 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
                 best = tool;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return result;
@@ -623,8 +647,8 @@ void CBasisEintrag::TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& 
         return;
     const double v = (*basis)[static_cast<size_t>(d)].m_dWert;
     const bool zweite = tool.m_ToolPlace.m_nZusatz == 2;
-    const double t = zweite ? tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2 + tool.m_dStufe1
-                            : tool.m_dSpitzenlaenge;
+    const double t =
+        zweite ? tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2 + tool.m_dStufe1 : tool.m_dSpitzenlaenge;
     const CParameterArray* sys = m_Umgebung.m_pTabellen[6];
     const bool sys32 = sys && sys->size() > 32 && (*sys)[32].m_dWert != 0.0;
     if (m_ToolData.m_ToolMax.m_dSpitzenlaenge >= 0.5 || (zweite && sys32)) {
@@ -710,13 +734,19 @@ bool CBasisEintrag::WerkzeugachseBestimmen(const CToolData& tool)
     CParameterEintrag& code = (*w)[22];
     const int typ = m_pSpindelkontur->GetSpindelTyp();
     switch (typ) {
-    case 1: case 2: case 3: case 4: case 5: case 7: case 12: case 13: case 14:
-        code.m_dWert = 0.0;
-        return true;
-    case 8:
-        code.m_dWert = 4.0;
-        return true;
-    case 9: case 10: case 11: {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 12:
+    case 13:
+    case 14: code.m_dWert = 0.0; return true;
+    case 8: code.m_dWert = 4.0; return true;
+    case 9:
+    case 10:
+    case 11: {
         double a = 0.0, b = 0.0, c = 0.0;
         if (!m_pSpindelkontur->GetWerkzeugSchwenkwinkel(tool, a, b, c))
             return false;
@@ -739,15 +769,14 @@ bool CBasisEintrag::WerkzeugachseBestimmen(const CToolData& tool)
             return false;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool CBasisEintrag::WerkzeugUebernehmen(const CToolPlace& place, double& depth)
 {
-    CSaveMachine* proxy = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp)
-                                                  : nullptr;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
     CToolData tool;
     if (proxy == nullptr || !proxy->GetToolData(place, tool))
         return false;

@@ -1,8 +1,8 @@
 #include "macros/BasiselementToolData.h"
 
 #include "frame/GlobalMachineManager.h"
-#include "macros/BasisEintrag.h"
 #include "machine/SaveMachine.h"
+#include "macros/BasisEintrag.h"
 
 namespace {
 
@@ -17,7 +17,10 @@ void ResetRecord(CToolData& t, double bound)
 
 }  // namespace
 
-CBasiselementToolData::CBasiselementToolData() { ResetRequirement(); }
+CBasiselementToolData::CBasiselementToolData()
+{
+    ResetRequirement();
+}
 
 void CBasiselementToolData::ResetRequirement()
 {
@@ -43,7 +46,10 @@ bool CBasiselementToolData::ToolKnown(const CToolPlace& place, CToolData* tool)
     return proxy->GetToolData(place, tool ? *tool : scratch);
 }
 
-bool CBasiselementToolData::GetToolData(CToolData& tool) const { return ToolKnown(m_AssignedPlace, &tool); }
+bool CBasiselementToolData::GetToolData(CToolData& tool) const
+{
+    return ToolKnown(m_AssignedPlace, &tool);
+}
 
 bool CBasiselementToolData::GetToolDataOrDefault(CToolData& tool) const
 {

@@ -20,15 +20,18 @@ namespace {
 int NeededParameters(int type)
 {
     switch (type) {
-    case 1: case 3: return 6;
+    case 1:
+    case 3: return 6;
     case 14: return 12;
     case 2: return 5;
     case 6: return 8;
     case 8: return 12;
     case 4: return 6;
     case 5: return 8;
-    case 9: case 10: return 11;
-    case 11: case 12: return 8;
+    case 9:
+    case 10: return 11;
+    case 11:
+    case 12: return 8;
     default: return 0;
     }
 }
@@ -130,12 +133,30 @@ bool ZeichenPositionErmitteln(const CBasisEintrag& entry, const CGraphikElement&
     const double a = p[k].m_dWert, b = p[k + 1].m_dWert, c = p[k + 2].m_dWert;
     const double o11 = t7[11].m_dWert, o12 = t7[12].m_dWert;
     switch (entry.GetBearbeitungsseite()) {
-    case 1: u = o11 - b; v = c + o12; return true;
-    case 2: u = c + o11; v = b; return true;
-    case 3: u = b; v = -c; return true;
-    case 4: u = -c; v = o12 - b; return true;
-    case 5: u = -c; v = a; return true;
-    case 6: u = -c; v = o12 - a; return true;
+    case 1:
+        u = o11 - b;
+        v = c + o12;
+        return true;
+    case 2:
+        u = c + o11;
+        v = b;
+        return true;
+    case 3:
+        u = b;
+        v = -c;
+        return true;
+    case 4:
+        u = -c;
+        v = o12 - b;
+        return true;
+    case 5:
+        u = -c;
+        v = a;
+        return true;
+    case 6:
+        u = -c;
+        v = o12 - a;
+        return true;
     default: return false;
     }
 }
@@ -235,8 +256,10 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
             rv = nl > 0.0 ? n * (len / nl) : n;
         }
         auto plane = [side](const CVektor& x) {
-            if (side <= 4) return std::pair{x.y, x.z};
-            if (side == 5) return std::pair{-x.x, x.z};
+            if (side <= 4)
+                return std::pair{x.y, x.z};
+            if (side == 5)
+                return std::pair{-x.x, x.z};
             return std::pair{x.x, x.z};
         };
         const auto [a1, a2] = plane(rv);
@@ -248,8 +271,8 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
         out.Line(u - a1 - d1, v + a2 + d2, u + a1 - d1, v - a2 + d2);
         toolPath.clear();
         if (r < rad) {
-            toolPath = {{u - t1, v + t2, 0}, {u + t1, v - t2, 0}, {u - t1 - d1, v + t2 + d2, 0},
-                        {u + t1 - d1, v - t2 + d2, 0}};
+            toolPath = {
+                {u - t1, v + t2, 0}, {u + t1, v - t2, 0}, {u - t1 - d1, v + t2 + d2, 0}, {u + t1 - d1, v - t2 + d2, 0}};
         } else {
             toolPath = {{u, v, 0}, {u - d1, v + d2, 0}};
         }
@@ -312,14 +335,16 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
             const double edge = top ? cv - ev : cv + ev;
             if (p5zero) {
                 approach = p(3) > 0.0 ? 2 : 3;
-                if (p(3) > 0.0) rho = -r;
+                if (p(3) > 0.0)
+                    rho = -r;
                 cu = p(3) > 0.0 ? p(0) + q : p(0) - o10 + q;
                 const double sgn = top ? 1.0 : -1.0;
                 q0 = CVektor(cu + sgn * eu + rho, edge, 0);
                 q1 = CVektor(cu - sgn * eu + rho, edge, 0);
             } else {
                 approach = 1;
-                if (q > 0.0) rho = -r;
+                if (q > 0.0)
+                    rho = -r;
                 cu = top ? o11 + p(1) + q : p(1) + q;
                 const double sgn = top ? -1.0 : 1.0;
                 q0 = CVektor(cu + sgn * eu + rho, edge, 0);
@@ -334,7 +359,8 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
             cv = p(0) + q;
             ev = q;
             if (p5zero) {
-                if (q > 0.0) rho = -r;
+                if (q > 0.0)
+                    rho = -r;
                 q0 = CVektor(cu + eu, cv + ev + rho, 0);
                 q1 = CVektor(cu + eu, cv - ev + rho, 0);
             } else {
@@ -349,7 +375,8 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
             cv = o12 - q - p(0);
             ev = q;
             if (p5zero) {
-                if (q < 0.0) rho = -r;
+                if (q < 0.0)
+                    rho = -r;
                 q0 = CVektor(cu - eu, cv + ev + rho, 0);
                 q1 = CVektor(cu - eu, cv - ev + rho, 0);
             } else {
@@ -362,8 +389,7 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
             // Cut from the side faces: no tool-centre point and no outline.
             approach = 1;
             return false;
-        default:
-            return false;
+        default: return false;
         }
         out.Line(cu + eu, cv + ev, cu + eu, cv - ev);
         out.Line(cu - eu, cv + ev, cu - eu, cv - ev);
@@ -381,12 +407,52 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
         bool moveV = true;
         double depth = p(7);
         switch (side) {
-        case 1: f = {o11 - p(1), o12 + p(2), 0}; g = {o11 - p(4), o12 + p(5), 0}; depth = -p(7); s = {-sy, 0, 0}; approach = 1; break;
-        case 2: f = {o11 + p(2), p(1), 0}; g = {o11 + p(5), p(4), 0}; moveV = false; depth = -p(7); s = {0, sy, 0}; approach = 1; break;
-        case 3: f = {p(1), -p(2), 0}; g = {p(4), -p(5), 0}; depth = p(7); s = {sy, 0, 0}; approach = 1; break;
-        case 4: f = {-p(2), o12 - p(1), 0}; g = {-p(5), o12 - p(4), 0}; moveV = false; depth = p(7); s = {0, -sy, 0}; approach = 1; break;
-        case 5: f = {-p(2), p(0), 0}; g = {-p(5), p(3), 0}; moveV = false; depth = p(7); s = {0, sx, 0}; approach = 2; break;
-        case 6: f = {p(2), o12 - p(0), 0}; g = {p(5), o12 - p(3), 0}; moveV = false; depth = -p(7); s = {0, -sx, 0}; approach = 3; break;
+        case 1:
+            f = {o11 - p(1), o12 + p(2), 0};
+            g = {o11 - p(4), o12 + p(5), 0};
+            depth = -p(7);
+            s = {-sy, 0, 0};
+            approach = 1;
+            break;
+        case 2:
+            f = {o11 + p(2), p(1), 0};
+            g = {o11 + p(5), p(4), 0};
+            moveV = false;
+            depth = -p(7);
+            s = {0, sy, 0};
+            approach = 1;
+            break;
+        case 3:
+            f = {p(1), -p(2), 0};
+            g = {p(4), -p(5), 0};
+            depth = p(7);
+            s = {sy, 0, 0};
+            approach = 1;
+            break;
+        case 4:
+            f = {-p(2), o12 - p(1), 0};
+            g = {-p(5), o12 - p(4), 0};
+            moveV = false;
+            depth = p(7);
+            s = {0, -sy, 0};
+            approach = 1;
+            break;
+        case 5:
+            f = {-p(2), p(0), 0};
+            g = {-p(5), p(3), 0};
+            moveV = false;
+            depth = p(7);
+            s = {0, sx, 0};
+            approach = 2;
+            break;
+        case 6:
+            f = {p(2), o12 - p(0), 0};
+            g = {p(5), o12 - p(3), 0};
+            moveV = false;
+            depth = -p(7);
+            s = {0, -sx, 0};
+            approach = 3;
+            break;
         default: return false;
         }
         const CVektor shift = moveV ? CVektor(0, depth, 0) : CVektor(depth, 0, 0);
@@ -472,7 +538,6 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
             out.Line(toolPath[i], toolPath[(i + 1) % 4]);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -13,9 +13,9 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "machine/XmlGewindedaten.h"
+#include "macros/BasicElementRewrites.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
-#include "macros/BasicElementRewrites.h"
 #include "macros/CamVariablenEbene.h"
 #include "macros/ConvertMacro.h"
 #include "macros/MakroEintrag.h"
@@ -30,7 +30,10 @@ std::string HostText(unsigned id)
     return host != nullptr ? host->LoadText(id) : std::string();
 }
 
-int BaseNumber(const CBasisEintrag& e) { return e.GetBasiselementNummer(); }
+int BaseNumber(const CBasisEintrag& e)
+{
+    return e.GetBasiselementNummer();
+}
 
 void SetWarning(CBasisEintrag& e, int state, int number, int kind, unsigned textA)
 {
@@ -84,8 +87,7 @@ bool HasRoom(CConvertMacroBg& bg, std::size_t count)
 // entry to the element's generated entries. When the BG's list cannot take
 // another step index the entry is dropped, unlinked from its chain first so
 // that no neighbour keeps pointing at it, and the element fails (state 3).
-bool Register(std::unique_ptr<CBasisEintrag> entry, CNewBasicElement& element, CMakroEintrag& call,
-              CConvertMacroBg& bg)
+bool Register(std::unique_ptr<CBasisEintrag> entry, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg)
 {
     if (!entry)
         return false;
@@ -279,8 +281,8 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
             }
             if (standard) {
                 bool through = false;
-                std::unique_ptr<CBasisEintrag> single = q->EintragOhneWandungenErzeugen(element.m_nBroach, through,
-                                                                                        &element);
+                std::unique_ptr<CBasisEintrag> single =
+                    q->EintragOhneWandungenErzeugen(element.m_nBroach, through, &element);
                 if (single) {
                     EntryList one;
                     one.push_back(std::move(single));
@@ -339,7 +341,8 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
 // cannot take a pre-drilling (the element then fails, state 3).
 bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg)
 {
-    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetMachineAccess(element.GetMachineTyp()) == nullptr)
+    if (g_pGlobalMachineManager == nullptr ||
+        g_pGlobalMachineManager->GetMachineAccess(element.GetMachineTyp()) == nullptr)
         return false;
     const std::vector<CMachiningSetting> settings = SettingsOfLevel(element, 1);
     std::size_t nextSetting = 0;
@@ -439,8 +442,7 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
         const int number = BaseNumber(*source);
         if (number != 71 && number != 73 && number != 75)
             continue;
-        if (!insert(*source, makePre(*source, pd.m_dPreDrillWert1, pd.m_dPreDrillWert2, pd.m_PreDrillPlace, false),
-                    i))
+        if (!insert(*source, makePre(*source, pd.m_dPreDrillWert1, pd.m_dPreDrillWert2, pd.m_PreDrillPlace, false), i))
             return false;
         ++i;  // the source moved one place on
     }
@@ -563,7 +565,8 @@ std::unique_ptr<CNewBasicElement> SideCutElement(const CNewBasicElement& rect, c
         return nullptr;
     const CCoordinateSystem* plane = nullptr;
     for (int i = 0; i < bg.GetProgrammingPlaneCount() && plane == nullptr; ++i)
-        if (const CCoordinateSystem* p = bg.GetProgrammingPlane(i); p != nullptr && p->GetName() == GetWorkSideName(side))
+        if (const CCoordinateSystem* p = bg.GetProgrammingPlane(i);
+            p != nullptr && p->GetName() == GetWorkSideName(side))
             plane = p;
     CVektor q(0.0, 0.0, 0.0);
     if (plane == nullptr || !rect.GetZeroPointCoordinateSystem().RelativToMainSystem(q, true, bar))
@@ -574,7 +577,8 @@ std::unique_ptr<CNewBasicElement> SideCutElement(const CNewBasicElement& rect, c
     CCoordinateSystem& origin = k->OriginSystem();
     origin.SetReferenceSystem(plane);
     CVektor u = rect.GetZeroPoint_Directionvector();
-    if (!rect.GetOriginCoordinateSystem().RelativToMainSystem(u, false, bar) || !plane->MainToRelativSystem(u, false, bar))
+    if (!rect.GetOriginCoordinateSystem().RelativToMainSystem(u, false, bar) ||
+        !plane->MainToRelativSystem(u, false, bar))
         return nullptr;
     if (u.y >= 0.0) {
         origin.Zero_Point_Index = 1;
@@ -640,9 +644,8 @@ bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag
             return false;
         CMachiningSetting setting;
         setting.Set(k->GetID() + ".1", cutter.m_ToolPlace, -1, -1, 0, CSchwenkwinkel());
-        std::unique_ptr<CBasisEintrag> first = SelectMachiningMacro(*k, call.m_MakroDaten.m_strMakroDatei,
-                                                                    call.m_MakroDaten.m_strMakroName, bg, false,
-                                                                    nullptr, 0.0, &setting);
+        std::unique_ptr<CBasisEintrag> first = SelectMachiningMacro(
+            *k, call.m_MakroDaten.m_strMakroDatei, call.m_MakroDaten.m_strMakroName, bg, false, nullptr, 0.0, &setting);
         if (!first)
             continue;  // the entry stays as it is
         const double width = cutter.m_dSchneidenbreite;
@@ -767,8 +770,8 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
     // it lies behind. Where that cannot be done and the element does not
     // allow its start in the profile, the entry (and at the end every entry
     // of the element) is warned.
-    const bool sharpRectangle = element.GetType() == CBasicElementDataSet::kRectangle &&
-                                element.m_DataSet.Rectangle.CornerRadius.Value < 0.1;
+    const bool sharpRectangle =
+        element.GetType() == CBasicElementDataSet::kRectangle && element.m_DataSet.Rectangle.CornerRadius.Value < 0.1;
     bool startWarning = false;
     const int side = first->GetBearbeitungsseite();
     if (first->GetStatus() < 3 && side >= 1 && side <= 4 && !sharpRectangle) {

@@ -38,22 +38,36 @@ int MacroNumber(const std::string& name)
 int CamAxisFromRelation(int code)
 {
     switch (code) {
-    case 0: case 1: case 10: case 11: case 20:
-        return 0;
-    case 2: case 3: case 12: case 13: case 22:
-        return 2;
-    case 4: case 5: case 14: case 15: case 24:
-        return 4;
-    default:
-        return -1;
+    case 0:
+    case 1:
+    case 10:
+    case 11:
+    case 20: return 0;
+    case 2:
+    case 3:
+    case 12:
+    case 13:
+    case 22: return 2;
+    case 4:
+    case 5:
+    case 14:
+    case 15:
+    case 24: return 4;
+    default: return -1;
     }
 }
 
-CBasisEintrag* AsEntry(CCamMachineEntry* e) { return dynamic_cast<CBasisEintrag*>(e); }
+CBasisEintrag* AsEntry(CCamMachineEntry* e)
+{
+    return dynamic_cast<CBasisEintrag*>(e);
+}
 
 // The parameter block of a notch step: the entry keeps the parameters of its
 // one block as its base-element parameter copy.
-CParameterArray* NotchParameterBlock(CBasisEintrag& entry) { return entry.m_T[5].empty() ? nullptr : &entry.m_T[5]; }
+CParameterArray* NotchParameterBlock(CBasisEintrag& entry)
+{
+    return entry.m_T[5].empty() ? nullptr : &entry.m_T[5];
+}
 
 }  // namespace
 
@@ -113,11 +127,20 @@ CConvertMacro::CConvertMacro(const CNewBasicElement& element)
     m_bSingleElement = true;
 }
 
-CConvertMacro::~CConvertMacro() { m_BasisEintraege.RemoveAll(); }
+CConvertMacro::~CConvertMacro()
+{
+    m_BasisEintraege.RemoveAll();
+}
 
-bool CConvertMacro::HeldByBg() const { return GetParent().GetType() == CCamElementPointer::kBgDaten; }
+bool CConvertMacro::HeldByBg() const
+{
+    return GetParent().GetType() == CCamElementPointer::kBgDaten;
+}
 
-CBasisEintrag* CConvertMacro::StepEntry(int step) const { return m_MakroEintrag.GetSchrittEintrag(step); }
+CBasisEintrag* CConvertMacro::StepEntry(int step) const
+{
+    return m_MakroEintrag.GetSchrittEintrag(step);
+}
 
 // ---- Conversion ---------------------------------------------------------------
 
@@ -332,8 +355,8 @@ bool CConvertMacro::ConvertOldStyle(CConvertMacroBg& bg, int level)
             CBasisEintrag* first = StepEntry(0);
             if (first != nullptr && NotchParameterBlock(*first) != nullptr)
                 for (std::size_t i = 0; i < call.m_Schritte.size(); ++i)
-                    if (CBasisEintrag* e = StepEntry(static_cast<int>(i)); e != nullptr &&
-                                                                             e->GetBasiselementNummer() == 33)
+                    if (CBasisEintrag* e = StepEntry(static_cast<int>(i));
+                        e != nullptr && e->GetBasiselementNummer() == 33)
                         FillNotchPoints(*e, bg);
         }
         call.m_Datei = krv::MakroDatei();
@@ -346,8 +369,7 @@ bool CConvertMacro::ConvertOldStyle(CConvertMacroBg& bg, int level)
         if (CBasisEintrag* e = StepEntry(static_cast<int>(i)))
             e->m_nEintragNummer = bg.NaechsteEintragNummer();
 
-    m_ZeroPoint.ReferencePosition.SetVector(
-        CVektor(call.m_dNullpunkt[0], call.m_dNullpunkt[1], -call.m_dNullpunkt[2]));
+    m_ZeroPoint.ReferencePosition.SetVector(CVektor(call.m_dNullpunkt[0], call.m_dNullpunkt[1], -call.m_dNullpunkt[2]));
     return true;
 }
 
@@ -367,8 +389,7 @@ bool CConvertMacro::InitFromMakroEintrag(const CMakroEintrag& call, const CConve
     m_Parameters.assign(table.size(), CCamParameter());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CParameterEintrag& t = table[i];
-        m_Parameters[i].SetFromParameterEintrag(t.m_strName, t.m_dWert, std::string(), false, t.m_nAchse,
-                                                t.m_nEinheit);
+        m_Parameters[i].SetFromParameterEintrag(t.m_strName, t.m_dWert, std::string(), false, t.m_nAchse, t.m_nEinheit);
         m_Parameters[i].Formula.clear();
         if (number >= 900 && number <= 999 && t.m_nAchse == 4)
             m_Parameters[i].Value = -m_Parameters[i].Value;

@@ -47,25 +47,25 @@ public:
     int GetLagenIndex() const;
 
     int m_nXPosition = 0, m_nYPosition = 0, m_nZPosition = 0;  // position flags
-    CParameterEintrag m_Vorschub;   // the feed parameter a feed assignment sets
-    int m_nWert1 = 0;               // copied, not read
-    std::string m_strMakroDatei;    // "M" and six digits
-    std::string m_strTabellenNr;    // two characters, empty when the call names none
-    std::string m_strMakroName;     // from the file's "Macro-Name" line
-    unsigned char m_cByte = 0;      // copied, not read
-    int m_nWert2 = 0;               // copied, not read
-    int m_nDrehungKopie = 0;        // rotation as the reader gave it
-    int m_nWert3 = 0;               // copied, not read
-    int m_nSeite = 0;               // call side 1..6
-    int m_nSpiegelachsen = 0;       // bits 1 X, 2 Y, 4 Z
-    int m_nSpiegelUmkehr = 0;       // inverts the mirrored state of every step
+    CParameterEintrag m_Vorschub;                              // the feed parameter a feed assignment sets
+    int m_nWert1 = 0;                                          // copied, not read
+    std::string m_strMakroDatei;                               // "M" and six digits
+    std::string m_strTabellenNr;                               // two characters, empty when the call names none
+    std::string m_strMakroName;                                // from the file's "Macro-Name" line
+    unsigned char m_cByte = 0;                                 // copied, not read
+    int m_nWert2 = 0;                                          // copied, not read
+    int m_nDrehungKopie = 0;                                   // rotation as the reader gave it
+    int m_nWert3 = 0;                                          // copied, not read
+    int m_nSeite = 0;                                          // call side 1..6
+    int m_nSpiegelachsen = 0;                                  // bits 1 X, 2 Y, 4 Z
+    int m_nSpiegelUmkehr = 0;                                  // inverts the mirrored state of every step
     int m_nMakroParameterAnzahl = 0;
-    int m_nWert4 = 0;               // copied, not read
-    std::string m_strVerzeichnis;   // the machine's macro directory
-    std::string m_strText;          // copied, not read
-    std::string m_strSpiegelZeile;  // the "zulässige Spiegelachsen" line last met
-    int m_nDrehung = 0;             // rotation code 0..3 about the side's normal
-    int m_nSeitenCode = 0;          // scratch of the BG reader
+    int m_nWert4 = 0;                       // copied, not read
+    std::string m_strVerzeichnis;           // the machine's macro directory
+    std::string m_strText;                  // copied, not read
+    std::string m_strSpiegelZeile;          // the "zulässige Spiegelachsen" line last met
+    int m_nDrehung = 0;                     // rotation code 0..3 about the side's normal
+    int m_nSeitenCode = 0;                  // scratch of the BG reader
     double m_dWert1 = 0.0, m_dWert2 = 0.0;  // copied, not read
 };
 
@@ -148,17 +148,17 @@ public:
     CMakroDaten m_MakroDaten;
     CSeitenTabelle m_SeitenTabelle;
     double m_dNullpunkt[3] = {0.0, 0.0, 0.0};
-    CParameterArray m_SeitenVariablen;   // E (nine)
-    CParameterArray m_BasisParameter;    // U of the current step
-    CParameterArray m_Variablen;         // V
-    CParameterArray m_Tabelle;           // O
-    CParameterArray m_Reserve;           // S
-    CParameterArray m_MakroParameter;    // B/T
+    CParameterArray m_SeitenVariablen;  // E (nine)
+    CParameterArray m_BasisParameter;   // U of the current step
+    CParameterArray m_Variablen;        // V
+    CParameterArray m_Tabelle;          // O
+    CParameterArray m_Reserve;          // S
+    CParameterArray m_MakroParameter;   // B/T
     ParameterTabellen m_Tabellen;
     CHWQFehlerInfo m_FehlerInfo;
     CHWQFehlerInfo m_TabellenFehler;
     CMakroTeilbearbeitung* m_pTeilbearbeitung = nullptr;  // not owned
-    CMakroEintrag* m_pPartner = nullptr;                   // not owned
+    CMakroEintrag* m_pPartner = nullptr;                  // not owned
     std::vector<std::uint16_t> m_Schritte;
     std::array<unsigned char, 7> m_SeitenMitSchritt{};
     krv::MakroDatei m_Datei;

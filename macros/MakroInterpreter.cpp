@@ -40,7 +40,10 @@ constexpr string_view kWerkzeugparameter = "Werkzeugparameter";
 constexpr string_view kTestaufruf = "BasiselementTestaufruf";
 constexpr string_view kAufruf = "Basiselementaufruf";
 
-bool Beginnt(string_view line, string_view keyword) { return line.substr(0, keyword.size()) == keyword; }
+bool Beginnt(string_view line, string_view keyword)
+{
+    return line.substr(0, keyword.size()) == keyword;
+}
 
 // The text after the first colon; npos-safe.
 string NachDoppelpunkt(const string& line)
@@ -56,7 +59,10 @@ string BisDoppelpunkt(const string& text)
     return c == string::npos ? text : text.substr(0, c);
 }
 
-bool HatDoppelpunkt(const string& line) { return line.find(':') != string::npos; }
+bool HatDoppelpunkt(const string& line)
+{
+    return line.find(':') != string::npos;
+}
 
 void GSetzen(CParameterArray* g, size_t i, double wert)
 {
@@ -194,7 +200,8 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
                     continue;
                 if (!HatDoppelpunkt(z))
                     return Fehler(6003, 2, z);
-                if (scratch.ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
+                if (scratch.ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, true) !=
+                    0) {
                     f.m_nZeile = m_nZeile;
                     m_nStatus = 3;
                     return 1;
@@ -314,7 +321,8 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
                 ++m_nZeile;
                 if (!Beginnt(z, kZuweisung))
                     return Fehler(6030, 13, z, "3");
-                if (m_Variablen[0].ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, false) != 0) {
+                if (m_Variablen[0].ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true,
+                                                               false) != 0) {
                     f.m_nZeile = m_nZeile;
                     m_nStatus = 3;
                     return 1;
@@ -370,7 +378,8 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
             continue;
         }
         if (Beginnt(zeile, kZuweisung)) {
-            if (scratch.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
+            if (scratch.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, 0, m_FehlerInfo, true,
+                                                    true) != 0) {
                 f.m_nZeile = m_nZeile;
                 m_nStatus = 3;
                 return 1;
@@ -504,12 +513,18 @@ int CMakroEintrag::PositionsZuweisungPruefen(const std::string& zeile)
         int achse;  // 0 X, 1 Y, 2 Z, 3 feed
     };
     static constexpr Regel kRegeln[] = {
-        {"Speicher X-Position", "V1=P0", nullptr, 0}, {"Speicher X-Offset", "V4=P3", nullptr, 0},
-        {"Profil X-Position", "P0=P7", "P0=V1", 0},   {"Profil X-Offset", "P3=P10", "P3=V4", 0},
-        {"Speicher Y-Position", "V2=P1", nullptr, 1}, {"Speicher Y-Offset", "V5=P4", nullptr, 1},
-        {"Profil Y-Position", "P1=P8", "P1=V2", 1},   {"Profil Y-Offset", "P4=P11", "P4=V5", 1},
-        {"Speicher Z-Position", "V3=P2", nullptr, 2}, {"Speicher Z-Offset", "V6=P5", nullptr, 2},
-        {"Profil Z-Position", "P2=P9", "P2=V3", 2},   {"Profil Z-Offset", "P5=P12", "P5=V6", 2},
+        {"Speicher X-Position", "V1=P0", nullptr, 0},
+        {"Speicher X-Offset", "V4=P3", nullptr, 0},
+        {"Profil X-Position", "P0=P7", "P0=V1", 0},
+        {"Profil X-Offset", "P3=P10", "P3=V4", 0},
+        {"Speicher Y-Position", "V2=P1", nullptr, 1},
+        {"Speicher Y-Offset", "V5=P4", nullptr, 1},
+        {"Profil Y-Position", "P1=P8", "P1=V2", 1},
+        {"Profil Y-Offset", "P4=P11", "P4=V5", 1},
+        {"Speicher Z-Position", "V3=P2", nullptr, 2},
+        {"Speicher Z-Offset", "V6=P5", nullptr, 2},
+        {"Profil Z-Position", "P2=P9", "P2=V3", 2},
+        {"Profil Z-Offset", "P5=P12", "P5=V6", 2},
         {"Vorschub", "G12", nullptr, 3},
     };
     for (const Regel& r : kRegeln) {
@@ -518,10 +533,10 @@ int CMakroEintrag::PositionsZuweisungPruefen(const std::string& zeile)
         if (!Beginnt(p->m_strFormel, r.formel1) && !(r.formel2 && Beginnt(p->m_strFormel, r.formel2)))
             continue;
         switch (r.achse) {
-            case 0: m_MakroDaten.m_nXPosition = 1; break;
-            case 1: m_MakroDaten.m_nYPosition = 1; break;
-            case 2: m_MakroDaten.m_nZPosition = 1; break;
-            default: m_MakroDaten.m_Vorschub = *p; break;
+        case 0: m_MakroDaten.m_nXPosition = 1; break;
+        case 1: m_MakroDaten.m_nYPosition = 1; break;
+        case 2: m_MakroDaten.m_nZPosition = 1; break;
+        default: m_MakroDaten.m_Vorschub = *p; break;
         }
     }
     return 0;

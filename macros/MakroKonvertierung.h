@@ -19,7 +19,8 @@ public:
 
     CMakroKonvertierung() = default;
     CMakroKonvertierung(std::string verzeichnis, std::string dateiName)
-        : m_strVerzeichnis(std::move(verzeichnis)), m_strDateiName(std::move(dateiName)) {}
+        : m_strVerzeichnis(std::move(verzeichnis)), m_strDateiName(std::move(dateiName))
+    {}
     ~CMakroKonvertierung() override = default;
 
     // The number after the colon of the first line that contains "Version"

@@ -29,10 +29,10 @@ public:
     // of those lines has no colon; the fields filled before stay.
     [[nodiscard]] bool ReadMacroHeader(const std::string& pfad);
 
-    std::string m_strDateiName;     // e.g. M000120
+    std::string m_strDateiName;  // e.g. M000120
     std::string m_strMakroName;
-    std::string m_strSeiten;        // allowed machining sides, as written
-    std::string m_strSpiegelachsen; // allowed mirror axes, as written
+    std::string m_strSeiten;         // allowed machining sides, as written
+    std::string m_strSpiegelachsen;  // allowed mirror axes, as written
 };
 
 // Whether a macro file belongs in the list: every macro number but 642, 645

@@ -25,8 +25,14 @@ using std::string_view;
 constexpr string_view kAnzahlBasis = "Anzahl Basiselement Parameter";
 constexpr string_view kZuweisung = "Parameter Zuweisung";
 
-bool Beginnt(string_view line, string_view keyword) { return line.substr(0, keyword.size()) == keyword; }
-bool HatDoppelpunkt(const string& line) { return line.find(':') != string::npos; }
+bool Beginnt(string_view line, string_view keyword)
+{
+    return line.substr(0, keyword.size()) == keyword;
+}
+bool HatDoppelpunkt(const string& line)
+{
+    return line.find(':') != string::npos;
+}
 string NachDoppelpunkt(const string& line)
 {
     const size_t c = line.find(':');
@@ -141,7 +147,8 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
         return 1;
     }
     const size_t c2 = zeile.find(':', c1 + 1);
-    *e->m_pStrings[CBasisEintrag::kNameMakroText] = zeile.substr(c1 + 1, c2 == string::npos ? string::npos : c2 - c1 - 1);
+    *e->m_pStrings[CBasisEintrag::kNameMakroText] =
+        zeile.substr(c1 + 1, c2 == string::npos ? string::npos : c2 - c1 - 1);
     if (c2 == string::npos) {
         schrittFehler(6057, 2, zeile);
     } else {
@@ -222,13 +229,22 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
                     const int a = p.m_nAchse;
                     if (a / 10 == 0) {
                         switch (a) {
-                            case 0: p.m_dWert += m_dNullpunkt[0]; break;
-                            case 1: p.m_dWert = m_dNullpunkt[0] - p.m_dWert; p.m_nAchse = 0; break;
-                            case 2: p.m_dWert += m_dNullpunkt[1]; break;
-                            case 3: p.m_dWert = m_dNullpunkt[1] - p.m_dWert; p.m_nAchse = 2; break;
-                            case 4: p.m_dWert += m_dNullpunkt[2]; break;
-                            case 5: p.m_dWert = m_dNullpunkt[2] - p.m_dWert; p.m_nAchse = 4; break;
-                            default: schrittFehler(6076, 23, zeile, krv::Format("%d", a)); break;
+                        case 0: p.m_dWert += m_dNullpunkt[0]; break;
+                        case 1:
+                            p.m_dWert = m_dNullpunkt[0] - p.m_dWert;
+                            p.m_nAchse = 0;
+                            break;
+                        case 2: p.m_dWert += m_dNullpunkt[1]; break;
+                        case 3:
+                            p.m_dWert = m_dNullpunkt[1] - p.m_dWert;
+                            p.m_nAchse = 2;
+                            break;
+                        case 4: p.m_dWert += m_dNullpunkt[2]; break;
+                        case 5:
+                            p.m_dWert = m_dNullpunkt[2] - p.m_dWert;
+                            p.m_nAchse = 4;
+                            break;
+                        default: schrittFehler(6076, 23, zeile, krv::Format("%d", a)); break;
                         }
                     }
                     if (e->m_nStatus < 3 && p.m_nEinheit != 2 && i < 3)
@@ -311,8 +327,7 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
             zeile = s + ":" + sprungLabel + ":1.0";
             return 0;
         }
-        if (m_nStatus < e->m_nStatus &&
-            !(e->m_nStatus == 2 && e->m_FehlerInfo.m_FehlerDaten.m_nGruppe == 132)) {
+        if (m_nStatus < e->m_nStatus && !(e->m_nStatus == 2 && e->m_FehlerInfo.m_FehlerDaten.m_nGruppe == 132)) {
             m_nStatus = e->m_nStatus;
             m_FehlerInfo = e->m_FehlerInfo;
         }
@@ -520,8 +535,7 @@ bool CMakroEintrag::USchnittTesten(CBasisEintrag& e)
     for (size_t i = 21; i <= 24; ++i)
         setzen(i, 0.0);
     const CToolPlace platz = e.m_ToolData.GetPriorityToolPlace();
-    if (e.GetBasiselementName() != "B000024" || e.GetStatus() != 0 || !platz.IsValid() ||
-        m_BasisParameter.size() < 9)
+    if (e.GetBasiselementName() != "B000024" || e.GetStatus() != 0 || !platz.IsValid() || m_BasisParameter.size() < 9)
         return true;
     const CProfilDaten* profil = m_pTeilbearbeitung->GetProfilDaten();
     if (profil == nullptr)
@@ -633,8 +647,8 @@ int CMakroEintrag::WerkzeugparameterBlock(std::string& zeile, int auftrag)
     }
     e.FehlerInfo().m_FehlerDaten.m_strMeldung = m_FehlerInfo.m_FehlerDaten.m_strMeldung;
     const int gemerkteZeile = m_nZeile;
-    CSaveMachine* proxy = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp)
-                                                  : nullptr;
+    CSaveMachine* proxy =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
     if (proxy == nullptr)
         return Fehler(6029, 2, zeile);
     proxy->ResetEntryUnitAlt(&e, 0);

@@ -8,10 +8,12 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
-
 namespace {
 
-bool Beginnt(std::string_view line, std::string_view keyword) { return line.substr(0, keyword.size()) == keyword; }
+bool Beginnt(std::string_view line, std::string_view keyword)
+{
+    return line.substr(0, keyword.size()) == keyword;
+}
 
 std::string HostText(unsigned id, const std::string& argument)
 {
@@ -35,8 +37,8 @@ std::string Ziffern(const CMakroDaten& d)
 int CMakroEintrag::TabelleLesen()
 {
     const std::string kurz = "T" + Ziffern(m_MakroDaten) + "." + m_MakroDaten.m_strTabellenNr;
-    const bool nameGut = krv::IstMakroDateiName(m_MakroDaten.m_strMakroDatei) &&
-                         krv::IstTabellenNummer(m_MakroDaten.m_strTabellenNr);
+    const bool nameGut =
+        krv::IstMakroDateiName(m_MakroDaten.m_strMakroDatei) && krv::IstTabellenNummer(m_MakroDaten.m_strTabellenNr);
     const std::filesystem::path pfad = nameGut ? MakroPfad(m_MakroDaten, kurz) : std::filesystem::path(kurz);
     CFehlerDaten& f = m_TabellenFehler.m_FehlerDaten;
     f.Reset();

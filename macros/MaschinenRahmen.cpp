@@ -30,7 +30,10 @@ constexpr int kRFaktor[6][3] = {
     {+1, +1, +1}, {+1, -1, +1}, {+1, -1, -1}, {+1, +1, -1}, {-1, +1, +1}, {+1, +1, -1},
 };
 
-double& Koordinate(CVektor& v, int achse) { return achse == 0 ? v.x : achse == 1 ? v.y : v.z; }
+double& Koordinate(CVektor& v, int achse)
+{
+    return achse == 0 ? v.x : achse == 1 ? v.y : v.z;
+}
 
 }  // namespace
 
@@ -62,7 +65,8 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
     std::size_t pos = 0;
     for (int i = 0; i < 7; ++i) {
         const std::size_t p7 = zeile.find(':', pos);
-        if (p7 == std::string::npos) return Fehler(1028 + i, i < 5 ? 2 : i == 5 ? 7 : 16);
+        if (p7 == std::string::npos)
+            return Fehler(1028 + i, i < 5 ? 2 : i == 5 ? 7 : 16);
         pos = p7 + 1;
     }
     const std::string_view quelle = std::string_view(zeile).substr(pos);
@@ -77,7 +81,8 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
                 p.m_nAchse = static_cast<short>(22 - p.m_nAchse);
         }
         const int klasse = p.m_nAchse / 10;
-        if (p.m_nAchse < 0 || (klasse != 0 && klasse != 1) || p.m_nAchse % 10 > 5) return 0;
+        if (p.m_nAchse < 0 || (klasse != 0 && klasse != 1) || p.m_nAchse % 10 > 5)
+            return 0;
         if (p.m_nAchse % 2 == 1) {
             p.m_nAchse = static_cast<short>(p.m_nAchse - 1);
             p.m_dWert = -p.m_dWert;
@@ -87,33 +92,47 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
         const bool absolut = klasse == 0;
         p.m_nAchse = static_cast<short>((absolut ? 20 : 10) + 2 * m.achse);
         if (absolut) {
-            if (p.m_nEinheit != 2) return Fehler(1037, 22, krv::Format("%d", p.m_nEinheit), "2");
+            if (p.m_nEinheit != 2)
+                return Fehler(1037, 22, krv::Format("%d", p.m_nEinheit), "2");
             CVektor bezug = rahmen.bezugspunkt;
             p.m_dWert += Koordinate(bezug, m.achse);
         }
         char art = '\0';
         switch (Zeichen(0)) {
-            case 'B': case 'H': case 'L': case 'S': case 'W':
-                art = Zeichen(1);
-                if (art != 'A' && art != 'V') return Fehler(1038, 45, q);
-                break;
-            case 'R':
-                if (absolut) p.m_dWert *= RFaktor(rahmen.seite, m.achse);
-                art = Zeichen(1);
-                if (art != 'A' && art != 'V') return Fehler(1038, 45, q);
-                break;
-            case 'X': case 'Y': case 'Z': {
-                const std::size_t b = quelle.find(static_cast<char>('X' + m.achse));
-                if (b == std::string_view::npos) return Fehler(1040, 16, q);
-                if (b + 2 >= quelle.size()) return Fehler(1041, 45, q);
-                p.m_nQuellIndex = static_cast<short>(std::clamp(krv::Atoi(quelle.substr(b + 2)), -32768, 32767));
-                art = quelle[b + 1];
-                if (art != 'A' && art != 'V') return Fehler(1042, 45, q);
-                break;
-            }
-            default: return Fehler(1043, 45, q);
+        case 'B':
+        case 'H':
+        case 'L':
+        case 'S':
+        case 'W':
+            art = Zeichen(1);
+            if (art != 'A' && art != 'V')
+                return Fehler(1038, 45, q);
+            break;
+        case 'R':
+            if (absolut)
+                p.m_dWert *= RFaktor(rahmen.seite, m.achse);
+            art = Zeichen(1);
+            if (art != 'A' && art != 'V')
+                return Fehler(1038, 45, q);
+            break;
+        case 'X':
+        case 'Y':
+        case 'Z': {
+            const std::size_t b = quelle.find(static_cast<char>('X' + m.achse));
+            if (b == std::string_view::npos)
+                return Fehler(1040, 16, q);
+            if (b + 2 >= quelle.size())
+                return Fehler(1041, 45, q);
+            p.m_nQuellIndex = static_cast<short>(std::clamp(krv::Atoi(quelle.substr(b + 2)), -32768, 32767));
+            art = quelle[b + 1];
+            if (art != 'A' && art != 'V')
+                return Fehler(1042, 45, q);
+            break;
         }
-        if (art == 'A') p.m_dWert = std::fabs(p.m_dWert);
+        default: return Fehler(1043, 45, q);
+        }
+        if (art == 'A')
+            p.m_dWert = std::fabs(p.m_dWert);
         return 0;
     }
 
@@ -125,10 +144,13 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
                                               : std::fmod(rahmen.drehung * 90.0 + p.m_dWert, 360.0);
             else if (rahmen.gespiegelt)
                 p.m_dWert = -p.m_dWert;
-            if (p.m_dWert < 0.0) p.m_dWert += 360.0;
+            if (p.m_dWert < 0.0)
+                p.m_dWert += 360.0;
         } else if (klasse == 1) {
-            if (rahmen.gespiegelt) p.m_dWert = -p.m_dWert;
-            if (Zeichen(0) != 'R') return Fehler(1045, 45, q);
+            if (rahmen.gespiegelt)
+                p.m_dWert = -p.m_dWert;
+            if (Zeichen(0) != 'R')
+                return Fehler(1045, 45, q);
             if (Zeichen(1) == 'A')
                 p.m_dWert = std::fabs(p.m_dWert);
             else if (Zeichen(1) != 'V')

@@ -27,11 +27,11 @@ int RFaktor(int seite, int maschinenAchse);
 
 // What the conversion reads of the base entry.
 struct RahmenDaten {
-    int seite = 1;            // machining side 1..6
-    int drehung = 0;          // rotation code 0..3
+    int seite = 1;    // machining side 1..6
+    int drehung = 0;  // rotation code 0..3
     bool gespiegelt = false;
     bool camKonvertiert = false;
-    CVektor bezugspunkt;      // reference point of the entry
+    CVektor bezugspunkt;  // reference point of the entry
 };
 
 // Converts the parameter from the side's frame into machine axes, as the

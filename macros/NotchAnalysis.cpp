@@ -39,10 +39,14 @@ int EdgeMask(const CCoordinateSystem& plane, const CVektor& pp, double tol)
     int m = 0;
     const bool inX = pp.x >= -tol && pp.x <= ex + tol;
     const bool inY = pp.y >= -tol && pp.y <= ey + tol;
-    if (inY && std::fabs(pp.x) <= tol) m |= 1;
-    if (inY && std::fabs(pp.x - ex) <= tol) m |= 2;
-    if (inX && std::fabs(pp.y) <= tol) m |= 4;
-    if (inX && std::fabs(pp.y - ey) <= tol) m |= 8;
+    if (inY && std::fabs(pp.x) <= tol)
+        m |= 1;
+    if (inY && std::fabs(pp.x - ex) <= tol)
+        m |= 2;
+    if (inX && std::fabs(pp.y) <= tol)
+        m |= 4;
+    if (inX && std::fabs(pp.y - ey) <= tol)
+        m |= 8;
     return m;
 }
 
@@ -72,14 +76,24 @@ void MovePointToEdge(const CCoordinateSystem& plane, CVektor& pp, double tol)
 {
     const CVektor e = plane.GetExpansionvector().GetVector();
     const double ex = std::fabs(e.x), ey = std::fabs(e.y);
-    if (std::fabs(pp.x) <= tol) pp.x = 0.0;
-    else if (std::fabs(pp.x - ex) <= tol) pp.x = ex;
-    if (std::fabs(pp.y) <= tol) pp.y = 0.0;
-    else if (std::fabs(pp.y - ey) <= tol) pp.y = ey;
+    if (std::fabs(pp.x) <= tol)
+        pp.x = 0.0;
+    else if (std::fabs(pp.x - ex) <= tol)
+        pp.x = ex;
+    if (std::fabs(pp.y) <= tol)
+        pp.y = 0.0;
+    else if (std::fabs(pp.y - ey) <= tol)
+        pp.y = ey;
 }
 
-CVektor FirstStart(const CNotchCurve& k) { return k.GetAt(0).GetStartpunkt(); }
-CVektor LastEnd(const CNotchCurve& k) { return k.GetAt(k.GetSize() - 1).GetEndpunkt(); }
+CVektor FirstStart(const CNotchCurve& k)
+{
+    return k.GetAt(0).GetStartpunkt();
+}
+CVektor LastEnd(const CNotchCurve& k)
+{
+    return k.GetAt(k.GetSize() - 1).GetEndpunkt();
+}
 
 void WriteNotchLine(int number, const char* format, const std::string& id, const std::string& detail = {})
 {
@@ -110,8 +124,10 @@ void WriteHostText(unsigned id, const std::string& a, const std::string& b)
     size_t n = 0;
     bool plain = true;
     for (size_t p = text.find('%'); p != std::string::npos; p = text.find('%', p + 2)) {
-        if (p + 1 < text.size() && text[p + 1] == 's' && n < 2) ++n;
-        else plain = false;
+        if (p + 1 < text.size() && text[p + 1] == 's' && n < 2)
+            ++n;
+        else
+            plain = false;
     }
     if (plain && n > 0) {
         char buf[1024];
@@ -128,7 +144,10 @@ bool LineVector(const CNotchCurve& k, int i, CVektor& v, bool snap)
     return k.EndpunkteAngleichen(i, v, snap);
 }
 
-double AngleDeg(const CVektor& a, const CVektor& b) { return a.Winkel(b); }
+double AngleDeg(const CVektor& a, const CVektor& b)
+{
+    return a.Winkel(b);
+}
 
 }  // namespace
 
@@ -274,41 +293,53 @@ bool PolygonseitePruefen(const CCoordinateSystem_pArray& planes, const CVektor& 
         if (!IsPerpendicular(d, CVektor(0, 0, 1), 0.2)) {
             if (h.z > r.z) {
                 side = 3;
-                if (s == 2) flags |= 2;
+                if (s == 2)
+                    flags |= 2;
             } else {
                 side = 1;
-                if (s == 4) flags |= 2;
+                if (s == 4)
+                    flags |= 2;
             }
-            if (r.x > h.x) flags |= 1;
+            if (r.x > h.x)
+                flags |= 1;
         } else {
             if (h.x > r.x) {
                 side = 5;
-                if (r.z > h.z) flags |= 1;
+                if (r.z > h.z)
+                    flags |= 1;
             } else {
                 side = 6;
-                if (h.z > r.z) flags |= 1;
+                if (h.z > r.z)
+                    flags |= 1;
             }
-            if (r.y > h.y) flags |= 2;
+            if (r.y > h.y)
+                flags |= 2;
         }
     } else {
         if (!IsPerpendicular(d, CVektor(0, 1, 0), 0.2)) {
             if (r.y > h.y) {
                 side = 4;
-                if (s == 3) flags |= 2;
+                if (s == 3)
+                    flags |= 2;
             } else {
                 side = 2;
-                if (s == 1) flags |= 2;
+                if (s == 1)
+                    flags |= 2;
             }
-            if (r.x > h.x) flags |= 1;
+            if (r.x > h.x)
+                flags |= 1;
         } else {
             if (h.x > r.x) {
                 side = 5;
-                if (s == 1) flags |= 1;
+                if (s == 1)
+                    flags |= 1;
             } else {
                 side = 6;
-                if (s == 3) flags |= 1;
+                if (s == 3)
+                    flags |= 1;
             }
-            if (r.y > h.y) flags |= 2;
+            if (r.y > h.y)
+                flags |= 2;
         }
     }
     const int n = contour.GetSize();
@@ -375,17 +406,20 @@ bool KlinkungStirnseiteEinpassen(bool& changed, CNotchCurve& contour, const CVek
         const CVektor delta = corners[c] - p;
         if (end == 0) {
             copy[0].Verschieben(delta);
-            if (n > 1) copy[1].SetStartpunkt(copy[0].GetEndpunkt());
+            if (n > 1)
+                copy[1].SetStartpunkt(copy[0].GetEndpunkt());
         } else {
             copy[n - 1].Verschieben(delta);
-            if (n > 1) copy[n - 2].SetEndpunkt(copy[n - 1].GetStartpunkt());
+            if (n > 1)
+                copy[n - 2].SetEndpunkt(copy[n - 1].GetStartpunkt());
         }
         fitted = true;
     }
     if (fitted) {
         copy.Schliessen();
     } else {
-        const bool corners2 = NearCorner(*plane, FirstStart(copy), 0.1) >= 0 && NearCorner(*plane, LastEnd(copy), 0.1) >= 0;
+        const bool corners2 =
+            NearCorner(*plane, FirstStart(copy), 0.1) >= 0 && NearCorner(*plane, LastEnd(copy), 0.1) >= 0;
         const bool edges2 = NearEdge(*plane, FirstStart(copy), 0.1) && NearEdge(*plane, LastEnd(copy), 0.1);
         if (!corners2 && !edges2)
             return true;
@@ -507,7 +541,8 @@ bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CN
         const CVektor v = ToPlane(*plane, last, true) - ToPlane(*plane, first, true);
         int big = 0;
         for (double k : {v.x, v.y, v.z})
-            if (std::fabs(k) > 0.3) ++big;
+            if (std::fabs(k) > 0.3)
+                ++big;
         if (big >= 2) {
             CVektor corner;
             const int ma = EdgeMask(*plane, ToPlane(*plane, first, true), 0.6);
@@ -580,8 +615,7 @@ int KlinkungKlassifizieren(const CNotchCurve& k, bool arc)
     auto perp = [](const CVektor& a, const CVektor& b) { return std::fabs(AngleDeg(a, b) - 90.0) <= 0.2; };
     CVektor l0, l1, l2, l3;
     switch (n) {
-    case 2:
-        return 5;
+    case 2: return 5;
     case 3:
         if (arc)
             return 1;
@@ -631,8 +665,7 @@ int KlinkungKlassifizieren(const CNotchCurve& k, bool arc)
             return 8;
         return 4;
     }
-    case 6:
-        return 9;
+    case 6: return 9;
     default: {
         if (n % 2 == 0 || arc)
             return 2;

@@ -180,7 +180,8 @@ bool KlinkungErzeugenTyp10(CNewMacro& macro, const CCoordinateSystem_pArray& pla
     const CCoordinateSystem* plane = planes.GetCoordinateSystemFromName(GetWorkSideName(side));
     if (plane == nullptr)
         return false;
-    const CVektor q = contour.GetAt(1).GetEndpunkt() + (contour.GetAt(3).GetEndpunkt() - contour.GetAt(3).GetStartpunkt());
+    const CVektor q =
+        contour.GetAt(1).GetEndpunkt() + (contour.GetAt(3).GetEndpunkt() - contour.GetAt(3).GetStartpunkt());
     const double h = plane->GetExpansionvector().GetVector().z - (q - contour.GetAt(0).GetStartpunkt()).Betrag();
     if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
         return false;

@@ -58,8 +58,8 @@ void Set(CNewMacro& m, int i, double value, unsigned name, int kind)
 
 }  // namespace
 
-bool KlinkungKonturUebertragen(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int side,
-                               const CNotchCurve& k, CVektor& f, double& extent)
+bool KlinkungKonturUebertragen(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int side, const CNotchCurve& k,
+                               CVektor& f, double& extent)
 {
     const CCoordinateSystem* base = MacroBase(macro);
     const CCoordinateSystem* a = planes.GetCoordinateSystemFromName(GetWorkSideName(side));

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 class CCoordinateSystem;
 class CCoordinateSystem_pArray;
 class CBarElement;

@@ -23,33 +23,67 @@ constexpr int kEbeneKlammer = 6;
 // script writes is refused instead of running out of stack.
 constexpr int kMaxTiefe = 200;
 
-bool IstLeer(char c) { return c == ' ' || c == '\t'; }
+bool IstLeer(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 bool IstOperatorzeichen(char c)
 {
     switch (c) {
-        case '+': case '-': case '/': case '*': case '<': case '>': case '!': case '=': case '?': case ':':
-        case '(': case ')':
-            return true;
-        default:
-            return false;
+    case '+':
+    case '-':
+    case '/':
+    case '*':
+    case '<':
+    case '>':
+    case '!':
+    case '=':
+    case '?':
+    case ':':
+    case '(':
+    case ')': return true;
+    default: return false;
     }
 }
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+bool IstZiffer(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-enum class Op { Mal, Durch, Plus, Minus, Kleiner, Groesser, KleinerGleich, GroesserGleich, Gleich, Ungleich,
-                Frage, Doppelpunkt, Unbekannt };
+enum class Op {
+    Mal,
+    Durch,
+    Plus,
+    Minus,
+    Kleiner,
+    Groesser,
+    KleinerGleich,
+    GroesserGleich,
+    Gleich,
+    Ungleich,
+    Frage,
+    Doppelpunkt,
+    Unbekannt
+};
 
 int Vorrang(Op op)
 {
     switch (op) {
-        case Op::Mal: case Op::Durch: return 4;
-        case Op::Plus: case Op::Minus: return 3;
-        case Op::Kleiner: case Op::Groesser: case Op::KleinerGleich: case Op::GroesserGleich:
-        case Op::Gleich: case Op::Ungleich: return 2;
-        case Op::Frage: case Op::Doppelpunkt: return 1;
-        case Op::Unbekannt: break;
+    case Op::Mal:
+    case Op::Durch: return 4;
+    case Op::Plus:
+    case Op::Minus: return 3;
+    case Op::Kleiner:
+    case Op::Groesser:
+    case Op::KleinerGleich:
+    case Op::GroesserGleich:
+    case Op::Gleich:
+    case Op::Ungleich: return 2;
+    case Op::Frage:
+    case Op::Doppelpunkt: return 1;
+    case Op::Unbekannt: break;
     }
     return 0;
 }
@@ -61,17 +95,17 @@ Op OperatorLesen(std::string_view text, std::size_t pos, std::size_t& laenge)
     const bool gleich = pos + 1 < text.size() && text[pos + 1] == '=';
     laenge = gleich ? 2 : 1;
     switch (c) {
-        case '*': return gleich ? Op::Unbekannt : Op::Mal;
-        case '/': return gleich ? Op::Unbekannt : Op::Durch;
-        case '+': return gleich ? Op::Unbekannt : Op::Plus;
-        case '-': return gleich ? Op::Unbekannt : Op::Minus;
-        case '<': return gleich ? Op::KleinerGleich : Op::Kleiner;
-        case '>': return gleich ? Op::GroesserGleich : Op::Groesser;
-        case '=': return gleich ? Op::Gleich : Op::Unbekannt;
-        case '!': return gleich ? Op::Ungleich : Op::Unbekannt;
-        case '?': return gleich ? Op::Unbekannt : Op::Frage;
-        case ':': return gleich ? Op::Unbekannt : Op::Doppelpunkt;
-        default: break;
+    case '*': return gleich ? Op::Unbekannt : Op::Mal;
+    case '/': return gleich ? Op::Unbekannt : Op::Durch;
+    case '+': return gleich ? Op::Unbekannt : Op::Plus;
+    case '-': return gleich ? Op::Unbekannt : Op::Minus;
+    case '<': return gleich ? Op::KleinerGleich : Op::Kleiner;
+    case '>': return gleich ? Op::GroesserGleich : Op::Groesser;
+    case '=': return gleich ? Op::Gleich : Op::Unbekannt;
+    case '!': return gleich ? Op::Ungleich : Op::Unbekannt;
+    case '?': return gleich ? Op::Unbekannt : Op::Frage;
+    case ':': return gleich ? Op::Unbekannt : Op::Doppelpunkt;
+    default: break;
     }
     laenge = 1;
     return Op::Unbekannt;
@@ -88,30 +122,38 @@ std::string OperatorText(std::string_view text, std::size_t pos)
 
 void BlanksUeberspringen(std::string_view text, std::size_t& pos)
 {
-    while (pos < text.size() && IstLeer(text[pos])) ++pos;
+    while (pos < text.size() && IstLeer(text[pos]))
+        ++pos;
 }
 
 // Skips what follows a parameter index or a number up to the next operator
 // character.
 void BisOperatorUeberspringen(std::string_view text, std::size_t& pos)
 {
-    while (pos < text.size() && !IstOperatorzeichen(text[pos])) ++pos;
+    while (pos < text.size() && !IstOperatorzeichen(text[pos]))
+        ++pos;
 }
 
 enum class Funktion { Keine, Sin, Cos, Tan, Ars, Arc, Art, Srt, Sqr, Fra, Int, Abs };
 
 Funktion FunktionLesen(std::string_view text, std::size_t pos)
 {
-    if (pos + 3 > text.size()) return Funktion::Keine;
+    if (pos + 3 > text.size())
+        return Funktion::Keine;
     const char a = text[pos], b = text[pos + 1], c = text[pos + 2];
-    if (a < 'a' || a > 'z') return Funktion::Keine;
-    struct Name { char n[4]; Funktion f; };
+    if (a < 'a' || a > 'z')
+        return Funktion::Keine;
+    struct Name {
+        char n[4];
+        Funktion f;
+    };
     static constexpr Name kNamen[] = {{"sin", Funktion::Sin}, {"cos", Funktion::Cos}, {"tan", Funktion::Tan},
                                       {"ars", Funktion::Ars}, {"arc", Funktion::Arc}, {"art", Funktion::Art},
                                       {"srt", Funktion::Srt}, {"sqr", Funktion::Sqr}, {"fra", Funktion::Fra},
                                       {"int", Funktion::Int}, {"abs", Funktion::Abs}};
     for (const Name& n : kNamen)
-        if (n.n[0] == a && n.n[1] == b && n.n[2] == c) return n.f;
+        if (n.n[0] == a && n.n[1] == b && n.n[2] == c)
+            return n.f;
     return Funktion::Keine;
 }
 
@@ -120,8 +162,7 @@ public:
     Auswerter(std::string_view text, const ParameterTabellen& tabellen, const std::string& zeile,
               CHWQFehlerInfo& fehler)
         : m_text(text), m_tabellen(tabellen), m_zeile(zeile), m_fehler(fehler)
-    {
-    }
+    {}
 
     int Auswerten(std::size_t& pos, Wert& wert, int ebene) { return Ausdruck(pos, wert, ebene); }
 
@@ -130,7 +171,8 @@ private:
     // entry. 0 or 1.
     int Ausdruck(std::size_t& pos, Wert& wert, int ebene)
     {
-        if (m_tiefe >= kMaxTiefe) return Fehler(9020, 2);
+        if (m_tiefe >= kMaxTiefe)
+            return Fehler(9020, 2);
         ++m_tiefe;
         const int rc = AusdruckOhneTiefe(pos, wert, ebene);
         --m_tiefe;
@@ -142,12 +184,14 @@ private:
     {
         const short erwartet = wert.einheit;
         Wert links{0.0, erwartet};
-        if (Operand(pos, links) != 0) return 1;
+        if (Operand(pos, links) != 0)
+            return 1;
         short rechtsErwartet = erwartet;
         for (;;) {
             BlanksUeberspringen(m_text, pos);
             if (pos >= m_text.size()) {
-                if (ebene == kEbeneKlammer) return Fehler(9026, 2);
+                if (ebene == kEbeneKlammer)
+                    return Fehler(9026, 2);
                 wert = links;
                 return 0;
             }
@@ -158,23 +202,27 @@ private:
                     wert = links;
                     return 0;
                 }
-                if (ebene == 0) return Fehler(9027, 58, OperatorText(m_text, pos));
+                if (ebene == 0)
+                    return Fehler(9027, 58, OperatorText(m_text, pos));
                 wert = links;
                 return 0;
             }
             std::size_t laenge = 1;
             const Op op = OperatorLesen(m_text, pos, laenge);
-            if (op == Op::Unbekannt) return Fehler(9027, 58, OperatorText(m_text, pos));
+            if (op == Op::Unbekannt)
+                return Fehler(9027, 58, OperatorText(m_text, pos));
             const int vorrang = Vorrang(op);
             if (ebene != kEbeneKlammer && ebene >= vorrang) {
                 wert = links;
                 return 0;
             }
-            if (op == Op::Doppelpunkt) return Fehler(9033, 18, OperatorText(m_text, pos));
+            if (op == Op::Doppelpunkt)
+                return Fehler(9033, 18, OperatorText(m_text, pos));
             pos += laenge;
             BlanksUeberspringen(m_text, pos);
             Wert rechts{0.0, rechtsErwartet};
-            if (Ausdruck(pos, rechts, vorrang) != 0) return 1;
+            if (Ausdruck(pos, rechts, vorrang) != 0)
+                return 1;
             rechtsErwartet = rechts.einheit;
             if (op == Op::Frage) {
                 BlanksUeberspringen(m_text, pos);
@@ -183,7 +231,8 @@ private:
                 ++pos;
                 BlanksUeberspringen(m_text, pos);
                 Wert sonst{0.0, rechtsErwartet};
-                if (Ausdruck(pos, sonst, Vorrang(Op::Frage)) != 0) return 1;
+                if (Ausdruck(pos, sonst, Vorrang(Op::Frage)) != 0)
+                    return 1;
                 rechtsErwartet = sonst.einheit;
                 links = links.wert != 0.0 ? rechts : sonst;
                 continue;
@@ -195,20 +244,21 @@ private:
             else if (links.einheit != rechts.einheit)
                 return Fehler(9030, 3, krv::Format("%d", links.einheit), krv::Format("%d", rechts.einheit));
             switch (op) {
-                case Op::Mal: links.wert *= rechts.wert; break;
-                case Op::Durch:
-                    if (rechts.wert == 0.0) return Fehler(9031, 17);
-                    links.wert /= rechts.wert;
-                    break;
-                case Op::Plus: links.wert += rechts.wert; break;
-                case Op::Minus: links.wert -= rechts.wert; break;
-                case Op::Kleiner: links = Vergleich(links.wert < rechts.wert); break;
-                case Op::Groesser: links = Vergleich(links.wert > rechts.wert); break;
-                case Op::KleinerGleich: links = Vergleich(links.wert <= rechts.wert); break;
-                case Op::GroesserGleich: links = Vergleich(links.wert >= rechts.wert); break;
-                case Op::Gleich: links = Vergleich(links.wert == rechts.wert); break;
-                case Op::Ungleich: links = Vergleich(links.wert != rechts.wert); break;
-                default: break;
+            case Op::Mal: links.wert *= rechts.wert; break;
+            case Op::Durch:
+                if (rechts.wert == 0.0)
+                    return Fehler(9031, 17);
+                links.wert /= rechts.wert;
+                break;
+            case Op::Plus: links.wert += rechts.wert; break;
+            case Op::Minus: links.wert -= rechts.wert; break;
+            case Op::Kleiner: links = Vergleich(links.wert < rechts.wert); break;
+            case Op::Groesser: links = Vergleich(links.wert > rechts.wert); break;
+            case Op::KleinerGleich: links = Vergleich(links.wert <= rechts.wert); break;
+            case Op::GroesserGleich: links = Vergleich(links.wert >= rechts.wert); break;
+            case Op::Gleich: links = Vergleich(links.wert == rechts.wert); break;
+            case Op::Ungleich: links = Vergleich(links.wert != rechts.wert); break;
+            default: break;
             }
         }
     }
@@ -226,7 +276,8 @@ private:
     {
         const short erwartet = wert.einheit;
         BlanksUeberspringen(m_text, pos);
-        if (pos >= m_text.size()) return Fehler(9020, 2);
+        if (pos >= m_text.size())
+            return Fehler(9020, 2);
         bool negativ = false;
         if (m_text[pos] == '-') {
             negativ = true;
@@ -234,16 +285,19 @@ private:
         } else if (m_text[pos] == '+') {
             ++pos;
         }
-        if (pos >= m_text.size()) return Fehler(9020, 2);
+        if (pos >= m_text.size())
+            return Fehler(9020, 2);
         const char c = m_text[pos];
         const Funktion f = FunktionLesen(m_text, pos);
         if (f != Funktion::Keine) {
             pos += 3;
-            if (FunktionAuswerten(f, pos, wert, erwartet) != 0) return 1;
+            if (FunktionAuswerten(f, pos, wert, erwartet) != 0)
+                return 1;
         } else if (c == '(') {
             ++pos;
             wert.einheit = erwartet;
-            if (Ausdruck(pos, wert, kEbeneKlammer) != 0) return 1;
+            if (Ausdruck(pos, wert, kEbeneKlammer) != 0)
+                return 1;
         } else if (const int slot = ParameterTabellen::SlotVonBuchstabe(c); slot >= 0) {
             ++pos;
             const long long index = IndexLesen(pos) + (c == 'B' ? m_tabellen.m_nBOffset : 0);
@@ -260,12 +314,16 @@ private:
             BisOperatorUeberspringen(m_text, pos);
         } else {
             std::size_t ende = pos + 1;
-            while (ende < m_text.size() && IstZiffer(m_text[ende])) ++ende;
+            while (ende < m_text.size() && IstZiffer(m_text[ende]))
+                ++ende;
             return Fehler(9034, 8, std::string(m_text.substr(pos, ende - pos)));
         }
-        if (negativ) wert.wert = -wert.wert;
-        if (std::fabs(wert.wert) <= kNull) wert.wert = 0.0;
-        if (wert.einheit < 1 || wert.einheit > 5) return Fehler(9025, 6, krv::Format("%d", wert.einheit));
+        if (negativ)
+            wert.wert = -wert.wert;
+        if (std::fabs(wert.wert) <= kNull)
+            wert.wert = 0.0;
+        if (wert.einheit < 1 || wert.einheit > 5)
+            return Fehler(9025, 6, krv::Format("%d", wert.einheit));
         BlanksUeberspringen(m_text, pos);
         return 0;
     }
@@ -274,44 +332,52 @@ private:
     {
         Wert arg{0.0, erwartet};
         switch (f) {
-            case Funktion::Sin:
-            case Funktion::Cos:
-            case Funktion::Tan:
-                arg.einheit = 3;
-                if (Ausdruck(pos, arg, kEbeneFunktion) != 0) return 1;
-                if (erwartet == 3) return Fehler(9021, 6, "3");
-                {
-                    const double rad = arg.wert * kGradZuRad;
-                    wert.wert = f == Funktion::Sin ? std::sin(rad) : f == Funktion::Cos ? std::cos(rad) : std::tan(rad);
-                }
-                wert.einheit = erwartet;
-                return 0;
-            case Funktion::Ars:
-            case Funktion::Arc:
-            case Funktion::Art:
-                arg.einheit = 4;
-                if (Ausdruck(pos, arg, kEbeneFunktion) != 0) return 1;
-                if (f != Funktion::Art && (arg.wert < -1.0 || arg.wert > 1.0)) return Fehler(9023, 101);
-                if (erwartet != 3) return Fehler(9022, 6, krv::Format("%d", erwartet));
-                wert.wert = (f == Funktion::Ars ? std::asin(arg.wert)
-                             : f == Funktion::Arc ? std::acos(arg.wert)
-                                                  : std::atan(arg.wert)) *
-                            kRadZuGrad;
-                if (wert.wert < 0.0) wert.wert += 360.0;
-                wert.einheit = 3;
-                return 0;
-            default: break;
+        case Funktion::Sin:
+        case Funktion::Cos:
+        case Funktion::Tan:
+            arg.einheit = 3;
+            if (Ausdruck(pos, arg, kEbeneFunktion) != 0)
+                return 1;
+            if (erwartet == 3)
+                return Fehler(9021, 6, "3");
+            {
+                const double rad = arg.wert * kGradZuRad;
+                wert.wert = f == Funktion::Sin ? std::sin(rad) : f == Funktion::Cos ? std::cos(rad) : std::tan(rad);
+            }
+            wert.einheit = erwartet;
+            return 0;
+        case Funktion::Ars:
+        case Funktion::Arc:
+        case Funktion::Art:
+            arg.einheit = 4;
+            if (Ausdruck(pos, arg, kEbeneFunktion) != 0)
+                return 1;
+            if (f != Funktion::Art && (arg.wert < -1.0 || arg.wert > 1.0))
+                return Fehler(9023, 101);
+            if (erwartet != 3)
+                return Fehler(9022, 6, krv::Format("%d", erwartet));
+            wert.wert = (f == Funktion::Ars   ? std::asin(arg.wert)
+                         : f == Funktion::Arc ? std::acos(arg.wert)
+                                              : std::atan(arg.wert)) *
+                        kRadZuGrad;
+            if (wert.wert < 0.0)
+                wert.wert += 360.0;
+            wert.einheit = 3;
+            return 0;
+        default: break;
         }
-        if (Ausdruck(pos, arg, kEbeneFunktion) != 0) return 1;
+        if (Ausdruck(pos, arg, kEbeneFunktion) != 0)
+            return 1;
         switch (f) {
-            case Funktion::Srt:
-                if (arg.wert < 0.0) return Fehler(9024, 101);
-                wert.wert = std::sqrt(arg.wert);
-                break;
-            case Funktion::Sqr: wert.wert = arg.wert * arg.wert; break;
-            case Funktion::Fra: wert.wert = arg.wert - std::trunc(arg.wert); break;
-            case Funktion::Int: wert.wert = std::trunc(arg.wert); break;
-            default: wert.wert = std::fabs(arg.wert); break;
+        case Funktion::Srt:
+            if (arg.wert < 0.0)
+                return Fehler(9024, 101);
+            wert.wert = std::sqrt(arg.wert);
+            break;
+        case Funktion::Sqr: wert.wert = arg.wert * arg.wert; break;
+        case Funktion::Fra: wert.wert = arg.wert - std::trunc(arg.wert); break;
+        case Funktion::Int: wert.wert = std::trunc(arg.wert); break;
+        default: wert.wert = std::fabs(arg.wert); break;
         }
         wert.einheit = arg.einheit;
         return 0;
@@ -322,21 +388,28 @@ private:
     long long IndexLesen(std::size_t& pos)
     {
         std::size_t p = pos;
-        while (p < m_text.size() && IstLeer(m_text[p])) ++p;
+        while (p < m_text.size() && IstLeer(m_text[p]))
+            ++p;
         bool negativ = false;
-        if (p < m_text.size() && (m_text[p] == '-' || m_text[p] == '+')) negativ = m_text[p++] == '-';
+        if (p < m_text.size() && (m_text[p] == '-' || m_text[p] == '+'))
+            negativ = m_text[p++] == '-';
         long long n = 0;
         bool ziffern = false;
         while (p < m_text.size() && IstZiffer(m_text[p])) {
             ziffern = true;
-            if (n < 1'000'000'000'000LL) n = n * 10 + (m_text[p] - '0');
+            if (n < 1'000'000'000'000LL)
+                n = n * 10 + (m_text[p] - '0');
             ++p;
         }
-        if (!ziffern) return 0;  // pos stays behind the letter
+        if (!ziffern)
+            return 0;  // pos stays behind the letter
         pos = p;
-        if (negativ) n = -n;
-        if (n > INT32_MAX) n = INT32_MAX;
-        if (n < INT32_MIN) n = INT32_MIN;
+        if (negativ)
+            n = -n;
+        if (n > INT32_MAX)
+            n = INT32_MAX;
+        if (n < INT32_MIN)
+            n = INT32_MIN;
         return n;
     }
 
@@ -345,7 +418,8 @@ private:
     double ZahlLesen(std::size_t& pos)
     {
         const std::string_view stueck = m_text.substr(pos, 40);
-        if (stueck.find('.') != std::string_view::npos) return krv::Atof(stueck);
+        if (stueck.find('.') != std::string_view::npos)
+            return krv::Atof(stueck);
         return static_cast<double>(krv::Atoi(stueck));
     }
 

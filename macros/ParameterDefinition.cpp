@@ -14,7 +14,8 @@ constexpr auto npos = std::string_view::npos;
 
 std::string_view FeldBis(std::string_view zeile, std::size_t von, std::size_t bis)
 {
-    if (von > zeile.size()) return {};
+    if (von > zeile.size())
+        return {};
     return zeile.substr(von, bis == npos ? npos : bis - von);
 }
 
@@ -33,27 +34,36 @@ int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFe
     };
     const std::string_view z(zeile);
     const std::size_t p1 = z.find(':');
-    if (p1 == npos) return Fehler(18000, 2);
+    if (p1 == npos)
+        return Fehler(18000, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
     m_strName.assign(FeldBis(z, p1 + 1, p2));
-    if (p2 == npos) return Fehler(18001, 2);
+    if (p2 == npos)
+        return Fehler(18001, 2);
     const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
-    if (achsFeld.empty()) return Fehler(18002, 2);
+    if (achsFeld.empty())
+        return Fehler(18002, 2);
     m_nAchse = -1;
     const int achse = AchsCodeVonText(achsFeld);
-    if (achse < 0) return Fehler(18003, 86, std::string(achsFeld));
+    if (achse < 0)
+        return Fehler(18003, 86, std::string(achsFeld));
     m_nAchse = static_cast<short>(achse);
-    if (p3 == npos) return Fehler(18006, 2);
+    if (p3 == npos)
+        return Fehler(18006, 2);
     const std::size_t p4 = z.find(':', p3 + 1);
     const std::string_view einheitFeld = FeldBis(z, p3 + 1, p4);
-    if (einheitFeld.empty()) return Fehler(18007, 2);
+    if (einheitFeld.empty())
+        return Fehler(18007, 2);
     m_nEinheit = AufShort(krv::Atoi(einheitFeld));
-    if (p4 == npos) return Fehler(18009, 2);
+    if (p4 == npos)
+        return Fehler(18009, 2);
     const std::size_t p5 = z.find(':', p4 + 1);
-    if (p5 == npos) return Fehler(18012, 2);
+    if (p5 == npos)
+        return Fehler(18012, 2);
     const std::size_t p6 = z.find(':', p5 + 1);
-    if (p6 == npos) return Fehler(18015, 7);
+    if (p6 == npos)
+        return Fehler(18015, 7);
     m_dWert = krv::Atof(FeldBis(z, p6 + 1, z.find(':', p6 + 1)));
     return 0;
 }
@@ -66,92 +76,120 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
     };
     const std::string_view z(zeile);
     const std::size_t p1 = z.find(':');
-    if (p1 == npos) return Fehler(18000, 2);
+    if (p1 == npos)
+        return Fehler(18000, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
     m_strName.assign(FeldBis(z, p1 + 1, p2));
-    if (p2 == npos) return Fehler(18001, 2);
+    if (p2 == npos)
+        return Fehler(18001, 2);
     const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
-    if (achsFeld.empty()) return Fehler(18002, 2);
+    if (achsFeld.empty())
+        return Fehler(18002, 2);
     const int definiert = AchsCodeVonText(achsFeld);
-    if (definiert < 0) return Fehler(18003, 86, std::string(achsFeld));
+    if (definiert < 0)
+        return Fehler(18003, 86, std::string(achsFeld));
 
     if (definiert != kKeineAchse && m_nAchse != kKeineAchse) {
         const int d = definiert, p = m_nAchse;
         const bool dRelativ = d / 10 == 0 || d / 10 == 1;
         const bool pRelativ = p / 10 == 0 || p / 10 == 1;
         const bool klasseGleich = dRelativ ? pRelativ : (d / 10 == 2 && p / 10 == 2);
-        if (!klasseGleich) return Fehler(18004, 40, krv::Format("%d", d), krv::Format("%d", p));
-        if (d % 10 != p % 10) return Fehler(18005, 21, krv::Format("%d", d), krv::Format("%d", p));
+        if (!klasseGleich)
+            return Fehler(18004, 40, krv::Format("%d", d), krv::Format("%d", p));
+        if (d % 10 != p % 10)
+            return Fehler(18005, 21, krv::Format("%d", d), krv::Format("%d", p));
     }
 
-    if (p3 == npos) return Fehler(18006, 2);
+    if (p3 == npos)
+        return Fehler(18006, 2);
     const std::size_t p4 = z.find(':', p3 + 1);
     const std::string_view einheitFeld = FeldBis(z, p3 + 1, p4);
-    if (einheitFeld.empty()) return Fehler(18007, 2);
+    if (einheitFeld.empty())
+        return Fehler(18007, 2);
     if (krv::Atoi(einheitFeld) != m_nEinheit)
         return Fehler(18008, 3, std::string(einheitFeld), krv::Format("%d", m_nEinheit));
     const bool einheitMitBereich = m_nEinheit >= 1 && m_nEinheit <= 5;
 
-    if (p4 == npos) return Fehler(18009, 2);
+    if (p4 == npos)
+        return Fehler(18009, 2);
     const std::size_t p5 = z.find(':', p4 + 1);
     const std::string_view minFeld = FeldBis(z, p4 + 1, p5);
     if (!minFeld.empty()) {
-        if (!einheitMitBereich) return Fehler(18011, 6, krv::Format("%d", m_nEinheit));
-        if (krv::Atof(minFeld) > m_dWert) return Fehler(18010, 4, std::string(minFeld), krv::Format("%5.3f", m_dWert));
+        if (!einheitMitBereich)
+            return Fehler(18011, 6, krv::Format("%d", m_nEinheit));
+        if (krv::Atof(minFeld) > m_dWert)
+            return Fehler(18010, 4, std::string(minFeld), krv::Format("%5.3f", m_dWert));
     }
-    if (p5 == npos) return Fehler(18012, 2);
+    if (p5 == npos)
+        return Fehler(18012, 2);
     const std::size_t p6 = z.find(':', p5 + 1);
     const std::string_view maxFeld = FeldBis(z, p5 + 1, p6);
     if (!maxFeld.empty()) {
-        if (!einheitMitBereich) return Fehler(18014, 6, krv::Format("%d", m_nEinheit));
-        if (m_dWert > krv::Atof(maxFeld)) return Fehler(18013, 5, std::string(maxFeld), krv::Format("%5.3f", m_dWert));
+        if (!einheitMitBereich)
+            return Fehler(18014, 6, krv::Format("%d", m_nEinheit));
+        if (m_dWert > krv::Atof(maxFeld))
+            return Fehler(18013, 5, std::string(maxFeld), krv::Format("%5.3f", m_dWert));
     }
-    if (p6 == npos) return Fehler(18015, 7);
+    if (p6 == npos)
+        return Fehler(18015, 7);
     const std::size_t p7 = z.find(':', p6 + 1);
-    if (p7 == npos) return Fehler(18016, 16);
+    if (p7 == npos)
+        return Fehler(18016, 16);
 
     // The source: the rest of the line.
     const std::string_view quelle = z.substr(p7 + 1);
-    if (quelle.empty()) return 0;
+    if (quelle.empty())
+        return 0;
     // The source as text, for the error records only.
     const auto q = [&] { return std::string(quelle); };
     std::size_t buchstabe = npos;
     switch (quelle[0]) {
-        case 'R':
-            buchstabe = 0;
-            if (quelle.size() < 3) return Fehler(18017, 45, q());
-            break;
-        case 'B':
-        case 'S':
-        case 'W':
-        case 'H':
-        case 'L': {
-            if (seite == 0) return Fehler(18018, 45, q());
-            if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5) return Fehler(18019, 46, q(), krv::Format("%d", m_nAchse));
-            const bool hl = quelle[0] == 'H' || quelle[0] == 'L';
-            const char gesucht = hl ? krv::QuellBuchstabeHL(seite, m_nAchse % 10) : krv::QuellBuchstabeBSW(seite, m_nAchse % 10);
-            if (gesucht == '\0') return Fehler(18020, 16, q());
-            buchstabe = quelle.find(gesucht);
-            if (buchstabe == npos) return Fehler(18020, 16, q());
-            if (buchstabe + 2 >= quelle.size()) return Fehler(18021, 45, q());
-            break;
-        }
-        case 'X':
-        case 'Y':
-        case 'Z': {
-            if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5) return Fehler(18022, 46, q(), krv::Format("%d", m_nAchse));
-            buchstabe = quelle.find(krv::AchsBuchstabe(m_nAchse % 10));
-            if (buchstabe == npos) return Fehler(18023, 16, q());
-            if (buchstabe + 2 >= quelle.size()) return Fehler(18024, 45, q());
-            break;
-        }
-        default: return Fehler(18025, 16, q());
+    case 'R':
+        buchstabe = 0;
+        if (quelle.size() < 3)
+            return Fehler(18017, 45, q());
+        break;
+    case 'B':
+    case 'S':
+    case 'W':
+    case 'H':
+    case 'L': {
+        if (seite == 0)
+            return Fehler(18018, 45, q());
+        if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5)
+            return Fehler(18019, 46, q(), krv::Format("%d", m_nAchse));
+        const bool hl = quelle[0] == 'H' || quelle[0] == 'L';
+        const char gesucht =
+            hl ? krv::QuellBuchstabeHL(seite, m_nAchse % 10) : krv::QuellBuchstabeBSW(seite, m_nAchse % 10);
+        if (gesucht == '\0')
+            return Fehler(18020, 16, q());
+        buchstabe = quelle.find(gesucht);
+        if (buchstabe == npos)
+            return Fehler(18020, 16, q());
+        if (buchstabe + 2 >= quelle.size())
+            return Fehler(18021, 45, q());
+        break;
+    }
+    case 'X':
+    case 'Y':
+    case 'Z': {
+        if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5)
+            return Fehler(18022, 46, q(), krv::Format("%d", m_nAchse));
+        buchstabe = quelle.find(krv::AchsBuchstabe(m_nAchse % 10));
+        if (buchstabe == npos)
+            return Fehler(18023, 16, q());
+        if (buchstabe + 2 >= quelle.size())
+            return Fehler(18024, 45, q());
+        break;
+    }
+    default: return Fehler(18025, 16, q());
     }
     m_nQuellIndex = AufShort(krv::Atoi(quelle.substr(buchstabe + 2)));
     const char art = quelle[buchstabe + 1];
     if (art == 'A') {
-        if (m_nEinheit >= 1 && m_nEinheit <= 4) m_dWert = std::fabs(m_dWert);
+        if (m_nEinheit >= 1 && m_nEinheit <= 4)
+            m_dWert = std::fabs(m_dWert);
     } else if (art != 'V') {
         return Fehler(18026, 45, q());
     }

@@ -40,17 +40,17 @@ constexpr AchsSchluessel kAchsSchluessel[] = {
 int ParameterTabellen::SlotVonBuchstabe(char letter)
 {
     switch (letter) {
-        case 'W': return W;
-        case 'O': return O;
-        case 'S': return S;
-        case 'B':
-        case 'T': return BT;
-        case 'E': return E;
-        case 'V': return V;
-        case 'G': return G;
-        case 'P': return P;
-        case 'U': return U;
-        default: return -1;
+    case 'W': return W;
+    case 'O': return O;
+    case 'S': return S;
+    case 'B':
+    case 'T': return BT;
+    case 'E': return E;
+    case 'V': return V;
+    case 'G': return G;
+    case 'P': return P;
+    case 'U': return U;
+    default: return -1;
     }
 }
 
@@ -67,13 +67,11 @@ void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, int nummer, int art, const st
 
 CParameterEintrag::CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel)
     : m_nEinheit(static_cast<short>(einheit)), m_strName(LoadHostText(textId)), m_strSchluessel(schluessel)
-{
-}
+{}
 
 CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert)
     : m_dWert(wert), m_nEinheit(static_cast<short>(einheit)), m_strName(name), m_strSchluessel(schluessel)
-{
-}
+{}
 
 bool CParameterEintrag::SetFromCamParameter(const CamParameterWerte& cam, int nummerB, const std::string& schluessel)
 {
@@ -93,9 +91,11 @@ int CParameterEintrag::AchsCodeVonText(std::string_view feld)
 {
     // Every assignment and definition line asks: a differing first character
     // rules a key out before the prefix compare.
-    if (feld.empty()) return -1;
+    if (feld.empty())
+        return -1;
     for (const AchsSchluessel& a : kAchsSchluessel)
-        if (a.text[0] == feld[0] && feld.starts_with(a.text)) return a.code;
+        if (a.text[0] == feld[0] && feld.starts_with(a.text))
+            return a.code;
     return -1;
 }
 
@@ -104,7 +104,8 @@ int CParameterEintrag::AusdruckAuswerten(std::string_view text, std::size_t& pos
                                          CHWQFehlerInfo& fehler)
 {
     krv::ausdruck::Wert wert{0.0, ergebnis.m_nEinheit};
-    if (krv::ausdruck::Auswerten(text, pos, wert, tabellen, ebene, zeile, fehler) != 0) return 1;
+    if (krv::ausdruck::Auswerten(text, pos, wert, tabellen, ebene, zeile, fehler) != 0)
+        return 1;
     ergebnis.m_dWert = wert.wert;
     ergebnis.m_nEinheit = wert.einheit;
     return 0;
@@ -134,10 +135,13 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     const std::string_view z(zeile);
 
     if (texteUebernehmen) {
-        if (f.hatName) m_strName.assign(z.substr(f.nameAnfang, f.nameLaenge));
-        if (f.hatFormel) m_strFormel.assign(z.substr(f.formelAnfang, f.formelLaenge));
+        if (f.hatName)
+            m_strName.assign(z.substr(f.nameAnfang, f.nameLaenge));
+        if (f.hatFormel)
+            m_strFormel.assign(z.substr(f.formelAnfang, f.formelLaenge));
     }
-    if (f.fehlerNr != 0) return Fehler(f.fehlerNr, f.fehlerArt, f.fehlerText);
+    if (f.fehlerNr != 0)
+        return Fehler(f.fehlerNr, f.fehlerArt, f.fehlerText);
     const short einheit = f.einheit;
 
     const long long index = f.aktuellerIndex ? tabellen.m_nAktuellerIndex : f.index;
@@ -152,7 +156,8 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         return 0;
     }
 
-    if (f.opFehlerNr != 0) return Fehler(f.opFehlerNr, f.opFehlerArt, f.opFehlerText);
+    if (f.opFehlerNr != 0)
+        return Fehler(f.opFehlerNr, f.opFehlerArt, f.opFehlerText);
     const char op = f.op;
     if (!f.zuweisung && ziel.m_nEinheit != einheit)
         return Fehler(9013, 3, krv::Format("%d", einheit), krv::Format("%d", ziel.m_nEinheit));
@@ -163,28 +168,33 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
 
     std::size_t ausdruckPos = f.ausdruckPos;
     krv::ausdruck::Wert ergebnis{0.0, einheit};
-    if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0) return 1;
-    if (std::fabs(ergebnis.wert) <= 1e-9) ergebnis.wert = 0.0;
-    if (ergebnis.einheit == 4) ergebnis.einheit = ziel.m_nEinheit;
-    if (ziel.m_nEinheit == 4) ergebnis.einheit = 4;
+    if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
+        return 1;
+    if (std::fabs(ergebnis.wert) <= 1e-9)
+        ergebnis.wert = 0.0;
+    if (ergebnis.einheit == 4)
+        ergebnis.einheit = ziel.m_nEinheit;
+    if (ziel.m_nEinheit == 4)
+        ergebnis.einheit = 4;
     if (ergebnis.einheit != ziel.m_nEinheit)
         return Fehler(9016, 3, krv::Format("%d", ziel.m_nEinheit), krv::Format("%d", ergebnis.einheit));
 
     switch (op) {
-        case '=':
-            ziel.m_dWert = ergebnis.wert;
-            if (&ziel != this) {
-                ziel.m_strName = m_strName;
-                ziel.m_strFormel = m_strFormel;
-            }
-            break;
-        case '*': ziel.m_dWert *= ergebnis.wert; break;
-        case '+': ziel.m_dWert += ergebnis.wert; break;
-        case '-': ziel.m_dWert -= ergebnis.wert; break;
-        default:
-            if (ergebnis.wert == 0.0) return Fehler(9017, 17);
-            ziel.m_dWert /= ergebnis.wert;
-            break;
+    case '=':
+        ziel.m_dWert = ergebnis.wert;
+        if (&ziel != this) {
+            ziel.m_strName = m_strName;
+            ziel.m_strFormel = m_strFormel;
+        }
+        break;
+    case '*': ziel.m_dWert *= ergebnis.wert; break;
+    case '+': ziel.m_dWert += ergebnis.wert; break;
+    case '-': ziel.m_dWert -= ergebnis.wert; break;
+    default:
+        if (ergebnis.wert == 0.0)
+            return Fehler(9017, 17);
+        ziel.m_dWert /= ergebnis.wert;
+        break;
     }
 
     // A relative axis on a side turned by 90 or 270 degrees swaps X and Y.

@@ -39,7 +39,9 @@
 #include "platform/Object.h"
 
 class CParameterEintrag;
-namespace krv { struct ZuweisungsForm; }
+namespace krv {
+struct ZuweisungsForm;
+}
 using CParameterArray = std::vector<CParameterEintrag>;
 
 // The parameter arrays an expression reaches, by table letter. The owner (a
@@ -47,8 +49,8 @@ using CParameterArray = std::vector<CParameterEintrag>;
 struct ParameterTabellen {
     enum Slot { W, O, S, BT, E, V, G, P, U, kSlotAnzahl };
 
-    int m_nBOffset = 0;          // added to the index of every "B" reference
-    int m_nAktuellerIndex = 0;   // the index of a "?" assignment target
+    int m_nBOffset = 0;         // added to the index of every "B" reference
+    int m_nAktuellerIndex = 0;  // the index of a "?" assignment target
     CParameterArray* m_pTabellen[kSlotAnzahl] = {};
 
     CParameterArray*& Tabelle(Slot slot) { return m_pTabellen[slot]; }
@@ -63,8 +65,8 @@ struct CamParameterWerte {
     double wert = 0.0;
     std::string name;
     std::string formel;
-    int einheitArt = 2;   // 0 length, 1 angle, other: none
-    int achsArt = -1;     // 0, 2, 4: X, Y, Z relative; other: none
+    int einheitArt = 2;  // 0 length, 1 angle, other: none
+    int achsArt = -1;    // 0, 2, 4: X, Y, Z relative; other: none
     int nummer = 0;
 };
 
@@ -111,8 +113,8 @@ public:
     // The same with the line's parsed form (null: the line is read here);
     // the form must be that of zeile's text.
     int ParameterZuweisungAuswerten(const std::string& zeile, const krv::ZuweisungsForm* form,
-                                    ParameterTabellen& tabellen, int drehung, CHWQFehlerInfo& fehler,
-                                    bool auswerten, bool texteUebernehmen);
+                                    ParameterTabellen& tabellen, int drehung, CHWQFehlerInfo& fehler, bool auswerten,
+                                    bool texteUebernehmen);
 
     // "Parameter Definition:name:axis:unit:minimum:maximum:default:source".
     // Fills name, axis, unit and value (= the default) from the line. 0 or 1.
@@ -129,11 +131,11 @@ public:
     double m_dWert = 0.0;
     short m_nEinheit = kEinheitZahl;
     short m_nAchse = kKeineAchse;
-    short m_nQuellIndex = 0;     // code field: the definition's source index (1000 marks the depth variable)
+    short m_nQuellIndex = 0;  // code field: the definition's source index (1000 marks the depth variable)
     std::string m_strName;
-    std::string m_strText2;      // second text, copied with the record
-    std::string m_strFormel;     // the assignment text that last set the value
-    std::string m_strSchluessel; // key text given by the caller
+    std::string m_strText2;       // second text, copied with the record
+    std::string m_strFormel;      // the assignment text that last set the value
+    std::string m_strSchluessel;  // key text given by the caller
     int m_nNummerA = 0;
     int m_nNummerB = 0;
 };

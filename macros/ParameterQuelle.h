@@ -9,10 +9,13 @@ namespace krv {
 inline char AchsBuchstabe(int richtung)
 {
     switch (richtung) {
-        case 0: case 1: return 'X';
-        case 2: case 3: return 'Y';
-        case 4: case 5: return 'Z';
-        default: return '\0';
+    case 0:
+    case 1: return 'X';
+    case 2:
+    case 3: return 'Y';
+    case 4:
+    case 5: return 'Z';
+    default: return '\0';
     }
 }
 
@@ -21,10 +24,13 @@ inline char AchsBuchstabe(int richtung)
 inline char QuellBuchstabeBSW(int seite, int richtung)
 {
     const char achse = AchsBuchstabe(richtung);
-    if (achse == '\0' || seite < 1 || seite > 6) return '\0';
-    if (achse == 'Z') return 'B';
+    if (achse == '\0' || seite < 1 || seite > 6)
+        return '\0';
+    if (achse == 'Z')
+        return 'B';
     const bool obenUnten = seite == 1 || seite == 3;
-    if (achse == 'X') return obenUnten ? 'W' : 'S';
+    if (achse == 'X')
+        return obenUnten ? 'W' : 'S';
     return obenUnten ? 'S' : 'W';
 }
 
@@ -33,9 +39,11 @@ inline char QuellBuchstabeBSW(int seite, int richtung)
 inline char QuellBuchstabeHL(int seite, int richtung)
 {
     const char achse = AchsBuchstabe(richtung);
-    if (achse == '\0' || achse == 'Z' || seite < 1 || seite > 6) return '\0';
+    if (achse == '\0' || achse == 'Z' || seite < 1 || seite > 6)
+        return '\0';
     const bool seitlich = seite == 2 || seite == 4;
-    if (achse == 'X') return seitlich ? 'L' : 'H';
+    if (achse == 'X')
+        return seitlich ? 'L' : 'H';
     return seitlich ? 'H' : 'L';
 }
 

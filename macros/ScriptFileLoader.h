@@ -26,7 +26,8 @@ inline constexpr unsigned kTextLadeMakros = 32926;
 // listable "M??????" files, in name order, reporting progress on the dialog
 // (which may be null). A missing script is simply not there; false only when
 // systemDir is no readable directory (nothing would load).
-[[nodiscard]] bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::unique_ptr<CBasisFile>>& files,
-                     std::vector<CMakroListenElement>& macros, ProgressDialog* dialog);
+[[nodiscard]] bool LoadScriptFiles(const std::filesystem::path& systemDir,
+                                   std::vector<std::unique_ptr<CBasisFile>>& files,
+                                   std::vector<CMakroListenElement>& macros, ProgressDialog* dialog);
 
 }  // namespace krv

@@ -20,7 +20,10 @@ constexpr SeitenZelle kTabelleC[6][3] = {
     {{1, 0}, {2, 0}, {3, 0}}, {{5, 3}, {5, 2}, {5, 1}}, {{6, 1}, {6, 2}, {6, 3}},
 };
 
-int Normalisieren(int k) { return k < 0 ? k + 4 : k % 4; }
+int Normalisieren(int k)
+{
+    return k < 0 ? k + 4 : k % 4;
+}
 
 }  // namespace
 
@@ -29,10 +32,10 @@ SeitenZelle SeitenTabellenZelle(char tabelle, int zeile, int spalte)
     CheckIndex(zeile - 1, 6, "side table row");
     CheckIndex(spalte - 1, 3, "side table column");
     switch (tabelle) {
-        case 'A': return kTabelleA[zeile - 1][spalte - 1];
-        case 'B': return kTabelleB[zeile - 1][spalte - 1];
-        case 'C': return kTabelleC[zeile - 1][spalte - 1];
-        default: ThrowRange("side table");
+    case 'A': return kTabelleA[zeile - 1][spalte - 1];
+    case 'B': return kTabelleB[zeile - 1][spalte - 1];
+    case 'C': return kTabelleC[zeile - 1][spalte - 1];
+    default: ThrowRange("side table");
     }
 }
 
@@ -40,13 +43,15 @@ SeitenZelle SeitenTabellenZelle(char tabelle, int zeile, int spalte)
 
 void CSeitenTabelle::Zuruecksetzen()
 {
-    for (int k = 0; k < 6; ++k) m_Saetze[static_cast<std::size_t>(k)] = Satz{k + 1, {0, 1, 2, 3}};
+    for (int k = 0; k < 6; ++k)
+        m_Saetze[static_cast<std::size_t>(k)] = Satz{k + 1, {0, 1, 2, 3}};
 }
 
 void CSeitenTabelle::ZelleAnwenden(Satz& satz, const krv::SeitenZelle& zelle)
 {
     satz.seite = zelle.seite;
-    for (int& a : satz.anfahrlage) a = (a + zelle.verschiebung) % 4;
+    for (int& a : satz.anfahrlage)
+        a = (a + zelle.verschiebung) % 4;
 }
 
 int CSeitenTabelle::SeitenTabelleSetzen(int /*geschriebeneSeite*/, int c, int r, CHWQFehlerInfo& /*fehler*/)
@@ -70,7 +75,8 @@ int CSeitenTabelle::SeitenTabelleSetzen(int /*geschriebeneSeite*/, int c, int r,
     if (r >= 1 && r <= 3 && c >= 1 && c <= 6) {
         spalte = c == 1 || c == 4 || c == 6 ? r : 4 - r;
         tabelle = c == 1 || c == 3 ? 'A' : c == 2 || c == 4 ? 'B' : 'C';
-        for (Satz& satz : m_Saetze) ZelleAnwenden(satz, krv::SeitenTabellenZelle(tabelle, satz.seite, spalte));
+        for (Satz& satz : m_Saetze)
+            ZelleAnwenden(satz, krv::SeitenTabellenZelle(tabelle, satz.seite, spalte));
     }
     return 0;
 }
@@ -87,37 +93,48 @@ int CSeitenTabelle::Anfahrlage(int k, int a) const
 
 int SeiteSpiegeln(int s, int c, int m, int r)
 {
-    if (m == 0) return s;
-    if (s != c && (r == 1 || r == 3) && m != 3) m ^= 3;
+    if (m == 0)
+        return s;
+    if (s != c && (r == 1 || r == 3) && m != 3)
+        m ^= 3;
     const bool x = (m & 1) != 0, y = (m & 2) != 0;
     auto Tausch = [s](int a, int b, int ergebnis) { return s == a ? b : s == b ? a : ergebnis; };
     int ergebnis = s;
     if (c == 1 || c == 3) {
-        if (x) ergebnis = Tausch(5, 6, ergebnis);
-        if (y) ergebnis = Tausch(2, 4, ergebnis);
+        if (x)
+            ergebnis = Tausch(5, 6, ergebnis);
+        if (y)
+            ergebnis = Tausch(2, 4, ergebnis);
     } else if (c == 2 || c == 4) {
-        if (x) ergebnis = Tausch(5, 6, ergebnis);
-        if (y) ergebnis = Tausch(1, 3, ergebnis);
+        if (x)
+            ergebnis = Tausch(5, 6, ergebnis);
+        if (y)
+            ergebnis = Tausch(1, 3, ergebnis);
     } else if (c == 5 || c == 6) {
-        if (x) ergebnis = Tausch(1, 3, ergebnis);
-        if (y) ergebnis = Tausch(2, 4, ergebnis);
+        if (x)
+            ergebnis = Tausch(1, 3, ergebnis);
+        if (y)
+            ergebnis = Tausch(2, 4, ergebnis);
     }
     return ergebnis;
 }
 
 int AnfahrLageSpiegeln(int k, int s, int c, int m, int r)
 {
-    if (m == 0) return k;
+    if (m == 0)
+        return k;
     if (s == c) {
         if ((m & 1) != 0) {
             ++k;
-            if ((m & 2) != 0) ++k;
+            if ((m & 2) != 0)
+                ++k;
         } else {
             --k;
         }
         return krv::Normalisieren(k);
     }
-    if ((r == 1 || r == 3) && m != 3) m ^= 3;
+    if ((r == 1 || r == 3) && m != 3)
+        m ^= 3;
     if ((m & 1) != 0) {
         const bool umgekehrt = (c == 5 || c == 6) && s != 5 && s != 6;
         const bool g = k == 0 || k == 2;

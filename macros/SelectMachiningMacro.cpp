@@ -71,7 +71,10 @@ bool DirectionIn(const CCoordinateSystem& system, CVektor v, const CCoordinateSy
     return true;
 }
 
-double AngleDegrees(const CVektor& a, const CVektor& b) { return a.Winkel(b); }
+double AngleDegrees(const CVektor& a, const CVektor& b)
+{
+    return a.Winkel(b);
+}
 
 CVektor Cross(CVektor a, const CVektor& b)
 {
@@ -79,7 +82,10 @@ CVektor Cross(CVektor a, const CVektor& b)
     return a;
 }
 
-double Dot(const CVektor& a, const CVektor& b) { return a.Skalarprodukt(b); }
+double Dot(const CVektor& a, const CVektor& b)
+{
+    return a.Skalarprodukt(b);
+}
 
 CParameterEintrag Param(const char* name, double value, short unit, short axis)
 {
@@ -225,7 +231,8 @@ bool PolylineParameters(CBasisEintrag& entry, CParameterArray& t, const CNewBasi
     if (!pl.GeoCurve.InCurveWandeln(contour, nullptr))
         return false;
     contour.UngueltigeElementeEntfernen();
-    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetSaveMachinePointer(e.GetMachineTyp()) == nullptr)
+    if (g_pGlobalMachineManager == nullptr ||
+        g_pGlobalMachineManager->GetSaveMachinePointer(e.GetMachineTyp()) == nullptr)
         return false;
 
     double r = 0.0;
@@ -328,10 +335,16 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
     const std::string& name = entry.GetBasiselementName();
     const int number = name.size() > 1 ? std::atoi(name.c_str() + 1) : 0;
     switch (number) {
-    case 18: case 21: case 24: case 71: case 73: case 74: case 75: case 76: case 77:
-        break;
-    default:
-        return false;
+    case 18:
+    case 21:
+    case 24:
+    case 71:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+    case 77: break;
+    default: return false;
     }
     if (number == 21)
         return PolylineParameters(entry, t, e, entrySys, bar);
@@ -446,8 +459,7 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
         Put(t, 11, Param("Anfahren (0=B-Vektor 1=A-Vektor)", 1.0, 4, 30));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     Put(t, 1, Param("X", pos.x, 2, 0));
     Put(t, 2, Param("Y", pos.y, 2, 2));
@@ -554,9 +566,8 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     else
         mirrorAxis = xAxis.y >= 0.0 ? (mirrored ? 1 : 2) : (mirrored ? 3 : 0);
     const bool reversed = mirrorAxis == 1 || mirrorAxis == 2;
-    CCoordinateSystem entrySys(CCoordinateSystemIdentifer::kLocal, "", !mirrored, CVektor(0, 0, 0),
-                               CVektor(0, 0, -1), reversed ? CVektor(-1, 0, 0) : CVektor(1, 0, 0), CVektor(0, 0, 0),
-                               sidePlane);
+    CCoordinateSystem entrySys(CCoordinateSystemIdentifer::kLocal, "", !mirrored, CVektor(0, 0, 0), CVektor(0, 0, -1),
+                               reversed ? CVektor(-1, 0, 0) : CVektor(1, 0, 0), CVektor(0, 0, 0), sidePlane);
     e.SetBearbeitungsseite(static_cast<short>(side));
     e.SetSpiegelachse(static_cast<short>(mirrorAxis));
     e.SetGespiegelt(mirrored);
@@ -582,22 +593,53 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     unsigned description = krv::konvertierung::kTextKeinBasiselement;
     double tapping = 0.0;
     switch (type) {
-    case 1: base = "B000071"; description = 34478; break;
-    case 2: base = "B000077"; description = 35385; break;
-    case 3: base = "B000074"; description = 34480; break;
-    case 4: base = "B000073"; description = 34479; break;
-    case 5: base = "B000073"; description = 34481; break;
-    case 6: base = "B000075"; description = 34482; break;
-    case 7: base = "B000076"; description = 34483; tapping = shortTapping ? 5.0 : 11.0; break;
-    case 8: base = "B000018"; description = 533; break;
-    case 9: base = "B000021"; description = 34538; break;
+    case 1:
+        base = "B000071";
+        description = 34478;
+        break;
+    case 2:
+        base = "B000077";
+        description = 35385;
+        break;
+    case 3:
+        base = "B000074";
+        description = 34480;
+        break;
+    case 4:
+        base = "B000073";
+        description = 34479;
+        break;
+    case 5:
+        base = "B000073";
+        description = 34481;
+        break;
+    case 6:
+        base = "B000075";
+        description = 34482;
+        break;
+    case 7:
+        base = "B000076";
+        description = 34483;
+        tapping = shortTapping ? 5.0 : 11.0;
+        break;
+    case 8:
+        base = "B000018";
+        description = 533;
+        break;
+    case 9:
+        base = "B000021";
+        description = 34538;
+        break;
     case 10:
         base = "B000024";
         description = 34486;
         if ((element.m_DataSet.SimpleCut.m_nSideCut & 1) != 0)
             e.m_nFlags |= 0x200;
         break;
-    case 11: base = "B000024"; description = 34487; break;
+    case 11:
+        base = "B000024";
+        description = 34487;
+        break;
     default: break;
     }
     *e.m_pStrings[CBasisEintrag::kNameDritter] = HostText(description);

@@ -32,7 +32,8 @@ struct ElementRollen {
 bool RollenFuer(int typ, ElementRollen& r)
 {
     switch (typ) {
-    case 1: case 3: r = {0, -1, 5}; return true;
+    case 1:
+    case 3: r = {0, -1, 5}; return true;
     case 2: r = {0, -1, 4}; return true;
     case 5: r = {0, 3, 7}; return true;
     case 6: r = {0, -1, 7}; return true;
@@ -43,11 +44,11 @@ bool RollenFuer(int typ, ElementRollen& r)
 }
 
 struct Modus {
-    CVektor vs;          // move of the reference points
-    double l = 0.0;      // depth addition
-    double d = 0.0;      // depth override
-    double f = 0.0;      // fixed depth
-    double w = 0.0;      // width growth
+    CVektor vs;      // move of the reference points
+    double l = 0.0;  // depth addition
+    double d = 0.0;  // depth override
+    double f = 0.0;  // fixed depth
+    double w = 0.0;  // width growth
 };
 
 // Adjusts one graphic element for the mode. A missing parameter ends the
@@ -129,8 +130,8 @@ void ElementAnpassen(CGraphikElement& g, const ElementRollen& r, const Modus& m,
 
 }  // namespace
 
-bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out,
-                            int mode, double d, double e)
+bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
+                            double d, double e)
 {
     // Only the graphic elements are adjusted: they are copied, the entry is
     // read as it is.
@@ -148,9 +149,16 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     Modus m;
     switch (mode) {
     case 1: break;
-    case 3: m.vs = v * -d; m.f = d; break;
+    case 3:
+        m.vs = v * -d;
+        m.f = d;
+        break;
     case 4: m.d = d; break;
-    case 5: m.vs = v * -d; m.l = 2.0 * d; m.d = 2.0 * d; break;
+    case 5:
+        m.vs = v * -d;
+        m.l = 2.0 * d;
+        m.d = 2.0 * d;
+        break;
     case 6:
         if (tool == nullptr || IstSonderwerkzeug(wz.m_nWzTyp))
             return false;
@@ -233,18 +241,35 @@ bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, 
     int mode = 0;
     double d = 0.0, e = 0.0;
     switch (kind) {
-    case 1: case 7: mode = 1; break;
-    case 2: case 8: mode = 3; d = 500.0; break;
-    case 3: case 9:
+    case 1:
+    case 7: mode = 1; break;
+    case 2:
+    case 8:
+        mode = 3;
+        d = 500.0;
+        break;
+    case 3:
+    case 9:
         // The usable depth is the tool's; without a tool there is none to go by.
         if (tool == nullptr)
             return false;
         mode = 4;
         d = tool->m_dSpitzenlaenge + 1.0;
         break;
-    case 4: mode = 5; d = 500.0; break;
-    case 5: case 10: mode = 4; d = 500.0; break;
-    case 6: case 11: mode = 6; e = a; break;
+    case 4:
+        mode = 5;
+        d = 500.0;
+        break;
+    case 5:
+    case 10:
+        mode = 4;
+        d = 500.0;
+        break;
+    case 6:
+    case 11:
+        mode = 6;
+        e = a;
+        break;
     default: return false;
     }
 

@@ -28,5 +28,5 @@ bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, 
 // The worker behind it: the open polygons of the entry's graphic elements,
 // moved and deepened by the mode (1, 3, 4, 5, 6 with d and e as the
 // dispatcher passes them) and united when there is more than one.
-bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out,
-                            int mode, double d, double e);
+bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, std::vector<CVektorArray>& out, int mode,
+                            double d, double e);

@@ -2,16 +2,17 @@
 
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineManager.h"
-#include "macros/BasisEintrag.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
+#include "macros/BasisEintrag.h"
 
 bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag* entry)
 {
     if (element == nullptr || entry == nullptr || element->m_strToolIdentifier.empty())
         return true;
-    if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetMachineAccess(element->GetMachineTyp()) == nullptr)
+    if (g_pGlobalMachineManager == nullptr ||
+        g_pGlobalMachineManager->GetMachineAccess(element->GetMachineTyp()) == nullptr)
         return false;
     CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(element->GetMachineTyp());
     if (proxy == nullptr)

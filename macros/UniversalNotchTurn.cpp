@@ -7,10 +7,10 @@
 namespace {
 
 // Parameters of the universal notch ("M000960").
-constexpr int kOpening = 1;   // p2
-constexpr int kStep = 3;      // p4
-constexpr int kDepth = 4;     // p5
-constexpr int kAngle = 5;     // p6, degrees
+constexpr int kOpening = 1;  // p2
+constexpr int kStep = 3;     // p4
+constexpr int kDepth = 4;    // p5
+constexpr int kAngle = 5;    // p6, degrees
 constexpr int kRefY = 7;
 constexpr int kRefZ = 8;
 constexpr int kParameterCount = 9;
@@ -18,7 +18,7 @@ constexpr int kParameterCount = 9;
 double ParameterValue(const CNewMacro& m, int i)
 {
     return i >= 0 && i < static_cast<int>(m.m_Parameters.size()) ? m.m_Parameters[static_cast<std::size_t>(i)].Value
-                                                                  : 0.0;
+                                                                 : 0.0;
 }
 
 void SetPlainValue(CNewMacro& m, int i, double value)
@@ -65,14 +65,11 @@ void ComputeAllRotationAngles(CNewMacro& m)
 double ExtentAcross(const CProfilDaten& profile, int side)
 {
     switch (side) {
-        case 1:
-        case 3:
-            return profile.GetMaxZ() - profile.GetMinZ();
-        case 2:
-        case 4:
-            return profile.GetMaxY() - profile.GetMinY();
-        default:
-            return profile.m_Kenndaten.m_dProfilLaenge;  // along the bar, from 0
+    case 1:
+    case 3: return profile.GetMaxZ() - profile.GetMinZ();
+    case 2:
+    case 4: return profile.GetMaxY() - profile.GetMinY();
+    default: return profile.m_Kenndaten.m_dProfilLaenge;  // along the bar, from 0
     }
 }
 

@@ -7,11 +7,13 @@ bool CVariableList::SetPrefix(const std::string& prefix)
 {
     m_strPrefix = prefix;
     for (CParameterEintrag& v : m_Variablen) {
-        if (v.m_nEinheit == kEinheitFunktion) continue;
+        if (v.m_nEinheit == kEinheitFunktion)
+            continue;
         v.m_strSchluessel = prefix + v.m_strSchluessel;
         v.m_strName = prefix + v.m_strName;
         for (char& c : v.m_strName)
-            if (c == '-' || c == ' ') c = '_';
+            if (c == '-' || c == ' ')
+                c = '_';
     }
     return true;
 }
@@ -20,7 +22,8 @@ std::string CVariableList::WriteScript() const
 {
     std::string s;
     for (const CParameterEintrag& v : m_Variablen) {
-        if (v.m_nEinheit == kEinheitFunktion) continue;
+        if (v.m_nEinheit == kEinheitFunktion)
+            continue;
         s += "Dim " + v.m_strSchluessel + "\n";
         s += v.m_strSchluessel + " = " + krv::Format("%.9f", v.m_dWert) + "\n";
     }
@@ -49,19 +52,24 @@ bool CVariableListGroup::BuildLists(const krv::VariablenEbene& element)
     const Ebene* ebene = &element;
     std::unique_ptr<Ebene> halter;
     for (int n = 0; ebene != nullptr; ++n) {
-        if (n >= kMaxEbenen) return false;
+        if (n >= kMaxEbenen)
+            return false;
         std::unique_ptr<Ebene> eltern = ebene->GetParent();
         const int art = ebene->Art();
         if (art == 1 || art == 2) {
             Ebene::Bezugssystem r;
             hatBezug = ebene->GetBezugssystem(r);
-            if (hatBezug) bezug = r;
-            if (eltern != nullptr && eltern->Art() == 3) hatBg = eltern->GetEbenenwinkel(bgWinkel) || hatBg;
+            if (hatBezug)
+                bezug = r;
+            if (eltern != nullptr && eltern->Art() == 3)
+                hatBg = eltern->GetEbenenwinkel(bgWinkel) || hatBg;
             if (art == 1 || !ebene->IstEinzelelementMakro()) {
                 CVariableList liste;
-                if (!ebene->GetVariableList(liste)) return false;
+                if (!ebene->GetVariableList(liste))
+                    return false;
                 if (art == 2 && !ersteEbene)
-                    for (CParameterEintrag& v : liste.m_Variablen) v.m_strFormel.clear();
+                    for (CParameterEintrag& v : liste.m_Variablen)
+                        v.m_strFormel.clear();
                 m_Listen.insert(m_Listen.begin(), std::move(liste));
             }
         } else if (art == 3 && hatBezug && (bezug.identTyp & (4 | 8)) != 0) {
@@ -141,7 +149,9 @@ void CVariableListGroup::AddBuiltinFunctions()
 bool CVariableListGroup::WriteVariableScript(std::string& script) const
 {
     script += "Option Explicit\n";
-    if (m_Listen.empty()) return false;
-    for (const CVariableList& liste : m_Listen) script += liste.WriteScript();
+    if (m_Listen.empty())
+        return false;
+    for (const CVariableList& liste : m_Listen)
+        script += liste.WriteScript();
     return true;
 }

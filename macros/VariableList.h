@@ -48,9 +48,9 @@ namespace krv {
 class VariablenEbene {
 public:
     struct Bezugssystem {
-        int identTyp = 0;     // type bits of the system's identifier (4, 8: planes of the bar)
-        std::string name;     // name of the identifier
-        CVektor ausdehnung;   // expansion vector: length, width, depth
+        int identTyp = 0;    // type bits of the system's identifier (4, 8: planes of the bar)
+        std::string name;    // name of the identifier
+        CVektor ausdehnung;  // expansion vector: length, width, depth
     };
     struct Ebenenwinkel {
         double xyStart = 0.0, xyEnde = 0.0, xzStart = 0.0, xzEnde = 0.0;

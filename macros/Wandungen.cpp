@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/Tesselation.h"
-#include "macros/BasisEintrag.h"
-#include "macros/BasisEintragRecords.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
+#include "macros/BasisEintragRecords.h"
 #include "profiles/Profile.h"
 
 bool BuildWallsFromSections(CWandungArray& walls, const std::vector<CVektorArray>& polygons, CVektor origin,
@@ -81,8 +81,8 @@ void WandungenPaarweiseZusammenfassen(CWandungArray& walls, double grenze, doubl
     }
 }
 
-bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b,
-                                                double c, const CGraphikElement* element, CWandungArray& walls)
+bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>& polygone, double a, double b, double c,
+                                                const CGraphikElement* element, CWandungArray& walls)
 {
     const CParameterArray& p = m_T[7];
     auto wert = [](const CParameterArray& arr, size_t i, double& out) {
@@ -96,23 +96,23 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>&
         return false;
     CVektor origin;
     switch (m_nSeite) {
-        case 1:
-            if (!wert(p, 11, p11) || !wert(p, 12, p12))
-                return false;
-            origin = CVektor(0.0, e1 - p11, e2 + p12);
-            break;
-        case 2:
-            if (!wert(p, 11, p11))
-                return false;
-            origin = CVektor(0.0, -p11 - e2, e1);
-            break;
-        case 3: origin = CVektor(0.0, -e1, -e2); break;
-        case 4:
-            if (!wert(p, 12, p12))
-                return false;
-            origin = CVektor(0.0, e2, p12 - e1);
-            break;
-        default: return false;
+    case 1:
+        if (!wert(p, 11, p11) || !wert(p, 12, p12))
+            return false;
+        origin = CVektor(0.0, e1 - p11, e2 + p12);
+        break;
+    case 2:
+        if (!wert(p, 11, p11))
+            return false;
+        origin = CVektor(0.0, -p11 - e2, e1);
+        break;
+    case 3: origin = CVektor(0.0, -e1, -e2); break;
+    case 4:
+        if (!wert(p, 12, p12))
+            return false;
+        origin = CVektor(0.0, e2, p12 - e1);
+        break;
+    default: return false;
     }
     walls.clear();
     BuildWallsFromSections(walls, polygone, origin, a, b, c);
@@ -128,7 +128,8 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>&
     };
     bool paarweise = einfach(*this);
     int schritte = 0;
-    for (const CBasisEintrag* n = m_pNachfolger; paarweise && n != nullptr && schritte < 100000; n = n->m_pNachfolger, ++schritte)
+    for (const CBasisEintrag* n = m_pNachfolger; paarweise && n != nullptr && schritte < 100000;
+         n = n->m_pNachfolger, ++schritte)
         paarweise = einfach(*n);
     if (paarweise) {
         WandungenPaarweiseZusammenfassen(walls, 1.0, a, b, c);
@@ -141,8 +142,7 @@ bool CBasisEintrag::WandungenAusSchnittflaechen(const std::vector<CVektorArray>&
     return true;
 }
 
-bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b,
-                                            double c)
+bool CBasisEintrag::WandungenZusammenfassen(CWandungArray& walls, const CToolPlace& place, double a, double b, double c)
 {
     CGlobalMachineManager* m = g_pGlobalMachineManager;
     CSaveMachine* proxy = m ? m->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
@@ -191,8 +191,8 @@ struct FlaechenSpeicher {
 
 }  // namespace
 
-bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArray> polygone, int kind,
-                           double minArea, std::vector<CVektorArray>& out)
+bool SweptAreaAusPolygonen(const CProfile* profilSchnitt, std::vector<CVektorArray> polygone, int kind, double minArea,
+                           std::vector<CVektorArray>& out)
 {
     if (kind < 1 || kind > 11 || polygone.empty() || polygone.front().GetSize() < 3)
         return false;

@@ -152,9 +152,8 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         if (CParameterEintrag* p3 = GraphikParameter(*this, 3))
             p3->m_dWert = v.r3;
         if (walls.size() > 1) {
-            const CWandung eine(
-                (walls.back().m_Position - walls.front().m_Position).Betrag() + walls.back().m_dWert,
-                walls.front().m_Position);
+            const CWandung eine((walls.back().m_Position - walls.front().m_Position).Betrag() + walls.back().m_dWert,
+                                walls.front().m_Position);
             walls.assign(1, eine);
         }
         if (!walls.empty()) {

@@ -10,8 +10,8 @@
 #include "macros/SweptArea.h"
 #include "macros/Wandungen.h"
 #include "macros/WandungsAchse.h"
-#include "profiles/Profile.h"
 #include "profiles/ProfilDaten.h"
+#include "profiles/Profile.h"
 
 namespace {
 

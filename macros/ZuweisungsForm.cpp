@@ -9,7 +9,8 @@ namespace {
 
 std::string_view Feld(std::string_view zeile, std::size_t von, std::size_t bis)
 {
-    if (von > zeile.size()) return {};
+    if (von > zeile.size())
+        return {};
     return zeile.substr(von, bis == std::string_view::npos ? std::string_view::npos : bis - von);
 }
 
@@ -41,48 +42,60 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     };
 
     const std::size_t p1 = z.find(':');
-    if (p1 == npos) return fehler(9001, 2);
+    if (p1 == npos)
+        return fehler(9001, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
     const std::string_view name = Feld(z, p1 + 1, p2);
     f.hatName = true;
     f.nameAnfang = Anfang(z, name);
     f.nameLaenge = name.size();
-    if (p2 == npos) return fehler(9002, 2);
+    if (p2 == npos)
+        return fehler(9002, 2);
 
     const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = Feld(z, p2 + 1, p3);
-    if (achsFeld.empty()) return fehler(9003, 2);
+    if (achsFeld.empty())
+        return fehler(9003, 2);
     const int achse = CParameterEintrag::AchsCodeVonText(achsFeld);
-    if (achse < 0) return fehler(9004, 23, std::string(achsFeld));
+    if (achse < 0)
+        return fehler(9004, 23, std::string(achsFeld));
     f.achse = static_cast<short>(achse);
 
-    if (p3 == npos) return fehler(9005, 2);
+    if (p3 == npos)
+        return fehler(9005, 2);
     const std::size_t p4 = z.find(':', p3 + 1);
     const std::string_view einheitFeld = Feld(z, p3 + 1, p4);
-    if (einheitFeld.empty()) return fehler(9006, 2);
+    if (einheitFeld.empty())
+        return fehler(9006, 2);
     const int einheit = krv::Atoi(einheitFeld);
-    if (einheit < 1 || einheit > 5) return fehler(9007, 6, krv::Format("%d", einheit));
+    if (einheit < 1 || einheit > 5)
+        return fehler(9007, 6, krv::Format("%d", einheit));
     f.einheit = static_cast<short>(einheit);
 
-    if (p4 == npos) return fehler(9008, 2);
+    if (p4 == npos)
+        return fehler(9008, 2);
     const std::size_t zielAnfang = p4 + 1;
     const std::string_view zielFeld = Feld(z, zielAnfang, z.find(':', zielAnfang));
-    if (zielFeld.empty()) return fehler(9009, 2);
+    if (zielFeld.empty())
+        return fehler(9009, 2);
     f.hatFormel = true;
     f.formelAnfang = Anfang(z, zielFeld);
     f.formelLaenge = zielFeld.size();
 
     // The target: a letter, then "?" or an index.
     std::size_t pos = zielAnfang;
-    while (pos < z.size() && (z[pos] == ' ' || z[pos] == '\t')) ++pos;
-    if (pos >= z.size()) return fehler(9009, 2);
+    while (pos < z.size() && (z[pos] == ' ' || z[pos] == '\t'))
+        ++pos;
+    if (pos >= z.size())
+        return fehler(9009, 2);
     const std::size_t buchstabePos = pos;
     const char buchstabe = z[pos];
     const bool zuweisbar = buchstabe == 'G' || buchstabe == 'P' || buchstabe == 'S' || buchstabe == 'T' ||
                            buchstabe == 'U' || buchstabe == 'V';
     if (!zuweisbar) {
         std::size_t ende = pos + 1;
-        while (ende < z.size() && z[ende] >= '0' && z[ende] <= '9') ++ende;
+        while (ende < z.size() && z[ende] >= '0' && z[ende] <= '9')
+            ++ende;
         return fehler(9010, 8, std::string(z.substr(pos, ende - pos)));
     }
     f.buchstabe = buchstabe;

@@ -37,7 +37,7 @@ struct ZuweisungsForm {
 
     short achse = 0;
     short einheit = 0;
-    char buchstabe = 0;       // target table letter
+    char buchstabe = 0;           // target table letter
     bool aktuellerIndex = false;  // "?": the table set's current index
     long long index = 0;
 
@@ -46,7 +46,7 @@ struct ZuweisungsForm {
     int opFehlerArt = 0;
     std::string opFehlerText;
     char op = 0;
-    bool zuweisung = false;   // a plain "=", not "+=" and the like
+    bool zuweisung = false;  // a plain "=", not "+=" and the like
     std::size_t ausdruckPos = 0;
 };
 

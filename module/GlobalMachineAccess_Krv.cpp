@@ -2,13 +2,13 @@
 
 #include "ncgen/NcProgram_Krv.h"
 
-#include "ui/ToolDataDlg.h"
-#include "ui/ProfilVergleichDlg.h"
-#include "ui/MaschinenBelegungGraphikView.h"
-#include "ui/MaschinenBelegungListeView.h"
-#include "ui/ServiceView.h"
 #include "module/ImportKonfiguration_Krv.h"
 #include "module/ModuleInspection_Krv.h"
+#include "ui/MaschinenBelegungGraphikView.h"
+#include "ui/MaschinenBelegungListeView.h"
+#include "ui/ProfilVergleichDlg.h"
+#include "ui/ServiceView.h"
+#include "ui/ToolDataDlg.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,12 +18,12 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
-#include "platform/HostWindow.h"
-#include "production/TaskCoordination.h"
-#include "platform/Settings.h"
-#include "profiles/ProfileDataYrk.h"
 #include "machine/ToolStock.h"
 #include "ncgen/Workflow_Krv.h"
+#include "platform/HostWindow.h"
+#include "platform/Settings.h"
+#include "production/TaskCoordination.h"
+#include "profiles/ProfileDataYrk.h"
 
 IMPLEMENT_DYNCREATE(CGlobalMachineAccess_Krv, CGlobalMachineAccess)
 
@@ -74,7 +74,6 @@ bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& 
     out = std::make_unique<CToolDataDlg_Krv>();
     return true;
 }
-
 
 bool CGlobalMachineAccess_Krv::IsBasicElementMachinable(CNewBasicElement* element)
 {
@@ -146,9 +145,18 @@ bool CGlobalMachineAccess_Krv::CreateToolStock(std::unique_ptr<CToolStock>& out)
     return true;
 }
 
-double CGlobalMachineAccess_Krv::GetDefaultMaxBladeSpeed() { return 8000.0; }
-double CGlobalMachineAccess_Krv::GetDefaultMinBladeFeed() { return 1.0; }
-double CGlobalMachineAccess_Krv::GetDefaultMaxBladeFeed() { return 3.0; }
+double CGlobalMachineAccess_Krv::GetDefaultMaxBladeSpeed()
+{
+    return 8000.0;
+}
+double CGlobalMachineAccess_Krv::GetDefaultMinBladeFeed()
+{
+    return 1.0;
+}
+double CGlobalMachineAccess_Krv::GetDefaultMaxBladeFeed()
+{
+    return 3.0;
+}
 
 CProfilVergleichDlg* CGlobalMachineAccess_Krv::CreateProfilVergleichDlg()
 {
@@ -180,18 +188,13 @@ bool CGlobalMachineAccess_Krv::AddMachineMenuItems(int menuType, std::vector<CNe
         items.emplace_back(4, 35119, on ? 8 : 9, -1, std::string(), &OnMenuToggleAnzeige);
         break;
     }
-    case 2:
-        items.emplace_back(2, 32817, 482, 120, std::string(), &OnMenuReferenceRun);
-        break;
-    case 3:
-        items.emplace_back(2, 32802, 462, 113, std::string(), &OnMenuFindVice);
-        break;
+    case 2: items.emplace_back(2, 32817, 482, 120, std::string(), &OnMenuReferenceRun); break;
+    case 3: items.emplace_back(2, 32802, 462, 113, std::string(), &OnMenuFindVice); break;
     case 4:
         if (g_pGlobalMachineManager != nullptr && !g_pGlobalMachineManager->IsBueroVersion() && m_nModelLevel == 2)
             items.emplace_back(2, 32943, 396, 123, std::string(), &OnMenuShutdown);
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -219,7 +222,8 @@ void CGlobalMachineAccess_Krv::OnMenuReferenceRun()
 
 void CGlobalMachineAccess_Krv::OnMenuFindVice()
 {
-    CTaskCoordination_Krv* tc = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(CMachineIdentifier::kTypeKrv) : nullptr;
+    CTaskCoordination_Krv* tc =
+        g_pGlobalMachineManager ? g_pGlobalMachineManager->GetTaskCoordination(CMachineIdentifier::kTypeKrv) : nullptr;
     if (tc != nullptr)
         tc->StartFindViceProgram();
 }

@@ -28,8 +28,8 @@ public:
     bool CreateImportKonfiguration(std::unique_ptr<CImportKonfiguration_Krv>& out) override;
     bool CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out) override;
     bool IsBasicElementMachinable(CNewBasicElement* element) override;
-    bool BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags,
-                                int workSide, CCurve* contour, CBarElement* bar) override;
+    bool BerechneMakroGeometrie(int kind, CNewMacro* macro, CCoordinateSystem_pArray* planes, int flags, int workSide,
+                                CCurve* contour, CBarElement* bar) override;
     bool CheckSpannhoehen(std::vector<std::string>& lines, double version) override;
     bool CreateWorkflow(std::unique_ptr<CWorkflow_Krv>& out) override;
     bool CreateNcProgram(std::unique_ptr<CNcProgram_Krv>& out) override;
@@ -101,7 +101,6 @@ void SetShutdownRequestHandler(ShutdownRequestHandler handler);
 
 // The wait after the PLC took the request (10 s; tests shorten it).
 void SetShutdownWaitMilliseconds(int ms);
-
 
 // The module's entry point: stores the manager in the module global, creates the
 // access object of this model and hands it to the entry (which keeps an access

@@ -13,19 +13,19 @@
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/SystemDataMaintenance.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
-#include "platform/DiskFile.h"
 #include "platform/Archive.h"
 #include "platform/DirectoryLock.h"
+#include "platform/DiskFile.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
-#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CImportKonfiguration_Krv, CImportKonfiguration)
 
@@ -110,7 +110,8 @@ bool CImportKonfiguration_Krv::JournalSchreiben(std::string* error) const
     return false;
 }
 
-int CImportKonfiguration_Krv::Wiederherstellen(const std::vector<Geschrieben>& dateien, std::vector<std::string>& errors)
+int CImportKonfiguration_Krv::Wiederherstellen(const std::vector<Geschrieben>& dateien,
+                                               std::vector<std::string>& errors)
 {
     int count = 0;
     for (auto it = dateien.rbegin(); it != dateien.rend(); ++it) {
@@ -192,7 +193,8 @@ int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesy
 bool CImportKonfiguration_Krv::KonfigurationsArchivLesen(const std::string& folder)
 {
     std::string path;
-    const std::string pattern = krv::JoinPath(krv::FromWindowsPath(folder), std::string(kKonfigurationPrefix) + "*").string();
+    const std::string pattern =
+        krv::JoinPath(krv::FromWindowsPath(folder), std::string(kKonfigurationPrefix) + "*").string();
     if (GetLatestVersionFile(path, pattern, kMaxKonfigurationVersion) < 0) {
         Note("no configuration archive " + std::string(kKonfigurationPrefix) + "<n> (n <= 16) in " + folder);
         return false;
@@ -338,8 +340,8 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     m_Rueckgaengig.clear();
     m_JournalPfad = krv::JoinPath(dir, kJournalName);
     if (!m_bWerkzeugarchiv) {
-        const std::string text = "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder +
-                                 ": the configuration is imported without tools";
+        const std::string text =
+            "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder + ": the configuration is imported without tools";
         Note(text);
         Report(kHinweisOhneWerkzeuge, 0, text);
     }
@@ -394,10 +396,7 @@ std::vector<std::string> CImportKonfiguration_Krv::VariablenDateiZeilen() const
     const CSpannbockDaten& first = m_SpannbockDaten.front();
     const double shift = m_MaschinenDaten.Wert(18);
     std::vector<std::string> lines = {
-        "/*",
-        "/* Variablen-Datei",
-        "/* Maschinentyp = KRV",
-        "/* Datum = " + krv::SystemDataMaintenance::DateText(),
+        "/*", "/* Variablen-Datei", "/* Maschinentyp = KRV", "/* Datum = " + krv::SystemDataMaintenance::DateText(),
         "/*",
     };
     auto add = [&](const char* name, const std::string& value) { lines.push_back(VariableLine(name, value)); };
@@ -455,8 +454,8 @@ bool CImportKonfiguration_Krv::VariablenDateiSchreiben()
         krv::Settings::Instance().GetString(kNcFilesSettingKey, kNcFilesSettingValue);
     if (ncFiles && !ncFiles->empty() && g_pGlobalMachineManager != nullptr) {
         CCamSettings settings;
-        if (!settings.Open() ||
-            !settings.SetDirectory(18, *ncFiles, g_pGlobalMachineManager->GetRealMachineID()) || !settings.Save())
+        if (!settings.Open() || !settings.SetDirectory(18, *ncFiles, g_pGlobalMachineManager->GetRealMachineID()) ||
+            !settings.Save())
             return StepFailed("cannot set the NcFiles directory in Settings.xml to " + *ncFiles);
     }
     return true;
@@ -525,9 +524,8 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
         return StepFailed("machine data: the legacy data hold no clamp block");
 
     // A new file in every case, so that its structure fits the new lists.
-    const std::filesystem::path file =
-        krv::JoinPath(krv::FromWindowsPath(access->m_strDirKonfiguration),
-                      std::string(CMachineData::kXmlFileName) + "_2.xml");
+    const std::filesystem::path file = krv::JoinPath(krv::FromWindowsPath(access->m_strDirKonfiguration),
+                                                     std::string(CMachineData::kXmlFileName) + "_2.xml");
     std::string error;
     if (!Vormerken(file, &error))
         return StepFailed(error);
@@ -562,7 +560,8 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
 
     CToolStockManager_Krv stocks;
     stocks.SetArchiveDirectory(dir.string());
-    const int storage = std::max(m_MaschinenDaten.m_nAnzahlWerkzeugplaetze - m_MaschinenDaten.m_nAnzahlMagazinplaetze, 0);
+    const int storage =
+        std::max(m_MaschinenDaten.m_nAnzahlWerkzeugplaetze - m_MaschinenDaten.m_nAnzahlMagazinplaetze, 0);
     if (!ImportToolStock(stocks, m_WzDaten, storage))
         return StepFailed("tool stock: the legacy tools could not be converted");
 

@@ -60,8 +60,8 @@ public:
     static constexpr std::size_t kMaxSpannboecke = 100;
     static constexpr std::size_t kMaxAufspannplaetze = 100;
     // Host texts and error numbers.
-    static constexpr unsigned kTextQuestion = 34751;     // Yes / No
-    static constexpr unsigned kTextReadError = 34752;    // also the error number of a failed read
+    static constexpr unsigned kTextQuestion = 34751;   // Yes / No
+    static constexpr unsigned kTextReadError = 34752;  // also the error number of a failed read
     static constexpr unsigned kTextDone = 513;
     static constexpr int kFehlerSchreiben = 34753;       // a write step failed
     static constexpr int kHinweisOhneWerkzeuge = 34758;  // imported without tools

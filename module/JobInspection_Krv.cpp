@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/ProfileList.h"
 #include "jobs/StatusDatei.h"
 #include "macros/BasisEintrag.h"
-#include "frame/MachineIdentifier.h"
 #include "module/GlobalMachineAccess_Krv.h"
 #include "module/JobPlacement_Krv.h"
 #include "module/LoadedJob_Krv.h"
@@ -47,8 +47,8 @@ void DescribeBar(const CStab& bar, std::vector<std::string>& lines)
         const CBgDaten* bg = s.GetBgDaten();
         lines.push_back(krv::Format("  section %d: %s, length %.1f, angles %.1f/%.1f %.1f/%.1f, order %s, position %s, "
                                     "status %d, %d machine entr%s",
-                                    i + 1, Utf8(s.m_strBgName).c_str(), s.GetLaenge(), s.GetWinkel1(),
-                                    s.GetWinkel2(), s.GetWinkel3(), s.GetWinkel4(), Utf8(s.m_strAuftragsNr).c_str(),
+                                    i + 1, Utf8(s.m_strBgName).c_str(), s.GetLaenge(), s.GetWinkel1(), s.GetWinkel2(),
+                                    s.GetWinkel3(), s.GetWinkel4(), Utf8(s.m_strAuftragsNr).c_str(),
                                     Utf8(s.m_strPositionsNr).c_str(), s.m_nStatus,
                                     bg ? static_cast<int>(bg->m_BasisEintraege.size()) : 0,
                                     bg && bg->m_BasisEintraege.size() == 1 ? "y" : "ies"));
@@ -77,8 +77,8 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
             report.lines.push_back(krv::Format("  part %s: on magazine place %d at X %.1f", name.c_str(),
                                                placed.placeIndex + 1, placed.x));
         } else {
-            report.lines.push_back(krv::Format("  part %s: not put on a place: %s", name.c_str(),
-                                               placed.reason.c_str()));
+            report.lines.push_back(
+                krv::Format("  part %s: not put on a place: %s", name.c_str(), placed.reason.c_str()));
         }
     }
 }
@@ -105,8 +105,8 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     bars.StabListeLaden();
     report.bars = bars.GetSize();
     report.lines.push_back(krv::Format("job %s: %d part header(s) in %s, %d bar(s) in %s", Utf8(jobFileName).c_str(),
-                                       headers.GetSize(), Utf8(jobDir.string()).c_str(),
-                                       report.bars, Utf8(manager.GetDirectoryStaebe()).c_str()));
+                                       headers.GetSize(), Utf8(jobDir.string()).c_str(), report.bars,
+                                       Utf8(manager.GetDirectoryStaebe()).c_str()));
     if (status.StatusdateiErzeugen(jobFileName) == 0)
         report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
     else

@@ -19,9 +19,9 @@ namespace krv {
 
 struct PartPlacement {
     bool placed = false;
-    int placeIndex = -1;   // working place that took the part
-    double x = 0.0;        // its reference X
-    std::string reason;    // why it was not placed
+    int placeIndex = -1;  // working place that took the part
+    double x = 0.0;       // its reference X
+    std::string reason;   // why it was not placed
 };
 
 PartPlacement PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDaten& part);

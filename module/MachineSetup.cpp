@@ -9,12 +9,11 @@
 // objects they guard.
 
 #include "foundation/Helpers.h"
+#include "foundation/HostTexts.h"
 #include "foundation/Tesselation.h"
 #include "frame/GlobalMachineAccess.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
-#include "module/ImportKonfiguration_Krv.h"
-#include "module/LoadedJob_Krv.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
@@ -22,14 +21,15 @@
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
 #include "macros/ScriptFileSet.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
+#include "module/LoadedJob_Krv.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
 #include "ui/ClampPositionConfigDialog.h"
-#include "frame/MachineIdentifier.h"
-#include "foundation/HostTexts.h"
 
 namespace {
 
@@ -164,8 +164,9 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
 
     // 4. The variables file at version 2.0.
     const std::string configurationDir =
-        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv)
-                                           : m_strDirKonfiguration;
+        g_pGlobalMachineManager != nullptr
+            ? g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv)
+            : m_strDirKonfiguration;
     if (!UpgradeSystemData(configurationDir, kSystemDataVersion))
         return Fail(kTextUpgrade);
 

@@ -1,46 +1,45 @@
 #include "module/ModuleInspection_Krv.h"
 #include "module/ModuleGenerate_Krv.h"
-#include "module/PlacePart_Krv.h"
 #include "module/ModulePlanning_Krv.h"
+#include "module/PlacePart_Krv.h"
 
 #include "ui/ClampPositionConfigDialog.h"
 
-#include <mutex>
 #include <cctype>
 #include <functional>
+#include <mutex>
 
 #include "foundation/WindingTypesList.h"
+#include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/FehlerDaten.h"
-#include "module/ImportKonfiguration_Krv.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
-#include "machine/Spanneinheit.h"
-#include "machine/ToolStockManager.h"
 #include "machine/SaveMachine.h"
+#include "machine/Spanneinheit.h"
 #include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "ui/ToolDataDlg.h"
 #include "ui/UiMessages.h"
 
-#include <QApplication>
+#include "frame/MachineIdentifier.h"
 #include "ncgen/NcProgram_Krv.h"
-#include "production/NcProgramJob_Krv.h"
-#include "production/Produced.h"
-#include "production/TaskCoordination.h"
 #include "platform/Files.h"
 #include "platform/OdbcDatabase.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "production/NcProgramJob_Krv.h"
+#include "production/Produced.h"
+#include "production/TaskCoordination.h"
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenListe.h"
 #include "profiles/ProfilPointer.h"
-#include "frame/MachineIdentifier.h"
+#include <QApplication>
 
 namespace {
-
 
 // "<article>.<two digits>", the names of profile files.
 bool IsProfileFileName(const std::string& name)
@@ -50,8 +49,14 @@ bool IsProfileFileName(const std::string& name)
            std::isdigit(static_cast<unsigned char>(name[n - 1]));
 }
 
-std::string Range(double lo, double hi) { return krv::Format("%.2f .. %.2f mm", lo, hi); }
-std::string Pair(double y, double z) { return krv::Format("Y %.2f  Z %.2f mm", y, z); }
+std::string Range(double lo, double hi)
+{
+    return krv::Format("%.2f .. %.2f mm", lo, hi);
+}
+std::string Pair(double y, double z)
+{
+    return krv::Format("Y %.2f  Z %.2f mm", y, z);
+}
 
 std::string ContourCounts(const CProfilDaten& p)
 {
@@ -143,7 +148,8 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
         {"description", [](const CProfilDaten& p) { return p.m_Common.Description; }},
         {"main fix position", [](const CProfilDaten& p) { return krv::Format("%d", p.m_nHauptlage); }},
         // A profile file holds no series (-1): shown as not given.
-        {"series", [](const CProfilDaten& p) {
+        {"series",
+         [](const CProfilDaten& p) {
              return p.m_Common.Series < 0 ? std::string("-") : krv::Format("%d", p.m_Common.Series);
          }},
         {"DXF rotation, mirror",
@@ -170,15 +176,17 @@ std::vector<std::string> DescribeProfile(const CProfilDaten* fromDatabase, const
         {"multiple occupancy",
          [](const CProfilDaten& p) { return krv::Format("%d", static_cast<int>(p.m_Kenndaten.m_cMehrfachbelegung)); }},
         {"profile zero point",
-         [](const CProfilDaten& p) { return Pair(p.m_Kenndaten.m_dProfilNullpunktY, p.m_Kenndaten.m_dProfilNullpunktZ); }},
+         [](const CProfilDaten& p) {
+             return Pair(p.m_Kenndaten.m_dProfilNullpunktY, p.m_Kenndaten.m_dProfilNullpunktZ);
+         }},
         {"lay-on zero point",
          [](const CProfilDaten& p) {
              return Pair(p.m_Kenndaten.m_dAnlagenNullpunktY, p.m_Kenndaten.m_dAnlagenNullpunktZ);
          }},
         {"lay-on, colour, extension",
          [](const CProfilDaten& p) {
-             return krv::Format("%s, %d, %s", p.m_Kenndaten.m_szAnlagenBez.Get().c_str(),
-                                p.m_Kenndaten.m_nAnlagenFarbe, p.m_Kenndaten.m_nAnlageAlsErweiterung ? "yes" : "no");
+             return krv::Format("%s, %d, %s", p.m_Kenndaten.m_szAnlagenBez.Get().c_str(), p.m_Kenndaten.m_nAnlagenFarbe,
+                                p.m_Kenndaten.m_nAnlageAlsErweiterung ? "yes" : "no");
          }},
         {"envelope polygon",
          [](const CProfilDaten& p) { return krv::Format("%d points", p.GetHuellPolygon().GetSize()); }},
@@ -259,8 +267,8 @@ krv::ProfileLookup HostProfileStore_Krv::LookUp(CGlobalMachineAccess& access, co
 
     report.lines.push_back("profile " + name);
     if (!report.fromDatabase) {
-        std::string why = report.databaseOpen ? "not found in the profile list or the database"
-                                              : "the profile database is not open";
+        std::string why =
+            report.databaseOpen ? "not found in the profile list or the database" : "the profile database is not open";
         CHWQFehlerInfo info;
         if (fromDatabase.GetProfil() != nullptr && fromDatabase.GetProfil()->GetFehlerInfo(info) &&
             !info.m_FehlerDaten.m_strMeldung.empty())
@@ -270,10 +278,10 @@ krv::ProfileLookup HostProfileStore_Krv::LookUp(CGlobalMachineAccess& access, co
     if (!report.fromFile) {
         const CFehlerDaten& f = fromFile ? fromFile->m_FehlerInfo.m_FehlerDaten : CFehlerDaten();
         report.lines.push_back("  profile file: not read" +
-                               (f.m_strText1.empty() ? std::string()
-                                                     : " (" + krv::Cp1252ToUtf8(f.m_strText1) +
-                                                           (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") +
-                                                           ")"));
+                               (f.m_strText1.empty()
+                                    ? std::string()
+                                    : " (" + krv::Cp1252ToUtf8(f.m_strText1) +
+                                          (f.m_nZeile > 0 ? krv::Format(", line %d", f.m_nZeile) : "") + ")"));
     }
     for (std::string& line : DescribeProfile(report.fromDatabase ? fromDatabase.GetProfil() : nullptr,
                                              report.fromFile ? fromFile.get() : nullptr))

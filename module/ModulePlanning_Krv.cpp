@@ -1,6 +1,5 @@
 #include "module/ModulePlanning_Krv.h"
 
-
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -77,7 +76,8 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
         manager->ReleasePointerSaveMachine(lock);
     }
     if (places.empty()) {
-        lines.push_back("no magazine place holds a part: the job's parts are laid on the places when the job is loaded");
+        lines.push_back(
+            "no magazine place holds a part: the job's parts are laid on the places when the job is loaded");
         return false;
     }
     bool ok = true;
@@ -85,12 +85,13 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
         CWorkflow_Krv workflow;
         std::string message;
         const CTeilabschnitt* section = place->GetTeilabschnitt();
-        const std::string name = section != nullptr && section->GetBgDaten() != nullptr ? section->GetBgDaten()->GetName() : "";
+        const std::string name =
+            section != nullptr && section->GetBgDaten() != nullptr ? section->GetBgDaten()->GetName() : "";
         if (!workflow.ComputeWorkflow(*place, false, message)) {
             const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
-            lines.push_back(krv::Format("place %d: part %s not planned (error %d, kind %d)%s%s", place->GetPlaceNr() + 1,
-                                        name.c_str(), error.m_nFehlerNr, error.m_nGruppe, message.empty() ? "" : ": ",
-                                        message.c_str()));
+            lines.push_back(krv::Format("place %d: part %s not planned (error %d, kind %d)%s%s",
+                                        place->GetPlaceNr() + 1, name.c_str(), error.m_nFehlerNr, error.m_nGruppe,
+                                        message.empty() ? "" : ": ", message.c_str()));
             ok = false;
             continue;
         }

@@ -34,7 +34,7 @@ public:
 
     [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
     [[nodiscard]] int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
-                     int flags) override;
+                                   int flags) override;
     int LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
                                int& polygons) override;
 

@@ -3,12 +3,12 @@
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineAccess.h"
 #include "jobs/BgDaten.h"
-#include "macros/BasisEintrag.h"
-#include "macros/ConvertMacro.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
+#include "macros/BasisEintrag.h"
+#include "macros/ConvertMacro.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
@@ -20,8 +20,8 @@ namespace krv {
 
 namespace {
 
-constexpr int kTypeDrawing = 1;   // contour type of the drawing lines
-constexpr int kStateFailed = 3;   // evaluation state of a failed entry
+constexpr int kTypeDrawing = 1;  // contour type of the drawing lines
+constexpr int kStateFailed = 3;  // evaluation state of a failed entry
 
 class PlacePart_Krv : public PlacePart {
 public:
@@ -35,7 +35,8 @@ public:
                 GivePathElements(*entry);
         for (int i = 0; i < part->m_BasisEintraege.GetSize(); ++i)
             if (CBasisEintrag* entry = part->m_BasisEintraege[i])
-                m_Entries.push_back({entry, Format("%3d  %s  type %d", i + 1, entry->GetID().c_str(), entry->GetTyp())});
+                m_Entries.push_back(
+                    {entry, Format("%3d  %s  type %d", i + 1, entry->GetID().c_str(), entry->GetTyp())});
         for (int i = 0; i < part->GetConvertMacroCount(); ++i) {
             CConvertMacro* macro = part->GetConvertMacro(i);
             if (macro == nullptr)
@@ -45,9 +46,9 @@ public:
             macro->CollectBasicElements(elements);
             for (CNewBasicElement* element : elements)
                 if (element != nullptr)
-                    row.elements.push_back({element, Format("%s  %s  (%d entries)", element->m_strTypeName.c_str(),
-                                                            element->GetID().c_str(),
-                                                            element->GetBasisEintragCount())});
+                    row.elements.push_back(
+                        {element, Format("%s  %s  (%d entries)", element->m_strTypeName.c_str(),
+                                         element->GetID().c_str(), element->GetBasisEintragCount())});
             m_Macros.push_back(std::move(row));
         }
         // The lines of the part's profile drawing, as the contour view shows them.
@@ -122,10 +123,10 @@ std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int pla
         if (!proxy->LockMachine(handle, "PlacePart_Krv", __LINE__))
             return nullptr;
         const CMachine* machine = handle.GetPointerMachine();
-        const CMagazinplatz* place = machine != nullptr && placeIndex >= 0 &&
-                                             placeIndex < machine->m_Magazinplaetze.GetSize()
-                                         ? machine->m_Magazinplaetze[placeIndex]
-                                         : nullptr;
+        const CMagazinplatz* place =
+            machine != nullptr && placeIndex >= 0 && placeIndex < machine->m_Magazinplaetze.GetSize()
+                ? machine->m_Magazinplaetze[placeIndex]
+                : nullptr;
         const bool copied = place != nullptr && copy->SetCopy(*place);
         proxy->ReleasePointer(handle);
         if (!copied || copy->GetPlatz() == nullptr || CAufspannplatzDialog::PartOnPlace(*copy->GetPlatz()) == nullptr)

@@ -13,10 +13,10 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "machine/AxisBoundaries.h"
-#include "machine/PointerSaveMachine.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/PointerSaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
@@ -102,8 +102,8 @@ CNcProgram_Krv::SafePathPoints PathOf(const CSavePosition& s, const CSavePositio
 
 }  // namespace
 
-bool CNcProgram_Krv::BuildTransferPoints(std::vector<CVektor>& points, const SafePathPoints* r,
-                                         const SafePathPoints* a, bool full, bool approachSide)
+bool CNcProgram_Krv::BuildTransferPoints(std::vector<CVektor>& points, const SafePathPoints* r, const SafePathPoints* a,
+                                         bool full, bool approachSide)
 {
     points.clear();
     if (approachSide) {
@@ -140,8 +140,10 @@ double CNcProgram_Krv::GetAxisReach(const CBasisEintrag& entry, const CToolData&
 {
     CVektor axis(0.0, 0.0, 1.0);
     switch (entry.GetBearbeitungsseite()) {
-    case 5: case 6: axis = CVektor(1.0, 0.0, 0.0); break;
-    case 1: case 3: axis = CVektor(0.0, 1.0, 0.0); break;
+    case 5:
+    case 6: axis = CVektor(1.0, 0.0, 0.0); break;
+    case 1:
+    case 3: axis = CVektor(0.0, 1.0, 0.0); break;
     default: break;
     }
     return std::fabs(ToolDirectionOf(entry).Skalarprodukt(axis)) * tool.m_dLaenge1;
@@ -178,8 +180,7 @@ bool CNcProgram_Krv::IsDirectMoveBlocked(CMachine* working, CBasisEintrag* prev,
         const double r1 = GetAxisReach(*prev, t1), r2 = GetAxisReach(*next, t2);
         const double lo = std::min(e - u1 - r1, s - u2 - r2);
         const double hi = std::max(e + u1 + r1, s + u2 + r2);
-        if (lo - (clamp->m_X_Kollision - clamp->m_X_KollDiffRechts + v) <= p &&
-            p <= v - clamp->m_X_KollDiffLinks + hi)
+        if (lo - (clamp->m_X_Kollision - clamp->m_X_KollDiffRechts + v) <= p && p <= v - clamp->m_X_KollDiffLinks + hi)
             return true;
     }
     return false;
@@ -224,8 +225,7 @@ bool CNcProgram_Krv::ComputeApproach(CMachine* working, CBasisEintrag* prev, CBa
             full = true;
         if (!full && !noDirect) {
             const CVektor d = ToolDirectionOf(*prev);
-            if (ToolDirectionOf(*next).Winkel(d) < 0.1 &&
-                DistanceFromLine(a.GetPosition(), r.GetPosition(), d) < 0.1) {
+            if (ToolDirectionOf(*next).Winkel(d) < 0.1 && DistanceFromLine(a.GetPosition(), r.GetPosition(), d) < 0.1) {
                 approach.push_back(a.GetPosition());
                 return true;
             }

@@ -131,9 +131,7 @@ bool CBasicElementCalcMotionTime::CalcNcMoves(const CVektor& start)
                 v += offset.z;
         }
         switch (p.m_nQuellIndex) {
-        case 1001:
-            feed = v / 60.0;
-            break;
+        case 1001: feed = v / 60.0; break;
         case 1005:
             target.x = v;
             mx = true;
@@ -146,8 +144,7 @@ bool CBasicElementCalcMotionTime::CalcNcMoves(const CVektor& start)
             target.z = v;
             mz = true;
             break;
-        default:
-            break;
+        default: break;
         }
         if (mx && my && mz) {
             if (feed > 0.00001) {
@@ -216,7 +213,8 @@ bool CCalcCircleMotion::CalcTime1140(CElementBasisEintrag& element)
     const double e1 = std::sqrt(u * u + b * b);
     const double tp = m_dD / m_dF1 + Distance(m_S, m_P0) / m_dF1;
     const double approach = element.GetMoveTime(MachineType(element), Stretched(m_E, m_P0, m_dD + e1));
-    const double feed = n * 2.0 * kPi * r / Clamp(m_dF2, r) + n * kPi * u / Clamp(m_dF2, u) + (2.0 * n - 1.0) * e1 / m_dF2;
+    const double feed =
+        n * 2.0 * kPi * r / Clamp(m_dF2, r) + n * kPi * u / Clamp(m_dF2, u) + (2.0 * n - 1.0) * e1 / m_dF2;
     return Store(element, approach + tp + feed, n * (2.0 * r + u) * kPi, m_dD);
 }
 
@@ -260,8 +258,7 @@ bool CCalcRectangleMotion::ReadParameters(const CBasisEintrag& entry, bool secon
         return false;
     m_dF1 = f1 / 60.0;
     m_dF2 = f2 / 60.0;
-    if (m_dF2 * m_dF1 * m_da * m_dD * m_dW * m_dH * m_dRk < 0.0 || !(m_dF1 > 0.0) || !(m_dF2 > 0.0) ||
-        !(m_da > 0.0))
+    if (m_dF2 * m_dF1 * m_da * m_dD * m_dW * m_dH * m_dRk < 0.0 || !(m_dF1 > 0.0) || !(m_dF2 > 0.0) || !(m_da > 0.0))
         return false;
     m_nPasses = static_cast<int>(std::ceil(m_dD / m_da));
     if (m_dH > m_dW)
@@ -340,8 +337,8 @@ bool CCalcProfileCylindreMotion::ReadParameters(const CBasisEintrag& entry)
         return false;
     m_dF1 = f1 / 60.0;
     m_dF2 = f2 / 60.0;
-    if (m_dF2 * m_dF1 * m_da * m_dD * m_dK * m_dG * m_dL < 0.0 || !(m_dF1 > 0.0) || !(m_dF2 > 0.0) ||
-        !(m_da > 0.0) || !(m_dG > 0.0) || m_dL > m_dG)
+    if (m_dF2 * m_dF1 * m_da * m_dD * m_dK * m_dG * m_dL < 0.0 || !(m_dF1 > 0.0) || !(m_dF2 > 0.0) || !(m_da > 0.0) ||
+        !(m_dG > 0.0) || m_dL > m_dG)
         return false;
     m_nPasses = static_cast<int>(std::ceil(m_dD / m_da));
     return true;

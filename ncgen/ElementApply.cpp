@@ -374,22 +374,16 @@ bool CElementAnschlag::AufMaschineAnwenden(CMachine* machine)
         if (r.m_nIndex < 0 || r.m_nIndex >= machine->m_Anschlaege.GetSize())
             return false;
         switch (m_nAuftrag) {
-        case 1:
-            machine->m_Anschlaege.GetAt(r.m_nIndex)->m_nZustand = 2;
-            break;
-        case 2:
-            machine->m_Anschlaege.GetAt(r.m_nIndex)->m_nZustand = 1;
-            break;
+        case 1: machine->m_Anschlaege.GetAt(r.m_nIndex)->m_nZustand = 2; break;
+        case 2: machine->m_Anschlaege.GetAt(r.m_nIndex)->m_nZustand = 1; break;
         case 4:
             if (!SpanneinheitenMarkieren(machine, r.m_nIndex))
                 return false;
             break;
         case 3:
         case 5:
-        case 6:
-            break;
-        default:
-            return false;
+        case 6: break;
+        default: return false;
         }
     }
     return true;
@@ -431,10 +425,8 @@ bool CElementAnschlag_Krv::AufMaschineAnwenden(CMachine* machine)
         }
         return true;
     case 5:
-    case 6:
-        return true;
-    default:
-        return false;
+    case 6: return true;
+    default: return false;
     }
 }
 
@@ -490,8 +482,7 @@ int CElementSpanneinheit::PositionPruefen(CMachine* machine, int i, const std::v
         const bool inList = planned(k + 1, s);
         if (r->m_bPositionBekannt && r->m_X_Kollision + p + v - 0.1 > s)
             return 2;
-        if ((inList || r->m_bPositionBekannt) &&
-            r->m_X_Kollision + c->m_dSpannposition + v - 0.1 > r->m_dSpannposition)
+        if ((inList || r->m_bPositionBekannt) && r->m_X_Kollision + c->m_dSpannposition + v - 0.1 > r->m_dSpannposition)
             return 2;
     }
     if (readyCheck && !(c->m_bZustand1 && !c->m_bZustand2 && c->m_bZustand3 && !c->m_bZustand4))
@@ -561,8 +552,7 @@ bool CElementSpanneinheit::AufMaschineAnwenden(CMachine* machine)
             if (machine->m_bKonturenNachfuehren)
                 RebuildClampContour(*machine, *clamp, k, {});
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return true;
@@ -625,8 +615,7 @@ bool CElementSpanneinheit_Krv::AufMaschineAnwenden(CMachine* machine)
     if (unit == nullptr || data == nullptr)
         return false;
     if (!m_Daten.empty())
-        unit->Move(machine, CVektor(m_Daten.back().m_dPosition + data->m_Dornversatz_X, kUnset, kUnset), false,
-                   false);
+        unit->Move(machine, CVektor(m_Daten.back().m_dPosition + data->m_Dornversatz_X, kUnset, kUnset), false, false);
     return true;
 }
 
@@ -635,8 +624,7 @@ bool CElementSpanneinheit_Krv::AufMaschineAnwenden(CMachine* machine)
 bool CElementSpanntisch_Krv::AufMaschineAnwenden(CMachine* machine)
 {
     const CMachineData* data = krv::GetMachineDataOf(-1);
-    if (data == nullptr || data->m_VektorTischpositionen.size() < 2 || machine == nullptr ||
-        m_nKanal != kClampChannel)
+    if (data == nullptr || data->m_VektorTischpositionen.size() < 2 || machine == nullptr || m_nKanal != kClampChannel)
         return false;
     const double y = data->m_VektorTischpositionen[m_nAuftrag == 0 ? 0 : 1].y;
     for (const auto& place : machine->m_Magazinplaetze) {

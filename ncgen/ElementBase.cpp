@@ -5,11 +5,11 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/AxisData.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
-#include "machine/AxisIndexFromChannel.h"
 #include "ncgen/ElementTimes.h"
 #include "ncgen/NcWriter.h"
 #include "platform/Text.h"
@@ -60,10 +60,22 @@ void CElementBase::Copy(const CElementBase& other)
 }
 
 void CElementBase::CopyOwn(const CElementBase&) {}
-bool CElementBase::AufMaschineAnwenden(CMachine*) { return true; }
-bool CElementBase::HatMaschinenzustand(CMachine*) { return true; }
-bool CElementBase::MaschinenzustandAnwenden(CMachine*) { return true; }
-bool CElementBase::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) { return true; }
+bool CElementBase::AufMaschineAnwenden(CMachine*)
+{
+    return true;
+}
+bool CElementBase::HatMaschinenzustand(CMachine*)
+{
+    return true;
+}
+bool CElementBase::MaschinenzustandAnwenden(CMachine*)
+{
+    return true;
+}
+bool CElementBase::WriteNc(CMachine*, CNcFile&, int32_t&, int, bool)
+{
+    return true;
+}
 void CElementBase::DumpText(std::string&) const {}
 
 bool CElementBase::WriteListing(CMachine*, CListingWriter*)
@@ -302,20 +314,37 @@ void CElementBasisEintrag_Krv::CopyElement(const CElementBasisEintrag_Krv& o)
 
 // --- dump texts ---
 
-void CElementLeereintrag::DumpText(std::string& text) const { text += "ElementLeereintrag\n"; }
-void CElementSpindeldrehzahl::DumpText(std::string& text) const { text += "ElementSpindeldrehzahl\n"; }
-void CElementAnschlag::DumpText(std::string& text) const { text += "ElementAnschlag\n"; }
-void CElementSpanntisch::DumpText(std::string& text) const { text += "ElementSpanntisch\n"; }
-void CElementSyncPunkt::DumpText(std::string& text) const { text += "ElementSyncPunkt\n"; }
-void CElementStuetzpunkt::DumpText(std::string& text) const { text += "ElementStuetzpunkt\n"; }
+void CElementLeereintrag::DumpText(std::string& text) const
+{
+    text += "ElementLeereintrag\n";
+}
+void CElementSpindeldrehzahl::DumpText(std::string& text) const
+{
+    text += "ElementSpindeldrehzahl\n";
+}
+void CElementAnschlag::DumpText(std::string& text) const
+{
+    text += "ElementAnschlag\n";
+}
+void CElementSpanntisch::DumpText(std::string& text) const
+{
+    text += "ElementSpanntisch\n";
+}
+void CElementSyncPunkt::DumpText(std::string& text) const
+{
+    text += "ElementSyncPunkt\n";
+}
+void CElementStuetzpunkt::DumpText(std::string& text) const
+{
+    text += "ElementStuetzpunkt\n";
+}
 
 void CElementAnfahrweg::DumpText(std::string& text) const
 {
     text += "ElementAnfahrweg\n";
     for (std::size_t i = 0; i < m_Punkte.size(); ++i) {
         const CVektor& p = m_Punkte[i];
-        text += krv::Format("  Index=%d  Position=%5.2lf   %5.2lf   %5.2lf\n", static_cast<int>(i),
-                            p.x, p.y, p.z);
+        text += krv::Format("  Index=%d  Position=%5.2lf   %5.2lf   %5.2lf\n", static_cast<int>(i), p.x, p.y, p.z);
     }
 }
 
@@ -342,8 +371,7 @@ void CElementSpanneinheit::DumpText(std::string& text) const
 void CElementWerkzeugwechsel::DumpText(std::string& text) const
 {
     text += "ElementWerkzeugwechsel\n";
-    text += krv::Format("  Werkzeug=%d  Turm=%d\n", m_Werkzeugplatz.m_nPlatzNr,
-                        m_Werkzeugplatz.m_nStockNr);
+    text += krv::Format("  Werkzeug=%d  Turm=%d\n", m_Werkzeugplatz.m_nPlatzNr, m_Werkzeugplatz.m_nStockNr);
 }
 
 // --- NC blocks ---
@@ -355,11 +383,9 @@ bool CElementComment::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, in
     return WriteNcLine(file, blockNumber, "%s\n", m_strKommentar.c_str());
 }
 
-bool CElementSpindeldrehzahl_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int,
-                                          bool)
+bool CElementSpindeldrehzahl_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
 {
-    return WriteNcLine(file, blockNumber, "S%ld $M03",
-                       static_cast<long>(TruncateToInt32(m_dDrehzahl)));
+    return WriteNcLine(file, blockNumber, "S%ld $M03", static_cast<long>(TruncateToInt32(m_dDrehzahl)));
 }
 
 bool CElementSpanntisch_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
@@ -375,12 +401,10 @@ bool CElementSpanntisch_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNum
     return true;
 }
 
-bool CElementSpanneinheit_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int,
-                                       bool)
+bool CElementSpanneinheit_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool)
 {
     switch (m_nAuftrag) {
-    case 1:
-        return WriteClampPositioning(*this, machine, file, blockNumber);
+    case 1: return WriteClampPositioning(*this, machine, file, blockNumber);
     case 10:
         for (const CDatenSpanneinheit& d : m_Daten) {
             WriteNcLine(file, blockNumber, "$M78");
@@ -393,12 +417,9 @@ bool CElementSpanneinheit_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
         for (const CDatenSpanneinheit& d : m_Daten)
             WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 21);
         return true;
-    case 15:
-        return m_bSchliessen ? WriteNcLine(file, blockNumber, "$M68") : WriteNcLine(file, blockNumber, "$M69");
-    case 18:
-        return WriteNcLine(file, blockNumber, "L CLOSEALL.CSH");
-    default:
-        return true;
+    case 15: return m_bSchliessen ? WriteNcLine(file, blockNumber, "$M68") : WriteNcLine(file, blockNumber, "$M69");
+    case 18: return WriteNcLine(file, blockNumber, "L CLOSEALL.CSH");
+    default: return true;
     }
 }
 
@@ -455,8 +476,7 @@ CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine)
 bool CElementKopfschwenken_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
 {
     switch (m_nAuftrag) {
-    case 1:
-        return WriteHeadSwivel(*this, machine, file, n);
+    case 1: return WriteHeadSwivel(*this, machine, file, n);
     case 2:
         WriteNcLine(file, n, "G304 CNC");
         WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
@@ -469,8 +489,7 @@ bool CElementKopfschwenken_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_
         WriteUnitFrame(file, n, *unit);
         return WriteNcLine(file, n, "G304 CNC");
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -484,8 +503,7 @@ bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n
     auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByChannel(m_nKanal));
     if (unit == nullptr)
         return false;
-    if (m_bNullpunkt && m_nNullpunktRegister != -1 &&
-        m_nNullpunktRegister != unit->m_nNullpunktRegister) {
+    if (m_bNullpunkt && m_nNullpunktRegister != -1 && m_nNullpunktRegister != unit->m_nNullpunktRegister) {
         unit->InvalidateX();
         WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", m_nNullpunktRegister + 660);
     } else if (!m_bNullpunkt && unit->IsEnabled()) {
@@ -499,8 +517,7 @@ bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n
         const CVektor& p = m_Punkte[i];
         if (i > 0) {
             const CVektor& q = m_Punkte[i - 1];
-            if (std::fabs(p.x - q.x) <= 0.05 && std::fabs(p.y - q.y) <= 0.05 &&
-                std::fabs(p.z - q.z) <= 0.05)
+            if (std::fabs(p.x - q.x) <= 0.05 && std::fabs(p.y - q.y) <= 0.05 && std::fabs(p.z - q.z) <= 0.05)
                 continue;
         }
         WriteNcFormatted(file, "N%ld", NextBlockNumber(n));

@@ -34,8 +34,7 @@ public:
     virtual bool HatMaschinenzustand(CMachine* machine);
     virtual bool MaschinenzustandAnwenden(CMachine* machine);
     // Writes the element's NC blocks; false when the element cannot be written.
-    virtual bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int passIndex,
-                         bool flag);
+    virtual bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int passIndex, bool flag);
     // Sets the element's time and, with a writer, appends its listing line.
     virtual bool WriteListing(CMachine* machine, CListingWriter* writer);
     // The axis-limit record of the unit that serves the channel (active
@@ -69,19 +68,19 @@ protected:
 // A new element of other's runtime class with other's values.
 std::unique_ptr<CElementBase> CloneElement(const CElementBase& other);
 
-#define KRV_ELEMENT_KIND(Kind)                                                              \
-    DECLARE_DYNCREATE(Kind)                                                                 \
-                                                                                            \
-public:                                                                                     \
-    void CopyElement(const Kind& other);                                                    \
-                                                                                            \
-protected:                                                                                  \
-    void CopyOwn(const CElementBase& other) override                                        \
-    {                                                                                       \
-        if (auto* same = dynamic_cast<const Kind*>(&other))                                 \
-            CopyElement(*same);                                                             \
-    }                                                                                       \
-                                                                                            \
+#define KRV_ELEMENT_KIND(Kind)                                                                                         \
+    DECLARE_DYNCREATE(Kind)                                                                                            \
+                                                                                                                       \
+public:                                                                                                                \
+    void CopyElement(const Kind& other);                                                                               \
+                                                                                                                       \
+protected:                                                                                                             \
+    void CopyOwn(const CElementBase& other) override                                                                   \
+    {                                                                                                                  \
+        if (auto* same = dynamic_cast<const Kind*>(&other))                                                            \
+            CopyElement(*same);                                                                                        \
+    }                                                                                                                  \
+                                                                                                                       \
 public:
 
 class CElementLeereintrag : public CElementBase {
@@ -388,10 +387,8 @@ void WriteUnitFrame(CNcFile& file, int32_t& blockNumber, const CBearbeitungseinh
 CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine);
 
 // Helpers of the element blocks (ElementBlocks_Krv.cpp).
-bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machine, CNcFile& file,
-                           int32_t& blockNumber);
-bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CNcFile& file,
-                     int32_t& blockNumber);
+bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machine, CNcFile& file, int32_t& blockNumber);
+bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CNcFile& file, int32_t& blockNumber);
 
 // Speed values converted to the controller's 32-bit integers: truncation
 // toward zero; NaN and values outside the 32-bit range give INT32_MIN, as the

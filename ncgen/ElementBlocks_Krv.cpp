@@ -29,8 +29,7 @@ constexpr double kUnset = CVektor::kUndefiniert;
 
 }  // namespace
 
-bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machine, CNcFile& file,
-                           int32_t& n)
+bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machine, CNcFile& file, int32_t& n)
 {
     const CMachineData* data = krv::GetMachineDataOf(CMachineIdentifier::kTypeKrv);
     if (data == nullptr || machine == nullptr)
@@ -43,8 +42,7 @@ bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machin
         if (d.m_nIndex < 0 || d.m_nIndex >= static_cast<int>(current.size()))
             return false;
     for (const CDatenSpanneinheit& d : element.m_Daten) {
-        WriteNcLine(file, n, "G53 G0 D0 X=%.3f",
-                    current[static_cast<std::size_t>(d.m_nIndex)] + data->m_Dornversatz_X);
+        WriteNcLine(file, n, "G53 G0 D0 X=%.3f", current[static_cast<std::size_t>(d.m_nIndex)] + data->m_Dornversatz_X);
         WriteNcLine(file, n, "R521=%d", d.m_nIndex + 1);
         WriteNcLine(file, n, "R520=%.3f", d.m_dPosition + data->m_Dornversatz_X);
         WriteNcLine(file, n, "L POSVICE.CSH");
@@ -52,8 +50,7 @@ bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machin
     return true;
 }
 
-bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CNcFile& file,
-                     int32_t& n)
+bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CNcFile& file, int32_t& n)
 {
     CBearbeitungseinheit_Krv* unit = FirstUnitKrv(machine);
     // The head turns about A only: a swivel without its A angle would be
@@ -136,10 +133,16 @@ namespace {
 // Target codes of the NC parameters that make motion blocks.
 enum : int {
     kFeed = 1001,
-    kX = 1005, kY = 1006, kZ = 1007,
-    kI = 1008, kJ = 1009, kK = 1010,
+    kX = 1005,
+    kY = 1006,
+    kZ = 1007,
+    kI = 1008,
+    kJ = 1009,
+    kK = 1010,
     kDirection = 1011,
-    kEndX = 1012, kEndY = 1013, kEndZ = 1014,
+    kEndX = 1012,
+    kEndY = 1013,
+    kEndZ = 1014,
     kOnce100 = 1015,
 };
 
@@ -154,8 +157,8 @@ void ReportMotionError(int number, int kind)
 
 // The offset of the entry's unit in the coordinates of its NC sub-program;
 // false for a machining side outside 1 to 6.
-bool TransformSubprogramOffset(const CBasisEintrag& e, const CVektor& reference, double a, double b,
-                               double c, CVektor& o)
+bool TransformSubprogramOffset(const CBasisEintrag& e, const CVektor& reference, double a, double b, double c,
+                               CVektor& o)
 {
     CVektor p = reference + o;
     p.Drehung_A(-a);
@@ -173,7 +176,10 @@ bool TransformSubprogramOffset(const CBasisEintrag& e, const CVektor& reference,
     o = p - reference;
     switch (e.GetBearbeitungsseite()) {
     case 2: o.y = -o.y; break;
-    case 3: o.y = -o.y; o.z = -o.z; break;
+    case 3:
+        o.y = -o.y;
+        o.z = -o.z;
+        break;
     case 4:
     case 6: o.z = -o.z; break;
     case 5: o.x = -o.x; break;
@@ -211,14 +217,12 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
         const int code = q.m_nQuellIndex;
         if (code < 1000) {
             WriteNcLine(file, n, "R%d=%.3f", code, v);
-        } else if (code == 1000 || code == 1019 || code == 1020 || code == 1021 || code == 1022 ||
-                   code == 1028) {
+        } else if (code == 1000 || code == 1019 || code == 1020 || code == 1021 || code == 1022 || code == 1028) {
             // not written
         } else if (code == kFeed) {
             WriteNcLine(file, n, "F%.1f", v);
         } else if (code >= kX && code <= kEndZ) {
-            static const int kTwice[10] = {15003, 15004, 15005, 15009, 15010,
-                                           15011, 15012, 15006, 15007, 15008};
+            static const int kTwice[10] = {15003, 15004, 15005, 15009, 15010, 15011, 15012, 15006, 15007, 15008};
             if (code == kDirection && v != 0.0 && v != 1.0)
                 continue;
             if (has(code))
@@ -228,8 +232,12 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
             if (code == kDirection) {
                 bool m = v == (e.IstGespiegelt() ? 1.0 : 0.0);
                 switch (e.GetBearbeitungsseite()) {
-                case 2: case 3: case 5: g = m ? 2 : 3; break;
-                case 1: case 4: case 6: g = m ? 3 : 2; break;
+                case 2:
+                case 3:
+                case 5: g = m ? 2 : 3; break;
+                case 1:
+                case 4:
+                case 6: g = m ? 3 : 2; break;
                 default: g = static_cast<int>(v); break;
                 }
             }
@@ -292,7 +300,10 @@ bool CElementBasisEintrag_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
     const bool b21 = e.GetBasiselementName() == "B000021";
     if (b21) {
         int side = e.GetBearbeitungsseite();
-        int plane = (side == 1 || side == 3) ? 17 : (side == 2 || side == 4) ? 18 : (side == 5 || side == 6) ? 19 : side;
+        int plane = (side == 1 || side == 3)   ? 17
+                    : (side == 2 || side == 4) ? 18
+                    : (side == 5 || side == 6) ? 19
+                                               : side;
         WriteNcLine(file, n, "G%02d", plane);
     }
     WriteMotionBlocks(e, file, n);

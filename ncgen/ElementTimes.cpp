@@ -4,9 +4,9 @@
 
 #include "foundation/Vektor.h"
 #include "machine/AxisData.h"
+#include "machine/AxisIndexFromChannel.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
-#include "machine/AxisIndexFromChannel.h"
 #include "platform/Text.h"
 
 namespace {
@@ -47,8 +47,7 @@ double MoveTimeOf(const CAxisData& s, const CVektor& d)
     return time;
 }
 
-bool SwivelTimeOf(const CAxisData& s, const CSchwenkwinkel& target, const CSchwenkwinkel& unit,
-                  double& time)
+bool SwivelTimeOf(const CAxisData& s, const CSchwenkwinkel& target, const CSchwenkwinkel& unit, double& time)
 {
     time = 0.0;
     bool ok = true;
@@ -93,13 +92,12 @@ std::string ListingLineG00(double time, const std::string& text)
 
 std::string ListingLineG01(double time, const std::string& text, const std::string& toolType)
 {
-    return krv::Format("{\\cf2\\tab %4.2f}  :  G01 %s %s \\par", time, text.c_str(),
-                       toolType.c_str());
+    return krv::Format("{\\cf2\\tab %4.2f}  :  G01 %s %s \\par", time, text.c_str(), toolType.c_str());
 }
 
-std::string ListingLineCall(double time, const std::string& text, const std::string& program,
-                            const std::string& label, const std::string& toolType)
+std::string ListingLineCall(double time, const std::string& text, const std::string& program, const std::string& label,
+                            const std::string& toolType)
 {
-    return krv::Format("{\\cf2\\tab %4.2f}  :  %s %s (%s) mit %s \\par", time, text.c_str(),
-                       program.c_str(), label.c_str(), toolType.c_str());
+    return krv::Format("{\\cf2\\tab %4.2f}  :  %s %s (%s) mit %s \\par", time, text.c_str(), program.c_str(),
+                       label.c_str(), toolType.c_str());
 }

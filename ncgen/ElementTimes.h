@@ -30,8 +30,7 @@ bool RapidTimeOf(const CAxisData& speeds, double distance, double& time);
 double MoveTimeOf(const CAxisData& speeds, const CVektor& move);
 // The longest of |angle - unit angle| / swivel speed over the axes whose both
 // angles are set; an axis with a set angle and no positive speed gives false.
-bool SwivelTimeOf(const CAxisData& speeds, const CSchwenkwinkel& target,
-                  const CSchwenkwinkel& unit, double& time);
+bool SwivelTimeOf(const CAxisData& speeds, const CSchwenkwinkel& target, const CSchwenkwinkel& unit, double& time);
 
 // The axis-speed record of the element's channel in the machine data of that
 // machine type (-1 the active one); null when there is none.
@@ -41,5 +40,5 @@ const CAxisData* AxisSpeedsFor(int machineType, int channel);
 std::string ListingLine(double time, const std::string& text);
 std::string ListingLineG00(double time, const std::string& text);
 std::string ListingLineG01(double time, const std::string& text, const std::string& toolType);
-std::string ListingLineCall(double time, const std::string& text, const std::string& program,
-                            const std::string& label, const std::string& toolType);
+std::string ListingLineCall(double time, const std::string& text, const std::string& program, const std::string& label,
+                            const std::string& toolType);

@@ -54,8 +54,7 @@ public:
     // be null, then computed regions have no clamp records.
     explicit CEntryMachineRegions(CMachine* machine = nullptr, int machineType = 8)
         : m_pMachine(machine), m_nMachineType(machineType)
-    {
-    }
+    {}
     void SetMachine(CMachine* machine) { m_pMachine = machine; }
 
     int GetKind(const CBasisEintrag& entry) const override;

@@ -28,8 +28,7 @@ namespace {
 constexpr double kUnset = CVektor::kUndefiniert;
 constexpr int kType = CMachineIdentifier::kTypeKrv;
 
-void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text1 = {},
-              const std::string& text2 = {})
+void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text1 = {}, const std::string& text2 = {})
 {
     error.m_FehlerDaten.Reset();
     error.m_FehlerDaten.m_nFehlerNr = number;
@@ -105,8 +104,7 @@ bool CNcProgram_Krv::AddToolChange(CMachine* working, CWorkGroup& output, const 
     change.m_nKanal = kMachiningChannel;
     change.m_nAuftrag = 1;
     change.m_Werkzeugplatz = place;
-    return output.AddElement(up, working) && output.AddElement(change, working) &&
-           output.AddElement(up, working);
+    return output.AddElement(up, working) && output.AddElement(change, working) && output.AddElement(up, working);
 }
 
 bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasisEintrag& entry, CVektor v)
@@ -121,8 +119,8 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
     v.z = kUnset;
     CVektor p;
     if (!SwivelPositionFor(*working, angles, v, p)) {
-        const std::string wanted = krv::Format("A=%.3f B=%.3f C=%.3f  X=%.3f Y=%.3f Z=%.3f", angles.A, angles.B,
-                                               angles.C, v.x, v.y, v.z);
+        const std::string wanted =
+            krv::Format("A=%.3f B=%.3f C=%.3f  X=%.3f Y=%.3f Z=%.3f", angles.A, angles.B, angles.C, v.x, v.y, v.z);
         if (working->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0) {
             m_FehlerInfo = working->m_FehlerInfo;
             m_FehlerInfo.m_FehlerDaten.m_strText2 = wanted;
@@ -170,8 +168,7 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
     return output.AddElement(swivel, working);
 }
 
-bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output,
-                                             bool first)
+bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output, bool first)
 {
     output.RemoveAll();
     if (input == nullptr || input->GetSize() == 0)
@@ -298,7 +295,8 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
             sync.m_nTabellenIndex = syncCounter++;
             sync.m_nNummer = 0;
             sync.m_nBezugsKanal = kMachiningChannel;
-            if (!output.AddElement(sync, working) || !output.AddElement(Table(j->m_nTischposition == 1 ? 1 : 0), working))
+            if (!output.AddElement(sync, working) ||
+                !output.AddElement(Table(j->m_nTischposition == 1 ? 1 : 0), working))
                 return false;
         }
         CToolData tool;

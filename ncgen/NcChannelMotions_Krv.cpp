@@ -69,13 +69,17 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
                 Fill(to, position);
                 m.to = to;
                 position = to;
-            } else if (auto* swivel = dynamic_cast<CElementKopfschwenken*>(e); swivel != nullptr && swivel->m_nAuftrag == 1) {
+            } else if (auto* swivel = dynamic_cast<CElementKopfschwenken*>(e);
+                       swivel != nullptr && swivel->m_nAuftrag == 1) {
                 m.kind = CNcElementMotion::kSwivel;
                 m.from = position;
                 CSchwenkwinkel after(swivel->m_dA, swivel->m_dB, swivel->m_dC);
-                if (after.A == CSchwenkwinkel::kUnset) after.A = angles.A;
-                if (after.B == CSchwenkwinkel::kUnset) after.B = angles.B;
-                if (after.C == CSchwenkwinkel::kUnset) after.C = angles.C;
+                if (after.A == CSchwenkwinkel::kUnset)
+                    after.A = angles.A;
+                if (after.B == CSchwenkwinkel::kUnset)
+                    after.B = angles.B;
+                if (after.C == CSchwenkwinkel::kUnset)
+                    after.C = angles.C;
                 m.anglesAfter = after;
                 CVektor to = swivel->m_bVerfahren ? swivel->m_Zielposition : CVektor(kUnset, kUnset, kUnset);
                 Fill(to, position);

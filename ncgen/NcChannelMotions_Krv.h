@@ -23,10 +23,8 @@ public:
     int GetElementCount(int channel) const override;
     bool GetMotion(int channel, int element, CNcElementMotion& out) override;
     int GetUnitCount() const override;
-    const CContourSpindel* GetSpindleContour(int unit, const CSchwenkwinkel& angles,
-                                             const CToolPlace& place) override;
-    bool GetClampContours(std::vector<std::unique_ptr<CContourClamp>>& contours,
-                          std::vector<double>& clampX) override;
+    const CContourSpindel* GetSpindleContour(int unit, const CSchwenkwinkel& angles, const CToolPlace& place) override;
+    bool GetClampContours(std::vector<std::unique_ptr<CContourClamp>>& contours, std::vector<double>& clampX) override;
     bool GetProfileBoxes(std::vector<CKollQuader>& boxes) override;
     const CStoerkonturVariableArray* GetMachineVariables() override;
 

@@ -12,10 +12,10 @@ bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
         h = v.aufspannungMaxKollZ;
     double r501 = v.offsetSicherheitsebene + h + 35.0;
     const std::tm& t = v.time;
-    WriteNcLine(file, n, "{ Hauptprogramm %s - V%s - %s }", v.productName.c_str(),
-                v.productVersion.c_str(), v.machineTypeName.c_str());
-    WriteNcLine(file, n, "{ %.2d.%.2d.%.2d %.2d:%.2d:%.2d }", t.tm_mday, t.tm_mon + 1,
-                (t.tm_year + 1900) % 100, t.tm_hour, t.tm_min, t.tm_sec);
+    WriteNcLine(file, n, "{ Hauptprogramm %s - V%s - %s }", v.productName.c_str(), v.productVersion.c_str(),
+                v.machineTypeName.c_str());
+    WriteNcLine(file, n, "{ %.2d.%.2d.%.2d %.2d:%.2d:%.2d }", t.tm_mday, t.tm_mon + 1, (t.tm_year + 1900) % 100,
+                t.tm_hour, t.tm_min, t.tm_sec);
     WriteNcLine(file, n, "L RIFAUTO.CSH");
     WriteNcLine(file, n, "G54.02");
     WriteNcLine(file, n, "<ORG:X;(R645-R760)");
@@ -58,8 +58,8 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     return true;
 }
 
-bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
-                      CMachine* machineCopy, const NcHeaderValues& header, double parkX)
+bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
+                      const NcHeaderValues& header, double parkX)
 {
     CNcFile file;
     if (!WriteMainProgramText(file, channels, machineCopy, header, parkX))
@@ -81,8 +81,7 @@ bool SaveSetupProgram(const std::string& ncDirectory, const CNcFile& file, CHWQF
 
 }  // namespace
 
-bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut,
-                           CHWQFehlerInfo& error)
+bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error)
 {
     CNcFile file;
     file.Put("%\n");

@@ -24,13 +24,13 @@ class CHWQFehlerInfo;
 // machine data of this machine model.
 struct NcHeaderValues {
     std::string productName;
-    std::string productVersion;   // "%d.%d.%d.%d"
+    std::string productVersion;  // "%d.%d.%d.%d"
     std::string machineTypeName;
-    std::tm time{};               // local date and time of writing
-    double zSicherheitAbsolut = 0.0;          // m_Z_SicherheitAbsolut
-    double offsetSicherheitsebene = 0.0;      // m_OffsetSicherheitsebene
-    double aufspannungMaxKollZ = 0.0;         // m_dAufspannung_1_MaxKoll_Z
-    std::optional<double> maxNiederhalterZ;   // the machine copy's hold-down Z, when known
+    std::tm time{};                          // local date and time of writing
+    double zSicherheitAbsolut = 0.0;         // m_Z_SicherheitAbsolut
+    double offsetSicherheitsebene = 0.0;     // m_OffsetSicherheitsebene
+    double aufspannungMaxKollZ = 0.0;        // m_dAufspannung_1_MaxKoll_Z
+    std::optional<double> maxNiederhalterZ;  // the machine copy's hold-down Z, when known
 };
 
 // The header: "%", blocks N2 to N28, the blank TAB line.
@@ -41,14 +41,13 @@ bool WriteHeader(CNcFile& file, int32_t& blockNumber, const NcHeaderValues& valu
 // the machine copy, then the tail with the park position. False, and the file
 // untouched, when the two groups are missing or of different length, when an
 // element fails, or when the file cannot be written.
-bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels,
-                      CMachine* machineCopy, const NcHeaderValues& header, double parkX);
+bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
+                      const NcHeaderValues& header, double parkX);
 // The same into a file object (no file access); false as above.
 bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
                           const NcHeaderValues& header, double parkX);
 
 // "MPF0004" in ncDirectory. When the file cannot be written the error record
 // gets number 3001, kind 1, the path as text, and is posted; answers false.
-bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut,
-                           CHWQFehlerInfo& error);
+bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error);
 bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& error);

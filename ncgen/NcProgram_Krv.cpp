@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "collision/CollisionCheck.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -18,7 +19,6 @@
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/Spanneinheit.h"
-#include "collision/CollisionCheck.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcChannelMotions_Krv.h"
 #include "ncgen/NcProgramFiles.h"
@@ -202,9 +202,9 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         SetError(m_FehlerInfo, 3002, 43);
         return false;
     }
-    const bool office = g_pGlobalMachineManager->IsBueroVersion() ||
-                        g_pGlobalMachineManager->GetTypCurrentActivMachine() !=
-                            g_pGlobalMachineManager->GetTypEffectiveMachine();
+    const bool office =
+        g_pGlobalMachineManager->IsBueroVersion() ||
+        g_pGlobalMachineManager->GetTypCurrentActivMachine() != g_pGlobalMachineManager->GetTypEffectiveMachine();
     if (office) {
         if (data->m_AxisBoundariesArray.empty())
             return false;

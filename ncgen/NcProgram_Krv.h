@@ -71,8 +71,8 @@ public:
         CVektor transfer;              // C towards no other position
         CVektor transferTowardsOther;  // C towards the neighbour's safe position
         CVektor intermediateB, intermediateA2;
-        CVektor plane;                 // P
-        CVektor lift;                  // L: the safety level alone
+        CVektor plane;  // P
+        CVektor lift;   // L: the safety level alone
         int zone = 0;
     };
 
@@ -86,31 +86,31 @@ public:
     // limits of its unit. 0 inside, 2 data missing, 5 a point outside, else
     // the interference region's error.
     virtual int PlanEntryMoves(CBasisEintrag& entry, int mode);
-    virtual bool BuildEntryTransfer(CBasisEintrag& entry, std::vector<CVektor>& approach,
-                                    std::vector<CVektor>& retract, int mode);
-    int CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVektor>& approach,
-                        const std::vector<CVektor>& retract, int mode);
+    virtual bool BuildEntryTransfer(CBasisEintrag& entry, std::vector<CVektor>& approach, std::vector<CVektor>& retract,
+                                    int mode);
+    int CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVektor>& approach, const std::vector<CVektor>& retract,
+                        int mode);
     bool IsDirectMoveBlocked(CMachine* working, CBasisEintrag* prev, CBasisEintrag* next);
     static double GetAxisReach(const CBasisEintrag& entry, const CToolData& tool);
 
     // The clamp plan of one step (ClampWorkGroup_Krv.cpp).
     bool ApplyClampElementLimits(const CWorkGroup& clampGroup, ARRAY_SPANNBOCKLISTE& plan);
     bool SpreadClampPositions(CMachine* working, ARRAY_SPANNBOCKLISTE& plan);
-    bool CollectClampMoves(CMachine* working, const ARRAY_SPANNBOCKLISTE& plan,
-                           const CClampPositionArray& positions, std::vector<int>& moves);
+    bool CollectClampMoves(CMachine* working, const ARRAY_SPANNBOCKLISTE& plan, const CClampPositionArray& positions,
+                           std::vector<int>& moves);
     bool OrderClampMoves(CMachine* working, std::vector<int>& moves, const ARRAY_SPANNBOCKLISTE& plan,
                          const CClampPositionArray& positions);
-    bool AddClampMoveElements(CMachine* working, const std::vector<int>& moves,
-                              const ARRAY_SPANNBOCKLISTE& plan, CWorkGroup& output, bool first);
+    bool AddClampMoveElements(CMachine* working, const std::vector<int>& moves, const ARRAY_SPANNBOCKLISTE& plan,
+                              CWorkGroup& output, bool first);
 
     // "<NC directory>/MPF0001"; empty when the directory is empty or the root.
     std::filesystem::path GetMainProgramPath() const;
 
-    double m_dParkX = 0.0;              // X of the tail's park move
-    double m_dMaxSpannZ = 0.0;          // highest Z of the clamp zero point and the profiles
-    uint8_t m_bErsteGruppe = 0;         // true while the first work group is built
-    uint8_t m_bSpannplan = 1;           // the current clamp plan moves a clamp
-    uint8_t m_bProbeFehler = 0;         // a probe of this generation lacked its variables
+    double m_dParkX = 0.0;       // X of the tail's park move
+    double m_dMaxSpannZ = 0.0;   // highest Z of the clamp zero point and the profiles
+    uint8_t m_bErsteGruppe = 0;  // true while the first work group is built
+    uint8_t m_bSpannplan = 1;    // the current clamp plan moves a clamp
+    uint8_t m_bProbeFehler = 0;  // a probe of this generation lacked its variables
 
 private:
     // The clamp positions of the generation (PLC or, on an office

@@ -213,31 +213,23 @@ char* WriteParts(char* out, const char* text, const Part* parts, std::size_t cou
     for (std::size_t k = 0; k < count; ++k) {
         const Part& part = parts[k];
         switch (part.kind) {
-        case Kind::Text:
-            out = CopyLiteral(out, text, part);
-            continue;
+        case Kind::Text: out = CopyLiteral(out, text, part); continue;
         case Kind::Int:
         case Kind::Long: {
             // The argument as the conversion reads it: "%d" its low 32 bits.
-            const long v = part.kind == Kind::Int ? static_cast<int>(static_cast<long>(args->u))
-                                                  : static_cast<long>(args->u);
+            const long v =
+                part.kind == Kind::Int ? static_cast<int>(static_cast<long>(args->u)) : static_cast<long>(args->u);
             const unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
             out = WriteInteger(out, v < 0, magnitude, part, true);
             break;
         }
-        case Kind::Unsigned:
-            out = WriteInteger(out, false, static_cast<unsigned>(args->u), part, false);
-            break;
-        case Kind::ULong:
-            out = WriteInteger(out, false, args->u, part, false);
-            break;
-        case Kind::Fixed:
-            out = WriteFixed(out, args->f, part);
-            break;
+        case Kind::Unsigned: out = WriteInteger(out, false, static_cast<unsigned>(args->u), part, false); break;
+        case Kind::ULong: out = WriteInteger(out, false, args->u, part, false); break;
+        case Kind::Fixed: out = WriteFixed(out, args->f, part); break;
         case Kind::String: {
             const char* s = args->s != nullptr ? args->s : "(null)";
-            const std::size_t n = part.precision < 0 ? std::strlen(s)
-                                                     : strnlen(s, static_cast<std::size_t>(part.precision));
+            const std::size_t n =
+                part.precision < 0 ? std::strlen(s) : strnlen(s, static_cast<std::size_t>(part.precision));
             char* begin = out;
             out = CopyNcText(out, s, n);
             out = Pad(begin, out, part, false);
@@ -270,7 +262,7 @@ void CNcFile::Grow(std::size_t bytes)
 void CNcFile::Append(std::string_view text, std::string_view lineEnd)
 {
     std::size_t lineFeeds = 0;
-    for (const char* p = text.data(), *end = p + text.size();
+    for (const char *p = text.data(), *end = p + text.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
         ++lineFeeds;
     char* out = Room(text.size() + lineFeeds * lineEnd.size());
@@ -300,8 +292,7 @@ void CNcFile::PutNcText(std::string_view text)
     Append(text, "\t\r\n");
 }
 
-void CNcFile::PutFormatted(std::size_t bound, const char* text, const Part* parts, std::size_t count,
-                           const Arg* args)
+void CNcFile::PutFormatted(std::size_t bound, const char* text, const Part* parts, std::size_t count, const Arg* args)
 {
     char* end = WriteParts(Room(bound), text, parts, count, args);
     m_nSize = static_cast<std::size_t>(end - m_pData.get());
@@ -347,8 +338,7 @@ bool IsSafeNcSubprogramName(std::string_view name)
     if (name.empty())
         return false;
     for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '.';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
         if (!ok)
             return false;
     }

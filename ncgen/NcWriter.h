@@ -36,12 +36,12 @@ enum class Kind : unsigned char {
 };
 
 enum Flag : unsigned char {
-    kLeft = 1,        // '-'
-    kPlus = 2,        // '+'
-    kSpace = 4,       // ' '
-    kZero = 8,        // '0'
-    kLineFeed = 16,   // Text: holds a "\n"
-    kPercent = 32,    // Text: holds "%%", written as one '%'
+    kLeft = 1,       // '-'
+    kPlus = 2,       // '+'
+    kSpace = 4,      // ' '
+    kZero = 8,       // '0'
+    kLineFeed = 16,  // Text: holds a "\n"
+    kPercent = 32,   // Text: holds "%%", written as one '%'
 };
 
 struct Part {
@@ -210,14 +210,13 @@ public:
                     ncformat::BadFormat("%s needs a C string");
                 p.kind = ncformat::Kind::String;
                 break;
-            default:
-                ncformat::BadFormat("a conversion the NC writer does not know");
+            default: ncformat::BadFormat("a conversion the NC writer does not know");
             }
             // The most a conversion writes: a long's 20 characters and its
             // sign, a double's 309 digits before the point, a string's width
             // (its text is counted when the block is written).
             const std::size_t padding = p.width + static_cast<std::size_t>(p.precision < 0 ? 0 : p.precision);
-            m_nBound += p.kind == ncformat::Kind::Fixed ? 330 + padding
+            m_nBound += p.kind == ncformat::Kind::Fixed    ? 330 + padding
                         : p.kind == ncformat::Kind::String ? p.width
                                                            : 24 + padding;
             NewPart() = p;
@@ -272,8 +271,8 @@ public:
     void PutFormatted(std::size_t bound, const char* text, const ncformat::Part* parts, std::size_t count,
                       const ncformat::Arg* args);
     // Appends a numbered block: "N<number> ", the formatted text, TAB CR LF.
-    void PutBlock(long number, std::size_t bound, const char* text, const ncformat::Part* parts,
-                  std::size_t count, const ncformat::Arg* args);
+    void PutBlock(long number, std::size_t bound, const char* text, const ncformat::Part* parts, std::size_t count,
+                  const ncformat::Arg* args);
     // Writes the collected bytes to path through a temporary file in the same
     // folder and renames it when complete. False on any failure.
     bool Save(const std::filesystem::path& path) const;

@@ -26,8 +26,7 @@ bool IsUnset(double v)
 
 CSpannbockPositionierung::CSpannbockPositionierung()
     : m_ClampLists(kGroups), m_GroupEntries(kGroups), m_GroupFinished(kGroups, 0), m_ReferenceClampLists(kGroups)
-{
-}
+{}
 
 CSpannbockPositionierung::~CSpannbockPositionierung() = default;
 
@@ -101,12 +100,9 @@ int16_t CSpannbockPositionierung::Step()
 {
     try {
         switch (m_nState) {
-        case kFront:
-            return PositionFrontClamp();
-        case kRear:
-            return PositionRearClamp(0.0);
-        case kMiddle:
-            return PositionMiddleClamps();
+        case kFront: return PositionFrontClamp();
+        case kRear: return PositionRearClamp(0.0);
+        case kMiddle: return PositionMiddleClamps();
         case kSingleRange:
             if (m_bFallback) {
                 Fail(22002, 38);
@@ -114,22 +110,14 @@ int16_t CSpannbockPositionierung::Step()
                 return kFailed;
             }
             return PositionSingleRange();
-        case kFallback:
-            return TryFallback();
-        case kFinish:
-            return FinishWorkGroup();
-        case kPresetFront:
-            return PositionFrontClampFromPresetting();
-        case kPresetRear:
-            return PositionRearClampFromPresetting(0.0);
-        case kPresetMiddle:
-            return PositionMiddleClampsFromPresetting();
-        case kPresetSingleRange:
-            return PositionSingleRangeFromPresetting();
-        case kPresetFinish:
-            return FinishPresettingGroup();
-        default:
-            return kFailed;
+        case kFallback: return TryFallback();
+        case kFinish: return FinishWorkGroup();
+        case kPresetFront: return PositionFrontClampFromPresetting();
+        case kPresetRear: return PositionRearClampFromPresetting(0.0);
+        case kPresetMiddle: return PositionMiddleClampsFromPresetting();
+        case kPresetSingleRange: return PositionSingleRangeFromPresetting();
+        case kPresetFinish: return FinishPresettingGroup();
+        default: return kFailed;
         }
     } catch (const std::out_of_range&) {
         return Fail(kErrIndex, kKindIndex);
@@ -587,8 +575,7 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
                 return failRear();
             if (hi >= H - V && lo <= H + V) {
                 const double H2 = lo - V;
-                const bool ok = H2 >= Lo(last) && (V + H2 - (Pos(first) - V)) / gaps <= Dmax &&
-                                rearOverhang(H2) <= O;
+                const bool ok = H2 >= Lo(last) && (V + H2 - (Pos(first) - V)) / gaps <= Dmax && rearOverhang(H2) <= O;
                 H = H2;
                 if (ok) {
                     W = kUnset;

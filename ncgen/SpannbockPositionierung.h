@@ -100,12 +100,12 @@ public:
     int32_t m_nClampCount = 0;
     int32_t m_nMinClampsPerRange = 1;
     int32_t m_nClampsRequired = 0;
-    int32_t m_nFirstReachable = -1;   // A
-    int32_t m_nLastReachable = -1;    // B
-    int32_t m_nFirstAssigned = -1;    // C
-    int32_t m_nLastAssigned = -1;     // D
-    int32_t m_nFrontZoneEnd = -1;     // E
-    int32_t m_nRearZoneStart = -1;    // F
+    int32_t m_nFirstReachable = -1;  // A
+    int32_t m_nLastReachable = -1;   // B
+    int32_t m_nFirstAssigned = -1;   // C
+    int32_t m_nLastAssigned = -1;    // D
+    int32_t m_nFrontZoneEnd = -1;    // E
+    int32_t m_nRearZoneStart = -1;   // F
     int32_t m_nFirstClamp = 0;
     int32_t m_nLastClamp = 0;
     int32_t m_nPlaceNr = -1;
@@ -121,21 +121,21 @@ public:
     int32_t m_nMachineType = 0;
     int32_t m_nWorkGroupCount = -1;
     std::vector<ARRAY_SPANNBOCKLISTE> m_ReferenceClampLists;
-    double m_dClampXOffset = 999999.0;   // V
-    double m_dMinOverhang = 999999.0;    // M
-    double m_dMaxOverhang = -999999.0;   // O
+    double m_dClampXOffset = 999999.0;  // V
+    double m_dMinOverhang = 999999.0;   // M
+    double m_dMaxOverhang = -999999.0;  // O
     std::vector<CClampData> m_ClampUnits;
     double m_dMaxClampWidth = 999999.0;  // Xmax
 
     // ---- The part, as the preparation reads it from the place ----
-    double m_dPlaceX = 0.0;           // X0, the part start
-    double m_dPartLength = 0.0;       // L
-    double m_dMaxClampDistance = 0.0; // Dmax
+    double m_dPlaceX = 0.0;            // X0, the part start
+    double m_dPartLength = 0.0;        // L
+    double m_dMaxClampDistance = 0.0;  // Dmax
     double m_dRangeStart = 0.0;
     double m_dRangeEnd = 0.0;
-    std::string m_strPartName;        // name of every boundary this part sets
-    int32_t m_nPlaceIdent = 0;        // owner id written into the blocks
-    bool m_bClampInEmptyArea = false; // "Spannen im Leerbereich": copies are not tested from presettings
+    std::string m_strPartName;         // name of every boundary this part sets
+    int32_t m_nPlaceIdent = 0;         // owner id written into the blocks
+    bool m_bClampInEmptyArea = false;  // "Spannen im Leerbereich": copies are not tested from presettings
 
     // The clamp presettings of the part: per presetting group, the offset of
     // each clamp of the range from the part start.
@@ -152,7 +152,10 @@ public:
 private:
     // Checked accessors of the current work group g.
     CSpannbock& Block(int k) { return Block(m_nWorkGroup, k); }
-    CSpannbock& Block(int g, int k) { return m_ClampLists.at(static_cast<std::size_t>(g)).at(static_cast<std::size_t>(k)); }
+    CSpannbock& Block(int g, int k)
+    {
+        return m_ClampLists.at(static_cast<std::size_t>(g)).at(static_cast<std::size_t>(k));
+    }
     double& Pos(int k) { return m_Positions.at(static_cast<std::size_t>(k)); }
     bool Placed(int k) { return Pos(k) != kUnset; }
     double X(int k) const { return m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_Kollision; }
@@ -185,6 +188,15 @@ private:
 };
 
 // The move mark ("bewegen") and the fixed mark ("festgelegt") of a block.
-inline bool IsMoveMarked(const CSpannbock& b) { return b.m_bFlag1; }
-inline bool IsFixed(const CSpannbock& b) { return b.m_bFlag2; }
-inline void SetFixed(CSpannbock& b, bool on) { b.m_bFlag2 = on; }
+inline bool IsMoveMarked(const CSpannbock& b)
+{
+    return b.m_bFlag1;
+}
+inline bool IsFixed(const CSpannbock& b)
+{
+    return b.m_bFlag2;
+}
+inline void SetFixed(CSpannbock& b, bool on)
+{
+    b.m_bFlag2 = on;
+}

@@ -274,8 +274,8 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
                 if (++loops > kMaxInnerLoops)
                     break;
                 const Participant& p = list[static_cast<std::size_t>(i)];
-                if (V + Pos(S + 1) - (Q - V) > Dmax || Q < Lo(S) || Q > Up(S) ||
-                    Pos(S - 1) + X(S - 1) + V > Q - V || Q + X(S) + V > Pos(S + 1) - V)
+                if (V + Pos(S + 1) - (Q - V) > Dmax || Q < Lo(S) || Q > Up(S) || Pos(S - 1) + X(S - 1) + V > Q - V ||
+                    Q + X(S) + V > Pos(S + 1) - V)
                     break;
                 if (p.tested && p.hi >= Q - V && p.lo < Q + V) {
                     Q = p.lo - V - 0.1;

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <functional>
 
-#include "frame/GlobalMachineManager.h"
 #include "foundation/Vektor.h"
+#include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
@@ -121,8 +121,7 @@ CVektor DownTurned(double a, double b, double c)
 // to start from (type 1). False when no pair reaches t.
 bool TwoAxisCandidates(int spindleType, const CToolData& tool, const CVektor& t, const CAxisBoundaries& limits,
                        double a0, double b0, double c0, double cValue,
-                       const std::function<bool(CSchwenkwinkel&)>& preferredA,
-                       std::vector<CSchwenkwinkel>& candidates)
+                       const std::function<bool(CSchwenkwinkel&)>& preferredA, std::vector<CSchwenkwinkel>& candidates)
 {
     // The axis solved first (B for type 1, C for 2 and 3) and the one solved
     // from it (A for 1 and 3, B for 2).
@@ -294,7 +293,9 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     r.Drehung_C(c0);
 
     switch (spindleType) {
-    case 1: case 2: case 3: {
+    case 1:
+    case 2:
+    case 3: {
         const CSchwenkwinkel fixed = entry->GetSchwenkwinkelVorgabe();
         const double cValue = fixed.C != kUnset ? fixed.C : 0.0;
         auto hook = [this, unit](CSchwenkwinkel& out) { return GetPreferredSwivelAngles(3 + unit, out); };
@@ -379,13 +380,14 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         candidates.push_back(set);
         break;
     }
-    case 9: case 10: case 11:
+    case 9:
+    case 10:
+    case 11:
         if (r.Winkel(t) > kSame)
             return false;
         candidates.emplace_back(kUnset, kUnset, kUnset);
         break;
-    default:
-        break;  // no candidate
+    default: break;  // no candidate
     }
 
     int index = 0;

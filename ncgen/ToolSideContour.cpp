@@ -136,8 +136,7 @@ bool Rechteck(const CBasisEintrag& e, Points& out, const Turn& rot, const CGraph
     return Box(e, out, rot, el, tv, first, false);
 }
 
-bool Kreis(const CBasisEintrag& e, Points& out, const Turn& rot, const CGraphikElement& el,
-           const ContourToolValues& tv)
+bool Kreis(const CBasisEintrag& e, Points& out, const Turn& rot, const CGraphikElement& el, const ContourToolValues& tv)
 {
     CVektor c;
     if (!GetElementPoint(c, e, el, 0) || Count(el) < 5)
@@ -196,8 +195,8 @@ bool Strecke(const CBasisEintrag& e, Points& out, const Turn& rot, const CGraphi
 
 // The notch-like cuts: a parallelogram, or its far edge lengthened by the
 // radius at both ends.
-bool Notch(const CBasisEintrag& e, Points& out, const CGraphikElement& el, double radius, double length,
-           bool angled, bool parallelogram)
+bool Notch(const CBasisEintrag& e, Points& out, const CGraphikElement& el, double radius, double length, bool angled,
+           bool parallelogram)
 {
     CVektor c, u, v;
     if (!GetElementPoint(c, e, el, 0))
@@ -273,8 +272,8 @@ double AngleFromX(const CVektor& v)
     return v.y < 0.0 ? 360.0 - s : s;
 }
 
-bool Arc(const CBasisEintrag& e, Points& out, const Turn& rot, const CGraphikElement& el,
-         const ContourToolValues& tv, double a, double b, double c)
+bool Arc(const CBasisEintrag& e, Points& out, const Turn& rot, const CGraphikElement& el, const ContourToolValues& tv,
+         double a, double b, double c)
 {
     double rc = 0.0, w = 0.0, t = 0.0, s = 0.0, en = 0.0;
     int centre = 0;
@@ -493,12 +492,30 @@ bool GetCutDepthVector(CVektor& g, const CVektor& v, const CVektor& u, double le
         return true;
     };
     switch (Side(entry)) {
-    case 1: if (!along(g.z, CVektor(0.0, 0.0, 1.0))) return false; break;
-    case 2: if (!along(g.y, CVektor(0.0, -1.0, 0.0))) return false; break;
-    case 3: if (!along(g.z, CVektor(0.0, 0.0, -1.0))) return false; break;
-    case 4: if (!along(g.y, CVektor(0.0, 1.0, 0.0))) return false; break;
-    case 5: if (!along(g.x, CVektor(-1.0, 0.0, 0.0))) return false; break;
-    case 6: if (!along(g.x, CVektor(1.0, 0.0, 0.0))) return false; break;
+    case 1:
+        if (!along(g.z, CVektor(0.0, 0.0, 1.0)))
+            return false;
+        break;
+    case 2:
+        if (!along(g.y, CVektor(0.0, -1.0, 0.0)))
+            return false;
+        break;
+    case 3:
+        if (!along(g.z, CVektor(0.0, 0.0, -1.0)))
+            return false;
+        break;
+    case 4:
+        if (!along(g.y, CVektor(0.0, 1.0, 0.0)))
+            return false;
+        break;
+    case 5:
+        if (!along(g.x, CVektor(-1.0, 0.0, 0.0)))
+            return false;
+        break;
+    case 6:
+        if (!along(g.x, CVektor(1.0, 0.0, 0.0)))
+            return false;
+        break;
     default: break;
     }
     if (g.Skalarprodukt(ToolDirection(Side(entry))) > 0.0)
@@ -525,8 +542,8 @@ bool GetAkNotchPoint(CVektor& out, const CBasisEintrag& entry, const CGraphikEle
     return farHalf;
 }
 
-bool GetAkNotchCorners(const CVektor& q, CVektor& a1, CVektor& b1, CVektor& a2, CVektor& b2,
-                       const CBasisEintrag& entry, const CGraphikElement& element, double r)
+bool GetAkNotchCorners(const CVektor& q, CVektor& a1, CVektor& b1, CVektor& a2, CVektor& b2, const CBasisEintrag& entry,
+                       const CGraphikElement& element, double r)
 {
     a1 = b1 = a2 = b2 = CVektor(0.0, 0.0, 0.0);
     const int side = Side(entry);
@@ -544,10 +561,22 @@ bool GetAkNotchCorners(const CVektor& q, CVektor& a1, CVektor& b1, CVektor& a2, 
     const double h3 = P(element, 3) / 2.0, h7 = P(element, 7) / 2.0;
     CVektor a, b;
     switch (side) {
-    case 1: a = q + CVektor(0.0, -h3, -h7); b = q + CVektor(0.0, h3, -h7); break;
-    case 2: a = q + CVektor(0.0, h7, -h3); b = q + CVektor(0.0, h7, h3); break;
-    case 3: a = q + CVektor(0.0, h3, h7); b = q + CVektor(0.0, -h3, h7); break;
-    default: a = q + CVektor(0.0, -h7, h3); b = q + CVektor(0.0, -h7, -h3); break;
+    case 1:
+        a = q + CVektor(0.0, -h3, -h7);
+        b = q + CVektor(0.0, h3, -h7);
+        break;
+    case 2:
+        a = q + CVektor(0.0, h7, -h3);
+        b = q + CVektor(0.0, h7, h3);
+        break;
+    case 3:
+        a = q + CVektor(0.0, h3, h7);
+        b = q + CVektor(0.0, -h3, h7);
+        break;
+    default:
+        a = q + CVektor(0.0, -h7, h3);
+        b = q + CVektor(0.0, -h7, -h3);
+        break;
     }
     a1 = a + shift;
     b1 = b + shift;

@@ -187,8 +187,10 @@ int GetSyncNumber(int point, int mode, int settingChannel, CArrayVirtualNcChanne
     CNcSyncPunkte& table = setting->m_SyncPunkte;
     bool dynamic;
     switch (mode) {
-    case 1: case 2: dynamic = false; break;
-    case 7: case 8: dynamic = true; break;
+    case 1:
+    case 2: dynamic = false; break;
+    case 7:
+    case 8: dynamic = true; break;
     default: return -2;
     }
     CNcSyncPunkte::Punkt* p = FindPoint(table, point, dynamic);
@@ -210,8 +212,7 @@ int GetSyncNumber(int point, int mode, int settingChannel, CArrayVirtualNcChanne
         for (const CNcSyncPunkte::Punkt& o : list) {
             if (&o == p)
                 continue;
-            if ((o.flags & CNcSyncPunkte::kVorhanden) && (o.flags & CNcSyncPunkte::kGesetzt) &&
-                o.nummer >= candidate)
+            if ((o.flags & CNcSyncPunkte::kVorhanden) && (o.flags & CNcSyncPunkte::kGesetzt) && o.nummer >= candidate)
                 candidate = o.nummer + 1;
         }
     };
@@ -228,9 +229,8 @@ int GetSyncNumber(int point, int mode, int settingChannel, CArrayVirtualNcChanne
                 continue;
             for (int i = 0; i < g->GetSize(); ++i) {
                 CElementSyncPunkt* s = nullptr;
-                if (g->GetAt(i)->GetElementSyncPunkt(s) && s->m_nAuftrag == 2 &&
-                    s->m_nBezugsKanal == settingChannel && s->m_nTabellenIndex == p->tabellenIndex &&
-                    s->m_nNummer == p->nummer)
+                if (g->GetAt(i)->GetElementSyncPunkt(s) && s->m_nAuftrag == 2 && s->m_nBezugsKanal == settingChannel &&
+                    s->m_nTabellenIndex == p->tabellenIndex && s->m_nNummer == p->nummer)
                     s->m_nNummer = candidate;
             }
         }
@@ -239,8 +239,8 @@ int GetSyncNumber(int point, int mode, int settingChannel, CArrayVirtualNcChanne
     return candidate;
 }
 
-bool SetSyncPoint(int point, int kind, int channel, CArrayVirtualNcChannel& channels,
-                  CMachine* machine, CElementSyncPunkt& element)
+bool SetSyncPoint(int point, int kind, int channel, CArrayVirtualNcChannel& channels, CMachine* machine,
+                  CElementSyncPunkt& element)
 {
     int mode = kind == 4 ? 2 : kind == 10 ? 8 : 0;
     CWorkGroup* g = Group0(channels, channel);
@@ -269,9 +269,8 @@ bool SetSyncPoint(int point, int kind, int channel, CArrayVirtualNcChannel& chan
     return ok;
 }
 
-bool WaitForSyncPoint(int settingChannel, int point, int kind, int ownChannel,
-                      CArrayVirtualNcChannel& channels, CMachine* machine,
-                      CElementSyncPunkt& element)
+bool WaitForSyncPoint(int settingChannel, int point, int kind, int ownChannel, CArrayVirtualNcChannel& channels,
+                      CMachine* machine, CElementSyncPunkt& element)
 {
     int mode = kind == 5 ? 1 : kind == 11 ? 7 : 0;
     CWorkGroup* own = Group0(channels, ownChannel);
@@ -294,8 +293,8 @@ bool WaitForSyncPoint(int settingChannel, int point, int kind, int ownChannel,
     return own->AddElement(element, machine);
 }
 
-bool PadToSyncPoint(int settingChannel, int point, int kind, int ownChannel,
-                    CArrayVirtualNcChannel& channels, CElementLeereintrag& empty)
+bool PadToSyncPoint(int settingChannel, int point, int kind, int ownChannel, CArrayVirtualNcChannel& channels,
+                    CElementLeereintrag& empty)
 {
     int mode = kind == 6 ? 1 : kind == 12 ? 7 : 0;
     CWorkGroup* own = Group0(channels, ownChannel);

@@ -80,13 +80,12 @@ bool AlignChannels(CArrayVirtualNcChannel& channels, CMachine* machine);
 int GetSyncNumber(int point, int mode, int settingChannel, CArrayVirtualNcChannel& channels);
 
 // Kind 4 sets fixed point `point`, kind 10 dynamic point `point`.
-bool SetSyncPoint(int point, int kind, int channel, CArrayVirtualNcChannel& channels,
-                  CMachine* machine, CElementSyncPunkt& element);
+bool SetSyncPoint(int point, int kind, int channel, CArrayVirtualNcChannel& channels, CMachine* machine,
+                  CElementSyncPunkt& element);
 // Kind 5 waits for a fixed point of the setting channel, kind 11 for a dynamic one.
-bool WaitForSyncPoint(int settingChannel, int point, int kind, int ownChannel,
-                      CArrayVirtualNcChannel& channels, CMachine* machine,
-                      CElementSyncPunkt& element);
+bool WaitForSyncPoint(int settingChannel, int point, int kind, int ownChannel, CArrayVirtualNcChannel& channels,
+                      CMachine* machine, CElementSyncPunkt& element);
 // Kind 6 (fixed) or 12 (dynamic): pads the own channel's group 0 with empty
 // entries up to where the setting channel set the point.
-bool PadToSyncPoint(int settingChannel, int point, int kind, int ownChannel,
-                    CArrayVirtualNcChannel& channels, CElementLeereintrag& empty);
+bool PadToSyncPoint(int settingChannel, int point, int kind, int ownChannel, CArrayVirtualNcChannel& channels,
+                    CElementLeereintrag& empty);

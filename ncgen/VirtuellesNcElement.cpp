@@ -23,23 +23,34 @@ int CVirtuellesNcElement::GetElementTyp() const
     const CElementBase* e = m_pElement.get();
     if (e == nullptr)
         return 0;
-    if (dynamic_cast<const CElementLeereintrag*>(e)) return 1;
-    if (dynamic_cast<const CElementBasisEintrag*>(e)) return 2;
-    if (dynamic_cast<const CElementAnfahrweg*>(e)) return 3;
-    if (dynamic_cast<const CElementKopfschwenken*>(e)) return 4;
-    if (dynamic_cast<const CElementWerkzeugwechsel*>(e)) return 5;
-    if (dynamic_cast<const CElementSyncPunkt*>(e)) return 11;
-    if (dynamic_cast<const CElementSpanneinheit*>(e)) return 13;
-    if (dynamic_cast<const CElementSpindeldrehzahl*>(e)) return 14;
-    if (dynamic_cast<const CElementStuetzpunkt*>(e)) return 15;
-    if (dynamic_cast<const CElementAnschlag*>(e)) return 17;
-    if (dynamic_cast<const CElementSpanntisch*>(e)) return 19;
-    if (dynamic_cast<const CElementComment*>(e)) return 20;
+    if (dynamic_cast<const CElementLeereintrag*>(e))
+        return 1;
+    if (dynamic_cast<const CElementBasisEintrag*>(e))
+        return 2;
+    if (dynamic_cast<const CElementAnfahrweg*>(e))
+        return 3;
+    if (dynamic_cast<const CElementKopfschwenken*>(e))
+        return 4;
+    if (dynamic_cast<const CElementWerkzeugwechsel*>(e))
+        return 5;
+    if (dynamic_cast<const CElementSyncPunkt*>(e))
+        return 11;
+    if (dynamic_cast<const CElementSpanneinheit*>(e))
+        return 13;
+    if (dynamic_cast<const CElementSpindeldrehzahl*>(e))
+        return 14;
+    if (dynamic_cast<const CElementStuetzpunkt*>(e))
+        return 15;
+    if (dynamic_cast<const CElementAnschlag*>(e))
+        return 17;
+    if (dynamic_cast<const CElementSpanntisch*>(e))
+        return 19;
+    if (dynamic_cast<const CElementComment*>(e))
+        return 20;
     return 0;
 }
 
-bool CVirtuellesNcElement::WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber,
-                                   int passIndex, bool flag)
+bool CVirtuellesNcElement::WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int passIndex, bool flag)
 {
     if (!m_pElement)
         return false;

@@ -89,4 +89,3 @@ private:
 
 // The work groups of one generation step; destroying it deletes every element.
 using CWorkGroupArray = std::vector<CWorkGroup>;
-

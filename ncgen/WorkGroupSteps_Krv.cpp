@@ -176,8 +176,7 @@ bool CNcProgram_Krv::StepClampChannel(CWorkGroup& clampGroup)
             ch->m_nFortsetzZustand = 11;
             ch->m_bWartet = 1;
             return true;
-        default:
-            return true;
+        default: return true;
         }
     }
 }
@@ -277,8 +276,7 @@ bool CNcProgram_Krv::StepMachiningChannel(CWorkGroup& machiningGroup)
             ch->m_nFortsetzZustand = 10;
             ch->m_bWartet = 1;
             return true;
-        default:
-            return true;
+        default: return true;
         }
     }
 }
@@ -302,8 +300,7 @@ int CNcProgram_Krv::AddElementToChannel(int channel, CVirtuellesNcElement& holde
                        : 0;
         }
         if (s->m_nAuftrag == 1)
-            return SetSyncPoint(s->m_nTabellenIndex, kSetDynamic, channel, m_Kanaele, m_pMaschine.get(), sync) ? 1
-                                                                                                             : 0;
+            return SetSyncPoint(s->m_nTabellenIndex, kSetDynamic, channel, m_Kanaele, m_pMaschine.get(), sync) ? 1 : 0;
     }
     return out->AddElement(*element, m_pMaschine.get()) ? 1 : 0;
 }

@@ -100,10 +100,8 @@ int CWorkflow::CompareEntries(const CBasisEintrag& a, const CBasisEintrag& b, in
             return r;
         return -Ascending(sa.y, sb.y);
     case 5:
-    case 6:
-        return Ascending(sa.z, sb.z);
-    default:
-        return 0;
+    case 6: return Ascending(sa.z, sb.z);
+    default: return 0;
     }
 }
 
@@ -121,8 +119,9 @@ bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList*
     int d = 0;
     const auto at = [&entries](int i) -> CBasisEintrag& { return *entries.at(static_cast<std::size_t>(i)); };
     for (int pass = 0; pass <= count; ++pass) {
-        std::sort(entries.begin() + start, entries.begin() + start + n,
-                  [stock](const CBasisEintrag* a, const CBasisEintrag* b) { return CompareEntries(*a, *b, stock) < 0; });
+        std::sort(
+            entries.begin() + start, entries.begin() + start + n,
+            [stock](const CBasisEintrag* a, const CBasisEintrag* b) { return CompareEntries(*a, *b, stock) < 0; });
         int s = start;
         while (s < start + n) {
             int e = BlockEnd(entries, s, start + n);

@@ -54,9 +54,7 @@ CBgDaten* PartDataOf(const CMagazinplatz& place)
 
 }  // namespace
 
-CWorkflow_Krv::CWorkflow_Krv() : m_pRegions(std::make_unique<CEntryMachineRegions>())
-{
-}
+CWorkflow_Krv::CWorkflow_Krv() : m_pRegions(std::make_unique<CEntryMachineRegions>()) {}
 
 CWorkflow_Krv::~CWorkflow_Krv() = default;
 
@@ -177,9 +175,9 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr
                                                          ? job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr
                                                          : m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
-        job.m_FehlerInfo.m_FehlerDaten.m_nGruppe =
-            job.m_FehlerInfo.m_FehlerDaten.m_nGruppe ? job.m_FehlerInfo.m_FehlerDaten.m_nGruppe
-                                                     : m_FehlerInfo.m_FehlerDaten.m_nGruppe;
+        job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = job.m_FehlerInfo.m_FehlerDaten.m_nGruppe
+                                                       ? job.m_FehlerInfo.m_FehlerDaten.m_nGruppe
+                                                       : m_FehlerInfo.m_FehlerDaten.m_nGruppe;
         return Failed(job.m_FehlerInfo);
     }
     if (!singlePart) {
@@ -207,7 +205,6 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     manager->ReleasePointerSaveMachine(lock);
     return true;
 }
-
 
 bool CWorkflow_Krv::CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv& data)
 {
@@ -337,7 +334,8 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
                         if (k < 0 || k >= n)
                             return fail(11017, 9);
                         const CSpannbockBereichsGrenze boundary(otherPart->GetName(), static_cast<int16_t>(i), p);
-                        CSpannbock& block = job.m_ReferenceClampLists[static_cast<std::size_t>(L)][static_cast<std::size_t>(k)];
+                        CSpannbock& block =
+                            job.m_ReferenceClampLists[static_cast<std::size_t>(L)][static_cast<std::size_t>(k)];
                         if (element->m_nAuftrag == 16 && !block.AddMinGrenze(boundary))
                             return fail(11006, 39);
                         if (element->m_nAuftrag == 17 && !block.AddMaxGrenze(boundary))
@@ -406,7 +404,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
             if (Xk(k) + block.m_dPosition + V > job.m_dRangeStart)
                 return fail(11005, 39);
             if (!block.AddMaxGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
-                                                            job.m_dRangeStart - Xk(k) - V)))
+                                                             job.m_dRangeStart - Xk(k) - V)))
                 return fail(11006, 39);
             C = std::max(C, k + 1);
         }
@@ -415,7 +413,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
             if (job.m_dRangeEnd > block.m_dPosition - V)
                 return fail(11005, 39);
             if (!block.AddMinGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
-                                                            job.m_dRangeEnd + V)))
+                                                             job.m_dRangeEnd + V)))
                 return fail(11006, 39);
             D = std::min(D, k - 1);
         }
@@ -535,10 +533,11 @@ bool CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung&
             const ARRAY_SPANNBOCKLISTE& list0 = job.m_ClampLists[0];
             for (std::size_t k = 0; k < list0.size(); ++k) {
                 char line[160];
-                std::snprintf(line, sizeof line,
-                              "ComputeClampPositionsAndWorkGroups: clamp=%d, position=%5.2f, bewegen=%d, festgelegt=%d ",
-                              static_cast<int>(k), list0[k].m_dPosition, IsMoveMarked(list0[k]) ? 1 : 0,
-                              IsFixed(list0[k]) ? 1 : 0);
+                std::snprintf(
+                    line, sizeof line,
+                    "ComputeClampPositionsAndWorkGroups: clamp=%d, position=%5.2f, bewegen=%d, festgelegt=%d ",
+                    static_cast<int>(k), list0[k].m_dPosition, IsMoveMarked(list0[k]) ? 1 : 0,
+                    IsFixed(list0[k]) ? 1 : 0);
                 g_pGlobalMachineManager->AddProcessLog(line, true, true);
             }
         }
@@ -614,9 +613,9 @@ bool CWorkflow_Krv::BuildClampChannelGroup(CMachine& machine, CWorkflowData& dat
         }
         if (hasUpper) {
             element->m_nAuftrag = 17;
-            record.m_dPosition = inRange ? std::min(L + X0 + unit.m_X_KollDiffRechts - unit.m_X_Kollision,
-                                                    unit.m_Verschiebposition_Max)
-                                         : upper.m_dPosition;
+            record.m_dPosition =
+                inRange ? std::min(L + X0 + unit.m_X_KollDiffRechts - unit.m_X_Kollision, unit.m_Verschiebposition_Max)
+                        : upper.m_dPosition;
             if (!channel->AddElement(*element, &machine, g))
                 return false;
         }

@@ -20,26 +20,31 @@ constexpr std::size_t kReadStep = 1u << 20;
 // Windows-1252 bytes 0x80..0x9F and the Unicode characters they stand for. The five bytes
 // that the code page leaves undefined map to the C1 controls of the same number, as Windows
 // converts them.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char Utf16UnitToCp1252(char16_t u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+char Utf16UnitToCp1252(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
     for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == u) return static_cast<char>(0x80 + i);
+        if (kCp1252High[i] == u)
+            return static_cast<char>(0x80 + i);
     return '?';
 }
 
-std::string Utf16LeToCp1252(const unsigned char* p, std::size_t units) {
+std::string Utf16LeToCp1252(const unsigned char* p, std::size_t units)
+{
     std::string out;
     out.reserve(units);
     for (std::size_t i = 0; i < units; ++i) {
         const char16_t u = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
             const char16_t next = static_cast<char16_t>(p[2 * i + 2] | (p[2 * i + 3] << 8));
-            if (next >= 0xDC00 && next <= 0xDFFF) ++i;  // one character outside the code page
+            if (next >= 0xDC00 && next <= 0xDFFF)
+                ++i;  // one character outside the code page
             out.push_back('?');
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             out.push_back('?');
@@ -55,116 +60,153 @@ std::string Utf16LeToCp1252(const unsigned char* p, std::size_t units) {
 // ---------------------------------------------------------------------------------------------
 // CArchiveException
 
-const char* CArchiveException::CauseName(Cause cause) {
+const char* CArchiveException::CauseName(Cause cause)
+{
     switch (cause) {
-        case none: return "none";
-        case generic: return "generic";
-        case readOnly: return "readOnly";
-        case endOfFile: return "endOfFile";
-        case writeOnly: return "writeOnly";
-        case badIndex: return "badIndex";
-        case badClass: return "badClass";
-        case badSchema: return "badSchema";
+    case none: return "none";
+    case generic: return "generic";
+    case readOnly: return "readOnly";
+    case endOfFile: return "endOfFile";
+    case writeOnly: return "writeOnly";
+    case badIndex: return "badIndex";
+    case badClass: return "badClass";
+    case badSchema: return "badSchema";
     }
     return "unknown";
 }
 
 CArchiveException::CArchiveException(Cause cause, const std::string& detail)
-    : std::runtime_error(std::string("archive error (") + CauseName(cause) + "): " + detail), m_cause(cause) {}
+    : std::runtime_error(std::string("archive error (") + CauseName(cause) + "): " + detail), m_cause(cause)
+{}
 
 // ---------------------------------------------------------------------------------------------
 // CArchive: set-up
 
-CArchive::CArchive(CFile& file, Mode mode) : m_file(&file), m_mode(mode) {
+CArchive::CArchive(CFile& file, Mode mode) : m_file(&file), m_mode(mode)
+{
     m_loadTable.emplace_back();  // index 0: the null object
 }
 
-CArchive::CArchive(CFile* file, Mode mode, int) : m_file(file), m_mode(mode) {
-    if (!file) throw CArchiveException(CArchiveException::generic, "no file given");
+CArchive::CArchive(CFile* file, Mode mode, int) : m_file(file), m_mode(mode)
+{
+    if (!file)
+        throw CArchiveException(CArchiveException::generic, "no file given");
     m_loadTable.emplace_back();
 }
 
-CArchive::~CArchive() {
+CArchive::~CArchive()
+{
     try {
         Close();
     } catch (...) {
     }
 }
 
-void CArchive::Flush() {
-    if (m_file && IsStoring()) m_file->Flush();
+void CArchive::Flush()
+{
+    if (m_file && IsStoring())
+        m_file->Flush();
 }
 
-void CArchive::Close() {
-    if (!m_file) return;
+void CArchive::Close()
+{
+    if (!m_file)
+        return;
     CFile* file = m_file;
     m_file = nullptr;
-    if (IsStoring()) file->Flush();
+    if (IsStoring())
+        file->Flush();
 }
 
-void CArchive::Abort() noexcept { m_file = nullptr; }
+void CArchive::Abort() noexcept
+{
+    m_file = nullptr;
+}
 
-void CArchive::Fail(CArchiveException::Cause cause, const std::string& detail) const {
+void CArchive::Fail(CArchiveException::Cause cause, const std::string& detail) const
+{
     std::string text = detail;
-    if (m_file) text += " (at byte " + std::to_string(m_file->GetPosition()) + ")";
+    if (m_file)
+        text += " (at byte " + std::to_string(m_file->GetPosition()) + ")";
     throw CArchiveException(cause, text);
 }
 
-void CArchive::RequireStoring(const char* op) const {
-    if (!m_file) throw CArchiveException(CArchiveException::generic, std::string(op) + ": archive is closed");
-    if (!IsStoring()) throw CArchiveException(CArchiveException::readOnly, std::string(op) + ": archive is loading");
+void CArchive::RequireStoring(const char* op) const
+{
+    if (!m_file)
+        throw CArchiveException(CArchiveException::generic, std::string(op) + ": archive is closed");
+    if (!IsStoring())
+        throw CArchiveException(CArchiveException::readOnly, std::string(op) + ": archive is loading");
 }
 
-void CArchive::RequireLoading(const char* op) const {
-    if (!m_file) throw CArchiveException(CArchiveException::generic, std::string(op) + ": archive is closed");
-    if (!IsLoading()) throw CArchiveException(CArchiveException::writeOnly, std::string(op) + ": archive is storing");
+void CArchive::RequireLoading(const char* op) const
+{
+    if (!m_file)
+        throw CArchiveException(CArchiveException::generic, std::string(op) + ": archive is closed");
+    if (!IsLoading())
+        throw CArchiveException(CArchiveException::writeOnly, std::string(op) + ": archive is storing");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Bytes and numbers
 
-void CArchive::Write(const void* data, std::size_t count) {
+void CArchive::Write(const void* data, std::size_t count)
+{
     RequireStoring("write");
-    if (count) m_file->Write(data, count);
+    if (count)
+        m_file->Write(data, count);
 }
 
-std::size_t CArchive::Read(void* data, std::size_t count) {
+std::size_t CArchive::Read(void* data, std::size_t count)
+{
     RequireLoading("read");
     auto* p = static_cast<unsigned char*>(data);
     std::size_t done = 0;
     while (done < count) {
         const std::size_t got = m_file->Read(p + done, count - done);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         done += got;
     }
     return done;
 }
 
-void CArchive::ReadExact(void* data, std::size_t count) {
+void CArchive::ReadExact(void* data, std::size_t count)
+{
     if (Read(data, count) != count)
         Fail(CArchiveException::endOfFile, "archive ends inside " + std::to_string(count) + " bytes of data");
 }
 
-std::uint64_t CArchive::GetRemaining() const {
-    if (!m_file || !IsLoading()) return 0;
+std::uint64_t CArchive::GetRemaining() const
+{
+    if (!m_file || !IsLoading())
+        return 0;
     return m_file->GetRemaining();
 }
 
-void CArchive::ToLittleEndian(const void* value, unsigned char* out, std::size_t n) {
+void CArchive::ToLittleEndian(const void* value, unsigned char* out, std::size_t n)
+{
     std::memcpy(out, value, n);
-    if constexpr (std::endian::native == std::endian::big) std::reverse(out, out + n);
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(out, out + n);
 }
 
-void CArchive::FromLittleEndian(const unsigned char* in, void* value, std::size_t n) {
+void CArchive::FromLittleEndian(const unsigned char* in, void* value, std::size_t n)
+{
     unsigned char tmp[16];
     std::memcpy(tmp, in, n);
-    if constexpr (std::endian::native == std::endian::big) std::reverse(tmp, tmp + n);
+    if constexpr (std::endian::native == std::endian::big)
+        std::reverse(tmp, tmp + n);
     std::memcpy(value, tmp, n);
 }
 
-CArchive& CArchive::operator<<(bool v) { return WriteValue(static_cast<std::uint8_t>(v ? 1 : 0)); }
+CArchive& CArchive::operator<<(bool v)
+{
+    return WriteValue(static_cast<std::uint8_t>(v ? 1 : 0));
+}
 
-CArchive& CArchive::operator>>(bool& v) {
+CArchive& CArchive::operator>>(bool& v)
+{
     std::uint8_t b = 0;
     ReadValue(b);
     v = b != 0;
@@ -174,7 +216,8 @@ CArchive& CArchive::operator>>(bool& v) {
 // ---------------------------------------------------------------------------------------------
 // Counts and strings
 
-void CArchive::WriteCount(std::uint64_t count) {
+void CArchive::WriteCount(std::uint64_t count)
+{
     if (count < 0xFFFF) {
         *this << static_cast<std::uint16_t>(count);
         return;
@@ -188,7 +231,8 @@ void CArchive::WriteCount(std::uint64_t count) {
     *this << static_cast<std::uint64_t>(count);
 }
 
-std::uint64_t CArchive::ReadCount(std::size_t minBytesPerItem) {
+std::uint64_t CArchive::ReadCount(std::size_t minBytesPerItem)
+{
     std::uint16_t w = 0;
     *this >> w;
     std::uint64_t count = w;
@@ -196,15 +240,17 @@ std::uint64_t CArchive::ReadCount(std::size_t minBytesPerItem) {
         std::uint32_t d = 0;
         *this >> d;
         count = d;
-        if (d == 0xFFFFFFFFu) *this >> count;
+        if (d == 0xFFFFFFFFu)
+            *this >> count;
     }
     if (minBytesPerItem && count > GetRemaining() / minBytesPerItem)
-        Fail(CArchiveException::endOfFile, "count " + std::to_string(count) + " exceeds the " +
-                                               std::to_string(GetRemaining()) + " bytes left");
+        Fail(CArchiveException::endOfFile,
+             "count " + std::to_string(count) + " exceeds the " + std::to_string(GetRemaining()) + " bytes left");
     return count;
 }
 
-void CArchive::WriteString(std::string_view s) {
+void CArchive::WriteString(std::string_view s)
+{
     const std::uint64_t n = s.size();
     if (n < 0xFF) {
         *this << static_cast<std::uint8_t>(n);
@@ -225,7 +271,8 @@ void CArchive::WriteString(std::string_view s) {
     Write(s.data(), s.size());
 }
 
-std::string CArchive::ReadString() {
+std::string CArchive::ReadString()
+{
     RequireLoading("read string");
     bool unicode = false;
     std::uint8_t b = 0;
@@ -238,7 +285,8 @@ std::string CArchive::ReadString() {
             unicode = true;
             *this >> b;
             length = b;
-            if (b == 0xFF) *this >> w;
+            if (b == 0xFF)
+                *this >> w;
         }
         if (b == 0xFF) {
             length = w;
@@ -246,7 +294,8 @@ std::string CArchive::ReadString() {
                 std::uint32_t d = 0;
                 *this >> d;
                 length = d;
-                if (d == 0xFFFFFFFFu) *this >> length;
+                if (d == 0xFFFFFFFFu)
+                    *this >> length;
             }
         }
     }
@@ -262,19 +311,23 @@ std::string CArchive::ReadString() {
         raw.resize(at + step);
         ReadExact(raw.data() + at, step);
     }
-    if (!unicode) return raw;
+    if (!unicode)
+        return raw;
     return Utf16LeToCp1252(reinterpret_cast<const unsigned char*>(raw.data()), static_cast<std::size_t>(length));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Objects and classes
 
-std::uint32_t CArchive::NextIndex() {
-    if (m_mapCount > kMaxMapCount) Fail(CArchiveException::generic, "too many objects in one archive");
+std::uint32_t CArchive::NextIndex()
+{
+    if (m_mapCount > kMaxMapCount)
+        Fail(CArchiveException::generic, "too many objects in one archive");
     return m_mapCount++;
 }
 
-void CArchive::WriteIndexTag(std::uint32_t index, bool isClass) {
+void CArchive::WriteIndexTag(std::uint32_t index, bool isClass)
+{
     if (index < kBigObjectTag) {
         *this << static_cast<std::uint16_t>(isClass ? (kClassTag | index) : index);
     } else {
@@ -283,18 +336,20 @@ void CArchive::WriteIndexTag(std::uint32_t index, bool isClass) {
     }
 }
 
-void CArchive::WriteClass(const CRuntimeClass* cls) {
+void CArchive::WriteClass(const CRuntimeClass* cls)
+{
     RequireStoring("write class");
     if (!cls || !cls->IsSerializable())
-        Fail(CArchiveException::badClass,
-             std::string("class ") + (cls && cls->m_lpszClassName ? cls->m_lpszClassName : "?") +
-                 " is not serialisable");
+        Fail(CArchiveException::badClass, std::string("class ") +
+                                              (cls && cls->m_lpszClassName ? cls->m_lpszClassName : "?") +
+                                              " is not serialisable");
     if (auto it = m_storeMap.find(cls); it != m_storeMap.end()) {
         WriteIndexTag(it->second, true);
         return;
     }
     const std::size_t nameLength = std::strlen(cls->m_lpszClassName);
-    if (nameLength > 0xFFFF) Fail(CArchiveException::badClass, "class name too long");
+    if (nameLength > 0xFFFF)
+        Fail(CArchiveException::badClass, "class name too long");
     *this << kNewClassTag;
     *this << static_cast<std::uint16_t>(cls->GetStoredSchema());
     *this << static_cast<std::uint16_t>(nameLength);
@@ -302,7 +357,8 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
     m_storeMap[cls] = NextIndex();
 }
 
-void CArchive::WriteObject(const CObject* obj) {
+void CArchive::WriteObject(const CObject* obj)
+{
     RequireStoring("write object");
     if (!obj) {
         *this << kNullTag;
@@ -318,17 +374,21 @@ void CArchive::WriteObject(const CObject* obj) {
     const_cast<CObject*>(obj)->Serialize(*this);
 }
 
-void CArchive::MapObject(const CObject* obj) {
-    if (!obj || !m_file) return;
+void CArchive::MapObject(const CObject* obj)
+{
+    if (!obj || !m_file)
+        return;
     if (IsStoring()) {
-        if (!m_storeMap.contains(obj)) m_storeMap[obj] = NextIndex();
+        if (!m_storeMap.contains(obj))
+            m_storeMap[obj] = NextIndex();
     } else {
         NextIndex();
         m_loadTable.push_back(LoadEntry{nullptr, const_cast<CObject*>(obj), 0});
     }
 }
 
-const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* expected, unsigned* schema, std::uint32_t* objIndex) {
+const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* expected, unsigned* schema, std::uint32_t* objIndex)
+{
     std::uint16_t word = 0;
     *this >> word;
     bool isClass = false;
@@ -353,11 +413,14 @@ const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* expected, unsigned* 
         std::uint16_t wSchema = 0, nameLength = 0;
         *this >> wSchema >> nameLength;
         std::string name(nameLength <= GetRemaining() ? nameLength : 0, '\0');
-        if (name.size() != nameLength) Fail(CArchiveException::endOfFile, "archive ends inside a class name");
+        if (name.size() != nameLength)
+            Fail(CArchiveException::endOfFile, "archive ends inside a class name");
         ReadExact(name.data(), name.size());
         cls = CRuntimeClass::FromName(name);
-        if (!cls) Fail(CArchiveException::badClass, "unknown class '" + name + "'");
-        if (!cls->IsSerializable()) Fail(CArchiveException::badClass, "class '" + name + "' is not serialisable");
+        if (!cls)
+            Fail(CArchiveException::badClass, "unknown class '" + name + "'");
+        if (!cls->IsSerializable())
+            Fail(CArchiveException::badClass, "class '" + name + "' is not serialisable");
         storedSchema = wSchema;
         if (storedSchema != cls->GetStoredSchema() && !(cls->m_wSchema & VERSIONABLE_SCHEMA))
             Fail(CArchiveException::badSchema, "class '" + name + "' stored with schema " + std::to_string(wSchema) +
@@ -366,7 +429,8 @@ const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* expected, unsigned* 
         m_loadTable.push_back(LoadEntry{cls, nullptr, storedSchema});
     } else {
         if (index == 0 || index >= m_loadTable.size() || !m_loadTable[index].cls)
-            Fail(CArchiveException::badIndex, "class reference " + std::to_string(index) + " names no class read so far");
+            Fail(CArchiveException::badIndex,
+                 "class reference " + std::to_string(index) + " names no class read so far");
         cls = m_loadTable[index].cls;
         storedSchema = m_loadTable[index].schema;
     }
@@ -377,12 +441,14 @@ const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* expected, unsigned* 
     return cls;
 }
 
-const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, unsigned* schema) {
+const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, unsigned* schema)
+{
     RequireLoading("read class");
     unsigned storedSchema = 0;
     std::uint32_t objIndex = 0;
     const CRuntimeClass* cls = ReadTag(expected, &storedSchema, &objIndex);
-    if (!cls) Fail(CArchiveException::badIndex, "object tag where a class tag is expected");
+    if (!cls)
+        Fail(CArchiveException::badIndex, "object tag where a class tag is expected");
     if (schema)
         *schema = storedSchema;
     else
@@ -390,19 +456,23 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, unsigned
     return cls;
 }
 
-CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, Want want, std::unique_ptr<CObject>& created) {
+CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, Want want, std::unique_ptr<CObject>& created)
+{
     RequireLoading("read object");
     unsigned schema = 0;
     std::uint32_t index = 0;
     const CRuntimeClass* cls = ReadTag(expected, &schema, &index);
     if (!cls) {
-        if (index == 0) return nullptr;
+        if (index == 0)
+            return nullptr;
         if (index >= m_loadTable.size() || !m_loadTable[index].obj)
-            Fail(CArchiveException::badIndex, "object reference " + std::to_string(index) + " names no object read so far");
+            Fail(CArchiveException::badIndex,
+                 "object reference " + std::to_string(index) + " names no object read so far");
         CObject* obj = m_loadTable[index].obj;
         if (expected && !obj->IsKindOf(expected))
-            Fail(CArchiveException::badClass, std::string("object of class '") + obj->GetRuntimeClass()->m_lpszClassName +
-                                                  "' is not a " + expected->m_lpszClassName);
+            Fail(CArchiveException::badClass, std::string("object of class '") +
+                                                  obj->GetRuntimeClass()->m_lpszClassName + "' is not a " +
+                                                  expected->m_lpszClassName);
         if (want == Want::owned)
             Fail(CArchiveException::badIndex,
                  "object " + std::to_string(index) + " was read before and cannot be owned a second time");
@@ -412,9 +482,11 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, Want want, std:
     if (want == Want::link)
         Fail(CArchiveException::badIndex,
              std::string("new object of class '") + cls->m_lpszClassName + "' where a reference is expected");
-    if (m_depth >= kMaxObjectDepth) Fail(CArchiveException::generic, "objects nested too deeply");
+    if (m_depth >= kMaxObjectDepth)
+        Fail(CArchiveException::generic, "objects nested too deeply");
     created = cls->CreateObject();
-    if (!created) Fail(CArchiveException::badClass, std::string("class '") + cls->m_lpszClassName + "' cannot be created");
+    if (!created)
+        Fail(CArchiveException::badClass, std::string("class '") + cls->m_lpszClassName + "' cannot be created");
     // Enter the object before its data, so that the data may refer back to it.
     const std::size_t slot = m_loadTable.size();
     NextIndex();
@@ -428,7 +500,8 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, Want want, std:
         --m_depth;
         m_objectSchema = savedSchema;
         // The object and whatever it read die with it: later references to them are bad.
-        for (std::size_t i = slot; i < m_loadTable.size(); ++i) m_loadTable[i].obj = nullptr;
+        for (std::size_t i = slot; i < m_loadTable.size(); ++i)
+            m_loadTable[i].obj = nullptr;
         created.reset();
         throw;
     }
@@ -437,47 +510,55 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* expected, Want want, std:
     return nullptr;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
+CObject* CArchive::ReadObject(const CRuntimeClass* expected)
+{
     std::unique_ptr<CObject> created;
     CObject* existing = ReadObjectImpl(expected, Want::any, created);
     return created ? created.release() : existing;
 }
 
-std::unique_ptr<CObject> CArchive::ReadObjectOwned(const CRuntimeClass* expected) {
+std::unique_ptr<CObject> CArchive::ReadObjectOwned(const CRuntimeClass* expected)
+{
     std::unique_ptr<CObject> created;
     ReadObjectImpl(expected, Want::owned, created);
     return created;
 }
 
-CObject* CArchive::ReadObjectLink(const CRuntimeClass* expected) {
+CObject* CArchive::ReadObjectLink(const CRuntimeClass* expected)
+{
     std::unique_ptr<CObject> created;
     return ReadObjectImpl(expected, Want::link, created);
 }
 
-unsigned CArchive::GetObjectSchema() {
+unsigned CArchive::GetObjectSchema()
+{
     const unsigned schema = m_objectSchema;
     m_objectSchema = kNoSchema;
     return schema;
 }
 
-void CArchive::ThrowBadCast(const CObject* obj, const CRuntimeClass* wanted) {
+void CArchive::ThrowBadCast(const CObject* obj, const CRuntimeClass* wanted)
+{
     throw CArchiveException(CArchiveException::badClass,
-                            std::string("object of class '") + obj->GetRuntimeClass()->m_lpszClassName +
-                                "' is not a " + (wanted && wanted->m_lpszClassName ? wanted->m_lpszClassName : "?"));
+                            std::string("object of class '") + obj->GetRuntimeClass()->m_lpszClassName + "' is not a " +
+                                (wanted && wanted->m_lpszClassName ? wanted->m_lpszClassName : "?"));
 }
 
 // ---------------------------------------------------------------------------------------------
 
 namespace krv {
 
-void SerializeStrings(CArchive& ar, std::vector<std::string>& items) {
+void SerializeStrings(CArchive& ar, std::vector<std::string>& items)
+{
     if (ar.IsStoring()) {
         ar.WriteCount(items.size());
-        for (const auto& s : items) ar.WriteString(s);
+        for (const auto& s : items)
+            ar.WriteString(s);
     } else {
         const std::uint64_t n = ar.ReadCount(1);  // each string takes at least its length byte
         std::vector<std::string> loaded;
-        for (std::uint64_t i = 0; i < n; ++i) loaded.push_back(ar.ReadString());
+        for (std::uint64_t i = 0; i < n; ++i)
+            loaded.push_back(ar.ReadString());
         items = std::move(loaded);
     }
 }

@@ -43,12 +43,12 @@ public:
         none = 0,
         generic = 1,
         genericException = generic,
-        readOnly,    // writing to a loading archive
-        endOfFile,   // the archive ends before the data does
-        writeOnly,   // reading from a storing archive
-        badIndex,    // a back reference to nothing read so far, or to the wrong kind of entry
-        badClass,    // unknown class, class not derived from the expected one, class not creatable
-        badSchema,   // stored schema differs from the class's and the class is not versionable
+        readOnly,   // writing to a loading archive
+        endOfFile,  // the archive ends before the data does
+        writeOnly,  // reading from a storing archive
+        badIndex,   // a back reference to nothing read so far, or to the wrong kind of entry
+        badClass,   // unknown class, class not derived from the expected one, class not creatable
+        badSchema,  // stored schema differs from the class's and the class is not versionable
     };
     CArchiveException(Cause cause, const std::string& detail);
     Cause GetCause() const { return m_cause; }
@@ -127,19 +127,42 @@ public:
     // Strings in CString form (Windows-1252 bytes).
     void WriteString(std::string_view s);
     std::string ReadString();
-    CArchive& operator<<(const std::string& s) { WriteString(s); return *this; }
-    CArchive& operator<<(std::string_view s) { WriteString(s); return *this; }
-    CArchive& operator<<(const char* s) { WriteString(s ? std::string_view(s) : std::string_view()); return *this; }
-    CArchive& operator>>(std::string& s) { s = ReadString(); return *this; }
+    CArchive& operator<<(const std::string& s)
+    {
+        WriteString(s);
+        return *this;
+    }
+    CArchive& operator<<(std::string_view s)
+    {
+        WriteString(s);
+        return *this;
+    }
+    CArchive& operator<<(const char* s)
+    {
+        WriteString(s ? std::string_view(s) : std::string_view());
+        return *this;
+    }
+    CArchive& operator>>(std::string& s)
+    {
+        s = ReadString();
+        return *this;
+    }
 
     // Objects. Writing an object written before writes a back reference to it.
     void WriteObject(const CObject* obj);
-    CArchive& operator<<(const CObject* obj) { WriteObject(obj); return *this; }
-    CArchive& operator<<(std::nullptr_t) { WriteObject(nullptr); return *this; }  // the null tag
+    CArchive& operator<<(const CObject* obj)
+    {
+        WriteObject(obj);
+        return *this;
+    }
+    CArchive& operator<<(std::nullptr_t)
+    {
+        WriteObject(nullptr);
+        return *this;
+    }  // the null tag
     // Pointers to anything that is not a CObject must not silently become bools.
     template <class T>
-        requires(!std::derived_from<T, CObject>)
-    CArchive& operator<<(const T*) = delete;
+    requires(!std::derived_from<T, CObject>) CArchive& operator<<(const T*) = delete;
 
     // Reads an object (or null). `expected` (may be null) is the class the object must be or
     // derive from, else CArchiveException(badClass). A new object belongs to the caller; a back
@@ -153,17 +176,19 @@ public:
     // object here would have no owner: CArchiveException(badIndex).
     CObject* ReadObjectLink(const CRuntimeClass* expected);
     template <class T>
-        requires std::derived_from<T, CObject>
-    T* ReadObjectLink() {
+    requires std::derived_from<T, CObject> T* ReadObjectLink()
+    {
         CObject* obj = ReadObjectLink(T::GetThisClass());
-        if (!obj) return nullptr;
+        if (!obj)
+            return nullptr;
         T* typed = dynamic_cast<T*>(obj);
-        if (!typed) ThrowBadCast(obj, T::GetThisClass());
+        if (!typed)
+            ThrowBadCast(obj, T::GetThisClass());
         return typed;
     }
     template <class T>
-        requires std::derived_from<T, CObject>
-    std::unique_ptr<T> ReadObjectOwned() {
+    requires std::derived_from<T, CObject> std::unique_ptr<T> ReadObjectOwned()
+    {
         std::unique_ptr<CObject> obj = ReadObjectOwned(T::GetThisClass());
         return CastOwned<T>(std::move(obj));
     }
@@ -189,24 +214,29 @@ public:
 
     // Internal: turns an owned CObject into an owned T, or throws CArchiveException(badClass).
     template <class T>
-    static std::unique_ptr<T> CastOwned(std::unique_ptr<CObject> obj) {
-        if (!obj) return nullptr;
+    static std::unique_ptr<T> CastOwned(std::unique_ptr<CObject> obj)
+    {
+        if (!obj)
+            return nullptr;
         T* typed = dynamic_cast<T*>(obj.get());
-        if (!typed) ThrowBadCast(obj.get(), T::GetThisClass());
+        if (!typed)
+            ThrowBadCast(obj.get(), T::GetThisClass());
         obj.release();
         return std::unique_ptr<T>(typed);
     }
 
 private:
     template <class T>
-    CArchive& WriteValue(T v) {
+    CArchive& WriteValue(T v)
+    {
         unsigned char bytes[sizeof(T)];
         ToLittleEndian(&v, bytes, sizeof(T));
         Write(bytes, sizeof(T));
         return *this;
     }
     template <class T>
-    CArchive& ReadValue(T& v) {
+    CArchive& ReadValue(T& v)
+    {
         unsigned char bytes[sizeof(T)];
         ReadExact(bytes, sizeof(T));
         FromLittleEndian(bytes, &v, sizeof(T));
@@ -238,23 +268,23 @@ private:
     Mode m_mode;
     unsigned m_objectSchema = kNoSchema;
     int m_depth = 0;
-    std::uint32_t m_mapCount = 1;                                  // next index to give
-    std::unordered_map<const void*, std::uint32_t> m_storeMap;     // storing: class/object -> index
-    std::vector<LoadEntry> m_loadTable;                            // loading: index -> entry
+    std::uint32_t m_mapCount = 1;                               // next index to give
+    std::unordered_map<const void*, std::uint32_t> m_storeMap;  // storing: class/object -> index
+    std::vector<LoadEntry> m_loadTable;                         // loading: index -> entry
 };
 
 // Owned objects: ar << uniquePtr writes the object (or null); ar >> uniquePtr reads a new
 // object (or null) of class T or a class derived from it.
 template <class T>
-    requires std::derived_from<T, CObject>
-CArchive& operator<<(CArchive& ar, const std::unique_ptr<T>& obj) {
+requires std::derived_from<T, CObject> CArchive& operator<<(CArchive& ar, const std::unique_ptr<T>& obj)
+{
     ar.WriteObject(obj.get());
     return ar;
 }
 
 template <class T>
-    requires std::derived_from<T, CObject>
-CArchive& operator>>(CArchive& ar, std::unique_ptr<T>& obj) {
+requires std::derived_from<T, CObject> CArchive& operator>>(CArchive& ar, std::unique_ptr<T>& obj)
+{
     obj = ar.ReadObjectOwned<T>();
     return ar;
 }
@@ -264,15 +294,18 @@ namespace krv {
 // A CObArray / typed pointer array / CObList of owned objects: count, then each object
 // (null entries allowed). Loading replaces the vector's contents.
 template <class T>
-    requires std::derived_from<T, CObject>
-void SerializeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& items) {
+requires std::derived_from<T, CObject>
+void SerializeObjects(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
+{
     if (ar.IsStoring()) {
         ar.WriteCount(items.size());
-        for (const auto& item : items) ar.WriteObject(item.get());
+        for (const auto& item : items)
+            ar.WriteObject(item.get());
     } else {
         const std::uint64_t n = ar.ReadCount(2);  // each object takes at least a WORD tag
         std::vector<std::unique_ptr<T>> loaded;
-        for (std::uint64_t i = 0; i < n; ++i) loaded.push_back(ar.ReadObjectOwned<T>());
+        for (std::uint64_t i = 0; i < n; ++i)
+            loaded.push_back(ar.ReadObjectOwned<T>());
         items = std::move(loaded);
     }
 }
@@ -282,11 +315,13 @@ void SerializeStrings(CArchive& ar, std::vector<std::string>& items);
 
 // A CArray / CDWordArray / CByteArray of numbers: count, then each value in its width.
 template <class T>
-    requires std::is_arithmetic_v<T>
-void SerializeValues(CArchive& ar, std::vector<T>& items) {
+requires std::is_arithmetic_v<T>
+void SerializeValues(CArchive& ar, std::vector<T>& items)
+{
     if (ar.IsStoring()) {
         ar.WriteCount(items.size());
-        for (const T& v : items) ar << v;
+        for (const T& v : items)
+            ar << v;
     } else {
         const std::uint64_t n = ar.ReadCount(std::is_same_v<T, bool> ? 1 : sizeof(T));
         std::vector<T> loaded;

@@ -209,14 +209,18 @@ void DeviceContext::DPtoLP(Point* points, int count) const
 
 Size DeviceContext::LPtoDP(Size s) const
 {
-    return Size{RoundToInt(static_cast<double>(s.cx) * std::fabs(static_cast<double>(viewportExt_.cx)) / std::fabs(static_cast<double>(windowExt_.cx))),
-                RoundToInt(static_cast<double>(s.cy) * std::fabs(static_cast<double>(viewportExt_.cy)) / std::fabs(static_cast<double>(windowExt_.cy)))};
+    return Size{RoundToInt(static_cast<double>(s.cx) * std::fabs(static_cast<double>(viewportExt_.cx)) /
+                           std::fabs(static_cast<double>(windowExt_.cx))),
+                RoundToInt(static_cast<double>(s.cy) * std::fabs(static_cast<double>(viewportExt_.cy)) /
+                           std::fabs(static_cast<double>(windowExt_.cy)))};
 }
 
 Size DeviceContext::DPtoLP(Size s) const
 {
-    return Size{RoundToInt(static_cast<double>(s.cx) * std::fabs(static_cast<double>(windowExt_.cx)) / std::fabs(static_cast<double>(viewportExt_.cx))),
-                RoundToInt(static_cast<double>(s.cy) * std::fabs(static_cast<double>(windowExt_.cy)) / std::fabs(static_cast<double>(viewportExt_.cy)))};
+    return Size{RoundToInt(static_cast<double>(s.cx) * std::fabs(static_cast<double>(windowExt_.cx)) /
+                           std::fabs(static_cast<double>(viewportExt_.cx))),
+                RoundToInt(static_cast<double>(s.cy) * std::fabs(static_cast<double>(windowExt_.cy)) /
+                           std::fabs(static_cast<double>(viewportExt_.cy)))};
 }
 
 // ---- Pixels ----------------------------------------------------------------

@@ -17,7 +17,7 @@ public:
         modeRead = 0x0000,
         modeWrite = 0x0001,
         modeReadWrite = 0x0002,
-        modeCreate = 0x1000,      // create the file, or truncate it unless modeNoTruncate
+        modeCreate = 0x1000,  // create the file, or truncate it unless modeNoTruncate
         modeNoTruncate = 0x2000,
     };
 

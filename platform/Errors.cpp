@@ -2,8 +2,14 @@
 
 namespace krv {
 
-void ThrowRange(const char* what) { throw RangeError(what ? what : "index out of range"); }
+void ThrowRange(const char* what)
+{
+    throw RangeError(what ? what : "index out of range");
+}
 
-void ThrowRange(const std::string& what) { throw RangeError(what); }
+void ThrowRange(const std::string& what)
+{
+    throw RangeError(what);
+}
 
 }  // namespace krv

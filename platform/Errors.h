@@ -19,18 +19,21 @@ struct RangeError : std::out_of_range {
 
 // Throws RangeError unless 0 <= index < size. `what` names the container in the message.
 template <std::integral Index>
-void CheckIndex(Index index, std::size_t size, const char* what = "index") {
+void CheckIndex(Index index, std::size_t size, const char* what = "index")
+{
     if constexpr (std::is_signed_v<Index>) {
-        if (index < 0) ThrowRange(std::string(what) + ": index " + std::to_string(index) + " is negative");
+        if (index < 0)
+            ThrowRange(std::string(what) + ": index " + std::to_string(index) + " is negative");
     }
     if (static_cast<std::size_t>(index) >= size)
-        ThrowRange(std::string(what) + ": index " + std::to_string(index) + " outside 0.." +
-                   std::to_string(size) + "(exclusive)");
+        ThrowRange(std::string(what) + ": index " + std::to_string(index) + " outside 0.." + std::to_string(size) +
+                   "(exclusive)");
 }
 
 // Checked element access: c[index] after CheckIndex.
 template <class Container, std::integral Index>
-decltype(auto) At(Container& c, Index index, const char* what = "index") {
+decltype(auto) At(Container& c, Index index, const char* what = "index")
+{
     CheckIndex(index, c.size(), what);
     return c[static_cast<std::size_t>(index)];
 }

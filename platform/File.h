@@ -38,7 +38,8 @@ public:
     void SeekToBegin() { Seek(0, begin); }
     std::uint64_t SeekToEnd() { return Seek(0, end); }
     // Bytes between the position and the end (0 when the position is past the end).
-    std::uint64_t GetRemaining() const {
+    std::uint64_t GetRemaining() const
+    {
         const std::uint64_t len = GetLength(), pos = GetPosition();
         return pos < len ? len - pos : 0;
     }

@@ -10,17 +10,21 @@ namespace fs = std::filesystem;
 namespace krv {
 namespace {
 
-bool HasNonAscii(std::string_view s) {
+bool HasNonAscii(std::string_view s)
+{
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // The name as the module's strings hold it, when the disk name is UTF-8.
-std::optional<std::string> Cp1252FormOf(std::string_view diskName) {
-    if (!HasNonAscii(diskName) || !IsValidUtf8(diskName)) return std::nullopt;
+std::optional<std::string> Cp1252FormOf(std::string_view diskName)
+{
+    if (!HasNonAscii(diskName) || !IsValidUtf8(diskName))
+        return std::nullopt;
     return Utf8ToCp1252(diskName);
 }
 
-bool MatchCore(std::string_view p, std::string_view n) {
+bool MatchCore(std::string_view p, std::string_view n)
+{
     size_t pi = 0, ni = 0;
     size_t starP = std::string_view::npos, starN = 0;
     while (ni < n.size()) {
@@ -37,69 +41,87 @@ bool MatchCore(std::string_view p, std::string_view n) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == '*') ++pi;
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
     return pi == p.size();
 }
 
-bool NameMatches(std::string_view pattern, std::string_view diskName) {
-    if (WildcardMatch(pattern, diskName)) return true;
+bool NameMatches(std::string_view pattern, std::string_view diskName)
+{
+    if (WildcardMatch(pattern, diskName))
+        return true;
     const auto alt = Cp1252FormOf(diskName);
     return alt && WildcardMatch(pattern, *alt);
 }
 
-bool NameEquals(std::string_view name, std::string_view diskName) {
-    if (EqualsNoCase(name, diskName)) return true;
+bool NameEquals(std::string_view name, std::string_view diskName)
+{
+    if (EqualsNoCase(name, diskName))
+        return true;
     const auto alt = Cp1252FormOf(diskName);
     return alt && EqualsNoCase(name, *alt);
 }
 
 }  // namespace
 
-fs::path JoinPath(const fs::path& dir, std::string_view name) {
+fs::path JoinPath(const fs::path& dir, std::string_view name)
+{
     std::string d = dir.string();
-    if (d.empty()) return fs::path(std::string(name));
-    if (d.back() != '/') d += '/';
+    if (d.empty())
+        return fs::path(std::string(name));
+    if (d.back() != '/')
+        d += '/';
     d.append(name);
     return fs::path(std::move(d));
 }
 
-fs::path FromWindowsPath(std::string_view windowsPath) {
+fs::path FromWindowsPath(std::string_view windowsPath)
+{
     std::string s(windowsPath);
     std::replace(s.begin(), s.end(), '\\', '/');
     return fs::path(std::move(s));
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    if (MatchCore(pattern, name)) return true;
+bool WildcardMatch(std::string_view pattern, std::string_view name)
+{
+    if (MatchCore(pattern, name))
+        return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
         return MatchCore(pattern.substr(0, pattern.size() - 2), name);
     return false;
 }
 
-int CompareFileNames(std::string_view a, std::string_view b) {
+int CompareFileNames(std::string_view a, std::string_view b)
+{
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(ToUpperChar(a[i]));
         const auto cb = static_cast<unsigned char>(ToUpperChar(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
     }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
     const int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name) {
-    if (!IsSafeName(name)) return std::nullopt;
+std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name)
+{
+    if (!IsSafeName(name))
+        return std::nullopt;
     std::error_code ec;
     const fs::path exact = dir / std::string(name);
-    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    if (fs::exists(fs::symlink_status(exact, ec)))
+        return exact;
 
     std::optional<fs::path> best;
     std::string bestName;
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string diskName = it->path().filename().string();
-        if (!NameEquals(name, diskName)) continue;
+        if (!NameEquals(name, diskName))
+            continue;
         if (!best || CompareFileNames(diskName, bestName) < 0) {
             best = it->path();
             bestName = diskName;
@@ -108,55 +130,68 @@ std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name) {
     return best;
 }
 
-std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard, ListKind kind) {
+std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard, ListKind kind)
+{
     std::vector<std::pair<std::string, fs::path>> found;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string diskName = it->path().filename().string();
-        if (!NameMatches(wildcard, diskName)) continue;
+        if (!NameMatches(wildcard, diskName))
+            continue;
         if (kind != ListKind::All) {
             std::error_code typeEc;
             const bool isDir = it->is_directory(typeEc);
-            if (isDir != (kind == ListKind::Directories)) continue;
+            if (isDir != (kind == ListKind::Directories))
+                continue;
         }
         found.emplace_back(diskName, it->path());
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return CompareFileNames(a.first, b.first) < 0;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return CompareFileNames(a.first, b.first) < 0; });
     std::vector<fs::path> out;
     out.reserve(found.size());
-    for (auto& f : found) out.push_back(std::move(f.second));
+    for (auto& f : found)
+        out.push_back(std::move(f.second));
     return out;
 }
 
-std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path) {
-    if (baseDir.empty() || path.empty()) return path;
+std::string ResolveNamedPath(const fs::path& baseDir, const std::string& path)
+{
+    if (baseDir.empty() || path.empty())
+        return path;
     const bool rooted = path[0] == '/' || path[0] == '\\';
     const bool drive = path.size() >= 2 && path[1] == ':' &&
                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    if (rooted || drive) return path;
+    if (rooted || drive)
+        return path;
     return (baseDir / FromWindowsPath(path)).lexically_normal().string();
 }
 
-bool IsSafeName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+bool IsSafeName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-fs::path SafeJoin(const fs::path& dir, std::string_view name) {
+fs::path SafeJoin(const fs::path& dir, std::string_view name)
+{
     if (!IsSafeName(name)) {
         std::string shown;
-        for (char c : name) shown += (c == '\0') ? std::string("\\0") : std::string(1, c);
-        throw UnsafeNameError("unsafe file name \"" + shown + "\": a name from data must be one "
+        for (char c : name)
+            shown += (c == '\0') ? std::string("\\0") : std::string(1, c);
+        throw UnsafeNameError("unsafe file name \"" + shown +
+                              "\": a name from data must be one "
                               "plain file name without separators or \"..\"");
     }
     return dir / std::string(name);
 }
 
-bool EnsureDirectory(const fs::path& dir) {
-    if (dir.empty()) return false;
+bool EnsureDirectory(const fs::path& dir)
+{
+    if (dir.empty())
+        return false;
     std::error_code ec;
     fs::create_directories(dir, ec);
     return fs::is_directory(dir, ec);

@@ -38,8 +38,7 @@ std::string ResolveNamedPath(const std::filesystem::path& baseDir, const std::st
 // The entry of dir whose name equals name without regard to case: the exact
 // name when it exists, otherwise the first match in name order. Nothing when
 // dir cannot be read or nothing matches. name must be a single component.
-std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
-                                                std::string_view name);
+std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir, std::string_view name);
 
 // Windows wildcard match, case-insensitive:
 //   '*'  any run of characters, also empty;
@@ -56,8 +55,7 @@ enum class ListKind { All, Files, Directories };
 // byte order). "." and ".." never appear. An unreadable dir gives no entries.
 // Files counts everything that is not a directory; symbolic links count as
 // what they point to.
-std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& dir,
-                                              std::string_view wildcard,
+std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& dir, std::string_view wildcard,
                                               ListKind kind = ListKind::All);
 
 // Orders names as ListFolder does; <0, 0, >0.

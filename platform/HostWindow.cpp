@@ -8,13 +8,14 @@ namespace krv {
 MessagePayload::~MessagePayload() = default;
 IHostWindow::~IHostWindow() = default;
 
-std::string RecordingHostWindow::Message::Text() const {
+std::string RecordingHostWindow::Message::Text() const
+{
     const auto* text = PayloadAs<TextPayload>();
     return text ? text->text : std::string();
 }
 
-bool RecordingHostWindow::Post(unsigned msg, uintptr_t wParam,
-                               std::unique_ptr<MessagePayload> payload) {
+bool RecordingHostWindow::Post(unsigned msg, uintptr_t wParam, std::unique_ptr<MessagePayload> payload)
+{
     {
         std::lock_guard lock(mutex_);
         if (!alive_) {
@@ -27,8 +28,8 @@ bool RecordingHostWindow::Post(unsigned msg, uintptr_t wParam,
     return true;
 }
 
-intptr_t RecordingHostWindow::Send(unsigned msg, uintptr_t wParam,
-                                   std::unique_ptr<MessagePayload> payload) {
+intptr_t RecordingHostWindow::Send(unsigned msg, uintptr_t wParam, std::unique_ptr<MessagePayload> payload)
+{
     Message message{msg, wParam, std::move(payload), true};
     SendHandler handler;
     {
@@ -62,64 +63,75 @@ intptr_t RecordingHostWindow::Send(unsigned msg, uintptr_t wParam,
     return answer;
 }
 
-bool RecordingHostWindow::IsAlive() const {
+bool RecordingHostWindow::IsAlive() const
+{
     std::lock_guard lock(mutex_);
     return alive_;
 }
 
-void RecordingHostWindow::SetAlive(bool alive) {
+void RecordingHostWindow::SetAlive(bool alive)
+{
     std::lock_guard lock(mutex_);
     alive_ = alive;
 }
 
-void RecordingHostWindow::SetSendHandler(SendHandler handler) {
+void RecordingHostWindow::SetSendHandler(SendHandler handler)
+{
     std::lock_guard lock(mutex_);
     handler_ = std::move(handler);
 }
 
-void RecordingHostWindow::QueueAnswer(intptr_t answer) {
+void RecordingHostWindow::QueueAnswer(intptr_t answer)
+{
     std::lock_guard lock(mutex_);
     answers_.push_back(answer);
 }
 
-void RecordingHostWindow::SetDefaultAnswer(intptr_t answer) {
+void RecordingHostWindow::SetDefaultAnswer(intptr_t answer)
+{
     std::lock_guard lock(mutex_);
     defaultAnswer_ = answer;
 }
 
-std::vector<RecordingHostWindow::Message> RecordingHostWindow::Messages() const {
+std::vector<RecordingHostWindow::Message> RecordingHostWindow::Messages() const
+{
     std::lock_guard lock(mutex_);
     return messages_;
 }
 
-std::vector<RecordingHostWindow::Message> RecordingHostWindow::TakeMessages() {
+std::vector<RecordingHostWindow::Message> RecordingHostWindow::TakeMessages()
+{
     std::lock_guard lock(mutex_);
     return std::exchange(messages_, {});
 }
 
-std::size_t RecordingHostWindow::Count() const {
+std::size_t RecordingHostWindow::Count() const
+{
     std::lock_guard lock(mutex_);
     return messages_.size();
 }
 
-std::size_t RecordingHostWindow::CountOf(unsigned msg) const {
+std::size_t RecordingHostWindow::CountOf(unsigned msg) const
+{
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(
-        messages_.begin(), messages_.end(), [msg](const Message& m) { return m.msg == msg; }));
+    return static_cast<std::size_t>(
+        std::count_if(messages_.begin(), messages_.end(), [msg](const Message& m) { return m.msg == msg; }));
 }
 
-std::size_t RecordingHostWindow::DroppedCount() const {
+std::size_t RecordingHostWindow::DroppedCount() const
+{
     std::lock_guard lock(mutex_);
     return dropped_;
 }
 
-void RecordingHostWindow::Clear() {
+void RecordingHostWindow::Clear()
+{
     std::lock_guard lock(mutex_);
     messages_.clear();
 }
 
-bool RecordingHostWindow::WaitForCount(std::size_t count,
-                                       std::chrono::milliseconds timeout) const {
+bool RecordingHostWindow::WaitForCount(std::size_t count, std::chrono::milliseconds timeout) const
+{
     std::unique_lock lock(mutex_);
     return arrived_.wait_for(lock, timeout, [&] { return messages_.size() >= count; });
 }

@@ -49,12 +49,10 @@ public:
 
     // Queues the message and returns at once. False when the window does not
     // take it (gone, or its queue refuses); the payload is destroyed then.
-    virtual bool Post(unsigned msg, uintptr_t wParam,
-                      std::unique_ptr<MessagePayload> payload = nullptr) = 0;
+    virtual bool Post(unsigned msg, uintptr_t wParam, std::unique_ptr<MessagePayload> payload = nullptr) = 0;
     // Delivers the message and waits for the window's answer. A window that
     // is gone answers 0 and destroys the payload.
-    virtual intptr_t Send(unsigned msg, uintptr_t wParam,
-                          std::unique_ptr<MessagePayload> payload = nullptr) = 0;
+    virtual intptr_t Send(unsigned msg, uintptr_t wParam, std::unique_ptr<MessagePayload> payload = nullptr) = 0;
     // False once the window is gone (its thread has ended or it was closed).
     virtual bool IsAlive() const = 0;
 };
@@ -71,7 +69,8 @@ public:
         bool sent = false;                              // Send rather than Post
 
         template <class T>
-        const T* PayloadAs() const {
+        const T* PayloadAs() const
+        {
             return dynamic_cast<const T*>(payload.get());
         }
         // The text of a TextPayload, empty otherwise.
@@ -80,10 +79,8 @@ public:
     // Answers a Send; sees the message before it is recorded.
     using SendHandler = std::function<intptr_t(const Message&)>;
 
-    bool Post(unsigned msg, uintptr_t wParam,
-              std::unique_ptr<MessagePayload> payload = nullptr) override;
-    intptr_t Send(unsigned msg, uintptr_t wParam,
-                  std::unique_ptr<MessagePayload> payload = nullptr) override;
+    bool Post(unsigned msg, uintptr_t wParam, std::unique_ptr<MessagePayload> payload = nullptr) override;
+    intptr_t Send(unsigned msg, uintptr_t wParam, std::unique_ptr<MessagePayload> payload = nullptr) override;
     bool IsAlive() const override;
 
     // A window that is not alive refuses posts, answers sends with 0 and

@@ -4,16 +4,17 @@
 
 namespace krv {
 
-LockHandle::LockHandle(BinarySemaphore& semaphore, SourceTag who, int steps,
-                       std::chrono::milliseconds step) {
+LockHandle::LockHandle(BinarySemaphore& semaphore, SourceTag who, int steps, std::chrono::milliseconds step)
+{
     if (semaphore.AcquireInSteps(steps, step, SourceTag(who))) {
         semaphore_ = &semaphore;
         where_ = std::move(who);
     }
 }
 
-LockHandle::LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceTag who,
-                       int steps, std::chrono::milliseconds step) {
+LockHandle::LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceTag who, int steps,
+                       std::chrono::milliseconds step)
+{
     if (semaphore.AcquireInSteps(steps, step, std::move(stop), SourceTag(who))) {
         semaphore_ = &semaphore;
         where_ = std::move(who);
@@ -21,15 +22,17 @@ LockHandle::LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceT
 }
 
 LockHandle::LockHandle(BinarySemaphore& semaphore, std::adopt_lock_t, SourceTag who)
-    : semaphore_(&semaphore), where_(std::move(who)) {
+    : semaphore_(&semaphore), where_(std::move(who))
+{
     semaphore.SetHolder(where_);
 }
 
 LockHandle::LockHandle(LockHandle&& other) noexcept
-    : semaphore_(std::exchange(other.semaphore_, nullptr)),
-      where_(std::exchange(other.where_, SourceTag::None())) {}
+    : semaphore_(std::exchange(other.semaphore_, nullptr)), where_(std::exchange(other.where_, SourceTag::None()))
+{}
 
-LockHandle& LockHandle::operator=(LockHandle&& other) noexcept {
+LockHandle& LockHandle::operator=(LockHandle&& other) noexcept
+{
     if (this != &other) {
         Release();
         semaphore_ = std::exchange(other.semaphore_, nullptr);
@@ -38,13 +41,19 @@ LockHandle& LockHandle::operator=(LockHandle&& other) noexcept {
     return *this;
 }
 
-LockHandle::~LockHandle() { Release(); }
-
-void LockHandle::Release() noexcept {
-    if (BinarySemaphore* semaphore = Detach()) semaphore->Release();
+LockHandle::~LockHandle()
+{
+    Release();
 }
 
-BinarySemaphore* LockHandle::Detach() noexcept {
+void LockHandle::Release() noexcept
+{
+    if (BinarySemaphore* semaphore = Detach())
+        semaphore->Release();
+}
+
+BinarySemaphore* LockHandle::Detach() noexcept
+{
     where_ = SourceTag::None();
     return std::exchange(semaphore_, nullptr);
 }

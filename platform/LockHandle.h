@@ -28,8 +28,8 @@ public:
     explicit LockHandle(BinarySemaphore& semaphore, SourceTag who = {}, int steps = kLockSteps,
                         std::chrono::milliseconds step = kLockStep);
     // The same, giving up the wait when stop is requested.
-    LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceTag who = {},
-               int steps = kLockSteps, std::chrono::milliseconds step = kLockStep);
+    LockHandle(BinarySemaphore& semaphore, std::stop_token stop, SourceTag who = {}, int steps = kLockSteps,
+               std::chrono::milliseconds step = kLockStep);
     // Takes over a semaphore that the caller has already acquired; the
     // handle releases it. The semaphore's holder tag becomes `who`.
     LockHandle(BinarySemaphore& semaphore, std::adopt_lock_t, SourceTag who = {});

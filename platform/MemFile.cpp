@@ -6,20 +6,23 @@
 
 CMemFile::CMemFile(std::size_t growBytes) : m_growBytes(growBytes ? growBytes : 4096) {}
 
-CMemFile::CMemFile(std::vector<std::uint8_t> data, std::size_t growBytes) : CMemFile(growBytes) {
+CMemFile::CMemFile(std::vector<std::uint8_t> data, std::size_t growBytes) : CMemFile(growBytes)
+{
     Attach(std::move(data), true);
 }
 
 CMemFile::~CMemFile() = default;
 
-void CMemFile::Attach(std::vector<std::uint8_t> data, bool mayGrow) {
+void CMemFile::Attach(std::vector<std::uint8_t> data, bool mayGrow)
+{
     m_buffer = std::move(data);
     m_length = m_buffer.size();
     m_pos = 0;
     m_mayGrow = mayGrow;
 }
 
-std::vector<std::uint8_t> CMemFile::Detach() {
+std::vector<std::uint8_t> CMemFile::Detach()
+{
     std::vector<std::uint8_t> out = std::move(m_buffer);
     out.resize(static_cast<std::size_t>(m_length));
     out.shrink_to_fit();
@@ -29,8 +32,10 @@ std::vector<std::uint8_t> CMemFile::Detach() {
     return out;
 }
 
-void CMemFile::GrowTo(std::uint64_t newLength) {
-    if (newLength <= m_buffer.size()) return;
+void CMemFile::GrowTo(std::uint64_t newLength)
+{
+    if (newLength <= m_buffer.size())
+        return;
     if (!m_mayGrow)
         throw CFileException(CFileException::diskFull, "memory file: the attached array may not grow");
     if (newLength > std::numeric_limits<std::size_t>::max() / 2)
@@ -42,8 +47,10 @@ void CMemFile::GrowTo(std::uint64_t newLength) {
     m_buffer.resize(static_cast<std::size_t>(size));
 }
 
-std::size_t CMemFile::Read(void* buffer, std::size_t count) {
-    if (m_pos >= m_length || count == 0) return 0;
+std::size_t CMemFile::Read(void* buffer, std::size_t count)
+{
+    if (m_pos >= m_length || count == 0)
+        return 0;
     const std::uint64_t avail = m_length - m_pos;
     const std::size_t n = count < avail ? count : static_cast<std::size_t>(avail);
     std::memcpy(buffer, m_buffer.data() + m_pos, n);
@@ -51,8 +58,10 @@ std::size_t CMemFile::Read(void* buffer, std::size_t count) {
     return n;
 }
 
-void CMemFile::Write(const void* buffer, std::size_t count) {
-    if (count == 0) return;
+void CMemFile::Write(const void* buffer, std::size_t count)
+{
+    if (count == 0)
+        return;
     if (count > std::numeric_limits<std::uint64_t>::max() - m_pos)
         throw CFileException(CFileException::diskFull, "memory file: size too large");
     const std::uint64_t end = m_pos + count;
@@ -61,28 +70,31 @@ void CMemFile::Write(const void* buffer, std::size_t count) {
         std::memset(m_buffer.data() + m_length, 0, static_cast<std::size_t>(m_pos - m_length));
     std::memcpy(m_buffer.data() + m_pos, buffer, count);
     m_pos = end;
-    if (m_pos > m_length) m_length = m_pos;
+    if (m_pos > m_length)
+        m_length = m_pos;
 }
 
-std::uint64_t CMemFile::Seek(std::int64_t offset, SeekPosition from) {
+std::uint64_t CMemFile::Seek(std::int64_t offset, SeekPosition from)
+{
     std::int64_t base = 0;
     switch (from) {
-        case begin: base = 0; break;
-        case current: base = static_cast<std::int64_t>(m_pos); break;
-        case end: base = static_cast<std::int64_t>(m_length); break;
-        default: throw CFileException(CFileException::badSeek, "memory file: bad seek origin");
+    case begin: base = 0; break;
+    case current: base = static_cast<std::int64_t>(m_pos); break;
+    case end: base = static_cast<std::int64_t>(m_length); break;
+    default: throw CFileException(CFileException::badSeek, "memory file: bad seek origin");
     }
-    if ((offset < 0 && base < -offset) ||
-        (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset))
+    if ((offset < 0 && base < -offset) || (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset))
         throw CFileException(CFileException::badSeek, "memory file: seek before the start");
     m_pos = static_cast<std::uint64_t>(base + offset);
     return m_pos;
 }
 
-void CMemFile::SetLength(std::uint64_t newLength) {
+void CMemFile::SetLength(std::uint64_t newLength)
+{
     GrowTo(newLength);
     if (newLength > m_length)
         std::memset(m_buffer.data() + m_length, 0, static_cast<std::size_t>(newLength - m_length));
     m_length = newLength;
-    if (m_pos > m_length) m_pos = m_length;
+    if (m_pos > m_length)
+        m_pos = m_length;
 }

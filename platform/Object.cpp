@@ -15,7 +15,8 @@ struct ClassTable {
     std::map<std::string, const CRuntimeClass*, std::less<>> byName;
 };
 
-ClassTable& Table() {
+ClassTable& Table()
+{
     static ClassTable table;  // built on first use, so registration order does not matter
     return table;
 }
@@ -29,67 +30,91 @@ namespace {
 const krv::ClassRegistration krvClassRegistration_CObject(&CObject::classCObject);
 }
 
-std::unique_ptr<CObject> CRuntimeClass::CreateObject() const {
-    if (!m_pfnCreateObject) return nullptr;
+std::unique_ptr<CObject> CRuntimeClass::CreateObject() const
+{
+    if (!m_pfnCreateObject)
+        return nullptr;
     return std::unique_ptr<CObject>(m_pfnCreateObject());
 }
 
-bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
-    if (!base) return false;
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
+{
+    if (!base)
+        return false;
     for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
-        if (c == base) return true;
+        if (c == base)
+            return true;
     return false;
 }
 
-bool CRuntimeClass::IsSerializable() const {
+bool CRuntimeClass::IsSerializable() const
+{
     return GetStoredSchema() != kNoSerialSchema && m_pfnCreateObject != nullptr;
 }
 
-const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
+const CRuntimeClass* CRuntimeClass::FromName(std::string_view name)
+{
     ClassTable& t = Table();
     std::lock_guard lock(t.mutex);
     auto it = t.byName.find(name);
     return it == t.byName.end() ? nullptr : it->second;
 }
 
-std::unique_ptr<CObject> CRuntimeClass::CreateObject(std::string_view name) {
+std::unique_ptr<CObject> CRuntimeClass::CreateObject(std::string_view name)
+{
     const CRuntimeClass* cls = FromName(name);
     return cls ? cls->CreateObject() : nullptr;
 }
 
 CObject::~CObject() = default;
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+const CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return &classCObject;
+}
 
 void CObject::Serialize(CArchive&) {}
 
-bool CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+bool CObject::IsKindOf(const CRuntimeClass* cls) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(cls);
+}
 
-bool CObject::IsSerializable() const { return GetRuntimeClass()->GetStoredSchema() != kNoSerialSchema; }
+bool CObject::IsSerializable() const
+{
+    return GetRuntimeClass()->GetStoredSchema() != kNoSerialSchema;
+}
 
 namespace krv {
 
-void RegisterRuntimeClass(const CRuntimeClass* cls) {
-    if (!cls || !cls->m_lpszClassName) return;
+void RegisterRuntimeClass(const CRuntimeClass* cls)
+{
+    if (!cls || !cls->m_lpszClassName)
+        return;
     ClassTable& t = Table();
     std::lock_guard lock(t.mutex);
     t.byName.emplace(cls->m_lpszClassName, cls);  // keeps the first class of a name
 }
 
-void UnregisterRuntimeClass(const CRuntimeClass* cls) {
-    if (!cls || !cls->m_lpszClassName) return;
+void UnregisterRuntimeClass(const CRuntimeClass* cls)
+{
+    if (!cls || !cls->m_lpszClassName)
+        return;
     ClassTable& t = Table();
     std::lock_guard lock(t.mutex);
     auto it = t.byName.find(std::string_view(cls->m_lpszClassName));
-    if (it != t.byName.end() && it->second == cls) t.byName.erase(it);
+    if (it != t.byName.end() && it->second == cls)
+        t.byName.erase(it);
 }
 
-std::vector<const CRuntimeClass*> RegisteredClasses() {
+std::vector<const CRuntimeClass*> RegisteredClasses()
+{
     ClassTable& t = Table();
     std::lock_guard lock(t.mutex);
     std::vector<const CRuntimeClass*> out;
     out.reserve(t.byName.size());
-    for (const auto& [name, cls] : t.byName) out.push_back(cls);
+    for (const auto& [name, cls] : t.byName)
+        out.push_back(cls);
     return out;
 }
 

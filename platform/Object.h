@@ -32,9 +32,9 @@ inline constexpr unsigned kNoSerialSchema = 0xFFFFu;
 
 struct CRuntimeClass {
     const char* m_lpszClassName;
-    unsigned m_wSchema;                      // schema number, maybe | VERSIONABLE_SCHEMA; 0xFFFF: none
-    CObject* (*m_pfnCreateObject)();         // null for classes that cannot be created
-    const CRuntimeClass* m_pBaseClass;       // null for CObject
+    unsigned m_wSchema;                 // schema number, maybe | VERSIONABLE_SCHEMA; 0xFFFF: none
+    CObject* (*m_pfnCreateObject)();    // null for classes that cannot be created
+    const CRuntimeClass* m_pBaseClass;  // null for CObject
 
     // A new object of this class, or null when the class has no factory.
     std::unique_ptr<CObject> CreateObject() const;
@@ -96,33 +96,44 @@ struct ClassRegistration {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                                                          \
-public:                                                                                      \
-    static const CRuntimeClass class##class_name;                                            \
-    static const CRuntimeClass* GetThisClass() { return &class##class_name; }                \
-    const CRuntimeClass* GetRuntimeClass() const override { return &class##class_name; }
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static const CRuntimeClass class##class_name;                                                                      \
+    static const CRuntimeClass* GetThisClass()                                                                         \
+    {                                                                                                                  \
+        return &class##class_name;                                                                                     \
+    }                                                                                                                  \
+    const CRuntimeClass* GetRuntimeClass() const override                                                              \
+    {                                                                                                                  \
+        return &class##class_name;                                                                                     \
+    }
 
-#define DECLARE_DYNCREATE(class_name)                                                        \
-    DECLARE_DYNAMIC(class_name)                                                              \
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+    DECLARE_DYNAMIC(class_name)                                                                                        \
     static CObject* CreateObject();
 
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define KRV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, pfn_new)            \
-    const CRuntimeClass class_name::class##class_name = {                                    \
-        #class_name, static_cast<unsigned>(schema), pfn_new, RUNTIME_CLASS(base_class_name)}; \
-    namespace {                                                                              \
-    const ::krv::ClassRegistration krvClassRegistration_##class_name(RUNTIME_CLASS(class_name)); \
+#define KRV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, pfn_new)                                       \
+    const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<unsigned>(schema), pfn_new,          \
+                                                         RUNTIME_CLASS(base_class_name)};                              \
+    namespace {                                                                                                        \
+    const ::krv::ClassRegistration krvClassRegistration_##class_name(RUNTIME_CLASS(class_name));                       \
     }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                       \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
     KRV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, kNoSerialSchema, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                     \
-    CObject* class_name::CreateObject() { return new class_name; }                           \
-    KRV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, kNoSerialSchema,                 \
-                               &class_name::CreateObject)
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    CObject* class_name::CreateObject()                                                                                \
+    {                                                                                                                  \
+        return new class_name;                                                                                         \
+    }                                                                                                                  \
+    KRV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, kNoSerialSchema, &class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                \
-    CObject* class_name::CreateObject() { return new class_name; }                           \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                                          \
+    CObject* class_name::CreateObject()                                                                                \
+    {                                                                                                                  \
+        return new class_name;                                                                                         \
+    }                                                                                                                  \
     KRV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, &class_name::CreateObject)

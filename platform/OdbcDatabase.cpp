@@ -13,8 +13,7 @@ namespace krv {
 
 OdbcError::OdbcError(const std::string& message, std::string sqlState, int nativeError)
     : std::runtime_error(message), sqlState_(std::move(sqlState)), nativeError_(nativeError)
-{
-}
+{}
 
 void ThrowOdbcError(short handleType, void* handle, const std::string& what)
 {
@@ -27,8 +26,8 @@ void ThrowOdbcError(short handleType, void* handle, const std::string& what)
             SQLINTEGER native = 0;
             SQLCHAR message[1024] = {};
             SQLSMALLINT length = 0;
-            const SQLRETURN rc = SQLGetDiagRec(handleType, static_cast<SQLHANDLE>(handle), rec, state, &native,
-                                               message, sizeof message, &length);
+            const SQLRETURN rc = SQLGetDiagRec(handleType, static_cast<SQLHANDLE>(handle), rec, state, &native, message,
+                                               sizeof message, &length);
             if (!SQL_SUCCEEDED(rc))
                 break;
             const std::string s(reinterpret_cast<const char*>(state));
@@ -201,8 +200,7 @@ void OdbcDatabase::Open(std::string_view connect, TextEncoding encoding)
     SQLCHAR q[8] = {};
     SQLSMALLINT qLength = 0;
     quote_ = '"';
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &qLength)) && qLength == 1 &&
-        q[0] != ' ')
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &qLength)) && qLength == 1 && q[0] != ' ')
         quote_ = static_cast<char>(q[0]);
 }
 
@@ -232,9 +230,15 @@ void OdbcDatabase::Close()
     impl_->dbc = SQL_NULL_HDBC;
 }
 
-bool OdbcDatabase::IsOpen() const { return impl_->dbc != SQL_NULL_HDBC; }
+bool OdbcDatabase::IsOpen() const
+{
+    return impl_->dbc != SQL_NULL_HDBC;
+}
 
-void* OdbcDatabase::Handle() const { return impl_->dbc; }
+void* OdbcDatabase::Handle() const
+{
+    return impl_->dbc;
+}
 
 std::string OdbcDatabase::GetDbmsName() const
 {
@@ -289,8 +293,8 @@ void OdbcDatabase::BeginTrans()
         throw OdbcError("The database is not open.");
     if (inTransaction_)
         throw OdbcError("A transaction is already open.");
-    if (!SQL_SUCCEEDED(SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT,
-                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    if (!SQL_SUCCEEDED(
+            SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         ThrowOdbcError(SQL_HANDLE_DBC, impl_->dbc, "The transaction could not be started.");
     inTransaction_ = true;
 }
@@ -317,7 +321,13 @@ void OdbcDatabase::EndTrans(bool commit)
         std::rethrow_exception(failure);
 }
 
-void OdbcDatabase::CommitTrans() { EndTrans(true); }
-void OdbcDatabase::Rollback() { EndTrans(false); }
+void OdbcDatabase::CommitTrans()
+{
+    EndTrans(true);
+}
+void OdbcDatabase::Rollback()
+{
+    EndTrans(false);
+}
 
 }  // namespace krv

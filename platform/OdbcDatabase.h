@@ -65,8 +65,7 @@ public:
     // Connects (closing an open connection first). Throws OdbcError on failure.
     virtual void Open(std::string_view connect, TextEncoding encoding = TextEncoding::Bytes);
     // The same, answering false with the error text instead of throwing.
-    bool TryOpen(std::string_view connect, std::string* error = nullptr,
-                 TextEncoding encoding = TextEncoding::Bytes);
+    bool TryOpen(std::string_view connect, std::string* error = nullptr, TextEncoding encoding = TextEncoding::Bytes);
     // Rolls back an open transaction and disconnects; nothing when closed.
     // A derived class that keeps statements frees them in its override first
     // (and in its destructor: the base destructor calls only this version).

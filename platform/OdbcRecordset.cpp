@@ -18,7 +18,10 @@ static_assert(sizeof(SQLLEN) == sizeof(long), "indicator storage must match SQLL
 
 namespace {
 
-SQLHSTMT H(void* p) { return static_cast<SQLHSTMT>(p); }
+SQLHSTMT H(void* p)
+{
+    return static_cast<SQLHSTMT>(p);
+}
 
 }  // namespace
 
@@ -37,7 +40,10 @@ std::string FromUtf8(std::string_view text)
 
 OdbcRecordset::OdbcRecordset(OdbcDatabase& db) : db_(db) {}
 
-OdbcRecordset::~OdbcRecordset() { Free(); }
+OdbcRecordset::~OdbcRecordset()
+{
+    Free();
+}
 
 void OdbcRecordset::Free()
 {
@@ -67,7 +73,8 @@ void OdbcRecordset::Prepare(std::string_view sql)
         ThrowOdbcError(SQL_HANDLE_DBC, dbc, "ODBC statement handle could not be created");
     stmt_ = stmt;
     sql_ = std::string(sql);
-    if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size())))) {
+    if (!SQL_SUCCEEDED(
+            SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size())))) {
         try {
             ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The statement could not be prepared: " + sql_);
         } catch (...) {
@@ -177,8 +184,8 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
     // longest blob would be filled up with zeros on every fetch. The columns
     // from the first binary one on are read that way (after the bound ones).
     if (blobLiterals_)
-        types = types.first(static_cast<std::size_t>(
-            std::find(types.begin(), types.end(), ParamType::Binary) - types.begin()));
+        types = types.first(
+            static_cast<std::size_t>(std::find(types.begin(), types.end(), ParamType::Binary) - types.begin()));
     // The buffers must not move once bound.
     bound_.resize(types.size());
     const std::size_t textBytes =
@@ -188,9 +195,7 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
         b.type = types[i];
         SQLSMALLINT cType = SQL_C_CHAR;
         switch (b.type) {
-        case ParamType::Text:
-            b.buffer.resize(textBytes);
-            break;
+        case ParamType::Text: b.buffer.resize(textBytes); break;
         case ParamType::Long:
         case ParamType::Bool:
             cType = SQL_C_SBIGINT;
@@ -290,7 +295,8 @@ void OdbcRecordset::Execute()
         const SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType,
                                               size, 0, data, bufferLength, reinterpret_cast<SQLLEN*>(&p.indicator));
         if (!SQL_SUCCEEDED(rc))
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "Parameter " + std::to_string(i + 1) + " could not be bound: " + sql_);
+            ThrowOdbcError(SQL_HANDLE_STMT, stmt,
+                           "Parameter " + std::to_string(i + 1) + " could not be bound: " + sql_);
     }
     const SQLRETURN rc = SQLExecute(stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
@@ -371,8 +377,8 @@ std::string OdbcRecordset::GetColumnName(int column) const
             SQLCHAR name[256] = {};
             SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
-            if (!SQL_SUCCEEDED(SQLDescribeCol(H(stmt_), static_cast<SQLUSMALLINT>(i), name, sizeof name, &length,
-                                              &type, &size, &digits, &nullable)))
+            if (!SQL_SUCCEEDED(SQLDescribeCol(H(stmt_), static_cast<SQLUSMALLINT>(i), name, sizeof name, &length, &type,
+                                              &size, &digits, &nullable)))
                 ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The column could not be described: " + sql_);
             columnNames_[static_cast<std::size_t>(i - 1)] = reinterpret_cast<const char*>(name);
         }
@@ -436,8 +442,8 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
     char buffer[1024];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer,
-                                        sizeof buffer, &indicator);
+        const SQLRETURN rc =
+            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
@@ -533,7 +539,10 @@ const std::array<std::int16_t, 65536>& HexPairs()
 {
     static const auto table = [] {
         auto digit = [](int c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
         };
         std::array<std::int16_t, 65536> t{};
         for (int i = 0; i < 65536; ++i) {
@@ -667,8 +676,8 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, st
     std::uint8_t buffer[4096];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_BINARY, buffer,
-                                        sizeof buffer, &indicator);
+        const SQLRETURN rc =
+            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_BINARY, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
@@ -712,9 +721,18 @@ bool OdbcRecordset::Read(int column, std::string& out, std::size_t maxLength)
     return Store(GetText(column, maxLength), out);
 }
 
-bool OdbcRecordset::Read(int column, int32_t& out) { return Store(GetLong(column), out); }
-bool OdbcRecordset::Read(int column, double& out) { return Store(GetDouble(column), out); }
-bool OdbcRecordset::Read(int column, bool& out) { return Store(GetBool(column), out); }
+bool OdbcRecordset::Read(int column, int32_t& out)
+{
+    return Store(GetLong(column), out);
+}
+bool OdbcRecordset::Read(int column, double& out)
+{
+    return Store(GetDouble(column), out);
+}
+bool OdbcRecordset::Read(int column, bool& out)
+{
+    return Store(GetBool(column), out);
+}
 
 bool OdbcRecordset::Read(int column, std::vector<std::uint8_t>& out, std::size_t maxLength)
 {

@@ -164,9 +164,9 @@ private:
     std::string sql_;
     std::vector<Param> params_;
     std::vector<BoundColumn> bound_;
-    bool blobLiterals_ = false;       // binary values come as the driver's text X'..'
-    std::string literal_;             // buffer of that text, kept for the next value
-    std::vector<bool> readUnbound_;   // unbound columns read in this row
+    bool blobLiterals_ = false;      // binary values come as the driver's text X'..'
+    std::string literal_;            // buffer of that text, kept for the next value
+    std::vector<bool> readUnbound_;  // unbound columns read in this row
     bool anyUnboundRead_ = false;
     mutable std::vector<std::string> columnNames_;
     mutable int columnCount_ = -1;

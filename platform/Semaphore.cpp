@@ -6,24 +6,29 @@ namespace krv {
 
 BinarySemaphore::BinarySemaphore(bool available) : available_(available) {}
 
-void BinarySemaphore::TakeLocked(SourceTag&& who) {
+void BinarySemaphore::TakeLocked(SourceTag&& who)
+{
     available_ = false;
     holder_ = std::move(who);
     holderThread_ = std::this_thread::get_id();
 }
 
-bool BinarySemaphore::TryAcquire(SourceTag who) {
+bool BinarySemaphore::TryAcquire(SourceTag who)
+{
     std::lock_guard lock(mutex_);
-    if (!available_) return false;
+    if (!available_)
+        return false;
     TakeLocked(std::move(who));
     return true;
 }
 
-bool BinarySemaphore::TryAcquireFor(std::chrono::milliseconds timeout, SourceTag who) {
+bool BinarySemaphore::TryAcquireFor(std::chrono::milliseconds timeout, SourceTag who)
+{
     std::unique_lock lock(mutex_);
     if (!available_ && timeout.count() > 0)
         freed_.wait_for(lock, timeout, [this] { return available_; });
-    if (!available_) return false;
+    if (!available_)
+        return false;
     TakeLocked(std::move(who));
     return true;
 }
@@ -31,18 +36,21 @@ bool BinarySemaphore::TryAcquireFor(std::chrono::milliseconds timeout, SourceTag
 // wait(lock, step) waits one step for the semaphore and answers false when
 // the caller gives up.
 template <class Wait>
-bool BinarySemaphore::AcquireWith(int steps, std::chrono::milliseconds step, SourceTag&& who,
-                                  Wait&& wait) {
+bool BinarySemaphore::AcquireWith(int steps, std::chrono::milliseconds step, SourceTag&& who, Wait&& wait)
+{
     std::unique_lock lock(mutex_);
     for (int i = 0; i < steps && !available_; ++i) {
-        if (!wait(lock, step)) break;
+        if (!wait(lock, step))
+            break;
     }
-    if (!available_) return false;
+    if (!available_)
+        return false;
     TakeLocked(std::move(who));
     return true;
 }
 
-bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, SourceTag who) {
+bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, SourceTag who)
+{
     return AcquireWith(steps, step, std::move(who),
                        [this](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
                            freed_.wait_for(lock, d, [this] { return available_; });
@@ -50,19 +58,20 @@ bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, 
                        });
 }
 
-bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step,
-                                     std::stop_token stop, SourceTag who) {
+bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop, SourceTag who)
+{
     return AcquireWith(steps, step, std::move(who),
-                       [this, &stop](std::unique_lock<std::mutex>& lock,
-                                     std::chrono::milliseconds d) {
-                           if (stop.stop_requested()) return false;
+                       [this, &stop](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
+                           if (stop.stop_requested())
+                               return false;
                            freed_.wait_for(lock, stop, d, [this] { return available_; });
                            return !stop.stop_requested() || available_;
                        });
 }
 
-bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step,
-                                     const std::function<bool()>& giveUp, SourceTag who) {
+bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step, const std::function<bool()>& giveUp,
+                                     SourceTag who)
+{
     bool first = true;
     return AcquireWith(steps, step, std::move(who),
                        [&](std::unique_lock<std::mutex>& lock, std::chrono::milliseconds d) {
@@ -71,7 +80,8 @@ bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step,
                                lock.unlock();
                                const bool stop = giveUp();
                                lock.lock();
-                               if (stop && !available_) return false;
+                               if (stop && !available_)
+                                   return false;
                            }
                            first = false;
                            freed_.wait_for(lock, d, [this] { return available_; });
@@ -79,10 +89,12 @@ bool BinarySemaphore::AcquireInSteps(int steps, std::chrono::milliseconds step,
                        });
 }
 
-bool BinarySemaphore::Release() {
+bool BinarySemaphore::Release()
+{
     {
         std::lock_guard lock(mutex_);
-        if (available_) return false;
+        if (available_)
+            return false;
         available_ = true;
         holder_ = SourceTag::None();
         holderThread_ = {};
@@ -91,31 +103,39 @@ bool BinarySemaphore::Release() {
     return true;
 }
 
-bool BinarySemaphore::IsFree() const {
+bool BinarySemaphore::IsFree() const
+{
     std::lock_guard lock(mutex_);
     return available_;
 }
 
-std::optional<SourceTag> BinarySemaphore::Holder() const {
+std::optional<SourceTag> BinarySemaphore::Holder() const
+{
     std::lock_guard lock(mutex_);
-    if (available_) return std::nullopt;
+    if (available_)
+        return std::nullopt;
     return holder_;
 }
 
-bool BinarySemaphore::HeldByCurrentThread() const {
+bool BinarySemaphore::HeldByCurrentThread() const
+{
     std::lock_guard lock(mutex_);
     return !available_ && holderThread_ == std::this_thread::get_id();
 }
 
-std::string BinarySemaphore::Describe() const {
+std::string BinarySemaphore::Describe() const
+{
     std::lock_guard lock(mutex_);
-    if (available_) return "free";
+    if (available_)
+        return "free";
     return "taken at " + holder_.ToString();
 }
 
-void BinarySemaphore::SetHolder(SourceTag who) {
+void BinarySemaphore::SetHolder(SourceTag who)
+{
     std::lock_guard lock(mutex_);
-    if (available_) return;
+    if (available_)
+        return;
     holder_ = std::move(who);
     holderThread_ = std::this_thread::get_id();
 }

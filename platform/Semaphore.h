@@ -40,17 +40,15 @@ public:
     // Up to `steps` waits of `step` each; answers true as soon as the
     // semaphore is had (a release wakes the waiter at once, not at the end of
     // a step). steps <= 0 tries once without waiting.
-    bool AcquireInSteps(int steps, std::chrono::milliseconds step = kLockStep,
-                        SourceTag who = {});
+    bool AcquireInSteps(int steps, std::chrono::milliseconds step = kLockStep, SourceTag who = {});
     // The same, giving up as soon as stop is requested (the request wakes
     // the waiter). A free semaphore is still taken when stop is already
     // requested: only the waiting is cut short.
-    bool AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop,
-                        SourceTag who = {});
+    bool AcquireInSteps(int steps, std::chrono::milliseconds step, std::stop_token stop, SourceTag who = {});
     // The same, asking giveUp() after every step that timed out; true from
     // giveUp ends the wait without the semaphore.
-    bool AcquireInSteps(int steps, std::chrono::milliseconds step,
-                        const std::function<bool()>& giveUp, SourceTag who = {});
+    bool AcquireInSteps(int steps, std::chrono::milliseconds step, const std::function<bool()>& giveUp,
+                        SourceTag who = {});
 
     // Makes the semaphore free and wakes one waiter. False (and no change)
     // when it was already free.

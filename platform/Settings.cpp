@@ -9,36 +9,42 @@
 namespace krv {
 namespace {
 
-bool IsHiveName(std::string_view part) {
+bool IsHiveName(std::string_view part)
+{
     return EqualsNoCase(part, "HKEY_LOCAL_MACHINE") || EqualsNoCase(part, "HKLM") ||
            EqualsNoCase(part, "HKEY_CURRENT_USER") || EqualsNoCase(part, "HKCU");
 }
 
 // Lower-case key path with single backslashes and no hive.
-std::string NormalizeKey(std::string_view key) {
+std::string NormalizeKey(std::string_view key)
+{
     std::string unified = Replace(key, "/", "\\");
     std::vector<std::string> parts;
     for (auto& part : Split(unified, '\\'))
-        if (!part.empty()) parts.push_back(std::move(part));
-    if (!parts.empty() && IsHiveName(parts.front())) parts.erase(parts.begin());
+        if (!part.empty())
+            parts.push_back(std::move(part));
+    if (!parts.empty() && IsHiveName(parts.front()))
+        parts.erase(parts.begin());
     std::string out;
     for (const auto& part : parts) {
-        if (!out.empty()) out += '\\';
+        if (!out.empty())
+            out += '\\';
         out += MakeLower(part);
     }
     return out;
 }
 
-std::string Quote(std::string_view text) {
+std::string Quote(std::string_view text)
+{
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
         }
     }
     out += '"';
@@ -47,20 +53,22 @@ std::string Quote(std::string_view text) {
 
 // Reads a quoted text at s[pos] (which is '"'); answers the position after
 // the closing quote, or npos when it is not closed.
-size_t Unquote(std::string_view s, size_t pos, std::string& out) {
+size_t Unquote(std::string_view s, size_t pos, std::string& out)
+{
     out.clear();
     for (size_t i = pos + 1; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '"') return i + 1;
+        if (c == '"')
+            return i + 1;
         if (c == '\\' && i + 1 < s.size()) {
             const char e = s[++i];
             switch (e) {
-                case '\\': out += '\\'; break;
-                case '"': out += '"'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                default: out += '\\'; out += e;
+            case '\\': out += '\\'; break;
+            case '"': out += '"'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default: out += '\\'; out += e;
             }
         } else {
             out += c;
@@ -69,20 +77,28 @@ size_t Unquote(std::string_view s, size_t pos, std::string& out) {
     return std::string_view::npos;
 }
 
-size_t SkipBlanks(std::string_view s, size_t pos) {
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
+size_t SkipBlanks(std::string_view s, size_t pos)
+{
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
     return pos;
 }
 
-bool ParseHex(std::string_view digits, uint32_t& value) {
-    if (digits.empty() || digits.size() > 8) return false;
+bool ParseHex(std::string_view digits, uint32_t& value)
+{
+    if (digits.empty() || digits.size() > 8)
+        return false;
     value = 0;
     for (char c : digits) {
         unsigned d;
-        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
         value = (value << 4) | d;
     }
     return true;
@@ -90,7 +106,8 @@ bool ParseHex(std::string_view digits, uint32_t& value) {
 
 }  // namespace
 
-Settings& Settings::Instance() {
+Settings& Settings::Instance()
+{
     static Settings instance;
     static std::once_flag once;
     // Without a settings file the values are the defaults.
@@ -98,7 +115,8 @@ Settings& Settings::Instance() {
     return instance;
 }
 
-bool Settings::Load(const std::filesystem::path& path, std::string* error) {
+bool Settings::Load(const std::filesystem::path& path, std::string* error)
+{
     std::lock_guard lock(mutex_);
     sections_.clear();
     path_.clear();
@@ -111,65 +129,81 @@ bool Settings::Load(const std::filesystem::path& path, std::string* error) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes || std::filesystem::is_directory(status)) {
         // No path is kept, so a later Save() cannot overwrite a file we could not read.
-        if (error) *error = "cannot read settings file " + path.string();
+        if (error)
+            *error = "cannot read settings file " + path.string();
         return false;
     }
     path_ = path;
     return ParseLocked(*bytes, error);
 }
 
-bool Settings::LoadFromEnvironment(std::string* error) {
+bool Settings::LoadFromEnvironment(std::string* error)
+{
     const char* env = std::getenv("KRV_SETTINGS");
     if (!env || !*env) {
-        if (error) *error = "KRV_SETTINGS is not set";
+        if (error)
+            *error = "KRV_SETTINGS is not set";
         return false;
     }
     return Load(env, error);
 }
 
-std::filesystem::path Settings::GetPath() const {
+std::filesystem::path Settings::GetPath() const
+{
     std::lock_guard lock(mutex_);
     return path_;
 }
 
-const Settings::Entry* Settings::FindEntry(std::string_view key, std::string_view valueName) const {
+const Settings::Entry* Settings::FindEntry(std::string_view key, std::string_view valueName) const
+{
     const std::string nk = NormalizeKey(key);
-    if (nk.empty()) return nullptr;
+    if (nk.empty())
+        return nullptr;
     for (const auto& section : sections_) {
-        if (section.normalizedKey != nk) continue;
+        if (section.normalizedKey != nk)
+            continue;
         for (const auto& entry : section.entries)
-            if (entry.isValue && EqualsNoCase(entry.name, valueName)) return &entry;
+            if (entry.isValue && EqualsNoCase(entry.name, valueName))
+                return &entry;
     }
     return nullptr;
 }
 
-std::optional<std::string> Settings::GetString(std::string_view key, std::string_view valueName) const {
+std::optional<std::string> Settings::GetString(std::string_view key, std::string_view valueName) const
+{
     std::lock_guard lock(mutex_);
     const Entry* e = FindEntry(key, valueName);
-    if (!e || e->type == ValueType::Dword) return std::nullopt;
+    if (!e || e->type == ValueType::Dword)
+        return std::nullopt;
     return e->text;
 }
 
-std::optional<uint32_t> Settings::GetDword(std::string_view key, std::string_view valueName) const {
+std::optional<uint32_t> Settings::GetDword(std::string_view key, std::string_view valueName) const
+{
     std::lock_guard lock(mutex_);
     const Entry* e = FindEntry(key, valueName);
-    if (!e || e->type != ValueType::Dword) return std::nullopt;
+    if (!e || e->type != ValueType::Dword)
+        return std::nullopt;
     return e->dword;
 }
 
-std::optional<Settings::ValueType> Settings::GetType(std::string_view key,
-                                                     std::string_view valueName) const {
+std::optional<Settings::ValueType> Settings::GetType(std::string_view key, std::string_view valueName) const
+{
     std::lock_guard lock(mutex_);
     const Entry* e = FindEntry(key, valueName);
-    if (!e) return std::nullopt;
+    if (!e)
+        return std::nullopt;
     return e->type;
 }
 
-bool Settings::SetEntry(std::string_view key, std::string_view valueName, ValueType type,
-                        std::string_view text, uint32_t dword) {
-    if (key.find_first_of("\r\n") != std::string_view::npos) return false;
+bool Settings::SetEntry(std::string_view key, std::string_view valueName, ValueType type, std::string_view text,
+                        uint32_t dword)
+{
+    if (key.find_first_of("\r\n") != std::string_view::npos)
+        return false;
     const std::string nk = NormalizeKey(key);
-    if (nk.empty()) return false;
+    if (nk.empty())
+        return false;
     std::lock_guard lock(mutex_);
     Section* target = nullptr;
     for (auto& section : sections_)
@@ -210,30 +244,36 @@ bool Settings::SetEntry(std::string_view key, std::string_view valueName, ValueT
     entry.dword = dword;
     // New values go after the last value of the key, before trailing blanks.
     auto pos = target->entries.end();
-    while (pos != target->entries.begin() && !std::prev(pos)->isValue) --pos;
-    if (pos == target->entries.begin()) pos = target->entries.end();
+    while (pos != target->entries.begin() && !std::prev(pos)->isValue)
+        --pos;
+    if (pos == target->entries.begin())
+        pos = target->entries.end();
     target->entries.insert(pos, std::move(entry));
     return true;
 }
 
-bool Settings::SetString(std::string_view key, std::string_view valueName, std::string_view value) {
+bool Settings::SetString(std::string_view key, std::string_view valueName, std::string_view value)
+{
     return SetEntry(key, valueName, ValueType::String, value, 0);
 }
 
-bool Settings::SetExpandString(std::string_view key, std::string_view valueName,
-                               std::string_view value) {
+bool Settings::SetExpandString(std::string_view key, std::string_view valueName, std::string_view value)
+{
     return SetEntry(key, valueName, ValueType::ExpandString, value, 0);
 }
 
-bool Settings::SetDword(std::string_view key, std::string_view valueName, uint32_t value) {
+bool Settings::SetDword(std::string_view key, std::string_view valueName, uint32_t value)
+{
     return SetEntry(key, valueName, ValueType::Dword, {}, value);
 }
 
-bool Settings::DeleteValue(std::string_view key, std::string_view valueName) {
+bool Settings::DeleteValue(std::string_view key, std::string_view valueName)
+{
     const std::string nk = NormalizeKey(key);
     std::lock_guard lock(mutex_);
     for (auto& section : sections_) {
-        if (nk.empty() || section.normalizedKey != nk) continue;
+        if (nk.empty() || section.normalizedKey != nk)
+            continue;
         for (auto it = section.entries.begin(); it != section.entries.end(); ++it)
             if (it->isValue && EqualsNoCase(it->name, valueName)) {
                 section.entries.erase(it);
@@ -243,44 +283,53 @@ bool Settings::DeleteValue(std::string_view key, std::string_view valueName) {
     return false;
 }
 
-bool Settings::Save(std::string* error) {
+bool Settings::Save(std::string* error)
+{
     std::lock_guard lock(mutex_);
     if (path_.empty()) {
-        if (error) *error = "no settings file to save to";
+        if (error)
+            *error = "no settings file to save to";
         return false;
     }
     return SaveLocked(path_, error);
 }
 
-bool Settings::SaveAs(const std::filesystem::path& path, std::string* error) {
+bool Settings::SaveAs(const std::filesystem::path& path, std::string* error)
+{
     std::lock_guard lock(mutex_);
     return SaveLocked(path, error);
 }
 
-bool Settings::SaveLocked(const std::filesystem::path& path, std::string* error) {
+bool Settings::SaveLocked(const std::filesystem::path& path, std::string* error)
+{
     if (!WriteFileAtomically(path, TextLocked())) {
-        if (error) *error = "cannot write settings file " + path.string();
+        if (error)
+            *error = "cannot write settings file " + path.string();
         return false;
     }
     path_ = path;
     return true;
 }
 
-std::string Settings::ToText() const {
+std::string Settings::ToText() const
+{
     std::lock_guard lock(mutex_);
     return TextLocked();
 }
 
-bool Settings::FromText(std::string_view text, std::string* error) {
+bool Settings::FromText(std::string_view text, std::string* error)
+{
     std::lock_guard lock(mutex_);
     return ParseLocked(text, error);
 }
 
-std::string Settings::TextLocked() const {
+std::string Settings::TextLocked() const
+{
     std::string out;
     for (size_t i = 0; i < sections_.size(); ++i) {
         const Section& section = sections_[i];
-        if (i > 0) out += "[" + section.key + "]\n";
+        if (i > 0)
+            out += "[" + section.key + "]\n";
         for (const Entry& e : section.entries) {
             if (!e.isValue) {
                 out += e.raw + "\n";
@@ -289,9 +338,9 @@ std::string Settings::TextLocked() const {
             out += e.name.empty() ? std::string("@") : Quote(e.name);
             out += '=';
             switch (e.type) {
-                case ValueType::String: out += Quote(e.text); break;
-                case ValueType::ExpandString: out += "expand:" + Quote(e.text); break;
-                case ValueType::Dword: out += Format("dword:%08x", e.dword); break;
+            case ValueType::String: out += Quote(e.text); break;
+            case ValueType::ExpandString: out += "expand:" + Quote(e.text); break;
+            case ValueType::Dword: out += Format("dword:%08x", e.dword); break;
             }
             out += '\n';
         }
@@ -299,20 +348,24 @@ std::string Settings::TextLocked() const {
     return out;
 }
 
-bool Settings::ParseLocked(std::string_view text, std::string* error) {
+bool Settings::ParseLocked(std::string_view text, std::string* error)
+{
     sections_.clear();
     sections_.push_back({});
     std::string problems;
     int lineNo = 0;
     auto problem = [&](const std::string& what) {
-        if (!problems.empty()) problems += "; ";
+        if (!problems.empty())
+            problems += "; ";
         problems += "line " + std::to_string(lineNo) + ": " + what;
     };
     auto lines = Split(text, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the final line break
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();  // the final line break
     for (auto& line : lines) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const std::string t = Trim(line);
         Entry raw;
         raw.raw = line;
@@ -325,7 +378,8 @@ bool Settings::ParseLocked(std::string_view text, std::string* error) {
             Section section;
             section.key = t.substr(1, t.size() - 2);
             section.normalizedKey = NormalizeKey(section.key);
-            if (section.normalizedKey.empty()) problem("empty key");
+            if (section.normalizedKey.empty())
+                problem("empty key");
             sections_.push_back(std::move(section));
             continue;
         }
@@ -358,7 +412,8 @@ bool Settings::ParseLocked(std::string_view text, std::string* error) {
             } else if (StartsWithNoCase(rest, "dword:")) {
                 entry.type = ValueType::Dword;
                 size_t end = pos + 6;
-                while (end < t.size() && t[end] != ' ' && t[end] != '\t') ++end;
+                while (end < t.size() && t[end] != ' ' && t[end] != '\t')
+                    ++end;
                 ok = ParseHex(std::string_view(t).substr(pos + 6, end - pos - 6), entry.dword);
                 pos = end;
             } else {
@@ -375,8 +430,8 @@ bool Settings::ParseLocked(std::string_view text, std::string* error) {
         sections_.back().entries.push_back(std::move(entry));
     }
     if (!problems.empty()) {
-        if (error) *error = "settings " + (path_.empty() ? std::string("text") : path_.string()) +
-                            ": " + problems;
+        if (error)
+            *error = "settings " + (path_.empty() ? std::string("text") : path_.string()) + ": " + problems;
         return false;
     }
     return true;

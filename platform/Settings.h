@@ -88,7 +88,7 @@ public:
 
 private:
     struct Entry {
-        bool isValue = false;      // false: a comment, blank or unreadable line kept as raw
+        bool isValue = false;  // false: a comment, blank or unreadable line kept as raw
         std::string raw;
         std::string name;
         ValueType type = ValueType::String;
@@ -96,14 +96,14 @@ private:
         uint32_t dword = 0;
     };
     struct Section {
-        std::string key;           // as written in the file
+        std::string key;  // as written in the file
         std::string normalizedKey;
         std::vector<Entry> entries;
     };
 
     const Entry* FindEntry(std::string_view key, std::string_view valueName) const;
-    bool SetEntry(std::string_view key, std::string_view valueName, ValueType type,
-                  std::string_view text, uint32_t dword);
+    bool SetEntry(std::string_view key, std::string_view valueName, ValueType type, std::string_view text,
+                  uint32_t dword);
     bool ParseLocked(std::string_view text, std::string* error);
     std::string TextLocked() const;
     bool SaveLocked(const std::filesystem::path& path, std::string* error);

@@ -12,7 +12,8 @@ namespace {
 
 // The C locale as an object, made once. newlocale with "C" cannot fail in
 // glibc short of memory exhaustion; then we keep the thread's locale.
-locale_t CLocale() {
+locale_t CLocale()
+{
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
 }
@@ -20,11 +21,15 @@ locale_t CLocale() {
 // Switches the calling thread to the C locale for its lifetime.
 class CLocaleScope {
 public:
-    CLocaleScope() {
-        if (locale_t c = CLocale()) previous_ = uselocale(c);
+    CLocaleScope()
+    {
+        if (locale_t c = CLocale())
+            previous_ = uselocale(c);
     }
-    ~CLocaleScope() {
-        if (previous_) uselocale(previous_);
+    ~CLocaleScope()
+    {
+        if (previous_)
+            uselocale(previous_);
     }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;
@@ -33,52 +38,67 @@ private:
     locale_t previous_ = nullptr;
 };
 
-bool IsBlank(char c) {
+bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // strto* need a NUL-terminated string; numbers are short, so copying the
 // text after the blanks (up to a generous limit) is cheap and safe.
-std::string NumberPrefix(std::string_view text) {
+std::string NumberPrefix(std::string_view text)
+{
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     text.remove_prefix(i);
     // A number never needs more than this; a longer run of digits still
     // parses to the same clamped/rounded value for integers, and doubles
     // lose nothing that matters at 4096 characters.
-    if (text.size() > 4096) text = text.substr(0, 4096);
+    if (text.size() > 4096)
+        text = text.substr(0, 4096);
     return std::string(text);
 }
 
-bool InSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+bool InSet(char c, std::string_view set)
+{
+    return set.find(c) != std::string_view::npos;
+}
 
-std::string TrimLeftIf(std::string_view text, bool (*pred)(char, std::string_view),
-                       std::string_view set) {
+std::string TrimLeftIf(std::string_view text, bool (*pred)(char, std::string_view), std::string_view set)
+{
     size_t i = 0;
-    while (i < text.size() && pred(text[i], set)) ++i;
+    while (i < text.size() && pred(text[i], set))
+        ++i;
     return std::string(text.substr(i));
 }
 
-std::string TrimRightIf(std::string_view text, bool (*pred)(char, std::string_view),
-                        std::string_view set) {
+std::string TrimRightIf(std::string_view text, bool (*pred)(char, std::string_view), std::string_view set)
+{
     size_t n = text.size();
-    while (n > 0 && pred(text[n - 1], set)) --n;
+    while (n > 0 && pred(text[n - 1], set))
+        --n;
     return std::string(text.substr(0, n));
 }
 
-bool BlankPred(char c, std::string_view) { return IsBlank(c); }
-bool SetPred(char c, std::string_view set) { return InSet(c, set); }
+bool BlankPred(char c, std::string_view)
+{
+    return IsBlank(c);
+}
+bool SetPred(char c, std::string_view set)
+{
+    return InSet(c, set);
+}
 
 // Unicode code points of Windows-1252 bytes 0x80..0x9F. The five undefined
 // bytes map to the C1 control of the same value.
 constexpr char32_t kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp)
+{
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -96,17 +116,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char CodePointToCp1252(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+char CodePointToCp1252(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i)
-        if (kHighBlock[i] == cp) return static_cast<char>(0x80 + i);
+        if (kHighBlock[i] == cp)
+            return static_cast<char>(0x80 + i);
     return '?';
 }
 
 // Decodes one UTF-8 sequence at text[i]. On success stores the code point and
 // the length; on failure stores the length of the maximal malformed part
 // (at least 1) and answers false.
-bool DecodeUtf8(std::string_view text, size_t i, char32_t& cp, size_t& len) {
+bool DecodeUtf8(std::string_view text, size_t i, char32_t& cp, size_t& len)
+{
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) {
         cp = b0;
@@ -121,54 +145,71 @@ bool DecodeUtf8(std::string_view text, size_t i, char32_t& cp, size_t& len) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         need = 2;
         cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;       // no overlong forms
-        if (b0 == 0xED) hi = 0x9F;       // no surrogates
+        if (b0 == 0xE0)
+            lo = 0xA0;  // no overlong forms
+        if (b0 == 0xED)
+            hi = 0x9F;  // no surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         need = 3;
         cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;       // no overlong forms
-        if (b0 == 0xF4) hi = 0x8F;       // nothing above U+10FFFF
+        if (b0 == 0xF0)
+            lo = 0x90;  // no overlong forms
+        if (b0 == 0xF4)
+            hi = 0x8F;  // nothing above U+10FFFF
     } else {
         len = 1;
         return false;
     }
     size_t k = 1;
     for (; k <= need; ++k) {
-        if (i + k >= text.size()) break;
+        if (i + k >= text.size())
+            break;
         const auto b = static_cast<unsigned char>(text[i + k]);
         const unsigned char l = (k == 1) ? lo : 0x80;
         const unsigned char h = (k == 1) ? hi : 0xBF;
-        if (b < l || b > h) break;
+        if (b < l || b > h)
+            break;
         cp = (cp << 6) | (b & 0x3F);
     }
     len = k;
     return k == need + 1;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The sign and up to 18 digits after the blanks, as strtoll reads them: the
 // common short number without a copy of the rest of the line or a locale
 // switch. False when more digits follow (strtoll then decides the clamping).
-bool ShortDecimal(std::string_view text, long long& value) {
+bool ShortDecimal(std::string_view text, long long& value)
+{
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     const size_t first = i;
     long long v = 0;
-    while (i < text.size() && i - first < 18 && IsDigit(text[i])) v = v * 10 + (text[i++] - '0');
-    if (i < text.size() && IsDigit(text[i])) return false;
+    while (i < text.size() && i - first < 18 && IsDigit(text[i]))
+        v = v * 10 + (text[i++] - '0');
+    if (i < text.size() && IsDigit(text[i]))
+        return false;
     value = negative ? -v : v;
     return true;
 }
 
 template <typename T>
-T ParseSigned(std::string_view text, T minValue, T maxValue) {
+T ParseSigned(std::string_view text, T minValue, T maxValue)
+{
     long long shortValue = 0;
     if (ShortDecimal(text, shortValue)) {
-        if (shortValue < static_cast<long long>(minValue)) return minValue;
-        if (shortValue > static_cast<long long>(maxValue)) return maxValue;
+        if (shortValue < static_cast<long long>(minValue))
+            return minValue;
+        if (shortValue > static_cast<long long>(maxValue))
+            return maxValue;
         return static_cast<T>(shortValue);
     }
     const std::string s = NumberPrefix(text);
@@ -176,24 +217,31 @@ T ParseSigned(std::string_view text, T minValue, T maxValue) {
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (end == s.c_str()) return 0;
-    if (v < static_cast<long long>(minValue)) return minValue;
-    if (v > static_cast<long long>(maxValue)) return maxValue;
+    if (end == s.c_str())
+        return 0;
+    if (v < static_cast<long long>(minValue))
+        return minValue;
+    if (v > static_cast<long long>(maxValue))
+        return maxValue;
     return static_cast<T>(v);
 }
 
 }  // namespace
 
-std::string VFormat(const char* fmt, va_list args) {
-    if (!fmt) return {};
+std::string VFormat(const char* fmt, va_list args)
+{
+    if (!fmt)
+        return {};
     CLocaleScope cLocale;
     char small[512];
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    if (n < 0)
+        return {};
+    if (static_cast<size_t>(n) < sizeof small)
+        return std::string(small, static_cast<size_t>(n));
     std::string out(static_cast<size_t>(n) + 1, '\0');
     va_copy(copy, args);
     std::vsnprintf(out.data(), out.size(), fmt, copy);
@@ -202,7 +250,8 @@ std::string VFormat(const char* fmt, va_list args) {
     return out;
 }
 
-std::string Format(const char* fmt, ...) {
+std::string Format(const char* fmt, ...)
+{
     va_list args;
     va_start(args, fmt);
     std::string out = VFormat(fmt, args);
@@ -216,31 +265,38 @@ namespace {
 // an exponent or a hex marker: the digits as an integer are exact in a double
 // and so is every power of ten up to 1e22, so one correctly rounded division
 // gives the very double strtod gives. False for everything else.
-bool ShortDecimalDouble(std::string_view text, double& value) {
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+bool ShortDecimalDouble(std::string_view text, double& value)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     long long digits = 0;
     int count = 0, decimals = 0;
     while (i < text.size() && IsDigit(text[i])) {
-        if (++count > 15) return false;
+        if (++count > 15)
+            return false;
         digits = digits * 10 + (text[i++] - '0');
     }
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && IsDigit(text[i])) {
-            if (++count > 15) return false;
+            if (++count > 15)
+                return false;
             digits = digits * 10 + (text[i++] - '0');
             ++decimals;
         }
     }
-    if (count == 0) return false;
+    if (count == 0)
+        return false;
     if (i < text.size()) {
         const char c = text[i];
-        if (c == 'e' || c == 'E' || c == 'x' || c == 'X') return false;
+        if (c == 'e' || c == 'E' || c == 'x' || c == 'X')
+            return false;
     }
     const double v = static_cast<double>(digits) / kPow10[decimals];
     value = negative ? -v : v;
@@ -249,9 +305,11 @@ bool ShortDecimalDouble(std::string_view text, double& value) {
 
 }  // namespace
 
-double Atof(std::string_view text) {
+double Atof(std::string_view text)
+{
     double shortValue = 0.0;
-    if (ShortDecimalDouble(text, shortValue)) return shortValue;
+    if (ShortDecimalDouble(text, shortValue))
+        return shortValue;
     const std::string s = NumberPrefix(text);
     locale_t c = CLocale();
     char* end = nullptr;
@@ -259,111 +317,154 @@ double Atof(std::string_view text) {
     return end == s.c_str() ? 0.0 : v;
 }
 
-int Atoi(std::string_view text) { return ParseSigned<int>(text, INT_MIN, INT_MAX); }
-long Atol(std::string_view text) { return ParseSigned<long>(text, LONG_MIN, LONG_MAX); }
-int64_t Atoi64(std::string_view text) { return ParseSigned<int64_t>(text, INT64_MIN, INT64_MAX); }
+int Atoi(std::string_view text)
+{
+    return ParseSigned<int>(text, INT_MIN, INT_MAX);
+}
+long Atol(std::string_view text)
+{
+    return ParseSigned<long>(text, LONG_MIN, LONG_MAX);
+}
+int64_t Atoi64(std::string_view text)
+{
+    return ParseSigned<int64_t>(text, INT64_MIN, INT64_MAX);
+}
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
-std::string TrimLeft(std::string_view text) { return TrimLeftIf(text, BlankPred, {}); }
-std::string TrimRight(std::string_view text) { return TrimRightIf(text, BlankPred, {}); }
-std::string Trim(std::string_view text, std::string_view chars) {
+std::string Trim(std::string_view text)
+{
+    return TrimLeft(TrimRight(text));
+}
+std::string TrimLeft(std::string_view text)
+{
+    return TrimLeftIf(text, BlankPred, {});
+}
+std::string TrimRight(std::string_view text)
+{
+    return TrimRightIf(text, BlankPred, {});
+}
+std::string Trim(std::string_view text, std::string_view chars)
+{
     return TrimLeft(TrimRight(text, chars), chars);
 }
-std::string TrimLeft(std::string_view text, std::string_view chars) {
+std::string TrimLeft(std::string_view text, std::string_view chars)
+{
     return TrimLeftIf(text, SetPred, chars);
 }
-std::string TrimRight(std::string_view text, std::string_view chars) {
+std::string TrimRight(std::string_view text, std::string_view chars)
+{
     return TrimRightIf(text, SetPred, chars);
 }
 
-char ToUpperChar(char ch) {
+char ToUpperChar(char ch)
+{
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 0x20);
+    if (c >= 'a' && c <= 'z')
+        return static_cast<char>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<char>(c - 0x20);
     switch (c) {
-        case 0x9A: return static_cast<char>(0x8A);
-        case 0x9C: return static_cast<char>(0x8C);
-        case 0x9E: return static_cast<char>(0x8E);
-        case 0xFF: return static_cast<char>(0x9F);
-        default: return ch;
+    case 0x9A: return static_cast<char>(0x8A);
+    case 0x9C: return static_cast<char>(0x8C);
+    case 0x9E: return static_cast<char>(0x8E);
+    case 0xFF: return static_cast<char>(0x9F);
+    default: return ch;
     }
 }
 
-char ToLowerChar(char ch) {
+char ToLowerChar(char ch)
+{
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 0x20);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char>(c + 0x20);
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<char>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<char>(c + 0x20);
     switch (c) {
-        case 0x8A: return static_cast<char>(0x9A);
-        case 0x8C: return static_cast<char>(0x9C);
-        case 0x8E: return static_cast<char>(0x9E);
-        case 0x9F: return static_cast<char>(0xFF);
-        default: return ch;
+    case 0x8A: return static_cast<char>(0x9A);
+    case 0x8C: return static_cast<char>(0x9C);
+    case 0x8E: return static_cast<char>(0x9E);
+    case 0x9F: return static_cast<char>(0xFF);
+    default: return ch;
     }
 }
 
-std::string MakeUpper(std::string_view text) {
+std::string MakeUpper(std::string_view text)
+{
     std::string out(text);
-    for (char& c : out) c = ToUpperChar(c);
+    for (char& c : out)
+        c = ToUpperChar(c);
     return out;
 }
 
-std::string MakeLower(std::string_view text) {
+std::string MakeLower(std::string_view text)
+{
     std::string out(text);
-    for (char& c : out) c = ToLowerChar(c);
+    for (char& c : out)
+        c = ToLowerChar(c);
     return out;
 }
 
-int CompareNoCase(std::string_view a, std::string_view b) {
+int CompareNoCase(std::string_view a, std::string_view b)
+{
     const size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(ToLowerChar(a[i]));
         const auto cb = static_cast<unsigned char>(ToLowerChar(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size()) return 0;
+    if (a.size() == b.size())
+        return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::string::size_type FindNoCase(std::string_view haystack, std::string_view needle,
-                                  std::string::size_type start) {
-    if (start > haystack.size()) return std::string::npos;
-    if (needle.size() > haystack.size() - start) return std::string::npos;
+std::string::size_type FindNoCase(std::string_view haystack, std::string_view needle, std::string::size_type start)
+{
+    if (start > haystack.size())
+        return std::string::npos;
+    if (needle.size() > haystack.size() - start)
+        return std::string::npos;
     const size_t last = haystack.size() - needle.size();
     for (size_t i = start; i <= last; ++i) {
         size_t k = 0;
-        while (k < needle.size() && ToLowerChar(haystack[i + k]) == ToLowerChar(needle[k])) ++k;
-        if (k == needle.size()) return i;
+        while (k < needle.size() && ToLowerChar(haystack[i + k]) == ToLowerChar(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
     }
     return std::string::npos;
 }
 
-std::string::size_type FindNoCase(const std::string& haystack, std::string_view needle,
-                                  std::string::size_type start) {
+std::string::size_type FindNoCase(const std::string& haystack, std::string_view needle, std::string::size_type start)
+{
     return FindNoCase(std::string_view(haystack), needle, start);
 }
 
-std::string::size_type FindNoCase(const char* haystack, std::string_view needle,
-                                  std::string::size_type start) {
+std::string::size_type FindNoCase(const char* haystack, std::string_view needle, std::string::size_type start)
+{
     return FindNoCase(std::string_view(haystack ? haystack : ""), needle, start);
 }
 
-std::string Replace(std::string_view text, std::string_view from, std::string_view to) {
-    if (from.empty()) return std::string(text);
+std::string Replace(std::string_view text, std::string_view from, std::string_view to)
+{
+    if (from.empty())
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
     for (;;) {
         const size_t hit = text.find(from, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         out.append(text.substr(pos, hit - pos));
         out.append(to);
         pos = hit + from.size();
@@ -372,7 +473,8 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
-std::string Cp1252ToUtf8(std::string_view cp1252) {
+std::string Cp1252ToUtf8(std::string_view cp1252)
+{
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 4);
     for (char ch : cp1252) {
@@ -387,7 +489,8 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8) {
+std::string Utf8ToCp1252(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -403,23 +506,27 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text)
+{
     size_t i = 0;
     while (i < text.size()) {
         char32_t cp = 0;
         size_t len = 1;
-        if (!DecodeUtf8(text, i, cp, len)) return false;
+        if (!DecodeUtf8(text, i, cp, len))
+            return false;
         i += len;
     }
     return true;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
+std::vector<std::string> Split(std::string_view text, char separator)
+{
     std::vector<std::string> fields;
     size_t pos = 0;
     for (;;) {
         const size_t hit = text.find(separator, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::string_view::npos)
+            break;
         fields.emplace_back(text.substr(pos, hit - pos));
         pos = hit + 1;
     }
@@ -427,27 +534,38 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     return fields;
 }
 
-std::string Left(std::string_view text, int count) {
-    if (count <= 0) return {};
+std::string Left(std::string_view text, int count)
+{
+    if (count <= 0)
+        return {};
     return std::string(text.substr(0, static_cast<size_t>(count)));
 }
 
-std::string Right(std::string_view text, int count) {
-    if (count <= 0) return {};
+std::string Right(std::string_view text, int count)
+{
+    if (count <= 0)
+        return {};
     const size_t n = static_cast<size_t>(count);
-    if (n >= text.size()) return std::string(text);
+    if (n >= text.size())
+        return std::string(text);
     return std::string(text.substr(text.size() - n));
 }
 
-std::string Mid(std::string_view text, int first) {
-    if (first < 0) first = 0;
-    if (static_cast<size_t>(first) >= text.size()) return {};
+std::string Mid(std::string_view text, int first)
+{
+    if (first < 0)
+        first = 0;
+    if (static_cast<size_t>(first) >= text.size())
+        return {};
     return std::string(text.substr(static_cast<size_t>(first)));
 }
 
-std::string Mid(std::string_view text, int first, int count) {
-    if (first < 0) first = 0;
-    if (count <= 0 || static_cast<size_t>(first) >= text.size()) return {};
+std::string Mid(std::string_view text, int first, int count)
+{
+    if (first < 0)
+        first = 0;
+    if (count <= 0 || static_cast<size_t>(first) >= text.size())
+        return {};
     return std::string(text.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 

@@ -66,12 +66,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // start, or std::string::npos. An empty needle is found at start (if
 // start <= size). The overloads for const char* and std::string keep calls
 // unambiguous next to krv::FindNoCase(path, name) of platform/Files.h.
-std::string::size_type FindNoCase(std::string_view haystack, std::string_view needle,
-                                  std::string::size_type start = 0);
+std::string::size_type FindNoCase(std::string_view haystack, std::string_view needle, std::string::size_type start = 0);
 std::string::size_type FindNoCase(const std::string& haystack, std::string_view needle,
                                   std::string::size_type start = 0);
-std::string::size_type FindNoCase(const char* haystack, std::string_view needle,
-                                  std::string::size_type start = 0);
+std::string::size_type FindNoCase(const char* haystack, std::string_view needle, std::string::size_type start = 0);
 
 // Replaces every occurrence of from (non-empty) by to, left to right,
 // without rescanning replaced text (CString::Replace).

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -16,15 +16,19 @@ namespace {
 
 constexpr size_t kReadBuffer = 64 * 1024;
 
-void StripLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+void StripLineEnd(std::string& line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+bool WriteAll(int fd, const char* data, size_t size)
+{
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data += n;
@@ -35,9 +39,11 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 // Makes the rename itself durable; best effort, a failure here does not undo
 // the replacement that already happened.
-void SyncDirectory(const std::filesystem::path& dir) {
+void SyncDirectory(const std::filesystem::path& dir)
+{
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -46,11 +52,18 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 // ---------------------------------------------------------------- TextFileReader
 
-TextFileReader::~TextFileReader() { Close(); }
+TextFileReader::~TextFileReader()
+{
+    Close();
+}
 
-TextFileReader::TextFileReader(TextFileReader&& other) noexcept { *this = std::move(other); }
+TextFileReader::TextFileReader(TextFileReader&& other) noexcept
+{
+    *this = std::move(other);
+}
 
-TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept {
+TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept
+{
     if (this != &other) {
         Close();
         file_ = other.file_;
@@ -65,10 +78,12 @@ TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept {
     return *this;
 }
 
-bool TextFileReader::Open(const std::filesystem::path& path) {
+bool TextFileReader::Open(const std::filesystem::path& path)
+{
     Close();
     file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
+    if (!file_)
+        return false;
     struct stat st {};
     if (::fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
         Close();
@@ -80,22 +95,27 @@ bool TextFileReader::Open(const std::filesystem::path& path) {
     return true;
 }
 
-void TextFileReader::Close() {
-    if (file_) std::fclose(file_);
+void TextFileReader::Close()
+{
+    if (file_)
+        std::fclose(file_);
     file_ = nullptr;
     bufferStart_ = bufferPos_ = bufferLen_ = 0;
 }
 
-bool TextFileReader::Fill() {
+bool TextFileReader::Fill()
+{
     bufferStart_ += bufferLen_;
     bufferPos_ = 0;
     bufferLen_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     return bufferLen_ > 0;
 }
 
-bool TextFileReader::ReadLine(std::string& line) {
+bool TextFileReader::ReadLine(std::string& line)
+{
     line.clear();
-    if (!file_) return false;
+    if (!file_)
+        return false;
     bool any = false;
     for (;;) {
         if (bufferPos_ == bufferLen_ && !Fill()) {
@@ -122,73 +142,91 @@ bool TextFileReader::ReadLine(std::string& line) {
     }
 }
 
-bool TextFileReader::Seek(uint64_t offset) {
-    if (!file_) return false;
+bool TextFileReader::Seek(uint64_t offset)
+{
+    if (!file_)
+        return false;
     if (offset >= bufferStart_ && offset <= bufferStart_ + bufferLen_) {
         bufferPos_ = static_cast<size_t>(offset - bufferStart_);
         return true;
     }
-    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    if (offset > static_cast<uint64_t>(INT64_MAX))
+        return false;
     std::clearerr(file_);
-    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
     bufferStart_ = offset;
     bufferPos_ = bufferLen_ = 0;
     return true;
 }
 
-uint64_t TextFileReader::GetLength() const {
-    if (!file_) return 0;
+uint64_t TextFileReader::GetLength() const
+{
+    if (!file_)
+        return 0;
     struct stat st {};
-    if (::fstat(fileno(file_), &st) != 0) return 0;
+    if (::fstat(fileno(file_), &st) != 0)
+        return 0;
     return static_cast<uint64_t>(st.st_size);
 }
 
 // ---------------------------------------------------------------- whole files
 
-bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
+bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines)
+{
     lines.clear();
     TextFileReader reader;
-    if (!reader.Open(path)) return false;
+    if (!reader.Open(path))
+        return false;
     std::string line;
-    while (reader.ReadLine(line)) lines.push_back(std::move(line));
+    while (reader.ReadLine(line))
+        lines.push_back(std::move(line));
     return true;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ::close(fd);
             return std::nullopt;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
     return bytes;
 }
 
-bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes)
+{
     // O_APPEND places every write at the end; the lock keeps one call's bytes
     // together when a write is split.
     static std::mutex appendLock;
     std::lock_guard lock(appendLock);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool ok = WriteAll(fd, bytes.data(), bytes.size());
     return (::close(fd) == 0) && ok;
 }
 
 // ---------------------------------------------------------------- AtomicFileWriter
 
-AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(path) {
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(path)
+{
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path dir = path.parent_path();
     const std::string name = path.filename().string();
@@ -197,13 +235,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(
         return;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string tempName = "." + name + ".tmp" + std::to_string(::getpid()) + "_" +
-                                     std::to_string(counter.fetch_add(1));
+        const std::string tempName =
+            "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
         std::filesystem::path temp = dir.empty() ? std::filesystem::path(tempName) : dir / tempName;
         // 0666 lets the umask decide, as for any newly created file.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
+            if (errno == EEXIST)
+                continue;
             break;
         }
         file_ = ::fdopen(fd, "wb");
@@ -218,20 +257,27 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(
     failed_ = true;
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+AtomicFileWriter::~AtomicFileWriter()
+{
+    Abandon();
+}
 
-bool AtomicFileWriter::Write(std::string_view bytes) {
-    if (!IsOk() || done_) return false;
+bool AtomicFileWriter::Write(std::string_view bytes)
+{
+    if (!IsOk() || done_)
+        return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         failed_ = true;
     return !failed_;
 }
 
-bool AtomicFileWriter::WriteLine(std::string_view line) {
+bool AtomicFileWriter::WriteLine(std::string_view line)
+{
     return Write(line) && Write(lineEnding_);
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Commit()
+{
     if (!IsOk() || done_) {
         Abandon();
         return false;
@@ -240,10 +286,12 @@ bool AtomicFileWriter::Commit() {
     const int fd = fileno(file_);
     ok = ok && ::fsync(fd) == 0;
     struct stat st {};
-    if (ok && ::stat(target_.c_str(), &st) == 0) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok && ::stat(target_.c_str(), &st) == 0)
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok)
+        ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) {
         failed_ = true;
         Abandon();
@@ -255,15 +303,19 @@ bool AtomicFileWriter::Commit() {
     return true;
 }
 
-void AtomicFileWriter::Abandon() {
-    if (file_) std::fclose(file_);
+void AtomicFileWriter::Abandon()
+{
+    if (file_)
+        std::fclose(file_);
     file_ = nullptr;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
     temp_.clear();
     done_ = true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
+{
     AtomicFileWriter writer(path);
     return writer.Write(bytes) && writer.Commit();
 }
@@ -272,10 +324,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 namespace krv {
 
-bool KeepBackupCopy(const std::filesystem::path& file, std::string* error, std::filesystem::path* made) {
-    if (made) made->clear();
+bool KeepBackupCopy(const std::filesystem::path& file, std::string* error, std::filesystem::path* made)
+{
+    if (made)
+        made->clear();
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
+    if (!std::filesystem::exists(file, ec))
+        return true;
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -288,21 +343,25 @@ bool KeepBackupCopy(const std::filesystem::path& file, std::string* error, std::
         backup = file.parent_path() / (base + "-" + std::to_string(i) + ".bak");
     std::filesystem::copy_file(file, backup, std::filesystem::copy_options::none, ec);
     if (ec) {
-        if (error) *error = "cannot keep " + file.string() + " as " + backup.string() + ": " + ec.message();
+        if (error)
+            *error = "cannot keep " + file.string() + " as " + backup.string() + ": " + ec.message();
         return false;
     }
-    if (made) *made = backup;
+    if (made)
+        *made = backup;
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& dir) {
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir)
+{
     int removed = 0;
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         // ".<name>.tmp<pid>_<n>", as AtomicFileWriter names them.
         const std::string name = it->path().filename().string();
-        if (name.size() < 2 || name[0] != '.') continue;
+        if (name.size() < 2 || name[0] != '.')
+            continue;
         const std::size_t tmp = name.rfind(".tmp");
         const std::size_t under = name.rfind('_');
         if (tmp == std::string::npos || tmp == 0 || under == std::string::npos || under < tmp + 5 ||
@@ -313,11 +372,14 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& dir) {
         auto digits = [](const std::string& t) {
             return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
         };
-        if (!digits(pidText) || !digits(counter)) continue;
+        if (!digits(pidText) || !digits(counter))
+            continue;
         const pid_t pid = static_cast<pid_t>(std::stol(pidText));
-        if (pid <= 0 || (::kill(pid, 0) == 0 || errno == EPERM)) continue;  // the writer still runs
+        if (pid <= 0 || (::kill(pid, 0) == 0 || errno == EPERM))
+            continue;  // the writer still runs
         std::error_code rm;
-        if (it->is_regular_file(rm) && std::filesystem::remove(it->path(), rm)) ++removed;
+        if (it->is_regular_file(rm) && std::filesystem::remove(it->path(), rm))
+            ++removed;
     }
     return removed;
 }

@@ -13,44 +13,60 @@ namespace krv {
 
 namespace {
 
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
+void SetError(std::string* error, std::string text)
+{
+    if (error)
+        *error = std::move(text);
 }
 
-std::string PathText(const std::filesystem::path& path) { return path.string(); }
+std::string PathText(const std::filesystem::path& path)
+{
+    return path.string();
+}
 
 // The encoding named in the XML declaration at the start of the bytes, lower
 // case; empty when there is none.
-std::string DeclaredEncoding(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (bytes.substr(0, 5) != "<?xml") return {};
+std::string DeclaredEncoding(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (bytes.substr(0, 5) != "<?xml")
+        return {};
     const auto end = bytes.find("?>");
-    if (end == std::string_view::npos) return {};
+    if (end == std::string_view::npos)
+        return {};
     const std::string_view decl = bytes.substr(0, end);
     const auto key = decl.find("encoding");
-    if (key == std::string_view::npos) return {};
+    if (key == std::string_view::npos)
+        return {};
     auto pos = decl.find_first_of("'\"", key);
-    if (pos == std::string_view::npos) return {};
+    if (pos == std::string_view::npos)
+        return {};
     const char quote = decl[pos];
     const auto close = decl.find(quote, pos + 1);
-    if (close == std::string_view::npos) return {};
+    if (close == std::string_view::npos)
+        return {};
     return MakeLower(decl.substr(pos + 1, close - pos - 1));
 }
 
-int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset) {
-    const auto end = static_cast<std::size_t>(
-        std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size())));
+int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset)
+{
+    const auto end =
+        static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(bytes.size())));
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + end, '\n'));
 }
 
 // The deepest nesting of elements in the tree, walked without recursion (parser and
 // walk both keep their place in the tree itself). Stops once past limit.
-int NestingDepth(const pugi::xml_node& root, int limit) {
+int NestingDepth(const pugi::xml_node& root, int limit)
+{
     int depth = 0, deepest = 0;
     pugi::xml_node node = root.first_child();
-    if (node) depth = 1;
+    if (node)
+        depth = 1;
     while (node && deepest <= limit) {
-        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth);
+        if (node.type() == pugi::node_element)
+            deepest = std::max(deepest, depth);
         if (node.first_child()) {
             node = node.first_child();
             ++depth;
@@ -60,14 +76,16 @@ int NestingDepth(const pugi::xml_node& root, int limit) {
             node = node.parent();
             --depth;
         }
-        if (!node || node == root) break;
+        if (!node || node == root)
+            break;
         node = node.next_sibling();
     }
     return deepest;
 }
 
-bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding,
-                const std::string& source, std::string* error) {
+bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encoding encoding, const std::string& source,
+                std::string* error)
+{
     const pugi::xml_parse_result result =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_comments, encoding);
     if (result && NestingDepth(doc, kMaxXmlDepth) > kMaxXmlDepth) {
@@ -76,7 +94,8 @@ bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encod
                             std::to_string(kMaxXmlDepth));
         return false;
     }
-    if (result) return true;
+    if (result)
+        return true;
     doc.reset();
     std::string text = source.empty() ? std::string() : source + ": ";
     text += result.description();
@@ -88,38 +107,44 @@ bool LoadBuffer(pugi::xml_document& doc, std::string_view bytes, pugi::xml_encod
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
-    void write(const void* data, std::size_t size) override {
-        out.append(static_cast<const char*>(data), size);
-    }
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
 // A name that can stand as an element or attribute name in the written file.
-bool IsXmlName(std::string_view name) {
-    if (name.empty()) return false;
+bool IsXmlName(std::string_view name)
+{
+    if (name.empty())
+        return false;
     const unsigned char first = static_cast<unsigned char>(name.front());
-    if (first == '-' || first == '.' || (first >= '0' && first <= '9')) return false;
+    if (first == '-' || first == '.' || (first >= '0' && first <= '9'))
+        return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         const unsigned char u = static_cast<unsigned char>(c);
         return u <= 0x20 || std::strchr("<>&\"'/=?!;,()[]{}|\\^`~*+@#$%", c) != nullptr;
     });
 }
 
-pugi::xml_node AsElement(const pugi::xpath_node& found) {
-    if (found.attribute()) return found.parent();
+pugi::xml_node AsElement(const pugi::xpath_node& found)
+{
+    if (found.attribute())
+        return found.parent();
     return found.node();
 }
 
 template <class Use>
-void RunQuery(std::string_view path, XPathVars vars, Use&& use) {
+void RunQuery(std::string_view path, XPathVars vars, Use&& use)
+{
     pugi::xpath_variable_set variables;
     for (const auto& [name, value] : vars) {
         const std::string utf8Name = Cp1252ToUtf8(name);
-        if (!variables.add(utf8Name.c_str(), pugi::xpath_type_string)) return;
+        if (!variables.add(utf8Name.c_str(), pugi::xpath_type_string))
+            return;
         variables.set(utf8Name.c_str(), Cp1252ToUtf8(value).c_str());
     }
     try {
         const pugi::xpath_query query(Cp1252ToUtf8(path).c_str(), &variables);
-        if (query.return_type() != pugi::xpath_type_node_set) return;
+        if (query.return_type() != pugi::xpath_type_node_set)
+            return;
         use(query);
     } catch (const pugi::xpath_exception&) {
         // A malformed path selects nothing.
@@ -128,11 +153,13 @@ void RunQuery(std::string_view path, XPathVars vars, Use&& use) {
 
 }  // namespace
 
-bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error) {
+bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error)
+{
     return LoadBuffer(doc, utf8, pugi::encoding_utf8, {}, error);
 }
 
-bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error) {
+bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error)
+{
     doc.reset();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -163,51 +190,58 @@ bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std
     return LoadBuffer(doc, bytes, pugi::encoding_auto, PathText(path), error);
 }
 
-std::string XmlToText(const pugi::xml_document& doc, std::string_view indent) {
+std::string XmlToText(const pugi::xml_document& doc, std::string_view indent)
+{
     StringWriter writer;
     writer.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     const std::string indentText(indent);
     // Our own declaration always states UTF-8; one kept from a loaded file
     // might name another encoding.
     for (pugi::xml_node child : doc.children()) {
-        if (child.type() == pugi::node_declaration) continue;
+        if (child.type() == pugi::node_declaration)
+            continue;
         child.print(writer, indentText.c_str(), pugi::format_indent, pugi::encoding_utf8, 0);
     }
     return std::move(writer.out);
 }
 
-bool SaveXmlFileAtomically(const pugi::xml_document& doc, const std::filesystem::path& path,
-                           std::string_view indent, std::string* error) {
+bool SaveXmlFileAtomically(const pugi::xml_document& doc, const std::filesystem::path& path, std::string_view indent,
+                           std::string* error)
+{
     const std::string text = XmlToText(doc, indent);
     errno = 0;
     AtomicFileWriter writer(path);
-    if (writer.Write(text) && writer.Commit()) return true;
+    if (writer.Write(text) && writer.Commit())
+        return true;
     const int err = errno;
     SetError(error, "cannot write " + PathText(path) + (err ? ": " + std::string(std::strerror(err)) : ""));
     return false;
 }
 
-pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path) {
+pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path)
+{
     return SelectNode(context, path, {});
 }
 
-pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path, XPathVars vars) {
+pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path, XPathVars vars)
+{
     pugi::xml_node found;
-    if (!context) return found;
-    RunQuery(path, vars, [&](const pugi::xpath_query& query) {
-        found = AsElement(query.evaluate_node(context));
-    });
+    if (!context)
+        return found;
+    RunQuery(path, vars, [&](const pugi::xpath_query& query) { found = AsElement(query.evaluate_node(context)); });
     return found;
 }
 
-std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path) {
+std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path)
+{
     return SelectNodes(context, path, {});
 }
 
-std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path,
-                                        XPathVars vars) {
+std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path, XPathVars vars)
+{
     std::vector<pugi::xml_node> found;
-    if (!context) return found;
+    if (!context)
+        return found;
     RunQuery(path, vars, [&](const pugi::xpath_query& query) {
         pugi::xpath_node_set set = query.evaluate_node_set(context);
         set.sort();
@@ -220,9 +254,12 @@ std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view
     return found;
 }
 
-std::string XPathLiteral(std::string_view value) {
-    if (value.find('\'') == std::string_view::npos) return "'" + std::string(value) + "'";
-    if (value.find('"') == std::string_view::npos) return "\"" + std::string(value) + "\"";
+std::string XPathLiteral(std::string_view value)
+{
+    if (value.find('\'') == std::string_view::npos)
+        return "'" + std::string(value) + "'";
+    if (value.find('"') == std::string_view::npos)
+        return "\"" + std::string(value) + "\"";
     // Both kinds of quote: XPath 1.0 has no escape, so join the pieces.
     std::string out = "concat(";
     std::size_t start = 0;
@@ -231,7 +268,8 @@ std::string XPathLiteral(std::string_view value) {
         out += "'";
         out.append(value.substr(start, quote == std::string_view::npos ? value.npos : quote - start));
         out += "'";
-        if (quote == std::string_view::npos) break;
+        if (quote == std::string_view::npos)
+            break;
         out += ", \"'\", ";
         start = quote + 1;
     }
@@ -239,52 +277,70 @@ std::string XPathLiteral(std::string_view value) {
     return out;
 }
 
-std::string NamePredicate(std::string_view attribute, std::string_view value) {
+std::string NamePredicate(std::string_view attribute, std::string_view value)
+{
     return "[@" + std::string(attribute) + "=" + XPathLiteral(value) + "]";
 }
 
-std::optional<std::string> FindAttribute(pugi::xml_node node, std::string_view name) {
+std::optional<std::string> FindAttribute(pugi::xml_node node, std::string_view name)
+{
     const pugi::xml_attribute attribute = node.attribute(Cp1252ToUtf8(name).c_str());
-    if (!attribute) return std::nullopt;
+    if (!attribute)
+        return std::nullopt;
     return Utf8ToCp1252(attribute.value());
 }
 
-std::string GetAttribute(pugi::xml_node node, std::string_view name, std::string_view fallback) {
+std::string GetAttribute(pugi::xml_node node, std::string_view name, std::string_view fallback)
+{
     auto value = FindAttribute(node, name);
     return value ? std::move(*value) : std::string(fallback);
 }
 
-bool SetAttribute(pugi::xml_node node, std::string_view name, std::string_view value) {
-    if (node.type() != pugi::node_element || !IsXmlName(name)) return false;
+bool SetAttribute(pugi::xml_node node, std::string_view name, std::string_view value)
+{
+    if (node.type() != pugi::node_element || !IsXmlName(name))
+        return false;
     const std::string utf8Name = Cp1252ToUtf8(name);
     pugi::xml_attribute attribute = node.attribute(utf8Name.c_str());
-    if (!attribute) attribute = node.append_attribute(utf8Name.c_str());
+    if (!attribute)
+        attribute = node.append_attribute(utf8Name.c_str());
     return attribute && attribute.set_value(Cp1252ToUtf8(value).c_str());
 }
 
-std::string GetText(pugi::xml_node node) { return Utf8ToCp1252(node.text().get()); }
+std::string GetText(pugi::xml_node node)
+{
+    return Utf8ToCp1252(node.text().get());
+}
 
-bool SetText(pugi::xml_node node, std::string_view value) {
-    if (node.type() != pugi::node_element) return false;
+bool SetText(pugi::xml_node node, std::string_view value)
+{
+    if (node.type() != pugi::node_element)
+        return false;
     return node.text().set(Cp1252ToUtf8(value).c_str());
 }
 
-std::string GetChildText(pugi::xml_node node, std::string_view childName,
-                         std::string_view fallback) {
+std::string GetChildText(pugi::xml_node node, std::string_view childName, std::string_view fallback)
+{
     const pugi::xml_node child = node.child(Cp1252ToUtf8(childName).c_str());
-    if (!child) return std::string(fallback);
+    if (!child)
+        return std::string(fallback);
     return GetText(child);
 }
 
-bool SetChildText(pugi::xml_node node, std::string_view childName, std::string_view value) {
-    if (node.type() != pugi::node_element) return false;
+bool SetChildText(pugi::xml_node node, std::string_view childName, std::string_view value)
+{
+    if (node.type() != pugi::node_element)
+        return false;
     pugi::xml_node child = node.child(Cp1252ToUtf8(childName).c_str());
-    if (!child) child = AppendElement(node, childName);
+    if (!child)
+        child = AppendElement(node, childName);
     return child && SetText(child, value);
 }
 
-pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name) {
-    if (!parent || !IsXmlName(name)) return {};
+pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name)
+{
+    if (!parent || !IsXmlName(name))
+        return {};
     if (parent.type() == pugi::node_document) {
         if (parent.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
             return {};  // one document element only
@@ -294,6 +350,9 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name) {
     return parent.append_child(Cp1252ToUtf8(name).c_str());
 }
 
-std::string NodeName(pugi::xml_node node) { return Utf8ToCp1252(node.name()); }
+std::string NodeName(pugi::xml_node node)
+{
+    return Utf8ToCp1252(node.name());
+}
 
 }  // namespace krv

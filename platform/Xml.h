@@ -37,7 +37,7 @@ inline constexpr int kMaxXmlDepth = 256;
 // and *error (when given) says why, with the line of a syntax error. A
 // document nested deeper than kMaxXmlDepth is refused.
 [[nodiscard]] bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
-                 std::string* error = nullptr);
+                               std::string* error = nullptr);
 // The same from UTF-8 text in memory.
 [[nodiscard]] bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error = nullptr);
 
@@ -56,8 +56,7 @@ pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path);
 pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path, XPathVars vars);
 // All nodes the path selects, in document order.
 std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path);
-std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path,
-                                        XPathVars vars);
+std::vector<pugi::xml_node> SelectNodes(pugi::xml_node context, std::string_view path, XPathVars vars);
 
 // An XPath string literal for value: 'v', "v" when v holds a single quote,
 // concat(...) when it holds both kinds.
@@ -67,16 +66,14 @@ std::string NamePredicate(std::string_view attribute, std::string_view value);
 
 // Attributes (names and values in Windows-1252).
 std::optional<std::string> FindAttribute(pugi::xml_node node, std::string_view name);
-std::string GetAttribute(pugi::xml_node node, std::string_view name,
-                         std::string_view fallback = {});
+std::string GetAttribute(pugi::xml_node node, std::string_view name, std::string_view fallback = {});
 // Sets the attribute, adding it when missing. False for a null node.
 bool SetAttribute(pugi::xml_node node, std::string_view name, std::string_view value);
 
 // Text content of a node, and of its first child element of a name.
 std::string GetText(pugi::xml_node node);
 bool SetText(pugi::xml_node node, std::string_view value);
-std::string GetChildText(pugi::xml_node node, std::string_view childName,
-                         std::string_view fallback = {});
+std::string GetChildText(pugi::xml_node node, std::string_view childName, std::string_view fallback = {});
 // Sets the text of the first child element of the name, adding the child
 // when missing. False for a null node.
 bool SetChildText(pugi::xml_node node, std::string_view childName, std::string_view value);

@@ -69,8 +69,9 @@ CErrorEntry CreateErrorEntry(int art, int nummer, const std::vector<std::string>
         const long n = ZeilenNummer(zeilen[mid], pos);
         if (n == schluessel) {
             const std::string& zeile = zeilen[mid];
-            std::string text = pos == std::string::npos ? std::string()
-                                                        : (pos + 5 < zeile.size() ? zeile.substr(pos + 5) : std::string());
+            std::string text = pos == std::string::npos
+                                   ? std::string()
+                                   : (pos + 5 < zeile.size() ? zeile.substr(pos + 5) : std::string());
             return CErrorEntry(art, CErrorEntry::kGekommen, nummer, std::move(text), FehlerKlasseAusZeile(zeile));
         }
         if (n < schluessel)

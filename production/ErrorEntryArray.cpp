@@ -49,9 +49,8 @@ void CErrorEntryArray::Merge(CErrorEntryArray& aenderungen, const CErrorEntryArr
             continue;
         }
         const bool schonNeu =
-            std::any_of(aenderungen.m_Eintraege.begin(), aenderungen.m_Eintraege.end(), [&](const CErrorEntry& e) {
-                return e.m_nArt == neu.m_nArt && e.m_nNummer == neu.m_nNummer;
-            });
+            std::any_of(aenderungen.m_Eintraege.begin(), aenderungen.m_Eintraege.end(),
+                        [&](const CErrorEntry& e) { return e.m_nArt == neu.m_nArt && e.m_nNummer == neu.m_nNummer; });
         if (!schonNeu)
             aenderungen.m_Eintraege.push_back(neu);
     }

@@ -1,5 +1,5 @@
-#include "frame/MachineIdentifier.h"
 #include "production/KrvPlcClient.h"
+#include "frame/MachineIdentifier.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -65,8 +65,7 @@ std::optional<PlcEndpoint> PlcEndpointFromMachineData(std::string* error)
 
 CKrvPlcClient::CKrvPlcClient(CSavePLC_Daten* proxy)
     : m_pProxy(proxy), m_Endpoint([] { return PlcEndpointFromMachineData(); })
-{
-}
+{}
 
 CKrvPlcClient::~CKrvPlcClient()
 {
@@ -434,7 +433,8 @@ void CKrvPlcClient::OnReceive(int error)
     if (!result.changedVariables.empty() && manager != nullptr) {
         CGlobalMachineAccess* access = manager->GetMachineAccess(CMachineIdentifier::kTypeKrv);
         if (access != nullptr &&
-            access->UpdateSystemData(manager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv), result.changedVariables)) {
+            access->UpdateSystemData(manager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv),
+                                     result.changedVariables)) {
             PostAfxMessageBox(kTextSwivelOffsetsChanged, krv::kMbIconExclamation);
             CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
             if (auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__)))

@@ -29,12 +29,12 @@ std::atomic<long long> g_AskIntervalMs{CNcCreateThread::kAskEvery.count()};
 // What the generation thread shares with its owner. It lives as long as
 // either of them, so a thread that outlives its owner touches nothing gone.
 struct CNcCreateThread::State {
-    krv::BinarySemaphore lock;                // guards the fields below
+    krv::BinarySemaphore lock;  // guards the fields below
     bool running = false;
     int result = 0;
     std::shared_ptr<CNcProgramJob> job;
-    CMachine* machine = nullptr;              // not owned
-    bool threadSet = false;                   // a thread runs (or has not stored its result yet)
+    CMachine* machine = nullptr;  // not owned
+    bool threadSet = false;       // a thread runs (or has not stored its result yet)
     std::atomic<bool> abandoned{false};
 };
 

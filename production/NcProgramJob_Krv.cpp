@@ -4,8 +4,7 @@
 
 NcProgramJob_Krv::NcProgramJob_Krv(std::unique_ptr<CNcProgram_Krv> program)
     : m_pProgram(program ? std::move(program) : std::make_unique<CNcProgram_Krv>())
-{
-}
+{}
 
 NcProgramJob_Krv::~NcProgramJob_Krv() = default;
 

@@ -40,9 +40,21 @@ public:
     virtual bool IsProgramActive() const;
     virtual void ResetPlatzbelegung(int slot) { (void)slot; }
     // The clamp positions that the part on magazine-place slot 0..3 uses.
-    virtual void SetPlatzbelegung(int slot, const ClampMap& clampMap) { (void)slot; (void)clampMap; }
-    virtual int GetPlatzbelegung(int slot) const { (void)slot; return -1; }
-    virtual bool KonstantFalsch(int argument) const { (void)argument; return false; }
+    virtual void SetPlatzbelegung(int slot, const ClampMap& clampMap)
+    {
+        (void)slot;
+        (void)clampMap;
+    }
+    virtual int GetPlatzbelegung(int slot) const
+    {
+        (void)slot;
+        return -1;
+    }
+    virtual bool KonstantFalsch(int argument) const
+    {
+        (void)argument;
+        return false;
+    }
     virtual int GetMagazinStatus() const { return -1; }
     virtual void SetMagazinStatus(int wort) { (void)wort; }
     virtual int GetWerkzeugNr() const { return -1; }
@@ -53,11 +65,19 @@ public:
     virtual CSchwenkwinkel GetIstSchwenkwinkel2() const { return CSchwenkwinkel(); }
     virtual int KonstantNull() const { return 0; }
     virtual int GetValue775() const { return -1; }
-    virtual double GetSpannbockPosition(int i) const { (void)i; return 0.0; }
+    virtual double GetSpannbockPosition(int i) const
+    {
+        (void)i;
+        return 0.0;
+    }
     virtual void GetSpannbockPositionen(CClampPositionArray& positionen) const { (void)positionen; }
     // Appends the messages that came and went since the last call.
     virtual void UpdateErrorEntries(CErrorEntryArray& aenderungen) { (void)aenderungen; }
-    virtual bool KonstantWahr(int argument) const { (void)argument; return true; }
+    virtual bool KonstantWahr(int argument) const
+    {
+        (void)argument;
+        return true;
+    }
     virtual void SetDefaultSpannbockPositionen() {}
 
     int m_nLinkWort = 0;

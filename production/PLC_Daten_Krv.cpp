@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/ClampPositionArray.h"
-#include "frame/MachineIdentifier.h"
 
 IMPLEMENT_DYNCREATE(CPLC_Daten_Krv, CPLC_Daten)
 
@@ -34,8 +34,8 @@ void CPLC_Daten_Krv::SchwenkversatzLesen()
 {
     m_bSchwenkversatzGueltig = false;
     CStoerkonturVariableArray* variablen = nullptr;
-    if (g_pGlobalMachineManager == nullptr || !g_pGlobalMachineManager->GetMachineVariables(variablen, CMachineIdentifier::kTypeKrv) ||
-        variablen == nullptr)
+    if (g_pGlobalMachineManager == nullptr ||
+        !g_pGlobalMachineManager->GetMachineVariables(variablen, CMachineIdentifier::kTypeKrv) || variablen == nullptr)
         return;
     static const char* const kNamen[3] = {"Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"};
     bool alle = true;

@@ -74,11 +74,11 @@ public:
     // ---- Fields, in record order ----
     CErrorEntryArray m_ErrorEntries;
     std::array<int16_t, kAnzahlSlots> m_nPlatzMaske{};
-    uint8_t m_bStartAnforderung = 0;       // float 470
-    uint8_t m_bWeiterAnforderung = 0;      // float 480
-    uint8_t m_bDritteAnforderung = 0;      // float 471
+    uint8_t m_bStartAnforderung = 0;   // float 470
+    uint8_t m_bWeiterAnforderung = 0;  // float 480
+    uint8_t m_bDritteAnforderung = 0;  // float 471
     int32_t m_nStatusEmpfangen = 0;
-    int16_t m_nMagazinWort = 0;            // bit i: state bit of clamp i
+    int16_t m_nMagazinWort = 0;  // bit i: state bit of clamp i
     int16_t m_nWert450 = 0;
     uint8_t m_bFlag453 = 0;
     uint8_t m_bProgrammLaeuft = 0;         // float 452
@@ -87,26 +87,26 @@ public:
     std::array<uint8_t, 3> m_bFlags455{};  // floats 455..457
     int16_t m_nWert526 = 0;
     std::array<int32_t, 10> m_nFehlerArt1{};  // floats 420..429
-    std::array<int32_t, 5> m_nWerte430{};      // floats 430..434
-    int32_t m_nFehlerArt2 = 0;                 // int16 at 332
-    int32_t m_nFehlerArt3 = 0;                 // uint16 at 334
+    std::array<int32_t, 5> m_nWerte430{};     // floats 430..434
+    int32_t m_nFehlerArt2 = 0;                // int16 at 332
+    int32_t m_nFehlerArt3 = 0;                // uint16 at 334
     std::array<int32_t, 2> m_nWerte336{};
-    std::array<int32_t, 4> m_nFehlerArt4568{}; // uint16 at 284, 288, 292, 296
+    std::array<int32_t, 4> m_nFehlerArt4568{};  // uint16 at 284, 288, 292, 296
     std::array<int32_t, 4> m_nWerte286{};
     bool m_bSpannbockPositionenGueltig = false;
     std::array<double, kAnzahlSpannboecke> m_dSpannbockPositionen{};
-    std::array<double, 4> m_dAchsen1{};        // X, Y, Z, A
+    std::array<double, 4> m_dAchsen1{};  // X, Y, Z, A
     std::array<double, 4> m_dAchsen2{};
     double m_dWert775 = 0.0;
     int32_t m_nWerkzeugNr = -1;
     std::array<double, 3> m_dSchwenkversatz{};
     int32_t m_nAbbruchGesendet = 0;
-    uint8_t m_bAbbruchAnforderung = 0;         // float 481
+    uint8_t m_bAbbruchAnforderung = 0;  // float 481
     int32_t m_nNummerGesendet = 0;
-    int32_t m_nNummerAnforderung = 0;          // float 483
+    int32_t m_nNummerAnforderung = 0;  // float 483
     bool m_bMeldungAnstehend = false;
     std::array<int16_t, 3> m_nMeldungsWorte{};
-    int16_t m_nMeldungsLaenge = 0;             // with the terminating zero; 0 = no text
+    int16_t m_nMeldungsLaenge = 0;  // with the terminating zero; 0 = no text
     std::array<char, kMeldungstextGroesse> m_szMeldungsText{};
     bool m_bShutdownAnforderung = false;
     int32_t m_nLinkStatus = 0;

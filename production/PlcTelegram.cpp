@@ -206,8 +206,7 @@ Telegram MakeDataRequest(CPLC_Daten_Krv& record)
     return t;
 }
 
-ReplyResult EvaluateReply(const uint8_t* data, std::size_t size, CPLC_Daten_Krv& r,
-                          const MachineLinkData& machine)
+ReplyResult EvaluateReply(const uint8_t* data, std::size_t size, CPLC_Daten_Krv& r, const MachineLinkData& machine)
 {
     ReplyResult result;
     if (size != kTelegramSize) {
@@ -249,15 +248,12 @@ ReplyResult EvaluateReply(const uint8_t* data, std::size_t size, CPLC_Daten_Krv&
         r.m_bShutdownAnforderung = false;
         r.m_nLinkStatus = GetInt32(data, 16);
         break;
-    default:
-        result.kind = ReplyResult::Kind::OtherCode;
-        break;
+    default: result.kind = ReplyResult::Kind::OtherCode; break;
     }
     return result;
 }
 
-void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& r, const MachineLinkData& machine,
-                            ReplyResult& result)
+void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& r, const MachineLinkData& machine, ReplyResult& result)
 {
     // 1. Swivel offsets; a value that is not finite is not taken.
     static const char* const kNamen[3] = {"Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"};

@@ -81,14 +81,14 @@ void FillDataTelegram(Telegram& t, CPLC_Daten_Krv& record);
 
 // What EvaluateReply needs of the machine data and what it changes there.
 struct MachineLinkData {
-    double dornversatzX = 0.0;       // mandrel offset along X
+    double dornversatzX = 0.0;                        // mandrel offset along X
     std::vector<CVektor>* tischpositionen = nullptr;  // table positions (Y of 1 and 2 set)
 };
 
 struct ReplyResult {
     enum class Kind { Refused, Error, Status, MessageAck, ShutdownAck, OtherCode };
     Kind kind = Kind::Refused;
-    std::string refusal;     // why a reply was refused
+    std::string refusal;       // why a reply was refused
     bool clampsMoved = false;  // a clamp moved by more than 5.0: post 1080
     // Machine variables to write: changed swivel offsets ("%.3f").
     std::map<std::string, std::string> changedVariables;
@@ -100,7 +100,7 @@ struct ReplyResult {
 ReplyResult EvaluateReply(const uint8_t* data, std::size_t size, CPLC_Daten_Krv& record,
                           const MachineLinkData& machine);
 // The status reply into the record (checksum already checked).
-void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& record,
-                            const MachineLinkData& machine, ReplyResult& result);
+void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& record, const MachineLinkData& machine,
+                            ReplyResult& result);
 
 }  // namespace krv::plc

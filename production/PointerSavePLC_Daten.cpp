@@ -6,13 +6,11 @@
 CPointerSavePLC_Daten::CPointerSavePLC_Daten(int machineKey)
     : m_nMaschine(machineKey),
       m_pProxy(g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSavePLCDatenPointer(machineKey) : nullptr)
-{
-}
+{}
 
 CPointerSavePLC_Daten::CPointerSavePLC_Daten(int machineKey, CSavePLC_Daten* proxy)
     : m_nMaschine(machineKey), m_pProxy(proxy)
-{
-}
+{}
 
 CPointerSavePLC_Daten::~CPointerSavePLC_Daten()
 {

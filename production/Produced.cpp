@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kKeepDays = 365;
 constexpr const char* kExtension = "prd";
-constexpr const char* kStillOpen = "PRD_Datei ist noch ge\xF6" "ffnet und kann daher nicht gel\xF6scht werden.";
+constexpr const char* kStillOpen = "PRD_Datei ist noch ge\xF6"
+                                   "ffnet und kann daher nicht gel\xF6scht werden.";
 
 // One lock for every read-change-write of a log file, and the file name.
 std::mutex g_LogMutex;
@@ -322,9 +323,8 @@ bool CProduced::Store(const CProduced_Data& data, const fs::path& file)
 
 bool CProduced::InsertBarEntry(const fs::path& file, const std::string& elementName, const std::string& laenge,
                                const std::string& artikel, int64_t elementCount, int signalKind,
-                               const std::string& jobName, const std::string& profilName,
-                               const std::string& objektName, const std::string& color, bool special,
-                               bool manReady)
+                               const std::string& jobName, const std::string& profilName, const std::string& objektName,
+                               const std::string& color, bool special, bool manReady)
 {
     std::lock_guard<std::mutex> lock(g_LogMutex);
     CProduced_Data data;

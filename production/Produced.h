@@ -78,13 +78,12 @@ public:
     static bool InsertBarEntry(const std::filesystem::path& file, const std::string& elementName,
                                const std::string& laenge, const std::string& artikel, int64_t elementCount,
                                int signalKind, const std::string& jobName, const std::string& profilName,
-                               const std::string& objektName, const std::string& color, bool special,
-                               bool manReady);
+                               const std::string& objektName, const std::string& color, bool special, bool manReady);
     static bool InsertProfileEntry(bool newEntryMode, const std::string& elementName, const std::string& artikel,
                                    int64_t elementCount, const std::filesystem::path& file, int32_t bgCount,
                                    int signalKind, const std::string& jobName, const std::string& objektName,
-                                   const std::vector<CProduced_Bar_Entry>& bars,
-                                   std::optional<std::time_t> endTime, bool manReady);
+                                   const std::vector<CProduced_Bar_Entry>& bars, std::optional<std::time_t> endTime,
+                                   bool manReady);
 };
 
 class CProducedMessages {

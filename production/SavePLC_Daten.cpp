@@ -80,8 +80,8 @@ R Forward(CSavePLC_Daten& proxy, bool (CSavePLC_Daten::*acquire)(const krv::Sour
 
 }  // namespace
 
-#define KRV_PLC_FORWARD(fallback, expr) \
-    Forward(*this, &CSavePLC_Daten::Acquire, m_Semaphore, &CSavePLC_Daten::Record, fallback, \
+#define KRV_PLC_FORWARD(fallback, expr)                                                                                \
+    Forward(*this, &CSavePLC_Daten::Acquire, m_Semaphore, &CSavePLC_Daten::Record, fallback,                           \
             [&](CPLC_Daten_Krv& d) { return expr; })
 
 void CSavePLC_Daten::ResetPlatzbelegung(int slot)

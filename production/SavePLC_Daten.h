@@ -20,11 +20,11 @@
 #include <mutex>
 #include <string>
 
+#include "machine/ClampPositionArray.h"
+#include "machine/MachinePlcLink.h"
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
 #include "platform/SourceTag.h"
-#include "machine/ClampPositionArray.h"
-#include "machine/MachinePlcLink.h"
 #include "production/PLC_Daten.h"
 
 class CPLC_Daten_Krv;

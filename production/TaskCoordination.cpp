@@ -10,33 +10,33 @@
 #include <condition_variable>
 #include <set>
 
+#include "collision/ContourClamp_Krv.h"
+#include "foundation/FileHelpers.h"
 #include "foundation/Helpers.h"
+#include "frame/FehlerDaten.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
+#include "machine/Machine_Krv.h"
+#include "machine/PlaceWorkflowData.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/SaveMachine.h"
+#include "machine/Spanneinheit.h"
+#include "ncgen/NcProgramFiles.h"
+#include "platform/Files.h"
+#include "platform/HostWindow.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+#include "production/Booking.h"
 #include "production/ErrorEntry.h"
 #include "production/KrvPlcClient.h"
+#include "production/NcProgramJob.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/PointerSavePLC_Daten.h"
 #include "production/SavePLC_Daten.h"
-#include "frame/GlobalMachineManager.h"
-#include "machine/PointerSaveMachine.h"
-#include "machine/SaveMachine.h"
-#include "frame/MachineIdentifier.h"
-#include "foundation/FileHelpers.h"
-#include "frame/FehlerDaten.h"
-#include "machine/Bearbeitungseinheit.h"
-#include "machine/Machine.h"
-#include "machine/Machine_Krv.h"
-#include "machine/Spanneinheit.h"
-#include "collision/ContourClamp_Krv.h"
-#include "machine/MachineData_Krv.h"
-#include "platform/Text.h"
-#include "frame/GlobalMachineAccess.h"
-#include "ncgen/NcProgramFiles.h"
-#include "machine/PlaceWorkflowData.h"
-#include "platform/Files.h"
-#include "platform/HostWindow.h"
-#include "platform/TextFile.h"
-#include "production/Booking.h"
-#include "production/NcProgramJob.h"
 
 IMPLEMENT_DYNCREATE(CTaskCoordination, CObject)
 IMPLEMENT_DYNCREATE(CTaskCoordination_Krv, CTaskCoordination)
@@ -358,8 +358,8 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
             const auto end = std::chrono::steady_clock::now() + kCyclePause;
             bool stopped = false;
             while (!stopped && std::chrono::steady_clock::now() < end) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    end - std::chrono::steady_clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
                 const auto slice = std::max(std::chrono::milliseconds(1), std::min(left, kEventSlice));
                 if (client.ProcessEvents(std::chrono::milliseconds(0)) || !PauseFor(stop, slice))
                     stopped = stop.stop_requested();
@@ -492,7 +492,8 @@ bool CTaskCoordination_Krv::StartMpf0004(bool referencing)
     } else {
         double zSafe = 0.0;
         const CGlobalMachineManager* manager = g_pGlobalMachineManager;
-        const CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
+        const CGlobalMachineAccess* access =
+            manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
         if (access != nullptr && access->GetMachineData() != nullptr)
             zSafe = access->GetMachineData()->m_Z_SicherheitAbsolut;
         written = CreateFindViceProgram(dir, zSafe, error);
@@ -694,8 +695,8 @@ void CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
         // marks (each mark before its value, as with the position): an open
         // clamp that the PLC reports is (set, clear, set, clear), the state
         // that the generation's ready check asks for.
-        if (clamp->m_bZustand2 == closed && clamp->m_bZustand4 == closed && clamp->m_bZustand1 &&
-            clamp->m_bZustand3 && clamp->m_bPositionBekannt && std::fabs(clamp->m_dSpannposition - position) <= kEps)
+        if (clamp->m_bZustand2 == closed && clamp->m_bZustand4 == closed && clamp->m_bZustand1 && clamp->m_bZustand3 &&
+            clamp->m_bPositionBekannt && std::fabs(clamp->m_dSpannposition - position) <= kEps)
             continue;
         clamp->m_bZustand1 = true;
         clamp->m_bZustand2 = closed;
@@ -863,8 +864,7 @@ void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -974,9 +974,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
         r.m_bAbbruchAnforderung = 1;
         m_nState.store(kStateAbortReset);
         break;
-    default:
-        m_nState.store(kStateIdle);
-        break;
+    default: m_nState.store(kStateIdle); break;
     }
 }
 
@@ -1005,8 +1003,7 @@ void CTaskCoordination_Krv::RunMachineAction(MachineAction action)
             }
             break;
         }
-        case MachineAction::None:
-            break;
+        case MachineAction::None: break;
         }
     }
     PostToHost(kMsgPlacesChanged, 0);

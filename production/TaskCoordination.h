@@ -103,7 +103,11 @@ public:
     // (true as well when the lock is not had within timeoutMs).
     virtual bool GetTaskResult(int& out, int timeoutMs);
     virtual CObject* GetOwnedObject() const { return nullptr; }
-    virtual bool SetText(const std::string& text) { (void)text; return true; }
+    virtual bool SetText(const std::string& text)
+    {
+        (void)text;
+        return true;
+    }
     // Type 2: start the given program as it is (it needs no generation);
     // type 4: generate it first on the NC generation thread. The coordination
     // works on its own copy. False when the task lock is not had, a task or a
@@ -117,9 +121,17 @@ public:
     virtual bool AbortTask() { return true; }
     // A number for the PLC (sent once with the next data telegram): the
     // entry's number modulo 100000, or 9999. Base: true, nothing else.
-    virtual bool SendNumberToPlc(const CErrorEntry& entry) { (void)entry; return true; }
+    virtual bool SendNumberToPlc(const CErrorEntry& entry)
+    {
+        (void)entry;
+        return true;
+    }
     virtual bool SendNumber9999ToPlc() { return true; }
-    virtual bool SetToolRequestsOn(bool on) { (void)on; return true; }
+    virtual bool SetToolRequestsOn(bool on)
+    {
+        (void)on;
+        return true;
+    }
     virtual bool GetToolRequestsOn() const { return true; }
     virtual void SetStartWithoutPlc(bool on) { m_bStartWithoutPlc.store(on); }
     virtual bool GetStartWithoutPlc() const { return m_bStartWithoutPlc.load(); }
@@ -212,9 +224,9 @@ protected:
 
 private:
     struct HostQuestion;
-    std::mutex m_QuestionMutex;               // guards m_OpenQuestions
+    std::mutex m_QuestionMutex;  // guards m_OpenQuestions
     std::vector<std::shared_ptr<HostQuestion>> m_OpenQuestions;
-    std::mutex m_ThreadMutex;                 // guards m_WorkerThread against Start/Stop races
+    std::mutex m_ThreadMutex;  // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};
     std::atomic<bool> m_bStopTimedOut{false};
@@ -309,5 +321,5 @@ private:
 
     std::atomic<bool> m_bAbort{false};
     std::atomic<int> m_nBookedParts{0};
-    std::string m_strProgramName;             // guarded by m_TaskLock
+    std::string m_strProgramName;  // guarded by m_TaskLock
 };

@@ -20,8 +20,8 @@ void ApplyContourPolygonRows(std::span<ContourPolygonRow> rows, const std::strin
     for (ContourPolygonRow& row : rows) {
         CVektorArray points;
         auto damaged = [&](const std::string& why) {
-            return krv::OdbcError(
-                krv::Format("Polygon %d of %s in %s is damaged: %s", row.index, name.c_str(), table.c_str(), why.c_str()));
+            return krv::OdbcError(krv::Format("Polygon %d of %s in %s is damaged: %s", row.index, name.c_str(),
+                                              table.c_str(), why.c_str()));
         };
         // A row without points (an empty or NULL blob) describes nothing.
         if (row.bytes.empty())

@@ -26,5 +26,4 @@ struct ContourPolygonRow {
 // throws krv::OdbcError naming the table and leaves the contours as they
 // were. No rows: the contours are left unchanged. The rows are only read
 // (the point-list reader takes its bytes by reference).
-void ApplyContourPolygonRows(std::span<ContourPolygonRow> rows, const std::string& table,
-                             CContourPolygons& contours);
+void ApplyContourPolygonRows(std::span<ContourPolygonRow> rows, const std::string& table, CContourPolygons& contours);

@@ -10,8 +10,7 @@
 #include "foundation/WindingTypesList.h"
 #include "platform/Object.h"
 
-class CContourPolygons : public CObject
-{
+class CContourPolygons : public CObject {
     DECLARE_DYNCREATE(CContourPolygons)
 public:
     CContourPolygons() = default;
@@ -24,8 +23,8 @@ public:
     // Appends a contour with its winding type (both lists in step).
     void KonturAnhaengen(const CVektorArray& kontur, int winding);
 
-    std::string m_strName;                   // the profile name when loaded from the database
-    CVectorArrayWithType m_HuellPolygon;     // "umhüllendes Polygon"
-    CVektorArrayList m_KonturPolygone;       // closed contours
-    CWindingTypesList m_WindingTypes;        // one per contour, same order
+    std::string m_strName;                // the profile name when loaded from the database
+    CVectorArrayWithType m_HuellPolygon;  // "umhüllendes Polygon"
+    CVektorArrayList m_KonturPolygone;    // closed contours
+    CWindingTypesList m_WindingTypes;     // one per contour, same order
 };

@@ -59,7 +59,10 @@ int DxfOrientierungsIndex(int rotation, bool mirror)
 
 namespace {
 
-int Viertel(int rotation) { return rotation < 0 ? 0 : (rotation / 90) % 4; }
+int Viertel(int rotation)
+{
+    return rotation < 0 ? 0 : (rotation / 90) % 4;
+}
 
 void DrehenViertel(CProfile& p, int n)
 {

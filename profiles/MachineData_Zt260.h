@@ -28,12 +28,12 @@ public:
     CMachineData_Zt260& operator=(const CMachineData_Zt260&) = default;
     ~CMachineData_Zt260() override = default;
 
-    std::string m_strKonterprofilArt;       // counter-profile kind, e.g. "Konterprofil_Plus3"
-    std::string m_strKonterprofilFest;      // DXF base name of the fixed-side counter-profile jaw
-    std::string m_strKonterprofilLos;       // DXF base name of the loose-side counter-profile jaw
-    double m_dOffsetZFestseite = 0.0;       // Z offset of the fixed side (mm)
-    double m_dOffsetYLosseite = 0.0;        // Y offset of the loose side (mm)
-    double m_dOffsetZLosseite = 0.0;        // Z offset of the loose side (mm)
+    std::string m_strKonterprofilArt;   // counter-profile kind, e.g. "Konterprofil_Plus3"
+    std::string m_strKonterprofilFest;  // DXF base name of the fixed-side counter-profile jaw
+    std::string m_strKonterprofilLos;   // DXF base name of the loose-side counter-profile jaw
+    double m_dOffsetZFestseite = 0.0;   // Z offset of the fixed side (mm)
+    double m_dOffsetYLosseite = 0.0;    // Y offset of the loose side (mm)
+    double m_dOffsetZLosseite = 0.0;    // Z offset of the loose side (mm)
 };
 
 // The machine data of machine type 7 when they are ZT260 machine data; null

@@ -21,7 +21,8 @@ std::string ResolveDatabasePath(const std::string& connect, const std::filesyste
     const std::filesystem::path p(file);
     if (p.is_absolute())
         return connect;
-    return krv::SetConnectionAttribute(connect, "DATABASE", (settingsFile.parent_path() / p).lexically_normal().string());
+    return krv::SetConnectionAttribute(connect, "DATABASE",
+                                       (settingsFile.parent_path() / p).lexically_normal().string());
 }
 
 void OpenOne(CProfileDatabase& db, std::string_view connect, const std::string& encoding)
@@ -141,8 +142,7 @@ int CProfilDB::LoadProfileAndPolygons(const std::string& article, int fixPos, CP
     return loaded;
 }
 
-int CProfilDB::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags,
-                           bool withPolygons)
+int CProfilDB::LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags, bool withPolygons)
 {
     if (article.empty())
         return 1;

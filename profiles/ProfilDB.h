@@ -45,9 +45,9 @@ public:
     CProfilDB(const CProfilDB&) = delete;
     CProfilDB& operator=(const CProfilDB&) = delete;
 
-    int m_nMachineType = 5;                  // machine type of the tables (suffix)
-    bool m_bSecondaryOff = false;            // the secondary database is switched off
-    bool m_bSecondaryAvailable = false;      // the secondary database is open
+    int m_nMachineType = 5;              // machine type of the tables (suffix)
+    bool m_bSecondaryOff = false;        // the secondary database is switched off
+    bool m_bSecondaryAvailable = false;  // the secondary database is open
     CProfileDatabase m_PrimaryDatabase;
     CProfileDatabase m_SecondaryDatabase;
 
@@ -71,7 +71,7 @@ public:
     [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) override;
     // 0 = loaded, 1 = failed.
     [[nodiscard]] int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
-                     int flags) override;
+                                   int flags) override;
     // LoadProfile without its own polygon query, then LoadPolygons: the
     // polygons are read once.
     int LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile, int flags,

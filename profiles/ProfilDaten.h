@@ -28,15 +28,14 @@
 class CProfile;
 
 // Error numbers and kinds used by the profile data.
-inline constexpr int kProfilDateiFehler = 19000;     // profile file syntax error
-inline constexpr int kFehlerArtSyntax = 1;           // kind: profile-file syntax error
-inline constexpr int kFehlerArtHuellpolygon = 4;     // kind: envelope-polygon warning
-inline constexpr int kFehlerArtBereich = 101;        // kind: value out of range
-inline constexpr unsigned kTextWertAusserhalb = 35459;   // host text: value outside its range
-inline constexpr unsigned kTextHuellpolygon = 33528;     // host text: envelope polygon too small
+inline constexpr int kProfilDateiFehler = 19000;        // profile file syntax error
+inline constexpr int kFehlerArtSyntax = 1;              // kind: profile-file syntax error
+inline constexpr int kFehlerArtHuellpolygon = 4;        // kind: envelope-polygon warning
+inline constexpr int kFehlerArtBereich = 101;           // kind: value out of range
+inline constexpr unsigned kTextWertAusserhalb = 35459;  // host text: value outside its range
+inline constexpr unsigned kTextHuellpolygon = 33528;    // host text: envelope polygon too small
 
-class CProfilDaten : public CObject
-{
+class CProfilDaten : public CObject {
     DECLARE_DYNCREATE(CProfilDaten)
 public:
     CProfilDaten();
@@ -59,7 +58,11 @@ public:
     virtual double GetDateiVersion() const { return 0.0; }
     virtual void SetDateiVersion(double) {}
     virtual void SetzeStandardwerte(double minY, double minZ, double maxY, double maxZ);
-    virtual int LadeAusDatenbank(bool ohneAnlagenausgleich) { (void)ohneAnlagenausgleich; return 1; }
+    virtual int LadeAusDatenbank(bool ohneAnlagenausgleich)
+    {
+        (void)ohneAnlagenausgleich;
+        return 1;
+    }
     virtual bool HatHauptlage() const { return false; }
     virtual bool UebertrageKenndaten() { return false; }
     virtual double GetMinY() const { return 0.0; }
@@ -75,12 +78,40 @@ public:
     virtual void SetHuellkurve(const CVektorArray& punkte) { (void)punkte; }
     virtual int IstGesperrt() const { return 0; }
     virtual bool IsAnlageAlsErweiterung() const { return false; }
-    virtual void GetProfilNullpunkt(double& y, double& z) const { (void)y; (void)z; }
-    virtual void SetProfilNullpunkt(double y, double z) { (void)y; (void)z; }
-    virtual void GetAnlagenNullpunkt(double& y, double& z, int& farbe) const { (void)y; (void)z; (void)farbe; }
-    virtual void GetAnlage2Nullpunkt(double& y, double& z, int& farbe) const { (void)y; (void)z; (void)farbe; }
-    virtual bool GetAnlagenBez(std::string& text, bool flag = false) const { (void)text; (void)flag; return false; }
-    virtual bool GetAnlage2Bez(std::string& text, bool flag = false) const { (void)text; (void)flag; return false; }
+    virtual void GetProfilNullpunkt(double& y, double& z) const
+    {
+        (void)y;
+        (void)z;
+    }
+    virtual void SetProfilNullpunkt(double y, double z)
+    {
+        (void)y;
+        (void)z;
+    }
+    virtual void GetAnlagenNullpunkt(double& y, double& z, int& farbe) const
+    {
+        (void)y;
+        (void)z;
+        (void)farbe;
+    }
+    virtual void GetAnlage2Nullpunkt(double& y, double& z, int& farbe) const
+    {
+        (void)y;
+        (void)z;
+        (void)farbe;
+    }
+    virtual bool GetAnlagenBez(std::string& text, bool flag = false) const
+    {
+        (void)text;
+        (void)flag;
+        return false;
+    }
+    virtual bool GetAnlage2Bez(std::string& text, bool flag = false) const
+    {
+        (void)text;
+        (void)flag;
+        return false;
+    }
     virtual void SetAnlagenBez(const std::string& text) { (void)text; }
     virtual void GetNullageVektor(CVektor& v) const { (void)v; }
     virtual void GetAnlagenVersatz(CVektor& v) const { (void)v; }
@@ -89,7 +120,10 @@ public:
     virtual double GetAnlagenBreite() const { return m_Kenndaten.m_dAnlagenBreite; }
     virtual void GetSpannerOffsets(double& a, double& b, double& c, double& d) const
     {
-        (void)a; (void)b; (void)c; (void)d;
+        (void)a;
+        (void)b;
+        (void)c;
+        (void)d;
     }
     virtual std::string GetUnterlageFestseite() const { return {}; }
     virtual std::string GetUnterlageLosseite() const { return {}; }
@@ -100,10 +134,23 @@ public:
     virtual int Pruefen() { return 3; }
     virtual void LadeSpannerKonturen() {}
     virtual void BerechneTaktweite(bool flag) { (void)flag; }
-    virtual int BerechneSpannerVersatz(bool a, bool b) { (void)a; (void)b; return 0; }
+    virtual int BerechneSpannerVersatz(bool a, bool b)
+    {
+        (void)a;
+        (void)b;
+        return 0;
+    }
     virtual void BerechneDruckPosition() {}
-    [[nodiscard]] virtual int LeseDatei(const std::string& pfadOderName) { (void)pfadOderName; return 1; }
-    virtual int SchreibeDatei(const std::string& verzeichnis) { (void)verzeichnis; return 1; }
+    [[nodiscard]] virtual int LeseDatei(const std::string& pfadOderName)
+    {
+        (void)pfadOderName;
+        return 1;
+    }
+    virtual int SchreibeDatei(const std::string& verzeichnis)
+    {
+        (void)verzeichnis;
+        return 1;
+    }
 
     // ---- Contour polygons -------------------------------------------------
     // Cursor walk over the contour polygons; null at the end (and after it).
@@ -160,12 +207,12 @@ public:
     CProfileDataCommon m_Common;
     PROFIL_KENNDATEN_BASIS m_Kenndaten;
     CHWQFehlerInfo m_FehlerInfo;
-    const CProfilLage* m_pLage = nullptr;   // not owned, not copied
+    const CProfilLage* m_pLage = nullptr;  // not owned, not copied
     int32_t m_nHauptlage = -1;
     CContourPolygons m_Konturen;
-    bool m_bFlag9 = true;                   // copied, not read here
-    bool m_bAusZweitdatenbank = false;      // fix-position data came from the secondary database
-    CProfilZeichenwerte m_Zeichenwerte;     // drawing values of the section views
+    bool m_bFlag9 = true;                // copied, not read here
+    bool m_bAusZweitdatenbank = false;   // fix-position data came from the secondary database
+    CProfilZeichenwerte m_Zeichenwerte;  // drawing values of the section views
 
 protected:
     // The article part of the name (up to its last point) and the database
@@ -175,7 +222,7 @@ protected:
     void KonturCursorZuruecksetzen() { m_nKonturPos = -1; }
 
 private:
-    int m_nKonturPos = -1;   // cursor of GetFirst/GetNextContourPolygon
+    int m_nKonturPos = -1;  // cursor of GetFirst/GetNextContourPolygon
 };
 
 // Splits a profile name at its last point: article and fix position

@@ -18,8 +18,7 @@
 
 #include "profiles/ProfilDaten.h"
 
-class ProfilDatenCache
-{
+class ProfilDatenCache {
 public:
     ProfilDatenCache() = default;
     ProfilDatenCache(const ProfilDatenCache&) = delete;

@@ -16,9 +16,18 @@
 namespace {
 
 // Flags of an orientation type: 0 none, 1 first axis, 2 both, 3 second axis.
-bool ErsteAchse(int typ) { return typ == 1 || typ == 2; }
-bool ZweiteAchse(int typ) { return typ == 2 || typ == 3; }
-bool Tauschen(int typ, bool flag) { return flag ? (typ == 0 || typ == 2) : (typ == 1 || typ == 3); }
+bool ErsteAchse(int typ)
+{
+    return typ == 1 || typ == 2;
+}
+bool ZweiteAchse(int typ)
+{
+    return typ == 2 || typ == 3;
+}
+bool Tauschen(int typ, bool flag)
+{
+    return flag ? (typ == 0 || typ == 2) : (typ == 1 || typ == 3);
+}
 
 }  // namespace
 
@@ -66,12 +75,41 @@ bool CProfilDaten::GetSeitenDaten(int seite, CVektor& basis, double& e1, double&
     const double laenge = m_Kenndaten.m_dProfilLaenge;
     winkelX = winkelY = 0.0;
     switch (seite) {
-    case 1: basis = CVektor(p0.x, p0.y, p2.z); e1 = laenge; e2 = breite; break;
-    case 2: basis = p0; e1 = laenge; e2 = hoehe; winkelX = -90.0; break;
-    case 3: basis = CVektor(p0.x, p2.y, p0.z); e1 = laenge; e2 = breite; winkelX = 180.0; break;
-    case 4: basis = CVektor(p0.x, p2.y, p2.z); e1 = laenge; e2 = hoehe; winkelX = 90.0; break;
-    case 5: basis = p0; e1 = hoehe; e2 = breite; winkelY = 90.0; break;
-    default: basis = CVektor(p2.x, p0.y, p2.z); e1 = hoehe; e2 = breite; winkelY = -90.0; break;
+    case 1:
+        basis = CVektor(p0.x, p0.y, p2.z);
+        e1 = laenge;
+        e2 = breite;
+        break;
+    case 2:
+        basis = p0;
+        e1 = laenge;
+        e2 = hoehe;
+        winkelX = -90.0;
+        break;
+    case 3:
+        basis = CVektor(p0.x, p2.y, p0.z);
+        e1 = laenge;
+        e2 = breite;
+        winkelX = 180.0;
+        break;
+    case 4:
+        basis = CVektor(p0.x, p2.y, p2.z);
+        e1 = laenge;
+        e2 = hoehe;
+        winkelX = 90.0;
+        break;
+    case 5:
+        basis = p0;
+        e1 = hoehe;
+        e2 = breite;
+        winkelY = 90.0;
+        break;
+    default:
+        basis = CVektor(p2.x, p0.y, p2.z);
+        e1 = hoehe;
+        e2 = breite;
+        winkelY = -90.0;
+        break;
     }
     return true;
 }
@@ -222,8 +260,8 @@ void CProfilDaten::PruefeHuellpolygon(double rand)
     if (!fehler) {
         const CVektor& r0 = r.GetAt(0);
         const CVektor& r2 = r.GetAt(2);
-        fehler = std::fabs(r0.y) > GetMaxY() - rand || std::fabs(r0.z) > GetMaxZ() - rand ||
-                 (r2.y - r0.y - 5.0) > w || (r2.z - r0.z - 5.0) > hh;
+        fehler = std::fabs(r0.y) > GetMaxY() - rand || std::fabs(r0.z) > GetMaxZ() - rand || (r2.y - r0.y - 5.0) > w ||
+                 (r2.z - r0.z - 5.0) > hh;
     }
     if (fehler && m_nStatus == 0) {
         m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostTextOderNummer(kTextHuellpolygon);

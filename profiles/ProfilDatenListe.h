@@ -11,8 +11,7 @@
 
 #include "profiles/ProfilDaten.h"
 
-class CProfilDatenListe
-{
+class CProfilDatenListe {
 public:
     CProfilDatenListe() = default;
     CProfilDatenListe(const CProfilDatenListe&) = delete;

@@ -8,9 +8,15 @@ namespace {
 std::atomic<IProfilDatenbankZugriff*> g_pZugriff{nullptr};
 }
 
-void SetProfilDatenbankZugriff(IProfilDatenbankZugriff* zugriff) { g_pZugriff.store(zugriff); }
+void SetProfilDatenbankZugriff(IProfilDatenbankZugriff* zugriff)
+{
+    g_pZugriff.store(zugriff);
+}
 
-IProfilDatenbankZugriff* GetProfilDatenbankZugriff() { return g_pZugriff.load(); }
+IProfilDatenbankZugriff* GetProfilDatenbankZugriff()
+{
+    return g_pZugriff.load();
+}
 
 int IProfilDatenbankZugriff::LoadProfileAndPolygons(const std::string& article, int fixPos, CProfilDaten& profile,
                                                     int flags, int& polygons)

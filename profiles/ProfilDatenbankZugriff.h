@@ -12,15 +12,14 @@
 class CContourPolygons;
 class CProfilDaten;
 
-class IProfilDatenbankZugriff
-{
+class IProfilDatenbankZugriff {
 public:
     virtual ~IProfilDatenbankZugriff() = default;
     // 2 = loaded, 1 = not loaded.
     [[nodiscard]] virtual int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, int flags) = 0;
     // 0 = loaded, 1 = failed.
-    [[nodiscard]] virtual int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours, bool withSuffix,
-                             int flags) = 0;
+    [[nodiscard]] virtual int LoadPolygons(const std::string& article, int fixPos, CContourPolygons& contours,
+                                           bool withSuffix, int flags) = 0;
     // A profile's whole load: LoadProfile, then LoadPolygons into its contours
     // (with the suffix when the loaded profile is a layout extension), each
     // query run once. Answers LoadProfile's value; polygons gets

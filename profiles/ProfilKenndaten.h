@@ -15,8 +15,7 @@
 #include "foundation/Vektor.h"
 
 // A zero-terminated text field of 51 characters (at most 50 kept).
-struct ProfilTextFeld
-{
+struct ProfilTextFeld {
     static constexpr size_t kLaenge = 50;
     std::array<char, kLaenge + 1> m_sz{};
 
@@ -31,12 +30,11 @@ struct ProfilTextFeld
     bool operator==(const ProfilTextFeld& o) const { return Get() == o.Get(); }
 };
 
-struct PROFIL_KENNDATEN_BASIS
-{
+struct PROFIL_KENNDATEN_BASIS {
     int32_t m_nArtikelNr = 0;
     int32_t m_nFixPos = 0;
     double m_dProfilLaenge = 0.0;
-    CVektor m_HuellkurveMin;        // y = least width, z = least height
+    CVektor m_HuellkurveMin;  // y = least width, z = least height
     CVektor m_HuellkurveMax;
     CVektor m_KollisionskurveMin;
     CVektor m_KollisionskurveMax;
@@ -52,26 +50,25 @@ struct PROFIL_KENNDATEN_BASIS
     ProfilTextFeld m_szAnlagenBez;
     int32_t m_nAnlagenFarbe = 0;
     int32_t m_nAnlageAlsErweiterung = 0;
-    double m_dAnlagenBreite = 0.0;   // answered by CProfilDaten::GetAnlagenBreite
-    double m_dVersatz = 0.0;         // offset value of the subclass's choosing
+    double m_dAnlagenBreite = 0.0;  // answered by CProfilDaten::GetAnlagenBreite
+    double m_dVersatz = 0.0;        // offset value of the subclass's choosing
 };
 
 // The YRK-layout block, in the order of its fields; the comments give the
 // profile-file key and the database column.
-struct PROFIL_KENNDATEN_YRK
-{
-    int32_t m_nArtikelNr = 0;             // ArticleNr as a number
-    int32_t m_nFixPos = 0;                // FixPos
-    double m_dProfilLaenge = 0.0;         // not set by the class itself
-    CVektor m_HuellkurveMin;              // "min. Breite"/"min. Höhe" of "Hüllkurve"; WorkingMinY/Z
-    CVektor m_HuellkurveMax;              // "max. Breite"/"max. Höhe"; WorkingMaxY/Z
-    CVektor m_KollisionskurveMin;         // section "Kollisionskurve"; CollisionMinY/Z
-    CVektor m_KollisionskurveMax;         // CollisionMaxY/Z
-    double m_dDateiVersion = 0.0;         // "Profil-Datei-Version"; Version
-    int32_t m_nGesperrt = 0;              // Disabled (non-zero becomes 1)
-    int32_t m_nAnlage2AlsErweiterung = 0; // second lay-on flag; no key or column
-    int8_t m_cMehrfachbelegung = 0;       // "Mehrfachbelegung"; MultiOccupancyEnable (low byte)
-    double m_dVorschubFaktor = 1.0;       // FeedMotionFactor
+struct PROFIL_KENNDATEN_YRK {
+    int32_t m_nArtikelNr = 0;              // ArticleNr as a number
+    int32_t m_nFixPos = 0;                 // FixPos
+    double m_dProfilLaenge = 0.0;          // not set by the class itself
+    CVektor m_HuellkurveMin;               // "min. Breite"/"min. Höhe" of "Hüllkurve"; WorkingMinY/Z
+    CVektor m_HuellkurveMax;               // "max. Breite"/"max. Höhe"; WorkingMaxY/Z
+    CVektor m_KollisionskurveMin;          // section "Kollisionskurve"; CollisionMinY/Z
+    CVektor m_KollisionskurveMax;          // CollisionMaxY/Z
+    double m_dDateiVersion = 0.0;          // "Profil-Datei-Version"; Version
+    int32_t m_nGesperrt = 0;               // Disabled (non-zero becomes 1)
+    int32_t m_nAnlage2AlsErweiterung = 0;  // second lay-on flag; no key or column
+    int8_t m_cMehrfachbelegung = 0;        // "Mehrfachbelegung"; MultiOccupancyEnable (low byte)
+    double m_dVorschubFaktor = 1.0;        // FeedMotionFactor
     double m_dReserve1 = 0.0;
     double m_dMaxSpannbockabstand = 0.0;  // "max. Spannbockabstand"; MaxClampDistance
     double m_dMaxProfilueberstand = 0.0;  // "max. Profilueberstand"; MaxProfileJut

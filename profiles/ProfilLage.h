@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-struct CProfilLage
-{
+struct CProfilLage {
     int32_t m_nSeite = 0;      // machining side 0..6
     int32_t m_nLageIndex = 0;  // orientation index 0..3
 };

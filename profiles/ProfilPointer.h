@@ -10,8 +10,7 @@
 
 class CGlobalMachineAccess;
 
-class CProfilPointer : public CObject
-{
+class CProfilPointer : public CObject {
 public:
     CProfilPointer() = default;
     // A new object of the profile's class holding a copy of it.

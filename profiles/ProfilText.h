@@ -35,7 +35,8 @@ inline constexpr const char* kHuellPolygon = "umh\xFCllendes Polygon";
 inline constexpr const char* kMaxProfilueberstand = "max. Profilueberstand";
 inline constexpr const char* kFallrichtung = "Fallrichtung";
 inline constexpr const char* kProfilHauptlage = "Profil-Hauptlage";
-inline constexpr const char* kAussenkontur = "au\xDF" "enkontur Polygon";
+inline constexpr const char* kAussenkontur = "au\xDF"
+                                             "enkontur Polygon";
 inline constexpr const char* kInnenkontur = "innenkontur Polygon";
 
 // The temporary file through which a profile file is replaced.

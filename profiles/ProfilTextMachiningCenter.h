@@ -42,7 +42,7 @@ inline constexpr const char* kVarVersatzSpannraster = "Versatz_Spannraster_Spann
 inline constexpr const char* kZt260MaxProfileZPos = "ZT_260_MAX_PROFILE_Z_POS";
 
 // Host texts.
-inline constexpr unsigned kTextKeinSpanner = 35434;       // no clamp selected in the clamp mask
-inline constexpr unsigned kTextSpannraster = 119;         // raster index does not fit the machine's raster
+inline constexpr unsigned kTextKeinSpanner = 35434;  // no clamp selected in the clamp mask
+inline constexpr unsigned kTextSpannraster = 119;    // raster index does not fit the machine's raster
 
 }  // namespace profiltext_mc

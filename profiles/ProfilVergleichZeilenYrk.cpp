@@ -10,8 +10,7 @@ void ProfilVergleichZeilenYrk(IProfilVergleichListe& liste, const CProfileDataYr
                               const CProfileDataYrk& zweites)
 {
     using Block = PROFIL_KENNDATEN_YRK;
-    struct Zeile
-    {
+    struct Zeile {
         unsigned id;
         std::function<std::string(const Block&)> text;
     };

@@ -11,8 +11,7 @@
 
 class CProfileDataYrk;
 
-class IProfilVergleichListe
-{
+class IProfilVergleichListe {
 public:
     virtual ~IProfilVergleichListe() = default;
     // label: the host's text of the label id.

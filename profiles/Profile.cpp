@@ -18,14 +18,46 @@ constexpr double kStartMax = CVectorArrayWithType::kMaxStart;
 bool SymmetrieFlags(int code, bool& tauschen, bool& neg1, bool& neg2)
 {
     switch (code) {
-    case 0: tauschen = false; neg1 = false; neg2 = false; return true;
-    case 1: tauschen = true;  neg1 = true;  neg2 = false; return true;
-    case 2: tauschen = false; neg1 = true;  neg2 = true;  return true;
-    case 3: tauschen = true;  neg1 = false; neg2 = true;  return true;
-    case 5: tauschen = true;  neg1 = false; neg2 = false; return true;
-    case 6: tauschen = false; neg1 = true;  neg2 = false; return true;
-    case 7: tauschen = true;  neg1 = true;  neg2 = true;  return true;
-    case 8: tauschen = false; neg1 = false; neg2 = true;  return true;
+    case 0:
+        tauschen = false;
+        neg1 = false;
+        neg2 = false;
+        return true;
+    case 1:
+        tauschen = true;
+        neg1 = true;
+        neg2 = false;
+        return true;
+    case 2:
+        tauschen = false;
+        neg1 = true;
+        neg2 = true;
+        return true;
+    case 3:
+        tauschen = true;
+        neg1 = false;
+        neg2 = true;
+        return true;
+    case 5:
+        tauschen = true;
+        neg1 = false;
+        neg2 = false;
+        return true;
+    case 6:
+        tauschen = false;
+        neg1 = true;
+        neg2 = false;
+        return true;
+    case 7:
+        tauschen = true;
+        neg1 = true;
+        neg2 = true;
+        return true;
+    case 8:
+        tauschen = false;
+        neg1 = false;
+        neg2 = true;
+        return true;
     default: return false;
     }
 }
@@ -51,7 +83,10 @@ void GrenzeNegieren(double& mn, double& mx)
 
 }  // namespace
 
-CProfile::CProfile() { SetWindingRule(CTesselation::kWindingOdd); }
+CProfile::CProfile()
+{
+    SetWindingRule(CTesselation::kWindingOdd);
+}
 
 bool CProfile::GetMinMax(double& min1, double& max1, double& min2, double& max2, double& min3, double& max3) const
 {

@@ -25,15 +25,14 @@ class CDxfDaten;
 class CDxfBlockElement;
 class CDxfElement;
 
-class CProfile : public CPolygon
-{
+class CProfile : public CPolygon {
 public:
     // Polygon types.
-    static constexpr int kTypUmriss = 1;          // outline taken from a drawing
-    static constexpr int kTypAussen = 4;          // outer contour
-    static constexpr int kTypInnen = 8;           // inner contour
-    static constexpr int kTypSpanner = 16;        // clamp contour
-    static constexpr int kTypHuelle = 1024;       // envelope polygon
+    static constexpr int kTypUmriss = 1;     // outline taken from a drawing
+    static constexpr int kTypAussen = 4;     // outer contour
+    static constexpr int kTypInnen = 8;      // inner contour
+    static constexpr int kTypSpanner = 16;   // clamp contour
+    static constexpr int kTypHuelle = 1024;  // envelope polygon
     static constexpr int kAlleTypen = -1;
     // Sagitta of the chords that replace arcs (mm).
     static constexpr double kBogenHoehe = 0.1;
@@ -107,8 +106,7 @@ public:
 private:
     bool ImMaske(const CVectorArrayWithType& k) const { return (k.GetType() & m_nTypMaske) != 0; }
     // A 2-D affine map (x, y) -> (a x + b y + c, d x + e y + f).
-    struct Abbildung
-    {
+    struct Abbildung {
         double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
         CVektor operator()(double x, double y) const { return CVektor(a * x + b * y + c, d * x + e * y + f, 0.0); }
         // p -> this(inner(p)).
@@ -134,4 +132,3 @@ private:
     CTriangleArray m_ErgebnisDreiecke;
     CVektorArrayList m_ErgebnisUmrisse;
 };
-

@@ -6,8 +6,7 @@
 
 #include "platform/Object.h"
 
-class CProfileDataCommon : public CObject
-{
+class CProfileDataCommon : public CObject {
     DECLARE_DYNCREATE(CProfileDataCommon)
 public:
     CProfileDataCommon() = default;
@@ -17,12 +16,12 @@ public:
 
     std::string ArticleNr;
     int FixPos = 0;
-    std::string Description;   // "Profiltyp" in profile files
+    std::string Description;  // "Profiltyp" in profile files
     int Series = -1;
-    bool DxfMirror = false;    // the cross-section drawing is mirrored
-    int DxfRotation = -1;      // degrees 0, 90, 180, 270; -1 = not set
-    double DxfWidth = 0.0;     // extent of the cross-section in Y (mm)
-    double DxfHeight = 0.0;    // extent in Z (mm)
+    bool DxfMirror = false;  // the cross-section drawing is mirrored
+    int DxfRotation = -1;    // degrees 0, 90, 180, 270; -1 = not set
+    double DxfWidth = 0.0;   // extent of the cross-section in Y (mm)
+    double DxfHeight = 0.0;  // extent in Z (mm)
     int FallDirection = 3;
     double CollisionMinY = 0.0;
     double CollisionMaxY = 0.0;

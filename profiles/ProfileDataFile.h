@@ -27,8 +27,7 @@ namespace profildatei {
 bool IstEndlich(std::string_view wert);
 }  // namespace profildatei
 
-class CProfileDataFile : public CObject
-{
+class CProfileDataFile : public CObject {
 public:
     explicit CProfileDataFile(CProfilDaten& profil) : m_Profil(profil) {}
     ~CProfileDataFile() override;
@@ -79,7 +78,7 @@ private:
     std::string m_strPfad;
     std::string m_strZeile;
     int m_nZeilen = 0;
-    mutable int m_nWerte = 0;  // values read (GetWert)
+    mutable int m_nWerte = 0;                // values read (GetWert)
     std::vector<std::string> m_Geschrieben;  // keys written
     std::vector<std::string> m_AlteZeilen;   // the replaced file's lines after its head comments
     bool m_bEndeGeprueft = false;

@@ -7,7 +7,10 @@
 
 IMPLEMENT_DYNCREATE(CProfileDataFjd, CProfileDataYrkLayout)
 
-CProfileDataFjd::CProfileDataFjd(const CProfileDataFjd& other) : CProfileDataFjd() { *this = other; }
+CProfileDataFjd::CProfileDataFjd(const CProfileDataFjd& other) : CProfileDataFjd()
+{
+    *this = other;
+}
 
 CProfileDataFjd& CProfileDataFjd::operator=(const CProfileDataFjd& other)
 {

@@ -7,8 +7,7 @@
 
 #include "profiles/ProfileDataYrkLayout.h"
 
-class CProfileDataFjd : public CProfileDataYrkLayout
-{
+class CProfileDataFjd : public CProfileDataYrkLayout {
     DECLARE_DYNCREATE(CProfileDataFjd)
 public:
     CProfileDataFjd() = default;

@@ -4,9 +4,15 @@
 
 IMPLEMENT_DYNCREATE(CProfileDataHwq, CProfileDataYrkLayout)
 
-CProfileDataHwq::CProfileDataHwq() { m_nHauptlage = 0; }
+CProfileDataHwq::CProfileDataHwq()
+{
+    m_nHauptlage = 0;
+}
 
-CProfileDataHwq::CProfileDataHwq(const CProfileDataHwq& other) : CProfileDataHwq() { *this = other; }
+CProfileDataHwq::CProfileDataHwq(const CProfileDataHwq& other) : CProfileDataHwq()
+{
+    *this = other;
+}
 
 CProfileDataHwq& CProfileDataHwq::operator=(const CProfileDataHwq& other)
 {
@@ -24,4 +30,7 @@ CProfilDaten& CProfileDataHwq::operator=(const CProfilDaten& src)
     return *this;
 }
 
-void CProfileDataHwq::DateiEndeSchreiben(CProfileDataFile& datei) { datei.SchreibeLeerzeile(); }
+void CProfileDataHwq::DateiEndeSchreiben(CProfileDataFile& datei)
+{
+    datei.SchreibeLeerzeile();
+}

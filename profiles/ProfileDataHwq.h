@@ -6,8 +6,7 @@
 
 #include "profiles/ProfileDataYrkLayout.h"
 
-class CProfileDataHwq : public CProfileDataYrkLayout
-{
+class CProfileDataHwq : public CProfileDataYrkLayout {
     DECLARE_DYNCREATE(CProfileDataHwq)
 public:
     CProfileDataHwq();

@@ -25,8 +25,7 @@ namespace {
 
 CVektorArray Rechteck(const CVektor& lo, const CVektor& hi)
 {
-    return CVektorArray{CVektor(0, lo.y, lo.z), CVektor(0, lo.y, hi.z), CVektor(0, hi.y, hi.z),
-                        CVektor(0, hi.y, lo.z)};
+    return CVektorArray{CVektor(0, lo.y, lo.z), CVektor(0, lo.y, hi.z), CVektor(0, hi.y, hi.z), CVektor(0, hi.y, lo.z)};
 }
 
 // Appends the segments of every polygon of the contour.
@@ -114,8 +113,7 @@ void CProfileDataMachiningCenter::GetKollisionsEcke(CVektor& v) const
     v = CVektor(0, k.m_KollisionskurveMax.y, k.m_KollisionskurveMin.z);
 }
 
-void CProfileDataMachiningCenter::GetSpannerOffsets(double& zFest, double& zLos, double& yLos,
-                                                    double& zNullage) const
+void CProfileDataMachiningCenter::GetSpannerOffsets(double& zFest, double& zLos, double& yLos, double& zNullage) const
 {
     const auto& k = GetKenndaten();
     zFest = k.m_dZOffsetFestseite;
@@ -267,9 +265,9 @@ double CProfileDataMachiningCenter::SucheKontaktabstand(const CLinieArray& profi
 // by zusatz. With setzeStart the jaws start just outside the profile on
 // either side (loose side at -1, fixed side 1 mm beyond its width).
 int CProfileDataMachiningCenter::BerechneSpannerKontakt(double& zLos, double& zFest, double& yStartLos,
-                                                       double& yStartFest, double& zusatz, double& halbeHoehe,
-                                                       CProfile& jawLos, CProfile& jawFest, CProfile* adapterLos,
-                                                       CProfile* adapterFest, double zVersatz, bool setzeStart)
+                                                        double& yStartFest, double& zusatz, double& halbeHoehe,
+                                                        CProfile& jawLos, CProfile& jawFest, CProfile* adapterLos,
+                                                        CProfile* adapterFest, double zVersatz, bool setzeStart)
 {
     LadeAdapterKonturen();
     auto& k = GetKenndaten();

@@ -29,8 +29,7 @@
 class CProfileDataFile;
 class CStoerkonturVariableArray;
 
-class CProfileDataMachiningCenter : public CProfilDaten
-{
+class CProfileDataMachiningCenter : public CProfilDaten {
     DECLARE_DYNAMIC(CProfileDataMachiningCenter)
 public:
     // The ten clamp contours.

@@ -93,12 +93,12 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
         auto key = [&](const char* schluessel) { return Schluessel(datei, schluessel, wert); };
         CVektor* minimum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMin
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMin
-                                                                : nullptr;
+                                                               : nullptr;
         CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
-                                                                : nullptr;
-        if (const auto kurve = profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert,
-                                                                 minimum, maximum);
+                                                               : nullptr;
+        if (const auto kurve =
+                profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert, minimum, maximum);
             kurve != profildatei::Gelesen::Nein) {
             if (kurve == profildatei::Gelesen::Abbruch)
                 return 1;

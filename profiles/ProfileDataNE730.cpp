@@ -10,7 +10,10 @@
 
 IMPLEMENT_DYNCREATE(CProfileDataNE730, CProfileDataYrkLayout)
 
-CProfileDataNE730::CProfileDataNE730(const CProfileDataNE730& other) : CProfileDataNE730() { *this = other; }
+CProfileDataNE730::CProfileDataNE730(const CProfileDataNE730& other) : CProfileDataNE730()
+{
+    *this = other;
+}
 
 CProfileDataNE730& CProfileDataNE730::operator=(const CProfileDataNE730& other)
 {
@@ -44,8 +47,8 @@ bool CProfileDataNE730::operator==(const CProfilDaten& other) const
     return a.m_nArtikelNr == b.m_nArtikelNr && a.m_nFixPos == b.m_nFixPos &&
            a.m_cMehrfachbelegung == b.m_cMehrfachbelegung && a.m_dVorschubFaktor == b.m_dVorschubFaktor &&
            a.m_dReserve1 == b.m_dReserve1 && a.m_dMaxSpannbockabstand == b.m_dMaxSpannbockabstand &&
-           a.m_dMaxProfilueberstand == b.m_dMaxProfilueberstand &&
-           punktGleich(a.m_HuellkurveMin, b.m_HuellkurveMin) && punktGleich(a.m_HuellkurveMax, b.m_HuellkurveMax) &&
+           a.m_dMaxProfilueberstand == b.m_dMaxProfilueberstand && punktGleich(a.m_HuellkurveMin, b.m_HuellkurveMin) &&
+           punktGleich(a.m_HuellkurveMax, b.m_HuellkurveMax) &&
            punktGleich(a.m_KollisionskurveMin, b.m_KollisionskurveMin) &&
            punktGleich(a.m_KollisionskurveMax, b.m_KollisionskurveMax) &&
            a.m_dProfilNullpunktY == b.m_dProfilNullpunktY && a.m_dProfilNullpunktZ == b.m_dProfilNullpunktZ &&
@@ -53,8 +56,7 @@ bool CProfileDataNE730::operator==(const CProfilDaten& other) const
            n.m_dAnlage2NullpunktY == m.m_dAnlage2NullpunktY && n.m_dAnlage2NullpunktZ == m.m_dAnlage2NullpunktZ &&
            a.m_szAnlagenBez == b.m_szAnlagenBez && n.m_szAnlage2Bez == m.m_szAnlage2Bez &&
            a.m_nAnlagenFarbe == b.m_nAnlagenFarbe && n.m_nAnlage2Farbe == m.m_nAnlage2Farbe &&
-           a.m_nNiederhalterUnten == b.m_nNiederhalterUnten &&
-           a.m_nAnlageAlsErweiterung == b.m_nAnlageAlsErweiterung &&
+           a.m_nNiederhalterUnten == b.m_nNiederhalterUnten && a.m_nAnlageAlsErweiterung == b.m_nAnlageAlsErweiterung &&
            n.m_nAnlage2AlsErweiterung == m.m_nAnlage2AlsErweiterung && n.m_dWeitererWert == m.m_dWeitererWert &&
            n.m_nWeitererWert1 == m.m_nWeitererWert1 && a.m_dMesstasterOffsetY == b.m_dMesstasterOffsetY &&
            a.m_dMesstasterOffsetZ == b.m_dMesstasterOffsetZ && n.m_dAnlagenBreite == m.m_dAnlagenBreite &&
@@ -93,9 +95,15 @@ double CProfileDataNE730::MaschinenWert(const char* name, double standard)
     return wert;
 }
 
-double CProfileDataNE730::GetMaxY() const { return MaschinenWert("Aufspannung_1_Y_Max", kMaxYStandard); }
+double CProfileDataNE730::GetMaxY() const
+{
+    return MaschinenWert("Aufspannung_1_Y_Max", kMaxYStandard);
+}
 
-double CProfileDataNE730::GetMaxZ() const { return MaschinenWert("Aufspannung_1_Z_Max", kMaxZStandard); }
+double CProfileDataNE730::GetMaxZ() const
+{
+    return MaschinenWert("Aufspannung_1_Z_Max", kMaxZStandard);
+}
 
 bool CProfileDataNE730::IsAnlageAlsErweiterung() const
 {

@@ -15,9 +15,8 @@
 #include "profiles/ProfileDataYrkLayout.h"
 
 // The NE730 values beyond the YRK layout.
-struct PROFIL_KENNDATEN_NE730
-{
-    double m_dAnlage2NullpunktY = 0.0;     // zero point of the second lay-on
+struct PROFIL_KENNDATEN_NE730 {
+    double m_dAnlage2NullpunktY = 0.0;  // zero point of the second lay-on
     double m_dAnlage2NullpunktZ = 0.0;
     ProfilTextFeld m_szAnlage2Bez;         // designation of the second lay-on
     int32_t m_nAnlage2Farbe = 0;           // colour of the second lay-on
@@ -28,8 +27,7 @@ struct PROFIL_KENNDATEN_NE730
     int32_t m_nWeitererWert2 = 0;          // and compared
 };
 
-class CProfileDataNE730 : public CProfileDataYrkLayout
-{
+class CProfileDataNE730 : public CProfileDataYrkLayout {
     DECLARE_DYNCREATE(CProfileDataNE730)
 public:
     static constexpr double kMaxYStandard = 351.0;

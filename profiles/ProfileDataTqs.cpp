@@ -10,9 +10,9 @@
 #include "profiles/ProfilDatenbankZugriff.h"
 #include "profiles/ProfilText.h"
 #include "profiles/ProfilTextMachiningCenter.h"
+#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataFile.h"
 #include "profiles/ProfileFileKeys.h"
-#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataTqs, CProfileDataMachiningCenter)
 
@@ -20,7 +20,10 @@ namespace mc = profiltext_mc;
 
 CProfileDataTqs::CProfileDataTqs() = default;
 
-CProfileDataTqs::CProfileDataTqs(const CProfileDataTqs& other) : CProfileDataTqs() { *this = other; }
+CProfileDataTqs::CProfileDataTqs(const CProfileDataTqs& other) : CProfileDataTqs()
+{
+    *this = other;
+}
 
 CProfileDataTqs& CProfileDataTqs::operator=(const CProfileDataTqs& other)
 {

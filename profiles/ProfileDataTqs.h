@@ -12,8 +12,7 @@
 
 #include "profiles/ProfileDataMachiningCenter.h"
 
-class CProfileDataTqs : public CProfileDataMachiningCenter
-{
+class CProfileDataTqs : public CProfileDataMachiningCenter {
     DECLARE_DYNCREATE(CProfileDataTqs)
 public:
     CProfileDataTqs();

@@ -2,9 +2,15 @@
 
 IMPLEMENT_DYNCREATE(CProfileDataYrk, CProfileDataYrkLayout)
 
-CProfileDataYrk::CProfileDataYrk() { m_nHauptlage = 0; }
+CProfileDataYrk::CProfileDataYrk()
+{
+    m_nHauptlage = 0;
+}
 
-CProfileDataYrk::CProfileDataYrk(const CProfileDataYrk& other) : CProfileDataYrk() { *this = other; }
+CProfileDataYrk::CProfileDataYrk(const CProfileDataYrk& other) : CProfileDataYrk()
+{
+    *this = other;
+}
 
 CProfileDataYrk& CProfileDataYrk::operator=(const CProfileDataYrk& other)
 {

@@ -9,8 +9,7 @@
 
 #include "profiles/ProfileDataYrkLayout.h"
 
-class CProfileDataYrk : public CProfileDataYrkLayout
-{
+class CProfileDataYrk : public CProfileDataYrkLayout {
     DECLARE_DYNCREATE(CProfileDataYrk)
 public:
     CProfileDataYrk();

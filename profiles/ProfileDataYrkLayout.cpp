@@ -14,10 +14,10 @@
 #include "profiles/ProfilDatenbankZugriff.h"
 #include "profiles/ProfilText.h"
 #include "profiles/Profile.h"
+#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataFile.h"
 #include "profiles/ProfileFileKeys.h"
 #include "profiles/ProfileFileSteps.h"
-#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNAMIC(CProfileDataYrkLayout, CProfilDaten)
 
@@ -53,8 +53,7 @@ const profildatei::Schluesseltabelle<Y>& YrkSchluessel()
 
 CVektorArray Rechteck(const CVektor& lo, const CVektor& hi)
 {
-    return CVektorArray{CVektor(0, lo.y, lo.z), CVektor(0, lo.y, hi.z), CVektor(0, hi.y, hi.z),
-                        CVektor(0, hi.y, lo.z)};
+    return CVektorArray{CVektor(0, lo.y, lo.z), CVektor(0, lo.y, hi.z), CVektor(0, hi.y, hi.z), CVektor(0, hi.y, lo.z)};
 }
 
 }  // namespace
@@ -299,12 +298,12 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
         auto key = [&](const char* schluessel) { return profildatei::Schluessel(datei, schluessel, wert); };
         CVektor* minimum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMin
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMin
-                                                                : nullptr;
+                                                               : nullptr;
         CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
                            : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
-                                                                : nullptr;
-        if (const auto kurve = profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert,
-                                                                 minimum, maximum);
+                                                               : nullptr;
+        if (const auto kurve =
+                profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert, minimum, maximum);
             kurve != profildatei::Gelesen::Nein) {
             if (kurve == profildatei::Gelesen::Abbruch)
                 return 1;

@@ -12,8 +12,7 @@
 
 class CProfileDataFile;
 
-class CProfileDataYrkLayout : public CProfilDaten
-{
+class CProfileDataYrkLayout : public CProfilDaten {
     DECLARE_DYNAMIC(CProfileDataYrkLayout)
 public:
     CProfileDataYrkLayout() = default;

@@ -15,9 +15,9 @@
 #include "profiles/ProfilDatenbankZugriff.h"
 #include "profiles/ProfilText.h"
 #include "profiles/ProfilTextMachiningCenter.h"
+#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataFile.h"
 #include "profiles/ProfileFileKeys.h"
-#include "profiles/ProfileDataChecks.h"
 
 IMPLEMENT_DYNCREATE(CProfileDataZt260, CProfileDataMachiningCenter)
 
@@ -25,7 +25,10 @@ namespace mc = profiltext_mc;
 
 CProfileDataZt260::CProfileDataZt260() = default;
 
-CProfileDataZt260::CProfileDataZt260(const CProfileDataZt260& other) : CProfileDataZt260() { *this = other; }
+CProfileDataZt260::CProfileDataZt260(const CProfileDataZt260& other) : CProfileDataZt260()
+{
+    *this = other;
+}
 
 CProfileDataZt260& CProfileDataZt260::operator=(const CProfileDataZt260& other)
 {
@@ -213,8 +216,7 @@ int CProfileDataZt260::Pruefen()
     if (md == nullptr)
         return 2;
     const bool plus3 = md->m_strKonterprofilArt == CMachineData_Zt260::kKonterprofilPlus3;
-    const double yLosMax =
-        (plus3 && k.m_dZOffsetLosseite > -3.0) ? k.m_KollisionskurveMax.y - 10.0 : maxY + 2.0;
+    const double yLosMax = (plus3 && k.m_dZOffsetLosseite > -3.0) ? k.m_KollisionskurveMax.y - 10.0 : maxY + 2.0;
     if ((k.m_nSpannerMaske & 3) == 0) {
         if (m_nStatus == 0) {
             m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostTextOderNummer(mc::kTextKeinSpanner);

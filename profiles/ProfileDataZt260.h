@@ -14,8 +14,7 @@
 
 #include "profiles/ProfileDataMachiningCenter.h"
 
-class CProfileDataZt260 : public CProfileDataMachiningCenter
-{
+class CProfileDataZt260 : public CProfileDataMachiningCenter {
     DECLARE_DYNCREATE(CProfileDataZt260)
 public:
     // Highest Z position of a profile on the machine (mm).

@@ -11,15 +11,15 @@
 #include "platform/Errors.h"
 #include "platform/OdbcRecordset.h"
 #include "platform/Text.h"
+#include "profiles/ContourPolygonRows.h"
+#include "profiles/ProfilKenndatenMachiningCenter.h"
+#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataFjd.h"
 #include "profiles/ProfileDataHwq.h"
 #include "profiles/ProfileDataTqs.h"
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/ProfileDataYrkLayout.h"
-#include "profiles/ContourPolygonRows.h"
-#include "profiles/ProfileDataChecks.h"
 #include "profiles/ProfileDataZt260.h"
-#include "profiles/ProfilKenndatenMachiningCenter.h"
 
 namespace {
 
@@ -288,7 +288,7 @@ int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& 
         std::vector<ContourPolygonRow> rows;
         while (rs.MoveNext())
             rows.push_back(ContourPolygonRow{rs.m_ArticleNr, rs.m_FixPos, rs.m_Polygon_Index, rs.m_Polygon_Winding,
-                                      std::move(rs.m_Polygon)});
+                                             std::move(rs.m_Polygon)});
         rs.Close();
         ApplyContourPolygonRows(rows, table, contours);
         return 0;
@@ -318,7 +318,8 @@ int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfi
     }
     case 1:    // FJD
     case 6: {  // HWQ
-        const CRuntimeClass* cls = m_nMachineType == 1 ? RUNTIME_CLASS(CProfileDataFjd) : RUNTIME_CLASS(CProfileDataHwq);
+        const CRuntimeClass* cls =
+            m_nMachineType == 1 ? RUNTIME_CLASS(CProfileDataFjd) : RUNTIME_CLASS(CProfileDataHwq);
         if (!profile.IsKindOf(cls))
             return 1;
         auto& layout = static_cast<CProfileDataYrkLayout&>(profile);
@@ -354,8 +355,7 @@ int CProfileDatabase::LoadProfile(const std::string& article, int fixPos, CProfi
         zt.UebertrageKenndaten();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (!withPolygons)
         return result;
@@ -383,7 +383,10 @@ const Row* FindRow(const std::map<std::string, Row>& rows, const std::string& ar
     return nullptr;
 }
 
-bool IsYrkLayoutType(int machineType) { return machineType == 5 || machineType == 1 || machineType == 6; }
+bool IsYrkLayoutType(int machineType)
+{
+    return machineType == 5 || machineType == 1 || machineType == 6;
+}
 
 }  // namespace
 
@@ -508,9 +511,8 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
             .push_back(i);
     }
 
-    const std::string polygonWhere =
-        (fixPos != -1 ? withFixPos : in + " AND " + f + " = -1") + " ORDER BY " + a + ", " +
-        QuoteIdentifier("Polygon_Index");
+    const std::string polygonWhere = (fixPos != -1 ? withFixPos : in + " AND " + f + " = -1") + " ORDER BY " + a +
+                                     ", " + QuoteIdentifier("Polygon_Index");
     for (auto& [table, tableRequests] : byTable) {
         std::map<std::string, std::vector<ContourPolygonRow>> polygons;
         auto& rs = Statement<CRecordsetProfilePolygon>("batch|" + polygonWhere, table, polygonWhere);

@@ -79,12 +79,14 @@ public:
     // The polygons of the article into the contours; 1 when the database is
     // not open or a polygon cannot be read (the contours are then unchanged
     // apart from their name). No rows: 0 and the polygons unchanged.
-    [[nodiscard]] int LoadPolygons(const std::string& table, const std::string& article, int fixPos, CContourPolygons& contours);
+    [[nodiscard]] int LoadPolygons(const std::string& table, const std::string& article, int fixPos,
+                                   CContourPolygons& contours);
     // Main fix position, common row, the type's row (the profile must be of
     // the type's class), the polygons; 0 when every step succeeded.
     // withPolygons false: the polygons are left to the caller's own
     // LoadPolygons (so they are not read twice).
-    [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile, bool withPolygons = true);
+    [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile,
+                                  bool withPolygons = true);
     // Whether the given fix position and DXF orientation agree with the
     // article's first fix-position row by the clamping-position table.
     bool VerifyDxfRotation(const CProfileDataCommon& given);
@@ -122,7 +124,8 @@ private:
     void LoadBatch(const std::vector<std::string>& articles, int fixPos, const std::vector<std::size_t>& requests,
                    const std::vector<std::string>& requestArticles, const std::vector<CProfilDaten*>& profiles,
                    std::vector<int>& results);
-    [[nodiscard]] int LoadYrkLayout(const char* table, const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block);
+    [[nodiscard]] int LoadYrkLayout(const char* table, const std::string& article, int fixPos,
+                                    PROFIL_KENNDATEN_YRK& block);
     // The record set of that kind for the statement, prepared on first use.
     template <class RS, class... Args>
     RS& Statement(const std::string& key, const std::string& table, std::string_view where, Args&&... args);

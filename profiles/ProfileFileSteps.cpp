@@ -174,7 +174,7 @@ bool BearbDarstLesen(const std::string& wert, CProfileDataCommon& common)
 bool SchreibZiel(const std::string& verzeichnis, const std::string& name, std::filesystem::path& temp,
                  std::filesystem::path& ziel)
 {
-    const std::string dirText = !verzeichnis.empty() ? verzeichnis
+    const std::string dirText = !verzeichnis.empty()      ? verzeichnis
                                 : g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryProfile()
                                                           : std::string();
     const std::filesystem::path dir = krv::FromWindowsPath(dirText);
@@ -187,9 +187,9 @@ bool SchreibZiel(const std::string& verzeichnis, const std::string& name, std::f
     static std::atomic<unsigned> zaehler{0};
     const std::string tempDatei = pt::kTempDatei;
     const std::size_t punkt = tempDatei.rfind('.');
-    temp = krv::JoinPath(dir, krv::Format("%s_%ld_%u%s", tempDatei.substr(0, punkt).c_str(),
-                                          static_cast<long>(::getpid()), zaehler.fetch_add(1),
-                                          tempDatei.substr(punkt).c_str()));
+    temp =
+        krv::JoinPath(dir, krv::Format("%s_%ld_%u%s", tempDatei.substr(0, punkt).c_str(), static_cast<long>(::getpid()),
+                                       zaehler.fetch_add(1), tempDatei.substr(punkt).c_str()));
     ziel = krv::SafeJoin(dir, name);
     return true;
 }

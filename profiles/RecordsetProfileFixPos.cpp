@@ -12,7 +12,10 @@
 
 CRecordsetProfile::CRecordsetProfile(krv::OdbcDatabase& db) : krv::OdbcRecordset(db) {}
 
-std::string CRecordsetProfile::GetDefaultConnect() { return "ODBC;DSN=Microsoft Access-Datenbank"; }
+std::string CRecordsetProfile::GetDefaultConnect()
+{
+    return "ODBC;DSN=Microsoft Access-Datenbank";
+}
 
 std::string CRecordsetProfile::BuildSelect(std::string_view table, std::string_view tail) const
 {
@@ -64,38 +67,99 @@ namespace {
 const char* const kCommonColumns[] = {"ArticleNr", "MainFixPos"};
 
 const char* const kFixPosColumns[] = {
-    "ArticleNr",     "FixPos",        "Description",   "Series",        "DxfMirror",   "DxfRotation",
-    "DxfWidth",      "DxfHeight",     "FallDirection", "CollisionMinY", "CollisionMaxY", "CollisionMinZ",
-    "CollisionMaxZ", "WorkingMinY",   "WorkingMaxY",   "WorkingMinZ",   "WorkingMaxZ"};
+    "ArticleNr",     "FixPos",      "Description",   "Series",        "DxfMirror",     "DxfRotation",
+    "DxfWidth",      "DxfHeight",   "FallDirection", "CollisionMinY", "CollisionMaxY", "CollisionMinZ",
+    "CollisionMaxZ", "WorkingMinY", "WorkingMaxY",   "WorkingMinZ",   "WorkingMaxZ"};
 
-const char* const kYrkColumns[] = {
-    "ArticleNr",         "FixPos",           "Version",           "SaveMachineDependent",
-    "CollisionMinY",     "CollisionMaxY",    "CollisionMinZ",     "CollisionMaxZ",
-    "WorkingMinY",       "WorkingMaxY",      "WorkingMinZ",       "WorkingMaxZ",
-    "MultiOccupancyEnable", "FeedMotionFactor", "MinClampDistance", "MaxClampDistance",
-    "MaxProfileJut",     "MaxWorkingJut",    "Profil_ZeroPointY", "Profil_ZeroPointZ",
-    "LayOn_ZeroPointY",  "LayOn_ZeroPointZ", "LayOn_Article",     "LayOn_FixPos",
-    "LayOn_Color",       "VerticalClampDown", "LayOn_As_ProfileExtension", "ContactSensorOffsetY",
-    "ContactSensorOffsetZ", "Disabled"};
+const char* const kYrkColumns[] = {"ArticleNr",
+                                   "FixPos",
+                                   "Version",
+                                   "SaveMachineDependent",
+                                   "CollisionMinY",
+                                   "CollisionMaxY",
+                                   "CollisionMinZ",
+                                   "CollisionMaxZ",
+                                   "WorkingMinY",
+                                   "WorkingMaxY",
+                                   "WorkingMinZ",
+                                   "WorkingMaxZ",
+                                   "MultiOccupancyEnable",
+                                   "FeedMotionFactor",
+                                   "MinClampDistance",
+                                   "MaxClampDistance",
+                                   "MaxProfileJut",
+                                   "MaxWorkingJut",
+                                   "Profil_ZeroPointY",
+                                   "Profil_ZeroPointZ",
+                                   "LayOn_ZeroPointY",
+                                   "LayOn_ZeroPointZ",
+                                   "LayOn_Article",
+                                   "LayOn_FixPos",
+                                   "LayOn_Color",
+                                   "VerticalClampDown",
+                                   "LayOn_As_ProfileExtension",
+                                   "ContactSensorOffsetY",
+                                   "ContactSensorOffsetZ",
+                                   "Disabled"};
 
-const char* const kTqsColumns[] = {
-    "ArticleNr",        "FixPos",          "Version",          "SaveMachineDependent",
-    "CollisionMinY",    "CollisionMaxY",   "CollisionMinZ",    "CollisionMaxZ",
-    "WorkingMinY",      "WorkingMaxY",     "WorkingMinZ",      "WorkingMaxZ",
-    "MinClampDistance", "MaxClampDistance", "MaxProfileJut",   "MaxWorkingJut",
-    "VerticalClampY",   "ProfileFeedMotion", "StepWidthReleaseDepot", "ClampGridHorizontal",
-    "ZeroOffsetZ",      "LooseSideY",      "LooseSideZ",       "FixedSideZ",
-    "LayOn_LooseSide",  "LayOn_FixedSide", "Disabled"};
+const char* const kTqsColumns[] = {"ArticleNr",
+                                   "FixPos",
+                                   "Version",
+                                   "SaveMachineDependent",
+                                   "CollisionMinY",
+                                   "CollisionMaxY",
+                                   "CollisionMinZ",
+                                   "CollisionMaxZ",
+                                   "WorkingMinY",
+                                   "WorkingMaxY",
+                                   "WorkingMinZ",
+                                   "WorkingMaxZ",
+                                   "MinClampDistance",
+                                   "MaxClampDistance",
+                                   "MaxProfileJut",
+                                   "MaxWorkingJut",
+                                   "VerticalClampY",
+                                   "ProfileFeedMotion",
+                                   "StepWidthReleaseDepot",
+                                   "ClampGridHorizontal",
+                                   "ZeroOffsetZ",
+                                   "LooseSideY",
+                                   "LooseSideZ",
+                                   "FixedSideZ",
+                                   "LayOn_LooseSide",
+                                   "LayOn_FixedSide",
+                                   "Disabled"};
 
-const char* const kZt260Columns[] = {
-    "ArticleNr",       "FixPos",          "Version",          "SaveMachineDependent",
-    "CollisionMinY",   "CollisionMaxY",   "CollisionMinZ",    "CollisionMaxZ",
-    "WorkingMinY",     "WorkingMaxY",     "WorkingMinZ",      "WorkingMaxZ",
-    "MaxWorkingJut",   "VerticalClampY",  "ProfileFeedMotion", "StepWidthReleaseDepot",
-    "SawDepthSave",    "SawDepthBrake",   "ClampMask",        "ClampOrder",
-    "ZeroOffsetZ",     "LooseSideY",      "LooseSideZ",       "FixedSideZ",
-    "LayOn_LooseSide", "LayOn_FixedSide", "UseClampExtension", "Disabled",
-    "PrintPositionIndex", "StepWidthReleaseDepot2"};
+const char* const kZt260Columns[] = {"ArticleNr",
+                                     "FixPos",
+                                     "Version",
+                                     "SaveMachineDependent",
+                                     "CollisionMinY",
+                                     "CollisionMaxY",
+                                     "CollisionMinZ",
+                                     "CollisionMaxZ",
+                                     "WorkingMinY",
+                                     "WorkingMaxY",
+                                     "WorkingMinZ",
+                                     "WorkingMaxZ",
+                                     "MaxWorkingJut",
+                                     "VerticalClampY",
+                                     "ProfileFeedMotion",
+                                     "StepWidthReleaseDepot",
+                                     "SawDepthSave",
+                                     "SawDepthBrake",
+                                     "ClampMask",
+                                     "ClampOrder",
+                                     "ZeroOffsetZ",
+                                     "LooseSideY",
+                                     "LooseSideZ",
+                                     "FixedSideZ",
+                                     "LayOn_LooseSide",
+                                     "LayOn_FixedSide",
+                                     "UseClampExtension",
+                                     "Disabled",
+                                     "PrintPositionIndex",
+                                     "StepWidthReleaseDepot2"};
 
 const char* const kPolygonColumns[] = {"ArticleNr",       "FixPos",         "Polygon_Index",
                                        "Polygon_Winding", "Polygon_Length", "Polygon"};
@@ -137,8 +201,7 @@ public:
                 const auto columns = rs_.GetColumns();
                 const std::size_t i = static_cast<std::size_t>(column_ - 1);
                 throw krv::OdbcError(krv::Format("Column %s holds no valid number (%g)",
-                                                 i < columns.size() ? columns[i] : "?",
-                                                 static_cast<double>(field)));
+                                                 i < columns.size() ? columns[i] : "?", static_cast<double>(field)));
             }
         }
         return *this;
@@ -153,8 +216,14 @@ private:
 
 CRecordsetProfileCommon::CRecordsetProfileCommon(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
-std::span<const char* const> CRecordsetProfileCommon::GetColumns() const { return kCommonColumns; }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileCommon::GetColumnTypes() const { return kCommonTypes; }
+std::span<const char* const> CRecordsetProfileCommon::GetColumns() const
+{
+    return kCommonColumns;
+}
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileCommon::GetColumnTypes() const
+{
+    return kCommonTypes;
+}
 
 void CRecordsetProfileCommon::SetInitialValues()
 {
@@ -165,23 +234,32 @@ void CRecordsetProfileCommon::SetInitialValues()
 void CRecordsetProfileCommon::DoFieldExchange()
 {
     SetInitialValues();
-    FieldReader(*this)(m_ArticleNr)(m_MainFixPos);
+    FieldReader (*this)(m_ArticleNr)(m_MainFixPos);
 }
 
 // ---- CRecordsetProfileFixPos ----------------------------------------------
 
 CRecordsetProfileFixPos::CRecordsetProfileFixPos(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
-std::span<const char* const> CRecordsetProfileFixPos::GetColumns() const { return kFixPosColumns; }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPos::GetColumnTypes() const { return kFixPosTypes; }
+std::span<const char* const> CRecordsetProfileFixPos::GetColumns() const
+{
+    return kFixPosColumns;
+}
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPos::GetColumnTypes() const
+{
+    return kFixPosTypes;
+}
 
-void CRecordsetProfileFixPos::SetInitialValues() { m_Common = CProfileDataCommon(); }
+void CRecordsetProfileFixPos::SetInitialValues()
+{
+    m_Common = CProfileDataCommon();
+}
 
 void CRecordsetProfileFixPos::DoFieldExchange()
 {
     SetInitialValues();
     CProfileDataCommon& c = m_Common;
-    FieldReader(*this)(c.ArticleNr)(c.FixPos)(c.Description)(c.Series)(c.DxfMirror)(c.DxfRotation)(c.DxfWidth)(
+    FieldReader (*this)(c.ArticleNr)(c.FixPos)(c.Description)(c.Series)(c.DxfMirror)(c.DxfRotation)(c.DxfWidth)(
         c.DxfHeight)(c.FallDirection)(c.CollisionMinY)(c.CollisionMaxY)(c.CollisionMinZ)(c.CollisionMaxZ)(
         c.WorkingMinY)(c.WorkingMaxY)(c.WorkingMinZ)(c.WorkingMaxZ);
 }
@@ -211,19 +289,27 @@ void CRecordsetProfileFixPos::CopyRow(const CProfileDataCommon& c, CProfileDataC
 
 CRecordsetProfileFixPosYrkLayout::CRecordsetProfileFixPosYrkLayout(krv::OdbcDatabase& db, std::string table)
     : CRecordsetProfile(db), m_strTable(std::move(table))
+{}
+
+std::span<const char* const> CRecordsetProfileFixPosYrkLayout::GetColumns() const
 {
+    return kYrkColumns;
+}
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosYrkLayout::GetColumnTypes() const
+{
+    return kYrkTypes;
 }
 
-std::span<const char* const> CRecordsetProfileFixPosYrkLayout::GetColumns() const { return kYrkColumns; }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosYrkLayout::GetColumnTypes() const { return kYrkTypes; }
-
-void CRecordsetProfileFixPosYrkLayout::SetInitialValues() { m_Row = ProfileFixPosYrkRow(); }
+void CRecordsetProfileFixPosYrkLayout::SetInitialValues()
+{
+    m_Row = ProfileFixPosYrkRow();
+}
 
 void CRecordsetProfileFixPosYrkLayout::DoFieldExchange()
 {
     SetInitialValues();
     ProfileFixPosYrkRow& r = m_Row;
-    FieldReader(*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
+    FieldReader (*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
         r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(
         r.MultiOccupancyEnable)(r.FeedMotionFactor)(r.MinClampDistance)(r.MaxClampDistance)(r.MaxProfileJut)(
         r.MaxWorkingJut)(r.Profil_ZeroPointY)(r.Profil_ZeroPointZ)(r.LayOn_ZeroPointY)(r.LayOn_ZeroPointZ)(
@@ -266,52 +352,74 @@ void CopyYrkRowToBlock(const ProfileFixPosYrkRow& row, PROFIL_KENNDATEN_YRK& blo
 
 CRecordsetProfileFixPosTQS::CRecordsetProfileFixPosTQS(krv::OdbcDatabase& db, std::string table)
     : CRecordsetProfile(db), m_strTable(std::move(table))
+{}
+
+std::span<const char* const> CRecordsetProfileFixPosTQS::GetColumns() const
 {
+    return kTqsColumns;
+}
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosTQS::GetColumnTypes() const
+{
+    return kTqsTypes;
 }
 
-std::span<const char* const> CRecordsetProfileFixPosTQS::GetColumns() const { return kTqsColumns; }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosTQS::GetColumnTypes() const { return kTqsTypes; }
-
-void CRecordsetProfileFixPosTQS::SetInitialValues() { m_Row = ProfileFixPosTqsRow(); }
+void CRecordsetProfileFixPosTQS::SetInitialValues()
+{
+    m_Row = ProfileFixPosTqsRow();
+}
 
 void CRecordsetProfileFixPosTQS::DoFieldExchange()
 {
     SetInitialValues();
     ProfileFixPosTqsRow& r = m_Row;
-    FieldReader(*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
+    FieldReader (*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
         r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(
         r.MinClampDistance)(r.MaxClampDistance)(r.MaxProfileJut)(r.MaxWorkingJut)(r.VerticalClampY)(
-        r.ProfileFeedMotion)(r.StepWidthReleaseDepot)(r.ClampGridHorizontal)(r.ZeroOffsetZ)(r.LooseSideY)(
-        r.LooseSideZ)(r.FixedSideZ)(r.LayOn_LooseSide)(r.LayOn_FixedSide)(r.Disabled);
+        r.ProfileFeedMotion)(r.StepWidthReleaseDepot)(r.ClampGridHorizontal)(r.ZeroOffsetZ)(r.LooseSideY)(r.LooseSideZ)(
+        r.FixedSideZ)(r.LayOn_LooseSide)(r.LayOn_FixedSide)(r.Disabled);
 }
 
 // ---- ZT260 ----------------------------------------------------------------
 
 CRecordsetProfileFixPosZT260::CRecordsetProfileFixPosZT260(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
-std::span<const char* const> CRecordsetProfileFixPosZT260::GetColumns() const { return kZt260Columns; }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosZT260::GetColumnTypes() const { return kZt260Types; }
+std::span<const char* const> CRecordsetProfileFixPosZT260::GetColumns() const
+{
+    return kZt260Columns;
+}
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosZT260::GetColumnTypes() const
+{
+    return kZt260Types;
+}
 
-void CRecordsetProfileFixPosZT260::SetInitialValues() { m_Row = ProfileFixPosZt260Row(); }
+void CRecordsetProfileFixPosZT260::SetInitialValues()
+{
+    m_Row = ProfileFixPosZt260Row();
+}
 
 void CRecordsetProfileFixPosZT260::DoFieldExchange()
 {
     SetInitialValues();
     ProfileFixPosZt260Row& r = m_Row;
-    FieldReader(*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
-        r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(
-        r.MaxWorkingJut)(r.VerticalClampY)(r.ProfileFeedMotion)(r.StepWidthReleaseDepot)(r.SawDepthSave)(
-        r.SawDepthBrake)(r.ClampMask)(r.ClampOrder)(r.ZeroOffsetZ)(r.LooseSideY)(r.LooseSideZ)(r.FixedSideZ)(
-        r.LayOn_LooseSide)(r.LayOn_FixedSide)(r.UseClampExtension)(r.Disabled)(r.PrintPositionIndex)(
-        r.StepWidthReleaseDepot2);
+    FieldReader (*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
+        r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(r.MaxWorkingJut)(
+        r.VerticalClampY)(r.ProfileFeedMotion)(r.StepWidthReleaseDepot)(r.SawDepthSave)(r.SawDepthBrake)(r.ClampMask)(
+        r.ClampOrder)(r.ZeroOffsetZ)(r.LooseSideY)(r.LooseSideZ)(r.FixedSideZ)(r.LayOn_LooseSide)(r.LayOn_FixedSide)(
+        r.UseClampExtension)(r.Disabled)(r.PrintPositionIndex)(r.StepWidthReleaseDepot2);
 }
 
 // ---- Polygons -------------------------------------------------------------
 
 CRecordsetProfilePolygon::CRecordsetProfilePolygon(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
-std::span<const char* const> CRecordsetProfilePolygon::GetColumns() const { return kPolygonColumns; }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfilePolygon::GetColumnTypes() const { return kPolygonTypes; }
+std::span<const char* const> CRecordsetProfilePolygon::GetColumns() const
+{
+    return kPolygonColumns;
+}
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfilePolygon::GetColumnTypes() const
+{
+    return kPolygonTypes;
+}
 
 void CRecordsetProfilePolygon::SetInitialValues()
 {
@@ -326,5 +434,5 @@ void CRecordsetProfilePolygon::SetInitialValues()
 void CRecordsetProfilePolygon::DoFieldExchange()
 {
     SetInitialValues();
-    FieldReader(*this)(m_ArticleNr)(m_FixPos)(m_Polygon_Index)(m_Polygon_Winding)(m_Polygon_Length)(m_Polygon);
+    FieldReader (*this)(m_ArticleNr)(m_FixPos)(m_Polygon_Index)(m_Polygon_Winding)(m_Polygon_Length)(m_Polygon);
 }

@@ -52,7 +52,6 @@ public:
     void OpenDefault();
     // Fetch and DoFieldExchange; false at the end.
     bool MoveNext();
-
 };
 
 // "Profile" + suffix.
@@ -136,17 +135,20 @@ private:
 class CRecordsetProfileFixPosFJD : public CRecordsetProfileFixPosYrkLayout {
 public:
     explicit CRecordsetProfileFixPosFJD(krv::OdbcDatabase& db)
-        : CRecordsetProfileFixPosYrkLayout(db, "ProfileFixPosFJD") {}
+        : CRecordsetProfileFixPosYrkLayout(db, "ProfileFixPosFJD")
+    {}
 };
 class CRecordsetProfileFixPosYRK : public CRecordsetProfileFixPosYrkLayout {
 public:
     explicit CRecordsetProfileFixPosYRK(krv::OdbcDatabase& db)
-        : CRecordsetProfileFixPosYrkLayout(db, "ProfileFixPosYRK") {}
+        : CRecordsetProfileFixPosYrkLayout(db, "ProfileFixPosYRK")
+    {}
 };
 class CRecordsetProfileFixPosHWQ : public CRecordsetProfileFixPosYrkLayout {
 public:
     explicit CRecordsetProfileFixPosHWQ(krv::OdbcDatabase& db)
-        : CRecordsetProfileFixPosYrkLayout(db, "ProfileFixPosHWQ") {}
+        : CRecordsetProfileFixPosYrkLayout(db, "ProfileFixPosHWQ")
+    {}
 };
 
 // The values of a "ProfileFixPosTQS" row (TQS_LR uses the same layout).

@@ -44,21 +44,30 @@ inline std::vector<std::string> SplitListingLine(std::string_view line)
 inline bool SetListedValue(CToolData& tool, const std::string& key, const std::string& value)
 {
     const std::map<std::string, double CToolData::*> numbers{
-        {"length1", &CToolData::m_dLaenge1},         {"length2", &CToolData::m_dLaenge2},
-        {"length3", &CToolData::m_dLaenge3},         {"radius1", &CToolData::m_dRadius1},
-        {"radius2", &CToolData::m_dRadius2},         {"radius3", &CToolData::m_dRadius3},
-        {"width", &CToolData::m_dSchneidenbreite},   {"feeddrill", &CToolData::m_dVorschubBohren},
-        {"feedmill", &CToolData::m_dVorschubFraesen}, {"speed", &CToolData::m_dDrehzahl},
-        {"holderlength", &CToolData::m_dHalterLaenge}, {"holderradius", &CToolData::m_dHalterRadius},
-        {"threadsize", &CToolData::m_dGewindegroesse}, {"corehole", &CToolData::m_dKernloch},
-        {"pitch", &CToolData::m_dSteigung},          {"feedfactor", &CToolData::m_dVorschubFaktor},
-        {"angle", &CToolData::m_dWinkel},            {"tip", &CToolData::m_dSpitzenlaenge},
+        {"length1", &CToolData::m_dLaenge1},
+        {"length2", &CToolData::m_dLaenge2},
+        {"length3", &CToolData::m_dLaenge3},
+        {"radius1", &CToolData::m_dRadius1},
+        {"radius2", &CToolData::m_dRadius2},
+        {"radius3", &CToolData::m_dRadius3},
+        {"width", &CToolData::m_dSchneidenbreite},
+        {"feeddrill", &CToolData::m_dVorschubBohren},
+        {"feedmill", &CToolData::m_dVorschubFraesen},
+        {"speed", &CToolData::m_dDrehzahl},
+        {"holderlength", &CToolData::m_dHalterLaenge},
+        {"holderradius", &CToolData::m_dHalterRadius},
+        {"threadsize", &CToolData::m_dGewindegroesse},
+        {"corehole", &CToolData::m_dKernloch},
+        {"pitch", &CToolData::m_dSteigung},
+        {"feedfactor", &CToolData::m_dVorschubFaktor},
+        {"angle", &CToolData::m_dWinkel},
+        {"tip", &CToolData::m_dSpitzenlaenge},
     };
-    const std::map<std::string, int CToolData::*> integers{
-        {"direction", &CToolData::m_nRichtung}, {"threadtype", &CToolData::m_nGewindeart}};
-    const std::map<std::string, std::string CToolData::*> texts{
-        {"holder", &CToolData::m_strHalterName}, {"article", &CToolData::m_strArtikelNr},
-        {"text", &CToolData::m_strZusatz}};
+    const std::map<std::string, int CToolData::*> integers{{"direction", &CToolData::m_nRichtung},
+                                                           {"threadtype", &CToolData::m_nGewindeart}};
+    const std::map<std::string, std::string CToolData::*> texts{{"holder", &CToolData::m_strHalterName},
+                                                                {"article", &CToolData::m_strArtikelNr},
+                                                                {"text", &CToolData::m_strZusatz}};
     if (auto it = numbers.find(key); it != numbers.end())
         tool.*(it->second) = krv::Atof(value);
     else if (auto in = integers.find(key); in != integers.end())

@@ -125,7 +125,8 @@ public:
             ar_ << I32(p.m_nSpannbockRuecken_Y_Nr);
     }
 
-    void AufspannplatzArray(const CAufspannplatzArray& places, unsigned schema, bool recordForm, bool backNumber = false)
+    void AufspannplatzArray(const CAufspannplatzArray& places, unsigned schema, bool recordForm,
+                            bool backNumber = false)
     {
         ar_.WriteCount(places.size());
         for (const CAufspannplatz& p : places)

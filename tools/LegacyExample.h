@@ -44,26 +44,32 @@ inline LegacyExample BuildLegacyExample()
     LegacyExample e;
     CMaschinenDaten& m = e.maschinenDaten;
     // Axis ranges of X, Y and Z.
-    m.Wert(1) = -50.0;   m.Wert(2) = 7000.0;
-    m.Wert(3) = -350.0;  m.Wert(4) = 350.0;
-    m.Wert(5) = -50.0;   m.Wert(6) = 600.0;
-    m.Wert(7) = 450.0;        // absolute safety Z (lowered to the Z maximum on import)
-    m.Wert(8) = 6500.0;       // highest X position of a clamp block
-    m.Wert(9) = 0.0;          // clamp X offset
-    m.Wert(10) = 110.0;       // clamp collision width (recomputed from the blocks)
-    m.Wert(12) = 75.0;        // highest clamp Z (set to 0 on import)
-    m.Wert(13) = 5.0;         // clamp safety distance
-    m.Wert(14) = 120.0;       // ideal clamp distance
-    m.Wert(15) = 60.0;        // ideal overhang
-    m.Wert(16) = 2.0;         // largest clamp difference
-    m.Wert(17) = 0.0;         // mandrel offset X
-    m.Wert(18) = 150.0;       // largest zero-point shift
-    m.Wert(19) = 0.0;    m.Wert(20) = 7000.0;   // free travel X range
-    m.Wert(21) = 500.0;  m.Wert(22) = 500.0;    // cabin offsets right, left
-    m.Wert(23) = 250.0;       // smallest loading distance
-    m.Wert(24) = 10.0;        // probing distance
-    m.Wert(26) = 20.0;        // smallest profile overhang
-    m.Wert(33) = 50.0;   m.Wert(34) = 100.0;    // safety and clearance plane offsets
+    m.Wert(1) = -50.0;
+    m.Wert(2) = 7000.0;
+    m.Wert(3) = -350.0;
+    m.Wert(4) = 350.0;
+    m.Wert(5) = -50.0;
+    m.Wert(6) = 600.0;
+    m.Wert(7) = 450.0;   // absolute safety Z (lowered to the Z maximum on import)
+    m.Wert(8) = 6500.0;  // highest X position of a clamp block
+    m.Wert(9) = 0.0;     // clamp X offset
+    m.Wert(10) = 110.0;  // clamp collision width (recomputed from the blocks)
+    m.Wert(12) = 75.0;   // highest clamp Z (set to 0 on import)
+    m.Wert(13) = 5.0;    // clamp safety distance
+    m.Wert(14) = 120.0;  // ideal clamp distance
+    m.Wert(15) = 60.0;   // ideal overhang
+    m.Wert(16) = 2.0;    // largest clamp difference
+    m.Wert(17) = 0.0;    // mandrel offset X
+    m.Wert(18) = 150.0;  // largest zero-point shift
+    m.Wert(19) = 0.0;
+    m.Wert(20) = 7000.0;  // free travel X range
+    m.Wert(21) = 500.0;
+    m.Wert(22) = 500.0;  // cabin offsets right, left
+    m.Wert(23) = 250.0;  // smallest loading distance
+    m.Wert(24) = 10.0;   // probing distance
+    m.Wert(26) = 20.0;   // smallest profile overhang
+    m.Wert(33) = 50.0;
+    m.Wert(34) = 100.0;  // safety and clearance plane offsets
     m.m_nSpannbockAnzahl = 4;
     m.m_dNiederhalter = {12.0, 30.0, 15.0};
     m.m_bHaltenMitEinemSpannbock = 0;
@@ -75,12 +81,13 @@ inline LegacyExample BuildLegacyExample()
 
     for (int i = 0; i < 4; ++i) {
         CSpannbockDaten b;
-        b.Wert(2) = 110.0;                 // collision width
-        b.Wert(3) = 10.0;  b.Wert(4) = 10.0;
-        b.Wert(8) = -35.0;                 // zero point Y
-        b.Wert(12) = 210.0;                // zero point Z
-        b.Wert(13) = 40.0;                 // vertical clamp width
-        b.Wert(14) = 1800.0 * i;           // shifting range
+        b.Wert(2) = 110.0;  // collision width
+        b.Wert(3) = 10.0;
+        b.Wert(4) = 10.0;
+        b.Wert(8) = -35.0;        // zero point Y
+        b.Wert(12) = 210.0;       // zero point Z
+        b.Wert(13) = 40.0;        // vertical clamp width
+        b.Wert(14) = 1800.0 * i;  // shifting range
         b.Wert(15) = 1800.0 * i + 1500.0;
         b.m_nFlag = {1, static_cast<unsigned char>(i % 2), 0, 0};
         b.m_dNiederhalter = {12.0, 25.0, 8.0};
@@ -154,9 +161,9 @@ inline bool WriteLegacyExample(const std::filesystem::path& dir, std::string* er
     };
     const std::string txt = ExampleKonfigurationTxt();
     return write("Konfiguration.txt", std::vector<std::uint8_t>(txt.begin(), txt.end())) &&
-           write("Konfiguration_16", KonfigurationBytes(e.maschinenDaten, kExampleKonfigurationSchema, e.spannboecke,
-                                                        kExampleKonfigurationSchema, e.plaetze,
-                                                        kExampleKonfigurationSchema)) &&
+           write("Konfiguration_16",
+                 KonfigurationBytes(e.maschinenDaten, kExampleKonfigurationSchema, e.spannboecke,
+                                    kExampleKonfigurationSchema, e.plaetze, kExampleKonfigurationSchema)) &&
            write("MaschineData_5", MaschinenDatenTypBytes(e.typ, kExampleTypSchema)) &&
            write("WzVerwaltung_12", WzVerwaltungBytes(e.werkzeuge, kExampleWzSchema));
 }

@@ -120,8 +120,8 @@ void PlcSimulator::Hold()
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_bRunning && !m_bHeld) {
         m_bHeld = true;
-        m_RunBeforeHold = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - m_tStarted);
+        m_RunBeforeHold =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_tStarted);
     }
 }
 
@@ -276,9 +276,7 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
             reply = StatusReply();
             break;
         }
-        case kCodeStatusRequest:
-            reply = StatusReply();
-            break;
+        case kCodeStatusRequest: reply = StatusReply(); break;
         case kCodeMessage: {
             Message m;
             m.w1 = GetInt16(request.data(), 20);
@@ -286,8 +284,9 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
             m.w3 = GetInt16(request.data(), 24);
             const int len = GetInt16(request.data(), 26);
             if (len > 0 && len <= 256)
-                m.text.assign(reinterpret_cast<const char*>(request.data() + 28),
-                              strnlen(reinterpret_cast<const char*>(request.data() + 28), static_cast<std::size_t>(len)));
+                m.text.assign(
+                    reinterpret_cast<const char*>(request.data() + 28),
+                    strnlen(reinterpret_cast<const char*>(request.data() + 28), static_cast<std::size_t>(len)));
             m_Messages.push_back(m);
             PutInt32(reply.data(), 0, kCodeMessageAck);
             PutInt16(reply.data(), 22, static_cast<int16_t>(m_nAckStatus));
@@ -300,16 +299,12 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
             PutInt32(reply.data(), 16, m_nAckStatus);
             SealTelegram(reply);
             break;
-        default:
-            return true;
+        default: return true;
         }
     }
     switch (TakeFault()) {
-    case Fault::ShortTelegram:
-        return SendAll(fd, reply.data(), kTelegramSize - 1);
-    case Fault::BadChecksum:
-        reply[12] ^= 0x5A;
-        return SendAll(fd, reply.data(), kTelegramSize);
+    case Fault::ShortTelegram: return SendAll(fd, reply.data(), kTelegramSize - 1);
+    case Fault::BadChecksum: reply[12] ^= 0x5A; return SendAll(fd, reply.data(), kTelegramSize);
     case Fault::Split: {
         const std::size_t cuts[] = {0, 7, 1500, kTelegramSize};
         for (int i = 0; i < 3; ++i) {
@@ -320,13 +315,10 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
         }
         return true;
     }
-    case Fault::Silence:
-        return true;
+    case Fault::Silence: return true;
     case Fault::Drop:
-    case Fault::Refuse:
-        return false;
-    case Fault::None:
-        break;
+    case Fault::Refuse: return false;
+    case Fault::None: break;
     }
     return SendAll(fd, reply.data(), kTelegramSize);
 }

@@ -10,10 +10,10 @@
 //          [--tables Y1,Y2]       (the Y of the two table positions, mm; not
 //                                 reported by default, so the machine data's stay)
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>

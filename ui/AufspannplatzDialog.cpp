@@ -26,10 +26,10 @@ namespace {
 
 // The controls of the strings, in the order of the exchange.
 constexpr int kStringControls[] = {
-    CAufspannplatzDialog::kIdBgName,     CAufspannplatzDialog::kIdOrder,       CAufspannplatzDialog::kIdPosition,
-    CAufspannplatzDialog::kIdProfileNr,  CAufspannplatzDialog::kIdFixPosition, CAufspannplatzDialog::kIdLength,
-    CAufspannplatzDialog::kIdTarget,     CAufspannplatzDialog::kIdActual,      CAufspannplatzDialog::kIdCutStart,
-    CAufspannplatzDialog::kIdCutEnd,     CAufspannplatzDialog::kIdInfo,        CAufspannplatzDialog::kIdPlace,
+    CAufspannplatzDialog::kIdBgName,      CAufspannplatzDialog::kIdOrder,       CAufspannplatzDialog::kIdPosition,
+    CAufspannplatzDialog::kIdProfileNr,   CAufspannplatzDialog::kIdFixPosition, CAufspannplatzDialog::kIdLength,
+    CAufspannplatzDialog::kIdTarget,      CAufspannplatzDialog::kIdActual,      CAufspannplatzDialog::kIdCutStart,
+    CAufspannplatzDialog::kIdCutEnd,      CAufspannplatzDialog::kIdInfo,        CAufspannplatzDialog::kIdPlace,
     CAufspannplatzDialog::kIdProfileName, CAufspannplatzDialog::kIdSpare};
 
 struct Caption {
@@ -48,13 +48,20 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
     setWindowTitle(QStringLiteral("Clamping place"));
     setFixedSize(630, 340);
     // Captions and value fields in two columns, the picture to the right.
-    const Caption captions[] = {
-        {kIdBgName, "BG", 10, 10},          {kIdOrder, "Order", 10, 36},        {kIdPosition, "Position", 10, 62},
-        {kIdProfileNr, "Profile", 10, 88},  {kIdFixPosition, "Fix pos.", 10, 114},
-        {kIdLength, "Length", 10, 140},     {kIdTarget, "Target", 10, 166},     {kIdActual, "Actual", 10, 192},
-        {kIdCutStart, "Cut 1/3", 170, 166}, {kIdCutEnd, "Cut 2/4", 170, 192},   {kIdInfo, "Info", 10, 218},
-        {kIdPlace, "Place", 170, 88},       {kIdProfileName, "Name", 170, 114},
-        {kIdSpare, "", 170, 140}};
+    const Caption captions[] = {{kIdBgName, "BG", 10, 10},
+                                {kIdOrder, "Order", 10, 36},
+                                {kIdPosition, "Position", 10, 62},
+                                {kIdProfileNr, "Profile", 10, 88},
+                                {kIdFixPosition, "Fix pos.", 10, 114},
+                                {kIdLength, "Length", 10, 140},
+                                {kIdTarget, "Target", 10, 166},
+                                {kIdActual, "Actual", 10, 192},
+                                {kIdCutStart, "Cut 1/3", 170, 166},
+                                {kIdCutEnd, "Cut 2/4", 170, 192},
+                                {kIdInfo, "Info", 10, 218},
+                                {kIdPlace, "Place", 170, 88},
+                                {kIdProfileName, "Name", 170, 114},
+                                {kIdSpare, "", 170, 140}};
     for (const Caption& c : captions) {
         auto* caption = new QLabel(QString::fromUtf8(c.text), this);
         caption->setGeometry(c.x, c.y, 70, 22);
@@ -187,8 +194,8 @@ bool CAufspannplatzDialog::DrawPlacePicture(const CBgDaten& bg)
     const int side = m_Place.m_nAufspannArt;
     if (side == 3)
         String(kIdProfileName).clear();
-    const krv::ui::PlacePictureArea area = krv::ui::DrawPlaceBackground(
-        dc, side, bg.GetKopfdaten().m_nFestanschlag != 0, krv::ui::PlaceBars::Dialog);
+    const krv::ui::PlacePictureArea area =
+        krv::ui::DrawPlaceBackground(dc, side, bg.GetKopfdaten().m_nFestanschlag != 0, krv::ui::PlaceBars::Dialog);
     if (bg.m_ProfilDxf.HatElemente()) {
         if (side == 3) {
             // The part of the left half lies in the mirrored fix position of
@@ -265,8 +272,8 @@ bool CAufspannplatzDialog::OnInitDialog()
         const QWidget* ok = Control(krv::ui::kIdOk);
         const QWidget* cancel = Control(krv::ui::kIdCancel);
         if (ok != nullptr && cancel != nullptr) {
-            const QRect fitted = FitPictureAboveButtons(picture->geometry(), ok->geometry(), cancel->geometry(),
-                                                        picture->size());
+            const QRect fitted =
+                FitPictureAboveButtons(picture->geometry(), ok->geometry(), cancel->geometry(), picture->size());
             if (fitted != picture->geometry())
                 picture->setGeometry(fitted);
         }

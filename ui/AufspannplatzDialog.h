@@ -24,9 +24,8 @@ public:
     // Controls.
     static constexpr int kIdBgName = 1014, kIdOrder = 1342, kIdPosition = 1343, kIdProfileNr = 1021,
                          kIdFixPosition = 1024, kIdLength = 1019, kIdTarget = 1025, kIdActual = 1026,
-                         kIdCutStart = 1027, kIdCutEnd = 2251, kIdInfo = 1017, kIdPlace = 1179,
-                         kIdProfileName = 1264, kIdSpare = 1016, kIdPicture = 1140, kIdChecks = 35292,
-                         kIdTake = 2350;
+                         kIdCutStart = 1027, kIdCutEnd = 2251, kIdInfo = 1017, kIdPlace = 1179, kIdProfileName = 1264,
+                         kIdSpare = 1016, kIdPicture = 1140, kIdChecks = 35292, kIdTake = 2350;
     // Host texts of the check list.
     static constexpr unsigned kTextSecondProfile = 35290, kTextCheckHint = 35291, kTextDoesNotFit = 34277;
 
@@ -54,7 +53,7 @@ public:
     // For the caller and tests.
     bool m_bShowTakeButton = false;
     bool m_bTaken = false;
-    std::string Text(int controlId) const;   // a string as the exchange shows it
+    std::string Text(int controlId) const;  // a string as the exchange shows it
     std::vector<std::string> CheckLines() const;
     QImage Picture() const;
 

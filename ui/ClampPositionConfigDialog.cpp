@@ -31,8 +31,7 @@ void ReplacePlaceholder(std::string& text, const char* placeholder, const std::s
 
 CClampPositionConfigDialog::CClampPositionConfigDialog(ClampList* clamps, void* parent)
     : m_pClamps(clamps), m_pParent(parent)
-{
-}
+{}
 
 CClampPositionConfigDialog::~CClampPositionConfigDialog() = default;
 
@@ -113,7 +112,8 @@ public:
     ClampPositionWindow(CClampPositionConfigDialog& data, QWidget* parent)
         : CKrvDialog(CClampPositionConfigDialog::kTemplateId, parent), m_data(data)
     {
-        setWindowTitle(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(CClampPositionConfigDialog::kTemplateId))));
+        setWindowTitle(
+            QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(CClampPositionConfigDialog::kTemplateId))));
         auto* grid = new QGridLayout(this);
         for (int i = 0; i < CClampPositionConfigDialog::kMaxClamps; ++i) {
             const auto k = static_cast<std::size_t>(i);

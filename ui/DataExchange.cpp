@@ -21,8 +21,14 @@ namespace krv::ui {
 
 namespace {
 
-std::string ToBytes(const QString& text) { return krv::Utf8ToCp1252(text.toStdString()); }
-QString FromBytes(const std::string& text) { return QString::fromStdString(krv::Cp1252ToUtf8(text)); }
+std::string ToBytes(const QString& text)
+{
+    return krv::Utf8ToCp1252(text.toStdString());
+}
+QString FromBytes(const std::string& text)
+{
+    return QString::fromStdString(krv::Cp1252ToUtf8(text));
+}
 
 std::string WindowText(QWidget* w)
 {
@@ -108,8 +114,7 @@ double StrtodC(const char* text, char** end)
 
 CDataExchange::CDataExchange(CKrvDialog* dialog, bool saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
-{
-}
+{}
 
 QWidget* CDataExchange::PrepareCtrl(int controlId)
 {

@@ -16,11 +16,13 @@
 
 namespace krv::ui {
 
-inline QString Qt8(const std::string& cp1252) { return QString::fromStdString(krv::Cp1252ToUtf8(cp1252)); }
+inline QString Qt8(const std::string& cp1252)
+{
+    return QString::fromStdString(krv::Cp1252ToUtf8(cp1252));
+}
 
 // A label in column col and an edit with that control number beside it.
-inline QLineEdit* AddEditRow(CKrvDialog* dlg, QGridLayout* grid, int row, int col, int controlId,
-                             const char* label)
+inline QLineEdit* AddEditRow(CKrvDialog* dlg, QGridLayout* grid, int row, int col, int controlId, const char* label)
 {
     grid->addWidget(new QLabel(QString::fromUtf8(label), dlg), row, col);
     auto* edit = dlg->Bind(controlId, new QLineEdit(dlg));

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "foundation/VektorArray.h"
+#include "frame/ViewDocument.h"
 #include "profiles/Profile.h"
 #include "ui/GlSink.h"
 #include "ui/UiMessages.h"
-#include "frame/ViewDocument.h"
 
 using namespace krv::gl;
 
@@ -19,7 +19,10 @@ constexpr std::uint32_t Rgb(int r, int g, int b)
     return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
 }
 
-double Distance(const CVektor& a, const CVektor& b) { return (a - b).Betrag(); }
+double Distance(const CVektor& a, const CVektor& b)
+{
+    return (a - b).Betrag();
+}
 
 }  // namespace
 
@@ -263,7 +266,10 @@ void CGLBasisOperations::OnZoomAll()
     ZoomToBoxWithMargin(CVektor(xmin, ymin, 0.0), CVektor(xmax, ymax, 0.0));
 }
 
-void CGLBasisOperations::OnInitialUpdate() { SetBackgroundColor(0.0f, 0.0f, 0.0f); }
+void CGLBasisOperations::OnInitialUpdate()
+{
+    SetBackgroundColor(0.0f, 0.0f, 0.0f);
+}
 
 void CGLBasisOperations::OnLButtonDown(unsigned flags, const QPoint& point)
 {
@@ -351,34 +357,26 @@ void CGLBasisOperations::PublishEdit()
 void CGLBasisOperations::OnKeyDown(int key)
 {
     switch (key) {
-        case kKeyEscape:
-            m_nPickState = 0;
-            Redraw();
-            break;
-        case kKeyInsert:
-            InsertMidpoint();
-            PublishEdit();
-            break;
-        case kKeyDelete:
-            DeletePicked();
-            PublishEdit();
-            break;
-        case kKeyS:
-            OnLButtonDblClk(0, QPoint());
-            OnZoomAll();
-            break;
-        case kKeyZ:
-            OnZoomAll();
-            break;
-        case kKeyAdd:
-            OnZoomIn();
-            break;
-        case kKeySubtract:
-            OnZoomOut();
-            break;
-        default:
-            COpenGL::OnKeyDown(key);
-            break;
+    case kKeyEscape:
+        m_nPickState = 0;
+        Redraw();
+        break;
+    case kKeyInsert:
+        InsertMidpoint();
+        PublishEdit();
+        break;
+    case kKeyDelete:
+        DeletePicked();
+        PublishEdit();
+        break;
+    case kKeyS:
+        OnLButtonDblClk(0, QPoint());
+        OnZoomAll();
+        break;
+    case kKeyZ: OnZoomAll(); break;
+    case kKeyAdd: OnZoomIn(); break;
+    case kKeySubtract: OnZoomOut(); break;
+    default: COpenGL::OnKeyDown(key); break;
     }
 }
 

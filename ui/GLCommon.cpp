@@ -16,7 +16,10 @@ CGLCommon::CGLCommon(QWidget* parent)
     ResetInteraction();
 }
 
-CGLCommon::~CGLCommon() { CloseRuler(); }
+CGLCommon::~CGLCommon()
+{
+    CloseRuler();
+}
 
 void CGLCommon::SetProfile(CProfile* profile)
 {
@@ -67,18 +70,18 @@ void CGLCommon::mousePressEvent(QMouseEvent* event)
 bool CGLCommon::OnCommand(int command)
 {
     switch (command) {
-        case kCmdTransparency100:
-        case kCmdTransparency80:
-        case kCmdTransparency60:
-        case kCmdTransparency40:
-        case kCmdTransparency20:
-        case kCmdTransparency0: OnTransparency(command); return true;
-        case kCmdRuler: OnRuler(); return true;
-        case kCmdTrackingPause: OnTrackingPause(); return true;
-        case kCmdZoomWindow: OnZoomWindow(); return true;
-        case kCmdZoomAll: OnZoomAll(); return true;
-        case kCmdProjection: OnProjectionToggle(); return true;
-        default: return false;
+    case kCmdTransparency100:
+    case kCmdTransparency80:
+    case kCmdTransparency60:
+    case kCmdTransparency40:
+    case kCmdTransparency20:
+    case kCmdTransparency0: OnTransparency(command); return true;
+    case kCmdRuler: OnRuler(); return true;
+    case kCmdTrackingPause: OnTrackingPause(); return true;
+    case kCmdZoomWindow: OnZoomWindow(); return true;
+    case kCmdZoomAll: OnZoomAll(); return true;
+    case kCmdProjection: OnProjectionToggle(); return true;
+    default: return false;
     }
 }
 
@@ -87,12 +90,12 @@ void CGLCommon::OnTransparency(int command)
     for (int c = kCmdTransparency100; c <= kCmdTransparency0; ++c)
         SetMenuChecked(c, c == command);
     switch (command) {
-        case kCmdTransparency100: m_dTransparency = 1.0; break;
-        case kCmdTransparency60: m_dTransparency = 0.6; break;
-        case kCmdTransparency40: m_dTransparency = 0.4; break;
-        case kCmdTransparency20: m_dTransparency = 0.2; break;
-        case kCmdTransparency0: m_dTransparency = 0.0; break;
-        default: m_dTransparency = 0.8; break;
+    case kCmdTransparency100: m_dTransparency = 1.0; break;
+    case kCmdTransparency60: m_dTransparency = 0.6; break;
+    case kCmdTransparency40: m_dTransparency = 0.4; break;
+    case kCmdTransparency20: m_dTransparency = 0.2; break;
+    case kCmdTransparency0: m_dTransparency = 0.0; break;
+    default: m_dTransparency = 0.8; break;
     }
     SetTranparency(m_dTransparency);
     Redraw();

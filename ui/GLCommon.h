@@ -63,7 +63,7 @@ public:
     std::vector<const LayoutWindow*> Children() const override { return {}; }
     double Transparency() const override { return getTransparency(); }
 
-    CProfile* m_pShownProfile = nullptr;  // not owned
+    CProfile* m_pShownProfile = nullptr;   // not owned
     CProfile* m_pSecondProfile = nullptr;  // not owned
     float m_fProfileColor[3] = {0.0f, 0.0f, 0.0f};
     bool m_bTrackingPaused = false;

@@ -12,13 +12,13 @@
 #include "foundation/UmlaufenderKonturzug.h"
 #include "foundation/VektorArray.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/ViewDocument.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
 #include "ui/UiMessages.h"
-#include "frame/ViewDocument.h"
 
 using namespace krv::gl;
 
@@ -126,14 +126,16 @@ CGLViewDXF::CGLViewDXF(QWidget* parent) : CGLCommon(parent)
 void CGLViewDXF::LoadMenu(int menuId)
 {
     m_menu.clear();
-    QMenu* sub = m_menu.addMenu(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(static_cast<unsigned>(menuId)))));
-    static constexpr int kCommands[] = {kHintZoomIn,        kHintZoomOut,       kCmdTransparency100, kCmdTransparency80,
-                                        kCmdTransparency60, kCmdTransparency40, kCmdTransparency20,  kCmdTransparency0,
-                                        kCmdCollisionCurve, kCmdEnvelopeRect,   kCmdEnvelopePolygon, kCmdRuler,
-                                        kCmdSnapNearest,    kCmdSnapAlignY,     kCmdSnapAlignX,      kCmdTrackingPause,
-                                        kCmdZoomWindow,     kCmdDeletePicked,   kCmdInsertMidpoint,  kCmdTakeOuterContour};
+    QMenu* sub =
+        m_menu.addMenu(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(static_cast<unsigned>(menuId)))));
+    static constexpr int kCommands[] = {
+        kHintZoomIn,         kHintZoomOut,       kCmdTransparency100, kCmdTransparency80, kCmdTransparency60,
+        kCmdTransparency40,  kCmdTransparency20, kCmdTransparency0,   kCmdCollisionCurve, kCmdEnvelopeRect,
+        kCmdEnvelopePolygon, kCmdRuler,          kCmdSnapNearest,     kCmdSnapAlignY,     kCmdSnapAlignX,
+        kCmdTrackingPause,   kCmdZoomWindow,     kCmdDeletePicked,    kCmdInsertMidpoint, kCmdTakeOuterContour};
     for (int id : kCommands) {
-        QAction* a = sub->addAction(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(static_cast<unsigned>(id)))));
+        QAction* a =
+            sub->addAction(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(static_cast<unsigned>(id)))));
         a->setData(id);
         QObject::connect(a, &QAction::triggered, this, [this, id] { OnViewCommand(id); });
     }
@@ -158,42 +160,42 @@ void CGLViewDXF::OnInitialUpdate()
 void CGLViewDXF::OnUpdate(COpenGL* /*sender*/, long hint, CObject* object)
 {
     switch (hint) {
-        case kHintColors: Redraw(); break;
-        case kHintLoadContours:
-            LoadContours();
-            Redraw();
-            break;
-        case kHintRedraw: Redraw(); break;
-        case kHintFit: FitToContours(); break;
-        case kHintStatusBar: m_pStatusBar = nullptr; break;  // a hint object is never a status bar here
-        case kHintProfile: SetProfile(dynamic_cast<CProfile*>(object)); break;
-        case kHintFixture:
-            SetSecondProfile(dynamic_cast<CProfile*>(object));
-            Redraw();
-            break;
-        case kHintEditContours:
-            m_bEditContours = object != nullptr;
-            if (!m_bEditContours)
-                m_nPickState = 0;
-            break;
-        case kHintTypeMasks:
-            if (const auto* masks = dynamic_cast<const CTypeMaskHint*>(object))
-                SetTypeMasks(static_cast<std::uint32_t>(masks->m_nSnap), static_cast<std::uint32_t>(masks->m_nShow),
-                             static_cast<std::uint32_t>(masks->m_nEdit));
-            break;
-        case kHintCrossOut:
-            m_bCrossOut = object != nullptr;
-            Redraw();
-            break;
-        case kHintMode0:
-        case kHintMode0 + 1:
-        case kHintMode0 + 2:
-            m_ModeManager.SetMode(static_cast<int>(hint - kHintMode0));
-            m_ModeManager.Apply(*this);
-            break;
-        case kHintZoomIn: OnMouseWheel(0, 120, QPoint(-1, -1)); break;
-        case kHintZoomOut: OnMouseWheel(0, -120, QPoint(-1, -1)); break;
-        default: break;
+    case kHintColors: Redraw(); break;
+    case kHintLoadContours:
+        LoadContours();
+        Redraw();
+        break;
+    case kHintRedraw: Redraw(); break;
+    case kHintFit: FitToContours(); break;
+    case kHintStatusBar: m_pStatusBar = nullptr; break;  // a hint object is never a status bar here
+    case kHintProfile: SetProfile(dynamic_cast<CProfile*>(object)); break;
+    case kHintFixture:
+        SetSecondProfile(dynamic_cast<CProfile*>(object));
+        Redraw();
+        break;
+    case kHintEditContours:
+        m_bEditContours = object != nullptr;
+        if (!m_bEditContours)
+            m_nPickState = 0;
+        break;
+    case kHintTypeMasks:
+        if (const auto* masks = dynamic_cast<const CTypeMaskHint*>(object))
+            SetTypeMasks(static_cast<std::uint32_t>(masks->m_nSnap), static_cast<std::uint32_t>(masks->m_nShow),
+                         static_cast<std::uint32_t>(masks->m_nEdit));
+        break;
+    case kHintCrossOut:
+        m_bCrossOut = object != nullptr;
+        Redraw();
+        break;
+    case kHintMode0:
+    case kHintMode0 + 1:
+    case kHintMode0 + 2:
+        m_ModeManager.SetMode(static_cast<int>(hint - kHintMode0));
+        m_ModeManager.Apply(*this);
+        break;
+    case kHintZoomIn: OnMouseWheel(0, 120, QPoint(-1, -1)); break;
+    case kHintZoomOut: OnMouseWheel(0, -120, QPoint(-1, -1)); break;
+    default: break;
     }
 }
 
@@ -209,50 +211,50 @@ bool CGLViewDXF::OnViewCommand(int command)
         }
     };
     switch (command) {
-        case kHintZoomIn: OnZoomIn(); return true;
-        case kHintZoomOut: OnZoomOut(); return true;
-        case kCmdTransparency100:
-        case kCmdTransparency80:
-        case kCmdTransparency60:
-        case kCmdTransparency40:
-        case kCmdTransparency20:
-        case kCmdTransparency0: OnTransparency(command); return true;
-        case kCmdCollisionCurve:
-            m_ModeManager.m_bShowCollisionCurve = !m_ModeManager.m_bShowCollisionCurve;
-            m_ModeManager.Apply(*this);
-            return true;
-        case kCmdEnvelopeRect:
-            m_ModeManager.m_bShowEnvelopeRect = !m_ModeManager.m_bShowEnvelopeRect;
-            m_ModeManager.Apply(*this);
-            return true;
-        case kCmdEnvelopePolygon:
-            m_ModeManager.m_bShowEnvelopePolygon = !m_ModeManager.m_bShowEnvelopePolygon;
-            m_ModeManager.Apply(*this);
-            return true;
-        case kCmdRuler:
-            OnRuler();
-            if (m_pRuler)
-                m_pRuler->m_bExchangeCoordinates = true;
-            return true;
-        case kCmdSnapNearest: toggleSnap(command, 1); return true;
-        case kCmdSnapAlignY: toggleSnap(command, 2); return true;
-        case kCmdSnapAlignX: toggleSnap(command, 4); return true;
-        case kCmdTrackingPause: OnTrackingPause(); return true;
-        case kCmdZoomWindow: OnZoomWindow(); return true;
-        case kCmdDeletePicked:
-            if (m_pShownProfile) {
-                DeletePicked();
-                NotifyContourChange();
-            }
-            return true;
-        case kCmdInsertMidpoint:
-            if (m_pShownProfile) {
-                InsertMidpoint();
-                NotifyContourChange();
-            }
-            return true;
-        case kCmdTakeOuterContour: OnTakeOuterContour(); return true;
-        default: return false;
+    case kHintZoomIn: OnZoomIn(); return true;
+    case kHintZoomOut: OnZoomOut(); return true;
+    case kCmdTransparency100:
+    case kCmdTransparency80:
+    case kCmdTransparency60:
+    case kCmdTransparency40:
+    case kCmdTransparency20:
+    case kCmdTransparency0: OnTransparency(command); return true;
+    case kCmdCollisionCurve:
+        m_ModeManager.m_bShowCollisionCurve = !m_ModeManager.m_bShowCollisionCurve;
+        m_ModeManager.Apply(*this);
+        return true;
+    case kCmdEnvelopeRect:
+        m_ModeManager.m_bShowEnvelopeRect = !m_ModeManager.m_bShowEnvelopeRect;
+        m_ModeManager.Apply(*this);
+        return true;
+    case kCmdEnvelopePolygon:
+        m_ModeManager.m_bShowEnvelopePolygon = !m_ModeManager.m_bShowEnvelopePolygon;
+        m_ModeManager.Apply(*this);
+        return true;
+    case kCmdRuler:
+        OnRuler();
+        if (m_pRuler)
+            m_pRuler->m_bExchangeCoordinates = true;
+        return true;
+    case kCmdSnapNearest: toggleSnap(command, 1); return true;
+    case kCmdSnapAlignY: toggleSnap(command, 2); return true;
+    case kCmdSnapAlignX: toggleSnap(command, 4); return true;
+    case kCmdTrackingPause: OnTrackingPause(); return true;
+    case kCmdZoomWindow: OnZoomWindow(); return true;
+    case kCmdDeletePicked:
+        if (m_pShownProfile) {
+            DeletePicked();
+            NotifyContourChange();
+        }
+        return true;
+    case kCmdInsertMidpoint:
+        if (m_pShownProfile) {
+            InsertMidpoint();
+            NotifyContourChange();
+        }
+        return true;
+    case kCmdTakeOuterContour: OnTakeOuterContour(); return true;
+    default: return false;
     }
 }
 
@@ -568,7 +570,10 @@ void CGLViewDXF::OnKeyDown(int key)
 IMPLEMENT_DYNCREATE(CGLViewDxfBasic, CObject)
 static const krv::ClassRegistration registerGLViewDxfBasic(RUNTIME_CLASS(CGLViewDxfBasic));
 
-CGLViewDxfBasic::CGLViewDxfBasic(QWidget* parent) : CGLViewDXF(parent) { m_strRuntimeClass = "CGLViewDxfBasic"; }
+CGLViewDxfBasic::CGLViewDxfBasic(QWidget* parent) : CGLViewDXF(parent)
+{
+    m_strRuntimeClass = "CGLViewDxfBasic";
+}
 
 void CGLViewDxfBasic::DrawObjects()
 {

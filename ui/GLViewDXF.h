@@ -26,7 +26,6 @@ class CProfilDaten;
 class CProfile;
 class QStatusBar;
 
-
 // The hint object of 1228: the show, snap and edit masks, in this order.
 class CTypeMaskHint : public CObject {
 public:

@@ -25,9 +25,15 @@ namespace tool = krv::ui::tool;
 namespace {
 
 // Machine axes to view axes: (x, y, z) -> (-y, z, -x).
-CVektor ToView(const CVektor& p) { return CVektor(-p.y, p.z, -p.x); }
+CVektor ToView(const CVektor& p)
+{
+    return CVektor(-p.y, p.z, -p.x);
+}
 
-double Angle(double a) { return a == CSchwenkwinkel::kUnset ? 0.0 : a; }
+double Angle(double a)
+{
+    return a == CSchwenkwinkel::kUnset ? 0.0 : a;
+}
 
 constexpr int kDimensionL = 1032;
 constexpr int kDimensionC = 1049;
@@ -50,9 +56,8 @@ CGLViewTool3D::CGLViewTool3D(QWidget* parent) : CGLCommon(parent)
     SetTranparency(m_dTransparency);
     // The context menu: the common commands under the host's texts.
     QMenu* view = m_menu.addMenu(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(kMenu))));
-    for (int id : {kCmdTransparency100, kCmdTransparency80, kCmdTransparency60, kCmdTransparency40,
-                   kCmdTransparency20, kCmdTransparency0, kCmdRuler, kCmdTrackingPause, kCmdZoomWindow, kCmdZoomAll,
-                   kCmdProjection}) {
+    for (int id : {kCmdTransparency100, kCmdTransparency80, kCmdTransparency60, kCmdTransparency40, kCmdTransparency20,
+                   kCmdTransparency0, kCmdRuler, kCmdTrackingPause, kCmdZoomWindow, kCmdZoomAll, kCmdProjection}) {
         QAction* a = view->addAction(QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(id))));
         a->setData(id);
         QObject::connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -76,15 +81,15 @@ void CGLViewTool3D::OnInitialUpdate()
 void CGLViewTool3D::OnUpdate(COpenGL* /*sender*/, long hint, CObject* object)
 {
     switch (hint) {
-        case kHintViewColors: Redraw(); break;
-        case kHintZoomAll: OnZoomAll(); break;
-        case kHintStatusBar:
-            // A status bar reaches the view through SetStatusBar; a hint's
-            // object is never one, so this hint only forgets the bar.
-            (void)object;
-            m_pStatusBar = nullptr;
-            break;
-        default: Redraw(); break;
+    case kHintViewColors: Redraw(); break;
+    case kHintZoomAll: OnZoomAll(); break;
+    case kHintStatusBar:
+        // A status bar reaches the view through SetStatusBar; a hint's
+        // object is never one, so this hint only forgets the bar.
+        (void)object;
+        m_pStatusBar = nullptr;
+        break;
+    default: Redraw(); break;
     }
 }
 
@@ -166,8 +171,7 @@ void CGLViewTool3D::DrawToolBody(const CKollQuader& box)
     // The body from the view's own 3-D data, not the manager's.
     const CToolData_3D* shapes = m_pTool3D.get();
     DrawCollisionBoxBody(box, box.Einfuegdrehung.A, box.Einfuegdrehung.B, box.Einfuegdrehung.C,
-                         static_cast<float>(getTransparency()),
-                         [shapes](const CToolPlace&) { return shapes; });
+                         static_cast<float>(getTransparency()), [shapes](const CToolPlace&) { return shapes; });
     Sink().PopMatrix();
 }
 
@@ -248,75 +252,69 @@ void CGLViewTool3D::ShowDimension(int controlId)
     bool across = false;
     CVektor a, b;
     switch (controlId) {
-        case kDimensionL:
-            if (!zoneBoxesExist)
-                return;
-            a = toolBox.Eckpunkte[1], b = corner(firstZone, 2);
-            break;
-        case kDimensionC:
-            a = toolBox.Eckpunkte[1], b = a + u * tool::C(t);
-            break;
-        case kDimensionL2:
-            if (shank && !disc) {
-                a = shankBox.Eckpunkte[1], b = shankBox.Eckpunkte[2];
-            } else if (disc) {
-                if (tool::L2(t) > 0.0 && tool::R2(t) > 0.0) {
-                    a = shankBox.Eckpunkte[2], b = shankBox.Eckpunkte[1];
-                } else {
-                    const CVektor m = (toolBox.Eckpunkte[0] + toolBox.Eckpunkte[1]) / 2.0;
-                    a = m - u * tool::L2(t), b = m;
-                }
-            } else if (t.m_nWzTyp == CToolData::kFormfraeser) {
-                a = toolBox.Eckpunkte[1], b = a + u * tool::L2(t);
-            } else {
-                const CVektor m = (toolBox.Eckpunkte[2] + toolBox.Eckpunkte[3]) / 2.0;
-                if (tool::L(t) > tool::H1(t) + tool::L2(t))
-                    a = m - u * tool::L2(t), b = m;
-                else
-                    a = m, b = m;
-            }
-            break;
-        case kDimensionD1:
-            a = toolBox.Eckpunkte[0], b = toolBox.Eckpunkte[1], across = true;
-            break;
-        case kDimensionD2: {
-            across = true;
-            if (shank) {
-                a = disc ? shankBox.Eckpunkte[0] : shankBox.Eckpunkte[3];
-                b = disc ? shankBox.Eckpunkte[1] : shankBox.Eckpunkte[2];
-            } else {
-                const CVektor e0 = disc ? toolBox.Eckpunkte[0] : toolBox.Eckpunkte[3];
-                const CVektor e1 = disc ? toolBox.Eckpunkte[1] : toolBox.Eckpunkte[2];
-                CVektor dir = e1 - e0;
-                dir.Normalize();
-                const CVektor m = (e0 + e1) / 2.0;
-                a = m - dir * tool::R2(t), b = m + dir * tool::R2(t);
-            }
-            break;
-        }
-        case kDimensionH1:
-            if (!zoneBoxesExist)
-                return;
-            a = corner(zone1, 1), b = corner(firstZone, 2);
-            break;
-        case kDimensionW1:
-            if (!zoneBoxesExist)
-                return;
-            a = corner(zone1, 0), b = corner(zone1, 1), across = true;
-            break;
-        case kDimensionH2:
-            if (!zone2 || !zoneBoxesExist)
-                return;
-            a = corner(firstZone, 1), b = corner(firstZone, 2);
-            break;
-        case kDimensionW2:
-            if (!zone2 || !zoneBoxesExist)
-                return;
-            a = corner(firstZone, 0), b = corner(firstZone, 1), across = true;
-            break;
-        default:
-            Redraw();
+    case kDimensionL:
+        if (!zoneBoxesExist)
             return;
+        a = toolBox.Eckpunkte[1], b = corner(firstZone, 2);
+        break;
+    case kDimensionC: a = toolBox.Eckpunkte[1], b = a + u * tool::C(t); break;
+    case kDimensionL2:
+        if (shank && !disc) {
+            a = shankBox.Eckpunkte[1], b = shankBox.Eckpunkte[2];
+        } else if (disc) {
+            if (tool::L2(t) > 0.0 && tool::R2(t) > 0.0) {
+                a = shankBox.Eckpunkte[2], b = shankBox.Eckpunkte[1];
+            } else {
+                const CVektor m = (toolBox.Eckpunkte[0] + toolBox.Eckpunkte[1]) / 2.0;
+                a = m - u * tool::L2(t), b = m;
+            }
+        } else if (t.m_nWzTyp == CToolData::kFormfraeser) {
+            a = toolBox.Eckpunkte[1], b = a + u * tool::L2(t);
+        } else {
+            const CVektor m = (toolBox.Eckpunkte[2] + toolBox.Eckpunkte[3]) / 2.0;
+            if (tool::L(t) > tool::H1(t) + tool::L2(t))
+                a = m - u * tool::L2(t), b = m;
+            else
+                a = m, b = m;
+        }
+        break;
+    case kDimensionD1: a = toolBox.Eckpunkte[0], b = toolBox.Eckpunkte[1], across = true; break;
+    case kDimensionD2: {
+        across = true;
+        if (shank) {
+            a = disc ? shankBox.Eckpunkte[0] : shankBox.Eckpunkte[3];
+            b = disc ? shankBox.Eckpunkte[1] : shankBox.Eckpunkte[2];
+        } else {
+            const CVektor e0 = disc ? toolBox.Eckpunkte[0] : toolBox.Eckpunkte[3];
+            const CVektor e1 = disc ? toolBox.Eckpunkte[1] : toolBox.Eckpunkte[2];
+            CVektor dir = e1 - e0;
+            dir.Normalize();
+            const CVektor m = (e0 + e1) / 2.0;
+            a = m - dir * tool::R2(t), b = m + dir * tool::R2(t);
+        }
+        break;
+    }
+    case kDimensionH1:
+        if (!zoneBoxesExist)
+            return;
+        a = corner(zone1, 1), b = corner(firstZone, 2);
+        break;
+    case kDimensionW1:
+        if (!zoneBoxesExist)
+            return;
+        a = corner(zone1, 0), b = corner(zone1, 1), across = true;
+        break;
+    case kDimensionH2:
+        if (!zone2 || !zoneBoxesExist)
+            return;
+        a = corner(firstZone, 1), b = corner(firstZone, 2);
+        break;
+    case kDimensionW2:
+        if (!zone2 || !zoneBoxesExist)
+            return;
+        a = corner(firstZone, 0), b = corner(firstZone, 1), across = true;
+        break;
+    default: Redraw(); return;
     }
     m_vDimStart = ToView(a);
     m_vDimEnd = ToView(b);
@@ -366,7 +364,10 @@ void CGLViewTool3D::OnLButtonUp(unsigned flags, const QPoint& point)
         ZoomToBox(m_vDragStart, m_vDragEnd, 10, 10, 10, 10);
 }
 
-void CGLViewTool3D::OnLButtonDblClk(unsigned /*flags*/, const QPoint& /*point*/) { OnZoomAll(); }
+void CGLViewTool3D::OnLButtonDblClk(unsigned /*flags*/, const QPoint& /*point*/)
+{
+    OnZoomAll();
+}
 
 void CGLViewTool3D::OnMouseMove(unsigned flags, const QPoint& point)
 {

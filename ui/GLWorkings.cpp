@@ -8,15 +8,15 @@
 #include "collision/KollQuaderGruppe.h"
 #include "foundation/Flaeche.h"
 #include "foundation/KollQuader.h"
+#include "frame/CommonCamDoc.h"
 #include "jobs/BgDaten.h"
+#include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
 #include "macros/WandungsAchse.h"
-#include "machine/ToolData.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "profiles/Profile.h"
-#include "frame/CommonCamDoc.h"
 #include "ui/GlCollisionBox.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
@@ -24,24 +24,36 @@
 
 namespace {
 
-constexpr int kFlagSelect = 1;      // bit 1: name the entries for picking
-constexpr int kFlagTranslucent = 2; // bit 2: highlighted tools at alpha 0.4
-constexpr int kStateFailed = 3;     // evaluation state of a failed entry
+constexpr int kFlagSelect = 1;       // bit 1: name the entries for picking
+constexpr int kFlagTranslucent = 2;  // bit 2: highlighted tools at alpha 0.4
+constexpr int kStateFailed = 3;      // evaluation state of a failed entry
 constexpr int kToolTypeMultiTap = 11;
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
 
-double AngleOrZero(double angle) { return angle == CSchwenkwinkel::kUnset ? 0.0 : angle; }
+double AngleOrZero(double angle)
+{
+    return angle == CSchwenkwinkel::kUnset ? 0.0 : angle;
+}
 
 // The machine entry of a CAM entry, or null.
-CBasisEintrag* AsEntry(CCamMachineEntry* entry) { return dynamic_cast<CBasisEintrag*>(entry); }
+CBasisEintrag* AsEntry(CCamMachineEntry* entry)
+{
+    return dynamic_cast<CBasisEintrag*>(entry);
+}
 
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CGLWorkings, CObject)
 static const krv::ClassRegistration registerGLWorkings(RUNTIME_CLASS(CGLWorkings));
 
-CGLWorkings::CGLWorkings(QWidget* parent) : CGLCommon(parent) { m_strRuntimeClass = "CGLWorkings"; }
+CGLWorkings::CGLWorkings(QWidget* parent) : CGLCommon(parent)
+{
+    m_strRuntimeClass = "CGLWorkings";
+}
 
 CGLWorkings::~CGLWorkings() = default;
 
@@ -51,7 +63,10 @@ void CGLWorkings::SetCamDocument(CCommonCamDoc* document)
     SetDocument(document);
 }
 
-CCommonCamDoc* CGLWorkings::GetCamDocument() const { return m_pCamDocument; }
+CCommonCamDoc* CGLWorkings::GetCamDocument() const
+{
+    return m_pCamDocument;
+}
 
 void CGLWorkings::SetDisplaySwitches(const krv::MachiningViewSwitches& switches)
 {
@@ -72,10 +87,10 @@ void CGLWorkings::AttachProfileFrame(CProfileEditFrame* /*frame*/, CViewDocument
 void CGLWorkings::OnFrameUpdate(long hint, CObject* hintObject)
 {
     switch (hint) {
-        case krv::kHintProfileSet: SetProfile(dynamic_cast<CProfile*>(hintObject)); break;
-        case krv::kHintFixtureSet: SetSecondProfile(dynamic_cast<CProfile*>(hintObject)); break;
-        case krv::kHintFitContours: FitSceneToView(true, true); break;
-        default: return;
+    case krv::kHintProfileSet: SetProfile(dynamic_cast<CProfile*>(hintObject)); break;
+    case krv::kHintFixtureSet: SetSecondProfile(dynamic_cast<CProfile*>(hintObject)); break;
+    case krv::kHintFitContours: FitSceneToView(true, true); break;
+    default: return;
     }
     update();
 }
@@ -96,7 +111,7 @@ void CGLWorkings::mousePressEvent(QMouseEvent* event)
 
 void CGLWorkings::OnKeyDown(int key)
 {
-    if (key == 0x21 || key == 0x22) {   // Page Up, Page Down
+    if (key == 0x21 || key == 0x22) {  // Page Up, Page Down
         m_nCurrentPoint += key == 0x21 ? -1 : 1;
         update();
         return;

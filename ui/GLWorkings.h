@@ -43,15 +43,12 @@ namespace krv::ui {
 class ToolDrawing;
 }  // namespace krv::ui
 
-class CGLWorkings : public CGLCommon,
-                    public CObject,
-                    public krv::CamDocumentView,
-                    public krv::ProfileFrameView {
+class CGLWorkings : public CGLCommon, public CObject, public krv::CamDocumentView, public krv::ProfileFrameView {
     DECLARE_DYNCREATE(CGLWorkings)
 
 public:
-    static constexpr unsigned kRender = 7168;   // GL_RENDER
-    static constexpr unsigned kSelect = 7170;   // GL_SELECT
+    static constexpr unsigned kRender = 7168;  // GL_RENDER
+    static constexpr unsigned kSelect = 7170;  // GL_SELECT
 
     explicit CGLWorkings(QWidget* parent = nullptr);
     ~CGLWorkings() override;
@@ -133,6 +130,6 @@ private:
     // view as the camera turns it.
     void ZoomToSceneBox(const CVektor& min, const CVektor& max);
 
-    CCommonCamDoc* m_pCamDocument = nullptr;   // not owned
+    CCommonCamDoc* m_pCamDocument = nullptr;  // not owned
     krv::ui::ToolDrawing* m_pToolDrawing = nullptr;
 };

@@ -14,14 +14,29 @@ using namespace krv::gl;
 
 namespace {
 
-double F(double v) { return static_cast<double>(static_cast<float>(v)); }
+double F(double v)
+{
+    return static_cast<double>(static_cast<float>(v));
+}
 
 // An angle that is not set turns nothing.
-double Angle(double a) { return a == CSchwenkwinkel::kUnset ? 0.0 : a; }
+double Angle(double a)
+{
+    return a == CSchwenkwinkel::kUnset ? 0.0 : a;
+}
 
-void TurnX() { Sink().Rotate(90.0, 1.0, 0.0, 0.0); }
-void TurnZ() { Sink().Rotate(90.0, 0.0, 0.0, 1.0); }
-void TurnXZ() { Sink().Rotate(90.0, 1.0, 0.0, 1.0); }
+void TurnX()
+{
+    Sink().Rotate(90.0, 1.0, 0.0, 0.0);
+}
+void TurnZ()
+{
+    Sink().Rotate(90.0, 0.0, 0.0, 1.0);
+}
+void TurnXZ()
+{
+    Sink().Rotate(90.0, 1.0, 0.0, 1.0);
+}
 
 // The tool shapes named by the tool-place record that the box keeps in its
 // polygon points.
@@ -92,98 +107,96 @@ void DrawCollisionBoxBody(const CKollQuader& box, double a, double b, double c, 
     const double cone = F(box.Kegelradius);
     const int alignment = box.Ausrichtung3DKoerper;
     switch (box.Koerper3D) {
-        case kKoerperRechteck3D:
-            if (alignment == 1) {
-                TurnX();
-                DrawRoundedBox(0.0, -ex / 2.0, 0.0, 5.0, ey, ez, ex, 0.125);
-            } else if (alignment == 2) {
-                TurnZ();
-                DrawRoundedBox(0.0, -ey / 2.0, 0.0, 5.0, ez, ex, ey, 0.125);
-            } else if (alignment == 3) {
-                DrawRoundedBox(0.0, -ez / 2.0, 0.0, 5.0, ey, ex, ez, 0.125);
-            }
-            break;
-        case kKoerperZylinder3D:
-            if (alignment == 1) {
-                TurnX();
-                DrawCylinder(0.0, -ex / 2.0, 0.0, ez / 2.0, ex, ez / 80.0);
-            } else if (alignment == 2) {
-                TurnZ();
-                DrawCylinder(0.0, -ey / 2.0, 0.0, ez / 2.0, ey, ez / 80.0);
-            } else if (alignment == 3) {
-                DrawCylinder(0.0, -ez / 2.0, 0.0, ex / 2.0, ez, ex / 80.0);
-            }
-            break;
-        case kKoerperKegel3D:
-            if (alignment == 1) {
-                TurnX();
-                DrawTruncatedCone(0.0, -ex / 2.0, 0.0, ez / 2.0, cone, ex, ez / 80.0);
-            } else if (alignment == 2) {
-                TurnZ();
-                DrawTruncatedCone(0.0, -ey / 2.0, 0.0, ez / 2.0, cone, ey, ez / 80.0);
-            } else if (alignment == 3) {
-                DrawTruncatedCone(0.0, -ez / 2.0, 0.0, ex / 2.0, cone, ez, ex / 80.0);
-            }
-            break;
-        case kKoerperPolygon3D: {
-            double half = 0.0;
-            if (alignment == 1) {
-                half = ex / 2.0;
-            } else if (alignment == 2) {
-                Sink().Rotate(90.0, 0.0, 1.0, 0.0);
-                half = ey / 2.0;
-            } else if (alignment == 3) {
-                TurnXZ();
-                half = ez / 2.0;
-            } else {
-                break;
-            }
-            std::vector<double> flat;
-            for (const CVektor& q : box.GetPolygonpunkte()) {
-                flat.push_back(q.x);
-                flat.push_back(q.y);
-                flat.push_back(q.z);
-            }
-            const CVektor& f = box.VektorFase;
-            DrawChamferedPrism(reinterpret_cast<const double(*)[3]>(flat.data()), box.GetAnzahlPolygonpunkte(),
-                               half, true, f.x, f.y, f.z, box.FasenLage);
+    case kKoerperRechteck3D:
+        if (alignment == 1) {
+            TurnX();
+            DrawRoundedBox(0.0, -ex / 2.0, 0.0, 5.0, ey, ez, ex, 0.125);
+        } else if (alignment == 2) {
+            TurnZ();
+            DrawRoundedBox(0.0, -ey / 2.0, 0.0, 5.0, ez, ex, ey, 0.125);
+        } else if (alignment == 3) {
+            DrawRoundedBox(0.0, -ez / 2.0, 0.0, 5.0, ey, ex, ez, 0.125);
+        }
+        break;
+    case kKoerperZylinder3D:
+        if (alignment == 1) {
+            TurnX();
+            DrawCylinder(0.0, -ex / 2.0, 0.0, ez / 2.0, ex, ez / 80.0);
+        } else if (alignment == 2) {
+            TurnZ();
+            DrawCylinder(0.0, -ey / 2.0, 0.0, ez / 2.0, ey, ez / 80.0);
+        } else if (alignment == 3) {
+            DrawCylinder(0.0, -ez / 2.0, 0.0, ex / 2.0, ez, ex / 80.0);
+        }
+        break;
+    case kKoerperKegel3D:
+        if (alignment == 1) {
+            TurnX();
+            DrawTruncatedCone(0.0, -ex / 2.0, 0.0, ez / 2.0, cone, ex, ez / 80.0);
+        } else if (alignment == 2) {
+            TurnZ();
+            DrawTruncatedCone(0.0, -ey / 2.0, 0.0, ez / 2.0, cone, ey, ez / 80.0);
+        } else if (alignment == 3) {
+            DrawTruncatedCone(0.0, -ez / 2.0, 0.0, ex / 2.0, cone, ez, ex / 80.0);
+        }
+        break;
+    case kKoerperPolygon3D: {
+        double half = 0.0;
+        if (alignment == 1) {
+            half = ex / 2.0;
+        } else if (alignment == 2) {
+            Sink().Rotate(90.0, 0.0, 1.0, 0.0);
+            half = ey / 2.0;
+        } else if (alignment == 3) {
+            TurnXZ();
+            half = ez / 2.0;
+        } else {
             break;
         }
-        case kKoerperRotation3D:
-            if (alignment >= 1 && alignment <= 3)
-                RotationBody(box);
-            break;
-        case kKoerperWerkzeugKontur3D: {
-            if (alignment != 3)
-                break;
-            const CToolData_3D* shapes = ToolShapes(box, tools);
-            if (!shapes || shapes->m_HalterPunkte.IsEmpty())
-                break;
-            DrawRevolvedProfile(shapes->m_HalterPunkte, 30, -ez / 2.0 - shapes->m_HalterPunkte[0].z);
-            break;
+        std::vector<double> flat;
+        for (const CVektor& q : box.GetPolygonpunkte()) {
+            flat.push_back(q.x);
+            flat.push_back(q.y);
+            flat.push_back(q.z);
         }
-        case kKoerperWerkzeugArt3D: {
-            if (alignment != 3)
-                break;
-            const CToolData_3D* shapes = ToolShapes(box, tools);
-            if (!shapes)
-                break;
-            if (shapes->m_nKoerperArt == CToolData_3D::kKoerperRotation) {
-                DrawRevolvedProfile(shapes->m_KoerperDaten, 30, 0.0);
-            } else if (shapes->m_nKoerperArt == CToolData_3D::kKoerperGeneriert) {
-                DrawTwistedProfile(shapes->m_KoerperDaten, shapes->m_Dreiecke, 0.0, alpha);
-                if (shapes->m_vKoerper2.Betrag() > 0.1) {
-                    // The tooth colour is a colour reference: red in the low byte.
-                    const unsigned m = static_cast<unsigned>(shapes->m_nMuster);
-                    SetMaterialColor((m & 0xFF) / 255.0f, ((m >> 8) & 0xFF) / 255.0f, ((m >> 16) & 0xFF) / 255.0f,
-                                     alpha);
-                    DrawToothRing(shapes->m_vKoerper1, shapes->m_vKoerper2, shapes->m_dStartWinkel,
-                                  shapes->m_dTeilungWinkel);
-                }
+        const CVektor& f = box.VektorFase;
+        DrawChamferedPrism(reinterpret_cast<const double(*)[3]>(flat.data()), box.GetAnzahlPolygonpunkte(), half, true,
+                           f.x, f.y, f.z, box.FasenLage);
+        break;
+    }
+    case kKoerperRotation3D:
+        if (alignment >= 1 && alignment <= 3)
+            RotationBody(box);
+        break;
+    case kKoerperWerkzeugKontur3D: {
+        if (alignment != 3)
+            break;
+        const CToolData_3D* shapes = ToolShapes(box, tools);
+        if (!shapes || shapes->m_HalterPunkte.IsEmpty())
+            break;
+        DrawRevolvedProfile(shapes->m_HalterPunkte, 30, -ez / 2.0 - shapes->m_HalterPunkte[0].z);
+        break;
+    }
+    case kKoerperWerkzeugArt3D: {
+        if (alignment != 3)
+            break;
+        const CToolData_3D* shapes = ToolShapes(box, tools);
+        if (!shapes)
+            break;
+        if (shapes->m_nKoerperArt == CToolData_3D::kKoerperRotation) {
+            DrawRevolvedProfile(shapes->m_KoerperDaten, 30, 0.0);
+        } else if (shapes->m_nKoerperArt == CToolData_3D::kKoerperGeneriert) {
+            DrawTwistedProfile(shapes->m_KoerperDaten, shapes->m_Dreiecke, 0.0, alpha);
+            if (shapes->m_vKoerper2.Betrag() > 0.1) {
+                // The tooth colour is a colour reference: red in the low byte.
+                const unsigned m = static_cast<unsigned>(shapes->m_nMuster);
+                SetMaterialColor((m & 0xFF) / 255.0f, ((m >> 8) & 0xFF) / 255.0f, ((m >> 16) & 0xFF) / 255.0f, alpha);
+                DrawToothRing(shapes->m_vKoerper1, shapes->m_vKoerper2, shapes->m_dStartWinkel,
+                              shapes->m_dTeilungWinkel);
             }
-            break;
         }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "foundation/Tesselation.h"
@@ -33,8 +33,14 @@ CVektor Normalised(CVektor v)
     return v;
 }
 
-void EmitNormal(const CVektor& n) { Normal(n.x, n.y, n.z); }
-void EmitVertex(const CVektor& p) { Vertexf(p.x, p.y, p.z); }
+void EmitNormal(const CVektor& n)
+{
+    Normal(n.x, n.y, n.z);
+}
+void EmitVertex(const CVektor& p)
+{
+    Vertexf(p.x, p.y, p.z);
+}
 
 // The triangles of one closed contour of the XY plane, as the caps of the
 // primitives tessellate it (positive winding, tolerance 0.05).
@@ -81,10 +87,19 @@ void GLAPIENTRY CapVertex(void* data)
     const double* v = static_cast<const double*>(data);
     Vertexd(v[0], v[1], v[2]);
 }
-void GLAPIENTRY CapEnd() { End(); }
+void GLAPIENTRY CapEnd()
+{
+    End();
+}
 void GLAPIENTRY CapError(GLenum) {}
-void GLAPIENTRY CapBeginDown(GLenum type) { TessBeginFacingDown(type); }
-void GLAPIENTRY CapBeginUp(GLenum type) { TessBeginFacingUp(type); }
+void GLAPIENTRY CapBeginDown(GLenum type)
+{
+    TessBeginFacingDown(type);
+}
+void GLAPIENTRY CapBeginUp(GLenum type)
+{
+    TessBeginFacingUp(type);
+}
 
 struct TessDeleter {
     void operator()(GLUtesselator* t) const { gluDeleteTess(t); }
@@ -138,8 +153,8 @@ void DrawChamferedBar(double x, double y, double z, double length, double depth,
     CVektor cutNormal = Normalised(Cross(CVektor(0.0, width - cutWidth, k * cut), CVektor(-length, 0.0, 0.0)));
     if (cutNormal.y < 0.0)
         cutNormal = cutNormal * -1.0;
-    const std::vector<CVektor> normals = {CVektor(0, 1, 0), CVektor(0, 1, 0), CVektor(0, 0, 1), CVektor(0, -1, 0),
-                                          CVektor(0, 0, -1), cutNormal};
+    const std::vector<CVektor> normals = {CVektor(0, 1, 0),  CVektor(0, 1, 0),  CVektor(0, 0, 1),
+                                          CVektor(0, -1, 0), CVektor(0, 0, -1), cutNormal};
     Bar(f, b, corners, normals);
 }
 
@@ -302,8 +317,8 @@ void DrawToothRing(const CVektor& position, const CVektor& size, double startAng
     const CVektor shift(position.x, position.z, -position.y);
     for (CVektor& p : c)
         p += shift;
-    CVektor normals[6] = {CVektor(0, 1, 0), CVektor(0, -1, 0), CVektor(0, 0, 1),
-                          CVektor(0, 0, -1), CVektor(1, 0, 0), CVektor(-1, 0, 0)};
+    CVektor normals[6] = {CVektor(0, 1, 0),  CVektor(0, -1, 0), CVektor(0, 0, 1),
+                          CVektor(0, 0, -1), CVektor(1, 0, 0),  CVektor(-1, 0, 0)};
     for (CVektor& p : c)
         p.Drehung_B(startAngle);
     for (CVektor& nrm : normals)
@@ -388,8 +403,7 @@ void DrawExtrudedProfile(const CVektor& extrusion, const CVektor& closingPoint, 
     }
 }
 
-void DrawSlotPrism(const CVektor& a, const CVektor& b, double width, double height, double lowering,
-                   double chordHeight)
+void DrawSlotPrism(const CVektor& a, const CVektor& b, double width, double height, double lowering, double chordHeight)
 {
     const double r = width / 2.0;
     if ((b - a).Betrag() < kMinRadius || r < kMinRadius)

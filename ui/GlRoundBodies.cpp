@@ -36,7 +36,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool UsableRadius(double r) { return r >= kMinRadius && r <= kMaxRadius; }
+bool UsableRadius(double r)
+{
+    return r >= kMinRadius && r <= kMaxRadius;
+}
 
 // Point k of n of the forward (+z) or backward (-z) circle about (cx, cz).
 void CirclePoint(double cx, double cz, double r, int k, int n, bool forward, double& px, double& pz)
@@ -183,8 +186,7 @@ void DrawCylinder(double x, double y, double z, double radius, double height, do
 void DrawTruncatedCone(double x, double y, double z, double bottomRadius, double topRadius, double height,
                        double chordHeight)
 {
-    const std::optional<int> n =
-        SegmentsForChordHeight(std::max(bottomRadius, topRadius), chordHeight, 2.0 * kPi);
+    const std::optional<int> n = SegmentsForChordHeight(std::max(bottomRadius, topRadius), chordHeight, 2.0 * kPi);
     if (!n || bottomRadius < 0.0 || topRadius < 0.0 || std::max(bottomRadius, topRadius) > kMaxRadius)
         return;
     Side(x, y, y + height, z, bottomRadius, topRadius, *n);

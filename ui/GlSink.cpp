@@ -55,9 +55,18 @@ thread_local GlSink* t_sink = nullptr;
 
 }  // namespace
 
-GlSink& Sink() { return t_sink ? *t_sink : g_openGl; }
+GlSink& Sink()
+{
+    return t_sink ? *t_sink : g_openGl;
+}
 
-ScopedGlSink::ScopedGlSink(GlSink& sink) : m_previous(t_sink) { t_sink = &sink; }
-ScopedGlSink::~ScopedGlSink() { t_sink = m_previous; }
+ScopedGlSink::ScopedGlSink(GlSink& sink) : m_previous(t_sink)
+{
+    t_sink = &sink;
+}
+ScopedGlSink::~ScopedGlSink()
+{
+    t_sink = m_previous;
+}
 
 }  // namespace krv::gl

@@ -11,12 +11,12 @@ namespace krv::gl {
 
 // OpenGL's values of the enums used by the primitives, so callers need not
 // include the GL headers.
-inline constexpr unsigned kPolygon = 0x0009;     // GL_POLYGON
-inline constexpr unsigned kQuads = 0x0007;       // GL_QUADS
-inline constexpr unsigned kQuadStrip = 0x0008;   // GL_QUAD_STRIP
-inline constexpr unsigned kTriangles = 0x0004;   // GL_TRIANGLES
-inline constexpr unsigned kLineLoop = 0x0002;    // GL_LINE_LOOP
-inline constexpr unsigned kLineStrip = 0x0003;   // GL_LINE_STRIP
+inline constexpr unsigned kPolygon = 0x0009;    // GL_POLYGON
+inline constexpr unsigned kQuads = 0x0007;      // GL_QUADS
+inline constexpr unsigned kQuadStrip = 0x0008;  // GL_QUAD_STRIP
+inline constexpr unsigned kTriangles = 0x0004;  // GL_TRIANGLES
+inline constexpr unsigned kLineLoop = 0x0002;   // GL_LINE_LOOP
+inline constexpr unsigned kLineStrip = 0x0003;  // GL_LINE_STRIP
 
 class GlSink {
 public:
@@ -62,11 +62,29 @@ private:
 };
 
 // Shorthands for the primitives.
-inline void Begin(unsigned mode) { Sink().Begin(mode); }
-inline void End() { Sink().End(); }
-inline void Normal(double x, double y, double z) { Sink().Normal(x, y, z); }
-inline void Vertexf(double x, double y, double z) { Sink().Vertex(x, y, z, false); }
-inline void Vertexd(double x, double y, double z) { Sink().Vertex(x, y, z, true); }
-inline void Color(float r, float g, float b, float a) { Sink().Color(r, g, b, a); }
+inline void Begin(unsigned mode)
+{
+    Sink().Begin(mode);
+}
+inline void End()
+{
+    Sink().End();
+}
+inline void Normal(double x, double y, double z)
+{
+    Sink().Normal(x, y, z);
+}
+inline void Vertexf(double x, double y, double z)
+{
+    Sink().Vertex(x, y, z, false);
+}
+inline void Vertexd(double x, double y, double z)
+{
+    Sink().Vertex(x, y, z, true);
+}
+inline void Color(float r, float g, float b, float a)
+{
+    Sink().Color(r, g, b, a);
+}
 
 }  // namespace krv::gl

@@ -54,7 +54,10 @@ void CKrvDialog::OnOK()
     EndDialog(kIdOk);
 }
 
-void CKrvDialog::OnCancel() { EndDialog(kIdCancel); }
+void CKrvDialog::OnCancel()
+{
+    EndDialog(kIdCancel);
+}
 
 QWidget* CKrvDialog::Control(int controlId) const
 {
@@ -106,9 +109,18 @@ void Run(const std::map<int, std::function<void()>>& handlers, int controlId)
 }
 }  // namespace
 
-void CKrvDialog::NotifySetFocus(int controlId) { Run(m_setFocus, controlId); }
-void CKrvDialog::NotifyKillFocus(int controlId) { Run(m_killFocus, controlId); }
-void CKrvDialog::NotifyClicked(int controlId) { Run(m_clicked, controlId); }
+void CKrvDialog::NotifySetFocus(int controlId)
+{
+    Run(m_setFocus, controlId);
+}
+void CKrvDialog::NotifyKillFocus(int controlId)
+{
+    Run(m_killFocus, controlId);
+}
+void CKrvDialog::NotifyClicked(int controlId)
+{
+    Run(m_clicked, controlId);
+}
 
 int CKrvDialog::FocusControlId() const
 {
@@ -123,7 +135,10 @@ int CKrvDialog::FocusControlId() const
     return -1;
 }
 
-void CKrvDialog::NextDialogControl() { focusNextChild(); }
+void CKrvDialog::NextDialogControl()
+{
+    focusNextChild();
+}
 
 void CKrvDialog::AsChild()
 {
@@ -168,8 +183,14 @@ bool CKrvDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CKrvDialog::reject() { OnCancel(); }
+void CKrvDialog::reject()
+{
+    OnCancel();
+}
 
-void CKrvDialog::accept() { OnOK(); }
+void CKrvDialog::accept()
+{
+    OnOK();
+}
 
 }  // namespace krv::ui

@@ -132,12 +132,11 @@ AllocationScene BuildAllocationScene(const AllocationLayout& l, const Allocation
                                    {x + w, 815 * s},
                                    {x, 815 * s}},
                                   kBlue, F::Hatched, kBlue));
-            scene.push_back(Shape(K::Rectangle, {{x + a, l.tableLevel * s}, {x + w - b, l.upperClampLevel * s}},
-                                  kBlue, F::Hatched, kBlue));
+            scene.push_back(Shape(K::Rectangle, {{x + a, l.tableLevel * s}, {x + w - b, l.upperClampLevel * s}}, kBlue,
+                                  F::Hatched, kBlue));
             if (c.closed)
-                scene.push_back(Shape(K::Rectangle,
-                                      {{x + a, l.upperClampLevel * s}, {x + w - b, l.topClampLevel * s}}, kBlue,
-                                      F::Solid, kBlue));
+                scene.push_back(Shape(K::Rectangle, {{x + a, l.upperClampLevel * s}, {x + w - b, l.topClampLevel * s}},
+                                      kBlue, F::Solid, kBlue));
         }
     }
     // Ruler: a tick every 100 mm, labelled every metre.
@@ -198,14 +197,13 @@ AllocationScene BuildAllocationScene(const AllocationLayout& l, const Allocation
         }
         const double sideUpper = std::max(yminEdge, ymaxEdge), sideLower = std::min(yminEdge, ymaxEdge);
         scene.push_back(Shape(K::Polygon,
-                              PartQuad(x0, s, p.length, sideUpper, sideLower, 2 * h, code[1], code[3],
-                                       p.side != 3),
+                              PartQuad(x0, s, p.length, sideUpper, sideLower, 2 * h, code[1], code[3], p.side != 3),
                               colour, F::Hatched, colour));
         // Top view: the zmax edge above.
         const double topBase = p.side == 3 ? l.side3TopViewBase : l.jawLevel;
         scene.push_back(Shape(K::Polygon,
-                              PartQuad(x0, s, p.length, (topBase + 2 * p.zmax) * s, (topBase + 2 * p.zmin) * s,
-                                       2 * b, code[0], code[2], false),
+                              PartQuad(x0, s, p.length, (topBase + 2 * p.zmax) * s, (topBase + 2 * p.zmin) * s, 2 * b,
+                                       code[0], code[2], false),
                               colour, F::Hatched, colour));
         // The range the part occupies with its margins.
         for (double v : {p.rangeStart, p.rangeEnd})
@@ -386,8 +384,8 @@ void CMaschinenBelegungGraphikView::paintEvent(QPaintEvent*)
     AllocationInput input;
     if (!ReadMachine(input))
         return;
-    krv::ui::PaintAllocationScene(painter, krv::ui::BuildAllocationScene(m_Layout, input, false), m_Layout,
-                                  width(), height());
+    krv::ui::PaintAllocationScene(painter, krv::ui::BuildAllocationScene(m_Layout, input, false), m_Layout, width(),
+                                  height());
 }
 
 void CMaschinenBelegungGraphikView::OnHostUpdate(const void* sender, long hint)
@@ -413,7 +411,7 @@ void CMaschinenBelegungGraphikView::OnHostUpdate(const void* sender, long hint)
 }
 
 bool CMaschinenBelegungGraphikView::PrintWithLists(const std::string& path,
-                                               const std::vector<const CMaschinenBelegungListeView*>& lists) const
+                                                   const std::vector<const CMaschinenBelegungListeView*>& lists) const
 {
     QPdfWriter writer(QString::fromStdString(path));
     writer.setResolution(96);
@@ -429,9 +427,9 @@ bool CMaschinenBelegungGraphikView::PrintWithLists(const std::string& path,
     if (ReadMachine(input)) {
         const CMachineData* data = MachineData();
         const double length = g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetAnzeigeLaenge() : 0.0;
-        const AllocationLayout layout = AllocationLayout::ForClient(
-            pageWidth, drawingHeight, length, m_dYMax, m_dZMax, data->m_ArraySpannraster[0],
-            data->m_ArraySpannraster[1]);
+        const AllocationLayout layout =
+            AllocationLayout::ForClient(pageWidth, drawingHeight, length, m_dYMax, m_dZMax, data->m_ArraySpannraster[0],
+                                        data->m_ArraySpannraster[1]);
         krv::ui::PaintAllocationScene(painter, krv::ui::BuildAllocationScene(layout, input, true), layout, pageWidth,
                                       drawingHeight);
     }
@@ -451,8 +449,8 @@ bool CMaschinenBelegungGraphikView::PrintWithLists(const std::string& path,
                                krv::ui::HostText(kTextPosition);
     painter.drawText(10, y + row, krv::ui::Qt8(header));
     for (size_t i = 0; i < input.clamps.size(); ++i) {
-        const std::string line = krv::ui::HostText(kTextClamp) + krv::Format(" %2d", static_cast<int>(i) + 1) +
-                                 "   " + krv::Format("%7.1f mm", input.clamps[i].position);
+        const std::string line = krv::ui::HostText(kTextClamp) + krv::Format(" %2d", static_cast<int>(i) + 1) + "   " +
+                                 krv::Format("%7.1f mm", input.clamps[i].position);
         painter.drawText(10, y + row * static_cast<int>(i + 2), krv::ui::Qt8(line));
     }
     return painter.end();

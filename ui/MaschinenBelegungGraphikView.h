@@ -32,25 +32,25 @@ namespace krv::ui {
 struct AllocationInput {
     struct Clamp {
         double position = 0.0;
-        double width = 0.0;        // collision width in X
+        double width = 0.0;  // collision width in X
         double insetLeft = 0.0;
         double insetRight = 0.0;
-        bool closed = false;       // the clamp's state value is 1
+        bool closed = false;  // the clamp's state value is 1
     };
     struct Place {
-        int number = 0;            // place number (shown + 1)
-        double markX = 0.0;        // X of the place's stop
+        int number = 0;      // place number (shown + 1)
+        double markX = 0.0;  // X of the place's stop
         bool hasPart = false;
-        int side = 0;              // 1, 3 or 4
-        int state = 0;             // place state (3, 4 blue; 5 green; else red)
-        double placeX = 0.0;       // where the part starts
-        double length = 0.0;       // the part's extent in X
+        int side = 0;         // 1, 3 or 4
+        int state = 0;        // place state (3, 4 blue; 5 green; else red)
+        double placeX = 0.0;  // where the part starts
+        double length = 0.0;  // the part's extent in X
         double ymin = 0.0, ymax = 0.0, zmin = 0.0, zmax = 0.0;
-        std::string cutCode;       // four end-cut characters
+        std::string cutCode;  // four end-cut characters
         double rangeStart = 0.0, rangeEnd = 0.0;
     };
-    bool variableClamps = false;   // the machine data's clamp units may move
-    double rasterStart = 0.0;      // first entry of the clamp raster
+    bool variableClamps = false;  // the machine data's clamp units may move
+    double rasterStart = 0.0;     // first entry of the clamp raster
     double rasterEnd = 0.0;
     std::vector<Clamp> clamps;
     std::vector<Place> places;
@@ -58,8 +58,8 @@ struct AllocationInput {
 
 // Levels, scale and extents of the drawing for one client size.
 struct AllocationLayout {
-    double pixelFactor = 1.0;      // logical units per pixel
-    double scale = 1.0;            // logical units per millimetre
+    double pixelFactor = 1.0;  // logical units per pixel
+    double scale = 1.0;        // logical units per millimetre
     double doubleYRange = 600.0;
     double doubleZRange = 600.0;
     double jawLevel = 915.0;
@@ -69,9 +69,9 @@ struct AllocationLayout {
     double side3Base = 0.0;
     double side4Base = 0.0;
     double side3TopViewBase = 0.0;
-    int width = 0;                 // logical extent
+    int width = 0;  // logical extent
     int height = 0;
-    double base = 0.0;             // machine position at the ruler's start
+    double base = 0.0;  // machine position at the ruler's start
 
     // The levels and the scale for a client of cx x cy pixels; displayLength
     // is the host's reference size of a drawing.
@@ -86,11 +86,11 @@ struct AllocationShape {
     enum class Kind { Polygon, Rectangle, Line, Text };
     enum class Fill { None, Hatched, Solid };
     Kind kind = Kind::Line;
-    std::vector<QPointF> points;   // polygon corners; rectangle and line: two corners
+    std::vector<QPointF> points;  // polygon corners; rectangle and line: two corners
     QColor pen;
     Fill fill = Fill::None;
     QColor brush;
-    std::string text;              // Text: centred on points[0], below it
+    std::string text;  // Text: centred on points[0], below it
 };
 using AllocationScene = std::vector<AllocationShape>;
 
@@ -146,7 +146,7 @@ private:
     void Relayout(int cx, int cy);
 
     krv::ui::AllocationLayout m_Layout;
-    double m_dYMax = 300.0;   // machine variables "Aufspannung_1_Y_Max" and "_Z_Max"
+    double m_dYMax = 300.0;  // machine variables "Aufspannung_1_Y_Max" and "_Z_Max"
     double m_dZMax = 300.0;
     std::vector<double> m_ClampPositions;
     CSaveMachine* m_pProxy = nullptr;

@@ -31,15 +31,15 @@ using krv::ui::Qt8;
 
 const std::array<std::array<int, CMaschinenBelegungListeView::kRows>, CMaschinenBelegungListeView::kColumns>
     CMaschinenBelegungListeView::kControlIds = {{
-        {1877, 1213, 1220, 1105, 1106, 1115, 1122, 1130},   // place number
-        {1365, 1030, 2252, 2258, 2261, 2265, 2270, 1039},   // target count
-        {1879, 1875, 2255, 1028, 1033, 1034, 1036, 1044},   // actual count
-        {1359, 1215, 1222, 1107, 1108, 1116, 1124, 1132},   // BG name
-        {1309, 1195, 1373, 1234, 1236, 1238, 1240, 1242},   // profile length
-        {1210, 1217, 1101, 1109, 1111, 1118, 1126, 1134},   // profile number
-        {1114, 1348, 1119, 1187, 1189, 1190, 1191, 1193},   // info text
-        {1212, 1218, 1103, 1112, 1113, 1120, 1128, 1137},   // picture
-        {1395, 1399, 1402, 1406, 1407, 1409, 1411, 1412},   // marker
+        {1877, 1213, 1220, 1105, 1106, 1115, 1122, 1130},  // place number
+        {1365, 1030, 2252, 2258, 2261, 2265, 2270, 1039},  // target count
+        {1879, 1875, 2255, 1028, 1033, 1034, 1036, 1044},  // actual count
+        {1359, 1215, 1222, 1107, 1108, 1116, 1124, 1132},  // BG name
+        {1309, 1195, 1373, 1234, 1236, 1238, 1240, 1242},  // profile length
+        {1210, 1217, 1101, 1109, 1111, 1118, 1126, 1134},  // profile number
+        {1114, 1348, 1119, 1187, 1189, 1190, 1191, 1193},  // info text
+        {1212, 1218, 1103, 1112, 1113, 1120, 1128, 1137},  // picture
+        {1395, 1399, 1402, 1406, 1407, 1409, 1411, 1412},  // marker
     }};
 
 namespace {
@@ -102,7 +102,7 @@ CMaschinenBelegungListeView::CMaschinenBelegungListeView(QWidget* parent) : QWid
                 label->setFixedSize(kPictureSize, kPictureSize);
                 label->setFrameShape(QFrame::Box);
             } else if (c == kMarkerColumn) {
-                label->setText(QStringLiteral("\u25C6"));   // a diamond marks the fixed stop
+                label->setText(QStringLiteral("\u25C6"));  // a diamond marks the fixed stop
                 label->setStyleSheet(QStringLiteral("color: rgb(200, 160, 0);"));
             } else {
                 label->setFrameShape(QFrame::Panel);
@@ -199,12 +199,9 @@ void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
     const CBgDaten& bg = *PartOfPlace(place);
     const CBgKopfdaten& head = bg.GetKopfdaten();
     const std::string texts[] = {
-        krv::Format(" %d ", place.GetPlaceNr() + 1),
-        krv::Format(" %s ", head.m_strSollAnzahl.c_str()),
-        krv::Format(" %s ", head.m_strIstAnzahl.c_str()),
-        krv::Format(" %s ", head.m_strBgName.c_str()),
-        krv::Format(" %6.1f mm ", ProfileLength(bg)),
-        krv::Format(" %6ld ", ProfileNumber(bg)),
+        krv::Format(" %d ", place.GetPlaceNr() + 1),      krv::Format(" %s ", head.m_strSollAnzahl.c_str()),
+        krv::Format(" %s ", head.m_strIstAnzahl.c_str()), krv::Format(" %s ", head.m_strBgName.c_str()),
+        krv::Format(" %6.1f mm ", ProfileLength(bg)),     krv::Format(" %6ld ", ProfileNumber(bg)),
         krv::Format(" %s ", head.m_strInfoDaten.c_str()),
     };
     const size_t r = static_cast<size_t>(row);
@@ -220,8 +217,8 @@ void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
     // The marker follows the job's header of the BG, not the copy on the place.
     bool marked = false;
     if (g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->m_pBgKopfdatenListe != nullptr)
-        if (const CBgKopfdaten* listed = g_pGlobalMachineManager->m_pBgKopfdatenListe->GetBgKopfDatenPtr(
-                head.m_strBgName))
+        if (const CBgKopfdaten* listed =
+                g_pGlobalMachineManager->m_pBgKopfdatenListe->GetBgKopfDatenPtr(head.m_strBgName))
             marked = listed->m_nFestanschlag != 0;
     if (auto* marker = findChild<QLabel*>(QString::number(kControlIds[kMarkerColumn][r]))) {
         marker->setVisible(marked);
@@ -256,9 +253,9 @@ int CMaschinenBelegungListeView::OnRowCommand(int row)
         if (!proxy->LockMachine(handle, "MaschinenBelegungListeView", __LINE__))
             return -1;
         const CMachine* machine = handle.GetPointerMachine();
-        const CMagazinplatz* place =
-            machine != nullptr && index < machine->m_Magazinplaetze.GetSize() ? machine->m_Magazinplaetze[index]
-                                                                              : nullptr;
+        const CMagazinplatz* place = machine != nullptr && index < machine->m_Magazinplaetze.GetSize()
+                                         ? machine->m_Magazinplaetze[index]
+                                         : nullptr;
         const bool copied = place != nullptr && copy.SetCopy(*place);
         proxy->ReleasePointer(handle);
         if (!copied)

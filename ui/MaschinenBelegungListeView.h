@@ -27,7 +27,7 @@ public:
     static constexpr int kTemplateId = 160;
     static constexpr int kRows = 8;
     static constexpr int kColumns = 9;
-    static constexpr int kFirstRowCommand = 1659;   // 1659 .. 1666: the rows' buttons
+    static constexpr int kFirstRowCommand = 1659;  // 1659 .. 1666: the rows' buttons
     static constexpr int kPictureSize = 46;
     // Control ids by column (place number, target count, actual count, BG
     // name, profile length, profile number, info text, picture, marker) and row.

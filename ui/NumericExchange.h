@@ -20,8 +20,7 @@ void DDX_Double1(CDataExchange* dx, int controlId, double& value);
 void DDX_Double2(CDataExchange* dx, int controlId, double& value);
 void DDX_Double3(CDataExchange* dx, int controlId, double& value);
 // member points to a float (kind 6) or a double; current is its value.
-void DDX_DoubleText(CDataExchange* dx, int controlId, void* member, double current, int decimals,
-                    int kind);
+void DDX_DoubleText(CDataExchange* dx, int controlId, void* member, double current, int decimals, int kind);
 
 // Leading blanks and tabs skipped, the first comma read as a point, the C
 // library's conversion (signs, exponents); a result of exactly 0 only when the

@@ -43,16 +43,16 @@ int ViewKey(const QKeyEvent& e)
 {
     const bool keypad = e.modifiers() & Qt::KeypadModifier;
     switch (e.key()) {
-        case Qt::Key_Escape: return COpenGL::kKeyEscape;
-        case Qt::Key_Insert: return COpenGL::kKeyInsert;
-        case Qt::Key_Delete: return COpenGL::kKeyDelete;
-        case Qt::Key_S: return COpenGL::kKeyS;
-        case Qt::Key_Z: return COpenGL::kKeyZ;
-        case Qt::Key_M: return 'M';
-        case Qt::Key_Space: return ' ';
-        case Qt::Key_Plus: return keypad ? COpenGL::kKeyAdd : 0;
-        case Qt::Key_Minus: return keypad ? COpenGL::kKeySubtract : 0;
-        default: return 0;
+    case Qt::Key_Escape: return COpenGL::kKeyEscape;
+    case Qt::Key_Insert: return COpenGL::kKeyInsert;
+    case Qt::Key_Delete: return COpenGL::kKeyDelete;
+    case Qt::Key_S: return COpenGL::kKeyS;
+    case Qt::Key_Z: return COpenGL::kKeyZ;
+    case Qt::Key_M: return 'M';
+    case Qt::Key_Space: return ' ';
+    case Qt::Key_Plus: return keypad ? COpenGL::kKeyAdd : 0;
+    case Qt::Key_Minus: return keypad ? COpenGL::kKeySubtract : 0;
+    default: return 0;
     }
 }
 
@@ -209,7 +209,10 @@ void COpenGL::SetProjection(unsigned /*renderMode*/, int /*x1*/, int /*y1*/, int
     glMatrixMode(GL_MODELVIEW);
 }
 
-void COpenGL::ResetProjection() { SetProjection(kRenderMode, 0, 0, 0, 0); }
+void COpenGL::ResetProjection()
+{
+    SetProjection(kRenderMode, 0, 0, 0, 0);
+}
 
 void COpenGL::paintGL()
 {
@@ -317,10 +320,12 @@ void COpenGL::EnablePolygonStipple(const unsigned char pattern[128])
     glPolygonStipple(pattern);
 }
 
-void COpenGL::DisablePolygonStipple() { glDisable(GL_POLYGON_STIPPLE); }
+void COpenGL::DisablePolygonStipple()
+{
+    glDisable(GL_POLYGON_STIPPLE);
+}
 
-void COpenGL::GetRotatedBounds(double& xmin, double& xmax, double& ymin, double& ymax, double& zmin,
-                               double& zmax) const
+void COpenGL::GetRotatedBounds(double& xmin, double& xmax, double& ymin, double& ymax, double& zmin, double& zmax) const
 {
     const double xs[2] = {xmin, xmax};
     const double ys[2] = {ymin, ymax};
@@ -429,8 +434,8 @@ void COpenGL::DrawOctagonMarker(double x, double y, double z) const
 {
     using namespace krv::gl;
     const double s = GetPixelSize();
-    static constexpr double kOffsets[8][2] = {{5, 0},     {3.5, 3.5},   {0, 5},  {-3.5, 3.5},
-                                              {-5, 0},    {-3.5, -3.5}, {0, -5}, {3.5, -3.5}};
+    static constexpr double kOffsets[8][2] = {{5, 0},  {3.5, 3.5},   {0, 5},  {-3.5, 3.5},
+                                              {-5, 0}, {-3.5, -3.5}, {0, -5}, {3.5, -3.5}};
     Begin(kLineLoop);
     for (const auto& o : kOffsets)
         Vertexf(x + o[0] * s, y + o[1] * s, z);
@@ -443,7 +448,10 @@ void COpenGL::OnLButtonDown(unsigned /*flags*/, const QPoint& point)
     ScreenToModel(point.x(), point.y());
 }
 
-void COpenGL::OnMButtonDown(unsigned flags, const QPoint& point) { COpenGL::OnLButtonDown(flags, point); }
+void COpenGL::OnMButtonDown(unsigned flags, const QPoint& point)
+{
+    COpenGL::OnLButtonDown(flags, point);
+}
 
 void COpenGL::OnLButtonUp(unsigned /*flags*/, const QPoint& /*point*/) {}
 

@@ -64,8 +64,7 @@ PlacePictureArea DrawPlaceBackground(krv::DeviceContext& dc, int side, bool fixe
         Bar(dc, left, bottom - t, right, bottom);
         area = {left + t + half, top, right, bottom - t, false};
         break;
-    default:
-        break;
+    default: break;
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);

@@ -22,8 +22,8 @@ namespace krv::ui {
 
 // The bar layouts of the two pictures.
 enum class PlaceBars {
-    Dialog,   // 8 units: side 3 and 4 share the middle bar and a bottom bar across
-    List,     // 4 units: side 3 has a bottom bar in the left half only
+    Dialog,  // 8 units: side 3 and 4 share the middle bar and a bottom bar across
+    List,    // 4 units: side 3 has a bottom bar in the left half only
 };
 
 struct PlacePictureArea {

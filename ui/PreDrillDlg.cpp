@@ -113,22 +113,22 @@ bool CPreDrillSelectToolDlg::IsCandidate(const CToolData& tool, double limitRadi
     if (tool.m_ToolPlace.m_nArt != CToolPlace::kArtMagazine || tool.m_ToolPlace.m_bLeer)
         return false;
     switch (tool.m_nWzTyp) {
-        case CToolData::kBohrer:
-        case CToolData::kFraeser: return tool.m_dRadius1 <= limitRadius;
-        case CToolData::kStufenbohrer:
-        case CToolData::kStufenfraeser: return tool.m_dRadius1 <= limitRadius || tool.m_dRadius2 <= limitRadius;
-        default: return false;
+    case CToolData::kBohrer:
+    case CToolData::kFraeser: return tool.m_dRadius1 <= limitRadius;
+    case CToolData::kStufenbohrer:
+    case CToolData::kStufenfraeser: return tool.m_dRadius1 <= limitRadius || tool.m_dRadius2 <= limitRadius;
+    default: return false;
     }
 }
 
 int CPreDrillSelectToolDlg::ToolImageIndex(int toolType)
 {
     switch (toolType) {
-        case CToolData::kBohrer: return 0;
-        case CToolData::kFraeser: return 1;
-        case CToolData::kStufenbohrer: return 2;
-        case CToolData::kStufenfraeser: return 3;
-        default: return -1;
+    case CToolData::kBohrer: return 0;
+    case CToolData::kFraeser: return 1;
+    case CToolData::kStufenbohrer: return 2;
+    case CToolData::kStufenfraeser: return 3;
+    default: return -1;
     }
 }
 
@@ -164,8 +164,8 @@ bool CPreDrillSelectToolDlg::OnInitDialog()
         item->setText(0, Qt8(krv::Format("%3d", tool.m_ToolPlace.GetStockPlaceNr())));
         const int image = ToolImageIndex(tool.m_nWzTyp);
         if (image >= 0 && (image + 1) * kToolImageWidth <= toolImages.width())
-            item->setIcon(0, QPixmap::fromImage(toolImages.copy(image * kToolImageWidth, 0, kToolImageWidth,
-                                                                toolImages.height())));
+            item->setIcon(0, QPixmap::fromImage(
+                                 toolImages.copy(image * kToolImageWidth, 0, kToolImageWidth, toolImages.height())));
         item->setText(1, Qt8(tool.GetTypName()));
         item->setText(2, Qt8(tool.GetLengthText()));
         item->setText(3, Qt8(tool.GetDiameterText()));

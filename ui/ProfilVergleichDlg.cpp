@@ -106,8 +106,7 @@ ProfilDateiStatus ProfilDateiStatusLesen(const std::filesystem::path& datei)
     const auto zeit = fs::last_write_time(datei, ec);
     if (ec)
         return s;
-    const std::time_t t =
-        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(zeit));
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(zeit));
     if (localtime_r(&t, &s.geaendert) == nullptr)
         return ProfilDateiStatus{};
     s.verzeichnis = fs::is_directory(st);
@@ -183,8 +182,14 @@ CProfilVergleichDlg::~CProfilVergleichDlg() = default;
 
 void CProfilVergleichDlg::SetProfile1(const CProfilDaten&) {}
 void CProfilVergleichDlg::SetProfile2(const CProfilDaten&) {}
-CProfilDaten& CProfilVergleichDlg::GetProfile1() { return m_Profile; }
-CProfilDaten& CProfilVergleichDlg::GetProfile2() { return m_Profile; }
+CProfilDaten& CProfilVergleichDlg::GetProfile1()
+{
+    return m_Profile;
+}
+CProfilDaten& CProfilVergleichDlg::GetProfile2()
+{
+    return m_Profile;
+}
 
 void CProfilVergleichDlg::DoDataExchange(CDataExchange* dx)
 {
@@ -242,8 +247,8 @@ void CProfilVergleichDlg::AddCompareRow(unsigned labelId, const std::string& wer
     AddCompareRow(HostText(labelId), wert1, wert2, forced);
 }
 
-void CProfilVergleichDlg::AddCompareRow(const std::string& label, const std::string& wert1,
-                                        const std::string& wert2, bool forced)
+void CProfilVergleichDlg::AddCompareRow(const std::string& label, const std::string& wert1, const std::string& wert2,
+                                        bool forced)
 {
     AddRow(label, wert1, wert2, forced, wert1 != wert2);
 }
@@ -314,7 +319,10 @@ void CProfilVergleichDlg::OnShowAll()
     FillCompareList();
 }
 
-int CProfilVergleichDlg::RowCount() const { return m_listCompare->topLevelItemCount(); }
+int CProfilVergleichDlg::RowCount() const
+{
+    return m_listCompare->topLevelItemCount();
+}
 
 std::string CProfilVergleichDlg::RowText(int row, int column) const
 {

@@ -30,13 +30,11 @@ class QTreeWidget;
 
 // The values of one drawing file that the file rows show; all zero for a
 // file whose status cannot be read.
-struct ProfilDateiStatus
-{
+struct ProfilDateiStatus {
     bool gelesen = false;
-    std::tm geaendert{};   // last modification, local time
+    std::tm geaendert{};  // last modification, local time
     std::uintmax_t groesse = 0;
-    bool nurLesen = false, versteckt = false, system = false, volumen = false, verzeichnis = false,
-         archiv = false;
+    bool nurLesen = false, versteckt = false, system = false, volumen = false, verzeichnis = false, archiv = false;
 };
 
 // Reads the file's status. Linux has no hidden, system or archive bits: a
@@ -79,8 +77,7 @@ public:
     // Adds a row when it is forced, all rows are shown or the texts differ;
     // a differing row gets the item data 1 (marked), else 0.
     void AddCompareRow(unsigned labelId, const std::string& wert1, const std::string& wert2, bool forced);
-    void AddCompareRow(const std::string& label, const std::string& wert1, const std::string& wert2,
-                       bool forced);
+    void AddCompareRow(const std::string& label, const std::string& wert1, const std::string& wert2, bool forced);
     // A row that compares a whole list: "equal" in both columns, or
     // "different" in both columns and marked.
     void AddEqualityRow(unsigned labelId, bool equal);

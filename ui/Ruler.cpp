@@ -21,7 +21,10 @@ CRuler::CRuler(QWidget* parent) : CKrvDialog(kTemplate, parent)
     }
 }
 
-CVektor CRuler::Taken(const CVektor& p) const { return m_bExchangeCoordinates ? CVektor(p.z, -p.x, p.y) : p; }
+CVektor CRuler::Taken(const CVektor& p) const
+{
+    return m_bExchangeCoordinates ? CVektor(p.z, -p.x, p.y) : p;
+}
 
 void CRuler::SetStart(const CVektor& p)
 {

@@ -37,10 +37,9 @@ CServiceView::CServiceView(QWidget* parent) : QWidget(parent)
         const char* label;
         int row, col;
     };
-    const Field fields[] = {{kIdX1, "X", 0, 0},  {kIdY1, "Y", 1, 0},     {kIdZ1, "Z", 2, 0},
-                            {kIdA1, "A", 3, 0},  {kIdC1, "C", 4, 0},     {kIdX2, "X2", 0, 2},
-                            {kIdY2, "Y2", 1, 2}, {kIdZ2, "Z2", 2, 2},    {kIdAngle2, "A2", 3, 2},
-                            {kIdSpare, "", 4, 2}};
+    const Field fields[] = {{kIdX1, "X", 0, 0},      {kIdY1, "Y", 1, 0},  {kIdZ1, "Z", 2, 0},  {kIdA1, "A", 3, 0},
+                            {kIdC1, "C", 4, 0},      {kIdX2, "X2", 0, 2}, {kIdY2, "Y2", 1, 2}, {kIdZ2, "Z2", 2, 2},
+                            {kIdAngle2, "A2", 3, 2}, {kIdSpare, "", 4, 2}};
     for (const Field& f : fields) {
         grid->addWidget(new QLabel(QString::fromUtf8(f.label), this), f.row, f.col);
         auto* edit = new QLineEdit(this);
@@ -95,14 +94,18 @@ void CServiceView::Refresh()
     }
     // The second swivel angle is unset with either marker: the angle's own
     // (9999.9) or the position's.
-    const std::string angle2 = w2.A == CSchwenkwinkel::kUnset ? std::string(kUnsetText)
-                                                              : ServiceViewText(w2.A, kUnsetPosition);
-    const std::pair<int, std::string> texts[] = {
-        {kIdX1, ServiceViewText(p1.x, kUnsetPosition)}, {kIdY1, ServiceViewText(p1.y, kUnsetPosition)},
-        {kIdZ1, ServiceViewText(p1.z, kUnsetPosition)}, {kIdA1, ServiceViewText(w1.A, CSchwenkwinkel::kUnset)},
-        {kIdC1, ServiceViewText(w1.C, CSchwenkwinkel::kUnset)}, {kIdX2, ServiceViewText(p2.x, kUnsetPosition)},
-        {kIdY2, ServiceViewText(p2.y, kUnsetPosition)}, {kIdZ2, ServiceViewText(p2.z, kUnsetPosition)},
-        {kIdAngle2, angle2}, {kIdSpare, kUnsetText}};
+    const std::string angle2 =
+        w2.A == CSchwenkwinkel::kUnset ? std::string(kUnsetText) : ServiceViewText(w2.A, kUnsetPosition);
+    const std::pair<int, std::string> texts[] = {{kIdX1, ServiceViewText(p1.x, kUnsetPosition)},
+                                                 {kIdY1, ServiceViewText(p1.y, kUnsetPosition)},
+                                                 {kIdZ1, ServiceViewText(p1.z, kUnsetPosition)},
+                                                 {kIdA1, ServiceViewText(w1.A, CSchwenkwinkel::kUnset)},
+                                                 {kIdC1, ServiceViewText(w1.C, CSchwenkwinkel::kUnset)},
+                                                 {kIdX2, ServiceViewText(p2.x, kUnsetPosition)},
+                                                 {kIdY2, ServiceViewText(p2.y, kUnsetPosition)},
+                                                 {kIdZ2, ServiceViewText(p2.z, kUnsetPosition)},
+                                                 {kIdAngle2, angle2},
+                                                 {kIdSpare, kUnsetText}};
     for (const auto& [id, text] : texts)
         if (auto* edit = findChild<QLineEdit*>(QString::number(id)))
             edit->setText(QString::fromStdString(krv::Cp1252ToUtf8(text)));

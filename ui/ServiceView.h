@@ -21,7 +21,7 @@ class CServiceView : public QWidget, public CObject, public krv::HostView {
     DECLARE_DYNCREATE(CServiceView)
 public:
     static constexpr int kTemplateId = 2638;
-    static constexpr int kMsgRefresh = 1029;   // WM_USER + 5
+    static constexpr int kMsgRefresh = 1029;  // WM_USER + 5
     // Controls and what they show.
     static constexpr int kIdX1 = 1192, kIdY1 = 1282, kIdZ1 = 1350, kIdA1 = 1845, kIdC1 = 1289;
     static constexpr int kIdX2 = 1194, kIdY2 = 1354, kIdZ2 = 1294, kIdAngle2 = 1846, kIdSpare = 1872;

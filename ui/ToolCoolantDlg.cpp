@@ -10,10 +10,8 @@
 
 using namespace krv::ui;
 
-CToolCoolantDlg::CToolCoolantDlg(CToolData* tool, QWidget* parent)
-    : CToolCoolantDlg(kTemplateId, tool, parent, false)
-{
-}
+CToolCoolantDlg::CToolCoolantDlg(CToolData* tool, QWidget* parent) : CToolCoolantDlg(kTemplateId, tool, parent, false)
+{}
 
 CToolCoolantDlg::CToolCoolantDlg(int templateId, CToolData* tool, QWidget* parent, bool twoSwitches)
     : CKrvDialog(templateId, parent), m_pTool(tool)
@@ -25,8 +23,8 @@ CToolCoolantDlg::CToolCoolantDlg(int templateId, CToolData* tool, QWidget* paren
     AddEditRow(this, grid, 0, 0, kIdValue, "Coolant value (0..150)");
     grid->addWidget(Bind(kIdSwitch1, new QCheckBox(QStringLiteral("Spray cooling 1"), this)), 1, 0, 1, 2);
     if (twoSwitches)
-        grid->addWidget(Bind(CToolTwoCoolantDlg::kIdSwitch2, new QCheckBox(QStringLiteral("Spray cooling 2"), this)),
-                        2, 0, 1, 2);
+        grid->addWidget(Bind(CToolTwoCoolantDlg::kIdSwitch2, new QCheckBox(QStringLiteral("Spray cooling 2"), this)), 2,
+                        0, 1, 2);
     grid->addWidget(AddButton(this, kIdOk, "OK"), 3, 0);
     grid->addWidget(AddButton(this, kIdCancel, "Cancel"), 3, 1);
 }

@@ -72,7 +72,10 @@ void CToolDataDlg::RegisterPages(const std::vector<int>& types)
     ShowToolPage();
 }
 
-void CToolDataDlg::RegisterToolPages() { RegisterPages({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}); }
+void CToolDataDlg::RegisterToolPages()
+{
+    RegisterPages({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12});
+}
 
 CToolDataPage* CToolDataDlg::CreateToolPage(int type)
 {
@@ -143,7 +146,10 @@ void CToolDataDlg::OnCancel()
     EndDialog(kIdCancel);
 }
 
-void CToolDataDlg::DestroyToolPage() { m_pCurrentPage.reset(); }
+void CToolDataDlg::DestroyToolPage()
+{
+    m_pCurrentPage.reset();
+}
 
 std::unique_ptr<CKrvDialog> CToolDataDlg::CreateCoolantDlg(CToolData* tool, QWidget* parent)
 {
@@ -152,7 +158,10 @@ std::unique_ptr<CKrvDialog> CToolDataDlg::CreateCoolantDlg(CToolData* tool, QWid
 
 CToolDataDlg_Krv::CToolDataDlg_Krv(QWidget* parent) : CToolDataDlg(kTemplateId, parent) {}
 
-void CToolDataDlg_Krv::RegisterToolPages() { RegisterPages({1, 2, 4, 5, 6, 7}); }
+void CToolDataDlg_Krv::RegisterToolPages()
+{
+    RegisterPages({1, 2, 4, 5, 6, 7});
+}
 
 std::unique_ptr<CKrvDialog> CToolDataDlg_Krv::CreateCoolantDlg(CToolData* tool, QWidget* parent)
 {

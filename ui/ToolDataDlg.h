@@ -12,8 +12,6 @@
 // CNewToolDlg: the choice of a new tool's type among the types the stock
 // offers.
 
-
-
 #include <map>
 #include <memory>
 

@@ -42,15 +42,18 @@ constexpr const char* kToolLayer = "WERKZEUG";
 const char* CheckBoxText(int id)
 {
     switch (id) {
-        case CToolDataPage::kIdRecordFlag: return "Main fix position";
-        case CToolDataPage::kIdPlaceFlag2: return "Place locked";
-        case CToolDataPage::kIdShowCollision: return "Show collision zones";
-        case CToolDataPage::kIdPlaceFlag4: return "Place flag 4";
-        default: return "";
+    case CToolDataPage::kIdRecordFlag: return "Main fix position";
+    case CToolDataPage::kIdPlaceFlag2: return "Place locked";
+    case CToolDataPage::kIdShowCollision: return "Show collision zones";
+    case CToolDataPage::kIdPlaceFlag4: return "Place flag 4";
+    default: return "";
     }
 }
 
-std::string NoDrawingName() { return HostText(tool::kTextNoDrawing); }
+std::string NoDrawingName()
+{
+    return HostText(tool::kTextNoDrawing);
+}
 
 }  // namespace
 
@@ -207,7 +210,10 @@ void CToolDataPage::CopyFromDialog()
     m_bReadOnly = m_pDialog->m_bReadOnly != 0;
 }
 
-void CToolDataPage::SetModified() { m_pDialog->m_bModified = true; }
+void CToolDataPage::SetModified()
+{
+    m_pDialog->m_bModified = true;
+}
 
 void CToolDataPage::OnShowPage()
 {
@@ -271,10 +277,10 @@ void CToolDataPage::ApplyReadOnly()
 double* CToolDataPage::DiameterMember(int index)
 {
     switch (index) {
-        case 1: return &m_dDiameter1;
-        case 2: return &m_dDiameter2;
-        case 3: return &m_dDiameter3;
-        default: return nullptr;
+    case 1: return &m_dDiameter1;
+    case 2: return &m_dDiameter2;
+    case 3: return &m_dDiameter3;
+    default: return nullptr;
     }
 }
 
@@ -288,15 +294,15 @@ double* CToolDataPage::FieldValue(const ToolPageField& field)
 double CToolDataPage::LimitOf(const ToolPageField& field) const
 {
     switch (field.limit) {
-        case FieldLimit::MaxLength: return tool::StockMaxLength(m_ToolStock);
-        case FieldLimit::MaxDiameter: return tool::StockMaxDiameter(m_ToolStock);
-        case FieldLimit::MaxDisc: return tool::StockMaxDiscDiameter(m_ToolStock);
-        case FieldLimit::MaxCutting: return tool::StockMaxCuttingLength(m_ToolStock);
-        case FieldLimit::MaxSpeed: return tool::StockMaxSpeed(m_ToolStock);
-        case FieldLimit::Corner: return tool::StockCornerLimit(m_ToolStock);
-        case FieldLimit::SawSpeed: return GetToolDialogServices().SawSpeed();
-        case FieldLimit::Fixed: return field.max;
-        case FieldLimit::None: break;
+    case FieldLimit::MaxLength: return tool::StockMaxLength(m_ToolStock);
+    case FieldLimit::MaxDiameter: return tool::StockMaxDiameter(m_ToolStock);
+    case FieldLimit::MaxDisc: return tool::StockMaxDiscDiameter(m_ToolStock);
+    case FieldLimit::MaxCutting: return tool::StockMaxCuttingLength(m_ToolStock);
+    case FieldLimit::MaxSpeed: return tool::StockMaxSpeed(m_ToolStock);
+    case FieldLimit::Corner: return tool::StockCornerLimit(m_ToolStock);
+    case FieldLimit::SawSpeed: return GetToolDialogServices().SawSpeed();
+    case FieldLimit::Fixed: return field.max;
+    case FieldLimit::None: break;
     }
     return 0.0;
 }
@@ -323,10 +329,10 @@ void CToolDataPage::ExchangeField(CDataExchange* dx, const ToolPageField& field)
     if (value == nullptr)
         return;
     switch (field.decimals) {
-        case 1: DDX_Double1(dx, field.id, *value); break;
-        case 2: DDX_Double2(dx, field.id, *value); break;
-        case 3: DDX_Double3(dx, field.id, *value); break;
-        default: DDX_Text(dx, field.id, *value); break;
+    case 1: DDX_Double1(dx, field.id, *value); break;
+    case 2: DDX_Double2(dx, field.id, *value); break;
+    case 3: DDX_Double3(dx, field.id, *value); break;
+    default: DDX_Text(dx, field.id, *value); break;
     }
     if (field.limit != FieldLimit::None)
         DDV_MinMaxDouble(dx, *value, field.limit == FieldLimit::Fixed ? field.min : 0.0, LimitOf(field));
@@ -343,11 +349,11 @@ void CToolDataPage::ExchangeCheckBoxes(CDataExchange* dx)
 {
     for (int id : m_Layout.checkBoxes) {
         switch (id) {
-            case kIdRecordFlag: DDX_Check(dx, id, m_bRecordFlag); break;
-            case kIdPlaceFlag2: DDX_Check(dx, id, m_bPlaceFlag2); break;
-            case kIdShowCollision: DDX_Check(dx, id, m_bShowCollision); break;
-            case kIdPlaceFlag4: DDX_Check(dx, id, m_bPlaceFlag4); break;
-            default: break;
+        case kIdRecordFlag: DDX_Check(dx, id, m_bRecordFlag); break;
+        case kIdPlaceFlag2: DDX_Check(dx, id, m_bPlaceFlag2); break;
+        case kIdShowCollision: DDX_Check(dx, id, m_bShowCollision); break;
+        case kIdPlaceFlag4: DDX_Check(dx, id, m_bPlaceFlag4); break;
+        default: break;
         }
     }
 }
@@ -387,8 +393,8 @@ void CToolDataPage::OnFieldCheck(int controlId)
     m_bInFieldCheck = true;
     const ToolPageField* field = FindField(controlId);
     std::string* text = controlId == kIdDescription ? &tool::Description(m_ToolData)
-                        : (field && field->text)   ? &field->text(m_ToolData)
-                                                   : nullptr;
+                        : (field && field->text)    ? &field->text(m_ToolData)
+                                                    : nullptr;
     if (text != nullptr) {
         const std::string before = *text;
         const CToolData recordBefore = m_ToolData;
@@ -446,12 +452,12 @@ void CToolDataPage::OnCheckBox(int controlId)
         UpdateToolPicture();
         return;
     }
-    const int before = controlId == kIdRecordFlag ? m_bRecordFlag
+    const int before = controlId == kIdRecordFlag   ? m_bRecordFlag
                        : controlId == kIdPlaceFlag2 ? m_bPlaceFlag2
                                                     : m_bPlaceFlag4;
     if (!UpdateData(true))
         return;
-    const int after = controlId == kIdRecordFlag ? m_bRecordFlag
+    const int after = controlId == kIdRecordFlag   ? m_bRecordFlag
                       : controlId == kIdPlaceFlag2 ? m_bPlaceFlag2
                                                    : m_bPlaceFlag4;
     if (after == before)
@@ -539,8 +545,8 @@ void CToolDataPage::OnDrillParams()
     if (dlg.DoModal() == kIdOk) {
         SetModified();
         m_strThread = dlg.m_strThread;
-        static const std::pair<const char*, double> kSizes[] = {{"M3", 3},  {"M4", 4},   {"M5", 5},   {"M6", 6},
-                                                                {"M8", 8},  {"M10", 10}, {"M12", 12}, {"M16", 16}};
+        static const std::pair<const char*, double> kSizes[] = {{"M3", 3}, {"M4", 4},   {"M5", 5},   {"M6", 6},
+                                                                {"M8", 8}, {"M10", 10}, {"M12", 12}, {"M16", 16}};
         for (const auto& [text, size] : kSizes)
             if (m_strThread == text)
                 tool::M(t) = size;

@@ -41,7 +41,7 @@ public:
     static constexpr int kIdDrillParams = 1699;
     static constexpr int kPictureWidth = 260;
     static constexpr int kPictureHeight = 390;
-    static constexpr int kSketchWidth = 160;   // room for the type sketch (control 1251)
+    static constexpr int kSketchWidth = 160;  // room for the type sketch (control 1251)
     static constexpr int kSketchHeight = 120;
     // Host texts.
     static constexpr unsigned kTextDrawingUnreadable = 33115;

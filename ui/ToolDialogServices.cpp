@@ -37,8 +37,7 @@ std::string ToolDialogServices::ToolDirectory()
 
 std::string ToolDialogServices::ConfigurationDirectory()
 {
-    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryKonfiguration(ActiveType())
-                                   : std::string();
+    return g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryKonfiguration(ActiveType()) : std::string();
 }
 
 bool ToolDialogServices::Detailed3dToolView()
@@ -107,7 +106,10 @@ bool ToolDialogServices::GetToolStock(int stockNr, CToolStock& stock)
     return proxy != nullptr && proxy->GetToolStock(stockNr, stock);
 }
 
-ToolDialogServices& GetToolDialogServices() { return *Installed(); }
+ToolDialogServices& GetToolDialogServices()
+{
+    return *Installed();
+}
 
 std::unique_ptr<ToolDialogServices> SetToolDialogServices(std::unique_ptr<ToolDialogServices> services)
 {

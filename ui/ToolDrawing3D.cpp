@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "foundation/VektorArray.h"
+#include "machine/ToolData_3D.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
-#include "machine/ToolData_3D.h"
 #include "ncgen/ToolSideContour.h"
 #include "platform/Errors.h"
 #include "ui/GlPrisms.h"
@@ -18,7 +18,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int Count(const CGraphikElement& element) { return static_cast<int>(element.m_Parameter.size()); }
+int Count(const CGraphikElement& element)
+{
+    return static_cast<int>(element.m_Parameter.size());
+}
 
 // Parameter i of the element (the parameter list's range error when missing).
 double P(const CGraphikElement& element, int i)
@@ -36,10 +39,16 @@ void Require(const CGraphikElement& element, int needed)
                         std::to_string(Count(element)) + " given");
 }
 
-void Translate(const CVektor& v) { krv::gl::Sink().Translate(v.x, v.y, v.z); }
+void Translate(const CVektor& v)
+{
+    krv::gl::Sink().Translate(v.x, v.y, v.z);
+}
 
 // The machine point in the view frame.
-CVektor View(const CVektor& p) { return CVektor(-p.y, p.z, -p.x); }
+CVektor View(const CVektor& p)
+{
+    return CVektor(-p.y, p.z, -p.x);
+}
 
 // Tool axis onto the local Y axis: the swivel angles of the entry.
 void TurnByAngles(double a, double b, double c)
@@ -210,8 +219,7 @@ void Strecke(const CBasisEintrag& e, const CGraphikElement& el, double a, double
 
 // The tool's form contour swept along a notch (kind 4) or an angled cut
 // (kinds 9 and 10).
-void Swept(const CBasisEintrag& e, const CGraphikElement& el, double a, double b, double c,
-           const ContourToolValues& tv)
+void Swept(const CBasisEintrag& e, const CGraphikElement& el, double a, double b, double c, const ContourToolValues& tv)
 {
     const int kind = el.m_nTyp;
     CVektor p, u, v;
@@ -375,14 +383,13 @@ void DrawToolContourStrip(const std::vector<CVektor>& points)
 
 namespace krv::ui {
 
-bool ToolDrawing::DrawTool3D(const CBasisEintrag& entry, double a, double b, double c,
-                             const CGraphikElement& element)
+bool ToolDrawing::DrawTool3D(const CBasisEintrag& entry, double a, double b, double c, const CGraphikElement& element)
 {
     return ::DrawTool3D(entry, a, b, c, element);
 }
 
-bool ToolDrawing::BuildToolContour(const CBasisEintrag& entry, std::vector<CVektor>& points, int& n, double a,
-                                   double b, double c, const CGraphikElement& element)
+bool ToolDrawing::BuildToolContour(const CBasisEintrag& entry, std::vector<CVektor>& points, int& n, double a, double b,
+                                   double c, const CGraphikElement& element)
 {
     return ::BuildToolContour(entry, points, n, a, b, c, element);
 }

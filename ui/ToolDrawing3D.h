@@ -37,12 +37,11 @@ namespace krv::ui {
 class ToolDrawing {
 public:
     virtual ~ToolDrawing() = default;
-    virtual bool DrawTool3D(const CBasisEintrag& entry, double a, double b, double c,
-                            const CGraphikElement& element);
+    virtual bool DrawTool3D(const CBasisEintrag& entry, double a, double b, double c, const CGraphikElement& element);
     // Appends the tool's side contour at the element to points from index n
     // and advances n; false when none can be made.
-    virtual bool BuildToolContour(const CBasisEintrag& entry, std::vector<CVektor>& points, int& n, double a,
-                                  double b, double c, const CGraphikElement& element);
+    virtual bool BuildToolContour(const CBasisEintrag& entry, std::vector<CVektor>& points, int& n, double a, double b,
+                                  double c, const CGraphikElement& element);
 };
 
 // The drawing the views use unless given another.

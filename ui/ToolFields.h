@@ -33,53 +33,188 @@ namespace krv::ui::tool {
 // Host text of the no-drawing entry of the drawing list.
 inline constexpr unsigned kTextNoDrawing = 33104;
 
-inline double& L(CToolData& t) { return t.m_dLaenge1; }
-inline double& L2(CToolData& t) { return t.m_dLaenge2; }
-inline double& R1(CToolData& t) { return t.m_dRadius1; }
-inline double& R2(CToolData& t) { return t.m_dRadius2; }
-inline double& R3(CToolData& t) { return t.m_dRadius3; }
-inline double& C(CToolData& t) { return t.m_dSchneidenbreite; }
-inline double& C2(CToolData& t) { return t.m_dStufe1; }
-inline double& F1(CToolData& t) { return t.m_dVorschubBohren; }
-inline double& F2(CToolData& t) { return t.m_dVorschubFraesen; }
-inline double& F3(CToolData& t) { return t.m_dStufe2; }
-inline double& FS(CToolData& t) { return t.m_dGewindeVorschub; }
-inline double& N(CToolData& t) { return t.m_dDrehzahl; }
-inline double& NS(CToolData& t) { return t.m_dGewindeDrehzahl; }
-inline double& H1(CToolData& t) { return t.m_dHalterLaenge; }
-inline double& W1(CToolData& t) { return t.m_dHalterRadius; }
-inline double& H2(CToolData& t) { return t.m_dExtra3; }
-inline double& W2(CToolData& t) { return t.m_dExtra4; }
-inline double& NL(CToolData& t) { return t.m_dLaenge3; }
-inline double& A(CToolData& t) { return t.m_dWinkel; }
-inline double& K(CToolData& t) { return t.m_dSpitzenlaenge; }
-inline double& K2(CToolData& t) { return t.m_dStufe3; }
-inline double& M(CToolData& t) { return t.m_dGewindegroesse; }
-inline double& KD(CToolData& t) { return t.m_dKernloch; }
-inline double& P(CToolData& t) { return t.m_dSteigung; }
-inline double& FeedFactor(CToolData& t) { return t.m_dVorschubFaktor; }
-inline std::string& DrawingName(CToolData& t) { return t.m_strHalterName; }
-inline std::string& Description(CToolData& t) { return t.m_strZusatz; }
-inline std::string& Article(CToolData& t) { return t.m_strArtikelNr; }
-inline int& Material(CToolData& t) { return t.m_nRichtung; }
-inline int& TapParametersSet(CToolData& t) { return t.m_nExtra4; }
-inline int& CoolantValue(CToolData& t) { return t.m_nExtra5; }
-inline int& CoolantSwitch1(CToolData& t) { return t.m_nExtra6; }
-inline int& CoolantSwitch2(CToolData& t) { return t.m_nExtra7; }
-inline bool& RecordFlag(CToolData& t) { return t.m_bHauptfixlage; }
-inline bool& PlaceFlag2(CToolData& t) { return t.m_ToolPlace.m_bGesperrt; }
-inline bool& PlaceFlag4(CToolData& t) { return t.m_ToolPlace.m_bExtraFlag2; }
+inline double& L(CToolData& t)
+{
+    return t.m_dLaenge1;
+}
+inline double& L2(CToolData& t)
+{
+    return t.m_dLaenge2;
+}
+inline double& R1(CToolData& t)
+{
+    return t.m_dRadius1;
+}
+inline double& R2(CToolData& t)
+{
+    return t.m_dRadius2;
+}
+inline double& R3(CToolData& t)
+{
+    return t.m_dRadius3;
+}
+inline double& C(CToolData& t)
+{
+    return t.m_dSchneidenbreite;
+}
+inline double& C2(CToolData& t)
+{
+    return t.m_dStufe1;
+}
+inline double& F1(CToolData& t)
+{
+    return t.m_dVorschubBohren;
+}
+inline double& F2(CToolData& t)
+{
+    return t.m_dVorschubFraesen;
+}
+inline double& F3(CToolData& t)
+{
+    return t.m_dStufe2;
+}
+inline double& FS(CToolData& t)
+{
+    return t.m_dGewindeVorschub;
+}
+inline double& N(CToolData& t)
+{
+    return t.m_dDrehzahl;
+}
+inline double& NS(CToolData& t)
+{
+    return t.m_dGewindeDrehzahl;
+}
+inline double& H1(CToolData& t)
+{
+    return t.m_dHalterLaenge;
+}
+inline double& W1(CToolData& t)
+{
+    return t.m_dHalterRadius;
+}
+inline double& H2(CToolData& t)
+{
+    return t.m_dExtra3;
+}
+inline double& W2(CToolData& t)
+{
+    return t.m_dExtra4;
+}
+inline double& NL(CToolData& t)
+{
+    return t.m_dLaenge3;
+}
+inline double& A(CToolData& t)
+{
+    return t.m_dWinkel;
+}
+inline double& K(CToolData& t)
+{
+    return t.m_dSpitzenlaenge;
+}
+inline double& K2(CToolData& t)
+{
+    return t.m_dStufe3;
+}
+inline double& M(CToolData& t)
+{
+    return t.m_dGewindegroesse;
+}
+inline double& KD(CToolData& t)
+{
+    return t.m_dKernloch;
+}
+inline double& P(CToolData& t)
+{
+    return t.m_dSteigung;
+}
+inline double& FeedFactor(CToolData& t)
+{
+    return t.m_dVorschubFaktor;
+}
+inline std::string& DrawingName(CToolData& t)
+{
+    return t.m_strHalterName;
+}
+inline std::string& Description(CToolData& t)
+{
+    return t.m_strZusatz;
+}
+inline std::string& Article(CToolData& t)
+{
+    return t.m_strArtikelNr;
+}
+inline int& Material(CToolData& t)
+{
+    return t.m_nRichtung;
+}
+inline int& TapParametersSet(CToolData& t)
+{
+    return t.m_nExtra4;
+}
+inline int& CoolantValue(CToolData& t)
+{
+    return t.m_nExtra5;
+}
+inline int& CoolantSwitch1(CToolData& t)
+{
+    return t.m_nExtra6;
+}
+inline int& CoolantSwitch2(CToolData& t)
+{
+    return t.m_nExtra7;
+}
+inline bool& RecordFlag(CToolData& t)
+{
+    return t.m_bHauptfixlage;
+}
+inline bool& PlaceFlag2(CToolData& t)
+{
+    return t.m_ToolPlace.m_bGesperrt;
+}
+inline bool& PlaceFlag4(CToolData& t)
+{
+    return t.m_ToolPlace.m_bExtraFlag2;
+}
 
 // The stock values (m_dStockWert1..9 in this order).
-inline double StockMaxSpeed(const CToolStock& s) { return s.m_dStockWert1; }
-inline double StockMinTapSpeedAluminium(const CToolStock& s) { return s.m_dStockWert2; }
-inline double StockMinTapSpeedSteel(const CToolStock& s) { return s.m_dStockWert3; }
-inline double StockMaxLength(const CToolStock& s) { return s.m_dStockWert4; }
-inline double StockMaxCuttingLength(const CToolStock& s) { return s.m_dStockWert5; }
-inline double StockMaxDiameter(const CToolStock& s) { return s.m_dStockWert6; }
-inline double StockMaxDiscDiameter(const CToolStock& s) { return s.m_dStockWert7; }
-inline double StockTapHolderWidth(const CToolStock& s) { return s.m_dStockWert8; }
-inline double StockCornerLimit(const CToolStock& s) { return s.m_dStockWert9; }
+inline double StockMaxSpeed(const CToolStock& s)
+{
+    return s.m_dStockWert1;
+}
+inline double StockMinTapSpeedAluminium(const CToolStock& s)
+{
+    return s.m_dStockWert2;
+}
+inline double StockMinTapSpeedSteel(const CToolStock& s)
+{
+    return s.m_dStockWert3;
+}
+inline double StockMaxLength(const CToolStock& s)
+{
+    return s.m_dStockWert4;
+}
+inline double StockMaxCuttingLength(const CToolStock& s)
+{
+    return s.m_dStockWert5;
+}
+inline double StockMaxDiameter(const CToolStock& s)
+{
+    return s.m_dStockWert6;
+}
+inline double StockMaxDiscDiameter(const CToolStock& s)
+{
+    return s.m_dStockWert7;
+}
+inline double StockTapHolderWidth(const CToolStock& s)
+{
+    return s.m_dStockWert8;
+}
+inline double StockCornerLimit(const CToolStock& s)
+{
+    return s.m_dStockWert9;
+}
 
 // Fills the stock values of this machine's default stock.
 inline void SetDefaultStockValues(CToolStock& s)

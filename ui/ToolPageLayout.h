@@ -18,14 +18,14 @@ namespace krv::ui {
 enum class FieldLimit { None, MaxLength, MaxDiameter, MaxDisc, MaxCutting, MaxSpeed, Corner, SawSpeed, Fixed };
 
 struct ToolPageField {
-    int id;                 // control number; kCheckBoxesHere marks where the check boxes are exchanged
+    int id;  // control number; kCheckBoxesHere marks where the check boxes are exchanged
     const char* label;
-    int decimals;           // 1, 2 or 3: numeric exchange; 0: standard double exchange
-    double& (*member)(CToolData&);             // null for texts
+    int decimals;                                // 1, 2 or 3: numeric exchange; 0: standard double exchange
+    double& (*member)(CToolData&);               // null for texts
     std::string& (*text)(CToolData&) = nullptr;  // a text field of the record
-    int diameter = 0;       // 1, 2, 3: the field shows 2 x radius 1, 2, 3
+    int diameter = 0;                            // 1, 2, 3: the field shows 2 x radius 1, 2, 3
     FieldLimit limit = FieldLimit::None;
-    double min = 0.0;       // Fixed limits
+    double min = 0.0;  // Fixed limits
     double max = 0.0;
 };
 inline constexpr int kCheckBoxesHere = -1;

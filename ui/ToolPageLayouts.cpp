@@ -13,39 +13,114 @@ namespace {
 using L_ = FieldLimit;
 using namespace tool;
 
-double Rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Rad(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // The fields, by control number, as the pages show them.
-ToolPageField FL() { return {1032, "Length L", 2, &L, nullptr, 0, L_::MaxLength}; }
-ToolPageField FL2() { return {2259, "Length L2", 2, &L2, nullptr, 0, L_::MaxLength}; }
-ToolPageField FD1(FieldLimit limit = L_::MaxDiameter) { return {2263, "Diameter D1", 2, nullptr, nullptr, 1, limit}; }
-ToolPageField FD2(FieldLimit limit = L_::MaxDiameter) { return {2267, "Diameter D2", 2, nullptr, nullptr, 2, limit}; }
-ToolPageField FD3() { return {2271, "Diameter D3", 2, nullptr, nullptr, 3, L_::MaxDiameter}; }
+ToolPageField FL()
+{
+    return {1032, "Length L", 2, &L, nullptr, 0, L_::MaxLength};
+}
+ToolPageField FL2()
+{
+    return {2259, "Length L2", 2, &L2, nullptr, 0, L_::MaxLength};
+}
+ToolPageField FD1(FieldLimit limit = L_::MaxDiameter)
+{
+    return {2263, "Diameter D1", 2, nullptr, nullptr, 1, limit};
+}
+ToolPageField FD2(FieldLimit limit = L_::MaxDiameter)
+{
+    return {2267, "Diameter D2", 2, nullptr, nullptr, 2, limit};
+}
+ToolPageField FD3()
+{
+    return {2271, "Diameter D3", 2, nullptr, nullptr, 3, L_::MaxDiameter};
+}
 ToolPageField FC(int decimals = 1, const char* label = "Cutting length C")
 {
     return {1049, label, decimals, &C, nullptr, 0, L_::MaxCutting};
 }
-ToolPageField FC2() { return {1066, "Cutting length C2", 1, &C2, nullptr, 0, L_::MaxCutting}; }
-ToolPageField FF1() { return {1037, "Feed F1", 3, &F1}; }
-ToolPageField FF2() { return {1041, "Feed F2", 3, &F2}; }
-ToolPageField FF3() { return {1069, "Feed F3", 3, &F3}; }
-ToolPageField FFS() { return {1038, "Feed FS", 3, &FS}; }
-ToolPageField FN(FieldLimit limit = L_::MaxSpeed) { return {1047, "Speed N", 0, &N, nullptr, 0, limit}; }
-ToolPageField FNS(FieldLimit limit = L_::MaxSpeed) { return {1048, "Speed NS", 0, &NS, nullptr, 0, limit}; }
-ToolPageField FK() { return {1064, "Corner K", 1, &K, nullptr, 0, L_::Corner}; }
-ToolPageField FK30() { return {1064, "Corner K", 1, &K, nullptr, 0, L_::Fixed, 0.0, 30.0}; }
-ToolPageField FK2() { return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Corner}; }
-ToolPageField FK2_30() { return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Fixed, 0.0, 30.0}; }
-ToolPageField FA(double min, double max) { return {1061, "Angle A", 1, &A, nullptr, 0, L_::Fixed, min, max}; }
-ToolPageField FKD() { return {1057, "Core hole KD", 2, &KD}; }
-ToolPageField FP() { return {1058, "Pitch P", 2, &P}; }
-ToolPageField FThread() { return {kIdThreadText, "Thread", 0, nullptr}; }
-ToolPageField FMaterial() { return {kIdMaterialText, "Material", 0, nullptr}; }
-ToolPageField FArticle() { return {2299, "Article", 0, nullptr, &Article}; }
-ToolPageField FChecks() { return {kCheckBoxesHere, "", 0, nullptr}; }
+ToolPageField FC2()
+{
+    return {1066, "Cutting length C2", 1, &C2, nullptr, 0, L_::MaxCutting};
+}
+ToolPageField FF1()
+{
+    return {1037, "Feed F1", 3, &F1};
+}
+ToolPageField FF2()
+{
+    return {1041, "Feed F2", 3, &F2};
+}
+ToolPageField FF3()
+{
+    return {1069, "Feed F3", 3, &F3};
+}
+ToolPageField FFS()
+{
+    return {1038, "Feed FS", 3, &FS};
+}
+ToolPageField FN(FieldLimit limit = L_::MaxSpeed)
+{
+    return {1047, "Speed N", 0, &N, nullptr, 0, limit};
+}
+ToolPageField FNS(FieldLimit limit = L_::MaxSpeed)
+{
+    return {1048, "Speed NS", 0, &NS, nullptr, 0, limit};
+}
+ToolPageField FK()
+{
+    return {1064, "Corner K", 1, &K, nullptr, 0, L_::Corner};
+}
+ToolPageField FK30()
+{
+    return {1064, "Corner K", 1, &K, nullptr, 0, L_::Fixed, 0.0, 30.0};
+}
+ToolPageField FK2()
+{
+    return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Corner};
+}
+ToolPageField FK2_30()
+{
+    return {1068, "Corner K2", 1, &K2, nullptr, 0, L_::Fixed, 0.0, 30.0};
+}
+ToolPageField FA(double min, double max)
+{
+    return {1061, "Angle A", 1, &A, nullptr, 0, L_::Fixed, min, max};
+}
+ToolPageField FKD()
+{
+    return {1057, "Core hole KD", 2, &KD};
+}
+ToolPageField FP()
+{
+    return {1058, "Pitch P", 2, &P};
+}
+ToolPageField FThread()
+{
+    return {kIdThreadText, "Thread", 0, nullptr};
+}
+ToolPageField FMaterial()
+{
+    return {kIdMaterialText, "Material", 0, nullptr};
+}
+ToolPageField FArticle()
+{
+    return {2299, "Article", 0, nullptr, &Article};
+}
+ToolPageField FChecks()
+{
+    return {kCheckBoxesHere, "", 0, nullptr};
+}
 
 // y0 of the cutting body: from the shank's end when there is one.
-double Y0(CToolData& t) { return L2(t) > 0.0 ? -L2(t) : 0.0; }
+double Y0(CToolData& t)
+{
+    return L2(t) > 0.0 ? -L2(t) : 0.0;
+}
 
 void TipCorners(CToolDataPage& p, CDxfBlockElement& b, CToolData& t)
 {
@@ -174,37 +249,150 @@ std::vector<ToolPageLayout> MakeLayouts()
 {
     std::vector<ToolPageLayout> layouts;
     auto add = [&layouts](ToolPageLayout s) { layouts.push_back(std::move(s)); };
-    add({1, "CToolDataPageDrill", 261, 578, {FL(), FL2(), FD1(), FD2(), FF1(), FN(), FK()},
-         {kCollision, kPlace2, kPlace4}, false, true, false, true, false, &DrawDrill});
-    add({2, "CToolDataPageMillingCutter", 262, 581,
-         {FL(), FL2(), FD1(), FD2(), FC(), FF1(), FF2(), FN(), FK()}, {kRecord, kCollision, kPlace2, kPlace4}, true,
-         true, false, true, false, &DrawMillingCutter});
-    add({3, "CToolDataPageStepDrill", 263, 582,
-         {FL(), FL2(), FD1(), FD2(), FF1(), FFS(), FN(), FNS(), FK(), FK2()}, {kCollision, kPlace2, kPlace4}, false,
-         true, false, true, false, &DrawStepDrill});
-    add({4, "CToolDataPageDiscMillingCutter", 264, 579,
+    add({1,
+         "CToolDataPageDrill",
+         261,
+         578,
+         {FL(), FL2(), FD1(), FD2(), FF1(), FN(), FK()},
+         {kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         false,
+         true,
+         false,
+         &DrawDrill});
+    add({2,
+         "CToolDataPageMillingCutter",
+         262,
+         581,
+         {FL(), FL2(), FD1(), FD2(), FC(), FF1(), FF2(), FN(), FK()},
+         {kRecord, kCollision, kPlace2, kPlace4},
+         true,
+         true,
+         false,
+         true,
+         false,
+         &DrawMillingCutter});
+    add({3,
+         "CToolDataPageStepDrill",
+         263,
+         582,
+         {FL(), FL2(), FD1(), FD2(), FF1(), FFS(), FN(), FNS(), FK(), FK2()},
+         {kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         false,
+         true,
+         false,
+         &DrawStepDrill});
+    add({4,
+         "CToolDataPageDiscMillingCutter",
+         264,
+         579,
          {FL(), FL2(), FD1(L_::MaxDisc), FD2(L_::MaxDisc), FC(2, "Cutting width C"), FF2(), FN(L_::SawSpeed)},
-         {kCollision, kPlace2, kRecord, kPlace4}, false, true, false, true, false, &DrawDiscCutter});
-    add({5, "CToolDataPageScrewTap", 265, 0,
+         {kCollision, kPlace2, kRecord, kPlace4},
+         false,
+         true,
+         false,
+         true,
+         false,
+         &DrawDiscCutter});
+    add({5,
+         "CToolDataPageScrewTap",
+         265,
+         0,
          {FL(), FThread(), FMaterial(), {1047, "Speed N", 0, &N}, FKD(), FP(), FK30()},
-         {kCollision, kPlace2, kPlace4}, false, true, true, false, false, &DrawScrewTap});
-    add({6, "CToolDataPageFormMillingCutterRL", 266, 580,
-         {FL(), FL2(), FD1(), FD2(), FD3(), FC(), FF2(), FN(), FA(0.0, 89.0)}, {kRecord, kCollision, kPlace2, kPlace4},
-         false, true, false, true, false, &DrawFormCutterRL});
-    add({7, "CToolDataPageFormMillingCutterSL", 267, 2070, {FL(), FD1(), FD2(), FC(), FF2(), FN(), FArticle()},
-         {kRecord, kCollision, kPlace2, kPlace4}, false, true, false, true, false, &DrawFormCutterSL});
-    add({8, "CToolDataPageMandrel", 268, 0, {FL(), FD1(), FF2()}, {kCollision, kPlace2}, false, false, false, true,
-         true, &DrawMandrel});
-    add({9, "CToolDataPageStepMillingCutter", 269, 577,
+         {kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         true,
+         false,
+         false,
+         &DrawScrewTap});
+    add({6,
+         "CToolDataPageFormMillingCutterRL",
+         266,
+         580,
+         {FL(), FL2(), FD1(), FD2(), FD3(), FC(), FF2(), FN(), FA(0.0, 89.0)},
+         {kRecord, kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         false,
+         true,
+         false,
+         &DrawFormCutterRL});
+    add({7,
+         "CToolDataPageFormMillingCutterSL",
+         267,
+         2070,
+         {FL(), FD1(), FD2(), FC(), FF2(), FN(), FArticle()},
+         {kRecord, kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         false,
+         true,
+         false,
+         &DrawFormCutterSL});
+    add({8,
+         "CToolDataPageMandrel",
+         268,
+         0,
+         {FL(), FD1(), FF2()},
+         {kCollision, kPlace2},
+         false,
+         false,
+         false,
+         true,
+         true,
+         &DrawMandrel});
+    add({9,
+         "CToolDataPageStepMillingCutter",
+         269,
+         577,
          {FL(), FL2(), FD1(), FD2(), FC(), FC2(), FF1(), FFS(), FF2(), FF3(), FN(), FNS(), FK(), FK2()},
-         {kRecord, kCollision, kPlace2, kPlace4}, false, true, false, true, false, &DrawStepMillingCutter});
-    add({11, "CToolDataPageMultiPurposeScrewTap", 2625, 0,
-         {FThread(), FMaterial(), FKD(), FP(), FChecks(), FL2(), {1048, "Speed NS", 0, &NS}, FK2_30(), FL(), FD1(),
-          FF1(), FN(), FK()},
-         {kCollision, kPlace2, kPlace4}, false, true, true, false, false, &DrawMultiPurposeTap});
-    add({12, "CToolDataPageCountersink", 2603, 2089,
-         {FL(), FD1(), FD2(), FD3(), FC(), FF1(), FN(), FA(0.1, 179.9)}, {kCollision, kPlace2, kPlace4}, true, true,
-         false, true, false, &DrawCountersink});
+         {kRecord, kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         false,
+         true,
+         false,
+         &DrawStepMillingCutter});
+    add({11,
+         "CToolDataPageMultiPurposeScrewTap",
+         2625,
+         0,
+         {FThread(),
+          FMaterial(),
+          FKD(),
+          FP(),
+          FChecks(),
+          FL2(),
+          {1048, "Speed NS", 0, &NS},
+          FK2_30(),
+          FL(),
+          FD1(),
+          FF1(),
+          FN(),
+          FK()},
+         {kCollision, kPlace2, kPlace4},
+         false,
+         true,
+         true,
+         false,
+         false,
+         &DrawMultiPurposeTap});
+    add({12,
+         "CToolDataPageCountersink",
+         2603,
+         2089,
+         {FL(), FD1(), FD2(), FD3(), FC(), FF1(), FN(), FA(0.1, 179.9)},
+         {kCollision, kPlace2, kPlace4},
+         true,
+         true,
+         false,
+         true,
+         false,
+         &DrawCountersink});
     return layouts;
 }
 

@@ -41,7 +41,10 @@ int ShowMessageBox(const std::string& text, unsigned flags)
 
 }  // namespace
 
-void SetMessageAnswerer(MessageAnswerer answerer) { Answerer() = std::move(answerer); }
+void SetMessageAnswerer(MessageAnswerer answerer)
+{
+    Answerer() = std::move(answerer);
+}
 
 int ShowMessage(const std::string& text, unsigned flags)
 {

@@ -118,36 +118,36 @@ void CWzBohrparameterDialog::CheckDrillParameter(CDataExchange* dx, int controlI
         dx->Fail();
     };
     switch (controlId) {
-        case kIdSpeed: {
-            double minimum = 0.0;
-            if (material == 1) {
-                minimum = tool::StockMinTapSpeedAluminium(stock);
-            } else if (material == 2) {
-                if (thread == "M3")
-                    refuse(kTextThreadRefused);
-                minimum = tool::StockMinTapSpeedSteel(stock);
-            } else {
-                return;
-            }
-            if (value < minimum) {
-                std::string text = HostText(kTextSpeedTooLow);
-                text = krv::Replace(text, "%1", krv::Format("%.2f", minimum));
-                text = krv::Replace(text, "%2", krv::Format("%.2f", tool::StockMaxSpeed(stock)));
-                refuse(kTextSpeedTooLow, text);
-            }
-            break;
-        }
-        case kIdCoreDiameter:
-        case kIdFactor:
-        case kIdPitch:
-            if (value <= 0.0)
-                refuse(kTextNotPositive);
-            break;
-        case kIdThread:
-            if (!IsTappable(thread) || (material == 2 && thread == "M3"))
+    case kIdSpeed: {
+        double minimum = 0.0;
+        if (material == 1) {
+            minimum = tool::StockMinTapSpeedAluminium(stock);
+        } else if (material == 2) {
+            if (thread == "M3")
                 refuse(kTextThreadRefused);
-            break;
-        default: break;
+            minimum = tool::StockMinTapSpeedSteel(stock);
+        } else {
+            return;
+        }
+        if (value < minimum) {
+            std::string text = HostText(kTextSpeedTooLow);
+            text = krv::Replace(text, "%1", krv::Format("%.2f", minimum));
+            text = krv::Replace(text, "%2", krv::Format("%.2f", tool::StockMaxSpeed(stock)));
+            refuse(kTextSpeedTooLow, text);
+        }
+        break;
+    }
+    case kIdCoreDiameter:
+    case kIdFactor:
+    case kIdPitch:
+        if (value <= 0.0)
+            refuse(kTextNotPositive);
+        break;
+    case kIdThread:
+        if (!IsTappable(thread) || (material == 2 && thread == "M3"))
+            refuse(kTextThreadRefused);
+        break;
+    default: break;
     }
 }
 

@@ -90,16 +90,14 @@ inline void DumpDataSet(std::ostream& o, const CBasicElementDataSet& d)
 {
     o << "ds " << d.GetType() << " " << d.SerialNumber << " " << d.Zeropoint_Index << " ";
     switch (d.GetType()) {
-    case 1:
-        DumpParameter(o, d.Circle.Depth), DumpParameter(o, d.Circle.Diameter);
-        break;
+    case 1: DumpParameter(o, d.Circle.Depth), DumpParameter(o, d.Circle.Diameter); break;
     case 2:
         DumpParameter(o, d.Countersink.Depth), DumpParameter(o, d.Countersink.Diameter),
             DumpParameter(o, d.Countersink.Angle);
         break;
     case 3:
-        for (auto* p : {&d.Arcslot.Depth, &d.Arcslot.Width, &d.Arcslot.Radius, &d.Arcslot.EditingAngle,
-                        &d.Arcslot.StartAngle})
+        for (auto* p :
+             {&d.Arcslot.Depth, &d.Arcslot.Width, &d.Arcslot.Radius, &d.Arcslot.EditingAngle, &d.Arcslot.StartAngle})
             DumpParameter(o, *p);
         break;
     case 4:
@@ -118,9 +116,7 @@ inline void DumpDataSet(std::ostream& o, const CBasicElementDataSet& d)
         for (auto* p : {&d.Tapedhole.Depth, &d.Tapedhole.TappingDrillHoleDepthOffset, &d.Tapedhole.Diameter})
             DumpParameter(o, *p);
         break;
-    case 8:
-        DumpVector(o, d.Line.EndPoint), DumpParameter(o, d.Line.Depth), DumpParameter(o, d.Line.Width);
-        break;
+    case 8: DumpVector(o, d.Line.EndPoint), DumpParameter(o, d.Line.Depth), DumpParameter(o, d.Line.Width); break;
     case 9:
         o << Num(d.Polyline.Depth) << " " << Num(d.Polyline.Width) << " " << Num(d.Polyline.CornerRadius) << " "
           << d.Polyline.Description << "\n";
@@ -141,20 +137,18 @@ inline void DumpDataSet(std::ostream& o, const CBasicElementDataSet& d)
         DumpCurve(o, d.Notch.GeoCurve);
         DumpCurve(o, d.Notch.NotchToolContour);
         break;
-    default:
-        break;
+    default: break;
     }
     o << "\n";
 }
 inline void DumpElement(std::ostream& o, const CNewBasicElement& e)
 {
     o << "element " << e.m_strTypeName << " " << e.GetID() << " " << e.m_strIdentity << " " << e.m_strReferencePoint
-      << " " << e.m_bDisabled << e.m_nCounterDirection << " cs" << e.m_nCounterSink << " "
-      << e.m_nPreDrillOperation << " " << Num(e.m_dFeedRateFactor) << " " << e.m_bWallDetection
-      << e.m_bStartPointInProfileAllowed << " " << e.m_nToolBreakageCheck << " " << e.m_strPredecessor << "/"
-      << e.m_strSuccessor << " " << e.m_strToolIdentifier << " " << Num(e.m_dSpeedRate) << " "
-      << Num(e.m_dFeedRateDrill) << " " << Num(e.m_dFeedRateMill) << " " << Num(e.m_dForceInfeed) << " "
-      << Num(e.m_dMaxInfeed) << " " << e.m_nHighLight << "\n";
+      << " " << e.m_bDisabled << e.m_nCounterDirection << " cs" << e.m_nCounterSink << " " << e.m_nPreDrillOperation
+      << " " << Num(e.m_dFeedRateFactor) << " " << e.m_bWallDetection << e.m_bStartPointInProfileAllowed << " "
+      << e.m_nToolBreakageCheck << " " << e.m_strPredecessor << "/" << e.m_strSuccessor << " " << e.m_strToolIdentifier
+      << " " << Num(e.m_dSpeedRate) << " " << Num(e.m_dFeedRateDrill) << " " << Num(e.m_dFeedRateMill) << " "
+      << Num(e.m_dForceInfeed) << " " << Num(e.m_dMaxInfeed) << " " << e.m_nHighLight << "\n";
     DumpSystem(o, e.GetOriginCoordinateSystem());
     DumpSystem(o, e.GetZeroPointCoordinateSystem());
     DumpDataSet(o, e.m_DataSet);
@@ -184,8 +178,8 @@ inline std::string Dump(const CBarElement& b)
     o << "bar " << b.GetID() << " " << b.m_nElementTyp << " " << b.m_strOptimizationNumber << " " << b.m_nDuplexNumber
       << " fix" << b.m_nFixPosition << " " << b.m_nReferenceValue << "/" << b.m_nIsNumber << " " << Num(b.m_dLength)
       << " " << b.m_strName << "|" << b.m_strInformation << "|" << b.m_strIdentity << "|" << b.m_strUniqueID << "|"
-      << b.m_strItemName << "|" << b.m_strObjectName << "|" << b.m_strItemNumber << "|" << b.m_strItemDescription
-      << "|" << b.m_strProjectNumber << "|" << b.m_strProjectDescription << " " << Num(b.m_dXYPlaneStart) << " "
+      << b.m_strItemName << "|" << b.m_strObjectName << "|" << b.m_strItemNumber << "|" << b.m_strItemDescription << "|"
+      << b.m_strProjectNumber << "|" << b.m_strProjectDescription << " " << Num(b.m_dXYPlaneStart) << " "
       << Num(b.m_dXYPlaneEnd) << " " << Num(b.m_dXZPlaneStart) << " " << Num(b.m_dXZPlaneEnd) << " "
       << b.m_nWallDetection << b.m_nEmptyBar << b.m_nFixedMachiningSequence << b.m_nFixedStop << b.m_nUsePresettings
       << " v" << b.m_nBarVersion << "\n";

@@ -349,8 +349,8 @@ TEST(CamModel, IsBasicElementMachinable)
         double depth;
         bool expected;
     };
-    for (const Case& c : {Case{"oben", 40, true}, Case{"unten", 30, true}, Case{"rechts", 40, false},
-                          Case{"oben", 20, false}}) {
+    for (const Case& c :
+         {Case{"oben", 40, true}, Case{"unten", 30, true}, Case{"rechts", 40, false}, Case{"oben", 20, false}}) {
         CNewBasicElement e(1, 0);
         CCoordinateSystem o;
         o.SetReferenceSystem(planes.GetCoordinateSystemFromName(c.side));

@@ -20,8 +20,8 @@ TEST(CamParameter, CombinedTextForm)
         const char* formula;
     };
     // Only a closing ']' at the end is dropped.
-    const Case cases[] = {{"12.500[L/2]", 12.5, "L/2"}, {"7", 7.0, ""},      {"3[ab", 3.0, "ab"},
-                          {"abc", 0.0, ""},             {"-1.5[a[1]]", -1.5, "a[1]"}, {"[x]", 0.0, "x"}};
+    const Case cases[] = {{"12.500[L/2]", 12.5, "L/2"}, {"7", 7.0, ""},   {"3[ab", 3.0, "ab"}, {"abc", 0.0, ""},
+                          {"-1.5[a[1]]", -1.5, "a[1]"}, {"[x]", 0.0, "x"}};
     for (const Case& c : cases) {
         CCamParameter q;
         q.Formula = "old";

@@ -126,7 +126,8 @@ std::unique_ptr<CNewBasicElement> Element(int type, double x, const CCoordinateS
         break;
     case 9:
         d.Polyline.GeoCurve = Curve();
-        d.Polyline.Description = "Kontur \xFC" "ber alles";
+        d.Polyline.Description = "Kontur \xFC"
+                                 "ber alles";
         d.Polyline.Depth = 2.125;
         d.Polyline.Width = 6.0;
         d.Polyline.CornerRadius = 0.3333333333333333;
@@ -199,8 +200,8 @@ std::unique_ptr<CXmlBarElement> MakeBar()
 
     CProfilPointer profile;
     camtest::LoadTestProfile("101070.00", profile, 0);
-    CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), b.m_dLength, true,
-                                                         b.ProgrammingPlanes(), nullptr);
+    CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), b.m_dLength, true, b.ProgrammingPlanes(),
+                                                         nullptr);
     auto own = std::make_unique<CCoordinateSystem>(8, "schraeg", true, CVektor(100, 0, 64), CVektor(0, 0.6, -0.8),
                                                    CVektor(1, 0, 0), CVektor(500, 40, 0), b.ProgrammingPlanes()[0]);
     own->Identifer().Identifer = 7;
@@ -254,8 +255,8 @@ std::unique_ptr<CXmlBarElement> MakeBar()
     g.m_Clamps.push_back(CClampPresetting{});
     g.m_Clamps.back().Position = 512.5;
     CMachiningSetting s;
-    s.Set(b.Macros()[0]->GetBasicElement(0)->GetID() + ".1", CToolPlace(12, 2, 8, 0, CToolPlace::kArtMagazine), 2, 3,
-          1, CSchwenkwinkel(0, 90, CSchwenkwinkel::kUnset));
+    s.Set(b.Macros()[0]->GetBasicElement(0)->GetID() + ".1", CToolPlace(12, 2, 8, 0, CToolPlace::kArtMagazine), 2, 3, 1,
+          CSchwenkwinkel(0, 90, CSchwenkwinkel::kUnset));
     s.m_nTablePosition = 2;
     g.m_Machinings.push_back(s);
     CMachiningSetting free;

@@ -73,7 +73,9 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     b.m_nFixPosition = 0;
     b.m_dLength = length;
     b.m_nReferenceValue = 2;
-    b.m_strName = article == "101070" ? "Blendrahmen" : "Fl\xFC" "gel";
+    b.m_strName = article == "101070" ? "Blendrahmen"
+                                      : "Fl\xFC"
+                                        "gel";
     b.m_strItemName = "Fenster 1";
     b.m_strObjectName = "Beispielauftrag";
     b.m_dXYPlaneStart = 90;

@@ -9,14 +9,14 @@
 
 #include "collision/ContourSpindel.h"
 #include "collision/KollQuaderGruppe.h"
-#include "machine/Stoerkontur.h"
 #include "collision/tests/CollisionTestSupport.h"
 #include "foundation/VektorArray.h"
-#include "macros/BasisEintrag.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/SaveMachine.h"
+#include "machine/Stoerkontur.h"
 #include "machine/ToolData.h"
+#include "macros/BasisEintrag.h"
 
 using collisiontest::Box;
 using collisiontest::CollisionHostTest;
@@ -160,8 +160,7 @@ TEST(KollQuaderGruppeTest, ABoxAddedAfterOthersWereReleasedIsAFullCopy)
 namespace {
 
 // The NC element a box stands for.
-struct Owner : CObject {
-};
+struct Owner : CObject {};
 
 CKollQuaderGruppePtrArray Groups(std::initializer_list<CKollQuader> boxes)
 {

@@ -39,8 +39,8 @@ public:
         : m_MinY(minY), m_MinZ(minZ), m_MaxY(maxY), m_MaxZ(maxZ)
     {
         CVektorArray rechteck;
-        for (const CVektor& p : {CVektor(0, minY, minZ), CVektor(0, maxY, minZ), CVektor(0, maxY, maxZ),
-                                 CVektor(0, minY, maxZ)})
+        for (const CVektor& p :
+             {CVektor(0, minY, minZ), CVektor(0, maxY, minZ), CVektor(0, maxY, maxZ), CVektor(0, minY, maxZ)})
             rechteck.Add(p);
         GetKonturPolygone().KonturAnhaengen(rechteck, 1);
     }

@@ -81,8 +81,7 @@ TEST_F(CollisionCheckTest, TableMovesCarryTheClampsAwayInY)
         bool collides;
     };
     const Fall faelle[] = {
-        {"own table moved away first",
-         [](MemoryChannels& ch) { ch.Table(3, -448.0); }, false},
+        {"own table moved away first", [](MemoryChannels& ch) { ch.Table(3, -448.0); }, false},
         {"own table moved away and back",
          [](MemoryChannels& ch) {
              ch.Table(3, -448.0);
@@ -96,8 +95,7 @@ TEST_F(CollisionCheckTest, TableMovesCarryTheClampsAwayInY)
              ch.Sync(3, 2, 1, 1);
          },
          false},
-        {"partner table moving while the unit drills",
-         [](MemoryChannels& ch) { ch.Table(1, -448.0); }, true},
+        {"partner table moving while the unit drills", [](MemoryChannels& ch) { ch.Table(1, -448.0); }, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

@@ -45,8 +45,8 @@ const char* const kDxf =
     "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nPROFIL\n10\n0.0\n20\n0.0\n30\n0.0\n11\n50.0\n21\n80.0\n31\n0.0\n"
     "0\nENDSEC\n0\nEOF\n";
 
-constexpr int kBruecke = 2;       // the vertical clamp bridge: Profil_1_Kollkurve_Max_Z + 40 above box 0
-constexpr int kHorizontal = 3;    // the horizontal clamp: Z_Pos_Horiz_Spanner high
+constexpr int kBruecke = 2;     // the vertical clamp bridge: Profil_1_Kollkurve_Max_Z + 40 above box 0
+constexpr int kHorizontal = 3;  // the horizontal clamp: Z_Pos_Horiz_Spanner high
 
 class ContourClampTest : public CollisionHostTest {
 protected:

@@ -130,8 +130,8 @@ TEST_F(ContourSpindelTest, ToolHangsBelowTheHolderAndGivesTheToolOffset)
 TEST_F(ContourSpindelTest, SwivelTurnsTheHeadAboutX)
 {
     CContourSpindel_Krv c;
-    ASSERT_TRUE(c.KonturErzeugen(nullptr, Drill(100.0, 5.0), CSchwenkwinkel(90.0, CSchwenkwinkel::kUnset,
-                                                                             CSchwenkwinkel::kUnset), 0));
+    ASSERT_TRUE(c.KonturErzeugen(nullptr, Drill(100.0, 5.0),
+                                 CSchwenkwinkel(90.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset), 0));
     // The turning boxes leave the Z axis; the column (no A flag) stays.
     CVektor min, max;
     c.m_Quader[6].GetMinMax(min, max);
@@ -269,7 +269,7 @@ TEST(ToolBoxTest, StacksFollowTheToolDimensions)
     CToolData mill = Drill(120, 8);
     mill.m_nWzTyp = CToolData::kFraeser;
     mill.m_dSchneidenbreite = 30;
-    mill.m_dLaenge2 = 20;   // shank
+    mill.m_dLaenge2 = 20;  // shank
     mill.m_dRadius2 = 6;
     mill.m_dHalterLaenge = 40;
     mill.m_dHalterRadius = 25;

@@ -15,9 +15,9 @@
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/ToolData.h"
+#include "machine/ToolPlace.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
-#include "machine/ToolPlace.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ParameterEintrag.h"
 

@@ -67,10 +67,10 @@ TEST_F(RegionProfilesTest, BoundEntryStandsWithTheProfilesOfItsStop)
         std::vector<std::string> names;
     };
     const Fall faelle[] = {
-        {-1, {"101070.00"}},               // alone: its own profile
-        {0, {"101070.00", "201078.00"}},   // its profile on its place, the neighbour's part beside it
-        {1, {"-", "101070.00"}},           // its own place (the part there gives way to its profile), the empty neighbour
-        {2, {"101070.00"}},                // alone at its stop
+        {-1, {"101070.00"}},              // alone: its own profile
+        {0, {"101070.00", "201078.00"}},  // its profile on its place, the neighbour's part beside it
+        {1, {"-", "101070.00"}},  // its own place (the part there gives way to its profile), the empty neighbour
+        {2, {"101070.00"}},       // alone at its stop
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.place);

@@ -115,8 +115,7 @@ TEST_F(RegionReferenceTest, ClampRecordHoldsEveryClampOffsetAtWhichTheSpindleMee
         std::unique_ptr<CContourClamp> clamp = MachineClamp();
         ASSERT_NE(clamp, nullptr);
         double lo = 0.0, hi = 0.0;
-        const bool meets =
-            ClampOffsetsMeetingTheSpindle(*krv::SpindleContour(e.GetSpindelkontur()), e, *clamp, lo, hi);
+        const bool meets = ClampOffsetsMeetingTheSpindle(*krv::SpindleContour(e.GetSpindelkontur()), e, *clamp, lo, hi);
         ASSERT_EQ(meets, f.meets);
         EXPECT_EQ(r->m_bSpannbockFrei, !f.meets);
         if (!f.meets) {

@@ -151,7 +151,7 @@ TEST_F(RegionTest, DrillingBesideAndOverAClampAgreesWithTheBruteForceReference)
 {
     struct Fall {
         const char* name;
-        double y;          // the drilling's y; the clamp spans y -100..100
+        double y;  // the drilling's y; the clamp spans y -100..100
         bool clampFree;
     };
     // The drill at x = 500 goes down to z 20, into the height of the clamp
@@ -231,22 +231,18 @@ TEST_F(RegionTest, ProfileHitsGiveStatusFourUnlessAClearanceBoxTakesThem)
 
     // Beside the profile (y beyond its width) there is nothing to hit.
     CBasisEintrag& daneben = Drilling(500, -300, 20, 150);
-    EXPECT_EQ(Spindel(daneben).ProfilStoerbereich(daneben, {}, false, CVektor(), 0.0, nullptr, nullptr),
-              0);
+    EXPECT_EQ(Spindel(daneben).ProfilStoerbereich(daneben, {}, false, CVektor(), 0.0, nullptr, nullptr), 0);
 
     // Missing data is never "no interference": no tool data gives 2, a
     // profile without contour 4.
     CBasisEintrag& ohneWerkzeug = Drilling(500, -50, 20, 150);
     ohneWerkzeug.m_ToolData.m_AssignedPlace = CToolPlace(9, 0, 8, 0, CToolPlace::kArtMagazine);
-    EXPECT_EQ(Spindel(ohneWerkzeug).ProfilStoerbereich(ohneWerkzeug, {}, false, CVektor(), 0.0, nullptr,
-                                                                  nullptr),
-              2);
+    EXPECT_EQ(Spindel(ohneWerkzeug).ProfilStoerbereich(ohneWerkzeug, {}, false, CVektor(), 0.0, nullptr, nullptr), 2);
     RectangleProfile leer(0.0, 0.0, 100.0, 80.0);
     leer.GetKonturPolygone().Leeren();
     CBasisEintrag& ohneKontur = Drilling(500, -50, 20, 150);
     ohneKontur.SetProfil(&leer);
-    EXPECT_EQ(
-        Spindel(ohneKontur).ProfilStoerbereich(ohneKontur, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
+    EXPECT_EQ(Spindel(ohneKontur).ProfilStoerbereich(ohneKontur, {}, false, CVektor(), 0.0, nullptr, nullptr), 4);
 
     // The region keeps the profile status whatever the clamps say.
     auto clamp = Clamp(CVektor(700, -100, -50), CVektor(760, 100, 40));

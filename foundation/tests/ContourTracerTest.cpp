@@ -59,7 +59,7 @@ std::vector<CLinie> ZweiQuadrate()
     return l;
 }
 
-const Punkte kUmrissZweiQuadrate = {{0, 0, 0},   {0, 10, 0}, {5, 10, 0}, {5, 15, 0}, {15, 15, 0},
+const Punkte kUmrissZweiQuadrate = {{0, 0, 0},  {0, 10, 0}, {5, 10, 0}, {5, 15, 0}, {15, 15, 0},
                                     {15, 5, 0}, {10, 5, 0}, {10, 0, 0}, {0, 0, 0}};
 
 }  // namespace
@@ -68,8 +68,7 @@ TEST(ContourTracerTest, SquareIsWalkedClockwise)
 {
     ExpectWeg(Verfolgen(Quadrat(), {0, 0, 0}), {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}});
     // With the mode flag the walk starts upwards: from the top left it also runs clockwise.
-    ExpectWeg(Verfolgen(Quadrat(), {0, 10, 0}, true),
-              {{0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}});
+    ExpectWeg(Verfolgen(Quadrat(), {0, 10, 0}, true), {{0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}, {0, 10, 0}});
 }
 
 TEST(ContourTracerTest, InnerDiagonalIsPassedBy)
@@ -133,7 +132,8 @@ TEST(ContourTracerTest, BranchIsCutAndTheWalkEndsAtItsDeadEnd)
 TEST(ContourTracerTest, CleaningCutsCrossingsAndMergesOverlaps)
 {
     {
-        CUmlaufenderKonturzug x(std::vector<CLinie>{CLinie({0, 0, 0}, {10, 10, 0}), CLinie({0, 10, 0}, {10, 0, 0})}, {0, 0, 0}, false);
+        CUmlaufenderKonturzug x(std::vector<CLinie>{CLinie({0, 0, 0}, {10, 10, 0}), CLinie({0, 10, 0}, {10, 0, 0})},
+                                {0, 0, 0}, false);
         x.LinienAufbereiten();
         const std::vector<CLinie>& l = x.GetLinien();
         ASSERT_EQ(l.size(), 4u);
@@ -141,14 +141,16 @@ TEST(ContourTracerTest, CleaningCutsCrossingsAndMergesOverlaps)
             EXPECT_TRUE(HatLinie(l, ende, {5, 5, 0})) << ende.x << ", " << ende.y;
     }
     {
-        CUmlaufenderKonturzug m(std::vector<CLinie>{CLinie({0, 0, 0}, {10, 0, 0}), CLinie({8, 0, 0}, {15, 0, 0})}, {0, 0, 0}, false);
+        CUmlaufenderKonturzug m(std::vector<CLinie>{CLinie({0, 0, 0}, {10, 0, 0}), CLinie({8, 0, 0}, {15, 0, 0})},
+                                {0, 0, 0}, false);
         m.LinienAufbereiten();
         ASSERT_EQ(m.GetLinien().size(), 1u);
         EXPECT_TRUE(HatLinie(m.GetLinien(), {0, 0, 0}, {15, 0, 0}));
     }
     {
         // An end that meets no other end but lies on a line is moved onto it; the line is cut there.
-        CUmlaufenderKonturzug d(std::vector<CLinie>{CLinie({0, 0, 0}, {10, 0, 0}), CLinie({10, 0, 0}, {5, 0.1, 0})}, {0, 0, 0}, false);
+        CUmlaufenderKonturzug d(std::vector<CLinie>{CLinie({0, 0, 0}, {10, 0, 0}), CLinie({10, 0, 0}, {5, 0.1, 0})},
+                                {0, 0, 0}, false);
         d.LinienAufbereiten();
         const std::vector<CLinie>& l = d.GetLinien();
         ASSERT_EQ(l.size(), 3u);

@@ -231,8 +231,8 @@ TEST(CurveOffsetTest, ClosedPathsAtBothSides)
     // Outside: the square, four strips and four corners, each quarter circle of radius 1
     // drawn as two chords of 45 degrees.
     const double aussen = 100.0 + 40.0 + 4.0 * std::sin(M_PI / 4.0);
-    const Fall faelle[] = {{false, 1.0, 1.0, aussen}, {false, -1.0, 1.0, 64.0}, {true, 1.0, 1.0, 64.0},
-                           {true, -1.0, 1.0, aussen}};
+    const Fall faelle[] = {
+        {false, 1.0, 1.0, aussen}, {false, -1.0, 1.0, 64.0}, {true, 1.0, 1.0, 64.0}, {true, -1.0, 1.0, aussen}};
     for (const Fall& f : faelle) {
         CCurve q = Quadrat();
         if (f.imUhrzeigersinn)

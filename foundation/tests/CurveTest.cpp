@@ -383,7 +383,8 @@ TEST(CurveTest, TriangulatedSquareIsOneLoopOfTheSameArea)
     // A figure eight of two squares touching in a corner with opposite turns:
     // positive winding keeps only the counterclockwise half.
     CCurve acht;
-    const CVektor p[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 20, 0}, {20, 20, 0}, {20, 10, 0}, {10, 10, 0}, {0, 10, 0}};
+    const CVektor p[] = {{0, 0, 0},   {10, 0, 0},  {10, 10, 0}, {10, 20, 0},
+                         {20, 20, 0}, {20, 10, 0}, {10, 10, 0}, {0, 10, 0}};
     for (int i = 0; i < 8; ++i)
         acht.Add(CCurveElement(p[i], p[(i + 1) % 8]));
     CPolygon poly2;

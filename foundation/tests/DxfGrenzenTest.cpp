@@ -185,8 +185,8 @@ TEST(DxfGrenzenTest, ToolOutlineWithUpperPartAndRepeatedCalls)
     EXPECT_EQ(d.m_Layers[2].m_strName, "KOLL_1");
     const CDxfLayerElement& aufn = d.m_Layers[1];
     ASSERT_EQ(aufn.m_Elements.size(), 9u);
-    const double expected[8][4] = {{-30, 0, 30, 0},     {-30, 0, -30, -30},  {30, 0, 30, -30},
-                                   {-30, -30, 30, -30}, {-20, -30, 20, -30}, {-20, -30, -20, -100},
+    const double expected[8][4] = {{-30, 0, 30, 0},     {-30, 0, -30, -30},   {30, 0, 30, -30},
+                                   {-30, -30, 30, -30}, {-20, -30, 20, -30},  {-20, -30, -20, -100},
                                    {20, -30, 20, -100}, {-20, -100, 20, -100}};
     for (int i = 0; i < 8; ++i) {
         const CDxfLineElement* a = aufn.m_Elements[i].GetLine();

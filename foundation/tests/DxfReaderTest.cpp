@@ -39,8 +39,7 @@ Paare Entities(const Paare& inhalt, bool mitEof = true)
     return p;
 }
 
-class DxfReaderTest : public ::testing::Test
-{
+class DxfReaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,32 +64,24 @@ protected:
 };
 
 const Paare kProfil = {
-    {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
-    {0, "SECTION"}, {2, "TABLES"},
-    {0, "TABLE"}, {2, "LTYPE"}, {70, "1"}, {0, "LTYPE"}, {2, "CONTINUOUS"}, {0, "ENDTAB"},
-    {0, "TABLE"}, {2, "LAYER"}, {70, "2"},
-    {0, "LAYER"}, {2, "Profil"}, {70, "64"}, {62, "7.9"}, {6, "CONTINUOUS"},
-    {0, "LAYER"}, {2, "BEM_ORIG"}, {62, "3"},
-    {0, "ENDTAB"}, {0, "ENDSEC"},
-    {0, "SECTION"}, {2, "BLOCKS"},
-    {0, "BLOCK"}, {8, "0"}, {2, "Schraube"}, {70, "0"}, {10, "1.5"}, {20, "2.5"}, {62, "4"},
-    {0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"},
-    {0, "ENDBLK"}, {8, "0"},
-    {0, "ENDSEC"},
-    {0, "SECTION"}, {2, "ENTITIES"},
-    {0, "line"}, {8, "profil"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "50"}, {62, "5"},
-    {0, "Arc"}, {8, "PROFIL"}, {10, "50"}, {20, "50"}, {40, "10"}, {50, "0"}, {51, "90"},
-    {0, "CIRCLE"}, {8, "Neu"}, {10, "-20"}, {20, "0"}, {40, "5"}, {62, "1"},
-    {0, "INSERT"}, {8, "NEU"}, {2, "Schraube"}, {10, "200"}, {20, "0"}, {41, "2"}, {50, "45"},
-    {0, "TEXT"}, {8, "PROFIL"}, {1, "ignored"}, {10, "1000"},
-    {0, "LWPOLYLINE"}, {8, "BEM_ORIG"}, {90, "3"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
-    {42, "0.5"}, {10, "10"}, {20, "10"},
-    {0, "POLYLINE"}, {8, "PROFIL"}, {66, "1"}, {70, "1"}, {40, "0.25"},
-    {0, "VERTEX"}, {8, "PROFIL"}, {10, "1"}, {20, "2"}, {30, "3"},
-    {0, "VERTEX"}, {8, "PROFIL"}, {10, "4"}, {20, "5"}, {42, "0"},
-    {0, "SEQEND"}, {8, "PROFIL"},
-    {0, "ENDSEC"},
-    {0, "EOF"}};
+    {0, "SECTION"},  {2, "HEADER"},   {9, "$ACADVER"},   {1, "AC1009"},   {0, "ENDSEC"},     {0, "SECTION"},
+    {2, "TABLES"},   {0, "TABLE"},    {2, "LTYPE"},      {70, "1"},       {0, "LTYPE"},      {2, "CONTINUOUS"},
+    {0, "ENDTAB"},   {0, "TABLE"},    {2, "LAYER"},      {70, "2"},       {0, "LAYER"},      {2, "Profil"},
+    {70, "64"},      {62, "7.9"},     {6, "CONTINUOUS"}, {0, "LAYER"},    {2, "BEM_ORIG"},   {62, "3"},
+    {0, "ENDTAB"},   {0, "ENDSEC"},   {0, "SECTION"},    {2, "BLOCKS"},   {0, "BLOCK"},      {8, "0"},
+    {2, "Schraube"}, {70, "0"},       {10, "1.5"},       {20, "2.5"},     {62, "4"},         {0, "CIRCLE"},
+    {8, "0"},        {10, "0"},       {20, "0"},         {40, "2"},       {0, "ENDBLK"},     {8, "0"},
+    {0, "ENDSEC"},   {0, "SECTION"},  {2, "ENTITIES"},   {0, "line"},     {8, "profil"},     {10, "0"},
+    {20, "0"},       {11, "100"},     {21, "50"},        {62, "5"},       {0, "Arc"},        {8, "PROFIL"},
+    {10, "50"},      {20, "50"},      {40, "10"},        {50, "0"},       {51, "90"},        {0, "CIRCLE"},
+    {8, "Neu"},      {10, "-20"},     {20, "0"},         {40, "5"},       {62, "1"},         {0, "INSERT"},
+    {8, "NEU"},      {2, "Schraube"}, {10, "200"},       {20, "0"},       {41, "2"},         {50, "45"},
+    {0, "TEXT"},     {8, "PROFIL"},   {1, "ignored"},    {10, "1000"},    {0, "LWPOLYLINE"}, {8, "BEM_ORIG"},
+    {90, "3"},       {70, "1"},       {10, "0"},         {20, "0"},       {10, "10"},        {20, "0"},
+    {42, "0.5"},     {10, "10"},      {20, "10"},        {0, "POLYLINE"}, {8, "PROFIL"},     {66, "1"},
+    {70, "1"},       {40, "0.25"},    {0, "VERTEX"},     {8, "PROFIL"},   {10, "1"},         {20, "2"},
+    {30, "3"},       {0, "VERTEX"},   {8, "PROFIL"},     {10, "4"},       {20, "5"},         {42, "0"},
+    {0, "SEQEND"},   {8, "PROFIL"},   {0, "ENDSEC"},     {0, "EOF"}};
 
 void PruefeProfil(const CDxfDaten& d)
 {
@@ -212,11 +203,10 @@ TEST_F(DxfReaderTest, LwPolylinePointsAreAssembledFromTheirCodes)
 {
     CDxfDaten d;
     ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({
-                  {0, "LWPOLYLINE"}, {8, "A"}, {40, "2"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"},
-                  {0, "LWPOLYLINE"}, {8, "A"}, {10, "1"}, {10, "3"}, {20, "4"}, {42, "0.7"}, {40, "9"},
-                  {0, "LWPOLYLINE"}, {8, "A"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "0.3"}, {10, "5"}, {20, "0"},
-                  {10, "5"}, {20, "5"},
-                  {0, "LWPOLYLINE"}, {8, "A"}, {70, "1"},
+                  {0, "LWPOLYLINE"}, {8, "A"},  {40, "2"}, {10, "1"},         {20, "2"}, {10, "3"},   {20, "4"},
+                  {0, "LWPOLYLINE"}, {8, "A"},  {10, "1"}, {10, "3"},         {20, "4"}, {42, "0.7"}, {40, "9"},
+                  {0, "LWPOLYLINE"}, {8, "A"},  {70, "1"}, {10, "0"},         {20, "0"}, {42, "0.3"}, {10, "5"},
+                  {20, "0"},         {10, "5"}, {20, "5"}, {0, "LWPOLYLINE"}, {8, "A"},  {70, "1"},
               }))),
               kDxfGelesen);
     const auto& el = d.m_Layers.at(0).m_Elements;
@@ -252,8 +242,16 @@ TEST_F(DxfReaderTest, LwPolylinePointsAreAssembledFromTheirCodes)
 TEST_F(DxfReaderTest, MirroredArcIsTurnedIntoThePlainFrame)
 {
     CDxfDaten d;
-    ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({{0, "ARC"}, {8, "A"}, {10, "10"}, {20, "5"}, {40, "2"}, {50, "0"},
-                                           {51, "90"}, {210, "0"}, {220, "0"}, {230, "-1"}}))),
+    ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({{0, "ARC"},
+                                           {8, "A"},
+                                           {10, "10"},
+                                           {20, "5"},
+                                           {40, "2"},
+                                           {50, "0"},
+                                           {51, "90"},
+                                           {210, "0"},
+                                           {220, "0"},
+                                           {230, "-1"}}))),
               kDxfGelesen);
     const CDxfArcElement& a = *d.m_Layers.at(0).m_Elements.at(0).GetArc();
     EXPECT_EQ(a.m_dCenterX, -10);
@@ -272,12 +270,18 @@ TEST(DxfBogenGrenzenTest, ArcBoundsFollowTheQuadrants)
         double a0, a1;
         double minX, maxX, minY, maxY;
     } const faelle[] = {
-        {0, 90, 0, 1, 0, 1},      {90, 180, -1, 0, 0, 1},  {0, 180, -1, 1, 0, 1},   {270, 90, 0, 1, -1, 1},
-        {90, 0, -1, 1, -1, 1},    {180, 360, -1, 1, -1, 0},
+        {0, 90, 0, 1, 0, 1},
+        {90, 180, -1, 0, 0, 1},
+        {0, 180, -1, 1, 0, 1},
+        {270, 90, 0, 1, -1, 1},
+        {90, 0, -1, 1, -1, 1},
+        {180, 360, -1, 1, -1, 0},
         // Both ends right of the Y axis: the arc either passes the left side or not.
-        {45, 315, -1, 0.7071, -1, 1}, {315, 45, 0.7071, 1, -0.7071, 0.7071},
+        {45, 315, -1, 0.7071, -1, 1},
+        {315, 45, 0.7071, 1, -0.7071, 0.7071},
         // Angles outside 0..360 count modulo 360.
-        {-90, 90, 0, 1, -1, 1},   {370, 80, 0.1736, 0.9848, 0.1736, 0.9848},
+        {-90, 90, 0, 1, -1, 1},
+        {370, 80, 0.1736, 0.9848, 0.1736, 0.9848},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::to_string(f.a0) + " -> " + std::to_string(f.a1));
@@ -334,10 +338,21 @@ TEST_F(DxfReaderTest, EntitiesFindTheirLayers)
 {
     CDxfDaten d;
     ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({
-                  {0, "LINE"}, {10, "-999"}, {11, "999"},   // no layer name and no layer "": dropped
-                  {0, "LINE"}, {8, "B"}, {10, "1"}, {11, "2"},
-                  {0, "CIRCLE"}, {8, "A"}, {10, "0"}, {40, "1"},
-                  {0, "LINE"}, {8, "B"}, {10, "3"}, {11, "4"},
+                  {0, "LINE"},
+                  {10, "-999"},
+                  {11, "999"},  // no layer name and no layer "": dropped
+                  {0, "LINE"},
+                  {8, "B"},
+                  {10, "1"},
+                  {11, "2"},
+                  {0, "CIRCLE"},
+                  {8, "A"},
+                  {10, "0"},
+                  {40, "1"},
+                  {0, "LINE"},
+                  {8, "B"},
+                  {10, "3"},
+                  {11, "4"},
               }))),
               kDxfGelesen);
     ASSERT_EQ(d.m_Layers.size(), 2u);
@@ -370,16 +385,11 @@ TEST_F(DxfReaderTest, EntitiesFindTheirLayers)
 TEST_F(DxfReaderTest, BlocksGrowByTheFullCircleOfTheirArcs)
 {
     CDxfDaten d;
-    const Paare p = {{0, "SECTION"}, {2, "BLOCKS"},
-                     {0, "BLOCK"}, {2, "B"}, {8, "L"}, {62, "3"},
-                     {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
-                     {0, "LWPOLYLINE"}, {10, "1"}, {20, "1"},
-                     {0, "ENDBLK"},
-                     {0, "BLOCK"}, {2, "C"},
-                     {0, "INSERT"}, {2, "B"}, {10, "100"}, {20, "0"},
-                     {0, "ENDBLK"},
-                     {0, "ENDSEC"},
-                     {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {8, "X"}, {2, "UNBEKANNT"}, {0, "ENDSEC"},
+    const Paare p = {{0, "SECTION"},    {2, "BLOCKS"},   {0, "BLOCK"},  {2, "B"},      {8, "L"},         {62, "3"},
+                     {0, "ARC"},        {10, "0"},       {20, "0"},     {40, "5"},     {50, "0"},        {51, "90"},
+                     {0, "LWPOLYLINE"}, {10, "1"},       {20, "1"},     {0, "ENDBLK"}, {0, "BLOCK"},     {2, "C"},
+                     {0, "INSERT"},     {2, "B"},        {10, "100"},   {20, "0"},     {0, "ENDBLK"},    {0, "ENDSEC"},
+                     {0, "SECTION"},    {2, "ENTITIES"}, {0, "INSERT"}, {8, "X"},      {2, "UNBEKANNT"}, {0, "ENDSEC"},
                      {0, "EOF"}};
     ASSERT_EQ(d.DxfTextLesen(Dxf(p)), kDxfGelesen);
     ASSERT_EQ(d.m_Blocks.size(), 2u);
@@ -401,9 +411,20 @@ TEST_F(DxfReaderTest, BlocksGrowByTheFullCircleOfTheirArcs)
 TEST_F(DxfReaderTest, BlockWithoutEndblkEndsWithItsSection)
 {
     CDxfDaten d;
-    ASSERT_EQ(d.DxfTextLesen(Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {11, "1"},
-                                  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}, {11, "2"},
-                                  {0, "ENDSEC"}, {0, "EOF"}})),
+    ASSERT_EQ(d.DxfTextLesen(Dxf({{0, "SECTION"},
+                                  {2, "BLOCKS"},
+                                  {0, "BLOCK"},
+                                  {2, "B"},
+                                  {0, "LINE"},
+                                  {11, "1"},
+                                  {0, "ENDSEC"},
+                                  {0, "SECTION"},
+                                  {2, "ENTITIES"},
+                                  {0, "LINE"},
+                                  {8, "A"},
+                                  {11, "2"},
+                                  {0, "ENDSEC"},
+                                  {0, "EOF"}})),
               kDxfGelesen);
     ASSERT_EQ(d.m_Blocks.size(), 1u);
     EXPECT_EQ(d.m_Blocks[0].m_Elements.size(), 1u);
@@ -415,10 +436,23 @@ TEST_F(DxfReaderTest, BlockWithoutEndblkEndsWithItsSection)
 TEST_F(DxfReaderTest, PolylineEndsAtTheNextEntityWithoutSeqend)
 {
     CDxfDaten d;
-    ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({{0, "POLYLINE"}, {8, "A"}, {62, "2"}, {40, "3"}, {41, "4"},
-                                           {0, "VERTEX"}, {10, "1"}, {20, "1"}, {62, "6"},
-                                           {0, "VERTEX"}, {8, "Z"}, {10, "2"}, {20, "1"}, {41, "9"},
-                                           {0, "LINE"}, {8, "A"}, {11, "7"}}))),
+    ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({{0, "POLYLINE"},
+                                           {8, "A"},
+                                           {62, "2"},
+                                           {40, "3"},
+                                           {41, "4"},
+                                           {0, "VERTEX"},
+                                           {10, "1"},
+                                           {20, "1"},
+                                           {62, "6"},
+                                           {0, "VERTEX"},
+                                           {8, "Z"},
+                                           {10, "2"},
+                                           {20, "1"},
+                                           {41, "9"},
+                                           {0, "LINE"},
+                                           {8, "A"},
+                                           {11, "7"}}))),
               kDxfGelesen);
     const auto& el = d.m_Layers.at(0).m_Elements;
     ASSERT_EQ(el.size(), 2u);
@@ -451,23 +485,30 @@ TEST_F(DxfReaderTest, ResultCodes)
         {"complete", voll, kDxfGelesen, 2, 1},
         {"ends after ENDSEC without EOF", ohneEof, kDxfGelesen, 2, 1},
         {"blank lines after the last ENDSEC", ohneEof + "\n\n  \n", kDxfGelesen, 2, 1},
-        {"only a header", Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$X"}, {0, "ENDSEC"}, {0, "EOF"}}), kDxfKeinLayer,
-         0, 0},
+        {"only a header", Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$X"}, {0, "ENDSEC"}, {0, "EOF"}}), kDxfKeinLayer, 0,
+         0},
         {"empty text", "", kDxfKeinLayer, 0, 0},
         {"SECTION without a name", Dxf({{0, "SECTION"}, {1, "ENTITIES"}, {0, "EOF"}}), kDxfSectionOhneName, 0, 0},
         {"ends inside an entity", voll.substr(0, voll.size() - 30), kDxfLesefehler, 1, 0},
         {"ends after a code line", bisZurZweitenLinie + "  8\n", kDxfLesefehler, 1, 0},
         {"ends after SECTION", Dxf({{0, "SECTION"}}), kDxfLesefehler, 0, 0},
-        {"group code not a number", Dxf(Entities({{0, "LINE"}, {8, "A"}})) .replace(0, 3, "abc"), kDxfLesefehler, 0, 0},
-        {"group code with trailing text",
-         Dxf(Entities(zweiLinien)).replace(voll.find(" 11"), 3, "11x"), kDxfLesefehler, 0, 0},
-        {"group code too large", Dxf(Entities({{0, "LINE"}, {8, "A"}, {11, "1"}})).replace(
-                                     voll.find(" 11"), 3, "99999999999"),
-         kDxfLesefehler, 0, 0},
+        {"group code not a number", Dxf(Entities({{0, "LINE"}, {8, "A"}})).replace(0, 3, "abc"), kDxfLesefehler, 0, 0},
+        {"group code with trailing text", Dxf(Entities(zweiLinien)).replace(voll.find(" 11"), 3, "11x"), kDxfLesefehler,
+         0, 0},
+        {"group code too large",
+         Dxf(Entities({{0, "LINE"}, {8, "A"}, {11, "1"}})).replace(voll.find(" 11"), 3, "99999999999"), kDxfLesefehler,
+         0, 0},
         {"blank line inside a section", voll.substr(0, voll.find(" 11")) + "\n" + voll.substr(voll.find(" 11")),
          kDxfLesefehler, 0, 0},
-        {"EOF as a value ends the file", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}, {0, "ENDSEC"},
-                                              {999, "eof"}, {0, "SECTION"}, {1, "X"}}),
+        {"EOF as a value ends the file",
+         Dxf({{0, "SECTION"},
+              {2, "ENTITIES"},
+              {0, "LINE"},
+              {8, "A"},
+              {0, "ENDSEC"},
+              {999, "eof"},
+              {0, "SECTION"},
+              {1, "X"}}),
          kDxfGelesen, 1, 1},
     };
     for (const Fall& f : faelle) {
@@ -492,9 +533,20 @@ TEST_F(DxfReaderTest, NumbersFollowTheCLibraryRules)
 {
     CDxfDaten d;
     ASSERT_EQ(d.DxfTextLesen(Dxf(Entities({
-                  {0, "LINE"}, {8, "A"}, {10, " 1.5e1"}, {20, "2,5"}, {11, ""}, {21, "x"}, {62, "1e300"},
-                  {0, "LINE"}, {8, "A"}, {62, "nan"}, {42, "-7.25"},
-                  {0, "LINE"}, {8, "A"}, {62, "-3.9"},
+                  {0, "LINE"},
+                  {8, "A"},
+                  {10, " 1.5e1"},
+                  {20, "2,5"},
+                  {11, ""},
+                  {21, "x"},
+                  {62, "1e300"},
+                  {0, "LINE"},
+                  {8, "A"},
+                  {62, "nan"},
+                  {42, "-7.25"},
+                  {0, "LINE"},
+                  {8, "A"},
+                  {62, "-3.9"},
               }))),
               kDxfGelesen);
     const auto& el = d.m_Layers.at(0).m_Elements;
@@ -538,9 +590,28 @@ TEST_F(DxfReaderTest, CopiesAreIndependent)
 
 TEST_F(DxfReaderTest, NumberValuesEqualAtof)
 {
-    std::vector<std::string> werte = {"+2", "0x10", "-0X1p3", ".5", "-.5", "5.", "-", "-.", "1e-400", "1e400",
-                                      "-1e400", "1E5", "2.5e", "7e+", "00012.50", "-0", "123456789012345678901234567890",
-                                      "0.1000000000000000055511151231257827", "inf", "NaN", "\t3", "4 5"};
+    std::vector<std::string> werte = {"+2",
+                                      "0x10",
+                                      "-0X1p3",
+                                      ".5",
+                                      "-.5",
+                                      "5.",
+                                      "-",
+                                      "-.",
+                                      "1e-400",
+                                      "1e400",
+                                      "-1e400",
+                                      "1E5",
+                                      "2.5e",
+                                      "7e+",
+                                      "00012.50",
+                                      "-0",
+                                      "123456789012345678901234567890",
+                                      "0.1000000000000000055511151231257827",
+                                      "inf",
+                                      "NaN",
+                                      "\t3",
+                                      "4 5"};
     std::mt19937 rng(7);
     for (int i = 0; i < 300; ++i) {
         char puffer[64];

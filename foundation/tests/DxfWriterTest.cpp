@@ -136,8 +136,7 @@ TEST_F(DxfWriterTest, OpenSingleAndEmptyLists)
     const std::string expected = std::string(kHeader) + kPolylineHead + Pt("1.000000", "2.000000", "3.000000") +
                                  kVertex + Pt("1.000000", "2.000000", "3.000000") + kVertex +
                                  Pt("4.000000", "5.000000", "6.000000") + kSeqend + kPolylineHead +
-                                 Pt("7.000000", "8.000000", "9.000000") + kSeqend + kPolylineHead + kSeqend +
-                                 kTrailer;
+                                 Pt("7.000000", "8.000000", "9.000000") + kSeqend + kPolylineHead + kSeqend + kTrailer;
     EXPECT_EQ(Read(dir_ / "o.dxf"), expected);
 }
 
@@ -212,27 +211,25 @@ TEST_F(DxfWriterTest, EzdxfReadsTheSameEntitiesAndCoordinates)
         GTEST_SKIP() << "python3 with ezdxf is not installed";
 
     CPolygon poly;
-    Add(poly, 4, {CVektor(0, 0, 0), CVektor(55.5, 0, 0), CVektor(55.5, 30.25, 0), CVektor(0, 30.25, 0),
-                  CVektor(0, 0, 0)});
+    Add(poly, 4,
+        {CVektor(0, 0, 0), CVektor(55.5, 0, 0), CVektor(55.5, 30.25, 0), CVektor(0, 30.25, 0), CVektor(0, 0, 0)});
     Add(poly, 2, {CVektor(9, 9, 0), CVektor(10, 9, 0), CVektor(9, 9, 0)});  // not selected
     Add(poly, 8, {CVektor(-1.125, 2.5, 0), CVektor(3.75, -4.0625, 1.5), CVektor(-1.125, 2.5, 0)});
     Add(poly, 8, {CVektor(100, 100, 0), CVektor(120, 100, 0), CVektor(110, 117.320508, 0)});  // open
     const fs::path file = dir_ / "ezdxf.dxf";
     ASSERT_TRUE(DxfDateiSchreiben(file, poly, 12));
 
-    const std::string script =
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "for e in doc.modelspace():\n"
-        "    print(e.dxftype(), e.dxf.layer, e.dxf.color, int(e.is_closed))\n"
-        "    for v in e.vertices:\n"
-        "        x, y, z = v.dxf.location\n"
-        "        print('  %.6f %.6f %.6f' % (x, y, z))\n";
+    const std::string script = "import sys, ezdxf\n"
+                               "doc = ezdxf.readfile(sys.argv[1])\n"
+                               "for e in doc.modelspace():\n"
+                               "    print(e.dxftype(), e.dxf.layer, e.dxf.color, int(e.is_closed))\n"
+                               "    for v in e.vertices:\n"
+                               "        x, y, z = v.dxf.location\n"
+                               "        print('  %.6f %.6f %.6f' % (x, y, z))\n";
     const fs::path scriptFile = dir_ / "read.py";
     krv::WriteFileAtomically(scriptFile, script);
     int status = 0;
-    const std::string out =
-        RunCommand(python + " '" + scriptFile.string() + "' '" + file.string() + "' 2>&1", status);
+    const std::string out = RunCommand(python + " '" + scriptFile.string() + "' '" + file.string() + "' 2>&1", status);
     ASSERT_EQ(status, 0) << out;
 
     // Each polyline with its vertices: the points after the first of a

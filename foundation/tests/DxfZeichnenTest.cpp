@@ -279,15 +279,15 @@ TEST_F(DxfZeichnenTest, BackgroundFromTheProfileName)
 
     struct Case {
         const char* name;
-        int segments;     // 2 from the background, 1 own
-        double firstY;    // y of the first background segment's start
+        int segments;   // 2 from the background, 1 own
+        double firstY;  // y of the first background segment's start
     };
     const Case cases[] = {
-        {"4711.07", 3, 5.0},       // mirrored and turned by 180: y flipped
-        {"4711.00", 3, 0.0},       // as drawn
-        {"4711", 3, 0.0},          // no extension: file 4711.dxf, no turn
-        {"ABC.00", 1, -1},         // atol gives 0: no background
-        {"4712.00", 1, -1},        // no such file
+        {"4711.07", 3, 5.0},         // mirrored and turned by 180: y flipped
+        {"4711.00", 3, 0.0},         // as drawn
+        {"4711", 3, 0.0},            // no extension: file 4711.dxf, no turn
+        {"ABC.00", 1, -1},           // atol gives 0: no background
+        {"4712.00", 1, -1},          // no such file
         {"4711/../../x.00", 1, -1},  // not a bare file name: never read
     };
     for (const Case& c : cases) {
@@ -325,17 +325,16 @@ TEST(DxfProfilZeichenwerteTest, NameIsBounded)
 TEST_F(DxfZeichnenTest, DrawsAFilledProfileAsPng)
 {
     // An aluminium-like section 60 x 40 with rounded corners and a chamber.
-    const std::string outline =
-        "0\nPOLYLINE\n8\nPROFIL\n66\n1\n70\n1\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n5\n20\n0\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n55\n20\n0\n42\n0.41421356\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n60\n20\n5\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n60\n20\n35\n42\n0.41421356\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n55\n20\n40\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n5\n20\n40\n42\n0.41421356\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n35\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n5\n42\n0.41421356\n"
-        "0\nSEQEND\n";
+    const std::string outline = "0\nPOLYLINE\n8\nPROFIL\n66\n1\n70\n1\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n5\n20\n0\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n55\n20\n0\n42\n0.41421356\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n60\n20\n5\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n60\n20\n35\n42\n0.41421356\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n55\n20\n40\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n5\n20\n40\n42\n0.41421356\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n35\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n5\n42\n0.41421356\n"
+                                "0\nSEQEND\n";
     const std::string chamber = LineEntity("PROFIL", 15, 10, 45, 10) + LineEntity("PROFIL", 45, 10, 45, 30) +
                                 LineEntity("PROFIL", 45, 30, 15, 30) + LineEntity("PROFIL", 15, 30, 15, 10) +
                                 "0\nCIRCLE\n8\nPROFIL\n10\n30\n20\n20\n40\n4\n";
@@ -408,13 +407,12 @@ TEST_F(DxfZeichnenTest, DrawsAFilledProfileAsPng)
 // edge), as the views do: then arcs keep their DXF direction.
 TEST_F(DxfZeichnenTest, FramesWithTheProfileRectangles)
 {
-    const std::string section =
-        "0\nPOLYLINE\n8\nPROFIL\n66\n1\n70\n1\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n0\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n50\n20\n0\n42\n1\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n50\n20\n20\n"
-        "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n20\n"
-        "0\nSEQEND\n";
+    const std::string section = "0\nPOLYLINE\n8\nPROFIL\n66\n1\n70\n1\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n0\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n50\n20\n0\n42\n1\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n50\n20\n20\n"
+                                "0\nVERTEX\n8\nPROFIL\n10\n0\n20\n20\n"
+                                "0\nSEQEND\n";
     CDxfDaten d;
     ASSERT_EQ(d.DxfTextLesen(DxfText(section)), kDxfGelesen);
     uint32_t c = 0;

@@ -172,12 +172,12 @@ TEST(FlaecheTest, PunktLageErmitteln)
         bool verfeinern, rand;
         int lage, zweite;
     } faelle[] = {
-        {50, 25, false, false, 0, -1}, {150, 25, false, false, 4, -1}, {-10, 60, false, false, 1, -1},
-        {-10, 60, true, false, 2, 8},  {-30, 60, true, false, 8, 2},   {110, -5, true, false, 4, 6},
-        {50, 60, false, false, 2, -1}, {50, -1, false, false, 6, -1},  {-1, 25, false, false, 8, -1},
+        {50, 25, false, false, 0, -1},  {150, 25, false, false, 4, -1}, {-10, 60, false, false, 1, -1},
+        {-10, 60, true, false, 2, 8},   {-30, 60, true, false, 8, 2},   {110, -5, true, false, 4, 6},
+        {50, 60, false, false, 2, -1},  {50, -1, false, false, 6, -1},  {-1, 25, false, false, 8, -1},
         {101, 51, false, false, 3, -1}, {101, -1, false, false, 5, -1}, {-1, -1, false, false, 7, -1},
         {100, 50, false, false, 0, -1},  // on the border: inside
-        {2, 25, true, true, 8, 2},     {50, 25, true, true, 0, -1},    {60, 27, true, false, 4, 2},
+        {2, 25, true, true, 8, 2},      {50, 25, true, true, 0, -1},    {60, 27, true, false, 4, 2},
         {50, 10, true, false, 6, 4},
     };
     for (const Fall& f : faelle) {

@@ -27,23 +27,27 @@ public:
 
 class FileHelpersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("krv_filehelpers_" + std::to_string(rd()));
         fs::create_directories(dir);
         krv::SetHostLink(&link);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         krv::SetHostLink(nullptr);
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
-    void Write(const fs::path& p, const std::string& text = "x") {
+    void Write(const fs::path& p, const std::string& text = "x")
+    {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << text;
     }
-    std::string Read(const fs::path& p) {
+    std::string Read(const fs::path& p)
+    {
         std::ifstream in(p);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -53,15 +57,18 @@ protected:
     RecordingLink link;
 };
 
-TEST_F(FileHelpersTest, ChangeFileExtension) {
+TEST_F(FileHelpersTest, ChangeFileExtension)
+{
     EXPECT_EQ(ChangeFileExtension("TOOLS.TXT", "BAK"), "TOOLS.BAK");
     EXPECT_EQ(ChangeFileExtension("TOOLS", "BAK"), "TOOLS.BAK");
     EXPECT_EQ(ChangeFileExtension("A.B.C", "D"), "A.B.D");
     EXPECT_EQ(ChangeFileExtension(".hidden", "x"), ".x");
 }
 
-TEST_F(FileHelpersTest, LatestVersionFile) {
-    for (const char* n : {"Data_3", "Data_11", "Data_7.bak", "Data_X", "Other_15"}) Write(dir / n);
+TEST_F(FileHelpersTest, LatestVersionFile)
+{
+    for (const char* n : {"Data_3", "Data_11", "Data_7.bak", "Data_X", "Other_15"})
+        Write(dir / n);
     fs::create_directories(dir / "Data_9");
     std::string path;
     EXPECT_EQ(GetLatestVersionFile(path, D() + "/Data_*", 10), 3);
@@ -74,7 +81,8 @@ TEST_F(FileHelpersTest, LatestVersionFile) {
     EXPECT_EQ(GetLatestVersionFile(path, D() + "/missing/Data_*", 10), -1);
 }
 
-TEST_F(FileHelpersTest, ExistsRemoveAndRename) {
+TEST_F(FileHelpersTest, ExistsRemoveAndRename)
+{
     Write(dir / "system_data.txt", "v");
     EXPECT_TRUE(FileExists(D(), "SYSTEM_DATA.TXT", ""));
     EXPECT_TRUE(FileExists(D(), "system_data.bak", "txt"));
@@ -109,7 +117,8 @@ TEST_F(FileHelpersTest, ExistsRemoveAndRename) {
 }
 
 // Names reach only the directory they are given: no ".." and no separators.
-TEST_F(FileHelpersTest, RemoveAndRenameTakeBareNamesOnly) {
+TEST_F(FileHelpersTest, RemoveAndRenameTakeBareNamesOnly)
+{
     Write(dir / "inner" / "keep.txt", "K");
     Write(dir / "outside.txt", "O");
     const std::string inner = (dir / "inner").string();
@@ -128,7 +137,8 @@ TEST_F(FileHelpersTest, RemoveAndRenameTakeBareNamesOnly) {
     EXPECT_EQ(link.errors.size(), 6u);
 }
 
-TEST_F(FileHelpersTest, CopyDirectoryTree) {
+TEST_F(FileHelpersTest, CopyDirectoryTree)
+{
     const fs::path src = dir / "src", dst = dir / "out" / "dst";
     EXPECT_FALSE(CopyDirectory("", dst.string(), "", true));
     EXPECT_FALSE(CopyDirectory(src.string(), "", "", true));
@@ -156,7 +166,8 @@ TEST_F(FileHelpersTest, CopyDirectoryTree) {
     EXPECT_FALSE(fs::exists(only / "a.txt"));
 }
 
-TEST_F(FileHelpersTest, CopyIntoOwnSubdirectoryAndLinksEnd) {
+TEST_F(FileHelpersTest, CopyIntoOwnSubdirectoryAndLinksEnd)
+{
     const fs::path src = dir / "src";
     Write(src / "a.txt", "a");
     Write(dir / "outside" / "secret.txt", "s");
@@ -167,7 +178,8 @@ TEST_F(FileHelpersTest, CopyIntoOwnSubdirectoryAndLinksEnd) {
     EXPECT_TRUE(fs::is_symlink(src / "copy" / "link"));
 }
 
-TEST_F(FileHelpersTest, CreateDirectoryTree) {
+TEST_F(FileHelpersTest, CreateDirectoryTree)
+{
     EXPECT_EQ(CreateDirectoryTree((dir / "a" / "b" / "c").string() + "/"), 0);
     EXPECT_TRUE(fs::is_directory(dir / "a" / "b" / "c"));
     EXPECT_EQ(CreateDirectoryTree((dir / "a" / "b").string()), 0);
@@ -185,7 +197,8 @@ TEST_F(FileHelpersTest, CreateDirectoryTree) {
     EXPECT_EQ(Read(dir / "keep" / "file.txt"), "k");
 }
 
-TEST_F(FileHelpersTest, RemoveDirectoryTree) {
+TEST_F(FileHelpersTest, RemoveDirectoryTree)
+{
     EXPECT_EQ(RemoveDirectoryTree(D(), "missing"), krv::kErrorPathNotFound);
     Write(dir / "t" / "u" / "f.txt");
     Write(dir / "outside" / "keep.txt", "k");
@@ -198,7 +211,8 @@ TEST_F(FileHelpersTest, RemoveDirectoryTree) {
     EXPECT_EQ(Read(dir / "outside" / "keep.txt"), "k");
 }
 
-TEST_F(FileHelpersTest, RemoveFilesFromDirectory) {
+TEST_F(FileHelpersTest, RemoveFilesFromDirectory)
+{
     fs::create_directories(dir / "empty");
     EXPECT_TRUE(RemoveFilesFromDirectory((dir / "empty").string(), ""));
     Write(dir / "f" / "a.tmp");
@@ -215,14 +229,16 @@ TEST_F(FileHelpersTest, RemoveFilesFromDirectory) {
     EXPECT_TRUE(fs::exists(dir / "f" / "sub.tmp"));
 }
 
-TEST_F(FileHelpersTest, RemoveOldFilesKeepsTodaysAndReadOnlyFiles) {
+TEST_F(FileHelpersTest, RemoveOldFilesKeepsTodaysAndReadOnlyFiles)
+{
     const fs::path logs = dir / "logs";
     Write(logs / "old.log");
     Write(logs / "new.log");
     Write(logs / "locked.log");
     Write(logs / "old.txt");
     const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(49);
-    for (const char* n : {"old.log", "locked.log", "old.txt"}) fs::last_write_time(logs / n, twoDaysAgo);
+    for (const char* n : {"old.log", "locked.log", "old.txt"})
+        fs::last_write_time(logs / n, twoDaysAgo);
     fs::permissions(logs / "locked.log", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const fs::path cwd = fs::current_path();

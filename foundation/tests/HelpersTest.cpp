@@ -25,30 +25,46 @@ struct RoundCase {
     double expected;
 };
 
-TEST(HelpersTest, DoubleRoundHalfAwayFromZero) {
+TEST(HelpersTest, DoubleRoundHalfAwayFromZero)
+{
     const RoundCase cases[] = {
-        {2.345, 2, 2.35},    {-2.345, 2, -2.35}, {-2.5, 0, -3},     {1234.5, -2, 1200}, {1250, -2, 1300},
-        {0.04, 1, 0},        {2.675, 2, 2.68},   {0.0, 3, 0},       {12.34, 0, 12},     {-0.05, 1, -0.1},
+        {2.345, 2, 2.35},
+        {-2.345, 2, -2.35},
+        {-2.5, 0, -3},
+        {1234.5, -2, 1200},
+        {1250, -2, 1300},
+        {0.04, 1, 0},
+        {2.675, 2, 2.68},
+        {0.0, 3, 0},
+        {12.34, 0, 12},
+        {-0.05, 1, -0.1},
         // Beyond 32 bits the same rule holds (the original gave INT_MIN there).
-        {3e9 + 0.5, 0, 3000000001.0},            {-1e12 - 0.5, 0, -1000000000001.0}, {1e10 + 0.125, 2, 1e10 + 0.13},
+        {3e9 + 0.5, 0, 3000000001.0},
+        {-1e12 - 0.5, 0, -1000000000001.0},
+        {1e10 + 0.125, 2, 1e10 + 0.13},
         // No fraction left to round, or a power of ten beyond the double range: unchanged / 0.
-        {1e17, 2, 1e17},     {1.5, 400, 1.5},    {1234.5, -400, 0},
+        {1e17, 2, 1e17},
+        {1.5, 400, 1.5},
+        {1234.5, -400, 0},
     };
-    for (const RoundCase& c : cases) EXPECT_DOUBLE_EQ(DoubleRound(c.x, c.n, 5), c.expected) << c.x << " " << c.n;
+    for (const RoundCase& c : cases)
+        EXPECT_DOUBLE_EQ(DoubleRound(c.x, c.n, 5), c.expected) << c.x << " " << c.n;
     EXPECT_TRUE(std::isnan(DoubleRound(std::nan(""), 2, 5)));
     EXPECT_EQ(DoubleRound(std::numeric_limits<double>::infinity(), 2, 5), std::numeric_limits<double>::infinity());
     EXPECT_EQ(DoubleRound(1e300, 20, 5), 1e300);
     EXPECT_DOUBLE_EQ(DoubleRound(1.04, 1, 4), 1.1);  // the threshold digit decides
 }
 
-TEST(HelpersTest, ToleranceAndQuadrant) {
+TEST(HelpersTest, ToleranceAndQuadrant)
+{
     EXPECT_TRUE(WertInToleranz(10, 10.5, 0.5));
     EXPECT_TRUE(WertInToleranz(10, 10.5, -0.5));
     EXPECT_FALSE(WertInToleranz(10, 10.51, 0.5));
     EXPECT_TRUE(WertInToleranz(10, 9.5, 0.5));
-    const std::pair<double, int> q[] = {{0, 1}, {89.9, 1}, {90, 2}, {180, 3}, {270, 4}, {359.9, 4}, {360, 1},
-                                        {450, 2}, {-10, 0}, {std::nan(""), 0}};
-    for (auto [angle, quadrant] : q) EXPECT_EQ(QuadrantErmitteln(angle), quadrant) << angle;
+    const std::pair<double, int> q[] = {{0, 1},     {89.9, 1}, {90, 2},  {180, 3}, {270, 4},
+                                        {359.9, 4}, {360, 1},  {450, 2}, {-10, 0}, {std::nan(""), 0}};
+    for (auto [angle, quadrant] : q)
+        EXPECT_EQ(QuadrantErmitteln(angle), quadrant) << angle;
     double a = 1, b = 2;
     SwapDouble(a, b);
     EXPECT_EQ(a, 2);
@@ -57,10 +73,12 @@ TEST(HelpersTest, ToleranceAndQuadrant) {
 
 // ---- Clamping positions ---------------------------------------------------
 
-TEST(HelpersTest, ClampingTable) {
+TEST(HelpersTest, ClampingTable)
+{
     EXPECT_EQ(SpannlageText(5), "/90");
     const char* texts[] = {"0", "90", "180", "270", "/0", "/90", "/180", "/270"};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(SpannlageText(i), texts[i]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(SpannlageText(i), texts[i]);
     EXPECT_EQ(SpannlagenTabelleLesen(4, 1), 8);
     EXPECT_EQ(SpannlagenTabelleLesen(1, 1), 2);
     EXPECT_EQ(SpannlagenTabelleZeileSuchen(1, 5), 7);
@@ -79,15 +97,16 @@ TEST(HelpersTest, ClampingTable) {
         }
 }
 
-TEST(HelpersTest, RotationBetweenClampingPositions) {
+TEST(HelpersTest, RotationBetweenClampingPositions)
+{
     struct Case {
         int from, to;
         bool ok;
         int steps;
         bool mirrored;
     };
-    const Case cases[] = {{1, 3, true, 2, false}, {0, 6, true, 1, true},  {3, 1, true, 2, false},
-                          {2, 0, true, 2, false}, {3, 8, true, 2, true},  {5, 8, true, 3, false},
+    const Case cases[] = {{1, 3, true, 2, false},  {0, 6, true, 1, true},   {3, 1, true, 2, false},
+                          {2, 0, true, 2, false},  {3, 8, true, 2, true},   {5, 8, true, 3, false},
                           {4, 0, false, 0, false}, {0, 9, false, 0, false}, {-1, 0, false, 0, false}};
     for (const Case& c : cases) {
         int steps = -7;
@@ -103,7 +122,8 @@ TEST(HelpersTest, RotationBetweenClampingPositions) {
     }
 }
 
-TEST(HelpersTest, RotationFromFileEnding) {
+TEST(HelpersTest, RotationFromFileEnding)
+{
     bool mirrored = false;
     int rotation = -1;
     EXPECT_TRUE(DrehungAusDateiendung("4711.07", mirrored, rotation));
@@ -133,7 +153,8 @@ struct Tracked {
     int id;
 };
 
-TEST(HelpersTest, TypedPtrArrayDeletesAllInIndexOrder) {
+TEST(HelpersTest, TypedPtrArrayDeletesAllInIndexOrder)
+{
     std::vector<int> log;
     CMyTypedPtrArray<Tracked*> array;
     array.Add(std::make_unique<Tracked>(log, 1));
@@ -152,7 +173,8 @@ TEST(HelpersTest, TypedPtrArrayDeletesAllInIndexOrder) {
 
 void MenuHandler() {}
 
-TEST(HelpersTest, MenuItemDefaultsAndCopy) {
+TEST(HelpersTest, MenuItemDefaultsAndCopy)
+{
     CNewMenuItem empty;
     EXPECT_EQ(empty.m_nKind, 0);
     EXPECT_EQ(empty.m_nTextNumber, -1);
@@ -184,11 +206,13 @@ public:
 
 class HelpersHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         krv::SetHostLink(&link);
         krv::ResetMainWindowCheck();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         krv::SetHostLink(nullptr);
         krv::ResetMainWindowCheck();
     }
@@ -196,7 +220,8 @@ protected:
     krv::RecordingHostWindow managerWindow, mainWindow;
 };
 
-TEST_F(HelpersHostTest, MessageBoxGoesToManagerWindowElseMainWindow) {
+TEST_F(HelpersHostTest, MessageBoxGoesToManagerWindowElseMainWindow)
+{
     EXPECT_EQ(PostAfxMessageBox("none", 48), 0);
     EXPECT_EQ(SendAfxMessageBox(1, 292), -1);
 
@@ -221,7 +246,8 @@ TEST_F(HelpersHostTest, MessageBoxGoesToManagerWindowElseMainWindow) {
     EXPECT_TRUE(mgr[1].sent);
 }
 
-TEST_F(HelpersHostTest, MessageBoxWithoutLiveWindowIsDropped) {
+TEST_F(HelpersHostTest, MessageBoxWithoutLiveWindowIsDropped)
+{
     link.main = &mainWindow;
     mainWindow.SetAlive(false);
     EXPECT_EQ(PostAfxMessageBox("gone", 48), 0);
@@ -232,7 +258,8 @@ TEST_F(HelpersHostTest, MessageBoxWithoutLiveWindowIsDropped) {
     EXPECT_EQ(managerWindow.Count(), 0u);
 }
 
-TEST_F(HelpersHostTest, MainWindowCheckStaysFalseOnceTheWindowIsGone) {
+TEST_F(HelpersHostTest, MainWindowCheckStaysFalseOnceTheWindowIsGone)
+{
     EXPECT_TRUE(CheckMainWindowThread());  // not known yet
     link.manager = &managerWindow;
     EXPECT_TRUE(CheckMainWindowThread());
@@ -247,20 +274,24 @@ TEST_F(HelpersHostTest, MainWindowCheckStaysFalseOnceTheWindowIsGone) {
     EXPECT_FALSE(CheckMainWindowThread());
 }
 
-TEST_F(HelpersHostTest, MainWindowCheckFromManyThreads) {
+TEST_F(HelpersHostTest, MainWindowCheckFromManyThreads)
+{
     link.manager = &managerWindow;
     std::vector<std::thread> threads;
     std::atomic<int> alive{0};
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
             for (int i = 0; i < 200; ++i)
-                if (CheckMainWindowThread()) ++alive;
+                if (CheckMainWindowThread())
+                    ++alive;
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(alive.load(), 1600);
 }
 
-TEST(HelpersTest, MessagePumpDispatchesTheThreadsQueue) {
+TEST(HelpersTest, MessagePumpDispatchesTheThreadsQueue)
+{
     std::vector<unsigned> seen;
     std::thread worker([&] {
         auto queue = krv::ThreadMessageQueue::ForCurrentThread();
@@ -283,8 +314,10 @@ public:
     const WindowDescription* Parent() const override { return parent; }
     std::string RuntimeClassName() const override { return cls; }
     int ControlId() const override { return id; }
-    std::optional<std::pair<int, int>> PaneOf(const WindowDescription& child) const override {
-        if (splitter && &child == paneChild) return std::make_pair(row, col);
+    std::optional<std::pair<int, int>> PaneOf(const WindowDescription& child) const override
+    {
+        if (splitter && &child == paneChild)
+            return std::make_pair(row, col);
         return std::nullopt;
     }
     const FakeWindow* parent;
@@ -295,7 +328,8 @@ public:
     int row = 0, col = 0;
 };
 
-TEST(HelpersTest, WindowKeyFollowsTheHierarchy) {
+TEST(HelpersTest, WindowKeyFollowsTheHierarchy)
+{
     EXPECT_EQ(getNameGlobal(nullptr), "");
     FakeWindow frame(nullptr, "CMainFrame", 59392);
     EXPECT_EQ(getNameGlobal(&frame), "CMainFrame59392");

@@ -75,8 +75,7 @@ TEST(KollQuaderBewegungTest, RotationTurnsCornersInsertionAndMotion)
 
 TEST(KollQuaderBewegungTest, StretchingAlongOwnEdgesOrRecordingTheMotion)
 {
-    struct Fall
-    {
+    struct Fall {
         CVektor v;
         int zFlag;
         CVektor min, max;

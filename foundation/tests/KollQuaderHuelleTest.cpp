@@ -58,14 +58,15 @@ void ExpectSweepCovered(const std::function<CKollQuader(double, double)>& lage, 
     int fehlerE = 0, fehlerL = 0;
     for (int i = 0; i <= schritte1; ++i) {
         for (int j = 0; j <= schritte2; ++j) {
-            const CKollQuader q = lage(schritte1 ? double(i) / schritte1 : 0.0, schritte2 ? double(j) / schritte2 : 0.0);
+            const CKollQuader q =
+                lage(schritte1 ? double(i) / schritte1 : 0.0, schritte2 ? double(j) / schritte2 : 0.0);
             for (const CVektor& e : q.Eckpunkte) {
                 if (!Enthaelt(E, e) && fehlerE++ < 3)
                     ADD_FAILURE() << "corner (" << e.x << ", " << e.y << ", " << e.z << ") outside the envelope at "
                                   << i << "/" << j;
                 if (!InEinerScheibe(L, e) && fehlerL++ < 3)
-                    ADD_FAILURE() << "corner (" << e.x << ", " << e.y << ", " << e.z << ") in no slice at " << i
-                                  << "/" << j;
+                    ADD_FAILURE() << "corner (" << e.x << ", " << e.y << ", " << e.z << ") in no slice at " << i << "/"
+                                  << j;
             }
         }
     }
@@ -148,8 +149,7 @@ TEST(KollQuaderHuelleTest, ZeroSweepGivesTheBoxMovedByThePivot)
 
 TEST(KollQuaderHuelleTest, ArcEvaluationByQuadrants)
 {
-    struct Fall
-    {
+    struct Fall {
         int q0, q1;
         double d;
         bool ok;
@@ -157,15 +157,10 @@ TEST(KollQuaderHuelleTest, ArcEvaluationByQuadrants)
     };
     const double R = 50;
     const Fall faelle[] = {
-        {0, 1, 90, true, 0, R, 0, 0},
-        {0, 2, 150, true, 0, R, -R, 0},
-        {3, 1, 150, true, 0, R, 0, R},   // 3 -> 0 -> 1
-        {1, 0, -90, true, 0, R, 0, 0},   // negative: from 0 to 1
-        {2, 2, 20, true, 0, 0, 0, 0},
-        {2, 2, 350, true, -R, R, -R, R},
-        {2, 2, -92, true, -R, R, -R, R},
-        {-1, 2, 20, false, 0, 0, 0, 0},
-        {0, 4, 20, false, 0, 0, 0, 0},
+        {0, 1, 90, true, 0, R, 0, 0},   {0, 2, 150, true, 0, R, -R, 0},  {3, 1, 150, true, 0, R, 0, R},  // 3 -> 0 -> 1
+        {1, 0, -90, true, 0, R, 0, 0},  // negative: from 0 to 1
+        {2, 2, 20, true, 0, 0, 0, 0},   {2, 2, 350, true, -R, R, -R, R}, {2, 2, -92, true, -R, R, -R, R},
+        {-1, 2, 20, false, 0, 0, 0, 0}, {0, 4, 20, false, 0, 0, 0, 0},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.q0 << " -> " << f.q1 << " by " << f.d);
@@ -294,8 +289,7 @@ TEST(KollQuaderHuelleTest, SweepAboutAHoldsTheBAngle)
 // offsets and sweeps of either sign, beyond 180 and a full turn.
 TEST(KollQuaderHuelleTest, SweptCornersStayInsideEnvelopeAndSlices)
 {
-    struct Fall
-    {
+    struct Fall {
         CVektor p1, p2;
         int achse;
         double d;
@@ -482,8 +476,7 @@ TEST(KollQuaderHuelleTest, CombinedMotionThroughZeroIsSplit)
 // the envelope and one of the sphere slices (pivots meeting on the second axis).
 TEST(KollQuaderHuelleTest, CombinedSweptCornersStayInside)
 {
-    struct Fall
-    {
+    struct Fall {
         CVektor p1, p2;
         double d1, s1, d2, winkel2;
         CVektor w, v;

@@ -26,8 +26,7 @@ CFlaeche FlaecheZ(double x0, double y0, double x1, double y1, double h)
 
 TEST(KollQuaderSchnittTest, SegmentAgainstRegionByRegionCodes)
 {
-    struct Fall
-    {
+    struct Fall {
         CVektor S, A, B;
         bool quader;
         bool treffer;
@@ -52,8 +51,8 @@ TEST(KollQuaderSchnittTest, SegmentAgainstRegionByRegionCodes)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.A.x << "," << f.A.y << "," << f.A.z << " -> " << f.B.x << "," << f.B.y
                                         << "," << f.B.z);
-        const bool r = f.quader ? StreckeSchneidetQuaderbereich(f.S, f.A, f.B)
-                                : StreckeSchneidetFlachbereich(f.S, f.A, f.B);
+        const bool r =
+            f.quader ? StreckeSchneidetQuaderbereich(f.S, f.A, f.B) : StreckeSchneidetFlachbereich(f.S, f.A, f.B);
         EXPECT_EQ(r, f.treffer);
     }
 }

@@ -311,8 +311,8 @@ TEST(KollQuaderTest, BoundsReadWithoutTouchingTheBoxEqualThoseOfAMovedCopy)
         bool bewegt;
         bool zwischengespeichert;
     };
-    const Fall faelle[] = {{1, 1, 1, false, false}, {1, 0, 1, true, false}, {0, 1, 0, true, true},
-                           {0, 0, 0, false, true}};
+    const Fall faelle[] = {
+        {1, 1, 1, false, false}, {1, 0, 1, true, false}, {0, 1, 0, true, true}, {0, 0, 0, false, true}};
     const CVektor ziel(12.25, -7.5, 301.125);
     for (const Fall& f : faelle) {
         CKollQuader q = BoxVonNullBis(30, 20, 10);

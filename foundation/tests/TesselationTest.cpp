@@ -35,8 +35,7 @@ double Umrissflaeche(const CTesselation& t)
     return summe;
 }
 
-class TesselationTest : public ::testing::Test
-{
+class TesselationTest : public ::testing::Test {
 protected:
     void SetUp() override { CTesselation::ErgebnisFreigeben(); }
     void TearDown() override { CTesselation::ErgebnisFreigeben(); }

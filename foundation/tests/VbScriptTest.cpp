@@ -23,7 +23,8 @@ struct Ok {
 
 class FormulaValueTest : public ::testing::TestWithParam<Ok> {};
 
-TEST_P(FormulaValueTest, Evaluates) {
+TEST_P(FormulaValueTest, Evaluates)
+{
     const Ok& c = GetParam();
     CVbScript script;
     double v = -12345.0;
@@ -44,17 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ok{nullptr, "2*3+1", 7}, Ok{"a = 4\n", "a/2", 2}, Ok{"", "1.5E3 / 3", 500}, Ok{"", ".5 * 4", 2},
         // Precedence: ^ above unary minus, then * /, \, Mod, + -.
-        Ok{"", "-2^2", -4}, Ok{"", "2^3^2", 64}, Ok{"", "2^-1", 0.5}, Ok{"", "2 + 3 * 4", 14},
-        Ok{"", "10 - 4 - 3", 3}, Ok{"", "2 * 3 \\ 4", 1}, Ok{"", "7 \\ 2 * 2", 1}, Ok{"", "10 Mod 4 \\ 2", 0},
-        Ok{"", "1 + 5 Mod 3", 3}, Ok{"", "-3 * -2", 6},
+        Ok{"", "-2^2", -4}, Ok{"", "2^3^2", 64}, Ok{"", "2^-1", 0.5}, Ok{"", "2 + 3 * 4", 14}, Ok{"", "10 - 4 - 3", 3},
+        Ok{"", "2 * 3 \\ 4", 1}, Ok{"", "7 \\ 2 * 2", 1}, Ok{"", "10 Mod 4 \\ 2", 0}, Ok{"", "1 + 5 Mod 3", 3},
+        Ok{"", "-3 * -2", 6},
         // \ and Mod round their operands half to even first.
-        Ok{"", "7 \\ 2", 3}, Ok{"", "7.5 \\ 2", 4}, Ok{"", "6.5 \\ 2", 3}, Ok{"", "-7 \\ 2", -3},
-        Ok{"", "7 Mod 3", 1}, Ok{"", "-7 Mod 3", -1}, Ok{"", "5.5 Mod 3", 0},
+        Ok{"", "7 \\ 2", 3}, Ok{"", "7.5 \\ 2", 4}, Ok{"", "6.5 \\ 2", 3}, Ok{"", "-7 \\ 2", -3}, Ok{"", "7 Mod 3", 1},
+        Ok{"", "-7 Mod 3", -1}, Ok{"", "5.5 Mod 3", 0},
         // Comparisons give True = -1; logical operators are bitwise on numbers.
-        Ok{"", "1 < 2", -1}, Ok{"", "1 > 2", 0}, Ok{"", "(1 = 1) + 1", 0}, Ok{"", "3 >= 3", -1},
-        Ok{"", "2 <> 2", 0}, Ok{"", "Not 0", -1}, Ok{"", "Not 5", -6}, Ok{"", "5 And 3", 1}, Ok{"", "5 Or 3", 7},
-        Ok{"", "5 Xor 3", 6}, Ok{"", "True And False", 0}, Ok{"", "Not 1 = 2", -1},
-        Ok{"", "1 < 2 And 2 < 3", -1}, Ok{"", "True Eqv True", -1}, Ok{"", "False Imp False", -1},
+        Ok{"", "1 < 2", -1}, Ok{"", "1 > 2", 0}, Ok{"", "(1 = 1) + 1", 0}, Ok{"", "3 >= 3", -1}, Ok{"", "2 <> 2", 0},
+        Ok{"", "Not 0", -1}, Ok{"", "Not 5", -6}, Ok{"", "5 And 3", 1}, Ok{"", "5 Or 3", 7}, Ok{"", "5 Xor 3", 6},
+        Ok{"", "True And False", 0}, Ok{"", "Not 1 = 2", -1}, Ok{"", "1 < 2 And 2 < 3", -1},
+        Ok{"", "True Eqv True", -1}, Ok{"", "False Imp False", -1},
         // Functions.
         Ok{"", "Abs(-3)", 3}, Ok{"", "Sqr(16)", 4}, Ok{"", "Int(-2.5)", -3}, Ok{"", "Fix(-2.5)", -2},
         Ok{"", "Round(2.5)", 2}, Ok{"", "Round(3.5)", 4}, Ok{"", "Round(-2.5)", -2}, Ok{"", "Round(1.2345, 2)", 1.23},
@@ -63,15 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         Ok{"", "Sin(0) + Tan(0)", 0}, Ok{"", "ABS(-1)", 1}, Ok{"", "Abs(-2): Abs(1)", 2},
         // Names, statements, comments, line forms.
         Ok{"Spindelversatz_X = 12.500000\n", "SPINDELVERSATZ_x + 1", 13.5},
-        Ok{"result.DWERT = 7\n", "Result.dWert * 2", 14},
-        Ok{"Option Explicit\nDim x\nx = 2.000000000\n", "x * 3", 6},
+        Ok{"result.DWERT = 7\n", "Result.dWert * 2", 14}, Ok{"Option Explicit\nDim x\nx = 2.000000000\n", "x * 3", 6},
         Ok{"Option Explicit\nx = 1\nDim x\n", "x", 1},  // declarations count for the whole script
         Ok{"a = 1: b = 2\n", "a + b", 3}, Ok{"' machine variables\na = 1 ' one\n", "a", 1},
-        Ok{"Rem x\na = 2\n", "a", 2}, Ok{"a = 1 + _\n 2\n", "a", 3}, Ok{"a = 5\r\n", "a", 5},
-        Ok{"a = 4:", "a/2", 2}, Ok{"x = -300.000000\n", "x", -300}, Ok{"Abs = 3\n", "Abs + Abs(-1)", 4},
+        Ok{"Rem x\na = 2\n", "a", 2}, Ok{"a = 1 + _\n 2\n", "a", 3}, Ok{"a = 5\r\n", "a", 5}, Ok{"a = 4:", "a/2", 2},
+        Ok{"x = -300.000000\n", "x", -300}, Ok{"Abs = 3\n", "Abs + Abs(-1)", 4},
         // Strings and Empty.
-        Ok{"", "\"1\" & \"2\"", 12}, Ok{"", "\"2\" + 3", 5}, Ok{"", "1.5 & \"\"", 1.5}, Ok{"", "\"a\"\"b\" = \"a\"\"b\"", -1},
-        Ok{"", "1&2", 12}, Ok{"", "unknown + 1", 1}, Ok{"", "Empty", 0}));
+        Ok{"", "\"1\" & \"2\"", 12}, Ok{"", "\"2\" + 3", 5}, Ok{"", "1.5 & \"\"", 1.5},
+        Ok{"", "\"a\"\"b\" = \"a\"\"b\"", -1}, Ok{"", "1&2", 12}, Ok{"", "unknown + 1", 1}, Ok{"", "Empty", 0}));
 
 struct Bad {
     const char* prefix;
@@ -82,7 +82,8 @@ struct Bad {
 
 class FormulaErrorTest : public ::testing::TestWithParam<Bad> {};
 
-TEST_P(FormulaErrorTest, Fails) {
+TEST_P(FormulaErrorTest, Fails)
+{
     const Bad& c = GetParam();
     CVbScript script;
     double v = 42.0;
@@ -116,18 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"a = 1\nOption Explicit\n", "a", Kind::Parse, 1024}, Bad{"", "\"abc", Kind::Parse, 1033},
         Bad{"", "1 # 2", Kind::Parse, 1032}, Bad{"", "&H10", Kind::Parse, 1032}, Bad{"", "1e", Kind::Parse, 1002},
         Bad{"", "1 Is 2", Kind::Parse, 1002}, Bad{"Dim a(3)\n", "1", Kind::Parse, 1025},
-        Bad{"", "1: CreateObject(\"x\").Run(\"y\")", Kind::Parse, 1025},
-        Bad{"", "1/0", Kind::Run, 11}, Bad{"", "5 \\ 0", Kind::Run, 11}, Bad{"", "5 Mod 0.4", Kind::Run, 11},
-        Bad{"", "Sqr(-1)", Kind::Run, 5}, Bad{"", "Log(0)", Kind::Run, 5}, Bad{"", "Log(-1)", Kind::Run, 5},
-        Bad{"", "(-8)^(1/3)", Kind::Run, 5}, Bad{"", "Exp(1000)", Kind::Run, 6}, Bad{"", "10^400", Kind::Run, 6},
-        Bad{"", "1e308 * 10", Kind::Run, 6}, Bad{"", "CInt(40000)", Kind::Run, 6}, Bad{"", "CLng(3e9)", Kind::Run, 6},
-        Bad{"", "3e9 \\ 2", Kind::Run, 6}, Bad{"", "Round(1.5, -1)", Kind::Run, 5},
-        Bad{"Option Explicit\n", "y + 1", Kind::Run, 500}, Bad{"Option Explicit\nDim x\n", "x + y", Kind::Run, 500},
-        Bad{"Option Explicit\n", "1: z = 2", Kind::Run, 500},
+        Bad{"", "1: CreateObject(\"x\").Run(\"y\")", Kind::Parse, 1025}, Bad{"", "1/0", Kind::Run, 11},
+        Bad{"", "5 \\ 0", Kind::Run, 11}, Bad{"", "5 Mod 0.4", Kind::Run, 11}, Bad{"", "Sqr(-1)", Kind::Run, 5},
+        Bad{"", "Log(0)", Kind::Run, 5}, Bad{"", "Log(-1)", Kind::Run, 5}, Bad{"", "(-8)^(1/3)", Kind::Run, 5},
+        Bad{"", "Exp(1000)", Kind::Run, 6}, Bad{"", "10^400", Kind::Run, 6}, Bad{"", "1e308 * 10", Kind::Run, 6},
+        Bad{"", "CInt(40000)", Kind::Run, 6}, Bad{"", "CLng(3e9)", Kind::Run, 6}, Bad{"", "3e9 \\ 2", Kind::Run, 6},
+        Bad{"", "Round(1.5, -1)", Kind::Run, 5}, Bad{"Option Explicit\n", "y + 1", Kind::Run, 500},
+        Bad{"Option Explicit\nDim x\n", "x + y", Kind::Run, 500}, Bad{"Option Explicit\n", "1: z = 2", Kind::Run, 500},
         Bad{"", "CreateObject(\"WScript.Shell\")", Kind::Run, 13}, Bad{"", "\"abc\" + 1", Kind::Run, 13},
         Bad{"", "True & \"\"", Kind::Run, 13}, Bad{"", "x.y", Kind::Run, 424}, Bad{"", "Result.foo", Kind::Run, 438},
-        Bad{"", "Result", Kind::Run, 438}, Bad{"", "1: Result = 2", Kind::Run, 501}, Bad{"", "Abs(1, 2)", Kind::Run, 450},
-        Bad{"a = 1/0\n", "1", Kind::Run, 11}, Bad{"a = \n", "1", Kind::Parse, 1002}));
+        Bad{"", "Result", Kind::Run, 438}, Bad{"", "1: Result = 2", Kind::Run, 501},
+        Bad{"", "Abs(1, 2)", Kind::Run, 450}, Bad{"a = 1/0\n", "1", Kind::Run, 11},
+        Bad{"a = \n", "1", Kind::Parse, 1002}));
 
 // Host texts for the error source.
 class TextLink : public krv::HostLink {
@@ -144,7 +145,8 @@ protected:
     TextLink link;
 };
 
-TEST_F(VbScriptHostTest, ErrorSourceIsTheHostTextOfParseOrRunError) {
+TEST_F(VbScriptHostTest, ErrorSourceIsTheHostTextOfParseOrRunError)
+{
     CVbScript script;
     double v = 0;
     EXPECT_FALSE(script.EvaluateExpression(v, "2 +"));
@@ -154,7 +156,8 @@ TEST_F(VbScriptHostTest, ErrorSourceIsTheHostTextOfParseOrRunError) {
     EXPECT_EQ(script.GetErrorDescription(), "Division by zero");
 }
 
-TEST_F(VbScriptHostTest, SecondEvaluationAfterFailureClearsTheErrorFlag) {
+TEST_F(VbScriptHostTest, SecondEvaluationAfterFailureClearsTheErrorFlag)
+{
     CVbScript script;
     double v = 1;
     EXPECT_FALSE(script.EvaluateExpression(v, "2 *"));
@@ -164,7 +167,8 @@ TEST_F(VbScriptHostTest, SecondEvaluationAfterFailureClearsTheErrorFlag) {
     EXPECT_EQ(v, 6);
 }
 
-TEST(VbScriptTest, ErrorLineCountsPrefixLinesFromZero) {
+TEST(VbScriptTest, ErrorLineCountsPrefixLinesFromZero)
+{
     CVbScript script;
     double v = 0;
     EXPECT_FALSE(script.EvaluateExpression(v, "a/0", "a = 1\nb = 2\r\nc = 3\n"));
@@ -176,7 +180,8 @@ TEST(VbScriptTest, ErrorLineCountsPrefixLinesFromZero) {
     EXPECT_FALSE(script.GetErrorSource().empty());  // our own text without a host
 }
 
-TEST(VbScriptTest, CachedPrefixGivesTheSameAnswersAsTheWholeScript) {
+TEST(VbScriptTest, CachedPrefixGivesTheSameAnswersAsTheWholeScript)
+{
     CVbScript script;
     const std::string a = "x = 1.000000\ny = 2.000000\n";
     const std::string b = "x = 10.000000\n";
@@ -209,7 +214,8 @@ TEST(VbScriptTest, CachedPrefixGivesTheSameAnswersAsTheWholeScript) {
     EXPECT_EQ(w, 0);
 }
 
-TEST(VbScriptTest, PreparedPrefixesCanAlternateAndOutliveTheCache) {
+TEST(VbScriptTest, PreparedPrefixesCanAlternateAndOutliveTheCache)
+{
     CVbScript script;
     const krv::FormulaPrefix a = CVbScript::PreparePrefix("x = 1.000000\n");
     const krv::FormulaPrefix b = CVbScript::PreparePrefix("x = 10.000000\n");
@@ -229,7 +235,8 @@ TEST(VbScriptTest, PreparedPrefixesCanAlternateAndOutliveTheCache) {
     EXPECT_EQ(v, 1);
 }
 
-TEST(VbScriptTest, PrefixRunErrorIsReportedUnlessTheFormulaDoesNotParse) {
+TEST(VbScriptTest, PrefixRunErrorIsReportedUnlessTheFormulaDoesNotParse)
+{
     CVbScript script;
     double v = 9;
     const char* prefix = "a = 1\nb = a / 0\n";
@@ -241,33 +248,39 @@ TEST(VbScriptTest, PrefixRunErrorIsReportedUnlessTheFormulaDoesNotParse) {
     EXPECT_EQ(v, 9);
 }
 
-TEST(VbScriptTest, DeepNestingAndLongInputEndInErrorsNotCrashes) {
+TEST(VbScriptTest, DeepNestingAndLongInputEndInErrorsNotCrashes)
+{
     CVbScript script;
     double v = 0;
     EXPECT_FALSE(script.EvaluateExpression(v, std::string(100000, '(') + "1" + std::string(100000, ')')));
     EXPECT_FALSE(script.EvaluateExpression(v, std::string(100000, '-') + "1"));
     std::string nots;
-    for (int i = 0; i < 50000; ++i) nots += "Not ";
+    for (int i = 0; i < 50000; ++i)
+        nots += "Not ";
     EXPECT_FALSE(script.EvaluateExpression(v, nots + "1"));
     EXPECT_FALSE(script.EvaluateExpression(v, "2" + std::string(100000, '^') + "2"));
     std::string nested = "1";
-    for (int i = 0; i < 150; ++i) nested = "Abs(" + nested + ")";
+    for (int i = 0; i < 150; ++i)
+        nested = "Abs(" + nested + ")";
     EXPECT_TRUE(script.EvaluateExpression(v, nested));
     EXPECT_EQ(v, 1);
     std::string sum = "0";
-    for (int i = 0; i < 20000; ++i) sum += "+1";
+    for (int i = 0; i < 20000; ++i)
+        sum += "+1";
     EXPECT_TRUE(script.EvaluateExpression(v, sum));
     EXPECT_EQ(v, 20000);
 }
 
-TEST(VbScriptTest, RandomBytesNeverCrash) {
+TEST(VbScriptTest, RandomBytesNeverCrash)
+{
     std::mt19937 rng(7);
     const std::string alphabet = "0123456789.+-*/\\^&=<>():,'\"_ \n\rabxyEeNotAndModResult.dWertSqrDim Option Explicit";
     CVbScript script;
     for (int n = 0; n < 3000; ++n) {
         std::string s;
         const int len = static_cast<int>(rng() % 40);
-        for (int i = 0; i < len; ++i) s += alphabet[rng() % alphabet.size()];
+        for (int i = 0; i < len; ++i)
+            s += alphabet[rng() % alphabet.size()];
         double v = 0;
         if (script.EvaluateExpression(v, s, "x = 1.5\ny = -2\n")) {
             EXPECT_TRUE(std::isfinite(v)) << s;
@@ -275,12 +288,14 @@ TEST(VbScriptTest, RandomBytesNeverCrash) {
     }
 }
 
-TEST(VbScriptTest, StringsPastTheBoundAreARunErrorNotAllMemory) {
+TEST(VbScriptTest, StringsPastTheBoundAreARunErrorNotAllMemory)
+{
     CVbScript script;
     double v = 3;
     // A formula line of a box file that doubles a string 40 times.
     std::string doubling = "1: s = \"ab\"";
-    for (int i = 0; i < 40; ++i) doubling += ": s = s & s";
+    for (int i = 0; i < 40; ++i)
+        doubling += ": s = s & s";
     EXPECT_FALSE(script.EvaluateExpression(v, doubling, "a = 1\n"));
     EXPECT_EQ(script.GetErrorNumber(), 14);
     EXPECT_EQ(script.GetErrorDescription(), "Out of string space");
@@ -289,17 +304,20 @@ TEST(VbScriptTest, StringsPastTheBoundAreARunErrorNotAllMemory) {
     EXPECT_EQ(v, 3);
     // The same through "+" of two strings in the prefix; up to the bound is fine.
     std::string plus = "s = \"abcd\"\n";
-    for (int i = 0; i < 20; ++i) plus += "s = s + s\n";
+    for (int i = 0; i < 20; ++i)
+        plus += "s = s + s\n";
     EXPECT_FALSE(script.EvaluateExpression(v, "1", plus));
     EXPECT_EQ(script.GetErrorNumber(), 14);
     EXPECT_EQ(script.GetErrorLine(), 15);  // 4 << 14 = 65536 still fits
     std::string fits = "s = \"abcd\"\n";
-    for (int i = 0; i < 14; ++i) fits += "s = s & s\n";
+    for (int i = 0; i < 14; ++i)
+        fits += "s = s & s\n";
     EXPECT_TRUE(script.EvaluateExpression(v, "(s = s) * 2", fits));
     EXPECT_EQ(v, -2);
 }
 
-TEST(VbScriptTest, CompiledFormulasAreReusedAcrossHostsAndBounded) {
+TEST(VbScriptTest, CompiledFormulasAreReusedAcrossHostsAndBounded)
+{
     using krv::formula::FormulaCache;
     FormulaCache& cache = FormulaCache::Instance();
     cache.Clear();
@@ -350,10 +368,12 @@ TEST(VbScriptTest, CompiledFormulasAreReusedAcrossHostsAndBounded) {
     EXPECT_EQ(v, 6);
 }
 
-TEST(VbScriptTest, HostsOnSeveralThreadsShareTheCompiledFormulas) {
+TEST(VbScriptTest, HostsOnSeveralThreadsShareTheCompiledFormulas)
+{
     krv::formula::FormulaCache::Instance().Clear();
     std::string prefix;
-    for (int i = 0; i < 50; ++i) prefix += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    for (int i = 0; i < 50; ++i)
+        prefix += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     std::vector<std::thread> threads;
     std::vector<int> wrong(4, 0);
     for (int t = 0; t < 4; ++t) {
@@ -363,12 +383,15 @@ TEST(VbScriptTest, HostsOnSeveralThreadsShareTheCompiledFormulas) {
                 const int i = (round * 7 + t) % 50;
                 double v = 0;
                 const std::string formula = "v" + std::to_string(i) + " * 2 + " + std::to_string(round % 5);
-                if (!script.EvaluateExpression(v, formula, prefix) || v != i * 2 + round % 5) ++wrong[t];
-                if (round % 50 == 0) krv::formula::FormulaCache::Instance().ClearBodies();
+                if (!script.EvaluateExpression(v, formula, prefix) || v != i * 2 + round % 5)
+                    ++wrong[t];
+                if (round % 50 == 0)
+                    krv::formula::FormulaCache::Instance().ClearBodies();
             }
         });
     }
-    for (std::thread& th : threads) th.join();
+    for (std::thread& th : threads)
+        th.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 

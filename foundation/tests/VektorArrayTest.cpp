@@ -283,11 +283,11 @@ TEST(VektorArrayTest, DamagedBlobIsRefusedAndListKept)
     drei.ObjektInByteArraySerialisieren(gut, true);
 
     std::vector<std::vector<std::uint8_t>> kaputt;
-    kaputt.push_back({});                                          // no count
-    kaputt.push_back({0x05});                                      // half a count
+    kaputt.push_back({});                                                     // no count
+    kaputt.push_back({0x05});                                                 // half a count
     kaputt.push_back(std::vector<std::uint8_t>(gut.begin(), gut.end() - 1));  // last point short
-    kaputt.push_back({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0});  // a 2-billion count in 8 bytes
-    kaputt.push_back({0xFF, 0xFF, 0x01});                          // truncated long count
+    kaputt.push_back({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0});             // a 2-billion count in 8 bytes
+    kaputt.push_back({0xFF, 0xFF, 0x01});                                     // truncated long count
     auto gross = gut;
     gross[0] = 0x04;  // claims four points, holds three
     kaputt.push_back(gross);

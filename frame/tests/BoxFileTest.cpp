@@ -28,11 +28,14 @@ protected:
     {
         return "Quaderindex = " + std::to_string(index) +
                "\n"
-               "Quader Typ = " + std::string(typ) +
+               "Quader Typ = " +
+               std::string(typ) +
                "\n"
-               "Indedx Bezugsquader = " + std::to_string(bezug) +
+               "Indedx Bezugsquader = " +
+               std::to_string(bezug) +
                "\n"
-               "Ausdehnvektor X-Achse = " + std::string(x) +
+               "Ausdehnvektor X-Achse = " +
+               std::string(x) +
                "\n"
                "Ausdehnvektor Y-Achse = 20\n"
                "Ausdehnvektor Z-Achse = 30\n";
@@ -56,49 +59,47 @@ protected:
     CStoerkonturDatei datei;
 };
 
-const std::string kSpindelKopf =
-    "/* Spindel der KRV\n"
-    "/* Version: 2.5\n"
-    "Typ Quader-Datei = Spindel Quader-Datei\n"
-    "Typ Spindel = Gabel-Spindel AC-Achse\n"
-    "Spindelhersteller = HSD\n"
-    "Anzahl Quadergruppen = 1\n"
-    "Index Einf\xFCgquader Aufnahme = 1\n";
+const std::string kSpindelKopf = "/* Spindel der KRV\n"
+                                 "/* Version: 2.5\n"
+                                 "Typ Quader-Datei = Spindel Quader-Datei\n"
+                                 "Typ Spindel = Gabel-Spindel AC-Achse\n"
+                                 "Spindelhersteller = HSD\n"
+                                 "Anzahl Quadergruppen = 1\n"
+                                 "Index Einf\xFCgquader Aufnahme = 1\n";
 
 }  // namespace
 
 TEST_F(BoxFileTest, ReadsHeaderBoxesAndFormulas)
 {
-    const std::string inhalt = kSpindelKopf +
-                               "Anzahl Zust\xE4nde = 1\n"
-                               "Index A-Achs Quader = 1\n"
-                               "Index Messanschlag-Quader = 0\n"
-                               "Wz-Drehung A-Achse = 90.1\n"
-                               "Zustand = 1\n"
-                               "Beschreibung = Grundstellung\n"
-                               "Anzahl Quader = 2\n"
-                               "Quaderindex = 0\n"
-                               "Quader Typ = Neutraler-Maschinen-Quader\n"
-                               "Einf\xFCgvektor X-Achse = 300.0\n"
-                               "Einf\xFCgvektor Y-Achse = -300.0\n"
-                               "Einf\xFCgvektor Z-Achse = Spindelversatz_Z + 10\n"
-                               "Einf\xFCgdrehung A-Achse = 0.1\n"
-                               "Ausdehnvektor X-Achse =\n"
-                               "Farbanteil-Gr\xFCn = 0.5\n"
-                               "Anzeige aktiv = TRUE\n"
-                               "X_Achse verschieben aktiv = FALSE\n"
-                               "3-D-K\xF6rper = Polygon 3-D\n"
-                               "Ausrichtung 3-D-K\xF6rper = Ausrichtung Z-Achse\n"
-                               "Fasen-Lage = Fase beidseitig\n"
-                               "Anzahl Polygonpunkte = 2\n"
-                               "Polygonpunkt = X=1.5 Y:2 Z=-3\n"
-                               "Polygonpunkt = Y=4\n"
-                               "Ende Polygonpunkte =\n"
-                               "\n"
-                               "Quaderindex = 1\n"
-                               "Quader Typ = Spindel-Quader\n"
-                               "Indedx Bezugsquader = 0\n"
-                               "A-Achse drehen aktiv = TRUE\n";
+    const std::string inhalt = kSpindelKopf + "Anzahl Zust\xE4nde = 1\n"
+                                              "Index A-Achs Quader = 1\n"
+                                              "Index Messanschlag-Quader = 0\n"
+                                              "Wz-Drehung A-Achse = 90.1\n"
+                                              "Zustand = 1\n"
+                                              "Beschreibung = Grundstellung\n"
+                                              "Anzahl Quader = 2\n"
+                                              "Quaderindex = 0\n"
+                                              "Quader Typ = Neutraler-Maschinen-Quader\n"
+                                              "Einf\xFCgvektor X-Achse = 300.0\n"
+                                              "Einf\xFCgvektor Y-Achse = -300.0\n"
+                                              "Einf\xFCgvektor Z-Achse = Spindelversatz_Z + 10\n"
+                                              "Einf\xFCgdrehung A-Achse = 0.1\n"
+                                              "Ausdehnvektor X-Achse =\n"
+                                              "Farbanteil-Gr\xFCn = 0.5\n"
+                                              "Anzeige aktiv = TRUE\n"
+                                              "X_Achse verschieben aktiv = FALSE\n"
+                                              "3-D-K\xF6rper = Polygon 3-D\n"
+                                              "Ausrichtung 3-D-K\xF6rper = Ausrichtung Z-Achse\n"
+                                              "Fasen-Lage = Fase beidseitig\n"
+                                              "Anzahl Polygonpunkte = 2\n"
+                                              "Polygonpunkt = X=1.5 Y:2 Z=-3\n"
+                                              "Polygonpunkt = Y=4\n"
+                                              "Ende Polygonpunkte =\n"
+                                              "\n"
+                                              "Quaderindex = 1\n"
+                                              "Quader Typ = Spindel-Quader\n"
+                                              "Indedx Bezugsquader = 0\n"
+                                              "A-Achse drehen aktiv = TRUE\n";
     ASSERT_TRUE(Lesen(inhalt)) << Errors().size();
     EXPECT_TRUE(datei.IstGelesen());
     EXPECT_DOUBLE_EQ(datei.GetVersion(), 2.5);
@@ -236,31 +237,30 @@ TEST_F(BoxFileTest, StatesAreSelectedByTheirDescription)
 
 TEST_F(BoxFileTest, CompoundsAreInsertedAndIndexesFollow)
 {
-    const std::string inhalt =
-        "Typ Quader-Datei = Spindel Quader-Datei\n"
-        "Index Einf\xFCgquader Aufnahme = 5\n"
-        "Index B-Achs Quader = 2\n"
-        "Anfang Verbund\n"
-        "Anzahl Quader = 3\n"
-        "Verbundbezeichnung = Aufnahme\n" +
-        Quader(0, -1, "Spindel-Quader", "1") + Quader(1, 0, "Spindel-Quader", "2") +
-        Quader(2, 1, "Spindel-Quader", "3") +
-        "Ende Verbund\n"
-        "Zustand = 1\n" +
-        Quader(0, -1) + Quader(1, 0) + Quader(2, 1) + Quader(3, 2) + Quader(4, 3) +
-        "Verbund einf\xFCgen = Aufnahme\n"
-        "Einf\xFCgvektor X-Achse = 5\n"
-        "Einf\xFCgvektor Y-Achse = -2\n"
-        "Einf\xFCgvektor Z-Achse = 0\n"
-        "Indedx Bezugsquader = 4\n" +
-        Quader(5, 4);
+    const std::string inhalt = "Typ Quader-Datei = Spindel Quader-Datei\n"
+                               "Index Einf\xFCgquader Aufnahme = 5\n"
+                               "Index B-Achs Quader = 2\n"
+                               "Anfang Verbund\n"
+                               "Anzahl Quader = 3\n"
+                               "Verbundbezeichnung = Aufnahme\n" +
+                               Quader(0, -1, "Spindel-Quader", "1") + Quader(1, 0, "Spindel-Quader", "2") +
+                               Quader(2, 1, "Spindel-Quader", "3") +
+                               "Ende Verbund\n"
+                               "Zustand = 1\n" +
+                               Quader(0, -1) + Quader(1, 0) + Quader(2, 1) + Quader(3, 2) + Quader(4, 3) +
+                               "Verbund einf\xFCgen = Aufnahme\n"
+                               "Einf\xFCgvektor X-Achse = 5\n"
+                               "Einf\xFCgvektor Y-Achse = -2\n"
+                               "Einf\xFCgvektor Z-Achse = 0\n"
+                               "Indedx Bezugsquader = 4\n" +
+                               Quader(5, 4);
     ASSERT_TRUE(Lesen(inhalt)) << Errors().size();
     std::vector<CKollQuader> quader;
     std::vector<int> einfueg, sonder;
     ASSERT_TRUE(datei.GetQuaderListe(quader, &einfueg, &sonder));
     ASSERT_EQ(quader.size(), 9u);
     EXPECT_EQ(einfueg, std::vector<int>{8});  // header index 5 names the box after the compound
-    EXPECT_EQ(sonder[kSonderBAchse], 2);     // below the insertion: unchanged
+    EXPECT_EQ(sonder[kSonderBAchse], 2);      // below the insertion: unchanged
     // The compound's root hangs on box 4 and is moved by the insertion offset.
     EXPECT_EQ(quader[5].IndexBezugsquader, 4);
     EXPECT_EQ(quader[5].Einfuegvektor, CVektor(5, -2, 0));

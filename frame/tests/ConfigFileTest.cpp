@@ -22,10 +22,10 @@ TEST_F(ConfigFileTest, DefaultFileHasTheDocumentedLines)
                          ";nach \xC4nderungen in dieser Datei muss QUENDRA neu gestartet werden\n;\n11.0\n;\n",
                          0),
               0u);
-    for (const char* line : {"\nREAL_MACHINE_TYPE:0\n", "\nREAL_MACHINE_ID:Default\n", "\nLANGUAGE:Deutsch\n",
-                             "\nSOFTWARE_TYPE:buero\n", "\nSCAN_RASTER:  0.100\n",
-                             "\nZUSAETZLICHE_KOLL_PRUEFUNG_FUER_NC_PROG:1\n", "\nNC_BACKUP_ACTIVATE:1\n",
-                             "\nMAX NC_BACKUPS:120\n", "\nNCX_MILLING_DISC_WIDTH_CUT:3.500000\n"}) {
+    for (const char* line :
+         {"\nREAL_MACHINE_TYPE:0\n", "\nREAL_MACHINE_ID:Default\n", "\nLANGUAGE:Deutsch\n", "\nSOFTWARE_TYPE:buero\n",
+          "\nSCAN_RASTER:  0.100\n", "\nZUSAETZLICHE_KOLL_PRUEFUNG_FUER_NC_PROG:1\n", "\nNC_BACKUP_ACTIVATE:1\n",
+          "\nMAX NC_BACKUPS:120\n", "\nNCX_MILLING_DISC_WIDTH_CUT:3.500000\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(text.back(), '\n');
@@ -61,14 +61,15 @@ TEST_F(ConfigFileTest, RewriteKeepsForeignLinesByteForByte)
 TEST_F(ConfigFileTest, KeyWrittenTwiceIsReplacedBothTimes)
 {
     manager_->m_strDirMainKonfiguration = dir_.string();
-    WriteFile(dir_ / "MainKonfiguration.txt",
-              "11.0\nSERIELL_COM_BARCODE_AKTIV:0\nINDEX_SERIELL_COM_BARCODE_AKTIV:0\n"
-              "; added by hand\nINDEX_SERIELL_COM_BARCODE_AKTIV:2\n");
+    WriteFile(dir_ / "MainKonfiguration.txt", "11.0\nSERIELL_COM_BARCODE_AKTIV:0\nINDEX_SERIELL_COM_BARCODE_AKTIV:0\n"
+                                              "; added by hand\nINDEX_SERIELL_COM_BARCODE_AKTIV:2\n");
     CConfigFile config;
     ASSERT_TRUE(config.SetBarcodeLeser(1, 5));
     const std::string text = ReadFile(dir_ / "MainKonfiguration.txt");
     EXPECT_EQ(text.rfind("11.0\nSERIELL_COM_BARCODE_AKTIV:1\nINDEX_SERIELL_COM_BARCODE_AKTIV:5\n"
-                         "; added by hand\nINDEX_SERIELL_COM_BARCODE_AKTIV:5\n", 0), 0u);
+                         "; added by hand\nINDEX_SERIELL_COM_BARCODE_AKTIV:5\n",
+                         0),
+              0u);
     CConfigFile back;
     ASSERT_TRUE(back.LeseMainKonfiguration(dir_ / "MainKonfiguration.txt"));
     EXPECT_EQ(back.m_nIndexSeriellComBarcode, 5);
@@ -172,12 +173,15 @@ TEST_F(ConfigFileTest, OldConfigurationVersionsAndKeys)
 TEST_F(ConfigFileTest, MachineIdMustBeABareName)
 {
     for (const char* id : {"x/../../../../../../escape", "..", "a\\b", "a']/x[@b='", "a b", "a\"b", ""}) {
-        WriteFile(dir_ / "MainKonfiguration.txt", std::string("11.0\nREAL_MACHINE_TYPE:8\nREAL_MACHINE_ID:") + id + "\n");
+        WriteFile(dir_ / "MainKonfiguration.txt",
+                  std::string("11.0\nREAL_MACHINE_TYPE:8\nREAL_MACHINE_ID:") + id + "\n");
         CConfigFile config;
         EXPECT_FALSE(config.LeseMainKonfiguration(dir_ / "MainKonfiguration.txt")) << id;
         EXPECT_EQ(config.m_RealMachine.GetID(), "Default") << id;
     }
-    for (const char* id : {"Default", "Halle_2", "KRV-3", "Stra\xDF" "e"}) {
+    for (const char* id : {"Default", "Halle_2", "KRV-3",
+                           "Stra\xDF"
+                           "e"}) {
         WriteFile(dir_ / "MainKonfiguration.txt", std::string("11.0\nREAL_MACHINE_ID:") + id + "\n");
         CConfigFile config;
         EXPECT_TRUE(config.LeseMainKonfiguration(dir_ / "MainKonfiguration.txt")) << id;

@@ -25,10 +25,9 @@ protected:
         std::filesystem::create_directories(dir_);
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_StringTable = {{150, "Registry text"},      {526, "Template %1 missing"},
-                                   {34750, "Bad line in %1"},    {35302, "Shut down?"},
-                                   {35303, "No PLC; go on?"},    {61858, "%1 not found"},
-                                   {61859, "Bad path %1"},       {33502, "Cannot open"}};
+        manager_->m_StringTable = {{150, "Registry text"}, {526, "Template %1 missing"}, {34750, "Bad line in %1"},
+                                   {35302, "Shut down?"},  {35303, "No PLC; go on?"},    {61858, "%1 not found"},
+                                   {61859, "Bad path %1"}, {33502, "Cannot open"}};
         previous_ = g_pGlobalMachineManager;
         g_pGlobalMachineManager = manager_.get();
         krv::SetHostLink(manager_.get());

@@ -23,20 +23,19 @@ double Zahl(const CStoerkonturVariableArray& v, const char* name)
 
 TEST_F(MaschinenVariablenTest, ReadsValueKindsCommentsAndComputedValues)
 {
-    const auto pfad = Write("SYSTEM_DATA.TXT",
-                            "/* Maschinenvariablen\r\n"
-                            "Version Variablen-Datei = 1.0\r\n"
-                            "\r\n"
-                            "  Aufspannung_1_Y_Max                     = 300.0 ; mm\r\n"
-                            "Versatz = -12.5mm\n"
-                            "Halb = .5\n"
-                            "Plus = +3\n"
-                            "Typ_Sprueheinrichtung_Bearbeitungseinheit_1 = Rurak_System ; Kuehlung\n"
-                            "Pfad_DXF_Ausgabe = \"C:\\dxf out\"\n"
-                            "Versatz = 99\n"
-                            "Rechenwerte:\n"
-                            "/* berechnet\n"
-                            "Summe = Aufspannung_1_Y_Max + Versatz - Halb\n");
+    const auto pfad = Write("SYSTEM_DATA.TXT", "/* Maschinenvariablen\r\n"
+                                               "Version Variablen-Datei = 1.0\r\n"
+                                               "\r\n"
+                                               "  Aufspannung_1_Y_Max                     = 300.0 ; mm\r\n"
+                                               "Versatz = -12.5mm\n"
+                                               "Halb = .5\n"
+                                               "Plus = +3\n"
+                                               "Typ_Sprueheinrichtung_Bearbeitungseinheit_1 = Rurak_System ; Kuehlung\n"
+                                               "Pfad_DXF_Ausgabe = \"C:\\dxf out\"\n"
+                                               "Versatz = 99\n"
+                                               "Rechenwerte:\n"
+                                               "/* berechnet\n"
+                                               "Summe = Aufspannung_1_Y_Max + Versatz - Halb\n");
     CStoerkonturVariableArray v;
     ASSERT_TRUE(LeseVariablenDatei(v, pfad));
     EXPECT_TRUE(Errors().empty());
@@ -148,13 +147,24 @@ TEST(BerechneVariablenAusdruckTest, TermsOfNumbersAndNames)
         double wert;
     };
     const Fall faelle[] = {
-        {"", true, 0.0},          {"   ", true, 0.0},       {"-A", true, -10.0},
-        {"A-B-C", true, 5.0},     {"A - B + C", true, 9.0}, {"A+10", true, 20.0},
-        {"+A", true, 7.0},        {"+B", false, 0.0},       {"Text", false, 0.0},
-        {"Fehlt + 1", false, 0.0}, {"Klein + F", true, -2.5}, {"A--5", true, 5.0},
-        {"2.5", true, 2.5},       {"a", false, 0.0},
+        {"", true, 0.0},
+        {"   ", true, 0.0},
+        {"-A", true, -10.0},
+        {"A-B-C", true, 5.0},
+        {"A - B + C", true, 9.0},
+        {"A+10", true, 20.0},
+        {"+A", true, 7.0},
+        {"+B", false, 0.0},
+        {"Text", false, 0.0},
+        {"Fehlt + 1", false, 0.0},
+        {"Klein + F", true, -2.5},
+        {"A--5", true, 5.0},
+        {"2.5", true, 2.5},
+        {"a", false, 0.0},
         // A sign inside a number's exponent belongs to the number.
-        {"1e-3", true, 0.001},    {"A + 2.5E+1", true, 35.0}, {"A-1e-1", true, 9.9},
+        {"1e-3", true, 0.001},
+        {"A + 2.5E+1", true, 35.0},
+        {"A-1e-1", true, 9.9},
     };
     for (const Fall& f : faelle) {
         double wert = -1.0;

@@ -19,19 +19,16 @@ namespace {
 
 class SystemDataMaintenanceTest : public HostFixture {};
 
-const char* const kKopf =
-    "/* Maschinenvariablen KRV\n"
-    "/* Stand 01.02.2023\n"
-    "/*\n";
+const char* const kKopf = "/* Maschinenvariablen KRV\n"
+                          "/* Stand 01.02.2023\n"
+                          "/*\n";
 
 }  // namespace
 
 TEST(SystemDataLinesTest, SetVariableKeepsNamePartAndEndComment)
 {
-    Lines lines = {"/* Kopf",
-                   "Schwenkversatz_X                           = 0.0   /* gemessen",
-                   "Schwenkversatz_X_2                         = 7.0",
-                   "Spindelversatz_Z = 5.5 ; alt/neu",
+    Lines lines = {"/* Kopf", "Schwenkversatz_X                           = 0.0   /* gemessen",
+                   "Schwenkversatz_X_2                         = 7.0", "Spindelversatz_Z = 5.5 ; alt/neu",
                    "Ohne Gleichheitszeichen"};
     std::string log;
     ASSERT_TRUE(SystemDataMaintenance::SetVariable(lines, "Schwenkversatz_X", "1.250", log));
@@ -104,19 +101,21 @@ TEST(SystemDataLinesTest, NotesGoToTheEndOfTheHead)
 
 TEST_F(SystemDataMaintenanceTest, UpdateWritesOneNoteAndKeepsOtherLines)
 {
-    const std::string rumpf =
-        "Version Variablen-Datei                    = 1.0\n"
-        "Schwenkversatz_X                           = 0.0\n"
-        "Schwenkversatz_Y                           = 0.5   /* Werkseinstellung\n"
-        "Schwenkversatz_Z                           = 82.0\n"
-        "Rechenwerte:\n"
-        "Summe = Schwenkversatz_X + Schwenkversatz_Z\n";
+    const std::string rumpf = "Version Variablen-Datei                    = 1.0\n"
+                              "Schwenkversatz_X                           = 0.0\n"
+                              "Schwenkversatz_Y                           = 0.5   /* Werkseinstellung\n"
+                              "Schwenkversatz_Z                           = 82.0\n"
+                              "Rechenwerte:\n"
+                              "Summe = Schwenkversatz_X + Schwenkversatz_Z\n";
     const auto pfad = Write("SYSTEM_DATA.TXT", std::string(kKopf) + rumpf);
-    ASSERT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_Y", "0.730"}, {"Schwenkversatz_X", "1.250"}}));
+    ASSERT_TRUE(
+        SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_Y", "0.730"}, {"Schwenkversatz_X", "1.250"}}));
     const std::string datum = SystemDataMaintenance::DateText();
     EXPECT_EQ(Read(pfad), std::string(kKopf) +
                               "/*\n"
-                              "/* auto. Update am " + datum + "\n"
+                              "/* auto. Update am " +
+                              datum +
+                              "\n"
                               "/* \xC4nderung Schwenkversatz_X von 0.0 auf 1.250\n"
                               "/* \xC4nderung Schwenkversatz_Y von 0.5 auf 0.730\n"
                               "/*\n"
@@ -138,7 +137,8 @@ TEST_F(SystemDataMaintenanceTest, FailedUpdateLeavesTheFileAsItWas)
 {
     const std::string inhalt = std::string(kKopf) + "Schwenkversatz_X = 0.0\r\nSchwenkversatz_Z = 82.0\r\n";
     const auto pfad = Write("SYSTEM_DATA.TXT", inhalt);
-    EXPECT_FALSE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.0"}, {"Schwenkversatz_Y", "2.0"}}));
+    EXPECT_FALSE(
+        SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.0"}, {"Schwenkversatz_Y", "2.0"}}));
     EXPECT_EQ(Read(pfad), inhalt);
     EXPECT_FALSE(SystemDataMaintenance::UpdateSystemData(dir / "fehlt", {{"Schwenkversatz_X", "1.0"}}));
     // Nothing but the file itself is left in the folder.
@@ -227,7 +227,9 @@ TEST_F(SystemDataMaintenanceTest, UnreadableFileIsNeverUpgraded)
         "",
         "\n\n",
         "/* nur ein Kopf\n/*\n",
-        std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10),
+        std::string("\x7F"
+                    "ELF\x02\x01\x01\0\0\0",
+                    10),
         "Version Variablen-Datei = 1.0\nA = 1\nRechenwerte:\nB = Fehlt + 1\n",
         "Version Variablen-Datei = 1.0\nA 1\n",
     };
@@ -277,11 +279,13 @@ TEST_F(SystemDataMaintenanceTest, UpdateWithoutChangeLeavesTheFile)
     const std::string nachErstem = Read(pfad);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {}));
-        EXPECT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}, {"Schwenkversatz_Y", "0.5"}}));
+        EXPECT_TRUE(
+            SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}, {"Schwenkversatz_Y", "0.5"}}));
     }
     EXPECT_EQ(Read(pfad), nachErstem);
     // A real change of one value notes that value only.
-    ASSERT_TRUE(SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}, {"Schwenkversatz_Y", "0.730"}}));
+    ASSERT_TRUE(
+        SystemDataMaintenance::UpdateSystemData(dir, {{"Schwenkversatz_X", "1.250"}, {"Schwenkversatz_Y", "0.730"}}));
     const std::string neu = Read(pfad);
     EXPECT_NE(neu.find("\xC4nderung Schwenkversatz_Y von 0.5 auf 0.730"), std::string::npos);
     EXPECT_EQ(neu.find("von 1.250 auf 1.250"), std::string::npos);

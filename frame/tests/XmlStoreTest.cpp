@@ -14,7 +14,8 @@ protected:
     {
         Write(name, "<?xml version=\"1.0\"?>\n<Root Name=\"Maschinendaten\" Version=\"" + version +
                         "\"><MachineData Name=\"MachineData\" Version=\"3.0\"><Achsen Name=\"Achsen\">"
-                        "<Data Name=\"Marke\" Value=\"" + marker + "\"/></Achsen></MachineData></Root>\n");
+                        "<Data Name=\"Marke\" Value=\"" +
+                        marker + "\"/></Achsen></MachineData></Root>\n");
     }
 };
 
@@ -61,7 +62,9 @@ TEST_F(XmlStoreTest, WritesAndReadsBackEveryKind)
         EXPECT_TRUE(store.SetData("A", "Flag", true));
         EXPECT_TRUE(store.SetData("A", "Zahl", -42));
         EXPECT_TRUE(store.SetData("A", "Wert", 0.1));
-        EXPECT_TRUE(store.SetData("A", "Text", std::string("Gr\xFC\xDF" "e & <Tag>")));
+        EXPECT_TRUE(store.SetData("A", "Text",
+                                  std::string("Gr\xFC\xDF"
+                                              "e & <Tag>")));
         EXPECT_TRUE(store.SetData("A", "Zahl", 7));  // the same element again
         EXPECT_TRUE(store.SetVersionNr("A", 1.5));
         EXPECT_FALSE(store.SetVersionNr("Fehlt", 1.0));
@@ -72,7 +75,10 @@ TEST_F(XmlStoreTest, WritesAndReadsBackEveryKind)
     EXPECT_NE(text.find("\t<MachineData Name=\"MachineData\" Version=\"3.0\">"), std::string::npos) << text;
     EXPECT_NE(text.find("<A Name=\"A\" Version=\"1.5\">"), std::string::npos) << text;
     EXPECT_NE(text.find("<Data Name=\"Flag\" Value=\"true\""), std::string::npos) << text;
-    EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F" "e &amp; &lt;Tag"), std::string::npos) << text;  // UTF-8 on disk
+    EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F"
+                        "e &amp; &lt;Tag"),
+              std::string::npos)
+        << text;  // UTF-8 on disk
 
     CCamXmlData store;
     ASSERT_TRUE(store.Open(dir, "MachineData"));
@@ -90,7 +96,8 @@ TEST_F(XmlStoreTest, WritesAndReadsBackEveryKind)
     EXPECT_TRUE(store.GetData("A", "Wert", wert));
     EXPECT_EQ(wert, 0.1);
     EXPECT_TRUE(store.GetData("A", "Text", t));
-    EXPECT_EQ(t, "Gr\xFC\xDF" "e & <Tag>");
+    EXPECT_EQ(t, "Gr\xFC\xDF"
+                 "e & <Tag>");
     EXPECT_DOUBLE_EQ(store.GetVersionNr("A"), 1.5);
     EXPECT_DOUBLE_EQ(store.GetVersionNr("Fehlt"), 0.0);
     t = "unverändert";
@@ -120,7 +127,8 @@ TEST_F(XmlStoreTest, NestedListSections)
     EXPECT_TRUE(store.AppendNode("AxisBoundaries", "4", "AxisBoundariesArray"));
     EXPECT_FALSE(store.AppendNode("AxisBoundaries", "4", "Fehlt"));
     EXPECT_TRUE(store.SetData("AxisBoundariesArray/AxisBoundaries[@Name='4']", "Xmax", 9000.0));
-    EXPECT_EQ(krv::SelectNodes(*store.GetDocument(), "/Root/MachineData/AxisBoundariesArray/AxisBoundaries").size(), 2u);
+    EXPECT_EQ(krv::SelectNodes(*store.GetDocument(), "/Root/MachineData/AxisBoundariesArray/AxisBoundaries").size(),
+              2u);
 }
 
 TEST_F(XmlStoreTest, SaveLeavesTheOldFileWhenItCannotWrite)
@@ -141,9 +149,18 @@ TEST_F(XmlStoreTest, ValuesThatAreNoNumbersAreNotRead)
         bool alsLong;
     };
     const Fall faelle[] = {
-        {"12.5", true, false}, {" -3 ", true, true}, {"4.0", true, true},  {"1e3", true, true},
-        {"nan", false, false}, {"inf", false, false}, {"-inf", false, false}, {"1e400", false, false},
-        {"abc", false, false}, {"12abc", false, false}, {"", false, false},    {"1,5", false, false},
+        {"12.5", true, false},
+        {" -3 ", true, true},
+        {"4.0", true, true},
+        {"1e3", true, true},
+        {"nan", false, false},
+        {"inf", false, false},
+        {"-inf", false, false},
+        {"1e400", false, false},
+        {"abc", false, false},
+        {"12abc", false, false},
+        {"", false, false},
+        {"1,5", false, false},
         {"99999999999999999999", true, false},
     };
     for (const Fall& f : faelle) {

@@ -176,9 +176,8 @@ protected:
 
 TEST_F(KrvhostTest, HelpGoesToStdoutAndWrongCommandLinesExitTwo)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
-          std::vector<std::string>{"start", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                                 std::vector<std::string>{"start", "--help"}}) {
         const RunResult r = Krvhost(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_NE(r.out.find("usage: krvhost start"), std::string::npos) << r.out;
@@ -229,8 +228,7 @@ TEST_F(KrvhostTest, AMissingOrWrongInstallationSaysSo)
 {
     RunResult r = Krvhost({"start", "--install", (root_ / "nowhere").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("installation folder not found: " + (root_ / "nowhere").string()), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("installation folder not found: " + (root_ / "nowhere").string()), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("module is not loaded"), std::string::npos) << r.err;
 
     // A folder that is no installation.
@@ -317,8 +315,8 @@ TEST_F(KrvhostTest, AMainConfigurationThatCannotBeWrittenIsReportedOnce)
     const fs::path install = Example();
     fs::remove(install / "Configuration/MainKonfiguration.txt");
     fs::create_directories(install / "Configuration/MainKonfiguration.txt");
-    const RunResult r = Krvhost({"import", "--from", (fs::path(KRV_SOURCE_DIR) / "examples/legacy").string(),
-                                 "--install", install.string()});
+    const RunResult r = Krvhost(
+        {"import", "--from", (fs::path(KRV_SOURCE_DIR) / "examples/legacy").string(), "--install", install.string()});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     // One error line, naming the file and the system's reason; the import
     // stops there and leaves the installation as it was.
@@ -378,15 +376,14 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
              "job: 2 of 2 bar(s) prepared\n", "run: plan\n", "place 1: part BGE00001.01 planned\n",
              "run: PLC link up\n", "run: 1 magazine place(s) hold a part\n",
              "run: generation of \"MPF0001\" on the generation thread\n",
-             "run: \"MPF0001\" generated: Machines/KRV_Default/NCFiles/MPF0001, ",
-             "run: start handshake: running\n", "run: start handshake: part completion\n",
-             "run: booking: 1 part(s) booked\n", "run: produced-bar log: Output/Produced_", "run: tear-down\n",
-             "machine shut down\n"});
+             "run: \"MPF0001\" generated: Machines/KRV_Default/NCFiles/MPF0001, ", "run: start handshake: running\n",
+             "run: start handshake: part completion\n", "run: booking: 1 part(s) booked\n",
+             "run: produced-bar log: Output/Produced_", "run: tear-down\n", "machine shut down\n"});
     EXPECT_EQ(r.out.find("run: generate\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("generate: \""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("run: \"FILLAV.TAB\": " + (install / "Machines/KRV_Default/NCFiles").string() +
-                         "\\MPF0001\\r\\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("run: \"FILLAV.TAB\": " + (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\\r\\n\n"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(Read(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"),
               (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");

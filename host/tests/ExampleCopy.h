@@ -52,7 +52,8 @@ public:
     explicit ExampleCopy(const std::string& tag)
     {
         std::random_device rd;
-        root_ = fs::temp_directory_path() / ("krv_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        root_ =
+            fs::temp_directory_path() / ("krv_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
         fs::create_directories(root_);
         fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
     }

@@ -55,7 +55,8 @@ protected:
         std::filesystem::create_directories(root_ / "Templates/KRV");
         Write("System/B000001", "Basiselement Bohrung\n");
         Write("System/G000001", "Grafikelement\n");
-        Write("Help/KRV_Default/Fehlerhilfstexte.txt", "/* help\nFehler 33501 Zeile pruefen\nFehler 3001 Datei fehlt\n");
+        Write("Help/KRV_Default/Fehlerhilfstexte.txt",
+              "/* help\nFehler 33501 Zeile pruefen\nFehler 3001 Datei fehlt\n");
     }
 
     void TearDown() override

@@ -63,7 +63,7 @@ TEST(HostCamDocumentTest, TheUsersChoiceIsWhatTheViewReads)
 
     // A macro, then one of its basic elements, then a row that names none.
     struct Case {
-        int macro, element;   // element -1: the macro itself
+        int macro, element;  // element -1: the macro itself
         CNewMacro* currentMacro;
         CNewBasicElement* currentElement;
         bool macroSelection, elementSelection;
@@ -71,7 +71,7 @@ TEST(HostCamDocumentTest, TheUsersChoiceIsWhatTheViewReads)
     const Case cases[] = {
         {1, -1, part.Macro(1), nullptr, true, false},
         {1, 1, part.Macro(1), part.Element(1), false, true},
-        {0, 0, nullptr, nullptr, false, false},     // M1 has no basic element
+        {0, 0, nullptr, nullptr, false, false},  // M1 has no basic element
         {5, -1, nullptr, nullptr, false, false},
     };
     for (const Case& c : cases) {

@@ -6,33 +6,33 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QOpenGLWidget>
-#include <QSplitter>
-#include <QListWidget>
-#include <QMenuBar>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QStatusBar>
+#include <QOpenGLWidget>
 #include <QPixmap>
-#include <QTimer>
-#include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
-#include <QElapsedTimer>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "frame/GlobalMachineAccess.h"
 #include "host/HostApp.h"
 #include "host/HostCamDocument.h"
 #include "host/HostProfileFrame.h"
-#include "frame/GlobalMachineAccess.h"
-#include "platform/Object.h"
 #include "host/tests/PlcProcess.h"
+#include "platform/Object.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
             krvhost::ViewFrame* service = window.OpenServiceFrame();
             ASSERT_NE(service, nullptr);
             EXPECT_EQ(service->Views().size(), 1u);
-            EXPECT_EQ(window.OpenAllocationFrame(), allocation);   // one frame per document
+            EXPECT_EQ(window.OpenAllocationFrame(), allocation);  // one frame per document
             window.ForwardModuleMessages();
             QApplication::processEvents();
             // The button of the list's first row opens the clamping-place
@@ -296,8 +296,9 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
                 EXPECT_TRUE(document->IsEinzelAnzeige());
                 EXPECT_TRUE(document->IsKollisionsAnzeige());
                 QApplication::processEvents();
-                EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(machining->winId()).save(
-                    QString::fromStdString((dir / "krvhost-machining.png").string())));
+                EXPECT_TRUE(QGuiApplication::primaryScreen()
+                                ->grabWindow(machining->winId())
+                                .save(QString::fromStdString((dir / "krvhost-machining.png").string())));
             }
         }
         app.Stop();
@@ -356,8 +357,9 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         QApplication::processEvents();
         // The frame as the screen shows it (a widget grab would show the
         // view's translucent faces by their alpha, not as composed).
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(machining->winId()).save(
-            QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
+        EXPECT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(machining->winId())
+                        .save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-selection.png").string())));
         const QImage selection = view->grabFramebuffer();
         EXPECT_TRUE(selection.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-view.png").string())));
         // The picked entry's tool in the highlight colour (red), alone.
@@ -472,19 +474,21 @@ TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
             };
             waitFor("1192", false);
             const std::pair<const char*, const char*> expected[] = {
-                {"1192", "1234.500 "}, {"1282", "-20.250 "}, {"1350", "850.000 "}, {"1845", "-45.000 "},
-                {"1289", "????.??? "}, {"1194", "2000.000 "}, {"1354", "10.000 "}, {"1294", "700.000 "},
-                {"1846", "12.500 "}, {"1872", "????.??? "}};
+                {"1192", "1234.500 "}, {"1282", "-20.250 "},  {"1350", "850.000 "}, {"1845", "-45.000 "},
+                {"1289", "????.??? "}, {"1194", "2000.000 "}, {"1354", "10.000 "},  {"1294", "700.000 "},
+                {"1846", "12.500 "},   {"1872", "????.??? "}};
             for (const auto& [id, value] : expected)
                 EXPECT_EQ(text(id), value) << id;
-            EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc.png").string())));
+            EXPECT_TRUE(
+                service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc.png").string())));
 
             // The PLC ends: the link drops and the view no longer shows its values.
             plc.reset();
             waitFor("1192", true);
             for (const auto& [id, value] : expected)
                 EXPECT_EQ(text(id), "????.??? ") << id;
-            EXPECT_TRUE(service->grab().save(QString::fromStdString((ScreenshotDir() / "krvhost-service-plc-lost.png").string())));
+            EXPECT_TRUE(service->grab().save(
+                QString::fromStdString((ScreenshotDir() / "krvhost-service-plc-lost.png").string())));
         }
         app.Stop();
     }

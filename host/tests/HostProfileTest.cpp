@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         std::random_device rd;
-        root_ = fs::temp_directory_path() /
-                ("krv_hostprofile_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        root_ =
+            fs::temp_directory_path() / ("krv_hostprofile_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
         fs::create_directories(root_);
         fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
         // A database the source tree may hold from an example run is not used.

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 TEST(HostStartupTest, BringsTheExampleMachineUpAndDownAgain)
 {
     std::random_device rd;
-    const fs::path root = fs::temp_directory_path() / ("krv_startup_" + std::to_string(::getpid()) + "_" +
-                                                       std::to_string(rd()));
+    const fs::path root =
+        fs::temp_directory_path() / ("krv_startup_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
     fs::create_directories(root);
     fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root, fs::copy_options::recursive);
 

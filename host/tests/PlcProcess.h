@@ -23,7 +23,8 @@ public:
         // exec: the id that $! names is the simulator's own; $! is escaped so
         // that the outer shell leaves it to bash.
         const std::string cmd = "bash -c \"exec '" + std::string(KRVPLC_PATH) +
-                                "' --port 0 --part-ms 300 --clamps 450,1350,2250,3150,4050,4950,5850,6750 " + extraArgs + " > '" + log.string() + "' 2>&1 & echo \\$!\"";
+                                "' --port 0 --part-ms 300 --clamps 450,1350,2250,3150,4050,4950,5850,6750 " +
+                                extraArgs + " > '" + log.string() + "' 2>&1 & echo \\$!\"";
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             char buffer[32] = {};
             if (std::fgets(buffer, sizeof buffer, p) != nullptr)

@@ -45,9 +45,8 @@ TEST(StabDateiName, PrefixAndNumber)
         bool ok;
         int kind, number;
     };
-    const Case cases[] = {{"STAB_S00042", true, 1, 42}, {"stab_e00042.xml", true, 2, 42},
-                          {"Stab_S00007", true, 1, 7},  {"STAB_X00001", false, 0, 0},
-                          {"STAB_S", false, 1, 0},      {"BGS00001.01", false, 0, 0}};
+    const Case cases[] = {{"STAB_S00042", true, 1, 42}, {"stab_e00042.xml", true, 2, 42}, {"Stab_S00007", true, 1, 7},
+                          {"STAB_X00001", false, 0, 0}, {"STAB_S", false, 1, 0},          {"BGS00001.01", false, 0, 0}};
     for (const Case& c : cases) {
         int kind = -1, number = -1;
         EXPECT_EQ(StabDateiNameZerlegen(c.name, kind, number), c.ok) << c.name;
@@ -149,7 +148,8 @@ CStab ExampleBar()
     bar.m_dLaenge = 6500.5;
     bar.m_nSollAnzahl = 2;
     bar.SetProfilTypWithoutDB("301080.00", 90, true);
-    bar.m_strInfo = "Gr\xF6\xDF" "e";
+    bar.m_strInfo = "Gr\xF6\xDF"
+                    "e";
     bar.m_Surfaces["Inside"].ColourID = "RAL9016";
     for (const char* bg : {"BGS00001.01", "BGS00001.02"}) {
         CTeilabschnitt s;

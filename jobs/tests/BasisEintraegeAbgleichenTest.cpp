@@ -4,8 +4,8 @@
 
 #include "jobs/BasisEintraegeAbgleichen.h"
 #include "jobs/Teilabschnitt.h"
-#include "macros/BasisEintrag.h"
 #include "machine/Magazinplatz.h"
+#include "macros/BasisEintrag.h"
 
 namespace {
 

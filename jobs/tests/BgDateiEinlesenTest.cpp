@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCamServices.h"
@@ -38,8 +38,9 @@ class BgDateiEinlesen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Dir = fs::temp_directory_path() /
-                ("bgdatei_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_Dir =
+            fs::temp_directory_path() / ("bgdatei_" + std::to_string(::getpid()) + "_" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir / "job");
         fs::create_directories(m_Dir / "log");

@@ -178,8 +178,8 @@ TEST(BgDaten, MachinabilityAndPlaceholderName)
         bool ok;
         const char* soll;
     };
-    const Fall faelle[] = {{"BGE00012.01", true, "999"}, {"BGS00012.03", true, "001"}, {"BGS00012", false, ""},
-                           {"", false, ""}};
+    const Fall faelle[] = {
+        {"BGE00012.01", true, "999"}, {"BGS00012.03", true, "001"}, {"BGS00012", false, ""}, {"", false, ""}};
     for (const Fall& fall : faelle) {
         CBgDaten p(0);
         EXPECT_EQ(p.InitFromBgName(fall.name), fall.ok) << fall.name;

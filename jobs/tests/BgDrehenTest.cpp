@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "camdata/TwinCoordinateSystem.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ManagerServices.h"
-#include "camdata/TwinCoordinateSystem.h"
 #include "jobs/BgDaten.h"
 #include "macros/ConvertMacro.h"
 

@@ -55,9 +55,11 @@ TEST(BgKopfdatenPtrArray, GroupMarksUseCyclicNeighbours)
     };
     const Fall faelle[] = {
         {{"BGS00001.01", "BGS00002.01", "BGS00002.02", "BGS00003.01"}, "BGS00002", {0, 1, 1, 0}},
-        {{"BGS00002.01"}, "BGS00002", {0}},                         // its own neighbour: no group
+        {{"BGS00002.01"}, "BGS00002", {0}},  // its own neighbour: no group
         {{"BGS00002.01", "BGS00002.02"}, "BGS00002", {1, 1}},
-        {{"BGS00009.01", "BGS00002.01", "BGS00002.09"}, "BGS00009", {0, 0, 0}},  // the wrap-round neighbour has another prefix
+        {{"BGS00009.01", "BGS00002.01", "BGS00002.09"},
+         "BGS00009",
+         {0, 0, 0}},  // the wrap-round neighbour has another prefix
     };
     for (const Fall& f : faelle) {
         CBgKopfdatenPtrArray liste = Liste(f.namen);

@@ -9,12 +9,9 @@ TEST(BgKopfdaten, CutPositionCharactersAtTheirThresholds)
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {90.0, 90.0, 90.0, 90.0, "||||"},
-        {89.5, 90.5, 89.5, 90.5, "||||"},        // both thresholds still give '|'
-        {89.49, 90.0, 89.49, 90.0, "\\|/|"},
-        {89.51, 90.0, 90.0, 90.0, "||||"},
-        {90.51, 90.0, 90.51, 90.0, "/|\\|"},
-        {45.0, 135.0, 135.0, 45.0, "\\/\\/"},
+        {90.0, 90.0, 90.0, 90.0, "||||"},    {89.5, 90.5, 89.5, 90.5, "||||"},  // both thresholds still give '|'
+        {89.49, 90.0, 89.49, 90.0, "\\|/|"}, {89.51, 90.0, 90.0, 90.0, "||||"},
+        {90.51, 90.0, 90.51, 90.0, "/|\\|"}, {45.0, 135.0, 135.0, 45.0, "\\/\\/"},
     };
     for (const Fall& f : faelle) {
         CBgKopfdaten k;
@@ -35,13 +32,9 @@ TEST(BgKopfdaten, ValidityNeedsCutPositionsAndAPositiveLength)
         bool gueltig;
     };
     const Fall faelle[] = {
-        {"||||", "", false},       // a new header
-        {"||||", "   0.0", false},
-        {"||||", "1000.0", true},
-        {"||||", "  12.5", true},  // leading blanks are skipped
-        {"x|||", "1000.0", false},
-        {"|||", "1000.0", false},
-        {"\\||/", "1000.0", true},
+        {"||||", "", false},                                                            // a new header
+        {"||||", "   0.0", false}, {"||||", "1000.0", true}, {"||||", "  12.5", true},  // leading blanks are skipped
+        {"x|||", "1000.0", false}, {"|||", "1000.0", false}, {"\\||/", "1000.0", true},
     };
     for (const Fall& f : faelle) {
         CBgKopfdaten k;

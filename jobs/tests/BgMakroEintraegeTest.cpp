@@ -97,8 +97,8 @@ TEST(BgMakroEintraege, EvaluatingACallAgainChecksItsAngleAndSide)
         int drehung;
     };
     const Fall faelle[] = {
-        {0, 1, 0, 0}, {90, 1, 0, 1}, {180, 2, 0, 2}, {270, 5, 0, 3}, {3, 6, 0, 3},
-        {45, 1, 7009, -1}, {-90, 1, 7009, -1}, {0, 7, 7007, -1},
+        {0, 1, 0, 0}, {90, 1, 0, 1},     {180, 2, 0, 2},     {270, 5, 0, 3},
+        {3, 6, 0, 3}, {45, 1, 7009, -1}, {-90, 1, 7009, -1}, {0, 7, 7007, -1},
     };
     for (const Fall& f : faelle) {
         auto bg = BgMitZweiAufrufen();

@@ -76,7 +76,7 @@ TEST(BgParameter, SideVariablesBySideRotationAndSwap)
     }
 
     CBgDaten bg = ProfilBg();
-    EXPECT_EQ(bg.MakroAufSeiteSetzen(4, 1), 4);  // identity side table
+    EXPECT_EQ(bg.MakroAufSeiteSetzen(4, 1), 4);                // identity side table
     EXPECT_DOUBLE_EQ(bg.m_Seitenvariablen[3].m_dWert, 120.0);  // side 4, rotation 1: entry 5
     // A side outside 0..6 changes nothing.
     const auto before = Werte(bg.m_Seitenvariablen);

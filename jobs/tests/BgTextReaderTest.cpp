@@ -48,9 +48,10 @@ std::vector<std::string> Kopf(std::vector<std::string> weitere = {})
     return z;
 }
 
-std::vector<std::string> Gruppe(const std::string& seite, const std::string& name = "M000001",
-                                const std::vector<std::string>& zuweisungen = {"Parameter Zuweisung:Tiefe:keine Achszuordnung:2:U0 = 12"},
-                                int n = 1)
+std::vector<std::string>
+Gruppe(const std::string& seite, const std::string& name = "M000001",
+       const std::vector<std::string>& zuweisungen = {"Parameter Zuweisung:Tiefe:keine Achszuordnung:2:U0 = 12"},
+       int n = 1)
 {
     std::vector<std::string> z{"Macro-Aufruf:Bohren:" + name, "Bearbeitungsseite:" + seite, "Spiegelachsen:Y-Achse",
                                "Anzahl Macro-Parameter: " + std::to_string(n)};
@@ -100,16 +101,22 @@ TEST_F(BgTextDatei, HeaderErrorsAndVersionRules)
     struct Fall {
         const char* name;
         std::vector<std::string> zeilen;
-        int fehler;         // 0: read
+        int fehler;  // 0: read
         double anfangAnsicht;
         const char* laenge;
     };
     const std::string alt84 = std::string("Profill\x84nge: 6000000");
     const Fall faelle[] = {
         {"angle before any version", {"Winkel Anfang-Ansicht: 85", kVersion11, kLaenge, kTyp}, 0, 90.0, "6000.0"},
-        {"angle in version 8.0", {"Bg-Datei-Version: 8.0", "Winkel Anfang-Ansicht: 85", kLaenge, kTyp}, 0, 90.0,
+        {"angle in version 8.0",
+         {"Bg-Datei-Version: 8.0", "Winkel Anfang-Ansicht: 85", kLaenge, kTyp},
+         0,
+         90.0,
          "6000.0"},
-        {"angle in version 8.1", {"Bg-Datei-Version: 8.1", "Winkel Anfang-Ansicht: 85", kLaenge, kTyp}, 0, 85.0,
+        {"angle in version 8.1",
+         {"Bg-Datei-Version: 8.1", "Winkel Anfang-Ansicht: 85", kLaenge, kTyp},
+         0,
+         85.0,
          "6000.0"},
         {"old length key", {"Bg-Datei-Version: 1.5", alt84, kTyp}, 0, 90.0, "6000.0"},
         {"new length key in an old file", {"Bg-Datei-Version: 1.5", kLaenge, kTyp}, 3006, 90.0, ""},
@@ -145,15 +152,10 @@ TEST_F(BgTextDatei, HeaderErrorsAndVersionRules)
 
 TEST_F(BgTextDatei, GroupPresetBlock)
 {
-    const std::vector<std::string> dreiGruppen{"Spannvorgaben benutzen:1",
-                                               "Vorgaben fuer Gruppe:1",
-                                               "Vorgaben fuer Gruppe:2",
-                                               "Spannbockvorgabe: 100",
-                                               "Spannbockvorgabe: 250.5",
-                                               "Ende Vorgaben fuer Gruppe",
-                                               "Vorgaben fuer Gruppe:3",
-                                               "Spannbockvorgabe: 700",
-                                               "Ende Vorgaben fuer Gruppe"};
+    const std::vector<std::string> dreiGruppen{
+        "Spannvorgaben benutzen:1", "Vorgaben fuer Gruppe:1",  "Vorgaben fuer Gruppe:2",
+        "Spannbockvorgabe: 100",    "Spannbockvorgabe: 250.5", "Ende Vorgaben fuer Gruppe",
+        "Vorgaben fuer Gruppe:3",   "Spannbockvorgabe: 700",   "Ende Vorgaben fuer Gruppe"};
     {
         CBgDaten bg(0);
         ASSERT_EQ(Lesen(bg, Kopf(dreiGruppen) + std::vector<std::string>{"Festanschlag:1"}), 0);
@@ -287,12 +289,13 @@ TEST_F(BgTextDatei, FailingMacroGroupsKeepTheirErrorAndReadingGoesOn)
 TEST_F(BgTextDatei, OldAssignmentsAndAxisCorrection)
 {
     CBgDaten bg(0);
-    ASSERT_EQ(Lesen(bg, std::vector<std::string>{"Bg-Datei-Version: 1.5", std::string("Profill\x84nge: 6000000"), kTyp} +
-                            Gruppe("oben:0", "M000001",
-                                   {"Parameter Zuweisung:Tiefe:keine Achszuordnung: 1:U0 = 12500",
-                                    "Parameter Zuweisung:Weg:Y-Minus-Relativ:2:U1 = 30"},
-                                   2)),
-              0);
+    ASSERT_EQ(
+        Lesen(bg, std::vector<std::string>{"Bg-Datei-Version: 1.5", std::string("Profill\x84nge: 6000000"), kTyp} +
+                      Gruppe("oben:0", "M000001",
+                             {"Parameter Zuweisung:Tiefe:keine Achszuordnung: 1:U0 = 12500",
+                              "Parameter Zuweisung:Weg:Y-Minus-Relativ:2:U1 = 30"},
+                             2)),
+        0);
     ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
     const CMakroEintrag& g = *bg.m_MakroEintraege.GetAt(0);
     ASSERT_EQ(g.m_nStatus, 0) << g.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;

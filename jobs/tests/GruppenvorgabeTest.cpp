@@ -40,25 +40,24 @@ TEST(Gruppenvorgabe, ElementPresetLineByVersion)
     EXPECT_EQ(v3.m_nWert5, 8);
 
     CElementvorgabeTQS kaputt;
-    EXPECT_FALSE(kaputt.Einlesen("Stab-Elementvorgabe:1:2:3:10.5", 1));      // B and C missing
-    EXPECT_FALSE(kaputt.Einlesen("Stab-Elementvorgabe:1:2:3:1:2:3", 2));     // fourth integer missing
+    EXPECT_FALSE(kaputt.Einlesen("Stab-Elementvorgabe:1:2:3:10.5", 1));   // B and C missing
+    EXPECT_FALSE(kaputt.Einlesen("Stab-Elementvorgabe:1:2:3:1:2:3", 2));  // fourth integer missing
     EXPECT_FALSE(kaputt.Einlesen("Stab-Elementvorgabex", 1));
     EXPECT_FALSE(kaputt.Einlesen("Spannbockvorgabe:1:2:3:1:2:3", 1));
 }
 
 TEST(Gruppenvorgabe, BlockReadsOneClampPresetPerUnitAndNeedsItsEnd)
 {
-    Datei d(
-        "Stab-X-Position: 125.5\r\n"
-        "Spannbockvorgabe:100\r\n"
-        "Spannbockvorgabe:200\r\n"
-        "Spannbockvorgabe:300\r\n"
-        "Spannbockvorgabe:400\r\n"  // a fourth is skipped like any other line
-        "Stab-Elementvorgabe:1:2:3:0:90:0\r\n"
-        "irgendwas\r\n"
-        "Stab-Elementvorgabe:4:5:6:0:0:45\r\n"
-        "Ende Vorgaben fuer Gruppe\r\n"
-        "danach\r\n");
+    Datei d("Stab-X-Position: 125.5\r\n"
+            "Spannbockvorgabe:100\r\n"
+            "Spannbockvorgabe:200\r\n"
+            "Spannbockvorgabe:300\r\n"
+            "Spannbockvorgabe:400\r\n"  // a fourth is skipped like any other line
+            "Stab-Elementvorgabe:1:2:3:0:90:0\r\n"
+            "irgendwas\r\n"
+            "Stab-Elementvorgabe:4:5:6:0:0:45\r\n"
+            "Ende Vorgaben fuer Gruppe\r\n"
+            "danach\r\n");
     krv::TextFileReader datei(d.pfad);
     int zaehler = 10;
     std::string zeile;

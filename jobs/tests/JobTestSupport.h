@@ -52,8 +52,8 @@ public:
         holder.Uebernehmen(std::move(p));
         return true;
     }
-    static bool ProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a,
-                              int t, int)
+    static bool ProfileOfType(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int t,
+                              int)
     {
         return Profile(m, name, holder, a, t);
     }
@@ -76,8 +76,8 @@ protected:
 
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_StringTable = {{35096, "needed %1"}, {35098, "bar length %1"}, {34548, "no job"},
-                                   {34552, "counts of %1"}};
+        manager_->m_StringTable = {
+            {35096, "needed %1"}, {35098, "bar length %1"}, {34548, "no job"}, {34552, "counts of %1"}};
         manager_->m_strDirStaebe = (dir_ / "Bars").string();
         manager_->m_strDirAuftragsdateien = (dir_ / "Jobs").string();
         manager_->m_strDirStatusdateien = (dir_ / "State").string();

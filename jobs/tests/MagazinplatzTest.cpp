@@ -41,8 +41,8 @@ TEST(MagazinePlaceIdentTest, OrdersByMachineKindAndPlace)
     const CMagazinePlaceIdent a(5, 2, 8);
     const CMagazinePlaceIdent b(1, 3, 8);
     const CMagazinePlaceIdent c(0, 1, 9);
-    EXPECT_TRUE(a < b);   // kind decides before the place
-    EXPECT_TRUE(b < c);   // machine key decides first
+    EXPECT_TRUE(a < b);  // kind decides before the place
+    EXPECT_TRUE(b < c);  // machine key decides first
     EXPECT_FALSE(a < a);
     EXPECT_EQ(CMagazinePlaceIdent(5, 2, 8), a);
     const CMagazinePlaceIdent none;

@@ -6,17 +6,17 @@
 #include <fstream>
 #include <optional>
 
+#include "frame/ManagerServices.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/Fertigmeldung.h"
-#include "frame/ManagerServices.h"
 #include "jobs/ProfileList.h"
-#include "jobs/StatusDatei.h"
-#include "profiles/ProfilDaten.h"
 #include "jobs/Stab.h"
-#include "machine/WorkInfo.h"
+#include "jobs/StatusDatei.h"
 #include "jobs/tests/JobTestSupport.h"
 #include "machine/Machine.h"
 #include "machine/SaveMachine.h"
+#include "machine/WorkInfo.h"
+#include "profiles/ProfilDaten.h"
 
 namespace {
 
@@ -133,7 +133,6 @@ void ExamplePart(const std::filesystem::path& jobs, const std::string& bgName, c
     text.replace(text.find(id), id.size(), "OptimizationNumber=\"" + bgName.substr(3, 5) + "\"");
     std::ofstream(jobs / (bgName + ".xml"), std::ios::binary) << text;
 }
-
 
 TEST_F(StabAufbereitenTest, FinishedBarJoinsTheOrderNumbersOfItsParts)
 {

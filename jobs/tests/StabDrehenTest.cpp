@@ -17,8 +17,7 @@ protected:
     // An example part saved under a new name, in the given fix position.
     void Part(const std::string& bgName, int fixPosition)
     {
-        std::ifstream in(std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Jobs/BGE00001.01.xml",
-                         std::ios::binary);
+        std::ifstream in(std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Jobs/BGE00001.01.xml", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), {});
         const std::string from = "Fixing_Position=\"0\"";
         text.replace(text.find(from), from.size(), "Fixing_Position=\"" + std::to_string(fixPosition) + "\"");

@@ -46,7 +46,8 @@ TEST_F(StabTrennschnitteTest, CutCallsCarryNameSideAndPosition)
                           {"M000646", 6, "Schlichtschnitt 2-Winkel", 0},
                           {"M000999", 5, "", 0}};
     for (const Case& c : cases) {
-        CMakroEintrag* call = bar.SchnittMakroErzeugen(c.name, c.side, c.side == 5 ? 1 : 0, work, -250.0, 45.0, 0.0, 0.0);
+        CMakroEintrag* call =
+            bar.SchnittMakroErzeugen(c.name, c.side, c.side == 5 ? 1 : 0, work, -250.0, 45.0, 0.0, 0.0);
         ASSERT_NE(call, nullptr);
         EXPECT_EQ(call->m_MakroDaten.m_strMakroDatei, c.name);
         EXPECT_EQ(call->m_MakroDaten.m_strMakroName, c.description);

@@ -37,13 +37,11 @@ TEST(AxisLimitsTest, PositionChecks)
         bool ok;
     };
     const Case cases[] = {
-        {CVektor(0.0, -50.0, 10.0), 7, true},    // bounds are inside
-        {CVektor(100.0, 50.0, 20.0), 7, true},
-        {CVektor(100.001, 0.0, 15.0), 7, false},
+        {CVektor(0.0, -50.0, 10.0), 7, true},  // bounds are inside
+        {CVektor(100.0, 50.0, 20.0), 7, true},  {CVektor(100.001, 0.0, 15.0), 7, false},
         {CVektor(100.001, 0.0, 15.0), 6, true},  // X not asked for
         {CVektor(U, 0.0, 15.0), 7, true},        // X not given
-        {CVektor(50.0, 0.0, 25.0), 4, false},
-        {CVektor(500.0, 500.0, 500.0), 0, true},
+        {CVektor(50.0, 0.0, 25.0), 4, false},   {CVektor(500.0, 500.0, 500.0), 0, true},
     };
     for (const Case& c : cases) {
         std::string text;
@@ -57,9 +55,8 @@ TEST(AxisLimitsTest, ViolationTextsAreExact)
     CAxisBoundaries limits(0.0, 100.0, -50.0, 50.0, 10.0, 20.0);
     std::string text = "before";
     EXPECT_FALSE(limits.CheckPosition(CVektor(120.26, 1.0, 15.0), 1, text));
-    EXPECT_EQ(text,
-              "before\r\nPosition out of range: 120.3  1.0  15.0\r\nMin position ( 0.0  -50.0  10.0 )\r\n"
-              "Max position( 100.0  50.0  20.0 )\r\n");
+    EXPECT_EQ(text, "before\r\nPosition out of range: 120.3  1.0  15.0\r\nMin position ( 0.0  -50.0  10.0 )\r\n"
+                    "Max position( 100.0  50.0  20.0 )\r\n");
     limits.m_A_Min_Pos = -90.0;
     limits.m_A_Max_Pos = 90.0;
     limits.m_B_Min_Pos = 0.0;
@@ -67,17 +64,16 @@ TEST(AxisLimitsTest, ViolationTextsAreExact)
     text.clear();
     EXPECT_TRUE(limits.CheckRotation(CSchwenkwinkel(90.0, 0.0, W), 0x30, text));
     EXPECT_FALSE(limits.CheckRotation(CSchwenkwinkel(-90.5, 0.0, W), 0x30, text));
-    EXPECT_EQ(text,
-              "\r\nRotation out of range: -90.5  0.0  9999.9\r\nMin position ( -90.0  0.0  9999.9 )\r\n"
-              "Max position( 90.0  360.0  -9999.9 )\r\n");
+    EXPECT_EQ(text, "\r\nRotation out of range: -90.5  0.0  9999.9\r\nMin position ( -90.0  0.0  9999.9 )\r\n"
+                    "Max position( 90.0  360.0  -9999.9 )\r\n");
 }
 
 TEST(AxisLimitsTest, ArchiveRecordMatchesGoldenBytes)
 {
     CAxisBoundaries limits(-1.0, 2.0, -3.0, 4.0, -5.0, 6.0);
     // Class tag: FFFF, schema 1, name length 15, "CAxisBoundaries"; then 12 doubles.
-    std::vector<std::uint8_t> golden = {0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00, 'C', 'A', 'x', 'i', 's', 'B', 'o',
-                                        'u',  'n',  'd',  'a',  'r',  'i',  'e', 's'};
+    std::vector<std::uint8_t> golden = {0xFF, 0xFF, 0x01, 0x00, 0x0F, 0x00, 'C', 'A', 'x', 'i', 's',
+                                        'B',  'o',  'u',  'n',  'd',  'a',  'r', 'i', 'e', 's'};
     const std::uint8_t minusOne[] = {0, 0, 0, 0, 0, 0, 0xF0, 0xBF};  // -1.0
     golden.insert(golden.end(), std::begin(minusOne), std::end(minusOne));
     mdtest::Bytes rest;

@@ -28,8 +28,8 @@ protected:
 
 TEST_F(BearbeitungseinheitKrvTest, ReportsTheAAngleOfAKrvInItsControllersRange)
 {
-    const std::pair<double, double> cases[] = {
-        {270.0, -90.0}, {90.0, 90.0}, {180.0, -180.0}, {-90.0, -90.0}, {-270.0, -270.0}, {9999.9, -80.1}};
+    const std::pair<double, double> cases[] = {{270.0, -90.0}, {90.0, 90.0},     {180.0, -180.0},
+                                               {-90.0, -90.0}, {-270.0, -270.0}, {9999.9, -80.1}};
     CBearbeitungseinheit_Krv unit(8);
     for (const auto& [a, expected] : cases) {
         unit.m_Schwenkwinkel = CSchwenkwinkel(a, 10.0, 20.0);

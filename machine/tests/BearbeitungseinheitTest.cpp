@@ -140,8 +140,8 @@ TEST_F(BearbeitungseinheitTest, SwivelFailures)
 TEST_F(BearbeitungseinheitTest, ChangeTool)
 {
     // Place number 0: loaded without asking the machine.
-    ASSERT_TRUE(unit_.ChangeTool(nullptr, CToolPlace(0, 0, 8, 0, CToolPlace::kArtMagazine),
-                                 CSchwenkwinkel(0, 0, 0), CVektor(10, 20, 30), 0));
+    ASSERT_TRUE(unit_.ChangeTool(nullptr, CToolPlace(0, 0, 8, 0, CToolPlace::kArtMagazine), CSchwenkwinkel(0, 0, 0),
+                                 CVektor(10, 20, 30), 0));
     EXPECT_TRUE(unit_.IsToolLoaded());
     CVektor p;
     unit_.GetPosition(p, false);
@@ -156,7 +156,7 @@ TEST_F(BearbeitungseinheitTest, ChangeTool)
     CToolDataArray tools;
     stock->GetAllToolData(tools);
     tools[1].m_nWzTyp = CToolData::kDoppelWinkelkopf;  // place 2 carries a head ...
-    tools[1].m_nWz2IdentNr = 4;                          // ... whose second tool is ident 4
+    tools[1].m_nWz2IdentNr = 4;                        // ... whose second tool is ident 4
     stock->SetAllToolData(tools);
     stocks->m_StockList.push_back(std::move(stock));
     machine.SetToolStockManager(std::move(stocks));

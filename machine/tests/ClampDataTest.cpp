@@ -20,23 +20,26 @@ TEST(ClampDataTest, ArchiveRecordMatchesGoldenBytes)
     c.m_nSpannbockVariante = 2;
     c.m_AusdehnungVertikalerSpanner = CVektor(0.5, 0.0, 0.0);
     c.m_AusdehnungVertikalerSpannfinger = CVektor(0.0, 0.0, 4.0);
-    std::vector<std::uint8_t> golden = {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00, 'C', 'C', 'l', 'a', 'm', 'p', 'D', 'a', 't', 'a'};
+    std::vector<std::uint8_t> golden = {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00, 'C', 'C',
+                                        'l',  'a',  'm',  'p',  'D',  'a',  't', 'a'};
     auto f64 = [&](std::initializer_list<std::uint8_t> hi) {  // a double whose six low bytes are 0
         golden.insert(golden.end(), 6, 0);
         golden.insert(golden.end(), hi);
     };
-    f64({0xF0, 0x3F});                      // 1.0
-    for (int i = 0; i < 4; ++i) f64({0, 0});
-    f64({0x00, 0x40});                      // m_X_Kontur 2.0
-    for (int i = 0; i < 7; ++i) f64({0, 0});
-    f64({0x00, 0xC0});                      // m_dMarkierung_X_Versatz -2.0
+    f64({0xF0, 0x3F});  // 1.0
+    for (int i = 0; i < 4; ++i)
+        f64({0, 0});
+    f64({0x00, 0x40});  // m_X_Kontur 2.0
+    for (int i = 0; i < 7; ++i)
+        f64({0, 0});
+    f64({0x00, 0xC0});                                                                 // m_dMarkierung_X_Versatz -2.0
     golden.insert(golden.end(), {0x01, 0x02, 0, 0, 0, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});  // bool, 2, bool, -1
-    f64({0xE0, 0x3F});                      // extent x 0.5
+    f64({0xE0, 0x3F});                                                                 // extent x 0.5
     f64({0, 0});
     f64({0, 0});
     f64({0, 0});
     f64({0, 0});
-    f64({0x10, 0x40});                      // finger z 4.0
+    f64({0x10, 0x40});  // finger z 4.0
     EXPECT_EQ(mdtest::Store(c), golden);
 
     CClampData back;
@@ -92,12 +95,8 @@ TEST(MagazinePlaceTest, AssignedClampsCheck)
         int failingPlace;
     };
     const Case cases[] = {
-        {{{3, 4}}, true, -1},
-        {{{3, 3, 4}}, true, -1},
-        {{{3, 4}, {3, 3}}, false, 1},
-        {{{3, 4}, {1}}, false, 1},
-        {{{}, {1, 2}}, false, 0},
-        {{}, true, -1},
+        {{{3, 4}}, true, -1},      {{{3, 3, 4}}, true, -1},  {{{3, 4}, {3, 3}}, false, 1},
+        {{{3, 4}, {1}}, false, 1}, {{{}, {1, 2}}, false, 0}, {{}, true, -1},
     };
     for (const Case& c : cases) {
         CMagazinePlaceMainDataArray places;

@@ -90,7 +90,10 @@ TEST(LegacyArchiveTest, GoldenMaschinenDatenSchemaOne)
     EXPECT_EQ(krv::legacy::ArchiveBytes([&](auto& w) { w.MaschinenDatenImport(m, 1); }), b.Get());
 
     CMaschinenDaten read;
-    ReadBytes(b.Get(), [&](CArchive& ar) { read.ReadForImport(ar); EXPECT_TRUE(ar.IsAtEnd()); });
+    ReadBytes(b.Get(), [&](CArchive& ar) {
+        read.ReadForImport(ar);
+        EXPECT_TRUE(ar.IsAtEnd());
+    });
     EXPECT_EQ(read.m_nSchema, 1u);
     EXPECT_EQ(read.Wert(2), 7000.0);
     EXPECT_EQ(read.m_nSpannbockAnzahl, 4);
@@ -103,10 +106,10 @@ TEST(LegacyArchiveTest, GoldenClampBlocksAndPlaces)
     // Two blocks of schema 2 (new class, then a class reference), two places of schema 1.
     Bytes b;
     b.Count(2).NewClass("CSpannbockDaten", 2);
-    Zeros(b, 7).F64(-35.0);           // values 1-7, value 8 (zero point Y)
-    Zeros(b, 3).F64(210.0);           // values 9-11, value 12 (zero point Z)
+    Zeros(b, 7).F64(-35.0);                        // values 1-7, value 8 (zero point Y)
+    Zeros(b, 3).F64(210.0);                        // values 9-11, value 12 (zero point Z)
     Zeros(b, 3).U8(1).U8(0).U8(1).U8(0).F64(0.0);  // values 13-15, flags, value 16
-    b.F64(12.0).F64(25.0).F64(8.0);   // hold-down
+    b.F64(12.0).F64(25.0).F64(8.0);                // hold-down
     b.ClassRef(1);
     Zeros(b, 15).U8(0).U8(0).U8(0).U8(0).F64(0.0).F64(30.0).F64(0.0).F64(0.0);
     b.Count(2).NewClass("CAufspannplatz", 1).F64(0.0).ClassRef(2).F64(1800.0);
@@ -140,7 +143,10 @@ TEST(LegacyArchiveTest, GoldenMaschinenDatenTypAndAxisSwitch)
     Bytes t;
     t.NewClass("CMaschinenDatenTyp", 4).F64(650.0).F64(12.5).I32(1).I32(2).U8(127).U8(0).U8(0).U8(12);
     CMaschinenDatenTyp typ;
-    ReadBytes(t.Get(), [&](CArchive& ar) { typ.ReadForImport(ar); EXPECT_TRUE(ar.IsAtEnd()); });
+    ReadBytes(t.Get(), [&](CArchive& ar) {
+        typ.ReadForImport(ar);
+        EXPECT_TRUE(ar.IsAtEnd());
+    });
     EXPECT_EQ(typ.m_dMaxFuehrungsbahnZPosition, 650.0);
     EXPECT_EQ(typ.m_dOffsetFestanschlagAnfang, 12.5);
     EXPECT_EQ(typ.m_nBarcodeLeserComIndex, 2);
@@ -185,7 +191,10 @@ TEST(LegacyArchiveTest, MaschinenDatenImportFormBySchema)
         SCOPED_TRACE(c.schema);
         CMaschinenDaten m;
         ReadBytes(krv::legacy::ArchiveBytes([&](auto& w) { w.MaschinenDatenImport(sample, c.schema); }),
-                  [&](CArchive& ar) { m.ReadForImport(ar); EXPECT_TRUE(ar.IsAtEnd()); });
+                  [&](CArchive& ar) {
+                      m.ReadForImport(ar);
+                      EXPECT_TRUE(ar.IsAtEnd());
+                  });
         EXPECT_EQ(m.Wert(37), sample.Wert(37));
         EXPECT_EQ(m.m_dNiederhalter[1], c.holdDown ? 30.0 : 0.0);
         EXPECT_EQ(m.m_nAnzahlMagazinplaetze, c.places ? 16 : 0);
@@ -393,8 +402,8 @@ TEST(LegacyArchiveTest, ClampBlocksIntoMachineData)
 TEST(LegacyArchiveTest, DamagedArchivesThrow)
 {
     const CSpannbockDatenArray blocks = {SampleBlock(0), SampleBlock(1)};
-    const std::vector<std::uint8_t> good = krv::legacy::KonfigurationBytes(
-        SampleMaschinenDaten(), 16, blocks, 16, CAufspannplatzArray(2), 16);
+    const std::vector<std::uint8_t> good =
+        krv::legacy::KonfigurationBytes(SampleMaschinenDaten(), 16, blocks, 16, CAufspannplatzArray(2), 16);
     auto readAll = [](const std::vector<std::uint8_t>& bytes) {
         CMaschinenDaten m;
         CSpannbockDatenArray b;

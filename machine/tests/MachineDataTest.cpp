@@ -42,7 +42,8 @@ protected:
 
     static void RemoveKey(pugi::xml_document& doc, const std::string& section, const std::string& key)
     {
-        pugi::xml_node n = krv::SelectNode(doc, "/Root/MachineData/" + section + "/Data" + krv::NamePredicate("Name", key));
+        pugi::xml_node n =
+            krv::SelectNode(doc, "/Root/MachineData/" + section + "/Data" + krv::NamePredicate("Name", key));
         ASSERT_TRUE(n) << section << " " << key;
         n.parent().remove_child(n);
     }
@@ -150,12 +151,18 @@ TEST_F(MachineDataXmlTest, VersionGatedKeysAreReadFromTheirVersionOn)
         const char* key;
         int from;
     };
-    const Gate gates[] = {{"m_bDetailierte_3D_Werkzeugansicht", 5}, {"m_dSkewAngle_B", 6},
-                          {"m_dMaxBreiteEintransport", 7},           {"m_dOffset_2_Trennschnitte", 8},
-                          {"m_dMaxProfilKonturToleranz", 9},         {"m_bDeepHoleCycleActive", 10},
-                          {"m_bBarcodeForRemainder", 12},            {"m_bBarCodePrintActive", 14},
-                          {"m_bCutRemainderComplete", 15},           {"m_bCutRemainderWith90Degrees", 15},
-                          {"m_bM960ToM1", 16},                       {"m_bExternBarCodePrinterExist", 17}};
+    const Gate gates[] = {{"m_bDetailierte_3D_Werkzeugansicht", 5},
+                          {"m_dSkewAngle_B", 6},
+                          {"m_dMaxBreiteEintransport", 7},
+                          {"m_dOffset_2_Trennschnitte", 8},
+                          {"m_dMaxProfilKonturToleranz", 9},
+                          {"m_bDeepHoleCycleActive", 10},
+                          {"m_bBarcodeForRemainder", 12},
+                          {"m_bBarCodePrintActive", 14},
+                          {"m_bCutRemainderComplete", 15},
+                          {"m_bCutRemainderWith90Degrees", 15},
+                          {"m_bM960ToM1", 16},
+                          {"m_bExternBarCodePrinterExist", 17}};
     const CMachineData sample = mdtest::SampleMachineData();
     const CMachineData fresh;
     for (int version : {4, 9, 11, 14, 16, 17}) {
@@ -170,8 +177,7 @@ TEST_F(MachineDataXmlTest, VersionGatedKeysAreReadFromTheirVersionOn)
             const krv::MachineDataField* f = mdtest::FindField(g.key);
             ASSERT_NE(f, nullptr) << g.key;
             const bool expectRead = version >= g.from;
-            const bool equalsSample =
-                std::visit([&](auto m) { return d.*m == sample.*m; }, f->member);
+            const bool equalsSample = std::visit([&](auto m) { return d.*m == sample.*m; }, f->member);
             const bool equalsFresh = std::visit([&](auto m) { return d.*m == fresh.*m; }, f->member);
             EXPECT_EQ(equalsSample, expectRead) << g.key << " version " << version;
             EXPECT_EQ(equalsFresh, !expectRead) << g.key << " version " << version;
@@ -228,8 +234,8 @@ TEST_F(MachineDataXmlTest, ListSizeThatCannotBeRightLeavesTheRecordUnchanged)
         d.m_MinAbstand = -5.0;
         const CMachineData before = d;
         EXPECT_FALSE(ReadEdited(d, [&](pugi::xml_document& doc) {
-            krv::SetAttribute(krv::SelectNode(doc, "/Root/MachineData/AxisBoundariesArray/Data[@Name='Size']"),
-                              "Value", size);
+            krv::SetAttribute(krv::SelectNode(doc, "/Root/MachineData/AxisBoundariesArray/Data[@Name='Size']"), "Value",
+                              size);
         })) << size;
         EXPECT_TRUE(d == before) << size;
     }
@@ -279,7 +285,8 @@ TEST_F(MachineDataXmlTest, ExampleFileIsWrittenFromItsValuesAndWritesBackUnchang
     std::filesystem::copy_file(shipped, FilePath(), std::filesystem::copy_options::overwrite_existing);
     CMachineData read;
     bool needUpdate = true;
-    ASSERT_TRUE(ReadEdited(read, [](pugi::xml_document&) {}, &needUpdate));
+    ASSERT_TRUE(ReadEdited(
+        read, [](pugi::xml_document&) {}, &needUpdate));
     EXPECT_FALSE(needUpdate);
     EXPECT_TRUE(read == static_cast<const CMachineData&>(example));
     CCamXmlData xml;

@@ -37,7 +37,11 @@ namespace mdtest {
 
 class Bytes {
 public:
-    Bytes& U8(std::uint8_t v) { bytes_.push_back(v); return *this; }
+    Bytes& U8(std::uint8_t v)
+    {
+        bytes_.push_back(v);
+        return *this;
+    }
     Bytes& U16(std::uint16_t v) { return U8(v & 0xFF).U8(static_cast<std::uint8_t>(v >> 8)); }
     Bytes& I32(std::int32_t v)
     {

@@ -345,9 +345,9 @@ TEST_F(MachineTest, ClampPositionsAgainstTheirRanges)
     std::vector<double> positions;
     machine_.GetClampPositions(positions);
     EXPECT_EQ(positions, (std::vector<double>{100, 905}));
-    EXPECT_FALSE(machine_.SetClampPositions({100}));               // one per unit
-    EXPECT_FALSE(machine_.SetClampPositions({100, 921}));          // above 900 + 20
-    EXPECT_DOUBLE_EQ(a->m_dSpannposition, 100);                    // nothing changed
+    EXPECT_FALSE(machine_.SetClampPositions({100}));       // one per unit
+    EXPECT_FALSE(machine_.SetClampPositions({100, 921}));  // above 900 + 20
+    EXPECT_DOUBLE_EQ(a->m_dSpannposition, 100);            // nothing changed
     EXPECT_TRUE(machine_.SetClampPositions({30, 920}));
     EXPECT_DOUBLE_EQ(a->m_dSpannposition, 30);
     EXPECT_DOUBLE_EQ(b->m_dSpannposition, 920);
@@ -365,11 +365,11 @@ TEST_F(MachineTest, ZeroPointShiftAndClampNeighbours)
     };
     // o = 10, e = start + length.
     const Case cases[] = {
-        {110, 100, 115, 1},   // x - o = 100 >= 100, 100 + 110 + 10 = 220 <= 215 + 5
-        {110, 100, 100, 0},   // 220 > 205, but start 100 <= 220 and x - o = 100 <= 250
-        {-50, 100, 100, 2},   // start 100 > 100 - 50 + 10
-        {300, 100, 100, 2},   // x - o = 290 > 200 + 50
-        {105, 100, 400, 0},   // x - o = 95 < 100 - 1e-5; start 100 <= 215; 95 <= 550
+        {110, 100, 115, 1},  // x - o = 100 >= 100, 100 + 110 + 10 = 220 <= 215 + 5
+        {110, 100, 100, 0},  // 220 > 205, but start 100 <= 220 and x - o = 100 <= 250
+        {-50, 100, 100, 2},  // start 100 > 100 - 50 + 10
+        {300, 100, 100, 2},  // x - o = 290 > 200 + 50
+        {105, 100, 400, 0},  // x - o = 95 < 100 - 1e-5; start 100 <= 215; 95 <= 550
     };
     for (const Case& c : cases)
         EXPECT_EQ(machine_.CheckNullpunktverschiebung(0, c.x, c.start, c.length), c.expected)
@@ -436,7 +436,7 @@ TEST_F(MachineTest, UnitsContoursAndToolForwards)
     machine_.m_Bearbeitungseinheiten.Add(std::move(unit));
     EXPECT_EQ(machine_.GetUnitByChannel(3), machine_.m_Bearbeitungseinheiten[0]);
     EXPECT_EQ(machine_.GetUnitByChannel(0), nullptr);  // axis index 10
-    EXPECT_EQ(machine_.GetSpindleType(0), 4);            // from the unit's box file
+    EXPECT_EQ(machine_.GetSpindleType(0), 4);          // from the unit's box file
     EXPECT_EQ(machine_.GetSpindleType(1), 0);
     std::unique_ptr<CUnitContour> spindle;
     ASSERT_TRUE(machine_.GetSpindleContour(spindle, 0));

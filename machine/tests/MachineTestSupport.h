@@ -63,12 +63,12 @@ namespace machinetest {
 
 using ChainContour = CChainTestContour;
 
-
 // A bar or part section: BG name and profile width.
 class FakeContent : public CPlaceContent {
 public:
     FakeContent(std::string bg, double width, bool hasProfile = true)
-        : bg_(std::move(bg)), width_(width), hasProfile_(hasProfile) {}
+        : bg_(std::move(bg)), width_(width), hasProfile_(hasProfile)
+    {}
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<FakeContent>(*this); }
     std::string GetBgName() const override { return bg_; }
     CProfilDaten* GetProfilDaten() const override

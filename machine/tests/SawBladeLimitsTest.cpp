@@ -139,7 +139,7 @@ TEST_F(SawBladeLimitsTest, ArchiveFormsAndSchema1Records)
     ASSERT_EQ(back.GetSize(), 2u);
     EXPECT_EQ(back[0].m_MaxRotateSpeed, 4000.0);  // schema 1: the maximum speed
     EXPECT_EQ(back[1].m_MaxRotateSpeed, 3000.0);
-    EXPECT_EQ(back.m_dVersion, 2.5);              // not in the archive
+    EXPECT_EQ(back.m_dVersion, 2.5);  // not in the archive
 
     CBladeBoundariesArray stored = limits_;
     CBladeBoundariesArray again;

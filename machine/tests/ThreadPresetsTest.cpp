@@ -62,7 +62,7 @@ TEST_F(ThreadPresetsTest, ReadsSectionsAtAnyDepthAluminiumFirst)
     const CGewindeVariable& m6 = data.m_GewindeListe[0];
     EXPECT_EQ(m6.m_dDurchmesser, 6.0);
     EXPECT_EQ(m6.m_dDrehzahl, 1000.0);
-    EXPECT_EQ(m6.m_dSteigung, 0.0);  // missing attribute: unset
+    EXPECT_EQ(m6.m_dSteigung, 0.0);                         // missing attribute: unset
     EXPECT_EQ(data.m_GewindeListe[1].m_dDurchmesser, 0.0);  // "M8" without attributes is listed
     EXPECT_EQ(data.m_GewindeListe[2].m_dKernbohrung, 6.8);
     EXPECT_EQ(data.m_GewindeListe[3].m_dKernbohrung, -1.0);
@@ -109,8 +109,7 @@ TEST_F(ThreadPresetsTest, WriteBackChangesOnlyTheMatchingCustomerPreset)
 
     pugi::xml_document doc;
     ASSERT_TRUE(krv::LoadXmlFile(doc, path));
-    const pugi::xml_node steel =
-        krv::SelectNode(doc, "/Irgendwas/Kundenvorgaben/Stahl/Gewindegroesse");
+    const pugi::xml_node steel = krv::SelectNode(doc, "/Irgendwas/Kundenvorgaben/Stahl/Gewindegroesse");
     EXPECT_EQ(krv::GetAttribute(steel, "Korrekturfaktor"), "2.346");
     EXPECT_EQ(krv::GetAttribute(steel, "Drehzahl"), "310");
     EXPECT_EQ(krv::GetText(steel), "M8");
@@ -136,9 +135,9 @@ TEST_F(ThreadPresetsTest, WriteBackWithEmptyListLeavesTheDocument)
 TEST_F(ThreadPresetsTest, ReadingAnotherPathReadsThatFile)
 {
     const auto first = Write("a.xml", kFile);
-    const auto second = Write("b.xml",
-                              "<G><Halvexovorgaben><Stahl><Gewindegroesse Durchmesser=\"10\">M10</Gewindegroesse>"
-                              "</Stahl></Halvexovorgaben></G>");
+    const auto second =
+        Write("b.xml", "<G><Halvexovorgaben><Stahl><Gewindegroesse Durchmesser=\"10\">M10</Gewindegroesse>"
+                       "</Stahl></Halvexovorgaben></G>");
     CXmlGewindedaten data;
     ASSERT_TRUE(data.Load(first, true));
     ASSERT_TRUE(data.Load(second, true));
@@ -158,8 +157,8 @@ TEST_F(ThreadPresetsTest, ReadingAnotherPathReadsThatFile)
 
 TEST_F(ThreadPresetsTest, ExampleFileLoadsAndWritesBackUnchanged)
 {
-    const auto example = std::filesystem::path(KRV_SOURCE_DIR) /
-                         "examples/krv/Machines/KRV_Default/Configuration/Gewindevorgaben.xml";
+    const auto example =
+        std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Machines/KRV_Default/Configuration/Gewindevorgaben.xml";
     const std::string original = mdtest::ReadText(example);
     ASSERT_FALSE(original.empty());
     const auto path = Write("Gewindevorgaben.xml", original);

@@ -229,8 +229,24 @@ TEST(ToolPlaceArchiveTest, PlaceArrayAndBadTags)
     const auto bytes = WriteBytes([&](CArchive& ar) { krv::SerializeToolPlaces(ar, places); });
     ToolBytes expected;
     expected.U16(2)
-        .NewClass(11, "CToolPlace").I32(1).I32(0).I32(8).I32(1).U8(1).U8(1).U8(0).U8(0)
-        .ClassRef(1).I32(2).I32(0).I32(8).I32(2).U8(1).U8(1).U8(0).U8(0);
+        .NewClass(11, "CToolPlace")
+        .I32(1)
+        .I32(0)
+        .I32(8)
+        .I32(1)
+        .U8(1)
+        .U8(1)
+        .U8(0)
+        .U8(0)
+        .ClassRef(1)
+        .I32(2)
+        .I32(0)
+        .I32(8)
+        .I32(2)
+        .U8(1)
+        .U8(1)
+        .U8(0)
+        .U8(0);
     EXPECT_EQ(bytes, expected.Bytes());
     CMemFile file(bytes);
     CArchive ar(file, CArchive::load);
@@ -464,20 +480,21 @@ CToolData DistinctTool()
     t.m_ToolPlace.m_bGesperrt = false;
     double d = 1.0;
     int n = 100;
-    for (double* f : {&t.m_dExtra1, &t.m_dExtra2, &t.m_dLaenge1, &t.m_dLaenge2, &t.m_dRadius1, &t.m_dRadius2,
-                      &t.m_dSchneidenbreite, &t.m_dVorschubBohren, &t.m_dVorschubFraesen, &t.m_dDrehzahl,
-                      &t.m_dHalterLaenge, &t.m_dHalterRadius, &t.m_dGewindegroesse, &t.m_dExtra3, &t.m_dExtra4,
-                      &t.m_dExtra5, &t.m_dExtra6, &t.m_dExtra7, &t.m_dExtra8, &t.m_dKernloch, &t.m_dSteigung,
-                      &t.m_dVorschubFaktor, &t.m_dExtra9, &t.m_dLaenge3, &t.m_dRadius3, &t.m_dExtra10,
-                      &t.m_dRadius4, &t.m_dWinkel, &t.m_dSpitzenlaenge, &t.m_dStufe1, &t.m_dStufe2, &t.m_dStufe3,
-                      &t.m_dExtra14, &t.m_dScheibe1, &t.m_dScheibe2, &t.m_dWz1Versatz_X, &t.m_dWz1Versatz_Y,
-                      &t.m_dWz1Versatz_Z, &t.m_dWz2Versatz_X, &t.m_dWz2Versatz_Y, &t.m_dWz2Versatz_Z,
-                      &t.m_dGewindeDrehzahl, &t.m_dGewindeVorschub, &t.m_dExtra15})
+    for (double* f :
+         {&t.m_dExtra1,       &t.m_dExtra2,          &t.m_dLaenge1,         &t.m_dLaenge2,         &t.m_dRadius1,
+          &t.m_dRadius2,      &t.m_dSchneidenbreite, &t.m_dVorschubBohren,  &t.m_dVorschubFraesen, &t.m_dDrehzahl,
+          &t.m_dHalterLaenge, &t.m_dHalterRadius,    &t.m_dGewindegroesse,  &t.m_dExtra3,          &t.m_dExtra4,
+          &t.m_dExtra5,       &t.m_dExtra6,          &t.m_dExtra7,          &t.m_dExtra8,          &t.m_dKernloch,
+          &t.m_dSteigung,     &t.m_dVorschubFaktor,  &t.m_dExtra9,          &t.m_dLaenge3,         &t.m_dRadius3,
+          &t.m_dExtra10,      &t.m_dRadius4,         &t.m_dWinkel,          &t.m_dSpitzenlaenge,   &t.m_dStufe1,
+          &t.m_dStufe2,       &t.m_dStufe3,          &t.m_dExtra14,         &t.m_dScheibe1,        &t.m_dScheibe2,
+          &t.m_dWz1Versatz_X, &t.m_dWz1Versatz_Y,    &t.m_dWz1Versatz_Z,    &t.m_dWz2Versatz_X,    &t.m_dWz2Versatz_Y,
+          &t.m_dWz2Versatz_Z, &t.m_dGewindeDrehzahl, &t.m_dGewindeVorschub, &t.m_dExtra15})
         *f = (d += 1.25);
-    for (int* f : {&t.m_nExtra1, &t.m_nExtra2, &t.m_nExtra3, &t.m_nExtra4, &t.m_nGewindeart, &t.m_nRichtung,
-                   &t.m_nExtra5, &t.m_nExtra6, &t.m_nExtra7, &t.m_nAufDoppelWinkelkopf, &t.m_nExtra8,
-                   &t.m_nExtra9, &t.m_nExtra10, &t.m_nExtra11, &t.m_nExtra12, &t.m_nExtra13, &t.m_nWz1IdentNr,
-                   &t.m_nWz2IdentNr, &t.m_nExtra14, &t.m_nExtra15})
+    for (int* f : {&t.m_nExtra1,   &t.m_nExtra2,     &t.m_nExtra3,     &t.m_nExtra4,  &t.m_nGewindeart,
+                   &t.m_nRichtung, &t.m_nExtra5,     &t.m_nExtra6,     &t.m_nExtra7,  &t.m_nAufDoppelWinkelkopf,
+                   &t.m_nExtra8,   &t.m_nExtra9,     &t.m_nExtra10,    &t.m_nExtra11, &t.m_nExtra12,
+                   &t.m_nExtra13,  &t.m_nWz1IdentNr, &t.m_nWz2IdentNr, &t.m_nExtra14, &t.m_nExtra15})
         *f = ++n;
     t.m_nFlags = 1;
     t.m_nWzTyp = 2;
@@ -520,17 +537,17 @@ TEST(ToolDataArchiveTest, GoldenRecordOfSchema11)
     e.Str("Zusatz \xE4").F64(t.m_dKernloch).F64(t.m_dSteigung).F64(t.m_dVorschubFaktor).I32(t.m_nExtra9);
     e.F64(t.m_dExtra9).F64(t.m_dLaenge3).F64(t.m_dRadius3).Str("Form").F64(t.m_dExtra10).F64(t.m_dRadius4);
     e.F64(t.m_dWinkel).F64(t.m_dSpitzenlaenge);
-    e.F64(t.m_dStufe1).F64(t.m_dStufe2).F64(t.m_dStufe3);                                        // schema 2
+    e.F64(t.m_dStufe1).F64(t.m_dStufe2).F64(t.m_dStufe3);                                         // schema 2
     e.I32(t.m_nExtra10).I32(t.m_nExtra11).I32(t.m_nExtra12).F64(t.m_dExtra14).I32(t.m_nExtra13);  // 3
     e.U8(1).Str("A-1").F64(t.m_dScheibe1).F64(t.m_dScheibe2).I32(3).I32(t.m_nWz1IdentNr);         // 4
     e.F64(t.m_dWz1Versatz_X).F64(t.m_dWz1Versatz_Y).F64(t.m_dWz1Versatz_Z).I32(t.m_nWz2IdentNr);
     e.F64(t.m_dWz2Versatz_X).F64(t.m_dWz2Versatz_Y).F64(t.m_dWz2Versatz_Z);
-    e.F64(t.m_dGewindeDrehzahl).F64(t.m_dGewindeVorschub);                                       // 6
-    e.ClassRef(1).I32(5).I32(0).I32(8).I32(1).U8(1).U8(1).U8(0).U8(0);                          // 7
+    e.F64(t.m_dGewindeDrehzahl).F64(t.m_dGewindeVorschub);              // 6
+    e.ClassRef(1).I32(5).I32(0).I32(8).I32(1).U8(1).U8(1).U8(0).U8(0);  // 7
     e.NewClass(1, "CPreDrillData").I32(2).F64(6.5).F64(-1.5);
-    e.F64(t.m_dExtra15).U8(1);                                                                   // 9
-    e.I32(t.m_nExtra14).I32(t.m_nExtra15);                                                       // 10
-    e.U8(0);                                                                                     // 11
+    e.F64(t.m_dExtra15).U8(1);              // 9
+    e.I32(t.m_nExtra14).I32(t.m_nExtra15);  // 10
+    e.U8(0);                                // 11
     EXPECT_EQ(WriteRecord(t), e.Bytes());
     ExpectSameTool(ReadRecord<CToolData>(e.Bytes()), t);
 }
@@ -582,16 +599,16 @@ TEST(ToolDataArchiveTest, Schema3UpgradeOfFormCuttersAndDiscs)
     // becomes the article number.
     ToolBytes form;
     form.NewClass(3, "CToolPlace").I32(2).I32(0).I32(8).NewClass(3, "CToolData");
-    form.F64(0).F64(0).I32(0).I32(0).I32(0).I32(1);                          // spares, flags
+    form.F64(0).F64(0).I32(0).I32(0).I32(0).I32(1);                           // spares, flags
     form.F64(150).F64(0).F64(25).F64(10).F64(15).F64(0).F64(1.0).F64(13500);  // lengths .. speed
     form.F64(110).F64(25).I32(7).Str("kein Halter").I32(0).I32(0).F64(0).I32(0);
     form.I32(10).I32(1).I32(0).I32(0).I32(0);
     for (int i = 0; i < 6; ++i)
         form.F64(0);
     form.Str("").F64(0).F64(0).F64(1.0).I32(0).F64(0).F64(0).F64(0).Str("630999");
-    form.F64(0).F64(0).F64(0).F64(0);                   // extra 10, radius 4, angle, tip length
-    form.F64(0).F64(0).F64(0);                          // steps (schema 2)
-    form.I32(0).I32(0).I32(0).F64(0).I32(0);            // schema 3
+    form.F64(0).F64(0).F64(0).F64(0);         // extra 10, radius 4, angle, tip length
+    form.F64(0).F64(0).F64(0);                // steps (schema 2)
+    form.I32(0).I32(0).I32(0).F64(0).I32(0);  // schema 3
     const CToolData f = ReadRecord<CToolData>(form.Bytes());
     EXPECT_EQ(f.m_nWzTyp, 7);
     EXPECT_EQ(f.m_strFormText, "630999");
@@ -619,8 +636,8 @@ TEST(ToolDataArchiveTest, FixtureRecordOfEverySchemaHasTheWidthsOfTheFormat)
     const struct {
         unsigned schema;
         std::size_t bytes;
-    } cases[] = {{1, 334}, {2, 358},  {3, 382},  {4, 467},  {5, 467},  {6, 483},
-                 {7, 543}, {8, 545},  {9, 554},  {10, 562}, {11, 563}};
+    } cases[] = {{1, 334}, {2, 358}, {3, 382}, {4, 467},  {5, 467}, {6, 483},
+                 {7, 543}, {8, 545}, {9, 554}, {10, 562}, {11, 563}};
     const CToolData fresh;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.schema);
@@ -628,7 +645,7 @@ TEST(ToolDataArchiveTest, FixtureRecordOfEverySchemaHasTheWidthsOfTheFormat)
         EXPECT_EQ(bytes.size(), c.bytes);
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(bytes[2] | (bytes[3] << 8), static_cast<int>(c.schema));  // the place tag carries the schema
-        ReadRecord<CToolData>(bytes);  // read to its end
+        ReadRecord<CToolData>(bytes);                                       // read to its end
     }
 }
 

@@ -56,8 +56,8 @@ TEST(ToolShapesTest, DrillAndMillingTipAngles)
     } cases[] = {
         {1, 1.6, 0.0, 0.0, 0.0},
         {1, 1.6, 2.0, 0.0, 51.340191745909905},
-        {1, 1.0, 50.0, 0.0, 60.0},     // at most 60 degrees
-        {1, 0.1, 2.0, 0.0, 0.0},       // too thin
+        {1, 1.0, 50.0, 0.0, 60.0},               // at most 60 degrees
+        {1, 0.1, 2.0, 0.0, 0.0},                 // too thin
         {2, 1.6, 2.0, 2.0, 32.005383208083494},  // tip limited to half the cutting width
     };
     for (const Case& c : cases) {
@@ -162,7 +162,7 @@ TEST(ToolShapesTest, FormBodyIsRevolvedAndPruned)
     CToolData tool = Tool(6, 10.0, 60.0);
     tool.m_dSchneidenbreite = 12.0;
     tool.m_dLaenge2 = 2.0;
-    tool.m_dWinkel = 0.0;      // the countersink's third point repeats the line
+    tool.m_dWinkel = 0.0;  // the countersink's third point repeats the line
     tool.m_dHalterLaenge = 20.0;
     CToolData_3D shapes;
     shapes.SetToolData(tool);

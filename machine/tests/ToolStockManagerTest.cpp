@@ -546,8 +546,8 @@ TEST(ExampleToolStockTest, ListingErrorsNameTheLine)
     EXPECT_EQ(error.rfind("line 1:", 0), 0u);
     EXPECT_FALSE(krv::example::BuildExampleToolStock("stock 0 magazine 2 storage 0\nplace 3 1\n", manager, &error));
     EXPECT_EQ(error.rfind("line 2:", 0), 0u);
-    EXPECT_FALSE(krv::example::BuildExampleToolStock("stock 0 magazine 2 storage 0\nplace 1 1 colour=red\n",
-                                                     manager, &error));
+    EXPECT_FALSE(
+        krv::example::BuildExampleToolStock("stock 0 magazine 2 storage 0\nplace 1 1 colour=red\n", manager, &error));
     EXPECT_FALSE(krv::example::BuildExampleToolStock("stock 0 magazine 2 storage 0\nplace 1 13\n", manager, &error));
 }
 

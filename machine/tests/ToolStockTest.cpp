@@ -331,14 +331,14 @@ TEST(ToolStockArchiveTest, Schema3StockMigratesFlagsIntoPlaces)
     old.m_nMaschine = 8;
     old.m_nStockNr = 0;
     old.m_ToolDataArray = {
-        OldTool(1, 1, 0),        // the record without meaning at index 0
-        OldTool(1, 1, 1),        // defined drill
-        OldTool(1 | 32, 2, 2),   // locked place
-        OldTool(0, 0, 3),        // empty place
-        OldTool(1 | 64, 5, 4),   // third flag
-        OldTool(1 | 8, 1, 0),    // defined tool without a place
-        OldTool(8, 1, 0),        // undefined tool without a place: dropped
-        OldTool(1 | 8, 4, 0, 1), // disc of the head without a place: dropped
+        OldTool(1, 1, 0),         // the record without meaning at index 0
+        OldTool(1, 1, 1),         // defined drill
+        OldTool(1 | 32, 2, 2),    // locked place
+        OldTool(0, 0, 3),         // empty place
+        OldTool(1 | 64, 5, 4),    // third flag
+        OldTool(1 | 8, 1, 0),     // defined tool without a place
+        OldTool(8, 1, 0),         // undefined tool without a place: dropped
+        OldTool(1 | 8, 4, 0, 1),  // disc of the head without a place: dropped
     };
     old.m_PlatzKeys = {2};
     const CToolStock s = ReadLegacyStock(3, old);

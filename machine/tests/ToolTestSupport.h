@@ -38,7 +38,11 @@ namespace tooltest {
 
 class ToolBytes {
 public:
-    ToolBytes& U8(std::uint8_t v) { bytes_.push_back(v); return *this; }
+    ToolBytes& U8(std::uint8_t v)
+    {
+        bytes_.push_back(v);
+        return *this;
+    }
     ToolBytes& U16(std::uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
     ToolBytes& I32(std::int32_t v)
     {
@@ -84,15 +88,12 @@ private:
 class LegacyToolArchiveWriter {
 public:
     LegacyToolArchiveWriter(CArchive& ar, unsigned schema, const char* managerClass = "CToolStockManager_Krv")
-        : ar_(ar),
-          schema_(schema),
-          place_{"CToolPlace", schema, &CToolPlace::CreateObject, CObject::GetThisClass()},
+        : ar_(ar), schema_(schema), place_{"CToolPlace", schema, &CToolPlace::CreateObject, CObject::GetThisClass()},
           tool_{"CToolData", schema, &CToolData::CreateObject, CObject::GetThisClass()},
           preDrill_{"CPreDrillData", 1, &CPreDrillData::CreateObject, CObject::GetThisClass()},
           stock_{"CToolStock", schema, &CToolStock::CreateObject, CObject::GetThisClass()},
           manager_{managerClass, schema, &CToolStockManager::CreateObject, CObject::GetThisClass()}
-    {
-    }
+    {}
 
     void Place(const CToolPlace& p)
     {
@@ -113,9 +114,9 @@ public:
             << t.m_dVorschubFraesen << t.m_dDrehzahl << t.m_dHalterLaenge << t.m_dHalterRadius << t.m_nWzTyp
             << t.m_strHalterName << t.m_nExtra4 << t.m_nGewindeart << t.m_dGewindegroesse << t.m_nRichtung
             << t.m_nExtra5 << t.m_nExtra6 << t.m_nExtra7 << t.m_nAufDoppelWinkelkopf << t.m_nExtra8 << t.m_dExtra3
-            << t.m_dExtra4 << t.m_dExtra5 << t.m_dExtra6 << t.m_dExtra7 << t.m_dExtra8 << t.m_strZusatz
-            << t.m_dKernloch << t.m_dSteigung << t.m_dVorschubFaktor << t.m_nExtra9 << t.m_dExtra9 << t.m_dLaenge3
-            << t.m_dRadius3 << t.m_strFormText << t.m_dExtra10 << t.m_dRadius4 << t.m_dWinkel << t.m_dSpitzenlaenge;
+            << t.m_dExtra4 << t.m_dExtra5 << t.m_dExtra6 << t.m_dExtra7 << t.m_dExtra8 << t.m_strZusatz << t.m_dKernloch
+            << t.m_dSteigung << t.m_dVorschubFaktor << t.m_nExtra9 << t.m_dExtra9 << t.m_dLaenge3 << t.m_dRadius3
+            << t.m_strFormText << t.m_dExtra10 << t.m_dRadius4 << t.m_dWinkel << t.m_dSpitzenlaenge;
         if (schema_ >= 2)
             ar_ << t.m_dStufe1 << t.m_dStufe2 << t.m_dStufe3;
         if (schema_ >= 3)
@@ -228,10 +229,16 @@ protected:
         std::filesystem::create_directories(dir_);
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_StringTable = {{33032, "ohne Platz"},  {33034, "Lager"},      {33104, "kein Halter"},
-                                   {33858, "rechts"},      {33859, "links"},      {32962, "Bohrer"},
-                                   {34754, "Werkzeuglager"}, {35446, "Neuere Werkzeugdatei"},
-                                   {33851, "Drehzahl angepasst"}, {33852, "Vorschub angepasst"}};
+        manager_->m_StringTable = {{33032, "ohne Platz"},
+                                   {33034, "Lager"},
+                                   {33104, "kein Halter"},
+                                   {33858, "rechts"},
+                                   {33859, "links"},
+                                   {32962, "Bohrer"},
+                                   {34754, "Werkzeuglager"},
+                                   {35446, "Neuere Werkzeugdatei"},
+                                   {33851, "Drehzahl angepasst"},
+                                   {33852, "Vorschub angepasst"}};
         manager_->m_MachineModules.resize(9);
         for (int i = 0; i < 9; ++i)
             manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);

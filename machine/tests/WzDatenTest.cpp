@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "machine/ToolData.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "machine/WzDaten.h"
@@ -104,9 +103,9 @@ TEST(WzDatenTest, TipLengthRule)
         unsigned schema;
         double tip;
     } cases[] = {
-        {1, 0.5, 4, 2.0},  {1, 0.5, 12, 2.0},  {1, 4.0, 10, 2.9}, {1, 4.0, 12, 2.9}, {2, 3.0, 12, 2.0},
-        {9, 3.0, 11, 2.0}, {3, 5.0, 12, 0.8},  {5, 2.5, 4, 6.5},  {5, 2.5, 12, 6.5}, {4, 40.0, 10, 0.0},
-        {4, 40.0, 11, 1.25}, {12, 5.0, 10, 0.0},
+        {1, 0.5, 4, 2.0},  {1, 0.5, 12, 2.0},  {1, 4.0, 10, 2.9},   {1, 4.0, 12, 2.9},
+        {2, 3.0, 12, 2.0}, {9, 3.0, 11, 2.0},  {3, 5.0, 12, 0.8},   {5, 2.5, 4, 6.5},
+        {5, 2.5, 12, 6.5}, {4, 40.0, 10, 0.0}, {4, 40.0, 11, 1.25}, {12, 5.0, 10, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " schema " << c.schema);
@@ -218,8 +217,8 @@ TEST(WzDatenTest, ImportOfManyRecordsIsLinear)
         EXPECT_EQ(tool.m_nIdentNr, place);
         EXPECT_EQ(tool.m_dRadius1, 10.0 + place % 50) << place;
         EXPECT_EQ(tool.m_ToolPlace.m_bLeer, place % 3 != 0) << place;
-        EXPECT_EQ(tool.m_ToolPlace.m_nArt, place <= kRecords - kStorage - 1 ? CToolPlace::kArtMagazine
-                                                                            : CToolPlace::kArtStorage);
+        EXPECT_EQ(tool.m_ToolPlace.m_nArt,
+                  place <= kRecords - kStorage - 1 ? CToolPlace::kArtMagazine : CToolPlace::kArtStorage);
     }
 }
 
@@ -233,8 +232,7 @@ TEST_F(MachineDataHostTest, LegacyToolFileNewestAndDamaged)
     ASSERT_TRUE(tools.LoadLegacyFile(dir_));
     EXPECT_EQ(tools.size(), 2u);
 
-    mdtest::WriteBytes(dir_ / "WzVerwaltung_12",
-                       std::vector<std::uint8_t>(twelve.begin(), twelve.end() - 3));
+    mdtest::WriteBytes(dir_ / "WzVerwaltung_12", std::vector<std::uint8_t>(twelve.begin(), twelve.end() - 3));
     CWzDatenArray damaged = {Tool(3, 1.0)};
     EXPECT_THROW(static_cast<void>(damaged.LoadLegacyFile(dir_)), CArchiveException);
     EXPECT_EQ(damaged.size(), 1u);  // unchanged

@@ -103,12 +103,9 @@ TEST_F(BasisEintragMachineTest, MagazinePlaceNumberGoesByTheUnitsPlaceAndTheUnit
         int unitSide;
         int expected;
     } cases[] = {
-        {"unit side 1", 0, true, true, 1, 4},
-        {"unit side 2", 0, true, true, 2, 6},
-        {"unit side 0", 0, true, true, 0, -1},
-        {"unit side 3", 0, true, true, 3, -1},
-        {"magazine flag 0", 0, false, true, 1, -1},
-        {"the machine gives no place", 0, true, false, 1, -1},
+        {"unit side 1", 0, true, true, 1, 4},       {"unit side 2", 0, true, true, 2, 6},
+        {"unit side 0", 0, true, true, 0, -1},      {"unit side 3", 0, true, true, 3, -1},
+        {"magazine flag 0", 0, false, true, 1, -1}, {"the machine gives no place", 0, true, false, 1, -1},
         {"no unit bound", -1, true, true, 1, -1},
     };
     for (const Case& c : cases) {

@@ -116,8 +116,10 @@ TEST(BasisEintragArrays, CounterpartsFindAndParent)
 TEST(BasisEintragArrays, ChainTransferShiftsByIndex)
 {
     CBasisEintragListe source, target;
-    for (const char* n : {"B1", "B2", "B3"}) source.Add(Entry(n));
-    for (const char* n : {"C0", "C1", "C2", "C3"}) target.Add(Entry(n));
+    for (const char* n : {"B1", "B2", "B3"})
+        source.Add(Entry(n));
+    for (const char* n : {"C0", "C1", "C2", "C3"})
+        target.Add(Entry(n));
     Chain(source[0], source[1]);
     Chain(source[1], source[2]);
     target.VerkettungUebertragen(1, 2, source);  // shift by one

@@ -57,9 +57,8 @@ TEST(BasisEintragMaschine, SwitchOfAMachiningSetting)
         double erwartet;
     };
     const Fall faelle[] = {
-        {"B000004", 1, 0, "B000008", 0, 0},   {"B000005", 0, 1, "B000019", 0, 0},
-        {"B000005", 3, 1, "B000005", 0, 0},   {"B000004", 2, 256, "B000004", 0, 0},
-        {"B000071", 2, 1, "B000071", 12, 1},  {"B000073", 1, 0, "B000073", 14, 1},
+        {"B000004", 1, 0, "B000008", 0, 0},   {"B000005", 0, 1, "B000019", 0, 0},  {"B000005", 3, 1, "B000005", 0, 0},
+        {"B000004", 2, 256, "B000004", 0, 0}, {"B000071", 2, 1, "B000071", 12, 1}, {"B000073", 1, 0, "B000073", 14, 1},
         {"B000074", 0, 0, "B000074", 15, 0},
     };
     for (const Fall& f : faelle) {
@@ -148,7 +147,7 @@ TEST(BasisEintragMaschine, CandidatesAndXShift)
     EXPECT_FALSE(e.KandidatMerken(1, 0));  // rank 0 is refused
     EXPECT_TRUE(e.KandidatMerken(1, 3));
     EXPECT_TRUE(e.KandidatMerken(2, 5));
-    EXPECT_TRUE(e.KandidatMerken(0, 5));   // of equal ranks the last wins
+    EXPECT_TRUE(e.KandidatMerken(0, 5));  // of equal ranks the last wins
     EXPECT_FALSE(e.KandidatMerken(2, 4));
     EXPECT_TRUE(e.KandidatMerken(0, 4));
     EXPECT_EQ(e.GetKandidat(), 0);

@@ -13,7 +13,8 @@ class RecordMachine : public CMachine {
 public:
     bool GetStoerbereichMode(int& value, int axis) override
     {
-        if (axis < 1 || axis > 3) return false;
+        if (axis < 1 || axis > 3)
+            return false;
         value = axis == 3 ? 5 : axis - 1;
         return true;
     }
@@ -121,7 +122,7 @@ TEST(BasisStoerbereich, KeyFromEntry)
     CBasisStoerbereich r;
     EXPECT_FALSE(r.Initialisieren(nullptr, &m));
     CBasisEintrag e;
-    EXPECT_FALSE(r.Initialisieren(&e, &m));  // no part machining data
+    EXPECT_FALSE(r.Initialisieren(&e, &m));         // no part machining data
     e.SetBgDaten(reinterpret_cast<CBgDaten*>(&e));  // only its presence counts here
     e.m_ToolData.m_AssignedPlace.m_nPlatzNr = 3;
     e.m_nTischposition = 2;

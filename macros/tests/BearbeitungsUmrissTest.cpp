@@ -54,8 +54,14 @@ TEST(BearbeitungsUmriss, DrawingPositionBySide)
         bool ok;
         double u, v;
     } cases[] = {
-        {1, true, kO11 - 2, 3 + kO12}, {2, true, 3 + kO11, 2}, {3, true, 2, -3}, {4, true, -3, kO12 - 2},
-        {5, true, -3, 1}, {6, true, -3, kO12 - 1}, {0, false, 0, 0}, {7, false, 0, 0},
+        {1, true, kO11 - 2, 3 + kO12},
+        {2, true, 3 + kO11, 2},
+        {3, true, 2, -3},
+        {4, true, -3, kO12 - 2},
+        {5, true, -3, 1},
+        {6, true, -3, kO12 - 1},
+        {0, false, 0, 0},
+        {7, false, 0, 0},
     };
     for (const Case& c : cases) {
         Fixture f(c.side);
@@ -95,7 +101,8 @@ TEST(BearbeitungsUmriss, RectangleOutlineAndToolBox)
     ASSERT_GT(f.count, 0);
     double tmin = 1e9, tmax = -1e9;
     for (int i = 0; i < f.count; ++i)
-        tmin = std::min(tmin, f.path[static_cast<size_t>(i)].x), tmax = std::max(tmax, f.path[static_cast<size_t>(i)].x);
+        tmin = std::min(tmin, f.path[static_cast<size_t>(i)].x),
+        tmax = std::max(tmax, f.path[static_cast<size_t>(i)].x);
     EXPECT_NEAR(tmax - tmin, 30.0, 1e-9);
     EXPECT_EQ(f.approach, 9);  // the box types leave the approach code alone
 

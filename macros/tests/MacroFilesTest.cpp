@@ -173,11 +173,10 @@ TEST_F(MacroFilesTest, ReadMacroHeader)
 {
     const std::string kopf = "HWQ-Version:3.0\nVersion:23.5\n";
     CMakroListenElement element;
-    ASSERT_TRUE(element.ReadMacroHeader(Write("M000120",
-                                              kopf + "Macro-Name:Bohren:120\n"
-                                                     "zul\xE4ssige Bearbeitungsseiten:oben,links, rechts\n"
-                                                     "zul\xE4ssige Spiegelachsen:X,Y\n"
-                                                     "Macro-Name:Spaeter\n")
+    ASSERT_TRUE(element.ReadMacroHeader(Write("M000120", kopf + "Macro-Name:Bohren:120\n"
+                                                                "zul\xE4ssige Bearbeitungsseiten:oben,links, rechts\n"
+                                                                "zul\xE4ssige Spiegelachsen:X,Y\n"
+                                                                "Macro-Name:Spaeter\n")
                                             .string()));
     EXPECT_EQ(element.m_strDateiName, "M000120");
     EXPECT_EQ(element.m_strMakroName, "Bohren");

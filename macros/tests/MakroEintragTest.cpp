@@ -115,7 +115,7 @@ TEST_F(MakroEintragTest, MachinabilityStepIndexesAndSettings)
     EXPECT_EQ(c.IstBearbeitbar(), 0);  // a locked call counts as machinable
     c.m_nStatus = 0;
     CHWQFehlerInfo out;
-    EXPECT_FALSE(c.GetFehler(out));    // status 0: no record looked at
+    EXPECT_FALSE(c.GetFehler(out));  // status 0: no record looked at
 
     c.m_Schritte = {3, 5, 7};
     c.SchrittIndexEntfernen(5);
@@ -144,7 +144,9 @@ TEST_F(MakroEintragTest, MachinabilityStepIndexesAndSettings)
 
 TEST(MakroDaten, OrientationIndexAndSideVariables)
 {
-    struct Fall { int spiegel, drehung, index; };
+    struct Fall {
+        int spiegel, drehung, index;
+    };
     for (const Fall f : {Fall{0, 0, 0}, Fall{1, 0, 1}, Fall{2, 1, 0}, Fall{3, 3, 1}, Fall{4, 2, 2}}) {
         CMakroDaten d;
         d.m_nSpiegelachsen = f.spiegel;
@@ -196,8 +198,8 @@ TEST_F(MakroEintragTest, TableFiles)
         {"05", "Tabelle\nAnzahl Eintraege:2000000000\n", 6050, 2, {}},
         {"05", "", 6048, 2, {}},
         {"05", nullptr, 6047, 1, {}},
-        {"", nullptr, 6047, 1, {}},   // reads "T000123." and fails without it
-        {"/x", nullptr, 6047, 1, {}}, // not a table number: never joined onto the directory
+        {"", nullptr, 6047, 1, {}},    // reads "T000123." and fails without it
+        {"/x", nullptr, 6047, 1, {}},  // not a table number: never joined onto the directory
         // Table 55 must have the count of the first standard table (T000123.01: 3 entries).
         {"55", "Tabelle\nAnzahl Eintraege:2\nN1:1\nN2:2\n", 6052, 11, {}},
         {"56", "Tabelle\nAnzahl Eintraege:3\nN1:1\nN2:2\nN3:3\n", 0, 0, {0, 0.1, 0.2, 0.3}},
@@ -285,8 +287,8 @@ TEST_F(MakroEintragTest, OrderCodeFileAndHeaderChecks)
         {"zul\xE4ssige Spiegelachsen:X-Achse,Y-Achse\n", 3, 0, 0, 0, 0, "", ""},
         {"Anzahl Macro-Parameter:3\n", 0, 1, 3, 6022, 11, "3", "2"},
         {zwei + "Parameter Definition:c:keine Achszuordnung:4:::0:\n", 0, 1, 3, 6023, 12, "", "2"},
-        {"Anzahl Macro-Parameter:2\nParameter Definition:a:keine Achszuordnung:4:::0:\nAuswertung beenden\n", 0, 1,
-         3, 6024, 12, "", "2"},
+        {"Anzahl Macro-Parameter:2\nParameter Definition:a:keine Achszuordnung:4:::0:\nAuswertung beenden\n", 0, 1, 3,
+         6024, 12, "", "2"},
         {zwei + "Auswertung beenden\n", 0, 0, 0, 0, 0, "", ""},
         {"Anzahl Variablen-Parameter:-1\n", 0, 1, 3, 6019, 13, "-1", ""},
         {"Anzahl Variablen-Parameter:99999999\n", 0, 1, 3, 6019, 13, "99999999", ""},

@@ -27,8 +27,7 @@ struct ProfileFixture {
         manager.m_ActivMachine = CMachineIdentifier(8, 1);
         g_pGlobalMachineManager = &manager;
         krv::ProfileLookupService s = saved;
-        s.getFromType = [](CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int,
-                           int) {
+        s.getFromType = [](CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int, int) {
             ++lookups;
             auto p = std::make_unique<CProfileDataYrk>();
             p->m_strName = name;
@@ -125,8 +124,8 @@ TEST(NotchGenerators, ShapesTheGeneratorsRefuse)
     // Kind 4's variant needs seven elements with element 3 nearer the start than element 2.
     CNotchCurve five = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 20, 80}, {20, 20, 80}, {20, 0, 80}});
     EXPECT_FALSE(KlinkungErzeugenTyp4(f.macro, f.planes, 0, 2, five, f.bar));
-    CNotchCurve seven = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 20, 80}, {20, 20, 80}, {20, 10, 80},
-                               {30, 10, 80}, {30, 0, 80}});
+    CNotchCurve seven = Lines(
+        {{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 20, 80}, {20, 20, 80}, {20, 10, 80}, {30, 10, 80}, {30, 0, 80}});
     EXPECT_FALSE(KlinkungErzeugenTyp4(f.macro, f.planes, 0, 2, seven, f.bar));
     // A comb of an even count or of fewer than three elements makes no geometry.
     CNotchCurve even = Lines({{0, 0, 80}, {0, 10, 80}, {10, 10, 80}, {10, 0, 80}, {20, 0, 80}});
@@ -149,8 +148,14 @@ TEST(NotchGenerators, CombMakesOneUniversalNotchPerGap)
     NotchMacroFixture f;
     // Entry, gap, land, gap: the first gap goes to a copy added to the bar, the
     // last to the given macro.
-    CNotchCurve comb = Lines({{100, 0, 80}, {100, 20, 80}, {120, 20, 80}, {120, 10, 80}, {140, 10, 80},
-                              {140, 20, 80}, {160, 20, 80}, {160, 0, 80}});
+    CNotchCurve comb = Lines({{100, 0, 80},
+                              {100, 20, 80},
+                              {120, 20, 80},
+                              {120, 10, 80},
+                              {140, 10, 80},
+                              {140, 20, 80},
+                              {160, 20, 80},
+                              {160, 0, 80}});
     ASSERT_EQ(comb.GetSize(), 7);
     ASSERT_TRUE(KlinkungErzeugenTyp8(f.macro, f.planes, 0, 2, comb, f.bar));
     EXPECT_EQ(f.bar.Macros().GetSize(), 2);
@@ -253,11 +258,11 @@ TEST(NotchGenerators, MacroTableSearchTakesTheFirstFittingFileInNameOrder)
     f.manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
     f.manager.m_MachineModules[8]->GetMachineAccess()->m_strDirSystem = dir.string();
     auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
-    write("T000965.03", "Kopf\nN1:100\nN2:55\n");   // radius 5.5
-    write("T000965.01", "N1:100\nN2:80\n");         // radius 8.0
-    write("T000965.02", "N2:50\n");                 // first N line numbered 2: rejected
-    write("t000965.04", "N1:120\nN2:50\n");         // radius 5.0, other case
-    write("T000965.123", "N1:1\nN2:50\n");          // not a two-character number
+    write("T000965.03", "Kopf\nN1:100\nN2:55\n");  // radius 5.5
+    write("T000965.01", "N1:100\nN2:80\n");        // radius 8.0
+    write("T000965.02", "N2:50\n");                // first N line numbered 2: rejected
+    write("t000965.04", "N1:120\nN2:50\n");        // radius 5.0, other case
+    write("T000965.123", "N1:1\nN2:50\n");         // not a two-character number
     CCheckTableValueArray checks{{false, 0.0, 0.0}, {true, 5.0, 0.2}};
     EXPECT_EQ(MakroTabelleSuchen("M000965", checks, -1), 4);
     EXPECT_DOUBLE_EQ(checks[0].value, 12.0);  // read mode takes the value
@@ -302,8 +307,8 @@ TEST(NotchGenerators, KindTenAddsTheStepMacroToTheBar)
     ASSERT_TRUE(step->IsOldStyle());
     EXPECT_EQ(step->GetOldMacroData()->Macro_Name, "M000670");
     ASSERT_EQ(step->m_Parameters.size(), 6u);
-    EXPECT_NEAR(step->m_Parameters[1].Value, 0.0, 1e-9);   // L0 square to L1
-    EXPECT_DOUBLE_EQ(step->m_Parameters[2].Value, 10.0);   // |L3|
+    EXPECT_NEAR(step->m_Parameters[1].Value, 0.0, 1e-9);  // L0 square to L1
+    EXPECT_DOUBLE_EQ(step->m_Parameters[2].Value, 10.0);  // |L3|
     EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000960");
     EXPECT_DOUBLE_EQ(f.macro.m_Parameters[0].Value, 10.0);
     EXPECT_DOUBLE_EQ(f.macro.m_Parameters[1].Value, 10.0);  // |element 2|

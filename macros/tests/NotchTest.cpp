@@ -36,8 +36,8 @@ TEST(NotchCurve, VectorCheckBySide)
         CVektor b;
         bool ok;
     } cases[] = {
-        {1, {0, 0, -5}, true}, {1, {0, 0, 0}, false}, {2, {0, 3, 0}, true}, {3, {0, 0, 1}, true},
-        {4, {0, -1, 0}, true}, {4, {0, 1, 0}, false}, {5, {0, 0, 0}, false}, {5, {2, 0, 0}, true},
+        {1, {0, 0, -5}, true}, {1, {0, 0, 0}, false},  {2, {0, 3, 0}, true},   {3, {0, 0, 1}, true},
+        {4, {0, -1, 0}, true}, {4, {0, 1, 0}, false},  {5, {0, 0, 0}, false},  {5, {2, 0, 0}, true},
         {6, {-2, 0, 0}, true}, {0, {0, 0, -5}, false}, {7, {0, 0, -5}, false},
     };
     for (const Case& c : cases) {
@@ -121,19 +121,29 @@ TEST(NotchAnalysis, ClassificationByShape)
         {"U with an arc", Lines({{0, 0, 0}, {0, 20, 0}, {50, 20, 0}, {50, 0, 0}}), true, 1},
         {"U with slanted end", Lines({{0, 0, 0}, {0, 20, 0}, {50, 20, 0}, {60, 0, 0}}), false, 6},
         {"U with bottom at an odd angle", Lines({{0, 0, 0}, {0, 20, 0}, {50, 20.15, 0}, {50, 0, 0}}), false, 3},
-        {"7 lines, ends differ by 0.05", Lines({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 20, 0}, {20, 20, 0},
-                                                {20, 10, 0}, {30, 10, 0}, {30, -0.05, 0}}),
+        {"7 lines, ends differ by 0.05",
+         Lines(
+             {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 20, 0}, {20, 20, 0}, {20, 10, 0}, {30, 10, 0}, {30, -0.05, 0}}),
          false, 4},
-        {"7 lines, ends differ by 0.2", Lines({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 20, 0}, {20, 20, 0},
-                                               {20, 10, 0}, {30, 10, 0}, {30, -0.2, 0}}),
+        {"7 lines, ends differ by 0.2",
+         Lines({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 20, 0}, {20, 20, 0}, {20, 10, 0}, {30, 10, 0}, {30, -0.2, 0}}),
          false, 8},
-        {"5 lines with an oblique one", Lines({{0, 0, 0}, {0, 10, 0}, {10, 20, 0}, {20, 20, 0}, {20, 10, 0}, {30, 0, 0}}),
-         false, 9},
+        {"5 lines with an oblique one",
+         Lines({{0, 0, 0}, {0, 10, 0}, {10, 20, 0}, {20, 20, 0}, {20, 10, 0}, {30, 0, 0}}), false, 9},
         {"6 lines", Lines({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 20, 0}, {20, 20, 0}, {20, 10, 0}, {30, 0, 0}}),
          false, 9},
         {"opening at an odd angle", Lines({{0, 0, 0}, {0, 20, 0}, {50, 20, 0}, {50, 0, 10}}), false, 1},
-        {"9-line comb", Lines({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {30, 10, 0},
-                               {30, 0, 0}, {40, 0, 0}, {40, 10, 0}}),
+        {"9-line comb",
+         Lines({{0, 0, 0},
+                {0, 10, 0},
+                {10, 10, 0},
+                {10, 0, 0},
+                {20, 0, 0},
+                {20, 10, 0},
+                {30, 10, 0},
+                {30, 0, 0},
+                {40, 0, 0},
+                {40, 10, 0}}),
          false, 8},
     };
     for (const Case& c : cases)
@@ -143,7 +153,8 @@ TEST(NotchAnalysis, ClassificationByShape)
 TEST(NotchAnalysis, FourElementKinds)
 {
     // First oblique element is element 1 at more than 90 degrees to element 0.
-    EXPECT_EQ(KlinkungKlassifizieren(Lines({{0, 0, 0}, {0, 20, 0}, {-10, 10, 0}, {-10, 40, 0}, {0, 40, 0}}), false), 10);
+    EXPECT_EQ(KlinkungKlassifizieren(Lines({{0, 0, 0}, {0, 20, 0}, {-10, 10, 0}, {-10, 40, 0}, {0, 40, 0}}), false),
+              10);
     // A long oblique element.
     EXPECT_EQ(KlinkungKlassifizieren(Lines({{0, 0, 0}, {0, 20, 0}, {40, 60, 0}, {40, 70, 0}, {0, 70, 0}}), false), 9);
     // Four lines, L0 square to L2 and L2 square to L3: L1 at 45 degrees to L2

@@ -48,9 +48,9 @@ std::string Bits(double d)
 
 struct Fall {
     const char* ausdruck;
-    int einheit;       // unit of the line (and so of the target)
-    double erwartet;   // compared exactly
-    int fehler;        // 0: success
+    int einheit;      // unit of the line (and so of the target)
+    double erwartet;  // compared exactly
+    int fehler;       // 0: success
 };
 
 TEST(ParameterAusdruck, ValuesPrecedenceUnitsAndErrors)
@@ -61,18 +61,18 @@ TEST(ParameterAusdruck, ValuesPrecedenceUnitsAndErrors)
         {"8 - 3 - 2", 4, 3, 0},
         {"2 * (3 + 4)", 4, 14, 0},
         {"12 / 3 / 2", 4, 2, 0},
-        {"1 + 2 < 4", 4, 1, 0},           // comparisons bind looser than "+"
+        {"1 + 2 < 4", 4, 1, 0},  // comparisons bind looser than "+"
         {"2 < 1 + 2 == 1", 4, 1, 0},
         {"1 == 1 ? 5 : 6", 4, 5, 0},
         {"V0 > 2 ? 10 : 20", 4, 10, 0},
         {"V1 > 2 ? 10 : 20", 4, 20, 0},
-        {"0 ? 1 : 0 ? 2 : 3", 4, 3, 0},    // the conditional groups to the left
+        {"0 ? 1 : 0 ? 2 : 3", 4, 3, 0},  // the conditional groups to the left
         {"2.5", 4, 2.5, 0},
         {"7", 4, 7, 0},
         {"7mm + 1", 4, 8, 0},
         {"-V0 * 2", 4, -6, 0},
         {"+4", 4, 4, 0},
-        {"0.0000000001", 4, 0, 0},         // zeroed
+        {"0.0000000001", 4, 0, 0},  // zeroed
         // functions and the inexact degree factors
         {"sin 30 + 1", 4, 1.5000000000592082, 0},
         {"-sin 30", 4, -0.5000000000592083, 0},
@@ -94,9 +94,9 @@ TEST(ParameterAusdruck, ValuesPrecedenceUnitsAndErrors)
         {"O0 + 1", 1, 8, 0},
         {"O0 + S0", 1, 0, 9030},
         {"P0 / P0", 2, 1, 0},
-        {"P0 > 5", 2, 1, 0},               // a comparison is a number, which takes the target's unit
+        {"P0 > 5", 2, 1, 0},  // a comparison is a number, which takes the target's unit
         {"W0", 2, 0, 9016},
-        {"P0", 4, 10, 0},                  // a target of unit 4 takes any result
+        {"P0", 4, 10, 0},  // a target of unit 4 takes any result
         // errors
         {"ars 0.5", 2, 0, 9022},
         {"ars 2", 3, 0, 9023},
@@ -116,7 +116,7 @@ TEST(ParameterAusdruck, ValuesPrecedenceUnitsAndErrors)
         {"X1 + 2", 4, 0, 9034},
         {"- 3", 4, 0, 9034},
         {"V7", 4, 0, 9035},
-        {"E0", 4, 0, 9035},                // empty slot
+        {"E0", 4, 0, 9035},  // empty slot
     };
     for (const Fall& f : faelle) {
         Tabellen t;
@@ -214,7 +214,8 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     Tabellen t;
     CParameterEintrag h;
     CHWQFehlerInfo f;
-    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:Breite:X-Relativ:2:U2 = 4 + 1", t.tab, 0, f, true, true), 0);
+    ASSERT_EQ(
+        h.ParameterZuweisungAuswerten("Parameter Zuweisung:Breite:X-Relativ:2:U2 = 4 + 1", t.tab, 0, f, true, true), 0);
     EXPECT_EQ(t.u[2].m_dWert, 5.0);
     EXPECT_EQ(t.u[2].m_nEinheit, 2);
     EXPECT_EQ(t.u[2].m_strName, "Breite");
@@ -230,29 +231,36 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     // A side turned by 90 degrees: X-relative becomes Y-relative; minus X stays.
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:X-Relativ:2:U0 = 1", t.tab, 1, f, true, false), 0);
     EXPECT_EQ(t.u[0].m_nAchse, 2);
-    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:X-Minus-Relativ:2:U0 = 1", t.tab, 3, f, true, false), 0);
+    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:X-Minus-Relativ:2:U0 = 1", t.tab, 3, f, true, false),
+              0);
     EXPECT_EQ(t.u[0].m_nAchse, 1);
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:Y-Absolut:2:U0 = 1", t.tab, 1, f, true, false), 0);
     EXPECT_EQ(t.u[0].m_nAchse, 22);
 
     // "?" is the current index, range-checked.
     t.tab.m_nAktuellerIndex = 2;
-    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:keine Achszuordnung:4:T? = 9", t.tab, 0, f, true, false), 0);
+    ASSERT_EQ(
+        h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:keine Achszuordnung:4:T? = 9", t.tab, 0, f, true, false),
+        0);
     EXPECT_EQ(t.t[2].m_dWert, 9.0);
     t.tab.m_nAktuellerIndex = 3;
-    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:keine Achszuordnung:4:T? = 9", t.tab, 0, f, true, false), 1);
+    ASSERT_EQ(
+        h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:keine Achszuordnung:4:T? = 9", t.tab, 0, f, true, false),
+        1);
     EXPECT_EQ(f.m_FehlerDaten.m_nFehlerNr, 9011);
     EXPECT_EQ(f.m_FehlerDaten.m_strText1, "3");
 
     // Without evaluation only unit and axis are set.
-    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:Z-Relativ:2:U3 = 1 / 0", t.tab, 0, f, false, false), 0);
+    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:Z-Relativ:2:U3 = 1 / 0", t.tab, 0, f, false, false),
+              0);
     EXPECT_EQ(t.u[3].m_nEinheit, 2);
     EXPECT_EQ(t.u[3].m_nAchse, 4);
     EXPECT_EQ(t.u[3].m_dWert, 0.0);
 
     // A failed "=" leaves the value, but unit and axis are already the line's.
     t.u[1] = CParameterEintrag(4, "", "", 8.0);
-    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:Y-Relativ:2:U1 = 1 / 0", t.tab, 0, f, true, false), 1);
+    ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:a:Y-Relativ:2:U1 = 1 / 0", t.tab, 0, f, true, false),
+              1);
     EXPECT_EQ(t.u[1].m_dWert, 8.0);
     EXPECT_EQ(t.u[1].m_nEinheit, 2);
     EXPECT_EQ(t.u[1].m_nAchse, 2);
@@ -274,9 +282,11 @@ TEST(ParameterZuweisung, LongNumbersAndIndexesClamp)
     // Nesting: what scripts write works; a flood of parentheses or functions is refused, not a crash.
     auto Tief = [](int n, const char* auf, const char* zu) {
         std::string s;
-        for (int i = 0; i < n; ++i) s += auf;
+        for (int i = 0; i < n; ++i)
+            s += auf;
         s += "1";
-        for (int i = 0; i < n; ++i) s += zu;
+        for (int i = 0; i < n; ++i)
+            s += zu;
         return s;
     };
     ASSERT_EQ(h.ParameterZuweisungAuswerten(Zeile(4, "U1 = " + Tief(50, "(", ")")), t.tab, 0, f, true, false), 0);

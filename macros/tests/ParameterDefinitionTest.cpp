@@ -20,7 +20,8 @@ Vec Mul(const Mat& m, const Vec& v)
 {
     Vec r{};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i] += m[j][i] * v[j];
+        for (int j = 0; j < 3; ++j)
+            r[i] += m[j][i] * v[j];
     return r;
 }
 
@@ -50,12 +51,12 @@ Mat Turn(int axis, int quarters)
 Mat Placement(int side)
 {
     switch (side) {
-        case 1: return Turn(0, 0);
-        case 2: return Turn(0, 1);
-        case 3: return Turn(0, 2);
-        case 4: return Turn(0, 3);
-        case 5: return Turn(1, -1);
-        default: return Turn(1, 1);
+    case 1: return Turn(0, 0);
+    case 2: return Turn(0, 1);
+    case 3: return Turn(0, 2);
+    case 4: return Turn(0, 3);
+    case 5: return Turn(1, -1);
+    default: return Turn(1, 1);
     }
 }
 
@@ -70,7 +71,8 @@ TEST(MaschinenRahmen, EveryRowFollowsFromPlacementAndRotation)
             for (int rel = 0; rel < 3; ++rel) {
                 const Vec e = frame[rel];
                 int axis = 0;
-                while (e[axis] == 0) ++axis;
+                while (e[axis] == 0)
+                    ++axis;
                 const krv::MaschinenAchse m = krv::RelativeAchseAufMaschine(side, r, rel);
                 SCOPED_TRACE(testing::Message() << "side " << side << " rotation " << r << " axis " << rel);
                 EXPECT_EQ(m.achse, axis);
@@ -86,7 +88,8 @@ TEST(MaschinenRahmen, RFactors)
 {
     const int expected[6][3] = {{1, 1, 1}, {1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, 1}, {1, 1, -1}};
     for (int s = 1; s <= 6; ++s)
-        for (int a = 0; a < 3; ++a) EXPECT_EQ(krv::RFaktor(s, a), expected[s - 1][a]) << s << " " << a;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(krv::RFaktor(s, a), expected[s - 1][a]) << s << " " << a;
 }
 
 // ---- definition lines -------------------------------------------------------
@@ -150,20 +153,20 @@ TEST(ParameterDefinition, CheckAxisUnitRangeAndSource)
         double result;  // expected value on success
     } faelle[] = {
         {2, 0, 5, 1, "P:a:X-Relativ:2:0:10:0:", 0, 0, 5},
-        {2, 10, 5, 1, "P:a:X-Relativ:2:0:10:0:", 0, 0, 5},          // incremental counts as relative
+        {2, 10, 5, 1, "P:a:X-Relativ:2:0:10:0:", 0, 0, 5},  // incremental counts as relative
         {2, 20, 5, 1, "P:a:X-Relativ:2:0:10:0:", 18004, 0, 0},
         {2, 2, 5, 1, "P:a:X-Relativ:2:0:10:0:", 18005, 0, 0},
-        {2, 30, 5, 1, "P:a:Y-Absolut:2:0:10:0:", 0, 0, 5},          // a parameter without axis is not checked
+        {2, 30, 5, 1, "P:a:Y-Absolut:2:0:10:0:", 0, 0, 5},  // a parameter without axis is not checked
         {2, 0, 5, 1, "P:a:keine Achszuordnung:2:0:10:0:", 0, 0, 5},
         {2, 0, 5, 1, "P:a:X-Relativ:3:0:10:0:", 18008, 0, 0},
-        {2, 0, -5, 1, "P:a:X-Relativ:2::10:0:", 0, 0, -5},           // empty minimum: no lower bound
+        {2, 0, -5, 1, "P:a:X-Relativ:2::10:0:", 0, 0, -5},  // empty minimum: no lower bound
         {2, 0, -5, 1, "P:a:X-Relativ:2:0:10:0:", 18010, 0, 0},
         {2, 0, 15, 1, "P:a:X-Relativ:2:0:10:0:", 18013, 0, 0},
         {2, 0, 15, 1, "P:a:X-Relativ:2:0::0:", 0, 0, 15},
         {6, 0, 5, 1, "P:a:X-Relativ:6:0::0:", 18011, 0, 0},
         {6, 0, 5, 1, "P:a:X-Relativ:6::10:0:", 18014, 0, 0},
         {2, 0, 5, 1, "P:a:X-Relativ:2:0:10:0", 18016, 0, 0},
-        {2, 0, -5, 1, "P:a:X-Relativ:2::10:0:RA7", 0, 7, 5},         // "A": absolute value
+        {2, 0, -5, 1, "P:a:X-Relativ:2::10:0:RA7", 0, 7, 5},  // "A": absolute value
         {2, 0, -5, 1, "P:a:X-Relativ:2::10:0:RV7", 0, 7, -5},
         {2, 0, 5, 1, "P:a:X-Relativ:2::10:0:R", 18017, 0, 0},
         {2, 0, 5, 1, "P:a:X-Relativ:2::10:0:RA", 18017, 0, 0},
@@ -241,23 +244,23 @@ TEST(ParameterDefinition, ConversionIntoMachineAxes)
         {1, 0, false, false, 2, 0, 5, "XV1YV2ZV3", 0, 20, 105},
         {1, 1, false, false, 2, 0, 5, "XV1YV2ZV3", 0, 22, 205},
         {1, 2, false, false, 2, 0, 5, "XV1YV2ZV3", 0, 20, 95},
-        {1, 0, false, false, 2, 1, 5, "XV1", 0, 20, 95},              // minus X
-        {3, 0, false, false, 2, 4, 4, "ZV1", 0, 24, 296},             // side 3: Z is -Z
-        {3, 0, false, false, 2, 4, 4, "RV1", 0, 24, -296},            // "R" factor of side 3, Z: -1, after the reference
+        {1, 0, false, false, 2, 1, 5, "XV1", 0, 20, 95},    // minus X
+        {3, 0, false, false, 2, 4, 4, "ZV1", 0, 24, 296},   // side 3: Z is -Z
+        {3, 0, false, false, 2, 4, 4, "RV1", 0, 24, -296},  // "R" factor of side 3, Z: -1, after the reference
         {3, 0, false, false, 2, 4, -4, "RA1", 0, 24, 304},
-        {2, 0, false, false, 2, 12, 7, "RV0", 0, 14, 7},              // incremental relative Y on side 2: incremental Z
+        {2, 0, false, false, 2, 12, 7, "RV0", 0, 14, 7},  // incremental relative Y on side 2: incremental Z
         {2, 0, false, false, 2, 13, 7, "BV0", 0, 14, -7},
-        {1, 0, true, false, 2, 0, 5, "YV1", 0, 22, 205},              // mirrored: X and Y swap
+        {1, 0, true, false, 2, 0, 5, "YV1", 0, 22, 205},  // mirrored: X and Y swap
         {1, 0, true, false, 2, 10, 5, "YV1", 0, 12, 5},
-        {1, 0, false, false, 2, 20, 5, "", 0, 20, 5},                 // absolute: unchanged, source not read
+        {1, 0, false, false, 2, 20, 5, "", 0, 20, 5},  // absolute: unchanged, source not read
         {1, 0, false, false, 2, 30, 5, "", 0, 30, 5},
         {1, 0, false, false, 4, 10, 5, "WV1", 0, 10, 5},
-        {1, 0, false, false, 3, 0, 30, "", 0, 0, 120 - 90},           // rotation 0
+        {1, 0, false, false, 3, 0, 30, "", 0, 0, 120 - 90},  // rotation 0
         {1, 1, false, false, 3, 0, 30, "", 0, 0, 120},
         {1, 1, true, false, 3, 0, 30, "", 0, 0, 150},
         {1, 1, false, true, 3, 0, 30, "", 0, 0, 30},
         {1, 1, true, true, 3, 0, 30, "", 0, 0, 330},
-        {1, 0, true, false, 3, 0, 120, "", 0, 0, 330},                // negative: +360
+        {1, 0, true, false, 3, 0, 120, "", 0, 0, 330},  // negative: +360
         {1, 0, true, false, 3, 10, 30, "RV1", 0, 10, -30},
         {1, 0, true, false, 3, 10, 30, "RA1", 0, 10, 30},
         {1, 0, false, false, 3, 20, 30, "", 0, 20, 30},

@@ -13,8 +13,7 @@ class PlanesBg : public CConvertMacroBg, public CCamBgLink {
 public:
     explicit PlanesBg(const CCoordinateSystem_pArray& planes, const CProfilDaten* profile = nullptr)
         : planes_(planes), profile_(profile)
-    {
-    }
+    {}
     CBgDaten* GetBgDaten() override { return nullptr; }
     int GetMaschinenTyp() const override { return 8; }
     CBasisEintragListe& GetBasisEintraege() override { return entries; }

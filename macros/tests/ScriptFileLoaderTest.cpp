@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "frame/ProgressDialog.h"
-#include "macros/ScriptFileLoader.h"
 #include "frame/tests/FrameBTestHost.h"
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
+#include "macros/ScriptFileLoader.h"
 #include "platform/Text.h"
 
 using framebtest::HostFixture;

@@ -15,11 +15,15 @@ Vec Mul(const Mat& m, const Vec& v)
 {
     Vec r{};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i] += m[j][i] * v[j];
+        for (int j = 0; j < 3; ++j)
+            r[i] += m[j][i] * v[j];
     return r;
 }
 
-Mat Compose(const Mat& a, const Mat& b) { return Mat{Mul(a, b[0]), Mul(a, b[1]), Mul(a, b[2])}; }
+Mat Compose(const Mat& a, const Mat& b)
+{
+    return Mat{Mul(a, b[0]), Mul(a, b[1]), Mul(a, b[2])};
+}
 
 // Quarter turns about axis 0 X, 1 Y, 2 Z, counter-clockwise seen from the
 // positive axis.
@@ -51,7 +55,8 @@ Mat Placement(int side)
 int SideOf(const Vec& n)
 {
     for (int s = 1; s <= 6; ++s)
-        if (kNormal[s] == n) return s;
+        if (kNormal[s] == n)
+            return s;
     return 0;
 }
 
@@ -61,7 +66,8 @@ Vec Approach(int side, int code)
 {
     const Vec& n = kNormal[side];
     int axis = 0;
-    while (n[axis] == 0) ++axis;
+    while (n[axis] == 0)
+        ++axis;
     return Mul(Turn(axis, n[axis] * code), Mul(Placement(side), Vec{1, 0, 0}));
 }
 
@@ -74,7 +80,8 @@ krv::SeitenZelle Cell(const Mat& q, int k)
     const Vec image = Mul(q, Approach(k, 0));
     c.verschiebung = -1;
     for (int b = 0; b < 4; ++b)
-        if (Approach(c.seite, b) == image) c.verschiebung = b;
+        if (Approach(c.seite, b) == image)
+            c.verschiebung = b;
     return c;
 }
 
@@ -112,7 +119,8 @@ TEST(SeitenTabelle, PlacementAndRotationOfEveryCall)
                 const krv::SeitenZelle expected = Cell(q, k);
                 SCOPED_TRACE(testing::Message() << "call side " << c << " rotation " << r << " written side " << k);
                 EXPECT_EQ(tabelle.Seite(k), expected.seite);
-                for (int a = 0; a < 4; ++a) EXPECT_EQ(tabelle.Anfahrlage(k, a), (a + expected.verschiebung) % 4);
+                for (int a = 0; a < 4; ++a)
+                    EXPECT_EQ(tabelle.Anfahrlage(k, a), (a + expected.verschiebung) % 4);
             }
         }
 }
@@ -122,7 +130,8 @@ TEST(SeitenTabelle, ResultRowsAndComposition)
     CHWQFehlerInfo f;
     CSeitenTabelle oben;
     oben.SeitenTabelleSetzen(1, 1, 0, f);
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(oben.Seite(k), k);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(oben.Seite(k), k);
     // Call side rechts, rotation 0: written "anfang" stays with shift 3.
     CSeitenTabelle rechts;
     rechts.SeitenTabelleSetzen(1, 2, 0, f);
@@ -157,12 +166,11 @@ TEST(SeitenTabelle, MirroredSides)
     const struct {
         int s, c, m, r, expected;
     } cases[] = {
-        {5, 1, 1, 0, 6}, {2, 1, 2, 0, 4}, {1, 1, 2, 0, 1}, {2, 1, 1, 1, 4}, {3, 1, 0, 2, 3},
-        {6, 1, 3, 0, 5}, {2, 1, 3, 0, 4},                    // X and Y: only the swap that fits changes
-        {1, 2, 2, 0, 3}, {5, 4, 1, 0, 6}, {1, 6, 1, 0, 3}, {4, 5, 2, 0, 2},
-        {2, 1, 3, 1, 4},                                     // bits 3 are not exchanged
-        {5, 1, 4, 1, 6}, {2, 1, 4, 3, 4},                    // Z alone with 90/270 acts as X and Y
-        {1, 1, 1, 1, 1},                                     // s = c: no exchange
+        {5, 1, 1, 0, 6}, {2, 1, 2, 0, 4}, {1, 1, 2, 0, 1}, {2, 1, 1, 1, 4}, {3, 1, 0, 2, 3}, {6, 1, 3, 0, 5},
+        {2, 1, 3, 0, 4},  // X and Y: only the swap that fits changes
+        {1, 2, 2, 0, 3}, {5, 4, 1, 0, 6}, {1, 6, 1, 0, 3}, {4, 5, 2, 0, 2}, {2, 1, 3, 1, 4},  // bits 3 are not exchanged
+        {5, 1, 4, 1, 6}, {2, 1, 4, 3, 4},  // Z alone with 90/270 acts as X and Y
+        {1, 1, 1, 1, 1},                   // s = c: no exchange
         {2, 7, 1, 0, 2},
     };
     for (const auto& t : cases)
@@ -174,13 +182,13 @@ TEST(SeitenTabelle, MirroredApproachCodes)
     const struct {
         int k, s, c, m, r, expected;
     } cases[] = {
-        {0, 1, 1, 2, 0, 3}, {3, 1, 1, 1, 0, 0}, {1, 1, 1, 3, 0, 3}, {2, 2, 2, 4, 0, 1}, {2, 1, 1, 0, 0, 2},
-        {0, 2, 1, 1, 0, 1}, {1, 2, 1, 1, 0, 0},              // X on another side
-        {0, 2, 5, 1, 0, 3}, {1, 2, 5, 1, 0, 2},              // X, call on an end, side not an end
-        {0, 2, 1, 2, 0, 3}, {1, 2, 1, 2, 0, 2},              // Y
-        {0, 5, 2, 2, 0, 1}, {3, 6, 4, 2, 0, 2},              // Y, call on a long side, side an end
-        {0, 2, 1, 1, 1, 3},                                  // 90 degrees: X acts as Y
-        {0, 2, 1, 3, 0, 2},                                  // X, then Y on the code X gave: 0 -> 1 -> 2
+        {0, 1, 1, 2, 0, 3}, {3, 1, 1, 1, 0, 0}, {1, 1, 1, 3, 0, 3}, {2, 2, 2, 4, 0, 1},
+        {2, 1, 1, 0, 0, 2}, {0, 2, 1, 1, 0, 1}, {1, 2, 1, 1, 0, 0},  // X on another side
+        {0, 2, 5, 1, 0, 3}, {1, 2, 5, 1, 0, 2},                      // X, call on an end, side not an end
+        {0, 2, 1, 2, 0, 3}, {1, 2, 1, 2, 0, 2},                      // Y
+        {0, 5, 2, 2, 0, 1}, {3, 6, 4, 2, 0, 2},                      // Y, call on a long side, side an end
+        {0, 2, 1, 1, 1, 3},                                          // 90 degrees: X acts as Y
+        {0, 2, 1, 3, 0, 2},                                          // X, then Y on the code X gave: 0 -> 1 -> 2
     };
     for (const auto& t : cases)
         EXPECT_EQ(AnfahrLageSpiegeln(t.k, t.s, t.c, t.m, t.r), t.expected)

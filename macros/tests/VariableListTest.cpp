@@ -27,7 +27,8 @@ public:
     int Art() const override { return L().kind; }
     bool GetVariableList(CVariableList& liste) const override
     {
-        if (!L().listOk) return false;
+        if (!L().listOk)
+            return false;
         liste = L().list;
         liste.SetPrefix(liste.m_strPrefix);
         return true;
@@ -98,7 +99,8 @@ std::vector<Level> Levels()
 
 TEST(VariableList, PrefixAndScriptOfOneList)
 {
-    CVariableList l = List("", {Var("W1", "Winkel-1 oben", 1.5), Var("Fn", "f", 0, "", CVariableList::kEinheitFunktion)});
+    CVariableList l =
+        List("", {Var("W1", "Winkel-1 oben", 1.5), Var("Fn", "f", 0, "", CVariableList::kEinheitFunktion)});
     EXPECT_TRUE(l.SetPrefix("m"));
     EXPECT_EQ(l.m_Variablen[0].m_strName, "mWinkel_1_oben");
     EXPECT_EQ(l.m_Variablen[0].m_strSchluessel, "mW1");
@@ -148,7 +150,8 @@ TEST(VariableList, ElementDirectlyBelowTheBgLevel)
     EXPECT_EQ(script.rfind("Option Explicit\nDim gXYPlaneStart\ngXYPlaneStart = 90.000000000\n", 0), 0u);
     EXPECT_NE(script.find("Dim eLength\neLength = 6000.000000000\n"), std::string::npos);
     EXPECT_NE(script.find("Dim bTiefe\nbTiefe = 12.500000000\n"), std::string::npos);
-    const std::string builtin = "Dim pi\npi = 3.141592654\nDim ToRad\nToRad = 0.017453293\nDim ToDeg\nToDeg = 57.295779513\n";
+    const std::string builtin =
+        "Dim pi\npi = 3.141592654\nDim ToRad\nToRad = 0.017453293\nDim ToDeg\nToDeg = 57.295779513\n";
     EXPECT_EQ(script.substr(script.size() - builtin.size()), builtin);
 
     // Without bit 4 or 8 no "e" list; a single-element macro gives no list.
@@ -197,14 +200,15 @@ TEST(VariableList, ScriptAndFormulasRunOnTheFormulaHost)
     const CVariableList& builtin = group.GetListen().back();
     int functions = 0;
     for (const CParameterEintrag& f : builtin.m_Variablen) {
-        if (f.m_nEinheit != CVariableList::kEinheitFunktion) continue;
+        if (f.m_nEinheit != CVariableList::kEinheitFunktion)
+            continue;
         ++functions;
         std::string formula = f.m_strSchluessel;
-        for (std::size_t p; (p = formula.find("( )")) != std::string::npos;) formula.replace(p, 3, "(X)");
+        for (std::size_t p; (p = formula.find("( )")) != std::string::npos;)
+            formula.replace(p, 3, "(X)");
         const bool needsLarge = f.m_strName == "Arcsec(X)" || f.m_strName == "Arccosec(X)" ||
                                 f.m_strName == "HArccos(X)" || f.m_strName == "HArccotan(X)";
-        const std::string prefix =
-            script + "Dim X\nX = " + (needsLarge ? "2" : "0.5") + "\nDim N\nN = 10\n";
+        const std::string prefix = script + "Dim X\nX = " + (needsLarge ? "2" : "0.5") + "\nDim N\nN = 10\n";
         EXPECT_TRUE(host.EvaluateExpression(v, formula, prefix)) << formula << ": " << host.GetErrorDescription();
         EXPECT_TRUE(std::isfinite(v)) << formula;
     }

@@ -31,10 +31,10 @@ protected:
         profiles_ = std::make_unique<ExampleProfileFiles>(root_ / "Profiles");
         {
             std::ofstream out(root_ / "Jobs" / "BGS00030.01", std::ios::binary);
-            for (const char* z : {"Bg-Datei-Version: 11.0", "Profill\xE4nge: 1450", "Profiltyp: 101070.00",
-                                  "Soll-Anzahl: 1", "Macro-Aufruf:Entwaesserung:M00010101", "Bearbeitungsseite:oben:0",
-                                  "Spiegelachsen:", "Anzahl Macro-Parameter:1",
-                                  "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"})
+            for (const char* z :
+                 {"Bg-Datei-Version: 11.0", "Profill\xE4nge: 1450", "Profiltyp: 101070.00", "Soll-Anzahl: 1",
+                  "Macro-Aufruf:Entwaesserung:M00010101", "Bearbeitungsseite:oben:0",
+                  "Spiegelachsen:", "Anzahl Macro-Parameter:1", "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"})
                 out << z << "\r\n";
         }
         bg_ = std::make_unique<CBgDaten>(8);
@@ -81,7 +81,10 @@ protected:
     const CCoordinateSystem* oben_ = nullptr;
 };
 
-CBasisEintrag* EntryOf(const CNewBasicElement& e, int i) { return dynamic_cast<CBasisEintrag*>(e.GetBasisEintrag(i)); }
+CBasisEintrag* EntryOf(const CNewBasicElement& e, int i)
+{
+    return dynamic_cast<CBasisEintrag*>(e.GetBasisEintrag(i));
+}
 
 }  // namespace
 

@@ -8,31 +8,29 @@
 #include <thread>
 
 #include "camdata/NewBasicElement.h"
+#include "machine/Machine_Krv.h"
+#include "machine/SaveMachine.h"
 #include "macros/BasisFile.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/BasisStoerbereich.h"
 #include "macros/ToolLookups.h"
 #include "module/tests/BasisTestSupport.h"
-#include "machine/Machine_Krv.h"
-#include "machine/SaveMachine.h"
 
 namespace {
 
 using krvtest::BasisFixture;
 using krvtest::Satz;
 
-const char* const kKopf =
-    "Bearbeitungsseite:oben\n"
-    "zul\xE4ssige Bearbeitungsseiten:oben\n"
-    "zul\xE4ssige Spiegelachsen:keine\n"
-    "Anzahl Variablen-Parameter:1\n";
+const char* const kKopf = "Bearbeitungsseite:oben\n"
+                          "zul\xE4ssige Bearbeitungsseiten:oben\n"
+                          "zul\xE4ssige Spiegelachsen:keine\n"
+                          "Anzahl Variablen-Parameter:1\n";
 
 // Three position parameters and their definitions.
-const char* const kPosition =
-    "Anzahl Basiselement Parameter:3\n"
-    "Parameter Definition:X:X-Relativ:2:::0:\n"
-    "Parameter Definition:Y:Y-Relativ:2:::0:\n"
-    "Parameter Definition:Z:Z-Relativ:2:::0:\n";
+const char* const kPosition = "Anzahl Basiselement Parameter:3\n"
+                              "Parameter Definition:X:X-Relativ:2:::0:\n"
+                              "Parameter Definition:Y:Y-Relativ:2:::0:\n"
+                              "Parameter Definition:Z:Z-Relativ:2:::0:\n";
 
 std::string Zuweisung(const char* axis, const std::string& expr)
 {
@@ -185,7 +183,7 @@ class BasisBeispielTest : public BasisFixture {};
 struct Beispiel {
     const char* script;
     std::vector<std::pair<double, short>> params;
-    int platz;   // magazine place of the tool the script asks for
+    int platz;  // magazine place of the tool the script asks for
     int typ;
     size_t ncAnzahl;
     size_t graphik;
@@ -200,13 +198,20 @@ TEST_F(BasisBeispielTest, ExampleScriptsEvaluateToStateZeroWithTheirTools)
         // Saw cuts: position, cut vectors A (depth) and B (length), free cut, approach.
         {"B000024",
          {{1000, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {-80, 2}, {0, 2}, {100, 2}, {0, 2}, {0, 2}, {1, 4}},
-         1, 4, 3, 1},
+         1,
+         4,
+         3,
+         1},
         {"B000024",
          {{1000, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {-80, 2}, {100, 2}, {100, 2}, {0, 2}, {0, 2}, {1, 4}},
-         1, 4, 3, 1},
+         1,
+         4,
+         3,
+         1},
     };
     for (const Beispiel& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.script << " param4 " << f.params[3].first << " params " << f.params.size());
+        SCOPED_TRACE(testing::Message() << f.script << " param4 " << f.params[3].first << " params "
+                                        << f.params.size());
         Satz s;
         s.Basis({});
         for (size_t i = 0; i < f.params.size(); ++i) {
@@ -396,11 +401,15 @@ TEST_F(BasisFehlerTest, MalformedScriptsStopWithTheirErrorNumbers)
         {"Quader dreizehn", kopf + kPosition + "Freischnittquader\n" + Zuweisungen(13, "X-Absolut"), 1055, 13},
         {"Richtung drei", kopf + kPosition + "Richtungsvektor\n" + Zuweisungen(3) + "Ende\n", 1052, 13},
         {"Richtung fuenf", kopf + kPosition + "Richtungsvektor\n" + Zuweisungen(5), 1049, 13},
-        {"Referenz Achse 7", kopf + kPosition + "Referenzvektor X-Relativ\n" + Zuweisungen(3, "X-Absolut") + "E\n", 0, 0},
+        {"Referenz Achse 7", kopf + kPosition + "Referenzvektor X-Relativ\n" + Zuweisungen(3, "X-Absolut") + "E\n", 0,
+         0},
         {"Werkzeugtyp", kopf + kPosition + "Werkzeugparameter\nWZ-Typ:Hammer\n", 1063, 43},
-        {"Werkzeug Ziel", kopf + kPosition + "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n", 1066, 42},
-        {"Block ohne Ende",
-         "Anzahl Basiselement Parameter:?\nParameter Block Anfang:1\nBlock Parameter:A:0:0\n", 1070, 122},
+        {"Werkzeug Ziel",
+         kopf + kPosition +
+             "Werkzeugparameter\nWZ-Typ:Bohrer\nParameter Zuweisung:Farbe:keine Achszuordnung:2:V0 = 1\n",
+         1066, 42},
+        {"Block ohne Ende", "Anzahl Basiselement Parameter:?\nParameter Block Anfang:1\nBlock Parameter:A:0:0\n", 1070,
+         122},
         {"Ende ohne Werkzeug", "Auswertung beenden\n", 1043, 84},
     };
     int n = 0;
@@ -493,10 +502,10 @@ TEST_F(BasisGeometrieTest, PolygonRangeBoxAndVectors)
     // The plunge vector was read right after the polygon, clamped to [-1, 1].
     EXPECT_EQ(poly.GetEintauchvektor(), CVektor(0, 1, -1));
 
-    CBasisEintrag range = Run("Verfahrbereich\n" + Zuweisung("X-Relativ", "10") + Zuweisung("Y-Relativ", "0") +
-                              Zuweisung("Z-Relativ", "0") + Zuweisung("X-Relativ", "50") +
-                              Zuweisung("Y-Relativ", "20") + Zuweisung("Z-Relativ", "5") + "Start-End-Position\n" +
-                              Zuweisungen(6) + "Auswertung beenden\n");
+    CBasisEintrag range =
+        Run("Verfahrbereich\n" + Zuweisung("X-Relativ", "10") + Zuweisung("Y-Relativ", "0") +
+            Zuweisung("Z-Relativ", "0") + Zuweisung("X-Relativ", "50") + Zuweisung("Y-Relativ", "20") +
+            Zuweisung("Z-Relativ", "5") + "Start-End-Position\n" + Zuweisungen(6) + "Auswertung beenden\n");
     EXPECT_EQ(range.GetBereichMin(), CVektor(110, 0, 0));
     EXPECT_EQ(range.GetBereichMax(), CVektor(150, 20, 5));
     EXPECT_EQ(range.GetVerfahrbereichMaxRoh(), CVektor(150, 20, 5));
@@ -576,8 +585,8 @@ TEST_F(BasisGeometrieTest, GraphicPassBaseOffsetsByMirrorAxis)
         double x, y;  // drawing position
     };
     const Case cases[] = {
-        {0, false, false, 10, 5},   {0, false, true, 10, 5},    {1, false, false, 55, 10},  {1, false, true, -5, 10},
-        {2, false, false, 990, 55}, {2, false, true, -10, -5},  {3, true, false, 10, 55},   {3, true, true, 10, -5},
+        {0, false, false, 10, 5},   {0, false, true, 10, 5},   {1, false, false, 55, 10}, {1, false, true, -5, 10},
+        {2, false, false, 990, 55}, {2, false, true, -10, -5}, {3, true, false, 10, 55},  {3, true, true, 10, -5},
         {1, true, false, 990, 5},   {1, true, true, -10, 5},
     };
     for (const Case& c : cases) {

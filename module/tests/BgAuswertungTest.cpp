@@ -8,9 +8,9 @@
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
-#include "jobs/BgDaten.h"
 #include "camdata/XmlBarElement.h"
 #include "frame/StoerkonturVariable.h"
+#include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
@@ -120,10 +120,15 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
 
 TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
 {
-    const std::vector<std::string> zeilen = {
-        "Bg-Datei-Version: 11.0", "Profill\xE4nge: 1450", "Profiltyp: 101070.00", "Soll-Anzahl: 1",
-        "Macro-Aufruf:Entwaesserung:M00010101", "Bearbeitungsseite:oben:0", "Spiegelachsen:",
-        "Anzahl Macro-Parameter:1", "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
+    const std::vector<std::string> zeilen = {"Bg-Datei-Version: 11.0",
+                                             "Profill\xE4nge: 1450",
+                                             "Profiltyp: 101070.00",
+                                             "Soll-Anzahl: 1",
+                                             "Macro-Aufruf:Entwaesserung:M00010101",
+                                             "Bearbeitungsseite:oben:0",
+                                             "Spiegelachsen:",
+                                             "Anzahl Macro-Parameter:1",
+                                             "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
     {
         std::ofstream out(root_ / "Jobs" / "BGS00009.01", std::ios::binary);
         for (const auto& z : zeilen)
@@ -190,11 +195,13 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
                     EXPECT_EQ(cut.m_Schritte.size(), 1u);
                 }
                 EXPECT_EQ(complete->m_BasisEintraege.GetSize(),
-                          bar.GetBgDaten(CStab::kStabBg)->m_BasisEintraege.GetSize() + rest->m_BasisEintraege.GetSize());
+                          bar.GetBgDaten(CStab::kStabBg)->m_BasisEintraege.GetSize() +
+                              rest->m_BasisEintraege.GetSize());
                 // The bar's and the cuts' profile reach along the bar, the rest
                 // piece's along the rest piece from its start.
                 const double laenge = bar.m_dLaenge;
-                for (const CBgDaten* bg : std::initializer_list<const CBgDaten*>{bar.GetBgDaten(CStab::kStabBg), rest}) {
+                for (const CBgDaten* bg :
+                     std::initializer_list<const CBgDaten*>{bar.GetBgDaten(CStab::kStabBg), rest}) {
                     const PROFIL_KENNDATEN_BASIS& k = bg->GetProfilDaten()->m_Kenndaten;
                     EXPECT_DOUBLE_EQ(k.m_dProfilLaenge, laenge);
                     EXPECT_DOUBLE_EQ(k.m_HuellkurveMax.x, laenge);

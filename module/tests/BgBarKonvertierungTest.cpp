@@ -36,10 +36,15 @@ protected:
     // A text part of one M000101 call (drainage slot on top).
     void WriteTextPart(const std::string& name)
     {
-        const std::vector<std::string> zeilen = {
-            "Bg-Datei-Version: 11.0", "Profill\xE4nge: 1450", "Profiltyp: 101070.00", "Soll-Anzahl: 1",
-            "Macro-Aufruf:Entwaesserung:M00010101", "Bearbeitungsseite:oben:0", "Spiegelachsen:",
-            "Anzahl Macro-Parameter:1", "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
+        const std::vector<std::string> zeilen = {"Bg-Datei-Version: 11.0",
+                                                 "Profill\xE4nge: 1450",
+                                                 "Profiltyp: 101070.00",
+                                                 "Soll-Anzahl: 1",
+                                                 "Macro-Aufruf:Entwaesserung:M00010101",
+                                                 "Bearbeitungsseite:oben:0",
+                                                 "Spiegelachsen:",
+                                                 "Anzahl Macro-Parameter:1",
+                                                 "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
         std::ofstream out(root_ / "Jobs" / name, std::ios::binary);
         for (const auto& z : zeilen)
             out << z << "\r\n";
@@ -49,11 +54,11 @@ protected:
     void WriteUniversalNotch(const std::string& part)
     {
         const fs::path system = root_ / "Machines" / "KRV_Default" / "System";
-        const char* namen[9] = {"Laenge", "Oeffnung", "Breite", "Stufe", "Tiefe", "Winkel", "Bezug X", "Bezug Y",
-                                "Bezug Z"};
+        const char* namen[9] = {"Laenge", "Oeffnung", "Breite",  "Stufe",  "Tiefe",
+                                "Winkel", "Bezug X",  "Bezug Y", "Bezug Z"};
         const char* achsen[9] = {"keine Achszuordnung", "keine Achszuordnung", "keine Achszuordnung",
-                                 "keine Achszuordnung", "keine Achszuordnung", "keine Achszuordnung", "X-Relativ",
-                                 "Y-Relativ", "Z-Relativ"};
+                                 "keine Achszuordnung", "keine Achszuordnung", "keine Achszuordnung",
+                                 "X-Relativ",           "Y-Relativ",           "Z-Relativ"};
         {
             std::ofstream out(system / "M000960", std::ios::binary);
             out << "Version:24.0\r\nHWQ-Version:3.0\r\nMacro-Name:Universal-Klinkung:01\r\n"
@@ -72,8 +77,7 @@ protected:
                "Macro-Aufruf:Universal-Klinkung:M00096001\r\nBearbeitungsseite:unten:0\r\nSpiegelachsen:\r\n"
                "Anzahl Macro-Parameter:9\r\n";
         for (int i = 0; i < 9; ++i)
-            out << "Parameter Zuweisung:" << namen[i] << ":" << achsen[i] << ":2:U" << i << " = " << werte[i]
-                << "\r\n";
+            out << "Parameter Zuweisung:" << namen[i] << ":" << achsen[i] << ":2:U" << i << " = " << werte[i] << "\r\n";
     }
     std::unique_ptr<ExampleProfileFiles> profiles_;
 };
@@ -97,7 +101,8 @@ std::string Describe(const CBasisEintrag& e)
 
 TEST_F(BgBarKonvertierungTest, EveryExamplePartConvertsIntoMachinableEntries)
 {
-    for (const char* name : {"BGE00001.01", "BGE00001.02", "BGE00001.03", "BGE00002.01", "BGE00002.02", "BGE00002.03"}) {
+    for (const char* name :
+         {"BGE00001.01", "BGE00001.02", "BGE00001.03", "BGE00002.01", "BGE00002.02", "BGE00002.03"}) {
         SCOPED_TRACE(name);
         CBgDaten bg(8);
         ASSERT_EQ(bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0)
@@ -173,8 +178,8 @@ std::string Lesen(const fs::path& p)
 std::string Inhalt(const CBgDaten& bg)
 {
     const CBgKopfdaten& k = bg.m_Kopfdaten;
-    std::string s = k.m_strBgName + "|" + k.m_strProfiltyp + "|" + k.m_strProfillaenge + "|" + k.m_strSollAnzahl +
-                    "|" + k.m_strIstAnzahl + "|" + k.m_strAuftragsnummer + "|" + k.m_strPositionsnummer + "|" +
+    std::string s = k.m_strBgName + "|" + k.m_strProfiltyp + "|" + k.m_strProfillaenge + "|" + k.m_strSollAnzahl + "|" +
+                    k.m_strIstAnzahl + "|" + k.m_strAuftragsnummer + "|" + k.m_strPositionsnummer + "|" +
                     k.m_strSchnittlage + "|" + std::to_string(bg.GetProgrammingPlaneCount()) + "\n";
     for (const auto& m : bg.m_ConvertMacros) {
         const CVektor p = m->GetReferencepositionImHauptsystem(nullptr);
@@ -384,8 +389,7 @@ TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
     ASSERT_TRUE(original.ReadXmlBarFile((root_ / "Jobs" / "BGE00001.01.xml").string(), message)) << message;
     CBgDaten bg(8);
     ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
-    ASSERT_EQ(bg.GetConvertMacroCount(),
-              original.Macros().GetSize() + original.BasicElements().GetSize());
+    ASSERT_EQ(bg.GetConvertMacroCount(), original.Macros().GetSize() + original.BasicElements().GetSize());
 
     CConvertBarElement bar;
     krv::BarAusBgDaten(bg, bar);

@@ -153,7 +153,7 @@ TEST_F(BgLaengeAufteilenTest, PartsThatCannotOrNeedNotBeSplitKeepTheirFiles)
         const char* was;
         double grenze;  // <= 0: between the machinings
         bool drehen;
-        bool belegt;    // every name .04 to .99 taken
+        bool belegt;  // every name .04 to .99 taken
         bool ergebnis;
     };
     const Fall faelle[] = {

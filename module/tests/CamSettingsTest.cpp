@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "frame/CamRegKey.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/tests/FrameTestFixture.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "platform/Settings.h"
 
 namespace {

@@ -221,11 +221,11 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
     struct Case {
         const char* what;
         std::unique_ptr<CNewBasicElement> element;
-        const char* base;     // "" = none
+        const char* base;  // "" = none
         unsigned description;
         int state;
         int mirrorAxis;
-        const char* param;    // a parameter to check, or null
+        const char* param;  // a parameter to check, or null
         double value;
     };
     std::vector<Case> cases;
@@ -233,8 +233,8 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
     slot->m_DataSet.Slot.Length.Value = 80;
     slot->m_DataSet.Slot.Width.Value = 10;
     slot->m_DataSet.Slot.Depth.Value = 2;
-    cases.push_back({"slot: half the smaller side as corner radius", std::move(slot), "B000073", 34479, 0, 0,
-                     "Eckenradius", 5.0});
+    cases.push_back(
+        {"slot: half the smaller side as corner radius", std::move(slot), "B000073", 34479, 0, 0, "Eckenradius", 5.0});
     auto rect = ElementOn(5, oben, 300, 35);
     rect->m_DataSet.Rectangle.Length.Value = 40;
     rect->m_DataSet.Rectangle.Width.Value = 12;
@@ -348,7 +348,8 @@ TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadiu
             pl.GeoCurve.Add(CGeoCurveElement(CGeoLineElement(CCamVector(p[i]), CCamVector(p[i + 1]))));
         pl.Depth = 2.0;
         pl.CornerRadius = c.cornerRadius;
-        std::unique_ptr<CBasisEintrag> e = SelectMachiningMacro(*line, "M1", "text", bg, false, nullptr, 500.0, nullptr);
+        std::unique_ptr<CBasisEintrag> e =
+            SelectMachiningMacro(*line, "M1", "text", bg, false, nullptr, 500.0, nullptr);
         ASSERT_NE(e, nullptr);
         if (c.diameter > 0.0) {
             EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), c.diameter) << Describe(*e);

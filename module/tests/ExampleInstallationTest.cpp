@@ -4,12 +4,12 @@
 
 #include "frame/CamXmlData.h"
 #include "frame/ErrorHelpTexts.h"
-#include "macros/ScriptFileLoader.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameBTestHost.h"
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
+#include "macros/ScriptFileLoader.h"
 #include "platform/Xml.h"
 
 using framebtest::HostFixture;
@@ -34,19 +34,45 @@ protected:
 TEST_F(ExampleInstallationTest, SystemDataHoldsEveryVariableTheModuleAsksFor)
 {
     const CStoerkonturVariableArray v = Variablen();
-    const char* const zahlen[] = {
-        "Aufspannung_1_Y_Max", "Aufspannung_1_Z_Max", "Ausfoerderweg_Quer_Entlademagazin",
-        "Anfahr_Kollisionspruefung_Spindel_Profil", "Max_Laenge_Abfall_Reststuck", "MaxAutoExpandBasicElement",
-        "Max_Z_Pos_Horizontalspanner", "Max_Z_Pos_Nierderhalter", "Min_Laenge_Austransport_Reststuck",
-        "Min_Laenge_Nutzbares_Reststueck", "MinNullpunktverschiebung", "Modus_Basiselemente_Zusammenfassen",
-        "Offset_Spindel_Variabler_Festanschlag", "OffsetFestanschlagAnfang", "ReststueckAmAnfangZerschneiden",
-        "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z", "SpannbockNullpunkt_Y", "SpannbockNullpunkt_Z",
-        "Spannbockruecken_Y1", "Spindelversatz_X", "Spindelversatz_Y", "Spindelversatz_Z",
-        "Sprueheinrichtung_1_Bearbeitungseinheit_1", "Sprueheinrichtung_2_Bearbeitungseinheit_1",
-        "variabler_Antastabstand_links", "variabler_Antastabstand_rechts", "Versatz_Spannraster_Spannbacke",
-        "Versions_Nr_PLC_Schnittstelle", "X_Offset_Messanschlag", "Y_Offset_Messanschlag", "Z_Null_Pos_Konterprofil",
-        "Z_Offset_Messanschlag", "Max_Fuehrungsbahn_Z_Position", "Min_Spannlaenge_Spannbock",
-        "TischNullpunkt_X_Pos1", "Versions_Nr_XML_Schnittstelle", "MaxNullpunktverschiebung"};
+    const char* const zahlen[] = {"Aufspannung_1_Y_Max",
+                                  "Aufspannung_1_Z_Max",
+                                  "Ausfoerderweg_Quer_Entlademagazin",
+                                  "Anfahr_Kollisionspruefung_Spindel_Profil",
+                                  "Max_Laenge_Abfall_Reststuck",
+                                  "MaxAutoExpandBasicElement",
+                                  "Max_Z_Pos_Horizontalspanner",
+                                  "Max_Z_Pos_Nierderhalter",
+                                  "Min_Laenge_Austransport_Reststuck",
+                                  "Min_Laenge_Nutzbares_Reststueck",
+                                  "MinNullpunktverschiebung",
+                                  "Modus_Basiselemente_Zusammenfassen",
+                                  "Offset_Spindel_Variabler_Festanschlag",
+                                  "OffsetFestanschlagAnfang",
+                                  "ReststueckAmAnfangZerschneiden",
+                                  "Schwenkversatz_X",
+                                  "Schwenkversatz_Y",
+                                  "Schwenkversatz_Z",
+                                  "SpannbockNullpunkt_Y",
+                                  "SpannbockNullpunkt_Z",
+                                  "Spannbockruecken_Y1",
+                                  "Spindelversatz_X",
+                                  "Spindelversatz_Y",
+                                  "Spindelversatz_Z",
+                                  "Sprueheinrichtung_1_Bearbeitungseinheit_1",
+                                  "Sprueheinrichtung_2_Bearbeitungseinheit_1",
+                                  "variabler_Antastabstand_links",
+                                  "variabler_Antastabstand_rechts",
+                                  "Versatz_Spannraster_Spannbacke",
+                                  "Versions_Nr_PLC_Schnittstelle",
+                                  "X_Offset_Messanschlag",
+                                  "Y_Offset_Messanschlag",
+                                  "Z_Null_Pos_Konterprofil",
+                                  "Z_Offset_Messanschlag",
+                                  "Max_Fuehrungsbahn_Z_Position",
+                                  "Min_Spannlaenge_Spannbock",
+                                  "TischNullpunkt_X_Pos1",
+                                  "Versions_Nr_XML_Schnittstelle",
+                                  "MaxNullpunktverschiebung"};
     for (const char* name : zahlen) {
         double wert = 0.0;
         EXPECT_TRUE(v.GetWert(&wert, name, 0)) << name;

@@ -1,6 +1,6 @@
+#include "machine/ToolStock.h"
 #include "module/GlobalMachineAccess_Krv.h"
 #include "module/ImportKonfiguration_Krv.h"
-#include "machine/ToolStock.h"
 
 #include "frame/tests/FrameTestFixture.h"
 
@@ -62,9 +62,18 @@ bool Standard(CNewMacro*, CCoordinateSystem_pArray*, int flags, int, CCurve*, CB
     g_lastFlags = flags;
     return Gen(0, true);
 }
-bool Typ3(CNewMacro*, CCoordinateSystem_pArray*, int, int, CCurve*, CBarElement*) { return Gen(3, false); }
-bool Typ4(CNewMacro*, CCoordinateSystem_pArray*, int, int, CCurve*, CBarElement*) { return Gen(4, true); }
-bool Typ5(CNewMacro*, CCoordinateSystem_pArray*, int, int, CCurve*, CBarElement*) { return Gen(5, true); }
+bool Typ3(CNewMacro*, CCoordinateSystem_pArray*, int, int, CCurve*, CBarElement*)
+{
+    return Gen(3, false);
+}
+bool Typ4(CNewMacro*, CCoordinateSystem_pArray*, int, int, CCurve*, CBarElement*)
+{
+    return Gen(4, true);
+}
+bool Typ5(CNewMacro*, CCoordinateSystem_pArray*, int, int, CCurve*, CBarElement*)
+{
+    return Gen(5, true);
+}
 bool Typ9(CNewMacro*, CCoordinateSystem_pArray*, int& flags, int&, CCurve*, CBarElement*)
 {
     flags = 77;
@@ -89,9 +98,8 @@ TEST_F(GlobalMachineAccessTest, NotchKindChoosesGeneratorWithFallback)
         int standardCalls;
         int generatorSlot;  // -1: none
     };
-    const Case cases[] = {{1, false, 0, -1}, {0, true, 1, -1}, {2, true, 1, -1},  {11, true, 1, -1},
-                          {-3, true, 1, -1}, {3, true, 1, 3},  {4, true, 1, 3},   {5, true, 0, 5},
-                          {9, true, 1, 9},   {6, true, 1, -1}};
+    const Case cases[] = {{1, false, 0, -1}, {0, true, 1, -1}, {2, true, 1, -1}, {11, true, 1, -1}, {-3, true, 1, -1},
+                          {3, true, 1, 3},   {4, true, 1, 3},  {5, true, 0, 5},  {9, true, 1, 9},   {6, true, 1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         std::fill(std::begin(g_calls), std::end(g_calls), 0);
@@ -112,8 +120,9 @@ TEST_F(GlobalMachineAccessTest, NotchKindChoosesGeneratorWithFallback)
 TEST_F(GlobalMachineAccessTest, CheckSpannhoehenAddsMissingHeightsBelowVersionTwo)
 {
     CGlobalMachineAccess_Krv access;
-    const std::vector<std::string> file = {"/* head", "Version Variablen-Datei = 1.0", "Spindelversatz_X = 0.0",
-                                           "/* Rechenwerte", "Rechenwerte:", "Summe = Spindelversatz_X"};
+    const std::vector<std::string> file = {
+        "/* head",      "Version Variablen-Datei = 1.0", "Spindelversatz_X = 0.0", "/* Rechenwerte",
+        "Rechenwerte:", "Summe = Spindelversatz_X"};
     std::vector<std::string> lines = file;
     ASSERT_TRUE(access.CheckSpannhoehen(lines, 2.0));
     EXPECT_EQ(lines, file);
@@ -126,8 +135,9 @@ TEST_F(GlobalMachineAccessTest, CheckSpannhoehenAddsMissingHeightsBelowVersionTw
     EXPECT_EQ(*(at - 1), "Spindelversatz_X = 0.0");
     EXPECT_EQ(*(at + 1), horiz);
     EXPECT_EQ(*(at + 2), "/* Rechenwerte");
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("auto. Upgrade auf Version 2.00") != std::string::npos; }),
+    EXPECT_NE(std::find_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("auto. Upgrade auf Version 2.00") != std::string::npos; }),
               lines.end());
 
     // Both present: only the note is added.

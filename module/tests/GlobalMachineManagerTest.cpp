@@ -1,10 +1,10 @@
 #include "frame/GlobalMachineManager.h"
 
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameTestFixture.h"
 #include "machine/Machine.h"
 #include "machine/SaveMachine.h"
+#include "module/GlobalMachineAccess_Krv.h"
 
 class GlobalMachineManagerTest : public FrameHostTest {
 protected:
@@ -18,7 +18,10 @@ protected:
                 std::make_unique<CGlobalMachineAccess_Krv>());
         }
     }
-    CGlobalMachineAccess* Entry(int type) { return manager_->m_MachineModules[static_cast<std::size_t>(type)]->GetMachineAccess(); }
+    CGlobalMachineAccess* Entry(int type)
+    {
+        return manager_->m_MachineModules[static_cast<std::size_t>(type)]->GetMachineAccess();
+    }
 };
 
 TEST_F(GlobalMachineManagerTest, AccessObjectByMachineType)

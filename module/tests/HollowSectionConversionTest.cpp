@@ -21,8 +21,8 @@
 #include "jobs/BgDaten.h"
 #include "machine/MachineData_Krv.h"
 #include "macros/BasicElementRewrites.h"
-#include "macros/BearbeitungsUmriss.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BearbeitungsUmriss.h"
 #include "macros/ConvertBasicElement.h"
 
 namespace {
@@ -65,7 +65,8 @@ void WriteHollowProfile(const fs::path& file)
     for (const auto& p : outer)
         line(p);
     line("max. Profilueberstand    :     625.0 mm");
-    line("au\xDF" "enkontur Polygon      :  5.0");
+    line("au\xDF"
+         "enkontur Polygon      :  5.0");
     for (const auto& p : outer)
         line(p);
     line("innenkontur Polygon      :  5.0");
@@ -84,7 +85,7 @@ protected:
         {
             std::ofstream out(root_ / "Jobs" / "BGS00031.01", std::ios::binary);
             for (const std::string& z : {std::string("Bg-Datei-Version: 11.0"), std::string("Profill\xE4nge: 1450"),
-                                        "Profiltyp: " + std::string(kProfile), std::string("Soll-Anzahl: 1")})
+                                         "Profiltyp: " + std::string(kProfile), std::string("Soll-Anzahl: 1")})
                 out << z << "\r\n";
         }
         bg_ = std::make_unique<CBgDaten>(8);
@@ -148,7 +149,10 @@ protected:
     CStoerkonturVariable limit_;
 };
 
-CBasisEintrag* EntryOf(const CNewBasicElement& e, int i) { return dynamic_cast<CBasisEintrag*>(e.GetBasisEintrag(i)); }
+CBasisEintrag* EntryOf(const CNewBasicElement& e, int i)
+{
+    return dynamic_cast<CBasisEintrag*>(e.GetBasisEintrag(i));
+}
 
 // Where the graphic pass draws the entry's first graphic element in the
 // section plane: the point that its wall detection and swept area start from.
@@ -184,10 +188,10 @@ TEST_F(HollowSectionConversionTest, StartInsideTheMaterialIsBroughtOutToTheFirst
         const char* what;
         double below;
         bool startAllowed;
-        double limit;       // "MaxAutoExpandBasicElement"
-        double depth;       // of the entry
-        double z;           // the entry's start, 0 = on the top face
-        bool warning;       // 22300
+        double limit;  // "MaxAutoExpandBasicElement"
+        double depth;  // of the entry
+        double z;      // the entry's start, 0 = on the top face
+        bool warning;  // 22300
     };
     const Case cases[] = {
         {"on the face", 0.0, false, 2.0, 10.0, 0.0, false},
@@ -428,8 +432,8 @@ TEST_F(HollowSectionConversionTest, EveryMirrorAxisIsDrawnWhereItIsMachined)
         CVektor at;  // on the plane
     };
     const Side sides[] = {
-        {"oben", 1, CVektor(400, 15, 0)},   {"rechts", 2, CVektor(400, 15, 0)}, {"unten", 3, CVektor(400, 15, 0)},
-        {"links", 4, CVektor(400, 15, 0)},  {"anfang", 5, CVektor(15, 12, 0)}, {"ende", 6, CVektor(15, 12, 0)},
+        {"oben", 1, CVektor(400, 15, 0)},  {"rechts", 2, CVektor(400, 15, 0)}, {"unten", 3, CVektor(400, 15, 0)},
+        {"links", 4, CVektor(400, 15, 0)}, {"anfang", 5, CVektor(15, 12, 0)},  {"ende", 6, CVektor(15, 12, 0)},
     };
     for (const Side& s : sides) {
         const CCoordinateSystem* plane = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName(s.plane);

@@ -15,13 +15,13 @@
 
 #include "foundation/Helpers.h"
 #include "frame/FehlerDaten.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/GlobalMachineManager.h"
-#include "module/ImportKonfiguration_Krv.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/ToolStockManager_Krv.h"
+#include "module/GlobalMachineAccess_Krv.h"
+#include "module/ImportKonfiguration_Krv.h"
 #include "platform/DirectoryLock.h"
 #include "platform/Files.h"
 #include "platform/HostWindow.h"
@@ -45,8 +45,8 @@ protected:
         ASSERT_TRUE(krv::legacy::WriteLegacyExample(old_));
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_StringTable = {{34751, "Import now?"}, {34752, "Cannot read the old configuration."},
-                                   {513, "Imported."}};
+        manager_->m_StringTable = {
+            {34751, "Import now?"}, {34752, "Cannot read the old configuration."}, {513, "Imported."}};
         manager_->m_strDirMainKonfiguration = (dir_ / "Configuration").string();
         manager_->m_MachineModules.resize(9);
         auto access = std::make_unique<CGlobalMachineAccess_Krv>();
@@ -143,7 +143,8 @@ TEST_F(KonfigurationImportTest, ImportsTheExample)
     EXPECT_EQ(Line("OffsetFestanschlagAnfang"), "12.50");
     EXPECT_EQ(Line("Anfahr_Kollisionspruefung_Spindel_Profil"), "1.00");
     EXPECT_EQ(Line("MinNullpunktverschiebung"), "-150.0");
-    EXPECT_EQ(krv::ReadFileBytes(conf_ / "SYSTEM_DATA.TXT")->rfind("/*\n/* Variablen-Datei\n/* Maschinentyp = KRV\n", 0), 0u);
+    EXPECT_EQ(
+        krv::ReadFileBytes(conf_ / "SYSTEM_DATA.TXT")->rfind("/*\n/* Variablen-Datei\n/* Maschinentyp = KRV\n", 0), 0u);
 
     // The machine data.
     CMachineData_Krv d;
@@ -230,9 +231,11 @@ TEST_F(KonfigurationImportTest, TakesTheNewestConfigurationArchiveUpToSixteen)
 {
     krv::legacy::LegacyExample e = krv::legacy::BuildLegacyExample();
     e.maschinenDaten.Wert(18) = 77.0;
-    Write(old_ / "Konfiguration_12", krv::legacy::KonfigurationBytes(e.maschinenDaten, 6, e.spannboecke, 4, e.plaetze, 1));
+    Write(old_ / "Konfiguration_12",
+          krv::legacy::KonfigurationBytes(e.maschinenDaten, 6, e.spannboecke, 4, e.plaetze, 1));
     e.maschinenDaten.Wert(18) = 99.0;
-    Write(old_ / "Konfiguration_17", krv::legacy::KonfigurationBytes(e.maschinenDaten, 16, e.spannboecke, 16, e.plaetze, 16));
+    Write(old_ / "Konfiguration_17",
+          krv::legacy::KonfigurationBytes(e.maschinenDaten, 16, e.spannboecke, 16, e.plaetze, 16));
     fs::remove(old_ / "Konfiguration_16");
     CImportKonfiguration_Krv import;
     ASSERT_TRUE(import.KonfigurationsArchivLesen(old_.string()));
@@ -263,7 +266,9 @@ TEST_F(KonfigurationImportTest, DamagedOrMissingSourcesChangeNothing)
         {"truncated configuration archive",
          [&] { krv::WriteFileAtomically(old_ / "Konfiguration_16", archive.substr(0, archive.size() - 9)); }},
         {"wrong class in the configuration archive",
-         [&] { krv::WriteFileAtomically(old_ / "Konfiguration_16", krv::ReadFileBytes(old_ / "MaschineData_5").value()); }},
+         [&] {
+             krv::WriteFileAtomically(old_ / "Konfiguration_16", krv::ReadFileBytes(old_ / "MaschineData_5").value());
+         }},
         {"truncated tool archive", [&] { krv::WriteFileAtomically(old_ / "WzVerwaltung_12", tools.substr(0, 300)); }},
         {"truncated machine-type archive",
          [&] {
@@ -374,11 +379,11 @@ TEST_F(KonfigurationImportTest, AKilledImportIsTakenBackAtTheNextStart)
     Write(conf_ / "ToolStockManager_11", {1, 1});  // written by the killed import
     Write(conf_ / "ToolStockManager_11.20260101-120000.bak", {9, 9});
     Write(conf_ / "MachineData_2.xml", {'<', 'n', '/', '>'});  // made by it
-    Write(dir_ / "elsewhere.txt", {'x'});                     // not its own: left alone
+    Write(dir_ / "elsewhere.txt", {'x'});                      // not its own: left alone
     const std::string journal = "1\t" + (conf_ / "ToolStockManager_11").string() + "\t" +
-                                (conf_ / "ToolStockManager_11.20260101-120000.bak").string() + "\n" +
-                                "0\t" + (conf_ / "MachineData_2.xml").string() + "\t\n" +
-                                "0\t" + (dir_ / "elsewhere.txt").string() + "\t\n";
+                                (conf_ / "ToolStockManager_11.20260101-120000.bak").string() + "\n" + "0\t" +
+                                (conf_ / "MachineData_2.xml").string() + "\t\n" + "0\t" +
+                                (dir_ / "elsewhere.txt").string() + "\t\n";
     Write(conf_ / ".import-journal", std::vector<std::uint8_t>(journal.begin(), journal.end()));
     EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 2);
     EXPECT_EQ(krv::ReadFileBytes(conf_ / "ToolStockManager_11"), std::string("\x09\x09", 2));
@@ -401,7 +406,8 @@ TEST_F(KonfigurationImportTest, CountsBeyondAnyMachineAreRefused)
     krv::legacy::LegacyExample e = krv::legacy::BuildLegacyExample();
     const CSpannbockDaten block = e.spannboecke.front();
     e.spannboecke.assign(5000, block);
-    Write(old_ / "Konfiguration_16", krv::legacy::KonfigurationBytes(e.maschinenDaten, 16, e.spannboecke, 16, e.plaetze, 16));
+    Write(old_ / "Konfiguration_16",
+          krv::legacy::KonfigurationBytes(e.maschinenDaten, 16, e.spannboecke, 16, e.plaetze, 16));
     const auto before = Snapshot();
     const auto start = std::chrono::steady_clock::now();
     CImportKonfiguration_Krv import;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -14,18 +14,18 @@
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
-#include "module/GlobalMachineAccess_Krv.h"
+#include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
-#include "frame/FehlerDaten.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
-#include "machine/Spanneinheit.h"
-#include "machine/ContourClamp.h"
 #include "machine/SaveMachine.h"
+#include "machine/Spanneinheit.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "platform/HostWindow.h"
 #include "platform/Settings.h"
 #include "production/PLC_Daten_Krv.h"

@@ -26,29 +26,30 @@ protected:
     }
 };
 
-const char* const kKopf =
-    "Macro-Name:Test\n"
-    "zul\xE4ssige Spiegelachsen:X-Achse,Y-Achse\n"
-    "Bearbeitungsseite:oben:0\n"
-    "Anzahl Macro-Parameter:1\n"
-    "Parameter Definition:Position X:X-Relativ:2:::0:\n"
-    "Anzahl Variablen-Parameter:2\n"
-    "Macro-Nullpunkt\n"
-    "Parameter Zuweisung:X:X-Relativ:2:V0 = B0\n"
-    "Parameter Zuweisung:Y:Y-Relativ:2:V0 = 20\n"
-    "Parameter Zuweisung:Z:Z-Relativ:2:V0 = 0\n";
+const char* const kKopf = "Macro-Name:Test\n"
+                          "zul\xE4ssige Spiegelachsen:X-Achse,Y-Achse\n"
+                          "Bearbeitungsseite:oben:0\n"
+                          "Anzahl Macro-Parameter:1\n"
+                          "Parameter Definition:Position X:X-Relativ:2:::0:\n"
+                          "Anzahl Variablen-Parameter:2\n"
+                          "Macro-Nullpunkt\n"
+                          "Parameter Zuweisung:X:X-Relativ:2:V0 = B0\n"
+                          "Parameter Zuweisung:Y:Y-Relativ:2:V0 = 20\n"
+                          "Parameter Zuweisung:Z:Z-Relativ:2:V0 = 0\n";
 
 std::string Bohrung(const std::string& attribute = "Bearbeitungsseite:oben:0\n", const std::string& x = "100",
                     int anzahl = 6, const std::string& tiefe = "12")
 {
     std::string s = "Basiselementaufruf:Bohrung:B000001\n" + attribute +
                     "Anzahl Basiselement Parameter:" + std::to_string(anzahl) + "\n" +
-                    "Parameter Zuweisung:X:X-Relativ:2:U0 = " + x + "\n"
+                    "Parameter Zuweisung:X:X-Relativ:2:U0 = " + x +
+                    "\n"
                     "Parameter Zuweisung:Y:Y-Relativ:2:U1 = 0\n"
                     "Parameter Zuweisung:Z:Z-Relativ:2:U2 = 0\n"
                     "Parameter Zuweisung:D:keine Achszuordnung:2:U3 = 8.5\n"
                     "Parameter Zuweisung:S:keine Achszuordnung:2:U4 = 0\n"
-                    "Parameter Zuweisung:T:keine Achszuordnung:2:U5 = " + tiefe + "\n";
+                    "Parameter Zuweisung:T:keine Achszuordnung:2:U5 = " +
+                    tiefe + "\n";
     return s;
 }
 
@@ -259,8 +260,8 @@ TEST_F(MakroInterpreterTest, UCutDepthsFromTheToolOfThePlace)
     EXPECT_EQ(a, std::min(10 * 0.5 + 5.0, b));
     // A place without tool data: false, the depths untouched.
     a = b = c = -1;
-    EXPECT_FALSE(USchnittBerechnen(CToolPlace(99, 99, 8, 0, 1), nullptr, CVektor(), CVektor(0, 0, 1),
-                                   CVektor(10, 0, 0), a, b, c));
+    EXPECT_FALSE(USchnittBerechnen(CToolPlace(99, 99, 8, 0, 1), nullptr, CVektor(), CVektor(0, 0, 1), CVektor(10, 0, 0),
+                                   a, b, c));
     EXPECT_EQ(a, -1.0);
 }
 
@@ -275,8 +276,8 @@ TEST_F(MakroInterpreterTest, StepSplitIntoItsWallsNeedsRoomForAllOfItsEntries)
     // when the BG's list (at most 0xFFFF entries) has no room for all of them,
     // the step keeps its one entry, fails, and no entry stays chained to one
     // that was never taken into the list.
-    Makro("M009040", std::string(kKopf) + Bohrung("Bearbeitungsseite:oben:0\n", "100", 6, "90") +
-                         "Auswertung beenden\n");
+    Makro("M009040",
+          std::string(kKopf) + Bohrung("Bearbeitungsseite:oben:0\n", "100", 6, "90") + "Auswertung beenden\n");
     std::ofstream(root_ / "Machines/KRV_Default/System/T009040.") << "x\nAnzahl Eintraege:0\n";
     auto interpretieren = [&](CBgDaten& bg, FakeTeilbearbeitung& teil, std::size_t vorher) {
         bg.m_BasisEintraege.resize(vorher);

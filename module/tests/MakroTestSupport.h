@@ -42,8 +42,8 @@ private:
     static CVektorArray Rahmen(double y0, double z0, double y1, double z1, bool uhrzeigersinn)
     {
         CVektorArray a;
-        for (const CVektor& q : {CVektor(0, y0, z0), CVektor(0, y1, z0), CVektor(0, y1, z1), CVektor(0, y0, z1),
-                                 CVektor(0, y0, z0)})
+        for (const CVektor& q :
+             {CVektor(0, y0, z0), CVektor(0, y1, z0), CVektor(0, y1, z1), CVektor(0, y0, z1), CVektor(0, y0, z0)})
             a.Add(q);
         if (uhrzeigersinn)
             a.Umkehren();

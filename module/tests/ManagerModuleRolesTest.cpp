@@ -8,8 +8,8 @@
 #include "foundation/DxfDarstellung.h"
 #include "foundation/DxfDaten.h"
 #include "foundation/Helpers.h"
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/tests/FrameTestFixture.h"
+#include "module/GlobalMachineAccess_Krv.h"
 #include "platform/Settings.h"
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfilDatenCache.h"
@@ -74,7 +74,9 @@ TEST_F(ManagerModuleRolesTest, AManagerThatGoesRemovesItself)
     EXPECT_EQ(krv::DxfDisplayLength(), 0.0);
     // A manager that is not installed leaves the installed one alone.
     krv::SetDxfViewHost(manager_.get());
-    { CGlobalMachineManager bystander; }
+    {
+        CGlobalMachineManager bystander;
+    }
     EXPECT_EQ(krv::GetDxfViewHost(), manager_.get());
 }
 

@@ -1,8 +1,8 @@
 #include "frame/Vericut.h"
 
-#include "module/GlobalMachineAccess_Krv.h"
 #include "frame/WindowPositioningWrapper.h"
 #include "frame/tests/FrameTestFixture.h"
+#include "module/GlobalMachineAccess_Krv.h"
 
 using VericutTest = FrameHostTest;
 
@@ -73,7 +73,8 @@ namespace {
 class FakeWindow : public krv::LayoutWindow {
 public:
     FakeWindow(std::string cls, int id, Kind kind, const FakeWindow* parent = nullptr)
-        : cls_(std::move(cls)), id_(id), kind_(kind), parent_(parent) {}
+        : cls_(std::move(cls)), id_(id), kind_(kind), parent_(parent)
+    {}
     const WindowDescription* Parent() const override { return parent_; }
     std::string RuntimeClassName() const override { return cls_; }
     int ControlId() const override { return id_; }

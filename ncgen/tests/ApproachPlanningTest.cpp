@@ -176,8 +176,8 @@ TEST_F(Approach, PastABlockingClampOnlyForEntriesTheClampsDoNotTest)
         bool direct;
     };
     const Case cases[] = {
-        {"both statuses, one part, one unit", CBasisStoerbereich::kKeinBereich, CBasisStoerbereich::kKeinBereich,
-         false, false, true},
+        {"both statuses, one part, one unit", CBasisStoerbereich::kKeinBereich, CBasisStoerbereich::kKeinBereich, false,
+         false, true},
         {"the first entry tested by the clamps", 0, CBasisStoerbereich::kKeinBereich, false, false, false},
         {"the second entry tested by the clamps", CBasisStoerbereich::kKeinBereich, 0, false, false, false},
         {"neither has a status", 0, 0, false, false, false},

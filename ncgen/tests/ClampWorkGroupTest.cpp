@@ -62,10 +62,7 @@ public:
         return s;
     }
 
-    bool Build(bool first)
-    {
-        return program_.BuildClampWorkGroup(&machine_, &plan_, output_, positions_, first);
-    }
+    bool Build(bool first) { return program_.BuildClampWorkGroup(&machine_, &plan_, output_, positions_, first); }
 
     CNcProgram_Krv program_;
     CWorkGroup plan_;
@@ -118,7 +115,11 @@ TEST_F(ClampWorkGroup, LimitsSpreadAndFailures)
     } cases[] = {
         // A lower limit above the clamp pulls it up; the neighbour is pushed
         // to keep its spacing (1300 + 200 + 100).
-        {"lower limit", {{16, 0, 1300.0}}, true, 0, "11:1@0 1:1@1600 10:1@0 11:0@0 1:0@1300 10:0@0 15/1 { clamps done }"},
+        {"lower limit",
+         {{16, 0, 1300.0}},
+         true,
+         0,
+         "11:1@0 1:1@1600 10:1@0 11:0@0 1:0@1300 10:0@0 15/1 { clamps done }"},
         // An upper limit below the clamp pulls it down, and its left
         // neighbour with it (700 - 200 - 100).
         {"upper limit", {{17, 1, 700.0}}, true, 0, "11:0@0 1:0@400 10:0@0 11:1@0 1:1@700 10:1@0 15/1 { clamps done }"},

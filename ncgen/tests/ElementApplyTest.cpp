@@ -6,12 +6,12 @@
 
 #include "collision/ContourSpindel_Krv.h"
 #include "foundation/Helpers.h"
-#include "machine/Anschlag.h"
 #include "jobs/BgDaten.h"
 #include "jobs/Teilabschnitt.h"
+#include "machine/Anschlag.h"
 #include "machine/Magazinplatz.h"
-#include "ncgen/ElementBase.h"
 #include "machine/tests/MachineTestSupport.h"
+#include "ncgen/ElementBase.h"
 #include "ncgen/tests/NcTestSupport.h"
 
 namespace {
@@ -227,14 +227,13 @@ TEST_F(ElementApply, HeadSwivelIsRefusedWhenTheToolChangeBoxIsInTheWay)
     } cases[] = {
         {"tool-change box at the spindle", CVektor(-20, -20, -250), CVektor(20, 20, -240), kQuaderMaschine, false},
         {"tool-change box far away", CVektor(900, 900, 0), CVektor(950, 950, 50), kQuaderMaschine, true},
-        {"a box of the spindle itself swivels with it", CVektor(-20, -20, -250), CVektor(20, 20, -240),
-         kQuaderSpindel, true},
+        {"a box of the spindle itself swivels with it", CVektor(-20, -20, -250), CVektor(20, 20, -240), kQuaderSpindel,
+         true},
     };
     for (const auto& c : cases) {
         // One spindle box around the tool axis, then the tool-change box.
         auto contour = std::make_unique<CContourSpindel_Krv>();
-        contour->m_Quader = {box(CVektor(-30, -30, -300), CVektor(30, 30, 0), kQuaderSpindel),
-                             box(c.lo, c.hi, c.type)};
+        contour->m_Quader = {box(CVektor(-30, -30, -300), CVektor(30, 30, 0), kQuaderSpindel), box(c.lo, c.hi, c.type)};
         contour->m_nId = 1;
         contour->m_SonderQuader.at(5) = 1;
         unit_->SetKontur(std::move(contour));
@@ -441,7 +440,7 @@ TEST_F(ElementApply, PartLengthEntrySetsSectionAndProfileLength)
         CBasisEintrag& b = e.m_BasisEintrag;
         b.m_Makro.m_bVonMakro = true;
         b.SetBearbeitungseinheit(0);  // the machine gives no place: no zero-point check
-        b.SetStatus(2);  // not evaluated cleanly: no speed check
+        b.SetStatus(2);               // not evaluated cleanly: no speed check
         b.m_nFlags = flags;
         b.m_Start = CVektor(1834.5, 0.0, 0.0);
         ASSERT_TRUE(e.AufMaschineAnwenden(&machine_)) << flags;

@@ -25,7 +25,10 @@ class FailingElement : public CElementLeereintrag {
     bool AufMaschineAnwenden(CMachine*) override { return false; }
 };
 IMPLEMENT_DYNCREATE(FailingElement, CElementLeereintrag)
-void FailingElement::CopyElement(const FailingElement& o) { CElementLeereintrag::CopyElement(o); }
+void FailingElement::CopyElement(const FailingElement& o)
+{
+    CElementLeereintrag::CopyElement(o);
+}
 
 CMachine* const kAnyMachine = reinterpret_cast<CMachine*>(0x10);
 
@@ -104,8 +107,7 @@ TEST(NcBlocks, UnsafeOrUnwritableElementsFailWithoutText)
     CElementSyncPunkt sync;
     CElementAnfahrweg approach;
     CElementWerkzeugwechsel toolChange;
-    for (CElementBase* e :
-         std::initializer_list<CElementBase*>{&speed, &table, &sync, &approach, &toolChange}) {
+    for (CElementBase* e : std::initializer_list<CElementBase*>{&speed, &table, &sync, &approach, &toolChange}) {
         ok = true;
         EXPECT_EQ(Blocks(*e, &ok), "");
         EXPECT_FALSE(ok);

@@ -45,8 +45,7 @@ TEST(ElementTimes, SwivelCountsOnlyAxesSetOnBothSides)
     EXPECT_TRUE(SwivelTimeOf(s, CSchwenkwinkel(), CSchwenkwinkel(0, 0, 0), t));
     EXPECT_EQ(t, 0.0);
     // A zero swivel speed of an axis that has to move: no value.
-    EXPECT_FALSE(SwivelTimeOf(Speeds(0, 0, 0, 0, 20, 30), CSchwenkwinkel(10, 0, 0),
-                              CSchwenkwinkel(0, 0, 0), t));
+    EXPECT_FALSE(SwivelTimeOf(Speeds(0, 0, 0, 0, 20, 30), CSchwenkwinkel(10, 0, 0), CSchwenkwinkel(0, 0, 0), t));
     EXPECT_EQ(t, 0.0);
 }
 

@@ -15,8 +15,8 @@ namespace nctest {
 // a clamp of collision width clampWidth at p meets the box when
 // p + clampWidth > min.x and p < max.x. Answers the stored region, null
 // when the entry has no part machining data.
-inline CBasisStoerbereich* GiveRegion(CBasisEintrag& entry, const CVektor& min, const CVektor& max,
-                                      double clampWidth, int status = CBasisStoerbereich::kKeineStoerung)
+inline CBasisStoerbereich* GiveRegion(CBasisEintrag& entry, const CVektor& min, const CVektor& max, double clampWidth,
+                                      int status = CBasisStoerbereich::kKeineStoerung)
 {
     auto region = std::make_unique<CBasisStoerbereich>();
     if (!region->Initialisieren(&entry, nullptr))

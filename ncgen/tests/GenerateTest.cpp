@@ -9,19 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include "collision/tests/DrillingEntry.h"
 #include "foundation/Helpers.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/Anschlag.h"
+#include "machine/MachineJobServices.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcProgram_Krv.h"
-#include "machine/MachineJobServices.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/tests/NcTestSupport.h"
-#include "collision/tests/DrillingEntry.h"
 
 namespace {
 
@@ -190,11 +190,11 @@ public:
     {
         auto variables = std::make_unique<CStoerkonturVariableArray>();
         const std::pair<const char*, double> all[] = {
-            {"SpannbockNullpunkt_Z", 50.0}, {"SpannbockNullpunkt_Y", 0.0}, {"Max_Z_Pos_Nierderhalter", 500.0},
-            {"X_Offset_Messanschlag", 0.0}, {"Y_Offset_Messanschlag", 0.0},
-            {"Z_Offset_Messanschlag", 0.0}, {"OffsetFestanschlagAnfang", 5.0}, {"Spindelversatz_X", 0.0},
-            {"Spindelversatz_Y", 0.0}, {"Spindelversatz_Z", 0.0}, {"Schwenkversatz_X", 0.0},
-            {"Schwenkversatz_Y", 0.0}, {"Schwenkversatz_Z", 0.0}};
+            {"SpannbockNullpunkt_Z", 50.0},    {"SpannbockNullpunkt_Y", 0.0},  {"Max_Z_Pos_Nierderhalter", 500.0},
+            {"X_Offset_Messanschlag", 0.0},    {"Y_Offset_Messanschlag", 0.0}, {"Z_Offset_Messanschlag", 0.0},
+            {"OffsetFestanschlagAnfang", 5.0}, {"Spindelversatz_X", 0.0},      {"Spindelversatz_Y", 0.0},
+            {"Spindelversatz_Z", 0.0},         {"Schwenkversatz_X", 0.0},      {"Schwenkversatz_Y", 0.0},
+            {"Schwenkversatz_Z", 0.0}};
         for (const auto& [name, value] : all)
             if (without != name)
                 variables->Add(name, value);
@@ -278,32 +278,44 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
     struct Case {
         const char* what;
         std::function<void(Generation&)> breakIt;
-        int error;           // error number in the program's record, 0 none
-        bool messageBox;     // a message box was asked for
+        int error;        // error number in the program's record, 0 none
+        bool messageBox;  // a message box was asked for
     };
     const Case cases[] = {
         {"swivel offsets not valid", [](Generation&) { g_plc.swivelOffsetsValid = false; }, 0, true},
-        {"part count reached", [](Generation&) { g_counts["BG000001.001"] = {4, 4}; }, 0, false},
-        {"measuring stop variable missing", [](Generation& t) { t.SetVariables("Y_Offset_Messanschlag"); },
-         3002, false},
+        {"part count reached",
+         [](Generation&) {
+             g_counts["BG000001.001"] = {4, 4};
+         },
+         0, false},
+        {"measuring stop variable missing", [](Generation& t) { t.SetVariables("Y_Offset_Messanschlag"); }, 3002,
+         false},
         {"clamp zero Z missing", [](Generation& t) { t.SetVariables("SpannbockNullpunkt_Z"); }, 3002, false},
         {"zero-point register used twice", [](Generation& t) { t.AddPlace(1600.0, 4); }, 0, true},
-        {"nine places", [](Generation& t) { for (int i = 0; i < 8; ++i) t.AddPlace(1500.0 + 10 * i, 10 + i); },
+        {"nine places",
+         [](Generation& t) {
+             for (int i = 0; i < 8; ++i)
+                 t.AddPlace(1500.0 + 10 * i, 10 + i);
+         },
          3002, false},
         {"no workflow data", [](Generation& t) { t.place_->m_pWorkflowData.reset(); }, 0, false},
         {"unit without tool", [](Generation& t) { t.unit_->m_bWerkzeugGeladen = false; }, 3002, false},
-        {"machining without spindle contour", [](Generation& t) {
+        {"machining without spindle contour",
+         [](Generation& t) {
              auto* data = dynamic_cast<CWorkflowData*>(t.place_->m_pWorkflowData.get());
              CElementBasisEintrag* e = nullptr;
              data->GetChannel(3)->GetElement(0, 0)->GetElementBasisEintrag(e);
              e->m_BasisEintrag.SetSpindelkontur(nullptr);
-         }, 16002, false},
-        {"clamp plan outside the clamps", [](Generation& t) {
+         },
+         16002, false},
+        {"clamp plan outside the clamps",
+         [](Generation& t) {
              auto* data = dynamic_cast<CWorkflowData*>(t.place_->m_pWorkflowData.get());
              CElementSpanneinheit* e = nullptr;
              data->GetChannel(1)->GetElement(0, 0)->GetElementSpanneinheit(e);
              e->m_Daten[0].m_nIndex = 7;
-         }, 0, false},
+         },
+         0, false},
     };
     for (const Case& c : cases) {
         // A fresh machine, manager and folder for every case.

@@ -65,9 +65,8 @@ TEST_F(MachineBlocksKrv, ClampPositioningMovesFromTheCurrentPosition)
     b.m_nIndex = 2;
     b.m_dPosition = 1400.25;
     e.m_Daten = {a, b};
-    EXPECT_EQ(Lines(e, &machine_),
-              "N30 G53 G0 D0 X=512.500\nN32 R521=1\nN34 R520=652.500\nN36 L POSVICE.CSH\n"
-              "N38 G53 G0 D0 X=1512.500\nN40 R521=3\nN42 R520=1412.750\nN44 L POSVICE.CSH\n");
+    EXPECT_EQ(Lines(e, &machine_), "N30 G53 G0 D0 X=512.500\nN32 R521=1\nN34 R520=652.500\nN36 L POSVICE.CSH\n"
+                                   "N38 G53 G0 D0 X=1512.500\nN40 R521=3\nN42 R520=1412.750\nN44 L POSVICE.CSH\n");
 
     // A clamp index outside the machine's clamps writes nothing and fails.
     bool ok = true;
@@ -95,9 +94,8 @@ TEST_F(MachineBlocksKrv, HeadSwivel)
     e.m_bTeilekoordinaten = 0;
     e.m_Zielposition = CVektor(100.0, CVektor::kUndefiniert, -5.5);
     // Tool box insertion (10, -20, -100 - 150).
-    const std::string frame =
-        "N30 R392=-10.000\nN32 R393=20.000\nN34 R394=250.000\nN36 G304 CNC\n"
-        "N38 G59 X=R392+R662 Y=R393 Z=R394\nN40 G304 CNC\n";
+    const std::string frame = "N30 R392=-10.000\nN32 R393=20.000\nN34 R394=250.000\nN36 G304 CNC\n"
+                              "N38 G59 X=R392+R662 Y=R393 Z=R394\nN40 G304 CNC\n";
     struct Case {
         double a;
         const char* written;
@@ -129,10 +127,9 @@ TEST_F(MachineBlocksKrv, ToolChange)
     CElementWerkzeugwechsel_Krv e;
     e.m_Werkzeugplatz = Place(3);
     unit_->m_bWerkzeugSeite = false;
-    EXPECT_EQ(Lines(e, &machine_),
-              "N30 R611=3\nN32 R507=150.000\nN34 R508=8.000\nN36 L CAMBIOUT.CSH\n"
-              "N38 G304 CNC\nN40 R392=-10.000\nN42 R393=20.000\nN44 R394=250.000\n"
-              "N46 G59 X=R392 Y=R393 Z=R394\nN48 G304 CNC\n");
+    EXPECT_EQ(Lines(e, &machine_), "N30 R611=3\nN32 R507=150.000\nN34 R508=8.000\nN36 L CAMBIOUT.CSH\n"
+                                   "N38 G304 CNC\nN40 R392=-10.000\nN42 R393=20.000\nN44 R394=250.000\n"
+                                   "N46 G59 X=R392 Y=R393 Z=R394\nN48 G304 CNC\n");
     // The machine's own unit is not changed by writing.
     EXPECT_FALSE(unit_->IsToolLoaded());
 
@@ -146,29 +143,24 @@ TEST_F(MachineBlocksKrv, ToolChange)
 TEST_F(MachineBlocksKrv, MachiningEntryMotionBlocks)
 {
     // X, Y, Z twice: two straight moves; an absolute X takes the unit offset (0 here).
-    auto e = Entry({Nc(1001, 2500.0), Nc(1005, 10.0, 20), Nc(1006, 20.0), Nc(1007, -3.0),
-                    Nc(1005, 11.0), Nc(1006, 21.0), Nc(1007, -4.0), Nc(300, 1.23456)});
-    EXPECT_EQ(Lines(e, &machine_),
-              "N30 R500=20\nN32 $M07\nN34 F2500.0\nN36 G01 X10.000 Y20.000 Z-3.000\n"
-              "N38 G01 X11.000 Y21.000 Z-4.000\nN40 R300=1.235\nN42 $M09\n\n");
+    auto e = Entry({Nc(1001, 2500.0), Nc(1005, 10.0, 20), Nc(1006, 20.0), Nc(1007, -3.0), Nc(1005, 11.0),
+                    Nc(1006, 21.0), Nc(1007, -4.0), Nc(300, 1.23456)});
+    EXPECT_EQ(Lines(e, &machine_), "N30 R500=20\nN32 $M07\nN34 F2500.0\nN36 G01 X10.000 Y20.000 Z-3.000\n"
+                                   "N38 G01 X11.000 Y21.000 Z-4.000\nN40 R300=1.235\nN42 $M09\n\n");
 
     // An XY arc with direction 0 on side 1, not mirrored: G03; on side 2: G02.
-    std::vector<CParameterEintrag> arc = {Nc(1008, 5.0), Nc(1009, 0.0), Nc(1012, 10.0),
-                                          Nc(1013, 0.0), Nc(1011, 0.0)};
+    std::vector<CParameterEintrag> arc = {Nc(1008, 5.0), Nc(1009, 0.0), Nc(1012, 10.0), Nc(1013, 0.0), Nc(1011, 0.0)};
     auto side1 = Entry(arc, 1);
-    EXPECT_EQ(Lines(side1, &machine_),
-              "N30 R500=20\nN32 $M07\nN34 G03 I5.000 J0.000 X10.000 Y0.000\nN36 $M09\n\n");
+    EXPECT_EQ(Lines(side1, &machine_), "N30 R500=20\nN32 $M07\nN34 G03 I5.000 J0.000 X10.000 Y0.000\nN36 $M09\n\n");
     auto side2 = Entry(arc, 2);
-    EXPECT_EQ(Lines(side2, &machine_),
-              "N30 R500=20\nN32 $M07\nN34 G02 I5.000 J0.000 X10.000 Y0.000\nN36 $M09\n\n");
+    EXPECT_EQ(Lines(side2, &machine_), "N30 R500=20\nN32 $M07\nN34 G02 I5.000 J0.000 X10.000 Y0.000\nN36 $M09\n\n");
 }
 
 TEST_F(MachineBlocksKrv, MachiningEntryErrorsAndPlane)
 {
     // X given twice before use: error 15003 and the second X counts.
     auto twice = Entry({Nc(1005, 1.0), Nc(1005, 2.0), Nc(1006, 3.0), Nc(1007, 4.0)});
-    EXPECT_EQ(Lines(twice, &machine_),
-              "N30 R500=20\nN32 $M07\nN34 G01 X2.000 Y3.000 Z4.000\nN36 $M09\n\n");
+    EXPECT_EQ(Lines(twice, &machine_), "N30 R500=20\nN32 $M07\nN34 G01 X2.000 Y3.000 Z4.000\nN36 $M09\n\n");
     EXPECT_EQ(PostedErrors(), "15003/71\n");
     window_.Clear();
 
@@ -200,10 +192,9 @@ TEST_F(MachineBlocksKrv, MachiningEntrySubprogramCall)
     e.m_BasisEintrag.m_Richtung = CVektor(0.0, 0.0, -1.0);
     e.m_BasisEintrag.m_Referenz = CVektor(1.0, 0.0, 0.0);
     *e.m_BasisEintrag.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = "BOHR_1.SPF";
-    EXPECT_EQ(Lines(e, &machine_),
-              "N30 R500=20\nN32 $M07\nN34 R1=4.000\nN36 R395=0.00\nN38 R396=0.00\nN40 R397=0.00\n"
-              "N42 R621=1\nN44 <ANR=R395>\nN46 <AN2=R396>\nN48 <AN3=R397>\nN50 L DRTXYZ\n"
-              "N52 L BOHR_1.SPF\nN54 <DTC:OFF>\nN56 R621=0\nN58 $M09\n\n");
+    EXPECT_EQ(Lines(e, &machine_), "N30 R500=20\nN32 $M07\nN34 R1=4.000\nN36 R395=0.00\nN38 R396=0.00\nN40 R397=0.00\n"
+                                   "N42 R621=1\nN44 <ANR=R395>\nN46 <AN2=R396>\nN48 <AN3=R397>\nN50 L DRTXYZ\n"
+                                   "N52 L BOHR_1.SPF\nN54 <DTC:OFF>\nN56 R621=0\nN58 $M09\n\n");
 
     // A name from a script that would start another block is refused whole.
     for (const char* bad : {"BOHR\nL EVIL", "A B", "../X"}) {

@@ -29,9 +29,9 @@ class NcFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("krv_nc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::temp_directory_path() / ("krv_nc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -157,8 +157,8 @@ TEST(NcHeader, HoldDownHeightFallsBackAndIsLimited)
         double zSafety, maxKoll, offset;
         const char* r501;
     } cases[] = {
-        {120.0, 300.0, 100.0, 50.0, "N28 R501=185.000\t\r\n"},  // limited to the clamp maximum
-        {80.0, 300.0, 100.0, 50.0, "N28 R501=165.000\t\r\n"},   // hold-down height
+        {120.0, 300.0, 100.0, 50.0, "N28 R501=185.000\t\r\n"},        // limited to the clamp maximum
+        {80.0, 300.0, 100.0, 50.0, "N28 R501=165.000\t\r\n"},         // hold-down height
         {std::nullopt, 60.0, 100.0, 50.0, "N28 R501=145.000\t\r\n"},  // safety height
         {0.0004, 300.0, 100.0, 0.0, "N28 R501=35.000\t\r\n"},
         {0.0006, 300.0, 100.0, 0.0, "N28 R501=35.001\t\r\n"},

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -51,8 +51,19 @@ TEST(NcWriter, FormattingAgreesWithCLibraryPrintf)
 {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> wide(-1e6, 1e6);
-    std::vector<double> values = {0.0,     -0.0,   0.0005,  0.0015, 2.0005,  -2.0005, 1e15 + 0.5,
-                                  1e20,    -1e300, 123.4565, 0.1,   1234.5678, 1e-9,
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.0005,
+                                  0.0015,
+                                  2.0005,
+                                  -2.0005,
+                                  1e15 + 0.5,
+                                  1e20,
+                                  -1e300,
+                                  123.4565,
+                                  0.1,
+                                  1234.5678,
+                                  1e-9,
                                   std::numeric_limits<double>::quiet_NaN(),
                                   std::numeric_limits<double>::infinity()};
     for (int i = 0; i < 2000; ++i)
@@ -69,11 +80,9 @@ TEST(NcWriter, FormattingAgreesWithCLibraryPrintf)
     for (long v : {0L, -1L, 2147483647L, -2147483648L, 9223372036854775807L}) {
         CNcFile file;
         int32_t n = 0;
-        WriteNcLine(file, n, "S%ld $M03 %d %u %s %%", v, static_cast<int>(v), static_cast<unsigned>(v),
-                    "a\nb");
+        WriteNcLine(file, n, "S%ld $M03 %d %u %s %%", v, static_cast<int>(v), static_cast<unsigned>(v), "a\nb");
         ASSERT_EQ(file.Bytes(), "N2 " +
-                                    krv::Format("S%ld $M03 %d %u ", v, static_cast<int>(v),
-                                                static_cast<unsigned>(v)) +
+                                    krv::Format("S%ld $M03 %d %u ", v, static_cast<int>(v), static_cast<unsigned>(v)) +
                                     "a\t\r\nb %\t\r\n");
     }
 }
@@ -95,8 +104,8 @@ TEST(NcWriter, FixedPointRoundsAsPrintfOverTheWholeRange)
         values.push_back(std::nextafter(static_cast<double>(random() % 100000) / 1000.0 + 0.0005, i % 2 ? 1e9 : -1e9));
     }
     values.insert(values.end(), {999999999999.9995, 1e12, -1e12, 4.9e-324, -0.0, 0.5, 1.5, 2.5, -0.5});
-    const NcFormat<double> formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.6f", "%.7f",
-                                        "%09.3f", "%-9.2f|", "%+.3f", "% .1f", "%+08.2f"};
+    const NcFormat<double> formats[] = {"%.0f", "%.1f",   "%.2f",    "%.3f",  "%.4f",  "%.6f",
+                                        "%.7f", "%09.3f", "%-9.2f|", "%+.3f", "% .1f", "%+08.2f"};
     for (double v : values) {
         for (const NcFormat<double>& format : formats) {
             CNcFile file;

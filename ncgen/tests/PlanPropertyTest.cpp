@@ -94,8 +94,7 @@ protected:
             for (const CBasisEintrag* entry : entries)
                 for (const auto& [k, p] : range) {
                     const CBasisStoerbereich& box = *entry->GetStoerbereiche().front();
-                    const double overlap = std::min(box.m_PunktOben.x, p + X + V) -
-                                           std::max(box.m_PunktUnten.x, p - V);
+                    const double overlap = std::min(box.m_PunktOben.x, p + X + V) - std::max(box.m_PunktUnten.x, p - V);
                     EXPECT_LE(overlap, 0.05 + 1e-9) << seed << " group " << g << " clamp " << k;
                 }
         }
@@ -113,7 +112,9 @@ TEST_F(PlanPropertyTest, AcceptedPlansKeepTheClampingRules)
         TearDown();
         SetUp();
         std::mt19937 random(seed);
-        auto uniform = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+        auto uniform = [&random](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(random);
+        };
         GeneratedPart part;
         part.x0 = uniform(300.0, 700.0);
         part.length = uniform(800.0, 3200.0);

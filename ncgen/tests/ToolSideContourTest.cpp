@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
-#include "machine/SaveMachine.h"
 #include "ncgen/ToolSideContour.h"
 #include "ncgen/tests/NcTestSupport.h"
 
@@ -85,8 +85,7 @@ protected:
         return points;
     }
 
-    static void ExpectPoints(const std::vector<CVektor>& actual, const std::vector<CVektor>& expected,
-                             const char* what)
+    static void ExpectPoints(const std::vector<CVektor>& actual, const std::vector<CVektor>& expected, const char* what)
     {
         ASSERT_EQ(actual.size(), expected.size()) << what;
         for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -109,8 +108,8 @@ TEST_F(ToolSideContour, CircleRectangleAndSlotCorners)
                   View(94, 20, 42), View(100, 26, 42), View(106, 20, 42)},
                  "circle");
     // A circle no larger than the tool: the centre at the surface and at the depth.
-    ExpectPoints(Contour(Entry(1, 0, 0, 50.0), Element(2, {100, 20, 0, 4, 8})),
-                 {View(100, 20, 50), View(100, 20, 42)}, "circle as large as the tool");
+    ExpectPoints(Contour(Entry(1, 0, 0, 50.0), Element(2, {100, 20, 0, 4, 8})), {View(100, 20, 50), View(100, 20, 42)},
+                 "circle as large as the tool");
 
     // Slot and rectangle 20 x 10, depth 5: X = 10 - 4, Y = 5 - 4. The slot
     // lists its depth points --, -+, +-, ++, the rectangle --, -+, ++, +-.
@@ -137,8 +136,8 @@ TEST_F(ToolSideContour, ArcGroovesFollowTheQuartersBetweenTheirAngles)
     };
     std::vector<CVektor> expected;
     for (double z : {0.0, -5.0})
-        for (auto [r, a] : {std::pair{56.0, 30.0}, {56.0, 90.0}, {56.0, 130.0}, {44.0, 130.0}, {44.0, 90.0},
-                            {44.0, 30.0}})
+        for (auto [r, a] :
+             {std::pair{56.0, 30.0}, {56.0, 90.0}, {56.0, 130.0}, {44.0, 130.0}, {44.0, 90.0}, {44.0, 30.0}})
             expected.push_back(polar(r, a, z));
     ExpectPoints(Contour(Entry(1), Element(6, {0, 0, 0, 50, 20, 30, 100, 5})), expected, "start 30, sweep 100");
     ExpectPoints(Contour(Entry(1), Element(6, {0, 0, 0, 50, 20, 130, -100, 5})), expected, "start 130, sweep -100");
@@ -152,8 +151,7 @@ TEST_F(ToolSideContour, CountersinkAndLine)
 {
     SetTool(4.0, 10.0, 1.0);
     // Radius 5, depth 10, angle 90: k = 1, depth cut to 5, extra -1, so 4 deep.
-    ExpectPoints(Contour(Entry(1), Element(15, {0, 0, 0, 5, 10, 90})), {View(0, 0, 0), View(0, 0, -4)},
-                 "countersink");
+    ExpectPoints(Contour(Entry(1), Element(15, {0, 0, 0, 5, 10, 90})), {View(0, 0, 0), View(0, 0, -4)}, "countersink");
     ExpectPoints(Contour(Entry(1), Element(15, {0, 0, 0, 5, 10, 0})), {View(0, 0, 0), View(0, 0, -10)},
                  "countersink without angle");
 

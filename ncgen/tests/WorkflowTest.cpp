@@ -171,8 +171,7 @@ TEST_F(WorkflowPlanTest, OtherPlacesLimitsBecomeBoundaries)
         << job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
     for (const auto& [clamp, limit] : limits) {
         CSpannbockBereichsGrenze boundary(Part(first).GetName(), 0, 0.0);
-        EXPECT_TRUE(job.m_ReferenceClampLists[0][static_cast<std::size_t>(clamp)].ContainsMinGrenze(boundary))
-            << clamp;
+        EXPECT_TRUE(job.m_ReferenceClampLists[0][static_cast<std::size_t>(clamp)].ContainsMinGrenze(boundary)) << clamp;
         EXPECT_DOUBLE_EQ(boundary.m_dPosition, limit.second);
     }
 }

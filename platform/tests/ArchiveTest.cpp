@@ -16,7 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // "01 ff 7f" -> {0x01, 0xFF, 0x7F}; quoted text "'abc'" stands for its bytes.
-Bytes Hex(std::string_view text) {
+Bytes Hex(std::string_view text)
+{
     Bytes out;
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
@@ -24,7 +25,8 @@ Bytes Hex(std::string_view text) {
             ++i;
         } else if (c == '\'') {
             const std::size_t end = text.find('\'', i + 1);
-            for (std::size_t k = i + 1; k < end; ++k) out.push_back(static_cast<std::uint8_t>(text[k]));
+            for (std::size_t k = i + 1; k < end; ++k)
+                out.push_back(static_cast<std::uint8_t>(text[k]));
             i = end + 1;
         } else {
             out.push_back(static_cast<std::uint8_t>(std::stoul(std::string(text.substr(i, 2)), nullptr, 16)));
@@ -34,12 +36,14 @@ Bytes Hex(std::string_view text) {
     return out;
 }
 
-Bytes operator+(Bytes a, const Bytes& b) {
+Bytes operator+(Bytes a, const Bytes& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-Bytes Store(const std::function<void(CArchive&)>& write) {
+Bytes Store(const std::function<void(CArchive&)>& write)
+{
     CMemFile file;
     {
         CArchive ar(file, CArchive::store);
@@ -49,14 +53,16 @@ Bytes Store(const std::function<void(CArchive&)>& write) {
     return file.Detach();
 }
 
-void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read) {
+void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+{
     CMemFile file(bytes);
     CArchive ar(file, CArchive::load);
     read(ar);
 }
 
 // The cause of the CArchiveException that `read` throws on `bytes`, or none.
-CArchiveException::Cause LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read) {
+CArchiveException::Cause LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+{
     try {
         Load(bytes, read);
     } catch (const CArchiveException& e) {
@@ -72,7 +78,8 @@ class CArTestPoint : public CObject {
 public:
     CArTestPoint() = default;
     CArTestPoint(std::int32_t x, std::int32_t y) : m_x(x), m_y(y) {}
-    void Serialize(CArchive& ar) override {
+    void Serialize(CArchive& ar) override
+    {
         if (ar.IsStoring())
             ar << m_x << m_y;
         else
@@ -86,7 +93,8 @@ class CArTestPoint3 : public CArTestPoint {
 public:
     CArTestPoint3() = default;
     CArTestPoint3(std::int32_t x, std::int32_t y, std::int32_t z) : CArTestPoint(x, y), m_z(z) {}
-    void Serialize(CArchive& ar) override {
+    void Serialize(CArchive& ar) override
+    {
         CArTestPoint::Serialize(ar);
         if (ar.IsStoring())
             ar << m_z;
@@ -100,7 +108,8 @@ public:
 class CArTestNode : public CObject {
     DECLARE_SERIAL(CArTestNode)
 public:
-    void Serialize(CArchive& ar) override {
+    void Serialize(CArchive& ar) override
+    {
         if (ar.IsStoring()) {
             ar << m_value << m_child;
             ar.WriteObject(m_parent);
@@ -118,13 +127,15 @@ public:
 class CArTestVersioned : public CObject {
     DECLARE_SERIAL(CArTestVersioned)
 public:
-    void Serialize(CArchive& ar) override {
+    void Serialize(CArchive& ar) override
+    {
         if (ar.IsStoring()) {
             ar << m_a << m_b;
         } else {
             m_loadedSchema = ar.GetObjectSchema();
             ar >> m_a;
-            if (m_loadedSchema >= 2) ar >> m_b;
+            if (m_loadedSchema >= 2)
+                ar >> m_b;
         }
     }
     std::int16_t m_a = 0, m_b = -1;
@@ -160,41 +171,69 @@ const Bytes kNodeClass = Hex("ff ff 01 00 0b 00 'CArTestNode'");
 
 // ---- numbers -------------------------------------------------------------------------------
 
-TEST(ArchiveTest, NumbersAreLittleEndianInTheirWidth) {
-    const Bytes golden = Hex(
-        "12 | 80 | fe ff | ef be | fe ff ff ff | 78 56 34 12 | f8 ff ff ff ff ff ff ff |"
-        "08 07 06 05 04 03 02 01 | 01 | 00 | 00 00 80 3f | 00 00 00 00 00 00 f0 3f |"
-        "00 00 00 00 00 00 04 c0 | 41");
+TEST(ArchiveTest, NumbersAreLittleEndianInTheirWidth)
+{
+    const Bytes golden = Hex("12 | 80 | fe ff | ef be | fe ff ff ff | 78 56 34 12 | f8 ff ff ff ff ff ff ff |"
+                             "08 07 06 05 04 03 02 01 | 01 | 00 | 00 00 80 3f | 00 00 00 00 00 00 f0 3f |"
+                             "00 00 00 00 00 00 04 c0 | 41");
     const Bytes stored = Store([](CArchive& ar) {
-        ar << std::uint8_t{0x12} << std::int8_t{-128} << std::int16_t{-2} << std::uint16_t{0xBEEF}
-           << std::int32_t{-2} << std::uint32_t{0x12345678} << std::int64_t{-8} << std::uint64_t{0x0102030405060708}
-           << true << false << 1.0f << 1.0 << -2.5 << 'A';
+        ar << std::uint8_t{0x12} << std::int8_t{-128} << std::int16_t{-2} << std::uint16_t{0xBEEF} << std::int32_t{-2}
+           << std::uint32_t{0x12345678} << std::int64_t{-8} << std::uint64_t{0x0102030405060708} << true << false
+           << 1.0f << 1.0 << -2.5 << 'A';
     });
     EXPECT_EQ(stored, golden);
 
     Load(golden, [](CArchive& ar) {
-        std::uint8_t u8; std::int8_t i8; std::int16_t i16; std::uint16_t u16; std::int32_t i32; std::uint32_t u32;
-        std::int64_t i64; std::uint64_t u64; bool t, f; float fl; double d1, d2; char c;
+        std::uint8_t u8;
+        std::int8_t i8;
+        std::int16_t i16;
+        std::uint16_t u16;
+        std::int32_t i32;
+        std::uint32_t u32;
+        std::int64_t i64;
+        std::uint64_t u64;
+        bool t, f;
+        float fl;
+        double d1, d2;
+        char c;
         ar >> u8 >> i8 >> i16 >> u16 >> i32 >> u32 >> i64 >> u64 >> t >> f >> fl >> d1 >> d2 >> c;
-        EXPECT_EQ(u8, 0x12); EXPECT_EQ(i8, -128); EXPECT_EQ(i16, -2); EXPECT_EQ(u16, 0xBEEF);
-        EXPECT_EQ(i32, -2); EXPECT_EQ(u32, 0x12345678u); EXPECT_EQ(i64, -8); EXPECT_EQ(u64, 0x0102030405060708u);
-        EXPECT_TRUE(t); EXPECT_FALSE(f); EXPECT_EQ(fl, 1.0f); EXPECT_EQ(d1, 1.0); EXPECT_EQ(d2, -2.5); EXPECT_EQ(c, 'A');
+        EXPECT_EQ(u8, 0x12);
+        EXPECT_EQ(i8, -128);
+        EXPECT_EQ(i16, -2);
+        EXPECT_EQ(u16, 0xBEEF);
+        EXPECT_EQ(i32, -2);
+        EXPECT_EQ(u32, 0x12345678u);
+        EXPECT_EQ(i64, -8);
+        EXPECT_EQ(u64, 0x0102030405060708u);
+        EXPECT_TRUE(t);
+        EXPECT_FALSE(f);
+        EXPECT_EQ(fl, 1.0f);
+        EXPECT_EQ(d1, 1.0);
+        EXPECT_EQ(d2, -2.5);
+        EXPECT_EQ(c, 'A');
         EXPECT_TRUE(ar.IsAtEnd());
     });
 }
 
-TEST(ArchiveTest, AnyNonZeroByteReadsAsTrue) {
+TEST(ArchiveTest, AnyNonZeroByteReadsAsTrue)
+{
     Load(Hex("02 ff 00"), [](CArchive& ar) {
         bool a = false, b = false, c = true;
         ar >> a >> b >> c;
-        EXPECT_TRUE(a); EXPECT_TRUE(b); EXPECT_FALSE(c);
+        EXPECT_TRUE(a);
+        EXPECT_TRUE(b);
+        EXPECT_FALSE(c);
     });
 }
 
 // ---- counts --------------------------------------------------------------------------------
 
-TEST(ArchiveTest, CountFormsAtTheirBoundaries) {
-    const struct { std::uint64_t count; const char* hex; } cases[] = {
+TEST(ArchiveTest, CountFormsAtTheirBoundaries)
+{
+    const struct {
+        std::uint64_t count;
+        const char* hex;
+    } cases[] = {
         {0, "00 00"},
         {1, "01 00"},
         {0xFFFE, "fe ff"},
@@ -211,7 +250,8 @@ TEST(ArchiveTest, CountFormsAtTheirBoundaries) {
     }
 }
 
-TEST(ArchiveTest, CountLargerThanTheBytesLeftIsRejected) {
+TEST(ArchiveTest, CountLargerThanTheBytesLeftIsRejected)
+{
     // 3 items of at least 1 byte need 3 bytes; 2 are there.
     EXPECT_EQ(LoadCause(Hex("03 00 aa bb"), [](CArchive& ar) { ar.ReadCount(); }), CArchiveException::endOfFile);
     EXPECT_EQ(LoadCause(Hex("02 00 aa bb"), [](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), 2u); }),
@@ -228,8 +268,12 @@ TEST(ArchiveTest, CountLargerThanTheBytesLeftIsRejected) {
 
 // ---- strings -------------------------------------------------------------------------------
 
-TEST(ArchiveTest, StringLengthFormsAtTheirBoundaries) {
-    const struct { std::size_t length; const char* prefix; } cases[] = {
+TEST(ArchiveTest, StringLengthFormsAtTheirBoundaries)
+{
+    const struct {
+        std::size_t length;
+        const char* prefix;
+    } cases[] = {
         {0, "00"},
         {3, "03"},
         {254, "fe"},
@@ -243,7 +287,8 @@ TEST(ArchiveTest, StringLengthFormsAtTheirBoundaries) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         std::string text(c.length, 'x');
-        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>('a' + i % 26);
         const Bytes golden = Hex(c.prefix) + Bytes(text.begin(), text.end());
         EXPECT_EQ(Store([&](CArchive& ar) { ar << text; }), golden);
         Load(golden, [&](CArchive& ar) {
@@ -253,7 +298,8 @@ TEST(ArchiveTest, StringLengthFormsAtTheirBoundaries) {
     }
 }
 
-TEST(ArchiveTest, StringsKeepWindows1252Bytes) {
+TEST(ArchiveTest, StringsKeepWindows1252Bytes)
+{
     const Bytes golden = Hex("05 4c e4 6e 67 65 | 02 80 ff | 00");
     EXPECT_EQ(Store([](CArchive& ar) { ar << "L\xE4nge" << std::string("\x80\xFF") << std::string_view(); }), golden);
     Load(golden, [](CArchive& ar) {
@@ -265,13 +311,17 @@ TEST(ArchiveTest, StringsKeepWindows1252Bytes) {
     });
 }
 
-TEST(ArchiveTest, UnicodeStringsAreReadAsWindows1252) {
-    const struct { const char* hex; std::string expected; } cases[] = {
+TEST(ArchiveTest, UnicodeStringsAreReadAsWindows1252)
+{
+    const struct {
+        const char* hex;
+        std::string expected;
+    } cases[] = {
         {"ff fe ff | 00", ""},
-        {"ff fe ff | 03 | 41 00 e4 00 ac 20", "A\xE4\x80"},       // A, a-umlaut, euro sign
-        {"ff fe ff | 02 | 1e 20 78 01", "\x84\x9F"},              // low quote, Y-diaeresis
-        {"ff fe ff | 05 | 2d 4e 3d d8 00 de 00 d8 41 00", "???A"}, // CJK, surrogate pair, lone surrogate
-        {"ff fe ff | 02 | 81 00 80 00", "\x81?"},                 // undefined 0x81 maps, U+0080 does not
+        {"ff fe ff | 03 | 41 00 e4 00 ac 20", "A\xE4\x80"},         // A, a-umlaut, euro sign
+        {"ff fe ff | 02 | 1e 20 78 01", "\x84\x9F"},                // low quote, Y-diaeresis
+        {"ff fe ff | 05 | 2d 4e 3d d8 00 de 00 d8 41 00", "???A"},  // CJK, surrogate pair, lone surrogate
+        {"ff fe ff | 02 | 81 00 80 00", "\x81?"},                   // undefined 0x81 maps, U+0080 does not
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -284,20 +334,23 @@ TEST(ArchiveTest, UnicodeStringsAreReadAsWindows1252) {
     Bytes wordForm = Hex("ff fe ff | ff | 00 01");
     Bytes dwordForm = Hex("ff fe ff | ff | ff ff | 00 01 00 00");
     for (int i = 0; i < 256; ++i) {
-        wordForm.push_back('z'); wordForm.push_back(0);
-        dwordForm.push_back('z'); dwordForm.push_back(0);
+        wordForm.push_back('z');
+        wordForm.push_back(0);
+        dwordForm.push_back('z');
+        dwordForm.push_back(0);
     }
     Load(wordForm, [](CArchive& ar) { EXPECT_EQ(ar.ReadString(), std::string(256, 'z')); });
     Load(dwordForm, [](CArchive& ar) { EXPECT_EQ(ar.ReadString(), std::string(256, 'z')); });
 }
 
-TEST(ArchiveTest, StringLongerThanTheArchiveIsRejected) {
+TEST(ArchiveTest, StringLongerThanTheArchiveIsRejected)
+{
     const char* cases[] = {
-        "05 41 42",                  // 5 bytes announced, 2 there
-        "ff ff ff ff ff ff 7f 41",   // DWORD length 0x7FFFFFFF
+        "05 41 42",                                         // 5 bytes announced, 2 there
+        "ff ff ff ff ff ff 7f 41",                          // DWORD length 0x7FFFFFFF
         "ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff 41",  // QWORD length
-        "ff fe ff 02 41 00 42",      // 2 UTF-16 units, 3 bytes
-        "ff",                        // length cut off
+        "ff fe ff 02 41 00 42",                             // 2 UTF-16 units, 3 bytes
+        "ff",                                               // length cut off
     };
     for (const char* hex : cases) {
         SCOPED_TRACE(hex);
@@ -307,28 +360,32 @@ TEST(ArchiveTest, StringLongerThanTheArchiveIsRejected) {
 
 // ---- objects -------------------------------------------------------------------------------
 
-TEST(ArchiveTest, ObjectTagsNewClassClassReferenceObjectReferenceAndNull) {
+TEST(ArchiveTest, ObjectTagsNewClassClassReferenceObjectReferenceAndNull)
+{
     CArTestPoint p1(1, 2), p2(3, 4);
     // Indexes: class CArTestPoint = 1, p1 = 2, p2 = 3.
     const Bytes golden = kPointClass + Hex("01 00 00 00 02 00 00 00") +  // p1: new class + data
-                         Hex("01 80 | 03 00 00 00 04 00 00 00") +       // p2: class reference 1
-                         Hex("02 00") +                                 // p1 again: object 2
-                         Hex("00 00");                                  // null
+                         Hex("01 80 | 03 00 00 00 04 00 00 00") +        // p2: class reference 1
+                         Hex("02 00") +                                  // p1 again: object 2
+                         Hex("00 00");                                   // null
     EXPECT_EQ(Store([&](CArchive& ar) { ar << &p1 << &p2 << &p1 << nullptr; }), golden);
 
     Load(golden, [](CArchive& ar) {
         std::unique_ptr<CArTestPoint> a, b;
         ar >> a >> b;
         ASSERT_TRUE(a && b);
-        EXPECT_EQ(a->m_x, 1); EXPECT_EQ(a->m_y, 2);
-        EXPECT_EQ(b->m_x, 3); EXPECT_EQ(b->m_y, 4);
+        EXPECT_EQ(a->m_x, 1);
+        EXPECT_EQ(a->m_y, 2);
+        EXPECT_EQ(b->m_x, 3);
+        EXPECT_EQ(b->m_y, 4);
         EXPECT_EQ(ar.ReadObjectLink<CArTestPoint>(), a.get());  // the same object, not a copy
         EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CArTestPoint)), nullptr);
         EXPECT_TRUE(ar.IsAtEnd());
     });
 }
 
-TEST(ArchiveTest, CollectionOfObjectsWithNullAndDerivedClass) {
+TEST(ArchiveTest, CollectionOfObjectsWithNullAndDerivedClass)
+{
     std::vector<std::unique_ptr<CArTestPoint>> items;
     items.push_back(std::make_unique<CArTestPoint>(5, 6));
     items.push_back(nullptr);
@@ -352,7 +409,8 @@ TEST(ArchiveTest, CollectionOfObjectsWithNullAndDerivedClass) {
     EXPECT_EQ(loaded[3]->m_x, -1);
 }
 
-TEST(ArchiveTest, StringAndValueCollections) {
+TEST(ArchiveTest, StringAndValueCollections)
+{
     std::vector<std::string> names{"a", "", "\xE4"};
     std::vector<std::int16_t> values{1, -1};
     const Bytes golden = Hex("03 00 | 01 61 | 00 | 01 e4 | 02 00 | 01 00 ff ff");
@@ -371,16 +429,17 @@ TEST(ArchiveTest, StringAndValueCollections) {
     EXPECT_EQ(values2, values);
 }
 
-TEST(ArchiveTest, ObjectDataMayReferToItsOwnerBeforeTheOwnerIsComplete) {
+TEST(ArchiveTest, ObjectDataMayReferToItsOwnerBeforeTheOwnerIsComplete)
+{
     CArTestNode root;
     root.m_value = 7;
     root.m_child = std::make_unique<CArTestNode>();
     root.m_child->m_value = 8;
     root.m_child->m_parent = &root;
     // Indexes: class 1, root 2, child 3. The child's parent link is object 2.
-    const Bytes golden = kNodeClass + Hex("07 00 00 00") +                 // root
-                         Hex("01 80 | 08 00 00 00 | 00 00 | 02 00") +      // child, no child, parent root
-                         Hex("00 00");                                     // root has no parent
+    const Bytes golden = kNodeClass + Hex("07 00 00 00") +             // root
+                         Hex("01 80 | 08 00 00 00 | 00 00 | 02 00") +  // child, no child, parent root
+                         Hex("00 00");                                 // root has no parent
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&root); }), golden);
 
     Load(golden, [](CArchive& ar) {
@@ -393,19 +452,21 @@ TEST(ArchiveTest, ObjectDataMayReferToItsOwnerBeforeTheOwnerIsComplete) {
     });
 }
 
-TEST(ArchiveTest, BigIndexForm) {
+TEST(ArchiveTest, BigIndexForm)
+{
     // Class CArTestTag is index 1; objects 2 .. 0x7FFF; then CArTestOther is class 0x8000.
     std::vector<CArTestTag> tags(0x7FFE);
     CArTestOther o1, o2;
     const Bytes stored = Store([&](CArchive& ar) {
-        for (const auto& t : tags) ar << &t;
+        for (const auto& t : tags)
+            ar << &t;
         ar << &tags.front() << &tags.back() << &o1 << &o2 << &o2;
     });
-    const Bytes tail = Hex("02 00") +                            // first tag: small index
-                       Hex("ff 7f | ff 7f 00 00") +              // last tag: index 0x7FFF, big form
-                       Hex("ff ff 01 00 0c 00 'CArTestOther'") + // o1: new class 0x8000, o1 = 0x8001
-                       Hex("ff 7f | 00 80 00 80") +              // o2: class 0x8000 in big form, o2 = 0x8002
-                       Hex("ff 7f | 02 80 00 00");               // o2 again: object 0x8002
+    const Bytes tail = Hex("02 00") +                             // first tag: small index
+                       Hex("ff 7f | ff 7f 00 00") +               // last tag: index 0x7FFF, big form
+                       Hex("ff ff 01 00 0c 00 'CArTestOther'") +  // o1: new class 0x8000, o1 = 0x8001
+                       Hex("ff 7f | 00 80 00 80") +               // o2: class 0x8000 in big form, o2 = 0x8002
+                       Hex("ff 7f | 02 80 00 00");                // o2 again: object 0x8002
     ASSERT_GE(stored.size(), tail.size());
     EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(tail.size()), stored.end()), tail);
     // The first objects use the small forms.
@@ -413,7 +474,8 @@ TEST(ArchiveTest, BigIndexForm) {
 
     Load(stored, [&](CArchive& ar) {
         std::vector<std::unique_ptr<CArTestTag>> loaded;
-        for (std::size_t i = 0; i < tags.size(); ++i) loaded.push_back(ar.ReadObjectOwned<CArTestTag>());
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            loaded.push_back(ar.ReadObjectOwned<CArTestTag>());
         EXPECT_EQ(ar.ReadObjectLink<CArTestTag>(), loaded.front().get());
         EXPECT_EQ(ar.ReadObjectLink<CArTestTag>(), loaded.back().get());
         auto a = ar.ReadObjectOwned<CArTestOther>();
@@ -425,7 +487,8 @@ TEST(ArchiveTest, BigIndexForm) {
     });
 }
 
-TEST(ArchiveTest, VersionableSchemaReadsOldSchemaAndTellsTheObject) {
+TEST(ArchiveTest, VersionableSchemaReadsOldSchemaAndTellsTheObject)
+{
     CArTestVersioned v;
     v.m_a = 3;
     v.m_b = 4;
@@ -453,10 +516,15 @@ TEST(ArchiveTest, VersionableSchemaReadsOldSchemaAndTellsTheObject) {
 
 // ---- malformed archives --------------------------------------------------------------------
 
-TEST(ArchiveTest, MalformedObjectTagsGiveTheirCause) {
+TEST(ArchiveTest, MalformedObjectTagsGiveTheirCause)
+{
     using C = CArchiveException;
     const Bytes point = kPointClass + Hex("01 00 00 00 02 00 00 00");
-    const struct { const char* what; Bytes bytes; C::Cause cause; } cases[] = {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        C::Cause cause;
+    } cases[] = {
         {"object reference to nothing", Hex("05 00"), C::badIndex},
         {"class reference to nothing", Hex("05 80 00 00"), C::badIndex},
         {"class reference 0", Hex("00 80"), C::badIndex},
@@ -483,7 +551,8 @@ TEST(ArchiveTest, MalformedObjectTagsGiveTheirCause) {
     }
 }
 
-TEST(ArchiveTest, ObjectOfAnUnexpectedClassIsRejected) {
+TEST(ArchiveTest, ObjectOfAnUnexpectedClassIsRejected)
+{
     const Bytes point = kPointClass + Hex("01 00 00 00 02 00 00 00");
     EXPECT_EQ(LoadCause(point, [](CArchive& ar) { ar.ReadObjectOwned<CArTestNode>(); }), CArchiveException::badClass);
     EXPECT_EQ(LoadCause(point, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CArTestPoint3)); }),
@@ -508,7 +577,8 @@ TEST(ArchiveTest, ObjectOfAnUnexpectedClassIsRejected) {
               CArchiveException::badClass);
 }
 
-TEST(ArchiveTest, OwnershipOfReadObjectsIsNeverShared) {
+TEST(ArchiveTest, OwnershipOfReadObjectsIsNeverShared)
+{
     const Bytes point = kPointClass + Hex("01 00 00 00 02 00 00 00");
     // The same object twice in an owning list would have two owners.
     EXPECT_EQ(LoadCause(Hex("02 00") + point + Hex("02 00"),
@@ -522,15 +592,17 @@ TEST(ArchiveTest, OwnershipOfReadObjectsIsNeverShared) {
 }
 
 // A golden archive with every kind of entry: strings, counts, classes, back references, nesting.
-Bytes RichGolden() {
-    return Hex("ff 03 00 'abc' | 05 'hallo' | ff fe ff 02 41 00 42 00") +       // strings
-           Hex("03 00") + kPointClass + Hex("01 00 00 00 02 00 00 00") +         // list of 3
+Bytes RichGolden()
+{
+    return Hex("ff 03 00 'abc' | 05 'hallo' | ff fe ff 02 41 00 42 00") +  // strings
+           Hex("03 00") + kPointClass + Hex("01 00 00 00 02 00 00 00") +   // list of 3
            Hex("00 00") + kPoint3Class + Hex("07 00 00 00 08 00 00 00 09 00 00 00") + kNodeClass +
-           Hex("07 00 00 00 | 05 80 | 08 00 00 00 | 00 00 | 06 00 | 00 00") +    // node 6, child 7 -> 6
-           Hex("02 00 | 00 00 00 00 00 00 f0 3f");                               // link to point, double
+           Hex("07 00 00 00 | 05 80 | 08 00 00 00 | 00 00 | 06 00 | 00 00") +  // node 6, child 7 -> 6
+           Hex("02 00 | 00 00 00 00 00 00 f0 3f");                             // link to point, double
 }
 
-void ReadRich(CArchive& ar) {
+void ReadRich(CArchive& ar)
+{
     std::string a, b, c;
     ar >> a >> b >> c;
     std::vector<std::unique_ptr<CArTestPoint>> items;
@@ -549,7 +621,8 @@ void ReadRich(CArchive& ar) {
     EXPECT_TRUE(ar.IsAtEnd());
 }
 
-TEST(ArchiveTest, TruncationAtEveryByteThrowsArchiveException) {
+TEST(ArchiveTest, TruncationAtEveryByteThrowsArchiveException)
+{
     const Bytes golden = RichGolden();
     ASSERT_EQ(LoadCause(golden, ReadRich), CArchiveException::none);
     for (std::size_t n = 0; n < golden.size(); ++n) {
@@ -559,7 +632,8 @@ TEST(ArchiveTest, TruncationAtEveryByteThrowsArchiveException) {
     }
 }
 
-TEST(ArchiveTest, CorruptionAtEveryByteNeverCrashes) {
+TEST(ArchiveTest, CorruptionAtEveryByteNeverCrashes)
+{
     // Each byte flipped to a few hostile values: any failure must be a CArchiveException.
     const Bytes golden = RichGolden();
     for (std::size_t i = 0; i < golden.size(); ++i) {
@@ -581,14 +655,17 @@ TEST(ArchiveTest, CorruptionAtEveryByteNeverCrashes) {
     }
 }
 
-TEST(ArchiveTest, DeepNestingIsRejectedNotOverflowingTheStack) {
+TEST(ArchiveTest, DeepNestingIsRejectedNotOverflowingTheStack)
+{
     // Each node's child is a new node of the known class: 01 80 <value>, never ending.
     Bytes deep = kNodeClass + Hex("00 00 00 00");
-    for (int i = 0; i < CArchive::kMaxObjectDepth + 10; ++i) deep = deep + Hex("01 80 00 00 00 00");
+    for (int i = 0; i < CArchive::kMaxObjectDepth + 10; ++i)
+        deep = deep + Hex("01 80 00 00 00 00");
     EXPECT_EQ(LoadCause(deep, [](CArchive& ar) { ar.ReadObjectOwned<CArTestNode>(); }), CArchiveException::generic);
 }
 
-TEST(ArchiveTest, ModeAndStateErrors) {
+TEST(ArchiveTest, ModeAndStateErrors)
+{
     CMemFile file;
     CArchive store(file, CArchive::store);
     std::int32_t x = 0;
@@ -612,7 +689,8 @@ TEST(ArchiveTest, ModeAndStateErrors) {
     EXPECT_THROW(load.ReadExact(&x, 1), CArchiveException);
 }
 
-TEST(ArchiveTest, MapObjectGivesBothSidesTheSameIndex) {
+TEST(ArchiveTest, MapObjectGivesBothSidesTheSameIndex)
+{
     CArTestPoint doc(0, 0), p(1, 1);
     // doc is mapped (index 1) without being written; the point's class is 2, the point 3.
     const Bytes golden = Hex("01 00") + kPointClass + Hex("01 00 00 00 01 00 00 00 03 00");

@@ -48,10 +48,10 @@ TEST(CanvasMappingTest, IsotropicShrinksTheLargerUnit)
         Size expected;
     };
     const Case cases[] = {
-        {{200, 100}, {400, 400}, {400, 200}},   // x unit 2, y unit 4 -> y shrinks
-        {{100, 200}, {400, 400}, {200, 400}},   // x shrinks
-        {{100, 100}, {300, -300}, {300, -300}}, // equal units, sign kept
-        {{100000, 1}, {10, 10}, {10, 1}},       // never below one pixel
+        {{200, 100}, {400, 400}, {400, 200}},    // x unit 2, y unit 4 -> y shrinks
+        {{100, 200}, {400, 400}, {200, 400}},    // x shrinks
+        {{100, 100}, {300, -300}, {300, -300}},  // equal units, sign kept
+        {{100000, 1}, {10, 10}, {10, 1}},        // never below one pixel
     };
     for (const Case& c : cases) {
         DeviceContext dc(10, 10);

@@ -16,25 +16,30 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_files_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        dir_ =
+            fs::temp_directory_path() / ("krv_files_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    void Touch(const std::string& name) {
+    void Touch(const std::string& name)
+    {
         FILE* f = std::fopen((dir_ / name).c_str(), "wb");
         ASSERT_NE(f, nullptr) << name;
         std::fclose(f);
     }
-    static std::vector<std::string> NamesOf(const std::vector<fs::path>& paths) {
+    static std::vector<std::string> NamesOf(const std::vector<fs::path>& paths)
+    {
         std::vector<std::string> names;
-        for (const auto& p : paths) names.push_back(p.filename().string());
+        for (const auto& p : paths)
+            names.push_back(p.filename().string());
         return names;
     }
     fs::path dir_;
@@ -42,7 +47,8 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST(FilesPathTest, JoinPath) {
+TEST(FilesPathTest, JoinPath)
+{
     EXPECT_EQ(krv::JoinPath("dir", "x.txt"), fs::path("dir/x.txt"));
     EXPECT_EQ(krv::JoinPath("/a/b", "c"), fs::path("/a/b/c"));
     EXPECT_EQ(krv::JoinPath("", "x.txt"), fs::path("x.txt"));
@@ -51,7 +57,8 @@ TEST(FilesPathTest, JoinPath) {
     EXPECT_EQ(krv::JoinPath("d", "Konfiguration_3.txt").string(), "d/Konfiguration_3.txt");
 }
 
-TEST(FilesPathTest, FromWindowsPath) {
+TEST(FilesPathTest, FromWindowsPath)
+{
     EXPECT_EQ(krv::FromWindowsPath("C:\\Data\\x.txt").string(), "C:/Data/x.txt");
     EXPECT_TRUE(krv::FromWindowsPath("C:\\Data").is_relative());
     EXPECT_EQ(krv::FromWindowsPath("Profiles\\a.dxf").string(), "Profiles/a.dxf");
@@ -60,33 +67,63 @@ TEST(FilesPathTest, FromWindowsPath) {
     EXPECT_EQ(krv::FromWindowsPath("").string(), "");
 }
 
-TEST(FilesWildcardTest, Table) {
-    struct Case { const char* pattern; const char* name; bool match; };
+TEST(FilesWildcardTest, Table)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
     const Case cases[] = {
-        {"*", "abc", true},          {"*", "", true},               {"", "", true},
-        {"", "a", false},            {"?", "", false},              {"?", "a", true},
-        {"*?", "", false},           {"*?", "a", true},
-        {"*.*", "abc", true},        {"*.*", "a.b.c", true},        {"*.*", ".hidden", true},
-        {"*.dxf", "Teil.DXF", true}, {"*.dxf", "Teil.dxf.bak", false}, {"*.dxf", "dxf", false},
-        {"A*.dxf", "a1.dxf", true},  {"A*.dxf", "b1.dxf", false},
-        {"G000???", "G000123", true}, {"G000???", "g000abc", true},
-        {"G000???", "G00012", false}, {"G000???", "G0001234", false}, {"G000???", "G000", false},
-        {"M??????", "M000001", true}, {"M??????", "M00001", false},
-        {"BG??????.??", "BG000001.01", true}, {"BG??????.??", "BG000001.01.xml", false},
+        {"*", "abc", true},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"?", "", false},
+        {"?", "a", true},
+        {"*?", "", false},
+        {"*?", "a", true},
+        {"*.*", "abc", true},
+        {"*.*", "a.b.c", true},
+        {"*.*", ".hidden", true},
+        {"*.dxf", "Teil.DXF", true},
+        {"*.dxf", "Teil.dxf.bak", false},
+        {"*.dxf", "dxf", false},
+        {"A*.dxf", "a1.dxf", true},
+        {"A*.dxf", "b1.dxf", false},
+        {"G000???", "G000123", true},
+        {"G000???", "g000abc", true},
+        {"G000???", "G00012", false},
+        {"G000???", "G0001234", false},
+        {"G000???", "G000", false},
+        {"M??????", "M000001", true},
+        {"M??????", "M00001", false},
+        {"BG??????.??", "BG000001.01", true},
+        {"BG??????.??", "BG000001.01.xml", false},
         {"BG??????.??.xml", "bg000001.01.XML", true},
-        {"T000964.??", "T000964.01", true}, {"T000964.??", "T000964.1", false},
-        {"Konfiguration_*", "KONFIGURATION_3.txt", true}, {"Konfiguration_*", "Konfiguration", false},
-        {"abc.*", "abc", true},      {"abc.*", "abc.txt", true},    {"abc.*", "abcd", false},
-        {"STAB_*.*", "STAB_S12", true}, {"STAB_*.*", "stab_e1.txt", true}, {"STAB_*.*", "STA_1", false},
-        {"L\xE4nge*", "L\xC4NGE 1", true},                           // Windows-1252 case folding
-        {"*a*b", "xaybzb", true},    {"a*b*c", "abxbc", true},      {"a*b*c", "abxbcx", false},
-        {"*.txt", "a.txt.txt", true}, {"ab", "abc", false},
+        {"T000964.??", "T000964.01", true},
+        {"T000964.??", "T000964.1", false},
+        {"Konfiguration_*", "KONFIGURATION_3.txt", true},
+        {"Konfiguration_*", "Konfiguration", false},
+        {"abc.*", "abc", true},
+        {"abc.*", "abc.txt", true},
+        {"abc.*", "abcd", false},
+        {"STAB_*.*", "STAB_S12", true},
+        {"STAB_*.*", "stab_e1.txt", true},
+        {"STAB_*.*", "STA_1", false},
+        {"L\xE4nge*", "L\xC4NGE 1", true},  // Windows-1252 case folding
+        {"*a*b", "xaybzb", true},
+        {"a*b*c", "abxbc", true},
+        {"a*b*c", "abxbcx", false},
+        {"*.txt", "a.txt.txt", true},
+        {"ab", "abc", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(krv::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }
 
-TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows) {
+TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows)
+{
     for (const char* n : {"b.txt", "A.txt", "c.DXF", "noext", "_u.txt", "Z.txt", "G000001", "G000002", "G00003"})
         Touch(n);
     fs::create_directory(dir_ / "sub");
@@ -95,8 +132,7 @@ TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows) {
     // Upper-case order: '_' (0x5F) comes after the letters.
     EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*.txt", krv::ListKind::Files)),
               (Names{"A.txt", "b.txt", "Z.txt", "_u.txt"}));
-    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*.TXT")),
-              (Names{"A.txt", "b.txt", "sub.txt", "Z.txt", "_u.txt"}));
+    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*.TXT")), (Names{"A.txt", "b.txt", "sub.txt", "Z.txt", "_u.txt"}));
     EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*.*", krv::ListKind::Directories)), (Names{"sub", "sub.txt"}));
     EXPECT_EQ(krv::ListFolder(dir_, "*.*").size(), 11u);
     EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "G000???")), (Names{"G000001", "G000002"}));
@@ -106,15 +142,16 @@ TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows) {
     EXPECT_TRUE(krv::ListFolder(dir_ / "missing", "*").empty());
 }
 
-TEST_F(FilesTest, FindNoCase) {
+TEST_F(FilesTest, FindNoCase)
+{
     Touch("System_Data.txt");
     Touch("a.txt");
     Touch("A.TXT");
     Touch("L\xC3\xA4nge.txt");  // UTF-8 name as Linux tools write it
     EXPECT_EQ(krv::FindNoCase(dir_, "SYSTEM_DATA.TXT"), dir_ / "System_Data.txt");
     EXPECT_EQ(krv::FindNoCase(dir_, "System_Data.txt"), dir_ / "System_Data.txt");
-    EXPECT_EQ(krv::FindNoCase(dir_, "a.txt"), dir_ / "a.txt");          // exact name first
-    EXPECT_EQ(krv::FindNoCase(dir_, "a.Txt"), dir_ / "A.TXT");          // else first in order
+    EXPECT_EQ(krv::FindNoCase(dir_, "a.txt"), dir_ / "a.txt");  // exact name first
+    EXPECT_EQ(krv::FindNoCase(dir_, "a.Txt"), dir_ / "A.TXT");  // else first in order
     EXPECT_EQ(krv::FindNoCase(dir_, "L\xE4NGE.TXT"), dir_ / "L\xC3\xA4nge.txt");
     EXPECT_FALSE(krv::FindNoCase(dir_, "missing.txt").has_value());
     EXPECT_FALSE(krv::FindNoCase(dir_ / "nodir", "a.txt").has_value());
@@ -125,12 +162,28 @@ TEST_F(FilesTest, FindNoCase) {
     EXPECT_EQ(krv::FindNoCase("abc", "C"), 2u);
 }
 
-TEST(FilesSafeNameTest, Table) {
-    struct Case { std::string name; bool safe; };
+TEST(FilesSafeNameTest, Table)
+{
+    struct Case {
+        std::string name;
+        bool safe;
+    };
     const Case cases[] = {
-        {"G000001", true}, {"a..b", true}, {"...", true}, {"L\xE4nge 1.dxf", true}, {".hidden", true},
-        {"", false}, {".", false}, {"..", false}, {"a/b", false}, {"a\\b", false}, {"/etc", false},
-        {"..\\x", false}, {"../x", false}, {"x/", false}, {std::string("a\0b", 3), false},
+        {"G000001", true},
+        {"a..b", true},
+        {"...", true},
+        {"L\xE4nge 1.dxf", true},
+        {".hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/etc", false},
+        {"..\\x", false},
+        {"../x", false},
+        {"x/", false},
+        {std::string("a\0b", 3), false},
     };
     const fs::path dir = "/srv/krv/profiles";
     for (const auto& c : cases) {
@@ -149,10 +202,11 @@ TEST(FilesSafeNameTest, Table) {
     }
 }
 
-TEST_F(FilesTest, EnsureDirectory) {
+TEST_F(FilesTest, EnsureDirectory)
+{
     EXPECT_TRUE(krv::EnsureDirectory(dir_ / "a" / "b" / "c"));
     EXPECT_TRUE(fs::is_directory(dir_ / "a" / "b" / "c"));
-    EXPECT_TRUE(krv::EnsureDirectory(dir_ / "a" / "b"));     // already there
+    EXPECT_TRUE(krv::EnsureDirectory(dir_ / "a" / "b"));         // already there
     EXPECT_TRUE(krv::EnsureDirectory(dir_.string() + "/x/y/"));  // trailing separator
     EXPECT_TRUE(fs::is_directory(dir_ / "x" / "y"));
     Touch("file");

@@ -21,13 +21,15 @@ struct CountedPayload : krv::MessagePayload {
 };
 std::atomic<int> CountedPayload::alive{0};
 
-std::unique_ptr<krv::MessagePayload> Text(std::string text) {
+std::unique_ptr<krv::MessagePayload> Text(std::string text)
+{
     return std::make_unique<krv::TextPayload>(std::move(text));
 }
 
 }  // namespace
 
-TEST(HostWindowTest, RecordsPostsAndSendsWithTheirPayloads) {
+TEST(HostWindowTest, RecordsPostsAndSendsWithTheirPayloads)
+{
     EXPECT_EQ(krv::WM_USER + 38, 1062u);
     krv::RecordingHostWindow window;
     EXPECT_TRUE(window.IsAlive());
@@ -56,19 +58,20 @@ TEST(HostWindowTest, RecordsPostsAndSendsWithTheirPayloads) {
     EXPECT_EQ(window.Count(), 0u);
 }
 
-TEST(HostWindowTest, SendHandlerSeesTheMessageAndAnswers) {
+TEST(HostWindowTest, SendHandlerSeesTheMessageAndAnswers)
+{
     krv::RecordingHostWindow window;
     window.QueueAnswer(99);
-    window.SetSendHandler([](const krv::RecordingHostWindow::Message& m) -> intptr_t {
-        return m.Text() == "Ja?" ? 6 : 7;
-    });
+    window.SetSendHandler(
+        [](const krv::RecordingHostWindow::Message& m) -> intptr_t { return m.Text() == "Ja?" ? 6 : 7; });
     EXPECT_EQ(window.Send(1062, 292, Text("Ja?")), 6);
     EXPECT_EQ(window.Send(1062, 292, Text("Nein?")), 7);
     window.SetSendHandler(nullptr);
     EXPECT_EQ(window.Send(1062, 292), 99);  // the queue was left alone meanwhile
 }
 
-TEST(HostWindowTest, WindowThatIsGoneDestroysThePayloads) {
+TEST(HostWindowTest, WindowThatIsGoneDestroysThePayloads)
+{
     CountedPayload::alive = 0;
     {
         krv::RecordingHostWindow window;
@@ -91,7 +94,8 @@ TEST(HostWindowTest, WindowThatIsGoneDestroysThePayloads) {
     EXPECT_EQ(CountedPayload::alive.load(), 0);
 }
 
-TEST(HostWindowTest, PostsFromManyThreadsKeepEachThreadsOrder) {
+TEST(HostWindowTest, PostsFromManyThreadsKeepEachThreadsOrder)
+{
     krv::RecordingHostWindow window;
     constexpr int kThreads = 4;
     constexpr int kEach = 250;
@@ -104,7 +108,8 @@ TEST(HostWindowTest, PostsFromManyThreadsKeepEachThreadsOrder) {
         });
     }
     EXPECT_TRUE(window.WaitForCount(kThreads * kEach, 5s));
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     std::vector<int> next(kThreads, 0);
     for (const auto& m : window.Messages()) {
         const int t = static_cast<int>(m.msg - krv::WM_USER);
@@ -114,16 +119,19 @@ TEST(HostWindowTest, PostsFromManyThreadsKeepEachThreadsOrder) {
         EXPECT_EQ(m.PayloadAs<CountedPayload>()->value, next[t]);
         ++next[t];
     }
-    for (int n : next) EXPECT_EQ(n, kEach);
+    for (int n : next)
+        EXPECT_EQ(n, kEach);
     EXPECT_FALSE(window.WaitForCount(kThreads * kEach + 1, 10ms));
 }
 
-TEST(ThreadMessageQueueTest, WorkerTakesWhatOthersPost) {
+TEST(ThreadMessageQueueTest, WorkerTakesWhatOthersPost)
+{
     krv::ThreadMessageQueue queue;
     EXPECT_FALSE(queue.TryTake().has_value());  // never blocks
     EXPECT_FALSE(queue.WaitForMessage(10ms));
     std::thread poster([&] {
-        for (int i = 0; i < 3; ++i) queue.Post(krv::WM_USER + 1, static_cast<uintptr_t>(i), Text("m"));
+        for (int i = 0; i < 3; ++i)
+            queue.Post(krv::WM_USER + 1, static_cast<uintptr_t>(i), Text("m"));
     });
     poster.join();
     EXPECT_TRUE(queue.WaitForMessage(0ms));
@@ -137,7 +145,8 @@ TEST(ThreadMessageQueueTest, WorkerTakesWhatOthersPost) {
     EXPECT_FALSE(queue.HasPending());
 }
 
-TEST(ThreadMessageQueueTest, DispatchSkipsQuitAndStopsAtWhatWasPending) {
+TEST(ThreadMessageQueueTest, DispatchSkipsQuitAndStopsAtWhatWasPending)
+{
     krv::ThreadMessageQueue queue;
     std::vector<uintptr_t> seen;
     queue.SetHandler([&](krv::ThreadMessageQueue::Message& m) {
@@ -154,7 +163,8 @@ TEST(ThreadMessageQueueTest, DispatchSkipsQuitAndStopsAtWhatWasPending) {
     EXPECT_EQ(seen, (std::vector<uintptr_t>{1, 2, 101, 102}));
 }
 
-TEST(ThreadMessageQueueTest, ClosedQueueRefusesAndFreesPayloads) {
+TEST(ThreadMessageQueueTest, ClosedQueueRefusesAndFreesPayloads)
+{
     CountedPayload::alive = 0;
     auto queue = std::make_shared<krv::ThreadMessageQueue>();
     EXPECT_TRUE(queue->Post(1, 0, std::make_unique<CountedPayload>(1)));
@@ -166,7 +176,8 @@ TEST(ThreadMessageQueueTest, ClosedQueueRefusesAndFreesPayloads) {
     EXPECT_FALSE(queue->WaitForMessage(10ms));
 }
 
-TEST(ThreadMessageQueueTest, EachThreadHasItsOwnQueue) {
+TEST(ThreadMessageQueueTest, EachThreadHasItsOwnQueue)
+{
     auto mine = krv::ThreadMessageQueue::ForCurrentThread();
     EXPECT_EQ(mine, krv::ThreadMessageQueue::ForCurrentThread());
     std::shared_ptr<krv::ThreadMessageQueue> theirs;

@@ -9,7 +9,8 @@
 
 using namespace std::chrono_literals;
 
-TEST(LockHandleTest, HoldsUntilDestroyedAndRecordsTheCaller) {
+TEST(LockHandleTest, HoldsUntilDestroyedAndRecordsTheCaller)
+{
     krv::BinarySemaphore sem;
     {
         krv::LockHandle lock(sem, KRV_HERE);
@@ -25,12 +26,14 @@ TEST(LockHandleTest, HoldsUntilDestroyedAndRecordsTheCaller) {
     EXPECT_TRUE(sem.IsFree());
 
     // Without a tag the handle records the line where it is made.
-    const int line = __LINE__; krv::LockHandle lock(sem);
+    const int line = __LINE__;
+    krv::LockHandle lock(sem);
     EXPECT_EQ(lock.Line(), line);
     EXPECT_EQ(lock.SourceFile(), "LockHandleTest.cpp");
 }
 
-TEST(LockHandleTest, HandleNotGrantedReleasesNothing) {
+TEST(LockHandleTest, HandleNotGrantedReleasesNothing)
+{
     krv::BinarySemaphore sem;
     krv::LockHandle holder(sem, krv::SourceTag("Holder.cpp", 7));
     ASSERT_TRUE(holder);
@@ -51,7 +54,8 @@ TEST(LockHandleTest, HandleNotGrantedReleasesNothing) {
     EXPECT_TRUE(sem.IsFree());
 }
 
-TEST(LockHandleTest, MovingPassesTheLockOnOnce) {
+TEST(LockHandleTest, MovingPassesTheLockOnOnce)
+{
     krv::BinarySemaphore a;
     krv::BinarySemaphore b;
     krv::LockHandle first(a, krv::SourceTag("A.cpp", 1));
@@ -71,7 +75,8 @@ TEST(LockHandleTest, MovingPassesTheLockOnOnce) {
     EXPECT_TRUE(a.IsFree());
 }
 
-TEST(LockHandleTest, AdoptAndDetach) {
+TEST(LockHandleTest, AdoptAndDetach)
+{
     krv::BinarySemaphore sem;
     ASSERT_TRUE(sem.TryAcquire());
     {
@@ -92,7 +97,8 @@ TEST(LockHandleTest, AdoptAndDetach) {
     EXPECT_TRUE(detached->Release());
 }
 
-TEST(LockHandleTest, WaiterOnAnotherThreadGetsTheLockAfterTheHolder) {
+TEST(LockHandleTest, WaiterOnAnotherThreadGetsTheLockAfterTheHolder)
+{
     krv::BinarySemaphore sem;
     std::atomic<bool> holderDone{false};
     std::atomic<bool> waiterGot{false};
@@ -112,7 +118,8 @@ TEST(LockHandleTest, WaiterOnAnotherThreadGetsTheLockAfterTheHolder) {
     EXPECT_TRUE(sem.IsFree());
 }
 
-TEST(LockHandleTest, StopTokenCutsTheWaitShort) {
+TEST(LockHandleTest, StopTokenCutsTheWaitShort)
+{
     krv::BinarySemaphore sem;
     krv::LockHandle holder(sem);
     std::atomic<bool> got{true};

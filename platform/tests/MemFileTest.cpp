@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/DiskFile.h"
 #include "platform/Archive.h"
+#include "platform/DiskFile.h"
 #include "platform/File.h"
 #include "platform/MemFile.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(MemFileTest, GrowsInStepsAndDetachHoldsExactlyTheBytesWritten) {
+TEST(MemFileTest, GrowsInStepsAndDetachHoldsExactlyTheBytesWritten)
+{
     CMemFile file;
     EXPECT_EQ(file.GetGrowBytes(), 4096u);
     EXPECT_EQ(file.GetBufferSize(), 0u);
@@ -34,13 +35,15 @@ TEST(MemFileTest, GrowsInStepsAndDetachHoldsExactlyTheBytesWritten) {
     EXPECT_EQ(file.GetLength(), 0u);  // the file is empty after detaching
 }
 
-TEST(MemFileTest, ArchiveOfThreePointsIsCountPlusThreeTimes24Bytes) {
+TEST(MemFileTest, ArchiveOfThreePointsIsCountPlusThreeTimes24Bytes)
+{
     // A point list of three 3-D points: WORD count + 3 x 3 doubles.
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store, 4096);
         ar.WriteCount(3);
-        for (int i = 0; i < 9; ++i) ar << static_cast<double>(i);
+        for (int i = 0; i < 9; ++i)
+            ar << static_cast<double>(i);
         ar.Close();
     }
     const Bytes bytes = file.Detach();
@@ -60,7 +63,8 @@ TEST(MemFileTest, ArchiveOfThreePointsIsCountPlusThreeTimes24Bytes) {
     EXPECT_TRUE(ar.IsAtEnd());
 }
 
-TEST(MemFileTest, AttachedArrayReadsAndGrowsOnlyWhenAllowed) {
+TEST(MemFileTest, AttachedArrayReadsAndGrowsOnlyWhenAllowed)
+{
     CMemFile file;
     file.Attach(Bytes{1, 2, 3, 4}, /*mayGrow=*/false);
     EXPECT_EQ(file.GetLength(), 4u);
@@ -81,7 +85,8 @@ TEST(MemFileTest, AttachedArrayReadsAndGrowsOnlyWhenAllowed) {
     EXPECT_EQ(growing.Detach(), (Bytes{1, 2, 9}));
 }
 
-TEST(MemFileTest, SeekAndSetLength) {
+TEST(MemFileTest, SeekAndSetLength)
+{
     CMemFile file(Bytes{1, 2, 3});
     EXPECT_EQ(file.Seek(-1, CFile::end), 2u);
     EXPECT_EQ(file.Seek(-2, CFile::current), 0u);
@@ -104,7 +109,8 @@ TEST(MemFileTest, SeekAndSetLength) {
 
 class DiskFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_dir = std::filesystem::temp_directory_path() /
                 ("krv-diskfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -112,14 +118,16 @@ protected:
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
-    static Bytes ReadAll(const std::filesystem::path& p) {
+    static Bytes ReadAll(const std::filesystem::path& p)
+    {
         std::ifstream in(p, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
     std::filesystem::path m_dir;
 };
 
-TEST_F(DiskFileTest, ArchiveRoundTripThroughADiskFile) {
+TEST_F(DiskFileTest, ArchiveRoundTripThroughADiskFile)
+{
     const auto path = m_dir / "data.bin";
     {
         CDiskFile file(path, CDiskFile::modeCreate | CDiskFile::modeWrite);
@@ -142,7 +150,8 @@ TEST_F(DiskFileTest, ArchiveRoundTripThroughADiskFile) {
     EXPECT_THROW(ar >> v, CArchiveException);  // the end of a disk file is a clean error too
 }
 
-TEST_F(DiskFileTest, OpenModes) {
+TEST_F(DiskFileTest, OpenModes)
+{
     const auto path = m_dir / "f.bin";
     CDiskFile missing;
     std::string error;

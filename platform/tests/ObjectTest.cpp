@@ -34,7 +34,8 @@ IMPLEMENT_SERIAL(CObjTestCircle, CObjTestShape, 4)
 IMPLEMENT_DYNCREATE(CObjTestRing, CObjTestCircle)
 IMPLEMENT_SERIAL(CObjTestVersioned, CObject, VERSIONABLE_SCHEMA | 7)
 
-TEST(ObjectTest, RuntimeClassHoldsNameSchemaBaseAndFactory) {
+TEST(ObjectTest, RuntimeClassHoldsNameSchemaBaseAndFactory)
+{
     const CRuntimeClass* c = RUNTIME_CLASS(CObjTestCircle);
     EXPECT_STREQ(c->m_lpszClassName, "CObjTestCircle");
     EXPECT_EQ(c->m_wSchema, 4u);
@@ -52,7 +53,8 @@ TEST(ObjectTest, RuntimeClassHoldsNameSchemaBaseAndFactory) {
     EXPECT_EQ(v->GetStoredSchema(), 7u);
 }
 
-TEST(ObjectTest, DerivationAndKindOf) {
+TEST(ObjectTest, DerivationAndKindOf)
+{
     CObjTestRing ring;
     const CObject& obj = ring;
     EXPECT_EQ(obj.GetRuntimeClass(), RUNTIME_CLASS(CObjTestRing));
@@ -68,7 +70,8 @@ TEST(ObjectTest, DerivationAndKindOf) {
     EXPECT_FALSE(RUNTIME_CLASS(CObjTestShape)->IsDerivedFrom(RUNTIME_CLASS(CObjTestCircle)));
 }
 
-TEST(ObjectTest, SerialisableOnlyWithSchemaAndFactory) {
+TEST(ObjectTest, SerialisableOnlyWithSchemaAndFactory)
+{
     EXPECT_TRUE(CObjTestCircle().IsSerializable());
     EXPECT_TRUE(RUNTIME_CLASS(CObjTestCircle)->IsSerializable());
     EXPECT_TRUE(RUNTIME_CLASS(CObjTestVersioned)->IsSerializable());
@@ -78,7 +81,8 @@ TEST(ObjectTest, SerialisableOnlyWithSchemaAndFactory) {
     EXPECT_FALSE(RUNTIME_CLASS(CObject)->IsSerializable());
 }
 
-TEST(ObjectTest, CreationByClassName) {
+TEST(ObjectTest, CreationByClassName)
+{
     EXPECT_EQ(CRuntimeClass::FromName("CObjTestCircle"), RUNTIME_CLASS(CObjTestCircle));
     EXPECT_EQ(CRuntimeClass::FromName("CObjTestShape"), RUNTIME_CLASS(CObjTestShape));
     EXPECT_EQ(CRuntimeClass::FromName("CObject"), RUNTIME_CLASS(CObject));
@@ -102,7 +106,8 @@ TEST(ObjectTest, CreationByClassName) {
     EXPECT_NE(std::find(all.begin(), all.end(), RUNTIME_CLASS(CObjTestVersioned)), all.end());
 }
 
-TEST(ErrorsTest, CheckIndexThrowsRangeErrorOutsideBounds) {
+TEST(ErrorsTest, CheckIndexThrowsRangeErrorOutsideBounds)
+{
     std::vector<int> v{10, 20, 30};
     EXPECT_EQ(krv::At(v, 0), 10);
     EXPECT_EQ(krv::At(v, 2u), 30);

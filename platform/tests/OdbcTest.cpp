@@ -5,14 +5,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <span>
 #include <string>
-#include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,8 +31,9 @@ std::string SqliteConnect(const fs::path& file)
         const fs::path tmp = fs::temp_directory_path() / ("krv_odbc_probe_" + std::to_string(::getpid()) + ".db");
         std::string d = "SQLite3";
         if (!probe.TryOpen("DRIVER=SQLite3;DATABASE=" + tmp.string())) {
-            for (const char* p : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
-                                  "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so"})
+            for (const char* p :
+                 {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
+                  "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so"})
                 if (fs::exists(p)) {
                     d = p;
                     break;
@@ -451,9 +452,28 @@ TEST_F(OdbcTest, BinaryValuesReadAsTheDriverConvertsThem)
 TEST_F(OdbcTest, BoundDoublesReadAsTheDriverConvertsThem)
 {
     const char* const stored[] = {
-        "0.1", "-0.0", "1e300", "-2.2250738585072014e-308", "4.9406564584124654e-324", "123456789012345678",
-        "0.30000000000000004", "70", "'2.5'", "' 7.25'", "'+3'", "'1.5abc'", "'abc'", "''", "'0x10'", "'1e400'",
-        "'inf'", "'-nan'", "'.5'", "'5.'", "'1,5'", "X'41'",
+        "0.1",
+        "-0.0",
+        "1e300",
+        "-2.2250738585072014e-308",
+        "4.9406564584124654e-324",
+        "123456789012345678",
+        "0.30000000000000004",
+        "70",
+        "'2.5'",
+        "' 7.25'",
+        "'+3'",
+        "'1.5abc'",
+        "'abc'",
+        "''",
+        "'0x10'",
+        "'1e400'",
+        "'inf'",
+        "'-nan'",
+        "'.5'",
+        "'5.'",
+        "'1,5'",
+        "X'41'",
     };
     for (std::size_t i = 0; i < std::size(stored); ++i)
         db_.ExecuteSql("INSERT INTO T (Number, Real) VALUES (" + std::to_string(i) + ", " + stored[i] + ")");

@@ -12,13 +12,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::chrono::milliseconds Since(Clock::time_point start) {
+std::chrono::milliseconds Since(Clock::time_point start)
+{
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
 }  // namespace
 
-TEST(BinarySemaphoreTest, CountNeverExceedsOne) {
+TEST(BinarySemaphoreTest, CountNeverExceedsOne)
+{
     krv::BinarySemaphore sem;
     EXPECT_TRUE(sem.IsFree());
     EXPECT_TRUE(sem.TryAcquire());
@@ -38,7 +40,8 @@ TEST(BinarySemaphoreTest, CountNeverExceedsOne) {
     EXPECT_TRUE(taken.AcquireInSteps(0));
 }
 
-TEST(BinarySemaphoreTest, NeverTwoHoldersAcrossThreads) {
+TEST(BinarySemaphoreTest, NeverTwoHoldersAcrossThreads)
+{
     krv::BinarySemaphore sem;
     std::atomic<int> inside{0};
     std::atomic<int> maxInside{0};
@@ -59,13 +62,15 @@ TEST(BinarySemaphoreTest, NeverTwoHoldersAcrossThreads) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(maxInside.load(), 1);
     EXPECT_EQ(entries.load(), 6 * 200);
     EXPECT_TRUE(sem.IsFree());
 }
 
-TEST(BinarySemaphoreTest, WaiterGetsItSoonAfterRelease) {
+TEST(BinarySemaphoreTest, WaiterGetsItSoonAfterRelease)
+{
     krv::BinarySemaphore sem;
     ASSERT_TRUE(sem.TryAcquire());
     std::atomic<bool> released{false};
@@ -93,7 +98,8 @@ TEST(BinarySemaphoreTest, WaiterGetsItSoonAfterRelease) {
     EXPECT_FALSE(sem.IsFree());
 }
 
-TEST(BinarySemaphoreTest, TimesOutAfterItsSteps) {
+TEST(BinarySemaphoreTest, TimesOutAfterItsSteps)
+{
     krv::BinarySemaphore sem(false);
     const auto start = Clock::now();
     EXPECT_FALSE(sem.AcquireInSteps(5, 30ms));
@@ -107,7 +113,8 @@ TEST(BinarySemaphoreTest, TimesOutAfterItsSteps) {
     EXPECT_FALSE(sem.IsFree());
 }
 
-TEST(BinarySemaphoreTest, StopRequestEndsTheWaitEarly) {
+TEST(BinarySemaphoreTest, StopRequestEndsTheWaitEarly)
+{
     krv::BinarySemaphore sem(false);
     std::atomic<bool> result{true};
     std::chrono::milliseconds waited{};
@@ -131,7 +138,8 @@ TEST(BinarySemaphoreTest, StopRequestEndsTheWaitEarly) {
     EXPECT_FALSE(sem.AcquireInSteps(10, 10ms, stopped.get_token()));
 }
 
-TEST(BinarySemaphoreTest, GiveUpPredicateIsAskedAfterEachStep) {
+TEST(BinarySemaphoreTest, GiveUpPredicateIsAskedAfterEachStep)
+{
     krv::BinarySemaphore sem(false);
     int asked = 0;
     const auto start = Clock::now();
@@ -142,16 +150,21 @@ TEST(BinarySemaphoreTest, GiveUpPredicateIsAskedAfterEachStep) {
 
     // A predicate that never gives up waits all steps.
     asked = 0;
-    EXPECT_FALSE(sem.AcquireInSteps(4, 5ms, [&] { ++asked; return false; }));
+    EXPECT_FALSE(sem.AcquireInSteps(4, 5ms, [&] {
+        ++asked;
+        return false;
+    }));
     EXPECT_EQ(asked, 3);
 }
 
-TEST(BinarySemaphoreTest, RecordsWhoHoldsIt) {
+TEST(BinarySemaphoreTest, RecordsWhoHoldsIt)
+{
     krv::BinarySemaphore sem;
     EXPECT_FALSE(sem.Holder().has_value());
     EXPECT_EQ(sem.Describe(), "free");
 
-    const int line = __LINE__; ASSERT_TRUE(sem.TryAcquire());
+    const int line = __LINE__;
+    ASSERT_TRUE(sem.TryAcquire());
     ASSERT_TRUE(sem.Holder().has_value());
     EXPECT_EQ(sem.Holder()->file, "SemaphoreTest.cpp");
     EXPECT_EQ(sem.Holder()->line, line);

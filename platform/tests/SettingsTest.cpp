@@ -21,21 +21,24 @@ constexpr const char* kDirKey = "SOFTWARE\\Halvexo\\Trevan\\Directory\\";
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static std::atomic<int> counter{0};
         dir_ = fs::temp_directory_path() /
                ("krv_settings_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
     fs::path dir_;
 };
 
-TEST_F(SettingsTest, SavedValuesLoadBackWithKeyAndNameRules) {
+TEST_F(SettingsTest, SavedValuesLoadBackWithKeyAndNameRules)
+{
     const fs::path file = dir_ / "krv.settings";
     {
         krv::Settings s;
@@ -76,18 +79,18 @@ TEST_F(SettingsTest, SavedValuesLoadBackWithKeyAndNameRules) {
     EXPECT_EQ(krv::ReadFileBytes(file), first);
 }
 
-TEST_F(SettingsTest, ReadsHandWrittenFile) {
-    const std::string text =
-        "Windows Registry Editor Version 5.00\r\n"
-        "; directories\r\n"
-        "\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvexo\\Trevan\\Directory]\r\n"
-        "\"CAM_CONFIGURATION\"=\"C:\\\\Data\\\\\"\r\n"
-        "  \"CAM_JOBS\" = \"/srv/jobs\"   \r\n"
-        "@=\"root\"\r\n"
-        "[Software\\Quendra\\KRV]\n"
-        "\"Steps\"=dword:000003E8\n"
-        "# done\n";
+TEST_F(SettingsTest, ReadsHandWrittenFile)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\r\n"
+                             "; directories\r\n"
+                             "\r\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvexo\\Trevan\\Directory]\r\n"
+                             "\"CAM_CONFIGURATION\"=\"C:\\\\Data\\\\\"\r\n"
+                             "  \"CAM_JOBS\" = \"/srv/jobs\"   \r\n"
+                             "@=\"root\"\r\n"
+                             "[Software\\Quendra\\KRV]\n"
+                             "\"Steps\"=dword:000003E8\n"
+                             "# done\n";
     krv::Settings s;
     std::string error;
     ASSERT_TRUE(s.FromText(text, &error)) << error;
@@ -101,16 +104,16 @@ TEST_F(SettingsTest, ReadsHandWrittenFile) {
     EXPECT_NE(out.find("# done"), std::string::npos);
 }
 
-TEST_F(SettingsTest, UnreadableLinesAreReportedAndKept) {
+TEST_F(SettingsTest, UnreadableLinesAreReportedAndKept)
+{
     const fs::path file = dir_ / "bad.settings";
-    const std::string text =
-        "\"early\"=\"outside\"\n"
-        "[Software\\Quendra\\KRV]\n"
-        "\"Good\"=\"yes\"\n"
-        "garbage line\n"
-        "\"Big\"=dword:123456789\n"
-        "\"Open\"=\"unterminated\n"
-        "\"After\"=dword:7\n";
+    const std::string text = "\"early\"=\"outside\"\n"
+                             "[Software\\Quendra\\KRV]\n"
+                             "\"Good\"=\"yes\"\n"
+                             "garbage line\n"
+                             "\"Big\"=dword:123456789\n"
+                             "\"Open\"=\"unterminated\n"
+                             "\"After\"=dword:7\n";
     ASSERT_TRUE(krv::WriteFileAtomically(file, text));
     krv::Settings s;
     std::string error;
@@ -125,13 +128,14 @@ TEST_F(SettingsTest, UnreadableLinesAreReportedAndKept) {
     ASSERT_TRUE(s.SetString("Software\\Quendra\\KRV", "Good", "changed"));
     ASSERT_TRUE(s.Save());
     const std::string saved = krv::ReadFileBytes(file).value_or("");
-    for (const char* kept : {"\"early\"=\"outside\"", "garbage line", "\"Big\"=dword:123456789",
-                             "\"Open\"=\"unterminated"})
+    for (const char* kept :
+         {"\"early\"=\"outside\"", "garbage line", "\"Big\"=dword:123456789", "\"Open\"=\"unterminated"})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     EXPECT_NE(saved.find("\"Good\"=\"changed\""), std::string::npos);
 }
 
-TEST_F(SettingsTest, UnreadableFileIsNeverOverwritten) {
+TEST_F(SettingsTest, UnreadableFileIsNeverOverwritten)
+{
     fs::create_directory(dir_ / "adir");
     krv::Settings s;
     std::string error;
@@ -149,7 +153,8 @@ TEST_F(SettingsTest, UnreadableFileIsNeverOverwritten) {
     EXPECT_EQ(krv::ReadFileBytes(file), before);
 }
 
-TEST_F(SettingsTest, EnvironmentAndInstance) {
+TEST_F(SettingsTest, EnvironmentAndInstance)
+{
     const fs::path file = dir_ / "env.settings";
     ASSERT_TRUE(krv::WriteFileAtomically(file, "[Software\\Quendra\\KRV]\n\"FromEnv\"=dword:2a\n"));
     ::setenv("KRV_SETTINGS", file.c_str(), 1);
@@ -164,7 +169,8 @@ TEST_F(SettingsTest, EnvironmentAndInstance) {
     EXPECT_EQ(&krv::Settings::Instance(), &krv::Settings::Instance());
 }
 
-TEST_F(SettingsTest, ConcurrentSetAndGet) {
+TEST_F(SettingsTest, ConcurrentSetAndGet)
+{
     krv::Settings s;
     ASSERT_TRUE(s.Load(dir_ / "threads.settings"));
     std::vector<std::thread> threads;
@@ -175,10 +181,12 @@ TEST_F(SettingsTest, ConcurrentSetAndGet) {
                 const std::string name = "v" + std::to_string(t) + "_" + std::to_string(i);
                 s.SetDword(key, name, static_cast<uint32_t>(i));
                 s.GetDword(key, name);
-                if (i % 25 == 0) s.Save();
+                if (i % 25 == 0)
+                    s.Save();
             }
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     ASSERT_TRUE(s.Save());
     krv::Settings back;
     ASSERT_TRUE(back.Load(dir_ / "threads.settings"));

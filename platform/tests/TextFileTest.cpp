@@ -20,19 +20,22 @@ namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static std::atomic<int> counter{0};
         dir_ = fs::temp_directory_path() /
                ("krv_textfile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
-    fs::path Write(const std::string& name, const std::string& bytes) {
+    fs::path Write(const std::string& name, const std::string& bytes)
+    {
         const fs::path p = dir_ / name;
         FILE* f = std::fopen(p.c_str(), "wb");
         EXPECT_NE(f, nullptr);
@@ -43,9 +46,11 @@ protected:
         return p;
     }
 
-    std::set<std::string> Names() const {
+    std::set<std::string> Names() const
+    {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.insert(e.path().filename().string());
         return names;
     }
 
@@ -54,17 +59,21 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(TextFileTest, LineEndingsTable) {
-    struct Case { std::string bytes; Lines lines; };
+TEST_F(TextFileTest, LineEndingsTable)
+{
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
     const Case cases[] = {
         {"", {}},
         {"a\n", {"a"}},
         {"\n", {""}},
         {"\n\n", {"", ""}},
         {"a\r\nb\n\nc\r\n\r\nlast", {"a", "b", "", "c", "", "last"}},
-        {"x\r", {"x"}},                        // last line without "\n", CR still removed
-        {"a\r\r\n", {"a\r"}},                  // only the CR of the line end goes
-        {"mid\rdle\n", {"mid\rdle"}},          // a lone CR inside a line stays
+        {"x\r", {"x"}},                // last line without "\n", CR still removed
+        {"a\r\r\n", {"a\r"}},          // only the CR of the line end goes
+        {"mid\rdle\n", {"mid\rdle"}},  // a lone CR inside a line stays
         {std::string("a\0b\n\xE4\n", 6), {std::string("a\0b", 3), "\xE4"}},
     };
     int i = 0;
@@ -76,7 +85,8 @@ TEST_F(TextFileTest, LineEndingsTable) {
     }
 }
 
-TEST_F(TextFileTest, TellGivesLineStartsAndSeekRereads) {
+TEST_F(TextFileTest, TellGivesLineStartsAndSeekRereads)
+{
     const fs::path p = Write("pos.txt", "ab\r\ncd\n\r\nef");
     krv::TextFileReader r;
     ASSERT_TRUE(r.Open(p));
@@ -85,7 +95,8 @@ TEST_F(TextFileTest, TellGivesLineStartsAndSeekRereads) {
     std::string line;
     for (;;) {
         const uint64_t at = r.Tell();
-        if (!r.ReadLine(line)) break;
+        if (!r.ReadLine(line))
+            break;
         starts.push_back(at);
         lines.push_back(line);
     }
@@ -104,14 +115,16 @@ TEST_F(TextFileTest, TellGivesLineStartsAndSeekRereads) {
     EXPECT_FALSE(r.ReadLine(line));
 }
 
-TEST_F(TextFileTest, PositionsStayExactAcrossBufferRefills) {
+TEST_F(TextFileTest, PositionsStayExactAcrossBufferRefills)
+{
     // Lines of many lengths, one longer than the read buffer, CR LF and LF mixed.
     std::string bytes;
     Lines expected;
     std::vector<uint64_t> starts;
     for (int i = 0; i < 3000; ++i) {
         std::string text = std::to_string(i) + ":" + std::string(static_cast<size_t>(i * 37 % 211), 'a' + i % 26);
-        if (i == 1500) text = std::string(70000, 'L');
+        if (i == 1500)
+            text = std::string(70000, 'L');
         starts.push_back(bytes.size());
         expected.push_back(text);
         bytes += text + (i % 3 == 0 ? "\r\n" : "\n");
@@ -135,7 +148,8 @@ TEST_F(TextFileTest, PositionsStayExactAcrossBufferRefills) {
     }
 }
 
-TEST_F(TextFileTest, ReaderFailures) {
+TEST_F(TextFileTest, ReaderFailures)
+{
     krv::TextFileReader r;
     std::string line = "x";
     EXPECT_FALSE(r.ReadLine(line));
@@ -148,15 +162,19 @@ TEST_F(TextFileTest, ReaderFailures) {
     EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(TextFileTest, ReadFileBytesExact) {
-    const std::string bytes("a\r\n\0\xFF\x1A" "end", 9);
+TEST_F(TextFileTest, ReadFileBytesExact)
+{
+    const std::string bytes("a\r\n\0\xFF\x1A"
+                            "end",
+                            9);
     EXPECT_EQ(krv::ReadFileBytes(Write("bin", bytes)), bytes);
     EXPECT_EQ(krv::ReadFileBytes(Write("empty", "")), std::string());
     EXPECT_FALSE(krv::ReadFileBytes(dir_ / "missing").has_value());
     EXPECT_FALSE(krv::ReadFileBytes(dir_).has_value());
 }
 
-TEST_F(TextFileTest, AppendKeepsEachCallTogether) {
+TEST_F(TextFileTest, AppendKeepsEachCallTogether)
+{
     const fs::path p = dir_ / "log.txt";
     ASSERT_TRUE(krv::AppendToFile(p, "first\n"));
     constexpr int kThreads = 8, kLines = 200;
@@ -166,7 +184,8 @@ TEST_F(TextFileTest, AppendKeepsEachCallTogether) {
             for (int j = 0; j < kLines; ++j)
                 krv::AppendToFile(p, "T" + std::to_string(t) + "-" + std::to_string(j) + std::string(300, '.') + "\n");
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     Lines lines;
     ASSERT_TRUE(krv::ReadAllLines(p, lines));
     ASSERT_EQ(lines.size(), 1u + kThreads * kLines);
@@ -182,7 +201,8 @@ TEST_F(TextFileTest, AppendKeepsEachCallTogether) {
     EXPECT_FALSE(krv::AppendToFile(dir_ / "no" / "such" / "dir.txt", "x"));
 }
 
-TEST_F(TextFileTest, AtomicWriterReplacesOnCommitOnly) {
+TEST_F(TextFileTest, AtomicWriterReplacesOnCommitOnly)
+{
     const fs::path p = Write("data.txt", "old");
     {
         krv::AtomicFileWriter w(p);
@@ -210,7 +230,8 @@ TEST_F(TextFileTest, AtomicWriterReplacesOnCommitOnly) {
     EXPECT_EQ(krv::ReadFileBytes(dir_ / "fresh.bin"), std::string("\0\n", 2));
 }
 
-TEST_F(TextFileTest, AtomicWriterFailedWriteKeepsOldFile) {
+TEST_F(TextFileTest, AtomicWriterFailedWriteKeepsOldFile)
+{
     const fs::path p = Write("data.txt", "precious");
     // Make writing fail for real: a file size limit (honoured even for root).
     struct rlimit old {};
@@ -232,7 +253,8 @@ TEST_F(TextFileTest, AtomicWriterFailedWriteKeepsOldFile) {
     EXPECT_EQ(Names(), (std::set<std::string>{"data.txt"}));
 }
 
-TEST_F(TextFileTest, AtomicWriterFailedRenameAndMissingDirectory) {
+TEST_F(TextFileTest, AtomicWriterFailedRenameAndMissingDirectory)
+{
     fs::create_directory(dir_ / "target");
     Write("target/inside", "kept");
     EXPECT_FALSE(krv::WriteFileAtomically(dir_ / "target", "x"));  // cannot replace a directory
@@ -246,7 +268,8 @@ TEST_F(TextFileTest, AtomicWriterFailedRenameAndMissingDirectory) {
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
-TEST_F(TextFileTest, AtomicWriterKeepsPermissions) {
+TEST_F(TextFileTest, AtomicWriterKeepsPermissions)
+{
     const fs::path p = Write("mode.txt", "a");
     ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
     ASSERT_TRUE(krv::WriteFileAtomically(p, "b"));
@@ -259,7 +282,8 @@ TEST_F(TextFileTest, AtomicWriterKeepsPermissions) {
 
 // A save killed between writing its temporary file and the rename leaves the
 // file behind; the next start removes it, but never one of a running writer.
-TEST_F(TextFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved) {
+TEST_F(TextFileTest, StaleTemporaryFilesOfKilledSavesAreRemoved)
+{
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

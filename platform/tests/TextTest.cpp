@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <locale.h>
 #include <locale>
 #include <sstream>
 #include <string>
-#include <locale.h>
 
 namespace {
 
@@ -23,22 +23,27 @@ using krv::Format;
 // de_DE with localedef into a temporary LOCPATH. Restores "C" afterwards.
 class CommaLocaleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE.ISO-8859-1", "fr_FR.UTF-8"}) {
-            if (TryLocale(name)) return;
+            if (TryLocale(name))
+                return;
         }
         namespace fs = std::filesystem;
-        if (!fs::exists("/usr/share/i18n/locales/de_DE")) return;
+        if (!fs::exists("/usr/share/i18n/locales/de_DE"))
+            return;
         localeDir_ = fs::temp_directory_path() / ("krv_text_locale_" + std::to_string(::getpid()));
         fs::create_directories(localeDir_);
-        const std::string cmd = "localedef -i de_DE -f ISO-8859-1 '" +
-                                (localeDir_ / "de_DE.ISO-8859-1").string() + "' >/dev/null 2>&1";
+        const std::string cmd =
+            "localedef -i de_DE -f ISO-8859-1 '" + (localeDir_ / "de_DE.ISO-8859-1").string() + "' >/dev/null 2>&1";
         [[maybe_unused]] const int rc = std::system(cmd.c_str());
         ::setenv("LOCPATH", localeDir_.c_str(), 1);
-        if (!TryLocale("de_DE.ISO-8859-1")) ::unsetenv("LOCPATH");
+        if (!TryLocale("de_DE.ISO-8859-1"))
+            ::unsetenv("LOCPATH");
     }
 
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         std::setlocale(LC_ALL, "C");
         if (!localeDir_.empty()) {
             ::unsetenv("LOCPATH");
@@ -47,15 +52,19 @@ protected:
         }
     }
 
-    static bool TryLocale(const char* name) {
-        if (!std::setlocale(LC_ALL, name)) return false;
+    static bool TryLocale(const char* name)
+    {
+        if (!std::setlocale(LC_ALL, name))
+            return false;
         std::setlocale(LC_ALL, "C");
         localeName_ = name;
         return true;
     }
 
-    void SetUp() override {
-        if (localeName_.empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    void SetUp() override
+    {
+        if (localeName_.empty())
+            GTEST_SKIP() << "no locale with a decimal comma can be made here";
         ASSERT_NE(std::setlocale(LC_ALL, localeName_.c_str()), nullptr);
         // The check must be able to fail: the plain C library now writes a comma.
         char raw[32];
@@ -68,19 +77,22 @@ protected:
     static inline std::filesystem::path localeDir_;
 };
 
-TEST_F(CommaLocaleTest, FormatWritesPointUnderProcessLocale) {
+TEST_F(CommaLocaleTest, FormatWritesPointUnderProcessLocale)
+{
     EXPECT_EQ(Format("%.3f", 1.5), "1.500");
     EXPECT_EQ(Format("%7.3f|%g|%e", -2.25, 0.5, 1250.0), " -2.250|0.5|1.250000e+03");
     EXPECT_EQ(Format("%5.2lf mm", 3.14159), " 3.14 mm");
 }
 
-TEST_F(CommaLocaleTest, ParsingReadsPointUnderProcessLocale) {
+TEST_F(CommaLocaleTest, ParsingReadsPointUnderProcessLocale)
+{
     EXPECT_DOUBLE_EQ(krv::Atof("1.5"), 1.5);
     EXPECT_DOUBLE_EQ(krv::Atof("1,5"), 1.0);  // strtod in de_DE would read 1.5
     EXPECT_DOUBLE_EQ(krv::Atof(" -0.25e1"), -2.5);
 }
 
-TEST_F(CommaLocaleTest, FormatWritesPointUnderThreadLocale) {
+TEST_F(CommaLocaleTest, FormatWritesPointUnderThreadLocale)
+{
     // A copy of the comma locale for this thread only (duplocale rather than
     // newlocale: glibc's newlocale leaks its LOCPATH list).
     locale_t comma = duplocale(LC_GLOBAL_LOCALE);
@@ -99,9 +111,9 @@ struct CommaPunct : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
-TEST(TextFormatTest, IgnoresCppGlobalLocale) {
-    const std::locale previous =
-        std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+TEST(TextFormatTest, IgnoresCppGlobalLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     std::ostringstream probe;
     probe << 1.5;
     const std::string viaStream = probe.str();
@@ -111,7 +123,8 @@ TEST(TextFormatTest, IgnoresCppGlobalLocale) {
     EXPECT_EQ(viaFormat, "1.5");
 }
 
-TEST(TextFormatTest, PrintfConventions) {
+TEST(TextFormatTest, PrintfConventions)
+{
     EXPECT_EQ(Format("%.2d:%.2d:%.2d", 5, 7, 12), "05:07:12");
     // "%02.2d" as old sources write it (GCC warns on it as a literal): same result.
     const char* oldStyle = "%02.2d|%04.4d";
@@ -125,24 +138,50 @@ TEST(TextFormatTest, PrintfConventions) {
     EXPECT_EQ(Format("%s", ""), "");
 }
 
-TEST(TextParseTest, AtofTable) {
-    struct Case { const char* text; double value; };
-    const Case cases[] = {
-        {"12.5abc", 12.5}, {" \t\n-3e2x", -300.0}, {"", 0.0}, {"abc", 0.0},
-        {"+7", 7.0}, {".5", 0.5}, {"1e", 1.0}, {"1e+", 1.0}, {"- 1", 0.0},
-        {"0x10", 16.0}, {"1.2.3", 1.2}, {"  ", 0.0},
+TEST(TextParseTest, AtofTable)
+{
+    struct Case {
+        const char* text;
+        double value;
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(krv::Atof(c.text), c.value) << '"' << c.text << '"';
+    const Case cases[] = {
+        {"12.5abc", 12.5}, {" \t\n-3e2x", -300.0}, {"", 0.0},    {"abc", 0.0},   {"+7", 7.0},    {".5", 0.5},
+        {"1e", 1.0},       {"1e+", 1.0},           {"- 1", 0.0}, {"0x10", 16.0}, {"1.2.3", 1.2}, {"  ", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(krv::Atof(c.text), c.value) << '"' << c.text << '"';
     EXPECT_TRUE(std::isinf(krv::Atof("1e999")));
 }
 
 // Short decimals take a quicker path than strtod: the doubles must be the very
 // same, to the last bit, and the forms it leaves to strtod read as before.
-TEST(TextParseTest, AtofGivesStrtodsDoubleBitForBit) {
+TEST(TextParseTest, AtofGivesStrtodsDoubleBitForBit)
+{
     const char* cases[] = {
-        "0.1", "0.3", "-0.7", "2.675", "1.005", "123456789012345", "12345678901234.5", "0.000000000000001",
-        "999999999999999", "9999999999999999", "0.1234567890123456", "1.", "-.5", "-0", "00000000000000000001.5",
-        "4.35", "1e5", "1.5E-3", "0x1p3", "inf", "-nan", "  \t17.25:1", "3.14159265358979", "1234567.1234567",
+        "0.1",
+        "0.3",
+        "-0.7",
+        "2.675",
+        "1.005",
+        "123456789012345",
+        "12345678901234.5",
+        "0.000000000000001",
+        "999999999999999",
+        "9999999999999999",
+        "0.1234567890123456",
+        "1.",
+        "-.5",
+        "-0",
+        "00000000000000000001.5",
+        "4.35",
+        "1e5",
+        "1.5E-3",
+        "0x1p3",
+        "inf",
+        "-nan",
+        "  \t17.25:1",
+        "3.14159265358979",
+        "1234567.1234567",
     };
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     ASSERT_NE(c, static_cast<locale_t>(nullptr));
@@ -158,25 +197,42 @@ TEST(TextParseTest, AtofGivesStrtodsDoubleBitForBit) {
     freelocale(c);
 }
 
-TEST(TextParseTest, AtoiTableWithClamping) {
-    struct Case { const char* text; int value; };
-    const Case cases[] = {
-        {"  42x", 42}, {"-17", -17}, {"+5", 5}, {"12.9", 12}, {"", 0}, {"- 5", 0},
-        {"0x1A", 0}, {"007", 7}, {"\v\f\r 3", 3},
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN}, {"99999999999999999999999", INT_MAX},
+TEST(TextParseTest, AtoiTableWithClamping)
+{
+    struct Case {
+        const char* text;
+        int value;
     };
-    for (const auto& c : cases) EXPECT_EQ(krv::Atoi(c.text), c.value) << '"' << c.text << '"';
+    const Case cases[] = {
+        {"  42x", 42},
+        {"-17", -17},
+        {"+5", 5},
+        {"12.9", 12},
+        {"", 0},
+        {"- 5", 0},
+        {"0x1A", 0},
+        {"007", 7},
+        {"\v\f\r 3", 3},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999", INT_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(krv::Atoi(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(TextParseTest, AtolAndAtoi64) {
+TEST(TextParseTest, AtolAndAtoi64)
+{
     EXPECT_EQ(krv::Atol(" 3000000000"), 3000000000L);
     EXPECT_EQ(krv::Atol("-99999999999999999999999"), LONG_MIN);
     EXPECT_EQ(krv::Atoi64("9223372036854775808"), INT64_MAX);
     EXPECT_EQ(krv::Atoi64("-42abc"), -42);
 }
 
-TEST(TextParseTest, ViewsAreNotReadPastTheirEnd) {
+TEST(TextParseTest, ViewsAreNotReadPastTheirEnd)
+{
     const std::string digits = "123456";
     EXPECT_EQ(krv::Atoi(std::string_view(digits).substr(0, 3)), 123);
     EXPECT_EQ(krv::Atol(std::string_view(digits).substr(1, 2)), 23);
@@ -184,7 +240,8 @@ TEST(TextParseTest, ViewsAreNotReadPastTheirEnd) {
     EXPECT_DOUBLE_EQ(krv::Atof(std::string_view(number).substr(0, 3)), 2.5);
 }
 
-TEST(TextTrimTest, BlanksAndSets) {
+TEST(TextTrimTest, BlanksAndSets)
+{
     EXPECT_EQ(krv::Trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(krv::TrimLeft("  a "), "a ");
     EXPECT_EQ(krv::TrimRight("  a \t"), "  a");
@@ -195,23 +252,35 @@ TEST(TextTrimTest, BlanksAndSets) {
     EXPECT_EQ(krv::Trim("\xE4 ", " "), "\xE4");  // high bytes are not blanks
 }
 
-TEST(TextCaseTest, Windows1252Casing) {
-    EXPECT_EQ(krv::MakeUpper("stra\xDF" "e \xE4\xF6\xFC \xE9 \xFF \x9A\x9C\x9E az"),
-              "STRA\xDF" "E \xC4\xD6\xDC \xC9 \x9F \x8A\x8C\x8E AZ");
-    EXPECT_EQ(krv::MakeLower("\xC4\xD6\xDC \x9F \x8A\x8C\x8E AZ \xDF"),
-              "\xE4\xF6\xFC \xFF \x9A\x9C\x9E az \xDF");
+TEST(TextCaseTest, Windows1252Casing)
+{
+    EXPECT_EQ(krv::MakeUpper("stra\xDF"
+                             "e \xE4\xF6\xFC \xE9 \xFF \x9A\x9C\x9E az"),
+              "STRA\xDF"
+              "E \xC4\xD6\xDC \xC9 \x9F \x8A\x8C\x8E AZ");
+    EXPECT_EQ(krv::MakeLower("\xC4\xD6\xDC \x9F \x8A\x8C\x8E AZ \xDF"), "\xE4\xF6\xFC \xFF \x9A\x9C\x9E az \xDF");
     // Multiplication and division signs are not letters; micro sign has no pair.
     EXPECT_EQ(krv::MakeUpper("\xF7\xB5"), "\xF7\xB5");
     EXPECT_EQ(krv::MakeLower("\xD7\xB5"), "\xD7\xB5");
 }
 
-TEST(TextCaseTest, CompareNoCaseTable) {
-    struct Case { const char* a; const char* b; int result; };
+TEST(TextCaseTest, CompareNoCaseTable)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int result;
+    };
     const Case cases[] = {
-        {"\xC4pfel", "\xE4PFEL", 0}, {"Fr\xE4ser", "FR\xC4SER", 0}, {"a", "B", -1}, {"B", "a", 1},
-        {"abc", "ab", 1}, {"", "", 0}, {"", "a", -1},
-        {"_", "a", -1},             // lower-case folding: '_' (0x5F) sorts before 'a'
-        {"\xE4", "z", 1},           // bytes compare unsigned
+        {"\xC4pfel", "\xE4PFEL", 0},
+        {"Fr\xE4ser", "FR\xC4SER", 0},
+        {"a", "B", -1},
+        {"B", "a", 1},
+        {"abc", "ab", 1},
+        {"", "", 0},
+        {"", "a", -1},
+        {"_", "a", -1},    // lower-case folding: '_' (0x5F) sorts before 'a'
+        {"\xE4", "z", 1},  // bytes compare unsigned
     };
     for (const auto& c : cases) {
         EXPECT_EQ(krv::CompareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;
@@ -221,8 +290,10 @@ TEST(TextCaseTest, CompareNoCaseTable) {
     EXPECT_FALSE(krv::StartsWithNoCase("L\xC4", "l\xE4nge"));
 }
 
-TEST(TextFindTest, FindNoCase) {
-    const std::string text = "Gewindegr\xD6\xDF" "e gr\xF6\xDF";
+TEST(TextFindTest, FindNoCase)
+{
+    const std::string text = "Gewindegr\xD6\xDF"
+                             "e gr\xF6\xDF";
     EXPECT_EQ(krv::FindNoCase(text, "GR\xF6\xDF"), 7u);
     EXPECT_EQ(krv::FindNoCase(text, "gr\xD6\xDF", 8), 13u);
     EXPECT_EQ(krv::FindNoCase(text, "xyz"), std::string::npos);
@@ -232,48 +303,70 @@ TEST(TextFindTest, FindNoCase) {
     EXPECT_EQ(krv::FindNoCase(std::string_view("abcABC"), "cA"), 2u);
 }
 
-TEST(TextReplaceTest, ReplacesWithoutRescanning) {
+TEST(TextReplaceTest, ReplacesWithoutRescanning)
+{
     EXPECT_EQ(krv::Replace("a\\b\\c", "\\", "/"), "a/b/c");
     EXPECT_EQ(krv::Replace("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(krv::Replace("abc", "", "x"), "abc");
 }
 
-TEST(TextCodePageTest, Cp1252ToUtf8) {
+TEST(TextCodePageTest, Cp1252ToUtf8)
+{
     EXPECT_EQ(krv::Cp1252ToUtf8("L\xE4nge \xC4\xD6\xDC\xDF"), "L\u00e4nge \u00c4\u00d6\u00dc\u00df");
-    struct Case { const char* cp; const char* utf8; };
-    const Case high[] = {
-        {"\x80", "\u20ac"}, {"\x82", "\u201a"}, {"\x84", "\u201e"}, {"\x8A", "\u0160"},
-        {"\x8C", "\u0152"}, {"\x93", "\u201c"}, {"\x96", "\u2013"}, {"\x99", "\u2122"},
-        {"\x9F", "\u0178"}, {"\xA0", "\u00a0"}, {"\xFF", "\u00ff"},
-        {"\x81", "\xC2\x81"}, {"\x9D", "\xC2\x9D"},  // undefined bytes: C1 controls
+    struct Case {
+        const char* cp;
+        const char* utf8;
     };
-    for (const auto& c : high) EXPECT_EQ(krv::Cp1252ToUtf8(c.cp), c.utf8) << int(static_cast<unsigned char>(c.cp[0]));
+    const Case high[] = {
+        {"\x80", "\u20ac"}, {"\x82", "\u201a"},   {"\x84", "\u201e"},   {"\x8A", "\u0160"}, {"\x8C", "\u0152"},
+        {"\x93", "\u201c"}, {"\x96", "\u2013"},   {"\x99", "\u2122"},   {"\x9F", "\u0178"}, {"\xA0", "\u00a0"},
+        {"\xFF", "\u00ff"}, {"\x81", "\xC2\x81"}, {"\x9D", "\xC2\x9D"},  // undefined bytes: C1 controls
+    };
+    for (const auto& c : high)
+        EXPECT_EQ(krv::Cp1252ToUtf8(c.cp), c.utf8) << int(static_cast<unsigned char>(c.cp[0]));
 }
 
-TEST(TextCodePageTest, EveryByteRoundTrips) {
+TEST(TextCodePageTest, EveryByteRoundTrips)
+{
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     const std::string utf8 = krv::Cp1252ToUtf8(all);
     EXPECT_TRUE(krv::IsValidUtf8(utf8));
     EXPECT_EQ(krv::Utf8ToCp1252(utf8), all);
 }
 
-TEST(TextCodePageTest, Utf8ToCp1252UnmappableAndMalformed) {
-    struct Case { const char* utf8; const char* cp; };
-    const Case cases[] = {
-        {"\u20ac 5", "\x80 5"}, {"Gr\u00fc\u00df", "Gr\xFC\xDF"}, {"\u0161\u017e", "\x9A\x9E"},
-        {"\u4e2d", "?"}, {"\U0001F600x", "?x"}, {"\u0085", "?"},   // not in the code page
-        {"\xC3", "?"}, {"\xE2\x82" "A", "?A"},                    // truncated
-        {"\xC0\xAF", "??"}, {"\xE0\x80\xAF", "???"},              // overlong
-        {"\xED\xA0\x80", "???"},                                  // surrogate
-        {"\xF4\x90\x80\x80", "????"}, {"\xFF", "?"},              // above U+10FFFF, bad lead
+TEST(TextCodePageTest, Utf8ToCp1252UnmappableAndMalformed)
+{
+    struct Case {
+        const char* utf8;
+        const char* cp;
     };
-    for (const auto& c : cases) EXPECT_EQ(krv::Utf8ToCp1252(c.utf8), c.cp) << c.utf8;
+    const Case cases[] = {
+        {"\u20ac 5", "\x80 5"},
+        {"Gr\u00fc\u00df", "Gr\xFC\xDF"},
+        {"\u0161\u017e", "\x9A\x9E"},
+        {"\u4e2d", "?"},
+        {"\U0001F600x", "?x"},
+        {"\u0085", "?"},  // not in the code page
+        {"\xC3", "?"},
+        {"\xE2\x82"
+         "A",
+         "?A"},  // truncated
+        {"\xC0\xAF", "??"},
+        {"\xE0\x80\xAF", "???"},  // overlong
+        {"\xED\xA0\x80", "???"},  // surrogate
+        {"\xF4\x90\x80\x80", "????"},
+        {"\xFF", "?"},  // above U+10FFFF, bad lead
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(krv::Utf8ToCp1252(c.utf8), c.cp) << c.utf8;
     EXPECT_FALSE(krv::IsValidUtf8("\xE4"));
     EXPECT_TRUE(krv::IsValidUtf8("plain"));
 }
 
-TEST(TextSplitTest, FieldsIncludingEmpty) {
+TEST(TextSplitTest, FieldsIncludingEmpty)
+{
     using V = std::vector<std::string>;
     EXPECT_EQ(krv::Split("a,,b", ','), (V{"a", "", "b"}));
     EXPECT_EQ(krv::Split("", ','), (V{""}));
@@ -281,18 +374,34 @@ TEST(TextSplitTest, FieldsIncludingEmpty) {
     EXPECT_EQ(krv::Split("Key:Value:x", ':'), (V{"Key", "Value", "x"}));
 }
 
-TEST(TextSubstringTest, LeftRightMidClamp) {
-    struct Case { std::string got; const char* want; };
+TEST(TextSubstringTest, LeftRightMidClamp)
+{
+    struct Case {
+        std::string got;
+        const char* want;
+    };
     const Case cases[] = {
-        {krv::Left("abc", -1), ""}, {krv::Left("abc", 0), ""}, {krv::Left("abc", 2), "ab"},
-        {krv::Left("abc", 9), "abc"}, {krv::Right("abc", 2), "bc"}, {krv::Right("abc", 9), "abc"},
-        {krv::Right("abc", -3), ""}, {krv::Mid("abc", -2), "abc"}, {krv::Mid("abc", 1), "bc"},
-        {krv::Mid("abc", 3), ""}, {krv::Mid("abc", 7), ""}, {krv::Mid("abcdef", 2, 2), "cd"},
-        {krv::Mid("abc", 1, 99), "bc"}, {krv::Mid("abc", -1, 2), "ab"}, {krv::Mid("abc", 3, 1), ""},
-        {krv::Mid("abc", 1, -1), ""}, {krv::Mid("abc", INT_MAX, INT_MAX), ""},
+        {krv::Left("abc", -1), ""},
+        {krv::Left("abc", 0), ""},
+        {krv::Left("abc", 2), "ab"},
+        {krv::Left("abc", 9), "abc"},
+        {krv::Right("abc", 2), "bc"},
+        {krv::Right("abc", 9), "abc"},
+        {krv::Right("abc", -3), ""},
+        {krv::Mid("abc", -2), "abc"},
+        {krv::Mid("abc", 1), "bc"},
+        {krv::Mid("abc", 3), ""},
+        {krv::Mid("abc", 7), ""},
+        {krv::Mid("abcdef", 2, 2), "cd"},
+        {krv::Mid("abc", 1, 99), "bc"},
+        {krv::Mid("abc", -1, 2), "ab"},
+        {krv::Mid("abc", 3, 1), ""},
+        {krv::Mid("abc", 1, -1), ""},
+        {krv::Mid("abc", INT_MAX, INT_MAX), ""},
         {krv::Mid("abc", 1, INT_MAX), "bc"},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }
 
 }  // namespace

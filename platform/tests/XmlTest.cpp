@@ -18,26 +18,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
+std::string ReadBytes(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
 class XmlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                std::to_string(std::random_device{}()));
+        dir_ = fs::temp_directory_path() / ("krv_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
+                                            "_" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -45,28 +48,28 @@ protected:
 };
 
 // The layout of the module's name/value stores.
-constexpr const char* kStore =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<Root Name=\"Maschinendaten\" Version=\"2\">\n"
-    "\t<MachineData Name=\"MachineData\" Version=\"4.0\">\n"
-    "\t\t<General Name=\"General\">\n"
-    "\t\t\t<Data Name=\"Z\" Value=\"100.5\" />\n"
-    "\t\t\t<Data Name=\"L\xC3\xA4nge\" Value=\"12\" />\n"
-    "\t\t\t<Data Name=\"it's\" Value=\"single\" />\n"
-    "\t\t\t<Data Name=\"say &quot;it's&quot;\" Value=\"both\" />\n"
-    "\t\t</General>\n"
-    "\t\t<AxisBoundariesArray Name=\"AxisBoundariesArray\">\n"
-    "\t\t\t<AxisBoundaries Name=\"0\">\n"
-    "\t\t\t\t<Data Name=\"Min\" Value=\"-5\" />\n"
-    "\t\t\t</AxisBoundaries>\n"
-    "\t\t\t<AxisBoundaries Name=\"3\">\n"
-    "\t\t\t\t<Data Name=\"Min\" Value=\"-8\" />\n"
-    "\t\t\t</AxisBoundaries>\n"
-    "\t\t</AxisBoundariesArray>\n"
-    "\t</MachineData>\n"
-    "</Root>\n";
+constexpr const char* kStore = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<Root Name=\"Maschinendaten\" Version=\"2\">\n"
+                               "\t<MachineData Name=\"MachineData\" Version=\"4.0\">\n"
+                               "\t\t<General Name=\"General\">\n"
+                               "\t\t\t<Data Name=\"Z\" Value=\"100.5\" />\n"
+                               "\t\t\t<Data Name=\"L\xC3\xA4nge\" Value=\"12\" />\n"
+                               "\t\t\t<Data Name=\"it's\" Value=\"single\" />\n"
+                               "\t\t\t<Data Name=\"say &quot;it's&quot;\" Value=\"both\" />\n"
+                               "\t\t</General>\n"
+                               "\t\t<AxisBoundariesArray Name=\"AxisBoundariesArray\">\n"
+                               "\t\t\t<AxisBoundaries Name=\"0\">\n"
+                               "\t\t\t\t<Data Name=\"Min\" Value=\"-5\" />\n"
+                               "\t\t\t</AxisBoundaries>\n"
+                               "\t\t\t<AxisBoundaries Name=\"3\">\n"
+                               "\t\t\t\t<Data Name=\"Min\" Value=\"-8\" />\n"
+                               "\t\t\t</AxisBoundaries>\n"
+                               "\t\t</AxisBoundariesArray>\n"
+                               "\t</MachineData>\n"
+                               "</Root>\n";
 
-pugi::xml_document LoadStore() {
+pugi::xml_document LoadStore()
+{
     pugi::xml_document doc;
     std::string error;
     EXPECT_TRUE(krv::LoadXmlText(doc, kStore, &error)) << error;
@@ -75,7 +78,8 @@ pugi::xml_document LoadStore() {
 
 }  // namespace
 
-TEST_F(XmlTest, WritesUtf8WithTabsAndReadsBackWindows1252) {
+TEST_F(XmlTest, WritesUtf8WithTabsAndReadsBackWindows1252)
+{
     pugi::xml_document doc;
     pugi::xml_node root = krv::AppendElement(doc, "Root");
     ASSERT_TRUE(root);
@@ -86,16 +90,18 @@ TEST_F(XmlTest, WritesUtf8WithTabsAndReadsBackWindows1252) {
     pugi::xml_node item = krv::AppendElement(data, "Data");
     ASSERT_TRUE(krv::SetAttribute(item, "Name", "L\xE4nge"));
     ASSERT_TRUE(krv::SetAttribute(item, "Value", "a<b & \"c\""));
-    ASSERT_TRUE(krv::SetChildText(data, "Kommentar", "Gr\xFC\xDF" "e"));
+    ASSERT_TRUE(krv::SetChildText(data, "Kommentar",
+                                  "Gr\xFC\xDF"
+                                  "e"));
 
-    const std::string expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<Root Name=\"Maschinendaten\" Version=\"2\">\n"
-        "\t<MachineData>\n"
-        "\t\t<Data Name=\"L\xC3\xA4nge\" Value=\"a&lt;b &amp; &quot;c&quot;\" />\n"
-        "\t\t<Kommentar>Gr\xC3\xBC\xC3\x9F" "e</Kommentar>\n"
-        "\t</MachineData>\n"
-        "</Root>\n";
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<Root Name=\"Maschinendaten\" Version=\"2\">\n"
+                                 "\t<MachineData>\n"
+                                 "\t\t<Data Name=\"L\xC3\xA4nge\" Value=\"a&lt;b &amp; &quot;c&quot;\" />\n"
+                                 "\t\t<Kommentar>Gr\xC3\xBC\xC3\x9F"
+                                 "e</Kommentar>\n"
+                                 "\t</MachineData>\n"
+                                 "</Root>\n";
     EXPECT_EQ(krv::XmlToText(doc), expected);
 
     const fs::path file = dir_ / "MachineData_2.xml";
@@ -109,31 +115,31 @@ TEST_F(XmlTest, WritesUtf8WithTabsAndReadsBackWindows1252) {
     ASSERT_TRUE(found);
     EXPECT_EQ(krv::GetAttribute(found, "Name"), "L\xE4nge");
     EXPECT_EQ(krv::GetAttribute(found, "Value"), "a<b & \"c\"");
-    EXPECT_EQ(krv::GetChildText(back.child("Root").child("MachineData"), "Kommentar"),
-              "Gr\xFC\xDF" "e");
+    EXPECT_EQ(krv::GetChildText(back.child("Root").child("MachineData"), "Kommentar"), "Gr\xFC\xDF"
+                                                                                       "e");
     EXPECT_EQ(krv::NodeName(found), "Data");
 
     // Another indentation on request.
     EXPECT_NE(krv::XmlToText(back, "  ").find("\n    <Data "), std::string::npos);
 }
 
-TEST_F(XmlTest, CommentsOfALoadedFileSurviveASave) {
-    const std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- written by hand -->\n"
-        "<Settings>\n"
-        "\t<!-- the machine's folders -->\n"
-        "\t<KRV System=\"Machines/KRV_Default/System\" />\n"
-        "</Settings>\n";
+TEST_F(XmlTest, CommentsOfALoadedFileSurviveASave)
+{
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!-- written by hand -->\n"
+                             "<Settings>\n"
+                             "\t<!-- the machine's folders -->\n"
+                             "\t<KRV System=\"Machines/KRV_Default/System\" />\n"
+                             "</Settings>\n";
     pugi::xml_document doc;
     std::string error;
     ASSERT_TRUE(krv::LoadXmlText(doc, text, &error)) << error;
-    EXPECT_EQ(krv::GetAttribute(krv::SelectNode(doc, "/Settings/KRV"), "System"),
-              "Machines/KRV_Default/System");
+    EXPECT_EQ(krv::GetAttribute(krv::SelectNode(doc, "/Settings/KRV"), "System"), "Machines/KRV_Default/System");
     EXPECT_EQ(krv::XmlToText(doc), text);
 }
 
-TEST_F(XmlTest, SlashPathsWithNamePredicates) {
+TEST_F(XmlTest, SlashPathsWithNamePredicates)
+{
     const pugi::xml_document doc = LoadStore();
     const pugi::xml_node data = krv::SelectNode(doc, "/Root/MachineData");
     ASSERT_TRUE(data);
@@ -150,10 +156,10 @@ TEST_F(XmlTest, SlashPathsWithNamePredicates) {
         {data, "AxisBoundariesArray/AxisBoundaries[@Name='3']/Data[@Name='Min']", "-8"},
         {data, "AxisBoundariesArray/AxisBoundaries[@Name='03']/Data[@Name='Min']", nullptr},
         {data, "AxisBoundariesArray/AxisBoundaries/Data", "-5"},  // first in document order
-        {data, "General/Data[@Name='z']", nullptr},                // names match case
-        {data, "/General/Data[@Name='Z']", nullptr},               // absolute from the top
+        {data, "General/Data[@Name='z']", nullptr},               // names match case
+        {data, "/General/Data[@Name='Z']", nullptr},              // absolute from the top
         {doc, "/Root/Nothing/Data[@Name='Z']", nullptr},
-        {data, "General/Data[@Name='Z']/@Value", "100.5"},         // attribute -> its element
+        {data, "General/Data[@Name='Z']/@Value", "100.5"},  // attribute -> its element
         // Malformed paths select nothing and do not throw.
         {data, "General/Data[@Name='Z", nullptr},
         {data, "General//[", nullptr},
@@ -180,7 +186,8 @@ TEST_F(XmlTest, SlashPathsWithNamePredicates) {
     EXPECT_EQ(krv::SelectNodes(data, "General/Data/@Name").size(), 4u);
 }
 
-TEST_F(XmlTest, QuotesInValuesCannotChangeTheQuery) {
+TEST_F(XmlTest, QuotesInValuesCannotChangeTheQuery)
+{
     const pugi::xml_document doc = LoadStore();
     const pugi::xml_node general = krv::SelectNode(doc, "/Root/MachineData/General");
     ASSERT_TRUE(general);
@@ -203,19 +210,18 @@ TEST_F(XmlTest, QuotesInValuesCannotChangeTheQuery) {
     const Case cases[] = {{"it's", "single"}, {"say \"it's\"", "both"}, {"L\xE4nge", "12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const pugi::xml_node byLiteral =
-            krv::SelectNode(general, "Data" + krv::NamePredicate("Name", c.key));
+        const pugi::xml_node byLiteral = krv::SelectNode(general, "Data" + krv::NamePredicate("Name", c.key));
         ASSERT_TRUE(byLiteral);
         EXPECT_EQ(krv::GetAttribute(byLiteral, "Value"), c.value);
-        const pugi::xml_node byVariable =
-            krv::SelectNode(general, "Data[@Name=$key]", {{"key", c.key}});
+        const pugi::xml_node byVariable = krv::SelectNode(general, "Data[@Name=$key]", {{"key", c.key}});
         EXPECT_EQ(byVariable, byLiteral);
     }
     EXPECT_EQ(krv::SelectNodes(doc, "//Data[@Name=$k]", {{"k", "Min"}}).size(), 2u);
     EXPECT_FALSE(krv::SelectNode(general, "Data[@Name=$undefined]"));
 }
 
-TEST_F(XmlTest, LoadFailuresSayWhy) {
+TEST_F(XmlTest, LoadFailuresSayWhy)
+{
     pugi::xml_document doc;
     std::string error;
     EXPECT_FALSE(krv::LoadXmlFile(doc, dir_ / "missing.xml", &error));
@@ -238,11 +244,14 @@ TEST_F(XmlTest, LoadFailuresSayWhy) {
 
 // Documents nested deeper than any file of the module needs are refused,
 // so that no reader that walks the tree runs out of stack.
-TEST_F(XmlTest, DeeplyNestedDocumentsAreRefused) {
+TEST_F(XmlTest, DeeplyNestedDocumentsAreRefused)
+{
     auto nested = [](int depth) {
         std::string text;
-        for (int i = 0; i < depth; ++i) text += "<a>";
-        for (int i = 0; i < depth; ++i) text += "</a>";
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
         return text;
     };
     pugi::xml_document doc;
@@ -257,7 +266,8 @@ TEST_F(XmlTest, DeeplyNestedDocumentsAreRefused) {
     EXPECT_NE(error.find("deep.xml"), std::string::npos) << error;
 }
 
-TEST_F(XmlTest, ReadsFilesDeclaredInOtherEncodings) {
+TEST_F(XmlTest, ReadsFilesDeclaredInOtherEncodings)
+{
     struct Case {
         const char* name;
         std::string bytes;
@@ -285,7 +295,8 @@ TEST_F(XmlTest, ReadsFilesDeclaredInOtherEncodings) {
     }
 }
 
-TEST_F(XmlTest, FailedSaveKeepsTheOldFile) {
+TEST_F(XmlTest, FailedSaveKeepsTheOldFile)
+{
     const fs::path file = dir_ / "Settings.xml";
     const std::string old = "<?xml version=\"1.0\"?>\n<Settings Old=\"1\"/>\n";
     WriteBytes(file, old);
@@ -332,7 +343,8 @@ TEST_F(XmlTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(krv::SelectNodes(back, "/Settings/Entry").size(), 2000u);
 }
 
-TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile) {
+TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile)
+{
     pugi::xml_document doc;
     pugi::xml_node root = krv::AppendElement(doc, "Root");
     EXPECT_FALSE(krv::AppendElement(root, ""));
@@ -342,7 +354,8 @@ TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile) {
     EXPECT_FALSE(krv::SetAttribute(root, "bad name", "x"));
     EXPECT_FALSE(krv::SetAttribute(pugi::xml_node(), "Name", "x"));
     EXPECT_FALSE(krv::SetText(pugi::xml_node(), "x"));
-    EXPECT_TRUE(krv::AppendElement(root, "Gr\xF6\xDF" "e"));  // umlauts are fine in names
+    EXPECT_TRUE(krv::AppendElement(root, "Gr\xF6\xDF"
+                                         "e"));  // umlauts are fine in names
 
     // Set twice: one attribute, the last value.
     EXPECT_TRUE(krv::SetAttribute(root, "Name", "a"));
@@ -355,5 +368,6 @@ TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile) {
 
     pugi::xml_document back;
     ASSERT_TRUE(krv::LoadXmlText(back, krv::XmlToText(doc)));
-    EXPECT_TRUE(krv::SelectNode(back, "/Root/Gr\xF6\xDF" "e"));
+    EXPECT_TRUE(krv::SelectNode(back, "/Root/Gr\xF6\xDF"
+                                      "e"));
 }

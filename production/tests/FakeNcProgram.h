@@ -12,16 +12,17 @@
 class FakeNcProgram : public CNcProgramJob {
 public:
     struct Shared {
-        std::atomic<bool> hold{false};        // Generate waits while set
-        std::atomic<bool> honourCancel{true}; // a held Generate ends when cancelled
+        std::atomic<bool> hold{false};         // Generate waits while set
+        std::atomic<bool> honourCancel{true};  // a held Generate ends when cancelled
         std::atomic<bool> answer{true};
-        std::atomic<int> errorNumber{0};      // error record of a failed run
+        std::atomic<int> errorNumber{0};  // error record of a failed run
         std::atomic<int> generated{0};
         std::atomic<int> aligned{0};
         std::atomic<bool> entered{false};
     };
 
-    explicit FakeNcProgram(std::shared_ptr<Shared> shared = std::make_shared<Shared>()) : m_pShared(std::move(shared)) {}
+    explicit FakeNcProgram(std::shared_ptr<Shared> shared = std::make_shared<Shared>()) : m_pShared(std::move(shared))
+    {}
 
     std::unique_ptr<CNcProgramJob> Clone() const override
     {

@@ -17,21 +17,21 @@
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
+#include "jobs/BgDaten.h"
+#include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
-#include "jobs/BgDaten.h"
-#include "jobs/Teilabschnitt.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "machine/tests/MachineTestSupport.h"
 #include "macros/BasisEintrag.h"
 #include "platform/HostWindow.h"
-#include "profiles/ProfilDaten.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
+#include "profiles/ProfilDaten.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ protected:
     void SetUp() override
     {
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("krv_machine_krv_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        dir_ =
+            fs::temp_directory_path() / ("krv_machine_krv_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
         fs::create_directories(dir_);
         manager_.m_pMainWindow = &window_;
         manager_.m_StringTable = {{34547, "missing %1"}, {33505, "clamp %1 outside"}};
@@ -220,8 +221,7 @@ TEST_F(MachineKrvTest, ConnectedToThePlcTheFirstEightClampsAndTheUnitTakeThePlcV
     ASSERT_TRUE(machine.ReloadState());
     machine.GetClampPositions(positions);
     // Clamps 9 and 10 keep the spread over the X travel (step 600).
-    EXPECT_EQ(positions, (std::vector<double>{110.0, 220.0, 330.0, 440.0, 550.0, 660.0, 770.0, 880.0, 5100.0,
-                                              5700.0}));
+    EXPECT_EQ(positions, (std::vector<double>{110.0, 220.0, 330.0, 440.0, 550.0, 660.0, 770.0, 880.0, 5100.0, 5700.0}));
     EXPECT_EQ(machine.m_Bearbeitungseinheiten[0]->m_Schwenkwinkel.A, 90.0);
 
     // The same PLC in an office installation counts as not connected.

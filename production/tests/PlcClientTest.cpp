@@ -127,10 +127,10 @@ TEST_F(PlcClientTest, EachFaultLeavesItsErrorAndTheLinkRecovers)
 {
     struct Case {
         PlcSimulator::Fault fault;
-        int linkStatus;        // what the record shows after the fault
-        bool refused;          // counted as a refused reply
-        bool reconnects;       // the link is made anew
-        const char* error;     // part of the last error text
+        int linkStatus;     // what the record shows after the fault
+        bool refused;       // counted as a refused reply
+        bool reconnects;    // the link is made anew
+        const char* error;  // part of the last error text
     };
     const Case cases[] = {
         {PlcSimulator::Fault::ShortTelegram, 5, true, true, "short telegram"},
@@ -181,7 +181,7 @@ TEST_F(PlcClientTest, AxisSetsOfTheReplyAndWhatADroppedLinkLeaves)
     plc_.SetAxes(0, {1234.5f, -20.25f, 850.0f, -45.0f});
     plc_.SetAxes(1, {10.0f, 20.0f, 30.0f, 40.0f}, false);
     ASSERT_TRUE(CycleUntil([&] { return Snapshot().m_nStatusEmpfangen == 1; }));
-    record_->SetConnectState(client_->GetLinkWord());   // as the worker does each cycle
+    record_->SetConnectState(client_->GetLinkWord());  // as the worker does each cycle
     const CPLC_Daten_Krv live = Snapshot();
     EXPECT_EQ(live.GetIstPosition(), CVektor(1234.5, -20.25, 850.0));
     EXPECT_DOUBLE_EQ(live.GetIstSchwenkwinkel().A, -45.0);

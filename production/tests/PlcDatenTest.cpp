@@ -1,8 +1,8 @@
 // The PLC data record and its locked proxy, with real threads for the lock.
 
 #include <atomic>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <future>
 #include <string>
@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "machine/ClampPositionArray.h"
+#include "platform/Errors.h"
 #include "production/PLC_DatenPointer.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/PointerSavePLC_Daten.h"
 #include "production/SavePLC_Daten.h"
-#include "platform/Errors.h"
 #include "production/tests/PlcTestSupport.h"
 
 using namespace std::chrono_literals;
@@ -24,8 +24,7 @@ using plctest::PlcHostTest;
 namespace {
 constexpr double kUnbekannt = -9999999.0;
 
-class PlcDatenHostTest : public PlcHostTest {
-};
+class PlcDatenHostTest : public PlcHostTest {};
 }  // namespace
 
 // ---- The record -------------------------------------------------------------

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Errors.h"
 #include "production/ErrorEntryArray.h"
 #include "production/PLC_Daten_Krv.h"
-#include "platform/Errors.h"
 #include "production/tests/PlcTestSupport.h"
 
 using plctest::PlcHostTest;
@@ -13,11 +13,7 @@ using plctest::PlcHostTest;
 namespace {
 
 const std::vector<std::string> kZeilen = {
-    "Unbekannte Meldung",
-    "SMA 00100 Not-Aus",
-    "SFVA 12345 Ventil klemmt",
-    "SVA 15000 Druck",
-    "WA  20000 Wartung",
+    "Unbekannte Meldung", "SMA 00100 Not-Aus", "SFVA 12345 Ventil klemmt", "SVA 15000 Druck", "WA  20000 Wartung",
 };
 
 class PlcErrorTest : public PlcHostTest {
@@ -73,8 +69,8 @@ TEST_F(PlcErrorTest, UpdatesReportWhatCameAndWhatWent)
 {
     CPLC_Daten_Krv d;
     d.m_nFehlerArt1[0] = 12345;
-    d.m_nFehlerArt1[3] = 19700;        // never a message
-    d.m_nFehlerArt4568[0] = 12345;     // kind 4: a second entry
+    d.m_nFehlerArt1[3] = 19700;     // never a message
+    d.m_nFehlerArt4568[0] = 12345;  // kind 4: a second entry
     d.m_nFehlerArt2 = 19600;
     d.m_nFehlerArt3 = 20000;
 

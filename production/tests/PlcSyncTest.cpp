@@ -31,7 +31,11 @@ public:
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Section>(*this); }
     std::string GetBgName() const override { return "BG0001"; }
     CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool GetProfileWidth(double& width) const override { width = 0.0; return false; }
+    bool GetProfileWidth(double& width) const override
+    {
+        width = 0.0;
+        return false;
+    }
     CBgDaten* GetBgDaten() const override { return nullptr; }
 };
 
@@ -107,10 +111,10 @@ TEST_F(PlcSyncTest, ClampsTakeTheirStateAndPositionFromThePlc)
 {
     struct Case {
         const char* what;
-        bool state, valid;      // both state flags and both valid marks before
+        bool state, valid;  // both state flags and both valid marks before
         bool positionKnown;
-        double position;        // the clamp's position before
-        bool plcClosed;         // its bit in the magazine word
+        double position;  // the clamp's position before
+        bool plcClosed;   // its bit in the magazine word
         double plcPosition;
     };
     const Case cases[] = {
@@ -135,8 +139,8 @@ TEST_F(PlcSyncTest, ClampsTakeTheirStateAndPositionFromThePlc)
         EXPECT_EQ(clamp.m_bZustand4, c.plcClosed);
         EXPECT_TRUE(clamp.m_bZustand1 && clamp.m_bZustand3 && clamp.m_bPositionBekannt);
         // A difference within the tolerance keeps the machine's own value.
-        const bool inStep = c.valid && c.positionKnown && c.state == c.plcClosed &&
-                            std::fabs(c.position - c.plcPosition) <= 1e-5;
+        const bool inStep =
+            c.valid && c.positionKnown && c.state == c.plcClosed && std::fabs(c.position - c.plcPosition) <= 1e-5;
         EXPECT_DOUBLE_EQ(clamp.m_dSpannposition, inStep ? c.position : c.plcPosition);
     }
     // Bit i belongs to clamp i: clamp 0 and 2 follow their own bits.

@@ -43,13 +43,22 @@ TEST(PlcTelegramCodec, RequestsAreByteExact)
     EXPECT_EQ(NonZero(MakeStatusRequest()), (Bytes{{0, 2}, {12, 2}}));
     EXPECT_EQ(NonZero(MakeShutdownRequest()), (Bytes{{0, 7}, {12, 7}}));
     // Message 1, 7, 85 without text: length 0, checksum 5 + 1 + 7 + 85 = 98.
-    EXPECT_EQ(NonZero(MakeMessageRequest(1, 7, 85, 0, nullptr)),
-              (Bytes{{0, 5}, {12, 98}, {20, 1}, {22, 7}, {24, 85}}));
+    EXPECT_EQ(NonZero(MakeMessageRequest(1, 7, 85, 0, nullptr)), (Bytes{{0, 5}, {12, 98}, {20, 1}, {22, 7}, {24, 85}}));
     // Message 1, 4, 0 "MPF0001": length 8, text then zeros; checksum
     // 5 + 1 + 4 + 8 + (77 + 80 + 70 + 48 + 48 + 48 + 49) = 438 = 0x01B6.
-    EXPECT_EQ(NonZero(MakeMessageRequest(1, 4, 0, 8, "MPF0001")),
-              (Bytes{{0, 5}, {12, 0xB6}, {13, 0x01}, {20, 1}, {22, 4}, {26, 8},
-                     {28, 'M'}, {29, 'P'}, {30, 'F'}, {31, '0'}, {32, '0'}, {33, '0'}, {34, '1'}}));
+    EXPECT_EQ(NonZero(MakeMessageRequest(1, 4, 0, 8, "MPF0001")), (Bytes{{0, 5},
+                                                                         {12, 0xB6},
+                                                                         {13, 0x01},
+                                                                         {20, 1},
+                                                                         {22, 4},
+                                                                         {26, 8},
+                                                                         {28, 'M'},
+                                                                         {29, 'P'},
+                                                                         {30, 'F'},
+                                                                         {31, '0'},
+                                                                         {32, '0'},
+                                                                         {33, '0'},
+                                                                         {34, '1'}}));
     // Negative words are two's complement.
     const Telegram neg = MakeMessageRequest(-2, 0, 0, 0, nullptr);
     EXPECT_EQ(neg[20], 0xFE);
@@ -191,7 +200,10 @@ TEST_F(PlcTelegramTest, StatusReplyFillsTheRecord)
 
 TEST_F(PlcTelegramTest, ClampMovesAndOffsetsBeyondThreshold)
 {
-    struct Case { float shift; bool moved; };
+    struct Case {
+        float shift;
+        bool moved;
+    };
     for (Case c : {Case{5.0f, false}, Case{5.001f, true}, Case{0.0f, false}}) {
         CPLC_Daten_Krv d;
         d.m_dSpannbockPositionen.fill(1000.0);
@@ -272,7 +284,10 @@ TEST_F(PlcTelegramTest, AcknowledgementsErrorsAndRefusals)
     bad[100] ^= 1;
     std::vector<uint8_t> longer(status.begin(), status.end());
     longer.push_back(0);
-    struct Case { const uint8_t* data; std::size_t size; };
+    struct Case {
+        const uint8_t* data;
+        std::size_t size;
+    };
     for (Case c : {Case{status.data(), 4491}, Case{bad.data(), bad.size()}, Case{longer.data(), longer.size()},
                    Case{status.data(), 0}}) {
         CPLC_Daten_Krv e;

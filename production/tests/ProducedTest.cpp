@@ -128,13 +128,18 @@ TEST_F(ProducedTest, TheFirstLogOfAnInstallationMakesItsOutputFolder)
 TEST_F(ProducedTest, FinishedBarReplacesAnOpenEntryAndListsItsBars)
 {
     const fs::path file = dir_ / "Produced_24_03_07.prd";
-    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<CProduced_Data ProducedProfile_Count=\"2\" ProducedBar_Count=\"0\">"
-                           "<m_ProducedBarList/><m_ProducedProfileList>"
-                           "<ProducedProfile Job=\"JOB7\" ElementName=\"BAR1\" BG_Count=\"2\" TimeOfStartSignal=\"07.03.2024  09:00:00\""
-                           " TimeOfEndSignal=\"\" ElementCount=\"5\" ManualReadyMessage=\"false\"><m_ProducedBarList/></ProducedProfile>"
-                           "<ProducedProfile Job=\"JOB7\" ElementName=\"BAR1\" BG_Count=\"2\" TimeOfStartSignal=\"07.03.2024  08:00:00\""
-                           " TimeOfEndSignal=\"07.03.2024  08:30:00\" ElementCount=\"5\" ManualReadyMessage=\"false\"><m_ProducedBarList/></ProducedProfile>"
-                           "</m_ProducedProfileList></CProduced_Data>";
+    std::ofstream(file)
+        << "<?xml version=\"1.0\"?>\n<CProduced_Data ProducedProfile_Count=\"2\" ProducedBar_Count=\"0\">"
+           "<m_ProducedBarList/><m_ProducedProfileList>"
+           "<ProducedProfile Job=\"JOB7\" ElementName=\"BAR1\" BG_Count=\"2\" TimeOfStartSignal=\"07.03.2024  "
+           "09:00:00\""
+           " TimeOfEndSignal=\"\" ElementCount=\"5\" "
+           "ManualReadyMessage=\"false\"><m_ProducedBarList/></ProducedProfile>"
+           "<ProducedProfile Job=\"JOB7\" ElementName=\"BAR1\" BG_Count=\"2\" TimeOfStartSignal=\"07.03.2024  "
+           "08:00:00\""
+           " TimeOfEndSignal=\"07.03.2024  08:30:00\" ElementCount=\"5\" "
+           "ManualReadyMessage=\"false\"><m_ProducedBarList/></ProducedProfile>"
+           "</m_ProducedProfileList></CProduced_Data>";
     CWorkInfo w = Part("BAR1", 5);
     w.m_nBgCount = 2;
     w.m_bManReady = true;

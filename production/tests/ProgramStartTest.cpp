@@ -15,15 +15,18 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "jobs/BgDaten.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachineJobServices.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
-#include "machine/SaveMachine.h"
 #include "machine/PlaceWorkflowData.h"
+#include "machine/SaveMachine.h"
+#include "machine/WorkInfo.h"
 #include "platform/HostWindow.h"
 #include "platform/Settings.h"
+#include "production/Booking.h"
 #include "production/KrvPlcClient.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/PlcTelegram.h"
@@ -31,9 +34,6 @@
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
 #include "production/tests/FakeNcProgram.h"
-#include "jobs/BgDaten.h"
-#include "machine/WorkInfo.h"
-#include "production/Booking.h"
 #include "tools/PlcSimulator.h"
 
 namespace {
@@ -60,7 +60,11 @@ public:
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Part>(*this); }
     std::string GetBgName() const override { return m_strName; }
     CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool GetProfileWidth(double& width) const override { width = 0.0; return false; }
+    bool GetProfileWidth(double& width) const override
+    {
+        width = 0.0;
+        return false;
+    }
     CBgDaten* GetBgDaten() const override { return m_pBg; }
     std::string m_strName;
     CBgDaten* m_pBg = nullptr;  // not owned
@@ -110,9 +114,8 @@ class ProgramStartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("krv-start-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("krv-start-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "NC");
         fs::create_directories(dir_ / "Log");
@@ -228,8 +231,8 @@ TEST_F(ProgramStartTest, StartTaskTakesTypesTwoAndFourOnlyWhenNothingIsUnderWay)
         int type;
         bool accepted;
     };
-    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{5, false}, Case{6, false},
-                         Case{7, false}, Case{2, true}}) {
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{5, false}, Case{6, false}, Case{7, false},
+                         Case{2, true}}) {
         SCOPED_TRACE(c.type);
         FakeNcProgram program;
         EXPECT_EQ(tc_.StartTask(&program, c.type), c.accepted);
@@ -347,9 +350,9 @@ TEST_F(ProgramStartTest, FailedStepsEndTheStartWithoutChangingThePlaces)
 {
     struct Case {
         const char* what;
-        int failAt;       // the state whose answer fails
-        int status;       // the PLC's answer there
-        bool linkDown;    // the link goes down instead
+        int failAt;     // the state whose answer fails
+        int status;     // the PLC's answer there
+        bool linkDown;  // the link goes down instead
     };
     const Case cases[] = {
         {"state 61 gets an error status", 61, 5, false},
@@ -649,10 +652,8 @@ TEST_F(ProgramStartTest, SwivelAnglesDifferFromAHundredthOfADegree)
         CSchwenkwinkel a, b;
         bool differ;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}, false},
-        {{10, 20, 30}, {10.009, 19.991, 30.0099}, false},
-        {{10, 20, 30}, {10.02, 20, 30}, true},
-        {{10, 20, 30}, {10, 20.02, 30}, true},
+        {{10, 20, 30}, {10, 20, 30}, false},   {{10, 20, 30}, {10.009, 19.991, 30.0099}, false},
+        {{10, 20, 30}, {10.02, 20, 30}, true}, {{10, 20, 30}, {10, 20.02, 30}, true},
         {{10, 20, 30}, {10, 20, 29.9}, true},
     };
     for (const auto& c : cases)

@@ -13,14 +13,14 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "machine/Machine.h"
+#include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "platform/HostWindow.h"
-#include "production/PLC_Daten_Krv.h"
-#include "production/SavePLC_Daten.h"
-#include "machine/MachineData_Krv.h"
 #include "platform/Settings.h"
 #include "production/ErrorEntry.h"
 #include "production/KrvPlcClient.h"
+#include "production/PLC_Daten_Krv.h"
+#include "production/SavePLC_Daten.h"
 #include "tools/PlcSimulator.h"
 
 namespace {

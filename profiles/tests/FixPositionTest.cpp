@@ -3,8 +3,8 @@
 #include <string>
 
 #include "profiles/FixPosition.h"
-#include "profiles/ProfileDataYrk.h"
 #include "profiles/Profile.h"
+#include "profiles/ProfileDataYrk.h"
 #include "profiles/tests/ProfilTestSupport.h"
 
 using profiltest::Rect;

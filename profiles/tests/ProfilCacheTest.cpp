@@ -81,8 +81,7 @@ TEST(ProfilListeTest, AliasChains)
     EXPECT_EQ(lang.FindeProfilMitLage("K0.00", false), nullptr);  // K10 would be the tenth step
 }
 
-class ProfilCacheTest : public profiltest::ManagerFixture
-{
+class ProfilCacheTest : public profiltest::ManagerFixture {
 protected:
     void SetUp() override
     {

@@ -29,17 +29,19 @@ std::string Datei12()
     return Z("Profil-Datei-Version", "12.0") + Z("Profiltyp", "Blendrahmen 70") + "/* Kommentar\r\n" +
            Z("H\xFCllkurve", "") + Z("min. H\xF6he", "       1.0 mm") + Z("max. H\xF6he", "      63.0 mm") +
            Z("min. Breite", "       2.0 mm") + Z("max. Breite", "      69.0 mm") + Z("Kollisionskurve", "") +
-           Z("min. H\xF6he", "       0.0 mm") + Z("max. H\xF6he", "      64.0 mm") +
-           Z("min. Breite", "       0.0 mm") + Z("max. Breite", "      70.0 mm") +
-           Z("max. Spannbockabstand", "    2500.0 mm") + Z("Mehrfachbelegung", "       1.0") +
-           Z("Niederhalter unten", "       1.0") + Z("Me\xDFtasteroffset Y", "     -30.0 mm") +
-           Z("Me\xDFtasteroffset Z", "       4.0 mm") + Z("Bearb.-Darst.", "/270.0") +
-           Z("Profil Nullpkt. Y", "       3.0 mm") + Z("Profil Nullpkt. Z", "       2.0 mm") +
-           Z("Anlagen Nullpkt. Y", "       0.0 mm") + Z("Anlagen Nullpkt. Z", "       0.0 mm") +
-           Z("Anlagen Bez.", "201078.05") + Z("Anlagen Farbe", "  3.0") + Z("Anlage als Erweiterung", "1.0") +
-           "\r\n" + Z("umh\xFCllendes Polygon", "  4.0") + "Y:  0.00  Z:  0.00\r\nY:  0.00  Z: 64.00\r\n" +
-           "Y: 70.00  Z: 64.00\r\nY: 70.00  Z:  0.00\r\n" + Z("max. Profilueberstand", "  600.0 mm") +
-           Z("Fallrichtung", "  2.7") + Z("Profil-Hauptlage", "1.0") + Z("au\xDF" "enkontur Polygon", "  5.0") +
+           Z("min. H\xF6he", "       0.0 mm") + Z("max. H\xF6he", "      64.0 mm") + Z("min. Breite", "       0.0 mm") +
+           Z("max. Breite", "      70.0 mm") + Z("max. Spannbockabstand", "    2500.0 mm") +
+           Z("Mehrfachbelegung", "       1.0") + Z("Niederhalter unten", "       1.0") +
+           Z("Me\xDFtasteroffset Y", "     -30.0 mm") + Z("Me\xDFtasteroffset Z", "       4.0 mm") +
+           Z("Bearb.-Darst.", "/270.0") + Z("Profil Nullpkt. Y", "       3.0 mm") +
+           Z("Profil Nullpkt. Z", "       2.0 mm") + Z("Anlagen Nullpkt. Y", "       0.0 mm") +
+           Z("Anlagen Nullpkt. Z", "       0.0 mm") + Z("Anlagen Bez.", "201078.05") + Z("Anlagen Farbe", "  3.0") +
+           Z("Anlage als Erweiterung", "1.0") + "\r\n" + Z("umh\xFCllendes Polygon", "  4.0") +
+           "Y:  0.00  Z:  0.00\r\nY:  0.00  Z: 64.00\r\n" + "Y: 70.00  Z: 64.00\r\nY: 70.00  Z:  0.00\r\n" +
+           Z("max. Profilueberstand", "  600.0 mm") + Z("Fallrichtung", "  2.7") + Z("Profil-Hauptlage", "1.0") +
+           Z("au\xDF"
+             "enkontur Polygon",
+             "  5.0") +
            "Y:  0.00  Z:  0.00\r\nY: 70.00  Z:  0.00\r\nY: 70.00  Z: 64.00\r\nY:  0.00  Z: 64.00\r\n" +
            "Y:  0.00  Z:  0.00\r\n" + Z("innenkontur Polygon", "  5.0") +
            "Y:  4.00  Z:  4.00\r\nY: 30.00  Z:  4.00\r\nY: 30.00  Z: 16.00\r\nY:  4.00  Z: 16.00\r\n" +
@@ -48,8 +50,7 @@ std::string Datei12()
 
 }  // namespace
 
-class ProfilDateiTest : public profiltest::ManagerFixture
-{
+class ProfilDateiTest : public profiltest::ManagerFixture {
 protected:
     fs::path Schreiben(const std::string& name, const std::string& text)
     {
@@ -109,8 +110,8 @@ TEST_F(ProfilDateiTest, OldVersionsUseTheDosSpellingAndLoseNewerKeys)
     EXPECT_EQ(p.m_KenndatenYrk.m_nAnlageAlsErweiterung, 0);
 
     // Version 2 keeps the clamp flag but not the sensor offsets.
-    Schreiben("A.01", Z("Profil-Datei-Version", "2.0") + Z("Niederhalter unten", "1.0") +
-                          Z("Me\xDFtasteroffset Y", "-10.0"));
+    Schreiben("A.01",
+              Z("Profil-Datei-Version", "2.0") + Z("Niederhalter unten", "1.0") + Z("Me\xDFtasteroffset Y", "-10.0"));
     CProfileDataYrk q;
     ASSERT_EQ(q.LeseDatei("A.01"), 0);
     EXPECT_EQ(q.m_KenndatenYrk.m_nNiederhalterUnten, 1);
@@ -146,7 +147,11 @@ TEST_F(ProfilDateiTest, FatalValuesStopTheRead)
         {Z("max. H\xF6he", "301.0"), 1, 1},  // also outside a section
         {Z("Bearb.-Darst.", "/270.0"), 0, 0},
         {Z("Bearb.-Darst.", "45.0"), 1, 1},
-        {Z("au\xDF" "enkontur Polygon", "3.0") + "Y: 1.0  Z: 2.0\r\nY: 1.0\r\n", 1, 3},
+        {Z("au\xDF"
+           "enkontur Polygon",
+           "3.0") +
+             "Y: 1.0  Z: 2.0\r\nY: 1.0\r\n",
+         1, 3},
         {Z("umh\xFCllendes Polygon", "2.0") + "Y: 1.0  Z: 2.0\r\n", 1, 2},
     };
     for (const auto& f : faelle) {
@@ -225,7 +230,10 @@ TEST_F(ProfilDateiTest, WriteThenReadKeepsTheWrittenFields)
     EXPECT_NE(text.find(Z("Anlagen Farbe", "  3.0")), std::string::npos);
     EXPECT_NE(text.find("Y: 70.00  Z: 64.00\r\n"), std::string::npos);  // the envelope, on a KRV
     // What the write does not write stays as the file had it.
-    EXPECT_NE(text.find(Z("au\xDF" "enkontur Polygon", "  5.0")), std::string::npos);
+    EXPECT_NE(text.find(Z("au\xDF"
+                          "enkontur Polygon",
+                          "  5.0")),
+              std::string::npos);
     EXPECT_NE(text.find(Z("Fallrichtung", "  2.7")), std::string::npos);
     EXPECT_EQ(text.find(Z("max. Spannbockabstand", "    2500.0 mm")), std::string::npos);  // replaced
 

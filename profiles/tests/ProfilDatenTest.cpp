@@ -7,8 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "profiles/ProfilPointer.h"
-#include "profiles/Profile.h"
 #include "profiles/ProfilVergleichZeilenYrk.h"
+#include "profiles/Profile.h"
 #include "profiles/ProfileDataYrk.h"
 #include "profiles/tests/ProfilTestSupport.h"
 
@@ -112,9 +112,7 @@ TEST(ProfilDatenTest, AssignmentTakesTheBlockOnlyFromItsOwnClass)
     EXPECT_DOUBLE_EQ(ziel.m_KenndatenYrk.m_dMaxSpannbockabstand, 900.0);  // block kept
 }
 
-class ProfilVergleichTest : public profiltest::ManagerFixture
-{
-};
+class ProfilVergleichTest : public profiltest::ManagerFixture {};
 
 TEST_F(ProfilVergleichTest, ComparisonLeavesUnsavedEditsAlone)
 {
@@ -273,8 +271,7 @@ TEST(ProfilDatenTest, RangeCheckIncludesItsLimits)
 
 // ---- Geometry per machining side -------------------------------------------------
 
-class ProfilGeometrieTest : public profiltest::ManagerFixture
-{
+class ProfilGeometrieTest : public profiltest::ManagerFixture {
 protected:
     CProfileDataYrk Profil()
     {
@@ -348,8 +345,7 @@ TEST_F(ProfilGeometrieTest, ReferencePointOnlyWithLayOnExtension)
 TEST_F(ProfilGeometrieTest, LayOnOverhangFromItsDrawing)
 {
     // A lay-on drawing 90 wide and 20 high in the DXF folder.
-    const std::string dxf =
-        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n90\n21\n20\n0\nENDSEC\n0\nEOF\n";
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n90\n21\n20\n0\nENDSEC\n0\nEOF\n";
     profiltest::WriteBytes(dir_ / "Dxf" / "4712.dxf", dxf);
     CProfileDataYrk p = Profil();
     p.SetAnlagenBez("4712.00");

@@ -21,8 +21,8 @@
 #include "platform/Settings.h"
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfileDataTqs.h"
-#include "profiles/ProfileDataZt260.h"
 #include "profiles/ProfileDataYrk.h"
+#include "profiles/ProfileDataZt260.h"
 #include "profiles/ProfileDatabase.h"
 #include "profiles/RecordsetProfileFixPos.h"
 
@@ -52,7 +52,10 @@ std::string SqliteDriver()
     return driver;
 }
 
-std::string Connect(const fs::path& file) { return "DRIVER=" + SqliteDriver() + ";DATABASE=" + file.string(); }
+std::string Connect(const fs::path& file)
+{
+    return "DRIVER=" + SqliteDriver() + ";DATABASE=" + file.string();
+}
 
 // Runs the statements of an SQL file: "--" comments dropped, split at ';'.
 void RunScript(krv::OdbcDatabase& db, const fs::path& file)
@@ -341,9 +344,9 @@ TEST_F(ProfilDatenbankTest, OtherLayoutsStartFromTheirInitialValues)
 TEST_F(ProfilDatenbankTest, PolygonRowsShortListsAndDamagedBlobs)
 {
     const fs::path file = dir_ / "primary.db";
-    InsertPolygon(file, "4711", 2, 2, 2, Blob({{0, 0}, {1, 0}, {0, 0}}));              // 3 points: empty
+    InsertPolygon(file, "4711", 2, 2, 2, Blob({{0, 0}, {1, 0}, {0, 0}}));  // 3 points: empty
     InsertPolygon(file, "4711", 2, 1, 1, Blob({{0, 0}, {9, 0}, {9, 9}, {0, 0}}));
-    InsertPolygon(file, "4711", 3, 1, 1, Blob({{0, 0}, {5, 0}, {5, 5}, {0, 0}}));      // other fix position
+    InsertPolygon(file, "4711", 3, 1, 1, Blob({{0, 0}, {5, 0}, {5, 5}, {0, 0}}));  // other fix position
     CProfileDatabase& db = db_.m_PrimaryDatabase;
     CContourPolygons c;
     ASSERT_EQ(db.LoadPolygons("ContourPolygons", "4711", 2, c), 0);
@@ -480,8 +483,8 @@ TEST_F(ProfilDatenbankTest, DxfRotationMustMatchTheFirstFixPositionRow)
         c.DxfMirror = mirror;
         return c;
     };
-    EXPECT_TRUE(db.VerifyDxfRotation(given("999999", 1, 0, false)));   // no row
-    EXPECT_TRUE(db.VerifyDxfRotation(given("301080", 3, 270, false))); // row for every position
+    EXPECT_TRUE(db.VerifyDxfRotation(given("999999", 1, 0, false)));    // no row
+    EXPECT_TRUE(db.VerifyDxfRotation(given("301080", 3, 270, false)));  // row for every position
     // The frame's first row is fix position 0 with the drawing unrotated.
     EXPECT_TRUE(db.VerifyDxfRotation(given("101070", 0, 0, false)));
     EXPECT_TRUE(db.VerifyDxfRotation(given("101070", 1, 90, false)));
@@ -522,7 +525,8 @@ TEST_F(ProfilDatenbankTest, ExampleScriptMakesTheSameDatabase)
     if (std::system("command -v sqlite3 >/dev/null 2>&1 || command -v python3 >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "neither sqlite3 nor python3";
     const fs::path made = dir_ / "made.db";
-    const std::string cmd = "bash '" + (kExample / "make-profiledb.sh").string() + "' '" + made.string() + "' >/dev/null";
+    const std::string cmd =
+        "bash '" + (kExample / "make-profiledb.sh").string() + "' '" + made.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     CProfilDB db;
     std::string error;
@@ -585,8 +589,8 @@ TEST_F(ProfilDatenbankTest, LoadWithPolygonsMatchesTheTwoLoads)
         int polygons = -1;
         const int loaded = db_.LoadProfileAndPolygons("101070", fixPos, a, CProfilDB::kBoth, polygons);
         EXPECT_EQ(loaded, db_.LoadProfile("101070", fixPos, b, CProfilDB::kBoth));
-        EXPECT_EQ(polygons, db_.LoadPolygons("101070", fixPos, b.m_Konturen, b.IsAnlageAlsErweiterung(),
-                                             CProfilDB::kBoth));
+        EXPECT_EQ(polygons,
+                  db_.LoadPolygons("101070", fixPos, b.m_Konturen, b.IsAnlageAlsErweiterung(), CProfilDB::kBoth));
         EXPECT_EQ(a.m_Common.Description, b.m_Common.Description);
         EXPECT_EQ(a.m_Konturen.m_strName, b.m_Konturen.m_strName);
         EXPECT_EQ(a.m_Konturen.m_HuellPolygon, b.m_Konturen.m_HuellPolygon);

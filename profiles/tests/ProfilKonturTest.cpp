@@ -78,8 +78,8 @@ TEST(ProfilKonturTest, TheEightSymmetries)
     const struct {
         int code;
         double u, v;
-    } faelle[] = {{0, 2, 3}, {1, -3, 2}, {2, -2, -3}, {3, 3, -2}, {5, 3, 2}, {6, -2, 3}, {7, -3, -2}, {8, 2, -3},
-                  {4, 2, 3}, {9, 2, 3}};
+    } faelle[] = {{0, 2, 3},  {1, -3, 2},  {2, -2, -3}, {3, 3, -2}, {5, 3, 2},
+                  {6, -2, 3}, {7, -3, -2}, {8, 2, -3},  {4, 2, 3},  {9, 2, 3}};
     for (const auto& f : faelle) {
         CVektorArray punkte{CVektor(2, 3, 0)};
         CProfile::PunkteTransformieren(f.code, punkte);
@@ -154,18 +154,14 @@ TEST(ProfilKonturTest, ArcStepsFollowTheSagitta)
 TEST(ProfilKonturTest, PolygonsFromADrawingWithArcsAndInserts)
 {
     const std::string text = Dxf({
-        {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"},
-        {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {0, "ENDTAB"}, {0, "ENDSEC"},
-        {0, "SECTION"}, {2, "BLOCKS"},
-        {0, "BLOCK"}, {8, "0"}, {2, "STEG"}, {70, "0"}, {10, "1"}, {20, "1"},
-        {0, "LINE"}, {8, "0"}, {10, "1"}, {20, "1"}, {11, "3"}, {21, "1"},
-        {0, "ENDBLK"}, {8, "0"},
-        {0, "ENDSEC"},
-        {0, "SECTION"}, {2, "ENTITIES"},
-        {0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"},
-        {0, "CIRCLE"}, {8, "0"}, {10, "50"}, {20, "50"}, {40, "0.01"},
-        {0, "INSERT"}, {8, "0"}, {2, "STEG"}, {10, "100"}, {20, "200"}, {41, "2"}, {42, "2"}, {50, "90"},
-        {0, "ENDSEC"}, {0, "EOF"},
+        {0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"},  {2, "LAYER"},  {70, "1"},      {0, "LAYER"},  {2, "0"},
+        {70, "0"},      {62, "7"},       {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},
+        {8, "0"},       {2, "STEG"},     {70, "0"},     {10, "1"},     {20, "1"},      {0, "LINE"},   {8, "0"},
+        {10, "1"},      {20, "1"},       {11, "3"},     {21, "1"},     {0, "ENDBLK"},  {8, "0"},      {0, "ENDSEC"},
+        {0, "SECTION"}, {2, "ENTITIES"}, {0, "ARC"},    {8, "0"},      {10, "0"},      {20, "0"},     {40, "10"},
+        {50, "0"},      {51, "90"},      {0, "CIRCLE"}, {8, "0"},      {10, "50"},     {20, "50"},    {40, "0.01"},
+        {0, "INSERT"},  {8, "0"},        {2, "STEG"},   {10, "100"},   {20, "200"},    {41, "2"},     {42, "2"},
+        {50, "90"},     {0, "ENDSEC"},   {0, "EOF"},
     });
     CDxfDaten dxf;
     ASSERT_EQ(dxf.DxfTextLesen(text), kDxfGelesen);

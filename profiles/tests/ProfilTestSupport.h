@@ -45,8 +45,7 @@ inline std::string ReadBytes(const std::filesystem::path& path)
 }
 
 // The access object of the tests: this machine's profile-data class.
-class TestAccess : public CGlobalMachineAccess
-{
+class TestAccess : public CGlobalMachineAccess {
 public:
     bool CreateProfileData(std::unique_ptr<CProfilDaten>& out) override
     {
@@ -57,11 +56,10 @@ public:
 
 // A database whose rows the test gives per article: the profile is filled by
 // a callback; failures can be switched on; calls are counted.
-class FakeDatabase : public IProfilDatenbankZugriff
-{
+class FakeDatabase : public IProfilDatenbankZugriff {
 public:
-    std::function<void(CProfileDataYrk&)> fill;   // applied to a loaded profile
-    CContourPolygons polygons;                    // what LoadPolygons hands out
+    std::function<void(CProfileDataYrk&)> fill;  // applied to a loaded profile
+    CContourPolygons polygons;                   // what LoadPolygons hands out
     std::atomic<bool> fail{false};
     std::atomic<int> profileCalls{0};
     std::atomic<int> polygonCalls{0};
@@ -108,8 +106,7 @@ inline void FillValidBlock(CProfileDataYrk& p)
 
 // A manager of a real KRV machine (type 8, sub-type 1) with its folders in a
 // fresh temporary directory, installed as the module's manager.
-class ManagerFixture : public ::testing::Test
-{
+class ManagerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -20,9 +20,7 @@ namespace {
 
 using MC = CProfileDataMachiningCenter;
 
-class McTest : public MachineFixture
-{
-};
+class McTest : public MachineFixture {};
 
 TEST(McProfileTest, NewObjectsStartEmptyWithMainFixPositionUnset)
 {
@@ -231,15 +229,16 @@ TEST_F(McTest, ClampContactFindsTheLooseJawAndMarksTheMissingFixedJaw)
     p.m_Konturen.KonturAnhaengen(Rect(0, 0, 40, 30), WINDING_OUTER);
     p.m_KenndatenZt260.m_dZOffsetNullage = 3.0;
     CProfile jawLos;
-    jawLos.SetKontur(0, CVektorArray{CVektor(-5, -10, 0), CVektor(3, -10, 0), CVektor(3, -2, 0), CVektor(-5, -2, 0),
-                                     CVektor(-5, -10, 0)},
+    jawLos.SetKontur(0,
+                     CVektorArray{CVektor(-5, -10, 0), CVektor(3, -10, 0), CVektor(3, -2, 0), CVektor(-5, -2, 0),
+                                  CVektor(-5, -10, 0)},
                      CProfile::kTypSpanner);
     jawLos.GrenzenNeuBerechnen();
     CProfile jawFest;
     double zLos = 0, zFest = 0, yLos = 0, yFest = 0, zusatz = 0, halb = 0;
-    EXPECT_EQ(p.BerechneSpannerKontakt(zLos, zFest, yLos, yFest, zusatz, halb, jawLos, jawFest, nullptr, nullptr, 0.0,
-                                       true),
-              0);
+    EXPECT_EQ(
+        p.BerechneSpannerKontakt(zLos, zFest, yLos, yFest, zusatz, halb, jawLos, jawFest, nullptr, nullptr, 0.0, true),
+        0);
     EXPECT_EQ(yLos, -1.0);
     EXPECT_EQ(yFest, 41.0);
     EXPECT_DOUBLE_EQ(zLos, 2.0);

@@ -16,8 +16,7 @@ using namespace profiletypestest;
 
 namespace {
 
-class OthersTest : public MachineFixture
-{
+class OthersTest : public MachineFixture {
 protected:
     void SetUp() override
     {
@@ -265,9 +264,9 @@ TEST(OthersProfileTest, Ne730DefaultsAndChecks)
 TEST(OthersProfileTest, Ne730TakesOverTheContourToHundredths)
 {
     CProfile kontur;
-    kontur.PolygonUebernehmen(CVektorArray{CVektor(0, 0, 0), CVektor(0, 80.126, 0), CVektor(0, 80.126, 40.004),
-                                           CVektor(0, 0, 40.004)},
-                              CProfile::kTypUmriss);
+    kontur.PolygonUebernehmen(
+        CVektorArray{CVektor(0, 0, 0), CVektor(0, 80.126, 0), CVektor(0, 80.126, 40.004), CVektor(0, 0, 40.004)},
+        CProfile::kTypUmriss);
     CProfileDataNE730 ne;
     ne.UebernehmeKontur(&kontur);
     EXPECT_DOUBLE_EQ(ne.m_Common.DxfWidth, 80.13);

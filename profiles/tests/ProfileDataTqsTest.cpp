@@ -10,8 +10,7 @@ using namespace profiletypestest;
 
 namespace {
 
-class TqsTest : public MachineFixture
-{
+class TqsTest : public MachineFixture {
 protected:
     void SetUp() override
     {
@@ -77,7 +76,8 @@ TEST_F(TqsTest, WriteThenReadWithoutTheZt260Keys)
     EXPECT_NE(text.find("Index Horiz. Spannraster :       2.0 mm\r\n"), std::string::npos);
     EXPECT_NE(text.find("min. Spannbockabstand    :     120.0 mm\r\n"), std::string::npos);
     EXPECT_NE(text.find("Profil-Hauptlage         :1.0\r\n\r\numh\xFCllendes Polygon      :  0.0\r\n"
-                        "au\xDF" "enkontur Polygon      :  5.0\r\n"),
+                        "au\xDF"
+                        "enkontur Polygon      :  5.0\r\n"),
               std::string::npos);
     // The keys in the writer's order.
     EXPECT_LT(text.find("min. Spannbockabstand"), text.find("max. Spannbockabstand"));

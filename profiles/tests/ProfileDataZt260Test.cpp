@@ -15,8 +15,7 @@ using namespace profiletypestest;
 
 namespace {
 
-class Zt260Test : public MachineFixture
-{
+class Zt260Test : public MachineFixture {
 protected:
     void SetUp() override
     {
@@ -82,7 +81,8 @@ TEST_F(Zt260Test, WriteThenReadGivesTheSameProfile)
     CProfileDataZt260 a;
     Gueltig(a);
     auto& k = a.m_KenndatenZt260;
-    a.m_Common.Description = "Rahmen \xE4u\xDF" "en";
+    a.m_Common.Description = "Rahmen \xE4u\xDF"
+                             "en";
     a.m_Common.DxfMirror = true;
     a.m_Common.DxfRotation = 270;
     a.m_Common.FallDirection = 2;
@@ -151,8 +151,9 @@ TEST_F(Zt260Test, OlderVersionsLoseTheirNewerValues)
         double horz;
     };
     for (const Fall& f : {Fall{"7", 0, 0, 50}, Fall{"8.5", -5, 0, 50}, Fall{"9", -5, 3, 22}}) {
-        Datei("1.01", {std::string("Profil-Datei-Version:") + f.version, "Z-Offset Festseite: -5", "Y-Offset Losseite: -5",
-                       "Z-Offset Losseite: -5", "Z-Offset Nullage: 3", "horz. Spanner Y-Abstand: 22 mm"});
+        Datei("1.01",
+              {std::string("Profil-Datei-Version:") + f.version, "Z-Offset Festseite: -5", "Y-Offset Losseite: -5",
+               "Z-Offset Losseite: -5", "Z-Offset Nullage: 3", "horz. Spanner Y-Abstand: 22 mm"});
         CProfileDataZt260 p;
         ASSERT_EQ(p.LeseDatei("1.01"), 0) << f.version;
         const auto& k = p.m_KenndatenZt260;
@@ -188,9 +189,13 @@ TEST_F(Zt260Test, SyntaxErrorsFailWithFileAndLine)
         {{"Profil-Datei-Version: 12", "Kollisionskurve:", "max. Breite: 300.1 mm"}, 3},  // above the machine
         {{"Profil-Datei-Version: 12", "max. H\xF6he: 250.5"}, 2},
         {{"Profil-Datei-Version: 12", "Bearb.-Darst.: /45"}, 2},
-        {{"Profil-Datei-Version: 12", "Spanner Maske 3", "Profilvorschub: 20"}, 2},       // key without colon
-        {{"Profil-Datei-Version: 12", "au\xDF" "enkontur Polygon: 3", "Y: 1 Z: 1", "kein Punkt"}, 4},
-        {{"Profil-Datei-Version: 12", "umh\xFCllendes Polygon: 2", "Y: 1 Z: 1"}, 3},     // file ends
+        {{"Profil-Datei-Version: 12", "Spanner Maske 3", "Profilvorschub: 20"}, 2},  // key without colon
+        {{"Profil-Datei-Version: 12",
+          "au\xDF"
+          "enkontur Polygon: 3",
+          "Y: 1 Z: 1", "kein Punkt"},
+         4},
+        {{"Profil-Datei-Version: 12", "umh\xFCllendes Polygon: 2", "Y: 1 Z: 1"}, 3},  // file ends
     };
     for (size_t i = 0; i < faelle.size(); ++i) {
         Datei("9.00", faelle[i].zeilen);
@@ -355,9 +360,9 @@ TEST_F(Zt260Test, ClampOffsetsFromTheContactSearch)
     EXPECT_EQ(p.BerechneSpannerVersatz(true, true), 0);
     EXPECT_DOUBLE_EQ(k.m_dZOffsetLosseite, 2.0);
     EXPECT_EQ(k.m_dZOffsetFestseite, CProfileDataZt260::kKeinKontakt);
-    EXPECT_EQ(k.m_dYOffsetLosseite, 81);  // collision max y - (-1)
+    EXPECT_EQ(k.m_dYOffsetLosseite, 81);      // collision max y - (-1)
     EXPECT_EQ(k.m_dHorzSpannerYAbstand, 20);  // half the profile width
-    EXPECT_EQ(p.Pruefen(), 2);               // the missing fixed-side contact fails the check
+    EXPECT_EQ(p.Pruefen(), 2);                // the missing fixed-side contact fails the check
 }
 
 TEST(Zt260ProfileTest, PrintPosition)
@@ -368,13 +373,13 @@ TEST(Zt260ProfileTest, PrintPosition)
     };
     // n = int(int(nullage + zmin + 60) / 15), one less when the profile's
     // top is nearer; 0 for a face below 20 mm.
-    for (const Fall& f : {Fall{10, 40, 0, 4}, Fall{10, 25, 0, 0}, Fall{0, 100, 0, 4}, Fall{0, 30, 0, 3}, Fall{10, 40, 5, 4}, Fall{30, 100, 0, 6},
-                          Fall{100, 200, 0, 1}, Fall{-80, 0, 0, 1}}) {
+    for (const Fall& f : {Fall{10, 40, 0, 4}, Fall{10, 25, 0, 0}, Fall{0, 100, 0, 4}, Fall{0, 30, 0, 3},
+                          Fall{10, 40, 5, 4}, Fall{30, 100, 0, 6}, Fall{100, 200, 0, 1}, Fall{-80, 0, 0, 1}}) {
         CProfileDataZt260 p;
         p.m_KenndatenZt260.m_dZOffsetNullage = f.nullage;
-        p.m_Konturen.KonturAnhaengen(CVektorArray{CVektor(0, 0, f.zmin), CVektor(0, 50, f.zmin), CVektor(0, 50, f.zmax),
-                                                  CVektor(0, 0, f.zmax)},
-                                     WINDING_OUTER);
+        p.m_Konturen.KonturAnhaengen(
+            CVektorArray{CVektor(0, 0, f.zmin), CVektor(0, 50, f.zmin), CVektor(0, 50, f.zmax), CVektor(0, 0, f.zmax)},
+            WINDING_OUTER);
         p.BerechneDruckPosition();
         EXPECT_EQ(p.m_KenndatenZt260.m_nDruckPositionIndex, f.index) << f.zmin << " " << f.zmax;
     }

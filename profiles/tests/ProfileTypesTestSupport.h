@@ -57,8 +57,7 @@ inline std::vector<std::pair<double, double>> DxfRechteck(double x0, double y0, 
 
 // Rows of the profile database by class: a ZT260 or TQS profile gets the
 // common row and its type row; polygons are handed out as given.
-class RowDatabase : public IProfilDatenbankZugriff
-{
+class RowDatabase : public IProfilDatenbankZugriff {
 public:
     bool hatZeile = true;
     bool polygoneOk = true;
@@ -96,14 +95,11 @@ public:
     }
 };
 
-class TypAccess : public CGlobalMachineAccess
-{
-};
+class TypAccess : public CGlobalMachineAccess {};
 
 // The manager: real and active machine are given per test (default: a
 // ZT260); every access object's tool folder is dir/Tools.
-class MachineFixture : public ::testing::Test
-{
+class MachineFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -154,7 +150,10 @@ protected:
         manager_->m_ActivMachine = CMachineIdentifier(typ, subTyp);
         manager_->m_RealMachine = CMachineIdentifier(typ, subTyp);
     }
-    CStoerkonturVariableArray& Variablen(int typ) { return *access_.at(static_cast<size_t>(typ))->m_pMaschinenVariablen; }
+    CStoerkonturVariableArray& Variablen(int typ)
+    {
+        return *access_.at(static_cast<size_t>(typ))->m_pMaschinenVariablen;
+    }
     void OhneVariablen(int typ) { access_.at(static_cast<size_t>(typ))->m_pMaschinenVariablen.reset(); }
     void OhneMaschinendaten(int typ) { access_.at(static_cast<size_t>(typ))->m_pMachineData = nullptr; }
 

@@ -31,9 +31,13 @@ protected:
     {
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_StringTable = {{34277, "The part does not fit"}, {35290, "Second profile not ready"},
-                                   {35291, "Check the part"}, {33098, "Clamp"}, {33100, "No."},
-                                   {33102, "Position"}, {33097, "No printer"}};
+        manager_->m_StringTable = {{34277, "The part does not fit"},
+                                   {35290, "Second profile not ready"},
+                                   {35291, "Check the part"},
+                                   {33098, "Clamp"},
+                                   {33100, "No."},
+                                   {33102, "Position"},
+                                   {33097, "No printer"}};
         manager_->m_dAnzeigeLaenge = 10000.0;
         manager_->m_MachineModules.resize(9);
         for (int i = 0; i < 9; ++i)

@@ -120,7 +120,7 @@ TEST_F(AllocationListTest, RowButtonOpensTheDialogOfItsPlaceOnly)
         takeShown = dialog->Control(CAufspannplatzDialog::kIdTake)->isVisible();
         dialog->EndDialog(krv::ui::kIdCancel);
     });
-    EXPECT_EQ(view.OnRowCommand(1), 2);   // command 1660
+    EXPECT_EQ(view.OnRowCommand(1), 2);  // command 1660
     EXPECT_EQ(shownPlace, " 3 ");
     EXPECT_FALSE(takeShown);
     EXPECT_EQ(view.OnRowCommand(5), -1);  // command 1664: an empty row
@@ -163,8 +163,7 @@ AllocationInput::Place PartPlace(int number, int state, const std::string& cut, 
     return p;
 }
 
-std::vector<const AllocationShape*> Shapes(const AllocationScene& scene, AllocationShape::Kind kind,
-                                           const QColor& pen)
+std::vector<const AllocationShape*> Shapes(const AllocationScene& scene, AllocationShape::Kind kind, const QColor& pen)
 {
     std::vector<const AllocationShape*> out;
     for (const AllocationShape& s : scene)
@@ -200,11 +199,11 @@ TEST(AllocationSceneTest, RulerTicksGrowAtHalfMetresAndMetresAreLabelled)
     const auto labels = Shapes(scene, AllocationShape::Kind::Text, QColor(0, 0, 0));
     // On the screen the ticks are white, the labels dark.
     EXPECT_TRUE(Shapes(scene, AllocationShape::Kind::Text, QColor(255, 255, 255)).empty());
-    ASSERT_GE(lines.size(), 22u);   // 900 .. 3000: 22 ticks and the baseline
+    ASSERT_GE(lines.size(), 22u);  // 900 .. 3000: 22 ticks and the baseline
     auto tickLength = [&](size_t k) { return (lines[k]->points[0].y() - lines[k]->points[1].y()) / l.pixelFactor; };
-    EXPECT_DOUBLE_EQ(tickLength(0), 4.0);    // 900
-    EXPECT_DOUBLE_EQ(tickLength(1), 10.0);   // 1000
-    EXPECT_DOUBLE_EQ(tickLength(6), 7.0);    // 1500
+    EXPECT_DOUBLE_EQ(tickLength(0), 4.0);   // 900
+    EXPECT_DOUBLE_EQ(tickLength(1), 10.0);  // 1000
+    EXPECT_DOUBLE_EQ(tickLength(6), 7.0);   // 1500
     EXPECT_DOUBLE_EQ(lines[1]->points[0].x(), 450.0 * l.scale);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0]->text, "1 m");
@@ -233,7 +232,7 @@ TEST(AllocationSceneTest, ClampsOnlyWithVariableClampUnits)
     EXPECT_DOUBLE_EQ(outlines[0]->points[3].x(), 1360.0 * l.scale);
     EXPECT_DOUBLE_EQ(outlines[0]->points[4].x(), 1430.0 * l.scale);
     const auto boxes = Shapes(scene, AllocationShape::Kind::Rectangle, blue);
-    ASSERT_EQ(boxes.size(), 3u);   // the second clamp is closed: its jaw is filled
+    ASSERT_EQ(boxes.size(), 3u);  // the second clamp is closed: its jaw is filled
     EXPECT_EQ(boxes[2]->fill, AllocationShape::Fill::Solid);
     EXPECT_DOUBLE_EQ(boxes[2]->points[1].y(), l.topClampLevel * l.scale);
 }
@@ -244,8 +243,11 @@ TEST(AllocationSceneTest, PartsTakeTheColourOfTheirPlaceState)
     AllocationInput in;
     in.rasterStart = 300.0;
     in.rasterEnd = 9000.0;
-    const std::pair<int, QColor> cases[] = {{0, QColor(250, 0, 0)}, {3, QColor(0, 0, 255)}, {4, QColor(0, 0, 255)},
-                                            {5, QColor(0, 255, 0)}, {2, QColor(250, 0, 0)}};
+    const std::pair<int, QColor> cases[] = {{0, QColor(250, 0, 0)},
+                                            {3, QColor(0, 0, 255)},
+                                            {4, QColor(0, 0, 255)},
+                                            {5, QColor(0, 255, 0)},
+                                            {2, QColor(250, 0, 0)}};
     for (const auto& [state, colour] : cases) {
         in.places = {PartPlace(0, state, "||||")};
         const AllocationScene scene = BuildAllocationScene(l, in, false);
@@ -261,12 +263,12 @@ TEST(AllocationSceneTest, EndCutsSlantTheSideViewOfAPart)
     in.rasterStart = 300.0;
     in.rasterEnd = 9000.0;
     const QColor red(250, 0, 0);
-    const double s = l.scale, x0 = l.X(500.0), h2 = 100.0;   // slant 2H
+    const double s = l.scale, x0 = l.X(500.0), h2 = 100.0;  // slant 2H
     auto x = [&](double mm) { return x0 + std::trunc(mm * s); };
     const double upper = l.topClampLevel * s, lower = (l.topClampLevel - 100.0) * s;
     struct Case {
         const char* cut;
-        std::vector<QPointF> side;   // ymin (upper) left, ymax left, ymax right, ymin right, first
+        std::vector<QPointF> side;  // ymin (upper) left, ymax left, ymax right, ymin right, first
     };
     const Case cases[] = {
         {"|/|/", {{x(h2), upper}, {x(0), lower}, {x(1000 - h2), lower}, {x(1000), upper}, {x(h2), upper}}},
@@ -297,7 +299,7 @@ TEST(AllocationSceneTest, EveryPlaceIsMarkedButOnlyPlacesWithABarShowAPart)
     auto labels = Shapes(scene, AllocationShape::Kind::Text, QColor(0, 0, 0));
     std::erase_if(labels, [](const AllocationShape* t) { return t->text.ends_with(" m"); });
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0]->text, "3");   // from the last place to the first
+    EXPECT_EQ(labels[0]->text, "3");  // from the last place to the first
     EXPECT_EQ(labels[2]->text, "1");
     EXPECT_EQ(Shapes(scene, AllocationShape::Kind::Polygon, QColor(250, 0, 0)).size(), 4u);
 }
@@ -344,12 +346,12 @@ TEST_F(AllocationGraphicTest, ReadsTheMachineAndFollowsClampHints)
     ASSERT_EQ(in.clamps.size(), 4u);
     EXPECT_TRUE(in.clamps[1].closed);
     machine_.m_Spanneinheiten[0]->m_dSpannposition = 900.0;
-    view.OnHostUpdate(&view, CMaschinenBelegungGraphikView::kHintClampsMoved);   // its own: ignored
+    view.OnHostUpdate(&view, CMaschinenBelegungGraphikView::kHintClampsMoved);  // its own: ignored
     EXPECT_TRUE(view.ClampPositions().empty());
     view.OnHostUpdate(nullptr, CMaschinenBelegungGraphikView::kHintClampsMoved);
     ASSERT_EQ(view.ClampPositions().size(), 4u);
     EXPECT_EQ(view.ClampPositions()[0], 900.0);
-    machineData_.m_ArraySpannraster.clear();   // no raster: nothing to draw
+    machineData_.m_ArraySpannraster.clear();  // no raster: nothing to draw
     EXPECT_FALSE(view.ReadMachine(in));
 }
 

@@ -40,18 +40,23 @@ TEST_F(AufspannplatzDialogTest, ShowsTheHeaderValuesInTheirFormats)
     head.m_strProfillaenge = "2450.25";
     CAufspannplatzDialog dialog(nullptr, place, false);
     ASSERT_TRUE(dialog.OnInitDialog());
-    const std::pair<int, const char*> expected[] = {
-        {CAufspannplatzDialog::kIdBgName, " BG000001.01 "}, {CAufspannplatzDialog::kIdOrder, " A-17 "},
-        {CAufspannplatzDialog::kIdPosition, " 3 "},         {CAufspannplatzDialog::kIdProfileNr, "   1234 "},
-        {CAufspannplatzDialog::kIdFixPosition, " 10 "},     {CAufspannplatzDialog::kIdLength, "  2450.2 "},
-        {CAufspannplatzDialog::kIdTarget, " 002 "},         {CAufspannplatzDialog::kIdActual, " 001 "},
-        {CAufspannplatzDialog::kIdCutStart, " || "},        {CAufspannplatzDialog::kIdCutEnd, " || "},
-        {CAufspannplatzDialog::kIdInfo, " info "},          {CAufspannplatzDialog::kIdPlace, " 2 "},
-        {CAufspannplatzDialog::kIdSpare, ""}};
+    const std::pair<int, const char*> expected[] = {{CAufspannplatzDialog::kIdBgName, " BG000001.01 "},
+                                                    {CAufspannplatzDialog::kIdOrder, " A-17 "},
+                                                    {CAufspannplatzDialog::kIdPosition, " 3 "},
+                                                    {CAufspannplatzDialog::kIdProfileNr, "   1234 "},
+                                                    {CAufspannplatzDialog::kIdFixPosition, " 10 "},
+                                                    {CAufspannplatzDialog::kIdLength, "  2450.2 "},
+                                                    {CAufspannplatzDialog::kIdTarget, " 002 "},
+                                                    {CAufspannplatzDialog::kIdActual, " 001 "},
+                                                    {CAufspannplatzDialog::kIdCutStart, " || "},
+                                                    {CAufspannplatzDialog::kIdCutEnd, " || "},
+                                                    {CAufspannplatzDialog::kIdInfo, " info "},
+                                                    {CAufspannplatzDialog::kIdPlace, " 2 "},
+                                                    {CAufspannplatzDialog::kIdSpare, ""}};
     for (const auto& [id, text] : expected)
         EXPECT_EQ(dialog.Text(id), text) << id;
     EXPECT_FALSE(dialog.Control(CAufspannplatzDialog::kIdTake)->isVisibleTo(&dialog));
-    EXPECT_TRUE(dialog.CheckLines().empty());   // the part fits the places
+    EXPECT_TRUE(dialog.CheckLines().empty());  // the part fits the places
 }
 
 TEST_F(AufspannplatzDialogTest, CutSymbolsPairFirstWithThirdAndShortCodesShowBlanks)
@@ -95,7 +100,7 @@ TEST_F(AufspannplatzDialogTest, CheckListNamesAPartThatDoesNotFitTheFirstPlace)
 {
     AddPlace(false);
     CMagazinplatz& checked = AddPlace(false);
-    checked.m_dYMax = 40.0;   // the profile reaches Y 50
+    checked.m_dYMax = 40.0;  // the profile reaches Y 50
     CMagazinplatz& place = AddPlace(true, 1);
     CAufspannplatzDialog dialog(nullptr, place, true);
     ASSERT_TRUE(dialog.OnInitDialog());
@@ -116,7 +121,10 @@ TEST_F(AufspannplatzDialogTest, TakeButtonEndsWithOkAndMarksTheDialog)
 }
 
 // The picture's pixel at a point, as an RGB triple.
-QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+QRgb Pixel(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
 
 TEST_F(AufspannplatzDialogTest, ContactEdgesFollowTheSideOfThePlace)
 {
@@ -130,7 +138,7 @@ TEST_F(AufspannplatzDialogTest, ContactEdgesFollowTheSideOfThePlace)
         {1, false, black, white, black, black, white},
         {1, true, black, yellow, black, black, yellow},
         {4, false, white, black, black, black, white},
-        {2, false, white, white, white, white, white},   // no side: no bars
+        {2, false, white, white, white, white, white},  // no side: no bars
     };
     for (const Case& c : cases) {
         CMagazinplatz& place = AddPlace(true, c.side);
@@ -203,8 +211,8 @@ TEST_F(AufspannplatzDialogTest, DoublePlaceDrawsTheSecondProfileMirroredInTheLef
     const int middle = 2 + (picture.width() - 4 - 8) / 2;
     const std::vector<int> dark = DarkColumns(picture);
     ASSERT_FALSE(dark.empty());
-    EXPECT_LT(dark.front(), middle - 5);   // the drawing lies left of the middle bar
-    EXPECT_GE(dark.back(), middle);        // the bar itself
+    EXPECT_LT(dark.front(), middle - 5);  // the drawing lies left of the middle bar
+    EXPECT_GE(dark.back(), middle);       // the bar itself
     EXPECT_LE(dark.back(), middle + 8);
     // Mirrored: the chamber, in the left part of the drawing, shows on the right.
     const int y = picture.height() / 8;
@@ -220,14 +228,14 @@ TEST_F(AufspannplatzDialogTest, DoublePlaceWithoutMirroredSecondProfileOpensEmpt
 {
     struct Case {
         const char* what;
-        const char* secondName;   // null: no second profile
+        const char* secondName;  // null: no second profile
     };
-    const Case cases[] = {{"no second profile", nullptr}, {"no fix position", "301080"},
-                          {"no mirrored counterpart", "301080.04"}};
+    const Case cases[] = {
+        {"no second profile", nullptr}, {"no fix position", "301080"}, {"no mirrored counterpart", "301080.04"}};
     for (const Case& c : cases) {
         AddPlace(false);
         CMagazinplatz& checked = AddPlace(false);
-        checked.m_dYMax = 1.0;   // would fail the fit check
+        checked.m_dYMax = 1.0;  // would fail the fit check
         CMagazinplatz& place = AddPlace(true, 3);
         CBgDaten& bg = Bg(place);
         SetDrawing(bg);

@@ -24,7 +24,10 @@ using krv::ui::test::Capture;
 using krv::ui::test::Primitive;
 using krv::ui::test::Vtx;
 
-double Horizontal(const CVektor& p, double cx, double cz) { return std::hypot(p.x - cx, p.z - cz); }
+double Horizontal(const CVektor& p, double cx, double cz)
+{
+    return std::hypot(p.x - cx, p.z - cz);
+}
 
 TEST(GlRoundBodies, ChordHeightOfAFortiethOfTheRadiusGivesFifteenSegmentsAtAnyRadius)
 {
@@ -227,9 +230,9 @@ TEST(GlPrisms, TwistedProfileWithoutTipAngleKeepsEveryLayerAtFullScale)
 {
     // Cross-section of four points at radius 5, then the five parameter points.
     CVektorArray pts{CVektor(5, 0, 0), CVektor(0, 5, 0), CVektor(-5, 0, 0), CVektor(0, -5, 0)};
-    pts.Add(CVektor(100, 5, 5));   // total length, shank radius, reference radius
-    pts.Add(CVektor(10, 6, 60));   // twist per layer, layers, fluted length
-    pts.Add(CVektor(0, 0, 0));     // lift, tip radius, tip angle 0
+    pts.Add(CVektor(100, 5, 5));  // total length, shank radius, reference radius
+    pts.Add(CVektor(10, 6, 60));  // twist per layer, layers, fluted length
+    pts.Add(CVektor(0, 0, 0));    // lift, tip radius, tip angle 0
     pts.Add(CVektor(0.5, 0.5, 0.5));
     pts.Add(CVektor(0.8, 0.8, 0.8));
     Capture c;

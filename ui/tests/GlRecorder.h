@@ -31,7 +31,11 @@ public:
     int materials = 0;
     int colors = 0;
 
-    void Begin(unsigned mode) override { prims.push_back({mode, {}}); open = true; }
+    void Begin(unsigned mode) override
+    {
+        prims.push_back({mode, {}});
+        open = true;
+    }
     void End() override { open = false; }
     void Normal(double x, double y, double z) override { normal = CVektor(x, y, z); }
     void Vertex(double x, double y, double z, bool) override

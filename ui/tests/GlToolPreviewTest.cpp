@@ -60,7 +60,7 @@ TEST_F(GlToolPreview, DimensionsOfTheFocusedFields)
     ASSERT_TRUE(view.m_bShowDimension);
     EXPECT_TRUE(view.m_bDimAcross);
     EXPECT_NEAR((view.m_vDimEnd - view.m_vDimStart).Betrag(), 10.0, 1e-6);  // the diameter
-    view.ShowDimension(1958);  // a check box: no dimension
+    view.ShowDimension(1958);                                               // a check box: no dimension
     EXPECT_FALSE(view.m_bShowDimension);
     view.ShowDimension(1866);  // H2 without a second zone
     EXPECT_FALSE(view.m_bShowDimension);
@@ -142,9 +142,10 @@ TEST_F(ScreenshotToolPreview, EveryExampleToolInThreeDimensions)
         EXPECT_TRUE(image.save(
             QString::fromStdString((dir / krv::Format("tool-preview-%d.png", t.m_ToolPlace.m_nPlatzNr)).string()),
             "PNG"));
-        EXPECT_TRUE(dlg.grab().save(
-            QString::fromStdString((dir / krv::Format("tool-preview-dialog-%d.png", t.m_ToolPlace.m_nPlatzNr)).string()),
-            "PNG"));
+        EXPECT_TRUE(
+            dlg.grab().save(QString::fromStdString(
+                                (dir / krv::Format("tool-preview-dialog-%d.png", t.m_ToolPlace.m_nPlatzNr)).string()),
+                            "PNG"));
         // The tool is drawn on the white background: enough pixels are not white.
         int drawn = 0;
         for (int y = 0; y < image.height(); y += 2)

@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "foundation/VektorArray.h"
+#include "frame/ViewDocument.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
 #include "ui/GLViewDXF.h"
 #include "ui/UiMessages.h"
-#include "frame/ViewDocument.h"
 #include "ui/tests/QtTestApp.h"
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(GlViewDxf, RectanglesRoundTripThroughTheProfileData)
     CVektorArray rect;
     ASSERT_GE(profile.GetPolygonVomTyp(CGLViewDXF::kTypeCollisionCurve, rect), 0);
     ASSERT_EQ(rect.GetSize(), 5);
-    EXPECT_EQ(rect[0], rect[4]);  // the fourth corner in front closes it
+    EXPECT_EQ(rect[0], rect[4]);           // the fourth corner in front closes it
     EXPECT_EQ(rect[1], CVektor(0, 0, 0));  // (0, Y, Z) became (Y, Z, 0)
     EXPECT_EQ(rect[3], CVektor(50, 30, 0));
     view.StoreContours();

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "foundation/VektorArray.h"
+#include "frame/ViewDocument.h"
 #include "profiles/Profile.h"
 #include "ui/GLCommon.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/UiMessages.h"
-#include "frame/ViewDocument.h"
 #include "ui/tests/GlRecorder.h"
 #include "ui/tests/QtTestApp.h"
 
@@ -32,10 +32,9 @@ struct SnapCase {
 
 TEST(GlView, SnapRotationAnglesTakesWholeDegreesFirst)
 {
-    for (const SnapCase& c : {SnapCase{0, 0}, SnapCase{-30, 0}, SnapCase{44.9, 0}, SnapCase{45.9, 0},
-                              SnapCase{46, 90}, SnapCase{134.5, 90}, SnapCase{135, 180}, SnapCase{224, 180},
-                              SnapCase{225, 270}, SnapCase{315, 0}, SnapCase{400, 0}, SnapCase{-100, 270},
-                              SnapCase{1e12, 0}}) {
+    for (const SnapCase& c : {SnapCase{0, 0}, SnapCase{-30, 0}, SnapCase{44.9, 0}, SnapCase{45.9, 0}, SnapCase{46, 90},
+                              SnapCase{134.5, 90}, SnapCase{135, 180}, SnapCase{224, 180}, SnapCase{225, 270},
+                              SnapCase{315, 0}, SnapCase{400, 0}, SnapCase{-100, 270}, SnapCase{1e12, 0}}) {
         double x = c.angle, y = c.angle;
         COpenGL::SnapRotationAngles(x, y);
         EXPECT_EQ(x, c.expected) << c.angle;
@@ -116,8 +115,7 @@ protected:
     void SetUp() override
     {
         GlViewSized::SetUp();
-        profile.SetKontur(0, CVektorArray{CVektor(0, 0, 0), CVektor(100, 0, 0), CVektor(100, 60, 0),
-                                          CVektor(0, 60, 0)},
+        profile.SetKontur(0, CVektorArray{CVektor(0, 0, 0), CVektor(100, 0, 0), CVektor(100, 60, 0), CVektor(0, 60, 0)},
                           4);
         profile.SetKontur(1, CVektorArray{CVektor(200, 200, 0), CVektor(210, 200, 0)}, 2);
         view.SetProfile(&profile);

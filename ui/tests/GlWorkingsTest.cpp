@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "camdata/NewBasicElement.h"
+#include "frame/CommonCamDoc.h"
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
 #include "platform/Errors.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
-#include "frame/CommonCamDoc.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
 #include "ui/ToolDrawing3D.h"
@@ -117,11 +117,11 @@ TEST_F(GlWorkingsTest, EntriesThatAreNotHighlightedGatherNoToolPositions)
     krv::ui::test::Recorder rec;
     krv::gl::ScopedGlSink scope(rec);
     view_->RenderScene(CGLWorkings::kRender, false);
-    EXPECT_EQ(tools_.drawn.size(), 5u);   // every element in the tool colour
+    EXPECT_EQ(tools_.drawn.size(), 5u);  // every element in the tool colour
     EXPECT_EQ(view_->m_ToolContourPoints.GetSize(), 0);
     const size_t before = rec.matrix.size();
     view_->DrawUnitAtCurrentPosition(false);
-    EXPECT_EQ(rec.matrix.size(), before);   // nothing at the current position
+    EXPECT_EQ(rec.matrix.size(), before);  // nothing at the current position
 }
 
 TEST_F(GlWorkingsTest, SingleSelectedEntryGathersItsToolContourPoints)
@@ -148,7 +148,7 @@ TEST_F(GlWorkingsTest, MultiPurposeTapContributesItsFirstElementOnly)
     krv::ui::test::Recorder rec;
     krv::gl::ScopedGlSink scope(rec);
     view_->RenderScene(CGLWorkings::kRender, false);
-    EXPECT_EQ(tools_.drawn.size(), 3u);   // the tool is still drawn at every element
+    EXPECT_EQ(tools_.drawn.size(), 3u);  // the tool is still drawn at every element
     EXPECT_EQ(view_->m_ToolContourPoints.GetSize(), 2);
 }
 
@@ -163,7 +163,7 @@ TEST_F(GlWorkingsTest, PageKeysMoveTheCurrentPositionWhichIsClampedWhenUsed)
         view_->OnKeyDown(0x22);
     EXPECT_EQ(view_->m_nCurrentPoint, 6);
     view_->DrawUnitAtCurrentPosition(false);
-    EXPECT_EQ(view_->m_nCurrentPoint, 3);   // the last of the four points
+    EXPECT_EQ(view_->m_nCurrentPoint, 3);  // the last of the four points
     for (int i = 0; i < 9; ++i)
         view_->OnKeyDown(0x21);
     view_->DrawUnitAtCurrentPosition(true);
@@ -180,7 +180,7 @@ TEST_F(GlWorkingsTest, SelectionNamesTheDrawableEntriesOfABasicElementInOrder)
     element.AddBasisEintrag(&failed);
     element.AddBasisEintrag(&b);
     doc_.selected = {&b};
-    view_->m_PickEntries = {&a};   // names go on from the table's size
+    view_->m_PickEntries = {&a};  // names go on from the table's size
     NamingRecorder rec;
     krv::gl::ScopedGlSink scope(rec);
     view_->DrawBasicElementEntries(element, 1, false, false);
@@ -302,8 +302,8 @@ TEST_F(GlWorkingsTest, ThePartIsItsProfileSweptOverItsLength)
         for (const auto& p : rec.prims)
             (p.mode == krv::gl::kQuads ? walls : outlines).push_back(&p);
         ASSERT_EQ(walls.size(), 1u);
-        ASSERT_EQ(walls[0]->v.size(), 16u);   // four walls, the drawing line none
-        ASSERT_EQ(outlines.size(), 2u);       // the section at both ends
+        ASSERT_EQ(walls[0]->v.size(), 16u);  // four walls, the drawing line none
+        ASSERT_EQ(outlines.size(), 2u);      // the section at both ends
         for (const auto* o : outlines) {
             EXPECT_EQ(o->mode, krv::gl::kLineLoop);
             EXPECT_EQ(o->v.size(), 4u);
@@ -416,12 +416,12 @@ TEST(ScreenshotGlWorkings, ToolSolidsOfTheElementKinds)
         return g;
     };
     const CGraphikElement elements[] = {
-        element(2, {-150, -30, 0, 12, 30}),                       // hole
-        element(1, {-90, -30, 0, 16, 60, 20}),                    // slot
-        element(3, {-20, -30, 0, 40, 50, 15, 6}),                 // pocket
-        element(15, {50, -30, 0, 15, 10, 90}),                    // countersink
-        element(6, {120, -30, 0, 30, 10, 0, 180, 10}),            // arc groove
-        element(5, {-150, 40, 0, 150, 40, 0, 5, 12}),             // straight cut
+        element(2, {-150, -30, 0, 12, 30}),             // hole
+        element(1, {-90, -30, 0, 16, 60, 20}),          // slot
+        element(3, {-20, -30, 0, 40, 50, 15, 6}),       // pocket
+        element(15, {50, -30, 0, 15, 10, 90}),          // countersink
+        element(6, {120, -30, 0, 30, 10, 0, 180, 10}),  // arc groove
+        element(5, {-150, 40, 0, 150, 40, 0, 5, 12}),   // straight cut
     };
     std::vector<std::unique_ptr<CBasisEintrag>> entries;
     FakeDoc doc;

@@ -26,10 +26,9 @@ TEST(NumericExchange, ParsesTextsAsTheFieldsAcceptThem)
         double value;
     };
     const std::vector<Case> cases = {
-        {"1,5", true, 1.5},     {"  2.50\t ", true, 2.5}, {"0,0", true, 0.0},   {"-0", true, 0.0},
-        {".5", true, 0.5},      {".0", false, 0},         {"12abc", false, 0},  {"1,5,6", false, 0},
-        {"", false, 0},         {"   ", false, 0},        {"+0", true, 0.0},    {"-12.25", true, -12.25},
-        {"1e2", true, 100.0},   {"abc", false, 0},        {"0x", false, 0},
+        {"1,5", true, 1.5}, {"  2.50\t ", true, 2.5}, {"0,0", true, 0.0},   {"-0", true, 0.0}, {".5", true, 0.5},
+        {".0", false, 0},   {"12abc", false, 0},      {"1,5,6", false, 0},  {"", false, 0},    {"   ", false, 0},
+        {"+0", true, 0.0},  {"-12.25", true, -12.25}, {"1e2", true, 100.0}, {"abc", false, 0}, {"0x", false, 0},
     };
     for (const Case& c : cases) {
         double value = -1.0;

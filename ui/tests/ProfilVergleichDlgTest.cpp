@@ -111,7 +111,11 @@ TEST_F(ProfilVergleich, DifferingRowsAreAddedAndMarked)
     const std::vector<Case> cases = {
         {"profile type", [](CProfileDataYrk& b) { b.m_Common.Description = "Blendrahmen"; }, 33264,
          a.m_Common.Description, "Blendrahmen"},
-        {"mirrored orientation", [](CProfileDataYrk& b) { b.m_Common.DxfMirror = true; b.m_Common.DxfRotation = 90; },
+        {"mirrored orientation",
+         [](CProfileDataYrk& b) {
+             b.m_Common.DxfMirror = true;
+             b.m_Common.DxfRotation = 90;
+         },
          34069, "0\xB0", "/90\xB0"},
         {"no main fix position", [](CProfileDataYrk& b) { b.m_nHauptlage = -1; }, 34400, "00", Text(34402)},
         {"series", [](CProfileDataYrk& b) { b.m_Common.Series = 7; }, 34039,
@@ -254,9 +258,9 @@ TEST_F(ProfilVergleich, SingleProfileModeHidesTheSecondProfile)
     dlg.m_strDxfFile2 = WriteFile("b.dxf", ProfileDxf(60, 77)).string();
     dlg.m_strTitleFormat = "Compare %s %d%% %n";
     Show(dlg);
-    for (int id : {CProfilVergleichDlg::kIdButton5, kIdOk, CProfilVergleichDlg::kIdCheck2279,
-                   CProfilVergleichDlg::kIdButton35170, CProfilVergleichDlg::kIdCaption2,
-                   CProfilVergleichDlg::kIdPicture2})
+    for (int id :
+         {CProfilVergleichDlg::kIdButton5, kIdOk, CProfilVergleichDlg::kIdCheck2279,
+          CProfilVergleichDlg::kIdButton35170, CProfilVergleichDlg::kIdCaption2, CProfilVergleichDlg::kIdPicture2})
         EXPECT_FALSE(dlg.Control(id)->isVisible()) << id;
     EXPECT_TRUE(dlg.Control(CProfilVergleichDlg::kIdButton3)->isVisible());
     EXPECT_LT(FindRow(dlg, 33290), 0);

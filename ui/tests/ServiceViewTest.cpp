@@ -29,8 +29,8 @@ protected:
     CServiceView view;
 };
 
-constexpr int kAll[] = {CServiceView::kIdX1, CServiceView::kIdY1, CServiceView::kIdZ1, CServiceView::kIdA1,
-                        CServiceView::kIdC1, CServiceView::kIdX2, CServiceView::kIdY2, CServiceView::kIdZ2,
+constexpr int kAll[] = {CServiceView::kIdX1,     CServiceView::kIdY1,   CServiceView::kIdZ1, CServiceView::kIdA1,
+                        CServiceView::kIdC1,     CServiceView::kIdX2,   CServiceView::kIdY2, CServiceView::kIdZ2,
                         CServiceView::kIdAngle2, CServiceView::kIdSpare};
 
 TEST_F(ServiceViewTest, BeforeTheFirstStatusReplyEveryValueIsUnset)

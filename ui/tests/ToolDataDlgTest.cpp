@@ -516,8 +516,8 @@ TEST_F(ToolDataDlgTest, TapPagesTakeTheDrillingParameters)
         const char* thread;
         double pitch;
     };
-    for (const Case& c : {Case{CToolData::kGewindebohrer, 400.0, "M8", 1.25},
-                          Case{CToolData::kKombiGewindebohrer, 445.0, "M5", 0.8}}) {
+    for (const Case& c :
+         {Case{CToolData::kGewindebohrer, 400.0, "M8", 1.25}, Case{CToolData::kKombiGewindebohrer, 445.0, "M5", 0.8}}) {
         SCOPED_TRACE(c.type);
         CToolDataDlg dlg;
         Open(dlg, MakeTool(c.type));

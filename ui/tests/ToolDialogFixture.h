@@ -71,7 +71,10 @@ inline const fs::path kHostBitmaps = fs::path(KRV_SOURCE_DIR) / "examples" / "ho
 class DisplayHost : public krv::DxfViewHost {
 public:
     double DisplayLength() override { return 10000.0; }
-    std::array<uint32_t, 7> DisplayColours() override { return {0, 0xFF, 0xFF00, 0xFF0000, 0xFFFF, 0xFF00FF, 0xFFFF00}; }
+    std::array<uint32_t, 7> DisplayColours() override
+    {
+        return {0, 0xFF, 0xFF00, 0xFF0000, 0xFFFF, 0xFF00FF, 0xFFFF00};
+    }
     std::string DirectoryDxf() override { return {}; }
 };
 
@@ -135,9 +138,8 @@ protected:
         App();
         krv::SetHostLink(&link);
         krv::SetDxfViewHost(&display);
-        root = fs::temp_directory_path() /
-               ("krv_ui_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("krv_ui_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "Tools");
         fs::create_directories(root / "Configuration");

@@ -221,10 +221,10 @@ TEST(ToolDrawing3D, KindsWithoutASolidDrawTheSymbolAtTheOrigin)
 TEST(ToolDrawing3D, ShortElementsAreRefusedBeforeAnythingIsSent)
 {
     const CGraphikElement shortOnes[] = {
-        Element(1, {0, 0, 0, 10, 40}),          Element(2, {0, 0, 0, 5}),
-        Element(3, {0, 0, 0, 30, 60, 4}),       Element(6, {0, 0, 0, 30, 6, 0, -90}),
-        Element(8, {0, 0, 0, 10, 0, 0, 0, 0}),  Element(11, {0, 0, 0, 10, 5, 45, 2}),
-        Element(14, {0, 0, 0, 0, 0, 0, 0, 0}),  Element(15, {0, 0, 0, 5, 10}),
+        Element(1, {0, 0, 0, 10, 40}),         Element(2, {0, 0, 0, 5}),
+        Element(3, {0, 0, 0, 30, 60, 4}),      Element(6, {0, 0, 0, 30, 6, 0, -90}),
+        Element(8, {0, 0, 0, 10, 0, 0, 0, 0}), Element(11, {0, 0, 0, 10, 5, 45, 2}),
+        Element(14, {0, 0, 0, 0, 0, 0, 0, 0}), Element(15, {0, 0, 0, 5, 10}),
         Element(5, {0, 0, 0, 100, 0, 0, 4}),
     };
     for (const CGraphikElement& element : shortOnes) {

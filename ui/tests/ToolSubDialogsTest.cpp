@@ -20,7 +20,10 @@ using namespace krv::ui::test;
 
 class ToolSubDialogs : public ToolDialogTest {};
 
-void SetText(CKrvDialog& dlg, int id, const char* text) { dlg.ControlAs<QLineEdit>(id)->setText(text); }
+void SetText(CKrvDialog& dlg, int id, const char* text)
+{
+    dlg.ControlAs<QLineEdit>(id)->setText(text);
+}
 
 // ---- collision zones ------------------------------------------------------
 
@@ -44,8 +47,8 @@ TEST_F(ToolSubDialogs, HolderRefusesZonesOutOfRangeAndKeepsTheDialogOpen)
         int id;
         const char* text;
     };
-    for (const Case& c : {Case{2284, "5"}, Case{2284, "120"}, Case{2273, "61"}, Case{1866, "50"},
-                          Case{1868, "-1"}, Case{2284, "abc"}}) {
+    for (const Case& c : {Case{2284, "5"}, Case{2284, "120"}, Case{2273, "61"}, Case{1866, "50"}, Case{1868, "-1"},
+                          Case{2284, "abc"}}) {
         SCOPED_TRACE(c.text);
         CToolHolderDlg dlg;
         HolderSetup setup(dlg);
