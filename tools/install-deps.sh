@@ -7,7 +7,7 @@ packages=(
   libpugixml-dev libfmt-dev
   unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
   libcairo2-dev libgl1-mesa-dev libglu1-mesa-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   libdxflib-dev libmuparser-dev python3-ezdxf
   qt6-base-dev libqt6opengl6-dev xvfb xauth
 )
