@@ -252,7 +252,7 @@ bool CCollisionCheck::PruefenAlle(INcChannelMotions& ch, bool profil, bool zweiE
     return true;
 }
 
-bool CCollisionCheck::Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb)
+bool CCollisionCheck::SyncBereichErmitteln(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb)
 {
     (void)ch;
     const std::vector<CNcElementMotion>* pW = Kanal(c);
@@ -294,14 +294,108 @@ bool CCollisionCheck::Partnerfenster(INcChannelMotions& ch, int c, int a, int b,
     return true;
 }
 
-bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, int art,
-                                    CSyncCollAreaQuaderGroups& area)
+const CContourSpindel* CCollCheckSpindleManager::GetKontur(const CSchwenkwinkel& winkel, const CToolPlace& platz)
+{
+    return m_Kanaele.GetSpindleContour(m_nEinheit, winkel, platz);
+}
+
+bool CCollCheckCarryWay::Definiert() const
+{
+    return Gesetzt(m_Start) && Gesetzt(m_Ende);
+}
+
+bool CCollCheckCarryWay::QuaderAnhaengen(CNcCollElement& rec, const CContourSpindel& k, int art,
+                                         const CVektor& gegen) const
+{
+    if (!Definiert())
+        return true;
+    // The points are tool points; the boxes stand where the unit's axes put
+    // the tool there, so the tool box's offset from its reference is taken
+    // off.
+    CVektor werkzeug;
+    if (!k.GetQuaderOffset(werkzeug))
+        return false;
+    CVektor s = m_Start - werkzeug - gegen, e = m_Ende - werkzeug - gegen;
+    if (art == 3)  // the machine check sweeps only Y and Z
+        s.x = e.x = 0.0;
+    auto g = std::make_unique<CKollQuaderGruppe>();
+    for (int bi = 0; bi < static_cast<int>(k.m_Quader.size()); ++bi) {
+        if (!Ausgewaehlt(k, bi, art))
+            continue;
+        CKollQuader& box = g->Add(k.m_Quader[static_cast<std::size_t>(bi)]);
+        box.Bezugsobjekt = &rec;
+        box.Kollidiert = 0;
+        box.VerschiebenAchsweise(s - k.GetPosition(), true);
+        box.MinMaxUngueltig();
+        if ((e - s).Betrag() > 1e-9)
+            box.InBewegungsrichtungVerlaengern(e - s);
+    }
+    g->MinMaxBerechnen();
+    rec.m_Gruppen.push_back(std::move(g));
+    return true;
+}
+
+bool CCollisionCheck::AnfahrwegQuader(CCollCheckSpindleManager& spindel, const CSchwenkwinkel& winkel,
+                                      const CToolPlace& platz, const CVektor& von, const CVektor& nach, int art,
+                                      const CVektor& gegen, CNcCollElement& rec)
+{
+    const CCollCheckCarryWay weg(von, nach);
+    if (!weg.Definiert())
+        return true;  // a move from nowhere sweeps nothing
+    const CContourSpindel* k = spindel.GetKontur(winkel, platz);
+    if (k == nullptr)
+        return false;
+    return weg.QuaderAnhaengen(rec, *k, art, gegen);
+}
+
+bool CCollisionCheck::KopfschwenkenQuader(CCollCheckSpindleManager& spindel, const CNcElementMotion& m,
+                                          const CVektor& von, const CVektor& nach, int art, const CVektor& gegen,
+                                          CNcCollElement& rec)
+{
+    // The head at its old angles where it turns, then the move after the
+    // swivel with the head at its new angles.
+    return AnfahrwegQuader(spindel, m.angles, m.toolPlace, von, von, art, gegen, rec) &&
+           AnfahrwegQuader(spindel, m.anglesAfter, m.toolPlace, von, nach, art, gegen, rec);
+}
+
+bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const CNcElementMotion& m,
+                                        const CVektor& von, const CVektor& nach, int art, const CVektor& gegen,
+                                        CNcCollElement& rec)
+{
+    // The move to the machining's start, then the boxes of the machining
+    // itself (none against the profile).
+    if (!AnfahrwegQuader(spindel, m.angles, m.toolPlace, von, nach, art, gegen, rec))
+        return false;
+    if (art == kProfil)
+        return true;
+    if (m.entry == nullptr)
+        return false;
+    const CContourSpindel* k = spindel.GetKontur(m.angles, m.toolPlace);
+    if (k == nullptr)
+        return false;
+    auto g = std::make_unique<CKollQuaderGruppe>();
+    if (k->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
+        CContourSpindel::kGruppeFertig)
+        return false;
+    for (int bi = 0; bi < g->GetSize(); ++bi) {
+        (*g)[bi].Bezugsobjekt = &rec;
+        (*g)[bi].Kollidiert = 0;
+        if (gegen.y != 0.0)
+            (*g)[bi].Verschieben(CVektor() - gegen, 1);
+    }
+    g->MinMaxBerechnen();
+    rec.m_Gruppen.push_back(std::move(g));
+    return true;
+}
+
+bool CCollisionCheck::QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a, int b, int art,
+                                            CSyncCollAreaQuaderGroups& area)
 {
     const std::vector<CNcElementMotion>* pW = Kanal(c);
     if (pW == nullptr)
         return false;
     const std::vector<CNcElementMotion>& W = *pW;
-    const int unit = c - 3;
+    CCollCheckSpindleManager spindel(ch, c - 3, art);
     const int rekordArt = art == kProfil ? 5 : art;
     // Where the unit stands when the area begins.
     const std::vector<CVektor>& vorher = m_PositionVorher[static_cast<std::size_t>(c)];
@@ -331,65 +425,15 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
             continue;
         }
         auto rec = std::make_unique<CNcCollElement>(rekordArt, c, i);
-        // The straight move (for a machining: the move to its start; for a
-        // swivel: the move after it, with the head at its new angles), and
-        // for a swivel the head at both angles where it turns.
-        auto strecke = [&](const CSchwenkwinkel& winkel, const CVektor& p0, const CVektor& p1) -> bool {
-            if (!Gesetzt(p0) || !Gesetzt(p1))
-                return true;  // a move from nowhere sweeps nothing
-            const CContourSpindel* k = ch.GetSpindleContour(unit, winkel, m.toolPlace);
-            if (k == nullptr)
-                return false;
-            // The points are tool points; the boxes stand where the unit's
-            // axes put the tool there, so the tool box's offset from its
-            // reference is taken off.
-            CVektor werkzeug;
-            if (!k->GetQuaderOffset(werkzeug))
-                return false;
-            CVektor s = p0 - werkzeug - gegen, e = p1 - werkzeug - gegen;
-            if (art == kMaschine)
-                s.x = e.x = 0.0;
-            auto g = std::make_unique<CKollQuaderGruppe>();
-            for (int bi = 0; bi < static_cast<int>(k->m_Quader.size()); ++bi) {
-                if (!Ausgewaehlt(*k, bi, art))
-                    continue;
-                CKollQuader& box = g->Add(k->m_Quader[static_cast<std::size_t>(bi)]);
-                box.Bezugsobjekt = rec.get();
-                box.Kollidiert = 0;
-                box.VerschiebenAchsweise(s - k->GetPosition(), true);
-                box.MinMaxUngueltig();
-                if ((e - s).Betrag() > 1e-9)
-                    box.InBewegungsrichtungVerlaengern(e - s);
-            }
-            g->MinMaxBerechnen();
-            rec->m_Gruppen.push_back(std::move(g));
-            return true;
-        };
-        if (m.kind == CNcElementMotion::kSwivel) {
-            if (!strecke(m.angles, von, von) || !strecke(m.anglesAfter, von, nach))
-                return false;
-        } else if (!strecke(m.angles, von, nach)) {
+        bool ok = false;
+        if (m.kind == CNcElementMotion::kSwivel)
+            ok = KopfschwenkenQuader(spindel, m, von, nach, art, gegen, *rec);
+        else if (m.kind == CNcElementMotion::kMachining)
+            ok = BearbeitungQuader(spindel, m, von, nach, art, gegen, *rec);
+        else
+            ok = AnfahrwegQuader(spindel, m.angles, m.toolPlace, von, nach, art, gegen, *rec);
+        if (!ok)
             return false;
-        }
-        if (m.kind == CNcElementMotion::kMachining && art != kProfil) {
-            if (m.entry == nullptr)
-                return false;
-            const CContourSpindel* k = ch.GetSpindleContour(unit, m.angles, m.toolPlace);
-            if (k == nullptr)
-                return false;
-            auto g = std::make_unique<CKollQuaderGruppe>();
-            if (k->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
-                CContourSpindel::kGruppeFertig)
-                return false;
-            for (int bi = 0; bi < g->GetSize(); ++bi) {
-                (*g)[bi].Bezugsobjekt = rec.get();
-                (*g)[bi].Kollidiert = 0;
-                if (gegen.y != 0.0)
-                    (*g)[bi].Verschieben(CVektor() - gegen, 1);
-            }
-            g->MinMaxBerechnen();
-            rec->m_Gruppen.push_back(std::move(g));
-        }
         for (const auto& g : rec->m_Gruppen)
             area.m_Verweise.push_back(g.get());
         m_ElementIndex[std::make_tuple(rekordArt, c, i)] = rec.get();
@@ -398,7 +442,7 @@ bool CCollisionCheck::Quadergruppen(INcChannelMotions& ch, int c, int a, int b, 
     return true;
 }
 
-bool CCollisionCheck::KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb,
+bool CCollisionCheck::SpannerQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb,
                                            CSyncCollAreaQuaderGroups& area)
 {
     std::vector<std::unique_ptr<CContourClamp>> konturen;
@@ -527,17 +571,17 @@ bool CCollisionCheck::PruefenKanalpaar(INcChannelMotions& ch, int c, int partner
         if (bewegung) {
             ++m_nBereich;
             auto A1 = std::make_unique<CSyncCollAreaQuaderGroups>(a, b, c, m_nBereich);
-            if (!Quadergruppen(ch, c, a, b, partner, *A1))
+            if (!QuadergruppenErzeugen(ch, c, a, b, partner, *A1))
                 return false;
             int pa = 0, pb = -1;
-            if (!Partnerfenster(ch, c, a, b, q, pa, pb))
+            if (!SyncBereichErmitteln(ch, c, a, b, q, pa, pb))
                 return false;
             auto A2 = std::make_unique<CSyncCollAreaQuaderGroups>(pa, pb, q, m_nBereich);
             bool ok = false;
             switch (partner) {
-            case kKlemmen: ok = KlemmenQuadergruppen(ch, q, pa, pb, *A2); break;
+            case kKlemmen: ok = SpannerQuadergruppen(ch, q, pa, pb, *A2); break;
             case kProfil: ok = ProfilQuadergruppen(ch, q, pa, pb, *A2); break;
-            case kSpindel2: ok = pb < pa || Quadergruppen(ch, q, pa, pb, kSpindel2, *A2); break;
+            case kSpindel2: ok = pb < pa || QuadergruppenErzeugen(ch, q, pa, pb, kSpindel2, *A2); break;
             default: break;
             }
             if (!ok)
@@ -571,7 +615,7 @@ bool CCollisionCheck::PruefenKanal(INcChannelMotions& ch, int c)
     if (W.empty() || NurLeer(W))
         return true;
     auto A = std::make_unique<CSyncCollAreaQuaderGroups>(0, static_cast<int>(W.size()) - 1, c, -1);
-    if (!Quadergruppen(ch, c, 0, static_cast<int>(W.size()) - 1, kMaschine, *A))
+    if (!QuadergruppenErzeugen(ch, c, 0, static_cast<int>(W.size()) - 1, kMaschine, *A))
         return false;
     // The machine boxes that travel with the unit's X carriage only.
     const CNcElementMotion* erste = nullptr;

@@ -24,6 +24,7 @@
 
 #include "collision/KollQuaderGruppe.h"
 #include "collision/NcChannelMotions.h"
+#include "foundation/Linie.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
@@ -50,6 +51,9 @@ public:
     CKollQuaderGruppePtrArray m_Gruppen;
 };
 
+// The element records of a check, owned.
+using CNcCollElements = std::vector<std::unique_ptr<CNcCollElement>>;
+
 // The box groups of one channel in one synchronisation area (-1: the machine
 // check). Groups are owned here or by an element record.
 class CSyncCollAreaQuaderGroups : public CObject {
@@ -64,6 +68,38 @@ public:
     int m_nEnde;
     CKollQuaderGruppePtrArray m_EigeneGruppen;   // owned
     std::vector<CKollQuaderGruppe*> m_Verweise;  // groups of element records
+};
+
+// The area lists of a check, both sides, owned.
+using CSyncCollAreas = std::vector<std::unique_ptr<CSyncCollAreaQuaderGroups>>;
+
+// The spindle contour that a box kind uses for one machining unit, rebuilt
+// for the head's angles and the tool in the spindle.
+class CCollCheckSpindleManager {
+public:
+    CCollCheckSpindleManager(INcChannelMotions& kanaele, int einheit, int art)
+        : m_Kanaele(kanaele), m_nEinheit(einheit), m_nArt(art)
+    {}
+    // Null when the contour cannot be built; valid until the next call.
+    const CContourSpindel* GetKontur(const CSchwenkwinkel& winkel, const CToolPlace& platz);
+    int GetArt() const { return m_nArt; }
+
+private:
+    INcChannelMotions& m_Kanaele;
+    int m_nEinheit;
+    int m_nArt;
+};
+
+// One straight move of the spindle's tool point (machine coordinates).
+class CCollCheckCarryWay : public CLinie {
+public:
+    CCollCheckCarryWay(const CVektor& start, const CVektor& ende) : CLinie(start, ende) {}
+    // Both points fully set (a move from nowhere sweeps nothing).
+    bool Definiert() const;
+    // Appends to the record one group of the contour's boxes of the kind,
+    // standing at the start and stretched along the move; the points are
+    // shifted back by the table's shift. Nothing when a point is not set.
+    bool QuaderAnhaengen(CNcCollElement& rec, const CContourSpindel& k, int art, const CVektor& gegen) const;
 };
 
 class CCollisionCheck : public CObject {
@@ -86,8 +122,8 @@ public:
     CHWQFehlerInfo m_FehlerInfo;
     CCollData m_KollData;
     int m_nBereich = -1;
-    std::vector<std::unique_ptr<CNcCollElement>> m_Elemente;
-    std::vector<std::unique_ptr<CSyncCollAreaQuaderGroups>> m_Bereiche;
+    CNcCollElements m_Elemente;
+    CSyncCollAreas m_Bereiche;
 
 private:
     enum Partner { kKlemmen = 1, kSpindel2 = 2, kMaschine = 3, kProfil = 4 };
@@ -96,16 +132,24 @@ private:
     bool PruefenKanal(INcChannelMotions& ch, int c);
     // The swept spindle boxes of c's elements [a, b] into the area; the unit
     // starts at the position of the last move before a.
-    bool Quadergruppen(INcChannelMotions& ch, int c, int a, int b, int art, CSyncCollAreaQuaderGroups& area);
+    bool QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a, int b, int art, CSyncCollAreaQuaderGroups& area);
+    // The boxes of one element into its record: a move, a head swivel, a
+    // machining with the move to its start.
+    bool AnfahrwegQuader(CCollCheckSpindleManager& spindel, const CSchwenkwinkel& winkel, const CToolPlace& platz,
+                         const CVektor& von, const CVektor& nach, int art, const CVektor& gegen, CNcCollElement& rec);
+    bool KopfschwenkenQuader(CCollCheckSpindleManager& spindel, const CNcElementMotion& m, const CVektor& von,
+                             const CVektor& nach, int art, const CVektor& gegen, CNcCollElement& rec);
+    bool BearbeitungQuader(CCollCheckSpindleManager& spindel, const CNcElementMotion& m, const CVektor& von,
+                           const CVektor& nach, int art, const CVektor& gegen, CNcCollElement& rec);
     // Clamp boxes of the partner window [pa, pb] of the clamp channel.
-    bool KlemmenQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
+    bool SpannerQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
     bool ProfilQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
     // The table shifts (Y) that channel q's table moves can have in force
     // while it runs elements pa..pb.
     std::vector<double> Tischverschiebungen(int q, int pa, int pb) const;
     // Window of q's elements that can run with c's elements [a, b]; false
     // when a synchronisation point is inconsistent.
-    bool Partnerfenster(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb);
+    bool SyncBereichErmitteln(INcChannelMotions& ch, int c, int a, int b, int q, int& pa, int& pb);
     // The element of c whose box carries the collided mark first; -1 none.
     static int KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal);
     void Kollision(int c, int element, int partner, unsigned text, const std::string& arg1, const std::string& arg2);
