@@ -30,7 +30,8 @@ struct MachineSummary {
     int toolPlaces = 0;            // tool places of the machine data (magazine and storage)
     int toolMagazinePlaces = 0;    // of which in the tool magazine
     int toolStocks = 0;
-    int toolsInStock = 0;
+    int toolsInStock = 0;   // the stocks' places that hold a tool
+    int stockPlaces = 0;    // the stocks' places, empty ones too
     int contoursBuilt = 0;  // spindle and clamp contours that hold boxes
     bool workerThreadRunning = false;
     bool plcData = false;

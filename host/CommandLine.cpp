@@ -21,62 +21,132 @@ bool ParseFixPos(const std::string& text, int& fixPos)
 
 }  // namespace
 
+namespace {
+
+struct CommandHelp {
+    HostCommand command;
+    const char* name;
+    const char* synopsis;  // the lines after "krvhost "
+    const char* text;      // what it does, indented lines
+    const char* options;   // its own options, indented lines
+};
+
+constexpr const char* kCommonOptions =
+    "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
+    "  --module PATH    libkrv.so (default: the installed one beside krvhost, else\n"
+    "                   the one of the build tree)\n"
+    "  --strings FILE   the host's string table (default: the installed one, else\n"
+    "                   examples/host/strings.txt)\n"
+    "  --registry FILE  the settings file (default: KRV_SETTINGS, else the one *.reg\n"
+    "                   or Registry.txt of DIR)\n";
+
+constexpr const char* kJobArgument = "  JOB              the job's name, not a path (default Beispielauftrag.job): a\n"
+                                     "                   job of the installation, whose status file State/ST_<name\n"
+                                     "                   without .job> exists; the job's parts and bars are the\n"
+                                     "                   installation's job and bar folders\n";
+
+const CommandHelp kCommands[] = {
+    {HostCommand::Start, "start",
+     "start --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+     "                     [--answer yes|no]\n",
+     "  start    starts the installation in DIR (directories, machine variables, box\n"
+     "           files, scripts and help texts, the machine set-up), prints what it\n"
+     "           built and shuts the machine down again\n",
+     "  --answer yes|no  the answer to the module's questions (default no)\n"},
+    {HostCommand::Import, "import",
+     "import --from OLD --install DIR [--template DIR] [--module PATH]\n"
+     "                     [--strings FILE] [--answer yes|no]\n",
+     "  import   imports the configuration folder OLD of an older installation into\n"
+     "           the installation DIR (laid out from the template when it is new;\n"
+     "           a new one is removed again when the import does not go through)\n",
+     "  --from OLD       the configuration folder of the older installation\n"
+     "  --template DIR   the installation a new one is laid out from\n"
+     "  --answer yes|no  the answer to the module's questions (default yes)\n"},
+    {HostCommand::Profile, "profile",
+     "profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--strings FILE]\n"
+     "                     [--registry FILE]\n",
+     "  profile  prints the profile data of ARTICLE in fix position FIXPOS (0 to 99,\n"
+     "           default 0) as the profile database and the profile file give them;\n"
+     "           ARTICLE may also be a profile name such as 101070.00\n",
+     ""},
+    {HostCommand::Job, "job", "job --install DIR [JOB] [--module PATH] [--strings FILE] [--registry FILE]\n",
+     "  job      starts the installation, loads the job JOB, prepares every bar and\n"
+     "           prints the bars with their sections and machine entries (exit 1\n"
+     "           when a bar cannot be prepared; entries that do not evaluate are\n"
+     "           reported); the machinable parts are laid on the free magazine\n"
+     "           places, each line naming its place; writes the job's status file\n",
+     kJobArgument},
+    {HostCommand::Gui, "gui",
+     "gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+     "                     [--quit-after MS]\n",
+     "  gui      opens the installation in the host's main window: the module's menu\n"
+     "           items and the tools of the stock, whose tool-data dialogs open from\n"
+     "           it; the module's messages and questions come as dialogs\n",
+     "  --quit-after MS  closes the window by itself after MS milliseconds\n"},
+    {HostCommand::Plan, "plan", "plan --install DIR [JOB] [--module PATH] [--strings FILE] [--registry FILE]\n",
+     "  plan     starts the installation, loads the job as job does and plans its\n"
+     "           parts on the magazine places: per place the part, the clamp\n"
+     "           positions and the work groups with their entries\n",
+     kJobArgument},
+    {HostCommand::Generate, "generate",
+     "generate --install DIR [JOB] [--module PATH] [--strings FILE]\n"
+     "                     [--registry FILE]\n",
+     "  generate plans the magazine places as plan does and generates the main\n"
+     "           program \"MPF0001\" into the installation's NC folder; prints its\n"
+     "           path and line count\n",
+     kJobArgument},
+    {HostCommand::Run, "run", "run --install DIR [JOB] [--module PATH] [--strings FILE] [--registry FILE]\n",
+     "  run      runs the job of the installation from start to end against its PLC\n"
+     "           (krvplc): set-up, job (as for job), planning, generation, program\n"
+     "           start, part completion, booking, produced-bar log, tear-down; Ctrl-C\n"
+     "           or SIGTERM stop it in order (exit 130 or 143) and leave the PLC's\n"
+     "           program running\n",
+     kJobArgument},
+};
+
+constexpr const char* kExitText = "Exit status: 0 done, 1 failed or errors reported, 2 wrong command line,\n"
+                                  "130 or 143 when Ctrl-C (SIGINT) or SIGTERM stopped it.\n";
+
+}  // namespace
+
 std::string UsageText()
 {
-    return "usage: krvhost start --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
-           "                     [--answer yes|no]\n"
-           "       krvhost import --from OLD --install DIR [--template DIR] [--module PATH]\n"
-           "                     [--strings FILE] [--answer yes|no]\n"
-           "       krvhost profile --install DIR ARTICLE [FIXPOS] [--module PATH] [--strings FILE]\n"
-           "                     [--registry FILE]\n"
-           "       krvhost job --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
-           "                     [--registry FILE]\n"
-           "       krvhost gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
-           "                     [--quit-after MS]\n"
-           "       krvhost plan --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
-           "                     [--registry FILE]\n"
-           "       krvhost generate --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
-           "                     [--registry FILE]\n"
-           "       krvhost run --install DIR [JOBFILE] [--module PATH] [--strings FILE]\n"
-           "                     [--registry FILE]\n"
-           "       krvhost --help | --version\n"
-           "\n"
-           "  start    starts the installation in DIR (directories, machine variables, box\n"
-           "           files, scripts and help texts, the machine set-up), prints what it\n"
-           "           built and shuts the machine down again\n"
-           "  import   imports the configuration folder OLD of an older installation into\n"
-           "           the installation DIR (laid out from the template when it is new)\n"
-           "  profile  prints the profile data of ARTICLE in fix position FIXPOS (0 to 99,\n"
-           "           default 0) as the profile database and the profile file give them;\n"
-           "           ARTICLE may also be a profile name such as 101070.00\n"
-           "  job      starts the installation, loads the job of its job and bar folders\n"
-           "           (status file named after JOBFILE, default Beispielauftrag.job),\n"
-           "           prepares every bar and prints the bars with their sections and\n"
-           "           machine entries (exit 1 when a bar cannot be prepared; entries that\n"
-           "           do not evaluate are reported); the machinable parts are laid on\n"
-           "           the free magazine places, each line naming its place\n"
-           "  gui      opens the installation in the host's main window: the module's menu\n"
-           "           items and the tools of the stock, whose tool-data dialogs open from it\n"
-           "  plan     starts the installation, loads the job as job does and plans its\n"
-           "           parts on the magazine places: per place the part, the clamp\n"
-           "           positions and the work groups with their entries\n"
-           "  generate plans the magazine places as plan does and generates the main\n"
-           "           program \"MPF0001\" into the installation's NC folder; prints its\n"
-           "           path and line count\n"
-           "  run      runs the job of the installation from start to end against its PLC\n"
-           "           (krvplc): set-up, job (as for job), planning, generation, program\n"
-           "           start, part completion, booking, produced-bar log, tear-down\n"
-           "\n"
-           "  --install DIR    the installation folder (it holds the settings file *.reg)\n"
-           "  --module PATH    libkrv.so (default: the one of the build tree)\n"
-           "  --strings FILE   the host's string table (default: examples/host/strings.txt)\n"
-           "  --registry FILE  the settings file (default: KRV_SETTINGS, else the one *.reg\n"
-           "                   or Registry.txt of DIR)\n"
-           "  --answer yes|no  the answer to the module's questions (import: yes, else no)\n"
-           "  --template DIR   the installation a new one is laid out from\n"
-           "  --quit-after MS  gui: closes the window by itself after MS milliseconds\n"
-           "\n"
-           "Exit status: 0 done, 1 failed or errors reported, 2 wrong command line.\n";
+    std::string text;
+    for (const CommandHelp& c : kCommands)
+        text += std::string(text.empty() ? "usage: " : "       ") + "krvhost " + c.synopsis;
+    text += "       krvhost --help | --version | COMMAND --help\n\n";
+    for (const CommandHelp& c : kCommands)
+        text += c.text;
+    text += "\n";
+    text += kCommonOptions;
+    text += "  --from OLD       import: the configuration folder of the older installation\n"
+            "  --template DIR   import: the installation a new one is laid out from\n"
+            "  --quit-after MS  gui: closes the window by itself after MS milliseconds\n";
+    text += "  --answer yes|no  the answer to the module's questions (import: yes, else no)\n";
+    text += kJobArgument;
+    text += "\n";
+    text += kExitText;
+    text += "A command's own help: krvhost COMMAND --help.\n";
+    return text;
+}
+
+std::string UsageText(HostCommand command)
+{
+    for (const CommandHelp& c : kCommands) {
+        if (c.command != command)
+            continue;
+        return std::string("usage: krvhost ") + c.synopsis + "\n" + c.text + "\n" + kCommonOptions + c.options + "\n" +
+               kExitText;
+    }
+    return UsageText();
+}
+
+std::string CommandName(HostCommand command)
+{
+    for (const CommandHelp& c : kCommands)
+        if (c.command == command)
+            return c.name;
+    return {};
 }
 
 bool ParseArticle(const std::string& article, const std::string& fixPosText, std::string& number, int& fixPos,
@@ -139,6 +209,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);
     cl.command = command->second;
+    cl.helpTopic = cl.command;  // a wrong command line points to this command's help
     const bool import = cl.command == HostCommand::Import;
     const bool profile = cl.command == HostCommand::Profile;
     cl.options.answerYes = import;  // asked on the command line: the import question is answered yes
@@ -147,6 +218,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
+            cl.helpTopic = cl.command;
             cl.command = HostCommand::Help;
             cl.error.clear();
             return cl;

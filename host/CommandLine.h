@@ -18,21 +18,27 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// The job file that names the status file when the command line names none.
+// The job when the command line names none.
 inline constexpr const char* kDefaultJobFile = "Beispielauftrag.job";
 
 struct CommandLine {
     HostCommand command = HostCommand::Help;
     HostOptions options;
-    std::string article;                    // profile: the article number
-    int fixPos = 0;                         // profile: the fix position (0 to 99)
-    std::string jobFile = kDefaultJobFile;  // job, plan, generate, run: the job file the status file is named after
-    int quitAfterMs = -1;                   // gui: close the window by itself after this many ms (-1: never)
-    std::string error;                      // not empty: what is wrong with the command line
+    std::string article;  // profile: the article number
+    int fixPos = 0;       // profile: the fix position (0 to 99)
+    std::string jobFile =
+        kDefaultJobFile;  // job, plan, generate, run: the job's name (its status file is named after it)
+    HostCommand helpTopic = HostCommand::Help;  // the command whose help --help or a usage error points to
+    int quitAfterMs = -1;                       // gui: close the window by itself after this many ms (-1: never)
+    std::string error;                          // not empty: what is wrong with the command line
 };
 
-// The usage text (ends with a line break).
+// The usage text of every command (ends with a line break).
 std::string UsageText();
+// One command's usage text (the whole one for Help and Version).
+std::string UsageText(HostCommand command);
+// The command's name on the command line ("run"); empty for Help and Version.
+std::string CommandName(HostCommand command);
 
 // Parses the arguments after the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

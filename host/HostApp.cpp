@@ -167,6 +167,7 @@ std::vector<std::filesystem::path> HostApp::ModuleCandidates()
     const std::filesystem::path dir = ExecutableDir();
     if (!dir.empty()) {
         result.push_back(dir / "libkrv.so");
+        result.push_back(dir / ".." / "lib" / "libkrv.so");  // installed: bin/krvhost, lib/libkrv.so
         result.push_back(dir / ".." / "module" / "libkrv.so");
         result.push_back(dir / "module" / "libkrv.so");
     }
@@ -210,6 +211,9 @@ bool HostApp::Load()
     std::filesystem::path strings = options_.strings;
     if (strings.empty() && Exists(options_.install / ".." / "host" / "strings.txt"))
         strings = options_.install / ".." / "host" / "strings.txt";
+    // Installed: share/krv/strings.txt beside bin/krvhost; else the build tree's.
+    if (strings.empty() && Exists(ExecutableDir() / ".." / "share" / "krv" / "strings.txt"))
+        strings = (ExecutableDir() / ".." / "share" / "krv" / "strings.txt").lexically_normal();
 #ifdef KRV_HOST_STRINGS
     if (strings.empty())
         strings = KRV_HOST_STRINGS;
@@ -412,6 +416,7 @@ void HostApp::DescribeMachine(CGlobalMachineAccess& access, StartupReport& repor
     report.toolMagazinePlaces = summary.toolMagazinePlaces;
     report.toolStocks = summary.toolStocks;
     report.toolsInStock = summary.toolsInStock;
+    report.stockPlaces = summary.stockPlaces;
     report.contoursBuilt = summary.contoursBuilt;
     report.plcData = summary.plcData;
     report.workerThreadRunning = summary.workerThreadRunning;
@@ -444,15 +449,16 @@ void HostApp::PrintSummary(const StartupReport& report) const
         Print(Row("magazine places", places + " (clamping places with a stop)"));
         Print(Row("tool places", krv::Format("%d in the tool magazine, %d in storage", report.toolMagazinePlaces,
                                              std::max(report.toolPlaces - report.toolMagazinePlaces, 0))));
-        Print(Row("tools in stock", krv::Format("%d in %d stock%s", report.toolsInStock, report.toolStocks,
-                                                report.toolStocks == 1 ? "" : "s")));
+        Print(Row("tools in stock",
+                  krv::Format("%d in %d stock%s (of its %d places; the GUI lists these tools)", report.toolsInStock,
+                              report.toolStocks, report.toolStocks == 1 ? "" : "s", report.stockPlaces)));
         Print(Row("contours built", krv::Format("%d (spindle and clamps)", report.contoursBuilt)));
         Print(Row("PLC data", report.plcData ? "ready (no PLC link)" : "missing"));
         Print(Row("worker thread", report.workerThreadRunning ? "running" : "not running"));
     }
     // Each error and warning was printed (on stderr) when it came.
     Print(Row("errors and warnings",
-              krv::Format("%zu%s", report.errors.size(), report.errors.empty() ? "" : " (printed above)")));
+              krv::Format("%zu%s", report.errors.size(), report.errors.empty() ? "" : " (printed on stderr)")));
 }
 
 bool HostApp::Stop()
@@ -552,6 +558,10 @@ StartupReport HostApp::Start()
 
 std::filesystem::path HostApp::DefaultTemplate()
 {
+    // Installed: share/krv/examples/krv beside bin/krvhost; else the source tree's.
+    const std::filesystem::path installed = ExecutableDir() / ".." / "share" / "krv" / "examples" / "krv";
+    if (Exists(installed))
+        return installed.lexically_normal();
 #ifdef KRV_HOST_TEMPLATE
     return KRV_HOST_TEMPLATE;
 #else
@@ -598,6 +608,38 @@ bool HostApp::LayOutInstallation(const std::filesystem::path& templ, const std::
 }
 
 bool HostApp::Import(const std::filesystem::path& from)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(from, ec)) {
+        Warn("krvhost: nothing to import: " + from.string() +
+             (std::filesystem::exists(from, ec) ? " is not a folder" : " does not exist") +
+             " (--from names the configuration folder of the older installation)");
+        return false;
+    }
+    // A new installation is laid out for the import; when the import does
+    // not go through, what was laid out goes again, so a second try starts
+    // from the same point and nothing half made is left.
+    const bool isNew = !Exists(options_.install / "Registry.txt") &&
+                       krv::ListFolder(options_.install, "*.reg", krv::ListKind::Files).empty();
+    // Only a folder that krvhost made or found empty is cleared: nothing of
+    // the user's is removed.
+    const bool folderExisted = std::filesystem::exists(options_.install, ec);
+    const bool folderEmpty = folderExisted && std::filesystem::is_empty(options_.install, ec);
+    const bool ok = ImportInto(from);
+    if (!ok && isNew && (!folderExisted || folderEmpty)) {
+        Unload();
+        if (folderExisted) {
+            for (const auto& item : std::filesystem::directory_iterator(options_.install, ec))
+                std::filesystem::remove_all(item.path(), ec);
+        } else {
+            std::filesystem::remove_all(options_.install, ec);
+        }
+        Print("import: the new installation " + options_.install.string() + " was removed again");
+    }
+    return ok;
+}
+
+bool HostApp::ImportInto(const std::filesystem::path& from)
 {
     std::string error;
     const std::filesystem::path templ = options_.templateDir.empty() ? DefaultTemplate() : options_.templateDir;

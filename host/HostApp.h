@@ -53,7 +53,8 @@ struct StartupReport {
     int toolPlaces = 0;                  // the machine data's tool places: in the magazine and in storage
     int toolMagazinePlaces = 0;
     int toolStocks = 0;
-    int toolsInStock = 0;
+    int toolsInStock = 0;   // stock places that hold a tool (the GUI's tool list)
+    int stockPlaces = 0;    // stock places, empty ones too
     int contoursBuilt = 0;  // spindle and clamp contours that hold boxes
     bool workerThreadRunning = false;
     bool plcData = false;
@@ -89,6 +90,8 @@ struct RunReport {
     std::string programSelect;  // the content of "FILLAV.TAB"
     int bookedParts = 0;
     bool producedLog = false;                // today's produced-bar log exists
+    std::filesystem::path producedLogPath;   // and where it is
+    int interrupted = 0;                     // the signal (SIGINT, SIGTERM) that stopped the run; 0 none
     std::vector<std::string> missingStages;  // stages this build does not have yet
     std::vector<std::string> errors;         // every error and warning the module and the host reported
 };
@@ -172,14 +175,28 @@ public:
     void Warn(const std::string& line) const;  // also counted as the host's own warning
     // A path as printed: relative to the installation folder when it lies in it.
     std::string Shown(const std::filesystem::path& path) const;
+    // The status file of a job ("ST_" and the job name without its
+    // extension, in the installation's status folder); set up after Load.
+    std::filesystem::path StatusFilePath(const std::string& jobFile) const;
+    // The jobs of the installation: the names of its status files' jobs.
+    std::vector<std::string> KnownJobs() const;
 
 private:
     bool CheckInstallation(std::filesystem::path& registry);
+    // Import's steps once the folder to import from is known to be there.
+    bool ImportInto(const std::filesystem::path& from);
     bool LoadModule();
     void DescribeMachine(CGlobalMachineAccess& access, StartupReport& report);
     void PrintSummary(const StartupReport& report) const;
+    // The run's lines after a signal: what it was doing, the job's and the machine's state.
+    void ReportInterruption(const std::string& jobFile, const char* during) const;
+    // The end of a run that went through: the part produced, the program and the log.
+    void PrintRunSummary(const RunReport& report, const std::filesystem::path& program) const;
     void PrintError(const std::string& line) const;
     void FillManagerDirectories();
+    // False, with the file named and how to make it, when the settings name
+    // a SQLite profile database that does not exist.
+    bool CheckProfileDatabase() const;
     // Makes the profile list (the profile folder's names) and cache and points the manager to them.
     void OpenProfiles();
     void Unload();

@@ -7,14 +7,18 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "foundation/NewMenuItem.h"
@@ -143,9 +148,24 @@ HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
     if (m_App.Manager().m_dAnzeigeLaenge <= 0.0)
         m_App.Manager().m_dAnzeigeLaenge = 10000.0;
     resize(760, 480);
-    m_pList = new QListWidget(this);
+    // The tool list with its column headers, both in a fixed-width font so
+    // that the columns of the module's rows line up under them.
+    auto* tools = new QWidget(this);
+    auto* toolsLayout = new QVBoxLayout(tools);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    auto* header = new QLabel(QString::fromStdString(krv::Format("%-8s %-20s %12s %12s   %s", "Place", "Tool type",
+                                                                 "Diameter", "Length", "Remark")),
+                              tools);
+    header->setObjectName(QStringLiteral("toolHeader"));
+    header->setFont(fixed);
+    header->setContentsMargins(4, 2, 4, 2);
+    m_pList = new QListWidget(tools);
     m_pList->setObjectName(QStringLiteral("tools"));
-    setCentralWidget(m_pList);
+    m_pList->setFont(fixed);
+    toolsLayout->addWidget(header);
+    toolsLayout->addWidget(m_pList);
+    setCentralWidget(tools);
     QObject::connect(m_pList, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { OpenToolDialog(m_pList->row(item)); });
     BuildMenus();
@@ -469,6 +489,10 @@ std::string HostGuiWindow::Text(unsigned id) const
     return it != m_App.Strings().end() ? it->second : krv::Format("#%u", id);
 }
 
+// The module's menu entries of the machine allocation views, by text number.
+constexpr int kTextAllocationList = 33057;
+constexpr int kTextAllocationGraphic = 33070;
+
 void HostGuiWindow::BuildMenus()
 {
     QMenu* machine = menuBar()->addMenu(QStringLiteral("&Machine"));
@@ -480,11 +504,17 @@ void HostGuiWindow::BuildMenus()
                 const std::string text =
                     item.m_strText.empty() ? Text(static_cast<unsigned>(item.m_nTextNumber)) : item.m_strText;
                 QAction* action = machine->addAction(Utf8(text));
-                action->setEnabled(item.m_pHandler != nullptr);
+                // The module's view entries (the machine allocation's list and
+                // graphic) carry no handler: the host opens their views.
+                const bool allocation =
+                    item.m_nTextNumber == kTextAllocationList || item.m_nTextNumber == kTextAllocationGraphic;
+                action->setEnabled(item.m_pHandler != nullptr || allocation);
                 CNewMenuItem::Handler handler = item.m_pHandler;
-                QObject::connect(action, &QAction::triggered, this, [handler] {
+                QObject::connect(action, &QAction::triggered, this, [this, handler, allocation] {
                     if (handler)
                         handler();
+                    else if (allocation)
+                        OpenAllocationFrame();
                 });
             }
         }
@@ -547,18 +577,72 @@ bool HostGuiWindow::OpenToolDialog(int row, bool run)
     return true;
 }
 
+namespace {
+
+bool OnGuiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The module's messages and questions in the window: questions as dialogs,
+// message boxes as message boxes, error records in the status bar and in one
+// message box that collects them. Questions from other threads keep the
+// automatic answer: the window's thread may be waiting for them.
+void ShowModuleDialogs(HostApp& app, QPointer<QMainWindow>& window)
+{
+    auto errorBox = std::make_shared<QPointer<QMessageBox>>();
+    HostMainWindow::Dialogs dialogs;
+    dialogs.ask = [&window](const std::string& text, bool& yes) {
+        if (!OnGuiThread())
+            return false;
+        yes = QMessageBox::question(window, QStringLiteral("KRV"), QString::fromStdString(text),
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return true;
+    };
+    dialogs.show = [&window, errorBox](const std::string& text, bool isError) {
+        const QString line = QString::fromStdString(text);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&window, errorBox, line, isError] {
+                if (window)
+                    window->statusBar()->showMessage(line);
+                if (!isError) {
+                    QMessageBox::information(window, QStringLiteral("KRV"), line);
+                    return;
+                }
+                if (!*errorBox) {
+                    *errorBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("KRV: errors of the module"), line,
+                                                QMessageBox::Ok, window);
+                    (*errorBox)->setAttribute(Qt::WA_DeleteOnClose);
+                    (*errorBox)->setModal(false);
+                    (*errorBox)->show();
+                } else {
+                    (*errorBox)->setText((*errorBox)->text() + "\n" + line);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    app.Window().SetDialogs(std::move(dialogs));
+}
+
+}  // namespace
+
 int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
 {
     QApplication qt(argc, argv);
     HostApp app(options);
+    QPointer<QMainWindow> shown;
+    ShowModuleDialogs(app, shown);
     const StartupReport report = app.Start();
     if (!report.initDll || !report.machineSetUp) {
+        app.Window().SetDialogs({});
         app.Stop();
-        return 1;
+        return kExitFailed;
     }
     int code = 0;
     {
         HostGuiWindow window(app);
+        shown = &window;
         window.show();
         // The installation's job shows in every view from the start: its
         // parts are laid on the magazine places and planned there.
@@ -568,7 +652,12 @@ int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
             QTimer::singleShot(quitAfterMs, &qt, [] { QApplication::exit(0); });
         code = qt.exec();
     }
+    // The tear-down's messages go to the terminal only: the window is gone.
+    app.Window().SetDialogs({});
     app.Stop();
+    // As on the command line: errors the module reported fail the session.
+    if (code == 0 && !app.Window().Errors().empty())
+        code = kExitFailed;
     return code;
 }
 

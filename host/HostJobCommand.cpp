@@ -1,8 +1,12 @@
 // The job command: the start-up, then the job of the installation's job and
 // bar folders loaded, prepared and printed through the module's inspection.
 
+#include <algorithm>
+
+#include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace krvhost {
@@ -25,6 +29,25 @@ JobCommandReport HostApp::Job(const std::string& jobFile)
     return job;
 }
 
+std::filesystem::path HostApp::StatusFilePath(const std::string& jobFile) const
+{
+    // The job name without its extension, as the module names status files.
+    std::string name = "ST_" + jobFile;
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return krv::FromWindowsPath(manager_->GetDirectoryStatusdateien()) / name;
+}
+
+std::vector<std::string> HostApp::KnownJobs() const
+{
+    std::vector<std::string> jobs;
+    const std::filesystem::path dir = krv::FromWindowsPath(manager_->GetDirectoryStatusdateien());
+    for (const std::filesystem::path& file : krv::ListFolder(dir, "ST_*", krv::ListKind::Files))
+        jobs.push_back(file.filename().string().substr(3) + ".job");
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
+}
+
 JobCommandReport HostApp::LoadJob(const std::string& jobFile)
 {
     JobCommandReport report;
@@ -34,8 +57,24 @@ JobCommandReport HostApp::LoadJob(const std::string& jobFile)
         report.errors.push_back("the job is not loaded");
         return report;
     }
+    // A job of the installation has its status file; a name without one is
+    // a typing error, not a new job: nothing is created for it. Only an
+    // installation without any job yet takes the name for its first job.
+    std::error_code ec;
+    const std::filesystem::path status = StatusFilePath(jobFile);
+    const std::vector<std::string> jobs = KnownJobs();
+    if (!std::filesystem::is_regular_file(status, ec) && !jobs.empty()) {
+        std::string known;
+        for (const std::string& job : jobs)
+            known += (known.empty() ? "" : ", ") + job;
+        Warn("krvhost: no job " + jobFile + " in this installation (no status file " + Shown(status) +
+             "); its jobs: " + known);
+        report.errors.push_back("no job " + jobFile);
+        return report;
+    }
     const std::size_t before = window_->Errors().size();
     const std::size_t warningsBefore = warnings_.size();
+    CheckProfileDatabase();  // the bars' profiles come from it
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);
     report.bars = job.bars;
     report.barsPrepared = job.barsPrepared;

@@ -7,6 +7,7 @@
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
 #include "platform/Files.h"
+#include "platform/OdbcDatabase.h"
 #include "platform/Text.h"
 
 namespace krvhost {
@@ -23,6 +24,32 @@ void HostApp::OpenProfiles()
                           manager_->GetDirectoryProfile().empty() ? "(no profile folder)"
                                                                   : Shown(manager_->GetDirectoryProfile()).c_str()));
     }
+}
+
+bool HostApp::CheckProfileDatabase() const
+{
+    if (!profiles_)
+        return false;
+    // A database file of the SQLite driver that is not there: named, with
+    // how to make it, before the driver's own "connect failed".
+    const std::string connect = profiles_->DatabaseConnection();
+    const std::string driver = krv::GetConnectionAttribute(connect, "DRIVER");
+    const std::string file = krv::GetConnectionAttribute(connect, "DATABASE");
+    if (file.empty() || driver.find("SQLite") == std::string::npos)
+        return true;
+    std::filesystem::path path(file);
+    if (path.is_relative())
+        path = std::filesystem::path(manager_->m_strRegistryFile).parent_path() / path;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+        return true;
+    const std::filesystem::path shown = std::filesystem::absolute(path, ec).lexically_normal();
+    // The example's script lies beside the example installation (the template).
+    const std::filesystem::path script = DefaultTemplate().parent_path() / "profiledb" / "make-profiledb.sh";
+    Warn("krvhost: the profile database " + shown.string() + " does not exist: make the example's with \"bash " +
+         script.string() + " " + shown.string() +
+         "\", or point \"Connect\" of the settings file at your own ODBC data source");
+    return false;
 }
 
 ProfileReport HostApp::Profile(const std::string& article, int fixPos)
@@ -42,6 +69,7 @@ ProfileReport HostApp::Profile(const std::string& article, int fixPos)
     }
     report.name = krv::Format("%s.%02d", article.c_str(), fixPos);
     Print("profile database: " + profiles_->DatabaseConnection());
+    CheckProfileDatabase();
     const krv::ProfileLookup lookup = profiles_->LookUp(*access, report.name);
     report.databaseOpen = lookup.databaseOpen;
     report.fromDatabase = lookup.fromDatabase;

@@ -14,7 +14,9 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
 #include "host/HostApp.h"
+#include "host/Interrupt.h"
 #include "platform/Text.h"
+#include "platform/Xml.h"
 
 namespace krvhost {
 
@@ -110,11 +112,106 @@ std::string Visible(const std::string& bytes)
     return out;
 }
 
+// Label and value of a summary line, the values in one column.
+std::string Row(const std::string& label, const std::string& value)
+{
+    return krv::Format("  %-22s %s", label.c_str(), value.c_str());
+}
+
+// A value of the job status file ("Key   :value" lines), trimmed; empty when
+// the file or the key is not there.
+std::string StatusValue(const std::string& text, const std::string& key)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || line.find_first_not_of(' ', key.size()) != colon)
+            continue;
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(" \t"));
+        value.erase(value.find_last_not_of(" \t\r") + 1);
+        return value;
+    }
+    return {};
+}
+
+// The part of the last entry of a produced-bar log (its element name, with
+// the article when the entry names one); empty when it cannot be read.
+std::string LastProducedPart(const std::filesystem::path& log)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(log.c_str()))
+        return {};
+    const std::vector<pugi::xml_node> entries = krv::SelectNodes(doc, "/CProduced_Data/m_ProducedBarList/ProducedBar");
+    if (entries.empty())
+        return {};
+    const std::string name = krv::Cp1252ToUtf8(krv::GetAttribute(entries.back(), "ElementName"));
+    const std::string article = krv::Cp1252ToUtf8(krv::GetAttribute(entries.back(), "ArtikelNr"));
+    return article.empty() ? name : name + " (article " + article + ")";
+}
+
 }  // namespace
+
+void HostApp::ReportInterruption(const std::string& jobFile, const char* during) const
+{
+    Warn(krv::Format("run: interrupted by %s during %s", SignalName(InterruptSignal()), during));
+    // The job: its status file as the module keeps it.
+    const std::filesystem::path statusPath = StatusFilePath(jobFile);
+    const std::string text = ReadFileText(statusPath);
+    if (text.empty()) {
+        Print("run: job " + jobFile + ": not loaded");
+    } else {
+        const std::string state = krv::Cp1252ToUtf8(StatusValue(text, "Bearbeitungsstatus"));
+        Print(krv::Format("run: job %s: %s, %s of %s part(s) machined (status file %s)", jobFile.c_str(),
+                          state.empty() ? "state unknown" : state.c_str(),
+                          StatusValue(text, "Anzahl bearbeitete Teile").c_str(),
+                          StatusValue(text, "Anzahl Teile").c_str(), Shown(statusPath).c_str()));
+    }
+    // The machine: the host never aborts the PLC's program on its own.
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    CGlobalMachineAccess* access = Access();
+    if (inspection == nullptr || access == nullptr)
+        return;
+    const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
+    if (!now.plcConnected) {
+        Print("run: machine: no PLC link; nothing was started");
+    } else if (now.state == 0) {
+        Print(krv::Format("run: machine: idle, PLC link up, %d magazine place(s) hold a part, %d part(s) booked",
+                          now.occupiedPlaces, now.bookedParts));
+    } else {
+        Print(krv::Format("run: machine: %s%s; the PLC goes on with it on its own (not aborted), %d magazine "
+                          "place(s) hold a part, %d part(s) booked",
+                          StateText(now.state).c_str(),
+                          now.programName.empty() ? "" : (" (" + now.programName + ")").c_str(), now.occupiedPlaces,
+                          now.bookedParts));
+    }
+}
+
+void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::path& program) const
+{
+    Print("");
+    Print("run summary");
+    const std::string part = report.producedLog ? LastProducedPart(report.producedLogPath) : std::string();
+    Print(Row("produced",
+              krv::Format("%d part(s) booked%s", report.bookedParts, part.empty() ? "" : (": " + part).c_str())));
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(program, ec).lexically_normal();
+    const auto size = std::filesystem::file_size(program, ec);
+    if (!ec)
+        Print(Row("program", krv::Format("%s (%ju bytes)", absolute.string().c_str(), static_cast<uintmax_t>(size))));
+    if (report.producedLog)
+        Print(
+            Row("produced-bar log", std::filesystem::absolute(report.producedLogPath, ec).lexically_normal().string()));
+}
 
 RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds timeout)
 {
     RunReport report;
+    // What the run is doing, for the line that an interruption prints.
+    const char* during = "the set-up";
     Print("run: set-up");
     const StartupReport startup = Start();
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
@@ -123,6 +220,7 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
     if (!report.setUp) {
         Warn("run: the machine set-up failed; nothing is run");
         Stop();
+        report.interrupted = InterruptSignal();
         report.errors = window_->Errors();
         report.errors.insert(report.errors.end(), warnings_.begin(), warnings_.end());
         return report;
@@ -130,12 +228,15 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
 
     bool stagesOk = true;
     for (const NamedStage& stage : JobStages(jobFile)) {
+        if (InterruptSignal() != 0)
+            break;
         if (!stage.run) {
             Print(krv::Format("run: %s: not there yet (this build has no \"krvhost %s\")", stage.name, stage.command));
             report.missingStages.push_back(stage.name);
             continue;
         }
         Print(krv::Format("run: %s", stage.name));
+        during = stage.name == std::string("job") ? "the job stage" : "the planning";
         if (!stage.run(*this)) {
             Warn(krv::Format("run: %s failed; the program is not started", stage.name));
             stagesOk = false;
@@ -144,25 +245,29 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
     }
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    if (stagesOk) {
+    auto goOn = [&deadline] { return InterruptSignal() == 0 && std::chrono::steady_clock::now() < deadline; };
+    if (stagesOk && InterruptSignal() == 0) {
+        during = "the wait for the PLC";
         Print("run: PLC link: waiting for the PLC");
         krv::ProductionStatus status = inspection->GetProductionStatus(*access);
-        while (!status.plcConnected && status.workerRunning && std::chrono::steady_clock::now() < deadline) {
+        while (!status.plcConnected && status.workerRunning && goOn()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             status = inspection->GetProductionStatus(*access);
         }
         report.plcLink = status.plcConnected;
-        if (!report.plcLink)
+        if (!report.plcLink && InterruptSignal() == 0)
             Warn("run: the PLC does not answer (start krvplc on the installation's PLC address and port)");
     }
 
-    if (report.plcLink) {
+    std::filesystem::path program;
+    if (report.plcLink && InterruptSignal() == 0) {
+        during = "the program start";
         Print("run: PLC link up");
         const krv::ProductionStatus before = inspection->GetProductionStatus(*access);
         Print(krv::Format("run: %d magazine place(s) hold a part", before.occupiedPlaces));
         bool generated = false;
         std::string why;
-        const std::filesystem::path program = std::filesystem::path(before.ncDirectory) / "MPF0001";
+        program = std::filesystem::path(before.ncDirectory) / "MPF0001";
         const std::optional<std::filesystem::file_time_type> previous = WriteTime(program);
         report.started = inspection->StartProgram(*access, generated, why);
         if (!report.started) {
@@ -178,7 +283,7 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
             bool generating = generated;
             bool idle = false;  // idle without the handshake, since idleSince
             std::chrono::steady_clock::time_point idleSince{};
-            while (std::chrono::steady_clock::now() < deadline) {
+            while (goOn()) {
                 const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
                 if (generating && now.task != kTaskGenerate && now.task != kTaskPollGeneration) {
                     // The generation thread has ended; it writes the program
@@ -202,8 +307,10 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
                         Print("run: \"FILLAV.TAB\": " + Visible(report.programSelect));
                     }
                 }
-                if (now.state != 0)
+                if (now.state != 0) {
                     handshake = true;
+                    during = "the program run";
+                }
                 if (!generating && now.state == 0 && now.task == 0) {
                     if (handshake)
                         break;  // back to idle
@@ -224,17 +331,28 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
             const krv::ProductionStatus after = inspection->GetProductionStatus(*access);
             report.completed = handshake && after.state == 0 && after.task == 0 &&
                                std::find(report.states.begin(), report.states.end(), 67) != report.states.end();
-            if (!report.completed)
-                Warn("run: the program did not run to part completion");
             report.bookedParts = after.bookedParts - before.bookedParts;
-            Print(krv::Format("run: booking: %d part(s) booked%s", report.bookedParts,
-                              before.occupiedPlaces == 0 ? " (no part on the magazine places)" : ""));
             std::error_code ec;
             report.producedLog = !after.producedLog.empty() && std::filesystem::exists(after.producedLog, ec);
-            Print("run: produced-bar log: " +
-                  (report.producedLog ? Shown(after.producedLog) : std::string("nothing logged today")));
+            if (report.producedLog)
+                report.producedLogPath = after.producedLog;
+            if (!report.completed && InterruptSignal() == 0)
+                Warn("run: the program did not run to part completion");
+            if (report.completed || InterruptSignal() == 0) {
+                Print(krv::Format("run: booking: %d part(s) booked%s", report.bookedParts,
+                                  before.occupiedPlaces == 0 ? " (no part on the magazine places)" : ""));
+                Print("run: produced-bar log: " +
+                      (report.producedLog ? Shown(after.producedLog) : std::string("nothing logged today")));
+            }
         }
     }
+
+    // Ctrl-C or SIGTERM: the machine is left as it is (the PLC finishes or
+    // holds its program on its own; the host never aborts it), the job's
+    // state is said, then the tear-down runs as always.
+    report.interrupted = InterruptSignal();
+    if (report.interrupted != 0)
+        ReportInterruption(jobFile, during);
 
     Print("run: tear-down");
     Stop();
@@ -246,6 +364,10 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
             names += (names.empty() ? "" : ", ") + name;
         Print("run: incomplete: stages not there yet: " + names);
     }
+    if (report.interrupted != 0)
+        Warn(krv::Format("run: interrupted by %s: exit %d", SignalName(report.interrupted), 128 + report.interrupted));
+    else if (report.completed)
+        PrintRunSummary(report, program);
     return report;
 }
 

@@ -19,6 +19,9 @@ constexpr unsigned kMsgShutdown = krv::WM_USER + 61;       // 1085
 constexpr unsigned kMsgStatusText = krv::WM_USER + 34;     // 1058
 constexpr unsigned kMsgPlacesChanged = krv::WM_USER + 51;  // 1075
 constexpr unsigned kMsgCycle = krv::WM_USER + 53;          // 1077
+constexpr unsigned kMsgPart = krv::WM_USER + 30;           // 1054
+constexpr unsigned kMsgBar = krv::WM_USER + 31;            // 1055
+constexpr unsigned kMsgReleased = krv::WM_USER + 56;       // 1080
 constexpr intptr_t kIdOk = 1;
 constexpr intptr_t kIdYes = 6;
 constexpr intptr_t kIdNo = 7;
@@ -27,6 +30,40 @@ bool IsQuestion(uintptr_t flags)
 {
     const uintptr_t buttons = flags & 0x0F;
     return buttons == 3 || buttons == 4;  // yes/no/cancel, yes/no
+}
+
+// What a notification of the module means, with its numbers beside the
+// words for support; empty for one the host does not know.
+std::string NotificationText(unsigned msg, uintptr_t wParam)
+{
+    const auto numbered = [msg, wParam](const char* words) {
+        return krv::Format("%s (message %u/%lu)", words, msg, static_cast<unsigned long>(wParam));
+    };
+    switch (msg) {
+    case kMsgFertig:
+        if (wParam == 30)
+            return numbered("produced counts and magazine places changed");
+        if (wParam == 21)
+            return numbered("the magazine places are to be shown again");
+        return numbered("finished report");
+    case kMsgReleased: return numbered("emptied magazine places released or a clamp moved");
+    case kMsgPart:
+        switch (wParam) {
+        case 1: return numbered("a part's tools were taken for its magazine place");
+        case 3: return numbered("a part header changed");
+        case 20: return numbered("the list reload is finished");
+        case 22: return numbered("the part headers are being reloaded");
+        default: return numbered("a part changed");
+        }
+    case kMsgBar:
+        switch (wParam) {
+        case 6: return numbered("a bar changed");
+        case 15: return numbered("a bar's produced count changed");
+        case 22: return numbered("the bar list is being reloaded");
+        default: return numbered("a bar changed");
+        }
+    default: return {};
+    }
 }
 
 }  // namespace
@@ -42,7 +79,7 @@ std::string HostMainWindow::Text(unsigned id) const
         if (it != texts_->end())
             return it->second;
     }
-    return krv::Format("(no text %u)", id);
+    return krv::Format("(text %u is not in the host's string table)", id);
 }
 
 bool HostMainWindow::Post(unsigned msg, uintptr_t wParam, std::unique_ptr<krv::MessagePayload> payload)
@@ -72,6 +109,12 @@ void HostMainWindow::SetAutoAnswerYes(bool yes)
     answerYes_ = yes;
 }
 
+void HostMainWindow::SetDialogs(Dialogs dialogs)
+{
+    std::lock_guard lock(mutex_);
+    dialogs_ = std::move(dialogs);
+}
+
 void HostMainWindow::SetImportFolder(std::string folder)
 {
     std::lock_guard lock(mutex_);
@@ -91,9 +134,11 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     bool quiet = false;
     intptr_t answer = 0;
     bool yes = false;
+    Dialogs dialogs;
     {
         std::lock_guard lock(mutex_);
         yes = answerYes_;
+        dialogs = dialogs_;
     }
     if (msg == kMsgFehler) {
         isError = true;
@@ -116,6 +161,8 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         const auto* text = dynamic_cast<const krv::TextPayload*>(payload);
         const std::string body = text ? text->text : std::string();
         if (IsQuestion(wParam)) {
+            if (dialogs.ask)
+                dialogs.ask(krv::Cp1252ToUtf8(body), yes);  // the automatic answer when it declines
             answer = yes ? kIdYes : kIdNo;
             line = krv::Format("question: %s -> %s", body.c_str(), yes ? "yes" : "no");
             if (!yes) {
@@ -141,8 +188,8 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         }
         line = "folder question: " + (question ? question->title : std::string()) + " -> " +
                (folder.empty() ? std::string("cancelled") : folder);
-    } else if (msg == kMsgFertig) {
-        line = krv::Format("finish report (wParam %lu)", static_cast<unsigned long>(wParam));
+    } else if (const std::string words = NotificationText(msg, wParam); !words.empty()) {
+        line = words;
     } else if (msg == kMsgAnzeige) {
         line = "display switch toggled";
     } else if (msg == kMsgShutdown) {
@@ -150,12 +197,18 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     } else if (msg == kMsgStatusText) {
         const auto* number = dynamic_cast<const krv::NumberPayload*>(payload);
         line = "status: " + (number ? Text(static_cast<unsigned>(number->value)) : std::string("(no text)"));
+        // A status bar shows a text once: the same text again (each step of
+        // the program start posts it) is counted, not shown again.
+        std::lock_guard lock(mutex_);
+        quiet = line == lastStatus_;
+        lastStatus_ = line;
     } else if (msg == kMsgPlacesChanged) {
         line = "magazine places changed";
     } else if (msg == kMsgCycle) {
         quiet = true;  // every cycle of a connected PLC: counted, not shown
     } else {
-        line = krv::Format("message %u (wParam %lu)%s", msg, static_cast<unsigned long>(wParam), sent ? " sent" : "");
+        line = krv::Format("a message the host does not know (message %u/%lu%s)", msg,
+                           static_cast<unsigned long>(wParam), sent ? ", sent" : "");
         if (const auto* text = dynamic_cast<const krv::TextPayload*>(payload))
             line += ": " + text->text;
     }
@@ -173,6 +226,10 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     }
     if (out_ && !repeated && !quiet)
         out_(krv::Cp1252ToUtf8(line), isError);
+    // Message boxes and error records reach the window front end as well.
+    const bool question = msg == kMsgMessageBox && IsQuestion(wParam);
+    if (dialogs.show && !repeated && !quiet && !question && (msg == kMsgMessageBox || msg == kMsgFehler))
+        dialogs.show(krv::Cp1252ToUtf8(line), isError);
     return answer;
 }
 

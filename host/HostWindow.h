@@ -32,6 +32,15 @@ public:
 
     // Answer to yes/no questions: true = Yes (6), false = No (7). OK boxes get 1.
     void SetAutoAnswerYes(bool yes);
+    // A window front end (krvhost gui): ask answers a yes/no question (true
+    // for yes) and show shows a message box's or an error record's text
+    // (isError for errors and warnings). Each may decline with false, and
+    // the command line's way (the automatic answer) holds then.
+    struct Dialogs {
+        std::function<bool(const std::string& text, bool& yes)> ask;
+        std::function<void(const std::string& text, bool isError)> show;
+    };
+    void SetDialogs(Dialogs dialogs);
     // The answer to the module's question for the folder of an older
     // installation to import (empty: the question is cancelled).
     void SetImportFolder(std::string folder);
@@ -61,6 +70,8 @@ private:
     std::size_t declined_ = 0;
     bool answerYes_ = false;
     std::string importFolder_;
+    std::string lastStatus_;  // the status text shown last
+    Dialogs dialogs_;
     bool alive_ = true;
 };
 

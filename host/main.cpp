@@ -7,17 +7,23 @@
 #include "host/HostApp.h"
 #include "host/HostGenerateCommand.h"
 #include "host/HostGui.h"
+#include "host/Interrupt.h"
 
 int main(int argc, char** argv)
 {
     using namespace krvhost;
+    // Line by line also into a pipe or file (krvhost run | tee run.log):
+    // each stage shows when it happens, not when the buffer is full.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "krvhost: %s\n\n%s", cl.error.c_str(), UsageText().c_str());
+        const std::string command = CommandName(cl.helpTopic);
+        std::fprintf(stderr, "krvhost: %s\nsee krvhost %s--help\n", cl.error.c_str(),
+                     command.empty() ? "" : (command + " ").c_str());
         return kExitUsage;
     }
     switch (cl.command) {
-    case HostCommand::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;
+    case HostCommand::Help: std::fputs(UsageText(cl.helpTopic).c_str(), stdout); return kExitOk;
     case HostCommand::Version: std::printf("krvhost %s\n", KRV_VERSION); return kExitOk;
     case HostCommand::Profile: {
         HostApp app(cl.options);
@@ -53,8 +59,14 @@ int main(int argc, char** argv)
     }
     case HostCommand::Gui: return RunGui(cl.options, cl.quitAfterMs, argc, argv);
     case HostCommand::Run: {
+        // The run waits on the PLC for minutes: Ctrl-C and SIGTERM end it in
+        // order, with the shell's status for the signal.
+        CatchInterrupts();
         HostApp app(cl.options);
         const RunReport report = app.Run(cl.jobFile);
+        std::fflush(stdout);
+        if (report.interrupted != 0)
+            return 128 + report.interrupted;
         return report.completed && report.missingStages.empty() && report.errors.empty() ? kExitOk : kExitFailed;
     }
     case HostCommand::Start: {

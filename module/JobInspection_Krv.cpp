@@ -28,9 +28,15 @@ std::string Utf8(const std::string& cp1252)
     return krv::Cp1252ToUtf8(cp1252);
 }
 
+// An error record as a person reads it: the host's text for its number
+// first, the numbers beside it for support.
 std::string ErrorText(const CFehlerDaten& d)
 {
-    return krv::Format("error %d kind %d", d.m_nFehlerNr, d.m_nGruppe) +
+    const std::string text = g_pGlobalMachineManager != nullptr
+                                 ? g_pGlobalMachineManager->LoadText(static_cast<unsigned>(d.m_nFehlerNr))
+                                 : std::string();
+    return (text.empty() ? std::string() : Utf8(text) + " ") +
+           krv::Format("(error %d, kind %d)", d.m_nFehlerNr, d.m_nGruppe) +
            (d.m_strMeldung.empty() ? "" : " at " + Utf8(d.m_strMeldung)) +
            (d.m_strText1.empty() ? "" : ": " + Utf8(d.m_strText1)) +
            (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")");

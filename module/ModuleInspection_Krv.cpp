@@ -317,9 +317,13 @@ public:
         }
         if (const CToolStockManager* stocks = machine->GetToolStockManager()) {
             summary.toolStocks = stocks->GetStockCount();
-            for (const auto& stock : stocks->GetStockList())
-                if (stock)
-                    summary.toolsInStock += stock->GetToolCount();
+            for (const auto& stock : stocks->GetStockList()) {
+                if (!stock)
+                    continue;
+                summary.stockPlaces += stock->GetToolCount();
+                for (const CToolData& tool : stock->GetToolDataArray())
+                    summary.toolsInStock += tool.m_ToolPlace.m_bLeer ? 0 : 1;
+            }
         }
         summary.plcData = access.GetSavePLCDaten() != nullptr && access.GetPLCDaten() != nullptr;
         summary.workerThreadRunning =

@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only what the run needs: krvhost, the module libkrv.so and the PLC
+# simulator krvplc, not the tests and benchmarks.
+echo "run-example: building krvhost, libkrv.so and krvplc into build/release (the first build compiles" \
+     "about 430 files, some 8 minutes on 4 cores; later runs rebuild only what changed)"
+cmake --build --preset release -j "$(nproc)" --target krvhost krv krvplc
 ./build/release/host/krvhost --version
 # The commands run on a scratch copy of the example installation: loading
 # the job rewrites its status file, and the tracked example stays as it is.
@@ -42,3 +46,4 @@ if [ -z "$port" ]; then
 fi
 sed -i "s/^\"Port\"=dword:[0-9a-fA-F]*/\"Port\"=dword:$(printf '%08x' "$port")/" "$run_dir/krv/krv-settings.reg"
 ./build/release/host/krvhost run --install "$run_dir/krv"
+echo "run-example: done; build/release/example-run/krv is a copy to try the other commands on (docs/operator-guide.md)"

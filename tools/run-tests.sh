@@ -1,25 +1,57 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: optimised, and under
 # AddressSanitizer with UndefinedBehaviorSanitizer. Other presets by name, e.g.
-# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer).
+# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer). Ends
+# with one summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("${@:-release asan}")
+summary=()
+trap 'echo "=== run-tests: ${summary[*]:-nothing run}"' EXIT
+
+# ctest with a line every minute naming the test programs that still run
+# (under the sanitizers some take minutes).
+run_ctest() {
+  ctest --preset "$1" &
+  local ctest_pid=$! minutes=0
+  while kill -0 "$ctest_pid" 2>/dev/null; do
+    for _ in $(seq 60); do kill -0 "$ctest_pid" 2>/dev/null && sleep 1; done
+    minutes=$((minutes + 1))
+    local running
+    running=$(ps -o args= --ppid "$ctest_pid" 2>/dev/null | awk '{n = split($1, p, "/"); printf " %s", p[n]}')
+    [ -n "$running" ] && echo "--- $1: ${minutes} min, still running:$running"
+  done
+  wait "$ctest_pid"
+}
+
 for preset in ${presets[@]}; do
   echo "=== $preset"
+  summary+=("$preset: failed;")
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
-  ctest --preset "$preset"
+  run_ctest "$preset"
+  summary[-1]="$preset: passed;"
 done
 
 # Screenshots of the dialogs on a real X server (Xvfb), saved as PNG files for
 # a person to look at: build/release/screenshots.
 if command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then
   echo "=== screenshots under Xvfb"
+  summary+=("screenshots: failed")
   KRV_SCREENSHOT_DIR="$PWD/build/release/screenshots" xvfb-run -a env QT_QPA_PLATFORM=xcb \
     build/release/ui_tests --gtest_filter='Screenshot*'
+  # The GUI smoke run opens the example without a PLC: what it prints about
+  # the missing PLC is expected. It must not crash (1 is its status for the
+  # errors it reported).
   gui_install="$(mktemp -d)"
   cp -r examples/krv/. "$gui_install"
-  xvfb-run -a env QT_QPA_PLATFORM=xcb build/release/host/krvhost gui --install "$gui_install" --quit-after 1500 >/dev/null
+  bash examples/profiledb/make-profiledb.sh "$gui_install/Database/profiles.db" >/dev/null
+  set +e
+  xvfb-run -a env QT_QPA_PLATFORM=xcb build/release/host/krvhost gui --install "$gui_install" --quit-after 1500 \
+    2>&1 >/dev/null | sed 's/^/expected (no PLC in this step): /'
+  gui_status=${PIPESTATUS[0]}
+  set -e
+  [ "$gui_status" -le 1 ] || { echo "run-tests: krvhost gui ended with $gui_status" >&2; exit 1; }
   rm -rf "$gui_install"
+  summary[-1]="screenshots: $(ls build/release/screenshots/*.png 2>/dev/null | wc -l) in build/release/screenshots"
 fi

@@ -9,6 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 target="${1:-$here/profiles.db}"
+mkdir -p "$(dirname "$target")"
 tmp="$target.tmp.$$"
 trap 'rm -f "$tmp"' EXIT
 rm -f "$tmp"

@@ -4,6 +4,7 @@
 // installation.
 
 #include "host/CommandLine.h"
+#include "host/HostApp.h"
 #include "host/tests/ExampleCopy.h"
 
 #include <sys/wait.h>
@@ -201,8 +202,25 @@ TEST_F(KrvhostTest, HelpGoesToStdoutAndWrongCommandLinesExitTwo)
         EXPECT_EQ(r.status, 2) << w.named;
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find(w.named), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: krvhost"), std::string::npos) << r.err;
+        // The fault and where to read on, not the whole help.
+        EXPECT_EQ(Count(r.err, "\n"), 2) << r.err;
+        EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
     }
+    // A wrong command line of a command points to that command's help,
+    // which tells only that command.
+    for (const char* command : {"run", "job", "import", "profile"}) {
+        const RunResult r = Krvhost({command, "--bogus"});
+        EXPECT_EQ(r.status, 2) << command;
+        EXPECT_NE(r.err.find(std::string("\nsee krvhost ") + command + " --help\n"), std::string::npos) << r.err;
+        const RunResult help = Krvhost({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_EQ(help.out.rfind(std::string("usage: krvhost ") + command + " ", 0), 0u) << help.out;
+        EXPECT_EQ(Count(help.out, "krvhost "), 1) << help.out;
+        EXPECT_NE(help.out.find("Exit status"), std::string::npos) << help.out;
+    }
+    EXPECT_NE(Krvhost({"frobnicate"}).err.find("\nsee krvhost --help\n"), std::string::npos);
+    // The job is taken as a name, and the help says so.
+    EXPECT_NE(Krvhost({"run", "--help"}).out.find("the job's name, not a path"), std::string::npos);
 }
 
 TEST_F(KrvhostTest, TheExampleStartsCleanlyWithPathsRelativeToTheInstallation)
@@ -267,7 +285,7 @@ TEST_F(KrvhostTest, DamagedMachineDataIsReportedAsDamagedAndKept)
         << r.err;
     EXPECT_EQ(r.err.find("no machine data"), std::string::npos) << r.err;
     EXPECT_EQ(Read(file), cut);
-    EXPECT_NE(r.out.find("  errors and warnings    1 (printed above)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  errors and warnings    1 (printed on stderr)\n"), std::string::npos) << r.out;
 }
 
 TEST_F(KrvhostTest, AFaultIsPrintedAndCountedOnce)
@@ -279,7 +297,7 @@ TEST_F(KrvhostTest, AFaultIsPrintedAndCountedOnce)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(Count(r.err, "error 33501"), 1) << r.err;
     EXPECT_EQ(r.out.find("error 33501"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  errors and warnings    1 (printed above)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  errors and warnings    1 (printed on stderr)\n"), std::string::npos) << r.out;
 }
 
 TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
@@ -288,10 +306,27 @@ TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
     const fs::path fresh = root_ / "new";
     const fs::path conf = fresh / "Machines/KRV_Default/Configuration";
 
+    // A declined import and a folder to import from that is not there leave
+    // no new installation behind; the second names the folder.
     RunResult r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string(), "--answer", "no"});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(conf / "SYSTEM_DATA.TXT"));
+    EXPECT_FALSE(fs::exists(fresh)) << r.out;
+    r = Krvhost({"import", "--from", (root_ / "nowhere").string(), "--install", fresh.string()});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find((root_ / "nowhere").string() + " does not exist"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(fresh)) << r.out;
+    // A folder the user made for it, empty, is emptied again but stays.
+    fs::create_directories(fresh);
+    r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string(), "--answer", "no"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(fs::is_directory(fresh));
+    EXPECT_TRUE(fs::is_empty(fresh));
+
+    // An installation laid out before keeps what it has when its import fails.
+    std::string error;
+    ASSERT_TRUE(krvhost::HostApp::LayOutInstallation(fs::path(KRV_SOURCE_DIR) / "examples/krv", fresh, &error))
+        << error;
 
     // A file that cannot be written (here: a file-size limit of 0) is named
     // with the system's reason, once; the import stops at the first failing
@@ -301,6 +336,7 @@ TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
     EXPECT_EQ(r.err.find("not defined"), std::string::npos) << r.err;
     EXPECT_EQ(Count(r.err, ": File too large"), 1) << r.err;
     EXPECT_FALSE(fs::exists(conf / "SYSTEM_DATA.TXT"));
+    EXPECT_TRUE(fs::exists(fresh / "krv-settings.reg"));
 
     r = Krvhost({"import", "--from", legacy.string(), "--install", fresh.string()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -326,6 +362,22 @@ TEST_F(KrvhostTest, AMainConfigurationThatCannotBeWrittenIsReportedOnce)
     EXPECT_TRUE(fs::exists(install / "Machines/KRV_Default/Configuration/MachineData_2.xml"));
 }
 
+TEST_F(KrvhostTest, AJobThatDoesNotExistIsNamedAndNothingIsWritten)
+{
+    const fs::path install = Example();
+    const std::string current = Read(install / "State/AktuelleJobDatei.TXT");
+    for (const char* command : {"job", "plan", "generate", "run"}) {
+        const RunResult r = Krvhost({command, "--install", install.string(), "Nope.job"});
+        EXPECT_EQ(r.status, 1) << command << r.out << r.err;
+        EXPECT_NE(r.err.find("no job Nope.job in this installation (no status file State/ST_Nope); its jobs: "
+                             "Beispielauftrag.job"),
+                  std::string::npos)
+            << command << r.err;
+        EXPECT_FALSE(fs::exists(install / "State/ST_Nope")) << command;
+        EXPECT_EQ(Read(install / "State/AktuelleJobDatei.TXT"), current) << command;
+    }
+}
+
 TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
 {
     const fs::path install = Example();
@@ -336,7 +388,14 @@ TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
     EXPECT_NE(r.out.find("profile 301080.00\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  description                -                      Pfosten 80 mm\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.err.find("profiles.db"), std::string::npos) << r.err;
+    // The missing database is named, with how to make it.
+    EXPECT_NE(r.err.find("the profile database " + (install / "Database/profiles.db").string() +
+                         " does not exist: make the example's with \"bash "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("examples/profiledb/make-profiledb.sh " + (install / "Database/profiles.db").string()),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
@@ -389,6 +448,19 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
               (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
+    // It ends with what it produced, the program by its absolute path and the log.
+    const std::size_t summary = r.out.find("\nrun summary\n  produced               1 part(s) booked: BGE00001.01");
+    EXPECT_NE(summary, std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("  program                " + (install / "Machines/KRV_Default/NCFiles/MPF0001").string() + " (",
+                   summary),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" bytes)\n  produced-bar log       " + (install / "Output/Produced_").string(), summary),
+              std::string::npos)
+        << r.out;
+    // "The program has been started." is posted at each step of the start; shown once.
+    EXPECT_EQ(Count(r.out, "status: The program has been started."), 1) << r.out;
     // The part's own machinings are in the program: the slot's end mill
     // (tool 6) and the drill of its holes (tool 7) are changed in.
     const std::string program = Read(install / "Machines/KRV_Default/NCFiles/MPF0001");

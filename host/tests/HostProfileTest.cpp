@@ -111,8 +111,11 @@ TEST_F(HostProfileTest, WithoutDatabaseTheProfileFileStillAnswers)
     EXPECT_FALSE(report.databaseOpen);
     EXPECT_FALSE(report.fromDatabase);
     EXPECT_TRUE(report.fromFile) << printed_;
-    ASSERT_EQ(report.errors.size(), 1u) << printed_;  // the failed open, once
-    EXPECT_NE(report.errors[0].find("profiles.db"), std::string::npos) << report.errors[0];
+    // The failed open, once, and before it the missing file by name.
+    ASSERT_EQ(report.errors.size(), 2u) << printed_;
+    for (const std::string& error : report.errors)
+        EXPECT_NE(error.find("profiles.db"), std::string::npos) << error;
+    EXPECT_TRUE(Printed("profiles.db does not exist: make the example's with")) << printed_;
     EXPECT_TRUE(Printed("  database: the profile database is not open")) << printed_;
 
     // Names that are no article number and fix position are refused.

@@ -1,0 +1,15 @@
+# cmake --install: krvhost and krvplc in bin/, libkrv.so and libkrvbase.so in
+# lib/, the host's string table and bitmaps in share/krv/ and the example
+# installation (the template of new installations) in share/krv/examples/krv.
+# The installed programs find all of it relative to themselves, so that the
+# installed tree can be moved as a whole.
+set_target_properties(krvhost krvplc PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+set_target_properties(krv PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS krvhost krvplc RUNTIME DESTINATION bin)
+install(TARGETS krv krvbase LIBRARY DESTINATION lib)
+install(FILES ${CMAKE_SOURCE_DIR}/examples/host/strings.txt DESTINATION share/krv)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/host/bitmaps DESTINATION share/krv)
+# The example's profile database is made per installation, not shipped.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/krv DESTINATION share/krv/examples
+        PATTERN Database EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/profiledb DESTINATION share/krv/examples)

@@ -1,0 +1,51 @@
+// The host window's lines: what a notification means in words, with its
+// numbers beside them; a status text that the module posts at each step once.
+
+#include "host/HostWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Lines(const std::vector<std::pair<unsigned, uintptr_t>>& messages,
+                               const std::map<unsigned, std::string>& texts = {})
+{
+    std::vector<std::string> lines;
+    krvhost::HostMainWindow window(&texts, [&lines](const std::string& line, bool) { lines.push_back(line); });
+    for (const auto& [msg, wParam] : messages)
+        window.Post(msg, wParam);
+    return lines;
+}
+
+TEST(HostWindowTest, NotificationsSayWhatTheyMeanWithTheirNumbers)
+{
+    const struct {
+        unsigned msg;
+        uintptr_t wParam;
+        const char* line;
+    } cases[] = {
+        {1079, 30, "produced counts and magazine places changed (message 1079/30)"},
+        {1080, 0, "emptied magazine places released or a clamp moved (message 1080/0)"},
+        {1055, 15, "a bar's produced count changed (message 1055/15)"},
+        {1054, 3, "a part header changed (message 1054/3)"},
+        {1099, 4, "a message the host does not know (message 1099/4)"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Lines({{c.msg, c.wParam}});
+        ASSERT_EQ(lines.size(), 1u) << c.msg;
+        EXPECT_EQ(lines[0], c.line);
+    }
+}
+
+TEST(HostWindowTest, AStatusTextPostedAgainIsShownOnceAndAMissingTextIsSaidSo)
+{
+    const std::map<unsigned, std::string> texts = {{33245, "Started."}, {33248, "Running."}};
+    std::vector<std::string> lines;
+    krvhost::HostMainWindow window(&texts, [&lines](const std::string& line, bool) { lines.push_back(line); });
+    for (const intptr_t id : {33245, 33245, 33245, 33248, 33245, 7042})
+        window.Post(1058, 0, std::make_unique<krv::NumberPayload>(id));
+    EXPECT_EQ(lines, (std::vector<std::string>{"status: Started.", "status: Running.", "status: Started.",
+                                               "status: (text 7042 is not in the host's string table)"}));
+}
+
+}  // namespace
