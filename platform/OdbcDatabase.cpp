@@ -163,6 +163,39 @@ struct OdbcDatabase::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
 };
 
+namespace {
+
+// Whether a failure means the connection is gone: SQLSTATE class 08, the
+// server's shutdown states, or the driver saying so when asked.
+bool IsConnectionFailure(SQLHDBC dbc, const std::string& state)
+{
+    if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03")
+        return true;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return dbc != SQL_NULL_HDBC &&
+           SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, sizeof dead, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
+// The one value that a constant query gives; empty when it fails.
+std::string ShowSetting(SQLHDBC dbc, const char* sql)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+        return {};
+    std::string value;
+    SQLCHAR buffer[128] = {};
+    SQLLEN indicator = 0;
+    if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS)) &&
+        SQL_SUCCEEDED(SQLFetch(stmt)) &&
+        SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator)) && indicator > 0)
+        value = reinterpret_cast<const char*>(buffer);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return value;
+}
+
+}  // namespace
+
 OdbcDatabase::OdbcDatabase() : impl_(std::make_unique<Impl>()) {}
 
 OdbcDatabase::~OdbcDatabase()
@@ -173,14 +206,13 @@ OdbcDatabase::~OdbcDatabase()
     }
 }
 
-void OdbcDatabase::Open(std::string_view connect, TextEncoding encoding)
+void OdbcDatabase::Connect(const std::string& connect)
 {
-    Close();
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLHENV env = Environment();
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
         ThrowOdbcError(SQL_HANDLE_ENV, env, "ODBC connection handle could not be created");
-    std::string text = StripOdbcPrefix(connect);
+    std::string text = connect;
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc =
@@ -195,13 +227,54 @@ void OdbcDatabase::Open(std::string_view connect, TextEncoding encoding)
         }
     }
     impl_->dbc = dbc;
-    encoding_ = encoding;
-    inTransaction_ = false;
+    ++connectionNumber_;
     SQLCHAR q[8] = {};
     SQLSMALLINT qLength = 0;
     quote_ = '"';
     if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &qLength)) && qLength == 1 && q[0] != ' ')
         quote_ = static_cast<char>(q[0]);
+    SQLCHAR name[256] = {};
+    SQLSMALLINT nameLength = 0;
+    kind_ = Kind::Other;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &nameLength))) {
+        const std::string dbms = reinterpret_cast<const char*>(name);
+        if (StartsWithNoCase(dbms, "SQLite"))
+            kind_ = Kind::Sqlite;
+        else if (StartsWithNoCase(dbms, "PostgreSQL"))
+            kind_ = Kind::PostgreSql;
+    }
+    nativeEncoding_ = kind_ == Kind::Sqlite ? TextEncoding::Utf8 : TextEncoding::Bytes;
+    if (kind_ == Kind::PostgreSql && EqualsNoCase(ShowSetting(dbc, "SHOW client_encoding"), "UTF8"))
+        nativeEncoding_ = TextEncoding::Utf8;
+    // Names fold only where unquoted ones fold and quoted ones keep their case.
+    SQLUSMALLINT unquoted = 0, quoted = 0;
+    fold_ = Fold::None;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_CASE, &unquoted, sizeof unquoted, nullptr)) &&
+        SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_QUOTED_IDENTIFIER_CASE, &quoted, sizeof quoted, nullptr)) &&
+        quoted == SQL_IC_SENSITIVE)
+        fold_ = unquoted == SQL_IC_LOWER ? Fold::Lower : unquoted == SQL_IC_UPPER ? Fold::Upper : Fold::None;
+}
+
+void OdbcDatabase::Disconnect()
+{
+    if (impl_->dbc == SQL_NULL_HDBC)
+        return;
+    SQLDisconnect(impl_->dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, impl_->dbc);
+    impl_->dbc = SQL_NULL_HDBC;
+}
+
+void OdbcDatabase::Open(std::string_view connect, TextEncoding encoding)
+{
+    Close();
+    const std::string text = StripOdbcPrefix(connect);
+    Connect(text);
+    connect_ = text;
+    shownName_ = MaskConnectionString(text);
+    encoding_ = encoding;
+    inTransaction_ = false;
+    lost_ = false;
+    transactionAborted_ = false;
 }
 
 bool OdbcDatabase::TryOpen(std::string_view connect, std::string* error, TextEncoding encoding)
@@ -218,21 +291,20 @@ bool OdbcDatabase::TryOpen(std::string_view connect, std::string* error, TextEnc
 
 void OdbcDatabase::Close()
 {
-    if (impl_->dbc == SQL_NULL_HDBC)
-        return;
-    if (inTransaction_) {
+    if (impl_->dbc != SQL_NULL_HDBC && inTransaction_ && !lost_) {
         SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
-        SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-        inTransaction_ = false;
+        SetAutoCommit(true);
     }
-    SQLDisconnect(impl_->dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, impl_->dbc);
-    impl_->dbc = SQL_NULL_HDBC;
+    inTransaction_ = false;
+    lost_ = false;
+    transactionAborted_ = false;
+    Disconnect();
 }
 
 bool OdbcDatabase::IsOpen() const
 {
-    return impl_->dbc != SQL_NULL_HDBC;
+    // A lost connection counts as open: the next statement connects again.
+    return impl_->dbc != SQL_NULL_HDBC || lost_;
 }
 
 void* OdbcDatabase::Handle() const
@@ -240,15 +312,82 @@ void* OdbcDatabase::Handle() const
     return impl_->dbc;
 }
 
+void OdbcDatabase::SetAutoCommit(bool on)
+{
+    SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+}
+
+void OdbcDatabase::EnsureConnected()
+{
+    if (transactionAborted_)
+        throw OdbcError(lost_ ? "The connection to the data source " + shownName_ +
+                                    " was lost with a transaction open; the transaction must be rolled back."
+                              : "A statement failed in the open transaction, which the data source " + shownName_ +
+                                    " has aborted; the transaction must be rolled back.");
+    if (!lost_)
+        return;
+    Disconnect();
+    try {
+        Connect(connect_);
+    } catch (const OdbcError& e) {
+        throw OdbcError("The data source " + shownName_ + " cannot be reached.\n" + e.what(), e.SqlState(),
+                        e.NativeError());
+    }
+    lost_ = false;
+    // A read transaction goes on in the new connection.
+    if (inTransaction_)
+        SetAutoCommit(false);
+}
+
+void OdbcDatabase::ThrowFailure(short handleType, void* handle, const std::string& what)
+{
+    try {
+        ThrowOdbcError(handleType, handle, what);
+    } catch (const OdbcError& e) {
+        if (impl_->dbc != SQL_NULL_HDBC && IsConnectionFailure(impl_->dbc, e.SqlState())) {
+            lost_ = true;
+            if (inTransaction_ && transactionKind_ == TransactionKind::Write)
+                transactionAborted_ = true;
+            throw OdbcError("The connection to the data source " + shownName_ + " was lost.\n" + e.what(), e.SqlState(),
+                            e.NativeError());
+        }
+        // The failure aborted the transaction (the server refuses the rest
+        // of it, or the driver has rolled it back already): a read
+        // transaction starts afresh with the next statement (manual commit
+        // stays on); a write transaction must be rolled back first.
+        if (inTransaction_ && kind_ == Kind::PostgreSql) {
+            if (transactionKind_ == TransactionKind::Read)
+                SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+            else
+                transactionAborted_ = true;
+        }
+        throw;
+    }
+}
+
 std::string OdbcDatabase::GetDbmsName() const
 {
-    if (!IsOpen())
+    if (impl_->dbc == SQL_NULL_HDBC)
         throw OdbcError("The database is not open.");
     SQLCHAR name[256] = {};
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
         ThrowOdbcError(SQL_HANDLE_DBC, impl_->dbc, "SQLGetInfo failed");
     return reinterpret_cast<const char*>(name);
+}
+
+std::size_t OdbcDatabase::GetMaxParameters() const
+{
+    switch (kind_) {
+    case Kind::Sqlite:
+        return 999;  // SQLITE_MAX_VARIABLE_NUMBER of older builds
+    // libpq refuses a parameter description of more than 30000 bytes (4 a
+    // marker) where the server takes 65535 markers.
+    case Kind::PostgreSql: return 7000;
+    case Kind::Other: break;
+    }
+    return 255;  // what every driver takes (Access, SQL Server: more)
 }
 
 std::string OdbcDatabase::QuoteIdentifier(std::string_view name) const
@@ -261,7 +400,10 @@ std::string OdbcDatabase::QuoteIdentifier(std::string_view name) const
     std::string out;
     out.reserve(name.size() + 2);
     out += quote_;
-    out += name;
+    for (char c : name)
+        out += fold_ == Fold::Lower   ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+               : fold_ == Fold::Upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                                      : c;
     out += quote_ == '[' ? ']' : quote_;
     return out;
 }
@@ -270,15 +412,16 @@ void OdbcDatabase::ExecuteSql(std::string_view sql)
 {
     if (!IsOpen())
         throw OdbcError("The database is not open.");
+    EnsureConnected();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, impl_->dbc, &stmt)))
-        ThrowOdbcError(SQL_HANDLE_DBC, impl_->dbc, "ODBC statement handle could not be created");
+        ThrowFailure(SQL_HANDLE_DBC, impl_->dbc, "ODBC statement handle could not be created");
     std::string text(sql);
     const SQLRETURN rc =
         SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         try {
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The statement failed.");
+            ThrowFailure(SQL_HANDLE_STMT, stmt, "The statement failed.");
         } catch (...) {
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
             throw;
@@ -287,36 +430,56 @@ void OdbcDatabase::ExecuteSql(std::string_view sql)
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
-void OdbcDatabase::BeginTrans()
+void OdbcDatabase::BeginTrans(TransactionKind kind)
 {
     if (!IsOpen())
         throw OdbcError("The database is not open.");
     if (inTransaction_)
         throw OdbcError("A transaction is already open.");
+    EnsureConnected();
     if (!SQL_SUCCEEDED(
             SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        ThrowOdbcError(SQL_HANDLE_DBC, impl_->dbc, "The transaction could not be started.");
+        ThrowFailure(SQL_HANDLE_DBC, impl_->dbc, "The transaction could not be started.");
     inTransaction_ = true;
+    transactionKind_ = kind;
 }
 
 void OdbcDatabase::EndTrans(bool commit)
 {
     if (!IsOpen() || !inTransaction_)
         throw OdbcError("No transaction is open.");
+    if (lost_ || transactionAborted_) {
+        // Gone with the connection (the next statement connects again), or
+        // aborted by a failed statement.
+        if (!lost_) {
+            SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+            SetAutoCommit(true);
+        }
+        inTransaction_ = false;
+        transactionAborted_ = false;
+        if (commit)
+            throw OdbcError("The transaction on the data source " + shownName_ +
+                            (lost_ ? " was lost with the connection" : " was aborted by a failed statement") +
+                            ": it was not committed.");
+        return;
+    }
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     inTransaction_ = false;
     std::exception_ptr failure;
     if (!SQL_SUCCEEDED(rc)) {
         // Read the diagnostics before the attribute call replaces them.
         try {
-            ThrowOdbcError(SQL_HANDLE_DBC, impl_->dbc,
-                           commit ? "The transaction could not be committed."
-                                  : "The transaction could not be rolled back.");
+            ThrowFailure(SQL_HANDLE_DBC, impl_->dbc,
+                         commit ? "The transaction could not be committed."
+                                : "The transaction could not be rolled back.");
         } catch (...) {
             failure = std::current_exception();
         }
     }
-    SQLSetConnectAttr(impl_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!lost_)
+        SetAutoCommit(true);
+    else
+        transactionAborted_ = false;
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -20,8 +20,28 @@
 // on the way in and out (OdbcRecordset). The default passes bytes unchanged
 // (the Access driver speaks the ANSI code page).
 //
+// Drivers differ; what the layer evens out (tests in platform/tests):
+// - Names: a data source that folds unquoted names (PostgreSQL: to lower
+//   case) gets them folded inside the quotes too, so that tables made without
+//   quotes are found whatever case the module writes.
+// - Parameters: GetMaxParameters is the most '?' markers one statement may
+//   hold on the data source (SQLite 999; PostgreSQL 7000: libpq takes no
+//   more than 7498 for a prepared statement; others 255).
+// - Transactions: where a failed statement aborts the whole transaction
+//   (PostgreSQL), a read transaction (BeginTrans(kRead)) is rolled back at
+//   the failure and goes on with the next statement in a fresh one; in a
+//   write transaction every statement throws until Rollback (the server
+//   refuses them, or the driver has rolled the transaction back already and
+//   would run them outside it).
+// - Lost connections (the server went away: SQLSTATE class 08): the failure
+//   names the data source (its connection string with the password masked),
+//   and the next statement connects again with the same connection string.
+//   Record sets prepared before prepare again. A write transaction open at
+//   the loss is gone: until Rollback every statement throws.
+//
 // One connection is used by one thread at a time; the caller serialises.
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,6 +82,8 @@ public:
     OdbcDatabase& operator=(const OdbcDatabase&) = delete;
     virtual ~OdbcDatabase();
 
+    enum class TransactionKind { Write, Read };
+
     // Connects (closing an open connection first). Throws OdbcError on failure.
     virtual void Open(std::string_view connect, TextEncoding encoding = TextEncoding::Bytes);
     // The same, answering false with the error text instead of throwing.
@@ -76,6 +98,25 @@ public:
     void SetTextEncoding(TextEncoding encoding) { encoding_ = encoding; }
     // Name of the DBMS (SQLGetInfo SQL_DBMS_NAME), e.g. "SQLite".
     std::string GetDbmsName() const;
+    bool IsSqlite() const { return kind_ == Kind::Sqlite; }
+    bool IsPostgreSql() const { return kind_ == Kind::PostgreSql; }
+    // How the data source hands out texts: UTF-8 for SQLite, for PostgreSQL
+    // by the connection's client encoding (UTF8: UTF-8; WIN1252 and others:
+    // bytes as they stand); bytes for other sources.
+    TextEncoding GetNativeTextEncoding() const { return nativeEncoding_; }
+    // The data source for messages: the connection string with its password
+    // masked; empty when never opened.
+    const std::string& GetDataSourceName() const { return shownName_; }
+    // The most parameter markers one statement may hold.
+    std::size_t GetMaxParameters() const;
+    // Whether the last failure lost the connection (see above); the next
+    // statement connects again.
+    bool IsConnectionLost() const { return lost_; }
+    // Connects again after a lost connection; nothing when the connection
+    // stands. Throws OdbcError naming the data source when it fails.
+    void EnsureConnected();
+    // Counts the connections made; a statement of an older one is stale.
+    unsigned long GetConnectionNumber() const { return connectionNumber_; }
 
     // name in the data source's identifier quotes; throws OdbcError for an
     // empty name or one holding other bytes than letters, digits and '_'.
@@ -85,7 +126,8 @@ public:
     void ExecuteSql(std::string_view sql);
 
     // Manual-commit transaction. Commit/Rollback return to auto-commit.
-    void BeginTrans();
+    // A read transaction only reads: after a failure it goes on (see above).
+    void BeginTrans(TransactionKind kind = TransactionKind::Write);
     void CommitTrans();
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
@@ -93,12 +135,32 @@ public:
     // The ODBC connection handle (SQLHDBC), null when closed.
     void* Handle() const;
 
+    // Throws OdbcError with the diagnostics of a handle of this connection
+    // after a failed call, and first does what the failure asks for: notes
+    // a lost connection (and names the data source in the text), or ends an
+    // aborted read transaction (see above).
+    [[noreturn]] void ThrowFailure(short handleType, void* handle, const std::string& what);
+
 private:
+    enum class Kind { Other, Sqlite, PostgreSql };
+    enum class Fold { None, Lower, Upper };
+    void Connect(const std::string& connect);
+    void Disconnect();
     void EndTrans(bool commit);
+    void SetAutoCommit(bool on);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TextEncoding encoding_ = TextEncoding::Bytes;
     bool inTransaction_ = false;
+    TransactionKind transactionKind_ = TransactionKind::Write;
+    bool lost_ = false;                // the connection went away
+    bool transactionAborted_ = false;  // a write transaction lost or aborted
+    unsigned long connectionNumber_ = 0;
+    std::string connect_;  // kept to connect again; never shown
+    std::string shownName_;
+    Kind kind_ = Kind::Other;
+    TextEncoding nativeEncoding_ = TextEncoding::Bytes;
+    Fold fold_ = Fold::None;
     char quote_ = '"';
 };
 

@@ -45,14 +45,22 @@ OdbcRecordset::~OdbcRecordset()
     Free();
 }
 
+bool OdbcRecordset::IsStale() const
+{
+    // Disconnecting freed the statements of that connection.
+    return !db_.IsOpen() || db_.Handle() == nullptr || connectionNumber_ != db_.GetConnectionNumber();
+}
+
 void OdbcRecordset::Free()
 {
     if (stmt_) {
-        SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
+        if (!IsStale())
+            SQLFreeHandle(SQL_HANDLE_STMT, H(stmt_));
         stmt_ = nullptr;
     }
     params_.clear();
     bound_.clear();
+    boundTypes_.clear();
     blobLiterals_ = false;
     readUnbound_.clear();
     columnNames_.clear();
@@ -67,16 +75,18 @@ void OdbcRecordset::Prepare(std::string_view sql)
     Free();
     if (!db_.IsOpen())
         throw OdbcError("The database is not open.");
+    db_.EnsureConnected();
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLHDBC dbc = static_cast<SQLHDBC>(db_.Handle());
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
-        ThrowOdbcError(SQL_HANDLE_DBC, dbc, "ODBC statement handle could not be created");
+        db_.ThrowFailure(SQL_HANDLE_DBC, dbc, "ODBC statement handle could not be created");
     stmt_ = stmt;
+    connectionNumber_ = db_.GetConnectionNumber();
     sql_ = std::string(sql);
     if (!SQL_SUCCEEDED(
             SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql_.data()), static_cast<SQLINTEGER>(sql_.size())))) {
         try {
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The statement could not be prepared: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "The statement could not be prepared: " + sql_);
         } catch (...) {
             Free();
             throw;
@@ -106,7 +116,7 @@ void OdbcRecordset::Prepare(std::string_view sql)
     // digit at a time (a search in a string of digits per character). Its
     // text is read instead and decoded here, with the same result: a value
     // that is no such literal is its bytes as they stand.
-    blobLiterals_ = StartsWithNoCase(db_.GetDbmsName(), "SQLite");
+    blobLiterals_ = db_.IsSqlite();
 }
 
 OdbcRecordset::Param& OdbcRecordset::ParamAt(int param)
@@ -180,6 +190,7 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
     SQLHSTMT stmt = H(stmt_);
     SQLFreeStmt(stmt, SQL_UNBIND);
     bound_.clear();
+    boundTypes_.assign(types.begin(), types.end());
     // Blobs read as literals come with SQLGetData: a text buffer for the
     // longest blob would be filled up with zeros on every fetch. The columns
     // from the first binary one on are read that way (after the bound ones).
@@ -223,7 +234,7 @@ void OdbcRecordset::BindColumns(std::span<const ParamType> types)
         if (!SQL_SUCCEEDED(rc)) {
             SQLFreeStmt(stmt, SQL_UNBIND);
             bound_.clear();
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt, "Column " + std::to_string(i + 1) + " could not be bound: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "Column " + std::to_string(i + 1) + " could not be bound: " + sql_);
         }
     }
 }
@@ -240,11 +251,29 @@ const OdbcRecordset::BoundColumn* OdbcRecordset::Bound(int column, ParamType wan
     return &b;
 }
 
+void OdbcRecordset::PrepareAgain()
+{
+    // The same statement on the new connection, with the values and column
+    // types it had.
+    std::vector<Param> params = std::move(params_);
+    std::vector<ParamType> types = std::move(boundTypes_);
+    stmt_ = nullptr;  // freed with the old connection
+    const std::string sql = sql_;
+    Prepare(sql);
+    if (params.size() == params_.size())
+        params_ = std::move(params);
+    if (!types.empty())
+        BindColumns(types);
+}
+
 void OdbcRecordset::Execute()
 {
     if (!stmt_)
         throw OdbcError("No statement is prepared.");
     Close();
+    db_.EnsureConnected();
+    if (IsStale())
+        PrepareAgain();
     SQLHSTMT stmt = H(stmt_);
     SQLFreeStmt(stmt, SQL_RESET_PARAMS);
     for (std::size_t i = 0; i < params_.size(); ++i) {
@@ -282,7 +311,9 @@ void OdbcRecordset::Execute()
             cType = SQL_C_BINARY;
             sqlType = p.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
             size = std::max<SQLULEN>(1, p.bytes.size());
-            data = p.bytes.data();
+            // An empty value still needs a buffer: PostgreSQL's driver takes a
+            // null one for a NULL value that was not asked for.
+            data = p.bytes.empty() ? static_cast<SQLPOINTER>(&p.number) : p.bytes.data();
             bufferLength = static_cast<SQLLEN>(p.bytes.size());
             p.indicator = static_cast<long>(p.bytes.size());
             break;
@@ -295,15 +326,15 @@ void OdbcRecordset::Execute()
         const SQLRETURN rc = SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType,
                                               size, 0, data, bufferLength, reinterpret_cast<SQLLEN*>(&p.indicator));
         if (!SQL_SUCCEEDED(rc))
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt,
-                           "Parameter " + std::to_string(i + 1) + " could not be bound: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt,
+                             "Parameter " + std::to_string(i + 1) + " could not be bound: " + sql_);
     }
     const SQLRETURN rc = SQLExecute(stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-        ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The statement failed: " + sql_);
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "The statement failed: " + sql_);
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)))
-        ThrowOdbcError(SQL_HANDLE_STMT, stmt, "The result columns could not be read: " + sql_);
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt, "The result columns could not be read: " + sql_);
     columnCount_ = columns;
     columnNames_.clear();
     open_ = columns > 0;
@@ -324,7 +355,7 @@ bool OdbcRecordset::Fetch()
     if (!SQL_SUCCEEDED(rc)) {
         eof_ = true;
         onRow_ = false;
-        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The next row could not be read: " + sql_);
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The next row could not be read: " + sql_);
     }
     onRow_ = true;
     if (anyUnboundRead_) {
@@ -336,7 +367,7 @@ bool OdbcRecordset::Fetch()
 
 void OdbcRecordset::Close()
 {
-    if (stmt_ && open_)
+    if (stmt_ && open_ && !IsStale())
         SQLFreeStmt(H(stmt_), SQL_CLOSE);
     open_ = false;
     eof_ = true;
@@ -349,7 +380,7 @@ long long OdbcRecordset::GetRowsAffected() const
         throw OdbcError("No statement is prepared.");
     SQLLEN n = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(H(stmt_), &n)))
-        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The row count could not be read.");
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The row count could not be read.");
     return n;
 }
 
@@ -360,7 +391,7 @@ int OdbcRecordset::GetColumnCount() const
             throw OdbcError("No statement is prepared.");
         SQLSMALLINT columns = 0;
         if (!SQL_SUCCEEDED(SQLNumResultCols(H(stmt_), &columns)))
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The result columns could not be read: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The result columns could not be read: " + sql_);
         columnCount_ = columns;
     }
     return columnCount_;
@@ -379,7 +410,7 @@ std::string OdbcRecordset::GetColumnName(int column) const
             SQLULEN size = 0;
             if (!SQL_SUCCEEDED(SQLDescribeCol(H(stmt_), static_cast<SQLUSMALLINT>(i), name, sizeof name, &length, &type,
                                               &size, &digits, &nullable)))
-                ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "The column could not be described: " + sql_);
+                db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "The column could not be described: " + sql_);
             columnNames_[static_cast<std::size_t>(i - 1)] = reinterpret_cast<const char*>(name);
         }
     }
@@ -447,7 +478,8 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_,
+                             "Column " + std::to_string(column) + " could not be read: " + sql_);
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         std::size_t got;
@@ -482,7 +514,7 @@ std::optional<long long> OdbcRecordset::GetInteger(int column)
     const SQLRETURN rc =
         SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_SBIGINT, &value, sizeof value, &indicator);
     if (!SQL_SUCCEEDED(rc))
-        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
     if (indicator == SQL_NULL_DATA)
         return std::nullopt;
     return static_cast<long long>(value);
@@ -525,7 +557,7 @@ std::optional<double> OdbcRecordset::GetDouble(int column)
     const SQLRETURN rc =
         SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &value, sizeof value, &indicator);
     if (!SQL_SUCCEEDED(rc))
-        ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
     if (indicator == SQL_NULL_DATA)
         return std::nullopt;
     return value;
@@ -621,7 +653,8 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_,
+                             "Column " + std::to_string(column) + " could not be read: " + sql_);
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         // The indicator gives what is left of the text (or no total).
@@ -681,7 +714,8 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, st
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
-            ThrowOdbcError(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_,
+                             "Column " + std::to_string(column) + " could not be read: " + sql_);
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         // The indicator gives what is left of the value (or no total).

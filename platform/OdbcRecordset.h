@@ -35,7 +35,9 @@
 //   65520 bytes, unless the caller gives another) throws OdbcError instead of
 //   handing back a cut-off byte string. (The SQLite driver stores an empty
 //   binary parameter as NULL.)
-// Every failure throws OdbcError with the driver's diagnostics.
+// Every failure throws OdbcError with the driver's diagnostics. After the
+// database connected again (a lost connection, OdbcDatabase), Execute
+// prepares the statement again on the new connection.
 
 #include <cstddef>
 #include <cstdint>
@@ -157,6 +159,10 @@ private:
     // GetBinary of an unbound column from the SQLite driver's literal text.
     std::optional<std::vector<std::uint8_t>> GetBlobLiteral(int column, std::size_t maxLength);
     void Free();
+    // Whether the statement belongs to a connection that is gone.
+    bool IsStale() const;
+    // Prepares the statement again on the database's new connection.
+    void PrepareAgain();
     std::optional<long long> GetInteger(int column);
 
     OdbcDatabase& db_;
@@ -164,6 +170,8 @@ private:
     std::string sql_;
     std::vector<Param> params_;
     std::vector<BoundColumn> bound_;
+    std::vector<ParamType> boundTypes_;  // as BindColumns was given them
+    unsigned long connectionNumber_ = 0;
     bool blobLiterals_ = false;      // binary values come as the driver's text X'..'
     std::string literal_;            // buffer of that text, kept for the next value
     std::vector<bool> readUnbound_;  // unbound columns read in this row

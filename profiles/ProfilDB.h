@@ -13,7 +13,8 @@
 //   "ConnectSecondary"  the secondary database; none when missing or empty
 //   "MachineType"       dword, the machine type of the tables (default 5, YRK)
 //   "TextEncoding"      "UTF-8" or "Windows-1252"; default: UTF-8 for SQLite
-//                       data sources, else Windows-1252
+//                       data sources and PostgreSQL ones in client encoding
+//                       UTF8, else Windows-1252
 // A connection string is either a data source name ("DSN=Profile") or a
 // driver with its file ("DRIVER=SQLite3;DATABASE=profiles.db"); a relative
 // DATABASE belongs to the folder of the settings file. Passwords in a

@@ -32,7 +32,7 @@ CProfileDatabase::ReadScope::ReadScope(CProfileDatabase& db) : m_Db(db), m_Lock(
     if (!db.IsOpen() || db.InTransaction())
         return;
     try {
-        db.BeginTrans();
+        db.BeginTrans(krv::OdbcDatabase::TransactionKind::Read);
         m_bOwn = true;
     } catch (const krv::OdbcError&) {
         // Without a transaction every query takes its own snapshot: slower, not wrong.
@@ -58,9 +58,9 @@ CProfileDatabase::~CProfileDatabase()
 void CProfileDatabase::OpenAuto(std::string_view connect)
 {
     Open(connect, krv::TextEncoding::Bytes);
-    // SQLite keeps its texts as UTF-8; other sources speak the ANSI code page.
-    if (krv::StartsWithNoCase(GetDbmsName(), "SQLite"))
-        SetTextEncoding(krv::TextEncoding::Utf8);
+    // SQLite keeps its texts as UTF-8, PostgreSQL hands them out in the
+    // connection's client encoding; other sources speak the ANSI code page.
+    SetTextEncoding(GetNativeTextEncoding());
 }
 
 void CProfileDatabase::Close()
@@ -390,6 +390,12 @@ bool IsYrkLayoutType(int machineType)
 
 }  // namespace
 
+std::size_t CProfileDatabase::BatchSize() const
+{
+    // The article markers and the fix position's within the data source's limit.
+    return std::min(kBatchArticles, GetMaxParameters() - 1);
+}
+
 std::vector<int> CProfileDatabase::LoadProfiles(const std::vector<std::string>& articles,
                                                 const std::vector<int>& fixPositions,
                                                 const std::vector<CProfilDaten*>& profiles)
@@ -415,7 +421,7 @@ std::vector<int> CProfileDatabase::LoadProfiles(const std::vector<std::string>& 
             while (next < requests.size()) {
                 const std::string& a = articles[requests[next]];
                 if (std::find(chunk.begin(), chunk.end(), a) == chunk.end()) {
-                    if (chunk.size() == kBatchArticles)
+                    if (chunk.size() == BatchSize())
                         break;
                     chunk.push_back(a);
                 }
@@ -438,20 +444,21 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
                                  const std::vector<std::string>& requestArticles,
                                  const std::vector<CProfilDaten*>& profiles, std::vector<int>& results)
 {
-    // Every statement has kBatchArticles markers (a short chunk repeats its
+    // Every statement has BatchSize() markers (a short chunk repeats its
     // last article), so each is prepared once.
+    const std::size_t batch = BatchSize();
     const std::string a = QuoteIdentifier("ArticleNr");
     const std::string f = QuoteIdentifier("FixPos");
     std::string in = "WHERE " + a + " IN (";
-    for (std::size_t i = 0; i < kBatchArticles; ++i)
+    for (std::size_t i = 0; i < batch; ++i)
         in += i == 0 ? "?" : ", ?";
     in += ")";
     const std::string withFixPos = fixPos != -1 ? in + " AND (" + f + " = ? OR " + f + " = -1)" : in;
     auto bind = [&](krv::OdbcRecordset& rs, bool fix) {
-        for (std::size_t i = 0; i < kBatchArticles; ++i)
+        for (std::size_t i = 0; i < batch; ++i)
             rs.SetText(static_cast<int>(i) + 1, chunk[std::min(i, chunk.size() - 1)]);
         if (fix && fixPos != -1)
-            rs.SetLong(static_cast<int>(kBatchArticles) + 1, fixPos);
+            rs.SetLong(static_cast<int>(batch) + 1, fixPos);
         rs.Execute();
     };
 
@@ -516,10 +523,10 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
     for (auto& [table, tableRequests] : byTable) {
         std::map<std::string, std::vector<ContourPolygonRow>> polygons;
         auto& rs = Statement<CRecordsetProfilePolygon>("batch|" + polygonWhere, table, polygonWhere);
-        for (std::size_t i = 0; i < kBatchArticles; ++i)
+        for (std::size_t i = 0; i < batch; ++i)
             rs.SetText(static_cast<int>(i) + 1, chunk[std::min(i, chunk.size() - 1)]);
         if (fixPos != -1)
-            rs.SetLong(static_cast<int>(kBatchArticles) + 1, fixPos);
+            rs.SetLong(static_cast<int>(batch) + 1, fixPos);
         rs.Execute();
         // The rows come ordered by article: the list of the previous row's
         // article takes the next row unless the article changes.

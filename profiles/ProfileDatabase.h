@@ -23,7 +23,7 @@
 // A profile load reads its rows in one read transaction (one snapshot, one
 // lock of the database file instead of one per query); a ReadScope holds one
 // read transaction around a whole batch of loads. LoadProfiles loads many
-// articles with a few queries each selecting up to kBatchArticles articles
+// articles with a few queries each selecting up to BatchSize() articles
 // ("ArticleNr IN (?, ...)", every article a bound parameter).
 
 #include <cstddef>
@@ -51,7 +51,8 @@ public:
     int m_nMachineType = 0;
 
     // Opens the connection (Open of the base class takes the encoding); this
-    // one takes texts as UTF-8 for SQLite data sources and as the module's
+    // one takes texts as the data source hands them out (UTF-8 for SQLite and
+    // a PostgreSQL connection in UTF8) and as the module's
     // bytes otherwise. Throws krv::OdbcError.
     void OpenAuto(std::string_view connect);
     void Close() override;
@@ -108,6 +109,9 @@ public:
     };
 
     static constexpr std::size_t kBatchArticles = 200;
+    // Articles per batch query: kBatchArticles, fewer where the data source
+    // takes fewer parameters in one statement.
+    std::size_t BatchSize() const;
     // LoadProfile for each profile (article and fix position of the same
     // index), in one read transaction, the rows of many articles per query
     // for the YRK-layout machine types (YRK, FJD, HWQ); other types load one
