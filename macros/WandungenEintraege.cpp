@@ -56,6 +56,16 @@ void KombiVorbereiten(CBasisEintrag& e, const CNewBasicElement* element, Vorbere
     p4->m_dWert += v.offset;
 }
 
+// True when the machining depth lies beyond the far face of the last wall.
+bool DurchLetzteWandung(const CBasisEintrag& e, const CWandungArray& walls)
+{
+    double tiefe = 0.0;
+    if (walls.empty() || !e.GetTiefe(tiefe))
+        return false;
+    const CWandung& letzte = walls.back();
+    return letzte.m_Position.Betrag() + letzte.m_dWert < tiefe - 1e-3;
+}
+
 // F' of the overrun test: the free depth, for taps in a tapped hole at least
 // the drill-hole depth offset.
 double Ueberlauftiefe(const CBasisEintrag& e, const CNewBasicElement* element, double frei)
@@ -174,7 +184,10 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     const double fStrich = Ueberlauftiefe(*this, element, frei);
     CToolData eigenes;
     if (m_ToolData.GetToolData(eigenes) && fStrich <= eigenes.m_dSpitzenlaenge) {
-        passtUeberlauf = true;
+        // The tool reaches through only when the machining passes the far
+        // face of its last wall; one that ends inside the wall is blind,
+        // however little room the detection measures behind its depth.
+        passtUeberlauf = DurchLetzteWandung(*this, walls);
     } else {
         passtUeberlauf = false;
         m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;

@@ -82,6 +82,43 @@ struct Bohrung {
     }
 };
 
+// A profile that is symmetric in neither axis, 50 wide and 40 high: two
+// chambers, A at y 3..20 and z 2..35, B at y 24..44 and z 4..30. Its walls:
+// left (y 0..3) 3, right (y 44..50) 6, a web 20..24 between the chambers,
+// bottom 2 under A and 4 under B, top 5 over A and 10 over B.
+class UngleichProfil : public CProfilDaten {
+public:
+    UngleichProfil()
+    {
+        m_Kenndaten.m_nArtikelNr = 4712;
+        m_Kenndaten.m_dProfilLaenge = 1000.0;
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(0, 0, kBreite, kHoehe, true));
+        m_Konturen.m_WindingTypes.Add(1);
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(3, 2, 20, 35, false));
+        m_Konturen.m_WindingTypes.Add(2);
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(24, 4, 44, 30, false));
+        m_Konturen.m_WindingTypes.Add(2);
+    }
+    void GetKollisionskurve(CVektorArray& punkte) const override
+    {
+        punkte.RemoveAll();
+        punkte.Add(CVektor(0, 0, 0));
+        punkte.Add(CVektor(0, kBreite, 0));
+        punkte.Add(CVektor(0, kBreite, kHoehe));
+        punkte.Add(CVektor(0, 0, kHoehe));
+    }
+};
+
+CVektor SeitenRichtung(int seite)
+{
+    switch (seite) {
+    case 1: return CVektor(0, 0, -1);
+    case 2: return CVektor(0, 1, 0);
+    case 3: return CVektor(0, 0, 1);
+    default: return CVektor(0, -1, 0);
+    }
+}
+
 TEST(Wandungserkennung, OutlineKindsAndElementTypes)
 {
     Bohrung b(45.0);
@@ -232,6 +269,58 @@ TEST(Wandungserkennung, VariableWithCode1000)
     v = 0.0;
     EXPECT_TRUE(kopie.GetParameterCode1000(v));
     EXPECT_DOUBLE_EQ(v, 3000.0);
+}
+
+// The programming plane's Y of a side is measured from the profile's
+// collision corner (its greatest y and least z): on the top side plane Y 10
+// lies at profile y 40, over chamber B. The first wall of a drilling is the
+// wall at that place, on every long side, and the chamber walls are told
+// apart by where the plane puts the drilling, not by a mirror image of it.
+TEST(Wandungserkennung, FirstWallAtTheMachinedPlaceOfEachSide)
+{
+    struct Fall {
+        int seite;
+        double y;        // plane Y of the drilling (graphic parameter 1)
+        double wand;     // expected thickness of the first wall
+        double abstand;  // expected distance of the second wall, 0 when one wall
+    } faelle[] = {
+        {1, 10.0, 10.0, 36.0},  // top, profile y 40 over B: walls 30..40 and 0..4
+        {1, 40.0, 5.0, 38.0},   // top, profile y 10 over A: walls 35..40 and 0..2
+        {1, 28.0, 40.0, 0.0},   // top, profile y 22: the web, solid from top to bottom
+        {3, 10.0, 2.0, 35.0},   // bottom (plane Y from y 50 down), profile y 10 under A
+        {3, 40.0, 4.0, 30.0},   // bottom, profile y 40 under B
+        {2, 20.0, 6.0, 26.0},   // "rechts", the face at y 50, height 20: right wall, then the web
+        {4, 20.0, 3.0, 20.0},   // "links", the face at y 0, height 20: left wall, then the web
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "side " << f.seite << " Y " << f.y);
+        UngleichProfil profil;
+        CBasisEintrag e;
+        e.SetBasiselementName("B000019");
+        e.SetBearbeitungsseite(static_cast<short>(f.seite));
+        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.SetProfil(&profil);
+        e.m_Richtung = SeitenRichtung(f.seite);
+        e.m_Referenz = CVektor(1, 0, 0);
+        e.m_T[7].resize(13);
+        e.m_T[7][10].m_dWert = 1000.0;
+        e.m_T[7][11].m_dWert = kBreite;
+        e.m_T[7][12].m_dWert = kHoehe;
+        const double tiefe = f.seite == 2 || f.seite == 4 ? 60.0 : 45.0;
+        e.m_T[5].resize(10);
+        e.m_T[5][4].m_dWert = tiefe;
+        e.m_GraphikElemente.push_back(Element(2, {100.0, f.y, 0.0, 1.0, tiefe}));
+        CWandungArray walls;
+        double frei = -1.0;
+        ASSERT_TRUE(e.WandungenErmitteln(walls, frei));
+        ASSERT_FALSE(walls.empty());
+        EXPECT_NEAR(walls[0].m_dWert, f.wand, 1e-3);
+        EXPECT_NEAR(walls[0].m_Position.Betrag(), 0.0, 1e-3);
+        if (f.abstand > 0.0) {
+            ASSERT_GE(walls.size(), 2u);
+            EXPECT_NEAR(walls[1].m_Position.Betrag(), f.abstand, 1e-3);
+        }
+    }
 }
 
 }  // namespace
