@@ -88,10 +88,19 @@ struct ProductionStatus {
     int task = 0;   // pending task (0 none)
     int state = 0;  // program-start state (0 idle, 60..68 the start)
     std::string programName;
-    int occupiedPlaces = 0;   // magazine places that hold a part
-    int bookedParts = 0;      // parts booked since the set-up
-    std::string ncDirectory;  // where "FILLAV.TAB" and the programs are
-    std::string producedLog;  // today's produced-bar log
+    int occupiedPlaces = 0;       // magazine places that hold a part
+    int bookedParts = 0;          // parts booked since the set-up
+    std::string ncDirectory;      // where "FILLAV.TAB" and the programs are
+    std::string producedLog;      // today's produced-bar log
+    std::string plcAddress;       // "address:port" of the PLC; empty when the machine data name none
+    std::string plcAddressError;  // why there is none
+    int replyTimeoutMs = 0;       // the PLC client's reply time-out
+};
+
+// A change of the PLC link as the worker's client reported it.
+struct LinkLine {
+    std::string text;             // with the address, the reason and what follows
+    bool nothingListens = false;  // the connection was refused: nothing listens there
 };
 
 // What a generation of the main program did (krvhost's generate command).
@@ -194,6 +203,8 @@ public:
         return false;
     }
     virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
+    // The changes of the PLC link since the last call, oldest first.
+    virtual std::vector<LinkLine> TakeLinkLines(CGlobalMachineAccess& /*access*/) const { return {}; }
     // A copy of the part on that magazine place, taken under the machine
     // lock, for the host's CAM document; null when the place holds no part.
     virtual std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int placeIndex) const

@@ -246,17 +246,42 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     auto goOn = [&deadline] { return InterruptSignal() == 0 && std::chrono::steady_clock::now() < deadline; };
+    // Each change of the PLC link as the module reports it; true when the
+    // connection was refused with nothing listening there.
+    auto showLinkLines = [&]() {
+        bool nothingListens = false;
+        for (const krv::LinkLine& line : inspection->TakeLinkLines(*access)) {
+            Print("run: " + line.text);
+            nothingListens = nothingListens || line.nothingListens;
+        }
+        return nothingListens;
+    };
     if (stagesOk && InterruptSignal() == 0) {
         during = "the wait for the PLC";
-        Print("run: PLC link: waiting for the PLC");
         krv::ProductionStatus status = inspection->GetProductionStatus(*access);
-        while (!status.plcConnected && status.workerRunning && goOn()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            status = inspection->GetProductionStatus(*access);
+        if (status.plcAddress.empty()) {
+            Warn("run: the machine data name no PLC address (" + status.plcAddressError + ")");
+        } else {
+            Print(krv::Format("run: PLC link: waiting for the PLC at %s (reply time-out %g s)",
+                              status.plcAddress.c_str(), status.replyTimeoutMs / 1000.0));
+            bool refused = false;
+            while (!status.plcConnected && status.workerRunning && goOn()) {
+                if (showLinkLines()) {
+                    refused = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                status = inspection->GetProductionStatus(*access);
+            }
+            report.plcLink = status.plcConnected && !refused;
+            // An interrupted wait is told by the run's summary.
+            if (refused && InterruptSignal() == 0)
+                Warn("run: nothing listens at " + status.plcAddress +
+                     ": the PLC refused the connection (start krvplc on that address and port)");
+            else if (!report.plcLink && InterruptSignal() == 0)
+                Warn("run: the PLC at " + status.plcAddress +
+                     " does not answer (start krvplc on the installation's PLC address and port)");
         }
-        report.plcLink = status.plcConnected;
-        if (!report.plcLink && InterruptSignal() == 0)
-            Warn("run: the PLC does not answer (start krvplc on the installation's PLC address and port)");
     }
 
     std::filesystem::path program;
@@ -284,6 +309,7 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
             bool idle = false;  // idle without the handshake, since idleSince
             std::chrono::steady_clock::time_point idleSince{};
             while (goOn()) {
+                showLinkLines();
                 const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
                 if (generating && now.task != kTaskGenerate && now.task != kTaskPollGeneration) {
                     // The generation thread has ended; it writes the program
@@ -328,6 +354,7 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            showLinkLines();
             const krv::ProductionStatus after = inspection->GetProductionStatus(*access);
             report.completed = handshake && after.state == 0 && after.task == 0 &&
                                std::find(report.states.begin(), report.states.end(), 67) != report.states.end();

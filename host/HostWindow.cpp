@@ -173,7 +173,13 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
             answer = kIdOk;
             const uintptr_t icon = wParam & 0xF0;
             isError = icon == 0x10 || icon == 0x30;  // stop, exclamation
-            line = krv::Format("%s: %s", icon == 0x10 ? "error" : icon == 0x30 ? "warning" : "message", body.c_str());
+            // An information box (0x40) announces what was done: shown, not
+            // counted among the errors and warnings.
+            const char* kind = icon == 0x10   ? "error"
+                               : icon == 0x30 ? "warning"
+                               : icon == 0x40 ? "information"
+                                              : "message";
+            line = krv::Format("%s: %s", kind, body.c_str());
         }
     } else if (msg == kImportFolderQuestionMessage) {
         std::string folder;

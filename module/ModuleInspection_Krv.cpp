@@ -30,6 +30,7 @@
 #include "platform/OdbcDatabase.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "production/KrvPlcClient.h"
 #include "production/NcProgramJob_Krv.h"
 #include "production/Produced.h"
 #include "production/TaskCoordination.h"
@@ -450,6 +451,10 @@ public:
         status.programName = tc->GetProgramName();
         status.bookedParts = tc->GetBookedParts();
         status.ncDirectory = access.GetDirectoryNcProgramme();
+        if (const std::optional<krv::plc::PlcEndpoint> plc =
+                krv::plc::PlcEndpointFromMachineData(&status.plcAddressError))
+            status.plcAddress = krv::Format("%s:%u", plc->address.c_str(), static_cast<unsigned>(plc->port));
+        status.replyTimeoutMs = static_cast<int>(CTaskCoordination::GetPlcReplyTimeout().count());
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             status.producedLog = CProducedMessages::GetFilename(manager->GetDirectoryFehlerprotokolle(-2)).string();
         if (CSaveMachine* proxy = access.GetSaveMachine()) {
@@ -463,6 +468,15 @@ public:
             }
         }
         return status;
+    }
+
+    std::vector<krv::LinkLine> TakeLinkLines(CGlobalMachineAccess& access) const override
+    {
+        std::vector<krv::LinkLine> lines;
+        if (CTaskCoordination_Krv* tc = access.GetTaskCoordination())
+            for (CTaskCoordination::LinkEventLine& event : tc->TakeLinkEvents())
+                lines.push_back({std::move(event.text), event.nothingListens});
+        return lines;
     }
 
     bool ImportConfiguration(CGlobalMachineAccess& access, const std::string& folder,

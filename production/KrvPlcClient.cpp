@@ -19,6 +19,7 @@
 #include "machine/MachineData_Krv.h"
 #include "platform/HostWindow.h"
 #include "platform/Settings.h"
+#include "platform/Text.h"
 #include "production/PLC_Daten_Krv.h"
 #include "production/PointerSavePLC_Daten.h"
 #include "production/SavePLC_Daten.h"
@@ -29,6 +30,9 @@ namespace {
 
 constexpr unsigned kMsgClampsMoved = 1080;
 constexpr unsigned kTextSwivelOffsetsChanged = 35084;
+constexpr unsigned kTextSwivelOffsetsImplausible = 35086;
+// The box of an announcement: information, not a warning.
+constexpr unsigned kMbIconInformation = 64;
 
 }  // namespace
 
@@ -96,13 +100,51 @@ void CKrvPlcClient::Fail(const std::string& why)
     DropLink(why);
 }
 
-void CKrvPlcClient::DropLink(const std::string& why)
+std::string CKrvPlcClient::Where() const
+{
+    return krv::Format("%s:%u", m_strAddress.c_str(), static_cast<unsigned>(m_nPort));
+}
+
+void CKrvPlcClient::Report(LinkEvent event, const std::string& what)
+{
+    if (event == LinkEvent::Connecting && m_LastEvent &&
+        (*m_LastEvent == LinkEvent::Connecting || *m_LastEvent == LinkEvent::NothingListens ||
+         *m_LastEvent == LinkEvent::ConnectFailed))
+        return;  // the attempts after a failed one are not told one by one
+    if (event != LinkEvent::Connecting && m_LastEvent && *m_LastEvent == event && m_strLastEventText == what &&
+        event != LinkEvent::ReplyRefused)
+        return;  // a connection that keeps failing the same way is told once
+    m_LastEvent = event;
+    m_strLastEventText = what;
+    if (m_Observer)
+        m_Observer(event, "PLC link " + Where() + ": " + what);
+}
+
+std::string CKrvPlcClient::Seconds(std::chrono::milliseconds t)
+{
+    return krv::Format("%g s", static_cast<double>(t.count()) / 1000.0);
+}
+
+void CKrvPlcClient::DropLink(const std::string& why, const std::string& next)
 {
     m_strLastError = why;
     const bool wasUp = m_bConnected;
     Close();
-    if (wasUp)
+    if (wasUp) {
         WithRecord([](CPLC_Daten_Krv& record) { record.LinkLost(); });
+        Report(LinkEvent::Down, "down: " + why + "; " + next);
+    }
+}
+
+void CKrvPlcClient::ConnectionFailed(int error)
+{
+    m_strLastError = std::string("connect: ") + std::strerror(error);
+    Close();
+    if (error == ECONNREFUSED)
+        Report(LinkEvent::NothingListens, "connection refused: nothing listens there; trying again each cycle");
+    else
+        Report(LinkEvent::ConnectFailed,
+               std::string("no connection (") + std::strerror(error) + "); trying again each cycle");
 }
 
 void CKrvPlcClient::WithRecord(const std::function<void(CPLC_Daten_Krv&)>& change)
@@ -132,8 +174,11 @@ bool CKrvPlcClient::ConnectToPlc()
         return false;
     if (m_nSocket >= 0) {
         // A connection under way: give it the reply time-out.
-        if (std::chrono::steady_clock::now() - m_tConnect > m_ReplyTimeout)
-            Fail("no connection to the PLC within the time-out");
+        if (std::chrono::steady_clock::now() - m_tConnect > m_ReplyTimeout) {
+            m_strLastError = "no connection to the PLC within the time-out";
+            Close();
+            Report(LinkEvent::ConnectFailed, "no connection within " + Seconds(m_ReplyTimeout) + "; trying again");
+        }
         return false;
     }
     std::optional<PlcEndpoint> endpoint = m_Endpoint ? m_Endpoint() : std::nullopt;
@@ -158,12 +203,13 @@ bool CKrvPlcClient::ConnectToPlc()
     const int one = 1;
     setsockopt(m_nSocket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_tConnect = std::chrono::steady_clock::now();
+    Report(LinkEvent::Connecting, "connecting (reply time-out " + Seconds(m_ReplyTimeout) + ")");
     if (::connect(m_nSocket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
         OnConnect(0);
         return true;
     }
     if (errno != EINPROGRESS) {
-        Fail(std::string("connect: ") + std::strerror(errno));
+        ConnectionFailed(errno);
         return false;
     }
     return true;
@@ -173,12 +219,13 @@ void CKrvPlcClient::OnConnect(int error)
 {
     m_bInFlight = false;
     if (error != 0) {
-        Fail(std::string("connect: ") + std::strerror(error));
+        ConnectionFailed(error);
         return;
     }
     m_bConnected = true;
     m_nRotation = 0;
     SetLinkStatus(kLinkIdle, false);
+    Report(LinkEvent::Up, "up");
 }
 
 void CKrvPlcClient::OnClose()
@@ -192,7 +239,7 @@ void CKrvPlcClient::Poll()
         return;
     if (m_bInFlight) {
         if (std::chrono::steady_clock::now() - m_tSend > m_ReplyTimeout) {
-            DropLink("no reply of the PLC within the time-out");
+            DropLink("no reply within " + Seconds(m_ReplyTimeout) + " (link status 3)");
             SetLinkStatus(kLinkNoReply, true);
         }
         return;
@@ -311,7 +358,7 @@ bool CKrvPlcClient::ProcessEvents(std::chrono::milliseconds wait)
     if (r <= 0) {
         // A reply that stopped short.
         if (m_bInFlight && m_nReceived > 0 && now - m_tFirstByte > m_GatherTimeout)
-            Refuse("short telegram", true);
+            RefuseShort();
         return false;
     }
     if (!m_bConnected) {
@@ -327,34 +374,43 @@ bool CKrvPlcClient::ProcessEvents(std::chrono::milliseconds wait)
     if ((p.revents & POLLOUT) != 0 && !FlushOutput())
         return true;
     if ((p.revents & (POLLIN | POLLERR | POLLHUP)) != 0 && ReadAvailable()) {
-        if (m_bInFlight && m_nReceived == kTelegramSize)
+        if (m_bInFlight && m_nReceived == kTelegramSize) {
             OnReceive(0);
+            // Whatever came behind the reply is read off before the next request.
+            if (m_nSocket >= 0)
+                ReadAvailable();
+        }
     }
     if (m_nSocket >= 0 && m_bInFlight && m_nReceived > 0 && m_nReceived < kTelegramSize &&
         now - m_tFirstByte > m_GatherTimeout)
-        Refuse("short telegram", true);
+        RefuseShort();
     return true;
 }
 
 bool CKrvPlcClient::ReadAvailable()
 {
+    std::size_t unasked = 0;
     for (;;) {
         if (!m_bInFlight) {
-            // Nothing asked for: a byte here means the stream lost its framing.
-            uint8_t byte;
-            const ssize_t n = ::recv(m_nSocket, &byte, 1, 0);
+            // Nothing asked for: what is there is read and refused, so that
+            // the next reply starts on a telegram of its own.
+            uint8_t scrap[512];
+            const ssize_t n = ::recv(m_nSocket, scrap, sizeof scrap, 0);
             if (n == 0) {
                 OnClose();
                 return false;
             }
             if (n > 0) {
-                Refuse("bytes without a request", true);
-                return false;
+                unasked += static_cast<std::size_t>(n);
+                continue;
             }
             if (errno == EINTR)
                 continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (unasked > 0)
+                    Refuse(krv::Format("%zu byte(s) without a request", unasked));
                 return true;
+            }
             Fail(std::string("recv: ") + std::strerror(errno));
             return false;
         }
@@ -368,10 +424,10 @@ bool CKrvPlcClient::ReadAvailable()
             continue;
         }
         if (n == 0) {
+            // The PLC closed the connection, in the middle of a reply or not.
             if (m_nReceived > 0)
-                Refuse("short telegram", true);
-            else
-                OnClose();
+                Refuse(krv::Format("telegram of %zu bytes instead of %zu", m_nReceived, kTelegramSize));
+            OnClose();
             return false;
         }
         if (errno == EINTR)
@@ -383,16 +439,21 @@ bool CKrvPlcClient::ReadAvailable()
     }
 }
 
-void CKrvPlcClient::Refuse(const std::string& why, bool closeLink)
+void CKrvPlcClient::Refuse(const std::string& why)
 {
     ++m_nRefused;
     m_strLastError = "PLC reply refused: " + why;
     m_bInFlight = false;
     m_nReceived = 0;
-    if (closeLink)
-        DropLink(m_strLastError);
-    // The record notes the refusal with link status 5.
+    // The record notes the refusal with link status 5 and keeps everything
+    // else; the link stays up and the next request follows.
     SetLinkStatus(kLinkBadTelegram, false);
+    Report(LinkEvent::ReplyRefused, "reply refused: " + why + " (link status 5); link kept, the next request follows");
+}
+
+void CKrvPlcClient::RefuseShort()
+{
+    Refuse(krv::Format("telegram of %zu bytes instead of %zu", m_nReceived, kTelegramSize));
 }
 
 void CKrvPlcClient::OnReceive(int error)
@@ -425,9 +486,19 @@ void CKrvPlcClient::OnReceive(int error)
     if (result.kind == ReplyResult::Kind::Refused) {
         ++m_nRefused;
         m_strLastError = "PLC reply refused: " + result.refusal;
+        Report(LinkEvent::ReplyRefused,
+               "reply refused: " + result.refusal + " (link status 5); link kept, the next request follows");
         return;
     }
     ++m_nReplies;
+    // Implausible swivel offsets are told once for as long as the PLC
+    // reports the same ones.
+    if (result.implausibleSwivelOffsets != m_strImplausibleSwivel) {
+        m_strImplausibleSwivel = result.implausibleSwivelOffsets;
+        if (!m_strImplausibleSwivel.empty())
+            PostAfxMessageBox(LoadHostTextFormatted(kTextSwivelOffsetsImplausible, m_strImplausibleSwivel),
+                              krv::kMbIconExclamation);
+    }
     if (result.clampsMoved && manager != nullptr && manager->GetMainWindowHandle() != nullptr)
         manager->GetMainWindowHandle()->Post(kMsgClampsMoved, 0);
     if (!result.changedVariables.empty() && manager != nullptr) {
@@ -435,7 +506,7 @@ void CKrvPlcClient::OnReceive(int error)
         if (access != nullptr &&
             access->UpdateSystemData(manager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv),
                                      result.changedVariables)) {
-            PostAfxMessageBox(kTextSwivelOffsetsChanged, krv::kMbIconExclamation);
+            PostAfxMessageBox(kTextSwivelOffsetsChanged, kMbIconInformation);
             CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
             if (auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__)))
                 record->m_bSchwenkversatzGueltig = false;

@@ -21,9 +21,10 @@
 //  - no reply within the reply time-out (10 s): link status 3, message and
 //    shutdown requests dropped, link down;
 //  - a reply that stops short of 4492 bytes for longer than the gather time
-//    (51 x 10 ms) or bytes nobody asked for: link status 5 and, since the
-//    stream has lost its framing, the link is closed and made anew;
-//  - a whole reply with a wrong checksum: link status 5, reply ignored;
+//    (51 x 10 ms), a whole reply with a wrong checksum, or bytes nobody asked
+//    for: link status 5, the reply ignored, every other field of the PLC
+//    data unchanged and the link kept (what was gathered is thrown away and
+//    unasked bytes are read off, so the next reply starts on its own);
 //  - a close by the PLC or a send error: link down.
 // Every refusal is kept as the last error text. Whenever an up link goes
 // down, the PLC data forget what only a live status reply vouches for
@@ -64,6 +65,17 @@ std::optional<PlcEndpoint> PlcEndpointFromMachineData(std::string* error = nullp
 class CKrvPlcClient {
 public:
     using EndpointSource = std::function<std::optional<krv::plc::PlcEndpoint>()>;
+    // A change of the link for whoever shows it to the operator: what
+    // happened, with the address, the reason and what follows.
+    enum class LinkEvent {
+        Connecting,      // a connection is being made
+        Up,              // the connection is made
+        Down,            // the link went down (time-out, close, send error)
+        ReplyRefused,    // a reply was refused; the link is kept
+        NothingListens,  // the connection was refused: nothing listens there
+        ConnectFailed,   // the connection failed otherwise (or timed out)
+    };
+    using LinkObserver = std::function<void(LinkEvent event, const std::string& line)>;
 
     static constexpr std::chrono::milliseconds kReplyTimeout{10000};
     static constexpr std::chrono::milliseconds kGatherTimeout{510};
@@ -78,6 +90,8 @@ public:
     void SetEndpointSource(EndpointSource source) { m_Endpoint = std::move(source); }
     void SetReplyTimeout(std::chrono::milliseconds t) { m_ReplyTimeout = t; }
     void SetGatherTimeout(std::chrono::milliseconds t) { m_GatherTimeout = t; }
+    // Told of each change of the link (on the worker thread).
+    void SetLinkObserver(LinkObserver observer) { m_Observer = std::move(observer); }
 
     // Issues a connection when the link is down; true when it was issued.
     // While a connection is under way it only watches its time-out (false).
@@ -92,8 +106,9 @@ public:
     // Closes the link (the PLC data keep their values).
     void Close();
     // Closes the link with why as the last error; when it was up, the PLC
-    // data forget their live values.
-    void DropLink(const std::string& why);
+    // data forget their live values and the observer is told why and what
+    // follows (next).
+    void DropLink(const std::string& why, const std::string& next = "connecting again");
 
     bool IsConnected() const { return m_bConnected; }
     bool IsConnecting() const { return m_nSocket >= 0 && !m_bConnected; }
@@ -121,14 +136,21 @@ private:
     bool FlushOutput();
     // Reads what is there; false when the link went down meanwhile.
     bool ReadAvailable();
-    // Refuses what has been gathered (link status 5) and, when framing is
-    // lost, closes the link.
-    void Refuse(const std::string& why, bool closeLink);
+    // Refuses what has been gathered (link status 5); the link stays up.
+    void Refuse(const std::string& why);
+    // Refuses a reply that stopped short after the gather time.
+    void RefuseShort();
     void SetLinkStatus(int status, bool dropRequests);
     // Applies change to the PLC data record under its lock; nothing when the
     // record cannot be had.
     void WithRecord(const std::function<void(CPLC_Daten_Krv&)>& change);
     void Fail(const std::string& why);
+    void ConnectionFailed(int error);
+    static std::string Seconds(std::chrono::milliseconds t);
+    // Tells the observer; a connection that keeps failing the same way is
+    // told once.
+    void Report(LinkEvent event, const std::string& what);
+    std::string Where() const;
     CSavePLC_Daten* Proxy() const;
 
     CSavePLC_Daten* m_pProxy = nullptr;
@@ -149,6 +171,10 @@ private:
     std::chrono::milliseconds m_ReplyTimeout = kReplyTimeout;
     std::chrono::milliseconds m_GatherTimeout = kGatherTimeout;
     std::string m_strLastError;
+    std::string m_strImplausibleSwivel;  // the implausible offsets told last
+    LinkObserver m_Observer;
+    std::optional<LinkEvent> m_LastEvent;
+    std::string m_strLastEventText;
     int m_nRefused = 0;
     long m_nReplies = 0;
 };

@@ -35,6 +35,7 @@ struct CNcCreateThread::State {
     std::shared_ptr<CNcProgramJob> job;
     CMachine* machine = nullptr;  // not owned
     bool threadSet = false;       // a thread runs (or has not stored its result yet)
+    unsigned run = 0;             // counts the runs; a run that was given up stores nothing
     std::atomic<bool> abandoned{false};
 };
 
@@ -121,6 +122,7 @@ bool CNcCreateThread::Start(int timeoutMs)
     m_pState->result = 0;
     m_pState->running = true;
     m_pState->threadSet = true;
+    ++m_pState->run;
     try {
         m_Thread = std::jthread(&CNcCreateThread::ThreadProc, m_pState);
     } catch (const std::system_error&) {
@@ -137,11 +139,13 @@ void CNcCreateThread::ThreadProc(std::shared_ptr<State> state)
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kBelowNormal);
     std::shared_ptr<CNcProgramJob> job;
     CMachine* machine = nullptr;
+    unsigned run = 0;
     {
         // Start holds the lock until the thread exists: this waits for it.
         krv::LockHandle lock(state->lock, KRV_HERE, INT_MAX, kWaitStep);
         job = state->job;
         machine = state->machine;
+        run = state->run;
     }
     bool ok = false;
     if (job) {
@@ -156,6 +160,8 @@ void CNcCreateThread::ThreadProc(std::shared_ptr<State> state)
         }
     }
     krv::LockHandle lock(state->lock, KRV_HERE, INT_MAX, kWaitStep);
+    if (run != state->run)
+        return;  // given up: the owner has stored its result and gone on
     if (ok) {
         job->AlignChannels();
         state->result = 0;
@@ -220,9 +226,29 @@ bool CNcCreateThread::WaitForEnd(int timeoutMs, std::chrono::milliseconds bound)
         if (std::chrono::steady_clock::now() - askFrom < std::chrono::milliseconds(g_AskIntervalMs.load()))
             continue;
         if (SendAfxMessageBox(kTextAskGiveUp, krv::kMbYesNoQuestion) == kAnswerYes && job) {
-            // Cancelled at its next step; its result is then 1.
+            // Given up: the generation is asked to cancel at its next step and
+            // left to end on its own; it stores nothing, the result is 1 now
+            // and the wait ends.
             job->RequestCancel();
+            {
+                krv::LockHandle lock(m_pState->lock, KRV_HERE, INT_MAX, kWaitStep);
+                if (m_pState->threadSet) {
+                    ++m_pState->run;
+                    m_pState->running = false;
+                    m_pState->threadSet = false;
+                    m_pState->result = 1;
+                    m_pState->job.reset();  // the abandoned thread keeps it alone
+                }
+            }
+            {
+                std::lock_guard<std::mutex> guard(m_ThreadMutex);
+                if (m_Thread.joinable()) {
+                    m_pState->abandoned.store(true);
+                    m_Thread.detach();
+                }
+            }
             PostAfxMessageBox(kTextGivenUp, krv::kMbIconExclamation);
+            return true;
         }
         askFrom = std::chrono::steady_clock::now();
     }

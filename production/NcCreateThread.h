@@ -9,9 +9,10 @@
 // takes the lock only to store its result.
 //
 // Threads end cooperatively. WaitForEnd asks the user after every 10 s of
-// waiting whether to give the generation up; on yes the generation is asked
-// to cancel (it ends at its next step and its result is 1) and the host shows
-// that it was given up. The thread is never killed, so no lock it holds is
+// waiting whether to give the generation up; on yes the wait ends at once:
+// the result is 1, the host shows that the generation was given up, and the
+// generation is asked to cancel and left to end on its own (it stores
+// nothing, and the job goes with it). The thread is never killed, so no lock it holds is
 // left taken and the program copy is never left half built for another user:
 // the thread keeps its job alive until it has ended. A wait with a bound that
 // runs out leaves the thread to end on its own (WasAbandoned); its state

@@ -30,6 +30,24 @@ void CPLC_Daten_Krv::LinkLost()
     m_bSpannbockPositionenGueltig = false;
 }
 
+void CPLC_Daten_Krv::NoteProgramFlags()
+{
+    if (m_bStartAnforderung == 0) {
+        m_bStartGelaufen = false;
+        return;
+    }
+    if (m_bProgrammLaeuft != 0) {
+        m_bStartGelaufen = true;
+        return;
+    }
+    // Ended with its part: the request stays until the program start has
+    // seen the part completion (the PLC clears that when the request drops).
+    if (m_bProgrammAngehalten == 0 && m_bTeilFertig == 0 && m_bStartGelaufen) {
+        m_bStartAnforderung = 0;
+        m_bStartGelaufen = false;
+    }
+}
+
 void CPLC_Daten_Krv::SchwenkversatzLesen()
 {
     m_bSchwenkversatzGueltig = false;

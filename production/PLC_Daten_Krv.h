@@ -68,6 +68,17 @@ public:
     // waits for the link to come back instead of taking a guess.
     void LinkLost();
 
+    // A status reply's program flags against the start request: a start
+    // request is used up by the run it started. Once the PLC has reported the
+    // program running under the request, a reply that shows it neither
+    // running nor held nor its part finished (it ended without its part)
+    // takes the request back, so that no later data telegram asks for a start
+    // again before a new start is decided (a PLC that starts on the request's
+    // level would run the program a second time). A finished part keeps the
+    // request for the program start, which drops it when it has seen the
+    // part completion.
+    void NoteProgramFlags();
+
     // Reads the swivel offsets again from the machine variables.
     void SchwenkversatzLesen();
 
@@ -77,6 +88,7 @@ public:
     uint8_t m_bStartAnforderung = 0;   // float 470
     uint8_t m_bWeiterAnforderung = 0;  // float 480
     uint8_t m_bDritteAnforderung = 0;  // float 471
+    bool m_bStartGelaufen = false;     // the program ran under the start request
     int32_t m_nStatusEmpfangen = 0;
     int16_t m_nMagazinWort = 0;  // bit i: state bit of clamp i
     int16_t m_nWert450 = 0;

@@ -255,11 +255,21 @@ ReplyResult EvaluateReply(const uint8_t* data, std::size_t size, CPLC_Daten_Krv&
 
 void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& r, const MachineLinkData& machine, ReplyResult& result)
 {
-    // 1. Swivel offsets; a value that is not finite is not taken.
+    // 1. Swivel offsets; a value that is not finite is not taken (a PLC that
+    // knows none), and a value far from the machine's own is no offset of
+    // this head: then none of the three is taken, nor written.
     static const char* const kNamen[3] = {"Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"};
     const double versatz[3] = {GetFloatIndex(t, kVersatzX), -static_cast<double>(GetFloatIndex(t, kVersatzY)),
                                GetFloatIndex(t, kVersatzZ)};
     for (std::size_t i = 0; i < 3; ++i) {
+        if (std::isfinite(versatz[i]) && std::fabs(versatz[i] - r.m_dSchwenkversatz[i]) > kSwivelOffsetRange) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s%s = %g", result.implausibleSwivelOffsets.empty() ? "" : ", ",
+                          kNamen[i], versatz[i]);
+            result.implausibleSwivelOffsets += text;
+        }
+    }
+    for (std::size_t i = 0; i < 3 && result.implausibleSwivelOffsets.empty(); ++i) {
         if (!std::isfinite(versatz[i]))
             continue;
         if (std::fabs(versatz[i] - r.m_dSchwenkversatz[i]) > kSchwenkversatzSchwelle) {
@@ -305,6 +315,7 @@ void EvaluateStatusTelegram(const uint8_t* t, CPLC_Daten_Krv& r, const MachineLi
     for (std::size_t i = 0; i < r.m_bFlags455.size(); ++i)
         r.m_bFlags455[i] = static_cast<uint8_t>(asInt(kFlags455 + static_cast<int>(i)));
     r.m_nWert526 = static_cast<int8_t>(asInt(kWert526));
+    r.NoteProgramFlags();
 
     // 5. Y of the table positions 1 and 2; a value that is no number leaves
     // the machine data's as they are (as with the swivel offsets).

@@ -92,7 +92,14 @@ struct ReplyResult {
     bool clampsMoved = false;  // a clamp moved by more than 5.0: post 1080
     // Machine variables to write: changed swivel offsets ("%.3f").
     std::map<std::string, std::string> changedVariables;
+    // Swivel offsets outside the plausible range ("name = value", comma
+    // separated); none of the reply's offsets was taken then.
+    std::string implausibleSwivelOffsets;
 };
+
+// How far a swivel offset of the PLC may lie from the one the record holds
+// (the machine variables') and still be taken, mm.
+constexpr double kSwivelOffsetRange = 50.0;
 
 // Checks and applies a reply of size bytes. A reply that is not 4492 bytes
 // long or whose checksum is wrong sets link status 5 and changes nothing

@@ -162,6 +162,22 @@ intptr_t CTaskCoordination::AskHostToolRequest(const std::string& bgName)
     return SendBounded(kMsgToolRequest, 0, std::make_unique<krv::TextPayload>(bgName), HostQuestionBound());
 }
 
+std::vector<CTaskCoordination::LinkEventLine> CTaskCoordination::TakeLinkEvents()
+{
+    std::lock_guard<std::mutex> guard(m_LinkEventMutex);
+    std::vector<LinkEventLine> taken;
+    taken.swap(m_LinkEvents);
+    return taken;
+}
+
+void CTaskCoordination::AddLinkEvent(LinkEventLine line)
+{
+    std::lock_guard<std::mutex> guard(m_LinkEventMutex);
+    if (m_LinkEvents.size() >= kLinkEventsKept)
+        m_LinkEvents.erase(m_LinkEvents.begin());
+    m_LinkEvents.push_back(std::move(line));
+}
+
 void CTaskCoordination::SetStartDelay(std::chrono::milliseconds delay)
 {
     g_StartDelayMs.store(delay.count());
@@ -261,6 +277,11 @@ void CTaskCoordination::SetPlcReplyTimeout(std::chrono::milliseconds timeout)
     g_PlcReplyTimeoutMs.store(timeout.count());
 }
 
+std::chrono::milliseconds CTaskCoordination::GetPlcReplyTimeout()
+{
+    return std::chrono::milliseconds(g_PlcReplyTimeoutMs.load());
+}
+
 void CTaskCoordination::Stop()
 {
     // The generation first: it may still be asked to give up.
@@ -346,6 +367,9 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
     if (PauseFor(stop, GetStartDelay())) {
         CKrvPlcClient client;
         client.SetReplyTimeout(std::chrono::milliseconds(g_PlcReplyTimeoutMs.load()));
+        client.SetLinkObserver([this](CKrvPlcClient::LinkEvent event, const std::string& line) {
+            AddLinkEvent({line, event == CKrvPlcClient::LinkEvent::NothingListens});
+        });
         MessagesVerarbeiten();
         while (!stop.stop_requested()) {
             const CGlobalMachineManager* manager = g_pGlobalMachineManager;
@@ -370,7 +394,7 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
         }
         // The link ends with the worker: the PLC data no longer show it up,
         // nor the last values of it as live ones.
-        client.DropLink("the worker thread ended");
+        client.DropLink("the worker thread ended", "the link ends with it");
         m_nLinkWord.store(0);
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             if (CSavePLC_Daten* proxy = manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv))
@@ -875,6 +899,14 @@ bool CTaskCoordination_Krv::SendToPlc(CPLC_Daten_Krv& record, int w1, int w2, in
     return record.SetPlcMessage(static_cast<int16_t>(w1), static_cast<int16_t>(w2), static_cast<int16_t>(w3), text);
 }
 
+void CTaskCoordination_Krv::PostStatusTextOnChange(unsigned textId)
+{
+    if (textId == m_nLastStatusText)
+        return;
+    m_nLastStatusText = textId;
+    PostStatusText(textId);
+}
+
 void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& action)
 {
     const int state = m_nState.load();
@@ -885,6 +917,11 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
     }
     // States that wait for the answer to the last message telegram.
     if (state >= 61 && state <= 64 && r.m_bMeldungAnstehend)
+        return;
+    // The states that follow the program go by what the PLC reports over the
+    // present link only: while the link is down, and after a reconnect until
+    // the PLC's first status reply, they wait and then go on from there.
+    if (state >= 65 && state <= 67 && (!IsPlcConnected() || r.m_nStatusEmpfangen == 0))
         return;
     switch (state) {
     case kStateIdle:
@@ -900,6 +937,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
         m_nState.store(kStateIdle);
         break;
     case kStateSelect:
+        m_nLastStatusText = 0;  // a new start tells every status once
         if (!WriteProgramSelectFile() || !SendToPlc(r, 1, 7, 85, nullptr))
             ReportStartError();
         else
@@ -926,19 +964,23 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
         if (r.m_nLinkStatus == kReplyOk) {
             r.m_bStartAnforderung = 1;
             r.m_bWeiterAnforderung = 1;
-            PostStatusText(kTextStarted);
+            PostStatusTextOnChange(kTextStarted);
             m_nState.store(65);
         } else if (r.m_nLinkStatus != kReplyAskAgain || !SendToPlc(r, 2, 0, 0, nullptr)) {
             ReportStartError();
         }
         break;
     case 65:
-        PostStatusText(kTextStarted);
-        if (r.m_bProgrammLaeuft) {
+        PostStatusTextOnChange(kTextStarted);
+        // Running, or already over while the module did not look (its part
+        // finished, or the reply that ended it took the start request back,
+        // CPLC_Daten_Krv::NoteProgramFlags), as when the replies of a short
+        // run were lost; 66 then sees the end.
+        if (r.m_bProgrammLaeuft || r.m_bTeilFertig || r.m_bStartAnforderung == 0) {
             r.m_bWeiterAnforderung = 0;
             if (mainProgram)
                 action = MachineAction::PreparedToMachining;
-            PostStatusText(kTextRunning);
+            PostStatusTextOnChange(kTextRunning);
             m_nState.store(66);
         }
         break;
@@ -947,14 +989,14 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
             r.m_bWeiterAnforderung = 0;
         } else if (r.m_bProgrammAngehalten) {
             r.m_bWeiterAnforderung = 1;
-            PostStatusText(kTextStarted);
+            PostStatusTextOnChange(kTextStarted);
         } else {
             r.m_bStartAnforderung = 0;
             if (r.m_bTeilFertig) {
                 m_nState.store(67);
             } else {
                 action = MachineAction::MachiningToPrepared;
-                PostStatusText(kTextEndedWithoutPart);
+                PostStatusTextOnChange(kTextEndedWithoutPart);
                 m_nState.store(kStateIdle);
             }
         }
@@ -964,7 +1006,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
             break;
         if (mainProgram)
             action = MachineAction::Book;
-        PostStatusText(kTextPartDone);
+        PostStatusTextOnChange(kTextPartDone);
         m_nState.store(kStateIdle);
         break;
     case kStateAbortRun:

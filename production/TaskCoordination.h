@@ -184,6 +184,7 @@ public:
     // The PLC client's reply time-out for threads started from now on
     // (module-wide; tests shorten it).
     static void SetPlcReplyTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds GetPlcReplyTimeout();
     // One cycle of the worker: the PLC link, the cycle message, the link
     // word, the cycle step. The benchmark runs it too.
     void WorkerCycle(CKrvPlcClient& client);
@@ -191,6 +192,17 @@ public:
     // Joins the questions to the host that were answered after their bound;
     // answers how many are still open.
     int ReapHostQuestions();
+
+    // The changes of the PLC link that the worker's client reported, each a
+    // line for the operator, oldest first (the oldest are dropped beyond
+    // kLinkEventsKept); taking them empties the list.
+    struct LinkEventLine {
+        std::string text;
+        bool nothingListens = false;  // the connection was refused
+    };
+    static constexpr std::size_t kLinkEventsKept = 256;
+    std::vector<LinkEventLine> TakeLinkEvents();
+    void AddLinkEvent(LinkEventLine line);
 
 protected:
     // The thread procedure: start delay, then cycles while the PLC data of
@@ -226,6 +238,8 @@ private:
     struct HostQuestion;
     std::mutex m_QuestionMutex;  // guards m_OpenQuestions
     std::vector<std::shared_ptr<HostQuestion>> m_OpenQuestions;
+    std::mutex m_LinkEventMutex;  // guards m_LinkEvents
+    std::vector<LinkEventLine> m_LinkEvents;
     std::mutex m_ThreadMutex;  // guards m_WorkerThread against Start/Stop races
     std::jthread m_WorkerThread;
     std::atomic<bool> m_bWorkerRunning{false};
@@ -316,10 +330,13 @@ private:
     bool CheckClampAssignment(CMachine& machine, int clampCount);
     void ReportStartError();
     bool SendToPlc(CPLC_Daten_Krv& record, int w1, int w2, int w3, const char* text);
+    // Posts the status text when it is not the one posted last in this start.
+    void PostStatusTextOnChange(unsigned textId);
     static void SetPlacesPrepared(CMachine& machine);
     static void ReportError(int number, int group, unsigned textId);
 
     std::atomic<bool> m_bAbort{false};
     std::atomic<int> m_nBookedParts{0};
-    std::string m_strProgramName;  // guarded by m_TaskLock
+    std::string m_strProgramName;    // guarded by m_TaskLock
+    unsigned m_nLastStatusText = 0;  // guarded by m_TaskLock
 };

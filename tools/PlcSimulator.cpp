@@ -96,17 +96,80 @@ void PlcSimulator::CloseListener()
 void PlcSimulator::SetFault(Fault fault, bool once)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Fault = fault;
+    // Refused connections set here last until the fault is cleared.
+    m_bRefuseSet = fault == Fault::Refuse;
+    m_tRefuseUntil = std::chrono::steady_clock::time_point::max();
+    m_Fault = fault == Fault::Refuse ? Fault::None : fault;
     m_bFaultOnce = once;
+    m_When = once ? When::NextReply : When::Always;
 }
 
-PlcSimulator::Fault PlcSimulator::TakeFault()
+void PlcSimulator::ArmFault(Fault fault, When when, int n)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bStruck = false;
+    m_bRefuseSet = false;
+    if (fault == Fault::Refuse && when == When::Always) {
+        // Nothing listens from now on.
+        m_bRefuseSet = true;
+        m_tRefuseUntil = std::chrono::steady_clock::time_point::max();
+        m_bStruck = true;
+        m_Fault = Fault::None;
+        return;
+    }
+    m_Fault = fault;
+    m_When = when;
+    m_bFaultOnce = when != When::Always;
+    m_nFaultCountdown = n;
+}
+
+bool PlcSimulator::HasFaultStruck() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_bStruck;
+}
+
+void PlcSimulator::SetRefuseTime(std::chrono::milliseconds t)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_RefuseTime = t;
+}
+
+void PlcSimulator::SetSwivelOffsets(float x, float y, float z)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Swivel = {x, y, z};
+}
+
+PlcSimulator::Fault PlcSimulator::TakeFault(int32_t code, bool started)
+{
+    if (m_Fault == Fault::None)
+        return Fault::None;
+    bool strike = false;
+    switch (m_When) {
+    case When::NextReply:
+    case When::Always: strike = true; break;
+    case When::Message: strike = code == kCodeMessage; break;
+    case When::Start: strike = started; break;
+    case When::Running: strike = m_bRunning && !started; break;
+    case When::PartDone: strike = m_bPartDone; break;
+    case When::NthReply: strike = --m_nFaultCountdown <= 0; break;
+    }
+    if (!strike)
+        return Fault::None;
     const Fault f = m_Fault;
-    if (m_bFaultOnce && f != Fault::Refuse)
+    m_bStruck = true;
+    if (m_bFaultOnce)
         m_Fault = Fault::None;
     return f;
+}
+
+bool PlcSimulator::IsRefusing()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_bRefuseSet && std::chrono::steady_clock::now() >= m_tRefuseUntil)
+        m_bRefuseSet = false;
+    return m_bRefuseSet;
 }
 
 void PlcSimulator::SetPartTime(std::chrono::milliseconds t)
@@ -180,6 +243,12 @@ int PlcSimulator::GetPartsFinished() const
     return m_nPartsFinished;
 }
 
+int PlcSimulator::GetProgramStarts() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_nStarts;
+}
+
 long PlcSimulator::GetRequests(int code) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -194,6 +263,13 @@ std::vector<PlcSimulator::Message> PlcSimulator::GetMessages() const
 
 void PlcSimulator::Advance()
 {
+    if (m_bEndWithoutPart && m_bRunning) {
+        m_bEndWithoutPart = false;
+        m_bRunning = false;
+        m_bHeld = false;
+        m_bPartDone = false;
+        return;
+    }
     if (m_bRunning && !m_bHeld && std::chrono::steady_clock::now() - m_tStarted >= m_PartTime) {
         m_bRunning = false;
         m_bPartDone = true;
@@ -222,13 +298,16 @@ Telegram PlcSimulator::StatusReply()
         }
     for (int i = 0; i < 10; ++i)
         PutFloatIndex(t.data(), 420 + i, static_cast<float>(m_Errors[static_cast<std::size_t>(i)]));
-    // The simulator knows no swivel offsets of the head: it reports none
-    // (not a number), so the installation's machine variables stay as they are.
-    for (int i = 763; i <= 765; ++i)
-        PutFloatIndex(t.data(), i, std::numeric_limits<float>::quiet_NaN());
+    // The swivel offsets: X, Y with the opposite sign, Z.
+    PutFloatIndex(t.data(), 765, m_Swivel[0]);
+    PutFloatIndex(t.data(), 763, -m_Swivel[1]);
+    PutFloatIndex(t.data(), 764, m_Swivel[2]);
     PutFloatIndex(t.data(), 776, m_Tables[0]);
     PutFloatIndex(t.data(), 779, m_Tables[1]);
-    // Floats 481 and 483 at 0 acknowledge abort and number requests.
+    // Floats 481 and 483: 1 until an abort or a number request was seen, then
+    // 0, which acknowledges it.
+    PutFloatIndex(t.data(), 481, m_bAbortSeen ? 0.0f : 1.0f);
+    PutFloatIndex(t.data(), 483, m_bNumberSeen ? 0.0f : 1.0f);
     SealTelegram(t);
     return t;
 }
@@ -250,6 +329,7 @@ bool PlcSimulator::SendAll(int fd, const uint8_t* data, std::size_t size)
 bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop)
 {
     Telegram reply{};
+    Fault fault = Fault::None;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         if (GetUInt16(request.data(), 12) != Checksum(request.data()))
@@ -258,14 +338,25 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
         if (code >= 0 && code < static_cast<int>(m_nRequests.size()))
             ++m_nRequests[static_cast<std::size_t>(code)];
         Advance();
-        switch (code) {
-        case kCodeData: {
+        bool started = false;
+        if (code == kCodeData) {
             const float start = GetFloatIndex(request.data(), 470);
             const float weiter = GetFloatIndex(request.data(), 480);
+            if (GetFloatIndex(request.data(), 481) != kUnset) {
+                // Abort: a running program ends without its part.
+                m_bAbortSeen = true;
+                m_bRunning = false;
+                m_bHeld = false;
+            }
+            if (GetFloatIndex(request.data(), 483) != kUnset)
+                m_bNumberSeen = true;
+            // The program starts on the request's level.
             if (start == 1.0f && !m_bRunning && !m_bPartDone) {
                 m_bRunning = true;
                 m_bHeld = false;
                 m_tStarted = std::chrono::steady_clock::now();
+                ++m_nStarts;
+                started = true;
             } else if (start == 0.0f) {
                 m_bPartDone = false;
             }
@@ -273,9 +364,20 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
                 m_bHeld = false;
                 m_tStarted = std::chrono::steady_clock::now() - m_RunBeforeHold;
             }
-            reply = StatusReply();
-            break;
         }
+        if (code != kCodeData && code != kCodeStatusRequest && code != kCodeMessage && code != kCodeShutdownRequest)
+            return true;
+        fault = TakeFault(code, started);
+        if (fault == Fault::Abort) {
+            // The program ends without its part once this reply has gone.
+            m_bEndWithoutPart = true;
+            fault = Fault::None;
+        } else if (fault == Fault::Refuse) {
+            m_bRefuseSet = true;
+            m_tRefuseUntil = std::chrono::steady_clock::now() + m_RefuseTime;
+        }
+        switch (code) {
+        case kCodeData:
         case kCodeStatusRequest: reply = StatusReply(); break;
         case kCodeMessage: {
             Message m;
@@ -293,16 +395,15 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
             SealTelegram(reply);
             break;
         }
-        case kCodeShutdownRequest:
+        default:
             m_bShutdown.store(true);
             PutInt32(reply.data(), 0, kCodeShutdownAck);
             PutInt32(reply.data(), 16, m_nAckStatus);
             SealTelegram(reply);
             break;
-        default: return true;
         }
     }
-    switch (TakeFault()) {
+    switch (fault) {
     case Fault::ShortTelegram: return SendAll(fd, reply.data(), kTelegramSize - 1);
     case Fault::BadChecksum: reply[12] ^= 0x5A; return SendAll(fd, reply.data(), kTelegramSize);
     case Fault::Split: {
@@ -315,9 +416,15 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
         }
         return true;
     }
+    case Fault::Trailing: {
+        std::vector<uint8_t> both(reply.begin(), reply.end());
+        both.insert(both.end(), {0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        return SendAll(fd, both.data(), both.size());
+    }
     case Fault::Silence: return true;
     case Fault::Drop:
     case Fault::Refuse: return false;
+    case Fault::Abort:
     case Fault::None: break;
     }
     return SendAll(fd, reply.data(), kTelegramSize);
@@ -326,12 +433,7 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
 void PlcSimulator::Serve(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
-        bool refuse;
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            refuse = m_Fault == Fault::Refuse;
-        }
-        if (refuse) {
+        if (IsRefusing()) {
             CloseListener();
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
             continue;
@@ -353,11 +455,8 @@ void PlcSimulator::Serve(std::stop_token stop)
         std::size_t have = 0;
         bool open = true;
         while (open && !stop.stop_requested()) {
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                if (m_Fault == Fault::Refuse)
-                    break;
-            }
+            if (IsRefusing())
+                break;
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, kPollMs) <= 0)
                 continue;

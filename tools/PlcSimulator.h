@@ -10,14 +10,24 @@
 // Hold holds a running program until a data request carries the continue
 // request. The head stands at its park position (both axis sets X 300, Y 0,
 // Z 900, A 0) until told otherwise, and the status reply carries both axis
-// sets with valid status bytes. It knows no swivel offsets of the head and
-// reports none. Times are given in milliseconds, so tests can make them short.
+// sets with valid status bytes. It reports no swivel offsets of the head
+// (not a number) until it is given some. Floats 481 and 483 carry 1 until the
+// simulator has seen an abort or a number request, and 0 from then on (the
+// acknowledgement). An abort request ends a running program without a part.
+// Times are given in milliseconds, so tests can make them short.
 //
 // It can be told to misbehave, once (the next reply) or until told otherwise:
 // a short reply, a wrong checksum, a reply sent in pieces, no reply, a
-// dropped connection, refused connections. Refused connections (the
-// listener closed, the open connection dropped) last until the fault is
-// cleared with SetFault(Fault::None).
+// dropped connection, refused connections, a program that ends without its
+// part. Refused connections (the listener closed, the open connection
+// dropped) set with SetFault last until the fault is cleared with
+// SetFault(Fault::None); armed with ArmFault they last the refusal time. The
+// program that a struck abort fault ends is reported running in the struck
+// reply and stopped, without its part, from the next request on.
+// ArmFault lets a fault strike at a moment of the program start: the reply
+// to the first message telegram, to the data telegram that starts the
+// program, the first reply while the program runs, the first reply that
+// reports its part finished, or the n-th reply from now.
 
 #include <array>
 #include <atomic>
@@ -36,7 +46,10 @@ namespace krv {
 
 class PlcSimulator {
 public:
-    enum class Fault { None, ShortTelegram, BadChecksum, Split, Silence, Drop, Refuse };
+    // Trailing: a sound reply followed by bytes nobody asked for.
+    enum class Fault { None, ShortTelegram, BadChecksum, Split, Silence, Drop, Refuse, Abort, Trailing };
+    // When an armed fault strikes (once).
+    enum class When { NextReply, Always, Message, Start, Running, PartDone, NthReply };
 
     struct Message {
         int16_t w1 = 0, w2 = 0, w3 = 0;
@@ -57,6 +70,16 @@ public:
 
     // Misbehaviour for the next reply (once) or for every reply.
     void SetFault(Fault fault, bool once = true);
+    // Misbehaviour when the moment comes (n: the reply counted from now, for
+    // When::NthReply). Always strikes at every reply from now on.
+    void ArmFault(Fault fault, When when, int n = 1);
+    // True once an armed fault has struck.
+    bool HasFaultStruck() const;
+    // How long an armed refusal refuses connections.
+    void SetRefuseTime(std::chrono::milliseconds t);
+    // The swivel offsets X, Y, Z (mm) as the status reply carries them
+    // (float 765 = X, 763 = -Y, 764 = Z).
+    void SetSwivelOffsets(float x, float y, float z);
     // Time the program runs until its part is finished.
     void SetPartTime(std::chrono::milliseconds t);
     void Hold();
@@ -76,6 +99,9 @@ public:
     bool IsRunning() const;
     bool IsHeld() const;
     int GetPartsFinished() const;
+    // Programs started (a data request with the start request set while no
+    // program ran and no finished part waited).
+    int GetProgramStarts() const;
     bool WasShutdownRequested() const { return m_bShutdown.load(); }
     int GetConnections() const { return m_nConnections.load(); }
     long GetRequests(int code) const;
@@ -101,7 +127,9 @@ private:
     bool Answer(int fd, const plc::Telegram& request, std::stop_token& stop);
     plc::Telegram StatusReply();
     void Advance();
-    Fault TakeFault();
+    // The fault for the reply to a request of code; the caller holds m_Mutex.
+    Fault TakeFault(int32_t code, bool started);
+    bool IsRefusing();
     static bool SendAll(int fd, const uint8_t* data, std::size_t size);
 
     mutable std::mutex m_Mutex;
@@ -111,6 +139,18 @@ private:
     int m_nListen = -1;
     Fault m_Fault = Fault::None;
     bool m_bFaultOnce = true;
+    When m_When = When::NextReply;
+    int m_nFaultCountdown = 0;
+    bool m_bStruck = false;
+    bool m_bRefuseSet = false;  // refusing until cleared or m_tRefuseUntil
+    std::chrono::steady_clock::time_point m_tRefuseUntil{};
+    std::chrono::milliseconds m_RefuseTime{1500};
+    std::array<float, 3> m_Swivel{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::quiet_NaN()};
+    bool m_bEndWithoutPart = false;  // an abort fault struck: the run ends at the next request
+    bool m_bAbortSeen = false;
+    bool m_bNumberSeen = false;
+    int m_nStarts = 0;
     std::chrono::milliseconds m_PartTime{200};
     bool m_bRunning = false;
     bool m_bHeld = false;

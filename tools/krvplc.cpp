@@ -1,14 +1,9 @@
 // krvplc: the PLC simulator as a program. Listens on a loopback address and
 // plays the machine's PLC until it is interrupted; the clamps stand where
-// --clamps puts them, the head where --axes puts it.
-//
-//   krvplc [--address 127.0.0.1] [--port 1024] [--part-ms 2000] [--tool N]
-//          [--clamps X1,X2,...]   (where the clamps stand, up to 8, mm; default 0)
-//          [--axes X,Y,Z,A[,X2,Y2,Z2,A2]]  (both axis sets, mm and degrees;
-//                                 default the park position 300,0,900,0; with
-//                                 four values both sets take them)
-//          [--tables Y1,Y2]       (the Y of the two table positions, mm; not
-//                                 reported by default, so the machine data's stay)
+// --clamps puts them, the head where --axes puts it, and it reports the
+// swivel offsets of the example machine unless --swivel names others.
+// --fault makes it misbehave once at a chosen moment; `krvplc --help` lists
+// every option.
 
 #include <cmath>
 #include <csignal>
@@ -31,12 +26,85 @@ void OnSignal(int)
     g_stop = 1;
 }
 
-int Usage()
+constexpr const char* kHelp = "usage: krvplc [options]\n"
+                              "Plays the KRV machine's PLC on a loopback address until interrupted.\n"
+                              "\n"
+                              "  --address A        loopback address to listen on (default 127.0.0.1)\n"
+                              "  --port N           TCP port, 0 for any free one (default 1024)\n"
+                              "  --part-ms MS       time a program runs until its part is finished (default 2000)\n"
+                              "  --tool N           tool number in the spindle (default 0)\n"
+                              "  --clamps X1,X2,... where the clamps stand, up to 8, mm (default 0)\n"
+                              "  --axes X,Y,Z,A[,X2,Y2,Z2,A2]\n"
+                              "                     both axis sets, mm and degrees (default the park position\n"
+                              "                     300,0,900,0; with four values both sets take them)\n"
+                              "  --tables Y1,Y2     the Y of the two table positions, mm (default: not\n"
+                              "                     reported, so the machine data's stay)\n"
+                              "  --swivel X,Y,Z     swivel offsets of the head, mm (default 0,0.5,82, those\n"
+                              "                     of the example machine)\n"
+                              "  --fault KIND[:WHEN]\n"
+                              "                     misbehave once (with WHEN always: at every reply):\n"
+                              "                       short     a reply one byte short\n"
+                              "                       checksum  a reply with a wrong checksum\n"
+                              "                       split     a reply sent in three pieces\n"
+                              "                       silent    no reply\n"
+                              "                       drop      the connection closed instead of a reply\n"
+                              "                       refuse    the connection closed and new ones refused\n"
+                              "                                 for --refuse-ms (always: nothing listens)\n"
+                              "                       abort     the program ends without its part\n"
+                              "                     WHEN: start (default: the reply to the data telegram that\n"
+                              "                     starts the program), message (the reply to the first\n"
+                              "                     message telegram), running (a reply while the program\n"
+                              "                     runs), done (the first reply that reports the part\n"
+                              "                     finished), always, or N (the N-th reply)\n"
+                              "  --refuse-ms MS     how long an armed refusal lasts (default 1500)\n"
+                              "  --help             this text\n";
+
+int Usage(const std::string& why)
 {
-    std::fprintf(stderr,
-                 "usage: krvplc [--address 127.x.x.x] [--port N] [--part-ms MS] [--tool N] [--clamps X1,X2,...]\n"
-                 "              [--axes X,Y,Z,A[,X2,Y2,Z2,A2]] [--tables Y1,Y2]\n");
+    std::fprintf(stderr, "krvplc: %s\n%s", why.c_str(), kHelp);
     return 2;
+}
+
+struct FaultChoice {
+    krv::PlcSimulator::Fault fault = krv::PlcSimulator::Fault::None;
+    krv::PlcSimulator::When when = krv::PlcSimulator::When::Start;
+    int n = 1;
+};
+
+// "KIND[:WHEN]"; false for anything else.
+bool ParseFault(const std::string& text, FaultChoice& out)
+{
+    using F = krv::PlcSimulator::Fault;
+    using W = krv::PlcSimulator::When;
+    const std::size_t colon = text.find(':');
+    const std::string kind = text.substr(0, colon);
+    const std::string when = colon == std::string::npos ? "start" : text.substr(colon + 1);
+    static const std::pair<const char*, F> kinds[] = {
+        {"short", F::ShortTelegram}, {"checksum", F::BadChecksum}, {"split", F::Split}, {"silent", F::Silence},
+        {"drop", F::Drop},           {"refuse", F::Refuse},        {"abort", F::Abort}};
+    static const std::pair<const char*, W> moments[] = {{"start", W::Start},
+                                                        {"message", W::Message},
+                                                        {"running", W::Running},
+                                                        {"done", W::PartDone},
+                                                        {"always", W::Always}};
+    out = FaultChoice();
+    for (const auto& [name, fault] : kinds)
+        if (kind == name)
+            out.fault = fault;
+    if (out.fault == F::None)
+        return false;
+    for (const auto& [name, moment] : moments)
+        if (when == name) {
+            out.when = moment;
+            return true;
+        }
+    char* end = nullptr;
+    const long n = std::strtol(when.c_str(), &end, 10);
+    if (when.empty() || *end != '\0' || n < 1 || n > 1000000)
+        return false;
+    out.when = W::NthReply;
+    out.n = static_cast<int>(n);
+    return true;
 }
 
 }  // namespace
@@ -67,13 +135,21 @@ int main(int argc, char** argv)
     long port = 1024;  // the port of the protocol
     long partMs = 2000;
     long tool = 0;
+    long refuseMs = 1500;
     std::vector<float> clamps;
     std::vector<float> axes;
     std::vector<float> tables;
+    std::vector<float> swivel{0.0f, 0.5f, 82.0f};  // the example machine's
+    FaultChoice fault;
+    std::string faultText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
         if (i + 1 >= argc)
-            return Usage();
+            return Usage(arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg);
         const char* value = argv[++i];
         char* end = nullptr;
         if (arg == "--address") {
@@ -82,30 +158,43 @@ int main(int argc, char** argv)
         }
         if (arg == "--clamps") {
             if (!ParseNumbers(value, clamps))
-                return Usage();
+                return Usage("--clamps takes up to 8 numbers: " + std::string(value));
             continue;
         }
         if (arg == "--tables") {
             if (!ParseNumbers(value, tables) || tables.size() != 2)
-                return Usage();
+                return Usage("--tables takes 2 numbers: " + std::string(value));
             continue;
         }
         if (arg == "--axes") {
             if (!ParseNumbers(value, axes) || (axes.size() != 4 && axes.size() != 8))
-                return Usage();
+                return Usage("--axes takes 4 or 8 numbers: " + std::string(value));
+            continue;
+        }
+        if (arg == "--swivel") {
+            if (!ParseNumbers(value, swivel) || swivel.size() != 3)
+                return Usage("--swivel takes 3 numbers: " + std::string(value));
+            continue;
+        }
+        if (arg == "--fault") {
+            if (!ParseFault(value, fault))
+                return Usage("--fault: unknown fault or moment: " + std::string(value));
+            faultText = value;
             continue;
         }
         const long n = std::strtol(value, &end, 10);
         if (end == value || *end != '\0' || n < 0)
-            return Usage();
+            return Usage(arg + " takes a number: " + value);
         if (arg == "--port" && n <= 65535)
             port = n;
         else if (arg == "--part-ms")
             partMs = n;
         else if (arg == "--tool")
             tool = n;
+        else if (arg == "--refuse-ms")
+            refuseMs = n;
         else
-            return Usage();
+            return Usage("unknown option " + arg);
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -113,6 +202,8 @@ int main(int argc, char** argv)
     krv::PlcSimulator plc;
     plc.SetPartTime(std::chrono::milliseconds(partMs));
     plc.SetToolNumber(static_cast<int>(tool));
+    plc.SetSwivelOffsets(swivel[0], swivel[1], swivel[2]);
+    plc.SetRefuseTime(std::chrono::milliseconds(refuseMs));
     for (std::size_t i = 0; i < clamps.size(); ++i)
         plc.SetClampPosition(static_cast<int>(i), clamps[i]);
     if (!tables.empty())
@@ -128,11 +219,25 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("krvplc: listening on %s:%u\n", address.c_str(), plc.GetPort());
+    if (fault.fault != krv::PlcSimulator::Fault::None) {
+        plc.ArmFault(fault.fault, fault.when, fault.n);
+        std::printf("krvplc: fault %s armed\n", faultText.c_str());
+    }
     std::fflush(stdout);
     int parts = 0;
+    int starts = 0;
     bool running = false;
+    bool struck = false;
     while (!g_stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!struck && plc.HasFaultStruck()) {
+            struck = true;
+            std::printf("krvplc: fault %s struck\n", faultText.c_str());
+        }
+        if (plc.GetProgramStarts() != starts) {
+            starts = plc.GetProgramStarts();
+            std::printf("krvplc: program started (%d)\n", starts);
+        }
         if (plc.IsRunning() != running) {
             running = !running;
             std::printf("krvplc: program %s\n", running ? "running" : "stopped");

@@ -7,9 +7,13 @@
 #include "host/HostApp.h"
 #include "host/tests/ExampleCopy.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -396,6 +400,65 @@ TEST_F(KrvhostTest, TheProfileNameThatIsPrintedIsTakenAsInput)
     EXPECT_NE(r.err.find("examples/profiledb/make-profiledb.sh " + (install / "Database/profiles.db").string()),
               std::string::npos)
         << r.err;
+}
+
+// Where nothing listens on the PLC's address, the run fails at once and
+// names the address.
+TEST_F(KrvhostTest, TheRunFailsAtOnceWhereNothingListensForThePlc)
+{
+    const fs::path install = Example();
+    fs::create_directories(install / "Database");
+    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
+                           (install / "Database/profiles.db").string() + "' >/dev/null")
+                              .c_str()),
+              0);
+    // A port that was free a moment ago.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    socklen_t len = sizeof at;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&at), &len);
+    const int port = ntohs(at.sin_port);
+    ::close(probe);
+    ASSERT_TRUE(krvhost::test::UsePlcPort(install / "krv-settings.reg", port));
+
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult r = Krvhost({"run", "--install", install.string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_NE(r.status, 0);
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    EXPECT_NE(r.out.find("run: PLC link: waiting for the PLC at " + where + " (reply time-out 10 s)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("run: PLC link " + where + ": connection refused: nothing listens there"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("run: nothing listens at " + where), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("start handshake"), std::string::npos) << r.out;
+}
+
+// New swivel offsets of the PLC are written into the machine variables and
+// announced as information: the run still succeeds.
+TEST_F(KrvhostTest, NewSwivelOffsetsOfThePlcAreWrittenAndAnnouncedAsInformation)
+{
+    const fs::path install = Example();
+    fs::create_directories(install / "Database");
+    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
+                           (install / "Database/profiles.db").string() + "' >/dev/null")
+                              .c_str()),
+              0);
+    PlcProcess plc(root_ / "krvplc.txt", "--swivel 0,0.75,82");
+    ASSERT_GT(plc.Port(), 0) << Read(root_ / "krvplc.txt");
+    ASSERT_TRUE(krvhost::test::UsePlcPort(install / "krv-settings.reg", plc.Port()));
+    const RunResult r = Krvhost({"run", "--install", install.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_NE(r.out.find("information: The PLC reported new swivel offsets"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("run: booking: 1 part(s) booked"), std::string::npos) << r.out;
+    const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
+    EXPECT_NE(systemData.find("0.750"), std::string::npos) << systemData;
 }
 
 TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)

@@ -129,6 +129,46 @@ TEST_F(NcCreateThreadTest, WaitAsksAfterEachIntervalAndYesCancelsTheGeneration)
     EXPECT_TRUE(PostedErrorNumbers().empty());  // a cancelled run is no generation error
 }
 
+// A generation that does not end at once when cancelled: after the user's
+// yes the wait ends without asking again, the result is 1 at once, and the
+// generation's own end later changes nothing; a new generation can start.
+TEST_F(NcCreateThreadTest, YesEndsTheWaitEvenWhenTheGenerationEndsLater)
+{
+    CNcCreateThread::SetAskInterval(100ms);
+    shared_->hold.store(true);
+    shared_->honourCancel.store(false);
+    ASSERT_TRUE(thread_.SetJob(nullptr, program_, 100));
+    ASSERT_TRUE(thread_.Start(100));
+    window_.QueueAnswer(6);  // yes
+    window_.QueueAnswer(6);  // a second question would be answered yes too
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(thread_.WaitForEnd(100, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    std::size_t asked = 0, shown = 0;
+    for (const auto& m : window_.Messages()) {
+        if (m.msg == 1062 && m.sent)
+            ++asked;
+        if (m.msg == 1062 && !m.sent)
+            ++shown;
+    }
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(shown, 1u);
+    int result = -1;
+    EXPECT_FALSE(thread_.GetResult(result, 100));
+    EXPECT_EQ(result, 1);
+
+    shared_->hold.store(false);  // the given-up generation ends now
+    ASSERT_TRUE(thread_.WaitForEnd(100, 2s));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(thread_.GetResult(result, 100));
+    EXPECT_EQ(result, 1);  // its own end stored nothing
+
+    auto next = std::make_shared<FakeNcProgram>();
+    ASSERT_TRUE(thread_.SetJob(nullptr, next, 100));
+    ASSERT_TRUE(thread_.Start(100));
+    EXPECT_EQ(ResultAfterEnd(), 0);
+}
+
 TEST_F(NcCreateThreadTest, BoundedWaitLeavesAGenerationThatIgnoresCancelToEndOnItsOwn)
 {
     CNcCreateThread::SetAskInterval(10s);

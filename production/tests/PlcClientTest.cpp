@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Helpers.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Settings.h"
 #include "production/KrvPlcClient.h"
@@ -133,17 +134,22 @@ TEST_F(PlcClientTest, EachFaultLeavesItsErrorAndTheLinkRecovers)
         const char* error;  // part of the last error text
     };
     const Case cases[] = {
-        {PlcSimulator::Fault::ShortTelegram, 5, true, true, "short telegram"},
+        {PlcSimulator::Fault::ShortTelegram, 5, true, false, "4491 bytes"},
         {PlcSimulator::Fault::BadChecksum, 5, true, false, "checksum"},
+        {PlcSimulator::Fault::Trailing, 5, true, false, "without a request"},
         {PlcSimulator::Fault::Split, 0, false, false, ""},
         {PlcSimulator::Fault::Silence, 3, false, true, "no reply"},
         {PlcSimulator::Fault::Drop, 0, false, true, "closed"},
     };
+    std::vector<std::string> events;
+    client_->SetLinkObserver([&](CKrvPlcClient::LinkEvent, const std::string& line) { events.push_back(line); });
     ASSERT_TRUE(CycleUntil([&] { return client_->GetRepliesTaken() >= 1; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         const int connections = plc_.GetConnections();
         const int refused = client_->GetRefusedReplies();
+        const CPLC_Daten_Krv before = Snapshot();
+        events.clear();
         plc_.SetFault(c.fault);
         const long replies = client_->GetRepliesTaken();
         // The fault shows: a refusal, a drop of the link, or (split) a reply taken whole.
@@ -154,22 +160,63 @@ TEST_F(PlcClientTest, EachFaultLeavesItsErrorAndTheLinkRecovers)
         if (c.linkStatus != 0) {
             EXPECT_EQ(Snapshot().m_nLinkStatus, c.linkStatus);
         }
-        // A lost link leaves no value of the last reply as a live one.
         if (c.reconnects) {
+            // A lost link leaves no value of the last reply as a live one.
             EXPECT_EQ(Snapshot().m_nStatusEmpfangen, 0);
             EXPECT_EQ(Snapshot().GetIstPosition().x, -9999999.0);
+        } else if (c.refused) {
+            // A refused reply is ignored: the link stays, every other field as it was.
+            EXPECT_TRUE(client_->IsConnected());
+            const CPLC_Daten_Krv after = Snapshot();
+            EXPECT_EQ(after.m_nStatusEmpfangen, before.m_nStatusEmpfangen);
+            EXPECT_EQ(after.m_nWerkzeugNr, 23);
+            EXPECT_EQ(after.GetIstPosition(), before.GetIstPosition());
+            EXPECT_EQ(after.m_bSpannbockPositionenGueltig, before.m_bSpannbockPositionenGueltig);
+            EXPECT_EQ(after.m_dSpannbockPositionen, before.m_dSpannbockPositionen);
         }
         EXPECT_EQ(client_->GetRefusedReplies() > refused, c.refused);
         EXPECT_NE(client_->GetLastError().find(c.error), std::string::npos) << client_->GetLastError();
         // Recovery: replies are taken again, over a new link where the old one was lost.
-        const long before = client_->GetRepliesTaken();
-        ASSERT_TRUE(CycleUntil([&] { return client_->GetRepliesTaken() >= before + 2; }));
+        const long before2 = client_->GetRepliesTaken();
+        ASSERT_TRUE(CycleUntil([&] { return client_->GetRepliesTaken() >= before2 + 2; }));
         EXPECT_EQ(plc_.GetConnections() > connections, c.reconnects);
         // A new link starts at status 0; a kept one keeps what the fault left.
         if (c.reconnects) {
             EXPECT_EQ(Snapshot().m_nLinkStatus, 0);
         }
+        // The operator is told, with the address: a refusal once, a lost link
+        // with its reason and the new connection.
+        std::string told;
+        for (const std::string& e : events)
+            told += e + "\n";
+        const std::string where = "PLC link 127.0.0.1:" + std::to_string(plc_.GetPort()) + ": ";
+        if (c.refused) {
+            EXPECT_NE(told.find(where + "reply refused: "), std::string::npos) << told;
+            EXPECT_NE(told.find("link kept"), std::string::npos) << told;
+        }
+        if (c.reconnects) {
+            EXPECT_NE(told.find(where + "down: "), std::string::npos) << told;
+            EXPECT_NE(told.find("connecting again"), std::string::npos) << told;
+            EXPECT_NE(told.find(where + "up"), std::string::npos) << told;
+        }
+        if (!c.refused && !c.reconnects) {
+            EXPECT_EQ(told, "");
+        }
     }
+}
+
+// Swivel offsets far from the machine's are refused: not taken, not written,
+// and told once (an exclamation box) however often the PLC repeats them.
+TEST_F(PlcClientTest, ImplausibleSwivelOffsetsAreToldOnceAndNotTaken)
+{
+    plc_.SetSwivelOffsets(0.0f, 0.5f, 3e38f);
+    ASSERT_TRUE(CycleUntil([&] { return client_->GetRepliesTaken() >= 4; }));
+    EXPECT_EQ(Snapshot().m_dSchwenkversatz[2], 0.0);
+    std::size_t boxes = 0;
+    for (const auto& m : window_.Messages())
+        if (m.msg == 1062 && m.wParam == krv::kMbIconExclamation)
+            ++boxes;
+    EXPECT_EQ(boxes, 1u);
 }
 
 // The axis sets of the status reply reach the record as the PLC reports
@@ -207,11 +254,20 @@ TEST_F(PlcClientTest, AxisSetsOfTheReplyAndWhatADroppedLinkLeaves)
 
 TEST_F(PlcClientTest, RefusedConnectionIsRetried)
 {
+    std::vector<std::pair<CKrvPlcClient::LinkEvent, std::string>> events;
+    client_->SetLinkObserver(
+        [&](CKrvPlcClient::LinkEvent event, const std::string& line) { events.emplace_back(event, line); });
     plc_.SetFault(PlcSimulator::Fault::Refuse, false);
     ASSERT_TRUE(plc_.WaitFor([&] { return plc_.GetConnections() == 0; }, 1000ms));
     std::this_thread::sleep_for(20ms);  // the listener is closed
     EXPECT_FALSE(CycleUntil([&] { return client_->IsConnected(); }, 200ms));
     EXPECT_NE(client_->GetLastError().find("connect"), std::string::npos);
+    // Told once, with the address, however often it is tried.
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].first, CKrvPlcClient::LinkEvent::Connecting);
+    EXPECT_EQ(events[1].first, CKrvPlcClient::LinkEvent::NothingListens);
+    EXPECT_NE(events[1].second.find("127.0.0.1:" + std::to_string(plc_.GetPort())), std::string::npos);
+    EXPECT_NE(events[1].second.find("nothing listens"), std::string::npos);
     EXPECT_EQ(client_->GetLinkWord() & 0xFF, 0);
     plc_.SetFault(PlcSimulator::Fault::None);
     EXPECT_TRUE(CycleUntil([&] { return client_->GetRepliesTaken() >= 1; }));

@@ -1,5 +1,6 @@
 // Telegram encoding and decoding, against bytes worked out by hand.
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -308,4 +309,93 @@ TEST(PlcTelegramCodec, FloatToIntRule)
     EXPECT_EQ(FloatToInt(3e9f), INT32_MIN);
     EXPECT_EQ(FloatToInt(-3e9f), INT32_MIN);
     EXPECT_EQ(FloatToInt(INFINITY), INT32_MIN);
+}
+
+// The PLC's swivel offsets are taken only near the machine's own (those the
+// record holds): far ones, such as the 3e38 of a PLC that sends rubbish, are
+// refused, and then none of the reply's three is taken or to be written.
+TEST_F(PlcTelegramTest, SwivelOffsetsFarFromTheMachinesAreRefused)
+{
+    const float nan = std::nanf("");
+    struct Case {
+        std::array<float, 3> plc;  // X, Y, Z as the PLC means them
+        bool refused;
+        std::size_t changed;  // variables to write when taken
+    };
+    const Case cases[] = {
+        {{0.0f, 0.5f, 82.0f}, false, 0},      // the machine's own
+        {{0.25f, 0.5f, 82.0f}, false, 1},     // X moved a little
+        {{-20.0f, 30.0f, 120.0f}, false, 3},  // all within 50 mm
+        {{0.0f, 0.5f, 3e38f}, true, 0},      {{-3e38f, 0.5f, 82.0f}, true, 0},
+        {{0.0f, -49.6f, 82.0f}, true, 0},                                  // 50.1 from 0.5
+        {{0.0f, 0.5f, 132.5f}, true, 0},     {{nan, nan, nan}, false, 0},  // none reported: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plc[2]);
+        CPLC_Daten_Krv d;
+        d.m_dSchwenkversatz = {0.0, 0.5, 82.0};
+        Telegram r = Reply(kCodeStatus);
+        PutFloatIndex(r.data(), 765, c.plc[0]);
+        PutFloatIndex(r.data(), 763, -c.plc[1]);
+        PutFloatIndex(r.data(), 764, c.plc[2]);
+        SealTelegram(r);
+        const ReplyResult res = EvaluateReply(r.data(), r.size(), d, MachineLinkData{});
+        EXPECT_EQ(res.kind, ReplyResult::Kind::Status);
+        EXPECT_EQ(!res.implausibleSwivelOffsets.empty(), c.refused) << res.implausibleSwivelOffsets;
+        EXPECT_EQ(res.changedVariables.size(), c.changed);
+        if (c.refused || std::isnan(c.plc[0])) {
+            EXPECT_EQ(d.m_dSchwenkversatz, (std::array<double, 3>{0.0, 0.5, 82.0}));
+        } else {
+            EXPECT_DOUBLE_EQ(d.m_dSchwenkversatz[0], c.plc[0]);
+            EXPECT_DOUBLE_EQ(d.m_dSchwenkversatz[2], c.plc[2]);
+        }
+        EXPECT_EQ(d.m_nStatusEmpfangen, 1);  // the rest of the reply is taken
+    }
+}
+
+// A start request is used up by the run it started: the reply that shows the
+// run over takes it back, so the next data telegram asks for no new start.
+TEST_F(PlcTelegramTest, AStartRequestIsUsedUpByTheRunItStarted)
+{
+    struct Flags {
+        int running, held, partDone;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Flags> replies;
+        int startAfter;  // the start request after the last reply
+    };
+    const Case cases[] = {
+        {"not started yet", {{0, 0, 0}, {0, 0, 0}}, 1},
+        {"running", {{0, 0, 0}, {1, 0, 0}}, 1},
+        {"held", {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1},
+        {"ended without its part", {{1, 0, 0}, {0, 0, 0}}, 0},
+        // The program start drops the request once it has seen the part.
+        {"ended with its part", {{1, 0, 0}, {0, 0, 1}}, 1},
+        {"ended unseen with its part", {{0, 0, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPLC_Daten_Krv d;
+        d.m_bStartAnforderung = 1;
+        for (const Flags& f : c.replies) {
+            Telegram r = Reply(kCodeStatus);
+            PutFloatIndex(r.data(), 452, static_cast<float>(f.running));
+            PutFloatIndex(r.data(), 451, static_cast<float>(f.held));
+            PutFloatIndex(r.data(), 458, static_cast<float>(f.partDone));
+            SealTelegram(r);
+            EvaluateReply(r.data(), r.size(), d, MachineLinkData{});
+        }
+        EXPECT_EQ(d.m_bStartAnforderung, c.startAfter);
+        const Telegram data = MakeDataRequest(d);
+        EXPECT_EQ(GetFloatIndex(data.data(), 470), static_cast<float>(c.startAfter));
+    }
+    // Without a start request the flags change no request.
+    CPLC_Daten_Krv idle;
+    Telegram r = Reply(kCodeStatus);
+    PutFloatIndex(r.data(), 458, 1.0f);
+    SealTelegram(r);
+    EvaluateReply(r.data(), r.size(), idle, MachineLinkData{});
+    EXPECT_EQ(idle.m_bStartAnforderung, 0);
+    EXPECT_FALSE(idle.m_bStartGelaufen);
 }

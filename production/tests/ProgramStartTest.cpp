@@ -136,11 +136,13 @@ protected:
         krv::ResetMainWindowCheck();
         krv::SetMachineJobServices(&services_);
         CTaskCoordination::SetStartDelay(0ms);
+        plc_.m_nStatusEmpfangen = 1;  // as after the PLC's first status reply
     }
     void TearDown() override
     {
         tc_.Stop();
         CTaskCoordination::SetStartDelay(CTaskCoordination::kStartDelay);
+        CTaskCoordination::SetPlcReplyTimeout(CKrvPlcClient::kReplyTimeout);
         krv::SetMachineJobServices(nullptr);
         access_->m_pSavePLCDaten = nullptr;
         access_->m_pSaveMachine = nullptr;
@@ -590,6 +592,70 @@ TEST_F(ProgramStartTest, WorkerRunsTheStartAgainstThePlcSimulator)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), TC::kTextPartDone);
     EXPECT_TRUE(ErrorNumbers().empty());
+    krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
+}
+
+// The worker against a PLC that misbehaves once at the program start: the
+// reply to the data telegram that starts the program is lost, cut short,
+// garbled, or the link goes with it. The PLC runs its part meanwhile; the
+// start goes on from what the PLC reports once it answers again and books
+// the part, the program is started once, and each status text is posted
+// once. A program that ends without its part is not started again.
+TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
+{
+    using Fault = krv::PlcSimulator::Fault;
+    struct Case {
+        Fault fault;
+        bool booked;
+    };
+    const Case cases[] = {
+        {Fault::Silence, true},     {Fault::Drop, true},  {Fault::Refuse, true}, {Fault::ShortTelegram, true},
+        {Fault::BadChecksum, true}, {Fault::Split, true}, {Fault::Abort, false},
+    };
+    CMachineData_Krv data;
+    data.m_ByteArrayIpAdresseCNC_Server = {127, 0, 0, 1};
+    access_->m_pMachineData = &data;
+    CTaskCoordination::SetPlcReplyTimeout(600ms);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        krv::PlcSimulator plc;
+        ASSERT_TRUE(plc.Start("127.0.0.1", 0));
+        plc.SetPartTime(200ms);
+        plc.SetRefuseTime(400ms);
+        krv::Settings::Instance().SetDword(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue, plc.GetPort());
+        const std::string bg = "BG000" + std::to_string(++n);
+        machine_.m_Magazinplaetze.clear();
+        CMagazinplatz& place = AddPart(bg);
+        window_.Clear();
+        services_.counted.clear();
+
+        ASSERT_TRUE(tc_.StartWorkerThread());
+        ASSERT_TRUE(plc.WaitFor([&] { return tc_.IsPlcConnected(); }, 5s));
+        plc.ArmFault(c.fault, krv::PlcSimulator::When::Start);
+        ASSERT_TRUE(tc_.StartTask(nullptr, 2));
+        EXPECT_TRUE(plc.WaitFor([&] { return plc.HasFaultStruck(); }, 10s));
+        EXPECT_TRUE(plc.WaitFor([&] { return tc_.GetState() == 0 && tc_.GetTask() == 0; }, 10s));
+        // A while longer: no further start follows.
+        std::this_thread::sleep_for(600ms);
+        tc_.Stop();
+        EXPECT_EQ(plc.GetProgramStarts(), 1);
+        const std::vector<intptr_t> texts = StatusTexts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), TC::kTextStarted), 1);
+        if (c.booked) {
+            EXPECT_EQ(services_.Counted(), std::vector<std::string>{bg});
+            EXPECT_EQ(place.m_nStatus, CMachine::kStatusReported);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), TC::kTextPartDone);
+        } else {
+            EXPECT_TRUE(services_.Counted().empty());
+            EXPECT_EQ(place.m_nStatus, TC::kPlacePrepared);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), TC::kTextEndedWithoutPart);
+        }
+        EXPECT_TRUE(ErrorNumbers().empty());
+        plc.Stop();
+    }
     krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
 }
 

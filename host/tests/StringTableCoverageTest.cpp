@@ -1,0 +1,190 @@
+// Every text number the module posts has its text in the host's string table:
+// the numbers are collected from the module's sources (error records, message
+// boxes, status texts, host texts), named constants resolved, and each must
+// be in examples/host/strings.txt.
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/HostWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The module's folders in build order (tests and tools are not the module).
+const char* const kModuleFolders[] = {"platform", "foundation", "frame", "machine",    "profiles", "camdata", "macros",
+                                      "jobs",     "collision",  "ncgen", "production", "ui",       "module"};
+
+struct Source {
+    std::string path;
+    std::string text;
+};
+
+std::vector<Source> ModuleSources()
+{
+    std::vector<Source> sources;
+    for (const char* folder : kModuleFolders) {
+        const fs::path root = fs::path(KRV_SOURCE_DIR) / folder;
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->is_directory() && it->path().filename() == "tests") {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const std::string ext = it->path().extension().string();
+            if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h"))
+                continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            sources.push_back({fs::relative(it->path(), KRV_SOURCE_DIR).string(), s.str()});
+        }
+    }
+    return sources;
+}
+
+// The arguments of the call whose opening parenthesis ends at from.
+std::vector<std::string> Arguments(const std::string& text, std::size_t from)
+{
+    std::vector<std::string> args(1);
+    int depth = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[' || c == '{')
+            ++depth;
+        if (c == ')' || c == ']' || c == '}') {
+            if (depth == 0)
+                return args;
+            --depth;
+        }
+        if (c == ',' && depth == 0)
+            args.emplace_back();
+        else
+            args.back() += c;
+    }
+    return {};
+}
+
+class NumberCollector {
+public:
+    explicit NumberCollector(const std::vector<Source>& sources) : sources_(sources)
+    {
+        const std::regex constant(R"(constexpr\s+(?:unsigned|int|long|uint32_t|int32_t)\s+(k\w+)\s*(?:=\s*|\{)(\d+))");
+        for (const Source& s : sources_)
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), constant), end; m != end; ++m)
+                constants_[(*m)[1]].insert(std::stoi((*m)[2]));
+    }
+
+    // Number -> where it is posted.
+    std::map<int, std::set<std::string>> Collect()
+    {
+        const std::regex call(
+            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted)\s*\()");
+        const std::regex assigned(R"(m_nFehlerNr\s*=\s*(\w+)\s*;)");
+        for (const Source& s : sources_) {
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), call), end; m != end; ++m) {
+                const std::string fn = (*m)[1];
+                const std::vector<std::string> a =
+                    Arguments(s.text, static_cast<std::size_t>(m->position(0) + m->length(0)));
+                const std::string where = Where(s, static_cast<std::size_t>(m->position(0)));
+                if (a.empty() || a[0].find_first_not_of(" \t\n") == std::string::npos)
+                    continue;  // a declaration or a call without arguments
+                if (fn == "SetFehler") {
+                    // CBasisEintrag::SetFehler(state, number, kind); CHWQFehlerInfo::SetFehler(number,
+                    // group, text id, extra) and (number, group, text).
+                    if (a.size() == 3 && Value(a[0]) && Value(a[1]) && Value(a[2])) {
+                        Add(a[1], where);
+                    } else if (a.size() >= 4) {
+                        Add(a[0], where);
+                        Add(a[2], where);
+                    } else if (a.size() == 3) {
+                        Add(a[0], where);
+                    }
+                } else if (fn == "SetError") {
+                    if (a.size() >= 3)
+                        Add(a[1], where);  // (holder, number, group, ...)
+                } else if (fn == "ReportError") {
+                    if (a.size() == 3) {
+                        Add(a[0], where);
+                        Add(a[2], where);
+                    }
+                } else {
+                    Add(a[0], where);
+                }
+            }
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), assigned), end; m != end; ++m)
+                Add((*m)[1], Where(s, static_cast<std::size_t>(m->position(0))));
+        }
+        found_.erase(0);  // "no error"
+        return found_;
+    }
+
+private:
+    static std::string Where(const Source& s, std::size_t at)
+    {
+        return s.path + ":" + std::to_string(1 + std::count(s.text.begin(), s.text.begin() + at, '\n'));
+    }
+    // The numbers an argument stands for: a literal, or a named constant
+    // (through a cast and a namespace); nothing for anything else.
+    const std::set<int>* Value(std::string arg)
+    {
+        static const std::regex cast(R"(^\s*static_cast<\w+>\((.*)\)\s*$)");
+        std::smatch m;
+        if (std::regex_match(arg, m, cast))
+            arg = m[1];
+        arg.erase(0, arg.find_first_not_of(" \t\n"));
+        arg.erase(arg.find_last_not_of(" \t\n") + 1);
+        if (const std::size_t colons = arg.rfind("::"); colons != std::string::npos)
+            arg = arg.substr(colons + 2);
+        if (!arg.empty() && std::all_of(arg.begin(), arg.end(), [](char c) { return std::isdigit(c); })) {
+            literal_ = {std::stoi(arg)};
+            return &literal_;
+        }
+        if (arg.size() > 1 && arg[0] == 'k') {
+            auto it = constants_.find(arg);
+            return it == constants_.end() ? nullptr : &it->second;
+        }
+        return nullptr;
+    }
+    void Add(const std::string& arg, const std::string& where)
+    {
+        if (const std::set<int>* numbers = Value(arg))
+            for (int n : *numbers)
+                found_[n].insert(where);
+    }
+
+    const std::vector<Source>& sources_;
+    std::map<std::string, std::set<int>> constants_;
+    std::set<int> literal_;
+    std::map<int, std::set<std::string>> found_;
+};
+
+}  // namespace
+
+TEST(StringTableCoverageTest, EveryTextNumberTheModulePostsHasItsText)
+{
+    std::map<unsigned, std::string> table;
+    ASSERT_TRUE(krvhost::LoadStringTable(std::string(KRV_SOURCE_DIR) + "/examples/host/strings.txt", table));
+    const std::vector<Source> sources = ModuleSources();
+    NumberCollector collector(sources);
+    const std::map<int, std::set<std::string>> numbers = collector.Collect();
+    // The collection itself works: an error record, a status text, a box and
+    // a number behind a named constant are among them.
+    for (int known : {1000, 35238, 33245, 35019, 7042, 35084})
+        EXPECT_EQ(numbers.count(known), 1u) << known;
+    for (const auto& [number, where] : numbers) {
+        const auto it = table.find(static_cast<unsigned>(number));
+        EXPECT_TRUE(it != table.end() && !it->second.empty())
+            << "no text " << number << " in examples/host/strings.txt (posted at " << *where.begin() << ")";
+    }
+}

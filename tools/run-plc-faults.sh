@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs the example job ("krvhost run") against krvplc once for each of its
+# faults, each striking at the program start, on a scratch copy of the
+# example installation. A fault the link recovers from must leave the job
+# complete with its part booked; a program that ends without its part must
+# fail the run with its message; a PLC where nothing listens must fail the
+# run at once, naming the address. No run may start the program twice.
+# Needs a release build (tools/run-tests.sh or tools/run-example.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+krvhost=./build/release/host/krvhost
+krvplc=./build/release/tools/krvplc
+for exe in "$krvhost" "$krvplc"; do
+    [ -x "$exe" ] || { echo "run-plc-faults: $exe is missing: build the release preset first" >&2; exit 1; }
+done
+
+work=build/release/plc-faults
+rm -rf "$work"
+mkdir -p "$work"
+template="$work/template"
+cp -R examples/krv "$template"
+mkdir -p "$template/Database"
+bash examples/profiledb/make-profiledb.sh "$template/Database/profiles.db" >/dev/null
+
+plc_pid=
+stop_plc() {
+    if [ -n "$plc_pid" ]; then
+        kill "$plc_pid" 2>/dev/null || true
+        wait "$plc_pid" 2>/dev/null || true
+        plc_pid=
+    fi
+}
+trap stop_plc EXIT
+
+failures=0
+# One run: the fault switch, what is expected (booked, ended, refused) and
+# the limit of the run in seconds.
+run_one() {
+    local fault=$1 expect=$2 limit=$3
+    local dir="$work/${fault//:/-}"
+    cp -R "$template" "$dir"
+    local plc_log="$dir/krvplc.log" out="$dir/krvhost.log"
+    "$krvplc" --address 127.0.0.1 --port 0 --part-ms 2000 --fault "$fault" \
+        --clamps 450,1350,2250,3150,4050,4950,5850,6750 >"$plc_log" 2>&1 &
+    plc_pid=$!
+    local port=
+    for _ in $(seq 1 100); do
+        port=$(sed -n 's/^krvplc: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*$/\1/p' "$plc_log")
+        [ -n "$port" ] && break
+        sleep 0.05
+    done
+    if [ -z "$port" ]; then
+        echo "run-plc-faults: $fault: krvplc did not start" >&2
+        cat "$plc_log" >&2
+        failures=$((failures + 1))
+        stop_plc
+        return
+    fi
+    sed -i "s/^\"Port\"=dword:[0-9a-fA-F]*/\"Port\"=dword:$(printf '%08x' "$port")/" "$dir/krv-settings.reg"
+    local status=0 start=$SECONDS
+    timeout "$limit" "$krvhost" run --install "$dir" >"$out" 2>&1 || status=$?
+    local took=$((SECONDS - start))
+    stop_plc
+    local why=
+    case $expect in
+    booked)
+        [ "$status" -eq 0 ] || why="krvhost run failed ($status)"
+        grep -q '^run: booking: 1 part(s) booked' "$out" || why="${why:+$why; }no part booked"
+        ;;
+    ended)
+        [ "$status" -ne 0 ] || why="krvhost run did not fail"
+        grep -q 'The program ended without a finished part' "$out" || why="${why:+$why; }no message of the ended program"
+        grep -q '^run: booking: 0 part(s) booked' "$out" || why="${why:+$why; }a part was booked"
+        ;;
+    refused)
+        [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || why="krvhost run did not fail at once ($status)"
+        grep -q "nothing listens at 127.0.0.1:$port" "$out" || why="${why:+$why; }the address is not named"
+        [ "$took" -le 15 ] || why="${why:+$why; }took ${took} s"
+        ;;
+    esac
+    if grep -q '^krvplc: program started (2)' "$plc_log"; then
+        why="${why:+$why; }the program was started twice"
+    fi
+    if [ -n "$why" ]; then
+        echo "run-plc-faults: $fault: FAILED: $why" >&2
+        echo "--- krvhost" >&2
+        cat "$out" >&2
+        echo "--- krvplc" >&2
+        cat "$plc_log" >&2
+        failures=$((failures + 1))
+    else
+        echo "run-plc-faults: $fault: $expect (${took} s)"
+    fi
+}
+
+for fault in short checksum split silent drop refuse; do
+    run_one "$fault" booked 120
+done
+run_one abort ended 120
+run_one refuse:always refused 60
+if [ "$failures" -ne 0 ]; then
+    echo "run-plc-faults: $failures run(s) failed" >&2
+    exit 1
+fi
+echo "run-plc-faults: all runs as expected"
