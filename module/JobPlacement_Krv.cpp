@@ -10,6 +10,8 @@
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
+#include "macros/BasisEintrag.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -44,6 +46,19 @@ krv::PartPlacement krv::PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDa
     CStoerkonturVariableArray* variables = nullptr;
     if (!manager.GetMachineVariables(variables, kType))
         variables = nullptr;
+
+    // An entry that found no tool cannot be machined: the part stays off the
+    // places, named with the entry and its error, rather than failing later
+    // in the program generation.
+    CBasisEintragListe& entries = part.GetBasisEintraege();
+    for (int i = 0; i < entries.EntryCount(); ++i) {
+        const CBasisEintrag* e = entries.EntryAt(i);
+        if (e != nullptr && e->GetStatus() >= 2 && !e->GetWerkzeugplatz().IsValid()) {
+            result.reason = krv::Format("entry %s on side %d has no tool (error %d)", e->GetID().c_str(),
+                                        e->GetBearbeitungsseite(), e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
+            return result;
+        }
+    }
 
     // The free place and an empty place of its definition at the part's
     // reference position.
@@ -86,6 +101,17 @@ krv::PartPlacement krv::PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDa
     // machine is not held meanwhile.
     if (!content->PutPart(&part, 0)) {
         result.reason = "its entries cannot be placed on place " + std::to_string(ident.m_nPlatzNr + 1);
+        // The places take machining from the top and the right side only:
+        // name the first entry on another side.
+        for (int i = 0; i < entries.EntryCount(); ++i) {
+            const CBasisEintrag* e = entries.EntryAt(i);
+            const int side = e != nullptr ? e->GetBearbeitungsseite() : 1;
+            if (side != 1 && side != 2) {
+                result.reason += krv::Format(": entry %s machines side %d, the places take sides 1 and 2 only",
+                                             e->GetID().c_str(), side);
+                break;
+            }
+        }
         return result;
     }
     MachineLock lock(manager);

@@ -83,6 +83,43 @@ TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
     EXPECT_EQ(fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001"), trackedBefore);
 }
 
+TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
+{
+    // The example's slot lies over the top wall, 4 thick where the plane puts
+    // it; a slot that ends inside that wall is blind, so its cutter plunges
+    // without a pre-drilling: after the cutter's tool change the next call is
+    // the pocket, not a drilling.
+    for (const char* depth : {"2.000", "1.000", "3.500"}) {
+        SCOPED_TRACE(depth);
+        hosttest::ExampleCopy copy("generate_blind_slot");
+        if (!copy.MakeDatabase())
+            GTEST_SKIP() << "neither sqlite3 nor python3";
+        const fs::path part = copy.Install() / "Jobs" / "BGE00001.01.xml";
+        std::string xml = Read(part);
+        const std::string slot = "Depth=\"2.000\" Length=\"30.000\" Width=\"5.000\"";
+        const std::size_t at = xml.find(slot);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, slot.size(), std::string("Depth=\"") + depth + "\" Length=\"30.000\" Width=\"5.000\"");
+        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+        options_.install = copy.Install();
+        printed_.clear();
+        bool generated = false;
+        {
+            krvhost::HostApp app(options_);
+            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
+            EXPECT_TRUE(app.Stop());
+        }
+        ASSERT_TRUE(generated) << printed_;
+        const std::string text = Read(copy.Install() / kNcFolder / "MPF0001");
+        const std::size_t change = text.find("R611=6");
+        ASSERT_NE(change, std::string::npos) << text;
+        const std::size_t call = text.find("L L_", change);
+        ASSERT_NE(call, std::string::npos) << text;
+        EXPECT_EQ(text.compare(call, 10, "L L_TASCHE"), 0) << text.substr(change, call + 20 - change);
+        EXPECT_NE(text.find("R0=" + std::string(depth)), std::string::npos);
+    }
+}
+
 TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
 {
     // Before the start-up there is no machine to generate for.

@@ -72,7 +72,7 @@ TEST_F(HostJobTest, LoadsAndPreparesTheExampleJob)
                         "start, status "))
         << printed_;
     EXPECT_TRUE(Printed("section 1: BGE00001.01, length 1450.0")) << printed_;
-    EXPECT_TRUE(Printed("Fenster 1, status 0, 5 machine entries\n    B000073 side 1 state 0\n")) << printed_;
+    EXPECT_TRUE(Printed("Fenster 1, status 0, 4 machine entries\n    B000073 side 1 state 0\n")) << printed_;
     EXPECT_FALSE(Printed(" state 2\n") || Printed(" state 3\n")) << printed_;
     EXPECT_TRUE(Printed("section 3: BGE00002.03, length 905.0")) << printed_;
     EXPECT_FALSE(Printed(" 0 machine entries")) << printed_;
@@ -82,6 +82,53 @@ TEST_F(HostJobTest, LoadsAndPreparesTheExampleJob)
     EXPECT_NE(text.find("STAB_S00001 000 001"), std::string::npos);
     EXPECT_NE(text.find("STAB_S00002 000 001"), std::string::npos);
     EXPECT_TRUE(fs::exists(root_ / "krv" / "Bars" / "STAB_S00002.txt"));
+}
+
+TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
+{
+    // The drainage macro of the first part moved from the top to another
+    // side. On the bottom its entries evaluate, but the magazine places take
+    // machining from the top and the right side only. On the right its plane
+    // Y of 58 is a height above the right face, which reaches 48 only: no
+    // wall, no tool. Either way the part stays off the places and the job
+    // names the entry; the job's next part takes the place.
+    struct Fall {
+        const char* plane;
+        const char* reason;
+    } faelle[] = {
+        {"<Reference_Identifer_Data Identifer=\"3\" Name=\"unten\" Type=\"4\" />",
+         " machines side 3, the places take sides 1 and 2 only"},
+        {"<Reference_Identifer_Data Identifer=\"2\" Name=\"rechts\" Type=\"4\" />",
+         " on side 2 has no tool (error 1120)"},
+    };
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path part = root_ / "krv" / "Jobs" / "BGE00001.01.xml";
+    std::ifstream in(part, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.plane);
+        std::string xml = original;
+        const std::string top = "<Reference_Identifer_Data Identifer=\"1\" Name=\"oben\" Type=\"4\" />";
+        const std::size_t at = xml.find(top);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, top.size(), f.plane);
+        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+        // Each run starts the job afresh.
+        std::error_code ec;
+        fs::remove_all(root_ / "krv" / "State", ec);
+        fs::create_directories(root_ / "krv" / "State");
+        printed_.clear();
+        {
+            krvhost::HostApp app(options_);
+            app.Job("Beispielauftrag.job");
+            app.Stop();
+        }
+        EXPECT_TRUE(Printed("part BGE00001.01: not put on a place: ")) << printed_;
+        EXPECT_TRUE(Printed(f.reason)) << printed_;
+        EXPECT_TRUE(Printed("part BGE00001.02: on magazine place 1")) << printed_;
+    }
 }
 
 TEST(HostJobCommandLine, JobFileIsABareName)
