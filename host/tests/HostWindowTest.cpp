@@ -68,4 +68,33 @@ TEST(HostWindowTest, AMessageBoxThatRepeatsAnErrorRecordIsShownOnce)
     EXPECT_EQ(window.Errors().size(), 2u);
 }
 
+TEST(HostWindowTest, AWindowFrontEndAnswersQuestionsAndShowsMessages)
+{
+    const std::map<unsigned, std::string> texts;
+    krvhost::HostMainWindow window(&texts, nullptr);
+    window.SetAutoAnswerYes(false);
+    std::vector<std::string> asked;
+    std::vector<std::pair<std::string, bool>> shown;
+    krvhost::HostMainWindow::Dialogs dialogs;
+    dialogs.ask = [&asked](const std::string& text, bool& yes) {
+        asked.push_back(text);
+        yes = true;
+        return true;
+    };
+    dialogs.show = [&shown](const std::string& text, bool isError) { shown.emplace_back(text, isError); };
+    window.SetDialogs(dialogs);
+    // A yes/no question goes to the dialog, whose answer counts, not the automatic one.
+    EXPECT_EQ(window.Send(1062, 0x24, std::make_unique<krv::TextPayload>("Shut down?")), 6);
+    EXPECT_EQ(asked, std::vector<std::string>{"Shut down?"});
+    EXPECT_EQ(window.DeclinedQuestions(), 0u);
+    window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Careful."));
+    window.Post(1062, 0x40, std::make_unique<krv::TextPayload>("Imported."));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<std::string, bool>>{{"warning: Careful.", true}, {"message: Imported.", false}}));
+    // A front end that declines leaves the automatic answer.
+    dialogs.ask = [](const std::string&, bool&) { return false; };
+    window.SetDialogs(dialogs);
+    EXPECT_EQ(window.Send(1062, 0x24, std::make_unique<krv::TextPayload>("Shut down?")), 7);
+}
+
 }  // namespace
