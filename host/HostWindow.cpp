@@ -132,6 +132,7 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     std::string line;
     bool isError = false;
     bool quiet = false;
+    std::string boxText;  // a message box's text
     intptr_t answer = 0;
     bool yes = false;
     Dialogs dialogs;
@@ -160,6 +161,7 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     } else if (msg == kMsgMessageBox) {
         const auto* text = dynamic_cast<const krv::TextPayload*>(payload);
         const std::string body = text ? text->text : std::string();
+        boxText = body;
         if (IsQuestion(wParam)) {
             if (dialogs.ask)
                 dialogs.ask(krv::Cp1252ToUtf8(body), yes);  // the automatic answer when it declines
@@ -226,6 +228,12 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
         // The same fault reported again (a file read by the host for its
         // summary and again by the machine set-up) is shown and counted once.
         repeated = isError && std::find(errors_.begin(), errors_.end(), line) != errors_.end();
+        // A message box that says again what an error record just said (the
+        // import's failure) adds nothing.
+        if (isError && msg == kMsgMessageBox && !boxText.empty())
+            repeated = repeated || std::any_of(errors_.begin(), errors_.end(), [&boxText](const std::string& earlier) {
+                           return earlier.rfind("error ", 0) == 0 && earlier.find(boxText) != std::string::npos;
+                       });
         if (isError && !repeated)
             errors_.push_back(line);
         ++counts_[msg];

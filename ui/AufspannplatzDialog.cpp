@@ -68,8 +68,14 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
         auto* value = Bind(c.id, new QLabel(this));
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
-        value->setGeometry(c.x + 70, c.y, c.id == kIdInfo || c.id == kIdBgName ? 240 : (c.x > 10 ? 90 : 80), 22);
+        // The rows with nothing on their right take the whole width: an
+        // order or position such as "Beispielauftrag" is shown whole.
+        const bool wide = c.id == kIdInfo || c.id == kIdBgName || c.id == kIdOrder || c.id == kIdPosition;
+        value->setGeometry(c.x + 70, c.y, wide ? 240 : (c.x > 10 ? 90 : 80), 22);
         value->setFont(QFont(QStringLiteral("Monospace")));
+        // The spare field stays empty: not shown.
+        if (c.id == kIdSpare)
+            value->hide();
     }
     auto* checks = Bind(kIdChecks, new QListWidget(this));
     checks->setGeometry(10, 246, 320, 84);

@@ -112,14 +112,26 @@ public:
     ClampPositionWindow(CClampPositionConfigDialog& data, QWidget* parent)
         : CKrvDialog(CClampPositionConfigDialog::kTemplateId, parent), m_data(data)
     {
-        setWindowTitle(
-            QString::fromStdString(krv::Cp1252ToUtf8(krv::ui::HostText(CClampPositionConfigDialog::kTemplateId))));
+        setWindowTitle(QStringLiteral("Clamp positions"));
         auto* grid = new QGridLayout(this);
+        grid->addWidget(new QLabel(QStringLiteral("Clamp"), this), 0, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Position (mm)"), this), 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Allowed range (mm)"), this), 0, 2);
+        // A row per clamp of the machine; all twelve when it has none.
+        const int clamps = data.GetClampList() != nullptr ? data.GetClampList()->GetSize() : 0;
         for (int i = 0; i < CClampPositionConfigDialog::kMaxClamps; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            grid->addWidget(new QLabel(QString::number(i + 1), this), i, 0);
-            grid->addWidget(Bind(CClampPositionConfigDialog::kPositionFieldIds[k], new QLineEdit(this)), i, 1);
-            grid->addWidget(Bind(CClampPositionConfigDialog::kRangeLabelIds[k], new QLabel(this)), i, 2);
+            auto* number = new QLabel(QString::number(i + 1), this);
+            QWidget* field = Bind(CClampPositionConfigDialog::kPositionFieldIds[k], new QLineEdit(this));
+            QWidget* range = Bind(CClampPositionConfigDialog::kRangeLabelIds[k], new QLabel(this));
+            grid->addWidget(number, i + 1, 0);
+            grid->addWidget(field, i + 1, 1);
+            grid->addWidget(range, i + 1, 2);
+            if (clamps > 0 && i >= clamps) {
+                number->hide();
+                field->hide();
+                range->hide();
+            }
         }
         auto* buttons = new QHBoxLayout;
         auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -130,7 +142,7 @@ public:
         buttons->addStretch();
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
-        grid->addLayout(buttons, CClampPositionConfigDialog::kMaxClamps, 0, 1, 3);
+        grid->addLayout(buttons, CClampPositionConfigDialog::kMaxClamps + 1, 0, 1, 3);
         QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
         QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     }

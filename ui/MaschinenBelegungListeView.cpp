@@ -115,6 +115,8 @@ CMaschinenBelegungListeView::CMaschinenBelegungListeView(QWidget* parent) : QWid
         auto* button = new QPushButton(QStringLiteral("..."), this);
         button->setObjectName(QString::number(kFirstRowCommand + r));
         button->setFixedWidth(32);
+        button->setToolTip(QStringLiteral("Clamping place of the part"));
+        button->setEnabled(false);  // until the row shows a part
         QObject::connect(button, &QPushButton::clicked, this, [this, r] { OnRowCommand(r); });
         grid->addWidget(button, r + 1, kColumns);
     }
@@ -224,6 +226,8 @@ void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
         marker->setVisible(marked);
         marker->setEnabled(marked);
     }
+    if (auto* button = findChild<QPushButton*>(QString::number(kFirstRowCommand + row)))
+        button->setEnabled(true);
 }
 
 void CMaschinenBelegungListeView::HideRow(int row)
@@ -234,6 +238,9 @@ void CMaschinenBelegungListeView::HideRow(int row)
             if (c == kMarkerColumn)
                 label->setEnabled(false);
         }
+    // A row without a part has no clamping place to open.
+    if (auto* button = findChild<QPushButton*>(QString::number(kFirstRowCommand + row)))
+        button->setEnabled(false);
 }
 
 int CMaschinenBelegungListeView::OnRowCommand(int row)

@@ -11,6 +11,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
 #include "production/SavePLC_Daten.h"
+#include "production/TaskCoordination.h"
 
 IMPLEMENT_DYNCREATE(CServiceView, CObject)
 static const krv::ClassRegistration registerServiceView(RUNTIME_CLASS(CServiceView));
@@ -35,11 +36,14 @@ CServiceView::CServiceView(QWidget* parent) : QWidget(parent)
     struct Field {
         int id;
         const char* label;
+        const char* unit;
         int row, col;
     };
-    const Field fields[] = {{kIdX1, "X", 0, 0},      {kIdY1, "Y", 1, 0},  {kIdZ1, "Z", 2, 0},  {kIdA1, "A", 3, 0},
-                            {kIdC1, "C", 4, 0},      {kIdX2, "X2", 0, 2}, {kIdY2, "Y2", 1, 2}, {kIdZ2, "Z2", 2, 2},
-                            {kIdAngle2, "A2", 3, 2}, {kIdSpare, "", 4, 2}};
+    const Field fields[] = {{kIdX1, "X", "mm", 0, 0},          {kIdY1, "Y", "mm", 1, 0},
+                            {kIdZ1, "Z", "mm", 2, 0},          {kIdA1, "A", "\u00b0", 3, 0},
+                            {kIdC1, "C", "\u00b0", 4, 0},      {kIdX2, "X2", "mm", 0, 3},
+                            {kIdY2, "Y2", "mm", 1, 3},         {kIdZ2, "Z2", "mm", 2, 3},
+                            {kIdAngle2, "A2", "\u00b0", 3, 3}, {kIdSpare, "", "", 4, 3}};
     for (const Field& f : fields) {
         grid->addWidget(new QLabel(QString::fromUtf8(f.label), this), f.row, f.col);
         auto* edit = new QLineEdit(this);
@@ -47,7 +51,27 @@ CServiceView::CServiceView(QWidget* parent) : QWidget(parent)
         edit->setReadOnly(true);
         edit->setText(QString::fromLatin1(kUnsetText));
         grid->addWidget(edit, f.row, f.col + 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(f.unit), this), f.row, f.col + 2);
     }
+    // Whether the values come from a PLC: they are unset while the link is down.
+    auto* link = new QLabel(this);
+    link->setObjectName(QStringLiteral("linkState"));
+    grid->addWidget(link, 5, 0, 1, 6);
+    grid->setRowStretch(6, 1);
+    ShowLinkState();
+}
+
+void CServiceView::ShowLinkState()
+{
+    auto* link = findChild<QLabel*>(QStringLiteral("linkState"));
+    if (link == nullptr)
+        return;
+    CGlobalMachineAccess* access =
+        g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->GetMachineAccess(-1) : nullptr;
+    const CTaskCoordination_Krv* coordination = access != nullptr ? access->GetTaskCoordination() : nullptr;
+    link->setText(coordination == nullptr          ? QStringLiteral("PLC link: none (no machine set up)")
+                  : coordination->IsPlcConnected() ? QStringLiteral("PLC link: up")
+                                                   : QStringLiteral("PLC link: down (the values are unset)"));
 }
 
 CServiceView::~CServiceView() = default;
@@ -109,6 +133,7 @@ void CServiceView::Refresh()
     for (const auto& [id, text] : texts)
         if (auto* edit = findChild<QLineEdit*>(QString::number(id)))
             edit->setText(QString::fromStdString(krv::Cp1252ToUtf8(text)));
+    ShowLinkState();
     m_bRefreshPending = false;
 }
 

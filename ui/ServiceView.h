@@ -37,6 +37,8 @@ public:
     void OnMessage(unsigned message);
     // Reads the PLC values and shows them.
     void Refresh();
+    // The PLC link's state in the line under the values.
+    void ShowLinkState();
 
     // Text of a control (Windows-1252), for the host and for tests.
     std::string ControlText(int controlId) const;

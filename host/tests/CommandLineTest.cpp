@@ -304,6 +304,21 @@ TEST_F(KrvhostTest, AFaultIsPrintedAndCountedOnce)
     EXPECT_NE(r.out.find("  errors and warnings    1 (printed on stderr)\n"), std::string::npos) << r.out;
 }
 
+TEST_F(KrvhostTest, TheGuiEndsNonZeroWhenTheModuleReportedAnError)
+{
+    const fs::path install = Example();
+    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
+                           (install / "Database/profiles.db").string() + "' >/dev/null")
+                              .c_str()),
+              0);
+    RunResult r = Krvhost({"gui", "--install", install.string(), "--quit-after", "300"}, "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::ofstream(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT", std::ios::app) << "Kaputt\n";
+    r = Krvhost({"gui", "--install", install.string(), "--quit-after", "300"}, "QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("error 33501"), std::string::npos) << r.err;
+}
+
 TEST_F(KrvhostTest, ImportsDeclinedOrFailedEndNonZeroAndSayWhy)
 {
     const fs::path legacy = fs::path(KRV_SOURCE_DIR) / "examples/legacy";

@@ -3,6 +3,8 @@
 
 #include "host/HostWindow.h"
 
+#include "frame/FehlerDaten.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,53 @@ TEST(HostWindowTest, AStatusTextPostedAgainIsShownOnceAndAMissingTextIsSaidSo)
         window.Post(1058, 0, std::make_unique<krv::NumberPayload>(id));
     EXPECT_EQ(lines, (std::vector<std::string>{"status: Started.", "status: Running.", "status: Started.",
                                                "status: (text 7042 is not in the host's string table)"}));
+}
+
+TEST(HostWindowTest, AMessageBoxThatRepeatsAnErrorRecordIsShownOnce)
+{
+    const std::map<unsigned, std::string> texts = {{34752, "The configuration could not be read."}};
+    std::vector<std::string> lines;
+    krvhost::HostMainWindow window(&texts, [&lines](const std::string& line, bool) { lines.push_back(line); });
+    CFehlerDaten record;
+    record.m_nFehlerNr = 34752;
+    record.m_strText1 = "Konfiguration.txt is missing";
+    window.Post(1060, 0, std::make_unique<krv::ErrorRecordPayload>(record));
+    window.Post(1062, 0x10, std::make_unique<krv::TextPayload>("The configuration could not be read."));
+    // Another text in a message box is shown.
+    window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Konfiguration.txt was not found."));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "error 34752: The configuration could not be read. (Konfiguration.txt is missing)",
+                         "warning: Konfiguration.txt was not found."}));
+    EXPECT_EQ(window.Errors().size(), 2u);
+}
+
+TEST(HostWindowTest, AWindowFrontEndAnswersQuestionsAndShowsMessages)
+{
+    const std::map<unsigned, std::string> texts;
+    krvhost::HostMainWindow window(&texts, nullptr);
+    window.SetAutoAnswerYes(false);
+    std::vector<std::string> asked;
+    std::vector<std::pair<std::string, bool>> shown;
+    krvhost::HostMainWindow::Dialogs dialogs;
+    dialogs.ask = [&asked](const std::string& text, bool& yes) {
+        asked.push_back(text);
+        yes = true;
+        return true;
+    };
+    dialogs.show = [&shown](const std::string& text, bool isError) { shown.emplace_back(text, isError); };
+    window.SetDialogs(dialogs);
+    // A yes/no question goes to the dialog, whose answer counts, not the automatic one.
+    EXPECT_EQ(window.Send(1062, 0x24, std::make_unique<krv::TextPayload>("Shut down?")), 6);
+    EXPECT_EQ(asked, std::vector<std::string>{"Shut down?"});
+    EXPECT_EQ(window.DeclinedQuestions(), 0u);
+    window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Careful."));
+    window.Post(1062, 0x40, std::make_unique<krv::TextPayload>("Imported."));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<std::string, bool>>{{"warning: Careful.", true}, {"message: Imported.", false}}));
+    // A front end that declines leaves the automatic answer.
+    dialogs.ask = [](const std::string&, bool&) { return false; };
+    window.SetDialogs(dialogs);
+    EXPECT_EQ(window.Send(1062, 0x24, std::make_unique<krv::TextPayload>("Shut down?")), 7);
 }
 
 }  // namespace

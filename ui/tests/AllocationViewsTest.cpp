@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
@@ -124,6 +125,12 @@ TEST_F(AllocationListTest, RowButtonOpensTheDialogOfItsPlaceOnly)
     EXPECT_EQ(shownPlace, " 3 ");
     EXPECT_FALSE(takeShown);
     EXPECT_EQ(view.OnRowCommand(5), -1);  // command 1664: an empty row
+    // Only the rows that show a part offer their button.
+    for (int row = 0; row < 8; ++row) {
+        const auto* button = view.findChild<QPushButton*>(QString::number(List::kFirstRowCommand + row));
+        ASSERT_NE(button, nullptr) << row;
+        EXPECT_EQ(button->isEnabled(), row < 3) << row;
+    }
     // The machine is free again.
     CPointerSaveMachine handle;
     EXPECT_TRUE(proxy_->LockMachine(handle, "test", __LINE__));

@@ -259,6 +259,7 @@ TEST_F(ScreenshotClampingPlace, DialogOfAPartOnAPlace)
     AddPlace(false);
     CMagazinplatz& place = AddPlace(true, 1);
     Bg(place).GetKopfdaten().m_strProfiltyp = "301080.00";
+    Bg(place).GetKopfdaten().m_strAuftragsnummer = "Beispielauftrag";
     SetDrawing(Bg(place));
     CProfilDaten profile;
     profile.m_strName = "301080.00";

@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
+#include <cstdlib>
 #include <memory>
 
 #include "frame/MachineIdentifier.h"
@@ -41,11 +45,15 @@ TEST_F(ServiceViewTest, BeforeTheFirstStatusReplyEveryValueIsUnset)
     for (int id : kAll)
         EXPECT_EQ(view.ControlText(id), "????.??? ") << id;
 
-    // Without any PLC data (no proxy, no manager) the same.
+    // Without any PLC data (no proxy, no manager) the same, and the line
+    // under the values says why.
     CServiceView bare;
     bare.Refresh();
     for (int id : kAll)
         EXPECT_EQ(bare.ControlText(id), "????.??? ") << id;
+    const auto* link = bare.findChild<QLabel*>(QStringLiteral("linkState"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text().toStdString(), "PLC link: none (no machine set up)");
 }
 
 TEST_F(ServiceViewTest, ShowsTheReportedValues)
@@ -102,6 +110,27 @@ TEST_F(ServiceViewTest, CreatableByName)
     const CRuntimeClass* cls = RUNTIME_CLASS(CServiceView);
     std::unique_ptr<CObject> obj(cls->CreateObject());
     ASSERT_NE(dynamic_cast<CServiceView*>(obj.get()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The view as a user sees it at its default size (KRV_SCREENSHOT_DIR).
+TEST(ScreenshotServiceView, ValuesWithUnitsAndTheLinkState)
+{
+    krv::ui::test::App();
+    CPLC_Daten_Krv daten;
+    daten.m_dAchsen1 = {1234.5, -20.25, 0.0, 90.0};
+    CSavePLC_Daten proxy{&daten};
+    CServiceView view;
+    view.SetProxy(&proxy);
+    view.Refresh();
+    view.adjustSize();
+    const QImage image = view.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
+        image.save(QString::fromUtf8(dir) + "/service-view.png");
 }
 
 }  // namespace
