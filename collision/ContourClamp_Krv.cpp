@@ -1,6 +1,7 @@
 #include "collision/ContourClamp_Krv.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,6 +27,12 @@ IMPLEMENT_DYNCREATE(CContourClamp_Krv, CContourClamp)
 
 namespace {
 constexpr unsigned kWarnung = 48;
+std::atomic<long> g_nKonturAufbauten{0};
+}  // namespace
+
+long CContourClamp_Krv::GetBuildCount()
+{
+    return g_nKonturAufbauten.load();
 }
 
 CContourClamp_Krv::CContourClamp_Krv()
@@ -132,31 +139,35 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
 
     const CVektor p(u.m_dSpannposition + r.x, u.m_Y_Position + r.y, u.m_Z_Position + r.z);
     const bool s = GetSpannzustand(u);
+    const bool konturSpanner = IstKonturSpanner(u);
+    double H0 = 120.0;
+    double Y0 = D->m_dAufspannung_1_MaxKoll_Y;
+    // The profile height the clamp keeps is set before the cache is asked, so
+    // that a contour taken from it leaves the clamp as a build would.
+    if (konturSpanner) {
+        if (!L.empty() && L[0] != nullptr) {
+            // Height and width of the profile's cross-section (its envelope
+            // curve), not the limits that its values may take.
+            ProfilAusdehnung(*L[0], Y0, H0);
+            SetProfilhoehe(u, H0);
+        } else if (GetProfilhoehe(u) == 0.0) {
+            SetProfilhoehe(u, 120.0);
+        }
+    }
     std::vector<std::string> namen;
     for (const CProfilDaten* profil : L)
         namen.push_back(profil ? profil->m_strName : std::string());
-    const CContourClamp_StockId key(manager->GetTypRealMachine(), k, s, p, namen);
-    if (c != nullptr)
-        if (const CContourClamp* cached = c->Find(key)) {
-            CContourClamp::operator=(*cached);
-            return true;
-        }
+    CContourClamp_StockId key(manager->GetTypRealMachine(), k, s, p, namen);
+    key.m_dProfilhoehe = GetProfilhoehe(u);
+    if (c != nullptr && c->CopyInto(key, *this))
+        return true;
 
-    if (!IstKonturSpanner(u))
+    if (!konturSpanner)
         return false;
     const std::filesystem::path pfad = krv::JoinPath(dir, kSpannbockQuaderDatei);
     CStoerkonturVariableArray W(*V);
+    ++g_nKonturAufbauten;
 
-    double H0 = 120.0;
-    double Y0 = D->m_dAufspannung_1_MaxKoll_Y;
-    if (!L.empty() && L[0] != nullptr) {
-        // Height and width of the profile's cross-section (its envelope
-        // curve), not the limits that its values may take.
-        ProfilAusdehnung(*L[0], Y0, H0);
-        SetProfilhoehe(u, H0);
-    } else if (GetProfilhoehe(u) == 0.0) {
-        SetProfilhoehe(u, 120.0);
-    }
     double h = GetProfilhoehe(u) + (s ? 0.0 : 20.0);
     h = std::max(h, 100.0);
     double niederhalter = 0.0;

@@ -44,6 +44,9 @@ public:
     // Width (Y) and height (Z) of a profile's cross-section: the extents of
     // its envelope curve.
     static void ProfilAusdehnung(const CProfilDaten& profil, double& breite, double& hoehe);
+    // Contours built from the box file so far in this process (not those
+    // taken from a cache): for the benchmarks.
+    static long GetBuildCount();
 
 private:
     bool Erzeugen(CSpanneinheit& unit, int clampIndex, const CContourClampProfile& profiles, const CVektor& reference,

@@ -11,7 +11,7 @@ CContourClamp_StockId::CContourClamp_StockId(int maschinenTyp, int spannIndex, b
 bool CContourClamp_StockId::IstGleich(const CContourClamp_StockId& o) const
 {
     return m_nMaschinenTyp == o.m_nMaschinenTyp && m_nSpannIndex == o.m_nSpannIndex && m_bZustand == o.m_bZustand &&
-           m_Position == o.m_Position && m_Profilnamen == o.m_Profilnamen;
+           m_Position == o.m_Position && m_Profilnamen == o.m_Profilnamen && m_dProfilhoehe == o.m_dProfilhoehe;
 }
 
 bool CContourClamp_StockId::IstKleiner(const CContourClamp_StockId& o) const
@@ -31,5 +31,7 @@ bool CContourClamp_StockId::IstKleiner(const CContourClamp_StockId& o) const
     for (std::size_t i = 0; i < m_Profilnamen.size(); ++i)
         if (m_Profilnamen[i] != o.m_Profilnamen[i])
             return m_Profilnamen[i] < o.m_Profilnamen[i];
+    if (m_dProfilhoehe != o.m_dProfilhoehe)
+        return m_dProfilhoehe < o.m_dProfilhoehe;
     return !m_bZustand && o.m_bZustand;
 }

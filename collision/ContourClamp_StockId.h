@@ -1,7 +1,8 @@
 #pragma once
 // CContourClamp_StockId: the key of the clamp-contour cache: everything that
 // shapes a clamp contour (machine type, clamp index, clamp state, clamp
-// position and the names of the clamped profiles).
+// position, the names of the clamped profiles and the profile height the
+// clamp keeps, which sizes a contour without profiles).
 
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     // Equal fields; positions equal within the vector tolerance.
     virtual bool IstGleich(const CContourClamp_StockId& other) const;
     // First difference decides: machine type, clamp index, position (exact,
-    // x then y then z), number of names, names in order, clamp state.
+    // x then y then z), number of names, names in order, profile height,
+    // clamp state.
     virtual bool IstKleiner(const CContourClamp_StockId& other) const;
 
     bool operator<(const CContourClamp_StockId& other) const { return IstKleiner(other); }
@@ -36,4 +38,5 @@ public:
     bool m_bZustand = false;
     CVektor m_Position;
     std::vector<std::string> m_Profilnamen;
+    double m_dProfilhoehe = 0.0;  // the clamp's profile height the contour is sized by
 };

@@ -327,10 +327,32 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;
     }
-    if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml))
+    // The bar files carry the name in capitals ("STAB_S00001.xml") while the
+    // bar is asked for as "Stab_S00001": the name as asked and in capitals
+    // are looked up first, each a single look-up; the folder is searched
+    // without regard to case only when neither form is there.
+    const std::string capitals = [&barName] {
+        std::string upper = barName;
+        for (char& ch : upper)
+            ch = krv::ToUpperChar(ch);
+        return upper;
+    }();
+    const auto exactly = [&](const char* ext) -> std::optional<std::filesystem::path> {
+        std::error_code ec;
+        for (const std::string* name : {&barName, &capitals}) {
+            const std::filesystem::path candidate = dir / (*name + ext);
+            if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+                return candidate;
+        }
+        return std::nullopt;
+    };
+    if (auto xml = exactly(".xml"); xml && std::filesystem::is_regular_file(*xml))
         return CConvertProfileElement::Load(*xml, *this);
-    std::filesystem::path text = dir / (barName + ".txt");
-    if (auto found = krv::FindNoCase(dir, barName + ".txt"))
-        text = *found;
-    return StabDateiLesen(*this, text, fehler);
+    std::optional<std::filesystem::path> text = exactly(".txt");
+    if (!text) {
+        if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml))
+            return CConvertProfileElement::Load(*xml, *this);
+        text = krv::FindNoCase(dir, barName + ".txt");
+    }
+    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler);
 }

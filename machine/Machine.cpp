@@ -82,6 +82,7 @@ void CMachine::CopyCommon(const CMachine& source)
     m_Referenzvektor = source.m_Referenzvektor;
     m_bZustandAufzeichnen = source.m_bZustandAufzeichnen;
     m_bKonturenNachfuehren = source.m_bKonturenNachfuehren;
+    m_pClampContourCache = source.m_pClampContourCache;
     m_bSpannzustandGesetzt = source.m_bSpannzustandGesetzt;
     m_bSpannerGeschlossen = source.m_bSpannerGeschlossen;
 

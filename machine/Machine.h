@@ -41,6 +41,7 @@ class CZeitstempelStab;
 class CClampData;
 class CToolData;
 class CContourClamp;
+class CContourClampCache;
 class CUnitContour;
 class CStoerkontur;
 
@@ -448,6 +449,11 @@ public:
     bool m_bZustandAufzeichnen = false;
     // Clamp contours move and are rebuilt with the clamps.
     bool m_bKonturenNachfuehren = false;
+    // Clamp contours built for this machine, shared with its copies (a
+    // program's generation sets one, so that each contour it needs is built
+    // once); null: every rebuild reads the box file afresh.
+    std::shared_ptr<CContourClampCache> m_pClampContourCache;
+    CContourClampCache* GetClampContourCache() const { return m_pClampContourCache.get(); }
     // Set when all clamps were opened or closed at once, and whether closed.
     bool m_bSpannzustandGesetzt = false;
     bool m_bSpannerGeschlossen = false;

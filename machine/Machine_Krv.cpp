@@ -186,7 +186,8 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
             clamp->m_dSpannposition = limits->m_X_Min_Pos + step * (i + 0.5);
         }
         if (CContourClamp* contour = clamp->GetKontur())
-            contour->KonturAusDatenErzeugen(*clamp, i, CContourClampProfile(), m_Referenzvektor, nullptr, nullptr);
+            contour->KonturAusDatenErzeugen(*clamp, i, CContourClampProfile(), m_Referenzvektor, nullptr,
+                                            GetClampContourCache());
     }
 
     for (const auto& place : m_Magazinplaetze)

@@ -184,13 +184,28 @@ public:
     bool IstWerkzeugGeeignet() const;
     double GetSeitenAbstand() const;
     void TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& tool);
+    // What the wall-depth checks of one tool search keep between their
+    // calls (the search does not change what the graphic pass reads): the
+    // copy with its graphic elements drawn by a trial graphic pass, and the
+    // walls found for each tool shape (tool type, radius, cutting width, the
+    // radius asked for and the machining axes, which are all that shape
+    // the swept outline, and the tool type the entry asks for, which decides
+    // how the walls merge).
+    struct WandTiefenProbe {
+        struct Waende {
+            int typ = 0, eigenerTyp = 0;
+            double radius1 = 0.0, breite = 0.0, radius = 0.0, a = 0.0, b = 0.0, c = 0.0;
+            bool ok = false;
+            CWandungArray walls;
+        };
+        std::unique_ptr<CBasisEintrag> kopie;
+        std::vector<Waende> waende;
+    };
     // Depth over the walls that a cutter of that radius meets. Without
     // graphic elements they come from a trial graphic pass on a copy; a
     // caller that asks for several tools of one search passes probe to keep
-    // that copy between the calls (the search does not change what the
-    // graphic pass reads).
-    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool,
-                             std::unique_ptr<CBasisEintrag>* probe = nullptr);
+    // that copy and the walls found between the calls.
+    bool TiefeUeberWandungen(double& depth, double radius, const CToolData& tool, WandTiefenProbe* probe = nullptr);
     bool IstEinfacheBearbeitung() const;
     bool KetteIstEinfacheBearbeitung() const;
     // The tool-search unit (-1 none yet).

@@ -189,7 +189,7 @@ public:
     static constexpr int kMaxSpruenge = 100000;
     // The trial graphic pass of the tool search's wall depth, kept for the
     // candidates of one search.
-    std::unique_ptr<CBasisEintrag> wandProbe_;
+    CBasisEintrag::WandTiefenProbe wandProbe_;
     int spruenge_ =
         0;  // the size the NC parameter table may reach  // the parameter-block index of the NC and graphic block parsers
 };

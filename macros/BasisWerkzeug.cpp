@@ -324,7 +324,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
     td.ResetAlternativeToolPlace();
-    wandProbe_.reset();
+    wandProbe_ = CBasisEintrag::WandTiefenProbe();
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type

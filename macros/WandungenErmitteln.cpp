@@ -134,15 +134,15 @@ bool CBasisEintrag::FreieTiefeErmitteln(double& freeDepth)
     return FreiraumHinter(*this, schnitt, tiefe, a, b, c, freeDepth);
 }
 
-bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool,
-                                        std::unique_ptr<CBasisEintrag>* probe)
+bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool, WandTiefenProbe* probe)
 {
     if (m_pProfil == nullptr || m_pProfil->m_Kenndaten.m_nArtikelNr == 0)
         return true;
     // The tool search runs before the graphic pass: the elements then come
     // from a trial run of that pass on a copy.
-    std::unique_ptr<CBasisEintrag> eigene;
-    std::unique_ptr<CBasisEintrag>& kopie = probe != nullptr ? *probe : eigene;
+    WandTiefenProbe eigene;
+    WandTiefenProbe& p = probe != nullptr ? *probe : eigene;
+    std::unique_ptr<CBasisEintrag>& kopie = p.kopie;
     CBasisEintrag* quelle = this;
     if (m_GraphikElemente.empty()) {
         if (kopie == nullptr) {
@@ -154,16 +154,38 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
             return false;
         quelle = kopie.get();
     }
-    CProfile schnitt;
-    m_pProfil->ErzeugeProfilKontur(schnitt);
-    std::vector<CVektorArray> umriss;
-    if (!BuildSweptAreaOutline(&schnitt, *quelle, &tool, umriss, 6, radius, 0.0))
-        return false;
     double a = 0.0, b = 0.0, c = 0.0;
     KoordinatensystemErmitteln(*this, a, b, c);
-    CWandungArray walls;
-    if (!quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), walls))
+    // The walls of a tool shape met before in this search are taken as found.
+    const int eigenerTyp = quelle->m_ToolData.GetToolType();
+    const WandTiefenProbe::Waende* found = nullptr;
+    for (const WandTiefenProbe::Waende& w : p.waende)
+        if (w.typ == tool.m_nWzTyp && w.eigenerTyp == eigenerTyp && w.radius1 == tool.m_dRadius1 &&
+            w.breite == tool.m_dSchneidenbreite && w.radius == radius && w.a == a && w.b == b && w.c == c) {
+            found = &w;
+            break;
+        }
+    if (found == nullptr) {
+        WandTiefenProbe::Waende w;
+        w.typ = tool.m_nWzTyp;
+        w.eigenerTyp = eigenerTyp;
+        w.radius1 = tool.m_dRadius1;
+        w.breite = tool.m_dSchneidenbreite;
+        w.radius = radius;
+        w.a = a;
+        w.b = b;
+        w.c = c;
+        CProfile schnitt;
+        m_pProfil->ErzeugeProfilKontur(schnitt);
+        std::vector<CVektorArray> umriss;
+        w.ok = BuildSweptAreaOutline(&schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
+               quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
+        p.waende.push_back(std::move(w));
+        found = &p.waende.back();
+    }
+    if (!found->ok)
         return false;
+    const CWandungArray& walls = found->walls;
     if (walls.size() == 1) {
         depth = walls.front().m_dWert;
         return true;

@@ -99,7 +99,8 @@ CContourClampProfile ProfilesOnClamp(CMachine& machine, int k)
 void RebuildClampContour(CMachine& machine, CSpanneinheit& clamp, int k, const CContourClampProfile& profiles)
 {
     if (CContourClamp* contour = clamp.GetKontur())
-        contour->KonturAusDatenErzeugen(clamp, k, profiles, machine.GetReferenceVector(), nullptr, nullptr);
+        contour->KonturAusDatenErzeugen(clamp, k, profiles, machine.GetReferenceVector(), nullptr,
+                                        machine.GetClampContourCache());
 }
 
 void RebuildClampContours(CMachine& machine)

@@ -178,7 +178,8 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
                 if (const CProfilDaten* profile = part ? part->GetProfilDaten() : nullptr)
                     profiles.push_back(profile);
             }
-            if (built->KonturAusDatenErzeugen(*clamp, i, profiles, m_Start.GetReferenceVector(), nullptr, nullptr))
+            if (built->KonturAusDatenErzeugen(*clamp, i, profiles, m_Start.GetReferenceVector(), nullptr,
+                                              m_Start.GetClampContourCache()))
                 contour = std::move(built);
         }
         contours.push_back(std::move(contour));

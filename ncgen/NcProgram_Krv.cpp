@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collision/CollisionCheck.h"
+#include "collision/ContourClampCache.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -195,6 +196,9 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         m_Kanaele.Get(c)->m_SyncPunkte.SetDynamischeAnzahl(1000);
     if (!CNcProgram::AttachMachineCopy(machine) || !m_pMaschine)
         return false;
+    // The copy and the copies made from it during generation build each
+    // clamp contour once for every clamp state they meet.
+    m_pMaschine->m_pClampContourCache = std::make_shared<CContourClampCache>();
     if (machine != nullptr)
         RelinkPlannedEntries(*machine, *m_pMaschine);
     auto* unit = m_pMaschine->GetUnitByIndex(0);

@@ -223,9 +223,19 @@ TEST_F(ContourClampTest, CacheAnswersTheSameKeyWithoutReadingFiles)
     access_->m_strDirKonfiguration = (dir_ / "missing").string();
     CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(1));
     CContourClamp_Krv second;
+    const long builds = CContourClamp_Krv::GetBuildCount();
     ASSERT_TRUE(second.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, &cache));
+    EXPECT_EQ(CContourClamp_Krv::GetBuildCount(), builds);
     EXPECT_EQ(second.m_Quader.size(), first.m_Quader.size());
     EXPECT_EQ(second.m_Quader[2].Eckpunkte[6], first.m_Quader[2].Eckpunkte[6]);
+    // A clamp that keeps no profile height yet leaves the cache as a build
+    // would leave it: with the default height.
+    CSpanneinheit fresh = Clamp(500.0);
+    ASSERT_TRUE(second.KonturAusDatenErzeugen(fresh, 0, {}, CVektor(0, 0, 0), access_, &cache));
+    EXPECT_EQ(CContourClamp_Krv::GetProfilhoehe(fresh), 120.0);
+    // Another stored profile height sizes another contour.
+    CContourClamp_Krv::SetProfilhoehe(fresh, 150.0);
+    EXPECT_FALSE(second.KonturAusDatenErzeugen(fresh, 0, {}, CVektor(0, 0, 0), access_, &cache));
 
     // Any change of the key builds anew (and fails here): the clamp state...
     u.m_bZustand1 = u.m_bZustand2 = true;
@@ -260,6 +270,12 @@ TEST(ContourClampStockIdTest, OrderAndEquality)
         EXPECT_FALSE(f.groesser.IstKleiner(a));
     }
     EXPECT_FALSE(a.IstKleiner(a));
+    // The profile height the clamp keeps comes after the names.
+    CContourClamp_StockId hoeher = a;
+    hoeher.m_dProfilhoehe = 150.0;
+    EXPECT_TRUE(a.IstKleiner(hoeher));
+    EXPECT_FALSE(a.IstGleich(hoeher));
+    EXPECT_TRUE(hoeher.IstKleiner(CContourClamp_StockId(8, 0, false, CVektor(100, 0, 0), {"B.01"})));
 }
 
 // The clamp state that the contour is built for: each of the unit's two

@@ -267,6 +267,43 @@ TEST_F(JobHostTest, LoadPrefersXmlAndFindsNamesWithoutCase)
     EXPECT_FALSE(outside.StabLaden(8, Bars().string() + "/", "../Bars/STAB_S00003", fehler));
 }
 
+TEST_F(JobHostTest, LoadFindsTheBarFileUnderAnyCaseOfItsName)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0);
+    AddHeader("BGS00001.02", "301080.00", 1000.0);
+    const CStab bar = ExampleBar();
+    struct Case {
+        const char* file;
+        bool xml;
+    };
+    const Case cases[] = {{"STAB_S00004.txt", false}, {"stab_s00005.txt", false}, {"Stab_S00006.TXT", false},
+                          {"STAB_S00007.xml", true},  {"stab_s00008.Xml", true},  {"Stab_S00009.xml", true}};
+    int number = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.xml)
+            ASSERT_TRUE(CConvertProfileElement::Store(Bars() / c.file, bar));
+        else
+            Write(Bars() / c.file, BarText(1, {Block("BGS00001.01")}));
+        CStab loaded(8);
+        CHWQFehlerInfo fehler;
+        ASSERT_TRUE(loaded.StabLaden(8, Bars().string() + "/", "Stab_S0000" + std::to_string(number++), fehler));
+        EXPECT_DOUBLE_EQ(loaded.m_dLaenge, c.xml ? 6500.5 : 6000.0);
+        EXPECT_EQ(loaded.GetTeilabschnittAnzahl(), c.xml ? 2 : 1);
+    }
+    // Both forms under the bar's own name: the XML form. A file under the
+    // bar's own name is taken without searching the folder for other
+    // spellings.
+    Write(Bars() / "STAB_S00007.txt", BarText(1, {Block("BGS00001.01")}));
+    Write(Bars() / "STAB_S00008.txt", BarText(1, {Block("BGS00001.01")}));
+    for (const auto& [name, length] : {std::pair{"Stab_S00007", 6500.5}, std::pair{"Stab_S00008", 6000.0}}) {
+        CStab both(8);
+        CHWQFehlerInfo fehler;
+        ASSERT_TRUE(both.StabLaden(8, Bars().string() + "/", name, fehler));
+        EXPECT_DOUBLE_EQ(both.m_dLaenge, length) << name;
+    }
+}
+
 TEST_F(JobHostTest, BarListLoadsSortedRefusesDuplicatesAndDeletesNothing)
 {
     AddHeader("BGS00001.01", "301080.00", 1000.0);
