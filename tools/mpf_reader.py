@@ -77,7 +77,6 @@ class Machine:
             (float(a["m_Z_Min_Pos"]), float(a["m_Z_Max_Pos"])),
         ]
         self.scripts = load_scripts(os.path.join(install, "Machines", "KRV_Default", "System"))
-        self.tools = load_tool_stock(os.path.join(cfg, "ToolStockManager_11"))
 
 
 def read_variables(path):
@@ -131,17 +130,6 @@ def load_scripts(folder):
         if sub:
             scripts[sub] = {"element": name, "nc": nc, "source_of": source_of, "tool": tool}
     return scripts
-
-
-def load_tool_stock(path):
-    """Tool places of the stock: place number -> (kind, radius, length)."""
-    tools = {}
-    if not os.path.exists(path):
-        return tools
-    # The stock's own format is the module's; the reader only needs the
-    # radius and length per place and takes them from the tool-change blocks
-    # (R507, R508), so a missing or unknown stock file is no finding.
-    return tools
 
 
 # ---------------------------------------------------------------------------
@@ -326,14 +314,12 @@ class Reader:
         self.frame = "none"       # "none", "tool" (R392..), "zero" (G59 X=0)
         self.register = None      # zero-point register added to X, R66n
         self.registers = {}       # R66n set by probes
-        self.r = {}               # R-parameters set in the program
         self.tool = None          # (place, length, radius)
         self.tool_vec = (0.0, 0.0, 0.0)
         self.a = None             # head angle A as the machine takes it
         self.pos = [None, None, None]
         self.spindle = None
         self.clamps = {}          # clamp number (1..) -> X
-        self.clamps_open = set()
         self.found = []           # machinings read from the program
         self.table = None
         self.hole = None          # (start, tool direction, depth, X from, X to) of the last machining
@@ -535,7 +521,8 @@ class Reader:
                 take(rf"R{reg}=R{reg}-R530")
             else:
                 take(rf"R{reg}=0\.0")
-            self.registers[reg] = True
+            if 660 <= reg <= 699:
+                self.registers[reg] = True
             self.g59(take(r"G59 X=R392 Y=R393 Z=R394").string)
             return
         # Stops: clamp groups
@@ -684,6 +671,11 @@ class Reader:
             self.note(start, "machining without a tool")
         if self.frame != "tool":
             self.note(start, "machining outside the tool's frame")
+        elif self.register is None and self.registers:
+            regs = ", ".join(f"R{r}" for r in sorted(self.registers))
+            self.note(start, f"machining without the part's zero point ({regs} set by the probe)")
+        elif self.register is not None and self.register not in self.registers:
+            self.note(start, f"machining in a frame with R{self.register}, which no probe set")
         f = {"block": start, "sub": sub, "params": params, "motions": motions,
              "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register}
         self.found.append(f)
@@ -740,9 +732,6 @@ class Reader:
             width = self.param(f, "Breite") or m["width"]
             return [m["x"] - length / 2 + width / 2, m["x"] + length / 2 - width / 2]
         return [m["x"]]
-
-    def same_place_as_other(self, k, wanted):
-        return False
 
     def expected_sub(self, m):
         return "L_ZIRKULAR" if m["kind"] == "drill" else "L_TASCHE"

@@ -2,6 +2,7 @@
 """Tests of the program reader: a small sound program on the example
 installation is accepted, and each fault an operator must not get is found."""
 
+import json
 import os
 import sys
 import tempfile
@@ -102,7 +103,6 @@ class ReaderTest(unittest.TestCase):
              "profile": {"file": os.path.join("Profiles", "101070.00")}, "clamp_width": 100.0}
         ex = os.path.join(self.tmp.name, "e.json")
         with open(ex, "w") as f:
-            import json
             json.dump(e, f)
         return mpf_reader.check_program(INSTALL, self.mpf, mpf_reader.load_expectation(ex, INSTALL))
 
@@ -128,6 +128,9 @@ class ReaderTest(unittest.TestCase):
              "not at the safe Z"),
             ("a rapid move through the profile", body + ["G00 Y=80.000 Z=75.000"], "runs into the profile"),
             ("a position beyond the axis limits", body + ["G00 X=7300.000"], "outside the axis limits"),
+            ("a machining without the part's zero point",
+             [b.replace("G59 X=R392+R660 Y=R393 Z=R394", "G59 X=R392 Y=R393 Z=R394") for b in body],
+             "without the part's zero point"),
             ("a probe into no zero-point register", [b.replace("R534=660", "R534=659").replace("R660=0.0", "R659=0.0")
                                                      for b in body], "not a zero-point register"),
         ]
