@@ -14,6 +14,7 @@
 #include "ncgen/WorkflowData.h"
 #include "ncgen/Workflow_Krv.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ void Describe(const CMagazinplatz& place, std::vector<std::string>& lines)
     const auto* data = dynamic_cast<const CWorkflowData*>(place.m_pWorkflowData.get());
     if (data == nullptr)
         return;
+    // Where the part lies: a reader of the program needs it to find the
+    // part's machinings on the machine.
+    const CVektor r = place.GetReferencePosition();
+    const CTeilabschnitt* section = place.GetTeilabschnitt();
+    const CProfilDaten* profile = place.GetProfile();
+    lines.push_back(
+        krv::Format("  reference position X %.3f Y %.3f Z %.3f, part length %.3f, profile Y %.3f to %.3f, "
+                    "Z %.3f to %.3f",
+                    r.x, r.y, r.z, section != nullptr ? section->GetLaenge() : 0.0,
+                    profile != nullptr ? profile->GetMinY() : 0.0, profile != nullptr ? profile->GetMaxY() : 0.0,
+                    profile != nullptr ? profile->GetMinZ() : 0.0, profile != nullptr ? profile->GetMaxZ() : 0.0));
     for (int g = 0; g < CVirtualNcChannel::kMaxWorkGroups; ++g) {
         const CWorkGroup* machining = data->GetChannel(CWorkflowData::kMachiningChannel)->GetWorkGroup(g);
         if (machining == nullptr || machining->GetSize() == 0)

@@ -33,6 +33,15 @@ for preset in ${presets[@]}; do
   summary[-1]="$preset: passed;"
 done
 
+# The program reader's own tests, then variants of the example job through
+# job, plan and generation, judged by the reader. Every variant is reported;
+# the seeds in variants-must-pass.txt fail the run when they fail.
+if [ -x build/release/host/krvhost ]; then
+  echo "=== main program reader and job variants"
+  python3 tools/test_mpf_reader.py
+  python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt
+fi
+
 # Screenshots of the dialogs on a real X server (Xvfb), saved as PNG files for
 # a person to look at: build/release/screenshots.
 if command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then

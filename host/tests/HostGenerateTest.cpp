@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,20 @@ TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
     const std::string text = Read(program);
     EXPECT_NE(text.find("L PROBE.CSH"), std::string::npos);
     EXPECT_NE(text.find("L CAMBIOUT.CSH"), std::string::npos) << text;
+    // Every machining hands its sub-program each NC parameter in its own
+    // R-parameter: a run of parameter blocks never writes one twice.
+    const std::regex parameter(R"(N\d+ (R\d+)=-?\d+\.\d{3}\t\r?)");
+    std::istringstream lines(text);
+    std::set<std::string> given;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, parameter)) {
+            given.clear();
+            continue;
+        }
+        EXPECT_TRUE(given.insert(m[1]).second) << m[1] << " written twice in a row: " << line;
+    }
+    EXPECT_EQ(text.find(" R0="), std::string::npos) << text;
     // The source tree's example installation is not written to.
     EXPECT_EQ(fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001"), trackedBefore);
 }

@@ -1,0 +1,913 @@
+#!/usr/bin/env python3
+"""Reads a main program "MPF0001" of the KRV as its controller would and
+checks it against the job it should machine.
+
+The reader knows the block forms the module writes (header, tail, clamp,
+stop, table, tool change, head swivel, approach, spindle and machining
+blocks) and nothing of the module's code. It follows the blocks with the
+controller's state (frame, tool, head angle, spindle, clamps, position) and
+checks what an operator demands of the program:
+
+- every block has the form of its kind, numbered N2, N4, ... without gaps;
+- every machining of the parts on the machine appears once, with a tool
+  that fits it, at its X along the bar, on its side, at its depth, and its
+  sub-program gets every NC parameter in its own R-parameter;
+- every position lies within the axis limits;
+- tools are changed at the safe Z;
+- no rapid move runs into the profile or a clamp;
+- the program ends parked.
+
+Usage as a program: mpf_reader.py --install DIR --mpf FILE --expect FILE
+(the expectation is JSON, see load_expectation). Exit 0 when the program
+is accepted, 1 with one line per finding otherwise.
+"""
+
+import argparse
+import json
+import math
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+UNSET = -9999999.0
+
+
+class Finding(Exception):
+    pass
+
+
+# ---------------------------------------------------------------------------
+# Installation: machine data, base-element scripts, tools
+
+
+def _data_values(element):
+    out = {}
+    for d in element.findall("Data"):
+        out[d.get("Name")] = d.get("Value")
+    return out
+
+
+class Machine:
+    """What the reader takes from the installation's machine data."""
+
+    def __init__(self, install):
+        cfg = os.path.join(install, "Machines", "KRV_Default", "Configuration")
+        root = ET.parse(os.path.join(cfg, "MachineData_2.xml")).getroot()
+        values = {}
+        for d in root.iter("Data"):
+            values.setdefault(d.get("Name"), d.get("Value"))
+        self.values = values
+        self.z_safe = float(values["m_Z_SicherheitAbsolut"])
+        self.offset_safe_plane = float(values["m_OffsetSicherheitsebene"])
+        # The machine data's hold-down limit is set from the machine variable
+        # when the machine is set up.
+        self.hold_down_limit = float(values["m_dAufspannung_1_MaxKoll_Z"])
+        variables = read_variables(os.path.join(cfg, "SYSTEM_DATA.TXT"))
+        if "Aufspannung_1_Z_Max" in variables:
+            self.hold_down_limit = variables["Aufspannung_1_Z_Max"]
+        self.park_min = float(values["m_Freifahren_min_X_Position"])
+        self.park_max = float(values["m_Freifahren_max_X_Position"])
+        self.dorn_x = float(values.get("m_Dornversatz_X", "0"))
+        axes = root.find(".//AxisBoundariesArray/AxisBoundaries")
+        a = _data_values(axes)
+        self.limits = [
+            (float(a["m_X_Min_Pos"]), float(a["m_X_Max_Pos"])),
+            (float(a["m_Y_Min_Pos"]), float(a["m_Y_Max_Pos"])),
+            (float(a["m_Z_Min_Pos"]), float(a["m_Z_Max_Pos"])),
+        ]
+        self.scripts = load_scripts(os.path.join(install, "Machines", "KRV_Default", "System"))
+
+
+def read_variables(path):
+    """The numeric machine variables of a variables file (name = value)."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r"\s*([A-Za-z_]\w*)\s*=\s*(-?\d+(?:\.\d*)?)\s*$", line)
+            if m:
+                out[m.group(1)] = float(m.group(2))
+    return out
+
+
+def load_scripts(folder):
+    """Base-element scripts by sub-program: their name, NC parameters (name,
+    R target) and tool requirements."""
+    scripts = {}
+    for name in sorted(os.listdir(folder)):
+        if not re.fullmatch(r"B\d{6}", name):
+            continue
+        with open(os.path.join(folder, name), encoding="latin-1") as f:
+            lines = [l.rstrip("\r\n") for l in f]
+        sub = None
+        nc = []
+        in_nc = False
+        source_of = {}  # NC parameter name -> base-element parameter it takes (B<k>)
+        tool = {}       # "Radius 1 Min"/"Radius 1 Max" -> (k, operator, number)
+        for l in lines:
+            if l.startswith("NC-Unterprogramm:"):
+                sub = l.split(":", 1)[1].strip()
+            elif l.startswith("Anzahl NC-Parameter"):
+                in_nc = True
+            elif in_nc and l.startswith("Parameter Zuweisung:"):
+                m = re.search(r"U\? = B(\d+)\s*$", l)
+                if m:
+                    source_of[l.split(":")[1]] = int(m.group(1))
+            elif in_nc and l.startswith("Parameter Definition:"):
+                fields = l.split(":")
+                source = ":".join(fields[7:]) if len(fields) > 7 else ""
+                target = None
+                m = re.match(r"R[AV](\d+)", source)
+                if m:
+                    target = int(m.group(1))
+                nc.append((fields[1], target))
+            elif l.startswith("Parameter Zuweisung:Radius 1 M"):
+                m = re.search(r"V0 = B(\d+)\s*([*/])\s*([\d.]+)\s*$", l)
+                if m:
+                    tool[l.split(":")[1]] = (int(m.group(1)), m.group(2), float(m.group(3)))
+        if sub:
+            scripts[sub] = {"element": name, "nc": nc, "source_of": source_of, "tool": tool}
+    return scripts
+
+
+# ---------------------------------------------------------------------------
+# The job: machinings of the parts on the machine
+
+
+def parse_number(text):
+    m = re.match(r"\s*(-?\d+(?:\.\d*)?)", text or "")
+    return float(m.group(1)) if m else 0.0
+
+
+SIDES = {"oben": 1, "rechts": 2, "unten": 3, "links": 4, "anfang": 5, "ende": 6}
+
+
+def _position(cs):
+    rp = cs.find("ReferencePosition")
+    return tuple(parse_number(rp.find(a).get("Value")) for a in ("X", "Y", "Z"))
+
+
+def read_part_machinings(xml_path):
+    """The drillings and slots of a part's CAM XML, in part coordinates."""
+    root = ET.parse(xml_path).getroot()
+    out = []
+    length = parse_number(root.get("Length"))
+    for macro in root.iter("Macro"):
+        if macro.get("Macro_Disabeld") == "1":
+            continue
+        origin = macro.find("Origin_Coordinatesystem")
+        ox, oy, oz = _position(origin)
+        side_el = origin.find("Reference_Identifer_Data")
+        side = SIDES.get((side_el.get("Name") if side_el is not None else "oben").lower(), 0)
+        for el in macro:
+            if el.tag not in ("Circle", "Slot") or el.get("Basicelement_Disabeld") == "1":
+                continue
+            zx, zy, zz = _position(el.find("Zero_Point_Coordinatesystem"))
+            m = {
+                "id": el.get("ElementID"),
+                "kind": "drill" if el.tag == "Circle" else "slot",
+                "side": side,
+                "x": ox + zx,
+                "y": oy + zy,
+                "depth": parse_number(el.get("Depth")),
+                "wall": el.get("WallDetection") == "1",
+            }
+            if el.tag == "Circle":
+                m["diameter"] = parse_number(el.get("Diameter"))
+            else:
+                m["length"] = parse_number(el.get("Length"))
+                m["width"] = parse_number(el.get("Width"))
+            out.append(m)
+    return length, out
+
+
+def read_profile_polygon(path):
+    """The enveloping polygon of a profile file: (y, z) points."""
+    pts = []
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    on = False
+    for l in lines:
+        if l.startswith("umh") and "Polygon" in l:
+            on = True
+            continue
+        if on:
+            m = re.match(r"\s*Y:\s*(-?[\d.]+)\s+Z:\s*(-?[\d.]+)", l)
+            if not m:
+                break
+            pts.append((float(m.group(1)), float(m.group(2))))
+    return pts
+
+
+def inside_polygon(y, z, poly, margin):
+    """(y, z) lies inside the polygon, farther than the margin from its edges."""
+    n = len(poly)
+    inside = False
+    for i in range(n):
+        (y1, z1), (y2, z2) = poly[i], poly[(i + 1) % n]
+        if (z1 > z) != (z2 > z):
+            yc = y1 + (z - z1) * (y2 - y1) / (z2 - z1)
+            if y < yc:
+                inside = not inside
+    if not inside:
+        return False
+    for i in range(n):
+        (y1, z1), (y2, z2) = poly[i], poly[(i + 1) % n]
+        dy, dz = y2 - y1, z2 - z1
+        l2 = dy * dy + dz * dz
+        t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((y - y1) * dy + (z - z1) * dz) / l2))
+        if math.hypot(y - (y1 + t * dy), z - (z1 + t * dz)) < margin:
+            return False
+    return True
+
+
+def load_expectation(path, install):
+    """The expectation file: {"parts": [{"file": "Jobs/X.xml", "place_x":
+    number, "mirrored": bool}], "profile": {"width": w, "height": h}}.
+    place_x is the machine X of the part's X 0 on its magazine place."""
+    with open(path) as f:
+        e = json.load(f)
+    parts = []
+    for p in e["parts"]:
+        length, ms = read_part_machinings(os.path.join(install, p["file"]))
+        parts.append({"file": p["file"], "length": length, "place_x": p["place_x"],
+                      "machinings": ms, "place_y": p.get("place_y"), "place_z": p.get("place_z")})
+    e["parts"] = parts
+    prof = e.get("profile") or {}
+    if prof.get("file"):
+        prof["polygon"] = read_profile_polygon(os.path.join(install, prof["file"]))
+    e["profile"] = prof
+    return e
+
+
+# ---------------------------------------------------------------------------
+# Blocks
+
+
+class Block:
+    def __init__(self, number, text, line):
+        self.number = number
+        self.text = text
+        self.extra = []  # continuation lines of a block that spans several
+        self.line = line
+
+    def __repr__(self):
+        return f"N{self.number} {self.text}"
+
+
+def read_blocks(path):
+    """The numbered blocks of the file; checks the line forms of the file
+    frame: "%" first, every line ending TAB CR LF, numbers 2, 4, 6, ..."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(b"%\r\n"):
+        raise Finding('the first line is not "%"')
+    body = data[3:]
+    if not body.endswith(b"\r\n"):
+        raise Finding("the last line has no line end")
+    lines = body.split(b"\r\n")[:-1]
+    blocks = []
+    expected = 2
+    for i, raw in enumerate(lines, start=2):
+        if b"\n" in raw or b"\r" in raw:
+            raise Finding(f"line {i}: a bare line feed or carriage return")
+        if not raw.endswith(b"\t"):
+            raise Finding(f"line {i}: does not end with TAB CR LF")
+        text = raw[:-1].decode("latin-1")
+        m = re.match(r"N(\d+) (.*)$", text, re.S)
+        if m is None:
+            m2 = re.match(r"N(\d+)( .*)?$", text)
+            if m2 is not None and text.startswith("N") and text[1:2].isdigit():
+                m = m2
+        if m is not None and text.startswith("N") and text[1:2].isdigit():
+            number = int(m.group(1))
+            if number != expected:
+                raise Finding(f"line {i}: block N{number}, expected N{expected}")
+            expected += 2
+            rest = text[len("N") + len(m.group(1)):]
+            blocks.append(Block(number, rest[1:] if rest.startswith(" ") else rest, i))
+        elif blocks:
+            blocks[-1].extra.append(text)
+        else:
+            raise Finding(f"line {i}: text before the first block: {text!r}")
+    return blocks
+
+
+NUM = r"(-?\d+\.\d{3})"
+
+
+def fnum(text):
+    return float(text)
+
+
+# ---------------------------------------------------------------------------
+# The controller
+
+
+class Reader:
+    def __init__(self, machine, expectation):
+        self.m = machine
+        self.e = expectation
+        self.findings = []
+        self.frame = "none"       # "none", "tool" (R392..), "zero" (G59 X=0)
+        self.register = None      # zero-point register added to X, R66n
+        self.registers = {}       # R66n set by probes
+        self.tool = None          # (place, length, radius)
+        self.tool_vec = (0.0, 0.0, 0.0)
+        self.a = None             # head angle A as the machine takes it
+        self.pos = [None, None, None]
+        self.spindle = None
+        self.clamps = {}          # clamp number (1..) -> X
+        self.found = []           # machinings read from the program
+        self.table = None
+        self.hole = None          # (start, tool direction, depth, X from, X to) of the last machining
+
+    def note(self, block, text):
+        self.findings.append(f"N{block.number if block else '?'}: {text}")
+
+    # -- positions ----------------------------------------------------------
+
+    def check_limits(self, block, p):
+        for axis, (lo, hi), v in zip("XYZ", self.m.limits, p):
+            if v is None:
+                continue
+            if v < lo - 1e-3 or v > hi + 1e-3:
+                self.note(block, f"{axis}={v:.3f} outside the axis limits {lo:g} to {hi:g}")
+
+    def rapid(self, block, target):
+        start = list(self.pos)
+        end = [t if t is not None else s for t, s in zip(target, start)]
+        self.check_limits(block, end)
+        if None not in start and None not in end:
+            self.check_clear(block, start, end)
+        self.pos = end
+
+    def check_clear(self, block, a, b):
+        """The tool point of a rapid move stays out of every part's profile
+        (its enveloping polygon over the part's length) and out of the clamp
+        jaws beside the profile (the clamp's collision width from its X, up
+        to the profile's top)."""
+        prof = self.e.get("profile") or {}
+        poly = prof.get("polygon")
+        if not poly:
+            return
+        ys = [p[0] for p in poly]
+        zs = [p[1] for p in poly]
+        ymin, ymax, zmin, zmax = min(ys), max(ys), min(zs), max(zs)
+        length = math.dist(a, b)
+        steps = max(1, int(length / 0.5))
+        jaw = self.e.get("clamp_width", 100.0)
+        for part in self.e["parts"]:
+            x0, y0, z0 = part.get("place_x"), part.get("place_y"), part.get("place_z")
+            if x0 is None or y0 is None or z0 is None:
+                continue
+            for k in range(steps + 1):
+                t = k / steps
+                p = [a[i] + (b[i] - a[i]) * t for i in range(3)]
+                py, pz = p[1] - y0 + ymin, p[2] - z0 + zmin
+                if (x0 + 0.5 < p[0] < x0 + part["length"] - 0.5 and inside_polygon(py, pz, poly, 0.5)
+                        and not self.in_hole(p, poly, (x0, y0 - ymin, z0 - zmin))):
+                    self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into the profile of "
+                                     f"{part['file']} at {fmt(p)}")
+                    return
+                if pz < zmax - 0.5 and (py < ymin - 0.5 or py > ymax + 0.5) and abs(py - (ymin + ymax) / 2) < (ymax - ymin) / 2 + 40.0:
+                    for nr, cx in self.clamps.items():
+                        if cx + 0.5 < p[0] < cx + jaw - 0.5:
+                            self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into clamp {nr} at {fmt(p)}")
+                            return
+
+    def in_hole(self, p, poly, origin):
+        """p lies in what the last machining cut: on its tool axis (for a
+        slot, anywhere along its X), no deeper than its depth below the
+        face where the axis enters the material."""
+        h = self.hole
+        if h is None:
+            return False
+        start, d, depth, x_lo, x_hi = h
+        if not (x_lo - 0.05 <= p[0] <= x_hi + 0.05):
+            return False
+        rel = [p[i] - start[i] for i in range(3)]
+        along = sum(rel[i] * d[i] for i in range(3))
+        off = [rel[i] - along * d[i] for i in range(3)]
+        if math.hypot(off[1], off[2]) > 0.05:
+            return False
+        face = None
+        t = 0.0
+        while t < 2000.0:
+            q = [start[i] + d[i] * t for i in range(3)]
+            if inside_polygon(q[1] - origin[1], q[2] - origin[2], poly, 0.0):
+                face = t
+                break
+            t += 0.1
+        return face is not None and along <= face + depth + 0.15
+
+    # -- the blocks ---------------------------------------------------------
+
+    def run(self, blocks):
+        header = [
+            r"\{ Hauptprogramm .* - V\d+\.\d+\.\d+\.\d+ - .* \}|\{ Hauptprogramm .* - V - .* \}",
+            r"\{ \d\d\.\d\d\.\d\d \d\d:\d\d:\d\d \}",
+            r"L RIFAUTO\.CSH",
+            r"G54\.02",
+            r"<ORG:X;\(R645-R760\)",
+            r"<ORG:Y;\(R646-R761\)",
+            r"<ORG:Z;\(R647-R762\)",
+            r"R310=" + NUM,
+            r"R312=" + NUM,
+            r"R500=20",
+            r"R392=0 R393=0 R394=0",
+            r"G59 X=0 Y=0 Z=0",
+            r"G53 G0 D0 Z=R310",
+            r"R501=" + NUM,
+        ]
+        if len(blocks) < len(header) + 5:
+            raise Finding("the program is shorter than its header and tail")
+        for pattern, b in zip(header, blocks):
+            if not re.fullmatch(pattern, b.text):
+                raise Finding(f"N{b.number}: header block {b.text!r} does not have its form")
+        if blocks[13].extra != [""]:
+            self.note(blocks[13], "the header does not end with its blank line")
+        r310 = fnum(blocks[7].text[5:])
+        if abs(r310 - self.m.z_safe) > 1e-3:
+            self.note(blocks[7], f"R310 is {r310:.3f}, the safe Z is {self.m.z_safe:.3f}")
+        r312 = fnum(blocks[8].text[5:])
+        if abs(r312 - self.m.offset_safe_plane) > 1e-3:
+            self.note(blocks[8], f"R312 is {r312:.3f}, the safe-plane offset is {self.m.offset_safe_plane:.3f}")
+        r501 = fnum(blocks[13].text[5:])
+        highest = self.m.offset_safe_plane + self.m.hold_down_limit + 35.0
+        if r501 > highest + 1e-3:
+            self.note(blocks[13], f"R501 is {r501:.3f}, above the hold-down limit's {highest:.3f}")
+        self.pos = [None, None, self.m.z_safe]
+
+        tail = ["$M05", None, "$M93", "$M69", "L ENDALL.CSH"]
+        body = blocks[14:-5]
+        ends = blocks[-5:]
+        for want, b in zip(tail, ends):
+            if want is not None and b.text != want:
+                self.note(b, f"tail block {b.text!r}, expected {want!r}")
+        c = Cursor(body)
+        while c.peek() is not None:
+            self.element(c)
+        park = re.fullmatch(r"G53 G0 X=" + NUM, ends[1].text)
+        if park is None:
+            self.note(ends[1], f"tail block {ends[1].text!r} is not the park move")
+        else:
+            x = fnum(park.group(1))
+            if not (self.m.park_min - 1e-3 <= x <= self.m.park_max + 1e-3):
+                self.note(ends[1], f"park X {x:.3f} outside {self.m.park_min:g} to {self.m.park_max:g}")
+            if self.pos[2] is None or self.pos[2] < self.m.z_safe - 1e-3:
+                self.note(ends[1], "the program parks below the safe Z")
+            for part in self.e["parts"]:
+                x0 = part["place_x"]
+                if x0 - 1e-3 < x < x0 + part["length"] + 1e-3:
+                    self.note(ends[1], f"park X {x:.3f} stands over the part {part['file']}")
+        self.match()
+        return self.findings
+
+    def element(self, c):
+        """Reads the blocks of one element at the cursor."""
+        b = c.peek()
+        t = b.text
+        take = c.take
+        # Comments
+        if t.startswith("{") and t.endswith("}"):
+            c.next()
+            return
+        # Table
+        if t in ("$M92 ", "$M93 "):
+            self.table = 0 if t == "$M92 " else 1
+            c.next()
+            return
+        # Clamps
+        if re.fullmatch(r"G53 G0 D0 X=" + NUM, t):
+            c.next()
+            nr = int(take(r"R521=(\d+)").group(1))
+            x = fnum(take(r"R520=" + NUM).group(1))
+            take(r"L POSVICE\.CSH")
+            self.clamps[nr] = x - self.m.dorn_x
+            return
+        if t == "$M78":
+            c.next()
+            take(r"\$M68")
+            take(r"\$M\d+")
+            take(r"\$M79")
+            return
+        m = re.fullmatch(r"\$M(\d+)", t)
+        if m and 21 <= int(m.group(1)) <= 30:
+            c.next()
+            return
+        if t in ("$M68", "$M69", "L CLOSEALL.CSH"):
+            c.next()
+            return
+        # Stops: probe
+        if t == "G59 X=0.0 Y=0.0 Z=0.0" and c.peek(1) is not None and c.peek(1).text.startswith("R530="):
+            c.next()
+            take(r"R530=" + NUM)
+            take(r"R531=" + NUM)
+            take(r"R532=" + NUM)
+            mode = int(take(r"R533=(-?\d+)").group(1))
+            blk = c.peek()
+            reg = int(take(r"R534=(-?\d+)").group(1))
+            if not 660 <= reg <= 699:
+                self.note(blk, f"the probe names register R{reg}, not a zero-point register")
+            take(r"R535=" + NUM)
+            take(r"R526=1")
+            take(r"R474=-?\d+")
+            take(r"R560=-?\d+")
+            take(r"L PROBE\.CSH")
+            if mode == 2:
+                take(rf"R{reg}=R{reg}-R530")
+            else:
+                take(rf"R{reg}=0\.0")
+            if 660 <= reg <= 699:
+                self.registers[reg] = True
+            self.g59(take(r"G59 X=R392 Y=R393 Z=R394").string)
+            return
+        # Stops: clamp groups
+        if re.fullmatch(r"R522=\d+ \{clamp-group 1\}", t):
+            c.next()
+            take(r"R523=\d+ \{clamp-group 2\}")
+            take(r"R524=\d+ \{clamp-group 3\}")
+            take(r"R525=\d+ \{clamp-group 4\}")
+            return
+        # Spindle
+        m = re.fullmatch(r"S(\d+) \$M03", t)
+        if m:
+            self.spindle = int(m.group(1))
+            c.next()
+            return
+        # Tool change
+        m = re.fullmatch(r"R611=(\d+)", t)
+        if m:
+            c.next()
+            place = int(m.group(1))
+            length = fnum(take(r"R507=" + NUM).group(1))
+            radius = fnum(take(r"R508=" + NUM).group(1))
+            take(r"L CAMBIOUT\.CSH")
+            if self.pos[2] is None or abs(self.pos[2] - self.m.z_safe) > 1e-3:
+                z = "unknown" if self.pos[2] is None else f"{self.pos[2]:.3f}"
+                self.note(b, f"tool change to place {place} at Z {z}, not at the safe Z {self.m.z_safe:.3f}")
+            self.tool = (place, length, radius)
+            self.spindle = None
+            take(r"G304 CNC")
+            self.frame_change(c)
+            self.g59(take(r"G59 .*").string)
+            take(r"G304 CNC")
+            return
+        # Head swivel: frame off, frame back
+        if t == "G304 CNC":
+            c.next()
+            self.g59(take(r"G59 .*").string)
+            take(r"G304 CNC")
+            return
+        # Head swivel
+        if t.startswith("R392="):
+            self.swivel(c)
+            return
+        # Approach, or a frame of its own
+        if t.startswith("G59 "):
+            self.g59(t, b)
+            c.next()
+            return
+        m = re.fullmatch(r"(G53 )?G00((?: [XYZ]=-?\d+\.\d{3})*)", t)
+        if m:
+            c.next()
+            self.rapid(b, axes_of(m.group(2)))
+            return
+        # Machining entry
+        if re.fullmatch(r"R500=(\d+)", t):
+            self.machining(c)
+            return
+        raise Finding(f"N{b.number}: a block of no known kind: {t!r}")
+
+    def g59(self, t, b=None):
+        if t in ("G59 X=0.0 Y=0.0 Z=0.0", "G59 X=0 Y=0 Z=0"):
+            self.frame, self.register = "zero", None
+            return
+        if t == "G59 X=R392 Y=R393 Z=R394":
+            self.frame, self.register = "tool", None
+            return
+        m = re.fullmatch(r"G59 X=R392\+R(\d+) Y=R393 Z=R394", t)
+        if m:
+            reg = int(m.group(1))
+            if not 660 <= reg <= 699:
+                self.note(b, f"the frame adds R{reg}, not a zero-point register")
+            self.frame, self.register = "tool", reg
+            return
+        self.note(b, f"a frame of no known form: {t!r}")
+
+    def frame_change(self, c):
+        """R392..R394 with the negated tool vector, then the frame."""
+        v = [fnum(c.take(rf"R{r}=" + NUM).group(1)) for r in (392, 393, 394)]
+        self.tool_vec = tuple(-x for x in v)
+        return v
+
+    def swivel(self, c):
+        self.frame_change(c)
+        c.take(r"G304 CNC")
+        self.g59(c.take(r"G59 .*").string)
+        c.take(r"G304 CNC")
+        ablk = c.peek()
+        a = fnum(c.take(r"D0 A=(-?\d+\.\d{2})").group(1))
+        # The block holds (360 - A) mod 360.
+        self.a = (360.0 - a) % 360.0
+        if ablk.extra == [""]:
+            pass  # no move with the swivel
+        else:
+            blk = c.peek()
+            m = re.fullmatch(r"(G53 )?G00 ((?:[XYZ]=-?\d+\.\d{3} )*)", blk.text) if blk else None
+            if m is None:
+                raise Finding(f"N{ablk.number}: the swivel's A block is followed by neither its move nor an empty line")
+            c.next()
+            self.rapid(blk, axes_of(m.group(2)))
+        c.take(r"G304 CNC")
+
+    def machining(self, c):
+        start = c.peek()
+        c.next()
+        params = []
+        motions = []
+        while c.peek() is not None:
+            blk = c.peek()
+            t = blk.text
+            if t in ("$M07", "$M08") or re.fullmatch(r"G(17|18|19)", t):
+                c.next()
+                continue
+            m = re.fullmatch(r"R(\d+)=(-?\d+\.\d{3})", t)
+            if m and int(m.group(1)) not in (395, 396, 397):
+                params.append((int(m.group(1)), fnum(m.group(2)), blk))
+                c.next()
+                continue
+            if re.fullmatch(r"F-?\d+\.\d|G0[123]( [IJKXYZ]-?\d+\.\d{3})*", t):
+                motions.append(t)
+                c.next()
+                continue
+            break
+        sub = None
+        if c.peek() is not None and c.peek().text.startswith("R395="):
+            c.take(r"R395=-?\d+\.\d{2}")
+            c.take(r"R396=-?\d+\.\d{2}")
+            c.take(r"R397=-?\d+\.\d{2}")
+            c.take(r"R621=1")
+            c.take(r"<ANR=R395>")
+            c.take(r"<AN2=R396>")
+            c.take(r"<AN3=R397>")
+            c.take(r"L DRTXYZ")
+            sub = c.take(r"L (\S+)").group(1)
+            c.take(r"<DTC:OFF>")
+            c.take(r"R621=0")
+        last = c.peek()
+        c.take(r"\$M09")
+        if c.peek() is not None and c.peek().text == "G17":
+            last = c.peek()
+            c.next()
+        if last.extra != [""]:
+            self.note(last, "the machining entry does not end with its empty line")
+        if self.spindle is None:
+            self.note(start, "machining without the spindle turning")
+        if self.tool is None:
+            self.note(start, "machining without a tool")
+        if self.frame != "tool":
+            self.note(start, "machining outside the tool's frame")
+        elif self.register is None and self.registers:
+            regs = ", ".join(f"R{r}" for r in sorted(self.registers))
+            self.note(start, f"machining without the part's zero point ({regs} set by the probe)")
+        elif self.register is not None and self.register not in self.registers:
+            self.note(start, f"machining in a frame with R{self.register}, which no probe set")
+        f = {"block": start, "sub": sub, "params": params, "motions": motions,
+             "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register}
+        self.found.append(f)
+        self.hole = None
+        d = self.direction(f)
+        depth = self.param(f, "Tiefe")
+        if d is not None and depth is not None and None not in self.pos:
+            x_lo = x_hi = self.pos[0]
+            length, width = self.param(f, "Laenge"), self.param(f, "Breite")
+            if length is not None and width is not None:
+                x_lo, x_hi = self.pos[0] - max(0.0, length - width), self.pos[0] + max(0.0, length - width)
+            self.hole = (list(self.pos), d, depth, x_lo, x_hi)
+
+    # -- matching the machinings --------------------------------------------
+
+    def match(self):
+        for f in self.found:
+            self.check_parameters(f)
+        used = set()
+        for part in self.e["parts"]:
+            if part.get("place_x") is None:
+                part["place_x"] = self.fit_place(part, used)
+            for m in part["machinings"]:
+                hits = [k for k, f in enumerate(self.found) if k not in used and self.fits(part, m, f)]
+                if not hits:
+                    self.findings.append(f"{m['id']}: {m['kind']} at part X {m['x']:g} Y {m['y']:g} on side "
+                                         f"{m['side']} is not machined (" + self.why_not(part, m) + ")")
+                    continue
+                used.add(hits[0])
+        for k, f in enumerate(self.found):
+            if k not in used:
+                self.note(f["block"], f"a machining ({f['sub']} at {fmt(f['pos'])}, side {self.side_of(f)}) "
+                                      "that the job does not ask for")
+
+    def fit_place(self, part, used):
+        """The machine X of the part's X 0: the one under which most of the
+        part's machinings are found where the part asks for them."""
+        best, best_n = None, -1
+        for m in part["machinings"]:
+            for k, f in enumerate(self.found):
+                if k in used or f["pos"][0] is None or f["sub"] != self.expected_sub(m):
+                    continue
+                for x in self.x_candidates(m, f):
+                    trial = dict(part, place_x=f["pos"][0] - x)
+                    n = sum(1 for mm in part["machinings"] if any(
+                        self.fits(trial, mm, ff) for kk, ff in enumerate(self.found) if kk not in used))
+                    if n > best_n:
+                        best, best_n = trial["place_x"], n
+        return best if best is not None else 0.0
+
+    def x_candidates(self, m, f):
+        if m["kind"] == "slot":
+            length = self.param(f, "Laenge") or m["length"]
+            width = self.param(f, "Breite") or m["width"]
+            return [m["x"] - length / 2 + width / 2, m["x"] + length / 2 - width / 2]
+        return [m["x"]]
+
+    def expected_sub(self, m):
+        return "L_ZIRKULAR" if m["kind"] == "drill" else "L_TASCHE"
+
+    def param(self, f, name):
+        script = self.m.scripts.get(f["sub"])
+        if script is None:
+            return None
+        for pname, target in script["nc"]:
+            if pname == name and target is not None:
+                for r, v, _ in f["params"]:
+                    if r == target:
+                        return v
+        return None
+
+    def check_parameters(self, f):
+        script = self.m.scripts.get(f["sub"])
+        if script is None:
+            self.note(f["block"], f"sub-program {f['sub']} of no base element")
+            return
+        targets = [t for _, t in script["nc"]]
+        written = [r for r, _, _ in f["params"]]
+        for name, t in script["nc"]:
+            if t is None:
+                self.note(f["block"], f"{f['sub']}: the NC parameter {name!r} has no R target in its base element")
+        for r in set(written):
+            if written.count(r) > 1:
+                self.note(f["block"], f"{f['sub']}: R{r} is written {written.count(r)} times before the call")
+        for t in targets:
+            if t is not None and t not in written:
+                self.note(f["block"], f"{f['sub']}: R{t} is not written before the call")
+
+    def direction(self, f):
+        """The tool direction from the head angle A: (0, 0, -1) turned about X
+        by A."""
+        if f["a"] is None:
+            return None
+        a = math.radians(f["a"])
+        return (0.0, math.sin(a), -math.cos(a))
+
+    def side_of(self, f):
+        """The side the tool works on, from its direction."""
+        d = self.direction(f)
+        if d is None:
+            return None
+        if d[2] < -0.99:
+            return 1
+        if d[1] > 0.99:
+            return 2
+        if d[2] > 0.99:
+            return 3
+        if d[1] < -0.99:
+            return 4
+        return 0
+
+    def fits(self, part, m, f):
+        return not self.mismatch(part, m, f)
+
+    def mismatch(self, part, m, f):
+        if f["sub"] != self.expected_sub(m):
+            return "sub-program"
+        side = self.side_of(f)
+        if m["side"] in (1, 2, 3, 4) and side != m["side"]:
+            return f"side {side}"
+        x = f["pos"][0]
+        if x is None:
+            return "no X"
+        want_x = part["place_x"] + m["x"]
+        # A slot starts at one of its ends (half a width in from it).
+        want = [part["place_x"] + c for c in self.x_candidates(m, f)]
+        if min(abs(x - w) for w in want) > 0.05:
+            return f"X {x:.3f}, wanted {want_x:.3f}"
+        if m["kind"] == "drill":
+            d = self.param(f, "Durchmesser")
+            if d is None or abs(d - m["diameter"]) > 1e-3:
+                return f"diameter {d}"
+        else:
+            for name, key in (("Laenge", "length"), ("Breite", "width")):
+                v = self.param(f, name)
+                if v is None or abs(v - m[key]) > 1e-3:
+                    return f"{name} {v}"
+        depth = self.param(f, "Tiefe")
+        if depth is None or depth <= 0:
+            return f"depth {depth}"
+        if not m["wall"] and abs(depth - m["depth"]) > 1e-3:
+            return f"depth {depth:.3f}, wanted {m['depth']:.3f}"
+        if m["wall"]:
+            wall = self.e.get("walls", {}).get(m["id"])
+            if wall is not None and abs(depth - wall) > 1e-3:
+                return f"depth {depth:.3f}, the wall there is {wall:.3f}"
+        if f["tool"] is not None:
+            lo, hi = self.radius_range(f)
+            radius = f["tool"][2]
+            if (lo is not None and radius < lo - 1e-3) or (hi is not None and radius > hi + 1e-3):
+                return f"tool radius {radius:.3f} outside {lo} to {hi}"
+        return None
+
+    def radius_range(self, f):
+        """The tool radius the base element asks for (its "Radius 1 Min" and
+        "Radius 1 Max"), from the values its NC parameters were given."""
+        script = self.m.scripts.get(f["sub"]) or {}
+        values = {}
+        for name, k in script.get("source_of", {}).items():
+            v = self.param(f, name)
+            if v is not None:
+                values[k] = v
+        out = []
+        for key in ("Radius 1 Min", "Radius 1 Max"):
+            rule = script.get("tool", {}).get(key)
+            if rule is None or rule[0] not in values:
+                out.append(None)
+                continue
+            k, op, n = rule
+            out.append(values[k] / n if op == "/" else values[k] * n)
+        return out[0], out[1]
+
+    def why_not(self, part, m):
+        reasons = [self.mismatch(part, m, f) for f in self.found]
+        near = [r for r in reasons if r and r != "sub-program"]
+        return "; ".join(sorted(set(near))[:3]) if near else "no machining of its kind"
+
+
+class Cursor:
+    def __init__(self, blocks):
+        self.blocks = blocks
+        self.i = 0
+
+    def peek(self, ahead=0):
+        k = self.i + ahead
+        return self.blocks[k] if k < len(self.blocks) else None
+
+    def next(self):
+        self.i += 1
+
+    def take(self, pattern):
+        b = self.peek()
+        if b is None:
+            raise Finding(f"the program ends inside an element, expected {pattern}")
+        m = re.fullmatch(pattern, b.text)
+        if m is None:
+            raise Finding(f"N{b.number}: {b.text!r}, expected the form {pattern}")
+        self.i += 1
+        return m
+
+
+def axes_of(text):
+    p = [None, None, None]
+    for axis, v in re.findall(r"([XYZ])=(-?\d+\.\d{3})", text):
+        p["XYZ".index(axis)] = float(v)
+    return p
+
+
+def fmt(p):
+    return "(" + ", ".join("-" if v is None else f"{v:.3f}" for v in p) + ")"
+
+
+def check_program(install, mpf, expectation):
+    machine = Machine(install)
+    try:
+        blocks = read_blocks(mpf)
+        return Reader(machine, expectation).run(blocks)
+    except Finding as f:
+        return [str(f)]
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--install", required=True)
+    ap.add_argument("--mpf", required=True)
+    ap.add_argument("--expect", required=True)
+    args = ap.parse_args(argv)
+    findings = check_program(args.install, args.mpf, load_expectation(args.expect, args.install))
+    for f in findings:
+        print(f)
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Runs variants of the example job through job, plan and generation and
+judges every "MPF0001" with the independent reader (mpf_reader.py).
+
+Each seed makes one variant of the example installation: the machinings of
+the parts moved along the bar, put on another side, given another diameter
+or depth, and one or several parts of the job on the machine. A variant
+passes when it gives a program the reader accepts, or a clear error that
+names the element and why; it fails when it gives a program the reader
+rejects, or an error that names no element.
+
+  run-variants.py [--seeds N | --seed S ...] [--kinds k1,k2] [--keep]
+
+Exit 0 when every variant passes.
+"""
+
+import argparse
+import copy
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+import mpf_reader  # noqa: E402
+
+KINDS = ("position", "side", "diameter", "depth", "places")
+SIDE_NAMES = {1: "oben", 2: "rechts", 3: "unten", 4: "links"}
+
+
+def krvhost(build):
+    return os.path.join(ROOT, "build", build, "host", "krvhost")
+
+
+def run(cmd, cwd=None):
+    p = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                       errors="replace", timeout=600)
+    return p.returncode, p.stdout
+
+
+# ---------------------------------------------------------------------------
+# Variants of the job
+
+
+def macro_elements(root):
+    for macro in root.iter("Macro"):
+        for el in macro:
+            if el.tag in ("Circle", "Slot"):
+                yield macro, el
+
+
+def zero_point(el):
+    return el.find("Zero_Point_Coordinatesystem/ReferencePosition")
+
+
+def set_value(pos, axis, value):
+    pos.find(axis).set("Value", f"{value:g}")
+
+
+def vary_part(root, rng, kinds):
+    """Changes the part's machinings in place; returns what was changed."""
+    changes = []
+    length = float(root.get("Length"))
+    for macro, el in macro_elements(root):
+        origin = macro.find("Origin_Coordinatesystem/ReferencePosition")
+        ox = float(origin.find("X").get("Value"))
+        zp = zero_point(el)
+        if "position" in kinds:
+            # A new X on the part, clear of the cut ends.
+            margin = 40.0
+            x = rng.uniform(margin, length - margin)
+            set_value(zp, "X", round(x - ox))
+            changes.append(f"{el.get('ElementID')} X {round(x)}")
+        if "diameter" in kinds and el.tag == "Circle":
+            d = rng.choice([5.0, 6.0, 8.0, 10.0, 12.0])
+            el.set("Diameter", f"{d:.3f}")
+            changes.append(f"{el.get('ElementID')} diameter {d:g}")
+        if "depth" in kinds:
+            d = rng.choice([1.0, 2.0, 3.0, 4.0, 6.0])
+            # The new depth as a plain value (no formula that overrides it).
+            el.set("Depth", f"{d:.3f}")
+            # Without wall detection the element's own depth counts.
+            wall = rng.random() < 0.5
+            el.set("WallDetection", "1" if wall else "0")
+            changes.append(f"{el.get('ElementID')} depth {d:g}" + ("" if wall else " without wall detection"))
+    if "side" in kinds:
+        for macro in root.iter("Macro"):
+            ref = macro.find("Origin_Coordinatesystem/Reference_Identifer_Data")
+            if ref is None:
+                continue
+            side = rng.choice(sorted(SIDE_NAMES))
+            ref.set("Name", SIDE_NAMES[side])
+            ref.set("Identifer", str(side))
+            changes.append(f"{macro.get('ElementID')} side {SIDE_NAMES[side]}")
+    return changes
+
+
+def two_places(path):
+    """The machine data with a second magazine place like the first."""
+    tree = ET.parse(path)
+    root = tree.getroot()
+    for d in root.iter("Data"):
+        if d.get("Name") == "m_nMagazinPlaceCount":
+            d.set("Value", "2")
+    array = root.find(".//MagazinePlaceMainDataArray")
+    first = array.find("MagazinePlaceMainData")
+    second = copy.deepcopy(first)
+    second.set("Name", "1")
+    # The second place's stop stands in the middle of the bed; each place
+    # has the clamps of its half.
+    for d in second.findall("Data"):
+        if d.get("Name") == "m_AnschlagPos_X":
+            d.set("Value", "3600")
+    for place, clamps in ((first, range(0, 4)), (second, range(4, 8))):
+        arr = place.find("ArrayZugehoerigeSpannboecke")
+        for child in list(arr):
+            if child.tag == "ZugehoerigeSpannboecke":
+                arr.remove(child)
+        for n, k in enumerate(clamps):
+            z = ET.SubElement(arr, "ZugehoerigeSpannboecke", Name=str(n))
+            ET.SubElement(z, "Data", Name="Spannbock", Value=str(k))
+        for d in arr.findall("Data"):
+            if d.get("Name") == "Size":
+                d.set("Value", str(len(clamps)))
+    array.insert(list(array).index(first) + 1, second)
+    for d in array.findall("Data"):
+        if d.get("Name") == "Size":
+            d.set("Value", "2")
+    write_xml(tree, path)
+
+
+def write_xml(tree, path):
+    tree.write(path, encoding="UTF-8", xml_declaration=True)
+
+
+def make_variant(seed, kinds, workdir):
+    """A copy of the example installation with the seed's variant of the
+    job; returns (install folder, description)."""
+    rng = random.Random(seed)
+    install = os.path.join(workdir, f"seed-{seed}")
+    shutil.rmtree(install, ignore_errors=True)
+    shutil.copytree(os.path.join(ROOT, "examples", "krv"), install)
+    os.makedirs(os.path.join(install, "Database"), exist_ok=True)
+    subprocess.run(["bash", os.path.join(ROOT, "examples", "profiledb", "make-profiledb.sh"),
+                    os.path.join(install, "Database", "profiles.db")], check=True,
+                   stdout=subprocess.DEVNULL)
+    part_kinds = [k for k in kinds if k != "places"]
+    if seed == 0:
+        return install, ["example"], []  # seed 0: the example as it is
+    chosen = [k for k in part_kinds if rng.random() < 0.6]
+    if part_kinds and not chosen:
+        chosen = [rng.choice(part_kinds)]
+    changes = []
+    if "places" in kinds and rng.random() < 0.5:
+        chosen.append("places")
+        two_places(os.path.join(install, "Machines", "KRV_Default", "Configuration", "MachineData_2.xml"))
+        changes.append("two magazine places")
+    jobs = os.path.join(install, "Jobs")
+    for name in sorted(os.listdir(jobs)):
+        if not name.endswith(".xml"):
+            continue
+        path = os.path.join(jobs, name)
+        tree = ET.parse(path)
+        changes += vary_part(tree.getroot(), rng, chosen)
+        write_xml(tree, path)
+    return install, chosen, changes
+
+
+# ---------------------------------------------------------------------------
+# Judging
+
+
+# An element of a part: its CAM element id (part, macro, element) or a
+# machine entry made of it.
+ELEMENT = re.compile(r"BGE\d{5}\.\d+\.\d+\.\d+")
+ERROR_LINE = re.compile(r"error|krvhost:|not planned|failed|cannot|not put on", re.I)
+
+
+def error_names_element(output):
+    """The error lines of a failed run name the element they are about."""
+    lines = [l for l in output.splitlines() if ERROR_LINE.search(l)]
+    return any(ELEMENT.search(l) for l in lines)
+
+
+def placed_parts(plan_output):
+    """(part file, magazine place) of every part that the plan lays on a
+    place, from the plan's listing."""
+    out = []
+    for line in plan_output.splitlines():
+        m = re.search(r"place (\d+)\D.*?(BGE\d{5}\.\d{2})", line) or re.search(r"(BGE\d{5}\.\d{2}).*?place (\d+)", line)
+        if m:
+            if m.group(1).startswith("BGE"):
+                out.append((m.group(1), int(m.group(2))))
+            else:
+                out.append((m.group(2), int(m.group(1))))
+    return out
+
+
+def judge(seed, kinds, workdir, build, keep):
+    install, chosen, changes = make_variant(seed, kinds, workdir)
+    result = {"seed": seed, "kinds": chosen, "changes": changes}
+    host = krvhost(build)
+    rc, out = run([host, "plan", "--install", install])
+    result["plan"] = out
+    if rc != 0:
+        result["verdict"] = "error" if error_names_element(out) else "unnamed error"
+        result["detail"] = last_lines(out)
+    else:
+        rc, gen = run([host, "generate", "--install", install])
+        result["generate"] = gen
+        if rc != 0:
+            result["verdict"] = "error" if error_names_element(gen) else "unnamed error"
+            result["detail"] = last_lines(gen)
+        else:
+            mpf = find_mpf(install)
+            expectation = expectation_of(install, out)
+            findings = mpf_reader.check_program(install, mpf, expectation) if mpf else ["no MPF0001 written"]
+            result["verdict"] = "accepted" if not findings else "rejected"
+            result["detail"] = "\n".join(findings)
+    if not keep and result["verdict"] in ("accepted", "error"):
+        shutil.rmtree(install, ignore_errors=True)
+    result["passed"] = result["verdict"] in ("accepted", "error")
+    return result
+
+
+def last_lines(text, n=6):
+    return "\n".join(text.strip().splitlines()[-n:])
+
+
+def find_mpf(install):
+    for dirpath, _, files in os.walk(install):
+        if "MPF0001" in files:
+            return os.path.join(dirpath, "MPF0001")
+    return None
+
+
+PLACE = re.compile(r"^place (\d+): part (\S+) planned\s*$")
+WHERE = re.compile(r"^\s*reference position X (-?[\d.]+) Y (-?[\d.]+) Z (-?[\d.]+), part length (-?[\d.]+)")
+
+
+def expectation_of(install, plan_output):
+    """The parts on the machine, each with where its place lies, as the
+    plan lists them; the reader takes the machinings from the parts' files."""
+    parts = []
+    profile = None
+    current = None
+    for line in plan_output.splitlines():
+        m = PLACE.match(line)
+        if m:
+            current = {"file": os.path.join("Jobs", m.group(2) + ".xml"), "place": int(m.group(1))}
+            parts.append(current)
+            continue
+        m = WHERE.match(line)
+        if m and current is not None:
+            x, y, z, _ = (float(v) for v in m.groups())
+            current.update(place_x=x, place_y=y, place_z=z)
+            article = ET.parse(os.path.join(install, current["file"])).getroot().find("Article").get("Name")
+            profile = {"file": os.path.join("Profiles", article + ".00")}
+    e = {"parts": parts, "profile": profile or {}, "clamp_width": clamp_width(install)}
+    path = os.path.join(install, "expectation.json")
+    with open(path, "w") as f:
+        json.dump(e, f, indent=1)
+    return mpf_reader.load_expectation(path, install)
+
+
+def clamp_width(install):
+    path = os.path.join(install, "Machines", "KRV_Default", "Configuration", "MachineData_2.xml")
+    for d in ET.parse(path).getroot().iter("Data"):
+        if d.get("Name") == "m_X_Kollision":
+            return float(d.get("Value"))
+    return 100.0
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--seeds", type=int, default=20, help="run seeds 1..N")
+    ap.add_argument("--seed", type=int, action="append", help="run this seed (repeatable)")
+    ap.add_argument("--kinds", default=",".join(KINDS), help="variant kinds: " + ",".join(KINDS))
+    ap.add_argument("--build", default="release", help="the build preset whose krvhost runs")
+    ap.add_argument("--keep", action="store_true", help="keep the installations of every variant")
+    ap.add_argument("--workdir", default=None)
+    ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--must-pass", default=None,
+                    help="a file of seeds (one a line, # comments) that must pass; with it only those make "
+                         "the run fail, the others are reported")
+    args = ap.parse_args(argv)
+    kinds = [k for k in args.kinds.split(",") if k]
+    bad = [k for k in kinds if k not in KINDS]
+    if bad:
+        ap.error("unknown kinds: " + ",".join(bad))
+    seeds = args.seed or list(range(1, args.seeds + 1))
+    workdir = args.workdir or os.path.join(ROOT, "build", args.build, "variants")
+    os.makedirs(workdir, exist_ok=True)
+    must = None
+    if args.must_pass:
+        with open(args.must_pass) as f:
+            must = {int(l.split("#")[0]) for l in f if l.split("#")[0].strip()}
+        seeds = sorted(set(seeds) | must)
+    failed = []
+    for seed in seeds:
+        r = judge(seed, kinds, workdir, args.build, args.keep)
+        mark = "ok  " if r["passed"] else "FAIL"
+        print(f"{mark} seed {seed} [{','.join(r['kinds'])}] {r['verdict']}")
+        if not r["passed"] or args.verbose:
+            if not r["passed"]:
+                failed.append(seed)
+            print("     changes: " + "; ".join(r["changes"]))
+            for line in r["detail"].splitlines()[:12]:
+                print("     " + line)
+    print(f"{len(seeds) - len(failed)} of {len(seeds)} variants pass")
+    if must is not None:
+        broken = sorted(set(failed) & must)
+        if broken:
+            print("seeds that must pass and fail: " + " ".join(map(str, broken)))
+        return 1 if broken else 0
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

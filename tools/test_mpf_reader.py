@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Tests of the program reader: a small sound program on the example
+installation is accepted, and each fault an operator must not get is found."""
+
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import mpf_reader  # noqa: E402
+
+INSTALL = os.path.join(os.path.dirname(HERE), "examples", "krv")
+
+HEADER = [
+    "{ Hauptprogramm krvhost - V0.1.0.0 - KRV }",
+    "{ 28.12.26 18:18:31 }",
+    "L RIFAUTO.CSH",
+    "G54.02",
+    "<ORG:X;(R645-R760)",
+    "<ORG:Y;(R646-R761)",
+    "<ORG:Z;(R647-R762)",
+    "R310=900.000",
+    "R312=50.000",
+    "R500=20",
+    "R392=0 R393=0 R394=0",
+    "G59 X=0 Y=0 Z=0",
+    "G53 G0 D0 Z=R310",
+    "R501=305.000",
+    "",
+]
+
+CLAMPS = ["G53 G0 D0 X=450.000", "R521=1", "R520=159.500", "L POSVICE.CSH", "$M21", "$M69", "{ clamps done }", ""]
+
+PROBE = ["G59 X=0.0 Y=0.0 Z=0.0", "R530=70.000", "R531=-340.000", "R532=0.000", "R533=1", "R534=660",
+         "R535=0.000", "R526=1", "R474=0", "R560=1", "L PROBE.CSH", "R660=0.0", "G59 X=R392 Y=R393 Z=R394"]
+
+TOOL = ["G00 Z=900.000", "R611=7", "R507=170.000", "R508=4.000", "L CAMBIOUT.CSH", "G304 CNC",
+        "R392=-0.000", "R393=-0.500", "R394=390.000", "G59 X=R392+R660 Y=R393 Z=R394", "G304 CNC"]
+
+SWIVEL = ["S18000 $M03", "G00 X=245.000 Y=96.000 Z=900.000", "R392=-0.000", "R393=-0.500", "R394=390.000",
+          "G304 CNC", "G59 X=R392+R660 Y=R393 Z=R394", "G304 CNC", "D0 A=0.00", "G00 X=245.000 Y=96.000 ",
+          "G304 CNC"]
+
+
+def drilling(x, diameter=8.0, depth=4.0, extra=()):
+    return ([f"G00 X={x:.3f}", "G00 Z=179.000", "R500=10", "$M07", f"R101={diameter:.3f}", f"R102={depth:.3f}",
+             "R103=0.000"] + list(extra) +
+            ["R395=0.00", "R396=0.00", "R397=0.00", "R621=1", "<ANR=R395>", "<AN2=R396>", "<AN3=R397>",
+             "L DRTXYZ", "L L_ZIRKULAR", "<DTC:OFF>", "R621=0", "$M09", "", f"G00 Z={125.0 + 4.0 - depth:.3f}",
+             "G00 Z=900.000"])
+
+
+TAIL = ["$M05", "G53 G0 X=1985.000", "$M93", "$M69", "L ENDALL.CSH"]
+
+
+def write_program(path, blocks):
+    """Numbered blocks as the module writes them; "" is the empty line
+    that ends the block before it."""
+    out = [b"%\r\n"]
+    n = 0
+    for b in blocks:
+        if b == "":
+            out.append(b"\t\r\n")
+            continue
+        n += 2
+        out.append(f"N{n} {b}\t\r\n".encode("latin-1"))
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+
+
+def part_xml(path, holes):
+    """A part of the example's profile with drillings (x, diameter) on the
+    top side at Y 58, without wall detection, depth 4."""
+    circles = "".join(
+        f'<Circle ElementID="BGE09999.1.1.{k + 1}" Depth="4.000" Diameter="{d:.3f}" WallDetection="0">'
+        '<Zero_Point_Coordinatesystem><ReferencePosition>'
+        f'<X Value="{x}"/><Y Value="58"/><Z Value="0"/></ReferencePosition></Zero_Point_Coordinatesystem>'
+        '</Circle>' for k, (x, d) in enumerate(holes))
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?><Bar Length="1450"><ProcessingList>'
+                '<Macro ElementID="BGE09999.1.1"><Origin_Coordinatesystem>'
+                '<Reference_Identifer_Data Identifer="1" Name="oben" Type="4"/>'
+                '<ReferencePosition><X Value="0"/><Y Value="0"/><Z Value="0"/></ReferencePosition>'
+                f'</Origin_Coordinatesystem>{circles}</Macro></ProcessingList></Bar>')
+
+
+class ReaderTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.part = os.path.join(self.tmp.name, "part.xml")
+        part_xml(self.part, [(210, 8.0), (310, 8.0)])
+        self.mpf = os.path.join(self.tmp.name, "MPF0001")
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def findings(self, body):
+        write_program(self.mpf, HEADER + body + TAIL)
+        e = {"parts": [{"file": self.part, "place_x": 35.0, "place_y": 38.0, "place_z": 65.0}],
+             "profile": {"file": os.path.join("Profiles", "101070.00")}, "clamp_width": 100.0}
+        ex = os.path.join(self.tmp.name, "e.json")
+        with open(ex, "w") as f:
+            json.dump(e, f)
+        return mpf_reader.check_program(INSTALL, self.mpf, mpf_reader.load_expectation(ex, INSTALL))
+
+    def sound(self):
+        return CLAMPS + PROBE + TOOL + SWIVEL + drilling(245.0) + ["S18000 $M03"] + drilling(345.0)
+
+    def test_a_sound_program_is_accepted(self):
+        self.assertEqual(self.findings(self.sound()), [])
+
+    def test_faults_are_found(self):
+        body = self.sound()
+        second = len(body) - len(drilling(345.0))
+        cases = [
+            ("a parameter written twice", body[:second] + drilling(345.0, extra=["R101=8.000"]), "written 2 times"),
+            ("a machining at the wrong X", body[:second] + drilling(355.0), "is not machined"),
+            ("a machining missing", body[:second], "is not machined"),
+            ("a machining twice", body + ["S18000 $M03"] + drilling(345.0), "does not ask for"),
+            ("the wrong diameter", body[:second] + drilling(345.0, diameter=10.0), "is not machined"),
+            ("the wrong depth", body[:second] + drilling(345.0, depth=6.0), "is not machined"),
+            ("a tool too thick for the hole", [b.replace("R508=4.000", "R508=5.000") for b in body],
+             "tool radius 5.000"),
+            ("a tool change below the safe Z", CLAMPS + PROBE + ["G00 Z=179.000"] + TOOL[1:] + SWIVEL + drilling(245.0),
+             "not at the safe Z"),
+            ("a rapid move through the profile", body + ["G00 Y=80.000 Z=75.000"], "runs into the profile"),
+            ("a position beyond the axis limits", body + ["G00 X=7300.000"], "outside the axis limits"),
+            ("a machining without the part's zero point",
+             [b.replace("G59 X=R392+R660 Y=R393 Z=R394", "G59 X=R392 Y=R393 Z=R394") for b in body],
+             "without the part's zero point"),
+            ("a probe into no zero-point register", [b.replace("R534=660", "R534=659").replace("R660=0.0", "R659=0.0")
+                                                     for b in body], "not a zero-point register"),
+        ]
+        for name, case, text in cases:
+            with self.subTest(name):
+                found = self.findings(case)
+                self.assertTrue(any(text in f for f in found), f"{name}: {found}")
+
+    def test_a_broken_frame_of_the_file_is_found(self):
+        write_program(self.mpf, HEADER + self.sound() + TAIL)
+        with open(self.mpf, "rb") as f:
+            data = f.read()
+        for name, broken in (("bare line feeds", data.replace(b"\r\n", b"\n")),
+                             ("a gap in the numbers", data.replace(b"N4 ", b"N6 ", 1)),
+                             ("no tail", data[: data.rfind(b"N")])):
+            with self.subTest(name):
+                with open(self.mpf, "wb") as f:
+                    f.write(broken)
+                machine = mpf_reader.Machine(INSTALL)
+                with self.assertRaises(mpf_reader.Finding):
+                    mpf_reader.Reader(machine, {"parts": []}).run(mpf_reader.read_blocks(self.mpf))
+
+
+if __name__ == "__main__":
+    unittest.main()
