@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: optimised, and under
 # AddressSanitizer with UndefinedBehaviorSanitizer. Other presets by name, e.g.
-# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer).
+# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer), and
+# `tools/run-tests.sh postgres` (tools/run-postgres-tests.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# `postgres`: the profile database on a throwaway PostgreSQL server.
+[ "${1:-}" = postgres ] && exec bash tools/run-postgres-tests.sh
 presets=("${@:-release asan}")
 for preset in ${presets[@]}; do
   echo "=== $preset"
