@@ -14,21 +14,35 @@
 //           SQLite's auto-commit;
 //   mixed:  the batch against the direct queries in auto-commit (how the
 //           direct query ran before the loader had batches).
+// With a PostgreSQL server (KRV_PG_SCRATCH: an ODBC connection string of a
+// scratch database, KRV_PG_LIBPQ: libpq's of the same; tools/run-postgres-
+// tests.sh sets both) the same 1,000 articles go into its tables as well:
+//   postgres: the ODBC loader's LoadProfiles of all 1,000 through the
+//           PostgreSQL ODBC driver against a direct libpq query of the same
+//           rows (prepared statements, binary results, all 1,000 articles in
+//           one array parameter per table) that fills the same profile data.
 // Goals: a warm lookup far below a millisecond; the ODBC loader within 1.5
-// times the direct query.
+// times the direct query, on SQLite and on PostgreSQL.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#ifdef KRV_HAVE_LIBPQ
+#include <arpa/inet.h>
+#include <libpq-fe.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -82,6 +96,7 @@ std::vector<std::uint8_t> Blob(std::initializer_list<std::pair<double, double>> 
 struct Database {
     fs::path dir;
     fs::path file;
+    std::vector<std::vector<std::uint8_t>> polygons;  // of every article
     Database()
     {
         dir = fs::temp_directory_path() / ("krv_profiledb_bench_" + std::to_string(::getpid()));
@@ -95,7 +110,7 @@ struct Database {
         schema << in.rdbuf();
         Check(sqlite3_exec(db, schema.str().c_str(), nullptr, nullptr, nullptr), db, "schema");
         Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        const std::vector<std::vector<std::uint8_t>> polygons = {
+        polygons = {
             Blob({{0, 0}, {70, 0}, {70, 48}, {58, 48}, {58, 20}, {22, 20}, {22, 64}, {0, 64}}),
             Blob({{0, 0}, {70, 0}, {70, 48}, {58, 48}, {58, 20}, {22, 20}, {22, 64}, {0, 64}}),
             Blob({{4, 4}, {30, 4}, {30, 16}, {4, 16}}),
@@ -305,6 +320,237 @@ private:
     sqlite3_stmt* poly_ = nullptr;
 };
 
+#ifdef KRV_HAVE_LIBPQ
+
+// The PostgreSQL side: the fixture's rows in the scratch database, written
+// through libpq, and the direct query of them.
+class PgSide {
+public:
+    PgSide(const std::string& conninfo, const std::vector<std::vector<std::uint8_t>>& polygons)
+    {
+        conn_ = PQconnectdb(conninfo.c_str());
+        if (PQstatus(conn_) != CONNECTION_OK)
+            Fail("connect");
+        // The example schema in PostgreSQL's types, as make-profiledb-postgres.sh makes it.
+        std::ifstream in(fs::path(KRV_SOURCE_DIR) / "examples" / "profiledb" / "schema.sql");
+        std::stringstream schema;
+        schema << in.rdbuf();
+        std::string sql = std::regex_replace(schema.str(), std::regex("\\bREAL\\b"), "DOUBLE PRECISION");
+        sql = std::regex_replace(sql, std::regex("\\bBLOB\\b"), "BYTEA");
+        Exec("DROP TABLE IF EXISTS Series, ProfileYRK, ProfileFixPos, ProfileFixPosYRK, ContourPolygons,"
+             " ContourPolygonsYRK");
+        Exec(sql);
+        Exec("BEGIN");
+        for (int i = 0; i < kArticles; ++i) {
+            const std::string a = Article(i);
+            const char* v[1] = {a.c_str()};
+            Params("INSERT INTO ProfileYRK VALUES ($1, 0)", 1, v);
+            Params("INSERT INTO ProfileFixPos VALUES ($1, 0, 'Blendrahmen 70 mm', 70, 0, 0, 70.0, 64.0, 3,"
+                   " 0, 70, 0, 64, 0, 70, 0, 64)",
+                   1, v);
+            Params("INSERT INTO ProfileFixPosYRK VALUES ($1, 0, 12.0, 0, 0, 70, 0, 64, 0, 70, 0, 64, 1, 1.0,"
+                   " 0, 2500, 625, 300, 0, 0, 0, 0, '0', 0, 0, -1, 0, -30, 0, 0)",
+                   1, v);
+            for (int k = 0; k < static_cast<int>(polygons.size()); ++k) {
+                const std::string index = std::to_string(k), winding = k < 2 ? "1" : "2",
+                                  length = std::to_string(polygons[k].size());
+                const char* pv[5] = {a.c_str(), index.c_str(), winding.c_str(), length.c_str(),
+                                     reinterpret_cast<const char*>(polygons[k].data())};
+                const int lengths[5] = {0, 0, 0, 0, static_cast<int>(polygons[k].size())};
+                const int formats[5] = {0, 0, 0, 0, 1};
+                PGresult* r = PQexecParams(conn_, "INSERT INTO ContourPolygons VALUES ($1, -1, $2, $3, $4, $5)", 5,
+                                           nullptr, pv, lengths, formats, 0);
+                Check(r, "insert polygon");
+            }
+        }
+        Exec("COMMIT");
+        Exec("ANALYZE");
+        const char* tail = " WHERE ArticleNr = ANY($1::text[]) AND (FixPos = $2 OR FixPos = -1)";
+        Prepare("main", "SELECT ArticleNr, MainFixPos FROM ProfileYRK WHERE ArticleNr = ANY($1::text[])");
+        Prepare("common", std::string("SELECT ArticleNr, FixPos, Description, Series, DxfMirror, DxfRotation, DxfWidth,"
+                                      " DxfHeight, FallDirection, CollisionMinY, CollisionMaxY, CollisionMinZ,"
+                                      " CollisionMaxZ, WorkingMinY, WorkingMaxY, WorkingMinZ, WorkingMaxZ"
+                                      " FROM ProfileFixPos") +
+                              tail);
+        Prepare("yrk",
+                std::string("SELECT ArticleNr, FixPos, Version, SaveMachineDependent, CollisionMinY,"
+                            " CollisionMaxY, CollisionMinZ, CollisionMaxZ, WorkingMinY, WorkingMaxY, WorkingMinZ,"
+                            " WorkingMaxZ, MultiOccupancyEnable, FeedMotionFactor, MinClampDistance,"
+                            " MaxClampDistance, MaxProfileJut, MaxWorkingJut, Profil_ZeroPointY,"
+                            " Profil_ZeroPointZ, LayOn_ZeroPointY, LayOn_ZeroPointZ, LayOn_Article,"
+                            " LayOn_FixPos, LayOn_Color, VerticalClampDown, LayOn_As_ProfileExtension,"
+                            " ContactSensorOffsetY, ContactSensorOffsetZ, Disabled FROM ProfileFixPosYRK") +
+                    tail);
+        Prepare("poly", std::string("SELECT ArticleNr, FixPos, Polygon_Index, Polygon_Winding, Polygon_Length, Polygon"
+                                    " FROM ContourPolygons") +
+                            tail + " ORDER BY ArticleNr, Polygon_Index");
+    }
+    ~PgSide() { PQfinish(conn_); }
+    PgSide(const PgSide&) = delete;
+    PgSide& operator=(const PgSide&) = delete;
+
+    // The rows of all the articles into their profiles as the loader fills
+    // them; the number of profiles without a common row.
+    int Load(const std::vector<std::string>& articles, int fixPos, std::vector<CProfileDataYrk>& profiles)
+    {
+        std::string array = "{";
+        for (const std::string& a : articles) {
+            if (array.size() > 1)
+                array += ',';
+            array += '"';
+            for (char c : a) {
+                if (c == '"' || c == '\\')
+                    array += '\\';
+                array += c;
+            }
+            array += '"';
+        }
+        array += '}';
+        const std::string fix = std::to_string(fixPos);
+        auto run = [&](const char* name) {
+            const char* v[2] = {array.c_str(), fix.c_str()};
+            PGresult* r = PQexecPrepared(conn_, name, std::string(name) == "main" ? 1 : 2, v, nullptr, nullptr, 1);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+                Fail(name);
+            return r;
+        };
+        std::map<std::string, int32_t> mains;
+        PGresult* r = run("main");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            std::string article;
+            int32_t main = 0;
+            Fields{r, i}(article)(main);
+            mains.emplace(std::move(article), main);
+        }
+        PQclear(r);
+        std::map<std::string, CProfileDataCommon> commons;
+        r = run("common");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            CProfileDataCommon row;
+            Fields{r, i}(row.ArticleNr)(row.FixPos)(row.Description)(row.Series)(row.DxfMirror)(row.DxfRotation)(
+                row.DxfWidth)(row.DxfHeight)(row.FallDirection)(row.CollisionMinY)(row.CollisionMaxY)(
+                row.CollisionMinZ)(row.CollisionMaxZ)(row.WorkingMinY)(row.WorkingMaxY)(row.WorkingMinZ)(
+                row.WorkingMaxZ);
+            commons.try_emplace(row.ArticleNr, std::move(row));
+        }
+        PQclear(r);
+        std::map<std::string, ProfileFixPosYrkRow> layouts;
+        r = run("yrk");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            ProfileFixPosYrkRow y;
+            Fields{r, i}(y.ArticleNr)(y.FixPos)(y.Version)(y.SaveMachineDependent)(y.CollisionMinY)(y.CollisionMaxY)(
+                y.CollisionMinZ)(y.CollisionMaxZ)(y.WorkingMinY)(y.WorkingMaxY)(y.WorkingMinZ)(y.WorkingMaxZ)(
+                y.MultiOccupancyEnable)(y.FeedMotionFactor)(y.MinClampDistance)(y.MaxClampDistance)(y.MaxProfileJut)(
+                y.MaxWorkingJut)(y.Profil_ZeroPointY)(y.Profil_ZeroPointZ)(y.LayOn_ZeroPointY)(y.LayOn_ZeroPointZ)(
+                y.LayOn_Article)(y.LayOn_FixPos)(y.LayOn_Color)(y.VerticalClampDown)(y.LayOn_As_ProfileExtension)(
+                y.ContactSensorOffsetY)(y.ContactSensorOffsetZ)(y.Disabled);
+            layouts.try_emplace(y.ArticleNr, std::move(y));
+        }
+        PQclear(r);
+        std::map<std::string, std::vector<ContourPolygonRow>> polygons;
+        r = run("poly");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            ContourPolygonRow row;
+            int32_t length = 0;
+            Fields{r, i}(row.articleNr)(row.fixPos)(row.index)(row.winding)(length)(row.bytes);
+            polygons[row.articleNr].push_back(std::move(row));
+        }
+        PQclear(r);
+
+        int failed = 0;
+        for (std::size_t i = 0; i < articles.size(); ++i) {
+            CProfileDataYrk& p = profiles[i];
+            if (auto m = mains.find(articles[i]); m != mains.end())
+                p.m_nHauptlage = m->second;
+            auto c = commons.find(articles[i]);
+            if (c == commons.end()) {
+                ++failed;
+                continue;
+            }
+            CRecordsetProfileFixPos::CopyRow(c->second, p.m_Common);
+            if (auto y = layouts.find(articles[i]); y != layouts.end())
+                CopyYrkRowToBlock(y->second, p.m_KenndatenYrk);
+            p.UebertrageKenndaten();
+            if (auto k = polygons.find(articles[i]); k != polygons.end())
+                ApplyContourPolygonRows(k->second, "ContourPolygons", p.m_Konturen);
+        }
+        return failed;
+    }
+
+private:
+    // Reads the binary columns of a row from the first on, with the checks
+    // and conversions of the loader's field exchange.
+    class Fields {
+    public:
+        Fields(PGresult* r, int row) : r_(r), row_(row) {}
+        template <class T>
+        Fields& operator()(T& field)
+        {
+            const int c = column_++;
+            if (PQgetisnull(r_, row_, c))
+                return *this;
+            const char* v = PQgetvalue(r_, row_, c);
+            const int n = PQgetlength(r_, row_, c);
+            if constexpr (std::is_same_v<T, std::string>) {
+                field = krv::Utf8ToCp1252(std::string_view(v, static_cast<std::size_t>(n)));
+                if (field.size() > 255)
+                    field.resize(255);
+            } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+                const auto* b = reinterpret_cast<const std::uint8_t*>(v);
+                field.assign(b, b + n);
+            } else if constexpr (std::is_floating_point_v<T>) {
+                std::uint32_t hi, lo;
+                std::memcpy(&hi, v, 4);
+                std::memcpy(&lo, v + 4, 4);
+                const std::uint64_t bits = static_cast<std::uint64_t>(ntohl(hi)) << 32 | ntohl(lo);
+                std::memcpy(&field, &bits, sizeof field);
+                if (!profildaten::IstGlaubhafteZahl(field)) {
+                    std::fprintf(stderr, "PostgreSQL: column %d: no valid number\n", c);
+                    std::exit(1);
+                }
+            } else {
+                std::uint32_t x;
+                std::memcpy(&x, v, 4);
+                const auto value = static_cast<int32_t>(ntohl(x));
+                if constexpr (std::is_same_v<T, bool>)
+                    field = value != 0;
+                else
+                    field = static_cast<T>(value);
+            }
+            return *this;
+        }
+
+    private:
+        PGresult* r_;
+        int row_;
+        int column_ = 0;
+    };
+    [[noreturn]] void Fail(const char* what) const
+    {
+        std::fprintf(stderr, "PostgreSQL: %s: %s\n", what, PQerrorMessage(conn_));
+        std::exit(1);
+    }
+    void Check(PGresult* r, const char* what) const
+    {
+        const ExecStatusType s = PQresultStatus(r);
+        PQclear(r);
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+            Fail(what);
+    }
+    void Exec(const std::string& sql) { Check(PQexec(conn_, sql.c_str()), sql.c_str()); }
+    void Params(const char* sql, int n, const char* const* values)
+    {
+        Check(PQexecParams(conn_, sql, n, nullptr, values, nullptr, nullptr, 0), sql);
+    }
+    void Prepare(const char* name, const std::string& sql)
+    {
+        Check(PQprepare(conn_, name, sql.c_str(), 0, nullptr), name);
+    }
+    PGconn* conn_ = nullptr;
+};
+
+#endif
+
 // The module's side: the profile database installed for the profile data, a
 // manager (the profile data load only with one) and the cache.
 struct Module {
@@ -483,6 +729,57 @@ int main(int argc, char** argv)
     const krv::bench::PairedResult single = krv::bench::Paired(rounds, odbcSingle, directSingle);
     const krv::bench::PairedResult mixed = krv::bench::Paired(rounds, odbcBatch, directSingle);
 
+    // The same on PostgreSQL, when a server is named.
+    std::string pgLine = "Profile loads in a batch, ODBC loader / direct libpq (PostgreSQL): not measured (no server:"
+                         " KRV_PG_SCRATCH and KRV_PG_LIBPQ unset; tools/run-tests.sh postgres runs it)";
+    int pgFailed = 0, pgDirectFailed = 0, pgDiffering = 0;
+#ifdef KRV_HAVE_LIBPQ
+    const char* pgOdbc = std::getenv("KRV_PG_SCRATCH");
+    const char* pgLibpq = std::getenv("KRV_PG_LIBPQ");
+    std::unique_ptr<PgSide> pg;
+    CProfilDB pgDb;
+    if (pgOdbc != nullptr && pgLibpq != nullptr && *pgOdbc && *pgLibpq) {
+        pg = std::make_unique<PgSide>(pgLibpq, TheDatabase().polygons);
+        pgDb.m_nMachineType = 5;
+        std::string error;
+        if (!pgDb.Open(pgOdbc, {}, &error)) {
+            std::fprintf(stderr, "PostgreSQL profile database: %s\n", error.c_str());
+            return 1;
+        }
+        std::vector<CProfileDataYrk> pgOdbcProfiles, pgDirectProfiles;
+        auto pgOdbcBatch = [&] {
+            pgOdbcProfiles = std::vector<CProfileDataYrk>(names.size());
+            std::vector<CProfilDaten*> pointers;
+            for (CProfileDataYrk& p : pgOdbcProfiles)
+                pointers.push_back(&p);
+            pgFailed = 0;
+            for (int r : pgDb.m_PrimaryDatabase.LoadProfiles(names, fixPositions, pointers))
+                pgFailed += r != 0;
+        };
+        auto pgDirect = [&] {
+            pgDirectProfiles = std::vector<CProfileDataYrk>(names.size());
+            pgDirectFailed = pg->Load(names, 0, pgDirectProfiles);
+        };
+        pgOdbcBatch();
+        pgDirect();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            pgDiffering +=
+                !(pgDirectProfiles[i] == pgOdbcProfiles[i]) || !(pgOdbcProfiles[i] == directProfiles[i]) ||
+                pgDirectProfiles[i].m_Konturen.m_KonturPolygone.GetSize() !=
+                    pgOdbcProfiles[i].m_Konturen.m_KonturPolygone.GetSize() ||
+                pgDirectProfiles[i].m_Konturen.m_strName != pgOdbcProfiles[i].m_Konturen.m_strName ||
+                !(pgOdbcProfiles[i].m_Konturen.m_HuellPolygon == directProfiles[i].m_Konturen.m_HuellPolygon) ||
+                !(pgDirectProfiles[i].m_Konturen.m_HuellPolygon == pgOdbcProfiles[i].m_Konturen.m_HuellPolygon);
+        const krv::bench::PairedResult r = krv::bench::Paired(rounds, pgOdbcBatch, pgDirect);
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "Profile loads in a batch, ODBC loader / direct libpq (PostgreSQL): ODBC loader %.3f us, direct"
+                      " %.3f us per item; median of %d paired ratios %.2f (quartiles %.2f .. %.2f); goal: below 1.5",
+                      r.medianA / kArticles * 1e6, r.medianB / kArticles * 1e6, r.rounds, r.median, r.low, r.high);
+        pgLine = line;
+    }
+#endif
+
     const double us = 1e6 / kArticles;
     std::printf("Profile data of %d articles (one fix position, six polygons each), time per article:\n", kArticles);
     std::printf("  cache, cold (database load)      %9.2f us   (%d failed)\n", cold * us, coldFailed);
@@ -499,6 +796,10 @@ int main(int argc, char** argv)
     std::printf("\n");
     krv::bench::PrintPaired("Profile loads in a batch, ODBC loader / direct SQLite", batch, kArticles, "ODBC loader",
                             "direct", "below 1.5");
+    std::printf("%s\n", pgLine.c_str());
+    std::printf("  (PostgreSQL loads failed: ODBC %d, direct %d; profiles that differ between the two or from SQLite:"
+                " %d)\n",
+                pgFailed, pgDirectFailed, pgDiffering);
     krv::bench::PrintPaired("Profile loads one by one, ODBC loader / direct SQLite", single, kArticles, "ODBC loader",
                             "direct", "");
     krv::bench::PrintPaired("Profile loads, ODBC loader's batch / direct SQLite one by one in auto-commit", mixed,

@@ -12,9 +12,12 @@
 namespace {
 
 // A relative DATABASE of the connection string belongs to the folder of the
-// settings file.
+// settings file where it names a file: with the SQLite driver. For a server
+// (PostgreSQL) it is the database's name.
 std::string ResolveDatabasePath(const std::string& connect, const std::filesystem::path& settingsFile)
 {
+    if (krv::FindNoCase(krv::GetConnectionAttribute(connect, "DRIVER"), "sqlite") == std::string::npos)
+        return connect;
     const std::string file = krv::GetConnectionAttribute(connect, "DATABASE");
     if (file.empty() || settingsFile.empty())
         return connect;

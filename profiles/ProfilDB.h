@@ -17,7 +17,8 @@
 //                       UTF8, else Windows-1252
 // A connection string is either a data source name ("DSN=Profile") or a
 // driver with its file ("DRIVER=SQLite3;DATABASE=profiles.db"); a relative
-// DATABASE belongs to the folder of the settings file. Passwords in a
+// DATABASE of an SQLite driver belongs to the folder of the settings file
+// (for a server's driver it names the database on the server). Passwords in a
 // connection string never appear in messages.
 //
 // The profile data reach it through IProfilDatenbankZugriff: the host opens

@@ -429,8 +429,15 @@ std::vector<int> CProfileDatabase::LoadProfiles(const std::vector<std::string>& 
             }
             try {
                 LoadBatch(chunk, fixPos, chunkRequests, articles, profiles, results);
-            } catch (const krv::OdbcError&) {
-                // The single loads report what fails.
+            } catch (const krv::OdbcError& e) {
+                // Without a connection the chunk fails as a whole, reported
+                // once; otherwise the single loads report what fails.
+                if (IsConnectionLost()) {
+                    ReportError(e);
+                    for (std::size_t i : chunkRequests)
+                        results[i] = 1;
+                    continue;
+                }
                 for (std::size_t i : chunkRequests)
                     results[i] = LoadProfile(articles[i], fixPositions[i], *profiles[i]);
             }

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpugixml-dev libfmt-dev
   unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
+  postgresql odbc-postgresql libpq-dev
   libcairo2-dev libgl1-mesa-dev libglu1-mesa-dev
   clang clang-format libclang-rt-14-dev
   libdxflib-dev libmuparser-dev python3-ezdxf

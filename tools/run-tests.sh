@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: optimised, and under
 # AddressSanitizer with UndefinedBehaviorSanitizer. Other presets by name, e.g.
-# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer). Ends
-# with one summary line.
+# `tools/run-tests.sh tsan` (the threaded parts under ThreadSanitizer), and
+# `tools/run-tests.sh postgres` (tools/run-postgres-tests.sh). Ends with one
+# summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# `postgres`: the profile database on a throwaway PostgreSQL server.
+[ "${1:-}" = postgres ] && exec bash tools/run-postgres-tests.sh
 presets=("${@:-release asan}")
 summary=()
 trap 'echo "=== run-tests: ${summary[*]:-nothing run}"' EXIT
@@ -36,7 +39,10 @@ done
 # The program reader's own tests, then variants of the example job through
 # job, plan and generation, judged by the reader. Every variant is reported;
 # the seeds in variants-must-pass.txt fail the run when they fail.
-if [ -x build/release/host/krvhost ]; then
+# These need the optimised build, so they run only with the release preset.
+with_release=false
+case " ${presets[*]} " in *" release "*) with_release=true ;; esac
+if $with_release && [ -x build/release/host/krvhost ]; then
   echo "=== main program reader and job variants"
   python3 tools/test_mpf_reader.py
   python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt
@@ -44,7 +50,7 @@ fi
 
 # Screenshots of the dialogs on a real X server (Xvfb), saved as PNG files for
 # a person to look at: build/release/screenshots.
-if command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then
+if $with_release && command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then
   echo "=== screenshots under Xvfb"
   summary+=("screenshots: failed")
   KRV_SCREENSHOT_DIR="$PWD/build/release/screenshots" xvfb-run -a env QT_QPA_PLATFORM=xcb \

@@ -16,6 +16,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "platform/HostWindow.h"
 #include "platform/OdbcDatabase.h"
+#include "platform/Settings.h"
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfileDataTqs.h"
 #include "profiles/ProfileDataYrk.h"
@@ -147,6 +148,21 @@ protected:
     CProfilDB sqlite_;
     CProfilDB pg_;
 };
+
+// The installation's settings name the server; its database is a name, no
+// file beside the settings.
+TEST_F(ProfilDatenbankPostgresTest, ConnectionComesFromTheSettings)
+{
+    krv::Settings settings;
+    ASSERT_TRUE(settings.Load(dir_ / "krv.settings"));
+    settings.SetString(CProfilDB::kSettingsKey, "Connect", "ODBC;" + connect_);
+    CProfilDB db;
+    std::string error;
+    ASSERT_TRUE(db.OpenFromSettings(settings, &error)) << error;
+    CProfileDataYrk p;
+    ASSERT_EQ(db.LoadProfile("201078", 0, p, CProfilDB::kBoth), 2);
+    EXPECT_EQ(p.m_Common.Description, "Fl\xFCgel 78 mm");
+}
 
 const char* const kArticles[] = {"101070", "201078", "301080", "999999"};
 const int kFixPositions[] = {-1, 0, 1, 2, 3, 5, 6, 7, 8};
