@@ -132,6 +132,33 @@ struct ReadFailure {
     throw f;
 }
 
+// The longest bar any machine takes, in mm, with a wide margin.
+constexpr double kMaxBarLength = 100000.0;
+
+// The bar's length and counts must be values a bar can have: a length above
+// 0 (and not beyond any machine), counts from 0 within the int range. The
+// message names the attribute and its text.
+void CheckBarValues(pugi::xml_node root, const CBarElement& bar)
+{
+    auto bad = [&](const char* name) {
+        Fail("Bar", 0, krv::Format("%s=\"%s\" is not a valid value", name, root.attribute(name).value()));
+    };
+    if (root.attribute("Length") && !(bar.m_dLength > 0.0 && bar.m_dLength <= kMaxBarLength))
+        bad("Length");
+    for (const char* name : {"ReferenceValue", "Is_Number"}) {
+        const pugi::xml_attribute a = root.attribute(name);
+        if (!a)
+            continue;
+        const char* p = a.value();
+        while (IsBlank(*p))
+            ++p;
+        long long v = 0;
+        const auto r = std::from_chars(p, p + std::strlen(p), v);
+        if (r.ec != std::errc() || v < 0 || v > 2147483647LL)
+            bad(name);
+    }
+}
+
 // ---- attribute tables ------------------------------------------------------
 
 enum class Kind { Text, Real, Integer, Bool, Formula };
@@ -196,8 +223,13 @@ template <class T>
 void ReadAttributes(pugi::xml_node node, const Table<T>& table, T& object)
 {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (const Attr<T>* e = table.Find(a.name()))
+        if (const Attr<T>* e = table.Find(a.name())) {
+            // A text that is not UTF-8 would come out as '?' marks: the file
+            // is damaged, not a text to take.
+            if ((e->kind == Kind::Text || e->kind == Kind::Formula) && !krv::IsValidUtf8(a.value()))
+                Fail(node.name(), 0, std::string(a.name()) + ": not a valid UTF-8 text");
             Store(e->kind, e->field(object), a.value());
+        }
 }
 
 template <class T>
@@ -1173,6 +1205,7 @@ bool CXmlBarElement::Read_Xml(pugi::xml_node root, bool headerOnly, bool useProf
     m_Error = CXml_Exception();
     try {
         ReadAttributes(root, BarTable(), static_cast<CBarElement&>(*this));
+        CheckBarValues(root, *this);
         std::string bg;
         if (!CreateFullBgName(bg)) {
             m_Error.m_strMessage = HostTextWith(kTextBg, m_strOptimizationNumber);

@@ -48,6 +48,10 @@ bool WriteToBgKopfdaten(CBarElement& bar, CBgKopfdaten& h)
     h.m_Presettings = bar.m_Presettings;
     h.m_nVorgabenGelesen = bar.m_Presettings.empty() ? 0 : 1;
     h.m_ShiftCut = bar.m_ShiftCut;
+    h.m_strName = bar.m_strName;
+    h.m_strIdentity = bar.m_strIdentity;
+    h.m_Article = bar.m_Article;
+    h.m_BarParameters = bar.m_Parameters;
     SetBarId(bar);
     h.SchnittlageErmitteln();
     return true;
@@ -65,12 +69,24 @@ bool ReadFromBgKopfdaten(CBarElement& bar, const CBgKopfdaten& h)
     bar.m_nElementTyp = type;
     bar.m_strOptimizationNumber = number;
     bar.m_nDuplexNumber = duplex;
+    bar.m_Article = h.m_Article;
     bar.m_Article.Name = h.m_strProfiltyp.substr(0, dot);
+    bar.m_strIdentity = h.m_strIdentity;
+    bar.m_Parameters = h.m_BarParameters;
     bar.m_nFixPosition = krv::Atoi(std::string_view(h.m_strProfiltyp).substr(dot + 1));
     bar.m_dLength = krv::Atof(h.m_strProfillaenge);
     bar.m_strObjectName = h.m_strAuftragsnummer;
     bar.m_strItemName = h.m_strPositionsnummer;
-    bar.m_strInformation = h.m_strInfoDaten;
+    // The info text of a CAM part begins with the bar's name and a blank
+    // (see above); the name is split off again so that a part saves the
+    // texts it was read with. A text part has no name: its info text is
+    // the information, and the bar's name stays.
+    if (!h.m_strName.empty())
+        bar.m_strName = h.m_strName;
+    const std::string prefix = h.m_strName + " ";
+    bar.m_strInformation = !h.m_strName.empty() && h.m_strInfoDaten.rfind(prefix, 0) == 0
+                               ? h.m_strInfoDaten.substr(prefix.size())
+                               : h.m_strInfoDaten;
     bar.m_nReferenceValue = krv::Atoi(h.m_strSollAnzahl);
     bar.m_nIsNumber = krv::Atoi(h.m_strIstAnzahl);
     bar.m_strUniqueID = h.m_strUniqueID;

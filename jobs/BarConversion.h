@@ -14,5 +14,7 @@ class CBgKopfdaten;
 bool WriteToBgKopfdaten(CBarElement& bar, CBgKopfdaten& header);
 // Header -> bar: false (the bar unchanged) when the BG name cannot be parsed
 // or the profile type has no "."; otherwise the fields as above in the other
-// direction (the information takes the whole info text) and the bar's ID.
+// direction (the bar's name kept in the header is split off the front of
+// the info text again; without one the information takes the whole info
+// text) and the bar's ID.
 bool ReadFromBgKopfdaten(CBarElement& bar, const CBgKopfdaten& header);

@@ -100,7 +100,9 @@ void krv::BarAusBgDaten(const CBgDaten& bg, CConvertBarElement& bar)
         Werfen(bar, "BarAusBgDaten: header", __LINE__);
     bar.ProgrammingPlanes() = bg.m_ProgrammingPlanes;
     bar.m_Profil = bg.m_Profil;
-    static_cast<CElementIdentifer&>(bar) = bg.m_ElementId;
+    // The bar keeps the ID of its BG name that the header gave it: the file
+    // names its elements from the part, whatever name the part took when it
+    // was placed on a bar.
 
     for (int i = 0; i < bg.GetConvertMacroCount(); ++i) {
         const CConvertMacro* makro = bg.GetConvertMacro(i);

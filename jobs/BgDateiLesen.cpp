@@ -88,7 +88,9 @@ void CBgDaten::ProfilDxfLaden()
     const auto punkt = name.rfind('.');
     name = punkt == std::string::npos ? name + "dxf" : name.substr(0, punkt + 1) + "dxf";
     bool gelesen = false;
-    if (manager != nullptr && krv::IsSafeName(name)) {
+    // Without a contour folder in the settings the outline is drawn: the
+    // working directory is no folder of the installation.
+    if (manager != nullptr && krv::IsSafeName(name) && !manager->GetDirectoryProfilDxf().empty()) {
         const std::filesystem::path dir = krv::FromWindowsPath(manager->GetDirectoryProfilDxf());
         std::filesystem::path datei = dir / name;
         if (auto gefunden = krv::FindNoCase(dir, name))
@@ -214,6 +216,10 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
                 "PT_WANDLUNG", krv::Format("%s %s %s", HostText(33928).c_str(), typ.c_str(), kontur.c_str()));
             if (profilFehltFatal) {
                 GetProfilDaten()->GetFehlerInfo(m_FehlerInfo);
+                // A header without a profile type (a file cut short or not a
+                // BG at all) has its own error, not the profile's empty one.
+                if (m_FehlerInfo.GetFehlerDaten().m_nFehlerNr == 0 && typ.find('.') == std::string::npos)
+                    Fehler(m_FehlerInfo, 3007, 2, m_nZeilenZaehler, typ);
                 m_FehlerInfo.GetFehlerDaten().m_strText1 = krv::Format("%s %s", HostText(35186).c_str(), typ.c_str());
                 m_nStatus = 3;
                 m_Datei.Close();
@@ -240,8 +246,10 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
     m_Allgemein[20].m_dWert = fixLage;
     SetBereicheFromProfile();
 
-    // Header and profile are in place: the macro groups follow.
-    MakroGruppenLesen(leseModus);
+    // Header and profile are in place: the macro groups follow. A group
+    // that cannot be read leaves its call with state 3 and the BG with the
+    // group's error record.
+    const bool gruppeFehlt = !MakroGruppenLesen(leseModus);
 
     if (m_dBgVersion < 7.0) {
         for (int i = 0; i < m_BasisEintraege.GetSize(); ++i)
@@ -253,7 +261,15 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
     if (leseModus != 14 && leseModus != 16)
         BearbeitbarkeitPruefen();
 
-    // Without the CAM conversion the BG stays a text BG and its file is kept.
+    // Without the CAM conversion the BG stays a text BG and its file is kept;
+    // so it does when a group could not be read, since its CAM XML file
+    // would hold no call of that group: the part is not machinable until
+    // its file is mended.
+    if (gruppeFehlt) {
+        m_nStatus = 3;
+        m_Kopfdaten.m_nNichtBearbeitbar = 1;
+        return 0;
+    }
     if (services.convertMacros == nullptr || services.writeXml == nullptr)
         return 0;
     if (!services.convertMacros(*this))

@@ -334,8 +334,9 @@ private:
     void KonvertierteMakrosKopieren(const CBgDaten& quelle);
     bool MakroOffsetAnwenden(CParameterEintrag& p);
     int GruppenFehler(CMakroEintrag& aufruf);
-    // Reads the macro groups from the open BG file up to its end, then closes it.
-    void MakroGruppenLesen(int leseModus);
+    // Reads the macro groups from the open BG file up to its end, then closes
+    // it; false when some group could not be read (its call has state 3).
+    bool MakroGruppenLesen(int leseModus);
 };
 
 // The side variables E of a table set come from SeitenVariablenSetzen of the

@@ -60,6 +60,10 @@ CBgKopfdaten& CBgKopfdaten::operator=(const CBgKopfdaten& other)
     m_Surfaces = other.m_Surfaces;
     m_ShiftCut = other.m_ShiftCut;
     m_dVersion = other.m_dVersion;
+    m_strName = other.m_strName;
+    m_strIdentity = other.m_strIdentity;
+    m_Article = other.m_Article;
+    m_BarParameters = other.m_BarParameters;
     return *this;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "camdata/CamArticle.h"
+#include "camdata/CamParameter.h"
 #include "camdata/MachiningSetting.h"
 #include "camdata/ShiftCut.h"
 #include "platform/Object.h"
@@ -106,4 +107,10 @@ public:
     CCamSurfaces m_Surfaces;                  // "Inside", "Outside"
     CShiftCut m_ShiftCut;
     double m_dVersion = 0.0;  // "Bg-Datei-Version"
+    // The CAM bar's own values that the text form has no key for; a CAM XML
+    // part keeps them from reading to saving.
+    std::string m_strName;               // Name (the info text begins with it)
+    std::string m_strIdentity;           // Identity
+    CCamArticle m_Article;               // Article (its Name follows the profile type)
+    CCamParameterArray m_BarParameters;  // ParameterList
 };

@@ -5,6 +5,7 @@
 #include "camdata/XmlBarElement.h"
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineManager.h"
+#include "jobs/BarConversion.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "platform/Files.h"
@@ -23,21 +24,11 @@ bool krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, s
     return true;
 }
 
-void krv::KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header)
+void krv::KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header)
 {
-    header.m_strBgName = bar.GetBgName();
-    header.m_strProfiltyp = krv::Format("%s.%02d", bar.m_Article.Name.c_str(), bar.m_nFixPosition);
-    header.m_strProfillaenge = krv::Format("%6.1f", bar.m_dLength);
-    header.m_strAuftragsnummer = bar.m_strObjectName;
-    header.m_strPositionsnummer = bar.m_strItemName;
-    header.m_strInfoDaten = bar.m_strInformation;
-    header.m_strSollAnzahl = krv::Format("%03d", bar.m_nReferenceValue);
-    header.m_strIstAnzahl = krv::Format("%03d", bar.m_nIsNumber);
-    header.m_strSchnittlage = "||||";
-    header.m_dWinkelAnfangDraufsicht = bar.m_dXYPlaneStart;
-    header.m_dWinkelEndeDraufsicht = bar.m_dXYPlaneEnd;
-    header.m_dWinkelAnfangAnsicht = bar.m_dXZPlaneStart;
-    header.m_dWinkelEndeAnsicht = bar.m_dXZPlaneEnd;
+    // The same header as reading the whole part gives, so that the job's
+    // header list and the part agree.
+    WriteToBgKopfdaten(bar, header);
     header.m_nGueltig = 1;
 }
 

@@ -24,8 +24,8 @@ int BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, bool loa
                  CHWQFehlerInfo& fehler);
 // The header of the CAM XML bar at path (no profile, planes or macros).
 bool BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message);
-// The header values of a CAM XML bar.
-void KopfdatenAusBarElement(const CBarElement& bar, CBgKopfdaten& header);
+// The header values of a CAM XML bar (the bar's ID is set from its BG name).
+void KopfdatenAusBarElement(CBarElement& bar, CBgKopfdaten& header);
 
 // Reads the CAM XML bar file into the BG and evaluates it at level 0..3
 // (BgAusBarAuswerten); false with the reader's message when the file cannot

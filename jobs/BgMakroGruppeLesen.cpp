@@ -264,15 +264,17 @@ int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::stri
     return 0;
 }
 
-void CBgDaten::MakroGruppenLesen(int leseModus)
+bool CBgDaten::MakroGruppenLesen(int leseModus)
 {
     std::string zeile;
+    bool alleGelesen = true;
     for (;;) {
         if (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)) {
             const int beginn = m_nZeilenZaehler;
             if (MakroGruppeLesen(zeile, leseModus) == 0)
                 continue;
             m_nStatus = 3;
+            alleGelesen = false;
             m_FehlerInfo.GetFehlerDaten().m_nZeile = m_nZeilenZaehler;
             // A failing group never swallows the first line of the next one.
             if (m_nZeilenZaehler != beginn && (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)))
@@ -284,4 +286,5 @@ void CBgDaten::MakroGruppenLesen(int leseModus)
         }
         ++m_nZeilenZaehler;
     }
+    return alleGelesen;
 }

@@ -56,6 +56,9 @@ using namespace krv::bgtext;
 
 namespace {
 
+// The longest part any machine takes, in mm, with a wide margin.
+constexpr double kMaxLaenge = 100000.0;
+
 // Error record of the reader: number, kind, the line as fourth text and an
 // optional second text; the first text (the file) stays.
 void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeilenNr, const std::string& zeile,
@@ -138,12 +141,21 @@ struct KopfLeser {
         if (BeginntMit(zeile, kSollAnzahl)) {
             if (!WertOderFehler(zeile, w))
                 return -1;
+            // A negative count is no count: the line is an error.
+            if (krv::Atoi(w) < 0) {
+                Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
+                return -1;
+            }
             kopf.m_strSollAnzahl = krv::Format("%03d", krv::Atoi(w));
             return 1;
         }
         if (BeginntMit(zeile, kIstAnzahl)) {
             if (!WertOderFehler(zeile, w))
                 return -1;
+            if (krv::Atoi(w) < 0) {
+                Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
+                return -1;
+            }
             kopf.m_strIstAnzahl = krv::Format("%03d", krv::Atoi(w));
             return 1;
         }
@@ -154,6 +166,11 @@ struct KopfLeser {
             double laenge = krv::Atof(w);
             if (alt)
                 laenge /= 1000.0;
+            // "nan", 0, a negative length or one beyond any bar: no part has it.
+            if (!(laenge > 0.0 && laenge <= kMaxLaenge)) {
+                Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
+                return -1;
+            }
             kopf.m_strProfillaenge = krv::Format("%6.1f", laenge);
             return 1;
         }

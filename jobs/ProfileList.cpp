@@ -97,8 +97,11 @@ bool CProfileList::IncBgIstAnzahl(CBgKopfdaten& header)
         bg.m_FehlerInfo.FehlerMelden();
         return false;
     }
+    // Only the counts go into the part: the rest of its header stays as
+    // the file gives it, so that a booking changes nothing else.
     header.m_Presettings = bg.m_Kopfdaten.m_Presettings;
-    bg.m_Kopfdaten = header;
+    bg.m_Kopfdaten.m_strSollAnzahl = header.m_strSollAnzahl;
+    bg.m_Kopfdaten.m_strIstAnzahl = header.m_strIstAnzahl;
     BgSpeichern(header, bg);
     BgKopfdatenMelden(header.m_strBgName.substr(0, 8));
     return true;

@@ -108,7 +108,9 @@ bool BarTextReader::Read()
         static_cast<int>(bar_.m_Teilabschnitte.size()) != declaredSections_)
         return Fail(3005, 12, {});
     bar_.m_nStatus = 0;
-    if (bar_.RestlaengeBestimmen() == 0.0)
+    // Sections that fill the bar exactly or do not fit on it at all (a
+    // negative rest) leave no rest piece: the bar cannot be machined.
+    if (!(bar_.RestlaengeBestimmen() > 0.0))
         return Fail(3006, 101, {});
     return true;
 }
@@ -169,9 +171,19 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
         break;
     }
     case 1: bar_.m_nNummer = krv::Atoi(v); break;
-    case 2: bar_.m_dLaenge = krv::Atof(v); break;
-    case 3: bar_.m_nIstAnzahl = krv::Atoi(v); break;
-    case 4: bar_.m_nSollAnzahl = krv::Atoi(v); break;
+    case 2:
+        // "nan", 0, a negative length or one beyond any bar: no bar has it.
+        bar_.m_dLaenge = krv::Atof(v);
+        if (!(bar_.m_dLaenge > 0.0 && bar_.m_dLaenge <= 100000.0))
+            return Fail(3005, 2, line);
+        break;
+    case 3:
+    case 4:
+        // Counts are never negative.
+        if (krv::Atoi(v) < 0)
+            return Fail(3005, 2, line);
+        (key == 3 ? bar_.m_nIstAnzahl : bar_.m_nSollAnzahl) = krv::Atoi(v);
+        break;
     case 5: bar_.m_dOffsetAnfang = krv::Atof(v); break;
     case 6: bar_.m_dOffsetEnde = krv::Atof(v); break;
     case 7: bar_.m_bNullMarkierung = flag(); break;
@@ -327,6 +339,15 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;
     }
+    // A bar XML that does not load is an error naming the file.
+    const auto loadXml = [&](const std::filesystem::path& xml) {
+        if (CConvertProfileElement::Load(xml, *this))
+            return true;
+        fehler.m_FehlerDaten.m_strMeldung = xml.string();
+        fehler.m_FehlerDaten.m_nFehlerNr = 3009;
+        fehler.m_FehlerDaten.m_nGruppe = 115;
+        return false;
+    };
     // The bar files carry the name in capitals ("STAB_S00001.xml") while the
     // bar is asked for as "Stab_S00001": the name as asked and in capitals
     // are looked up first, each a single look-up; the folder is searched
@@ -347,11 +368,11 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         return std::nullopt;
     };
     if (auto xml = exactly(".xml"); xml && std::filesystem::is_regular_file(*xml))
-        return CConvertProfileElement::Load(*xml, *this);
+        return loadXml(*xml);
     std::optional<std::filesystem::path> text = exactly(".txt");
     if (!text) {
         if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml))
-            return CConvertProfileElement::Load(*xml, *this);
+            return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
     }
     return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler);

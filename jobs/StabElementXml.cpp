@@ -182,6 +182,11 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
     // A bar with a length or offset that is no number is no bar.
     if (!std::isfinite(version) || !std::isfinite(length) || !std::isfinite(offsetStart) || !std::isfinite(offsetEnd))
         return false;
+    // Nor is one of no length, a negative one or one beyond any machine, or
+    // one with a negative count.
+    if (!(length > 0.0 && length <= 100000.0) || GetInt(root, "Is_Number", 0) < 0 ||
+        GetInt(root, "ReferenceValue", 0) < 0)
+        return false;
     bar.m_dVersion = version;
     bar.m_nIstAnzahl = GetInt(root, "Is_Number", 0);
     bar.m_nSollAnzahl = GetInt(root, "ReferenceValue", 0);

@@ -140,9 +140,23 @@ void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
         progress->SetRange(0, n);
         progress->SetStep(step);
     }
-    CHWQFehlerInfo fehler;  // the load's own record, not reported
+    m_NichtGeladen.clear();
     for (int i = 0; i < n; ++i) {
-        StabHinzufuegen(files[static_cast<std::size_t>(i)], fehler);
+        const std::filesystem::path& file = files[static_cast<std::size_t>(i)];
+        // A file of a bar already loaded (its text file beside its XML
+        // file) and a file whose name names no bar are no bars to load.
+        const std::string baseName = file.stem().string();
+        int kind = 0;
+        int number = 0;
+        const bool ofABar = file.has_extension() && StabDateiNameZerlegen(baseName, kind, number) &&
+                            StabFromName(CStab::StabNameFromIndex(kind + 10 * number)) == nullptr;
+        CHWQFehlerInfo fehler;
+        if (StabHinzufuegen(file, fehler) == nullptr && ofABar) {
+            // The bar is not dropped unseen: the job shows it as not loaded.
+            CFehlerDaten d = fehler.m_FehlerDaten;
+            d.m_strMeldung = file.string();
+            m_NichtGeladen.push_back(d);
+        }
         if (bar && step > 0 && (i + 1) % step == 0)
             progress->StepIt();
     }

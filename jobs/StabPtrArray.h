@@ -46,8 +46,12 @@ public:
     // list (error 3005, kind 9); the added bar or null.
     CStab* StabHinzufuegen(const std::filesystem::path& path, CHWQFehlerInfo& fehler);
     // Empties the list and loads every "STAB_*.*" file of the bar directory.
-    // No bar file is deleted.
+    // No bar file is deleted. A bar file that cannot be loaded (or whose
+    // sections name no part of the job) is listed in m_NichtGeladen.
     void StabListeLaden(krv::ProgressDialog* progress = nullptr);
+    // The bar files the last StabListeLaden could not take: each error
+    // record holds the file's path as its message.
+    std::vector<CFehlerDaten> m_NichtGeladen;
 
     // Turns the bar of the reference's kind and number in the list (see
     // CStab::StabDrehen); rotate type 1 reads its BGs with mode 15, 2 with

@@ -163,8 +163,8 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
         m_FehlerInfo.FehlerMelden();
         return 1;
     }
-    if (g_pGlobalMachineManager)
-        g_pGlobalMachineManager->SetAktuelleJobDatei(nullptr);
+    // The current job file is replaced below in one step, never deleted
+    // first: a process killed in between would leave none.
     m_StabEintraege.clear();
     m_BgEintraege.clear();
     if (g_pGlobalMachineManager && g_pGlobalMachineManager->m_pProfileList) {

@@ -77,6 +77,14 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
             report.lines.push_back(krv::Format("  part %s: not machinable, not put on a place", name.c_str()));
             continue;
         }
+        // A part produced to its target is done: it takes no place.
+        const int target = krv::Atoi(bg->m_Kopfdaten.m_strSollAnzahl);
+        const int produced = krv::Atoi(bg->m_Kopfdaten.m_strIstAnzahl);
+        if (target > 0 && produced >= target) {
+            report.lines.push_back(
+                krv::Format("  part %s: %d of %d produced, not put on a place", name.c_str(), produced, target));
+            continue;
+        }
         const krv::PartPlacement placed = krv::PutPartOnFreePlace(manager, *bg);
         if (placed.placed) {
             ++report.partsPlaced;
@@ -109,10 +117,16 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     headers.ReloadAllFiles(nullptr);
 
     bars.StabListeLaden();
-    report.bars = bars.GetSize();
+    // A bar whose file cannot be loaded stays a bar of the job, one that is
+    // not prepared.
+    report.bars = bars.GetSize() + static_cast<int>(bars.m_NichtGeladen.size());
     report.lines.push_back(krv::Format("job %s: %d part header(s) in %s, %d bar(s) in %s", Utf8(jobFileName).c_str(),
                                        headers.GetSize(), Utf8(jobDir.string()).c_str(), report.bars,
                                        Utf8(manager.GetDirectoryStaebe()).c_str()));
+    for (const CFehlerDaten& d : bars.m_NichtGeladen) {
+        report.lines.push_back("bar file " + Utf8(d.m_strMeldung) + ": not loaded");
+        report.errors.push_back("bar file not loaded: " + ErrorText(d));
+    }
     if (status.StatusdateiErzeugen(jobFileName) == 0)
         report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
     else

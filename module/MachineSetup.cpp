@@ -141,9 +141,17 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
         return Fail(kTextDirectories);
     // Temporary files of saves that were killed before they finished, and
     // what an import that was killed while it wrote had replaced or made.
-    for (const std::string* dir : {&m_strDirKonfiguration, &m_strDirTools, &m_strDirSystem})
-        if (!dir->empty())
-            krv::RemoveStaleTemporaryFiles(krv::FromWindowsPath(*dir));
+    // Every folder the module writes is cleaned: the configuration folders,
+    // the NC programs, the job's state, parts and bars, and the output logs.
+    std::vector<std::string> written = {m_strDirKonfiguration, m_strDirTools, m_strDirSystem, m_strDirNcFiles};
+    if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
+        for (std::string dir : {manager->GetDirectoryStatusdateien(), manager->GetDirectoryAuftragsdateien(),
+                                manager->GetDirectoryStaebe(), manager->GetDirectoryFehlerprotokolle(-2),
+                                manager->GetDirectoryNcProgramme2()})
+            written.push_back(std::move(dir));
+    for (const std::string& dir : written)
+        if (!dir.empty())
+            krv::RemoveStaleTemporaryFiles(krv::FromWindowsPath(dir));
     CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(krv::FromWindowsPath(m_strDirKonfiguration));
 
     // 2. A new, empty machine-variables array; it stays even when a later step fails.

@@ -49,6 +49,16 @@ bool CDiskFile::Open(const std::filesystem::path& path, unsigned flags, std::str
 {
     if (m_stream.is_open())
         Close();
+    // A folder (or device) of that name would open as a stream of no
+    // length: only regular files are files here.
+    {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+            if (error)
+                *error = Describe(path, "cannot open (not a regular file)");
+            return false;
+        }
+    }
     std::ios::openmode mode = std::ios::binary | std::ios::in;
     if (flags & (modeWrite | modeReadWrite)) {
         mode |= std::ios::out;

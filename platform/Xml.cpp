@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -161,6 +162,13 @@ bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* er
 bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error)
 {
     doc.reset();
+    // A folder or device of that name opens as a stream of no use: only a
+    // regular file (or a link to one) is read.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        SetError(error, "cannot read " + PathText(path) + ": not a regular file");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const int err = errno;

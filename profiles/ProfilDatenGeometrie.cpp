@@ -200,6 +200,10 @@ double CProfilDaten::GetAnlagenUeberstand(double x) const
     // folder and nothing else.
     if (!krv::IsSafeName(datei))
         return 0.0;
+    // Without a DXF folder in the settings there is no file to read: the
+    // working directory is no folder of the installation.
+    if (manager->GetDirectoryDxf().empty())
+        return 0.0;
     const std::filesystem::path dir = krv::FromWindowsPath(manager->GetDirectoryDxf());
     std::filesystem::path pfad = krv::SafeJoin(dir, datei);
     if (!std::filesystem::exists(pfad))

@@ -361,7 +361,7 @@ CConvertBarElement ReadText(const std::string& xml, bool expectOk = true, std::s
     fs::remove_all(dir);
     return r;
 }
-const char* kHead = R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" Length="abc" ItemName="IN">)";
+const char* kHead = R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" Length="1450.5" ItemName="IN">)";
 }  // namespace
 
 TEST(CamXml, ReaderRules)
@@ -382,7 +382,7 @@ TEST(CamXml, ReaderRules)
   </ProcessingList>
 </Bar>)");
     EXPECT_EQ(b.GetID(), "BGS00007.1");
-    EXPECT_EQ(b.m_dLength, 0.0);
+    EXPECT_EQ(b.m_dLength, 1450.5);
     EXPECT_EQ(b.m_strItemNumber, "IN");
     EXPECT_EQ(b.m_Surfaces.size(), 2u);
     EXPECT_EQ(b.m_Surfaces.count("Top"), 0u);
@@ -432,6 +432,29 @@ TEST(CamXml, ReaderFailures)
         <Reference_Identifer_Data Identifer="3" Name="nirgends" Type="4"/></Origin_Coordinatesystem></Circle>
         </ProcessingList></Bar>)",
              false);
+    // Values no bar can have, and a text that is not UTF-8: the message
+    // names the attribute and its text.
+    const struct {
+        const char* attributes;
+        const char* shown;
+    } impossible[] = {
+        {R"(Length="abc")", R"(Length="abc")"},
+        {R"(Length="-6000")", R"(Length="-6000")"},
+        {R"(Length="1e308")", R"(Length="1e308")"},
+        {R"(Length="nan")", R"(Length="nan")"},
+        {R"(Length="1450" ReferenceValue="-5")", R"(ReferenceValue="-5")"},
+        {R"(Length="1450" ReferenceValue="99999999999")", R"(ReferenceValue="99999999999")"},
+        {R"(Length="1450" Is_Number="-1")", R"(Is_Number="-1")"},
+        {"Length=\"1450\" Name=\"Fl\xFCgel\"", "Name"},
+    };
+    for (const auto& c : impossible) {
+        SCOPED_TRACE(c.attributes);
+        std::string why;
+        ReadText(std::string(R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" )") + c.attributes +
+                     R"(><Article Name="101070"/></Bar>)",
+                 false, &why);
+        EXPECT_NE(why.find(c.shown), std::string::npos) << why;
+    }
     // Optimisation number above 99999.
     ReadText(R"(<Bar OptimizationNumber="123456"><Article Name="101070"/></Bar>)", false);
     // A macro name that is not a bare file name.

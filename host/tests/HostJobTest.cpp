@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,37 @@ TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
         EXPECT_TRUE(Printed(f.reason)) << printed_;
         EXPECT_TRUE(Printed("part BGE00001.02: on magazine place 1")) << printed_;
     }
+}
+
+// A part produced to its target takes no place, and says so; a bar file that
+// cannot be read is an error that names it, not a bar that is gone unseen.
+TEST_F(HostJobTest, DonePartsAndBadBarFilesAreReported)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path part = root_ / "krv" / "Jobs" / "BGE00001.01.xml";
+    std::string text;
+    {
+        std::ifstream in(part, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto at = text.find("Is_Number=\"0\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "Is_Number=\"2\"");
+    std::ofstream(part, std::ios::binary) << text;
+    std::ofstream(root_ / "krv" / "Bars" / "STAB_S00002.txt", std::ios::binary) << "garbage";
+
+    krvhost::HostApp app(options_);
+    const krvhost::JobCommandReport report = app.Job("Beispielauftrag.job");
+    app.Stop();
+    EXPECT_TRUE(Printed("part BGE00001.01: 2 of 2 produced, not put on a place")) << printed_;
+    // The bar of the damaged file is one of the job, not prepared.
+    EXPECT_EQ(report.bars, 2) << printed_;
+    EXPECT_EQ(report.barsPrepared, 1) << printed_;
+    bool named = false;
+    for (const std::string& e : report.errors)
+        named = named || e.find("STAB_S00002.txt") != std::string::npos;
+    EXPECT_TRUE(named) << printed_;
 }
 
 TEST(HostJobCommandLine, JobFileIsABareName)

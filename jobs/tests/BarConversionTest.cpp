@@ -80,8 +80,9 @@ TEST(BarConversion, HeaderToBarAndBack)
     EXPECT_EQ(bar.m_Article.Name, "4711");
     EXPECT_EQ(bar.m_nFixPosition, 3);
     EXPECT_NEAR(bar.m_dLength, 1234.6, 1e-9);
-    EXPECT_EQ(bar.m_strInformation, "Frame left");  // the name is not split off
-    EXPECT_EQ(bar.m_strName, "kept");
+    // The name comes back apart from the information.
+    EXPECT_EQ(bar.m_strInformation, "left");
+    EXPECT_EQ(bar.m_strName, "Frame");
     EXPECT_EQ(bar.m_nReferenceValue, 5);
     EXPECT_EQ(bar.m_nIsNumber, 2);
     EXPECT_DOUBLE_EQ(bar.m_dXYPlaneStart, 45.0);
@@ -90,6 +91,18 @@ TEST(BarConversion, HeaderToBarAndBack)
     EXPECT_EQ(bar.m_nWallDetection, 1);
     EXPECT_EQ(bar.m_nUsePresettings, 1);
     EXPECT_EQ(bar.GetID(), "BGE00012.3");
+
+    // A text part's header has no name: its info text is the information
+    // and the bar's name stays.
+    CBgKopfdaten text;
+    text.m_strBgName = "BGS00004.01";
+    text.m_strProfiltyp = "815.01";
+    text.m_strInfoDaten = "Frame left";
+    CBarElement other;
+    other.m_strName = "kept";
+    ASSERT_TRUE(ReadFromBgKopfdaten(other, text));
+    EXPECT_EQ(other.m_strInformation, "Frame left");
+    EXPECT_EQ(other.m_strName, "kept");
 }
 
 TEST(BarConversion, HeaderThatCannotBeRead)

@@ -93,6 +93,27 @@ TEST_F(JobHostTest, BarTextFileErrors)
         {"key without colon", "Stabnummer 7\r\n" + BarText(1, {Block("B1")}), 3005, 2, 1},
         {"Y offset without colon", BarText(1, {Block("B1", "1000", " 3")}), 3006, 2, 12},
     };
+    auto with = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string one = BarText(1, {Block("B1")});
+    const Case impossible[] = {
+        {"length nan", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: nan"), 3005, 2, 3},
+        {"negative length", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: -6000"), 3005, 2, 3},
+        {"negative target", with(one, "Soll-Anzahl: 3", "Soll-Anzahl: -1"), 3005, 2, 4},
+        {"sections beyond the bar", BarText(2, {Block("B1", "4000"), Block("B2", "4000")}), 3006, 101, 0},
+    };
+    for (const Case& c : impossible) {
+        const auto path = Bars() / "STAB_S00001.txt";
+        Write(path, c.text);
+        CStab bar(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_FALSE(StabDateiLesen(bar, path, fehler)) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, c.number) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, c.kind) << c.what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, c.line) << c.what;
+    }
     for (const Case& c : cases) {
         const auto path = Bars() / "STAB_S00001.txt";
         Write(path, c.text);
@@ -218,17 +239,26 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         {"foreign", "<?xml version=\"1.0\"?><Bar ProfileType=\"1\" Information=\"\"/>"},
         {"no type", "<?xml version=\"1.0\"?><Profile Information=\"\"/>"},
         {"length no number", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"nan\"/>"},
+        {"negative length", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"-6000\"/>"},
+        {"negative target", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" ReferenceValue=\"-1\"/>"},
     };
     for (const auto& [what, text] : cases) {
         const auto path = Bars() / "STAB_S00001.xml";
         Write(path, text);
         CStab bar(8);
         EXPECT_FALSE(CConvertProfileElement::Load(path, bar)) << what;
+        // Loading the bar says which file could not be read.
+        CStab loaded(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_FALSE(loaded.StabLaden(8, Bars().string() + "/", "STAB_S00001", fehler)) << what;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3009) << what;
+        EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00001.xml"), std::string::npos) << what;
     }
     // More part positions than segments: the segments are read, the group is not.
     const auto path = Bars() / "STAB_S00002.xml";
-    Write(path, "<Profile ProfileType=\"1.00\" Information=\"\"><Segment Bar=\"B1\"/><Presettings><Group>"
-                "<Bar Position=\"1\"/><Bg Position=\"2\"/><Bg Position=\"3\"/></Group></Presettings></Profile>");
+    Write(path,
+          "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\"><Segment Bar=\"B1\"/><Presettings><Group>"
+          "<Bar Position=\"1\"/><Bg Position=\"2\"/><Bg Position=\"3\"/></Group></Presettings></Profile>");
     CStab bar(8);
     EXPECT_FALSE(CConvertProfileElement::Load(path, bar));
     EXPECT_EQ(bar.GetTeilabschnittAnzahl(), 1);
@@ -326,6 +356,10 @@ TEST_F(JobHostTest, BarListLoadsSortedRefusesDuplicatesAndDeletesNothing)
     EXPECT_EQ(list.StabFromName("STAB_S00009"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00005.txt"));
     EXPECT_TRUE(std::filesystem::exists(Bars() / "STAB_S00006.txt"));
+    // Neither is left out unseen: each is listed with its file.
+    ASSERT_EQ(list.m_NichtGeladen.size(), 2u);
+    EXPECT_EQ(list.m_NichtGeladen[0].m_strMeldung, (Bars() / "STAB_S00005.txt").string());
+    EXPECT_EQ(list.m_NichtGeladen[1].m_strMeldung, (Bars() / "STAB_S00006.txt").string());
     // The headers know the bars that carry them.
     EXPECT_EQ(headerList_.GetBgKopfDatenPtr("BGS00001.01")->m_StabNummern.size(), 3u);
     // A second file of the same bar is refused.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <sstream>
 #include <unistd.h>
@@ -152,4 +153,46 @@ TEST_F(BgDateiEinlesen, XmlFileWinsAndNeedsAKnownMode)
     EXPECT_EQ(bg.m_nStatus, 3);
     EXPECT_TRUE(bg.m_MakroEintraege.empty());
     EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
+}
+
+// A group that cannot be read leaves its call with state 3 and the error,
+// the part not machinable and its text file as it is: no CAM XML file is
+// written in its place, which would hold no call of that group.
+TEST_F(BgDateiEinlesen, TextBgWithAGroupThatCannotBeReadIsKept)
+{
+    krv::BgCamServices services;
+    services.convertMacros = &Konvertieren;
+    services.writeXml = &Schreiben;
+    krv::SetBgCamServices(services);
+    const std::string kopf = "Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711.01\r\n";
+    const struct {
+        const char* gruppe;
+        int fehler;
+    } faelle[] = {
+        {"Macro-Aufruf:Bohren:M0000010101\r\nBearbeitungsseite:oben:0\r\nSpiegelachsen:\r\n"
+         "Anzahl Macro-Parameter:0\r\n",
+         7002},
+        {"Macro-Aufruf:Bohren:M000001\r\nBearbeitungsseite:oben:0\r\nSpiegelachsen:\r\n"
+         "Anzahl Macro-Parameter:1\r\n",
+         7022},
+        {"Macro-Aufruf:Bohren:M000001\r\nBearbeitungsseite:oben:45\r\nSpiegelachsen:\r\n"
+         "Anzahl Macro-Parameter:0\r\n",
+         7009},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fehler);
+        Schreibe("BGS00002.01", kopf + fall.gruppe);
+        const std::string vorher = kopf + fall.gruppe;
+        CBgDaten bg(0);
+        EXPECT_EQ(bg.BgDateiEinlesen("BGS00002.01", 14, -1, false, false, -1, false), 0);
+        EXPECT_EQ(bg.m_nStatus, 3);
+        EXPECT_EQ(bg.m_Kopfdaten.m_nNichtBearbeitbar, 1);
+        EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, fall.fehler);
+        ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+        EXPECT_EQ(bg.m_MakroEintraege.GetAt(0)->m_nStatus, 3);
+        EXPECT_EQ(g_Konvertiert, 0);
+        EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00002.01.xml"));
+        std::ifstream in(m_Dir / "job" / "BGS00002.01", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), vorher);
+    }
 }

@@ -126,6 +126,12 @@ TEST_F(BgTextDatei, HeaderErrorsAndVersionRules)
         {"key without colon", {kVersion11, "Info-Daten Text", kLaenge, kTyp}, 3005, 90.0, ""},
         {"empty file", {}, 3003, 90.0, ""},
         {"no profile type", {kVersion11, kLaenge}, 3007, 90.0, ""},
+        {"length nan", {kVersion11, "Profill\xE4nge: nan", kTyp}, 3005, 90.0, ""},
+        {"length 0", {kVersion11, "Profill\xE4nge: 0", kTyp}, 3005, 90.0, ""},
+        {"negative length", {kVersion11, "Profill\xE4nge: -1450", kTyp}, 3005, 90.0, ""},
+        {"length beyond any bar", {kVersion11, "Profill\xE4nge: 1e308", kTyp}, 3005, 90.0, ""},
+        {"negative target count", {kVersion11, kLaenge, kTyp, "Soll-Anzahl: -1"}, 3005, 90.0, ""},
+        {"negative produced count", {kVersion11, kLaenge, kTyp, "Ist-Anzahl: -3"}, 3005, 90.0, ""},
     };
     for (const Fall& f : faelle) {
         CBgDaten bg(0);

@@ -13,6 +13,9 @@
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgBarKonvertierung.h"
 #include "jobs/BgDaten.h"
+#include "jobs/BgKopfdaten.h"
+#include "jobs/BgLesen.h"
+#include "jobs/ProfileList.h"
 #include "macros/UniversalNotchTurn.h"
 #include "platform/Text.h"
 
@@ -211,6 +214,79 @@ TEST_F(BgBarKonvertierungTest, CamPartReadWriteReadIsEqual)
         // Written again, the file does not change.
         ASSERT_EQ(zweit.BgDateiSchreiben(), 0);
         EXPECT_EQ(Lesen(datei), geschrieben);
+    }
+}
+
+// Every example part, read as booking and bar preparation read it (machine
+// entries not evaluated) and saved again, gives the file it was read from; so does a part whose bar carries
+// every attribute and whose start angles are not square.
+TEST_F(BgBarKonvertierungTest, CamPartSavesTheFileItWasReadFrom)
+{
+    std::vector<std::string> names = {"BGE00001.01", "BGE00001.02", "BGE00001.03",
+                                      "BGE00002.01", "BGE00002.02", "BGE00002.03"};
+    {
+        std::string text = Lesen(root_ / "Jobs" / "BGE00001.01.xml");
+        const std::string start = "<Bar ";
+        const auto from = text.find(start);
+        const auto to = text.find('>', from);
+        ASSERT_NE(to, std::string::npos);
+        text.replace(from, to - from,
+                     "<Bar BarVersion=\"1\" Duplex_Number=\"4\" ElementID=\"BGE00017.4\" Element_Typ=\"2\" "
+                     "EmptyBar=\"0\" FixedMachiningSequence=\"1\" FixedStop=\"1\" Fixing_Position=\"0\" "
+                     "Identity=\"ID-9\" Information=\"links oben\" Is_Number=\"3\" ItemDescription=\"Fenster "
+                     "links\" ItemName=\"Pos 7\" ItemNumber=\"4711\" Length=\"1450\" Name=\"Fl\xC3\xBCgel\" "
+                     "ObjectName=\"Auftrag 9\" OptimizationNumber=\"17\" ProjectDescription=\"Neubau\" "
+                     "ProjectNumber=\"P-12\" ReferenceValue=\"5\" UniqueID=\"U-1\" Use_Presettings=\"0\" "
+                     "WallDetection=\"0\" XYPlaneEnd=\"45\" XYPlaneStart=\"60\" XZPlaneEnd=\"80\" "
+                     "XZPlaneStart=\"75\"");
+        const auto article = text.find("<Article ");
+        const auto articleEnd = text.find("/>", article);
+        text.replace(article, articleEnd - article,
+                     "<Article Height=\"80\" Length=\"6000\" Manufacturer=\"Hersteller\" Name=\"101070\" "
+                     "System=\"Beispiel 70\" Width=\"70\" ");
+        const auto colour = text.find("<Inside Coating=\"\" CoatingID=\"\" Colour=\"\" ColourID=\"\"");
+        ASSERT_NE(colour, std::string::npos);
+        text.replace(colour, std::string("<Inside Coating=\"\" CoatingID=\"\" Colour=\"\" ColourID=\"\"").size(),
+                     "<Inside Coating=\"Lack\" CoatingID=\"3\" Colour=\"wei\xC3\x9F\" ColourID=\"9016\"");
+        // The element IDs follow the bar's.
+        std::string::size_type at = 0;
+        while ((at = text.find("\"BGE00001.1", at)) != std::string::npos)
+            text.replace(at + 1, 10, "BGE00017.4");
+        std::ofstream(root_ / "Jobs" / "BGE00017.04.xml", std::ios::binary) << text;
+        names.push_back("BGE00017.04");
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path datei = root_ / "Jobs" / (name + ".xml");
+        const std::string vorher = Lesen(datei);
+        CBgDaten bg(8);
+        ASSERT_EQ(bg.BgDateiEinlesen(name, 14, -1, false, true, 8, false), 0);
+        ASSERT_EQ(bg.BgDateiSchreiben(), 0) << bg.m_FehlerInfo.GetFehlerDaten().m_strText1;
+        EXPECT_TRUE(Lesen(datei) == vorher) << "a saved part differs from its file";
+    }
+}
+
+// A booked part: its file differs from before in the produced count alone,
+// whether or not the job's header of it came from the same file.
+TEST_F(BgBarKonvertierungTest, BookingChangesTheProducedCountAlone)
+{
+    for (const char* name : {"BGE00001.01", "BGE00002.02"}) {
+        SCOPED_TRACE(name);
+        const fs::path datei = root_ / "Jobs" / (std::string(name) + ".xml");
+        const std::string vorher = Lesen(datei);
+        CXmlBarElement xml;
+        std::string message;
+        ASSERT_TRUE(krv::BarKopfLesen(datei, xml, message)) << message;
+        CBgKopfdaten header;
+        krv::KopfdatenAusBarElement(xml, header);
+        CProfileList list;
+        ASSERT_TRUE(list.IncBgIstAnzahl(header));
+        EXPECT_EQ(header.m_strIstAnzahl, "001");
+        std::string erwartet = vorher;
+        const auto at = erwartet.find("Is_Number=\"0\"");
+        ASSERT_NE(at, std::string::npos);
+        erwartet.replace(at, 13, "Is_Number=\"1\"");
+        EXPECT_EQ(Lesen(datei), erwartet);
     }
 }
 

@@ -214,10 +214,26 @@ TEST_F(MachineSetupTest, SetUpRemovesTemporaryFilesOfKilledSaves)
     if (child == 0)
         ::_exit(0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const fs::path stale = Configuration() / (".SYSTEM_DATA.TXT.tmp" + std::to_string(child) + "_0");
+    const std::string suffix = ".tmp" + std::to_string(child) + "_0";
+    const fs::path stale = Configuration() / (".SYSTEM_DATA.TXT" + suffix);
     std::ofstream(stale) << "half";
+    // The job's folders the module writes are cleaned as well; a file of a
+    // writer that still runs stays.
+    manager_.m_strDirStatusdateien = (root_ / "State").string();
+    manager_.m_strDirAuftragsdateien = (root_ / "Jobs").string();
+    manager_.m_strDirStaebe = (root_ / "Bars").string();
+    const std::vector<fs::path> job = {root_ / "State" / (".AktuelleJobDatei.TXT" + suffix),
+                                       root_ / "Jobs" / (".BGE00001.01.xml" + suffix),
+                                       root_ / "Bars" / (".Stab.xml" + suffix)};
+    for (const fs::path& p : job)
+        std::ofstream(p) << "half";
+    const fs::path running = root_ / "State" / (".ST_Job.TXT.tmp" + std::to_string(::getpid()) + "_0");
+    std::ofstream(running) << "busy";
     ASSERT_TRUE(access_->InitMachine(nullptr));
     EXPECT_FALSE(fs::exists(stale));
+    for (const fs::path& p : job)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(running));
 }
 
 TEST_F(MachineSetupTest, FailingStepsShowTheirTextAndAnswerFalse)

@@ -158,6 +158,13 @@ TEST_F(DiskFileTest, OpenModes)
     EXPECT_FALSE(missing.Open(path, CDiskFile::modeRead, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(missing.Open(path, CDiskFile::modeWrite));  // no modeCreate: the file must exist
+    // A folder of the name is no file to read or write; the error names it.
+    const auto folder = m_dir / "Settings.xml";
+    std::filesystem::create_directory(folder);
+    for (unsigned mode : {unsigned{CDiskFile::modeRead}, unsigned{CDiskFile::modeCreate | CDiskFile::modeWrite}}) {
+        EXPECT_FALSE(missing.Open(folder, mode, &error));
+        EXPECT_NE(error.find("Settings.xml"), std::string::npos) << error;
+    }
     try {
         CDiskFile f(path, CDiskFile::modeRead);
         FAIL();

@@ -240,6 +240,12 @@ TEST_F(XmlTest, LoadFailuresSayWhy)
     EXPECT_FALSE(krv::LoadXmlFile(doc, empty, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(krv::LoadXmlText(doc, "<A></B>", nullptr));  // no error text wanted
+
+    // A folder of the file's name is an error that names it, not an abort.
+    const fs::path folder = dir_ / "Produced_1.prd";
+    fs::create_directories(folder);
+    EXPECT_FALSE(krv::LoadXmlFile(doc, folder, &error));
+    EXPECT_NE(error.find("Produced_1.prd"), std::string::npos) << error;
 }
 
 // Documents nested deeper than any file of the module needs are refused,
