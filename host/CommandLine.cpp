@@ -42,8 +42,9 @@ constexpr const char* kCommonOptions =
 
 constexpr const char* kJobArgument = "  JOB              the job's name, not a path (default Beispielauftrag.job): a\n"
                                      "                   job of the installation, whose status file State/ST_<name\n"
-                                     "                   without .job> exists; the job's parts and bars are the\n"
-                                     "                   installation's job and bar folders\n";
+                                     "                   without .job> exists (any name starts the first job of an\n"
+                                     "                   installation that has none); the job's parts and bars are\n"
+                                     "                   the installation's job and bar folders\n";
 
 const CommandHelp kCommands[] = {
     {HostCommand::Start, "start",
