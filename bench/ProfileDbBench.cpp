@@ -331,6 +331,7 @@ public:
         conn_ = PQconnectdb(conninfo.c_str());
         if (PQstatus(conn_) != CONNECTION_OK)
             Fail("connect");
+        Exec("SET client_min_messages = warning");  // no notices of the tables dropped
         // The example schema in PostgreSQL's types, as make-profiledb-postgres.sh makes it.
         std::ifstream in(fs::path(KRV_SOURCE_DIR) / "examples" / "profiledb" / "schema.sql");
         std::stringstream schema;

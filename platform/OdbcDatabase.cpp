@@ -298,6 +298,7 @@ void OdbcDatabase::Close()
     inTransaction_ = false;
     lost_ = false;
     transactionAborted_ = false;
+    restartRead_ = false;
     Disconnect();
 }
 
@@ -325,6 +326,11 @@ void OdbcDatabase::EnsureConnected()
                                     " was lost with a transaction open; the transaction must be rolled back."
                               : "A statement failed in the open transaction, which the data source " + shownName_ +
                                     " has aborted; the transaction must be rolled back.");
+    if (restartRead_) {
+        restartRead_ = false;
+        if (impl_->dbc != SQL_NULL_HDBC && inTransaction_ && !lost_)
+            SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+    }
     if (!lost_)
         return;
     Disconnect();
@@ -358,7 +364,7 @@ void OdbcDatabase::ThrowFailure(short handleType, void* handle, const std::strin
         // stays on); a write transaction must be rolled back first.
         if (inTransaction_ && kind_ == Kind::PostgreSql) {
             if (transactionKind_ == TransactionKind::Read)
-                SQLEndTran(SQL_HANDLE_DBC, impl_->dbc, SQL_ROLLBACK);
+                restartRead_ = true;  // before the next statement, once the failed one is freed
             else
                 transactionAborted_ = true;
         }
@@ -448,6 +454,7 @@ void OdbcDatabase::EndTrans(bool commit)
 {
     if (!IsOpen() || !inTransaction_)
         throw OdbcError("No transaction is open.");
+    restartRead_ = false;
     if (lost_ || transactionAborted_) {
         // Gone with the connection (the next statement connects again), or
         // aborted by a failed statement.

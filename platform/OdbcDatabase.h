@@ -155,6 +155,7 @@ private:
     TransactionKind transactionKind_ = TransactionKind::Write;
     bool lost_ = false;                // the connection went away
     bool transactionAborted_ = false;  // a write transaction lost or aborted
+    bool restartRead_ = false;         // the read transaction was aborted
     unsigned long connectionNumber_ = 0;
     std::string connect_;  // kept to connect again; never shown
     std::string shownName_;

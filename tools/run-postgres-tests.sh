@@ -62,6 +62,8 @@ start_server() { as_pg "$pgbin/pg_ctl" -D "$data" -l "$log" -o "$server_options"
 stop_server() { as_pg "$pgbin/pg_ctl" -D "$data" -m fast -w stop >/dev/null; }
 cleanup() {
   as_pg "$pgbin/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1 || true
+  # A temporary folder goes with the server; the build tree's stays to be read.
+  [ "$run" = "$build/postgres" ] || rm -rf "$run"
 }
 trap cleanup EXIT
 start_server
