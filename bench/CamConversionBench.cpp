@@ -1,7 +1,8 @@
 // Conversion of the example job's parts (CAM XML bars) into machine entries
 // on the example machine: every macro and every loose basic element of a bar
 // becomes a converted macro whose elements are converted into evaluated,
-// registered entries. Prints the time per part and per machining.
+// registered entries, on the parts' own profile article with wall detection
+// on, as in the job. Prints the time per part and per machining.
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +59,8 @@ public:
         entries.RemoveAt(index);
         return true;
     }
-    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool IstWandungserkennungEin() const override { return false; }
+    const CProfilDaten* GetProfilDaten() const override { return bg_->m_Profil.GetProfil(); }
+    bool IstWandungserkennungEin() const override { return true; }
     int GetTeilabschnittIndex() const override { return 0; }
     bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
     {
@@ -97,16 +98,20 @@ private:
 
 struct Umgebung : krvbench::ExampleInstallation {
     CBgDaten bg;
-    CProfilDaten profil;
+    CProfileDataYrk profil;
     std::vector<std::unique_ptr<CConvertBarElement>> bars;
 
     Umgebung() : ExampleInstallation("conv")
     {
-        profil.m_strName = "101070.00";
-        profil.m_Kenndaten.m_KollisionskurveMin.y = -70;
-        profil.m_Kenndaten.m_KollisionskurveMax.z = 80;
-        bg.m_Profil.SetProfil(&profil);
+        // The parts' own profile article, as the job reads it: the walls
+        // of its section are detected.
         const fs::path profiles = root / "Profiles";
+        if (profil.LeseDatei((profiles / "101070.00").string()) != 0)
+            throw std::runtime_error("the example profile cannot be read");
+        const auto& k = profil.m_KenndatenYrk;
+        profil.m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
+        profil.m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+        bg.m_Profil.SetProfil(&profil);
         for (const auto& f : fs::directory_iterator(root / "Jobs")) {
             if (f.path().extension() != ".xml")
                 continue;

@@ -2,8 +2,9 @@
 // elements each with our reader (CConvertBarElement::ReadXmlBarFile: parse,
 // every attribute converted, formula texts split, coordinate systems chained
 // and their angles computed, IDs numbered) and with pugixml alone (parse and
-// a walk over every node and attribute), and prints the times, their ratio
-// and the peak heap of our read against the file size.
+// a walk over every node and attribute), the two in paired rounds, and prints
+// the median times, the median of the paired ratios and the peak heap of our
+// read against the file size.
 //
 // Goals: ours within 3 times pugixml's parse and walk; peak memory below 10
 // times the file.
@@ -25,6 +26,7 @@
 
 #include <pugixml.hpp>
 
+#include "PairedRatio.h"
 #include "camdata/XmlBarElement.h"
 #include "profiles/ProfileDataYrk.h"
 
@@ -196,19 +198,6 @@ size_t PugiRead(const fs::path& p)
     return Walk(doc);
 }
 
-template <class F>
-double BestSeconds(F f, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(f());
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = std::min(best, s);
-    }
-    return best;
-}
-
 void BM_OurReader(benchmark::State& state)
 {
     for (auto _ : state)
@@ -237,8 +226,9 @@ int main(int argc, char** argv)
     std::printf("CAM XML bar file: %d parts x 20 basic elements, %.1f MB\n", File().parts, size / 1e6);
     benchmark::RunSpecifiedBenchmarks();
 
-    const double ours = BestSeconds([&] { return OurRead(p); }, 5);
-    const double pugi = BestSeconds([&] { return PugiRead(p); }, 5);
+    const krv::bench::PairedResult r = krv::bench::Paired(
+        krv::bench::Rounds(9), [&] { benchmark::DoNotOptimize(OurRead(p)); },
+        [&] { benchmark::DoNotOptimize(PugiRead(p)); });
     long long peak = 0;
     {
         const long long base = g_heapNow.load();
@@ -246,9 +236,10 @@ int main(int argc, char** argv)
         OurRead(p);
         peak = g_heapPeak.load() - base;
     }
-    std::printf("our read:                 %8.1f ms\n", ours * 1e3);
-    std::printf("pugixml parse and walk:   %8.1f ms\n", pugi * 1e3);
-    std::printf("ratio ours / pugixml:     %8.2f (goal <= 3)\n", ours / pugi);
+    std::printf("our read:                 %8.1f ms (median)\n", r.medianA * 1e3);
+    std::printf("pugixml parse and walk:   %8.1f ms (median)\n", r.medianB * 1e3);
+    krv::bench::PrintPaired("CAM XML bar file read, ours / pugixml parse and walk", r, File().parts, "ours", "pugixml",
+                            "at most 3");
     std::printf("peak heap of our read:    %8.1f MB = %.2f x the file (goal < 10)\n", peak / 1e6, peak / size);
     return 0;
 }

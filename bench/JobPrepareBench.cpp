@@ -1,7 +1,8 @@
-// Loads and prepares a job of bars made from the example job's parts: bar
-// element XML files of 10 sections each (the parts of examples/krv/Jobs), the
-// part headers, the bar list, and every bar prepared (read and evaluate, mode
-// 3). Prints the time per bar and the peak heap for 25, 50 and 100 bars.
+// Loads and prepares a job of bars made from the example's bars on the
+// example machine with its tool stock (tool choice and wall detection run as
+// in the job): the part headers, the bar list, and every bar prepared (read
+// and evaluate, mode 3). Prints the time per bar and the peak heap for 25, 50
+// and 100 bars.
 //
 // Goals: below 20 ms per bar; the peak heap grows linearly with the job.
 //
@@ -19,23 +20,16 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "camdata/XmlBarElement.h"
-#include "frame/GlobalMachineAccess.h"
+#include "ExampleInstallation.h"
 #include "frame/GlobalMachineManager.h"
-#include "frame/MachineModuleEntry.h"
-#include "frame/StoerkonturVariable.h"
-#include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
-#include "jobs/BgLesen.h"
 #include "jobs/ProfileList.h"
+#include "jobs/Stab.h"
 #include "jobs/tests/JobTestSupport.h"
-#include "machine/Machine.h"
-#include "machine/MachineData_Krv.h"
-#include "machine/SaveMachine.h"
-#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -94,84 +88,50 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace {
 
-// A manager with a KRV access object (machine data, variables, a machine
-// proxy) whose job and bar folders hold a generated job, and the example
-// parts' profile behind the profile lookup (a bar is read with its profile).
+// The example installation (its machine, tool stock and wall detection, as
+// the job runs on it) whose job and bar folders hold a generated job of n
+// bars: bench/make-bench-job.sh, the example's two bars each with its own
+// three parts.
 class JobFixture {
 public:
-    explicit JobFixture(int bars)
+    explicit JobFixture(int bars) : example_("jobprepare")
     {
-        dir_ = fs::temp_directory_path() / ("krv-jobbench-" + std::to_string(bars));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Bars");
-        fs::create_directories(dir_ / "State");
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv/Jobs", dir_ / "Jobs", fs::copy_options::recursive);
-        static const char* const kParts[] = {"BGE00001.01", "BGE00001.02", "BGE00001.03"};
-        for (int b = 1; b <= bars; ++b) {
-            std::ofstream out(dir_ / "Bars" / ("STAB_S" + std::to_string(100000 + b).substr(1) + ".xml"));
-            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profile ProfileVersion=\"4\" ReferenceValue=\"1\" "
-                   "Length=\"15000\" OffsetStart=\"10\" OffsetEnd=\"10\" ProfileType=\"101070.00\" DxfRotation=\"0\" "
-                   "Information=\"\" RemainingAtStart=\"true\">\n";
-            for (int s = 0; s < 10; ++s)
-                out << "  <Segment Bar=\"" << kParts[(b + s) % 3] << "\"/>\n";
-            out << "  <Presettings/>\n</Profile>\n";
+        const fs::path made = example_.root.parent_path() / (example_.root.filename().string() + "-job");
+        const std::string command = "bash '" + std::string(KRV_SOURCE_DIR) + "/bench/make-bench-job.sh' " +
+                                    std::to_string(bars) + " '" + made.string() + "'";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("the job cannot be made");
+        for (const char* folder : {"Bars", "Jobs"}) {
+            fs::remove_all(example_.root / folder);
+            fs::rename(made / "krv" / folder, example_.root / folder);
         }
-        manager_ = std::make_unique<CGlobalMachineManager>();
-        manager_->m_strDirStaebe = (dir_ / "Bars").string();
-        manager_->m_strDirAuftragsdateien = (dir_ / "Jobs").string();
-        manager_->m_strDirStatusdateien = (dir_ / "State").string();
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
-        auto access = std::make_unique<CGlobalMachineAccess>();
-        access_ = access.get();
-        machineData_.m_dSchnittoffsetStabanfang = 10.0;
-        machineData_.m_dSchnittoffsetStabende = 10.0;
-        access_->m_pMachineData = &machineData_;
-        access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
-        proxy_ = std::make_unique<CSaveMachine>(&machine_);
-        access_->m_pSaveMachine = proxy_.get();
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        g_pGlobalMachineManager = manager_.get();
+        fs::remove_all(made);
+        // The job folders of the installation, as the host names them to the module.
+        CGlobalMachineManager& m = example_.manager;
+        m.m_strDirProfile = (example_.root / "Profiles").string();
+        m.m_strDirStatusdateien = (example_.root / "State").string();
+        m.m_strDirAuftragsdateien = (example_.root / "Jobs").string();
+        m.m_strDirStaebe = (example_.root / "Bars").string();
     }
 
-    ~JobFixture()
-    {
-        access_->m_pMachineData = nullptr;
-        access_->m_pSaveMachine = nullptr;
-        proxy_.reset();
-        g_pGlobalMachineManager = nullptr;
-        manager_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // Loads the job and prepares every bar; the number prepared.
+    // Loads the job and prepares every bar as the job does (read and
+    // evaluate, mode 3); the number prepared.
     int LoadAndPrepare()
     {
         CBgKopfdatenPtrArray headers;
-        for (const fs::path& file : krv::ListFolder(dir_ / "Jobs", "BG*.xml", krv::ListKind::Files)) {
-            CXmlBarElement bar;
-            std::string message;
-            if (!krv::BarKopfLesen(file, bar, message))
-                continue;
-            auto header = std::make_unique<CBgKopfdaten>();
-            krv::KopfdatenAusBarElement(bar, *header);
-            headers.Hinzufuegen(std::move(header));
-        }
+        headers.ReloadAllFiles(nullptr);
         g_pGlobalMachineManager->m_pBgKopfdatenListe = &headers;
         CProfileList bars;
         bars.StabListeLaden();
         int prepared = 0;
         for (int i = 0; i < bars.GetSize(); ++i) {
-            const int rc = bars.GetAt(i)->StabAufbereiten(8, 3, true);
+            CStab bar(*bars.GetAt(i));
+            const int rc = bar.StabAufbereiten(-1, 3, true);
             if (rc == 0)
                 ++prepared;
             else if (i == 0)
-                std::fprintf(stderr, "%s: error %d\n", bars.GetAt(i)->GetStabName().c_str(),
-                             bars.GetAt(i)->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
+                std::fprintf(stderr, "%s: error %d\n", bar.GetStabName().c_str(),
+                             bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
         }
         if (bars.GetSize() == 0)
             std::fprintf(stderr, "no bars loaded (%zu headers)\n", static_cast<std::size_t>(headers.GetSize()));
@@ -180,13 +140,8 @@ public:
     }
 
 private:
-    jobtest::ExampleProfileLookup profiles_;
-    fs::path dir_;
-    std::unique_ptr<CGlobalMachineManager> manager_;
-    CGlobalMachineAccess* access_ = nullptr;
-    CMachineData_Krv machineData_;
-    CMachine machine_;
-    std::unique_ptr<CSaveMachine> proxy_;
+    krvbench::ExampleInstallation example_;
+    jobtest::ExampleProfileLookup profiles_;  // the parts' profiles, without the profile database
 };
 
 void BM_LoadAndPrepare100Bars(benchmark::State& state)

@@ -13,7 +13,10 @@
 # Libraries are linked whole (whole-archive): classes that register
 # themselves for creation by name (archives name them), and the services a
 # higher folder installs for a lower one, must be present even when no code
-# names them.
+# names them. The test programs and benchmarks of the folders above krvbase
+# link one shared library per folder instead (krv_<folder>_shared), so that a
+# changed source relinks a library, not every program; programs do not relink
+# when only a shared library they link changed (CMAKE_LINK_DEPENDS_NO_SHARED).
 
 set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
 set(KRV_BASE_FOLDERS platform foundation frame)
@@ -47,7 +50,27 @@ function(krv_add_folders)
     if(NOT srcs)
       continue()
     endif()
-    add_library(krv_${folder} STATIC ${srcs})
+    if(folder IN_LIST KRV_BASE_FOLDERS)
+      add_library(krv_${folder} STATIC ${srcs})
+    else()
+      # Compiled once: the objects go into the static library that the module
+      # carries and into a shared library of the folder alone
+      # (krv_<folder>_shared, linking the shared libraries of the folders
+      # before it) that the test programs and benchmarks link, so that a
+      # changed source relinks these two libraries and the module, not every
+      # program.
+      add_library(krv_${folder}_objects OBJECT ${srcs})
+      target_include_directories(krv_${folder}_objects PUBLIC ${CMAKE_SOURCE_DIR})
+      target_link_libraries(krv_${folder}_objects PUBLIC ${below_shared} ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
+      add_library(krv_${folder} STATIC $<TARGET_OBJECTS:krv_${folder}_objects>)
+      add_library(krv_${folder}_shared SHARED $<TARGET_OBJECTS:krv_${folder}_objects>)
+      target_include_directories(krv_${folder}_shared PUBLIC ${CMAKE_SOURCE_DIR})
+      target_link_libraries(krv_${folder}_shared PUBLIC ${below_shared} ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
+      if(NOT KRV_FUZZ)
+        target_link_options(krv_${folder}_shared PRIVATE "-Wl,--no-undefined")
+      endif()
+      set(below_shared krv_${folder}_shared)
+    endif()
     target_include_directories(krv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(krv_${folder} PUBLIC ${below} ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
     list(APPEND built krv_${folder})
@@ -68,6 +91,7 @@ function(krv_add_folders)
         target_link_options(krvbase PRIVATE "-Wl,--no-undefined")
       endif()
       set(below krvbase)
+      set(below_shared krvbase)
     else()
       set(below "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
     endif()
@@ -76,7 +100,10 @@ function(krv_add_folders)
   # Everything at once, each folder once: for the developer programs,
   # benchmarks and fuzz targets.
   add_library(krvcore INTERFACE)
-  target_link_libraries(krvcore INTERFACE ${below})
+  target_link_libraries(krvcore INTERFACE ${below_shared})
+  # Every shared library stays needed: classes and services register
+  # themselves when a library loads, whether or not a program names them.
+  target_link_options(krvcore INTERFACE "LINKER:--no-as-needed")
   set(KRV_BUILT_FOLDERS ${built} PARENT_SCOPE)
 
   foreach(folder IN LISTS ARGN)
@@ -87,10 +114,15 @@ function(krv_add_folders)
     add_executable(${folder}_tests ${tests})
     # krv_test_extra_<folder>: a later folder whose library (which carries
     # this one) the tests link instead, while this folder still reaches it.
+    set(linked ${folder})
     if(krv_test_extra_${folder})
-      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${krv_test_extra_${folder}}>")
+      set(linked ${krv_test_extra_${folder}})
+    endif()
+    if(TARGET krv_${linked}_shared)
+      target_link_libraries(${folder}_tests PRIVATE krv_${linked}_shared)
+      target_link_options(${folder}_tests PRIVATE "LINKER:--no-as-needed")
     else()
-      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
+      target_link_libraries(${folder}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${linked}>")
     endif()
     target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${krv_testlink_${folder}})
     if(KRV_TSAN)
