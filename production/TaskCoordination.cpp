@@ -590,6 +590,10 @@ bool CTaskCoordination_Krv::MountNcPrograms()
         return false;
     const std::string mount = krv::JoinPath(dir, krv::Format("%s_%d", kMountFolder, 1)).string();
     std::error_code ec;
+    // A link in place of the mount folder would have files outside the
+    // installation copied and deleted: it is refused, its target untouched.
+    if (std::filesystem::is_symlink(mount, ec))
+        return false;
     if (!std::filesystem::is_directory(mount, ec))
         return true;  // nothing mounted
     const std::string pattern = krv::Format("%s*", "MPF");

@@ -559,6 +559,17 @@ TEST_F(ProgramStartTest, MountedProgramsAreDeletedOnlyAfterEveryCopy)
     EXPECT_TRUE(tc_.MountNcPrograms());
     EXPECT_TRUE(fs::exists(dir_ / "NC2" / "MPF0008"));
     EXPECT_FALSE(fs::exists(mount / "MPF0008"));
+
+    // A mount folder that is a link leads out of the installation: nothing
+    // there is copied or deleted.
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "MPF0009") << "N10\r\n";
+    fs::remove_all(mount);
+    fs::create_directory_symlink(outside, mount);
+    EXPECT_FALSE(tc_.MountNcPrograms());
+    EXPECT_TRUE(fs::exists(outside / "MPF0009"));
+    EXPECT_FALSE(fs::exists(dir_ / "NC" / "MPF0009"));
 }
 
 TEST_F(ProgramStartTest, WorkerRunsTheStartAgainstThePlcSimulator)
