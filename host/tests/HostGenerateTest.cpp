@@ -135,7 +135,8 @@ TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
         const std::size_t call = text.find("L L_", change);
         ASSERT_NE(call, std::string::npos) << text;
         EXPECT_EQ(text.compare(call, 10, "L L_TASCHE"), 0) << text.substr(change, call + 20 - change);
-        EXPECT_NE(text.find("R0=" + std::string(depth)), std::string::npos);
+        // The pocket's depth is its third parameter.
+        EXPECT_NE(text.find("R103=" + std::string(depth)), std::string::npos) << text;
     }
 }
 

@@ -89,8 +89,8 @@ TEST(HostWindowTest, AWindowFrontEndAnswersQuestionsAndShowsMessages)
     EXPECT_EQ(window.DeclinedQuestions(), 0u);
     window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Careful."));
     window.Post(1062, 0x40, std::make_unique<krv::TextPayload>("Imported."));
-    EXPECT_EQ(shown,
-              (std::vector<std::pair<std::string, bool>>{{"warning: Careful.", true}, {"message: Imported.", false}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"warning: Careful.", true},
+                                                                {"information: Imported.", false}}));
     // A front end that declines leaves the automatic answer.
     dialogs.ask = [](const std::string&, bool&) { return false; };
     window.SetDialogs(dialogs);
