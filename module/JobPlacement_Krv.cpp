@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "camdata/TwinCoordinateSystem.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
@@ -47,10 +48,25 @@ krv::PartPlacement krv::PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDa
     if (!manager.GetMachineVariables(variables, kType))
         variables = nullptr;
 
+    // The places take machining from the top and the right side only; the
+    // other long sides and the end faces cannot be machined whatever tool an
+    // entry found. Such an entry is named with its side before its tool is
+    // looked at, since its missing tool is only a consequence of the side.
+    CBasisEintragListe& entries = part.GetBasisEintraege();
+    for (int i = 0; i < entries.EntryCount(); ++i) {
+        const CBasisEintrag* e = entries.EntryAt(i);
+        const int side = e != nullptr ? e->GetBearbeitungsseite() : 1;
+        if (side != 1 && side != 2) {
+            const std::string name = GetWorkSideName(side);
+            result.reason = krv::Format("entry %s machines side %d (\"%s\"), the places take sides 1 and 2 only",
+                                        e->GetID().c_str(), side, name.empty() ? "unknown" : name.c_str());
+            return result;
+        }
+    }
+
     // An entry that found no tool cannot be machined: the part stays off the
     // places, named with the entry and its error, rather than failing later
     // in the program generation.
-    CBasisEintragListe& entries = part.GetBasisEintraege();
     for (int i = 0; i < entries.EntryCount(); ++i) {
         const CBasisEintrag* e = entries.EntryAt(i);
         if (e != nullptr && e->GetStatus() >= 2 && !e->GetWerkzeugplatz().IsValid()) {
@@ -101,17 +117,6 @@ krv::PartPlacement krv::PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDa
     // machine is not held meanwhile.
     if (!content->PutPart(&part, 0)) {
         result.reason = "its entries cannot be placed on place " + std::to_string(ident.m_nPlatzNr + 1);
-        // The places take machining from the top and the right side only:
-        // name the first entry on another side.
-        for (int i = 0; i < entries.EntryCount(); ++i) {
-            const CBasisEintrag* e = entries.EntryAt(i);
-            const int side = e != nullptr ? e->GetBearbeitungsseite() : 1;
-            if (side != 1 && side != 2) {
-                result.reason += krv::Format(": entry %s machines side %d, the places take sides 1 and 2 only",
-                                             e->GetID().c_str(), side);
-                break;
-            }
-        }
         return result;
     }
     MachineLock lock(manager);

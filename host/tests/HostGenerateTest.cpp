@@ -245,6 +245,122 @@ TEST_F(HostGenerateTest, TheSafetyPlaneOfTheHeaderStandsOnTheHighestHoldDown)
     }
 }
 
+// A number of an NC word such as "Y=96.000" in a block, if the block has it.
+bool WordValue(const std::string& block, const std::string& word, double& value)
+{
+    const std::size_t at = block.find(" " + word);
+    if (at == std::string::npos)
+        return false;
+    value = std::strtod(block.c_str() + at + 1 + word.size(), nullptr);
+    return true;
+}
+
+// The value of a machine-data key of the example's machine data file.
+double MachineDataValue(const std::string& xml, const std::string& key)
+{
+    const std::string tag = "<Data Name=\"" + key + "\" Value=\"";
+    const std::size_t at = xml.find(tag);
+    return at == std::string::npos ? -1e9 : std::strtod(xml.c_str() + at + tag.size(), nullptr);
+}
+
+TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
+{
+    // The first part's two drillings on the top are moved apart across the
+    // profile, and its fastening macro on the right side gets a second
+    // drilling higher up. Where the program machines them is checked against
+    // the place: the profile lies with its contact corner (y = 0, z = 0 of
+    // the profile 101070, 70 wide and 64 high, not symmetric) at the stop of
+    // the place record, its y running away from the stop towards -Y; the
+    // top's plane Y and the right side's face run from the profile's greatest
+    // y. Each drilling starts 50 above its face.
+    hosttest::ExampleCopy copy("generate_places");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path part = copy.Install() / "Jobs" / "BGE00001.01.xml";
+    std::string xml = Read(part);
+    // The slot keeps its plane Y of 58; the drillings go to 52 and 62.
+    const std::string y58 = "Name=\"Y\" Unit=\"0\" Value=\"58\"";
+    std::size_t at = xml.find(y58);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* y : {"52", "62"}) {
+        at = xml.find(y58, at + 1);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, y58.size(), std::string("Name=\"Y\" Unit=\"0\" Value=\"") + y + "\"");
+    }
+    // A second drilling of the fastening macro, 100 further along and 10
+    // higher on the right side.
+    const std::size_t begin = xml.find("<Circle SerialNumber=\"-1\" Zeropoint_Index=\"-1\" Depth=\"3.000\"");
+    ASSERT_NE(begin, std::string::npos);
+    const std::size_t end = xml.find("</Circle>", begin) + std::string("</Circle>").size();
+    std::string second = xml.substr(begin, end - begin);
+    const std::string id = "ElementID=\"BGE00001.1.2.1\"";
+    second.replace(second.find(id), id.size(), "ElementID=\"BGE00001.1.2.2\"");
+    const std::size_t zero = second.find("<Zero_Point_Coordinatesystem");
+    const std::string x0 = "Name=\"X\" Unit=\"0\" Value=\"0\"";
+    const std::string y0 = "Name=\"Y\" Unit=\"0\" Value=\"0\"";
+    second.replace(second.find(x0, zero), x0.size(), "Name=\"X\" Unit=\"0\" Value=\"100\"");
+    second.replace(second.find(y0, zero), y0.size(), "Name=\"Y\" Unit=\"0\" Value=\"10\"");
+    xml.insert(end, "\n" + second);
+    std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+
+    options_.install = copy.Install();
+    bool generated = false;
+    {
+        krvhost::HostApp app(options_);
+        generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
+        EXPECT_TRUE(app.Stop());
+    }
+    ASSERT_TRUE(generated) << printed_;
+
+    // The place from the machine data: the stop of the first place record.
+    const std::string data = Read(copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml");
+    const double stopX = MachineDataValue(data, "m_AnschlagPos_X");
+    const double stopY = MachineDataValue(data, "m_AnschlagPos_Y");
+    const double stopZ = MachineDataValue(data, "m_AnschlagPos_Z");
+    const double width = 70.0, height = 64.0, start = 50.0;
+
+    // Follows the part-coordinate moves and the head angle; records where
+    // the tool stands at each drilling call.
+    struct Call {
+        double a, x, y, z;
+    };
+    std::vector<Call> calls;
+    double a = 0.0, x = 0.0, y = 0.0, z = 0.0;
+    std::istringstream program(Read(copy.Install() / kNcFolder / "MPF0001"));
+    for (std::string block; std::getline(program, block);) {
+        if (block.find(" G53 ") != std::string::npos)
+            continue;
+        WordValue(block, "A=", a);
+        if (block.find(" G00") != std::string::npos) {
+            WordValue(block, "X=", x);
+            WordValue(block, "Y=", y);
+            WordValue(block, "Z=", z);
+        }
+        if (block.find("L L_ZIRKULAR") != std::string::npos)
+            calls.push_back({a, x, y, z});
+    }
+    ASSERT_EQ(calls.size(), 4u) << Read(copy.Install() / kNcFolder / "MPF0001");
+    // The top: head upright, at the profile's y = 70 - plane Y, over the top.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const double planeY = i == 0 ? 52.0 : 62.0;
+        EXPECT_NEAR(calls[i].a, 0.0, 1e-3);
+        EXPECT_NEAR(calls[i].y, stopY - (width - planeY), 1e-3);
+        EXPECT_NEAR(calls[i].z, stopZ + height + start, 1e-3);
+    }
+    EXPECT_NEAR(calls[1].x - calls[0].x, 100.0, 1e-3);
+    // The right side: head turned to the face 70 from the stop, at the
+    // profile's z = plane Y, along the bar at the macro's X.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(2 + i);
+        const Call& c = calls[2 + i];
+        EXPECT_NEAR(c.a, 270.0, 1e-3);
+        EXPECT_NEAR(c.x, stopX + 725.0 + 100.0 * i, 1e-3);
+        EXPECT_NEAR(c.y, stopY - width - start, 1e-3);
+        EXPECT_NEAR(c.z, stopZ + 32.0 + 10.0 * i, 1e-3);
+    }
+}
+
 TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
 {
     // Before the start-up there is no machine to generate for.

@@ -98,7 +98,9 @@ TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
         const char* reason;
     } faelle[] = {
         {"<Reference_Identifer_Data Identifer=\"3\" Name=\"unten\" Type=\"4\" />",
-         " machines side 3, the places take sides 1 and 2 only"},
+         " machines side 3 (\"unten\"), the places take sides 1 and 2 only"},
+        {"<Reference_Identifer_Data Identifer=\"4\" Name=\"links\" Type=\"4\" />",
+         " machines side 4 (\"links\"), the places take sides 1 and 2 only"},
         {"<Reference_Identifer_Data Identifer=\"2\" Name=\"rechts\" Type=\"4\" />",
          " on side 2 has no tool (error 1120)"},
     };
@@ -161,6 +163,64 @@ TEST_F(HostJobTest, DonePartsAndBadBarFilesAreReported)
     for (const std::string& e : report.errors)
         named = named || e.find("STAB_S00002.txt") != std::string::npos;
     EXPECT_TRUE(named) << printed_;
+}
+
+TEST_F(HostJobTest, AMachiningOnAnEndFaceIsNamedWithItsSide)
+{
+    // The fastening macro of the first part moved from the right side to an
+    // end face, at several places of the face and with several diameters.
+    // The entry's tool search finds no tool for the end face (error 1070),
+    // but the cause is the side: the part stays off the places with the
+    // entry and its side named, and the job's next part takes the place.
+    struct Fall {
+        const char* plane;
+        const char* x;
+        const char* y;
+        const char* diameter;
+        const char* reason;
+    } faelle[] = {
+        {"<Reference_Identifer_Data Identifer=\"5\" Name=\"anfang\" Type=\"4\" />", "20", "32", "10.000",
+         " machines side 5 (\"anfang\"), the places take sides 1 and 2 only"},
+        {"<Reference_Identifer_Data Identifer=\"5\" Name=\"anfang\" Type=\"4\" />", "40", "12", "6.000",
+         " machines side 5 (\"anfang\"), the places take sides 1 and 2 only"},
+        {"<Reference_Identifer_Data Identifer=\"6\" Name=\"ende\" Type=\"4\" />", "30", "50", "8.000",
+         " machines side 6 (\"ende\"), the places take sides 1 and 2 only"},
+    };
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path part = root_ / "krv" / "Jobs" / "BGE00001.01.xml";
+    std::ifstream in(part, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const auto replace = [](std::string& xml, const std::string& from, const std::string& to) {
+        const std::size_t at = xml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        xml.replace(at, from.size(), to);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.plane + std::string(" ") + f.x + "/" + f.y);
+        std::string xml = original;
+        replace(xml, "<Reference_Identifer_Data Identifer=\"2\" Name=\"rechts\" Type=\"4\" />", f.plane);
+        replace(xml, "Name=\"X\" Unit=\"0\" Value=\"725\"", std::string("Name=\"X\" Unit=\"0\" Value=\"") + f.x + "\"");
+        replace(xml, "Name=\"Y\" Unit=\"0\" Value=\"32\"", std::string("Name=\"Y\" Unit=\"0\" Value=\"") + f.y + "\"");
+        replace(xml, "Depth=\"3.000\" Diameter=\"10.000\"",
+                std::string("Depth=\"3.000\" Diameter=\"") + f.diameter + "\"");
+        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+        std::error_code ec;
+        fs::remove_all(root_ / "krv" / "State", ec);
+        fs::create_directories(root_ / "krv" / "State");
+        printed_.clear();
+        {
+            krvhost::HostApp app(options_);
+            app.Job("Beispielauftrag.job");
+            app.Stop();
+        }
+        EXPECT_TRUE(Printed("part BGE00001.01: not put on a place: entry ")) << printed_;
+        EXPECT_TRUE(Printed(f.reason)) << printed_;
+        EXPECT_FALSE(Printed("part BGE00001.01: not put on a place: entry Stab_S00001.1.BGE00001.1.2.1.1 on side"))
+            << printed_;
+        EXPECT_TRUE(Printed("part BGE00001.02: on magazine place 1")) << printed_;
+    }
 }
 
 TEST(HostJobCommandLine, JobFileIsABareName)
