@@ -45,7 +45,9 @@ const char* CheckBoxText(int id)
     case CToolDataPage::kIdRecordFlag: return "Main fix position";
     case CToolDataPage::kIdPlaceFlag2: return "Place locked";
     case CToolDataPage::kIdShowCollision: return "Show collision zones";
-    case CToolDataPage::kIdPlaceFlag4: return "Place flag 4";
+    // Tool searches pass over a tool whose place carries this flag unless a
+    // machining names the tool by its identifier.
+    case CToolDataPage::kIdPlaceFlag4: return "Reserved for machinings that name it";
     default: return "";
     }
 }
