@@ -446,9 +446,8 @@ TEST_F(ToolDataDlgTest, CheckBoxesMirrorTheRecordAndThePlace)
     Open(dlg, MakeTool(CToolData::kFraeser));
     CToolDataPage& page = *dlg.CurrentPage();
     // Each box says what its flag does.
-    for (const auto& [id, text] :
-         {std::pair{1139, "Show collision zones"}, std::pair{1955, "Main fix position"},
-          std::pair{1958, "Place locked"}, std::pair{2645, "Reserved for machinings that name it"}})
+    for (const auto& [id, text] : {std::pair{1139, "Show collision zones"}, std::pair{1955, "Main fix position"},
+                                   std::pair{1958, "Place locked"}, std::pair{2645, "Reserved: only when named"}})
         EXPECT_EQ(page.ControlAs<QCheckBox>(id)->text().toStdString(), text) << id;
     page.ControlAs<QCheckBox>(1139)->setChecked(true);
     page.OnCheckBox(1139);
