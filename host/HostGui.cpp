@@ -15,6 +15,7 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSurfaceFormat>
@@ -23,6 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,9 @@ constexpr int kMsgServiceRefresh = 1029;
 constexpr const char* kMachiningViewClass = "CGLWorkings";
 // The cameras the user chooses from (rotation about the view's X and Y axes,
 // degrees); the view opens with the first.
+// The widest the machining frame's panel grows for its texts.
+constexpr int kPanelMostWidth = 560;
+
 struct MachiningCamera {
     const char* name;
     const char* text;
@@ -293,7 +298,7 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     documentView->AttachCamDocument(m_pMachiningDocument.get());
     documentView->SetDisplaySwitches(m_MachiningSwitches);
     frame->addDockWidget(Qt::RightDockWidgetArea, MakeMachiningPanel(*frame, *documentView));
-    frame->resize(980, 600);
+    frame->resize(1180, 720);
     frame->show();
     // The part shows with its profile, seen obliquely from above and in
     // front, the bar running to the right, and the camera takes the whole
@@ -364,7 +369,7 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
         document.SelectEntries(rows);
     });
     layout->addWidget(new QLabel(QStringLiteral("Machine entries"), body));
-    layout->addWidget(entries, 2);
+    layout->addWidget(entries, 1);
 
     // The macros and their basic elements: the current macro or basic element.
     auto* macros = new QTreeWidget(body);
@@ -382,6 +387,12 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
         }
     }
     macros->expandAll();
+    // The panel is as wide as the longest entry or element text, so that
+    // both lists read without scrolling sideways (at most half the frame).
+    macros->resizeColumnToContents(0);
+    const int scrollBar = entries->verticalScrollBar()->sizeHint().width();
+    const int textWidth = std::max(entries->sizeHintForColumn(0), macros->columnWidth(0) + macros->indentation());
+    entries->setMinimumWidth(std::min(textWidth + 2 * entries->frameWidth() + scrollBar + 4, kPanelMostWidth));
     QObject::connect(macros, &QTreeWidget::currentItemChanged, &frame, [&document](QTreeWidgetItem* item) {
         if (item == nullptr) {
             document.SelectMacro(-1);
@@ -395,7 +406,7 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
             document.SelectBasicElement(macro, element);
     });
     layout->addWidget(new QLabel(QStringLiteral("Macros and basic elements"), body));
-    layout->addWidget(macros, 1);
+    layout->addWidget(macros, 2);
 
     // The camera, and the zoom to what is chosen (the whole part when nothing is).
     auto fit = [&view] {
@@ -426,13 +437,23 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
         box->setChecked(on);
         QObject::connect(box, &QCheckBox::toggled, &frame, std::move(set));
         layout->addWidget(box);
+        return box;
     };
-    addCheck("listDisplay", "All entries, none highlighted", document.IsListenAnzeige(),
-             [&document](bool on) { document.SetListDisplay(on); });
-    addCheck("singleDisplay", "Only the selected entry", document.IsEinzelAnzeige(),
-             [&document](bool on) { document.SetSingleDisplay(on); });
-    addCheck("highlightAll", "Highlight every entry", document.IsAllesHervorheben(),
-             [&document](bool on) { document.SetHighlightAll(on); });
+    QCheckBox* const modes[] = {addCheck("listDisplay", "All entries, none highlighted", document.IsListenAnzeige(),
+                                         [&document](bool on) { document.SetListDisplay(on); }),
+                                addCheck("singleDisplay", "Only the selected entry", document.IsEinzelAnzeige(),
+                                         [&document](bool on) { document.SetSingleDisplay(on); }),
+                                addCheck("highlightAll", "Highlight every entry", document.IsAllesHervorheben(),
+                                         [&document](bool on) { document.SetHighlightAll(on); })};
+    // The view draws by the first of these modes that is on, so one switched
+    // on switches the others off: each shows what it says.
+    for (QCheckBox* box : modes)
+        QObject::connect(box, &QCheckBox::toggled, &frame, [box, modes](bool on) {
+            if (on)
+                for (QCheckBox* other : modes)
+                    if (other != box)
+                        other->setChecked(false);
+        });
     addCheck("collisionDisplay", "Current entry with its collision boxes", document.IsKollisionsAnzeige(),
              [this, &document, &view](bool on) {
                  m_MachiningSwitches.entryCollision = on;

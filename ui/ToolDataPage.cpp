@@ -45,7 +45,9 @@ const char* CheckBoxText(int id)
     case CToolDataPage::kIdRecordFlag: return "Main fix position";
     case CToolDataPage::kIdPlaceFlag2: return "Place locked";
     case CToolDataPage::kIdShowCollision: return "Show collision zones";
-    case CToolDataPage::kIdPlaceFlag4: return "Place flag 4";
+    // Tool searches pass over a tool whose place carries this flag unless a
+    // machining names the tool by its identifier.
+    case CToolDataPage::kIdPlaceFlag4: return "Reserved: only when named";
     default: return "";
     }
 }
@@ -101,7 +103,10 @@ void CToolDataPage::BuildLayout()
     auto* checks = new QGridLayout;
     int c = 0;
     for (int id : m_Layout.checkBoxes) {
-        checks->addWidget(Bind(id, new QCheckBox(QString::fromUtf8(CheckBoxText(id)), this)), c / 2, c % 2);
+        auto* box = new QCheckBox(QString::fromUtf8(CheckBoxText(id)), this);
+        if (id == kIdPlaceFlag4)
+            box->setToolTip(QStringLiteral("Tool searches pass over this tool unless a machining names it"));
+        checks->addWidget(Bind(id, box), c / 2, c % 2);
         ++c;
     }
     left->addLayout(checks);

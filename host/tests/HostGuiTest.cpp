@@ -256,6 +256,8 @@ TEST(HostGuiTest, OpensTheAllocationAndServiceViewsOfTheExample)
                     bgName = text("1014");
                     placeNumber = text("1179");
                     profileName = text("1264");
+                    modal->grab().save(
+                        QString::fromStdString((ScreenshotDir() / "krvhost-clamping-place.png").string()));
                     QTimer::singleShot(0, modal, [modal] { modal->close(); });
                 });
                 row1->click();
@@ -346,8 +348,26 @@ TEST(HostGuiTest, TheMachiningViewShowsTheUsersSelectionOfTheExamplePart)
         EXPECT_LE(DifferingPixelShare(opened, reference), 0.02);
         EXPECT_GT(DifferingPixelShare(opened, BackgroundLike(opened)), 0.02);
         EXPECT_GT(BluishShare(opened), 0.02);
+        // Highlighting every entry leaves the list display, which highlights
+        // none: every tool shows in the highlight colour (red).
+        auto* listDisplay = machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"));
+        auto* highlightAll = machining->findChild<QCheckBox*>(QStringLiteral("highlightAll"));
+        ASSERT_NE(highlightAll, nullptr);
+        highlightAll->setChecked(true);
+        EXPECT_TRUE(document->IsAllesHervorheben());
+        EXPECT_FALSE(document->IsListenAnzeige());
+        EXPECT_FALSE(listDisplay->isChecked());
+        QApplication::processEvents();
+        const QImage highlighted = view->grabFramebuffer();
+        EXPECT_TRUE(
+            highlighted.save(QString::fromStdString((ScreenshotDir() / "krvhost-machining-highlighted.png").string())));
+        EXPECT_TRUE(HasReddishPixel(highlighted));
+        // Every entry again: none highlighted.
+        listDisplay->setChecked(true);
+        EXPECT_FALSE(highlightAll->isChecked());
+        EXPECT_FALSE(document->IsAllesHervorheben());
         // Every entry first; then only the entry the user picks, highlighted.
-        machining->findChild<QCheckBox*>(QStringLiteral("listDisplay"))->setChecked(false);
+        listDisplay->setChecked(false);
         machining->findChild<QCheckBox*>(QStringLiteral("singleDisplay"))->setChecked(true);
         entries->item(1)->setSelected(true);
         EXPECT_EQ(document->GetAusgewaehlteEintraege(),

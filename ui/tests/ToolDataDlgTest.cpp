@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/DxfElemente.h"
 #include "ui/ToolCoolantDlg.h"
@@ -444,6 +445,10 @@ TEST_F(ToolDataDlgTest, CheckBoxesMirrorTheRecordAndThePlace)
     CToolDataDlg_Krv dlg;
     Open(dlg, MakeTool(CToolData::kFraeser));
     CToolDataPage& page = *dlg.CurrentPage();
+    // Each box says what its flag does.
+    for (const auto& [id, text] : {std::pair{1139, "Show collision zones"}, std::pair{1955, "Main fix position"},
+                                   std::pair{1958, "Place locked"}, std::pair{2645, "Reserved: only when named"}})
+        EXPECT_EQ(page.ControlAs<QCheckBox>(id)->text().toStdString(), text) << id;
     page.ControlAs<QCheckBox>(1139)->setChecked(true);
     page.OnCheckBox(1139);
     EXPECT_FALSE(dlg.m_bModified) << "showing the zones is no change";
