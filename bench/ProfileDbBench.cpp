@@ -730,12 +730,13 @@ int main(int argc, char** argv)
                      directProfiles[i].m_Konturen.m_KonturPolygone.GetSize() !=
                          batchProfiles[i].m_Konturen.m_KonturPolygone.GetSize() ||
                      directProfiles[i].m_Konturen.m_strName != batchProfiles[i].m_Konturen.m_strName;
-    if (const char* only = std::getenv("KRV_PROFILE_ONLY")) {
+    const char* only = std::getenv("KRV_PROFILE_ONLY");
+    const char* passes = std::getenv("KRV_PROFILE_PASSES");
+    const int profilePasses = passes ? std::atoi(passes) : 40;
+    if (only != nullptr && std::string(only).rfind("pg", 0) != 0) {
         // For a profiler: one side alone, many passes (KRV_PROFILE_PASSES, 40
-        // unless set).
-        const char* passes = std::getenv("KRV_PROFILE_PASSES");
-        const int n = passes ? std::atoi(passes) : 40;
-        for (int r = 0; r < n; ++r) {
+        // unless set); pgbatch and pgdirect the PostgreSQL sides.
+        for (int r = 0; r < profilePasses; ++r) {
             if (std::string(only) == "batch")
                 odbcBatch();
             else
@@ -781,6 +782,11 @@ int main(int argc, char** argv)
         };
         pgOdbcBatch();
         pgDirect();
+        if (only != nullptr && (std::string(only) == "pgbatch" || std::string(only) == "pgdirect")) {
+            for (int i = 0; i < profilePasses; ++i)
+                std::string(only) == "pgbatch" ? pgOdbcBatch() : pgDirect();
+            return 0;
+        }
         for (std::size_t i = 0; i < names.size(); ++i)
             pgDiffering +=
                 !(pgDirectProfiles[i] == pgOdbcProfiles[i]) || !(pgOdbcProfiles[i] == directProfiles[i]) ||
