@@ -19,8 +19,12 @@
 // tests.sh sets both) the same 1,000 articles go into its tables as well:
 //   postgres: the ODBC loader's LoadProfiles of all 1,000 through the
 //           PostgreSQL ODBC driver against a direct libpq query of the same
-//           rows (prepared statements, binary results, all 1,000 articles in
-//           one array parameter per table) that fills the same profile data.
+//           rows with the same work: one read transaction, the loader's four
+//           statements (main fix position, common rows, YRK rows, polygons
+//           ordered by article and index) with its batch shape (200 article
+//           markers and the fix position's, a short chunk repeating its last
+//           article), prepared once, results in binary form, decoded with the
+//           loader's checks and conversions into the same profile data.
 // Goals: a warm lookup far below a millisecond; the ODBC loader within 1.5
 // times the direct query, on SQLite and on PostgreSQL.
 
@@ -366,8 +370,14 @@ public:
         }
         Exec("COMMIT");
         Exec("ANALYZE");
-        const char* tail = " WHERE ArticleNr = ANY($1::text[]) AND (FixPos = $2 OR FixPos = -1)";
-        Prepare("main", "SELECT ArticleNr, MainFixPos FROM ProfileYRK WHERE ArticleNr = ANY($1::text[])");
+        // The loader's statements: kBatch article markers, the fix position's
+        // after them.
+        std::string where = " WHERE ArticleNr IN (";
+        for (int i = 1; i <= kBatch; ++i)
+            where += (i == 1 ? "$" : ", $") + std::to_string(i);
+        where += ")";
+        const std::string tail = where + " AND (FixPos = $" + std::to_string(kBatch + 1) + " OR FixPos = -1)";
+        Prepare("main", "SELECT ArticleNr, MainFixPos FROM ProfileYRK" + where);
         Prepare("common", std::string("SELECT ArticleNr, FixPos, Description, Series, DxfMirror, DxfRotation, DxfWidth,"
                                       " DxfHeight, FallDirection, CollisionMinY, CollisionMaxY, CollisionMinZ,"
                                       " CollisionMaxZ, WorkingMinY, WorkingMaxY, WorkingMinZ, WorkingMaxZ"
@@ -391,26 +401,35 @@ public:
     PgSide& operator=(const PgSide&) = delete;
 
     // The rows of all the articles into their profiles as the loader fills
-    // them; the number of profiles without a common row.
+    // them, kBatch articles per query in one read transaction; the number of
+    // profiles without a common row.
     int Load(const std::vector<std::string>& articles, int fixPos, std::vector<CProfileDataYrk>& profiles)
     {
-        std::string array = "{";
-        for (const std::string& a : articles) {
-            if (array.size() > 1)
-                array += ',';
-            array += '"';
-            for (char c : a) {
-                if (c == '"' || c == '\\')
-                    array += '\\';
-                array += c;
-            }
-            array += '"';
+        Exec("BEGIN");
+        int failed = 0;
+        for (std::size_t first = 0; first < articles.size(); first += kBatch) {
+            const std::size_t n = std::min<std::size_t>(kBatch, articles.size() - first);
+            failed += LoadChunk(articles, first, n, fixPos, profiles);
         }
-        array += '}';
+        Exec("ROLLBACK");
+        return failed;
+    }
+
+private:
+    static constexpr int kBatch = 200;
+
+    // Articles first .. first + n - 1; a short chunk repeats its last article.
+    int LoadChunk(const std::vector<std::string>& articles, std::size_t first, std::size_t n, int fixPos,
+                  std::vector<CProfileDataYrk>& profiles)
+    {
         const std::string fix = std::to_string(fixPos);
+        const char* v[kBatch + 1];
+        for (std::size_t i = 0; i < kBatch; ++i)
+            v[i] = articles[first + std::min(i, n - 1)].c_str();
+        v[kBatch] = fix.c_str();
         auto run = [&](const char* name) {
-            const char* v[2] = {array.c_str(), fix.c_str()};
-            PGresult* r = PQexecPrepared(conn_, name, std::string(name) == "main" ? 1 : 2, v, nullptr, nullptr, 1);
+            PGresult* r = PQexecPrepared(conn_, name, std::strcmp(name, "main") == 0 ? kBatch : kBatch + 1, v, nullptr,
+                                         nullptr, 1);
             if (PQresultStatus(r) != PGRES_TUPLES_OK)
                 Fail(name);
             return r;
@@ -459,7 +478,7 @@ public:
         PQclear(r);
 
         int failed = 0;
-        for (std::size_t i = 0; i < articles.size(); ++i) {
+        for (std::size_t i = first; i < first + n; ++i) {
             CProfileDataYrk& p = profiles[i];
             if (auto m = mains.find(articles[i]); m != mains.end())
                 p.m_nHauptlage = m->second;
@@ -478,7 +497,6 @@ public:
         return failed;
     }
 
-private:
     // Reads the binary columns of a row from the first on, with the checks
     // and conversions of the loader's field exchange.
     class Fields {
@@ -712,12 +730,13 @@ int main(int argc, char** argv)
                      directProfiles[i].m_Konturen.m_KonturPolygone.GetSize() !=
                          batchProfiles[i].m_Konturen.m_KonturPolygone.GetSize() ||
                      directProfiles[i].m_Konturen.m_strName != batchProfiles[i].m_Konturen.m_strName;
-    if (const char* only = std::getenv("KRV_PROFILE_ONLY")) {
+    const char* only = std::getenv("KRV_PROFILE_ONLY");
+    const char* passes = std::getenv("KRV_PROFILE_PASSES");
+    const int profilePasses = passes ? std::atoi(passes) : 40;
+    if (only != nullptr && std::string(only).rfind("pg", 0) != 0) {
         // For a profiler: one side alone, many passes (KRV_PROFILE_PASSES, 40
-        // unless set).
-        const char* passes = std::getenv("KRV_PROFILE_PASSES");
-        const int n = passes ? std::atoi(passes) : 40;
-        for (int r = 0; r < n; ++r) {
+        // unless set); pgbatch and pgdirect the PostgreSQL sides.
+        for (int r = 0; r < profilePasses; ++r) {
             if (std::string(only) == "batch")
                 odbcBatch();
             else
@@ -763,6 +782,11 @@ int main(int argc, char** argv)
         };
         pgOdbcBatch();
         pgDirect();
+        if (only != nullptr && (std::string(only) == "pgbatch" || std::string(only) == "pgdirect")) {
+            for (int i = 0; i < profilePasses; ++i)
+                std::string(only) == "pgbatch" ? pgOdbcBatch() : pgDirect();
+            return 0;
+        }
         for (std::size_t i = 0; i < names.size(); ++i)
             pgDiffering +=
                 !(pgDirectProfiles[i] == pgOdbcProfiles[i]) || !(pgOdbcProfiles[i] == directProfiles[i]) ||

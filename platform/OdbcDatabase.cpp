@@ -243,6 +243,17 @@ void OdbcDatabase::Connect(const std::string& connect)
         else if (StartsWithNoCase(dbms, "PostgreSQL"))
             kind_ = Kind::PostgreSql;
     }
+    // PostgreSQL's driver wraps every statement of a transaction in a
+    // savepoint of its own (a round trip more each) unless told to roll back
+    // the whole transaction on an error, which the server does anyway for a
+    // failed statement (see ThrowFailure). Unless the connect string chooses,
+    // the connection is opened again with that.
+    if (kind_ == Kind::PostgreSql && GetConnectionAttribute(connect, "Protocol").empty() &&
+        GetConnectionAttribute(connect, "A1").empty()) {
+        Disconnect();
+        Connect(SetConnectionAttribute(connect, "Protocol", "7.4-1"));
+        return;
+    }
     nativeEncoding_ = kind_ == Kind::Sqlite ? TextEncoding::Utf8 : TextEncoding::Bytes;
     if (kind_ == Kind::PostgreSql && EqualsNoCase(ShowSetting(dbc, "SHOW client_encoding"), "UTF8"))
         nativeEncoding_ = TextEncoding::Utf8;
