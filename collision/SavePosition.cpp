@@ -12,6 +12,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
+#include "machine/ServingUnit.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "platform/Errors.h"
@@ -212,7 +213,9 @@ bool CSavePosition::Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& s)
     const CMachineData_Krv* data = Maschinendaten(e);
     if (data == nullptr)
         return false;
-    const int unit = e.GetBearbeitungseinheit();
+    // The entry's unit index is its magazine place; the unit serving that
+    // place gives the axis-boundaries record.
+    const int unit = krv::ServingUnitIndex(m, e.GetBearbeitungseinheit());
     if (unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size())) {
         Fehler(16000, 107);
         return false;
@@ -342,7 +345,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
 
         // Out to the retract side's plane (this machine's retract offset is 0).
         {
-            const int unit = e.GetBearbeitungseinheit();
+            const int unit = krv::ServingUnitIndex(m, e.GetBearbeitungseinheit());
             const CAxisBoundaries& B = data->m_AxisBoundariesArray.at(static_cast<std::size_t>(unit));
             m_RueckzugPosition = m_SeitenPosition;
             CVektor A = E1, Z = E2;
@@ -402,15 +405,9 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             double& k = Koordinate(m_RueckzugPosition, Achse(m_nRueckzugSeite));
             k = Aussen(m_nRueckzugSeite, k, v);
 
-            // Can the axes reach the point? The magazine place of the entry
-            // decides which axes are checked (Z alone without a place).
-            int code = CMachine_Krv::kCodeNoPlace;
-            const int platz = e.GetMagazinplatzNr(m);
-            if (platz >= 0) {
-                CMagazinePlaceIdent ident;
-                if (!m.GetMagazinePlaceIdent(platz, ident) || !m.GetMagazinplatzCode(ident, code))
-                    return false;
-            }
+            // Can the axes reach the point? Z alone is checked (the code of
+            // no place): the plane position's X and Y are not checked here.
+            const int code = CMachine_Krv::kCodeNoPlace;
             if (!B.CheckPosition(m_EbenenPosition - m_QuaderOffset, code, t)) {
                 // A point out of reach is told by its kind and the range
                 // message; the number stays what it was.

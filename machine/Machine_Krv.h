@@ -169,7 +169,11 @@ public:
     bool ClearAllMagazinePlaces() override;
     // Place by stop; krv::RangeError outside the list.
     CMagazinplatz* GetStopPlace(int index);
-    CMagazinplatz* GetSecondMagazinplatz(int index) override { return GetStopPlace(index); }
+    // Place by stop; null outside the list.
+    CMagazinplatz* GetSecondMagazinplatz(int index) override;
+    // The working place of that index: an entry's unit index is the index of
+    // its magazine place. Null outside the list.
+    CObject* GetMachineObject(int index) override;
     int GetStopPlaceIndex(int index) const { return index; }
     bool SwapStopPlace(int index, CMagazinplatzPointer& holder);
     // The place by stop that carries the part of a working place (the place
@@ -177,6 +181,10 @@ public:
     CMagazinplatz* GetIdentifierPlace(const CMagazinplatz& place);
     // The clamps that a place by stop holds: clamp position -> clamp number.
     static std::map<int, int> GetClampMap(const CMagazinplatz& place);
+    // The clamp positions of a working place (its set of numbers) become
+    // those of its place by stop; on the active machine the PLC data take
+    // them as the mask of the place's PLC slot.
+    void SendPlaceOccupation(const CMagazinplatz& working);
 
     // ---- PLC synchronisation ----
     // While set, the task coordination does not mirror the PLC's tool,

@@ -343,11 +343,32 @@ bool CMachine_Krv::OccupyPlace(const CMagazinePlaceIdent& ident, CMagazinplatz& 
             return false;
         stop->m_nPlcBelegung = n;
     }
-    if (IsActiveMachine())
+    working->TakeOver(content);
+    // The working place carries the numbers of its place by stop: its zero
+    // points (one per clamping side with machining) are probed into the
+    // registers of the side numbers, and the program's frames use them.
+    working->m_bSeite1 = stop->m_bSeite1;
+    working->m_nSeite1Nr = stop->m_nSeite1Nr;
+    working->m_bSeite2 = stop->m_bSeite2;
+    working->m_nSeite2Nr = stop->m_nSeite2Nr;
+    working->m_nPlcBelegung = stop->m_nPlcBelegung;
+    working->m_Nullpunkte[0] = {stop->m_bSeite1, stop->m_nSeite1Nr};
+    working->m_Nullpunkte[1] = {stop->m_bSeite2, stop->m_nSeite2Nr};
+    SendPlaceOccupation(*working);
+    return true;
+}
+
+void CMachine_Krv::SendPlaceOccupation(const CMagazinplatz& working)
+{
+    const CMagazinplatz* own = At(m_Magazinplaetze, working.m_nPlatzNr);
+    CMagazinplatz* stop = own == &working ? GetIdentifierPlace(working) : nullptr;
+    if (stop == nullptr)
+        return;
+    if (stop != &working)
+        stop->m_Nummern = working.m_Nummern;
+    if (stop->m_nPlcBelegung >= 0 && IsActiveMachine())
         if (CMachinePlcLink* plc = PlcProxy())
             plc->SetPlatzbelegung(stop->m_nPlcBelegung, GetClampMap(*stop));
-    working->TakeOver(content);
-    return true;
 }
 
 bool CMachine_Krv::TakeOverPlaces(CMachine_Krv& other)
@@ -374,6 +395,7 @@ void CMachine_Krv::ClearWorkingPlace(int index)
         stop->Clear();
     place->Clear();
     place->m_Nummern.clear();
+    place->m_Nullpunkte = {};
     if (place->m_pBasisEintraege1)
         place->m_pBasisEintraege1->DeleteEntries();
     if (place->m_pBasisEintraege2)
@@ -409,6 +431,16 @@ bool CMachine_Krv::ClearAllMagazinePlaces()
 CMagazinplatz* CMachine_Krv::GetStopPlace(int index)
 {
     return m_Magazinplaetze2.GetAt(index);  // krv::RangeError outside the list
+}
+
+CMagazinplatz* CMachine_Krv::GetSecondMagazinplatz(int index)
+{
+    return At(m_Magazinplaetze2, index);
+}
+
+CObject* CMachine_Krv::GetMachineObject(int index)
+{
+    return At(m_Magazinplaetze, index);
 }
 
 CMagazinplatz* CMachine_Krv::GetIdentifierPlace(const CMagazinplatz& place)

@@ -9,6 +9,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/SaveMachine.h"
+#include "machine/ServingUnit.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisStoerbereich.h"
 #include "macros/MakroEintrag.h"
@@ -352,9 +353,9 @@ double CBasisEintrag::GetBearbeitungseinheitWert() const
 
 int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const
 {
-    if (m_nBearbeitungseinheit < 0 || m_nBearbeitungseinheit >= machine.m_Bearbeitungseinheiten.GetSize())
-        return -1;
-    const CBearbeitungseinheit* unit = machine.GetUnitByIndex(m_nBearbeitungseinheit);
+    // The unit index names the entry's magazine place; the unit serving
+    // that place decides whether it works with the place's zero point.
+    const CBearbeitungseinheit* unit = machine.GetUnitByIndex(krv::ServingUnitIndex(machine, m_nBearbeitungseinheit));
     if (unit == nullptr || !unit->GetToolSide())
         return -1;
     const auto* placeRef = dynamic_cast<const CMagazinplatz*>(machine.GetMachineObject(m_nBearbeitungseinheit));

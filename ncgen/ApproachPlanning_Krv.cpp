@@ -17,6 +17,7 @@
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
 #include "machine/PointerSaveMachine.h"
+#include "machine/ServingUnit.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
@@ -300,17 +301,20 @@ int CNcProgram_Krv::CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVek
                                     const std::vector<CVektor>& retract, int)
 {
     const CMachineData* data = krv::GetMachineDataOf(entry.GetMachineKey());
-    const int unit = entry.GetBearbeitungseinheit();
+    int unit = -1;
+    {
+        HeldMachine held(entry.GetMachineKey());
+        if (held.machine == nullptr)
+            return 2;
+        // The entry's unit index is its magazine place; the unit serving
+        // that place gives the axis limits.
+        unit = krv::ServingUnitIndex(*held.machine, entry.GetBearbeitungseinheit());
+    }
     CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
     if (data == nullptr || unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()) ||
         contour == nullptr)
         return 2;
     const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
-    {
-        HeldMachine held(entry.GetMachineKey());
-        if (held.machine == nullptr)
-            return 2;
-    }
     // The entry's interference region (found or computed and stored).
     CBasisStoerbereich* region = nullptr;
     const int status = contour->GetStoerbereich(entry, region, nullptr, nullptr, entry.GetMachineKey());

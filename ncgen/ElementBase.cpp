@@ -10,6 +10,8 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/ToolData.h"
+#include "ncgen/BasicElementCalcMotionTime.h"
 #include "ncgen/ElementTimes.h"
 #include "ncgen/NcWriter.h"
 #include "platform/Text.h"
@@ -136,6 +138,57 @@ bool CElementWerkzeugwechsel::WriteListing(CMachine* machine, CListingWriter* wr
     m_dZeit = data->m_CalcWorkTimeMachineData.m_TimeToolChange;
     if (writer != nullptr && m_dZeit >= 0.005)
         writer->WriteString(ListingLine(m_dZeit, LoadHostText(35344)));
+    return true;
+}
+
+bool CElementAnfahrweg::WriteListing(CMachine* machine, CListingWriter* writer)
+{
+    m_dZeit = 0.0;
+    CBearbeitungseinheit* unit = machine ? machine->GetUnitByChannel(m_nKanal) : nullptr;
+    if (unit == nullptr)
+        return false;
+    CVektor c;
+    unit->GetPosition(c, m_bTeilekoordinaten != 0);
+    const int type = machine->GetMachineKey();
+    for (const CVektor& p : m_Punkte) {
+        CVektor t = p;
+        CVektor move(0.0, 0.0, 0.0);
+        // An axis counts where both the point and the unit know it.
+        auto axis = [](double& target, double current, double& d) {
+            if (target == CVektor::kUndefiniert)
+                target = current;
+            else if (current != CVektor::kUndefiniert)
+                d = target - current;
+        };
+        axis(t.x, c.x, move.x);
+        axis(t.y, c.y, move.y);
+        axis(t.z, c.z, move.z);
+        m_dZeit += GetMoveTime(type, move);
+        if (writer != nullptr && m_dZeit >= 0.005)
+            writer->WriteString(ListingLineG00(m_dZeit, LoadHostText(35345)));
+        c = t;
+    }
+    return true;
+}
+
+bool CElementBasisEintrag::WriteListing(CMachine* machine, CListingWriter* writer)
+{
+    m_dZeit = 0.0;
+    CBasicElementCalcMotionTime estimate(this);
+    if (!estimate.CalcTime(machine))
+        return false;
+    CToolData tool;
+    if (!m_BasisEintrag.GetToolData().GetToolData(tool))
+        return false;
+    if (writer == nullptr)
+        return true;
+    const std::string& subprogram = m_BasisEintrag.GetNcUnterprogramm();
+    if (subprogram.empty())
+        writer->WriteString(ListingLineG01(m_dZeit, LoadHostText(35347), tool.GetTypName()));
+    else
+        writer->WriteString(ListingLineCall(m_dZeit, LoadHostText(35346), subprogram,
+                                            *m_BasisEintrag.m_pStrings[CBasisEintrag::kNameDritter],
+                                            tool.GetTypName()));
     return true;
 }
 

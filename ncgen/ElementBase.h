@@ -97,6 +97,9 @@ class CElementBasisEintrag : public CElementBase {
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return false; }
     bool HatMaschinenzustand(CMachine*) override { return false; }
     bool MaschinenzustandAnwenden(CMachine*) override { return false; }
+    // The time of the entry's machining estimate; its line ("G01" with the
+    // tool type, or the sub-program call) is written whatever the time.
+    bool WriteListing(CMachine* machine, CListingWriter* writer) override;
     void DumpText(std::string& text) const override;
     int32_t m_nArbeitsgruppe = -1;
     CBasisEintrag m_BasisEintrag;
@@ -114,6 +117,9 @@ class CElementAnfahrweg : public CElementBase {
     bool AufMaschineAnwenden(CMachine* machine) override;
     bool HatMaschinenzustand(CMachine* machine) override;
     bool MaschinenzustandAnwenden(CMachine* machine) override;
+    // The rapid time along the path from the unit's position; a "G00" line
+    // with the running total at each point once it reaches 0.005 s.
+    bool WriteListing(CMachine* machine, CListingWriter* writer) override;
     void DumpText(std::string& text) const override;
     uint8_t m_bWert = 0;
     uint8_t m_bTeilekoordinaten = 1;
@@ -377,6 +383,9 @@ class CElementBasisEintrag_Krv : public CElementBasisEintrag {
     bool AufMaschineAnwenden(CMachine* machine) override;
     bool HatMaschinenzustand(CMachine* machine) override;
     bool MaschinenzustandAnwenden(CMachine* machine) override;
+    // Why the last WriteNc failed when its NC parameters gave a motion
+    // error; number 0 otherwise.
+    CHWQFehlerInfo m_WriteError;
 };
 
 class CBearbeitungseinheit_Krv;

@@ -147,13 +147,11 @@ enum : int {
 };
 
 // Reports a motion error to the host at once, with an empty text.
-void ReportMotionError(int number, int kind)
-{
-    CHWQFehlerInfo error;
-    error.m_FehlerDaten.m_nFehlerNr = number;
-    error.m_FehlerDaten.m_nGruppe = kind;
-    error.FehlerMelden();
-}
+// A motion error of the entry's NC parameters: number and kind.
+struct MotionError {
+    int number = 0;
+    int kind = 0;
+};
 
 // The offset of the entry's unit in the coordinates of its NC sub-program;
 // false for a machining side outside 1 to 6.
@@ -188,7 +186,10 @@ bool TransformSubprogramOffset(const CBasisEintrag& e, const CVektor& reference,
     return true;
 }
 
-void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
+// The motion blocks of the entry's NC parameters. A parameter given twice,
+// a second value of 100 or more for code 1015 or an unknown code is a motion
+// error: the blocks would leave moves out, so writing stops with it.
+bool WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n, MotionError& error)
 {
     CVektor o = e.GetOffset();
     const CParameterArray& parameters = e.GetNcParameter();
@@ -196,7 +197,7 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
         double a = 0.0, b = 0.0, c = 0.0;
         ComputeRotationAnglesFromVectors(e.GetRichtungsvektor(), e.GetReferenzvektor(), a, b, c);
         if (!TransformSubprogramOffset(e, e.m_Bezugspunkt, a, b, c, o))
-            return;
+            return false;
     }
     // Given marks per code 1005..1014, and whether code 1015 took its one
     // value of at least 100.
@@ -225,8 +226,10 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
             static const int kTwice[10] = {15003, 15004, 15005, 15009, 15010, 15011, 15012, 15006, 15007, 15008};
             if (code == kDirection && v != 0.0 && v != 1.0)
                 continue;
-            if (has(code))
-                ReportMotionError(kTwice[code - kX], 71);
+            if (has(code)) {
+                error = {kTwice[code - kX], 71};
+                return false;
+            }
             given[code - kX] = true;
             value[code - kX] = v;
             if (code == kDirection) {
@@ -243,13 +246,15 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
             }
         } else if (code == kOnce100) {
             if (v >= 100.0) {
-                if (once100)
-                    ReportMotionError(15002, 71);
+                if (once100) {
+                    error = {15002, 71};
+                    return false;
+                }
                 once100 = true;
             }
         } else {
-            ReportMotionError(15014, 70);
-            return;
+            error = {15014, 70};
+            return false;
         }
         if (has(kX) && has(kY) && has(kZ)) {
             WriteNcLine(file, n, "G01 X%.3f Y%.3f Z%.3f", val(kX), val(kY), val(kZ));
@@ -276,12 +281,14 @@ void WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n)
             std::fill(std::begin(given), std::end(given), false);
         }
     }
+    return true;
 }
 
 }  // namespace
 
 bool CElementBasisEintrag_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
 {
+    m_WriteError.Reset();
     const CBasisEintrag& e = m_BasisEintrag;
     CToolData tool;
     if (machine == nullptr || !machine->GetToolData(e.GetWerkzeugplatz(), tool))
@@ -306,7 +313,13 @@ bool CElementBasisEintrag_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
                                                : side;
         WriteNcLine(file, n, "G%02d", plane);
     }
-    WriteMotionBlocks(e, file, n);
+    MotionError motion;
+    if (!WriteMotionBlocks(e, file, n, motion)) {
+        m_WriteError.Reset();
+        m_WriteError.m_FehlerDaten.m_nFehlerNr = motion.number;
+        m_WriteError.m_FehlerDaten.m_nGruppe = motion.kind;
+        return false;
+    }
     if (!subprogram.empty()) {
         double a = 0.0, b = 0.0, c = 0.0;
         ComputeRotationAnglesFromVectors(e.GetRichtungsvektor(), e.GetReferenzvektor(), a, b, c);

@@ -1,6 +1,7 @@
 #include "ncgen/NcProgramFiles.h"
 
 #include "frame/FehlerDaten.h"
+#include "ncgen/ElementBase.h"
 #include "ncgen/VirtualNcChannel.h"
 #include "platform/Text.h"
 
@@ -33,7 +34,7 @@ bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
 }
 
 bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                          const NcHeaderValues& header, double parkX)
+                          const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError)
 {
     int32_t n = 0;
     WriteHeader(file, n, header);
@@ -47,8 +48,15 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     for (int i = 0; i < clamps->GetSize(); ++i) {
         if (!clamps->GetAt(i)->WriteNc(machineCopy, file, n, -1, true))
             return false;
-        if (!machining->GetAt(i)->WriteNc(machineCopy, file, n, -1, true))
+        if (!machining->GetAt(i)->WriteNc(machineCopy, file, n, -1, true)) {
+            CElementBasisEintrag* entry = nullptr;
+            const auto* krvEntry = machining->GetAt(i)->GetElementBasisEintrag(entry)
+                                       ? dynamic_cast<const CElementBasisEintrag_Krv*>(entry)
+                                       : nullptr;
+            if (elementError != nullptr && krvEntry != nullptr && krvEntry->m_WriteError.m_FehlerDaten.m_nFehlerNr != 0)
+                *elementError = krvEntry->m_WriteError;
             return false;
+        }
     }
     WriteNcLine(file, n, "$M05");
     WriteNcLine(file, n, "G53 G0 X=%.3f", parkX);
@@ -59,10 +67,10 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
 }
 
 bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                      const NcHeaderValues& header, double parkX)
+                      const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError)
 {
     CNcFile file;
-    if (!WriteMainProgramText(file, channels, machineCopy, header, parkX))
+    if (!WriteMainProgramText(file, channels, machineCopy, header, parkX, elementError))
         return false;
     return file.Save(path);
 }

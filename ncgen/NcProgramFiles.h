@@ -40,12 +40,14 @@ bool WriteHeader(CNcFile& file, int32_t& blockNumber, const NcHeaderValues& valu
 // of channel 3 (work group 0) for every i, each written and then applied to
 // the machine copy, then the tail with the park position. False, and the file
 // untouched, when the two groups are missing or of different length, when an
-// element fails, or when the file cannot be written.
+// element fails, or when the file cannot be written. A machining entry that
+// fails with a motion error of its NC parameters leaves that error in
+// elementError (when given).
 bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                      const NcHeaderValues& header, double parkX);
+                      const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError = nullptr);
 // The same into a file object (no file access); false as above.
 bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
-                          const NcHeaderValues& header, double parkX);
+                          const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError = nullptr);
 
 // "MPF0004" in ncDirectory. When the file cannot be written the error record
 // gets number 3001, kind 1, the path as text, and is posted; answers false.

@@ -17,6 +17,7 @@
 #include "machine/MachineDataOf.h"
 #include "machine/MachineJobServices.h"
 #include "machine/MachinePlcLink.h"
+#include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/Spanneinheit.h"
@@ -383,10 +384,22 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     header.zSicherheitAbsolut = data->m_Z_SicherheitAbsolut;
     header.offsetSicherheitsebene = data->m_OffsetSicherheitsebene;
     header.aufspannungMaxKollZ = data->m_dAufspannung_1_MaxKoll_Z;
+    // The highest hold-down over the machine's X range, as the machine copy
+    // stands at the start; without it R501 falls back to the safe Z.
+    if (auto* krvMachine = dynamic_cast<CMachine_Krv*>(m_pMaschine.get())) {
+        double holdDown = 0.0;
+        if (krvMachine->GetHoldDownHeight(holdDown, nullptr, nullptr, true, 0))
+            header.maxNiederhalterZ = holdDown;
+    }
     // The file is replaced atomically when complete: a failed write keeps
     // the previous program rather than deleting it first.
-    if (!WriteMainProgram(path, m_Kanaele, m_pMaschine.get(), header, m_dParkX)) {
-        SetError(m_FehlerInfo, 3001, 1, path.string());
+    // An entry that cannot write its moves stops generation with its error.
+    CHWQFehlerInfo elementError;
+    if (!WriteMainProgram(path, m_Kanaele, m_pMaschine.get(), header, m_dParkX, &elementError)) {
+        if (elementError.m_FehlerDaten.m_nFehlerNr != 0)
+            m_FehlerInfo = elementError;
+        else
+            SetError(m_FehlerInfo, 3001, 1, path.string());
         return false;
     }
     m_nGeschrieben = 1;

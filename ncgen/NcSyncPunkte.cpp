@@ -9,7 +9,8 @@ bool CNcSyncPunkte::Init(int kind, bool reset)
 {
     if (reset)
         m_nNaechste = 1;
-    if (kind < 0 || kind > 5)
+    // The tables of the channels 0 to 4 take fresh numbers; other kinds none.
+    if (kind < 0 || kind > 4)
         return false;
     std::size_t size = static_cast<std::size_t>(m_nDynamisch) + kFest;
     m_TabNummer.assign(size, -1);

@@ -15,6 +15,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachinePointer.h"
+#include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
@@ -197,6 +198,9 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     place.m_Nummern.clear();
     for (const auto& [key, value] : job.m_PlaceClampMap)
         place.m_Nummern.insert(key);
+    // The PLC learns which clamp positions the part now occupies.
+    if (auto* real = dynamic_cast<CMachine_Krv*>(lock.GetPointerMachine()))
+        real->SendPlaceOccupation(place);
     // The clamps of the range become the place's assigned clamps (each once).
     CArrayClampAssign& assigned = place.m_ArrayZugehoerigeSpannboecke;
     for (int k = job.m_nFirstClamp; k <= job.m_nLastClamp; ++k)

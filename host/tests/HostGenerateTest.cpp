@@ -9,6 +9,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,111 @@ TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
         ASSERT_NE(call, std::string::npos) << text;
         EXPECT_EQ(text.compare(call, 10, "L L_TASCHE"), 0) << text.substr(change, call + 20 - change);
         EXPECT_NE(text.find("R0=" + std::string(depth)), std::string::npos);
+    }
+}
+
+// The machine data of the copy with a second magazine place whose stop
+// stands at stopX; the first place's record is taken as it is otherwise.
+void AddSecondPlace(const fs::path& install, double stopX)
+{
+    const fs::path file = install / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string text = hosttest::ReadText(file);
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("<Data Name=\"m_nMagazinPlaceCount\" Value=\"1\" />", "<Data Name=\"m_nMagazinPlaceCount\" Value=\"2\" />");
+    const std::string list = "<MagazinePlaceMainDataArray Name=\"MagazinePlaceMainDataArray\">";
+    const std::size_t listAt = text.find(list);
+    ASSERT_NE(listAt, std::string::npos);
+    const std::size_t sizeAt = text.find("<Data Name=\"Size\" Value=\"1\" />", listAt);
+    ASSERT_NE(sizeAt, std::string::npos);
+    text.replace(sizeAt, std::string("<Data Name=\"Size\" Value=\"1\" />").size(),
+                 "<Data Name=\"Size\" Value=\"2\" />");
+    const std::size_t begin = text.find("<MagazinePlaceMainData Name=\"0\">", listAt);
+    const std::string endTag = "</MagazinePlaceMainData>";
+    const std::size_t end = text.find(endTag, begin) + endTag.size();
+    std::string second = text.substr(begin, end - begin);
+    second.replace(second.find("Name=\"0\""), 8, "Name=\"1\"");
+    const std::string x = "<Data Name=\"m_AnschlagPos_X\" Value=\"35\" />";
+    const std::size_t xAt = second.find(x);
+    ASSERT_NE(xAt, std::string::npos);
+    second.replace(xAt, x.size(), "<Data Name=\"m_AnschlagPos_X\" Value=\"" + std::to_string(stopX) + "\" />");
+    text.insert(end, "\n\t\t\t" + second);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The numbers n of the blocks "<prefix>n" in the program, in order.
+std::vector<int> NumbersAfter(const std::string& text, const std::string& prefix)
+{
+    std::vector<int> numbers;
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+        numbers.push_back(std::atoi(text.c_str() + at + prefix.size()));
+    return numbers;
+}
+
+TEST_F(HostGenerateTest, TwoMagazinePlacesMakeOneProgramThatProbesAndFramesEachPart)
+{
+    for (double stopX : {3035.0, 3600.0}) {
+        hosttest::ExampleCopy copy("generate_two_places");
+        if (!copy.MakeDatabase())
+            GTEST_SKIP() << "neither sqlite3 nor python3";
+        AddSecondPlace(copy.Install(), stopX);
+        options_.install = copy.Install();
+        printed_.clear();
+        bool generated = false;
+        {
+            krvhost::HostApp app(options_);
+            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
+            EXPECT_TRUE(app.Stop());
+        }
+        EXPECT_NE(printed_.find("place 1: part BGE00001.01 planned"), std::string::npos) << printed_;
+        EXPECT_NE(printed_.find("place 2: part BGE00001.02 planned"), std::string::npos) << printed_;
+        ASSERT_TRUE(generated) << stopX << "\n" << printed_;
+        const std::string text = hosttest::ReadText(copy.Install() / kNcFolder / "MPF0001");
+        // Each part is probed at each side it is machined on, each probe into
+        // a register of its own (R660 + side number), and the machining works
+        // in the frame of those registers.
+        std::vector<int> probes = NumbersAfter(text, "R534=");
+        std::sort(probes.begin(), probes.end());
+        EXPECT_EQ(probes, (std::vector<int>{660, 661, 662, 663})) << text;
+        std::set<int> frames;
+        for (int r : NumbersAfter(text, "G59 X=R392+R"))
+            frames.insert(r);
+        for (int r : frames)
+            EXPECT_TRUE(r >= 660 && r <= 663) << r;
+        EXPECT_GE(frames.size(), 2u) << text;
+    }
+}
+
+TEST_F(HostGenerateTest, TheSafetyPlaneOfTheHeaderStandsOnTheHighestHoldDown)
+{
+    // Hold-down limit "Max_Z_Pos_Nierderhalter" plus the hold-down overhang
+    // of 10: R501 = 50 + that height + 35.
+    for (const auto& [limit, r501] : {std::pair{"150.0", "R501=245.000"}, std::pair{"180.0", "R501=275.000"}}) {
+        hosttest::ExampleCopy copy("generate_hold_down");
+        if (!copy.MakeDatabase())
+            GTEST_SKIP() << "neither sqlite3 nor python3";
+        const fs::path variables = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "SYSTEM_DATA.TXT";
+        std::string text = hosttest::ReadText(variables);
+        const std::string key = "Max_Z_Pos_Nierderhalter                    = 220.0";
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, key.size(), "Max_Z_Pos_Nierderhalter                    = " + std::string(limit));
+        std::ofstream(variables, std::ios::binary | std::ios::trunc) << text;
+        options_.install = copy.Install();
+        printed_.clear();
+        bool generated = false;
+        {
+            krvhost::HostApp app(options_);
+            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
+            EXPECT_TRUE(app.Stop());
+        }
+        ASSERT_TRUE(generated) << printed_;
+        const std::string program = hosttest::ReadText(copy.Install() / kNcFolder / "MPF0001");
+        EXPECT_NE(program.find(std::string("N28 ") + r501), std::string::npos) << limit << "\n"
+                                                                               << program.substr(0, 600);
     }
 }
 

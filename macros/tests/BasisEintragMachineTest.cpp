@@ -116,8 +116,14 @@ TEST_F(BasisEintragMachineTest, MagazinePlaceNumberGoesByTheUnitsPlaceAndTheUnit
         EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), c.expected) << c.what;
     }
 
-    // A unit the machine does not have gives no number.
+    // A later magazine place (unit index 1) is served by the machine's one
+    // unit: the number is that of the place the machine gives.
     entry_.m_nBearbeitungseinheit = 1;
+    entry_.m_nEinheitenseite = 1;
+    unit_->m_bWerkzeugSeite = true;
+    machine_.hasPlace = true;
+    EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), 4);
+    unit_->m_bWerkzeugSeite = false;
     EXPECT_EQ(entry_.GetMagazinplatzNr(machine_), -1);
 }
 

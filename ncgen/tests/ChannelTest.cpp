@@ -110,10 +110,10 @@ TEST(NcChannels, CopyMergesGroupsAndCarriesSyncTable)
     EXPECT_EQ(target.m_SyncPunkte.m_Dynamisch.size(), 1000u);
 }
 
-TEST(NcSyncPoints, InitOfEveryChannelIncludingFive)
+TEST(NcSyncPoints, InitOfChannelsZeroToFourOnly)
 {
     CNcSyncPunkte table;
-    for (int kind = 0; kind <= 5; ++kind) {
+    for (int kind = 0; kind <= 4; ++kind) {
         ASSERT_TRUE(table.Init(kind, true));
         EXPECT_EQ(table.m_Fest[0].nummer, 1);
         EXPECT_EQ(table.m_Fest[29].nummer, 30);
@@ -121,7 +121,12 @@ TEST(NcSyncPoints, InitOfEveryChannelIncludingFive)
         EXPECT_EQ(table.m_nNaechste, 31);
         EXPECT_EQ(table.TabellenGroesse(), 40);
     }
-    EXPECT_FALSE(table.Init(6, false));
+    // A kind above 4 (the sixth channel's table included) changes nothing.
+    for (int kind : {5, 6, -1}) {
+        EXPECT_FALSE(table.Init(kind, false));
+        EXPECT_EQ(table.m_nNaechste, 31);
+        EXPECT_EQ(table.m_Fest[0].nummer, 1);
+    }
     EXPECT_TRUE(table.AllocateDynamic(3));
     EXPECT_EQ(table.m_Dynamisch[3].nummer, 31);
     EXPECT_EQ(table.m_Dynamisch[3].tabellenIndex, 33);

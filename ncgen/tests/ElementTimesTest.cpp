@@ -1,9 +1,13 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "foundation/Vektor.h"
 #include "machine/AxisData.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/ElementTimes.h"
+#include "ncgen/tests/NcTestSupport.h"
 
 namespace {
 
@@ -69,4 +73,81 @@ TEST(ElementTimes, ListingLinesAndMissingMachine)
     CElementBase base;
     EXPECT_TRUE(base.WriteListing(nullptr, nullptr));
     EXPECT_EQ(base.GetRapidTime(8, 100.0), 0.0);  // no machine data without a manager
+}
+
+namespace {
+
+class Listing : public CListingWriter {
+public:
+    void WriteString(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+class ElementListing : public nctest::NcHostTest {
+public:
+    void SetUp() override
+    {
+        NcHostTest::SetUp();
+        machineData_.m_AxisDataArray = {Speeds(60, 60, 60, 10, 10, 10)};  // 1000 mm/s on each axis
+        manager_->m_StringTable = {{35345, "Anfahren"}, {35346, "Aufruf"}, {35347, "Fraesen"}};
+    }
+};
+
+}  // namespace
+
+TEST_F(ElementListing, ApproachPathWritesItsRunningTimeFromTheUnitsPosition)
+{
+    unit_->m_Position = CVektor(100.0, 0.0, 300.0);
+    CElementAnfahrweg_Krv path;
+    path.m_nKanal = 3;
+    path.m_bTeilekoordinaten = 1;
+    const double u = CVektor::kUndefiniert;
+    // 2 mm, 2 mm and 3 mm in X (0.002, 0.002, 0.003 s): one line, at the third.
+    path.m_Punkte = {CVektor(102.0, u, u), CVektor(104.0, u, u), CVektor(107.0, 0.0, 300.0)};
+    Listing listing;
+    ASSERT_TRUE(path.WriteListing(&machine_, &listing));
+    EXPECT_NEAR(path.m_dZeit, 0.007, 1e-12);
+    EXPECT_EQ(listing.lines, (std::vector<std::string>{"{\\cf2\\tab 0.01}  :  G00 Anfahren \\par"}));
+
+    // A retract up 500 mm and over 2000 mm in Y: each point writes its total;
+    // an axis the point leaves unset keeps the unit's value.
+    path.m_Punkte = {CVektor(u, u, 800.0), CVektor(u, 2000.0, u)};
+    listing.lines.clear();
+    ASSERT_TRUE(path.WriteListing(&machine_, &listing));
+    EXPECT_NEAR(path.m_dZeit, 2.5, 1e-12);
+    EXPECT_EQ(listing.lines, (std::vector<std::string>{"{\\cf2\\tab 0.50}  :  G00 Anfahren \\par",
+                                                       "{\\cf2\\tab 2.50}  :  G00 Anfahren \\par"}));
+
+    // Without a writer only the time is set; without the unit nothing.
+    ASSERT_TRUE(path.WriteListing(&machine_, nullptr));
+    EXPECT_NEAR(path.m_dZeit, 2.5, 1e-12);
+    path.m_nKanal = 5;
+    EXPECT_FALSE(path.WriteListing(&machine_, &listing));
+    EXPECT_EQ(path.m_dZeit, 0.0);
+}
+
+TEST_F(ElementListing, MachiningEntryWritesItsLineWhateverItsTime)
+{
+    CElementBasisEintrag_Krv entry;
+    entry.m_nKanal = 3;
+    entry.m_BasisEintrag.m_ToolData.m_AssignedPlace = Place(3);
+    Listing listing;
+    ASSERT_TRUE(entry.WriteListing(&machine_, &listing));
+    ASSERT_EQ(listing.lines.size(), 1u);
+    EXPECT_EQ(listing.lines[0].rfind("{\\cf2\\tab 0.00}  :  G01 Fraesen ", 0), 0u) << listing.lines[0];
+
+    // With a sub-program the line names it and the call label.
+    *entry.m_BasisEintrag.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = "L_BOHR";
+    *entry.m_BasisEintrag.m_pStrings[CBasisEintrag::kNameDritter] = "Bohrung 8";
+    listing.lines.clear();
+    ASSERT_TRUE(entry.WriteListing(&machine_, &listing));
+    ASSERT_EQ(listing.lines.size(), 1u);
+    EXPECT_EQ(listing.lines[0].rfind("{\\cf2\\tab 0.00}  :  Aufruf L_BOHR (Bohrung 8) mit ", 0), 0u)
+        << listing.lines[0];
+
+    // An entry whose tool is not in the stock writes nothing and fails.
+    entry.m_BasisEintrag.m_ToolData.m_AssignedPlace = Place(9);
+    listing.lines.clear();
+    EXPECT_FALSE(entry.WriteListing(&machine_, &listing));
+    EXPECT_TRUE(listing.lines.empty());
 }

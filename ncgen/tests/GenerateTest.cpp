@@ -344,6 +344,23 @@ TEST_F(Generation, MissingMeasuringStopVariableIsNamed)
         << program_.m_FehlerInfo.m_FehlerDaten.m_strText1;
 }
 
+TEST_F(Generation, AMotionErrorOfAnEntryStopsGenerationWithThatError)
+{
+    // The planned entry gives its X twice: the moves cannot be written, so
+    // no program is written and the program's error is the entry's.
+    std::ofstream(dir_ / "MPF0001") << "previous";
+    auto* data = dynamic_cast<CWorkflowData*>(place_->m_pWorkflowData.get());
+    ASSERT_NE(data, nullptr);
+    CElementBasisEintrag* entry = nullptr;
+    ASSERT_TRUE(data->GetChannel(3)->GetWorkGroup(0)->GetAt(0)->GetElementBasisEintrag(entry));
+    CParameterArray& table = entry->m_BasisEintrag.Tabelle(4);
+    table.insert(table.begin() + 1, table.front());
+    EXPECT_FALSE(program_.Generate(&machine_, false));
+    EXPECT_EQ(program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 15003);
+    EXPECT_EQ(program_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 71);
+    EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous");
+}
+
 TEST_F(Generation, PartCountsOfPlacesWithTheSamePart)
 {
     AddPlace(1600.0, 5);

@@ -158,18 +158,46 @@ TEST_F(MachineBlocksKrv, MachiningEntryMotionBlocks)
 
 TEST_F(MachineBlocksKrv, MachiningEntryErrorsAndPlane)
 {
-    // X given twice before use: error 15003 and the second X counts.
-    auto twice = Entry({Nc(1005, 1.0), Nc(1005, 2.0), Nc(1006, 3.0), Nc(1007, 4.0)});
-    EXPECT_EQ(Lines(twice, &machine_), "N30 R500=20\nN32 $M07\nN34 G01 X2.000 Y3.000 Z4.000\nN36 $M09\n\n");
-    EXPECT_EQ(PostedErrors(), "15003/71\n");
-    window_.Clear();
+    // A motion error of the NC parameters fails the entry with that error
+    // (nothing is posted here: generation reports it); the blocks end there.
+    struct Case {
+        std::vector<CParameterEintrag> parameters;
+        int number;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {{Nc(1005, 1.0), Nc(1005, 2.0), Nc(1006, 3.0), Nc(1007, 4.0)}, 15003, 71},
+        {{Nc(1006, 1.0), Nc(1006, 2.0)}, 15004, 71},
+        {{Nc(1005, 1.0), Nc(1007, 1.0), Nc(1007, 2.0)}, 15005, 71},
+        {{Nc(1008, 1.0), Nc(1008, 2.0)}, 15009, 71},
+        {{Nc(1009, 1.0), Nc(1009, 2.0)}, 15010, 71},
+        {{Nc(1010, 1.0), Nc(1010, 2.0)}, 15011, 71},
+        {{Nc(1011, 0.0), Nc(1011, 1.0)}, 15012, 71},
+        {{Nc(1012, 1.0), Nc(1012, 2.0)}, 15006, 71},
+        {{Nc(1013, 1.0), Nc(1013, 2.0)}, 15007, 71},
+        {{Nc(1014, 1.0), Nc(1014, 2.0)}, 15008, 71},
+        {{Nc(1015, 100.0), Nc(1015, 50.0), Nc(1015, 120.0)}, 15002, 71},
+        {{Nc(200, 1.0), Nc(1002, 1.0), Nc(201, 2.0)}, 15014, 70},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        auto e = Entry(c.parameters);
+        const std::string lines = Lines(e, &machine_, &ok);
+        EXPECT_FALSE(ok) << c.number;
+        EXPECT_EQ(e.m_WriteError.m_FehlerDaten.m_nFehlerNr, c.number);
+        EXPECT_EQ(e.m_WriteError.m_FehlerDaten.m_nGruppe, c.kind);
+        EXPECT_EQ(lines.find("$M09"), std::string::npos) << lines;
+    }
+    EXPECT_EQ(PostedErrors(), "");
 
-    // An unknown target code ends the motion blocks with 15014; the entry still succeeds.
+    // Parameters used before they come again, and a second 1015 below 100,
+    // are no error; a good write clears the error of the one before.
     bool ok = false;
-    auto unknown = Entry({Nc(200, 1.0), Nc(1002, 1.0), Nc(201, 2.0)});
-    EXPECT_EQ(Lines(unknown, &machine_, &ok), "N30 R500=20\nN32 $M07\nN34 R200=1.000\nN36 $M09\n\n");
+    auto good = Entry({Nc(1005, 1.0), Nc(1006, 3.0), Nc(1007, 4.0), Nc(1005, 2.0), Nc(1015, 100.0), Nc(1015, 5.0)});
+    good.m_WriteError.m_FehlerDaten.m_nFehlerNr = 15003;
+    EXPECT_EQ(Lines(good, &machine_, &ok), "N30 R500=20\nN32 $M07\nN34 G01 X1.000 Y3.000 Z4.000\nN36 $M09\n\n");
     EXPECT_TRUE(ok);
-    EXPECT_EQ(PostedErrors(), "15014/70\n");
+    EXPECT_EQ(good.m_WriteError.m_FehlerDaten.m_nFehlerNr, 0);
 
     // "B000021" writes its plane, and the side itself outside 1 to 6.
     auto b21 = Entry({}, 7);

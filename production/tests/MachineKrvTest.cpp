@@ -24,6 +24,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
+#include "machine/ServingUnit.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "machine/tests/MachineTestSupport.h"
 #include "macros/BasisEintrag.h"
@@ -556,6 +557,97 @@ TEST_F(MachineKrvPlacesTest, PlacesOccupiedOneAfterTheOtherGetNumbersOfTheirOwn)
     EXPECT_EQ(second.m_nSeite1Nr, 1);
     EXPECT_EQ(second.m_nSeite2Nr, 2);
     EXPECT_EQ(second.m_nPlcBelegung, 1);
+}
+
+TEST_F(MachineKrvPlacesTest, TheWorkingPlaceCarriesItsZeroPointsAndEntriesFindThem)
+{
+    // Place 3 with machining on side 2 only, place 1 on both sides.
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(3, 2, 8), *Content(3, false, true)));
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(1, 2, 8), *Content(1, true, true)));
+    const CMagazinplatz& three = *machine_.m_Magazinplaetze[3];
+    const CMagazinplatz& one = *machine_.m_Magazinplaetze[1];
+    EXPECT_FALSE(three.m_Nullpunkte[0].m_bBenutzt);
+    EXPECT_EQ(three.m_Nullpunkte[0].m_nRegister, -1);
+    EXPECT_TRUE(three.m_Nullpunkte[1].m_bBenutzt);
+    EXPECT_EQ(three.m_Nullpunkte[1].m_nRegister, 0);
+    EXPECT_TRUE(one.m_Nullpunkte[0].m_bBenutzt);
+    EXPECT_EQ(one.m_Nullpunkte[0].m_nRegister, 1);
+    EXPECT_TRUE(one.m_Nullpunkte[1].m_bBenutzt);
+    EXPECT_EQ(one.m_Nullpunkte[1].m_nRegister, 2);
+
+    // An entry bound to a place (its unit index) answers that place's number
+    // for its clamping side while the machine's one unit works with its zero
+    // point; an empty place or one outside the list has none.
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(0, 2, 8), *Content(0, true, false)));
+    CBearbeitungseinheit& unit = *machine_.m_Bearbeitungseinheiten[0];
+    unit.m_bWerkzeugSeite = true;
+    CBasisEintrag entry(8);
+    struct Case {
+        int place;
+        int side;
+        int number;
+    };
+    for (const Case& c : {Case{3, 1, -1}, Case{3, 2, 0}, Case{1, 1, 1}, Case{1, 2, 2}, Case{0, 1, 3}, Case{0, 2, -1},
+                          Case{0, 0, -1}, Case{4, 1, -1}, Case{7, 1, -1}, Case{-1, 1, -1}}) {
+        entry.SetBearbeitungseinheit(c.place);
+        entry.m_nEinheitenseite = c.side;
+        EXPECT_EQ(entry.GetMagazinplatzNr(machine_), c.number) << c.place << " " << c.side;
+    }
+    unit.m_bWerkzeugSeite = false;
+    entry.SetBearbeitungseinheit(1);
+    entry.m_nEinheitenseite = 1;
+    EXPECT_EQ(entry.GetMagazinplatzNr(machine_), -1);
+    EXPECT_EQ(krv::ServingUnitIndex(machine_, 4), 0);
+    EXPECT_EQ(krv::ServingUnitIndex(machine_, -1), -1);
+
+    // Clearing a place takes its zero points with it.
+    ASSERT_TRUE(machine_.ClearPlaces(0, 0, 2, 1));
+    EXPECT_FALSE(one.m_Nullpunkte[0].m_bBenutzt);
+    EXPECT_FALSE(one.m_Nullpunkte[1].m_bBenutzt);
+    EXPECT_EQ(machine_.GetMachineObject(5), nullptr);
+}
+
+TEST_F(MachineKrvPlacesTest, TheActiveMachineSendsThePlaceMaskOfItsClampPositions)
+{
+    CPLC_Daten_Krv plc;
+    CSavePLC_Daten plcProxy(&plc);
+    CSaveMachine machineProxy(&machine_);
+    access_->m_pSavePLCDaten = &plcProxy;
+    access_->m_pSaveMachine = &machineProxy;
+
+    // Occupying sends the clamp positions the content holds.
+    auto first = Content(2, true, false);
+    first->m_Nummern = {0, 2};
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(2, 2, 8), *first));
+    EXPECT_EQ(plcProxy.GetPlatzMaske(0), 0b101);
+    // The plan places the part on other clamps: the new mask is sent.
+    CMagazinplatz& place = *machine_.m_Magazinplaetze[2];
+    place.m_Nummern = {1, 3, 7};
+    machine_.SendPlaceOccupation(place);
+    EXPECT_EQ(plcProxy.GetPlatzMaske(0), 0b10001010);
+    EXPECT_EQ(machine_.GetStopPlace(2)->m_Nummern, (std::set<int>{1, 3, 7}));
+
+    // A second part goes to PLC slot 1; the first keeps its mask.
+    auto second = Content(4, false, true);
+    second->m_Nummern = {5};
+    ASSERT_TRUE(machine_.OccupyPlace(CMagazinePlaceIdent(4, 2, 8), *second));
+    EXPECT_EQ(plcProxy.GetPlatzMaske(1), 0b100000);
+    EXPECT_EQ(plcProxy.GetPlatzMaske(0), 0b10001010);
+
+    // A working copy never writes to the PLC data.
+    CMachine_Krv copy;
+    ASSERT_TRUE(copy.InitMachine(access_));
+    auto third = Content(0, true, false);
+    third->m_Nummern = {6};
+    ASSERT_TRUE(copy.OccupyPlace(CMagazinePlaceIdent(0, 2, 8), *third));
+    EXPECT_EQ(plcProxy.GetPlatzMaske(0), 0b10001010);
+
+    // Clearing the place empties its slot.
+    ASSERT_TRUE(machine_.ClearPlaces(0, 0, 2, 2));
+    EXPECT_EQ(plcProxy.GetPlatzMaske(0), 0);
+    EXPECT_EQ(plcProxy.GetPlatzMaske(1), 0b100000);
+    access_->m_pSaveMachine = nullptr;
+    access_->m_pSavePLCDaten = nullptr;
 }
 
 TEST_F(MachineKrvPlacesTest, TakingOverPlacesNeedsListsOfTheSameSize)
