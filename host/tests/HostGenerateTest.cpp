@@ -2,6 +2,7 @@
 // on the magazine place is planned and generated for the installation's NC
 // folder; the tracked example stays untouched.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
