@@ -188,8 +188,32 @@ void CCollisionCheck::Kollision(int c, int element, int partner, unsigned text, 
         d.m_nGruppe = kKollisionArt;
         d.m_strMeldung = Formatiert(text, arg1, arg2);
         d.m_strText1 = LoadHostTextFormatted(34682, Zahl(element));
+        d.m_strText2 = EintragBeschreibung(c, element);
     }
     m_bKollision = true;
+}
+
+std::string CCollisionCheck::EintragBeschreibung(int c, int element) const
+{
+    const std::vector<CNcElementMotion>* k = Kanal(c);
+    if (k == nullptr || element < 0 || element >= static_cast<int>(k->size()))
+        return {};
+    // A move belongs to the machining it leads to; after the last machining
+    // to the one before it.
+    const auto text = [](const char* was, const CBasisEintrag* e) {
+        return was + e->GetID() + " on side " + Zahl(e->GetBearbeitungsseite());
+    };
+    if (const CBasisEintrag* e = (*k)[static_cast<std::size_t>(element)].entry)
+        return text((*k)[static_cast<std::size_t>(element)].kind == CNcElementMotion::kMachining ? "machining of entry "
+                                                                                                 : "move to entry ",
+                    e);
+    for (std::size_t i = static_cast<std::size_t>(element) + 1; i < k->size(); ++i)
+        if (const CBasisEintrag* e = (*k)[i].entry)
+            return text("move to entry ", e);
+    for (std::size_t i = static_cast<std::size_t>(element); i-- > 0;)
+        if (const CBasisEintrag* e = (*k)[i].entry)
+            return text("move after entry ", e);
+    return {};
 }
 
 int CCollisionCheck::KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal)

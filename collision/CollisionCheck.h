@@ -154,6 +154,9 @@ private:
     static int KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal);
     void Kollision(int c, int element, int partner, unsigned text, const std::string& arg1, const std::string& arg2);
     void FehlerSetzen(int code, const std::string& text);
+    // The machine entry that channel c's element machines or moves to, with
+    // its side, for the collision's text; empty when there is none.
+    std::string EintragBeschreibung(int c, int element) const;
 
     // Reads every channel's elements once, with the positions of its marks.
     void KanaeleLesen(INcChannelMotions& ch);

@@ -70,10 +70,13 @@ EntryList CSpannbockPositionierung::SortedEntries(int g) const
     return sorted;
 }
 
-int16_t CSpannbockPositionierung::Fail(int number, int kind)
+int16_t CSpannbockPositionierung::Fail(int number, int kind, const CBasisEintrag* entry)
 {
     m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
     m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
+    if (entry != nullptr)
+        m_FehlerInfo.m_FehlerDaten.m_strText2 =
+            "entry " + entry->GetID() + " on side " + std::to_string(entry->GetBearbeitungsseite());
     return kFailed;
 }
 

@@ -169,7 +169,8 @@ private:
     bool Interval(const CBasisEintrag* entry, int clamp, double& lo, double& hi) const;
     int Status(const CBasisEintrag* entry) const;
     EntryList SortedEntries(int g) const;
-    int16_t Fail(int number, int kind);
+    // The error; with an entry, its text names the entry and its side.
+    int16_t Fail(int number, int kind, const CBasisEintrag* entry = nullptr);
     // Blocks first..last of list h from list h-1, then every block with
     // neither move nor fixed mark.
     void CarryForward(int h);

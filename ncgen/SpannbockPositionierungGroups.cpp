@@ -350,7 +350,7 @@ int16_t CSpannbockPositionierung::MoveWithSuccessors(int i, int chainError, bool
         double lo = 0.0;
         double hi = 0.0;
         if (Kind(q) != 3 && !Interval(q, m_nFirstClamp, lo, hi))
-            return Fail(chainError, 53);
+            return Fail(chainError, 53, q);
         const auto at = std::find(here.begin(), here.end(), q);
         if (at != here.end()) {
             here.erase(at);
@@ -399,14 +399,14 @@ int16_t CSpannbockPositionierung::FinishWorkGroup()
             double lo = 0.0;
             double hi = 0.0;
             if (!Interval(e, k, lo, hi))
-                return Fail(11018, 53);
+                return Fail(11018, 53, e);
             const bool move = (Status(e) == 0 && hi > p - V && lo < p + V) || kind == 2;
             if (!move) {
                 ++i;
                 continue;
             }
             if (!m_bMoveEntries)
-                return Fail(11018, 38);
+                return Fail(11018, 38, e);
             if (kind == 1)
                 movedKind1 = true;
             bool restart = false;
@@ -429,12 +429,12 @@ int16_t CSpannbockPositionierung::FinishWorkGroup()
         double lo = 0.0;
         double hi = 0.0;
         if (!Interval(e, first, lo, hi))
-            return Fail(11020, 53);
+            return Fail(11020, 53, e);
         if (kind != 1 || m_pRegions == nullptr)
             continue;
         std::unique_ptr<CBasisEintrag> copy;
         if (!m_pRegions->SpannbockKopie(*e, copy))
-            return Fail(11023, 53);
+            return Fail(11023, 53, e);
         if (copy) {
             Entries(g + 1).push_back(copy.get());
             m_Generated.push_back(std::move(copy));

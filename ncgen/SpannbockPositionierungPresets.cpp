@@ -280,7 +280,7 @@ int16_t CSpannbockPositionierung::FinishPresettingGroup()
             double lo = 0.0;
             double hi = 0.0;
             if (!Interval(e, k, lo, hi))
-                return Fail(11069, 53);
+                return Fail(11069, 53, e);
             const bool tested = Status(e) == 0 && (kind != 2 || !m_bClampInEmptyArea);
             if (!tested || !(hi > p + kTol - V && lo < p - kTol + V)) {
                 ++i;
@@ -312,12 +312,12 @@ int16_t CSpannbockPositionierung::FinishPresettingGroup()
         double lo = 0.0;
         double hi = 0.0;
         if (!Interval(e, first, lo, hi))
-            return Fail(11071, 53);
+            return Fail(11071, 53, e);
         if (kind != 1 || m_pRegions == nullptr)
             continue;
         std::unique_ptr<CBasisEintrag> copy;
         if (!m_pRegions->SpannbockKopie(*e, copy))
-            return Fail(11083, 53);
+            return Fail(11083, 53, e);
         if (copy) {
             Entries(g + 1).push_back(copy.get());
             m_Generated.push_back(std::move(copy));

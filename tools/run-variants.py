@@ -183,9 +183,21 @@ ERROR_LINE = re.compile(r"error|krvhost:|not planned|failed|cannot|not put on", 
 
 
 def error_names_element(output):
-    """The error lines of a failed run name the element they are about."""
-    lines = [l for l in output.splitlines() if ERROR_LINE.search(l)]
-    return any(ELEMENT.search(l) for l in lines)
+    """The errors that failed the run name the element they are about: the
+    error of every place not planned, and the failed generation's line;
+    otherwise (no place holds a part) some error line names it."""
+    lines = output.splitlines()
+    decisive = []
+    for i, l in enumerate(lines):
+        if " not planned (" in l:
+            # The error record posted just before the place's line.
+            errors = [e for e in lines[max(0, i - 3):i] if re.match(r"error \d+", e)]
+            decisive.append((errors[-1] + " " if errors else "") + l)
+        elif "not generated" in l:
+            decisive.append(l)
+    if decisive:
+        return all(ELEMENT.search(l) for l in decisive)
+    return any(ELEMENT.search(l) for l in lines if ERROR_LINE.search(l))
 
 
 def placed_parts(plan_output):

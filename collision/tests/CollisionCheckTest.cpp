@@ -45,6 +45,38 @@ TEST_F(CollisionCheckTest, DrillingDownOverAClampCollidesOnlyWhenItReachesTheCla
     }
 }
 
+TEST_F(CollisionCheckTest, ACollisionNamesTheEntryItsMoveLeadsTo)
+{
+    // The approach into the clamp belongs to the entry machined after it;
+    // a move after the last machining to the one before it.
+    CBasisEintrag vorher;
+    vorher.SetID("BGE00007.01.2.1", -1, nullptr);
+    CBasisEintrag danach;
+    danach.SetID("BGE00007.01.3.1", -1, nullptr);
+    danach.SetBearbeitungsseite(2);
+    struct Fall {
+        bool moveFirst;
+        const char* text;
+    };
+    for (const Fall& f : {Fall{true, "move to entry BGE00007.01.3.1 on side 2"},
+                          Fall{false, "move after entry BGE00007.01.2.1 on side 1"}}) {
+        SCOPED_TRACE(f.text);
+        MemoryChannels ch;
+        ch.Clamp(480.0);
+        CNcElementMotion text;  // a machining's text element, carrying its entry
+        text.entry = f.moveFirst ? &danach : &vorher;
+        if (!f.moveFirst)
+            ch.kanal[3].push_back(text);
+        ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, 0));
+        if (f.moveFirst)
+            ch.kanal[3].push_back(text);
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        ASSERT_TRUE(check.KollisionGefunden());
+        EXPECT_EQ(check.m_FehlerInfo.m_FehlerDaten.m_strText2, f.text);
+    }
+}
+
 TEST_F(CollisionCheckTest, MovesAreToolPointsAlsoWhenTheToolHangsBelowItsReferenceBox)
 {
     // As in the machine's box files: the tool box refers to the housing, the

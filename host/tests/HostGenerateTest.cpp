@@ -135,8 +135,11 @@ TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
         const std::size_t call = text.find("L L_", change);
         ASSERT_NE(call, std::string::npos) << text;
         EXPECT_EQ(text.compare(call, 10, "L L_TASCHE"), 0) << text.substr(change, call + 20 - change);
-        // The pocket's depth is its third parameter.
-        EXPECT_NE(text.find("R103=" + std::string(depth)), std::string::npos) << text;
+        // The depth goes to the slot's own R-parameter before its call.
+        const std::regex depthBlock("\\bR[0-9]+=" + std::regex_replace(std::string(depth), std::regex("\\."), "\\.") +
+                                    "\\b");
+        EXPECT_TRUE(std::regex_search(text.substr(change, call - change), depthBlock))
+            << text.substr(change, call - change);
     }
 }
 

@@ -251,12 +251,16 @@ TEST_F(PositioningStateTest, FinishWithAnEntryWithoutRegionFails)
     Prepare();
     CBasisEintrag* entry = AddEntry(Part(*place_), 1000.0, 1010.0);
     entry->StoerbereicheLeeren();
+    entry->SetID("BGE00004.02.1.1", -1, nullptr);
+    entry->SetBearbeitungsseite(2);
     job_.m_GroupEntries[0] = {entry};
     job_.m_nFirstClamp = 2;
     job_.m_nLastClamp = 4;
     EXPECT_EQ(job_.FinishWorkGroup(), CSpannbockPositionierung::kFailed);
     EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11018);
     EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 53);
+    // The error names the entry, so the operator finds the machining.
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_strText2, "entry BGE00004.02.1.1 on side 2");
 }
 
 // A chain of successors that returns to itself ends with error 11012.
