@@ -340,11 +340,14 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         return false;
     }
     if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml)) {
-        if (CConvertProfileElement::Load(*xml, *this))
+        const bool loaded = CConvertProfileElement::Load(*xml, *this);
+        // Sections that do not fit on the bar leave a negative rest: as for
+        // a bar text file, there is no bar to machine.
+        if (loaded && !(m_Reststueck.GetLaenge() < 0.0))
             return true;
         fehler.m_FehlerDaten.m_strMeldung = xml->string();
-        fehler.m_FehlerDaten.m_nFehlerNr = 3009;
-        fehler.m_FehlerDaten.m_nGruppe = 115;
+        fehler.m_FehlerDaten.m_nFehlerNr = loaded ? 3006 : 3009;
+        fehler.m_FehlerDaten.m_nGruppe = loaded ? 101 : 115;
         return false;
     }
     std::filesystem::path text = dir / (barName + ".txt");

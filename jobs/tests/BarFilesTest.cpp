@@ -254,6 +254,25 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3009) << what;
         EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00001.xml"), std::string::npos) << what;
     }
+    // Sections longer than the bar together: the file is named, the bar not
+    // loaded; sections that fit load.
+    AddHeader("BGS00003.01", "301080.00", 4000.0);
+    AddHeader("BGS00003.02", "301080.00", 1000.0);
+    const std::pair<const char*, bool> fits[] = {{"BGS00003.01", false}, {"BGS00003.02", true}};
+    for (const auto& [second, loads] : fits) {
+        Write(Bars() / "STAB_S00003.xml", std::string("<Profile ProfileType=\"301080.00\" Information=\"\" "
+                                                      "Length=\"6000\"><Segment Bar=\"BGS00003.01\"/>"
+                                                      "<Segment Bar=\"") +
+                                              second + "\"/></Profile>");
+        CStab loaded(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_EQ(loaded.StabLaden(8, Bars().string() + "/", "STAB_S00003", fehler), loads) << second;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, loads ? 0 : 3006) << second;
+        if (!loads) {
+            EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
+            EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00003.xml"), std::string::npos);
+        }
+    }
     // More part positions than segments: the segments are read, the group is not.
     const auto path = Bars() / "STAB_S00002.xml";
     Write(path,
