@@ -241,8 +241,11 @@ bool CContourClamp_Krv::ProfilQuaderHinzufuegen(const CContourClampProfile& L, i
         CDxfDaten dxf;
         bool gelesen = false;
         std::filesystem::path pfad;
-        if (krv::IsSafeName(dxfName)) {
-            pfad = krv::JoinPath(g_pGlobalMachineManager->GetDirectoryDxf(), dxfName);
+        // Without a DXF folder in the settings there is no drawing to read:
+        // the working directory is no folder of the installation.
+        const std::string dxfDir = g_pGlobalMachineManager->GetDirectoryDxf();
+        if (krv::IsSafeName(dxfName) && !dxfDir.empty()) {
+            pfad = krv::JoinPath(dxfDir, dxfName);
             gelesen = dxf.DxfDateiLesen(pfad, nullptr) == kDxfGelesen;
         } else {
             pfad = dxfName;

@@ -3,6 +3,7 @@
 
 #include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
+#include "jobs/BgCallResults.h"
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
 
@@ -17,6 +18,30 @@ void Fehler(CHWQFehlerInfo& info, int nummer, int art, const std::string& text2,
     f.m_strText1 = text2;
     f.m_strText2.clear();
     f.m_strText3 = text4;
+}
+
+// The profile's own error when it has one; else 3005 with the profile type:
+// the part names a profile that cannot be machined.
+void ProfilFehler(const CProfilDaten* profil, CHWQFehlerInfo& info, const std::string& typ)
+{
+    CHWQFehlerInfo eigener;
+    if (profil != nullptr && profil->GetFehlerInfo(eigener) && eigener.GetFehlerDaten().m_nFehlerNr != 0) {
+        const std::string datei = info.GetFehlerDaten().m_strMeldung;
+        info = eigener;
+        if (info.GetFehlerDaten().m_strMeldung.empty())
+            info.GetFehlerDaten().m_strMeldung = datei;
+        return;
+    }
+    Fehler(info, 3005, 2, "Profiltyp", typ);
+}
+
+// 3005 naming the header field that makes it invalid and its value.
+void KopfFehler(const CBgKopfdaten& kopf, CHWQFehlerInfo& info)
+{
+    if (krv::Atoi(kopf.m_strProfillaenge) <= 0)
+        Fehler(info, 3005, 2, "Profill\xE4nge", kopf.m_strProfillaenge);
+    else
+        Fehler(info, 3005, 2, "Schnittlage Endseiten", kopf.m_strSchnittlage);
 }
 
 }  // namespace
@@ -74,6 +99,7 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
         aufruf.m_nStatus = 3;
         return 1;
     }
+    krv::WarnIfCallMadeNoEntries(*this, aufruf);
     return 0;
 }
 
@@ -89,6 +115,14 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
     // 3. A profile that cannot be machined.
     CProfilDaten* profil = GetProfilDaten();
     if (profil == nullptr || profil->m_nStatus > 2) {
+        ProfilFehler(profil, m_FehlerInfo, m_Kopfdaten.m_strProfiltyp);
+        m_nStatus = 3;
+        return 1;
+    }
+    // A header that no part can have (a length of 0, a negative one or no
+    // number at all) is not evaluated further.
+    if (!m_Kopfdaten.IsKopfdatenGueltig()) {
+        KopfFehler(m_Kopfdaten, m_FehlerInfo);
         m_nStatus = 3;
         return 1;
     }
@@ -123,6 +157,7 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
 
     // 8. to 10.
     if (m_Kopfdaten.m_strProfiltyp.find('.') == std::string::npos) {
+        Fehler(m_FehlerInfo, 3007, 2, {}, m_Kopfdaten.m_strProfiltyp);
         m_nStatus = 3;
         return 1;
     }
@@ -132,10 +167,7 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
             abhaengige.push_back(makro.get());
     if (!CConvertBarElement::LoadProgrammingPlanesFromProfile(*profil, laenge, false, m_ProgrammingPlanes,
                                                               &abhaengige)) {
-        m_nStatus = 3;
-        return 1;
-    }
-    if (!m_Kopfdaten.IsKopfdatenGueltig()) {
+        ProfilFehler(profil, m_FehlerInfo, m_Kopfdaten.m_strProfiltyp);
         m_nStatus = 3;
         return 1;
     }
@@ -152,6 +184,7 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
         }
         (void)makro->Convert(*this, modus == 8 ? 0 : 1);
     }
+    krv::RecordConversionResults(*this, modus == 8 ? 0 : 1);
     const int auftrag = modus == 8 ? 8 : 15;
     for (int i = 0; i < m_MakroEintraege.GetSize(); ++i) {
         if (m_MakroEintraege.IstEingebettet(i))

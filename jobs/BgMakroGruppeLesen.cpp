@@ -3,6 +3,7 @@
 // give its actual parameters.
 
 #include "frame/GlobalMachineManager.h"
+#include "jobs/BgCallResults.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
 #include "platform/Text.h"
@@ -234,6 +235,7 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
             aufruf.m_nStatus = 3;
             return 1;
         }
+        krv::WarnIfCallMadeNoEntries(*this, aufruf);
     }
     return 0;
 }

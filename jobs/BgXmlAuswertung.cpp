@@ -4,6 +4,7 @@
 #include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BarConversion.h"
+#include "jobs/BgCallResults.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgLesen.h"
 #include "platform/Text.h"
@@ -98,6 +99,7 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     for (const auto& makro : bg.m_ConvertMacros)
         if (makro)
             (void)makro->Convert(bg, level);
+    krv::RecordConversionResults(bg, level);
 
     // 12. The BG's own ID is emptied: whoever places the part names it (bar
     // preparation from the bar and section). No link to the bar is kept, as

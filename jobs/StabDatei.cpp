@@ -339,13 +339,16 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;
     }
-    // A bar XML that does not load is an error naming the file.
+    // A bar XML that does not load is an error naming the file; so is one
+    // whose sections do not fit on the bar (a negative rest), as for a bar
+    // text file: there is no bar to machine.
     const auto loadXml = [&](const std::filesystem::path& xml) {
-        if (CConvertProfileElement::Load(xml, *this))
+        const bool loaded = CConvertProfileElement::Load(xml, *this);
+        if (loaded && !(m_Reststueck.GetLaenge() < 0.0))
             return true;
         fehler.m_FehlerDaten.m_strMeldung = xml.string();
-        fehler.m_FehlerDaten.m_nFehlerNr = 3009;
-        fehler.m_FehlerDaten.m_nGruppe = 115;
+        fehler.m_FehlerDaten.m_nFehlerNr = loaded ? 3006 : 3009;
+        fehler.m_FehlerDaten.m_nGruppe = loaded ? 101 : 115;
         return false;
     };
     // The bar files carry the name in capitals ("STAB_S00001.xml") while the

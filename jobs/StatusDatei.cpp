@@ -1,6 +1,9 @@
 #include "jobs/StatusDatei.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
@@ -8,6 +11,7 @@
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/ProfileList.h"
 #include "jobs/Stab.h"
+#include "jobs/StabDatei.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -32,6 +36,42 @@ std::string EntryLine(const CStatusEintrag& e, int keyIndex)
     if (!e.m_strTexte[6].empty())
         line += e.m_strTexte[6];
     return line;
+}
+
+// The bar entries of the status file at path as it was last written, by
+// key; none when there is no such file.
+std::map<std::string, CStatusEintrag> BarEntriesOfFile(const std::filesystem::path& path)
+{
+    std::map<std::string, CStatusEintrag> entries;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return entries;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bool inBars = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!inBars) {
+            inBars = line.rfind("Stabeintraege", 0) == 0;
+            continue;
+        }
+        if (line.empty())
+            break;
+        // key, blank, actual count, blank, target count, blank, information
+        const auto a = line.find(' ');
+        const auto b = a == std::string::npos ? a : line.find(' ', a + 1);
+        const auto c = b == std::string::npos ? b : line.find(' ', b + 1);
+        if (c == std::string::npos)
+            continue;
+        CStatusEintrag e;
+        e.m_strTexte[0] = line.substr(0, a);
+        e.m_strTexte[2] = line.substr(a + 1, b - a - 1);
+        e.m_strTexte[3] = line.substr(b + 1, c - b - 1);
+        e.m_strTexte[6] = line.substr(c + 1);
+        entries.emplace(e.m_strTexte[0], e);
+    }
+    return entries;
 }
 
 }  // namespace
@@ -172,6 +212,33 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
         for (const auto& bar : bars.m_Staebe)
             if (bar->m_nArt == 1)
                 m_StabEintraege.push_back(std::make_unique<CStatusEintrag>(CStatusEintrag::AusStab(*bar)));
+        // A start bar whose file could not be loaded is still a bar of the
+        // job: it keeps the line the status file gave it (its counts are
+        // not to be had from its damaged file), or counts of 0.
+        if (!bars.m_NichtGeladen.empty()) {
+            m_strJobDatei = jobFileName;
+            const std::map<std::string, CStatusEintrag> before = BarEntriesOfFile(GetPfad());
+            for (const CFehlerDaten& d : bars.m_NichtGeladen) {
+                int kind = 0;
+                int number = 0;
+                std::error_code ec;
+                // A file the load deleted (no section left) is no bar any more.
+                if (!std::filesystem::exists(d.m_strMeldung, ec) ||
+                    !StabDateiNameZerlegen(std::filesystem::path(d.m_strMeldung).stem().string(), kind, number) ||
+                    kind != 1)
+                    continue;
+                CStatusEintrag e;
+                e.m_strTexte[0] = krv::MakeUpper(CStab::StabNameFromIndex(kind + 10 * number));
+                // Its text file beside its XML file is the same bar.
+                if (std::any_of(m_StabEintraege.begin(), m_StabEintraege.end(),
+                                [&](const auto& x) { return x->m_strTexte[0] == e.m_strTexte[0]; }))
+                    continue;
+                e.m_strTexte[2] = e.m_strTexte[3] = "000";
+                if (const auto it = before.find(e.m_strTexte[0]); it != before.end())
+                    e = it->second;
+                m_StabEintraege.push_back(std::make_unique<CStatusEintrag>(e));
+            }
+        }
         std::stable_sort(m_StabEintraege.begin(), m_StabEintraege.end(),
                          [](const auto& a, const auto& b) { return a->m_strTexte[0] < b->m_strTexte[0]; });
     }

@@ -2,6 +2,8 @@
 // sizes from the profile and the clamp state, the profile box from its
 // contour drawing, and the contour cache.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "collision/ContourClampCache.h"
@@ -205,6 +207,17 @@ TEST_F(ContourClampTest, MissingDrawingIsReportedAndMissingNameIsNoFailure)
 
     TestProfil unsafe("../../x.06", 90.0, 60.0);
     EXPECT_FALSE(c.KonturAusDatenErzeugen(u, 0, {&unsafe}, CVektor(), access_, nullptr));
+
+    // Without a DXF folder in the settings a drawing of that name in the
+    // working directory is not read.
+    WriteFile(dir_ / "ART3.dxf", kDxf);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    manager_->m_strDirDxf.clear();
+    TestProfil outside("ART3.06", 90.0, 60.0);
+    EXPECT_FALSE(c.KonturAusDatenErzeugen(u, 0, {&outside}, CVektor(), access_, nullptr));
+    std::filesystem::current_path(before);
+    manager_->m_strDirDxf = dir_.string();
 
     TestProfil noFix("AB", 90.0, 60.0);
     ASSERT_TRUE(c.KonturAusDatenErzeugen(u, 0, {&noFix}, CVektor(), access_, nullptr));

@@ -254,6 +254,25 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3009) << what;
         EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00001.xml"), std::string::npos) << what;
     }
+    // Sections longer than the bar together: the file is named, the bar not
+    // loaded; sections that fit load.
+    AddHeader("BGS00003.01", "301080.00", 4000.0);
+    AddHeader("BGS00003.02", "301080.00", 1000.0);
+    const std::pair<const char*, bool> fits[] = {{"BGS00003.01", false}, {"BGS00003.02", true}};
+    for (const auto& [second, loads] : fits) {
+        Write(Bars() / "STAB_S00003.xml", std::string("<Profile ProfileType=\"301080.00\" Information=\"\" "
+                                                      "Length=\"6000\"><Segment Bar=\"BGS00003.01\"/>"
+                                                      "<Segment Bar=\"") +
+                                              second + "\"/></Profile>");
+        CStab loaded(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_EQ(loaded.StabLaden(8, Bars().string() + "/", "STAB_S00003", fehler), loads) << second;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, loads ? 0 : 3006) << second;
+        if (!loads) {
+            EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
+            EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00003.xml"), std::string::npos);
+        }
+    }
     // More part positions than segments: the segments are read, the group is not.
     const auto path = Bars() / "STAB_S00002.xml";
     Write(path,
@@ -422,6 +441,35 @@ TEST_F(JobHostTest, StatusFileCountsBarsAndParts)
     EXPECT_NE(Read(path).find("BGS00001.01 001 002"), std::string::npos);
     manager_->m_pProfileList = nullptr;
     manager_->m_pStatusDaten = nullptr;
+}
+
+// A start bar whose file cannot be loaded stays in the rewritten status
+// file: with the line the file had for it, or with counts of 0.
+TEST_F(JobHostTest, StatusFileKeepsBarsWhoseFilesCannotBeLoaded)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0);
+    Write(Bars() / "STAB_S00004.txt", BarText(1, {Block("BGS00001.01")}));
+    Write(Bars() / "STAB_S00006.txt", "garbage");
+    Write(Bars() / "STAB_S00007.xml", "<Profile");
+    Write(Bars() / "STAB_E00008.txt", "garbage");  // an end bar is never listed
+    const auto path = dir_ / "State" / "ST_Auftrag8";
+    Write(path, "Version                       :5.0\r\n\r\nStabeintraege                 :\r\n"
+                "STAB_S00004 000 003 Info text\r\nSTAB_S00006 002 005 old info\r\n\r\n"
+                "BG-Eintraege                  :\r\n");
+    CProfileList list;
+    list.StabListeLaden();
+    manager_->m_pProfileList = &list;
+    CStatusDatei status;
+    ASSERT_EQ(status.StatusdateiErzeugen("Auftrag8.job"), 0);
+    const std::string text = Read(path);
+    EXPECT_NE(text.find("Anzahl Stab-Dateien           :    3\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Anzahl Staebe                 :     8\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stabeintraege                 :\r\nSTAB_S00004 001 003 Info text\r\n"
+                        "STAB_S00006 002 005 old info\r\nSTAB_S00007 000 000 \r\n\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("STAB_E"), std::string::npos);
+    manager_->m_pProfileList = nullptr;
 }
 
 TEST_F(JobHostTest, StatusFileWithoutJobIsAnError)

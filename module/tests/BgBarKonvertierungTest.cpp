@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
+#include "foundation/Helpers.h"
 #include "jobs/BgBarKonvertierung.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdaten.h"
@@ -503,5 +505,105 @@ TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
     } catch (const CXml_Exception& e) {
         EXPECT_TRUE(e.m_strMessage.empty());
         EXPECT_FALSE(e.m_strLocation.empty());
+    }
+}
+
+// A macro call that makes no machine entry (here a macro file of garbage)
+// is a warning naming the part and the macro; a call that makes entries is
+// none.
+TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarning)
+{
+    auto warnings = [] {
+        std::vector<std::string> texts;
+        for (const auto& m : window_.TakeMessages())
+            if (m.msg == krv::kMessageBoxRequest && m.wParam == 0x30)
+                texts.push_back(m.Text());
+        return texts;
+    };
+    WriteTextPart("BGS00034.01");
+    WriteTextPart("BGS00033.01");
+    window_.Clear();
+    {
+        CBgDaten bg(8);
+        ASSERT_EQ(bg.BgDateiEinlesen("BGS00034.01", 8, -1, false, true, 8, false), 0);
+        EXPECT_GT(bg.m_BasisEintraege.GetSize(), 0);
+        EXPECT_TRUE(warnings().empty());
+    }
+    // The call's macro file damaged: lines of no key, NUL bytes.
+    const fs::path system = root_ / "Machines" / "KRV_Default" / "System";
+    std::ofstream(system / "M000101", std::ios::binary) << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
+    CBgDaten bg(8);
+    ASSERT_EQ(bg.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false), 0);
+    EXPECT_EQ(bg.m_BasisEintraege.GetSize(), 0);
+    const std::vector<std::string> texts = warnings();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts[0].find("BGS00033.01"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("M000101"), std::string::npos) << texts[0];
+    // Read again from its CAM XML file, it warns again.
+    CBgDaten again(8);
+    ASSERT_EQ(again.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false), 0);
+    EXPECT_FALSE(warnings().empty());
+}
+
+// Every failure of the BG evaluation and of the readers has its number.
+TEST_F(BgBarKonvertierungTest, EveryFailureOfTheEvaluationHasItsNumber)
+{
+    {
+        std::string text = Lesen(root_ / "Jobs" / "BGE00001.01.xml");
+        const auto at = text.find("Formula=\"eLength/10\"");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 20, "Formula=\"1/0\"");
+        std::ofstream(root_ / "Jobs" / "BGE00001.01.xml", std::ios::binary) << text;
+    }
+    std::ofstream(root_ / "Jobs" / "BGS00035.01", std::ios::binary) << "Bg-Datei-V";
+    std::ofstream(root_ / "Jobs" / "BGS00036.01", std::ios::binary) << std::string("\x01\x02garbage\0\xff\r\n", 13);
+
+    // The header of a part read well, changed as given.
+    auto evaluated = [](std::string CBgKopfdaten::*member, std::string value) {
+        return [=](CBgDaten& bg) {
+            if (bg.BgDateiEinlesen("BGE00001.02", 8, -1, false, true, 8, false) != 0)
+                return -1;
+            bg.m_Kopfdaten.*member = value;
+            return bg.BgAuswerten(8, -1, 8);
+        };
+    };
+    auto read = [](const char* name) {
+        return [=](CBgDaten& bg) {
+            const int rc = bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false);
+            return rc != 0 ? rc : bg.m_nStatus == 3 ? 1 : 0;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<int(CBgDaten&)> run;
+        int number, kind;
+        std::string text2, text4;
+    } cases[] = {
+        {"length nan", evaluated(&CBgKopfdaten::m_strProfillaenge, "   nan"), 3005, 2, "Profill\xE4nge", "   nan"},
+        {"length -1450", evaluated(&CBgKopfdaten::m_strProfillaenge, "-1450.0"), 3005, 2, "Profill\xE4nge", "-1450.0"},
+        {"length 0", evaluated(&CBgKopfdaten::m_strProfillaenge, "   0.0"), 3005, 2, "Profill\xE4nge", "   0.0"},
+        {"cut positions", evaluated(&CBgKopfdaten::m_strSchnittlage, "x"), 3005, 2, "Schnittlage Endseiten", "x"},
+        {"profile type without '.'", evaluated(&CBgKopfdaten::m_strProfiltyp, "101070"), 3007, 2, "", "101070"},
+        {"formula 1/0", read("BGE00001.01"), 3005, 2, "", "1/0"},
+        {"text part cut to 10 bytes", read("BGS00035.01"), 3007, 2, "", ""},
+        {"text part of garbage", read("BGS00036.01"), 3007, 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBgDaten bg(8);
+        EXPECT_EQ(c.run(bg), 1);
+        CHWQFehlerInfo fehler;
+        ASSERT_TRUE(bg.GetFehler(fehler) || bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr != 0);
+        if (fehler.GetFehlerDaten().m_nFehlerNr == 0)
+            fehler = bg.m_FehlerInfo;
+        const CFehlerDaten& f = fehler.GetFehlerDaten();
+        EXPECT_EQ(f.m_nFehlerNr, c.number);
+        EXPECT_EQ(f.m_nGruppe, c.kind);
+        if (!c.text2.empty()) {
+            EXPECT_EQ(f.m_strText1, c.text2);
+        }
+        if (!c.text4.empty()) {
+            EXPECT_EQ(f.m_strText3, c.text4);
+        }
     }
 }
