@@ -291,6 +291,9 @@ public:
     // state 3 with error 1080 (kind 84). The copy keeps no reference into the
     // temporary tables.
     std::unique_ptr<CBasisEintrag> KopieNeuAuswerten(bool rebindUnit) const;
+    // The same evaluation on the entry itself, for a copy the caller made and
+    // no longer needs (saves copying it once more); never null.
+    static std::unique_ptr<CBasisEintrag> NeuAuswerten(std::unique_ptr<CBasisEintrag> entry, bool rebindUnit);
     // Widens the traverse range (range pair B) by the point minus the offset,
     // per axis whose value is not the unset mark -9999999.
     void VerfahrbereichErweitern(double x, double y, double z, const CVektor& offset);

@@ -4,16 +4,20 @@
 
 std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit) const
 {
+    return NeuAuswerten(std::make_unique<CBasisEintrag>(*this), rebindUnit);
+}
+
+std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasisEintrag> copy, bool rebindUnit)
+{
     CParameterArray arbeit(24);
-    CParameterArray offset = m_T[7];
-    CParameterArray system = m_T[6];
-    CParameterArray basis = m_T[5];
+    CParameterArray offset = copy->m_T[7];
+    CParameterArray system = copy->m_T[6];
+    CParameterArray basis = copy->m_T[5];
     BasisParameterSatz satz;
     satz.m_pArbeit = &arbeit;
     satz.m_pSystem = &system;
     satz.m_pOffset = &offset;
     satz.m_pBasis = &basis;
-    auto copy = std::make_unique<CBasisEintrag>(*this);
     copy->m_nAusgeschlossen = -1;
     const bool ok = copy->Auswerten(satz, nullptr, true, rebindUnit);
     if (!ok && copy->m_nStatus < 3) {

@@ -127,13 +127,13 @@ bool EntryDepth(const CBasisEintrag& e, double& depth)
 // A copy of e evaluated again with its X position moved by shift and its depth set.
 std::unique_ptr<CBasisEintrag> ShiftedCopy(const CBasisEintrag& e, double shift, double depth)
 {
-    CBasisEintrag work(e);
-    const int i = work.GetTiefenParameterIndex();
-    if (i >= 0 && i < static_cast<int>(work.m_T[5].size()))
-        work.m_T[5][static_cast<std::size_t>(i)].m_dWert = depth;
-    if (!work.m_T[5].empty())
-        work.m_T[5][0].m_dWert += shift;
-    return work.KopieNeuAuswerten(false);
+    auto work = std::make_unique<CBasisEintrag>(e);
+    const int i = work->GetTiefenParameterIndex();
+    if (i >= 0 && i < static_cast<int>(work->m_T[5].size()))
+        work->m_T[5][static_cast<std::size_t>(i)].m_dWert = depth;
+    if (!work->m_T[5].empty())
+        work->m_T[5][0].m_dWert += shift;
+    return CBasisEintrag::NeuAuswerten(std::move(work), false);
 }
 
 void Unchain(CBasisEintrag& e)

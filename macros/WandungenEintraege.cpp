@@ -81,17 +81,17 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragFuerWandungErzeugen(const C
                                                                          bool ueberlauf,
                                                                          const CMachiningSetting& einstellung) const
 {
-    CBasisEintrag kopie(*this);
-    kopie.ClearID();
-    kopie.m_GraphikElemente.clear();
+    auto kopie = std::make_unique<CBasisEintrag>(*this);
+    kopie->ClearID();
+    kopie->m_GraphikElemente.clear();
     if (modus != kDurchgangBelassen)
-        kopie.SchalterSetzen(modus, ueberlauf ? 1 : 0);
-    if (!kopie.WandungUebernehmen(wand))
+        kopie->SchalterSetzen(modus, ueberlauf ? 1 : 0);
+    if (!kopie->WandungUebernehmen(wand))
         return nullptr;
     const CToolPlace platz = einstellung.GetToolPlace();
-    if (platz.IsValid() && !kopie.m_ToolData.SetPriorityToolPlace(platz, 3, &kopie))
+    if (platz.IsValid() && !kopie->m_ToolData.SetPriorityToolPlace(platz, 3, kopie.get()))
         return nullptr;
-    std::unique_ptr<CBasisEintrag> e = kopie.KopieNeuAuswerten(true);
+    std::unique_ptr<CBasisEintrag> e = NeuAuswerten(std::move(kopie), true);
     if (!e)
         return nullptr;
     e->m_ToolData.ResetPriorityToolPlace(3);

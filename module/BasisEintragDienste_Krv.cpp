@@ -3,7 +3,9 @@
 // check and its tool clearance. Installed when the module is loaded.
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
@@ -36,7 +38,7 @@ public:
     // direction with the place's tool.
     bool WerkzeugplatzPruefen(CBasisEintrag& entry, const CToolPlace& place, int flag) override
     {
-        std::unique_ptr<CNcProgram_Krv> nc = NcProgramm(entry);
+        CNcProgram_Krv* nc = PruefProgramm(entry);
         return nc != nullptr && krv::WerkzeugplatzPruefen(*nc, entry, place, flag);
     }
     // This machine's clearance: radius minus the largest of shank, holder and
@@ -59,6 +61,21 @@ private:
             nc.reset();
         return nc;
     }
+    // The program of the tool-place check. The check reads nothing of a new
+    // program but its class (it has no machine copy, and the check writes
+    // nothing into it), so one program per machine serves every check, from
+    // any thread, instead of a new one per check (a tool search asks
+    // thousands).
+    CNcProgram_Krv* PruefProgramm(const CBasisEintrag& entry)
+    {
+        std::lock_guard lock(m_PruefLock);
+        std::unique_ptr<CNcProgram_Krv>& nc = m_PruefProgramme[entry.GetMachineKey()];
+        if (nc == nullptr)
+            nc = NcProgramm(entry);
+        return nc.get();
+    }
+    std::mutex m_PruefLock;
+    std::map<int, std::unique_ptr<CNcProgram_Krv>> m_PruefProgramme;
     static bool Werkzeug(const CBasisEintrag& entry, const CToolPlace& place, CToolData& tool)
     {
         CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(entry.GetMachineKey());

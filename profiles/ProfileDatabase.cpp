@@ -57,6 +57,10 @@ CProfileDatabase::~CProfileDatabase()
 
 void CProfileDatabase::OpenAuto(std::string_view connect)
 {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_FirstFixPosRows.clear();
+    }
     Open(connect, krv::TextEncoding::Bytes);
     // SQLite keeps its texts as UTF-8, PostgreSQL hands them out in the
     // connection's client encoding; other sources speak the ANSI code page.
@@ -67,6 +71,7 @@ void CProfileDatabase::Close()
 {
     std::lock_guard lock(m_Mutex);
     m_Statements.clear();
+    m_FirstFixPosRows.clear();
     krv::OdbcDatabase::Close();
 }
 
@@ -575,28 +580,37 @@ void CProfileDatabase::LoadBatch(const std::vector<std::string>& chunk, int fixP
 bool CProfileDatabase::VerifyDxfRotation(const CProfileDataCommon& given)
 {
     std::lock_guard lock(m_Mutex);
-    CProfileDataCommon first;
-    try {
-        const std::string where = RowFilter(given.ArticleNr, -1, false);
-        auto& rs = Statement<CRecordsetProfileFixPos>(where, cstrDbProfileFixpos, where);
-        Run(rs, given.ArticleNr, -1);
-        const bool found = rs.MoveNext();
-        rs.Close();
-        if (!found)
-            return true;
-        rs.CopyTo(first);
-    } catch (const krv::OdbcError& e) {
-        ReportError(e);
-        return false;
+    auto it = m_FirstFixPosRows.find(given.ArticleNr);
+    if (it == m_FirstFixPosRows.end()) {
+        FirstFixPosRow row;
+        try {
+            const std::string where = RowFilter(given.ArticleNr, -1, false);
+            auto& rs = Statement<CRecordsetProfileFixPos>(where, cstrDbProfileFixpos, where);
+            Run(rs, given.ArticleNr, -1);
+            row.found = rs.MoveNext();
+            rs.Close();
+            if (row.found) {
+                CProfileDataCommon first;
+                rs.CopyTo(first);
+                row.fixPos = first.FixPos;
+                row.dxfRotation = first.DxfRotation;
+                row.dxfMirror = first.DxfMirror;
+            }
+        } catch (const krv::OdbcError& e) {
+            ReportError(e);
+            return false;
+        }
+        it = m_FirstFixPosRows.emplace(given.ArticleNr, row).first;
     }
-    if (first.FixPos == -1)
+    const FirstFixPosRow& first = it->second;
+    if (!first.found || first.fixPos == -1)
         return true;
     const int g = given.DxfRotation / 90 + (given.DxfMirror ? 4 : 0);
-    const int d = first.DxfRotation / 90 + (first.DxfMirror ? 4 : 0);
+    const int d = first.dxfRotation / 90 + (first.dxfMirror ? 4 : 0);
     try {
         const int a = SpannlagenTabelleLesen(d, SpannlagenTabelleZeileSuchen(g, given.FixPos));
-        const int b = SpannlagenTabelleLesen(g, SpannlagenTabelleZeileSuchen(d, first.FixPos));
-        return a == first.FixPos && b == given.FixPos;
+        const int b = SpannlagenTabelleLesen(g, SpannlagenTabelleZeileSuchen(d, first.fixPos));
+        return a == first.fixPos && b == given.FixPos;
     } catch (const krv::RangeError&) {
         // An orientation or fix position outside the table has no relation.
         return false;

@@ -89,7 +89,9 @@ public:
     [[nodiscard]] int LoadProfile(const std::string& article, int fixPos, CProfilDaten& profile,
                                   bool withPolygons = true);
     // Whether the given fix position and DXF orientation agree with the
-    // article's first fix-position row by the clamping-position table.
+    // article's first fix-position row by the clamping-position table. That
+    // row is read once per article and connection (a job asks for every
+    // part); a database error is not kept.
     bool VerifyDxfRotation(const CProfileDataCommon& given);
 
     // Holds a read transaction (and the loaders' lock) while it lives, unless
@@ -139,6 +141,15 @@ private:
     // Sets those parameters and runs the statement.
     static void Run(krv::OdbcRecordset& rs, const std::string& article, int fixPos);
 
+    // What VerifyDxfRotation reads of an article's first fix-position row.
+    struct FirstFixPosRow {
+        bool found = false;
+        int32_t fixPos = -1;
+        int32_t dxfRotation = 0;
+        bool dxfMirror = false;
+    };
+
     std::recursive_mutex m_Mutex;
     std::map<std::string, std::unique_ptr<CRecordsetProfile>> m_Statements;
+    std::map<std::string, FirstFixPosRow, std::less<>> m_FirstFixPosRows;
 };

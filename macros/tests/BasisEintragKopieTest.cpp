@@ -20,6 +20,18 @@ TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
         EXPECT_EQ(copy->m_Umgebung.m_pTabellen[slot], nullptr) << slot;
     EXPECT_EQ(copy->m_Umgebung.m_pTabellen[7], &copy->m_T[7]);
     EXPECT_EQ(e.GetStatus(), 0);  // the source stays as it was
+
+    // Evaluating a copy the caller made gives the same entry, in that object.
+    auto own = std::make_unique<CBasisEintrag>(e);
+    CBasisEintrag* const object = own.get();
+    const std::unique_ptr<CBasisEintrag> inPlace = CBasisEintrag::NeuAuswerten(std::move(own), false);
+    ASSERT_EQ(inPlace.get(), object);
+    EXPECT_EQ(inPlace->GetStatus(), copy->GetStatus());
+    EXPECT_EQ(inPlace->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
+    EXPECT_EQ(inPlace->m_nAusgeschlossen, -1);
+    for (int slot : {0, 3, 6})
+        EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[slot], nullptr) << slot;
+    EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[7], &inPlace->m_T[7]);
 }
 
 TEST(BasisEintragKopie, TraverseRangeGrowsByTheAxesThatHaveValues)

@@ -491,6 +491,17 @@ TEST_F(ProfilDatenbankTest, DxfRotationMustMatchTheFirstFixPositionRow)
     EXPECT_TRUE(db.VerifyDxfRotation(given("101070", 5, 0, true)));
     EXPECT_FALSE(db.VerifyDxfRotation(given("101070", 1, 0, false)));
     EXPECT_FALSE(db.VerifyDxfRotation(given("101070", 0, 450, false)));  // outside the table
+    EXPECT_TRUE(db.VerifyDxfRotation(given("301080", 3, 270, false)));   // another article's row kept apart
+    EXPECT_FALSE(db.VerifyDxfRotation(given("101070", 0, 90, false)));
+
+    // The first row is read once per connection; a new connection reads it again.
+    Sql("UPDATE ProfileFixPos SET DxfRotation = 90 WHERE ArticleNr = '101070' AND FixPos = 0");
+    EXPECT_FALSE(db.VerifyDxfRotation(given("101070", 0, 90, false)));
+    db_.Close();
+    std::string error;
+    ASSERT_TRUE(db_.Open(Connect(dir_ / "primary.db"), {}, &error)) << error;
+    EXPECT_TRUE(db_.m_PrimaryDatabase.VerifyDxfRotation(given("101070", 0, 90, false)));
+    EXPECT_FALSE(db_.m_PrimaryDatabase.VerifyDxfRotation(given("101070", 0, 0, false)));
 }
 
 TEST_F(ProfilDatenbankTest, ConnectionComesFromTheSettings)
