@@ -26,7 +26,7 @@ TEST(LockHandleTest, HoldsUntilDestroyedAndRecordsTheCaller)
     EXPECT_TRUE(sem.IsFree());
 
     // Without a tag the handle records the line where it is made.
-    const int line = __LINE__;
+    const int line = __LINE__ + 1;
     krv::LockHandle lock(sem);
     EXPECT_EQ(lock.Line(), line);
     EXPECT_EQ(lock.SourceFile(), "LockHandleTest.cpp");

@@ -163,7 +163,7 @@ TEST(BinarySemaphoreTest, RecordsWhoHoldsIt)
     EXPECT_FALSE(sem.Holder().has_value());
     EXPECT_EQ(sem.Describe(), "free");
 
-    const int line = __LINE__;
+    const int line = __LINE__ + 1;
     ASSERT_TRUE(sem.TryAcquire());
     ASSERT_TRUE(sem.Holder().has_value());
     EXPECT_EQ(sem.Holder()->file, "SemaphoreTest.cpp");
