@@ -17,6 +17,7 @@ public:
         facts.unit = entry.GetEinheit();
         facts.placeIndex = entry.GetBearbeitungseinheit();
         facts.side = entry.GetBearbeitungsseite();
+        facts.clampingSide = entry.GetEinheitenseite();
         facts.type = entry.GetTyp();
         facts.toolPlace = entry.GetWerkzeugplatz();
         facts.position = entry.GetPosition();

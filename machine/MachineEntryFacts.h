@@ -21,6 +21,7 @@ struct MachineEntryFacts {
     int unit = -1;             // index of its machining unit
     int placeIndex = -1;       // magazine place it is bound to as its machining unit; -1 none
     int side = 0;              // machining side
+    int clampingSide = 0;      // end of the part its X is measured from: 1 start, 2 end
     int type = 0;              // entry type
     CToolPlace toolPlace;      // place of its assigned tool
     CVektor position;          // start position

@@ -99,6 +99,12 @@ bool CMagazinplatz_Krv::PlaceEntries(krv::MachineEntryList& entries)
         case 2: m_bSeite2 = true; break;
         default: return false;
         }
+        // The entry's frame takes the zero point of the end its X is measured
+        // from: that end is probed and numbered as well.
+        if (facts.clampingSide == 1)
+            m_bSeite1 = true;
+        else if (facts.clampingSide == 2)
+            m_bSeite2 = true;
         if (!proxy->CheckBasisEintragMachine(m_nPlatzNr, entry))
             return false;
         // The travel range and the spindle extent after the entry was moved.

@@ -696,10 +696,13 @@ void CTaskCoordination_Krv::SyncUnitFromPlc(CMachine& machine, CSavePLC_Daten& p
     if (unit->GetToolPlace() == place) {
         if (SwivelAnglesDiffer(unit->GetSchwenkwinkel(), angles))
             unit->SetSchwenkwinkel(&machine, angles, 0, false);
+        // The PLC reports the tool point, as the tool change below takes it:
+        // compare and move in tool coordinates, so that the unit keeps the
+        // tool's offset to its reference box.
         CVektor current;
-        unit->GetPosition(current, true);
+        unit->GetPosition(current, false);
         if (current != position)
-            unit->Move(&machine, position, true, unit->GetToolSide());
+            unit->Move(&machine, position, false, unit->GetToolSide());
     } else {
         unit->ChangeTool(&machine, place, angles, position, 0);
     }

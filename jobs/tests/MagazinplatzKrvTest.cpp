@@ -3,6 +3,7 @@
 // reference position.
 
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,36 @@ TEST_F(MagazinplatzKrvTest, PutPartPlacesItsEntries)
     AddEntry(*farPart, 2);
     EXPECT_FALSE(far.PutPart(farPart.get(), 0));
     EXPECT_FALSE(far.IsOccupied());
+}
+
+TEST_F(MagazinplatzKrvTest, PutPartMarksTheSidesItsEntriesAreMachinedOnAndMeasuredFrom)
+{
+    // An entry marks its machining side, and the end of the part that its X
+    // is measured from (1 start, 2 end), whose zero point its frame uses.
+    struct Entry {
+        int side;
+        int clampingSide;
+    };
+    struct Case {
+        std::vector<Entry> entries;
+        bool side1, side2;
+    };
+    const Case cases[] = {
+        {{{1, 1}}, true, false}, {{{2, 1}}, true, true},  {{{1, 2}}, true, true},
+        {{{2, 2}}, false, true}, {{{2, 0}}, false, true}, {{{1, 1}, {2, 1}}, true, true},
+    };
+    const CProfileDataYrk profile = Profile(200.0);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        CMagazinplatz_Krv& place = AddPlace(1, 3000.0, index++);
+        auto part = Bg("BG1", &profile);
+        for (const Entry& e : c.entries)
+            AddEntry(*part, e.side)->m_nEinheitenseite = e.clampingSide;
+        ASSERT_TRUE(place.PutPart(part.get(), 0));
+        EXPECT_EQ(place.m_bSeite1, c.side1);
+        EXPECT_EQ(place.m_bSeite2, c.side2);
+    }
 }
 
 TEST_F(MagazinplatzKrvTest, PutPartFailsOnAnUnusableEntry)

@@ -3,9 +3,11 @@
 // swivel, the machining, the park swivel, the tail) and compared whole with
 // a golden file whose key blocks were checked by hand.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -494,5 +496,65 @@ TEST_F(Generation, AnEntryWithoutSwivelAnglesGetsTheAnglesOfItsToolDirection)
             EXPECT_EQ(error.m_nGruppe, 84);
             EXPECT_FALSE(std::filesystem::exists(dir_ / "MPF0001"));
         }
+    }
+}
+
+TEST_F(Generation, EachEntryIsFramedInTheZeroPointOfThePartEndItsXIsMeasuredFrom)
+{
+    // The part is probed at its start into R664 and at its end into R665.
+    place_->m_bSeite1 = place_->m_bSeite2 = true;
+    place_->m_nSeite1Nr = 4;
+    place_->m_nSeite2Nr = 5;
+    place_->m_Nullpunkte[1] = {true, 5};
+    auto stop = std::make_unique<CMagazinplatz>();
+    stop->m_nPlatzNr = 0;
+    stop->m_nBelegt = 1;
+    stop->m_bSeite1 = stop->m_bSeite2 = true;
+    stop->m_nSeite1Nr = 4;
+    stop->m_nSeite2Nr = 5;
+    machine_.m_Magazinplaetze2.Add(std::move(stop));
+    unit_->m_bWerkzeugSeite = true;
+
+    // The fixture's drilling at X 450 on side 1 is measured from the start;
+    // one at X 650 on side 2 from the start too, one at X 800 on side 1 from
+    // the part's end.
+    auto* data = dynamic_cast<CWorkflowData*>(place_->m_pWorkflowData.get());
+    ASSERT_NE(data, nullptr);
+    CElementBasisEintrag* first = nullptr;
+    ASSERT_TRUE(data->GetChannel(3)->GetWorkGroup(0)->GetAt(0)->GetElementBasisEintrag(first));
+    first->m_BasisEintrag.m_nEinheitenseite = 1;
+    struct Entry {
+        double x;
+        int side, clampingSide;
+    };
+    for (const Entry& e : {Entry{650.0, 2, 1}, Entry{800.0, 1, 2}}) {
+        CElementBasisEintrag_Krv element;
+        element.m_nKanal = 3;
+        element.m_nAuftrag = 1;
+        element.m_BasisEintrag = first->m_BasisEintrag;
+        part_.Make(element.m_BasisEintrag, Drilling(e.x));
+        element.m_BasisEintrag.SetBearbeitungsseite(e.side);
+        if (e.side == 2)
+            element.m_BasisEintrag.m_Richtung = CVektor(0, 1, 0);
+        element.m_BasisEintrag.m_nEinheitenseite = e.clampingSide;
+        element.m_BasisEintrag.Tabelle(4)[0].m_dWert = e.x;
+        data->GetChannel(3)->AddElement(element, nullptr, 0);
+    }
+    ASSERT_TRUE(program_.Generate(&machine_, false)) << program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    const std::string text = Written();
+
+    // Both ends are probed, and the drillings measured from the start run in
+    // the frame of the start whatever side they machine; the one measured
+    // from the end has its end's frame (here the first entry: its frame
+    // is set on its retract path).
+    EXPECT_NE(text.find("R534=664"), std::string::npos) << text;
+    EXPECT_NE(text.find("R534=665"), std::string::npos) << text;
+    EXPECT_NE(text.find("G59 X=R392+R665"), std::string::npos) << text;
+    for (const char* x : {"450", "650"}) {
+        const std::size_t drilling = text.find(std::string("G01 X") + x + ".000");
+        ASSERT_NE(drilling, std::string::npos) << x << "\n" << text;
+        const std::size_t g59 = text.rfind("G59 X=R392+R", drilling);
+        ASSERT_NE(g59, std::string::npos) << x << "\n" << text;
+        EXPECT_EQ(std::atoi(text.c_str() + g59 + 12), 664) << x << "\n" << text;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "machine/Machine_Krv.h"
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -25,6 +26,8 @@
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ServingUnit.h"
+#include "machine/ToolData.h"
+#include "machine/ToolStock.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "machine/tests/MachineTestSupport.h"
 #include "macros/BasisEintrag.h"
@@ -230,6 +233,66 @@ TEST_F(MachineKrvTest, ConnectedToThePlcTheFirstEightClampsAndTheUnitTakeThePlcV
     ASSERT_TRUE(machine.ReloadState());
     machine.GetClampPositions(positions);
     EXPECT_EQ(positions[0], 300.0);
+    access_->m_pSavePLCDaten = nullptr;
+}
+
+TEST_F(MachineKrvTest, ConnectedTheToolPointStaysOnThePlcPositionThroughTheWorkerCycles)
+{
+    CPLC_Daten_Krv plc;
+    CSavePLC_Daten plcProxy(&plc);
+    plc.SetConnectState(1);
+    plc.m_bSpannbockPositionenGueltig = true;
+    plc.m_nWerkzeugNr = 1;
+    plc.m_dAchsen1 = {1200.0, 40.0, 350.0, 0.0};
+    access_->m_pSavePLCDaten = &plcProxy;
+    manager_.m_MainKonfiguration.m_bBueroVersion = false;
+    tc_.SetLinkWord(1);
+
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    CToolStock* stock = machine.GetToolStockManager()->GetToolStockById(0);
+    ASSERT_NE(stock, nullptr);
+    std::vector<CToolData> tools(2);
+    for (int i = 0; i < 2; ++i) {
+        tools[i].SetDefaultValues(CToolData::kBohrer);
+        tools[i].m_ToolPlace = CToolPlace(i + 1, 0, 8, 0, CToolPlace::kArtMagazine);
+        tools[i].m_nIdentNr = i + 1;
+        tools[i].m_dLaenge1 = 150.0 + 20.0 * i;
+    }
+    stock->SetAllToolData(tools);
+    ASSERT_TRUE(machine.ReloadState());
+    CBearbeitungseinheit& unit = *machine.m_Bearbeitungseinheiten[0];
+    // The example's spindle holds the tool well below its reference box.
+    const CVektor offset = unit.GetToolOffset();
+    ASSERT_GT(std::fabs(offset.z), 100.0) << offset.z;
+    auto toolPoint = [&unit]() {
+        CVektor p;
+        unit.GetPosition(p, false);
+        return p;
+    };
+    EXPECT_EQ(toolPoint(), CVektor(1200.0, 40.0, 350.0));
+
+    // The worker's cycles mirror the PLC into the machine: the tool point
+    // stays where the PLC is, and follows it when it moves.
+    CSaveMachine machineProxy(&machine);
+    access_->m_pSaveMachine = &machineProxy;
+    tc_.CycleStep();
+    tc_.CycleStep();
+    EXPECT_EQ(toolPoint(), CVektor(1200.0, 40.0, 350.0));
+    EXPECT_EQ(unit.GetToolOffset(), offset);
+    plc.m_dAchsen1 = {800.0, -20.0, 300.0, 0.0};
+    tc_.CycleStep();
+    EXPECT_EQ(toolPoint(), CVektor(800.0, -20.0, 300.0));
+    // A tool change on the PLC's side: the new tool's point is there.
+    plc.m_nWerkzeugNr = 2;
+    plc.m_dAchsen1 = {900.0, 10.0, 320.0, 0.0};
+    tc_.CycleStep();
+    EXPECT_EQ(unit.GetToolPlace().m_nPlatzNr, 2);
+    EXPECT_EQ(toolPoint(), CVektor(900.0, 10.0, 320.0));
+    tc_.CycleStep();
+    EXPECT_EQ(toolPoint(), CVektor(900.0, 10.0, 320.0));
+    tc_.Stop();
+    access_->m_pSaveMachine = nullptr;
     access_->m_pSavePLCDaten = nullptr;
 }
 

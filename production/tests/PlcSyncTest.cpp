@@ -12,6 +12,9 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "machine/AxisBoundaries.h"
+#include "machine/Bearbeitungseinheit.h"
+#include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PlaceContent.h"
@@ -152,6 +155,38 @@ TEST_F(PlcSyncTest, ClampsTakeTheirStateAndPositionFromThePlc)
     // initial clamps: set, clear, set, clear.
     const CSpanneinheit& open = *machine_.m_Spanneinheiten[0];
     EXPECT_TRUE(open.m_bZustand1 && !open.m_bZustand2 && open.m_bZustand3 && !open.m_bZustand4);
+}
+
+TEST_F(PlcSyncTest, TheUnitsToolPointTakesThePlcPositionWhateverTheToolOffset)
+{
+    CMachineData_Krv data;
+    data.m_AxisBoundariesArray = {CAxisBoundaries(0.0, 6000.0, -100.0, 300.0, -100.0, 500.0)};
+    access_->m_pMachineData = &data;
+    plc_.SetConnectState(1);
+    plc_.m_nWerkzeugNr = 3;
+    plc_.m_dAchsen1 = {1500.0, 20.0, 250.0, 0.0};
+    machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
+    CBearbeitungseinheit& unit = *machine_.m_Bearbeitungseinheiten[0];
+    unit.m_nEinheitIndex = 0;
+    unit.m_Werkzeugplatz = plc_.GetWerkzeugplatz();
+    unit.m_bSchwenkwinkelGesetzt = true;
+    unit.m_Schwenkwinkel = CSchwenkwinkel(0.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    // A tool at the reference box itself, and tools held below or beside it.
+    for (const CVektor& offset : {CVektor(0.0, 0.0, 0.0), CVektor(0.0, 0.5, -220.0), CVektor(12.0, -3.0, -95.0)}) {
+        SCOPED_TRACE(offset.z);
+        unit.m_WerkzeugOffset = offset;
+        unit.m_Position = CVektor(100.0, 0.0, 400.0);
+        const CVektor plc(1500.0 + offset.z, 20.0, 250.0);
+        plc_.m_dAchsen1 = {plc.x, plc.y, plc.z, 0.0};
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            tc_.CycleStep();
+            CVektor toolPoint;
+            unit.GetPosition(toolPoint, false);
+            EXPECT_EQ(toolPoint, plc) << cycle;
+            EXPECT_EQ(unit.m_Position, plc + offset) << cycle;
+        }
+    }
+    access_->m_pMachineData = nullptr;
 }
 
 TEST_F(PlcSyncTest, NothingIsMirroredWhileTheSyncIsOffOrThePlcIsAway)
