@@ -351,12 +351,12 @@ double CBasisEintrag::GetBearbeitungseinheitWert() const
     return value;
 }
 
-int CBasisEintrag::GetMagazinplatzNr(CMachine& machine) const
+int CBasisEintrag::GetMagazinplatzNr(CMachine& machine, bool movingWithZeroPoint) const
 {
     // The unit index names the entry's magazine place; the unit serving
     // that place decides whether it works with the place's zero point.
     const CBearbeitungseinheit* unit = machine.GetUnitByIndex(krv::ServingUnitIndex(machine, m_nBearbeitungseinheit));
-    if (unit == nullptr || !unit->GetToolSide())
+    if (unit == nullptr || (!movingWithZeroPoint && !unit->GetToolSide()))
         return -1;
     const auto* placeRef = dynamic_cast<const CMagazinplatz*>(machine.GetMachineObject(m_nBearbeitungseinheit));
     const CMagazinplatz* place = placeRef != nullptr ? machine.GetSecondMagazinplatz(placeRef->m_nPlatzNr) : nullptr;

@@ -426,8 +426,11 @@ public:
     // has no such unit, when the unit's magazine flag is clear, when the
     // machine gives no place or for another unit side. The entries of this
     // machine are bound to magazine places while it has one machining unit,
-    // so a unit the machine lacks is an answer, not an error.
-    int GetMagazinplatzNr(CMachine& machine) const;
+    // so a unit the machine lacks is an answer, not an error. With
+    // movingWithZeroPoint the unit's flag is taken as set: a path that moves
+    // with the place's zero point sets it, whatever the unit's last move
+    // (a head swivel or a tool change moves without it).
+    int GetMagazinplatzNr(CMachine& machine, bool movingWithZeroPoint = false) const;
 
     // ---- Macro steps and the machine ---------------------------------------
     // The number of the base element name ("B000019" -> 19; 0 without name).

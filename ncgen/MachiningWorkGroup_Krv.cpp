@@ -269,7 +269,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
             return false;
         }
         CElementAnfahrweg_Krv path = Approach(CVektor());
-        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr(*working) : -1;
+        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr(*working, true) : -1;
         path.m_nWegart = 2;
         for (const CVektor& p : retract) {
             path.m_Punkte = {p};
@@ -319,7 +319,10 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
             if (approach.size() < 2 || !AddHeadSwivel(working, output, *j, v))
                 return false;
         }
-        path.m_nNullpunktRegister = j->GetMagazinplatzNr(*working);
+        // The approach moves with the place's zero point, so its register is
+        // the entry's even right after a head swivel or a tool change, which
+        // move without it.
+        path.m_nNullpunktRegister = j->GetMagazinplatzNr(*working, true);
         path.m_nWegart = 1;
         for (const CVektor& p : approach) {
             path.m_Punkte = {p};
@@ -338,7 +341,7 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     if (!ComputeApproach(working, prev, nullptr, 0, approach, retract, false))
         return false;
     CElementAnfahrweg_Krv path = Approach(CVektor());
-    path.m_nNullpunktRegister = prev->GetMagazinplatzNr(*working);
+    path.m_nNullpunktRegister = prev->GetMagazinplatzNr(*working, true);
     path.m_nWegart = 2;
     for (const CVektor& p : retract) {
         path.m_Punkte = {p};

@@ -545,16 +545,19 @@ TEST_F(Generation, EachEntryIsFramedInTheZeroPointOfThePartEndItsXIsMeasuredFrom
 
     // Both ends are probed, and the drillings measured from the start run in
     // the frame of the start whatever side they machine; the one measured
-    // from the end has its end's frame (here the first entry: its frame
-    // is set on its retract path).
+    // from the end has its end's frame, although it is the first entry and
+    // follows the head swivel, which moves without a zero point.
     EXPECT_NE(text.find("R534=664"), std::string::npos) << text;
     EXPECT_NE(text.find("R534=665"), std::string::npos) << text;
-    EXPECT_NE(text.find("G59 X=R392+R665"), std::string::npos) << text;
-    for (const char* x : {"450", "650"}) {
-        const std::size_t drilling = text.find(std::string("G01 X") + x + ".000");
-        ASSERT_NE(drilling, std::string::npos) << x << "\n" << text;
+    struct Framed {
+        const char* x;
+        int reg;
+    };
+    for (const Framed& f : {Framed{"450", 664}, Framed{"650", 664}, Framed{"800", 665}}) {
+        const std::size_t drilling = text.find(std::string("G01 X") + f.x + ".000");
+        ASSERT_NE(drilling, std::string::npos) << f.x << "\n" << text;
         const std::size_t g59 = text.rfind("G59 X=R392+R", drilling);
-        ASSERT_NE(g59, std::string::npos) << x << "\n" << text;
-        EXPECT_EQ(std::atoi(text.c_str() + g59 + 12), 664) << x << "\n" << text;
+        ASSERT_NE(g59, std::string::npos) << f.x << "\n" << text;
+        EXPECT_EQ(std::atoi(text.c_str() + g59 + 12), f.reg) << f.x << "\n" << text;
     }
 }
