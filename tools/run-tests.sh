@@ -21,7 +21,8 @@ run_ctest() {
     for _ in $(seq 60); do kill -0 "$ctest_pid" 2>/dev/null && sleep 1; done
     minutes=$((minutes + 1))
     local running
-    running=$(ps -o args= --ppid "$ctest_pid" 2>/dev/null | awk '{n = split($1, p, "/"); printf " %s", p[n]}')
+    # ps fails once ctest has ended and left no children.
+    running=$(ps -o args= --ppid "$ctest_pid" 2>/dev/null | awk '{n = split($1, p, "/"); printf " %s", p[n]}' || true)
     [ -n "$running" ] && echo "--- $1: ${minutes} min, still running:$running"
   done
   wait "$ctest_pid"
