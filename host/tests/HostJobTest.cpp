@@ -50,6 +50,24 @@ protected:
         return std::system(cmd.c_str()) == 0;
     }
     bool Printed(const std::string& text) const { return printed_.find(text) != std::string::npos; }
+    fs::path FirstPart() const { return root_ / "krv" / "Jobs" / "BGE00001.01.xml"; }
+    std::string ReadFirstPart() const
+    {
+        std::ifstream in(FirstPart(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // The job run afresh (no status of an earlier run) with the first part as given.
+    void RunJobWithFirstPart(const std::string& xml)
+    {
+        std::ofstream(FirstPart(), std::ios::binary | std::ios::trunc) << xml;
+        std::error_code ec;
+        fs::remove_all(root_ / "krv" / "State", ec);
+        fs::create_directories(root_ / "krv" / "State");
+        printed_.clear();
+        krvhost::HostApp app(options_);
+        app.Job("Beispielauftrag.job");
+        app.Stop();
+    }
 
     fs::path root_;
     krvhost::HostOptions options_;
@@ -106,10 +124,7 @@ TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
     };
     if (!MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
-    const fs::path part = root_ / "krv" / "Jobs" / "BGE00001.01.xml";
-    std::ifstream in(part, std::ios::binary);
-    const std::string original((std::istreambuf_iterator<char>(in)), {});
-    in.close();
+    const std::string original = ReadFirstPart();
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.plane);
         std::string xml = original;
@@ -117,17 +132,7 @@ TEST_F(HostJobTest, APartThatCannotBeMachinedIsNamedWithItsEntry)
         const std::size_t at = xml.find(top);
         ASSERT_NE(at, std::string::npos);
         xml.replace(at, top.size(), f.plane);
-        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
-        // Each run starts the job afresh.
-        std::error_code ec;
-        fs::remove_all(root_ / "krv" / "State", ec);
-        fs::create_directories(root_ / "krv" / "State");
-        printed_.clear();
-        {
-            krvhost::HostApp app(options_);
-            app.Job("Beispielauftrag.job");
-            app.Stop();
-        }
+        RunJobWithFirstPart(xml);
         EXPECT_TRUE(Printed("part BGE00001.01: not put on a place: ")) << printed_;
         EXPECT_TRUE(Printed(f.reason)) << printed_;
         EXPECT_TRUE(Printed("part BGE00001.02: on magazine place 1")) << printed_;
@@ -188,10 +193,7 @@ TEST_F(HostJobTest, AMachiningOnAnEndFaceIsNamedWithItsSide)
     };
     if (!MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
-    const fs::path part = root_ / "krv" / "Jobs" / "BGE00001.01.xml";
-    std::ifstream in(part, std::ios::binary);
-    const std::string original((std::istreambuf_iterator<char>(in)), {});
-    in.close();
+    const std::string original = ReadFirstPart();
     const auto replace = [](std::string& xml, const std::string& from, const std::string& to) {
         const std::size_t at = xml.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -205,16 +207,7 @@ TEST_F(HostJobTest, AMachiningOnAnEndFaceIsNamedWithItsSide)
         replace(xml, "Name=\"Y\" Unit=\"0\" Value=\"32\"", std::string("Name=\"Y\" Unit=\"0\" Value=\"") + f.y + "\"");
         replace(xml, "Depth=\"3.000\" Diameter=\"10.000\"",
                 std::string("Depth=\"3.000\" Diameter=\"") + f.diameter + "\"");
-        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
-        std::error_code ec;
-        fs::remove_all(root_ / "krv" / "State", ec);
-        fs::create_directories(root_ / "krv" / "State");
-        printed_.clear();
-        {
-            krvhost::HostApp app(options_);
-            app.Job("Beispielauftrag.job");
-            app.Stop();
-        }
+        RunJobWithFirstPart(xml);
         EXPECT_TRUE(Printed("part BGE00001.01: not put on a place: entry ")) << printed_;
         EXPECT_TRUE(Printed(f.reason)) << printed_;
         EXPECT_FALSE(Printed("part BGE00001.01: not put on a place: entry Stab_S00001.1.BGE00001.1.2.1.1 on side"))
