@@ -89,8 +89,10 @@ public:
     std::map<int, std::set<std::string>> Collect()
     {
         const std::regex call(
-            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted)\s*\()");
+            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted|LoadText|Kollision)\s*\()");
         const std::regex assigned(R"(m_nFehlerNr\s*=\s*(\w+)\s*;)");
+        const std::regex textTable(R"(\bkTexte?\[\]\s*=\s*\{([^;]*)\};)");
+        const std::regex number(R"(\b\d+\b)");
         for (const Source& s : sources_) {
             for (std::sregex_iterator m(s.text.begin(), s.text.end(), call), end; m != end; ++m) {
                 const std::string fn = (*m)[1];
@@ -113,6 +115,9 @@ public:
                 } else if (fn == "SetError") {
                     if (a.size() >= 3)
                         Add(a[1], where);  // (holder, number, group, ...)
+                } else if (fn == "Kollision") {
+                    if (a.size() >= 4)
+                        Add(a[3], where);  // (channel, element, partner, text, ...)
                 } else if (fn == "ReportError") {
                     if (a.size() == 3) {
                         Add(a[0], where);
@@ -124,6 +129,14 @@ public:
             }
             for (std::sregex_iterator m(s.text.begin(), s.text.end(), assigned), end; m != end; ++m)
                 Add((*m)[1], Where(s, static_cast<std::size_t>(m->position(0))));
+            // Tables of text numbers picked by a code (kText[] = {...}, kTexte[] = {{code, text}, ...}).
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), textTable), end; m != end; ++m) {
+                const std::string body = (*m)[1];
+                const std::string where = Where(s, static_cast<std::size_t>(m->position(0)));
+                for (std::sregex_iterator n(body.begin(), body.end(), number), e; n != e; ++n)
+                    if (const int value = std::stoi((*n)[0]); value >= 1000)
+                        found_[value].insert(where);
+            }
         }
         found_.erase(0);  // "no error"
         return found_;
