@@ -48,6 +48,57 @@ TEST_F(GlToolPreview, BuildsTheToolBoxesAndLaysALongToolAlongAWideView)
     EXPECT_GE(c.rec.materials, 2);
 }
 
+// The preview's disc hangs at its own distance from the spindle nose (L - C)
+// and its holder reaches down to it, 0.2 mm above, also when the record's
+// holder is longer than that.
+TEST_F(GlToolPreview, DiscMeetsItsHolderAtEveryHolderLength)
+{
+    struct Case {
+        double radius, length, width, holderLength;
+    };
+    const std::vector<Case> cases = {
+        {210.0, 128.5, 4.2, 124.1},  // saw blade 420 x 4.2 on its arbor
+        {40.0, 122.0, 6.0, 115.8},   // disc cutter 80 x 6
+        {40.0, 122.0, 6.0, 140.0},   // a holder too long for the disc ends above it
+        {30.0, 100.0, 10.0, 89.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "disc " << 2 * c.radius << " x " << c.width << ", holder "
+                                        << c.holderLength);
+        CToolData t = MakeTool(CToolData::kScheibenfraeser);
+        t.m_dRadius1 = c.radius;
+        t.m_dLaenge1 = c.length;
+        t.m_dSchneidenbreite = c.width;
+        t.m_dHalterLaenge = c.holderLength;
+        CGLViewTool3D view;
+        // The view that shows the tool upright: its axis is z.
+        if (c.length > 2.0 * c.radius)
+            view.resize(260, 390);
+        else
+            view.resize(390, 260);
+        view.SetTool(t);
+        ASSERT_TRUE(view.m_pSpindleContour);
+        const auto& boxes = view.m_pSpindleContour->m_Quader;
+        ASSERT_EQ(boxes.front().Einfuegdrehung.A, 0.0);
+        ASSERT_GE(boxes.size(), 3u);  // the root, the holder, the disc last
+        auto span = [](const CKollQuader& q) {
+            double lo = 1e9, hi = -1e9;
+            for (const CVektor& p : q.Eckpunkte) {
+                lo = std::min(lo, p.z);
+                hi = std::max(hi, p.z);
+            }
+            return std::pair{lo, hi};
+        };
+        const auto [holderLo, holderHi] = span(boxes[boxes.size() - 2]);
+        const auto [discLo, discHi] = span(boxes.back());
+        EXPECT_NEAR(holderHi, 0.0, 1e-6) << "the holder hangs from the spindle nose";
+        EXPECT_NEAR(holderLo, -std::min(c.holderLength, c.length - c.width - 0.2), 1e-6);
+        EXPECT_NEAR(discHi, -(c.length - c.width), 1e-6);
+        EXPECT_NEAR(discLo, -c.length, 1e-6);
+        EXPECT_NEAR(holderLo - discHi, 0.2, 1e-6) << "the disc meets its holder";
+    }
+}
+
 TEST_F(GlToolPreview, DimensionsOfTheFocusedFields)
 {
     CGLViewTool3D view;
@@ -110,6 +161,7 @@ TEST_F(ScreenshotToolPreview, EveryExampleToolInThreeDimensions)
 {
     if (!COpenGL::IsOpenGlAvailable())
         GTEST_SKIP() << "no OpenGL in this session";
+    CopyExampleHolderDrawings();
     fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
     CToolStockManager stocks;
     stocks.SetArchiveDirectory((root / "Configuration").string());

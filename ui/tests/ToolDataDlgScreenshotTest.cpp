@@ -23,7 +23,7 @@ class Screenshot : public ToolDialogTest {};
 
 TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
 {
-    fs::copy_file(kExample / "Tools" / "HSK63F.dxf", root / "Tools" / "HSK63F.dxf");
+    CopyExampleHolderDrawings();
     fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
     CToolStockManager stocks;
     stocks.SetArchiveDirectory((root / "Configuration").string());

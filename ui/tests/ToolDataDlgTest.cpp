@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "foundation/DxfElemente.h"
+#include "machine/ToolStockManager.h"
 #include "ui/ToolCoolantDlg.h"
 #include "ui/ToolDataPage.h"
 #include "ui/ToolHolderDlg.h"
@@ -56,7 +58,8 @@ protected:
         return false;
     }
 
-    void WriteDrawing(const std::string& name, bool zone2)
+    // A holder drawing whose zone 1 is 40 wide and height high, hanging from the origin.
+    void WriteDrawing(const std::string& name, bool zone2, double height = 80.0)
     {
         std::string dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nKOLL_1\n0\nLAYER\n2\nKOLL_2\n"
                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
@@ -64,13 +67,32 @@ protected:
             dxf += krv::Format("0\nLINE\n8\n%s\n10\n%g\n20\n%g\n11\n%g\n21\n%g\n", layer, x1, y1, x2, y2);
         };
         line("KOLL_1", -20, 0, 20, 0);
-        line("KOLL_1", 20, 0, 20, -80);
+        line("KOLL_1", 20, 0, 20, -height);
         if (zone2) {
             line("KOLL_2", -15, 0, 15, 0);
             line("KOLL_2", 15, 0, 15, 20);
         }
         dxf += "0\nENDSEC\n0\nEOF\n";
         std::ofstream(root / "Tools" / (name + ".dxf")) << dxf;
+    }
+
+    // Where the holder ends and the tool begins in the page's drawing: the
+    // lowest y of layer "KOLL_1" and the highest y of the tool block.
+    struct HolderAndTool {
+        double holderEnd = 0.0;
+        double toolTop = 0.0;
+    };
+    static HolderAndTool HolderEndAndToolTop(CToolDataPage& page)
+    {
+        HolderAndTool r{1e9, -1e9};
+        for (const CDxfLayerElement& layer : page.m_DxfDaten.m_Layers)
+            if (layer.m_strName == "KOLL_1")
+                r.holderEnd = std::min(r.holderEnd, layer.m_dMinY);
+        if (const CDxfBlockElement* block = page.m_DxfDaten.FindBlock("WERKZEUG"))
+            for (const CDxfElement& e : block->m_Elements)
+                if (const CDxfLineElement* line = e.GetLine())
+                    r.toolTop = std::max({r.toolTop, line->m_dStartY, line->m_dEndY});
+        return r;
     }
 };
 
@@ -410,6 +432,92 @@ TEST_F(ToolDataDlgTest, ToolDrawingGivesTheCollisionZones)
     EXPECT_EQ(page.m_ToolData.m_strHalterName, "A200");
     EXPECT_DOUBLE_EQ(page.m_ToolData.m_dExtra3, 0.0) << "no zone 2 in that drawing";
     EXPECT_DOUBLE_EQ(page.m_ToolData.m_dExtra4, 0.0);
+}
+
+// A tool hangs from the lower face of its holder, whatever the holder's
+// length: a disc at its own distance from the spindle nose (L - C), which its
+// arbor reaches down to within 0.2 mm, a drill from the holder's face. The
+// holder is a drawing or, without one, the outline built from the zones.
+TEST_F(ToolDataDlgTest, ToolDrawingMeetsItsHolderAtEveryHolderLength)
+{
+    struct Case {
+        int type;
+        double holderLength, length, width;
+        bool drawing;
+    };
+    const std::vector<Case> cases = {
+        {CToolData::kScheibenfraeser, 124.1, 128.5, 4.2, true},   // saw blade 420 x 4.2 on its arbor
+        {CToolData::kScheibenfraeser, 115.8, 122.0, 6.0, true},   // disc cutter 80 x 6
+        {CToolData::kScheibenfraeser, 70.0, 80.0, 9.8, true},     // a short arbor
+        {CToolData::kScheibenfraeser, 115.8, 122.0, 6.0, false},  // the outline from the zones
+        {CToolData::kBohrer, 70.0, 168.0, 0.0, true},             // the drill in HSK63F
+        {CToolData::kBohrer, 110.0, 168.0, 0.0, false},
+        {CToolData::kFraeser, 80.0, 165.0, 15.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", holder " << c.holderLength
+                                        << (c.drawing ? " drawn" : " from the zones"));
+        CToolData tool = MakeTool(c.type);
+        tool.m_dRadius1 = c.type == CToolData::kScheibenfraeser ? 40.0 : 4.0;
+        tool.m_dLaenge1 = c.length;
+        tool.m_dSchneidenbreite = c.width;
+        tool.m_dHalterLaenge = c.holderLength;
+        if (c.drawing) {
+            tool.m_strHalterName = krv::Format("A%.0f", c.holderLength * 10.0);
+            WriteDrawing(tool.m_strHalterName, false, c.holderLength);
+            tool.m_dHalterLaenge = 10.0;  // the drawing gives the holder length
+        }
+        CToolDataDlg_Krv dlg;
+        Open(dlg, tool);
+        CToolDataPage& page = *dlg.CurrentPage();
+        EXPECT_NEAR(page.m_ToolData.m_dHalterLaenge, c.holderLength, 1e-9);
+        const HolderAndTool at = HolderEndAndToolTop(page);
+        EXPECT_NEAR(at.holderEnd, -c.holderLength, 1e-9);
+        const double top = c.type == CToolData::kScheibenfraeser ? -(c.length - c.width) : -c.holderLength;
+        EXPECT_NEAR(at.toolTop, top, 1e-9);
+        EXPECT_LE(at.toolTop, at.holderEnd + 1e-9) << "the tool does not reach into its holder";
+        EXPECT_GE(at.toolTop, at.holderEnd - 0.2 - 1e-9) << "the tool meets its holder";
+    }
+}
+
+// The example installation's tools, each with its holder drawing: each tool
+// meets its holder, and the holder drawing and the record agree on the
+// holder length of a disc (which the collision check reads from the record).
+TEST_F(ToolDataDlgTest, ExampleToolsMeetTheirHolders)
+{
+    CopyExampleHolderDrawings();
+    fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
+    CToolStockManager stocks;
+    stocks.SetArchiveDirectory((root / "Configuration").string());
+    ASSERT_TRUE(stocks.Load(1, nullptr));
+    CToolStock stock;
+    ASSERT_TRUE(stocks.GetToolStockAt(0, stock));
+    int discs = 0;
+    for (const CToolData& t : stock.GetToolDataArray()) {
+        if (t.m_ToolPlace.m_bLeer || FindToolPageLayout(t.m_nWzTyp) == nullptr)
+            continue;
+        SCOPED_TRACE(testing::Message() << "place " << t.m_ToolPlace.m_nPlatzNr << ", drawing " << t.m_strHalterName);
+        messages.clear();
+        CToolDataDlg_Krv dlg;
+        dlg.m_ToolData = t;
+        dlg.m_ToolStock = stock;
+        dlg.show();
+        QApplication::processEvents();
+        if (dlg.CurrentPage() == nullptr)
+            continue;  // a type this machine has no page for
+        CToolDataPage& page = *dlg.CurrentPage();
+        EXPECT_TRUE(messages.empty()) << "the holder drawing is read";
+        const HolderAndTool at = HolderEndAndToolTop(page);
+        EXPECT_LE(at.toolTop, at.holderEnd + 1e-9);
+        EXPECT_GE(at.toolTop, at.holderEnd - 0.2 - 1e-9) << "the tool meets its holder";
+        if (t.m_nWzTyp == CToolData::kScheibenfraeser) {
+            ++discs;
+            EXPECT_NEAR(page.m_ToolData.m_dHalterLaenge, t.m_dHalterLaenge, 1e-9);
+            EXPECT_NEAR(page.m_ToolData.m_dHalterRadius, t.m_dHalterRadius, 1e-9);
+        }
+        dlg.OnCancel();
+    }
+    EXPECT_EQ(discs, 2) << "the saw blade and the disc cutter";
 }
 
 TEST_F(ToolDataDlgTest, UnreadableOrForeignDrawingFallsBackToNoDrawing)

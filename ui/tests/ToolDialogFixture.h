@@ -184,6 +184,14 @@ protected:
         return t;
     }
 
+    // The example installation's holder drawings, into the tool directory.
+    void CopyExampleHolderDrawings()
+    {
+        for (const fs::directory_entry& e : fs::directory_iterator(kExample / "Tools"))
+            if (e.path().extension() == ".dxf")
+                fs::copy_file(e.path(), root / "Tools" / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
     std::string Text(unsigned id) { return link.LoadText(id); }
     bool Asked(unsigned id)
     {
