@@ -21,6 +21,43 @@ void Record(CHWQFehlerInfo& info, int number, int kind, const std::string& text2
     f.m_strText3 = text4;
 }
 
+// The record a failed call is given when its conversion left no number:
+// 3005 naming the macro and the part.
+CFehlerDaten FailedConversion(const CBgDaten& bg, const std::string& macro)
+{
+    CFehlerDaten f;
+    f.m_nFehlerNr = 3005;
+    f.m_nGruppe = 2;
+    f.m_strText1 = macro;
+    f.m_strMeldung = bg.GetName();
+    return f;
+}
+
+bool SameRecord(const CFehlerDaten& a, const CFehlerDaten& b)
+{
+    return a.m_nFehlerNr == b.m_nFehlerNr && a.m_nGruppe == b.m_nGruppe && a.m_nZeile == b.m_nZeile &&
+           a.m_strMeldung == b.m_strMeldung && a.m_strText1 == b.m_strText1 && a.m_strText2 == b.m_strText2 &&
+           a.m_strText3 == b.m_strText3 && a.m_nWert == b.m_nWert;
+}
+
+// A call that the conversion left failed without any record (its own, its
+// tables' or a step's) would reach the user as error 0: it gets the
+// conversion's number. That number is the evaluation's result and goes again
+// when a later conversion of the call passes or finds its own record. Only a
+// call that is not machinable anyway is numbered, so nothing that passes
+// changes.
+void ForgetFailedConversion(const CBgDaten& bg, CMakroEintrag& call, const std::string& macro)
+{
+    if (SameRecord(call.m_FehlerInfo.GetFehlerDaten(), FailedConversion(bg, macro)))
+        call.m_FehlerInfo = CHWQFehlerInfo();
+}
+
+void NumberFailedConversion(const CBgDaten& bg, CMakroEintrag& call, const std::string& macro)
+{
+    if (call.m_nStatus == 3 && call.GetFehlerInfo() == nullptr && call.IstBearbeitbar() == 3)
+        call.m_FehlerInfo.GetFehlerDaten() = FailedConversion(bg, macro);
+}
+
 // The first formula of the macro that could not be evaluated, or empty.
 std::string FailedFormula(const CNewMacro& macro)
 {
@@ -56,6 +93,7 @@ void krv::RecordConversionResults(CBgDaten& bg, int level)
             continue;
         CMakroEintrag& call = makro->GetMakroEintrag();
         const std::string name = makro->GetID() + " " + makro->m_strName;
+        ForgetFailedConversion(bg, call, name);
         if (!makro->IsFormulaOk()) {
             // The macro's values would stay as the file gives them, not as
             // its formulas say.
@@ -65,8 +103,10 @@ void krv::RecordConversionResults(CBgDaten& bg, int level)
                 Record(call.m_FehlerInfo, 3005, 2, name, FailedFormula(*makro));
                 call.m_FehlerInfo.GetFehlerDaten().m_strMeldung = bg.GetName();
             }
-        } else if (makro->IsOldStyle() && level != 2 && call.m_nInterpretiert != 0) {
-            WarnIfCallMadeNoEntries(bg, call);
+        } else {
+            if (makro->IsOldStyle() && level != 2 && call.m_nInterpretiert != 0)
+                WarnIfCallMadeNoEntries(bg, call);
+            NumberFailedConversion(bg, call, name);
         }
     }
 }

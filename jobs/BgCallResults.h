@@ -13,7 +13,8 @@ void WarnIfCallMadeNoEntries(const CBgDaten& bg, const CMakroEintrag& call);
 // After the converted macros of the BG were converted at the level: a macro
 // whose formulas could not be evaluated is not machinable (error 3005
 // naming it and the formula); an interpreted macro file that made no entry
-// is the warning above. Disabled macros are left alone.
+// is the warning above; a call that failed without a number gets 3005 naming
+// the macro and the part. Disabled macros are left alone.
 void RecordConversionResults(CBgDaten& bg, int level);
 
 }  // namespace krv

@@ -247,9 +247,18 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
             m_BgEintraege.push_back(std::make_unique<CStatusEintrag>(CStatusEintrag::AusKopfdaten(*header)));
     m_tWandlungszeit = std::time(nullptr);
     m_strJobDatei = jobFileName;
-    if (g_pGlobalMachineManager)
-        g_pGlobalMachineManager->SetAktuelleJobDatei(jobFileName.c_str());
-    return StatusdateiSchreiben(progress);
+    // Until the current job file is written whole it keeps the previous
+    // job's name; a job that could not be made current is an error, not a
+    // success.
+    const bool current =
+        g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->SetAktuelleJobDatei(jobFileName.c_str());
+    if (const int rc = StatusdateiSchreiben(progress); rc != 0)
+        return rc;
+    if (!current) {
+        const std::string dir = g_pGlobalMachineManager->GetDirectoryStatusdateien();
+        return DateiFehler(krv::JoinPath(krv::FromWindowsPath(dir), "AktuelleJobDatei.TXT"), 1);
+    }
+    return 0;
 }
 
 std::filesystem::path CStatusDatei::GetPfad() const
@@ -261,6 +270,18 @@ std::filesystem::path CStatusDatei::GetPfad() const
         name.erase(dot);
     const std::string dir = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryStatusdateien() : "";
     return krv::JoinPath(krv::FromWindowsPath(dir), name);
+}
+
+int CStatusDatei::DateiFehler(const std::filesystem::path& path, int fileStatus)
+{
+    m_FehlerInfo.Reset();
+    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    d.m_nFehlerNr = 3010;
+    d.m_nGruppe = 1;
+    d.m_nWert = fileStatus;
+    d.m_strMeldung = path.string();
+    m_FehlerInfo.FehlerMelden();
+    return 1;
 }
 
 int CStatusDatei::StatusdateiSchreiben(krv::ProgressDialog* progress)
@@ -277,16 +298,7 @@ int CStatusDatei::StatusdateiSchreiben(krv::ProgressDialog* progress)
     }
     const std::filesystem::path path = GetPfad();
     m_nDateiStatus = 0;
-    auto fail = [&]() {
-        m_FehlerInfo.Reset();
-        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-        d.m_nFehlerNr = 3010;
-        d.m_nGruppe = 1;
-        d.m_nWert = m_nDateiStatus;
-        d.m_strMeldung = path.string();
-        m_FehlerInfo.FehlerMelden();
-        return 1;
-    };
+    auto fail = [&]() { return DateiFehler(path, m_nDateiStatus); };
     if (g_pGlobalMachineManager == nullptr || g_pGlobalMachineManager->GetDirectoryStatusdateien().empty())
         return fail();
     krv::AtomicFileWriter file(path);

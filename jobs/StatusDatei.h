@@ -44,7 +44,9 @@ public:
     bool IncIstAnzahl(const std::string& name);
     int BgEintragAktualisieren(const CBgKopfdaten& header);
     int StabEintragAktualisieren(const CStab& bar);
-    // Rebuilds the entries from the manager's bar and header lists and writes.
+    // Rebuilds the entries from the manager's bar and header lists, makes the
+    // job the current one ("AktuelleJobDatei.TXT") and writes; 1 with error
+    // 3010 when either file could not be written.
     int StatusdateiErzeugen(const std::string& jobFileName, krv::ProgressDialog* progress = nullptr);
     int StatusdateiSchreiben(krv::ProgressDialog* progress = nullptr);
     // The job file name up to its first "." (empty without ".").
@@ -65,4 +67,7 @@ public:
 
 private:
     int EintragAktualisieren(const CStatusEintrag& entry, bool bar, int errorNumber);
+    // Error 3010 (kind 1) for a file of the job's status that could not be
+    // written: the file status and the path in the record, posted; 1.
+    int DateiFehler(const std::filesystem::path& path, int fileStatus);
 };

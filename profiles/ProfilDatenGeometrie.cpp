@@ -2,10 +2,13 @@
 // lay-on overhang, and the range and envelope checks.
 
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "foundation/DxfDaten.h"
 #include "foundation/Helpers.h"
+#include "foundation/HostTexts.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -27,6 +30,38 @@ bool ZweiteAchse(int typ)
 bool Tauschen(int typ, bool flag)
 {
     return flag ? (typ == 0 || typ == 2) : (typ == 1 || typ == 3);
+}
+
+// The lay-on drawings that could not be read, each told to the user once
+// (the overhang is asked for every point placed on the profile) until it
+// reads again.
+class UnreadableDrawings {
+public:
+    void Unreadable(const std::string& file)
+    {
+        {
+            std::lock_guard lock(lock_);
+            if (!told_.insert(file).second)
+                return;
+        }
+        PostAfxMessageBox(LoadHostTextFormatted(krv::kTextDateiNichtLesbar, file), kWarningIcon);
+    }
+    void Read(const std::string& file)
+    {
+        std::lock_guard lock(lock_);
+        told_.erase(file);
+    }
+
+private:
+    static constexpr unsigned kWarningIcon = 0x30;
+    std::mutex lock_;
+    std::set<std::string> told_;
+};
+
+UnreadableDrawings& LayOnDrawings()
+{
+    static UnreadableDrawings drawings;
+    return drawings;
 }
 
 }  // namespace
@@ -197,21 +232,28 @@ double CProfilDaten::GetAnlagenUeberstand(double x) const
     const auto punkt = bez.rfind('.');
     const std::string datei = bez.substr(0, punkt) + ".dxf";
     // The designation comes from profile data: it names a file in the DXF
-    // folder and nothing else.
-    if (!krv::IsSafeName(datei))
-        return 0.0;
-    // Without a DXF folder in the settings there is no file to read: the
-    // working directory is no folder of the installation.
-    if (manager->GetDirectoryDxf().empty())
-        return 0.0;
-    const std::filesystem::path dir = krv::FromWindowsPath(manager->GetDirectoryDxf());
-    std::filesystem::path pfad = krv::SafeJoin(dir, datei);
-    if (!std::filesystem::exists(pfad))
-        if (auto gefunden = krv::FindNoCase(dir, datei))
-            pfad = *gefunden;
+    // folder and nothing else. Without a DXF folder in the settings there is
+    // no file to read: the working directory is no folder of the
+    // installation. A drawing that cannot be had gives no overhang, and the
+    // user is told which file is missing.
+    const std::string dirText = manager->GetDirectoryDxf();
+    std::filesystem::path pfad = datei;
     CDxfDaten dxf;
-    if (dxf.DxfDateiLesen(pfad) != kDxfGelesen)
+    bool gelesen = false;
+    if (krv::IsSafeName(datei) && !dirText.empty()) {
+        const std::filesystem::path dir = krv::FromWindowsPath(dirText);
+        pfad = krv::SafeJoin(dir, datei);
+        std::error_code ec;
+        if (!std::filesystem::exists(pfad, ec))
+            if (auto gefunden = krv::FindNoCase(dir, datei))
+                pfad = *gefunden;
+        gelesen = dxf.DxfDateiLesen(pfad) == kDxfGelesen;
+    }
+    if (!gelesen) {
+        LayOnDrawings().Unreadable(pfad.string());
         return 0.0;
+    }
+    LayOnDrawings().Read(pfad.string());
     bool gespiegelt = false;
     int rotation = 0;
     DrehungAusDateiendung(bez, gespiegelt, rotation);

@@ -216,6 +216,47 @@ TEST_F(HostJobTest, AMachiningOnAnEndFaceIsNamedWithItsSide)
     }
 }
 
+// A drill of the first part whose tool axis points to no side fails deep in
+// the conversion of its macro: the job names the part and the macro with the
+// conversion's number and its text, never error 0.
+TEST_F(HostJobTest, AMacroWhoseConversionFailsIsNamedWithItsNumber)
+{
+    const struct {
+        int circle;  // the drainage's second circle, the fastening's circle
+        const char* direction;
+        const char* macro;
+    } faelle[] = {
+        {1, "Value=\"0.6\" />\n<Z Axis=\"4\" Formula=\"\" Name=\"Z\" Unit=\"0\" Value=\"-0.8\"",
+         "Stab_S00001.1.BGE00001.1.1 Entwaesserung"},
+        {2, "Value=\"-0.8\" />\n<Z Axis=\"4\" Formula=\"\" Name=\"Z\" Unit=\"0\" Value=\"-0.6\"",
+         "Stab_S00001.1.BGE00001.1.2 Befestigung"},
+    };
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const std::string original = ReadFirstPart();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.macro);
+        // The circle's zero-point direction (0, 0, -1) tilted about X.
+        std::string xml = original;
+        std::size_t at = 0;
+        for (int i = 0; i <= f.circle; ++i)
+            at = xml.find("<Circle ", at) + 1;
+        at = xml.find("<DirectionVector>", xml.find("<Zero_Point_Coordinatesystem", at));
+        const std::string upright =
+            "Value=\"0\" />\n\t\t\t\t\t\t<Z Axis=\"4\" Formula=\"\" Name=\"Z\" Unit=\"0\" Value=\"-1\"";
+        at = xml.find(upright, at);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, upright.size(), f.direction);
+        RunJobWithFirstPart(xml);
+        EXPECT_TRUE(Printed("  not machinable: The bar or part data holds a value that cannot be used. (error 3005, "
+                            "kind 2) at Stab_S00001->BGE00001.01: " +
+                            std::string(f.macro) + "\n"))
+            << printed_;
+        EXPECT_FALSE(Printed("(error 0,")) << printed_;
+        EXPECT_TRUE(Printed("part BGE00001.02: on magazine place 1")) << printed_;
+    }
+}
+
 TEST(HostJobCommandLine, JobFileIsABareName)
 {
     const auto cl = krvhost::ParseCommandLine({"job", "--install", "x", "Auftrag.job"});

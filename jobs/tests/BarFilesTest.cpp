@@ -1,5 +1,12 @@
 // Bar text files, the bar element XML, the bar list and the job status file.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "frame/BarDisplayRecords.h"
@@ -11,6 +18,7 @@
 #include "jobs/StabPtrArray.h"
 #include "jobs/StatusDatei.h"
 #include "jobs/tests/JobTestSupport.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -25,6 +33,23 @@ std::string BarText(int declared, const std::vector<std::string>& blocks, const 
     for (const std::string& b : blocks)
         text += b + "Ende Teilabschnitt\r\n";
     return text;
+}
+
+// Occupies with folders the temporary names that the next atomic writes of
+// target would take, so that such a write fails before it touches target.
+std::vector<std::filesystem::path> BlockTemporaryNames(const std::filesystem::path& target, int count)
+{
+    krv::AtomicFileWriter probe(target);
+    const std::string taken = probe.TempPath().filename().string();
+    probe.Abandon();
+    const auto under = taken.rfind('_');
+    const unsigned long next = std::stoul(taken.substr(under + 1)) + 1;
+    std::vector<std::filesystem::path> blocked;
+    for (int i = 0; i < count; ++i) {
+        blocked.push_back(target.parent_path() / (taken.substr(0, under + 1) + std::to_string(next + i)));
+        std::filesystem::create_directory(blocked.back());
+    }
+    return blocked;
 }
 
 std::string Block(const std::string& bg, const std::string& length = "1000", const std::string& yOffset = "")
@@ -469,6 +494,57 @@ TEST_F(JobHostTest, StatusFileKeepsBarsWhoseFilesCannotBeLoaded)
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("STAB_E"), std::string::npos);
+    manager_->m_pProfileList = nullptr;
+}
+
+// The current job file is replaced in one step: a write that fails or is
+// cut off leaves the previous job's name whole, and a job that could not be
+// made current is an error, not a success.
+TEST_F(JobHostTest, CurrentJobFileKeepsThePreviousJobUntilTheNewOneIsWritten)
+{
+    const auto current = dir_ / "State" / "AktuelleJobDatei.TXT";
+    Write(current, "Auftrag6.job");
+    CProfileList list;
+    manager_->m_pProfileList = &list;
+    CStatusDatei status;
+
+    // Every name a new version could be written under is taken.
+    const std::vector<std::filesystem::path> blocked = BlockTemporaryNames(current, 400);
+    window_.Clear();
+    EXPECT_FALSE(manager_->SetAktuelleJobDatei("Auftrag7.job"));
+    EXPECT_EQ(Read(current), "Auftrag6.job");
+    EXPECT_EQ(status.StatusdateiErzeugen("Auftrag7.job"), 1);
+    EXPECT_EQ(Read(current), "Auftrag6.job");
+    const CFehlerDaten& d = status.m_FehlerInfo.m_FehlerDaten;
+    EXPECT_EQ(d.m_nFehlerNr, 3010);
+    EXPECT_EQ(d.m_nGruppe, 1);
+    EXPECT_EQ(d.m_strMeldung, current.string());
+    EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
+    for (const auto& p : blocked)
+        std::filesystem::remove(p);
+
+    // A writer that ends before its rename (a killed process) leaves the
+    // file as it was.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        krv::AtomicFileWriter writer(current);
+        writer.Write("Auftrag");
+        ::_exit(writer.IsOk() ? 0 : 1);
+    }
+    int childStatus = 0;
+    ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
+    ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0);
+    EXPECT_EQ(Read(current), "Auftrag6.job");
+    const std::string begun = ".AktuelleJobDatei.TXT.tmp" + std::to_string(child) + "_";
+    bool leftOver = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / "State"))
+        leftOver = leftOver || e.path().filename().string().rfind(begun, 0) == 0;
+    EXPECT_TRUE(leftOver);
+
+    // Once the names are free the new job becomes current.
+    EXPECT_EQ(status.StatusdateiErzeugen("Auftrag7.job"), 0);
+    EXPECT_EQ(Read(current), "Auftrag7.job");
     manager_->m_pProfileList = nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -606,4 +607,97 @@ TEST_F(BgBarKonvertierungTest, EveryFailureOfTheEvaluationHasItsNumber)
             EXPECT_EQ(f.m_strText3, c.text4);
         }
     }
+}
+
+namespace {
+
+// The CAM XML text with the zero-point direction of its n-th basic element
+// (in file order) set to d.
+std::string WithElementDirection(std::string xml, int n, const CVektor& d)
+{
+    std::size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        const std::size_t slot = xml.find("<Slot ", at);
+        const std::size_t circle = xml.find("<Circle ", at);
+        at = std::min(slot, circle);
+        if (at == std::string::npos)
+            return {};
+        ++at;
+    }
+    const std::size_t begin = xml.find("<DirectionVector>", xml.find("<Zero_Point_Coordinatesystem", at));
+    const std::string close = "</DirectionVector>";
+    const std::size_t end = xml.find(close, begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return {};
+    xml.replace(begin, end + close.size() - begin,
+                krv::Format("<DirectionVector><X Axis=\"0\" Formula=\"\" Name=\"X\" Unit=\"0\" Value=\"%g\" />"
+                            "<Y Axis=\"2\" Formula=\"\" Name=\"Y\" Unit=\"0\" Value=\"%g\" />"
+                            "<Z Axis=\"4\" Formula=\"\" Name=\"Z\" Unit=\"0\" Value=\"%g\" /></DirectionVector>",
+                            d.x, d.y, d.z));
+    return xml;
+}
+
+}  // namespace
+
+// A basic element whose tool axis points to no side fails deep in the
+// conversion of its macro, leaving no number of its own: the call carries
+// the conversion's number, naming the macro and the part, so the user never
+// reads error 0. Turned back, the same call passes and the number goes.
+TEST_F(BgBarKonvertierungTest, ACallThatFailsDeepInItsConversionHasANumber)
+{
+    const struct {
+        const char* source;
+        int element;  // in file order: slot, circle, circle of the drainage; circle of the fastening
+        CVektor direction;
+        const char* macro;
+        int inMacro;
+    } cases[] = {
+        {"BGE00001.01", 1, CVektor(0, 0.6, -0.8), "Entwaesserung", 1},
+        {"BGE00001.01", 3, CVektor(0.6, 0, -0.8), "Befestigung", 0},
+        {"BGE00002.01", 0, CVektor(0, -0.6, -0.8), "Entwaesserung", 0},
+        {"BGE00002.01", 2, CVektor(-0.5, 0.5, -0.70710678), "Entwaesserung", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " element " + std::to_string(c.element));
+        // From the tracked example: tests of this suite change the parts of the installation.
+        const std::string part = "BGE00041.01";
+        const std::string xml = WithElementDirection(
+            Lesen(fs::path(KRV_SOURCE_DIR) / "examples/krv/Jobs" / (std::string(c.source) + ".xml")), c.element,
+            c.direction);
+        ASSERT_FALSE(xml.empty());
+        std::ofstream(root_ / "Jobs" / (part + ".xml"), std::ios::binary | std::ios::trunc) << xml;
+        CBgDaten bg(8);
+        ASSERT_EQ(bg.BgDateiEinlesen(part, 8, -1, false, true, 8, false), 0);
+        ASSERT_EQ(bg.BgAuswerten(8, -1, 8), 0);
+        CConvertMacro* failed = nullptr;
+        for (const auto& m : bg.m_ConvertMacros) {
+            CMakroEintrag& call = m->GetMakroEintrag();
+            if (m->m_strName == c.macro) {
+                failed = m.get();
+                continue;
+            }
+            EXPECT_EQ(call.m_nStatus, 0) << m->m_strName;
+            EXPECT_EQ(call.GetFehlerInfo(), nullptr) << m->m_strName;
+        }
+        ASSERT_NE(failed, nullptr);
+        CMakroEintrag& call = failed->GetMakroEintrag();
+        EXPECT_EQ(call.m_nStatus, 3);
+        EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 3);
+        CHWQFehlerInfo fehler;
+        ASSERT_TRUE(bg.GetFehler(fehler));
+        const CFehlerDaten& f = fehler.GetFehlerDaten();
+        EXPECT_EQ(f.m_nFehlerNr, 3005);
+        EXPECT_EQ(f.m_nGruppe, 2);
+        EXPECT_EQ(f.m_strText1, failed->GetID() + " " + c.macro);
+        EXPECT_EQ(f.m_strMeldung, c.source);
+
+        const auto& elements = failed->BasicElements();
+        ASSERT_GT(static_cast<int>(elements.size()), c.inMacro);
+        elements[static_cast<std::size_t>(c.inMacro)]->SetZeroPoint_Directionvector(CVektor(0, 0, -1));
+        ASSERT_EQ(bg.BgAuswerten(8, -1, 8), 0);
+        EXPECT_EQ(call.m_nStatus, 0);
+        EXPECT_EQ(call.GetFehlerInfo(), nullptr);
+        EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 0);
+    }
+    fs::remove(root_ / "Jobs" / "BGE00041.01.xml");
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Helpers.h"
+#include "foundation/HostLink.h"
 #include "platform/Errors.h"
+#include "platform/HostWindow.h"
 #include "platform/Text.h"
 #include "profiles/ProfilPointer.h"
 #include "profiles/ProfilVergleichZeilenYrk.h"
@@ -273,6 +276,28 @@ TEST(ProfilDatenTest, RangeCheckIncludesItsLimits)
 
 class ProfilGeometrieTest : public profiltest::ManagerFixture {
 protected:
+    void SetUp() override
+    {
+        profiltest::ManagerFixture::SetUp();
+        manager_->m_pMainWindow = &window_;
+        manager_->m_StringTable[33861] = "unreadable %1";
+        previousLink_ = krv::GetHostLink();
+        krv::SetHostLink(manager_.get());
+    }
+    void TearDown() override
+    {
+        krv::SetHostLink(previousLink_);
+        profiltest::ManagerFixture::TearDown();
+    }
+    // The texts of the message boxes posted since the last call.
+    std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : window_.TakeMessages())
+            if (m.msg == krv::kMessageBoxRequest)
+                texts.push_back(m.Text());
+        return texts;
+    }
     CProfileDataYrk Profil()
     {
         CProfileDataYrk p;
@@ -284,6 +309,8 @@ protected:
         p.m_Kenndaten.m_KollisionskurveMax.x = 1000.0;
         return p;
     }
+    krv::RecordingHostWindow window_;
+    krv::HostLink* previousLink_ = nullptr;
 };
 
 TEST_F(ProfilGeometrieTest, SideMappingRoundTrips)
@@ -360,6 +387,82 @@ TEST_F(ProfilGeometrieTest, LayOnOverhangFromItsDrawing)
     EXPECT_DOUBLE_EQ(p.GetAnlagenUeberstand(5.0), 0.0);
     p.SetAnlagenBez("9999.00");
     EXPECT_DOUBLE_EQ(p.GetAnlagenUeberstand(5.0), 0.0);
+}
+
+// The lay-on drawing is read from the DXF folder of the settings and from
+// nowhere else: not from the working directory, not from a folder that the
+// designation names. A drawing that cannot be had stands out by nothing and
+// is told to the user, naming the file, once until it reads again.
+TEST_F(ProfilGeometrieTest, LayOnDrawingOnlyFromTheDxfFolder)
+{
+    // 90 wide: on a profile 70 wide it stands out by 90 - (70 + 5) at x = 5.
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n90\n21\n20\n0\nENDSEC\n0\nEOF\n";
+    const std::filesystem::path work = dir_ / "work";
+    std::filesystem::create_directories(work);
+    const std::filesystem::path dxfDir = dir_ / "Dxf";
+    struct Case {
+        const char* what;
+        const char* designation;
+        std::string folder;                        // the DXF folder setting
+        std::vector<std::filesystem::path> files;  // where drawings lie
+        double overhang;
+        std::string told;  // the file the warning names, none when empty
+    };
+    const Case cases[] = {
+        {"in the folder", "4712.00", dxfDir.string(), {dxfDir / "4712.dxf"}, 15.0, ""},
+        {"in the folder under another case", "4714.00", dxfDir.string(), {dxfDir / "4714.DXF"}, 15.0, ""},
+        {"missing from the folder, beside the working directory",
+         "4715.00",
+         dxfDir.string(),
+         {work / "4715.dxf"},
+         0.0,
+         (dxfDir / "4715.dxf").string()},
+        {"no folder setting, the drawing in the working directory",
+         "4716.00",
+         "",
+         {work / "4716.dxf"},
+         0.0,
+         "4716.dxf"},
+        {"a designation that climbs out of the folder",
+         "../4717.00",
+         dxfDir.string(),
+         {dir_ / "4717.dxf"},
+         0.0,
+         "../4717.dxf"},
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : c.files)
+            profiltest::WriteBytes(f, dxf);
+        manager_->m_strDirDxf = c.folder;
+        CProfileDataYrk p = Profil();
+        p.SetAnlagenBez(c.designation);
+        Boxes();
+        EXPECT_NEAR(p.GetAnlagenUeberstand(5.0), c.overhang, 1e-9);
+        const std::vector<std::string> told = Boxes();
+        if (c.told.empty()) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "unreadable " + c.told);
+        // Asked again for the next point: not told again.
+        EXPECT_DOUBLE_EQ(p.GetAnlagenUeberstand(6.0), 0.0);
+        EXPECT_TRUE(Boxes().empty());
+    }
+    std::filesystem::current_path(before);
+
+    // A drawing that reads again is told again when it goes missing once more.
+    manager_->m_strDirDxf = dxfDir.string();
+    CProfileDataYrk p = Profil();
+    p.SetAnlagenBez("4715.00");
+    profiltest::WriteBytes(dxfDir / "4715.dxf", dxf);
+    EXPECT_NEAR(p.GetAnlagenUeberstand(5.0), 15.0, 1e-9);
+    std::filesystem::remove(dxfDir / "4715.dxf");
+    EXPECT_DOUBLE_EQ(p.GetAnlagenUeberstand(5.0), 0.0);
+    EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(ProfilGeometrieTest, FewerThanThreeCollisionPointsThrow)
