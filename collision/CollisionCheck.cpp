@@ -397,8 +397,20 @@ bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const
     const CContourSpindel* k = spindel.GetKontur(m.angles, m.toolPlace);
     if (k == nullptr)
         return false;
+    // The machining's region is given in tool points: the sweep takes the
+    // contour with its tool box standing at the origin, as the entry's
+    // interference region does. Standing at its reference instead, the head
+    // would sweep shifted by the tool's offset from it (along Y when the head
+    // is swivelled to a side).
+    const int werkzeug = k->GetWerkzeugQuader();
+    if (werkzeug < 0 || werkzeug >= static_cast<int>(k->m_Quader.size()))
+        return false;
+    std::unique_ptr<CContourSpindel> amWerkzeug = CContourSpindel::CreateCopy(*k);
+    if (!amWerkzeug ||
+        !amWerkzeug->Verschieben(CVektor() - k->m_Quader[static_cast<std::size_t>(werkzeug)].Einfuegvektor))
+        return false;
     auto g = std::make_unique<CKollQuaderGruppe>();
-    if (k->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
+    if (amWerkzeug->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
         CContourSpindel::kGruppeFertig)
         return false;
     for (int bi = 0; bi < g->GetSize(); ++bi) {
