@@ -397,8 +397,23 @@ bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const
     const CContourSpindel* k = spindel.GetKontur(m.angles, m.toolPlace);
     if (k == nullptr)
         return false;
+    // The machining's region is given in tool points: the sweep takes the
+    // contour with its tool box standing at the origin, as the entry's
+    // interference region does. Standing at its reference instead, the head
+    // would sweep shifted by the tool's offset from it (along Y when the head
+    // is swivelled to a side). The machine check sweeps Y and Z only, its X
+    // stays where the moves have it.
+    const int werkzeug = k->GetWerkzeugQuader();
+    if (werkzeug < 0 || werkzeug >= static_cast<int>(k->m_Quader.size()))
+        return false;
+    CVektor zumWerkzeug = CVektor() - k->m_Quader[static_cast<std::size_t>(werkzeug)].Einfuegvektor;
+    if (art == kMaschine)
+        zumWerkzeug.x = 0.0;
+    std::unique_ptr<CContourSpindel> amWerkzeug = CContourSpindel::CreateCopy(*k);
+    if (!amWerkzeug || !amWerkzeug->Verschieben(zumWerkzeug))
+        return false;
     auto g = std::make_unique<CKollQuaderGruppe>();
-    if (k->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
+    if (amWerkzeug->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
         CContourSpindel::kGruppeFertig)
         return false;
     for (int bi = 0; bi < g->GetSize(); ++bi) {

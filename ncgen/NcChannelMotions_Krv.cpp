@@ -166,8 +166,12 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
         m_Start.GetClampContourObject(contour, i);  // a clamp without contour checks as none
         // Built for the profiles over the clamp and the table where the
         // program starts, as the table moves count from there (the kept
-        // contour may stem from another table position). A contour that its
-        // class cannot build from the clamp's data is taken as it is kept.
+        // contour may stem from another table position). The profile is the
+        // part's own, as the entries' interference regions size the clamps
+        // with it: without it the hold-down and the horizontal clamp stand
+        // where they would for the largest profile, in front of the part's
+        // faces. A contour that its class cannot build from the clamp's data
+        // is taken as it is kept.
         std::unique_ptr<CContourClamp> built;
         if (contour && clamp != nullptr && m_Start.GetClampContourObject(built, i) && built) {
             CContourClampProfile profiles;
@@ -175,7 +179,7 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
                 if (place == nullptr || !m_Start.PlaceReachesClamp(i, *place))
                     continue;
                 const CPlaceContent* part = place->GetPartContent();
-                if (const CProfilDaten* profile = part ? part->GetProfilDaten() : nullptr)
+                if (const CProfilDaten* profile = part ? part->GetPartProfile() : nullptr)
                     profiles.push_back(profile);
             }
             if (built->KonturAusDatenErzeugen(*clamp, i, profiles, m_Start.GetReferenceVector(), nullptr,

@@ -225,15 +225,19 @@ def inside_polygon(y, z, poly, margin):
 
 def load_expectation(path, install):
     """The expectation file: {"parts": [{"file": "Jobs/X.xml", "place_x":
-    number, "mirrored": bool}], "profile": {"width": w, "height": h}}.
-    place_x is the machine X of the part's X 0 on its magazine place."""
+    number, "mirrored": bool, "profile": {"file": ...}}], "profile":
+    {"file": ...}}. place_x is the machine X of the part's X 0 on its
+    magazine place; a part's own profile file wins over the common one
+    (parts on two places may have different profiles)."""
     with open(path) as f:
         e = json.load(f)
     parts = []
     for p in e["parts"]:
         length, ms = read_part_machinings(os.path.join(install, p["file"]))
+        own = (p.get("profile") or {}).get("file")
         parts.append({"file": p["file"], "length": length, "place_x": p["place_x"],
-                      "machinings": ms, "place_y": p.get("place_y"), "place_z": p.get("place_z")})
+                      "machinings": ms, "place_y": p.get("place_y"), "place_z": p.get("place_z"),
+                      "polygon": read_profile_polygon(os.path.join(install, own)) if own else None})
     e["parts"] = parts
     prof = e.get("profile") or {}
     if prof.get("file"):
@@ -349,20 +353,18 @@ class Reader:
         (its enveloping polygon over the part's length) and out of the clamp
         jaws beside the profile (the clamp's collision width from its X, up
         to the profile's top)."""
-        prof = self.e.get("profile") or {}
-        poly = prof.get("polygon")
-        if not poly:
-            return
-        ys = [p[0] for p in poly]
-        zs = [p[1] for p in poly]
-        ymin, ymax, zmin, zmax = min(ys), max(ys), min(zs), max(zs)
+        common = (self.e.get("profile") or {}).get("polygon")
         length = math.dist(a, b)
         steps = max(1, int(length / 0.5))
         jaw = self.e.get("clamp_width", 100.0)
         for part in self.e["parts"]:
             x0, y0, z0 = part.get("place_x"), part.get("place_y"), part.get("place_z")
-            if x0 is None or y0 is None or z0 is None:
+            poly = part.get("polygon") or common
+            if x0 is None or y0 is None or z0 is None or not poly:
                 continue
+            ys = [p[0] for p in poly]
+            zs = [p[1] for p in poly]
+            ymin, ymax, zmin, zmax = min(ys), max(ys), min(zs), max(zs)
             for k in range(steps + 1):
                 t = k / steps
                 p = [a[i] + (b[i] - a[i]) * t for i in range(3)]

@@ -274,6 +274,7 @@ def expectation_of(install, plan_output):
             current.update(place_x=x, place_y=y, place_z=z)
             article = ET.parse(os.path.join(install, current["file"])).getroot().find("Article").get("Name")
             profile = {"file": os.path.join("Profiles", article + ".00")}
+            current["profile"] = profile
     e = {"parts": parts, "profile": profile or {}, "clamp_width": clamp_width(install)}
     path = os.path.join(install, "expectation.json")
     with open(path, "w") as f:

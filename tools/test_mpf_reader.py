@@ -97,10 +97,12 @@ class ReaderTest(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def findings(self, body):
+    def findings(self, body, common="101070.00", own=None):
         write_program(self.mpf, HEADER + body + TAIL)
-        e = {"parts": [{"file": self.part, "place_x": 35.0, "place_y": 38.0, "place_z": 65.0}],
-             "profile": {"file": os.path.join("Profiles", "101070.00")}, "clamp_width": 100.0}
+        part = {"file": self.part, "place_x": 35.0, "place_y": 38.0, "place_z": 65.0}
+        if own:
+            part["profile"] = {"file": os.path.join("Profiles", own)}
+        e = {"parts": [part], "profile": {"file": os.path.join("Profiles", common)}, "clamp_width": 100.0}
         ex = os.path.join(self.tmp.name, "e.json")
         with open(ex, "w") as f:
             json.dump(e, f)
@@ -111,6 +113,14 @@ class ReaderTest(unittest.TestCase):
 
     def test_a_sound_program_is_accepted(self):
         self.assertEqual(self.findings(self.sound()), [])
+
+    def test_each_part_is_checked_against_its_own_profile(self):
+        # The retract to the bottom of the 4 deep holes lies in the holes of
+        # the part's profile 101070 (64 high); in the 77 high profile 201078
+        # it would run into the material above them.
+        self.assertEqual(self.findings(self.sound(), common="201078.00", own="101070.00"), [])
+        found = self.findings(self.sound(), common="101070.00", own="201078.00")
+        self.assertTrue(any("runs into the profile" in f for f in found), found)
 
     def test_faults_are_found(self):
         body = self.sound()

@@ -306,3 +306,50 @@ TEST_F(CollisionCheckTest, FirstCollisionIsKeptAndTheGroupsStayForDisplay)
     ASSERT_NE(check.FindSyncArea(1, 3), nullptr);
     ASSERT_NE(check.FindSyncAreaOfElement(1, 3, 3), nullptr);
 }
+
+TEST_F(CollisionCheckTest, AMachiningWithTheToolToTheSideSweepsTheHeadBehindTheTool)
+{
+    // The head turned to a side face: the tool points +Y, 300 in front of
+    // the root of its chain, the housing between them. The drilling runs
+    // from y -50 to the face at y 0, so the housing sweeps y -352..-48 and
+    // x 458..542 (with the 2 of margin); nothing of the head reaches beyond
+    // y 2, where the part and the clamp's jaws are.
+    struct Fall {
+        const char* name;
+        double x0;      // the clamp's box spans x0..x0 + 60
+        double y0, y1;  // and y0..y1
+        bool collides;
+    };
+    const Fall faelle[] = {
+        {"behind the tool, under the housing", 480.0, -200.0, -120.0, true},
+        {"behind the tool, reaching under the housing's end", 400.0, -200.0, -120.0, true},
+        {"behind the tool, clear before the housing", 380.0, -200.0, -120.0, false},
+        {"behind the tool, clear after the housing", 545.0, -200.0, -120.0, false},
+        {"in front of the face, at the drilling", 480.0, 50.0, 150.0, false},
+        {"in front of the face, beside the drilling", 540.0, 10.0, 300.0, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MemoryChannels ch;
+        CKollQuader& gehaeuse = ch.spindel_.m_Quader[0];
+        CKollQuader& werkzeug = ch.spindel_.m_Quader[1];
+        gehaeuse = OracleBox(CVektor(-40, 0, -40), CVektor(40, 250, 40));
+        gehaeuse.Einfuegvektor = CVektor(0, 0, 0);
+        werkzeug = OracleBox(CVektor(-5, 250, -5), CVektor(5, 300, 5));
+        werkzeug.Einfuegvektor = CVektor(0, 300, 0);
+        werkzeug.IndexBezugsquader = 0;
+        ch.klemmen.push_back(OracleBox(CVektor(f.x0, f.y0, -50), CVektor(f.x0 + 60, f.y1, 40), kQuaderSpannbock));
+        ch.klemmenX.push_back(f.x0);
+        CBasisEintrag bohrung;
+        bohrung.m_bOffsetFest = true;
+        bohrung.m_BereichA.m_Min = bohrung.m_VerfahrbereichMinRoh = CVektor(500, -50, 0);
+        bohrung.m_BereichA.m_Max = bohrung.m_VerfahrbereichMaxRoh = CVektor(500, 0, 0);
+        CNcElementMotion m;
+        m.kind = CNcElementMotion::kMachining;
+        m.entry = &bohrung;
+        ch.kanal[3].push_back(m);
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+    }
+}

@@ -364,6 +364,61 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
     }
 }
 
+// Sets the X along the part of a machining of the part file: its zero point
+// takes the X less that of its macro's origin.
+void SetPartX(std::string& xml, const std::string& element, double x)
+{
+    const std::string value = "Name=\"X\" Unit=\"0\" Value=\"";
+    auto valueAfter = [&](std::size_t from) {
+        const std::size_t at = xml.find(value, xml.find("<ReferencePosition>", from));
+        EXPECT_NE(at, std::string::npos);
+        return at + value.size();
+    };
+    const std::size_t macro = xml.find("<Macro ElementID=\"" + element.substr(0, element.rfind('.')) + "\"");
+    ASSERT_NE(macro, std::string::npos) << element;
+    const double origin = std::atof(xml.c_str() + valueAfter(macro));
+    const std::size_t circle = xml.find("ElementID=\"" + element + "\"");
+    ASSERT_NE(circle, std::string::npos) << element;
+    const std::size_t at = valueAfter(xml.find("<Zero_Point_Coordinatesystem", circle));
+    xml.replace(at, xml.find('"', at) - at, std::to_string(x - origin));
+}
+
+TEST_F(HostGenerateTest, DrillingsBesideAClampOnTheTopAndTheRightSideAreGenerated)
+{
+    // The first part's drillings moved along it, near its front clamp: the
+    // clamps stand clear of each drilling's interference region, and the
+    // collision check of the program, which sees the same head and the same
+    // clamps, finds nothing either. On the right side the head is turned to
+    // the face; between the top and that side the table moves.
+    struct Fall {
+        double top1, top2, top3, right;  // X along the part
+    };
+    for (const Fall& f : {Fall{1103, 381, 111, 255}, Fall{137.5, 210, 310, 150}, Fall{137.5, 210, 310, 300},
+                          Fall{1103, 381, 111, 1100}, Fall{1300, 700, 90, 60}}) {
+        SCOPED_TRACE(testing::Message() << f.top1 << " " << f.top2 << " " << f.top3 << " " << f.right);
+        hosttest::ExampleCopy copy("generate_beside_clamp");
+        if (!copy.MakeDatabase())
+            GTEST_SKIP() << "neither sqlite3 nor python3";
+        const fs::path part = copy.Install() / "Jobs" / "BGE00001.01.xml";
+        std::string xml = Read(part);
+        SetPartX(xml, "BGE00001.1.1.1", f.top1);
+        SetPartX(xml, "BGE00001.1.1.2", f.top2);
+        SetPartX(xml, "BGE00001.1.1.3", f.top3);
+        SetPartX(xml, "BGE00001.1.2.1", f.right);
+        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+        options_.install = copy.Install();
+        printed_.clear();
+        bool generated = false;
+        {
+            krvhost::HostApp app(options_);
+            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
+            EXPECT_TRUE(app.Stop());
+        }
+        EXPECT_TRUE(generated) << printed_;
+        EXPECT_EQ(printed_.find("error 40001"), std::string::npos) << printed_;
+    }
+}
+
 TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
 {
     // Before the start-up there is no machine to generate for.
