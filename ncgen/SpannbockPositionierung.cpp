@@ -86,8 +86,13 @@ int16_t CSpannbockPositionierung::Fail(int number, int kind, const CBasisEintrag
 void CSpannbockPositionierung::Why(const std::string& text)
 {
     const std::string reason = m_nWorkGroup > 0 ? krv::Format("work group %d: ", m_nWorkGroup + 1) + text : text;
-    if (std::find(m_Reasons.begin(), m_Reasons.end(), reason) == m_Reasons.end())
-        m_Reasons.push_back(reason);
+    if (std::find(m_Reasons.begin(), m_Reasons.end(), reason) != m_Reasons.end())
+        return;
+    // A long search keeps its first reason and the latest ones.
+    constexpr std::size_t kKept = 32;
+    if (m_Reasons.size() >= kKept)
+        m_Reasons.erase(m_Reasons.begin() + 1);
+    m_Reasons.push_back(reason);
 }
 
 std::string CSpannbockPositionierung::FailureText() const

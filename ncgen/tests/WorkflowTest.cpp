@@ -453,8 +453,12 @@ TEST_F(PositioningStateTest, FallbackErrors)
     job_.m_bMoveEntries = 1;
     job_.m_bFallback = 1;
     job_.m_nWorkGroup = 0;
+    // The reasons of a long search: the first and the last three are told.
+    job_.m_Reasons = {"r1", "r2", "r3", "r4", "r5", "r6"};
     EXPECT_EQ(job_.TryFallback(), CSpannbockPositionierung::kFailed);
     EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11008);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_strText2,
+              "part " + Part(*place_).GetName() + " at X 500.0 to 3000.0 cannot be clamped: r1; ...; r4; r5; r6");
 }
 
 // The first restart takes the range C..F trimmed to R clamps and restores the
