@@ -342,8 +342,8 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
     // Step 2: clear the front.
     for (int k = first - 1; k >= 0; --k) {
         if (k >= m_nFirstReachable && !Block(k).AddMaxGrenze(Boundary(m_dRangeStart - X(k) - V))) {
-            Why(krv::Format("clamp %d cannot be kept out of the part's front (X %.1f and beyond): it stands at X %.1f "
-                            "at the least",
+            Why(krv::Format("clamp %d before the part cannot stand clear of the part's range, which starts at X "
+                            "%.1f: it stands at X %.1f at the least",
                             k + 1, m_dRangeStart, Lo(k)));
             return failFront();
         }
@@ -613,8 +613,8 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
     // Step 3: clear the rear.
     for (int k = last + 1; k < n; ++k) {
         if (k <= m_nLastReachable && !Block(k).AddMinGrenze(Boundary(m_dRangeEnd + e + V))) {
-            Why(krv::Format("clamp %d cannot be kept out of the part's rear end (up to X %.1f): it reaches X %.1f at "
-                            "most",
+            Why(krv::Format("clamp %d behind the part cannot stand clear of the part's range, which ends at X "
+                            "%.1f: it reaches X %.1f at most",
                             k + 1, m_dRangeEnd + e, Up(k)));
             return failRear();
         }
