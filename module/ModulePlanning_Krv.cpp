@@ -101,9 +101,15 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
             section != nullptr && section->GetBgDaten() != nullptr ? section->GetBgDaten()->GetName() : "";
         if (!workflow.ComputeWorkflow(*place, false, message)) {
             const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
+            // What the error record says in detail (the clamp positioning:
+            // the part and why the clamps cannot hold it), with the place.
+            std::string details = message;
+            for (const std::string* t : {&error.m_strMeldung, &error.m_strText1, &error.m_strText2, &error.m_strText3})
+                if (!t->empty() && details.find(*t) == std::string::npos)
+                    details += (details.empty() ? "" : "; ") + *t;
             lines.push_back(krv::Format("place %d: part %s not planned (error %d, kind %d)%s%s",
                                         place->GetPlaceNr() + 1, name.c_str(), error.m_nFehlerNr, error.m_nGruppe,
-                                        message.empty() ? "" : ": ", message.c_str()));
+                                        details.empty() ? "" : ": ", details.c_str()));
             ok = false;
             continue;
         }

@@ -7,6 +7,7 @@
 #include "machine/Magazinplatz.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/EntryClampRegions.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -77,7 +78,63 @@ int16_t CSpannbockPositionierung::Fail(int number, int kind, const CBasisEintrag
     if (entry != nullptr)
         m_FehlerInfo.m_FehlerDaten.m_strText2 =
             "entry " + entry->GetID() + " on side " + std::to_string(entry->GetBearbeitungsseite());
+    else
+        m_FehlerInfo.m_FehlerDaten.m_strText2 = FailureText();
     return kFailed;
+}
+
+void CSpannbockPositionierung::Why(const std::string& text)
+{
+    const std::string reason = m_nWorkGroup > 0 ? krv::Format("work group %d: ", m_nWorkGroup + 1) + text : text;
+    if (std::find(m_Reasons.begin(), m_Reasons.end(), reason) != m_Reasons.end())
+        return;
+    // A long search keeps its first reason and the latest ones.
+    constexpr std::size_t kKept = 32;
+    if (m_Reasons.size() >= kKept)
+        m_Reasons.erase(m_Reasons.begin() + 1);
+    m_Reasons.push_back(reason);
+}
+
+std::string CSpannbockPositionierung::FailureText() const
+{
+    std::string text = krv::Format("part %s at X %.1f to %.1f cannot be clamped", m_strPartName.c_str(), m_dPlaceX,
+                                   m_dPlaceX + m_dPartLength);
+    // The last reasons are the ones that ended the search; a long search
+    // keeps the first and the last few.
+    constexpr std::size_t kShown = 4;
+    for (std::size_t i = 0; i < m_Reasons.size(); ++i) {
+        if (m_Reasons.size() > kShown && i > 0 && i < m_Reasons.size() - (kShown - 1)) {
+            if (i == 1)
+                text += "; ...";
+            continue;
+        }
+        text += (i == 0 ? ": " : "; ") + m_Reasons[i];
+    }
+    return text;
+}
+
+std::string CSpannbockPositionierung::BlockingEntries(int k, double from, double to)
+{
+    const double V = m_dClampXOffset;
+    std::string text;
+    int count = 0;
+    for (const CBasisEintrag* e : SortedEntries(m_nWorkGroup)) {
+        const int kind = Kind(e);
+        if (kind == 3 || Status(e) != 0 || (m_bFallback && kind == 1))
+            continue;
+        double lo = 0.0;
+        double hi = 0.0;
+        if (!Interval(e, k, lo, hi) || !(hi > from - V && lo < to + V))
+            continue;
+        if (++count > 4) {
+            text += " and more";
+            break;
+        }
+        const std::string id = e->GetID().empty() ? "on side " + std::to_string(e->GetBearbeitungsseite()) : e->GetID();
+        text += krv::Format("%smachining %s (it blocks clamp positions X %.1f to %.1f)", text.empty() ? "" : ", ",
+                            id.c_str(), lo - V, hi + V);
+    }
+    return text;
 }
 
 bool CSpannbockPositionierung::Run()
@@ -93,6 +150,7 @@ bool CSpannbockPositionierung::Run()
             return true;
         }
     }
+    Why("the positioning did not come to an end");
     Fail(11008, 38);
     m_nState = kFailed;
     RemoveGeneratedEntries();
@@ -260,6 +318,7 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
         if (F - first + 1 < m_nMinClampsPerRange) {
             m_bNewRearClamp = 1;
             if (D - first + 1 < m_nMinClampsPerRange) {
+                Why(krv::Format("no clamp from clamp %d on can hold the part", first + 1));
                 m_bNewFrontClamp = 1;
                 return kFront;
             }
@@ -268,6 +327,8 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
             if (F - first + 1 < m_nClampsRequired)
                 last = std::min(D, first + m_nClampsRequired - 1);
             if (first >= last) {
+                Why(krv::Format("no clamp behind clamp %d can hold the part's rear end (the part needs %d clamps)",
+                                first + 1, m_nClampsRequired));
                 m_bNewFrontClamp = 1;
                 return kFront;
             }
@@ -280,33 +341,56 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
 
     // Step 2: clear the front.
     for (int k = first - 1; k >= 0; --k) {
-        if (k >= m_nFirstReachable && !Block(k).AddMaxGrenze(Boundary(m_dRangeStart - X(k) - V)))
+        if (k >= m_nFirstReachable && !Block(k).AddMaxGrenze(Boundary(m_dRangeStart - X(k) - V))) {
+            Why(krv::Format("clamp %d before the part cannot stand clear of the part's range, which starts at X "
+                            "%.1f: it stands at X %.1f at the least",
+                            k + 1, m_dRangeStart, Lo(k)));
             return failFront();
+        }
         double J = k == first - 1 ? m_dRangeStart - Xmax - V : Pos(k + 1) - Xmax - 2.0 * V;
         J = std::min(J, Up(k));
         if (J >= Pos(k))
             continue;
-        if (IsFixed(Block(k)) || Lo(k) - 0.02 > J)
+        if (IsFixed(Block(k)) || Lo(k) - 0.02 > J) {
+            Why(IsFixed(Block(k))
+                    ? krv::Format("clamp %d is fixed at X %.1f, in the way of the part's front", k + 1, Pos(k))
+                    : krv::Format("clamp %d cannot move out of the part's front: it would have to stand at X %.1f, "
+                                  "its lowest position is X %.1f",
+                                  k + 1, J, Lo(k)));
             return failFront();
+        }
         Pos(k) = J;
         Block(k).m_dPosition = J;
     }
 
     // Step 3: the limits of the front clamp.
-    if (!Block(first).AddMinGrenze(Boundary(X0 + M + V)) || !Block(first).AddMaxGrenze(Boundary(X0 + O + V)))
+    const double frontLo = Lo(first);
+    const double frontUp = Up(first);
+    if (!Block(first).AddMinGrenze(Boundary(X0 + M + V)) || !Block(first).AddMaxGrenze(Boundary(X0 + O + V))) {
+        Why(krv::Format("clamp %d cannot hold the part's front end: for an overhang of %.1f to %.1f mm it must stand "
+                        "between X %.1f and X %.1f, it can stand between X %.1f and X %.1f",
+                        first + 1, M, O, X0 + M + V, X0 + O + V, frontLo, frontUp));
         return failFront();
+    }
     double B0 = std::max(Lo(first), X0 + M + V);
     for (int k = 0; k < first; ++k) {
         const double at = Placed(k) ? Pos(k) : Up(k);
         if (at + X(k) + V >= B0 - V)
             B0 = at + X(k) + 2.0 * V;
     }
-    if (B0 > Up(first))
+    if (B0 > Up(first)) {
+        Why(krv::Format("clamp %d cannot hold the part's front end: it must stand at X %.1f or beyond (overhang and "
+                        "the clamps before it), it reaches X %.1f at most",
+                        first + 1, B0, Up(first)));
         return failFront();
+    }
 
     // Step 4: the target. A front clamp without a clamp behind it has no room.
-    if (first + 1 >= n)
+    if (first + 1 >= n) {
+        Why(krv::Format("clamp %d is the machine's last clamp: no clamp behind it can hold the part's rear end",
+                        first + 1));
         return failFront();
+    }
     double T = 0.0;
     if (g == 0) {
         T = X0 + m_dPitchSixth;
@@ -348,8 +432,10 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
             continue;
         double lo = 0.0;
         double hi = 0.0;
-        if (!Interval(e, first, lo, hi))
+        if (!Interval(e, first, lo, hi)) {
+            Why("machining " + e->GetID() + " has no interference region");
             return failFront();
+        }
         if (hi >= Lb - V && lo <= Lb + V) {
             moved = true;
             double top = hi + V;
@@ -431,8 +517,14 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
         result = T;
     if (IsUnset(result)) {
         if (moved) {
-            if (!haveFallbackValue)
+            if (!haveFallbackValue) {
+                const double to = std::min(Up(first), X0 - V + O);
+                const std::string blocking = BlockingEntries(first, B0, to);
+                Why(krv::Format("no room for clamp %d at the part's front between X %.1f and X %.1f", first + 1, B0,
+                                to) +
+                    (blocking.empty() ? std::string(": the clamps behind it leave none") : ": " + blocking));
                 return failFront();
+            }
             result = Lb;
         } else {
             result = T;
@@ -513,29 +605,48 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
                 last = k;
                 break;
             }
-    if (last <= first)
+    if (last <= first) {
+        Why(krv::Format("no clamp behind clamp %d can hold the part's rear end", first + 1));
         return failRear();
+    }
 
     // Step 3: clear the rear.
     for (int k = last + 1; k < n; ++k) {
-        if (k <= m_nLastReachable && !Block(k).AddMinGrenze(Boundary(m_dRangeEnd + e + V)))
+        if (k <= m_nLastReachable && !Block(k).AddMinGrenze(Boundary(m_dRangeEnd + e + V))) {
+            Why(krv::Format("clamp %d behind the part cannot stand clear of the part's range, which ends at X "
+                            "%.1f: it reaches X %.1f at most",
+                            k + 1, m_dRangeEnd + e, Up(k)));
             return failRear();
+        }
         double J = k == last + 1 ? m_dRangeEnd + e + V : Pos(k - 1) + Xmax + 2.0 * V;
         J = std::max(J, Lo(k));
-        if (J > Up(k) + 0.02)
+        if (J > Up(k) + 0.02) {
+            Why(krv::Format("clamp %d cannot move out of the part's rear end: it would have to stand at X %.1f, it "
+                            "reaches X %.1f at most",
+                            k + 1, J, Up(k)));
             return failRear();
+        }
         if (J <= Pos(k))
             continue;
-        if (IsFixed(Block(k)))
+        if (IsFixed(Block(k))) {
+            Why(krv::Format("clamp %d is fixed at X %.1f, in the way of the part's rear end", k + 1, Pos(k)));
             return failRear();
+        }
         Pos(k) = J;
         Block(k).m_dPosition = J;
     }
 
     // Step 4: the limits of the rear clamp.
+    const double rearLo = Lo(last);
+    const double rearUp = Up(last);
     if (!Block(last).AddMaxGrenze(Boundary(L + X0 - X(last) + XR(last) - V - M)) ||
-        !Block(last).AddMinGrenze(Boundary(L + X0 - O - X(last) + XR(last) - V)))
+        !Block(last).AddMinGrenze(Boundary(L + X0 - O - X(last) + XR(last) - V))) {
+        Why(krv::Format("clamp %d cannot hold the part's rear end at X %.1f: for an overhang of %.1f to %.1f mm it "
+                        "must stand between X %.1f and X %.1f, it can stand between X %.1f and X %.1f",
+                        last + 1, L + X0, M, O, L + X0 - O - X(last) + XR(last) - V,
+                        L + X0 - X(last) + XR(last) - V - M, rearLo, rearUp));
         return failRear();
+    }
     double H = Up(last);
     if (H + V > L + X0 - X(last) - M)
         H = L + X0 - X(last) - V - M;
@@ -545,8 +656,14 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
     for (int k = last + 1; k < n; ++k)
         if (X(last) + H + V > Lo(k) - V)
             H = Lo(k) - X(last) - 2.0 * V;
-    if (Lo(last) > H)
+    if (Lo(last) > H) {
+        Why(krv::Format("clamp %d cannot hold the part's rear end: it stands at X %.1f at the least, the overhang, "
+                        "the largest clamp distance of %.1f mm and the clamps behind it allow X %.1f at most",
+                        last + 1, Lo(last), Dmax, H));
         return failRear();
+    }
+    const double rearFrom = Lo(last);
+    const double rearTo = H;
 
     // Step 5: the target.
     double T = 0.0;
@@ -574,8 +691,10 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
                 continue;
             double lo = 0.0;
             double hi = 0.0;
-            if (!Interval(en, last, lo, hi))
+            if (!Interval(en, last, lo, hi)) {
+                Why("machining " + en->GetID() + " has no interference region");
                 return failRear();
+            }
             if (hi >= H - V && lo <= H + V) {
                 const double H2 = lo - V;
                 const bool ok = H2 >= Lo(last) && (V + H2 - (Pos(first) - V)) / gaps <= Dmax && rearOverhang(H2) <= O;
@@ -624,8 +743,13 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
         }
         H = Z;
     }
-    if (IsUnset(result))
+    if (IsUnset(result)) {
+        const std::string blocking = BlockingEntries(last, rearFrom, rearTo);
+        Why(krv::Format("no room for clamp %d at the part's rear end between X %.1f and X %.1f", last + 1, rearFrom,
+                        rearTo) +
+            (blocking.empty() ? std::string(": the clamps before it leave none") : ": " + blocking));
         return failRear();
+    }
 
     // Step 7.
     Pos(last) = result;

@@ -145,6 +145,11 @@ public:
     // value the clamp index); the workflow hands it to the place.
     std::map<int, int> m_PlaceClampMap;
 
+    // Why clamps could not be placed, in words for the operator: each
+    // reason once, oldest first. A failure without an entry of its own
+    // hands the part and these reasons to the error record (m_strText2).
+    std::vector<std::string> m_Reasons;
+
     const CEntryClampRegions* m_pRegions = nullptr;  // not owned
     // Clamp-position copies made by the job; deleted with it.
     std::vector<std::unique_ptr<CBasisEintrag>> m_Generated;
@@ -169,8 +174,18 @@ private:
     bool Interval(const CBasisEintrag* entry, int clamp, double& lo, double& hi) const;
     int Status(const CBasisEintrag* entry) const;
     EntryList SortedEntries(int g) const;
-    // The error; with an entry, its text names the entry and its side.
+    // The error; with an entry, its text names the entry and its side,
+    // without one the part and the reasons recorded so far.
     int16_t Fail(int number, int kind, const CBasisEintrag* entry = nullptr);
+    // Records a reason (operator's words; clamps numbered from 1), prefixed
+    // with the work group when it is not the first.
+    void Why(const std::string& text);
+    // The part, where it lies, and the reasons: the detail of a failure.
+    std::string FailureText() const;
+    // The tested entries of group g whose region meets a block of clamp k
+    // standing anywhere in from..to, as "entry ID (clamp positions X a to
+    // b)"; empty when none.
+    std::string BlockingEntries(int k, double from, double to);
     // Blocks first..last of list h from list h-1, then every block with
     // neither move nor fixed mark.
     void CarryForward(int h);
@@ -179,7 +194,9 @@ private:
     // restart tells the caller to walk group g again from its start.
     int16_t MoveWithSuccessors(int i, int chainError, bool& restart);
     bool MiddlePass1(int& failedAt);
-    int16_t FailMiddle();
+    // A failed middle clamp S (none: -1): records why, answers 3 or 7.
+    int16_t FailMiddle(int S = -1);
+    void WhyMiddle(int S);
     int16_t PresetFail(bool bothFlags, bool clearFront, bool clearRear);
     // The offset of presetting j of group g; false when there is none.
     bool PresetOffset(int g, int j, double& offset) const;

@@ -8,6 +8,7 @@
 #include "macros/BasisEintrag.h"
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -22,8 +23,23 @@ struct Participant {
 
 }  // namespace
 
-int16_t CSpannbockPositionierung::FailMiddle()
+void CSpannbockPositionierung::WhyMiddle(int S)
 {
+    if (S > m_nFirstClamp && S < m_nLastClamp) {
+        const double V = m_dClampXOffset;
+        const double from = Pos(S - 1) + X(S - 1) + 2.0 * V;
+        const double to = Pos(S + 1) - X(S) - 2.0 * V;
+        const std::string blocking = BlockingEntries(S, from, to);
+        Why(krv::Format("no room for clamp %d between clamp %d at X %.1f and clamp %d at X %.1f (clamp distance at "
+                        "most %.1f mm)",
+                        S + 1, S, Pos(S - 1), S + 2, Pos(S + 1), m_dMaxClampDistance) +
+            (blocking.empty() ? std::string() : ": " + blocking));
+    }
+}
+
+int16_t CSpannbockPositionierung::FailMiddle(int S)
+{
+    WhyMiddle(S);
     if (m_bFallback)
         return kFallback;
     m_bNewRearClamp = 1;
@@ -106,7 +122,7 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
 
     int failedAt = -1;
     if (!MiddlePass1(failedAt))
-        return FailMiddle();
+        return FailMiddle(failedAt);
     m_SavedPositions = m_Positions;
 
     // The entries of passes 2 and 3 for clamp S, in ascending order.
@@ -217,8 +233,10 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
                     double A = Y;
                     if (Pos(S - 1) + X(S - 1) + V > A - V)
                         A = Pos(S - 1) + X(S - 1) + 2.0 * V;
-                    if (A > Q)
+                    if (A > Q) {
+                        WhyMiddle(S);
                         return Fail(25000, 38);
+                    }
                     if (S > first + 1) {
                         const double left = Block(S - 1).m_dPosition;
                         if (left != kUnset && left + X(S - 1) + V > A - V && left + X(S - 1) + 2.0 * V <= Q)
@@ -298,8 +316,10 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
                     Y = std::max(Y, Lo(S));
                     if (Pos(S - 1) + X(S - 1) + V > Y - V)
                         Y = Pos(S - 1) + X(S - 1) + 2.0 * V;
-                    if (Y > Q)
+                    if (Y > Q) {
+                        WhyMiddle(S);
                         return Fail(25001, 38);
+                    }
                 }
                 result = Q;
                 if (p.tested && p.hi <= Q - V) {
@@ -312,12 +332,12 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
             }
         }
         if (result == kUnset)
-            return FailMiddle();
+            return FailMiddle(S);
         Pos(S) = result;
     }
     if (V + Pos(first + 1) - (Pos(first) - V) <= Dmax)
         return kFinish;
-    return FailMiddle();
+    return FailMiddle(first + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -471,8 +491,10 @@ int16_t CSpannbockPositionierung::TryFallback()
             m_nLastClamp = F;
             if (F - C + 1 < m_nClampsRequired)
                 m_nLastClamp = std::min(C + m_nClampsRequired - 1, D);
-            if (m_nLastClamp <= C)
+            if (m_nLastClamp <= C) {
+                Why(krv::Format("the assigned clamps from clamp %d on leave no room for a rear clamp", C + 1));
                 return Fail(11015, 38);
+            }
             m_FrontCandidatesLeft = m_FrontCandidates;
             m_RearCandidatesLeft = m_RearCandidates;
             m_bNewFrontClamp = 0;

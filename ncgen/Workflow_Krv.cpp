@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -25,6 +26,7 @@
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
 #include "ncgen/WorkflowData.h"
+#include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CWorkflow_Krv, CWorkflow)
 
@@ -233,9 +235,16 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
                                        const CMachineData_Krv& data, CMachine* realMachine)
 {
     using Job = CSpannbockPositionierung;
-    const auto fail = [&job](int number, int kind) {
+    // A failure with a reason names the part and says why, in the words of
+    // the clamp positioning's own failures.
+    const auto fail = [&job](int number, int kind, const std::string& why = {}) {
         job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
         job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
+        if (!why.empty())
+            job.m_FehlerInfo.m_FehlerDaten.m_strText2 =
+                krv::Format("part %s at X %.1f to %.1f cannot be clamped: ", job.m_strPartName.c_str(), job.m_dPlaceX,
+                            job.m_dPlaceX + job.m_dPartLength) +
+                why;
         return false;
     };
     try {
@@ -398,15 +407,33 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
             if (Lo(k) <= job.m_dRangeEnd)
                 B = k;
         }
-        if (A < 0 || B < 0 || C < 0 || D < 0 || E < 0 || F < 0 || C >= D)
-            return fail(11004, 38);
+        if (A < 0 || B < 0 || C < 0 || D < 0 || E < 0 || F < 0 || C >= D) {
+            std::string why;
+            if (C < 0)
+                why = krv::Format("no clamp assigned to magazine place %d reaches the part's front (X %.1f)",
+                                  place.GetPlaceNr() + 1, job.m_dRangeStart);
+            else if (D < 0 || C >= D)
+                why = krv::Format("the clamps assigned to magazine place %d from clamp %d on leave no second clamp "
+                                  "under the part (up to X %.1f)",
+                                  place.GetPlaceNr() + 1, C + 1, job.m_dRangeEnd);
+            else if (F < 0)
+                why = krv::Format("no clamp assigned to magazine place %d behind clamp %d reaches the part's rear "
+                                  "end (X %.1f, overhang at most %.1f mm)",
+                                  place.GetPlaceNr() + 1, C + 1, X0 + L, O);
+            else
+                why = krv::Format("no clamp of the machine reaches the part's range X %.1f to %.1f", job.m_dRangeStart,
+                                  job.m_dRangeEnd);
+            return fail(11004, 38, why);
+        }
 
         // Fixed blocks at the front and at the rear.
         ARRAY_SPANNBOCKLISTE& work0 = job.m_ClampLists[0];
         for (int k = A; k <= B && IsFixed(work0.at(static_cast<std::size_t>(k))); ++k) {
             CSpannbock& block = work0[static_cast<std::size_t>(k)];
             if (Xk(k) + block.m_dPosition + V > job.m_dRangeStart)
-                return fail(11005, 39);
+                return fail(11005, 39,
+                            krv::Format("clamp %d is fixed at X %.1f, inside the part's front (X %.1f)", k + 1,
+                                        block.m_dPosition, job.m_dRangeStart));
             if (!block.AddMaxGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
                                                              job.m_dRangeStart - Xk(k) - V)))
                 return fail(11006, 39);
@@ -415,7 +442,9 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         for (int k = B; k >= A && IsFixed(work0.at(static_cast<std::size_t>(k))); --k) {
             CSpannbock& block = work0[static_cast<std::size_t>(k)];
             if (job.m_dRangeEnd > block.m_dPosition - V)
-                return fail(11005, 39);
+                return fail(11005, 39,
+                            krv::Format("clamp %d is fixed at X %.1f, inside the part's rear end (X %.1f)", k + 1,
+                                        block.m_dPosition, job.m_dRangeEnd));
             if (!block.AddMinGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
                                                              job.m_dRangeEnd + V)))
                 return fail(11006, 39);
@@ -474,6 +503,10 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
             job.m_FrontCandidates.at(static_cast<std::size_t>(C)) = 1;
             first = C;
         }
+        // The states read pos(k), the block's position in the working list;
+        // before any state has placed a clamp it is where the clamp stands now.
+        for (int k = 0; k < n; ++k)
+            job.m_Positions[static_cast<std::size_t>(k)] = work0.at(static_cast<std::size_t>(k)).m_dPosition;
         job.m_nFirstReachable = A;
         job.m_nLastReachable = B;
         job.m_nFirstAssigned = C;

@@ -10,7 +10,9 @@ checks what an operator demands of the program:
 
 - every block has the form of its kind, numbered N2, N4, ... without gaps;
 - every machining of the parts on the machine appears once, with a tool
-  that fits it, at its X along the bar, on its side, at its depth, and its
+  that fits it, at its X along the bar, on its side, with its tool axis
+  crossing the side's face where the machining lies on it (Y on the top
+  and bottom, Z on the right and left side), at its depth, and its
   sub-program gets every NC parameter in its own R-parameter;
 - every position lies within the axis limits;
 - tools are changed at the safe Z;
@@ -806,6 +808,9 @@ class Reader:
         want = [part["place_x"] + c for c in self.x_candidates(m, f)]
         if min(abs(x - w) for w in want) > 0.05:
             return f"X {x:.3f}, wanted {want_x:.3f}"
+        across = self.across_face(part, m, f)
+        if across:
+            return across
         if m["kind"] == "drill":
             d = self.param(f, "Durchmesser")
             if d is None or abs(d - m["diameter"]) > 1e-3:
@@ -829,6 +834,35 @@ class Reader:
             radius = f["tool"][2]
             if (lo is not None and radius < lo - 1e-3) or (hi is not None and radius > hi + 1e-3):
                 return f"tool radius {radius:.3f} outside {lo} to {hi}"
+        return None
+
+    def across_face(self, part, m, f):
+        """The tool axis crosses the side's face where the machining lies
+        on it. The programming plane of each long side lies on the profile's box, X along the bar and its local Z
+        against the tool direction: "oben" at the top (its Y is the profile's
+        Y), "rechts" at the least Y (its Y is the profile's Z), "unten" at
+        the bottom (its Y runs from the greatest profile Y down) and "links"
+        at the greatest Y (its Y runs from the top down). The axis runs
+        across the face, so its Y (top, bottom) or Z (right, left) is fixed
+        wherever along the axis the machining starts."""
+        prof = self.e.get("profile") or {}
+        poly = prof.get("polygon")
+        y0, z0 = part.get("place_y"), part.get("place_z")
+        p = f["pos"]
+        if not poly or y0 is None or z0 is None or m["side"] not in (1, 2, 3, 4) or None in p:
+            return None
+        ymin, ymax = min(q[0] for q in poly), max(q[0] for q in poly)
+        zmin, zmax = min(q[1] for q in poly), max(q[1] for q in poly)
+        # Profile coordinates of the machine's Y and Z, as for the rapid moves.
+        to_y, to_z = y0 - ymin, z0 - zmin
+        if m["side"] in (1, 3):
+            want = to_y + (ymin + m["y"] if m["side"] == 1 else ymax - m["y"])
+            if abs(p[1] - want) > 0.05:
+                return f"Y {p[1]:.3f}, wanted {want:.3f}"
+        else:
+            want = to_z + (zmin + m["y"] if m["side"] == 2 else zmax - m["y"])
+            if abs(p[2] - want) > 0.05:
+                return f"Z {p[2]:.3f}, wanted {want:.3f}"
         return None
 
     def radius_range(self, f):

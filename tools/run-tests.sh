@@ -46,6 +46,7 @@ case " ${presets[*]} " in *" release "*) with_release=true ;; esac
 if $with_release && [ -x build/release/host/krvhost ]; then
   echo "=== main program reader and job variants"
   python3 tools/test_mpf_reader.py
+  python3 tools/test_run_variants.py
   python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt
 fi
 

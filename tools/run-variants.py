@@ -179,24 +179,36 @@ def make_variant(seed, kinds, workdir):
 # An element of a part: its CAM element id (part, macro, element) or a
 # machine entry made of it.
 ELEMENT = re.compile(r"BGE\d{5}\.\d+\.\d+\.\d+")
+# A part (its machining data's name): an error about the part as a whole, such
+# as a part the clamps cannot hold, names the part and says why.
+PART = re.compile(r"BGE\d{5}\.\d{2}\b")
 ERROR_LINE = re.compile(r"error|krvhost:|not planned|failed|cannot|not put on", re.I)
+# An error whose number has no text says nothing to the operator.
+NO_TEXT = "is not in the host's string table"
 
 
 def error_names_element(output):
     """The errors that failed the run name the element they are about: the
-    error of every place not planned, and the failed generation's line;
-    otherwise (no place holds a part) some error line names it."""
+    error of every place not planned (its record and message, not the
+    place's line, which names the part anyway), and the failed generation's
+    line; otherwise (no place holds a part) some error line names it. An
+    error whose number has no text in the host's string table names
+    nothing."""
     lines = output.splitlines()
     decisive = []
     for i, l in enumerate(lines):
         if " not planned (" in l:
-            # The error record posted just before the place's line.
-            errors = [e for e in lines[max(0, i - 3):i] if re.match(r"error \d+", e)]
-            decisive.append((errors[-1] + " " if errors else "") + l)
+            # The last error record of the place's error number posted before
+            # the place's line (the plan lists the places after planning them
+            # all), and what the line adds after the number.
+            said = l.split(" not planned (", 1)[1]
+            number = re.match(r"error (\d+)", said)
+            errors = [e for e in lines[:i] if number and e.startswith(f"error {number.group(1)}:")]
+            decisive.append((errors[-1] + " " if errors else "") + said)
         elif "not generated" in l:
             decisive.append(l)
     if decisive:
-        return all(ELEMENT.search(l) for l in decisive)
+        return all(NO_TEXT not in l and (ELEMENT.search(l) or PART.search(l)) for l in decisive)
     return any(ELEMENT.search(l) for l in lines if ERROR_LINE.search(l))
 
 

@@ -132,6 +132,9 @@ class ReaderTest(unittest.TestCase):
             ("a machining twice", body + ["S18000 $M03"] + drilling(345.0), "does not ask for"),
             ("the wrong diameter", body[:second] + drilling(345.0, diameter=10.0), "is not machined"),
             ("the wrong depth", body[:second] + drilling(345.0, depth=6.0), "is not machined"),
+            # The top side's Y 58 lies at the machine's Y 96 (place Y 38, the
+            # profile's least Y 0); one millimetre beside it is another hole.
+            ("a machining beside its Y", body[:second] + ["G00 Y=97.000"] + drilling(345.0), "Y 97.000, wanted 96.000"),
             ("a tool too thick for the hole", [b.replace("R508=4.000", "R508=5.000") for b in body],
              "tool radius 5.000"),
             ("a tool change below the safe Z", CLAMPS + PROBE + ["G00 Z=179.000"] + TOOL[1:] + SWIVEL + drilling(245.0),
@@ -148,6 +151,25 @@ class ReaderTest(unittest.TestCase):
             with self.subTest(name):
                 found = self.findings(case)
                 self.assertTrue(any(text in f for f in found), f"{name}: {found}")
+
+    def test_the_axis_crosses_each_long_side_where_its_machining_lies(self):
+        # The example's profile box: Y 0 to 70, Z 0 to 64; the part's place
+        # puts the profile's Y 0 at the machine's Y 38 and Z 0 at Z 65.
+        e = {"profile": {"polygon": [(0.0, 0.0), (0.0, 64.0), (70.0, 64.0), (70.0, 0.0)]}}
+        reader = mpf_reader.Reader(mpf_reader.Machine(INSTALL), e)
+        part = {"place_y": 38.0, "place_z": 65.0}
+        for side, y, pos, text in (
+                (1, 58.0, (0.0, 96.0, 179.0), "Y"),    # top: the profile's Y
+                (2, 32.0, (0.0, -12.0, 97.0), "Z"),    # right (least Y): the profile's Z
+                (3, 10.0, (0.0, 98.0, 10.0), "Y"),     # bottom: from the greatest Y down
+                (4, 10.0, (0.0, 150.0, 119.0), "Z")):  # left (greatest Y): from the top down
+            with self.subTest(side=side):
+                m = {"side": side, "y": y}
+                self.assertIsNone(reader.across_face(part, m, {"pos": list(pos)}))
+                moved = list(pos)
+                moved[1 if text == "Y" else 2] += 1.0
+                found = reader.across_face(part, m, {"pos": moved})
+                self.assertTrue(found and found.startswith(text + " "), found)
 
     def test_a_broken_frame_of_the_file_is_found(self):
         write_program(self.mpf, HEADER + self.sound() + TAIL)

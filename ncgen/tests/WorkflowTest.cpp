@@ -114,6 +114,42 @@ TEST_F(WorkflowPlanTest, PartWithoutAnyPlanEndsWithAnError)
     EXPECT_EQ(place.m_pWorkflowData, nullptr);
 }
 
+// A machining over the whole room of the front clamp: the error names the
+// part and the machining, and the clamp positions it blocks.
+TEST_F(WorkflowPlanTest, ErrorOfAPartWithoutPlanNamesTheBlockingMachining)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    CBasisEintrag* entry = AddEntry(Part(place), 480.0, 900.0);
+    entry->SetID("BGE00007.01.2.1", -1, nullptr);
+    CWorkflow_Krv workflow;
+    std::string message;
+    EXPECT_FALSE(workflow.ComputeWorkflow(place, false, message));
+    const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
+    EXPECT_EQ(error.m_nFehlerNr, 11008);
+    const std::string& text = error.m_strText2;
+    EXPECT_EQ(text.rfind("part " + Part(place).GetName() + " at X 500.0 to 3000.0 cannot be clamped: ", 0), 0u) << text;
+    EXPECT_NE(text.find("machining BGE00007.01.2.1 (it blocks clamp positions X "), std::string::npos) << text;
+    EXPECT_NE(text.find("no room for clamp "), std::string::npos) << text;
+}
+
+// A part too short for two clamps: the front clamp stands at X0 + M + V =
+// 540 at the least, the rear clamp at L + X0 - X - V - M = 580 at most, and
+// two clamps need X + 2V = 100 between them. The error says so in words.
+TEST_F(WorkflowPlanTest, PartTooShortForTwoClampsIsRefusedWithTheReason)
+{
+    CMagazinplatz& place = AddPlace(500.0, 200.0);
+    CWorkflow_Krv workflow;
+    std::string message;
+    EXPECT_FALSE(workflow.ComputeWorkflow(place, false, message));
+    const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
+    EXPECT_EQ(error.m_nFehlerNr, 11008);
+    EXPECT_EQ(error.m_nGruppe, 38);
+    const std::string& text = error.m_strText2;
+    EXPECT_EQ(text.rfind("part " + Part(place).GetName() + " at X 500.0 to 700.0 cannot be clamped: ", 0), 0u) << text;
+    EXPECT_NE(text.find("cannot hold the part's rear end"), std::string::npos) << text;
+    EXPECT_EQ(place.m_pWorkflowData, nullptr);
+}
+
 // A positioning error reaches the host as an error record, also for a part
 // planned alone, and the place keeps no workflow data.
 TEST_F(WorkflowPlanTest, PositioningErrorIsPostedAndFails)
@@ -127,6 +163,11 @@ TEST_F(WorkflowPlanTest, PositioningErrorIsPostedAndFails)
         EXPECT_FALSE(workflow.ComputeWorkflow(place, single, message));
         EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11004);
         EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 38);
+        // The record names the part and says why.
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_strText2,
+                  "part " + Part(place).GetName() +
+                      " at X 500.0 to 3000.0 cannot be clamped: the clamps assigned to magazine place 1 from clamp 8 "
+                      "on leave no second clamp under the part (up to X 3300.0)");
         EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
         EXPECT_EQ(place.m_pWorkflowData, nullptr);
     }
@@ -231,6 +272,30 @@ TEST_F(PositioningStateTest, MiddleStateWithFewerThanThreeClampsIsDone)
         EXPECT_EQ(job_.PositionMiddleClamps(), CSpannbockPositionierung::kFinish);
         EXPECT_EQ(job_.m_Positions, before);
     }
+}
+
+// Before any state has placed a clamp, pos(k) is where clamp k stands now
+// (the block's position in the working list): a front clamp
+// with several clamps before it clears the front at its first try, without
+// the restart and the fallback mode.
+TEST_F(PositioningStateTest, FrontClampWithClampsBeforeItIsPlacedAtItsFirstTry)
+{
+    place_ = &AddPlace(1500.0, 1500.0);
+    regions_.SetMachine(machine_.get());
+    job_.m_pRegions = &regions_;
+    ASSERT_TRUE(workflow_.InitPositionierung(job_, *place_, *machine_, *machineData_, nullptr));
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(job_.m_Positions[static_cast<std::size_t>(k)], 500.0 * k) << k;
+    const int first = job_.m_nFirstClamp;
+    ASSERT_GE(first, 2);
+    job_.m_nState = CSpannbockPositionierung::kFront;
+    EXPECT_EQ(job_.PositionFrontClamp(), CSpannbockPositionierung::kRear);
+    EXPECT_EQ(job_.m_bNewFrontClamp, 0);
+    EXPECT_EQ(job_.m_nFirstClamp, first);
+    // The clamps before it stand clear of the part's front (range start 1200).
+    for (int k = 0; k < first; ++k)
+        EXPECT_LE(job_.m_Positions[static_cast<std::size_t>(k)] + 80.0 + 10.0, 1200.0 + 1e-9) << k;
+    EXPECT_TRUE(job_.m_Reasons.empty());
 }
 
 // A front clamp that is the machine's last clamp has no room for the clamp
@@ -388,8 +453,12 @@ TEST_F(PositioningStateTest, FallbackErrors)
     job_.m_bMoveEntries = 1;
     job_.m_bFallback = 1;
     job_.m_nWorkGroup = 0;
+    // The reasons of a long search: the first and the last three are told.
+    job_.m_Reasons = {"r1", "r2", "r3", "r4", "r5", "r6"};
     EXPECT_EQ(job_.TryFallback(), CSpannbockPositionierung::kFailed);
     EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 11008);
+    EXPECT_EQ(job_.m_FehlerInfo.m_FehlerDaten.m_strText2,
+              "part " + Part(*place_).GetName() + " at X 500.0 to 3000.0 cannot be clamped: r1; ...; r4; r5; r6");
 }
 
 // The first restart takes the range C..F trimmed to R clamps and restores the
