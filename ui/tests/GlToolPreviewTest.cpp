@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 
-#include "machine/ToolStockManager.h"
 #include "ui/GLViewTool3D.h"
 #include "ui/ToolDataDlg.h"
 #include "ui/ToolDataPage.h"
@@ -161,13 +160,8 @@ TEST_F(ScreenshotToolPreview, EveryExampleToolInThreeDimensions)
 {
     if (!COpenGL::IsOpenGlAvailable())
         GTEST_SKIP() << "no OpenGL in this session";
-    CopyExampleHolderDrawings();
-    fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
-    CToolStockManager stocks;
-    stocks.SetArchiveDirectory((root / "Configuration").string());
-    ASSERT_TRUE(stocks.Load(1, nullptr));
-    CToolStock stock;
-    ASSERT_TRUE(stocks.GetToolStockAt(0, stock));
+    const CToolStock stock = ExampleStock();
+    ASSERT_FALSE(HasFailure());
     services->detailed3d = true;
     link.bitmapFolder = kHostBitmaps.string();
     const char* dirEnv = std::getenv("KRV_SCREENSHOT_DIR");

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 
-#include "machine/ToolStockManager.h"
 #include "ui/ToolDataDlg.h"
 #include "ui/ToolDataPage.h"
 #include "ui/tests/ToolDialogFixture.h"
@@ -23,13 +22,8 @@ class Screenshot : public ToolDialogTest {};
 
 TEST_F(Screenshot, ToolDataDialogOnTheExampleStock)
 {
-    CopyExampleHolderDrawings();
-    fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
-    CToolStockManager stocks;
-    stocks.SetArchiveDirectory((root / "Configuration").string());
-    ASSERT_TRUE(stocks.Load(1, nullptr));
-    CToolStock stock;
-    ASSERT_TRUE(stocks.GetToolStockAt(0, stock));
+    const CToolStock stock = ExampleStock();
+    ASSERT_FALSE(HasFailure());
 
     // The first milling cutter of the stock, else its first tool with a page.
     const CToolData* chosen = nullptr;

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "foundation/DxfElemente.h"
-#include "machine/ToolStockManager.h"
 #include "ui/ToolCoolantDlg.h"
 #include "ui/ToolDataPage.h"
 #include "ui/ToolHolderDlg.h"
@@ -485,13 +484,8 @@ TEST_F(ToolDataDlgTest, ToolDrawingMeetsItsHolderAtEveryHolderLength)
 // holder length of a disc (which the collision check reads from the record).
 TEST_F(ToolDataDlgTest, ExampleToolsMeetTheirHolders)
 {
-    CopyExampleHolderDrawings();
-    fs::copy_file(kExample / "Configuration" / "ToolStockManager_11", root / "Configuration" / "ToolStockManager_11");
-    CToolStockManager stocks;
-    stocks.SetArchiveDirectory((root / "Configuration").string());
-    ASSERT_TRUE(stocks.Load(1, nullptr));
-    CToolStock stock;
-    ASSERT_TRUE(stocks.GetToolStockAt(0, stock));
+    const CToolStock stock = ExampleStock();
+    ASSERT_FALSE(HasFailure());
     int discs = 0;
     for (const CToolData& t : stock.GetToolDataArray()) {
         if (t.m_ToolPlace.m_bLeer || FindToolPageLayout(t.m_nWzTyp) == nullptr)

@@ -23,6 +23,7 @@
 #include "machine/ToolData.h"
 #include "machine/ToolData_3D.h"
 #include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "platform/Text.h"
 #include "ui/KrvDialog.h"
 #include "ui/ToolDialogServices.h"
@@ -190,6 +191,21 @@ protected:
         for (const fs::directory_entry& e : fs::directory_iterator(kExample / "Tools"))
             if (e.path().extension() == ".dxf")
                 fs::copy_file(e.path(), root / "Tools" / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // The example installation's tool stock with its holder drawings, as the
+    // dialogs find them in this fixture's installation.
+    CToolStock ExampleStock()
+    {
+        CopyExampleHolderDrawings();
+        fs::copy_file(kExample / "Configuration" / "ToolStockManager_11",
+                      root / "Configuration" / "ToolStockManager_11");
+        CToolStockManager stocks;
+        stocks.SetArchiveDirectory((root / "Configuration").string());
+        CToolStock stock;
+        EXPECT_TRUE(stocks.Load(1, nullptr));
+        EXPECT_TRUE(stocks.GetToolStockAt(0, stock));
+        return stock;
     }
 
     std::string Text(unsigned id) { return link.LoadText(id); }
