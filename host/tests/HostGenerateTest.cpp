@@ -53,6 +53,17 @@ protected:
         return s.str();
     }
 
+    // Runs "generate" on the job of the installation; what it printed is in printed_.
+    bool Generate(const fs::path& install)
+    {
+        options_.install = install;
+        printed_.clear();
+        krvhost::HostApp app(options_);
+        const bool generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
+        EXPECT_TRUE(app.Stop());
+        return generated;
+    }
+
     fs::path root_;
     krvhost::HostOptions options_;
     std::string printed_;
@@ -63,17 +74,11 @@ TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
     hosttest::ExampleCopy copy("generate_job");
     if (!copy.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
-    options_.install = copy.Install();
     const fs::path program = copy.Install() / kNcFolder / "MPF0001";
     std::error_code ec;
     fs::remove(program, ec);
     const bool trackedBefore = fs::exists(fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / kNcFolder / "MPF0001");
-    bool generated = false;
-    {
-        krvhost::HostApp app(options_);
-        generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
-        EXPECT_TRUE(app.Stop());
-    }
+    const bool generated = Generate(copy.Install());
     EXPECT_NE(printed_.find("place 1: part BGE00001.01 planned"), std::string::npos) << printed_;
     EXPECT_TRUE(generated) << printed_;
     ASSERT_TRUE(fs::exists(program)) << printed_;
@@ -120,14 +125,7 @@ TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
         ASSERT_NE(at, std::string::npos);
         xml.replace(at, slot.size(), std::string("Depth=\"") + depth + "\" Length=\"30.000\" Width=\"5.000\"");
         std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
-        options_.install = copy.Install();
-        printed_.clear();
-        bool generated = false;
-        {
-            krvhost::HostApp app(options_);
-            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
-            EXPECT_TRUE(app.Stop());
-        }
+        const bool generated = Generate(copy.Install());
         ASSERT_TRUE(generated) << printed_;
         const std::string text = Read(copy.Install() / kNcFolder / "MPF0001");
         const std::size_t change = text.find("R611=6");
@@ -191,14 +189,7 @@ TEST_F(HostGenerateTest, TwoMagazinePlacesMakeOneProgramThatProbesAndFramesEachP
         if (!copy.MakeDatabase())
             GTEST_SKIP() << "neither sqlite3 nor python3";
         AddSecondPlace(copy.Install(), stopX);
-        options_.install = copy.Install();
-        printed_.clear();
-        bool generated = false;
-        {
-            krvhost::HostApp app(options_);
-            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
-            EXPECT_TRUE(app.Stop());
-        }
+        const bool generated = Generate(copy.Install());
         EXPECT_NE(printed_.find("place 1: part BGE00001.01 planned"), std::string::npos) << printed_;
         EXPECT_NE(printed_.find("place 2: part BGE00001.02 planned"), std::string::npos) << printed_;
         ASSERT_TRUE(generated) << stopX << "\n" << printed_;
@@ -233,14 +224,7 @@ TEST_F(HostGenerateTest, TheSafetyPlaneOfTheHeaderStandsOnTheHighestHoldDown)
         ASSERT_NE(at, std::string::npos);
         text.replace(at, key.size(), "Max_Z_Pos_Nierderhalter                    = " + std::string(limit));
         std::ofstream(variables, std::ios::binary | std::ios::trunc) << text;
-        options_.install = copy.Install();
-        printed_.clear();
-        bool generated = false;
-        {
-            krvhost::HostApp app(options_);
-            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
-            EXPECT_TRUE(app.Stop());
-        }
+        const bool generated = Generate(copy.Install());
         ASSERT_TRUE(generated) << printed_;
         const std::string program = hosttest::ReadText(copy.Install() / kNcFolder / "MPF0001");
         EXPECT_NE(program.find(std::string("N28 ") + r501), std::string::npos) << limit << "\n"
@@ -306,13 +290,7 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
     xml.insert(end, "\n" + second);
     std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
 
-    options_.install = copy.Install();
-    bool generated = false;
-    {
-        krvhost::HostApp app(options_);
-        generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
-        EXPECT_TRUE(app.Stop());
-    }
+    const bool generated = Generate(copy.Install());
     ASSERT_TRUE(generated) << printed_;
 
     // The place from the machine data: the stop of the first place record.
@@ -406,14 +384,7 @@ TEST_F(HostGenerateTest, DrillingsBesideAClampOnTheTopAndTheRightSideAreGenerate
         SetPartX(xml, "BGE00001.1.1.3", f.top3);
         SetPartX(xml, "BGE00001.1.2.1", f.right);
         std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
-        options_.install = copy.Install();
-        printed_.clear();
-        bool generated = false;
-        {
-            krvhost::HostApp app(options_);
-            generated = krvhost::GenerateCommand(app, "Beispielauftrag.job");
-            EXPECT_TRUE(app.Stop());
-        }
+        const bool generated = Generate(copy.Install());
         EXPECT_TRUE(generated) << printed_;
         EXPECT_EQ(printed_.find("error 40001"), std::string::npos) << printed_;
     }
