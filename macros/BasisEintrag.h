@@ -309,7 +309,9 @@ public:
     // Extent of the spindle contour over its tool boxes, relative to the
     // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
-    CUnitContour* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
+    // The entry's own spindle contour (null when none), which no other entry
+    // shares: an entry shares it with its copies until it is handed out here.
+    CUnitContour* GetSpindelkontur() const { return EigeneSpindelkontur(); }
     void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
 
     // ---- Members ----------------------------------------------------------
@@ -387,7 +389,11 @@ public:
     CKollQuader m_Freischnittquader;
     int m_nFreiNachVolumen = 0;
     CKollQuader m_FreiNachQuader;
-    std::unique_ptr<CUnitContour> m_pSpindelkontur;
+    // Copies of an entry share its spindle contour (a part holds one entry in
+    // several copies) until one of them is to change it: EigeneSpindelkontur
+    // gives that one a copy of its own first.
+    mutable std::shared_ptr<CUnitContour> m_pSpindelkontur;
+    CUnitContour* EigeneSpindelkontur() const;
     std::vector<std::unique_ptr<CBasisStoerbereich>> m_Stoerbereiche;
     // Region kind: 3 no interference region, 2 region from the machining
     // range and the clamps alone (a clamp-position copy), else the full one.
