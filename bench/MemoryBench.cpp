@@ -40,8 +40,8 @@ Job MakeJob(const fs::path& root, const std::string& mode, int n)
     Job job;
     const fs::path target = root / (mode + std::to_string(n));
     const fs::path sizeFile = root / (mode + std::to_string(n) + ".size");
-    const std::string command = "python3 '" + std::string(KRV_SOURCE_DIR) + "/bench/make-memory-job.py' " + mode +
-                                " " + std::to_string(n) + " '" + target.string() + "' >'" + sizeFile.string() + "'";
+    const std::string command = "python3 '" + std::string(KRV_SOURCE_DIR) + "/bench/make-memory-job.py' " + mode + " " +
+                                std::to_string(n) + " '" + target.string() + "' >'" + sizeFile.string() + "'";
     if (std::system(command.c_str()) != 0)
         return job;
     if (FILE* f = std::fopen(sizeFile.c_str(), "r")) {
