@@ -145,6 +145,9 @@ struct Installation {
         data.m_Freifahren_max_X_Position = 6000.0;
 
         machine.m_nMaschine = 8;
+        // The clamp contours follow the clamps' moves, so that a program
+        // needs clamp states beyond those it starts with.
+        machine.m_bKonturenNachfuehren = true;
         auto u = std::make_unique<CBearbeitungseinheit_Krv>();
         u->m_nMaschine = 8;
         u->m_nEinheitIndex = 0;
