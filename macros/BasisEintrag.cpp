@@ -167,9 +167,9 @@ void CBasisEintrag::Reset()
     m_nKandidatRang = 0;
     m_nKandidat = -1;
     m_nFreischnittVolumen = 0;
-    m_Freischnittquader = CKollQuader();
+    m_pFreischnittquader.reset();
     m_nFreiNachVolumen = 0;
-    m_FreiNachQuader = CKollQuader();
+    m_pFreiNachQuader.reset();
     m_pSpindelkontur.reset();
     m_Stoerbereiche.clear();
     m_nStoerbereichArt = 0;
@@ -278,9 +278,9 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nKandidatRang = o.m_nKandidatRang;
     m_nKandidat = o.m_nKandidat;
     m_nFreischnittVolumen = o.m_nFreischnittVolumen;
-    m_Freischnittquader = o.m_Freischnittquader;
+    m_pFreischnittquader = o.m_pFreischnittquader ? std::make_unique<CKollQuader>(*o.m_pFreischnittquader) : nullptr;
     m_nFreiNachVolumen = o.m_nFreiNachVolumen;
-    m_FreiNachQuader = o.m_FreiNachQuader;
+    m_pFreiNachQuader = o.m_pFreiNachQuader ? std::make_unique<CKollQuader>(*o.m_pFreiNachQuader) : nullptr;
     m_pSpindelkontur = o.m_pSpindelkontur;
     m_Stoerbereiche.clear();
     for (const auto& region : o.m_Stoerbereiche)
@@ -307,6 +307,26 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_ZweiteSchwenkwinkel = o.m_ZweiteSchwenkwinkel;
     m_nKopieKennung = o.m_nKopieKennung;
     return *this;
+}
+
+const CKollQuader& CBasisEintrag::KeinQuader()
+{
+    static const CKollQuader kein;
+    return kein;
+}
+
+CKollQuader& CBasisEintrag::Freischnittquader()
+{
+    if (!m_pFreischnittquader)
+        m_pFreischnittquader = std::make_unique<CKollQuader>();
+    return *m_pFreischnittquader;
+}
+
+CKollQuader& CBasisEintrag::FreiQuaderNachBearbeitung()
+{
+    if (!m_pFreiNachQuader)
+        m_pFreiNachQuader = std::make_unique<CKollQuader>();
+    return *m_pFreiNachQuader;
 }
 
 CUnitContour* CBasisEintrag::EigeneSpindelkontur() const

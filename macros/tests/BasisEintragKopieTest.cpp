@@ -78,6 +78,37 @@ TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
     EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[7], &inPlace->m_T[7]);
 }
 
+// Free-cut boxes: one not written reads as a new box; one written goes with
+// every copy, as the copy's own, and moves with the entry.
+TEST(BasisEintragKopie, FreeCutBoxesGoWithCopies)
+{
+    CBasisEintrag e;
+    EXPECT_EQ(e.GetFreischnittquader().Ausdehnvektor, CKollQuader().Ausdehnvektor);
+    EXPECT_EQ(e.GetFreiQuaderNachBearbeitung().Einfuegvektor, CKollQuader().Einfuegvektor);
+
+    e.Freischnittquader().AusEckeUndKantenErzeugen(CVektor(10, 0, 0), CVektor(5, 0, 0), CVektor(0, 4, 0),
+                                                   CVektor(0, 0, 3));
+    e.m_nFreischnittVolumen = 1;
+    const CVektor corner = e.GetFreischnittquader().Eckpunkte[0];
+    CBasisEintrag copy(e);
+    EXPECT_TRUE(copy.HatFreischnittquader());
+    EXPECT_EQ(copy.GetFreischnittquader().Eckpunkte[0], corner);
+    EXPECT_FALSE(copy.HatFreiQuaderNachBearbeitung());
+    EXPECT_EQ(copy.GetFreiQuaderNachBearbeitung().Ausdehnvektor, CKollQuader().Ausdehnvektor);
+
+    // Moving the copy moves its box only.
+    ASSERT_TRUE(copy.VerschiebenX(100.0));
+    EXPECT_EQ(copy.GetFreischnittquader().Eckpunkte[0], corner + CVektor(100.0, 0.0, 0.0));
+    EXPECT_EQ(e.GetFreischnittquader().Eckpunkte[0], corner);
+
+    // An assignment from an entry without boxes, and a reset, leave none.
+    copy = CBasisEintrag();
+    EXPECT_EQ(copy.GetFreischnittquader().Eckpunkte[0], CKollQuader().Eckpunkte[0]);
+    e.Reset();
+    EXPECT_FALSE(e.HatFreischnittquader());
+    EXPECT_EQ(e.GetFreischnittquader().Eckpunkte[0], CKollQuader().Eckpunkte[0]);
+}
+
 TEST(BasisEintragKopie, TraverseRangeGrowsByTheAxesThatHaveValues)
 {
     CBasisEintrag e;
