@@ -1,7 +1,9 @@
-// Generation of "MPF0001" for one magazine place with 200 machinings: the
-// whole generation (clamp and machining work groups, channel steps, the
-// collision check, writing) and, separately, the collision check over the
-// finished channels, whose share of the whole is reported.
+// Generation of "MPF0001" for one magazine place with 200 machinings over
+// four clamps of this machine's clamp contour: the whole generation (clamp
+// and machining work groups, channel steps, the collision check, writing).
+// Reports per program the clamp contours built from the box file and the
+// clamp states they were needed for (the contour cache's keys), and the share
+// of the generation's time spent in the collision check.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,8 @@
 #include <memory>
 
 #include "collision/CollisionCheck.h"
+#include "collision/ContourClampCache.h"
+#include "collision/ContourClamp_Krv.h"
 #include "collision/ContourSpindel_Krv.h"
 #include "collision/tests/DrillingEntry.h"
 #include "foundation/HostLink.h"
@@ -20,7 +24,6 @@
 #include "frame/StoerkonturVariable.h"
 #include "machine/Anschlag.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
-#include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Machine_Krv.h"
@@ -119,6 +122,13 @@ struct Installation {
                               "Y_Offset_Messanschlag", "Z_Offset_Messanschlag", "Spindelversatz_X", "Spindelversatz_Y",
                               "Spindelversatz_Z", "Schwenkversatz_X", "Schwenkversatz_Y", "Schwenkversatz_Z"})
             variables->Add(n, 0.0);
+        // The rest that the example's clamp box file reads (a lookup takes
+        // the first variable of a name: the values above stay).
+        const std::filesystem::path config =
+            std::filesystem::path(KRV_SOURCE_DIR) / "examples/krv/Machines/KRV_Default/Configuration";
+        if (!LeseVariablenDatei(*variables, config / kSystemDataFileName))
+            g_failed = true;
+        access->m_strDirKonfiguration = config.string();
         access->m_pMaschinenVariablen = std::move(variables);
         manager.m_MachineModules[8]->SetMachineAccess(std::move(a));
         manager.m_RealMachine = CMachineIdentifier(8, 1, "KRV");
@@ -135,6 +145,9 @@ struct Installation {
         data.m_Freifahren_max_X_Position = 6000.0;
 
         machine.m_nMaschine = 8;
+        // The clamp contours follow the clamps' moves, so that a program
+        // needs clamp states beyond those it starts with.
+        machine.m_bKonturenNachfuehren = true;
         auto u = std::make_unique<CBearbeitungseinheit_Krv>();
         u->m_nMaschine = 8;
         u->m_nEinheitIndex = 0;
@@ -149,7 +162,8 @@ struct Installation {
             clamp->m_X_Kollision = 200.0;
             clamp->m_Verschiebposition_Min = 0.0;
             clamp->m_Verschiebposition_Max = 6000.0;
-            clamp->SetKontur(std::make_unique<CContourClamp>());
+            clamp->m_bVertikalerSpannerVorhanden = true;
+            clamp->SetKontur(std::make_unique<CContourClamp_Krv>());
             machine.m_Spanneinheiten.Add(std::move(clamp));
         }
         auto stocks = std::make_unique<CToolStockManager>();
@@ -244,14 +258,24 @@ struct Installation {
     std::filesystem::path dir;
 };
 
+// What the last run measured per program.
+struct ProgramFigures {
+    double builds = 0.0;  // clamp contours built from the box file
+    double states = 0.0;  // clamp states they were needed for
+    double checkShare = 0.0;
+};
+ProgramFigures g_figures;
+
 void BM_Generate200Machinings(benchmark::State& state)
 {
     Installation installation(200);
-    double checkSeconds = 0.0, totalSeconds = 0.0;
+    double checkSeconds = 0.0, totalSeconds = 0.0, states = 0.0;
+    const long builds0 = CContourClamp_Krv::GetBuildCount();
     for (auto _ : state) {
         CNcProgram_Krv program;
         program.SetNcDirectory(installation.dir.string());
-        auto t0 = std::chrono::steady_clock::now();
+        const auto check0 = CCollisionCheck::GetCheckTime();
+        const auto t0 = std::chrono::steady_clock::now();
         if (!program.Generate(&installation.machine, false)) {
             const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
             std::fprintf(stderr, "generation failed: error %d, kind %d: %s %s\n", error.m_nFehlerNr, error.m_nGruppe,
@@ -260,20 +284,20 @@ void BM_Generate200Machinings(benchmark::State& state)
             state.SkipWithError("generation failed");
             return;
         }
-        auto t1 = std::chrono::steady_clock::now();
-        // The check over the same channels once more, timed on its own.
-        std::unique_ptr<CMachine> start = CopyMachine(*program.GetMachineCopy());
-        CNcProgramMotions motions(*start, program);
-        CCollisionCheck check;
-        auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(check.Pruefen(motions));
-        auto t3 = std::chrono::steady_clock::now();
+        const auto t1 = std::chrono::steady_clock::now();
         totalSeconds += std::chrono::duration<double>(t1 - t0).count();
-        checkSeconds += std::chrono::duration<double>(t3 - t2).count();
+        checkSeconds += std::chrono::duration<double>(CCollisionCheck::GetCheckTime() - check0).count();
+        const CContourClampCache* cache = program.GetMachineCopy()->GetClampContourCache();
+        states += cache != nullptr ? cache->GetSize() : 0;
     }
-    state.counters["collision_check_share"] = totalSeconds > 0.0 ? checkSeconds / totalSeconds : 0.0;
-    state.counters["collision_check_ms"] =
-        benchmark::Counter(checkSeconds * 1000.0 / static_cast<double>(state.iterations()));
+    const double programs = static_cast<double>(state.iterations());
+    g_figures.builds = static_cast<double>(CContourClamp_Krv::GetBuildCount() - builds0) / programs;
+    g_figures.states = states / programs;
+    g_figures.checkShare = totalSeconds > 0.0 ? checkSeconds / totalSeconds : 0.0;
+    state.counters["clamp_builds"] = g_figures.builds;
+    state.counters["clamp_states"] = g_figures.states;
+    state.counters["collision_check_share"] = g_figures.checkShare;
+    state.counters["collision_check_ms"] = benchmark::Counter(checkSeconds * 1000.0 / programs);
 }
 BENCHMARK(BM_Generate200Machinings)->Unit(benchmark::kMillisecond);
 
@@ -284,5 +308,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!g_failed)
+        std::printf("MPF0001: %.1f clamp-contour builds per program for %.1f clamp states; collision check %.1f%% of "
+                    "the generation\n",
+                    g_figures.builds, g_figures.states, 100.0 * g_figures.checkShare);
     return g_failed ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 #include "collision/CollisionCheck.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -230,8 +232,34 @@ int CCollisionCheck::KollisionsElementFinden(const std::vector<CKollQuaderGruppe
     return -1;
 }
 
+namespace {
+std::atomic<long long> g_nPruefzeit{0};  // nanoseconds in Pruefen
+
+// Adds the time from its making to its end to the check time.
+class CheckTimer {
+public:
+    CheckTimer() : m_Start(std::chrono::steady_clock::now()) {}
+    ~CheckTimer()
+    {
+        const auto dauer = std::chrono::steady_clock::now() - m_Start;
+        g_nPruefzeit += std::chrono::duration_cast<std::chrono::nanoseconds>(dauer).count();
+    }
+    CheckTimer(const CheckTimer&) = delete;
+    CheckTimer& operator=(const CheckTimer&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point m_Start;
+};
+}  // namespace
+
+std::chrono::nanoseconds CCollisionCheck::GetCheckTime()
+{
+    return std::chrono::nanoseconds(g_nPruefzeit.load());
+}
+
 bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
 {
+    const CheckTimer timer;
     m_nBereich = -1;
     m_Elemente.clear();
     m_ElementIndex.clear();

@@ -15,6 +15,7 @@
 // between two synchronisation points of c; its partner elements are that
 // window.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,9 @@ public:
     // when it can); a collision does not make it false.
     bool Pruefen(INcChannelMotions& channels);
     bool KollisionGefunden() const { return m_bKollision; }
+    // Time spent in Pruefen so far in this process, all checks together: for
+    // the benchmarks.
+    static std::chrono::nanoseconds GetCheckTime();
 
     // The area list of the area number and channel; null when none.
     const CSyncCollAreaQuaderGroups* FindSyncArea(int bereich, int kanal) const;

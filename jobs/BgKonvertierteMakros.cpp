@@ -3,6 +3,7 @@
 // consistent with the BG, and the deep copy of them with the BG.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "camdata/NewBasicElement.h"
 #include "jobs/BgDaten.h"
@@ -103,6 +104,11 @@ void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
 {
     m_ConvertMacros.DeleteAll();
     const CCamElementPointer selbst(static_cast<CCamBgLink*>(this));
+    // Where each of the source's entries stands in its list: the copy's
+    // basic elements point at the copy's entries of the same position.
+    std::unordered_map<const CBasisEintrag*, int> positionen;
+    for (int i = 0; i < quelle.m_BasisEintraege.GetSize(); ++i)
+        positionen.emplace(quelle.m_BasisEintraege.GetAt(i), i);
     for (const auto& q : quelle.m_ConvertMacros) {
         if (!q)
             continue;
@@ -119,23 +125,23 @@ void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
         if (const CCoordinateSystem* ebene = q->GetOriginCoordinateSystem().GetReferenceSystem())
             if (CCoordinateSystem* eigene = m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ebene->GetIdentifer()))
                 k->OriginSystem().SetReferenceSystem(eigene);
-    }
 
-    // The basic elements' entries point at the copy's entries of the same
-    // position (only where both sides have the same shape).
-    for (int m = 0; m < m_ConvertMacros.GetSize() && m < quelle.m_ConvertMacros.GetSize(); ++m) {
-        std::vector<CNewBasicElement*> q, k;
-        quelle.m_ConvertMacros.GetAt(m)->CollectBasicElements(q);
-        m_ConvertMacros.GetAt(m)->CollectBasicElements(k);
-        if (q.size() != k.size())
+        // The copies of the entries that the macro copy made go again at
+        // once (only where both sides have the same shape), so that no more
+        // than one macro's copies exist at a time.
+        std::vector<CNewBasicElement*> qe, ke;
+        q->CollectBasicElements(qe);
+        k->CollectBasicElements(ke);
+        if (qe.size() != ke.size())
             continue;
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            if (q[i]->GetBasisEintragCount() != k[i]->GetBasisEintragCount())
+        for (std::size_t i = 0; i < qe.size(); ++i) {
+            if (qe[i]->GetBasisEintragCount() != ke[i]->GetBasisEintragCount())
                 continue;
-            for (int j = 0; j < q[i]->GetBasisEintragCount(); ++j) {
-                const auto* eintrag = dynamic_cast<const CBasisEintrag*>(q[i]->GetBasisEintrag(j));
-                const int position = quelle.m_BasisEintraege.Find(eintrag);
-                k[i]->SetBasisEintrag(j, position >= 0 ? m_BasisEintraege.GetAt(position) : nullptr);
+            for (int j = 0; j < qe[i]->GetBasisEintragCount(); ++j) {
+                const auto* eintrag = dynamic_cast<const CBasisEintrag*>(qe[i]->GetBasisEintrag(j));
+                const auto position = eintrag != nullptr ? positionen.find(eintrag) : positionen.end();
+                ke[i]->SetBasisEintrag(j, position != positionen.end() ? m_BasisEintraege.GetAt(position->second)
+                                                                       : nullptr);
             }
         }
     }

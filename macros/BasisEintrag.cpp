@@ -167,9 +167,9 @@ void CBasisEintrag::Reset()
     m_nKandidatRang = 0;
     m_nKandidat = -1;
     m_nFreischnittVolumen = 0;
-    m_Freischnittquader = CKollQuader();
+    m_pFreischnittquader.reset();
     m_nFreiNachVolumen = 0;
-    m_FreiNachQuader = CKollQuader();
+    m_pFreiNachQuader.reset();
     m_pSpindelkontur.reset();
     m_Stoerbereiche.clear();
     m_nStoerbereichArt = 0;
@@ -278,10 +278,10 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_nKandidatRang = o.m_nKandidatRang;
     m_nKandidat = o.m_nKandidat;
     m_nFreischnittVolumen = o.m_nFreischnittVolumen;
-    m_Freischnittquader = o.m_Freischnittquader;
+    m_pFreischnittquader = o.m_pFreischnittquader ? std::make_unique<CKollQuader>(*o.m_pFreischnittquader) : nullptr;
     m_nFreiNachVolumen = o.m_nFreiNachVolumen;
-    m_FreiNachQuader = o.m_FreiNachQuader;
-    m_pSpindelkontur = o.m_pSpindelkontur ? o.m_pSpindelkontur->Clone() : nullptr;
+    m_pFreiNachQuader = o.m_pFreiNachQuader ? std::make_unique<CKollQuader>(*o.m_pFreiNachQuader) : nullptr;
+    m_pSpindelkontur = o.m_pSpindelkontur;
     m_Stoerbereiche.clear();
     for (const auto& region : o.m_Stoerbereiche)
         m_Stoerbereiche.push_back(std::make_unique<CBasisStoerbereich>(*region));
@@ -307,6 +307,33 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_ZweiteSchwenkwinkel = o.m_ZweiteSchwenkwinkel;
     m_nKopieKennung = o.m_nKopieKennung;
     return *this;
+}
+
+const CKollQuader& CBasisEintrag::KeinQuader()
+{
+    static const CKollQuader kein;
+    return kein;
+}
+
+CKollQuader& CBasisEintrag::Freischnittquader()
+{
+    if (!m_pFreischnittquader)
+        m_pFreischnittquader = std::make_unique<CKollQuader>();
+    return *m_pFreischnittquader;
+}
+
+CKollQuader& CBasisEintrag::FreiQuaderNachBearbeitung()
+{
+    if (!m_pFreiNachQuader)
+        m_pFreiNachQuader = std::make_unique<CKollQuader>();
+    return *m_pFreiNachQuader;
+}
+
+CUnitContour* CBasisEintrag::EigeneSpindelkontur() const
+{
+    if (m_pSpindelkontur != nullptr && m_pSpindelkontur.use_count() > 1)
+        m_pSpindelkontur = m_pSpindelkontur->Clone();
+    return m_pSpindelkontur.get();
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)
@@ -662,7 +689,7 @@ bool CBasisEintrag::MaschinenHelferSetzen(int unit, bool aktualisieren, int ohne
         return false;
     if (!aktualisieren)
         return true;
-    return m_pSpindelkontur->KonturAktualisieren(nullptr, this, ohneNeutrale, CVektor());
+    return EigeneSpindelkontur()->KonturAktualisieren(nullptr, this, ohneNeutrale, CVektor());
 }
 
 bool CBasisEintrag::BearbeitungseinheitNeuBinden()
@@ -748,7 +775,8 @@ bool CBasisEintrag::SpannbockKopie(std::unique_ptr<CBasisEintrag>& kopie)
     neu->m_nBearbeitungseinheit = m_nBearbeitungseinheit;
     neu->m_pKopieQuelle = this;
     CBasisStoerbereich* region = nullptr;
-    if (!m_pSpindelkontur || m_pSpindelkontur->GetStoerbereich(*neu, region, nullptr, nullptr, m_nMaschinenTyp) == 2)
+    if (!m_pSpindelkontur ||
+        EigeneSpindelkontur()->GetStoerbereich(*neu, region, nullptr, nullptr, m_nMaschinenTyp) == 2)
         return fehler(84);
     kopie = std::move(neu);
     return true;

@@ -247,9 +247,18 @@ public:
             out = m_Verfahrpolygon;
     }
     bool HatFreischnittquader() const { return m_nFreischnittVolumen != 0; }
-    const CKollQuader& GetFreischnittquader() const { return m_Freischnittquader; }
+    const CKollQuader& GetFreischnittquader() const
+    {
+        return m_pFreischnittquader ? *m_pFreischnittquader : KeinQuader();
+    }
     bool HatFreiQuaderNachBearbeitung() const { return m_nFreiNachVolumen != 0; }
-    const CKollQuader& GetFreiQuaderNachBearbeitung() const { return m_FreiNachQuader; }
+    const CKollQuader& GetFreiQuaderNachBearbeitung() const
+    {
+        return m_pFreiNachQuader ? *m_pFreiNachQuader : KeinQuader();
+    }
+    // The free-cut boxes to write: made (as new boxes) when not there yet.
+    CKollQuader& Freischnittquader();
+    CKollQuader& FreiQuaderNachBearbeitung();
     const CParameterArray& GetNcParameter() const { return m_T[4]; }
     const CParameterArray& GetOffsetTabelle() const { return m_T[1]; }
     CParameterArray& Tabelle(int i) { return m_T[static_cast<size_t>(i)]; }
@@ -309,7 +318,9 @@ public:
     // Extent of the spindle contour over its tool boxes, relative to the
     // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
-    CUnitContour* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
+    // The entry's own spindle contour (null when none), which no other entry
+    // shares: an entry shares it with its copies until it is handed out here.
+    CUnitContour* GetSpindelkontur() const { return EigeneSpindelkontur(); }
     void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
 
     // ---- Members ----------------------------------------------------------
@@ -384,10 +395,18 @@ public:
     int m_nKandidatRang = 0;
     int m_nKandidat = -1;
     int m_nFreischnittVolumen = 0;
-    CKollQuader m_Freischnittquader;
     int m_nFreiNachVolumen = 0;
-    CKollQuader m_FreiNachQuader;
-    std::unique_ptr<CUnitContour> m_pSpindelkontur;
+    // The free-cut boxes, before and after the machining. Few entries have
+    // them and an entry is copied often: a box takes room only once it is
+    // written; one not there reads as a new box.
+    std::unique_ptr<CKollQuader> m_pFreischnittquader;
+    std::unique_ptr<CKollQuader> m_pFreiNachQuader;
+    static const CKollQuader& KeinQuader();
+    // Copies of an entry share its spindle contour (a part holds one entry in
+    // several copies) until one of them is to change it: EigeneSpindelkontur
+    // gives that one a copy of its own first.
+    mutable std::shared_ptr<CUnitContour> m_pSpindelkontur;
+    CUnitContour* EigeneSpindelkontur() const;
     std::vector<std::unique_ptr<CBasisStoerbereich>> m_Stoerbereiche;
     // Region kind: 3 no interference region, 2 region from the machining
     // range and the clamps alone (a clamp-position copy), else the full one.

@@ -830,7 +830,7 @@ Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
         if (len > 0.0)
             v = v * ((len + 0.2) / len);
     }
-    CKollQuader& box = freischnitt ? e_.m_Freischnittquader : e_.m_FreiNachQuader;
+    CKollQuader& box = freischnitt ? e_.Freischnittquader() : e_.FreiQuaderNachBearbeitung();
     box.AusEckeUndKantenErzeugen(ecke, kante[0], kante[1], kante[2]);
     (freischnitt ? e_.m_nFreischnittVolumen : e_.m_nFreiNachVolumen) = box.HatVolumen() ? 1 : 0;
     if (eof)

@@ -25,9 +25,9 @@ bool CBasisEintrag::VerschiebenX(double d)
     m_Ende.x += d;
     m_Bezugspunkt.x += d;
     if (HatFreischnittquader())
-        m_Freischnittquader.Verschieben(dx);
+        Freischnittquader().Verschieben(dx);
     if (HatFreiQuaderNachBearbeitung())
-        m_FreiNachQuader.Verschieben(dx);
+        FreiQuaderNachBearbeitung().Verschieben(dx);
     for (CParameterEintrag& p : m_T[0])
         if (p.m_nAchse == 20)
             p.m_dWert += d;

@@ -35,7 +35,7 @@ public:
         for (const CCamScriptParameter& row : cam.Entries) {
             CParameterEintrag v(row.UnitCode, row.DisplayName, row.VariableName, row.Value);
             v.m_nAchse = static_cast<short>(row.AxisCode);
-            v.m_strFormel = row.Formula;
+            v.SetFormel(row.Formula);
             liste.m_Variablen.push_back(std::move(v));
         }
         return true;

@@ -530,7 +530,7 @@ int CMakroEintrag::PositionsZuweisungPruefen(const std::string& zeile)
     for (const Regel& r : kRegeln) {
         if (!Beginnt(p->m_strName, r.name))
             continue;
-        if (!Beginnt(p->m_strFormel, r.formel1) && !(r.formel2 && Beginnt(p->m_strFormel, r.formel2)))
+        if (!Beginnt(p->GetFormel(), r.formel1) && !(r.formel2 && Beginnt(p->GetFormel(), r.formel2)))
             continue;
         switch (r.achse) {
         case 0: m_MakroDaten.m_nXPosition = 1; break;

@@ -66,12 +66,57 @@ void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, int nummer, int art, const st
 }
 
 CParameterEintrag::CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel)
-    : m_nEinheit(static_cast<short>(einheit)), m_strName(LoadHostText(textId)), m_strSchluessel(schluessel)
-{}
+    : m_nEinheit(static_cast<short>(einheit)), m_strName(LoadHostText(textId))
+{
+    SetSchluessel(schluessel);
+}
 
 CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert)
-    : m_dWert(wert), m_nEinheit(static_cast<short>(einheit)), m_strName(name), m_strSchluessel(schluessel)
-{}
+    : m_dWert(wert), m_nEinheit(static_cast<short>(einheit)), m_strName(name)
+{
+    SetSchluessel(schluessel);
+}
+
+CParameterEintrag::CParameterEintrag(const CParameterEintrag& other) : CObject()
+{
+    *this = other;
+}
+
+CParameterEintrag& CParameterEintrag::operator=(const CParameterEintrag& other)
+{
+    if (this == &other)
+        return *this;
+    m_dWert = other.m_dWert;
+    m_nEinheit = other.m_nEinheit;
+    m_nAchse = other.m_nAchse;
+    m_nQuellIndex = other.m_nQuellIndex;
+    m_strName = other.m_strName;
+    m_nNummerA = other.m_nNummerA;
+    m_nNummerB = other.m_nNummerB;
+    if (other.m_pTexte == nullptr)
+        m_pTexte.reset();
+    else if (m_pTexte != nullptr)
+        *m_pTexte = *other.m_pTexte;
+    else
+        m_pTexte = std::make_unique<Texte>(*other.m_pTexte);
+    return *this;
+}
+
+const std::string& CParameterEintrag::KeinText()
+{
+    static const std::string kein;
+    return kein;
+}
+
+void CParameterEintrag::SetText(std::string Texte::*field, std::string text)
+{
+    if (m_pTexte == nullptr) {
+        if (text.empty())
+            return;
+        m_pTexte = std::make_unique<Texte>();
+    }
+    (*m_pTexte).*field = std::move(text);
+}
 
 bool CParameterEintrag::SetFromCamParameter(const CamParameterWerte& cam, int nummerB, const std::string& schluessel)
 {
@@ -79,8 +124,8 @@ bool CParameterEintrag::SetFromCamParameter(const CamParameterWerte& cam, int nu
     m_nAchse = cam.achsArt == 0 || cam.achsArt == 2 || cam.achsArt == 4 ? static_cast<short>(cam.achsArt) : 30;
     m_dWert = cam.wert;
     m_strName = cam.name;
-    m_strFormel = cam.formel;
-    m_strSchluessel = schluessel;
+    SetFormel(cam.formel);
+    SetSchluessel(schluessel);
     m_nNummerB = nummerB;
     m_nNummerA = cam.nummer;
     m_nQuellIndex = 0;
@@ -138,7 +183,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         if (f.hatName)
             m_strName.assign(z.substr(f.nameAnfang, f.nameLaenge));
         if (f.hatFormel)
-            m_strFormel.assign(z.substr(f.formelAnfang, f.formelLaenge));
+            SetFormel(std::string(z.substr(f.formelAnfang, f.formelLaenge)));
     }
     if (f.fehlerNr != 0)
         return Fehler(f.fehlerNr, f.fehlerArt, f.fehlerText);
@@ -184,7 +229,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         ziel.m_dWert = ergebnis.wert;
         if (&ziel != this) {
             ziel.m_strName = m_strName;
-            ziel.m_strFormel = m_strFormel;
+            ziel.SetFormel(GetFormel());
         }
         break;
     case '*': ziel.m_dWert *= ergebnis.wert; break;

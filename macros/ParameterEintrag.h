@@ -31,6 +31,7 @@
 // digit, so the evaluator keeps its exact order of operations.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,8 +84,8 @@ public:
     // Name = the host's text with that id.
     CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel);
     CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert);
-    CParameterEintrag(const CParameterEintrag&) = default;
-    CParameterEintrag& operator=(const CParameterEintrag&) = default;
+    CParameterEintrag(const CParameterEintrag& other);
+    CParameterEintrag& operator=(const CParameterEintrag& other);
     CParameterEintrag(CParameterEintrag&&) noexcept = default;
     CParameterEintrag& operator=(CParameterEintrag&&) noexcept = default;
     ~CParameterEintrag() override = default;
@@ -133,11 +134,28 @@ public:
     short m_nAchse = kKeineAchse;
     short m_nQuellIndex = 0;  // code field: the definition's source index (1000 marks the depth variable)
     std::string m_strName;
-    std::string m_strText2;       // second text, copied with the record
-    std::string m_strFormel;      // the assignment text that last set the value
-    std::string m_strSchluessel;  // key text given by the caller
     int m_nNummerA = 0;
     int m_nNummerB = 0;
+
+    // The second text (copied with the record), the assignment text that last
+    // set the value and the key text given by the caller; empty when unset.
+    const std::string& GetText2() const { return m_pTexte ? m_pTexte->text2 : KeinText(); }
+    const std::string& GetFormel() const { return m_pTexte ? m_pTexte->formel : KeinText(); }
+    const std::string& GetSchluessel() const { return m_pTexte ? m_pTexte->schluessel : KeinText(); }
+    void SetText2(std::string text) { SetText(&Texte::text2, std::move(text)); }
+    void SetFormel(std::string text) { SetText(&Texte::formel, std::move(text)); }
+    void SetSchluessel(std::string text) { SetText(&Texte::schluessel, std::move(text)); }
+
+private:
+    // Few parameters carry these texts, and a part holds many thousands of
+    // parameters: the texts take room only once one of them is set.
+    struct Texte {
+        std::string text2, formel, schluessel;
+    };
+    static const std::string& KeinText();
+    void SetText(std::string Texte::*field, std::string text);
+
+    std::unique_ptr<Texte> m_pTexte;
 };
 
 // Fills an error record as the parameter operations do: number, kind, second

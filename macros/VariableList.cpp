@@ -9,7 +9,7 @@ bool CVariableList::SetPrefix(const std::string& prefix)
     for (CParameterEintrag& v : m_Variablen) {
         if (v.m_nEinheit == kEinheitFunktion)
             continue;
-        v.m_strSchluessel = prefix + v.m_strSchluessel;
+        v.SetSchluessel(prefix + v.GetSchluessel());
         v.m_strName = prefix + v.m_strName;
         for (char& c : v.m_strName)
             if (c == '-' || c == ' ')
@@ -24,8 +24,8 @@ std::string CVariableList::WriteScript() const
     for (const CParameterEintrag& v : m_Variablen) {
         if (v.m_nEinheit == kEinheitFunktion)
             continue;
-        s += "Dim " + v.m_strSchluessel + "\n";
-        s += v.m_strSchluessel + " = " + krv::Format("%.9f", v.m_dWert) + "\n";
+        s += "Dim " + v.GetSchluessel() + "\n";
+        s += v.GetSchluessel() + " = " + krv::Format("%.9f", v.m_dWert) + "\n";
     }
     return s;
 }
@@ -69,7 +69,7 @@ bool CVariableListGroup::BuildLists(const krv::VariablenEbene& element)
                     return false;
                 if (art == 2 && !ersteEbene)
                     for (CParameterEintrag& v : liste.m_Variablen)
-                        v.m_strFormel.clear();
+                        v.SetFormel({});
                 m_Listen.insert(m_Listen.begin(), std::move(liste));
             }
         } else if (art == 3 && hatBezug && (bezug.identTyp & (4 | 8)) != 0) {

@@ -1,8 +1,52 @@
 #include <gtest/gtest.h>
 
+#include "machine/UnitContour.h"
 #include "macros/BasisEintrag.h"
 
 namespace {
+
+// A spindle contour that builds and updates nothing.
+class CPlainContour : public CUnitContour {
+    DECLARE_DYNCREATE(CPlainContour)
+
+public:
+    bool KonturErzeugen(CMachine*, const CToolData&, const CSchwenkwinkel&, int) override { return true; }
+    bool KonturAktualisieren(CMachine*, CBasisEintrag*, int, const CVektor&) override { return true; }
+    int GetStoerbereich(CBasisEintrag&, CBasisStoerbereich*& region, const std::vector<CVektor>*,
+                        const std::vector<CVektor>*, int) override
+    {
+        region = nullptr;
+        return 2;
+    }
+};
+IMPLEMENT_DYNCREATE(CPlainContour, CUnitContour)
+
+// Copies of an entry may share its spindle contour, but a contour one of them
+// hands out or updates is its own: the others keep theirs as it was.
+TEST(BasisEintragKopie, CopiesKeepTheirOwnSpindleContour)
+{
+    CBasisEintrag source;
+    auto contour = std::make_unique<CPlainContour>();
+    contour->SetPosition(CVektor(1.0, 2.0, 3.0));
+    source.SetSpindelkontur(std::move(contour));
+    CBasisEintrag first(source);
+    CBasisEintrag second;
+    second = source;
+    for (const CBasisEintrag* e : {&first, &second}) {
+        ASSERT_NE(e->GetSpindelkontur(), nullptr);
+        EXPECT_EQ(e->GetSpindelkontur()->GetPosition(), CVektor(1.0, 2.0, 3.0));
+        EXPECT_NE(e->GetSpindelkontur(), source.GetSpindelkontur());
+    }
+    EXPECT_NE(first.GetSpindelkontur(), second.GetSpindelkontur());
+
+    // A change through one entry reaches no other.
+    first.GetSpindelkontur()->SetPosition(CVektor(5.0, 0.0, 0.0));
+    EXPECT_EQ(source.GetSpindelkontur()->GetPosition(), CVektor(1.0, 2.0, 3.0));
+    EXPECT_EQ(second.GetSpindelkontur()->GetPosition(), CVektor(1.0, 2.0, 3.0));
+    // An entry copied from one without contour has none.
+    second = CBasisEintrag();
+    EXPECT_EQ(second.GetSpindelkontur(), nullptr);
+}
 
 TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
 {
@@ -32,6 +76,37 @@ TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
     for (int slot : {0, 3, 6})
         EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[slot], nullptr) << slot;
     EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[7], &inPlace->m_T[7]);
+}
+
+// Free-cut boxes: one not written reads as a new box; one written goes with
+// every copy, as the copy's own, and moves with the entry.
+TEST(BasisEintragKopie, FreeCutBoxesGoWithCopies)
+{
+    CBasisEintrag e;
+    EXPECT_EQ(e.GetFreischnittquader().Ausdehnvektor, CKollQuader().Ausdehnvektor);
+    EXPECT_EQ(e.GetFreiQuaderNachBearbeitung().Einfuegvektor, CKollQuader().Einfuegvektor);
+
+    e.Freischnittquader().AusEckeUndKantenErzeugen(CVektor(10, 0, 0), CVektor(5, 0, 0), CVektor(0, 4, 0),
+                                                   CVektor(0, 0, 3));
+    e.m_nFreischnittVolumen = 1;
+    const CVektor corner = e.GetFreischnittquader().Eckpunkte[0];
+    CBasisEintrag copy(e);
+    EXPECT_TRUE(copy.HatFreischnittquader());
+    EXPECT_EQ(copy.GetFreischnittquader().Eckpunkte[0], corner);
+    EXPECT_FALSE(copy.HatFreiQuaderNachBearbeitung());
+    EXPECT_EQ(copy.GetFreiQuaderNachBearbeitung().Ausdehnvektor, CKollQuader().Ausdehnvektor);
+
+    // Moving the copy moves its box only.
+    ASSERT_TRUE(copy.VerschiebenX(100.0));
+    EXPECT_EQ(copy.GetFreischnittquader().Eckpunkte[0], corner + CVektor(100.0, 0.0, 0.0));
+    EXPECT_EQ(e.GetFreischnittquader().Eckpunkte[0], corner);
+
+    // An assignment from an entry without boxes, and a reset, leave none.
+    copy = CBasisEintrag();
+    EXPECT_EQ(copy.GetFreischnittquader().Eckpunkte[0], CKollQuader().Eckpunkte[0]);
+    e.Reset();
+    EXPECT_FALSE(e.HatFreischnittquader());
+    EXPECT_EQ(e.GetFreischnittquader().Eckpunkte[0], CKollQuader().Eckpunkte[0]);
 }
 
 TEST(BasisEintragKopie, TraverseRangeGrowsByTheAxesThatHaveValues)

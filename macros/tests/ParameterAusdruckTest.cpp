@@ -219,7 +219,7 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     EXPECT_EQ(t.u[2].m_dWert, 5.0);
     EXPECT_EQ(t.u[2].m_nEinheit, 2);
     EXPECT_EQ(t.u[2].m_strName, "Breite");
-    EXPECT_EQ(t.u[2].m_strFormel, "U2 = 4 + 1");
+    EXPECT_EQ(t.u[2].GetFormel(), "U2 = 4 + 1");
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:x:X-Relativ:2:U2 *= 3", t.tab, 0, f, true, false), 0);
     EXPECT_EQ(t.u[2].m_dWert, 15.0);
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:x:X-Relativ:2:U2 -= 5", t.tab, 0, f, true, false), 0);
@@ -312,8 +312,8 @@ TEST(ParameterEintrag, CamParameterUnitsAndAxes)
     EXPECT_EQ(p.m_nAchse, 2);
     EXPECT_EQ(p.m_nNummerA, 7);
     EXPECT_EQ(p.m_nNummerB, 3);
-    EXPECT_EQ(p.m_strSchluessel, "b1");
-    EXPECT_EQ(p.m_strFormel, "a+b");
+    EXPECT_EQ(p.GetSchluessel(), "b1");
+    EXPECT_EQ(p.GetFormel(), "a+b");
     cam.einheitArt = 0;
     cam.achsArt = 1;
     p.SetFromCamParameter(cam, 0, "");
@@ -325,3 +325,41 @@ TEST(ParameterEintrag, CamParameterUnitsAndAxes)
 }
 
 }  // namespace
+
+// The texts live apart from the value: copies and assignments carry them
+// (or their absence) with every other field, and never share them.
+TEST(ParameterEintrag, CopiesCarryTheirOwnTexts)
+{
+    CParameterEintrag with(2, "Tiefe", "t1", 4.0);
+    with.SetFormel("T1 = 4");
+    with.SetText2("zweiter");
+    CParameterEintrag without(3, "Winkel", "", 90.0);
+    EXPECT_EQ(without.GetSchluessel(), "");
+
+    CParameterEintrag copy(with);
+    EXPECT_EQ(copy.m_strName, "Tiefe");
+    EXPECT_EQ(copy.m_dWert, 4.0);
+    EXPECT_EQ(copy.GetSchluessel(), "t1");
+    EXPECT_EQ(copy.GetFormel(), "T1 = 4");
+    EXPECT_EQ(copy.GetText2(), "zweiter");
+    copy.SetFormel("T1 = 5");
+    EXPECT_EQ(with.GetFormel(), "T1 = 4");
+
+    // Assigning a parameter without texts clears them; one with texts sets them.
+    copy = without;
+    EXPECT_EQ(copy.m_nEinheit, 3);
+    EXPECT_EQ(copy.GetSchluessel(), "");
+    EXPECT_EQ(copy.GetFormel(), "");
+    EXPECT_EQ(copy.GetText2(), "");
+    copy = with;
+    EXPECT_EQ(copy.GetFormel(), "T1 = 4");
+    copy = copy;
+    EXPECT_EQ(copy.GetSchluessel(), "t1");
+
+    // A text set back to empty reads as empty.
+    copy.SetSchluessel("");
+    EXPECT_EQ(copy.GetSchluessel(), "");
+    EXPECT_EQ(copy.GetFormel(), "T1 = 4");
+    CParameterArray table(3, with);
+    EXPECT_EQ(table[2].GetText2(), "zweiter");
+}

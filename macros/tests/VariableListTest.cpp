@@ -66,7 +66,7 @@ CVariableList List(const std::string& prefix, std::vector<CParameterEintrag> var
 CParameterEintrag Var(const char* key, const char* name, double value, const char* formula = "", short unit = 2)
 {
     CParameterEintrag p(unit, name, key, value);
-    p.m_strFormel = formula;
+    p.SetFormel(formula);
     return p;
 }
 
@@ -103,8 +103,8 @@ TEST(VariableList, PrefixAndScriptOfOneList)
         List("", {Var("W1", "Winkel-1 oben", 1.5), Var("Fn", "f", 0, "", CVariableList::kEinheitFunktion)});
     EXPECT_TRUE(l.SetPrefix("m"));
     EXPECT_EQ(l.m_Variablen[0].m_strName, "mWinkel_1_oben");
-    EXPECT_EQ(l.m_Variablen[0].m_strSchluessel, "mW1");
-    EXPECT_EQ(l.m_Variablen[1].m_strSchluessel, "Fn");  // function entries keep their texts
+    EXPECT_EQ(l.m_Variablen[0].GetSchluessel(), "mW1");
+    EXPECT_EQ(l.m_Variablen[1].GetSchluessel(), "Fn");  // function entries keep their texts
     EXPECT_EQ(l.WriteScript(), "Dim mW1\nmW1 = 1.500000000\n");
     EXPECT_EQ(List("x", {}).WriteScript(), "");
 }
@@ -122,16 +122,16 @@ TEST(VariableList, GroupGathersTheChainOutermostFirst)
     EXPECT_EQ(lists[4].m_strPrefix, "b");
     EXPECT_EQ(lists[5].m_strPrefix, "");
     EXPECT_EQ(group.GetEigeneListe(), 4);
-    EXPECT_EQ(lists[0].m_Variablen[1].m_strSchluessel, "gXYPlaneEnd");
+    EXPECT_EQ(lists[0].m_Variablen[1].GetSchluessel(), "gXYPlaneEnd");
     EXPECT_EQ(lists[0].m_Variablen[1].m_dWert, 45);
-    EXPECT_EQ(lists[1].m_Variablen[0].m_strSchluessel, "eLength");
+    EXPECT_EQ(lists[1].m_Variablen[0].GetSchluessel(), "eLength");
     EXPECT_EQ(lists[1].m_Variablen[2].m_dWert, 50);
     EXPECT_EQ(lists[3].m_Variablen[0].m_strName, "m2Winkel_1_oben");
     // Above the first level, formula texts are emptied; the own list keeps them.
-    EXPECT_EQ(lists[2].m_Variablen[0].m_strFormel, "");
-    EXPECT_EQ(lists[3].m_Variablen[0].m_strFormel, "");
+    EXPECT_EQ(lists[2].m_Variablen[0].GetFormel(), "");
+    EXPECT_EQ(lists[3].m_Variablen[0].GetFormel(), "");
     EXPECT_EQ(lists[3].m_Variablen[0].m_dWert, 40);
-    EXPECT_EQ(lists[4].m_Variablen[0].m_strFormel, "a*2");
+    EXPECT_EQ(lists[4].m_Variablen[0].GetFormel(), "a*2");
 }
 
 TEST(VariableList, ElementDirectlyBelowTheBgLevel)
@@ -203,7 +203,7 @@ TEST(VariableList, ScriptAndFormulasRunOnTheFormulaHost)
         if (f.m_nEinheit != CVariableList::kEinheitFunktion)
             continue;
         ++functions;
-        std::string formula = f.m_strSchluessel;
+        std::string formula = f.GetSchluessel();
         for (std::size_t p; (p = formula.find("( )")) != std::string::npos;)
             formula.replace(p, 3, "(X)");
         const bool needsLarge = f.m_strName == "Arcsec(X)" || f.m_strName == "Arccosec(X)" ||
