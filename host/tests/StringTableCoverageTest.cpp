@@ -1,8 +1,8 @@
 // Every text number the module posts has its text in the host's string table:
 // the numbers are collected from the module's sources (error records, also
-// those of the clamp positioning's Fail(number, kind), message boxes, status
-// texts, host texts), named constants resolved, and each must be in
-// examples/host/strings.txt.
+// those of the clamp positioning's Fail(number, kind) and the scripts'
+// Fehler(number, kind, ...)), message boxes, status texts, host texts), named
+// constants resolved, and each must be in examples/host/strings.txt.
 
 #include <algorithm>
 #include <cctype>
@@ -90,7 +90,7 @@ public:
     std::map<int, std::set<std::string>> Collect()
     {
         const std::regex call(
-            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted|LoadText|Kollision|Fail|fail|MoveWithSuccessors)\s*\()");
+            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted|LoadText|Kollision|Fail|fail|Fehler|MoveWithSuccessors)\s*\()");
         const std::regex assigned(R"(m_nFehlerNr\s*=\s*(\w+)\s*;)");
         const std::regex textTable(R"(\bkTexte?\[\]\s*=\s*\{([^;]*)\};)");
         const std::regex number(R"(\b\d+\b)");
@@ -119,10 +119,12 @@ public:
                 } else if (fn == "Kollision") {
                     if (a.size() >= 4)
                         Add(a[3], where);  // (channel, element, partner, text, ...)
-                } else if (fn == "Fail" || fn == "fail") {
-                    // The clamp positioning's Fail(number, kind[, entry]) and
-                    // the workflow's fail(number, kind): a number and a kind.
-                    // Other Fail helpers (a cause, a text) are no error record.
+                } else if (fn == "Fail" || fn == "fail" || fn == "Fehler") {
+                    // The clamp positioning's Fail(number, kind[, entry]), the
+                    // workflow's fail(number, kind) and the scripts' and the
+                    // save position's Fehler(number, kind, ...): a number and
+                    // a kind. Other helpers of these names (a cause, a text,
+                    // an error holder first) are no error record.
                     if (a.size() >= 2 && Value(a[0]) && Value(a[1]))
                         Add(a[0], where);
                 } else if (fn == "MoveWithSuccessors") {
@@ -204,8 +206,9 @@ TEST(StringTableCoverageTest, EveryTextNumberTheModulePostsHasItsText)
     // The collection itself works: an error record, a status text, a box and
     // a number behind a named constant are among them.
     // The clamp positioning's Fail(number, kind), its chain error through
-    // MoveWithSuccessors and the workflow's fail(number, kind) are among them.
-    for (int known : {1000, 35238, 33245, 35019, 7042, 35084, 11008, 11015, 25000, 11019, 11005})
+    // MoveWithSuccessors and the workflow's fail(number, kind) are among them,
+    // and so are the scripts' and the save position's Fehler(number, kind, ...).
+    for (int known : {1000, 35238, 33245, 35019, 7042, 35084, 11008, 11015, 25000, 11019, 11005, 1004, 18010, 16077})
         EXPECT_EQ(numbers.count(known), 1u) << known;
     for (const auto& [number, where] : numbers) {
         const auto it = table.find(static_cast<unsigned>(number));
