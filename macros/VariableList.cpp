@@ -24,16 +24,17 @@ std::string CVariableList::WriteScript() const
     for (const CParameterEintrag& v : m_Variablen) {
         if (v.m_nEinheit == kEinheitFunktion)
             continue;
-        s += "Dim " + v.m_strSchluessel + "\n";
-        s += v.m_strSchluessel + " = " + krv::Format("%.9f", v.m_dWert) + "\n";
+        s.append("Dim ").append(v.m_strSchluessel).append("\n");
+        s.append(v.m_strSchluessel).append(" = ").append(krv::Format("%.9f", v.m_dWert)).append("\n");
     }
     return s;
 }
 
-CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element) : m_nElementArt(element.Art())
+CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element, bool withFunctions)
+    : m_nElementArt(element.Art())
 {
     if (BuildLists(element)) {
-        AddBuiltinFunctions();
+        AddBuiltinFunctions(withFunctions);
     } else {
         m_Listen.clear();
         m_nEigeneListe = -1;
@@ -103,7 +104,7 @@ bool CVariableListGroup::BuildLists(const krv::VariablenEbene& element)
     return true;
 }
 
-void CVariableListGroup::AddBuiltinFunctions()
+void CVariableListGroup::AddBuiltinFunctions(bool withFunctions)
 {
     constexpr short F = CVariableList::kEinheitFunktion;
     CVariableList liste;
@@ -115,6 +116,10 @@ void CVariableListGroup::AddBuiltinFunctions()
     Konstante("pi", 3.141592653589793);
     Konstante("ToRad", 0.017453292519943295);
     Konstante("ToDeg", 57.29577951308232);
+    if (!withFunctions) {
+        m_Listen.push_back(std::move(liste));
+        return;
+    }
     Funktion("Abs( )", LoadHostText(35253));
     Funktion("Sqr( )", LoadHostText(35254));
     Funktion("Sin( )", LoadHostText(35255));

@@ -95,8 +95,10 @@ public:
     static constexpr int kMaxEbenen = 1000;
 
     // Gathers the lists along the element's parent chain and appends the
-    // built-in list; when gathering fails the group has no lists.
-    explicit CVariableListGroup(const krv::VariablenEbene& element);
+    // built-in list; when gathering fails the group has no lists. Without
+    // functions the built-in list holds its constants only: enough for the
+    // script, which leaves the formula functions out.
+    explicit CVariableListGroup(const krv::VariablenEbene& element, bool withFunctions = true);
     CVariableListGroup(const CVariableListGroup&) = default;
     CVariableListGroup& operator=(const CVariableListGroup&) = default;
     ~CVariableListGroup() override = default;
@@ -114,7 +116,7 @@ public:
 
 private:
     bool BuildLists(const krv::VariablenEbene& element);
-    void AddBuiltinFunctions();
+    void AddBuiltinFunctions(bool withFunctions);
 
     int m_nElementArt = 0;
     int m_nEigeneListe = -1;

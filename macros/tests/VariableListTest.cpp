@@ -153,6 +153,11 @@ TEST(VariableList, ElementDirectlyBelowTheBgLevel)
     const std::string builtin =
         "Dim pi\npi = 3.141592654\nDim ToRad\nToRad = 0.017453293\nDim ToDeg\nToDeg = 57.295779513\n";
     EXPECT_EQ(script.substr(script.size() - builtin.size()), builtin);
+    // The group built for the script alone, without the formula functions,
+    // writes the same script.
+    std::string alone;
+    ASSERT_TRUE(CVariableListGroup(Chain(levels, 0), false).WriteVariableScript(alone));
+    EXPECT_EQ(alone, script);
 
     // Without bit 4 or 8 no "e" list; a single-element macro gives no list.
     levels[0].system.identTyp = 2;
