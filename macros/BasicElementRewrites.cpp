@@ -110,8 +110,8 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
     bool shared = false;
     if (entry->m_GraphikElemente.empty() && OutlineTakesUndrawnEntry(*entry)) {
         const unsigned notices = krv::NoticesOnThisThread();
-        probe = std::make_unique<CBasisEintrag>(*entry);
-        if (!probe->GraphikNeuAuswerten())
+        probe = entry->ProbeKopie();
+        if (!probe || !probe->GraphikNeuAuswerten())
             return false;
         shared = !probe->m_GraphikElemente.empty() && krv::NoticesOnThisThread() == notices;
     }
@@ -126,8 +126,8 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
     CBasisEintrag* source = entry.get();
     if (source->m_GraphikElemente.empty()) {
         if (!probe) {
-            probe = std::make_unique<CBasisEintrag>(*entry);
-            if (!probe->GraphikNeuAuswerten())
+            probe = entry->ProbeKopie();
+            if (!probe || !probe->GraphikNeuAuswerten())
                 return false;
         }
         if (probe->m_GraphikElemente.empty())

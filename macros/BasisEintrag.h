@@ -294,6 +294,13 @@ public:
     // The same evaluation on the entry itself, for a copy the caller made and
     // no longer needs (saves copying it once more); never null.
     static std::unique_ptr<CBasisEintrag> NeuAuswerten(std::unique_ptr<CBasisEintrag> entry, bool rebindUnit);
+    // A copy for a trial run of the graphic pass (GraphikNeuAuswerten) and the
+    // outline and wall tests that read what it draws. It leaves out what only
+    // the machine fitting holds, the spindle contour and the interference
+    // regions: none of them reads it, and the copy is thrown away after
+    // them. Null when the pass would refuse the entry (its spindle contour
+    // belongs to another unit than the entry's).
+    std::unique_ptr<CBasisEintrag> ProbeKopie() const;
     // Widens the traverse range (range pair B) by the point minus the offset,
     // per axis whose value is not the unset mark -9999999.
     void VerfahrbereichErweitern(double x, double y, double z, const CVektor& offset);
@@ -616,6 +623,10 @@ public:
 private:
     friend class BasisSkriptLeser;
     void ErzeugeNamen();
+    // The copy without the spindle contour and the interference regions.
+    struct OhneMaschinenanpassung {};
+    CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung);
+    void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung);
 };
 
 // Entry order of the clamp-block positioning: -1, 0, 1 by the X of the

@@ -237,8 +237,8 @@ bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, 
     if (entry.m_GraphikElemente.empty()) {
         if (!OutlineTakesUndrawnEntry(entry))
             return false;
-        probe = std::make_unique<CBasisEintrag>(entry);
-        if (!probe->GraphikNeuAuswerten())
+        probe = entry.ProbeKopie();
+        if (!probe || !probe->GraphikNeuAuswerten())
             return false;
         quelle = probe.get();
     }

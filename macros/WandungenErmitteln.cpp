@@ -41,8 +41,8 @@ bool FreiraumHinter(CBasisEintrag& e, const CProfile& schnitt, double tiefe, dou
 // pass on a copy; null when that draws none.
 std::unique_ptr<CBasisEintrag> GraphikProbe(const CBasisEintrag& e)
 {
-    auto probe = std::make_unique<CBasisEintrag>(e);
-    if (!probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
+    std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+    if (!probe || !probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
         return nullptr;
     return probe;
 }
@@ -146,11 +146,11 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
     CBasisEintrag* quelle = this;
     if (m_GraphikElemente.empty()) {
         if (kopie == nullptr) {
-            kopie = std::make_unique<CBasisEintrag>(*this);
-            if (!kopie->GraphikNeuAuswerten())
+            kopie = ProbeKopie();
+            if (kopie && !kopie->GraphikNeuAuswerten())
                 kopie->m_GraphikElemente.clear();
         }
-        if (kopie->m_GraphikElemente.empty())
+        if (!kopie || kopie->m_GraphikElemente.empty())
             return false;
         quelle = kopie.get();
     }
