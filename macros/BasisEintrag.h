@@ -43,6 +43,7 @@ class CBasisStoerbereich;
 class CUnitContour;
 class CNewBasicElement;
 class CProfilDaten;
+class CProfile;
 class CMachine;
 class CSaveMachine;
 class CStoerkonturVariableArray;
@@ -190,7 +191,8 @@ public:
     // walls found for each tool shape (tool type, radius, cutting width, the
     // radius asked for and the machining axes, which are all that shape
     // the swept outline, and the tool type the entry asks for, which decides
-    // how the walls merge).
+    // how the walls merge), and the section contour of the profile they were
+    // found in.
     struct WandTiefenProbe {
         struct Waende {
             int typ = 0, eigenerTyp = 0;
@@ -200,6 +202,8 @@ public:
         };
         std::unique_ptr<CBasisEintrag> kopie;
         std::vector<Waende> waende;
+        const CProfilDaten* schnittProfil = nullptr;
+        std::shared_ptr<const CProfile> schnitt;
     };
     // Depth over the walls that a cutter of that radius meets. Without
     // graphic elements they come from a trial graphic pass on a copy; a

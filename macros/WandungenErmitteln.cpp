@@ -175,10 +175,14 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         w.a = a;
         w.b = b;
         w.c = c;
-        CProfile schnitt;
-        m_pProfil->ErzeugeProfilKontur(schnitt);
+        if (!p.schnitt || p.schnittProfil != m_pProfil) {
+            auto schnitt = std::make_shared<CProfile>();
+            m_pProfil->ErzeugeProfilKontur(*schnitt);
+            p.schnitt = std::move(schnitt);
+            p.schnittProfil = m_pProfil;
+        }
         std::vector<CVektorArray> umriss;
-        w.ok = BuildSweptAreaOutline(&schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
+        w.ok = BuildSweptAreaOutline(p.schnitt.get(), *quelle, &tool, umriss, 6, radius, 0.0) &&
                quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
         p.waende.push_back(std::move(w));
         found = &p.waende.back();
