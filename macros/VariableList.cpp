@@ -1,5 +1,7 @@
 #include "macros/VariableList.h"
 
+#include <charconv>
+
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
 
@@ -18,6 +20,19 @@ bool CVariableList::SetPrefix(const std::string& prefix)
     return true;
 }
 
+void CVariableList::AppendValue(std::string& s, double value)
+{
+    // "%.9f" without printf: both write the exact decimal value of the double
+    // rounded to nine places ("nan" and "inf" with their sign alike).
+    char digits[400];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 9);
+    if (r.ec != std::errc()) {
+        s += krv::Format("%.9f", value);
+        return;
+    }
+    s.append(digits, r.ptr);
+}
+
 std::string CVariableList::WriteScript() const
 {
     std::string s;
@@ -25,7 +40,9 @@ std::string CVariableList::WriteScript() const
         if (v.m_nEinheit == kEinheitFunktion)
             continue;
         s.append("Dim ").append(v.m_strSchluessel).append("\n");
-        s.append(v.m_strSchluessel).append(" = ").append(krv::Format("%.9f", v.m_dWert)).append("\n");
+        s.append(v.m_strSchluessel).append(" = ");
+        AppendValue(s, v.m_dWert);
+        s.append("\n");
     }
     return s;
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -6,6 +7,7 @@
 
 #include "foundation/VbScript.h"
 #include "macros/VariableList.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -107,6 +109,36 @@ TEST(VariableList, PrefixAndScriptOfOneList)
     EXPECT_EQ(l.m_Variablen[1].m_strSchluessel, "Fn");  // function entries keep their texts
     EXPECT_EQ(l.WriteScript(), "Dim mW1\nmW1 = 1.500000000\n");
     EXPECT_EQ(List("x", {}).WriteScript(), "");
+}
+
+// The script's values are written as "%.9f" writes them, rounding, sign,
+// size and the values that are no numbers included.
+TEST(VariableList, ScriptValuesAsPrintfWritesThem)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             1.5,
+                             0.1,
+                             -2.25,
+                             5e-10,
+                             -5e-10,
+                             4.9999999999e-10,
+                             1.0000000005,
+                             2.0000000015,
+                             123456.123456789,
+                             1e22,
+                             -1.5e300,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : values) {
+        std::string s = "x";
+        CVariableList::AppendValue(s, v);
+        EXPECT_EQ(s, "x" + krv::Format("%.9f", v)) << v;
+    }
 }
 
 TEST(VariableList, GroupGathersTheChainOutermostFirst)
