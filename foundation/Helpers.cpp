@@ -213,6 +213,20 @@ MainWindowCheck& TheMainWindowCheck()
 
 }  // namespace
 
+namespace {
+thread_local unsigned t_notices = 0;
+}  // namespace
+
+unsigned NoticesOnThisThread()
+{
+    return t_notices;
+}
+
+void CountNotice()
+{
+    ++t_notices;
+}
+
 void ResetMainWindowCheck()
 {
     MainWindowCheck& c = TheMainWindowCheck();
@@ -225,6 +239,7 @@ void ResetMainWindowCheck()
 
 int PostAfxMessageBox(const std::string& text, unsigned flags)
 {
+    krv::CountNotice();
     krv::IHostWindow* w = krv::MessageTarget();
     if (!w)
         return 0;
@@ -242,6 +257,7 @@ int PostAfxMessageBox(unsigned textId, unsigned flags)
 
 int SendAfxMessageBox(const std::string& text, unsigned flags)
 {
+    krv::CountNotice();
     krv::IHostWindow* w = krv::MessageTarget();
     if (!w)
         return -1;

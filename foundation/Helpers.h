@@ -93,6 +93,16 @@ void ResetMainWindowCheck();
 
 }  // namespace krv
 
+namespace krv {
+// How many notices (message boxes, error records, log lines) the calling
+// thread has handed to the host or to its logs. Code that keeps the result
+// of a trial run instead of running the same thing again compares the count
+// before and after the trial: a trial that told the outside something runs
+// again, so that the outside hears it again as before.
+unsigned NoticesOnThisThread();
+void CountNotice();
+}  // namespace krv
+
 // Posts a message-box request with the text to the manager's window, else to
 // the main window; nonzero when posted, 0 when no window takes it.
 int PostAfxMessageBox(const std::string& text, unsigned flags);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -28,6 +29,7 @@ std::tm LocalNow()
 
 void CDateiProtokoll::AddErrorBasis(const std::string& fileName, const std::string& text, bool withTime, bool)
 {
+    krv::CountNotice();
     if (g_pGlobalMachineManager == nullptr)
         return;
     const std::string directory = g_pGlobalMachineManager->GetDirectoryFehlerprotokolle(0);

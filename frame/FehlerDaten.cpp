@@ -1,5 +1,6 @@
 #include "frame/FehlerDaten.h"
 
+#include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
 
@@ -54,6 +55,7 @@ void CHWQFehlerInfo::SetFehler(int nFehlerNr, int nGruppe, const std::string& te
 
 bool CHWQFehlerInfo::FehlerMelden()
 {
+    krv::CountNotice();
     krv::HostLink* link = krv::GetHostLink();
     if (link == nullptr)
         return false;

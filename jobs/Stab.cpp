@@ -1,5 +1,7 @@
 #include "jobs/Stab.h"
 
+#include <charconv>
+
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdatenSuche.h"
 #include "machine/MachineData_Krv.h"
@@ -155,7 +157,15 @@ std::string CStab::StabNameFromIndex(int index)
     const int kind = index % 10;
     if (kind != 1 && kind != 2)
         return std::string();
-    return krv::Format("%s%05u", kind == 1 ? "Stab_S" : "Stab_E", static_cast<unsigned>(index / 10));
+    // "%05u" by hand: the bar list looks names up often, once per bar loaded.
+    std::string name = kind == 1 ? "Stab_S" : "Stab_E";
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(index / 10)).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    if (length < 5)
+        name.append(5 - length, '0');
+    name.append(digits, length);
+    return name;
 }
 
 std::string CStab::GetStabName() const

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "camdata/NewBasicElement.h"
+#include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
@@ -98,24 +99,38 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
     // Without a profile there is no material the start could lie in.
     if (bg.GetProfilDaten() == nullptr)
         return true;
-    CNewBasicElement copy(element);
     const CCoordinateSystem* base = PlaneNamed(bg, "Profil_Basis");
 
+    // The wall test needs the entry's graphic elements; an entry without them
+    // (they are drawn later) lends them from a trial run on a copy. The
+    // outlines would draw them once more on a copy of their own: they take
+    // this trial instead, unless it drew nothing or told the host something
+    // (which their own run would tell again).
+    std::unique_ptr<CBasisEintrag> probe;
+    bool shared = false;
+    if (entry->m_GraphikElemente.empty() && OutlineTakesUndrawnEntry(*entry)) {
+        const unsigned notices = krv::NoticesOnThisThread();
+        probe = entry->ProbeKopie();
+        if (!probe || !probe->GraphikNeuAuswerten())
+            return false;
+        shared = !probe->m_GraphikElemente.empty() && krv::NoticesOnThisThread() == notices;
+    }
     std::vector<CVektorArray> outlines;
-    if (!Outlines(bg, *entry, 2, outlines))
+    if (!Outlines(bg, shared ? *probe : *entry, 2, outlines))
         return false;
     if (outlines.empty())
         return true;
     double depth = 0.0;
-    if (!copy.m_DataSet.GetDepth(depth))
+    if (!element.m_DataSet.GetDepth(depth))
         return false;
-    // The wall test needs the entry's graphic elements; an entry without them
-    // (they are drawn later) lends them from a trial run on a copy.
-    std::unique_ptr<CBasisEintrag> probe;
     CBasisEintrag* source = entry.get();
     if (source->m_GraphikElemente.empty()) {
-        probe = std::make_unique<CBasisEintrag>(*entry);
-        if (!probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
+        if (!probe) {
+            probe = entry->ProbeKopie();
+            if (!probe || !probe->GraphikNeuAuswerten())
+                return false;
+        }
+        if (probe->m_GraphikElemente.empty())
             return false;
         source = probe.get();
     }
@@ -134,14 +149,16 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
     // ahead of it is simply where machining begins.
     CVektor v = walls.front().m_Position;
     if (base == nullptr || !base->RelativToMainSystem(v, false, nullptr) ||
-        !copy.GetOriginCoordinateSystem().MainToRelativSystem(v, false, nullptr))
+        !element.GetOriginCoordinateSystem().MainToRelativSystem(v, false, nullptr))
         return false;
-    const CVektor d = copy.GetZeroPoint_Directionvector();
+    const CVektor d = element.GetZeroPoint_Directionvector();
     const double distance = v.Betrag();
     if (d.Skalarprodukt(v) > 0.0 || distance < 0.1)
         return true;
-    if (distance > ExpandLimit(copy.GetMachineTyp()))
+    if (distance > ExpandLimit(element.GetMachineTyp()))
         return false;
+    // The element is copied only now that it is expanded.
+    CNewBasicElement copy(element);
     if (!copy.m_DataSet.SetDepth(depth + distance))
         return false;
     copy.ZeroPointSystem().ReferencePosition.SetVector(element.GetReferenceposition() + v);

@@ -86,6 +86,18 @@ CBasisEintrag::CBasisEintrag(const CBasisEintrag& other) : CObject()
     *this = other;
 }
 
+CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung) : CObject()
+{
+    Kopieren(other, false);
+}
+
+std::unique_ptr<CBasisEintrag> CBasisEintrag::ProbeKopie() const
+{
+    if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
+        return nullptr;
+    return std::unique_ptr<CBasisEintrag>(new CBasisEintrag(*this, OhneMaschinenanpassung{}));
+}
+
 CBasisEintrag::~CBasisEintrag() = default;
 
 void CBasisEintrag::ErzeugeNamen()
@@ -195,8 +207,13 @@ void CBasisEintrag::Reset()
 
 CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
 {
-    if (this == &o)
-        return *this;
+    if (this != &o)
+        Kopieren(o, true);
+    return *this;
+}
+
+void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
+{
     CElementIdentifer::operator=(o);
     m_nWerte = o.m_nWerte;
     m_nTestausgabe = o.m_nTestausgabe;
@@ -281,10 +298,11 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_pFreischnittquader = o.m_pFreischnittquader ? std::make_unique<CKollQuader>(*o.m_pFreischnittquader) : nullptr;
     m_nFreiNachVolumen = o.m_nFreiNachVolumen;
     m_pFreiNachQuader = o.m_pFreiNachQuader ? std::make_unique<CKollQuader>(*o.m_pFreiNachQuader) : nullptr;
-    m_pSpindelkontur = o.m_pSpindelkontur;
+    m_pSpindelkontur = mitMaschinenanpassung ? o.m_pSpindelkontur : nullptr;
     m_Stoerbereiche.clear();
-    for (const auto& region : o.m_Stoerbereiche)
-        m_Stoerbereiche.push_back(std::make_unique<CBasisStoerbereich>(*region));
+    if (mitMaschinenanpassung)
+        for (const auto& region : o.m_Stoerbereiche)
+            m_Stoerbereiche.push_back(std::make_unique<CBasisStoerbereich>(*region));
     m_nStoerbereichArt = o.m_nStoerbereichArt;
     m_SpannbockNullpunkt = o.m_SpannbockNullpunkt;
     m_bEigenlaenge = o.m_bEigenlaenge;
@@ -306,7 +324,6 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     m_pKopieQuelle = o.m_pKopieQuelle;
     m_ZweiteSchwenkwinkel = o.m_ZweiteSchwenkwinkel;
     m_nKopieKennung = o.m_nKopieKennung;
-    return *this;
 }
 
 const CKollQuader& CBasisEintrag::KeinQuader()

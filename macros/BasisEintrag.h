@@ -43,6 +43,7 @@ class CBasisStoerbereich;
 class CUnitContour;
 class CNewBasicElement;
 class CProfilDaten;
+class CProfile;
 class CMachine;
 class CSaveMachine;
 class CStoerkonturVariableArray;
@@ -190,7 +191,8 @@ public:
     // walls found for each tool shape (tool type, radius, cutting width, the
     // radius asked for and the machining axes, which are all that shape
     // the swept outline, and the tool type the entry asks for, which decides
-    // how the walls merge).
+    // how the walls merge), and the section contour of the profile they were
+    // found in.
     struct WandTiefenProbe {
         struct Waende {
             int typ = 0, eigenerTyp = 0;
@@ -200,6 +202,8 @@ public:
         };
         std::unique_ptr<CBasisEintrag> kopie;
         std::vector<Waende> waende;
+        const CProfilDaten* schnittProfil = nullptr;
+        std::shared_ptr<const CProfile> schnitt;
     };
     // Depth over the walls that a cutter of that radius meets. Without
     // graphic elements they come from a trial graphic pass on a copy; a
@@ -303,6 +307,13 @@ public:
     // The same evaluation on the entry itself, for a copy the caller made and
     // no longer needs (saves copying it once more); never null.
     static std::unique_ptr<CBasisEintrag> NeuAuswerten(std::unique_ptr<CBasisEintrag> entry, bool rebindUnit);
+    // A copy for a trial run of the graphic pass (GraphikNeuAuswerten) and the
+    // outline and wall tests that read what it draws. It leaves out what only
+    // the machine fitting holds, the spindle contour and the interference
+    // regions: none of them reads it, and the copy is thrown away after
+    // them. Null when the pass would refuse the entry (its spindle contour
+    // belongs to another unit than the entry's).
+    std::unique_ptr<CBasisEintrag> ProbeKopie() const;
     // Widens the traverse range (range pair B) by the point minus the offset,
     // per axis whose value is not the unset mark -9999999.
     void VerfahrbereichErweitern(double x, double y, double z, const CVektor& offset);
@@ -635,6 +646,10 @@ public:
 private:
     friend class BasisSkriptLeser;
     void ErzeugeNamen();
+    // The copy without the spindle contour and the interference regions.
+    struct OhneMaschinenanpassung {};
+    CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung);
+    void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung);
 };
 
 // Entry order of the clamp-block positioning: -1, 0, 1 by the X of the

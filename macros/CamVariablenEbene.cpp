@@ -81,6 +81,6 @@ bool WriteCamVariableScript(const CCamElementPointer& element, std::string& scri
 {
     script.clear();
     CamEbene ebene(element);
-    CVariableListGroup group(ebene);
+    CVariableListGroup group(ebene, false);
     return group.WriteVariableScript(script);
 }

@@ -750,17 +750,21 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
     if (!first)
         return false;
 
-    // The template keeps the first entry with its graphic elements.
-    const std::vector<CGraphikElement> graphics = first->m_GraphikElemente;
+    // The template keeps the first entry with its graphic elements (moved
+    // over where the first entry gives them up).
+    std::vector<CGraphikElement> graphics;
     if (element.m_bWallDetection && bg.IstWandungserkennungEin() && first->GetStatus() < 3 &&
         first->IstStandardbearbeitung()) {
         first->m_dWerkzeugReichweite = 0.0;
+        graphics = std::move(first->m_GraphikElemente);
         first->m_GraphikElemente.clear();
+    } else {
+        graphics = first->m_GraphikElemente;
     }
     first->m_nEintragNummer = bg.NaechsteEintragNummer();
     {
         auto templ = std::make_unique<CBasisEintrag>(*first);
-        templ->m_GraphikElemente = graphics;
+        templ->m_GraphikElemente = std::move(graphics);
         element.SetTemplateEntry(std::move(templ));
     }
 

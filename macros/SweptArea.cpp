@@ -217,6 +217,12 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
     return true;
 }
 
+bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry)
+{
+    const int typ = entry.GetToolData().GetToolType();
+    return typ >= 1 && typ <= 12 && !IstSonderwerkzeug(typ);
+}
+
 bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, const CToolData* tool,
                            std::vector<CVektorArray>& out, int kind, double a, double b)
 {
@@ -229,11 +235,10 @@ bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, 
     std::unique_ptr<CBasisEintrag> probe;
     const CBasisEintrag* quelle = &entry;
     if (entry.m_GraphikElemente.empty()) {
-        const int typ = entry.GetToolData().GetToolType();
-        if (typ < 1 || typ > 12 || IstSonderwerkzeug(typ))
+        if (!OutlineTakesUndrawnEntry(entry))
             return false;
-        probe = std::make_unique<CBasisEintrag>(entry);
-        if (!probe->GraphikNeuAuswerten())
+        probe = entry.ProbeKopie();
+        if (!probe || !probe->GraphikNeuAuswerten())
             return false;
         quelle = probe.get();
     }

@@ -25,6 +25,12 @@ class CToolData;
 bool BuildSweptAreaOutline(const CProfile* section, const CBasisEintrag& entry, const CToolData* tool,
                            std::vector<CVektorArray>& out, int kind, double a, double b);
 
+// Whether BuildSweptAreaOutline takes an entry without graphic elements (it
+// then draws them by a trial graphic pass on a copy): its tool type is one
+// of 1..12 and no special tool. A caller that has such a drawn copy at hand
+// passes that instead.
+bool OutlineTakesUndrawnEntry(const CBasisEintrag& entry);
+
 // The worker behind it: the open polygons of the entry's graphic elements,
 // moved and deepened by the mode (1, 3, 4, 5, 6 with d and e as the
 // dispatcher passes them) and united when there is more than one.

@@ -1,5 +1,7 @@
 #include "macros/VariableList.h"
 
+#include <charconv>
+
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
 
@@ -18,22 +20,38 @@ bool CVariableList::SetPrefix(const std::string& prefix)
     return true;
 }
 
+void CVariableList::AppendValue(std::string& s, double value)
+{
+    // "%.9f" without printf: both write the exact decimal value of the double
+    // rounded to nine places ("nan" and "inf" with their sign alike).
+    char digits[400];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 9);
+    if (r.ec != std::errc()) {
+        s += krv::Format("%.9f", value);
+        return;
+    }
+    s.append(digits, r.ptr);
+}
+
 std::string CVariableList::WriteScript() const
 {
     std::string s;
     for (const CParameterEintrag& v : m_Variablen) {
         if (v.m_nEinheit == kEinheitFunktion)
             continue;
-        s += "Dim " + v.GetSchluessel() + "\n";
-        s += v.GetSchluessel() + " = " + krv::Format("%.9f", v.m_dWert) + "\n";
+        s.append("Dim ").append(v.GetSchluessel()).append("\n");
+        s.append(v.GetSchluessel()).append(" = ");
+        AppendValue(s, v.m_dWert);
+        s.append("\n");
     }
     return s;
 }
 
-CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element) : m_nElementArt(element.Art())
+CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element, bool withFunctions)
+    : m_nElementArt(element.Art())
 {
     if (BuildLists(element)) {
-        AddBuiltinFunctions();
+        AddBuiltinFunctions(withFunctions);
     } else {
         m_Listen.clear();
         m_nEigeneListe = -1;
@@ -103,7 +121,7 @@ bool CVariableListGroup::BuildLists(const krv::VariablenEbene& element)
     return true;
 }
 
-void CVariableListGroup::AddBuiltinFunctions()
+void CVariableListGroup::AddBuiltinFunctions(bool withFunctions)
 {
     constexpr short F = CVariableList::kEinheitFunktion;
     CVariableList liste;
@@ -115,6 +133,10 @@ void CVariableListGroup::AddBuiltinFunctions()
     Konstante("pi", 3.141592653589793);
     Konstante("ToRad", 0.017453292519943295);
     Konstante("ToDeg", 57.29577951308232);
+    if (!withFunctions) {
+        m_Listen.push_back(std::move(liste));
+        return;
+    }
     Funktion("Abs( )", LoadHostText(35253));
     Funktion("Sqr( )", LoadHostText(35254));
     Funktion("Sin( )", LoadHostText(35255));

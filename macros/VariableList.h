@@ -32,6 +32,8 @@ public:
     // "Dim key" and "key = value" ("%.9f") lines of every variable that is not
     // a function entry; empty when there is none.
     std::string WriteScript() const;
+    // Appends the value as "%.9f" writes it.
+    static void AppendValue(std::string& s, double value);
 
     std::string m_strTitel;
     std::string m_strPrefix;
@@ -95,8 +97,10 @@ public:
     static constexpr int kMaxEbenen = 1000;
 
     // Gathers the lists along the element's parent chain and appends the
-    // built-in list; when gathering fails the group has no lists.
-    explicit CVariableListGroup(const krv::VariablenEbene& element);
+    // built-in list; when gathering fails the group has no lists. Without
+    // functions the built-in list holds its constants only: enough for the
+    // script, which leaves the formula functions out.
+    explicit CVariableListGroup(const krv::VariablenEbene& element, bool withFunctions = true);
     CVariableListGroup(const CVariableListGroup&) = default;
     CVariableListGroup& operator=(const CVariableListGroup&) = default;
     ~CVariableListGroup() override = default;
@@ -114,7 +118,7 @@ public:
 
 private:
     bool BuildLists(const krv::VariablenEbene& element);
-    void AddBuiltinFunctions();
+    void AddBuiltinFunctions(bool withFunctions);
 
     int m_nElementArt = 0;
     int m_nEigeneListe = -1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "camdata/NewBasicElement.h"
+#include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
@@ -213,18 +214,31 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         else if (!einstellungen.empty() && i == 0)
             s = einstellungen.front();
     };
+    // The probe is made exactly as the last wall's entry is made below when
+    // the walls stay as they are and the last wall takes the same setting
+    // (its own one, or none at all): it is then kept as that entry instead
+    // of being evaluated a second time, unless its run told the host
+    // something, which the second run would tell again.
+    std::unique_ptr<CBasisEintrag> probe;
+    const size_t probeWalls = walls.size();
+    const CWandung probeWall = walls.back();
     {
         const size_t n = walls.size();
         CMachiningSetting s;
         if (n <= einstellungen.size())
             s = einstellungen[n - 1];
-        std::unique_ptr<CBasisEintrag> probe = EintragFuerWandungErzeugen(walls.back(), modus, passtUeberlauf, s);
+        const unsigned notices = krv::NoticesOnThisThread();
+        probe = EintragFuerWandungErzeugen(walls.back(), modus, passtUeberlauf, s);
         if (!probe)
             return false;
         if (n > 1 && einstellungen.size() < n)
             s.Set(s.GetID(), probe->GetWerkzeugplatz(), s.GetIndexWorkUnit(), s.GetWork_Direction(),
                   s.GetEvaluateLevel(), s.GetRotateAngle());
         WandungenZusammenfassen(walls, s.GetToolPlace(), a, b, c);
+        const bool sameSetting = n <= einstellungen.size() || einstellungen.empty();
+        if (krv::NoticesOnThisThread() != notices || !sameSetting || walls.size() != probeWalls ||
+            !(walls.back() == probeWall))
+            probe.reset();
     }
 
     const double m = m_ToolData.m_ToolMax.m_dSpitzenlaenge;
@@ -235,7 +249,8 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         const bool letzte = i + 1 == walls.size();
         m_ToolData.m_ToolMax.m_dSpitzenlaenge = letzte ? m : 500.0;
         std::unique_ptr<CBasisEintrag> e =
-            EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
+            letzte && probe ? std::move(probe)
+                            : EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
         if (!e) {
             m_ToolData.m_ToolMax.m_dSpitzenlaenge = m;
             return false;

@@ -41,8 +41,8 @@ bool FreiraumHinter(CBasisEintrag& e, const CProfile& schnitt, double tiefe, dou
 // pass on a copy; null when that draws none.
 std::unique_ptr<CBasisEintrag> GraphikProbe(const CBasisEintrag& e)
 {
-    auto probe = std::make_unique<CBasisEintrag>(e);
-    if (!probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
+    std::unique_ptr<CBasisEintrag> probe = e.ProbeKopie();
+    if (!probe || !probe->GraphikNeuAuswerten() || probe->m_GraphikElemente.empty())
         return nullptr;
     return probe;
 }
@@ -146,11 +146,11 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
     CBasisEintrag* quelle = this;
     if (m_GraphikElemente.empty()) {
         if (kopie == nullptr) {
-            kopie = std::make_unique<CBasisEintrag>(*this);
-            if (!kopie->GraphikNeuAuswerten())
+            kopie = ProbeKopie();
+            if (kopie && !kopie->GraphikNeuAuswerten())
                 kopie->m_GraphikElemente.clear();
         }
-        if (kopie->m_GraphikElemente.empty())
+        if (!kopie || kopie->m_GraphikElemente.empty())
             return false;
         quelle = kopie.get();
     }
@@ -175,10 +175,14 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         w.a = a;
         w.b = b;
         w.c = c;
-        CProfile schnitt;
-        m_pProfil->ErzeugeProfilKontur(schnitt);
+        if (!p.schnitt || p.schnittProfil != m_pProfil) {
+            auto schnitt = std::make_shared<CProfile>();
+            m_pProfil->ErzeugeProfilKontur(*schnitt);
+            p.schnitt = std::move(schnitt);
+            p.schnittProfil = m_pProfil;
+        }
         std::vector<CVektorArray> umriss;
-        w.ok = BuildSweptAreaOutline(&schnitt, *quelle, &tool, umriss, 6, radius, 0.0) &&
+        w.ok = BuildSweptAreaOutline(p.schnitt.get(), *quelle, &tool, umriss, 6, radius, 0.0) &&
                quelle->WandungenAusSchnittflaechen(umriss, a, b, c, &quelle->m_GraphikElemente.front(), w.walls);
         p.waende.push_back(std::move(w));
         found = &p.waende.back();

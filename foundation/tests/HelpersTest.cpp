@@ -258,6 +258,28 @@ TEST_F(HelpersHostTest, MessageBoxWithoutLiveWindowIsDropped)
     EXPECT_EQ(managerWindow.Count(), 0u);
 }
 
+// A message box counts as a notice of the thread that asked for it, taken
+// by a window or not; another thread's notices leave the count alone.
+TEST_F(HelpersHostTest, MessageBoxesCountAsNoticesOfTheirThread)
+{
+    const unsigned before = krv::NoticesOnThisThread();
+    EXPECT_EQ(PostAfxMessageBox("no window", 48), 0);
+    link.main = &mainWindow;
+    EXPECT_EQ(PostAfxMessageBox("to main", 48), 1);
+    mainWindow.QueueAnswer(krv::kIdYes);
+    EXPECT_EQ(SendAfxMessageBox("asked", krv::kMbYesNoQuestion), krv::kIdYes);
+    EXPECT_EQ(krv::NoticesOnThisThread(), before + 3);
+
+    unsigned other = 0;
+    std::thread([&] {
+        const unsigned start = krv::NoticesOnThisThread();
+        PostAfxMessageBox("elsewhere", 48);
+        other = krv::NoticesOnThisThread() - start;
+    }).join();
+    EXPECT_EQ(other, 1u);
+    EXPECT_EQ(krv::NoticesOnThisThread(), before + 3);
+}
+
 TEST_F(HelpersHostTest, MainWindowCheckStaysFalseOnceTheWindowIsGone)
 {
     EXPECT_TRUE(CheckMainWindowThread());  // not known yet

@@ -1,5 +1,6 @@
 #include "frame/FehlerDaten.h"
 
+#include "foundation/Helpers.h"
 #include "frame/tests/FrameTestFixture.h"
 
 using FehlerDatenTest = FrameHostTest;
@@ -52,6 +53,21 @@ TEST_F(FehlerDatenTest, WithoutMainWindowNothingIsPostedAndTheRecordStays)
     window_.SetAlive(false);  // a window that is gone refuses and frees the copy
     EXPECT_FALSE(info.FehlerMelden());
     EXPECT_EQ(window_.Count(), 0u);
+}
+
+// Every report counts as a notice of its thread, posted or not: a trial run
+// that reported something is never taken in place of running it again.
+TEST_F(FehlerDatenTest, EveryReportCountsAsANotice)
+{
+    CHWQFehlerInfo info;
+    const unsigned before = krv::NoticesOnThisThread();
+    info.SetFehler(3001, 1, "posted");
+    manager_->m_pMainWindow = nullptr;
+    info.SetFehler(3002, 1, "not posted");
+    krv::ErrorReport report;
+    report.number = 19000;
+    krv::GetHostLink()->ReportError(report);
+    EXPECT_EQ(krv::NoticesOnThisThread(), before + 3);
 }
 
 TEST_F(FehlerDatenTest, FoundationReportsArriveAsErrorRecords)

@@ -35,6 +35,11 @@ TEST(StabNames, KindAndNumberGiveEveryName)
     EXPECT_EQ(CStab::StabNameFromIndex(421), "Stab_S00042");
     EXPECT_EQ(CStab::StabNameFromIndex(422), "Stab_E00042");
     EXPECT_EQ(CStab::StabNameFromIndex(423), "");
+    // Five digits at least, more when the number needs them; no bar below 0.
+    EXPECT_EQ(CStab::StabNameFromIndex(1), "Stab_S00000");
+    EXPECT_EQ(CStab::StabNameFromIndex(999991), "Stab_S99999");
+    EXPECT_EQ(CStab::StabNameFromIndex(1000002), "Stab_E100000");
+    EXPECT_EQ(CStab::StabNameFromIndex(-9), "");
 }
 
 TEST(StabNames, FixPositionAndProfileType)

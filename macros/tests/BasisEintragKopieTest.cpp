@@ -2,6 +2,7 @@
 
 #include "machine/UnitContour.h"
 #include "macros/BasisEintrag.h"
+#include "macros/BasisStoerbereich.h"
 
 namespace {
 
@@ -123,6 +124,67 @@ TEST(BasisEintragKopie, TraverseRangeGrowsByTheAxesThatHaveValues)
     EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMinRoh().y, 4.0);
     EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMaxRoh().y, 10.0);
     EXPECT_DOUBLE_EQ(e.GetVerfahrbereichMaxRoh().z, 6.0);
+}
+
+// A spindle contour that is only there (its unit is all that counts here).
+class StummeKontur : public CUnitContour {
+public:
+    bool KonturErzeugen(CMachine*, const CToolData&, const CSchwenkwinkel&, int) override { return false; }
+    bool KonturAktualisieren(CMachine*, CBasisEintrag*, int, const CVektor&) override { return false; }
+    int GetStoerbereich(CBasisEintrag&, CBasisStoerbereich*&, const std::vector<CVektor>*, const std::vector<CVektor>*,
+                        int) override
+    {
+        return 2;
+    }
+};
+
+// The copy for a trial graphic pass is the entry without its machine
+// fitting: no spindle contour and no interference regions, the rest as a
+// full copy has it, its tables and graphic elements its own. Where the pass
+// would refuse the entry (a spindle contour of another unit) there is none.
+TEST(BasisEintragKopie, TrialCopyLeavesOutTheMachineFitting)
+{
+    for (const int contourUnit : {2, 3}) {
+        CBasisEintrag e;
+        e.SetBasiselementName("B000019");
+        e.SetBearbeitungsseite(3);
+        e.SetBearbeitungseinheit(2);
+        e.m_T[5].resize(6);
+        e.m_T[5][4].m_dWert = 12.5;
+        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        CGraphikElement g;
+        g.m_nTyp = 2;
+        g.m_Parameter.resize(5);
+        e.m_GraphikElemente.push_back(g);
+        auto contour = std::make_unique<StummeKontur>();
+        contour->m_nEinheit = contourUnit;
+        e.SetSpindelkontur(std::move(contour));
+        e.m_Stoerbereiche.push_back(std::make_unique<CBasisStoerbereich>());
+
+        const std::unique_ptr<CBasisEintrag> p = e.ProbeKopie();
+        if (contourUnit != 2) {
+            EXPECT_EQ(p, nullptr);
+            CBasisEintrag full(e);
+            EXPECT_FALSE(full.GraphikNeuAuswerten());  // the pass refuses the entry the same way
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetSpindelkontur(), nullptr);
+        EXPECT_TRUE(p->GetStoerbereiche().empty());
+        EXPECT_NE(e.GetSpindelkontur(), nullptr);  // the source keeps its own
+        EXPECT_EQ(e.GetStoerbereiche().size(), 1u);
+        EXPECT_EQ(p->GetBasiselementName(), "B000019");
+        EXPECT_EQ(p->GetBearbeitungsseite(), 3);
+        EXPECT_EQ(p->GetBearbeitungseinheit(), 2);
+        EXPECT_EQ(p->GetToolData().GetToolType(), 1);
+        ASSERT_EQ(p->m_T[5].size(), 6u);
+        EXPECT_EQ(p->m_T[5][4].m_dWert, 12.5);
+        ASSERT_EQ(p->m_GraphikElemente.size(), 1u);
+        EXPECT_EQ(p->m_GraphikElemente[0].m_pEintrag, p.get());
+        for (const CParameterArray* table : p->m_Umgebung.m_pTabellen)
+            for (const CParameterArray& t : e.m_T)
+                EXPECT_NE(table, &t);
+    }
 }
 
 }  // namespace

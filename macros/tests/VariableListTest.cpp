@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -6,6 +7,7 @@
 
 #include "foundation/VbScript.h"
 #include "macros/VariableList.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -109,6 +111,36 @@ TEST(VariableList, PrefixAndScriptOfOneList)
     EXPECT_EQ(List("x", {}).WriteScript(), "");
 }
 
+// The script's values are written as "%.9f" writes them, rounding, sign,
+// size and the values that are no numbers included.
+TEST(VariableList, ScriptValuesAsPrintfWritesThem)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             1.5,
+                             0.1,
+                             -2.25,
+                             5e-10,
+                             -5e-10,
+                             4.9999999999e-10,
+                             1.0000000005,
+                             2.0000000015,
+                             123456.123456789,
+                             1e22,
+                             -1.5e300,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : values) {
+        std::string s = "x";
+        CVariableList::AppendValue(s, v);
+        EXPECT_EQ(s, "x" + krv::Format("%.9f", v)) << v;
+    }
+}
+
 TEST(VariableList, GroupGathersTheChainOutermostFirst)
 {
     const std::vector<Level> levels = Levels();
@@ -153,6 +185,11 @@ TEST(VariableList, ElementDirectlyBelowTheBgLevel)
     const std::string builtin =
         "Dim pi\npi = 3.141592654\nDim ToRad\nToRad = 0.017453293\nDim ToDeg\nToDeg = 57.295779513\n";
     EXPECT_EQ(script.substr(script.size() - builtin.size()), builtin);
+    // The group built for the script alone, without the formula functions,
+    // writes the same script.
+    std::string alone;
+    ASSERT_TRUE(CVariableListGroup(Chain(levels, 0), false).WriteVariableScript(alone));
+    EXPECT_EQ(alone, script);
 
     // Without bit 4 or 8 no "e" list; a single-element macro gives no list.
     levels[0].system.identTyp = 2;
