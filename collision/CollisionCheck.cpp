@@ -693,7 +693,11 @@ void ProfilQuader(CKollQuader& box, const CProfilDaten& profil, double laenge)
     box.Koerper3D = kKoerperRechteck3D;
     box.Ausrichtung3DKoerper = 1;
     box.Einfuegvektor = CVektor();
-    box.Ausdehnvektor = CVektor(laenge, profil.GetMaxY() - profil.GetMinY(), profil.GetMaxZ() - profil.GetMinZ());
+    // The cross-section is the profile's collision rectangle (GetMinY..GetMaxY
+    // are the limits the clamping allows, not the profile).
+    const PROFIL_KENNDATEN_BASIS& k = profil.m_Kenndaten;
+    box.Ausdehnvektor = CVektor(laenge, k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y,
+                                k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z);
     box.Offsetvektor = box.Ausdehnvektor * 0.5;
     box.ADrehenAktiv = box.BDrehenAktiv = box.CDrehenAktiv = 0;
     box.XVerschiebenAktiv = box.YVerschiebenAktiv = box.ZVerschiebenAktiv = 0;

@@ -32,8 +32,10 @@ void Describe(const CMagazinplatz& place, std::vector<std::string>& lines)
         krv::Format("  reference position X %.3f Y %.3f Z %.3f, part length %.3f, profile Y %.3f to %.3f, "
                     "Z %.3f to %.3f",
                     r.x, r.y, r.z, section != nullptr ? section->GetLaenge() : 0.0,
-                    profile != nullptr ? profile->GetMinY() : 0.0, profile != nullptr ? profile->GetMaxY() : 0.0,
-                    profile != nullptr ? profile->GetMinZ() : 0.0, profile != nullptr ? profile->GetMaxZ() : 0.0));
+                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.y : 0.0,
+                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.y : 0.0,
+                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.z : 0.0,
+                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.z : 0.0));
     for (int g = 0; g < CVirtualNcChannel::kMaxWorkGroups; ++g) {
         const CWorkGroup* machining = data->GetChannel(CWorkflowData::kMachiningChannel)->GetWorkGroup(g);
         if (machining == nullptr || machining->GetSize() == 0)
