@@ -28,14 +28,13 @@ void Describe(const CMagazinplatz& place, std::vector<std::string>& lines)
     const CVektor r = place.GetReferencePosition();
     const CTeilabschnitt* section = place.GetTeilabschnitt();
     const CProfilDaten* profile = place.GetProfile();
-    lines.push_back(
-        krv::Format("  reference position X %.3f Y %.3f Z %.3f, part length %.3f, profile Y %.3f to %.3f, "
-                    "Z %.3f to %.3f",
-                    r.x, r.y, r.z, section != nullptr ? section->GetLaenge() : 0.0,
-                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.y : 0.0,
-                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.y : 0.0,
-                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.z : 0.0,
-                    profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.z : 0.0));
+    lines.push_back(krv::Format("  reference position X %.3f Y %.3f Z %.3f, part length %.3f, profile Y %.3f to %.3f, "
+                                "Z %.3f to %.3f",
+                                r.x, r.y, r.z, section != nullptr ? section->GetLaenge() : 0.0,
+                                profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.y : 0.0,
+                                profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.y : 0.0,
+                                profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMin.z : 0.0,
+                                profile != nullptr ? profile->m_Kenndaten.m_KollisionskurveMax.z : 0.0));
     for (int g = 0; g < CVirtualNcChannel::kMaxWorkGroups; ++g) {
         const CWorkGroup* machining = data->GetChannel(CWorkflowData::kMachiningChannel)->GetWorkGroup(g);
         if (machining == nullptr || machining->GetSize() == 0)
