@@ -86,6 +86,78 @@ bool Ausgewaehlt(const CContourSpindel& k, int i, int art)
     return art == 2 && i == k.GetIndexQuader5();
 }
 
+bool Bewegt(const CNcElementMotion& m)
+{
+    return m.kind == CNcElementMotion::kMove || m.kind == CNcElementMotion::kSwivel ||
+           m.kind == CNcElementMotion::kMachining;
+}
+
+// Against the profile the tool works in the material: the machining itself
+// and its own way into and out of its hole are not tested, every other move
+// is. Element i of W moves from von to nach.
+//  - A machining builds nothing.
+//  - The last approach point before a contour machining's support points is
+//    where the tool enters the material.
+//  - The first retract point after a machining is the machining's end point,
+//    where the tool stands when the machining ends.
+//  - The second runs on from there; it is the way out of the hole only when
+//    it runs back along the machining's tool direction. Any other second
+//    retract point (across the part at machining depth) is tested.
+bool ImProfilErlaubt(const std::vector<CNcElementMotion>& W, int i, const CVektor& von, const CVektor& nach)
+{
+    const CNcElementMotion& m = W[static_cast<std::size_t>(i)];
+    if (m.kind == CNcElementMotion::kMachining)
+        return true;
+    if (m.kind != CNcElementMotion::kMove)
+        return false;
+    if (m.pathKind == 1) {
+        // The next element that is more than a text: a support point?
+        for (std::size_t k = static_cast<std::size_t>(i) + 1; k < W.size(); ++k) {
+            if (W[k].supportPoint)
+                return true;
+            if (W[k].kind != CNcElementMotion::kNone)
+                break;
+        }
+        return false;
+    }
+    if (m.pathKind != 2)
+        return false;
+    // The moves since the last machining, elements that do not move the unit
+    // (texts, speeds, marks) left aside.
+    int davor = 0;
+    const CNcElementMotion* bearbeitung = nullptr;
+    for (int k = i - 1; k >= 0 && davor < 2; --k) {
+        const CNcElementMotion& v = W[static_cast<std::size_t>(k)];
+        if (v.kind == CNcElementMotion::kMachining) {
+            bearbeitung = &v;
+            break;
+        }
+        if (!Bewegt(v))
+            continue;
+        if (v.kind != CNcElementMotion::kMove || v.pathKind != 2)
+            return false;
+        ++davor;
+    }
+    if (bearbeitung == nullptr)
+        return false;
+    if (davor == 0)
+        return true;
+    // The second retract point: back along the tool direction (into the
+    // material), or no move at all.
+    const CVektor weg = nach - von;
+    const double laenge = weg.Betrag();
+    if (laenge < 1e-6)
+        return true;
+    CVektor d = bearbeitung->entry != nullptr ? bearbeitung->entry->GetRichtungsvektor() : CVektor();
+    const double dl = d.Betrag();
+    if (dl < 1e-6)
+        return false;
+    d = d * (1.0 / dl);
+    const CVektor w = weg * (1.0 / laenge);
+    const double entlang = w.x * d.x + w.y * d.y + w.z * d.z;
+    return entlang < -1.0 + 1e-4;
+}
+
 }  // namespace
 
 std::vector<CKollQuaderGruppe*> CSyncCollAreaQuaderGroups::Gruppen() const
@@ -415,7 +487,7 @@ bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const
                                         CNcCollElement& rec)
 {
     // The move to the machining's start, then the boxes of the machining
-    // itself (none against the profile).
+    // itself (none against the profile, which never gets here).
     if (!AnfahrwegQuader(spindel, m.angles, m.toolPlace, von, nach, art, gegen, rec))
         return false;
     if (art == kProfil)
@@ -486,6 +558,8 @@ bool CCollisionCheck::QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a,
         const CVektor von = Ergaenzt(m.from, position);
         const CVektor nach = Ergaenzt(m.to, von);
         position = nach;
+        if (art == kProfil && ImProfilErlaubt(W, i, von, nach))
+            continue;
         if (const CNcCollElement* alt = FindSyncAreaOfElement(rekordArt, c, i)) {
             for (const auto& g : alt->m_Gruppen)
                 area.m_Verweise.push_back(g.get());
@@ -721,7 +795,11 @@ void ProfilQuader(CKollQuader& box, const CProfilDaten& profil, double laenge)
     box.Koerper3D = kKoerperRechteck3D;
     box.Ausrichtung3DKoerper = 1;
     box.Einfuegvektor = CVektor();
-    box.Ausdehnvektor = CVektor(laenge, profil.GetMaxY() - profil.GetMinY(), profil.GetMaxZ() - profil.GetMinZ());
+    // The cross-section is the profile's collision rectangle (GetMinY..GetMaxY
+    // are the limits the clamping allows, not the profile).
+    const PROFIL_KENNDATEN_BASIS& k = profil.m_Kenndaten;
+    box.Ausdehnvektor = CVektor(laenge, k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y,
+                                k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z);
     box.Offsetvektor = box.Ausdehnvektor * 0.5;
     box.ADrehenAktiv = box.BDrehenAktiv = box.CDrehenAktiv = 0;
     box.XVerschiebenAktiv = box.YVerschiebenAktiv = box.ZVerschiebenAktiv = 0;

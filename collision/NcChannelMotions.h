@@ -43,6 +43,12 @@ struct CNcElementMotion {
     // kTable: how far in Y the parts and clamps stand from where they stood
     // at the program's start once the table has moved.
     double tableShift = 0.0;
+    // kMove of an approach path: 1 the points of an approach, 2 those of a
+    // retract, 0 any other path (tool change, head swivel, park).
+    int pathKind = 0;
+    // kNone: a support point of a contour machining (placed between the
+    // approach and the machining it belongs to).
+    bool supportPoint = false;
     int syncKind = 0;  // kSync: 1 a mark with its number, 2 wait for the partner's mark
     int syncMark = -1;
     int syncPartner = -1;

@@ -336,6 +336,12 @@ std::string CStab::GetBgName() const
     return bg ? bg->GetName() : std::string();
 }
 
+CProfilDaten* CStab::GetProfilDaten() const
+{
+    const CBgDaten* bg = GetBgDaten(kStabBg);
+    return bg ? bg->GetProfilDaten() : nullptr;
+}
+
 const CProfilDaten* CStab::GetPartProfile() const
 {
     const CBgDaten* bg = GetBgDaten(kStabBg);

@@ -219,7 +219,7 @@ public:
     // CPlaceContent: the bar BG data's name and profile.
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<CStab>(*this); }
     std::string GetBgName() const override;
-    CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    CProfilDaten* GetProfilDaten() const override;
     bool GetProfileWidth(double& width) const override;
     const CProfilDaten* GetPartProfile() const override;
 

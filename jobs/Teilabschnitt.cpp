@@ -125,6 +125,11 @@ bool CTeilabschnitt::SetLaenge(double length)
     return true;
 }
 
+CProfilDaten* CTeilabschnitt::GetProfilDaten() const
+{
+    return m_pBgDaten ? m_pBgDaten->GetProfilDaten() : nullptr;
+}
+
 const CProfilDaten* CTeilabschnitt::GetPartProfile() const
 {
     return m_pBgDaten ? m_pBgDaten->GetProfil() : nullptr;

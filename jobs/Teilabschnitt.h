@@ -56,7 +56,7 @@ public:
     // CPlaceContent
     std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<CTeilabschnitt>(*this); }
     std::string GetBgName() const override { return m_strBgName; }
-    CProfilDaten* GetProfilDaten() const override { return nullptr; }
+    CProfilDaten* GetProfilDaten() const override;
     bool GetProfileWidth(double& width) const override;
     const CProfilDaten* GetPartProfile() const override;
 

@@ -64,6 +64,7 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
             CElementBase* e = group->GetAt(i)->Element();
             if (auto* path = dynamic_cast<CElementAnfahrweg*>(e); path != nullptr && !path->m_Punkte.empty()) {
                 m.kind = CNcElementMotion::kMove;
+                m.pathKind = path->m_nWegart;
                 m.from = position;
                 CVektor to = path->m_Punkte.back();
                 Fill(to, position);
@@ -106,6 +107,8 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
                 if (occupied)
                     tableShift = data->m_VektorTischpositionen[table->m_nAuftrag == 0 ? 0 : 1].y - startY;
                 m.tableShift = tableShift;
+            } else if (dynamic_cast<CElementStuetzpunkt*>(e) != nullptr) {
+                m.supportPoint = true;
             } else if (auto* sync = dynamic_cast<CElementSyncPunkt*>(e); sync != nullptr) {
                 m.kind = CNcElementMotion::kSync;
                 m.syncKind = sync->m_nAuftrag;

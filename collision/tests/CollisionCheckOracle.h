@@ -43,6 +43,10 @@ public:
              {CVektor(0, minY, minZ), CVektor(0, maxY, minZ), CVektor(0, maxY, maxZ), CVektor(0, minY, maxZ)})
             rechteck.Add(p);
         GetKonturPolygone().KonturAnhaengen(rechteck, 1);
+        // The same rectangle as its collision rectangle, which sizes the
+        // profile box.
+        m_Kenndaten.m_KollisionskurveMin = CVektor(0, minY, minZ);
+        m_Kenndaten.m_KollisionskurveMax = CVektor(0, maxY, maxZ);
     }
     double GetMinY() const override { return m_MinY; }
     double GetMinZ() const override { return m_MinZ; }

@@ -242,6 +242,120 @@ TEST_F(CollisionCheckTest, ProfileOnTheBedIsCheckedUnlessTheMachineVariableSwitc
     }
 }
 
+TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfItsHoleIsLeftOut)
+{
+    // The profile spans x 0..1000, y -100..0, z 0..80. A drilling from the
+    // top at x 500, y -50 (tool direction -Z) or into the face y = -100 at
+    // z 40 (tool direction +Y): the approach ends before the face, the
+    // machining leaves the tool at its end point in the hole, the retract
+    // starts with that point.
+    const RectangleProfile profil(0.0, 0.0, 100.0, 80.0);
+    CKollQuader box;
+    ProfilQuader(box, profil, 1000.0);
+    box.Verschieben(CVektor(0, -100, 0), 1);
+    box.MinMaxUngueltig();
+    struct Weg {
+        int pathKind;  // 1 approach, 2 retract, -1 the machining, -2 a text element
+        CVektor to;
+    };
+    struct Fall {
+        const char* name;
+        CVektor richtung;  // the entry's tool direction
+        CVektor start;
+        std::vector<Weg> wege;
+        int element;  // the colliding element, -1 none
+    };
+    const CVektor oben(0, 0, -1), seite(0, 1, 0);
+    const CVektor ueber(500, -50, 300), vor(500, -300, 40);
+    const std::vector<Fall> faelle = {
+        {"top: down to the hole, back up along the axis",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)},
+          {-1, {}},
+          {2, CVektor(500, -50, 70)},
+          {2, CVektor(500, -50, 300)},
+          {2, CVektor(900, -50, 300)}},
+         -1},
+        {"top: a text between the machining and its retract",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)},
+          {-1, {}},
+          {-2, {}},
+          {2, CVektor(500, -50, 70)},
+          {-2, {}},
+          {2, CVektor(500, -50, 300)}},
+         -1},
+        {"top: out of the hole along X at machining depth",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)}, {-1, {}}, {2, CVektor(500, -50, 70)}, {2, CVektor(900, -50, 70)}},
+         3},
+        {"top: further down out of the hole",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)}, {-1, {}}, {2, CVektor(500, -50, 70)}, {2, CVektor(500, -50, 40)}},
+         3},
+        {"top: a later retract point back into the profile",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)},
+          {-1, {}},
+          {2, CVektor(500, -50, 70)},
+          {2, CVektor(500, -50, 300)},
+          {2, CVektor(700, -50, 60)}},
+         4},
+        {"top: the approach reaching into the profile", oben, ueber, {{1, CVektor(500, -50, 60)}, {-1, {}}}, 0},
+        {"top: a retract without a machining before it", oben, ueber, {{2, CVektor(500, -50, 70)}}, 0},
+        {"side: into the face and back out along the axis",
+         seite,
+         vor,
+         {{1, CVektor(500, -150, 40)}, {-1, {}}, {2, CVektor(500, -95, 40)}, {2, CVektor(500, -300, 40)}},
+         -1},
+        {"side: out of the face along X at machining depth",
+         seite,
+         vor,
+         {{1, CVektor(500, -150, 40)}, {-1, {}}, {2, CVektor(500, -95, 40)}, {2, CVektor(200, -95, 40)}},
+         3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MemoryChannels ch;
+        ch.profil = {box};
+        CBasisEintrag bohrung;
+        bohrung.m_Richtung = f.richtung;
+        CVektor p = f.start;
+        for (const Weg& w : f.wege) {
+            CNcElementMotion m;
+            if (w.pathKind == -1) {
+                m.kind = CNcElementMotion::kMachining;
+                m.entry = &bohrung;
+                m.from = m.to = CVektor(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
+            } else if (w.pathKind >= 0) {
+                m.kind = CNcElementMotion::kMove;
+                m.pathKind = w.pathKind;
+                m.from = p;
+                m.to = p = w.to;
+            }
+            ch.kanal[3].push_back(m);
+        }
+        CCollisionCheck check;
+        ASSERT_TRUE(check.Pruefen(ch));
+        EXPECT_EQ(check.KollisionGefunden(), f.element >= 0);
+        if (f.element >= 0) {
+            EXPECT_EQ(check.m_KollData.m_nElement, f.element);
+            EXPECT_EQ(check.m_KollData.m_nPartner, 1);
+        }
+        // The machining itself builds no box against the profile.
+        for (int i = 0; i < static_cast<int>(ch.kanal[3].size()); ++i) {
+            if (ch.kanal[3][static_cast<std::size_t>(i)].kind == CNcElementMotion::kMachining) {
+                EXPECT_EQ(check.FindSyncAreaOfElement(5, 3, i), nullptr);
+            }
+        }
+    }
+}
+
 TEST_F(CollisionCheckTest, BadProgramsMakeTheCheckFailInsteadOfPassing)
 {
     // A wait on a channel outside 0..5 or on itself: the check cannot run.

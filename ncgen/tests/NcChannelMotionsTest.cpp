@@ -30,16 +30,31 @@ TEST_F(NcChannelMotionsTest, MachiningSweepsNothingAndTheNextMoveStartsWhereTheA
     CNcProgram_Krv program;
     CVirtualNcChannel& channel = *program.GetVirtualNcChannel(3);
     channel.SetWorkGroupCount(1);
-    ASSERT_TRUE(channel.AddElement(Path(CVektor(450.0, 10.0, 120.0)), nullptr, 0));
+    CElementAnfahrweg_Krv approach = Path(CVektor(450.0, 10.0, 120.0));
+    approach.m_nWegart = 1;
+    ASSERT_TRUE(channel.AddElement(approach, nullptr, 0));
     CElementBasisEintrag_Krv machining;
     machining.m_nKanal = 3;
     machining.m_nAuftrag = 1;
     ASSERT_TRUE(channel.AddElement(machining, nullptr, 0));
-    ASSERT_TRUE(channel.AddElement(Path(CVektor(450.0, 10.0, 400.0)), nullptr, 0));
+    CElementAnfahrweg_Krv retract = Path(CVektor(450.0, 10.0, 400.0));
+    retract.m_nWegart = 2;
+    ASSERT_TRUE(channel.AddElement(retract, nullptr, 0));
+    CElementStuetzpunkt support;
+    support.m_nKanal = 3;
+    ASSERT_TRUE(channel.AddElement(support, nullptr, 0));
 
     CNcProgramMotions motions(machine_, program);
-    ASSERT_EQ(motions.GetElementCount(3), 3);
+    ASSERT_EQ(motions.GetElementCount(3), 4);
     CNcElementMotion m;
+    // The collision check tells an approach from a retract, and sees the
+    // support points of a contour machining.
+    const int kinds[] = {1, 0, 2, 0};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(motions.GetMotion(3, i, m));
+        EXPECT_EQ(m.pathKind, kinds[i]) << i;
+        EXPECT_EQ(m.supportPoint, i == 3) << i;
+    }
     ASSERT_TRUE(motions.GetMotion(3, 1, m));
     EXPECT_EQ(m.kind, CNcElementMotion::kMachining);
     // Unset both ends: the check takes the unit's place there, never a
