@@ -18,6 +18,17 @@ namespace {
 
 class CollisionCheckTest : public CollisionHostTest {};
 
+// A profile 100 wide and 80 high over x 0..1000 on the bed: y -100..0, z 0..80.
+CKollQuader ProfileBoxOnTheBed()
+{
+    const RectangleProfile profil(0.0, 0.0, 100.0, 80.0);
+    CKollQuader box;
+    ProfilQuader(box, profil, 1000.0);
+    box.Verschieben(CVektor(0, -100, 0), 1);
+    box.MinMaxUngueltig();
+    return box;
+}
+
 }  // namespace
 
 TEST_F(CollisionCheckTest, DrillingDownOverAClampCollidesOnlyWhenItReachesTheClamp)
@@ -224,11 +235,7 @@ TEST_F(CollisionCheckTest, FindsEveryCollisionTheOracleFindsOnGeneratedPrograms)
 
 TEST_F(CollisionCheckTest, ProfileOnTheBedIsCheckedUnlessTheMachineVariableSwitchesItOff)
 {
-    const RectangleProfile profil(0.0, 0.0, 100.0, 80.0);
-    CKollQuader box;
-    ProfilQuader(box, profil, 1000.0);
-    box.Verschieben(CVektor(0, -100, 0), 1);
-    box.MinMaxUngueltig();
+    const CKollQuader box = ProfileBoxOnTheBed();
     for (double schalter : {1.0, 0.0}) {
         MemoryChannels ch;
         ch.profil = {box};
@@ -249,11 +256,7 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
     // z 40 (tool direction +Y): the approach ends before the face, the
     // machining leaves the tool at its end point in the hole, the retract
     // starts with that point.
-    const RectangleProfile profil(0.0, 0.0, 100.0, 80.0);
-    CKollQuader box;
-    ProfilQuader(box, profil, 1000.0);
-    box.Verschieben(CVektor(0, -100, 0), 1);
-    box.MinMaxUngueltig();
+    const CKollQuader box = ProfileBoxOnTheBed();
     struct Weg {
         int pathKind;  // 1 approach, 2 retract, -1 the machining, -2 a text element
         CVektor to;
