@@ -129,7 +129,9 @@ TEST_F(JobHostTest, BarTextFileErrors)
         {"negative target", with(one, "Soll-Anzahl: 3", "Soll-Anzahl: -1"), 3005, 2, 4},
         {"sections beyond the bar", BarText(2, {Block("B1", "4000"), Block("B2", "4000")}), 3006, 101, 0},
     };
-    for (const Case& c : impossible) {
+    // Each bad file fails with its number, kind and line; the format errors
+    // also name the file.
+    const auto refused = [this](const Case& c) {
         const auto path = Bars() / "STAB_S00001.txt";
         Write(path, c.text);
         CStab bar(8);
@@ -138,18 +140,12 @@ TEST_F(JobHostTest, BarTextFileErrors)
         EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, c.number) << c.what;
         EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, c.kind) << c.what;
         EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, c.line) << c.what;
-    }
-    for (const Case& c : cases) {
-        const auto path = Bars() / "STAB_S00001.txt";
-        Write(path, c.text);
-        CStab bar(8);
-        CHWQFehlerInfo fehler;
-        EXPECT_FALSE(StabDateiLesen(bar, path, fehler)) << c.what;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, c.number) << c.what;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, c.kind) << c.what;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, c.line) << c.what;
-        EXPECT_EQ(fehler.m_FehlerDaten.m_strMeldung, path.string()) << c.what;
-    }
+        return fehler.m_FehlerDaten.m_strMeldung == path.string();
+    };
+    for (const Case& c : impossible)
+        refused(c);
+    for (const Case& c : cases)
+        EXPECT_TRUE(refused(c)) << c.what << ": the error names the file";
     // A bar whose sections fill it exactly has rest length 0.
     const auto path = Bars() / "STAB_S00002.txt";
     std::string text = BarText(1, {Block("B1", "5990")});
