@@ -138,19 +138,24 @@ std::string StatusValue(const std::string& text, const std::string& key)
     return {};
 }
 
-// The part of the last entry of a produced-bar log (its element name, with
-// the article when the entry names one); empty when it cannot be read.
-std::string LastProducedPart(const std::filesystem::path& log)
+// The parts of the last count entries of a produced-bar log, in the log's
+// order (each its element name, with the article when the entry names one);
+// empty when it cannot be read. A program that machined the parts of several
+// magazine places books them all at its end.
+std::string LastProducedParts(const std::filesystem::path& log, int count)
 {
     pugi::xml_document doc;
-    if (!doc.load_file(log.c_str()))
+    if (count <= 0 || !doc.load_file(log.c_str()))
         return {};
     const std::vector<pugi::xml_node> entries = krv::SelectNodes(doc, "/CProduced_Data/m_ProducedBarList/ProducedBar");
-    if (entries.empty())
-        return {};
-    const std::string name = krv::Cp1252ToUtf8(krv::GetAttribute(entries.back(), "ElementName"));
-    const std::string article = krv::Cp1252ToUtf8(krv::GetAttribute(entries.back(), "ArtikelNr"));
-    return article.empty() ? name : name + " (article " + article + ")";
+    const std::size_t first = entries.size() > static_cast<std::size_t>(count) ? entries.size() - count : 0;
+    std::string parts;
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        const std::string name = krv::Cp1252ToUtf8(krv::GetAttribute(entries[i], "ElementName"));
+        const std::string article = krv::Cp1252ToUtf8(krv::GetAttribute(entries[i], "ArtikelNr"));
+        parts += (parts.empty() ? "" : ", ") + (article.empty() ? name : name + " (article " + article + ")");
+    }
+    return parts;
 }
 
 }  // namespace
@@ -194,7 +199,8 @@ void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::pa
 {
     Print("");
     Print("run summary");
-    const std::string part = report.producedLog ? LastProducedPart(report.producedLogPath) : std::string();
+    const std::string part =
+        report.producedLog ? LastProducedParts(report.producedLogPath, report.bookedParts) : std::string();
     Print(Row("produced",
               krv::Format("%d part(s) booked%s", report.bookedParts, part.empty() ? "" : (": " + part).c_str())));
     std::error_code ec;

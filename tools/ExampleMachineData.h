@@ -1,6 +1,7 @@
 #pragma once
-// The machine data of the example KRV (bed 7.2 m, eight clamp blocks, one
-// clamping place with a fixed stop on the left, a tool magazine of 16 places
+// The machine data of the example KRV (bed 7.2 m, eight clamp blocks, two
+// clamping places with a fixed stop each, on the left end of the bed and in
+// its middle, each with the four clamps of its half; a tool magazine of 16 places
 // and 4 storage places, spindle up to 24000 1/min), as the example installation
 // holds them in "MachineData_2.xml". WriteExampleMachineData writes the file;
 // the set-up tests use the same values.
@@ -16,6 +17,11 @@ namespace krv::example {
 inline constexpr int kClampCount = 8;
 inline constexpr double kXMin = 0.0;
 inline constexpr double kXMax = 7200.0;
+inline constexpr int kPlaceCount = 2;
+// The fixed stops of the clamping places: the first at the left end of the
+// bed, the second just right of the middle, so that a part of up to 1.5 m
+// stands on the clamps 4 and 5 there as it stands on 0 and 1 on the first.
+inline constexpr double kStopX[kPlaceCount] = {35.0, 3600.0};
 
 inline void FillExampleMachineData(CMachineData_Krv& d)
 {
@@ -54,12 +60,13 @@ inline void FillExampleMachineData(CMachineData_Krv& d)
     d.m_dMinLaengeAustransportReststueck = 200.0;
     d.m_strHersteller = "Halvexo";
     d.m_strMaschineType = "KRV";
-    // The tool magazine: 16 magazine places and 4 storage places; one
-    // clamping place (magazine place of the profile) with its fixed stop.
+    // The tool magazine: 16 magazine places and 4 storage places; two
+    // clamping places (magazine places of the profile), each with its fixed
+    // stop.
     d.m_nAnzahlWerkzeugplaetze = 20;
     d.m_nAnzahlMagazinplaetze = 16;
     d.m_nAnzahlWZAblageplaetze = 4;
-    d.m_nMagazinPlaceCount = 1;
+    d.m_nMagazinPlaceCount = kPlaceCount;
 
     d.m_ClampDataArray.clear();
     const double step = (kXMax - kXMin) / kClampCount;
@@ -83,14 +90,17 @@ inline void FillExampleMachineData(CMachineData_Krv& d)
     d.m_ArraySpannraster = {kXMin + 300.0, kXMax};
 
     d.m_MagazinePlaceMainDataArray.clear();
-    CMagazinePlaceMainData place;
-    place.m_nAnschlagTyp = 1;  // fixed stop on the left
-    place.m_AnschlagPos = CVektor(35.0, 108.0, 65.0);
-    place.m_AnschlagAusdehnung = CVektor(20.0, 100.0, 100.0);
-    // Every clamp may hold a part on the place.
-    for (int k = 0; k < 8; ++k)
-        place.m_ArrayZugehoerigeSpannboecke.push_back(k);
-    d.m_MagazinePlaceMainDataArray.push_back(place);
+    for (int p = 0; p < kPlaceCount; ++p) {
+        CMagazinePlaceMainData place;
+        place.m_nAnschlagTyp = 1;  // fixed stop on the left of the part
+        place.m_AnschlagPos = CVektor(kStopX[p], 108.0, 65.0);
+        place.m_AnschlagAusdehnung = CVektor(20.0, 100.0, 100.0);
+        // The clamps of the place's half of the bed hold its part.
+        const int perPlace = kClampCount / kPlaceCount;
+        for (int k = p * perPlace; k < (p + 1) * perPlace; ++k)
+            place.m_ArrayZugehoerigeSpannboecke.push_back(k);
+        d.m_MagazinePlaceMainDataArray.push_back(place);
+    }
 
     d.m_AxisBoundariesArray.clear();
     CAxisBoundaries axes(kXMin, kXMax, -400.0, 400.0, -100.0, 1250.0);

@@ -244,7 +244,9 @@ int main(int argc, char** argv)
         }
         if (plc.GetPartsFinished() != parts) {
             parts = plc.GetPartsFinished();
-            std::printf("krvplc: part finished (%d)\n", parts);
+            // One signal for all that the program machined, one part or
+            // the parts of several magazine places.
+            std::printf("krvplc: program finished its part(s) (%d)\n", parts);
         }
         std::fflush(stdout);
     }

@@ -65,7 +65,9 @@ run_one() {
     case $expect in
     booked)
         [ "$status" -eq 0 ] || why="krvhost run failed ($status)"
-        grep -q '^run: booking: 1 part(s) booked' "$out" || why="${why:+$why; }no part booked"
+        # The example's two magazine places each hold a part: the one
+        # program machines both, and its end books both.
+        grep -q '^run: booking: 2 part(s) booked' "$out" || why="${why:+$why; }not both parts booked"
         ;;
     ended)
         [ "$status" -ne 0 ] || why="krvhost run did not fail"

@@ -4,7 +4,8 @@ judges every "MPF0001" with the independent reader (mpf_reader.py).
 
 Each seed makes one variant of the example installation: the machinings of
 the parts moved along the bar, put on another side, given another diameter
-or depth, and one or several parts of the job on the machine. A variant
+or depth, and one, two (the example's) or three parts of the job on the
+machine. A variant
 passes when it gives a program the reader accepts, or a clear error that
 names the element and why; it fails when it gives a program the reader
 rejects, or an error that names no element.
@@ -101,37 +102,50 @@ def vary_part(root, rng, kinds):
     return changes
 
 
-def two_places(path):
-    """The machine data with a second magazine place like the first."""
+# Other magazine places than the example's two (place 1 at X 35 with the
+# clamps 1 to 4, place 2 at X 3600 with 5 to 8): one place with every clamp,
+# or three, each with the clamps of its third of the bed. Each place's stop
+# (X) with the clamps (0-based) that hold its part.
+PLACE_LAYOUTS = {
+    1: ((35.0, range(0, 8)),),
+    3: ((35.0, range(0, 2)), (2435.0, range(2, 5)), (4835.0, range(5, 8))),
+}
+
+
+def set_places(path, count):
+    """The machine data with count magazine places like the first."""
+    layout = PLACE_LAYOUTS[count]
     tree = ET.parse(path)
     root = tree.getroot()
     for d in root.iter("Data"):
         if d.get("Name") == "m_nMagazinPlaceCount":
-            d.set("Value", "2")
+            d.set("Value", str(count))
     array = root.find(".//MagazinePlaceMainDataArray")
-    first = array.find("MagazinePlaceMainData")
-    second = copy.deepcopy(first)
-    second.set("Name", "1")
-    # The second place's stop stands in the middle of the bed; each place
-    # has the clamps of its half.
-    for d in second.findall("Data"):
-        if d.get("Name") == "m_AnschlagPos_X":
-            d.set("Value", "3600")
-    for place, clamps in ((first, range(0, 4)), (second, range(4, 8))):
+    places = array.findall("MagazinePlaceMainData")
+    first = places[0]
+    at = list(array).index(first)
+    for place in places:
+        array.remove(place)
+    for n, (stop, clamps) in enumerate(layout):
+        place = copy.deepcopy(first)
+        place.set("Name", str(n))
+        for d in place.findall("Data"):
+            if d.get("Name") == "m_AnschlagPos_X":
+                d.set("Value", f"{stop:g}")
         arr = place.find("ArrayZugehoerigeSpannboecke")
         for child in list(arr):
             if child.tag == "ZugehoerigeSpannboecke":
                 arr.remove(child)
-        for n, k in enumerate(clamps):
-            z = ET.SubElement(arr, "ZugehoerigeSpannboecke", Name=str(n))
+        for i, k in enumerate(clamps):
+            z = ET.SubElement(arr, "ZugehoerigeSpannboecke", Name=str(i))
             ET.SubElement(z, "Data", Name="Spannbock", Value=str(k))
         for d in arr.findall("Data"):
             if d.get("Name") == "Size":
                 d.set("Value", str(len(clamps)))
-    array.insert(list(array).index(first) + 1, second)
+        array.insert(at + n, place)
     for d in array.findall("Data"):
         if d.get("Name") == "Size":
-            d.set("Value", "2")
+            d.set("Value", str(count))
     write_xml(tree, path)
 
 
@@ -158,9 +172,12 @@ def make_variant(seed, kinds, workdir):
         chosen = [rng.choice(part_kinds)]
     changes = []
     if "places" in kinds and rng.random() < 0.5:
+        # One place or three; drawn apart from the seed's other draws, so
+        # that the parts' variants stay those of the seed.
+        count = random.Random(f"places-{seed}").choice(sorted(PLACE_LAYOUTS))
         chosen.append("places")
-        two_places(os.path.join(install, "Machines", "KRV_Default", "Configuration", "MachineData_2.xml"))
-        changes.append("two magazine places")
+        set_places(os.path.join(install, "Machines", "KRV_Default", "Configuration", "MachineData_2.xml"), count)
+        changes.append(f"{count} magazine place(s)")
     jobs = os.path.join(install, "Jobs")
     for name in sorted(os.listdir(jobs)):
         if not name.endswith(".xml"):

@@ -238,7 +238,7 @@ TEST_F(KrvhostTest, TheExampleStartsCleanlyWithPathsRelativeToTheInstallation)
     EXPECT_NE(r.out.find("main configuration: Configuration/MainKonfiguration.txt\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  Configuration  Machines/KRV_Default/Configuration\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  SPANNBOCK_QUADER.TXT   4 boxes\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  magazine places        1 (clamping places with a stop)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  magazine places        2 (clamping places with a stop)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  tool places            16 in the tool magazine, 4 in storage\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(" mm\n"), std::string::npos) << r.out;
@@ -471,7 +471,7 @@ TEST_F(KrvhostTest, NewSwivelOffsetsOfThePlcAreWrittenAndAnnouncedAsInformation)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_NE(r.out.find("information: The PLC reported new swivel offsets"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("run: booking: 1 part(s) booked"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("run: booking: 2 part(s) booked"), std::string::npos) << r.out;
     const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
     EXPECT_NE(systemData.find("0.750"), std::string::npos) << systemData;
 }
@@ -498,8 +498,9 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
     const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
 
     const RunResult r = Krvhost({"run", "--install", install.string()});
-    // Every stage, in its order: the job's first part is laid on the place
-    // and planned, "MPF0001" is generated once, by the program start.
+    // Every stage, in its order: the job's first two parts are laid on the
+    // two places and planned, "MPF0001" is generated once, by the program
+    // start, and the one program's end books both parts.
     std::size_t from = 0;
     auto inOrder = [&](const std::vector<std::string>& stages) {
         for (const std::string& stage : stages) {
@@ -510,11 +511,11 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
         }
     };
     inOrder({"run: set-up\n", "run: job\n", "  part BGE00001.01: on magazine place 1 at X ",
-             "job: 2 of 2 bar(s) prepared\n", "run: plan\n", "place 1: part BGE00001.01 planned\n",
-             "run: PLC link up\n", "run: 1 magazine place(s) hold a part\n",
-             "run: generation of \"MPF0001\" on the generation thread\n",
+             "  part BGE00001.02: on magazine place 2 at X ", "job: 2 of 2 bar(s) prepared\n", "run: plan\n",
+             "place 1: part BGE00001.01 planned\n", "place 2: part BGE00001.02 planned\n", "run: PLC link up\n",
+             "run: 2 magazine place(s) hold a part\n", "run: generation of \"MPF0001\" on the generation thread\n",
              "run: \"MPF0001\" generated: Machines/KRV_Default/NCFiles/MPF0001, ", "run: start handshake: running\n",
-             "run: start handshake: part completion\n", "run: booking: 1 part(s) booked\n",
+             "run: start handshake: part completion\n", "run: booking: 2 part(s) booked\n",
              "run: produced-bar log: Output/Produced_", "run: tear-down\n", "machine shut down\n"});
     EXPECT_EQ(r.out.find("run: generate\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("generate: \""), std::string::npos) << r.out;
@@ -527,7 +528,9 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     // It ends with what it produced, the program by its absolute path and the log.
-    const std::size_t summary = r.out.find("\nrun summary\n  produced               1 part(s) booked: BGE00001.01");
+    const std::size_t summary =
+        r.out.find("\nrun summary\n  produced               2 part(s) booked: BGE00001.01 (article 101070), "
+                   "BGE00001.02 (article 101070)\n");
     EXPECT_NE(summary, std::string::npos) << r.out;
     EXPECT_NE(
         r.out.find("  program                " + (install / "Machines/KRV_Default/NCFiles/MPF0001").string() + " (",

@@ -118,13 +118,16 @@ TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
         hosttest::ExampleCopy copy("generate_blind_slot");
         if (!copy.MakeDatabase())
             GTEST_SKIP() << "neither sqlite3 nor python3";
-        const fs::path part = copy.Install() / "Jobs" / "BGE00001.01.xml";
-        std::string xml = Read(part);
-        const std::string slot = "Depth=\"2.000\" Length=\"30.000\" Width=\"5.000\"";
-        const std::size_t at = xml.find(slot);
-        ASSERT_NE(at, std::string::npos);
-        xml.replace(at, slot.size(), std::string("Depth=\"") + depth + "\" Length=\"30.000\" Width=\"5.000\"");
-        std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+        // The slot of both parts on the machine (one on each place).
+        for (const char* name : {"BGE00001.01.xml", "BGE00001.02.xml"}) {
+            const fs::path part = copy.Install() / "Jobs" / name;
+            std::string xml = Read(part);
+            const std::string slot = "Depth=\"2.000\" Length=\"30.000\" Width=\"5.000\"";
+            const std::size_t at = xml.find(slot);
+            ASSERT_NE(at, std::string::npos) << name;
+            xml.replace(at, slot.size(), std::string("Depth=\"") + depth + "\" Length=\"30.000\" Width=\"5.000\"");
+            std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+        }
         const bool generated = Generate(copy.Install());
         ASSERT_TRUE(generated) << printed_;
         const std::string text = Read(copy.Install() / kNcFolder / "MPF0001");
@@ -141,35 +144,39 @@ TEST_F(HostGenerateTest, ASlotThatEndsInsideItsWallIsNotPreDrilled)
     }
 }
 
-// The machine data of the copy with a second magazine place whose stop
-// stands at stopX; the first place's record is taken as it is otherwise.
-void AddSecondPlace(const fs::path& install, double stopX)
+// The machine data of the copy with the second magazine place's stop at
+// stopX, and every clamp of the bed on both places (the example gives each
+// place the clamps of its half of the bed).
+void MoveSecondPlace(const fs::path& install, double stopX)
 {
     const fs::path file = install / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
     std::string text = hosttest::ReadText(file);
-    auto replace = [&text](const std::string& from, const std::string& to) {
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    };
-    replace("<Data Name=\"m_nMagazinPlaceCount\" Value=\"1\" />", "<Data Name=\"m_nMagazinPlaceCount\" Value=\"2\" />");
+    ASSERT_NE(text.find("<Data Name=\"m_nMagazinPlaceCount\" Value=\"2\" />"), std::string::npos);
     const std::string list = "<MagazinePlaceMainDataArray Name=\"MagazinePlaceMainDataArray\">";
     const std::size_t listAt = text.find(list);
     ASSERT_NE(listAt, std::string::npos);
-    const std::size_t sizeAt = text.find("<Data Name=\"Size\" Value=\"1\" />", listAt);
-    ASSERT_NE(sizeAt, std::string::npos);
-    text.replace(sizeAt, std::string("<Data Name=\"Size\" Value=\"1\" />").size(),
-                 "<Data Name=\"Size\" Value=\"2\" />");
-    const std::size_t begin = text.find("<MagazinePlaceMainData Name=\"0\">", listAt);
-    const std::string endTag = "</MagazinePlaceMainData>";
-    const std::size_t end = text.find(endTag, begin) + endTag.size();
-    std::string second = text.substr(begin, end - begin);
-    second.replace(second.find("Name=\"0\""), 8, "Name=\"1\"");
-    const std::string x = "<Data Name=\"m_AnschlagPos_X\" Value=\"35\" />";
-    const std::size_t xAt = second.find(x);
+    // Each place's clamp list: all eight clamps.
+    std::string clamps = "<ArrayZugehoerigeSpannboecke Name=\"ArrayZugehoerigeSpannboecke\">\n"
+                         "\t\t\t\t\t<Data Name=\"Size\" Value=\"8\" />";
+    for (int k = 0; k < 8; ++k)
+        clamps += "\n\t\t\t\t\t<ZugehoerigeSpannboecke Name=\"" + std::to_string(k) +
+                  "\">\n\t\t\t\t\t\t<Data Name=\"Spannbock\" Value=\"" + std::to_string(k) +
+                  "\" />\n\t\t\t\t\t</ZugehoerigeSpannboecke>";
+    clamps += "\n\t\t\t\t</ArrayZugehoerigeSpannboecke>";
+    const std::string clampsEnd = "</ArrayZugehoerigeSpannboecke>";
+    for (std::size_t at = text.find("<ArrayZugehoerigeSpannboecke ", listAt); at != std::string::npos;
+         at = text.find("<ArrayZugehoerigeSpannboecke ", at + clamps.size())) {
+        const std::size_t end = text.find(clampsEnd, at);
+        ASSERT_NE(end, std::string::npos);
+        text.replace(at, end + clampsEnd.size() - at, clamps);
+    }
+    const std::size_t second = text.find("<MagazinePlaceMainData Name=\"1\">", listAt);
+    ASSERT_NE(second, std::string::npos);
+    const std::string x = "<Data Name=\"m_AnschlagPos_X\" Value=\"";
+    const std::size_t xAt = text.find(x, second);
     ASSERT_NE(xAt, std::string::npos);
-    second.replace(xAt, x.size(), "<Data Name=\"m_AnschlagPos_X\" Value=\"" + std::to_string(stopX) + "\" />");
-    text.insert(end, "\n\t\t\t" + second);
+    const std::size_t xEnd = text.find('"', xAt + x.size());
+    text.replace(xAt, xEnd - xAt, x + std::to_string(stopX));
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -188,7 +195,7 @@ TEST_F(HostGenerateTest, TwoMagazinePlacesMakeOneProgramThatProbesAndFramesEachP
         hosttest::ExampleCopy copy("generate_two_places");
         if (!copy.MakeDatabase())
             GTEST_SKIP() << "neither sqlite3 nor python3";
-        AddSecondPlace(copy.Install(), stopX);
+        MoveSecondPlace(copy.Install(), stopX);
         const bool generated = Generate(copy.Install());
         EXPECT_NE(printed_.find("place 1: part BGE00001.01 planned"), std::string::npos) << printed_;
         EXPECT_NE(printed_.find("place 2: part BGE00001.02 planned"), std::string::npos) << printed_;
@@ -317,7 +324,9 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
             WordValue(block, "Y=", y);
             WordValue(block, "Z=", z);
         }
-        if (block.find("L L_ZIRKULAR") != std::string::npos)
+        // The drillings of the first part, along its 1450 from the stop
+        // (the second place's part lies further along the bed).
+        if (block.find("L L_ZIRKULAR") != std::string::npos && x < stopX + 1450.0)
             calls.push_back({a, x, y, z});
     }
     ASSERT_EQ(calls.size(), 4u) << Read(copy.Install() / kNcFolder / "MPF0001");
@@ -331,7 +340,10 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
     }
     EXPECT_NEAR(calls[1].x - calls[0].x, 100.0, 1e-3);
     // The right side: head turned to the face 70 from the stop, at the
-    // profile's z = plane Y, along the bar at the macro's X.
+    // profile's z = plane Y, along the bar at the macro's X. The program may
+    // take the two in either order (with the second place's part, it comes
+    // back along the bed), so they are compared in the order along X.
+    std::sort(calls.begin() + 2, calls.end(), [](const Call& l, const Call& r) { return l.x < r.x; });
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(2 + i);
         const Call& c = calls[2 + i];

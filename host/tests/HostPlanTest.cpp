@@ -36,17 +36,20 @@ protected:
     std::string printed_;
 };
 
-TEST_F(HostPlanTest, PlansTheJobsFirstPartOnTheMagazinePlace)
+TEST_F(HostPlanTest, PlansTheJobsFirstPartsOnTheMagazinePlaces)
 {
     if (!copy_.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
     // The parts without their macro calls: planned with no machining.
     ASSERT_EQ(copy_.RemoveMacroCalls(), 12);
     EXPECT_TRUE(Plan()) << printed_;
-    // The machine has one place: the first part takes it, the others wait.
-    EXPECT_TRUE(Printed("  part BGE00001.01: on magazine place 1 at X ")) << printed_;
-    EXPECT_TRUE(Printed("  part BGE00001.02: not put on a place: no free magazine place takes it")) << printed_;
+    // The machine has two places: the first two parts take them, each at its
+    // place's stop, the others wait.
+    EXPECT_TRUE(Printed("  part BGE00001.01: on magazine place 1 at X 35.0\n")) << printed_;
+    EXPECT_TRUE(Printed("  part BGE00001.02: on magazine place 2 at X 3600.0\n")) << printed_;
+    EXPECT_TRUE(Printed("  part BGE00001.03: not put on a place: no free magazine place takes it")) << printed_;
     EXPECT_TRUE(Printed("place 1: part BGE00001.01 planned")) << printed_;
+    EXPECT_TRUE(Printed("place 2: part BGE00001.02 planned")) << printed_;
     EXPECT_FALSE(Printed("BG900000")) << printed_;
 }
 
@@ -58,6 +61,9 @@ TEST_F(HostPlanTest, PlansTheJobsPartWithItsOwnMachineEntries)
     EXPECT_TRUE(Printed("  part BGE00001.01: on magazine place 1 at X ")) << printed_;
     EXPECT_TRUE(Printed("place 1: part BGE00001.01 planned")) << printed_;
     EXPECT_TRUE(Printed("  work group 1: clamps 1:")) << printed_;
+    // The second place's part stands on the clamps of its half of the bed.
+    EXPECT_TRUE(Printed("place 2: part BGE00001.02 planned")) << printed_;
+    EXPECT_TRUE(Printed("  work group 1: clamps 5:")) << printed_;
     // The entries are the part's own, named after its bar, section and calls.
     EXPECT_TRUE(Printed("    entries Stab_S00001.1.BGE00001.1.")) << printed_;
 }
