@@ -19,8 +19,10 @@ inline constexpr double kXMin = 0.0;
 inline constexpr double kXMax = 7200.0;
 inline constexpr int kPlaceCount = 2;
 // The fixed stops of the clamping places: the first at the left end of the
-// bed, the second just right of the middle, so that a part of up to 1.5 m
-// stands on the clamps 4 and 5 there as it stands on 0 and 1 on the first.
+// bed, the second in its middle, where the clamps of the right half begin, so
+// that a part of up to 1.5 m stands on the clamps 4 and 5 there as it stands
+// on 0 and 1 on the first (further left, a 1.45 m part would reach only
+// clamp 4 of its place).
 inline constexpr double kStopX[kPlaceCount] = {35.0, 3600.0};
 
 inline void FillExampleMachineData(CMachineData_Krv& d)
