@@ -152,6 +152,52 @@ TEST_F(CollisionCheckTest, TableMovesCarryTheClampsAwayInY)
     }
 }
 
+TEST_F(CollisionCheckTest, DrillingDownAfterATableMoveMeetsTheClampWhereTheTableHasTakenIt)
+{
+    // The clamp spans x 480..540, y -100..100 and reaches up to z 40; the
+    // table takes it 448 towards -Y (to y -548..-348) before the drilling,
+    // as the table moves of the machining channel do ahead of the machinings
+    // on the top, or the clamp channel's that the unit waits for. The tool is
+    // 10 wide, the housing 80 from 50 above the tip.
+    struct Fall {
+        const char* name;
+        double y;     // the drilling's Y
+        double zEnd;  // tool tip at the end of the drilling
+        bool collides;
+    };
+    const Fall faelle[] = {
+        {"into the clamp where the table has taken it", -448.0, 0.0, true},
+        {"down to just above its top", -448.0, 40.5, false},
+        {"just below its top", -448.0, 39.5, true},
+        {"the tool's edge 2 over the clamp's edge", -345.0, 0.0, true},
+        {"the tool's edge 8 beside the clamp's edge", -335.0, 0.0, false},
+        {"where the clamp stood before the table moved", 0.0, 0.0, false},
+    };
+    for (const bool eigenerTisch : {true, false}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(testing::Message() << f.name << (eigenerTisch ? ", own table" : ", partner's table"));
+            MemoryChannels ch;
+            ch.Clamp(480.0);
+            if (eigenerTisch) {
+                ch.Table(3, -448.0);
+            } else {
+                ch.Table(1, -448.0);
+                ch.Sync(1, 1, 1, -1);
+                ch.Sync(3, 2, 1, 1);
+            }
+            ch.Move(3, CVektor(510, f.y, 300), CVektor(510, f.y, f.zEnd));
+            CCollisionCheck check;
+            ASSERT_TRUE(check.Pruefen(ch));
+            EXPECT_EQ(check.KollisionGefunden(), f.collides);
+            if (f.collides) {
+                EXPECT_EQ(check.m_KollData.m_nKanal, 3);
+                EXPECT_EQ(check.m_KollData.m_nPartner, 1);
+                EXPECT_EQ(check.m_KollData.m_nElement, static_cast<int>(ch.kanal[3].size()) - 1);
+            }
+        }
+    }
+}
+
 TEST_F(CollisionCheckTest, ClampTravellingThroughTheAreaIsCoveredOverItsWholePath)
 {
     // The spindle stands down at x = 300 (below the clamp's top) while the
