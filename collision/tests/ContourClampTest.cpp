@@ -56,11 +56,14 @@ protected:
     {
         CSpanneinheit u;
         u.m_dSpannposition = x;
+        // The clamp zero point's height, as the machine set-up gives every
+        // clamp from "SpannbockNullpunkt_Z".
+        u.m_Z_Position = 65.0;
         u.m_bVertikalerSpannerVorhanden = true;
         return u;
     }
 
-    // Lower edge of the clamp bridge: SpannbockNullpunkt_Z - 40 + h + 40.
+    // Lower edge of the clamp bridge: the zero point's height - 40 + h + 40.
     static double BridgeBottom(const CContourClamp& c)
     {
         CVektor min, max;

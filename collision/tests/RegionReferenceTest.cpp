@@ -45,6 +45,7 @@ protected:
         machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
         auto clamp = std::make_unique<CSpanneinheit>();
         clamp->m_bVertikalerSpannerVorhanden = true;
+        clamp->m_Z_Position = 65.0;  // the clamp zero point's height, as the set-up gives it
         machine_.m_Spanneinheiten.Add(std::move(clamp));
         // Place 2 holds a disc cutter.
         DrillToolStock(machine_, [](CToolDataArray& tools) {

@@ -366,8 +366,8 @@ TEST_F(BoxFileTest, DamagedFilesAreUnreadableAndNameTheLine)
     const Fall faelle[] = {
         {"empty", "", 0},
         {"comments only", "/* Quaderdatei\n/* Version = 1.0\n\n", 3},
-        {"cut after a line", gut.substr(0, 2089), zeilen(gut.substr(0, 2089))},
-        {"cut in a line", gut.substr(0, 2086), zeilen(gut.substr(0, 2086)) + 1},
+        {"cut after a line", gut.substr(0, 2067), zeilen(gut.substr(0, 2067))},
+        {"cut in a line", gut.substr(0, 2064), zeilen(gut.substr(0, 2064)) + 1},
         {"cut in a number", gut.substr(0, zahl), zeilen(gut.substr(0, zahl)) + 1},
         {"cut between boxes", gut.substr(0, boxDrei), zeilen(gut.substr(0, boxDrei))},
         {"cut between boxes, CR only", nurCr.substr(0, boxZwei), zeilen(gut.substr(0, boxZwei))},
