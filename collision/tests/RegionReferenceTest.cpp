@@ -135,6 +135,39 @@ TEST_F(RegionReferenceTest, ClampRecordHoldsEveryClampOffsetAtWhichTheSpindleMee
     }
 }
 
+TEST_F(RegionReferenceTest, AtTheSecondTablePositionTheClampsMeetTheMachiningAsAtTheFirst)
+{
+    // The table carries the part and its clamps: a drilling bound to a place
+    // and machined at the second table position meets the clamp at the same
+    // clamp offsets as the same drilling at the first, for a drilling that
+    // dips into the clamp's base and for one clear of it. The second
+    // position lies further from the first than the clamp is wide.
+    machineData_.m_VektorTischpositionen = {CVektor(0, -200, 0), CVektor(0, -900, 0)};
+    auto place = std::make_unique<CMagazinplatz_Krv>();
+    place->m_nPlatzNr = 0;
+    place->m_nAnschlagIndex = 0;
+    machine_.m_Magazinplaetze.Add(std::move(place));
+    for (const double z0 : {20.0, 100.0}) {
+        SCOPED_TRACE(z0);
+        std::vector<const CBasisStoerbereich*> regions;
+        for (const short table : {0, 1}) {
+            CBasisEintrag& e = Drilling(500, -300, z0, 150);
+            e.m_Offset = CVektor(0.0, machineData_.m_VektorTischpositionen[0].y, 0.0);
+            e.SetBearbeitungseinheit(0);
+            e.m_nTischposition = table;
+            CBasisStoerbereich* r = nullptr;
+            e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8);
+            ASSERT_NE(r, nullptr);
+            ASSERT_EQ(r->m_SpannbockPos.size(), 2u);
+            regions.push_back(r);
+        }
+        EXPECT_EQ(regions[1]->m_bSpannbockFrei, regions[0]->m_bSpannbockFrei);
+        EXPECT_EQ(regions[0]->m_bSpannbockFrei, z0 > 50.0);
+        EXPECT_DOUBLE_EQ(regions[1]->m_SpannbockPos[1].m_dMin, regions[0]->m_SpannbockPos[1].m_dMin);
+        EXPECT_DOUBLE_EQ(regions[1]->m_SpannbockPos[1].m_dMax, regions[0]->m_SpannbockPos[1].m_dMax);
+    }
+}
+
 TEST_F(RegionReferenceTest, ProfileTestLeavesOutTheToolAndOnASpareValueTwoPlaceItsReferenceBox)
 {
     // The housing comes down into the profile (top 80) over its width.

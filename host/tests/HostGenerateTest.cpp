@@ -219,8 +219,11 @@ TEST_F(HostGenerateTest, TwoMagazinePlacesMakeOneProgramThatProbesAndFramesEachP
 TEST_F(HostGenerateTest, TheSafetyPlaneOfTheHeaderStandsOnTheHighestHoldDown)
 {
     // Hold-down limit "Max_Z_Pos_Nierderhalter" plus the hold-down overhang
-    // of 10: R501 = 50 + that height + 35.
-    for (const auto& [limit, r501] : {std::pair{"150.0", "R501=245.000"}, std::pair{"180.0", "R501=275.000"}}) {
+    // of 10: R501 = 50 + that height + 35. The limits leave the move between
+    // the two places (50 over that height) above the open clamps between
+    // them (their bridges up to 65 + 140 + 40): a lower limit makes it a
+    // collision.
+    for (const auto& [limit, r501] : {std::pair{"190.0", "R501=285.000"}, std::pair{"200.0", "R501=295.000"}}) {
         hosttest::ExampleCopy copy("generate_hold_down");
         if (!copy.MakeDatabase())
             GTEST_SKIP() << "neither sqlite3 nor python3";
@@ -297,11 +300,24 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
     xml.insert(end, "\n" + second);
     std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
 
+    // The table's second position moves to Y -300: the top is machined
+    // there, the right side at the first position (the stop's Y).
+    const fs::path dataFile = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string data = Read(dataFile);
+    const std::string secondTable = "<Tischposition Name=\"1\">";
+    const std::size_t table = data.find(secondTable);
+    ASSERT_NE(table, std::string::npos);
+    const std::string y340 = "<Data Name=\"Y\" Value=\"-340\" />";
+    const std::size_t tableY = data.find(y340, table);
+    ASSERT_NE(tableY, std::string::npos);
+    data.replace(tableY, y340.size(), "<Data Name=\"Y\" Value=\"-300\" />");
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
+    const double secondTableY = -300.0;
+
     const bool generated = Generate(copy.Install());
     ASSERT_TRUE(generated) << printed_;
 
     // The place from the machine data: the stop of the first place record.
-    const std::string data = Read(copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml");
     const double stopX = MachineDataValue(data, "m_AnschlagPos_X");
     const double stopY = MachineDataValue(data, "m_AnschlagPos_Y");
     const double stopZ = MachineDataValue(data, "m_AnschlagPos_Z");
@@ -330,12 +346,13 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
             calls.push_back({a, x, y, z});
     }
     ASSERT_EQ(calls.size(), 4u) << Read(copy.Install() / kNcFolder / "MPF0001");
-    // The top: head upright, at the profile's y = 70 - plane Y, over the top.
+    // The top: head upright, at the profile's y = 70 - plane Y, over the top,
+    // where the table's second position has taken the part.
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const double planeY = i == 0 ? 52.0 : 62.0;
         EXPECT_NEAR(calls[i].a, 0.0, 1e-3);
-        EXPECT_NEAR(calls[i].y, stopY - (width - planeY), 1e-3);
+        EXPECT_NEAR(calls[i].y, secondTableY - (width - planeY), 1e-3);
         EXPECT_NEAR(calls[i].z, stopZ + height + start, 1e-3);
     }
     EXPECT_NEAR(calls[1].x - calls[0].x, 100.0, 1e-3);
