@@ -79,6 +79,17 @@ class Machine:
             (float(a["m_Z_Min_Pos"]), float(a["m_Z_Max_Pos"])),
         ]
         self.scripts = load_scripts(os.path.join(install, "Machines", "KRV_Default", "System"))
+        # The table positions' Y: the table carries the parts and clamps from
+        # the first position to the second ("$M93 ") and back ("$M92 ").
+        self.table_y = [float(_data_values(t).get("Y", "0"))
+                        for t in root.findall(".//VektorTischpositionen/Tischposition")]
+
+    def table_shift(self, table):
+        """How far the table in force has taken the parts in Y from where
+        they lie at its first position."""
+        if table != 1 or len(self.table_y) < 2:
+            return 0.0
+        return self.table_y[1] - self.table_y[0]
 
 
 def read_variables(path):
@@ -360,7 +371,7 @@ class Reader:
         steps = max(1, int(length / 0.5))
         jaw = self.e.get("clamp_width", 100.0)
         for part in self.e["parts"]:
-            x0, y0, z0 = part.get("place_x"), part.get("place_y"), part.get("place_z")
+            x0, y0, z0 = part.get("place_x"), self.place_y(part, self.table), part.get("place_z")
             poly = part.get("polygon") or common
             if x0 is None or y0 is None or z0 is None or not poly:
                 continue
@@ -381,6 +392,11 @@ class Reader:
                         if cx + 0.5 < p[0] < cx + jaw - 0.5:
                             self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into clamp {nr} at {fmt(p)}")
                             return
+
+    def place_y(self, part, table):
+        """The Y of the part's place with the table at the given position."""
+        y = part.get("place_y")
+        return None if y is None else y + self.m.table_shift(table)
 
     def in_hole(self, p, poly, origin):
         """p lies in what the last machining cut: on its tool axis (for a
@@ -681,7 +697,8 @@ class Reader:
         elif self.register is not None and self.register not in self.registers:
             self.note(start, f"machining in a frame with R{self.register}, which no probe set")
         f = {"block": start, "sub": sub, "params": params, "motions": motions,
-             "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register}
+             "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register,
+             "table": self.table}
         self.found.append(f)
         self.hole = None
         d = self.direction(f)
@@ -847,7 +864,7 @@ class Reader:
         wherever along the axis the machining starts."""
         prof = self.e.get("profile") or {}
         poly = prof.get("polygon")
-        y0, z0 = part.get("place_y"), part.get("place_z")
+        y0, z0 = self.place_y(part, f.get("table")), part.get("place_z")
         p = f["pos"]
         if not poly or y0 is None or z0 is None or m["side"] not in (1, 2, 3, 4) or None in p:
             return None
