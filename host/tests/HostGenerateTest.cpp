@@ -419,6 +419,81 @@ TEST_F(HostGenerateTest, DrillingsBesideAClampOnTheTopAndTheRightSideAreGenerate
     }
 }
 
+// The example machine data with magazine places like the second, at
+// the stops and with the clamps given.
+void SetPlaces(std::string& data, const std::vector<std::pair<int, std::vector<int>>>& places)
+{
+    const std::string begin = "<MagazinePlaceMainData Name=\"1\">", end = "</MagazinePlaceMainData>";
+    const std::size_t first = data.find("<MagazinePlaceMainData Name=\"0\">");
+    const std::size_t second = data.find(begin);
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t last = data.find(end, second) + end.size();
+    const std::string model = data.substr(second, last - second);
+    std::string records;
+    for (std::size_t n = 0; n < places.size(); ++n) {
+        std::string record = model;
+        record.replace(0, begin.size(), "<MagazinePlaceMainData Name=\"" + std::to_string(n) + "\">");
+        const std::string stop = "<Data Name=\"m_AnschlagPos_X\" Value=\"3600\" />";
+        record.replace(record.find(stop), stop.size(),
+                       "<Data Name=\"m_AnschlagPos_X\" Value=\"" + std::to_string(places[n].first) + "\" />");
+        const std::size_t a = record.find("<ArrayZugehoerigeSpannboecke");
+        const std::string close = "</ArrayZugehoerigeSpannboecke>";
+        const std::size_t b = record.find(close) + close.size();
+        std::string clamps =
+            "<ArrayZugehoerigeSpannboecke Name=\"ArrayZugehoerigeSpannboecke\"><Data Name=\"Size\" Value=\"" +
+            std::to_string(places[n].second.size()) + "\" />";
+        for (std::size_t i = 0; i < places[n].second.size(); ++i)
+            clamps += "<ZugehoerigeSpannboecke Name=\"" + std::to_string(i) + "\"><Data Name=\"Spannbock\" Value=\"" +
+                      std::to_string(places[n].second[i]) + "\" /></ZugehoerigeSpannboecke>";
+        record.replace(a, b - a, clamps + close);
+        records += record + "\n";
+    }
+    data.replace(first, last - first, records);
+    const std::string size = "<Data Name=\"Size\" Value=\"2\" />";
+    const std::size_t array = data.rfind("<MagazinePlaceMainDataArray", first);
+    ASSERT_NE(array, std::string::npos);
+    data.replace(data.find(size, array), size.size(),
+                 "<Data Name=\"Size\" Value=\"" + std::to_string(places.size()) + "\" />");
+    const std::string count = "<Data Name=\"m_nMagazinPlaceCount\" Value=\"2\" />";
+    const std::size_t at = data.find(count);
+    ASSERT_NE(at, std::string::npos);
+    data.replace(at, count.size(),
+                 "<Data Name=\"m_nMagazinPlaceCount\" Value=\"" + std::to_string(places.size()) + "\" />");
+}
+
+TEST_F(HostGenerateTest, AClampMovedUnderAPartHoldsItThereBesideATopPocket)
+{
+    // Three places; the second at X 2435 holds the part with the clamps 3 to
+    // 5. Its front clamp starts at X 2250, in front of the part, and the
+    // program moves it under the part beside the part's first top pocket.
+    // There it holds the part with its hold-down on the profile, which the
+    // collision check sees: the program is written without a collision.
+    hosttest::ExampleCopy copy("generate_moved_clamp");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path dataFile = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string data = Read(dataFile);
+    SetPlaces(data, {{35, {0, 1}}, {2435, {2, 3, 4}}, {4835, {5, 6, 7}}});
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
+    const fs::path part = copy.Install() / "Jobs" / "BGE00001.02.xml";
+    std::string xml = Read(part);
+    SetPartX(xml, "BGE00001.2.1.1", 218.0);
+    SetPartX(xml, "BGE00001.2.1.2", 768.0);
+    SetPartX(xml, "BGE00001.2.1.3", 333.0);
+    SetPartX(xml, "BGE00001.2.2.1", 444.0);
+    std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+    const bool generated = Generate(copy.Install());
+    EXPECT_TRUE(generated) << printed_;
+    // The front clamp of the second place came from in front of the part.
+    const std::size_t planned = printed_.find("place 2: part BGE00001.02 planned");
+    ASSERT_NE(planned, std::string::npos) << printed_;
+    const std::size_t clamps = printed_.find("clamps 3:", planned);
+    ASSERT_NE(clamps, std::string::npos) << printed_;
+    EXPECT_GT(std::strtod(printed_.c_str() + clamps + 9, nullptr), 2435.0) << printed_;
+    EXPECT_EQ(printed_.find("error 40001"), std::string::npos) << printed_;
+}
+
 TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
 {
     // Before the start-up there is no machine to generate for.
