@@ -79,6 +79,20 @@ class Machine:
             (float(a["m_Z_Min_Pos"]), float(a["m_Z_Max_Pos"])),
         ]
         self.scripts = load_scripts(os.path.join(install, "Machines", "KRV_Default", "System"))
+        self.walls_detected = not read_switch(os.path.join(install, "Configuration", "MainKonfiguration.txt"),
+                                              "WANDERKENNUNG_DEAKTIVIEREN")
+
+
+def read_switch(path, key):
+    """A switch (KEY:1) of a configuration file; off when the file or the key is missing."""
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            name, _, value = line.strip().partition(":")
+            if name == key:
+                return value.strip() not in ("", "0")
+    return False
 
 
 def read_variables(path):
@@ -108,6 +122,7 @@ def load_scripts(folder):
         in_nc = False
         source_of = {}  # NC parameter name -> base-element parameter it takes (B<k>)
         tool = {}       # "Radius 1 Min"/"Radius 1 Max" -> (k, operator, number)
+        start_z = None  # the start above the machining's point, when the script gives a number
         for l in lines:
             if l.startswith("NC-Unterprogramm:"):
                 sub = l.split(":", 1)[1].strip()
@@ -125,12 +140,15 @@ def load_scripts(folder):
                 if m:
                     target = int(m.group(1))
                 nc.append((fields[1], target))
+            elif l.startswith("Parameter Zuweisung:Start Z:"):
+                m = re.search(r"U\? = (-?\d+(?:\.\d*)?)\s*$", l)
+                start_z = float(m.group(1)) if m else None
             elif l.startswith("Parameter Zuweisung:Radius 1 M"):
                 m = re.search(r"V0 = B(\d+)\s*([*/])\s*([\d.]+)\s*$", l)
                 if m:
                     tool[l.split(":")[1]] = (int(m.group(1)), m.group(2), float(m.group(3)))
         if sub:
-            scripts[sub] = {"element": name, "nc": nc, "source_of": source_of, "tool": tool}
+            scripts[sub] = {"element": name, "nc": nc, "source_of": source_of, "tool": tool, "start_z": start_z}
     return scripts
 
 
@@ -225,6 +243,106 @@ def inside_polygon(y, z, poly, margin):
     return True
 
 
+def read_profile_section(path):
+    """The cross-section of a profile file: its outer and inner contours
+    ((y, z) points each), the material lying inside an outer contour and
+    outside the inner ones. A file without contours gives its enveloping
+    polygon as the one outer contour."""
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    outer, inner = [], []
+    current = None
+    for l in lines:
+        head = re.match(r"(au\S*enkontur|innenkontur) Polygon", l)
+        if head:
+            current = []
+            (inner if head.group(1) == "innenkontur" else outer).append(current)
+            continue
+        m = re.match(r"\s*Y:\s*(-?[\d.]+)\s+Z:\s*(-?[\d.]+)", l)
+        if m and current is not None:
+            current.append((float(m.group(1)), float(m.group(2))))
+        else:
+            current = None
+    outer = [c for c in outer if len(c) >= 3]
+    inner = [c for c in inner if len(c) >= 3]
+    if not outer:
+        outer = [read_profile_polygon(path)]
+    return {"outer": outer, "inner": inner}
+
+
+def material_on_line(section, across, along_y):
+    """The stretches of material on one line through the section: the line
+    z = across (along_y, the line runs in y) or y = across; (from, to) in the
+    line's own coordinate, by the crossings of every contour (even-odd: an
+    inner contour lies inside an outer one)."""
+    hits = []
+    for contour in section["outer"] + section["inner"]:
+        n = len(contour)
+        for i in range(n):
+            (y1, z1), (y2, z2) = contour[i], contour[(i + 1) % n]
+            a1, a2, b1, b2 = (z1, z2, y1, y2) if along_y else (y1, y2, z1, z2)
+            if (a1 > across) != (a2 > across):
+                hits.append(b1 + (across - a1) * (b2 - b1) / (a2 - a1))
+    hits.sort()
+    return [(hits[i], hits[i + 1]) for i in range(0, len(hits) - 1, 2) if hits[i + 1] - hits[i] > 1e-9]
+
+
+def merge_stretches(stretches, gap=0.0):
+    out = []
+    for a, b in sorted(stretches):
+        if out and a <= out[-1][1] + gap:
+            out[-1] = (out[-1][0], max(out[-1][1], b))
+        else:
+            out.append((a, b))
+    return out
+
+
+def walls_across(section, side, place, half_width):
+    """The walls that a machining of the given half width meets on a long
+    side, as (from, to) distances from the side's face along its tool axis,
+    everything the band of the machining's width crosses, to any depth.
+
+    The programming planes lie on the profile's box (the extent of its
+    contours). Across the width the section's y runs against the bar's Y:
+    the right side's face lies at the greatest y, the left side's at the
+    least; the top side's Y is measured from the greatest y, the bottom
+    side's from the least. Over the height the bar's Z is the section's z:
+    the right side's Y is measured from the least z, the left side's from
+    the greatest. place is the machining's Y on its side."""
+    pts = [q for c in section["outer"] for q in c]
+    ymin, ymax = min(q[0] for q in pts), max(q[0] for q in pts)
+    zmin, zmax = min(q[1] for q in pts), max(q[1] for q in pts)
+    if side == 1:
+        centre, along_y, face, sign = ymax - place, False, zmax, -1.0
+    elif side == 3:
+        centre, along_y, face, sign = ymin + place, False, zmin, 1.0
+    elif side == 2:
+        centre, along_y, face, sign = zmin + place, True, ymax, -1.0
+    elif side == 4:
+        centre, along_y, face, sign = zmax - place, True, ymin, 1.0
+    else:
+        return None
+    lo, hi = centre - half_width, centre + half_width
+    # Lines across the band: its inside, every 0.25 mm and just beside each
+    # corner of the section that lies in it.
+    n = max(8, int(math.ceil((hi - lo) / 0.25)))
+    lines = [lo + (hi - lo) * (k + 0.5) / n for k in range(n)]
+    for c in section["outer"] + section["inner"]:
+        for y, z in c:
+            u = z if along_y else y
+            lines += [v for v in (u - 0.01, u + 0.01) if lo < v < hi]
+    stretches = []
+    for u in lines:
+        for a, b in material_on_line(section, u, along_y):
+            ta, tb = sorted(((a - face) * sign, (b - face) * sign))
+            stretches.append((ta, tb))
+    return merge_stretches(stretches)
+
+
+def clip_stretches(stretches, depth):
+    return [(a, min(b, depth)) for a, b in stretches if a < depth - 1e-9]
+
+
 def load_expectation(path, install):
     """The expectation file: {"parts": [{"file": "Jobs/X.xml", "place_x":
     number, "mirrored": bool, "profile": {"file": ...}}], "profile":
@@ -239,11 +357,13 @@ def load_expectation(path, install):
         own = (p.get("profile") or {}).get("file")
         parts.append({"file": p["file"], "length": length, "place_x": p["place_x"],
                       "machinings": ms, "place_y": p.get("place_y"), "place_z": p.get("place_z"),
-                      "polygon": read_profile_polygon(os.path.join(install, own)) if own else None})
+                      "polygon": read_profile_polygon(os.path.join(install, own)) if own else None,
+                      "section": read_profile_section(os.path.join(install, own)) if own else None})
     e["parts"] = parts
     prof = e.get("profile") or {}
     if prof.get("file"):
         prof["polygon"] = read_profile_polygon(os.path.join(install, prof["file"]))
+        prof["section"] = read_profile_section(os.path.join(install, prof["file"]))
     e["profile"] = prof
     return e
 
@@ -708,7 +828,15 @@ class Reader:
                     self.findings.append(f"{m['id']}: {m['kind']} at part X {m['x']:g} Y {m['y']:g} on side "
                                          f"{m['side']} is not machined (" + self.why_not(part, m) + ")")
                     continue
-                used.add(hits[0])
+                if not self.by_walls(m):
+                    used.add(hits[0])
+                    continue
+                # One entry for each wall that the machining passes.
+                used.update(hits)
+                fault = self.wall_depth_fault(part, m, [self.found[k] for k in hits])
+                if fault:
+                    self.findings.append(f"{m['id']}: {m['kind']} at part X {m['x']:g} Y {m['y']:g} on side "
+                                         f"{m['side']}: {fault}")
         for k, f in enumerate(self.found):
             if k not in used:
                 self.note(f["block"], f"a machining ({f['sub']} at {fmt(f['pos'])}, side {self.side_of(f)}) "
@@ -823,17 +951,98 @@ class Reader:
         depth = self.param(f, "Tiefe")
         if depth is None or depth <= 0:
             return f"depth {depth}"
-        if not m["wall"] and abs(depth - m["depth"]) > 1e-3:
+        # A machining by its walls is judged with all its entries together
+        # (wall_depth_fault); any other one has the depth the input gives.
+        if not self.by_walls(m) and abs(depth - m["depth"]) > 1e-3:
             return f"depth {depth:.3f}, wanted {m['depth']:.3f}"
-        if m["wall"]:
-            wall = self.e.get("walls", {}).get(m["id"])
-            if wall is not None and abs(depth - wall) > 1e-3:
-                return f"depth {depth:.3f}, the wall there is {wall:.3f}"
         if f["tool"] is not None:
             lo, hi = self.radius_range(f)
             radius = f["tool"][2]
             if (lo is not None and radius < lo - 1e-3) or (hi is not None and radius > hi + 1e-3):
                 return f"tool radius {radius:.3f} outside {lo} to {hi}"
+        return None
+
+    # -- depth by the walls -------------------------------------------------
+
+    # How far a cut may pass the far face of the last wall it machines: the
+    # overrun of the tool's point.
+    OVERRUN = 3.0
+
+    def by_walls(self, m):
+        """The machining takes its depth from the walls it passes: wall
+        detection on for the element and the machine, on a long side."""
+        return m["wall"] and self.m.walls_detected and m["side"] in (1, 2, 3, 4)
+
+    def section_of(self, part):
+        return part.get("section") or (self.e.get("profile") or {}).get("section")
+
+    def cut_of(self, part, f):
+        """(from, to) of what a machining cuts, as distances from its side's
+        face along its tool axis: its point lies the script's start below
+        the approach point, and it cuts its depth from there."""
+        script = self.m.scripts.get(f["sub"]) or {}
+        start, depth, d = script.get("start_z"), self.param(f, "Tiefe"), self.direction(f)
+        section = self.section_of(part)
+        y0, z0 = part.get("place_y"), part.get("place_z")
+        side = self.side_of(f)
+        if None in (start, depth, d, y0, z0) or not section or None in f["pos"] or side not in (1, 2, 3, 4):
+            return None
+        pts = [q for c in section["outer"] for q in c]
+        width = max(q[0] for q in pts) - min(q[0] for q in pts)
+        height = max(q[1] for q in pts) - min(q[1] for q in pts)
+        # The face in the machine: the top at the place's Z plus the height,
+        # the bottom at its Z, the right side at its Y, the left beyond the width.
+        axis, face = {1: (2, z0 + height), 3: (2, z0), 2: (1, y0), 4: (1, y0 + width)}[side]
+        point = f["pos"][axis] + start * d[axis]
+        s = (point - face) * d[axis]
+        return s, s + depth
+
+    def wall_depth_fault(self, part, m, group):
+        """The entries of a machining by walls machine, together, every wall
+        that its width meets within its depth, each from where it enters the
+        material; none passes the far face of its last wall by more than a
+        tool's overrun, and none reaches material beyond the element's depth
+        (the rest of a wall it ends in, or the next wall)."""
+        section = self.section_of(part)
+        half = (m["diameter"] if m["kind"] == "drill" else m["width"]) / 2.0
+        walls = walls_across(section, m["side"], m["y"], half) if section else None
+        cuts = [self.cut_of(part, f) for f in group]
+        if walls is None or None in cuts:
+            return None
+        tol = 0.05
+        asked = clip_stretches(walls, m["depth"])
+        cuts.sort()
+
+        def show(a, b):
+            return f"{b - a:.3f} thick from {a:.3f}"
+
+        if not asked:
+            s, e = cuts[0]
+            return f"depth {e - s:.3f} from {s:.3f}, but no wall lies within its depth {m['depth']:g} there"
+        for s, e in cuts:
+            met = [(a, b) for a, b in asked if a < e - tol and b > s + tol]
+            if not met:
+                return f"depth {e - s:.3f} from {s:.3f} meets no wall (the walls there: " + \
+                    ", ".join(show(a, b) for a, b in asked) + ")"
+            for a, b in walls:
+                lo = max(a, m["depth"])
+                if b > lo + tol and e > lo + tol and s < b - tol:
+                    what = "the next wall" if a >= m["depth"] - tol else "the rest of its wall"
+                    return (f"depth {e - s:.3f} from {s:.3f}, the wall there is {show(*met[-1])}: it reaches "
+                            f"{e - lo:.3f} into {what} ({show(a, b)}) beyond the depth {m['depth']:g}")
+            a, b = met[-1]
+            if e > b + self.OVERRUN + tol:
+                return (f"depth {e - s:.3f} from {s:.3f}, the wall there is {show(a, b)}: {e - b:.3f} "
+                        f"beyond it, more than a tool's overrun of {self.OVERRUN:g}")
+        for a, b in asked:
+            reached = a
+            for s, e in cuts:
+                if s <= reached + tol and e > reached:
+                    reached = e
+            if reached < b - tol:
+                near = [c for c in cuts if c[0] < b and c[1] > a] or cuts
+                s, e = near[0]
+                return f"depth {e - s:.3f} from {s:.3f}, the wall there is {show(a, b)}: too shallow"
         return None
 
     def across_face(self, part, m, f):
