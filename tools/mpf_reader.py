@@ -25,6 +25,7 @@ is accepted, 1 with one line per finding otherwise.
 """
 
 import argparse
+import ast
 import json
 import math
 import os
@@ -161,6 +162,45 @@ def parse_number(text):
     return float(m.group(1)) if m else 0.0
 
 
+def evaluate(text, variables):
+    """A value of the CAM file, "number" or "number[formula]": the formula's
+    result when it uses only numbers, + - * / ^, brackets and the variables
+    given (names without regard to case), else the number before it."""
+    value = parse_number(text)
+    m = re.fullmatch(r"[^\[]*\[(.*)\]\s*", text or "")
+    if not m:
+        return value
+    names = {k.lower(): v for k, v in variables.items()}
+
+    def run(node):
+        if isinstance(node, ast.Expression):
+            return run(node.body)
+        if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
+            return float(node.value)
+        if isinstance(node, ast.Name) and node.id.lower() in names:
+            return names[node.id.lower()]
+        if isinstance(node, ast.UnaryOp) and isinstance(node.op, (ast.UAdd, ast.USub)):
+            v = run(node.operand)
+            return -v if isinstance(node.op, ast.USub) else v
+        if isinstance(node, ast.BinOp) and isinstance(node.op, (ast.Add, ast.Sub, ast.Mult, ast.Div, ast.Pow)):
+            a, b = run(node.left), run(node.right)
+            if isinstance(node.op, ast.Add):
+                return a + b
+            if isinstance(node.op, ast.Sub):
+                return a - b
+            if isinstance(node.op, ast.Mult):
+                return a * b
+            if isinstance(node.op, ast.Div):
+                return a / b
+            return a ** b
+        raise ValueError(node)
+
+    try:
+        return run(ast.parse(m.group(1).replace("^", "**"), mode="eval"))
+    except (SyntaxError, ValueError, ZeroDivisionError, OverflowError):
+        return value
+
+
 SIDES = {"oben": 1, "rechts": 2, "unten": 3, "links": 4, "anfang": 5, "ende": 6}
 
 
@@ -185,13 +225,15 @@ def read_part_machinings(xml_path):
             if el.tag not in ("Circle", "Slot") or el.get("Basicelement_Disabeld") == "1":
                 continue
             zx, zy, zz = _position(el.find("Zero_Point_Coordinatesystem"))
+            # The element's own values are its formulas' variables ("b" and the name).
+            own = {"b" + k: parse_number(v) for k, v in el.attrib.items()}
             m = {
                 "id": el.get("ElementID"),
                 "kind": "drill" if el.tag == "Circle" else "slot",
                 "side": side,
                 "x": ox + zx,
                 "y": oy + zy,
-                "depth": parse_number(el.get("Depth")),
+                "depth": evaluate(el.get("Depth"), own),
                 "wall": el.get("WallDetection") == "1",
             }
             if el.tag == "Circle":
