@@ -490,7 +490,7 @@ class Reader:
         self.clamps = {}          # clamp number (1..) -> X
         self.found = []           # machinings read from the program
         self.table = None
-        self.hole = None          # (start, tool direction, depth, X from, X to) of the last machining
+        self.holes = []           # (machining, X from, X to) of the machinings so far
 
     def note(self, block, text):
         self.findings.append(f"N{block.number if block else '?'}: {text}")
@@ -532,9 +532,11 @@ class Reader:
             for k in range(steps + 1):
                 t = k / steps
                 p = [a[i] + (b[i] - a[i]) * t for i in range(3)]
-                py, pz = p[1] - y0 + ymin, p[2] - z0 + zmin
+                # The section's y runs against the machine's Y, its greatest
+                # y at the place's Y (see walls_across).
+                py, pz = ymax - (p[1] - y0), p[2] - z0 + zmin
                 if (x0 + 0.5 < p[0] < x0 + part["length"] - 0.5 and inside_polygon(py, pz, poly, 0.5)
-                        and not self.in_hole(p, poly, (x0, y0 - ymin, z0 - zmin))):
+                        and not self.in_hole(p, part)):
                     self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into the profile of "
                                      f"{part['file']} at {fmt(p)}")
                     return
@@ -544,30 +546,37 @@ class Reader:
                             self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into clamp {nr} at {fmt(p)}")
                             return
 
-    def in_hole(self, p, poly, origin):
-        """p lies in what the last machining cut: on its tool axis (for a
-        slot, anywhere along its X), no deeper than its depth below the
-        face where the axis enters the material."""
-        h = self.hole
-        if h is None:
+    def in_hole(self, p, part):
+        """p lies in the bore that the machinings so far cut on one axis:
+        on their tool axis (for a slot anywhere along its X), no deeper than
+        the deepest of them, and every wall of the profile's section that
+        the axis meets between the face and p is cut there (the rooms
+        between the walls are free)."""
+        section = self.section_of(part)
+        cuts, side = [], None
+        for f, x_lo, x_hi in self.holes if section else []:
+            if not (x_lo - 0.05 <= p[0] <= x_hi + 0.05):
+                continue
+            d = self.direction(f)
+            rel = [p[i] - f["pos"][i] for i in range(3)]
+            along = sum(rel[i] * d[i] for i in range(3))
+            if math.hypot(rel[1] - along * d[1], rel[2] - along * d[2]) > 0.05:
+                continue
+            cut = self.cut_of(part, f)
+            if cut is not None:
+                cuts.append(cut)
+                side = self.side_of(f)
+        if not cuts:
             return False
-        start, d, depth, x_lo, x_hi = h
-        if not (x_lo - 0.05 <= p[0] <= x_hi + 0.05):
+        t, place = self.on_side(part, side, p)
+        if t > max(e for _, e in cuts) + 0.15:
             return False
-        rel = [p[i] - start[i] for i in range(3)]
-        along = sum(rel[i] * d[i] for i in range(3))
-        off = [rel[i] - along * d[i] for i in range(3)]
-        if math.hypot(off[1], off[2]) > 0.05:
-            return False
-        face = None
-        t = 0.0
-        while t < 2000.0:
-            q = [start[i] + d[i] * t for i in range(3)]
-            if inside_polygon(q[1] - origin[1], q[2] - origin[2], poly, 0.0):
-                face = t
-                break
-            t += 0.1
-        return face is not None and along <= face + depth + 0.15
+        bore = merge_stretches(cuts, 0.05)
+        for a, b in walls_across(section, side, place, 0.02) or []:
+            hi = min(b, t)
+            if hi > a + 0.05 and not any(s <= a + 0.05 and e >= hi - 0.05 for s, e in bore):
+                return False
+        return True
 
     # -- the blocks ---------------------------------------------------------
 
@@ -845,15 +854,12 @@ class Reader:
         f = {"block": start, "sub": sub, "params": params, "motions": motions,
              "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register}
         self.found.append(f)
-        self.hole = None
-        d = self.direction(f)
-        depth = self.param(f, "Tiefe")
-        if d is not None and depth is not None and None not in self.pos:
+        if self.direction(f) is not None and None not in self.pos:
             x_lo = x_hi = self.pos[0]
             length, width = self.param(f, "Laenge"), self.param(f, "Breite")
             if length is not None and width is not None:
                 x_lo, x_hi = self.pos[0] - max(0.0, length - width), self.pos[0] + max(0.0, length - width)
-            self.hole = (list(self.pos), d, depth, x_lo, x_hi)
+            self.holes.append((f, x_lo, x_hi))
 
     # -- matching the machinings --------------------------------------------
 
@@ -1018,25 +1024,37 @@ class Reader:
     def section_of(self, part):
         return part.get("section") or (self.e.get("profile") or {}).get("section")
 
+    def box_of(self, part):
+        """(width, height) of the profile's box: the extent of its contours."""
+        pts = [q for c in self.section_of(part)["outer"] for q in c]
+        return (max(q[0] for q in pts) - min(q[0] for q in pts), max(q[1] for q in pts) - min(q[1] for q in pts))
+
+    def on_side(self, part, side, p):
+        """A machine point as seen from a long side: its distance from the
+        side's face along the side's tool axis, and the side's Y of the axis
+        through it. The top's face lies at the place's Z plus the height,
+        the bottom's at its Z, the right side's at its Y, the left side's
+        beyond the width; the top's Y runs with the machine's Y from the
+        place's Y, the bottom's against it from beyond the width, the right
+        side's with the machine's Z from the place's Z, the left side's
+        against it from the height."""
+        y0, z0 = part["place_y"], part["place_z"]
+        width, height = self.box_of(part)
+        return {1: (z0 + height - p[2], p[1] - y0), 3: (p[2] - z0, width - (p[1] - y0)),
+                2: (p[1] - y0, p[2] - z0), 4: (y0 + width - p[1], height - (p[2] - z0))}[side]
+
     def cut_of(self, part, f):
         """(from, to) of what a machining cuts, as distances from its side's
         face along its tool axis: its point lies the script's start below
         the approach point, and it cuts its depth from there."""
         script = self.m.scripts.get(f["sub"]) or {}
         start, depth, d = script.get("start_z"), self.param(f, "Tiefe"), self.direction(f)
-        section = self.section_of(part)
-        y0, z0 = part.get("place_y"), part.get("place_z")
         side = self.side_of(f)
-        if None in (start, depth, d, y0, z0) or not section or None in f["pos"] or side not in (1, 2, 3, 4):
+        if (None in (start, depth, d, part.get("place_y"), part.get("place_z")) or not self.section_of(part)
+                or None in f["pos"] or side not in (1, 2, 3, 4)):
             return None
-        pts = [q for c in section["outer"] for q in c]
-        width = max(q[0] for q in pts) - min(q[0] for q in pts)
-        height = max(q[1] for q in pts) - min(q[1] for q in pts)
-        # The face in the machine: the top at the place's Z plus the height,
-        # the bottom at its Z, the right side at its Y, the left beyond the width.
-        axis, face = {1: (2, z0 + height), 3: (2, z0), 2: (1, y0), 4: (1, y0 + width)}[side]
-        point = f["pos"][axis] + start * d[axis]
-        s = (point - face) * d[axis]
+        point = [f["pos"][i] + start * d[i] for i in range(3)]
+        s = self.on_side(part, side, point)[0]
         return s, s + depth
 
     def wall_depth_fault(self, part, m, group):

@@ -71,13 +71,13 @@ def write_program(path, blocks):
         f.write(b"".join(out))
 
 
-def part_xml(path, holes):
+def part_xml(path, holes, y=58):
     """A part of the example's profile with drillings (x, diameter) on the
     top side at Y 58, without wall detection, depth 4."""
     circles = "".join(
         f'<Circle ElementID="BGE09999.1.1.{k + 1}" Depth="4.000" Diameter="{d:.3f}" WallDetection="0">'
         '<Zero_Point_Coordinatesystem><ReferencePosition>'
-        f'<X Value="{x}"/><Y Value="58"/><Z Value="0"/></ReferencePosition></Zero_Point_Coordinatesystem>'
+        f'<X Value="{x}"/><Y Value="{y}"/><Z Value="0"/></ReferencePosition></Zero_Point_Coordinatesystem>'
         '</Circle>' for k, (x, d) in enumerate(holes))
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?><Bar Length="1450"><ProcessingList>'
@@ -115,11 +115,14 @@ class ReaderTest(unittest.TestCase):
         self.assertEqual(self.findings(self.sound()), [])
 
     def test_each_part_is_checked_against_its_own_profile(self):
-        # The retract to the bottom of the 4 deep holes lies in the holes of
-        # the part's profile 101070 (64 high); in the 77 high profile 201078
-        # it would run into the material above them.
-        self.assertEqual(self.findings(self.sound(), common="201078.00", own="101070.00"), [])
-        found = self.findings(self.sound(), common="101070.00", own="201078.00")
+        # Holes at the top's Y 20 (the machine's Y 58): the retract to their
+        # bottom lies above the low middle of the part's profile 101070 (64
+        # high, its section's y 50); in the 77 high profile 201078 it would
+        # run into the thick wall there (its section's y 58).
+        part_xml(self.part, [(210, 8.0), (310, 8.0)], y=20)
+        body = [b.replace("Y=96.000", "Y=58.000") for b in self.sound()]
+        self.assertEqual(self.findings(body, common="201078.00", own="101070.00"), [])
+        found = self.findings(body, common="101070.00", own="201078.00")
         self.assertTrue(any("runs into the profile" in f for f in found), found)
 
     def test_faults_are_found(self):
