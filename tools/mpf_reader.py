@@ -376,7 +376,7 @@ def walls_across(section, side, place, half_width):
     stretches = []
     for u in lines:
         for a, b in material_on_line(section, u, along_y):
-            ta, tb = sorted(((a - face) * sign, (b - face) * sign))
+            ta, tb = sorted(((a - face) * sign + 0.0, (b - face) * sign + 0.0))
             stretches.append((ta, tb))
     return merge_stretches(stretches)
 
