@@ -13,10 +13,16 @@ checks what an operator demands of the program:
   that fits it, at its X along the bar, on its side, with its tool axis
   crossing the side's face where the machining lies on it (Y on the top
   and bottom, Z on the right and left side), at its depth, and its
-  sub-program gets every NC parameter in its own R-parameter;
+  sub-program gets every NC parameter in its own R-parameter; a machining
+  whose depth comes from the profile's walls (wall detection on) has one
+  entry for each wall of the section that its width meets within its
+  depth, which together cut every such wall through from where it
+  enters the material, pass none by more than a tool's overrun and reach
+  no material beyond the depth;
 - every position lies within the axis limits;
 - tools are changed at the safe Z;
-- no rapid move runs into the profile or a clamp;
+- no rapid move runs into the profile or a clamp (it may pass the walls
+  that the machinings so far cut through on its axis);
 - the program ends parked.
 
 Usage as a program: mpf_reader.py --install DIR --mpf FILE --expect FILE
@@ -214,6 +220,8 @@ def read_part_machinings(xml_path):
     root = ET.parse(xml_path).getroot()
     out = []
     length = parse_number(root.get("Length"))
+    # The bar's wall detection switch holds for all its elements.
+    bar_walls = root.get("WallDetection", "1") != "0"
     for macro in root.iter("Macro"):
         if macro.get("Macro_Disabeld") == "1":
             continue
@@ -234,7 +242,7 @@ def read_part_machinings(xml_path):
                 "x": ox + zx,
                 "y": oy + zy,
                 "depth": evaluate(el.get("Depth"), own),
-                "wall": el.get("WallDetection") == "1",
+                "wall": bar_walls and el.get("WallDetection") == "1",
             }
             if el.tag == "Circle":
                 m["diameter"] = parse_number(el.get("Diameter"))
