@@ -390,7 +390,9 @@ def walls_across(section, side, place, half_width):
 
 
 def clip_stretches(stretches, depth):
-    return [(a, min(b, depth)) for a, b in stretches if a < depth - 1e-9]
+    """The stretches within the depth; what is left thinner than 0.1 mm is
+    no wall."""
+    return [(a, min(b, depth)) for a, b in stretches if min(b, depth) - a >= 0.1]
 
 
 def load_expectation(path, install):
