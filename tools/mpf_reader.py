@@ -889,9 +889,17 @@ class Reader:
                 if not self.by_walls(m):
                     used.add(hits[0])
                     continue
-                # One entry for each wall that the machining passes.
-                used.update(hits)
-                fault = self.wall_depth_fault(part, m, [self.found[k] for k in hits])
+                # One entry for each wall that the machining passes: entries
+                # that cut apart from each other (another element at the same
+                # place cuts the same again).
+                group, cuts = [], []
+                for k in hits:
+                    cut = self.cut_of(part, self.found[k])
+                    if cut is None or not any(cut[0] < e - 0.05 and cut[1] > s + 0.05 for s, e in cuts):
+                        group.append(k)
+                        cuts += [cut] if cut else []
+                used.update(group)
+                fault = self.wall_depth_fault(part, m, [self.found[k] for k in group])
                 if fault:
                     self.findings.append(f"{m['id']}: {m['kind']} at part X {m['x']:g} Y {m['y']:g} on side "
                                          f"{m['side']}: {fault}")

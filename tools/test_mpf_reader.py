@@ -187,6 +187,12 @@ class ReaderTest(unittest.TestCase):
             with self.subTest(depth=depth):
                 found = self.findings(body[:second] + drilling(345.0, depth=depth))
                 self.assertTrue(any("BGE09999.1.1.2" in f and text in f for f in found), found)
+        # Two elements at one place: each takes one of the two same entries.
+        part_xml(self.part, [(210, 8.0), (210, 8.0)], depth="20.000", wall=1)
+        twice = body[:second] + ["S18000 $M03"] + drilling(245.0)
+        self.assertEqual(self.findings(twice), [])
+        found = self.findings(body[:second])
+        self.assertTrue(len(found) == 1 and "BGE09999.1.1.2" in found[0] and "is not machined" in found[0], found)
 
     def test_depth_by_walls(self):
         # The example's profile 101070 (70 wide, 64 high, four chambers) on
