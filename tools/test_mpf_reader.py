@@ -187,6 +187,21 @@ class ReaderTest(unittest.TestCase):
             with self.subTest(depth=depth):
                 found = self.findings(body[:second] + drilling(345.0, depth=depth))
                 self.assertTrue(any("BGE09999.1.1.2" in f and text in f for f in found), found)
+        # 44 deep: the top wall and, 40 below the face, 4 of the next wall,
+        # each by its own entry; the second is reached through the first's
+        # bore and the chamber behind it.
+        part_xml(self.part, [(210, 8.0), (310, 8.0)], depth="44.000", wall=1)
+        def deeper(x):
+            return [b.replace("G00 Z=179.000", "G00 Z=139.000").replace("G00 Z=125.000", "G00 Z=85.000")
+                    for b in drilling(x)]
+
+        spindle = ["S18000 $M03"]
+        start = CLAMPS + PROBE + TOOL + SWIVEL
+        both = start + drilling(245.0) + spindle + deeper(245.0) + spindle + drilling(345.0) + spindle + deeper(345.0)
+        self.assertEqual(self.findings(both), [])
+        found = self.findings(body[:second] + deeper(345.0))
+        self.assertTrue(any("runs into the profile" in f for f in found), found)
+        self.assertTrue(any("BGE09999.1.1.2" in f and "4.000 thick from 0.000: too shallow" in f for f in found), found)
         # Two elements at one place: each takes one of the two same entries.
         part_xml(self.part, [(210, 8.0), (210, 8.0)], depth="20.000", wall=1)
         twice = body[:second] + ["S18000 $M03"] + drilling(245.0)
