@@ -494,6 +494,29 @@ TEST_F(HostGenerateTest, AClampMovedUnderAPartHoldsItThereBesideATopPocket)
     EXPECT_EQ(printed_.find("error 40001"), std::string::npos) << printed_;
 }
 
+TEST_F(HostGenerateTest, ATopMachiningBeyondTheYAxisAtTheSecondTablePositionIsRefusedByName)
+{
+    // The table's second position at Y -390 takes the part so far that its
+    // top machinings (12 in from the place's Y) lie beyond the Y axis (down
+    // to -400): no program is written, the error names the entry.
+    hosttest::ExampleCopy copy("generate_out_of_reach");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path dataFile = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string data = Read(dataFile);
+    const std::size_t table = data.find("<Tischposition Name=\"1\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string y340 = "<Data Name=\"Y\" Value=\"-340\" />";
+    const std::size_t tableY = data.find(y340, table);
+    ASSERT_NE(tableY, std::string::npos);
+    data.replace(tableY, y340.size(), "<Data Name=\"Y\" Value=\"-390\" />");
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
+    EXPECT_FALSE(Generate(copy.Install())) << printed_;
+    EXPECT_NE(printed_.find("error 3069"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("beyond the axis limits"), std::string::npos) << printed_;
+    EXPECT_FALSE(fs::exists(copy.Install() / kNcFolder / "MPF0001"));
+}
+
 TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)
 {
     // Before the start-up there is no machine to generate for.
