@@ -99,9 +99,9 @@ TEST_F(RegionReferenceTest, ClampRecordHoldsEveryClampOffsetAtWhichTheSpindleMee
     // The clamp of the example box file, at the entry's table position: a
     // base up to z 65, the back jaw up to z 285 and the bridge over it.
     const Fall faelle[] = {
-        {"the drill dips into the base", -300.0, 20.0, true},
-        {"the housing passes the jaw", -50.0, 20.0, true},
-        {"above the base, beside jaw and bridge", -300.0, 100.0, false},
+        {"the drill dips into the base", -408.0, 20.0, true},
+        {"the housing passes the jaw", -158.0, 20.0, true},
+        {"above the base, beside jaw and bridge", -408.0, 100.0, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
