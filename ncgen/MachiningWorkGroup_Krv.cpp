@@ -61,18 +61,27 @@ bool SwivelPositionFor(CMachine& working, const CSchwenkwinkel& angles, CVektor 
 
 // Whether the axes of the unit serving the entry's place reach its start and
 // end in X and Y, where the table position it is machined at has taken the
-// part. Without axis limits for that unit nothing is refused here.
-bool WithinAxisLimits(const CMachine& working, CBasisEintrag& entry)
+// part; when not, why names the point and the limits. Without axis limits for
+// that unit nothing is refused here.
+bool WithinAxisLimits(const CMachine& working, CBasisEintrag& entry, std::string& why)
 {
     const CMachineData* data = krv::GetMachineDataOf(kType);
     const int unit = krv::ServingUnitIndex(working, entry.GetBearbeitungseinheit());
     if (data == nullptr || unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()))
         return true;
     const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
-    std::string text;
     const int axes = CAxisBoundaries::kAxisX | CAxisBoundaries::kAxisY;
-    return limits.CheckPosition(entry.GetStartPosition(), axes, text) &&
-           limits.CheckPosition(entry.GetEndPosition(), axes, text);
+    for (const auto& [name, point] :
+         {std::pair{"start", entry.GetStartPosition()}, std::pair{"end", entry.GetEndPosition()}}) {
+        std::string text;
+        if (limits.CheckPosition(point, axes, text))
+            continue;
+        why = krv::Format("its %s at X %.1f Y %.1f lies beyond the axes' reach X %.1f to %.1f, Y %.1f to %.1f", name,
+                          point.x, point.y, limits.m_X_Min_Pos, limits.m_X_Max_Pos, limits.m_Y_Min_Pos,
+                          limits.m_Y_Max_Pos);
+        return false;
+    }
+    return true;
 }
 
 CElementSpanntisch_Krv Table(int order)
@@ -279,12 +288,13 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
                      krv::Format("side %d", j->GetBearbeitungsseite()));
             return false;
         }
-        if (!WithinAxisLimits(*working, *j)) {
+        std::string beyond;
+        if (!WithinAxisLimits(*working, *j, beyond)) {
             // Beyond the axes' reach (at the second table position the far
             // side of the part may be): the machining is not written.
-            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
-                     krv::Format("entry %s on side %d beyond the axis limits", j->GetID().c_str(),
-                                 j->GetBearbeitungsseite()));
+            SetError(
+                m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
+                krv::Format("entry %s on side %d: %s", j->GetID().c_str(), j->GetBearbeitungsseite(), beyond.c_str()));
             return false;
         }
         if (!ComputeApproach(working, prev, j, 0, approach, retract, false)) {

@@ -496,9 +496,10 @@ TEST_F(HostGenerateTest, AClampMovedUnderAPartHoldsItThereBesideATopPocket)
 
 TEST_F(HostGenerateTest, ATopMachiningBeyondTheYAxisAtTheSecondTablePositionIsRefusedByName)
 {
-    // The table's second position at Y -390 takes the part so far that its
+    // The table's second position at Y -690 takes the part so far that its
     // top machinings (12 in from the place's Y) lie beyond the Y axis (down
-    // to -400): no program is written, the error names the entry.
+    // to -700): no program is written, the error names the entry, the point
+    // and the axes' reach.
     hosttest::ExampleCopy copy("generate_out_of_reach");
     if (!copy.MakeDatabase())
         GTEST_SKIP() << "neither sqlite3 nor python3";
@@ -509,11 +510,14 @@ TEST_F(HostGenerateTest, ATopMachiningBeyondTheYAxisAtTheSecondTablePositionIsRe
     const std::string y340 = "<Data Name=\"Y\" Value=\"-340\" />";
     const std::size_t tableY = data.find(y340, table);
     ASSERT_NE(tableY, std::string::npos);
-    data.replace(tableY, y340.size(), "<Data Name=\"Y\" Value=\"-390\" />");
+    data.replace(tableY, y340.size(), "<Data Name=\"Y\" Value=\"-690\" />");
     std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
     EXPECT_FALSE(Generate(copy.Install())) << printed_;
     EXPECT_NE(printed_.find("error 3069"), std::string::npos) << printed_;
-    EXPECT_NE(printed_.find("beyond the axis limits"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("on side 1: its start at X"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("Y -702.0 lies beyond the axes' reach X 0.0 to 7200.0, Y -700.0 to 400.0"),
+              std::string::npos)
+        << printed_;
     EXPECT_FALSE(fs::exists(copy.Install() / kNcFolder / "MPF0001"));
 }
 
