@@ -92,6 +92,69 @@ bool Bewegt(const CNcElementMotion& m)
            m.kind == CNcElementMotion::kMachining;
 }
 
+// The last approach to an entry whose linked predecessor (the same
+// machining at the wall before) was machined just before it, with the same
+// tool and on the same axis, runs down that entry's bore and through the room
+// behind the wall: it is part of the machining's way into the material when it
+// runs along the tool direction (so the whole move lies on the axis).
+bool ImBohrungDesVorgaengers(const std::vector<CNcElementMotion>& W, int i, const CVektor& von, const CVektor& nach)
+{
+    const CNcElementMotion* naechste = nullptr;
+    for (std::size_t k = static_cast<std::size_t>(i) + 1; k < W.size(); ++k) {
+        if (W[k].kind == CNcElementMotion::kMachining) {
+            naechste = &W[k];
+            break;
+        }
+        if (Bewegt(W[k]))
+            return false;
+    }
+    const CNcElementMotion* vorige = nullptr;
+    for (int k = i - 1; k >= 0; --k) {
+        const CNcElementMotion& v = W[static_cast<std::size_t>(k)];
+        if (v.kind == CNcElementMotion::kMachining) {
+            vorige = &v;
+            break;
+        }
+        if (!Bewegt(v))
+            continue;
+        if (v.kind != CNcElementMotion::kMove || (v.pathKind != 1 && v.pathKind != 2))
+            return false;
+    }
+    if (naechste == nullptr || vorige == nullptr || naechste->entry == nullptr || vorige->entry == nullptr)
+        return false;
+    CBasisEintrag& e2 = *naechste->entry;
+    CBasisEintrag& e1 = *vorige->entry;
+    // The program's entries are copies whose links still name the entries
+    // they were copied from: the chain shows in the IDs, which differ only in
+    // the wall's number.
+    const std::string& id1 = e1.GetID();
+    const std::string& id2 = e2.GetID();
+    const std::size_t punkt1 = id1.rfind('.');
+    const std::size_t punkt2 = id2.rfind('.');
+    if (e2.m_pVorgaenger == nullptr || punkt1 == std::string::npos || punkt1 != punkt2 ||
+        id1.compare(0, punkt1, id2, 0, punkt2) != 0 || !(vorige->toolPlace == naechste->toolPlace))
+        return false;
+    CVektor d = e2.GetRichtungsvektor();
+    const CVektor d1 = e1.GetRichtungsvektor();
+    const double dl = d.Betrag();
+    if (dl < 1e-6 || d1.Betrag() < 1e-6)
+        return false;
+    d = d * (1.0 / dl);
+    if ((d1 * (1.0 / d1.Betrag()) - d).Betrag() > 1e-4)
+        return false;
+    // Both starts on one line along the tool direction.
+    const CVektor a = e2.GetStartPosition() - e1.GetStartPosition();
+    const double entlangA = a.x * d.x + a.y * d.y + a.z * d.z;
+    if ((a - d * entlangA).Betrag() > 1e-3)
+        return false;
+    const CVektor weg = nach - von;
+    const double laenge = weg.Betrag();
+    if (laenge < 1e-6)
+        return true;
+    const CVektor w = weg * (1.0 / laenge);
+    return w.x * d.x + w.y * d.y + w.z * d.z > 1.0 - 1e-4;
+}
+
 // Against the profile the tool works in the material: the machining itself
 // and its own way into and out of its hole are not tested, every other move
 // is. Element i of W moves from von to nach.
@@ -118,7 +181,7 @@ bool ImProfilErlaubt(const std::vector<CNcElementMotion>& W, int i, const CVekto
             if (W[k].kind != CNcElementMotion::kNone)
                 break;
         }
-        return false;
+        return ImBohrungDesVorgaengers(W, i, von, nach);
     }
     if (m.pathKind != 2)
         return false;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
@@ -376,7 +377,18 @@ CVektor CBasisEintrag::GetOffset()
         if (CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp))
             proxy->CheckBasisEintragMachine(m_nBearbeitungseinheit, this);
     }
-    return m_Offset;
+    return std::as_const(*this).GetOffset();
+}
+
+CVektor CBasisEintrag::GetOffset() const
+{
+    CVektor offset = m_Offset;
+    if (m_nTischposition == 0 || !m_bOffsetFest || m_nBearbeitungseinheit < 0 || g_pGlobalMachineManager == nullptr)
+        return offset;
+    const CMachineData_Krv* data = g_pGlobalMachineManager->GetMachineData(m_nMaschinenTyp);
+    if (data != nullptr && data->m_VektorTischpositionen.size() >= 2)
+        offset.y = data->m_VektorTischpositionen[1].y;
+    return offset;
 }
 
 double CBasisEintrag::GetBearbeitungseinheitWert() const

@@ -226,8 +226,12 @@ public:
         m_nBearbeitungseinheit = unitIndex;
         m_bOffsetFest = true;
     }
+    // The offset of the bound place in the frame the entry is machined in:
+    // the table carries the part, so at the second table position the
+    // place's Y is that table position's Y (as the clamp table element moves
+    // the places); at the first position it is the offset bound.
     CVektor GetOffset();
-    CVektor GetOffset() const { return m_Offset; }
+    CVektor GetOffset() const;
     CVektor GetPosition() const { return m_Position; }
     // The bound unit's clamping offset, asked of the machine of the entry's
     // key under its lock on every call (0.0 when the lock is not granted).

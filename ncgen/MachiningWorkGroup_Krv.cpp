@@ -10,12 +10,14 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
 #include "machine/Machine_Krv.h"
 #include "machine/Magazinplatz.h"
+#include "machine/ServingUnit.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/ElementBase.h"
@@ -55,6 +57,31 @@ bool SwivelPositionFor(CMachine& working, const CSchwenkwinkel& angles, CVektor 
 {
     auto* machine = dynamic_cast<CMachine_Krv*>(&working);
     return machine != nullptr && machine->GetSafeSwivelPosition(out, 0, angles, &target);
+}
+
+// Whether the axes of the unit serving the entry's place reach its start and
+// end in X and Y, where the table position it is machined at has taken the
+// part; when not, why names the point and the limits. Without axis limits for
+// that unit nothing is refused here.
+bool WithinAxisLimits(const CMachine& working, CBasisEintrag& entry, std::string& why)
+{
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    const int unit = krv::ServingUnitIndex(working, entry.GetBearbeitungseinheit());
+    if (data == nullptr || unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()))
+        return true;
+    const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
+    const int axes = CAxisBoundaries::kAxisX | CAxisBoundaries::kAxisY;
+    for (const auto& [name, point] :
+         {std::pair{"start", entry.GetStartPosition()}, std::pair{"end", entry.GetEndPosition()}}) {
+        std::string text;
+        if (limits.CheckPosition(point, axes, text))
+            continue;
+        why = krv::Format("its %s at X %.1f Y %.1f lies beyond the axes' reach X %.1f to %.1f, Y %.1f to %.1f", name,
+                          point.x, point.y, limits.m_X_Min_Pos, limits.m_X_Max_Pos, limits.m_Y_Min_Pos,
+                          limits.m_Y_Max_Pos);
+        return false;
+    }
+    return true;
 }
 
 CElementSpanntisch_Krv Table(int order)
@@ -259,6 +286,15 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
             // No head position reaches the entry's tool direction.
             SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
                      krv::Format("side %d", j->GetBearbeitungsseite()));
+            return false;
+        }
+        std::string beyond;
+        if (!WithinAxisLimits(*working, *j, beyond)) {
+            // Beyond the axes' reach (at the second table position the far
+            // side of the part may be): the machining is not written.
+            SetError(
+                m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
+                krv::Format("entry %s on side %d: %s", j->GetID().c_str(), j->GetBearbeitungsseite(), beyond.c_str()));
             return false;
         }
         if (!ComputeApproach(working, prev, j, 0, approach, retract, false)) {

@@ -158,6 +158,16 @@ const CContourSpindel* CNcProgramMotions::GetSpindleContour(int unit, const CSch
     return m_pContour.get();
 }
 
+double CNcProgramMotions::ClampingX(int clampIndex, double startX) const
+{
+    double x = startX;
+    for (const std::vector<CNcElementMotion>& channel : m_Motions)
+        for (const CNcElementMotion& m : channel)
+            if (m.kind == CNcElementMotion::kClampMove && m.clampIndex == clampIndex)
+                x = m.clampX;
+    return x;
+}
+
 bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourClamp>>& contours,
                                          std::vector<double>& clampX)
 {
@@ -173,10 +183,15 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
         // part's own, as the entries' interference regions size the clamps
         // with it: without it the hold-down and the horizontal clamp stand
         // where they would for the largest profile, in front of the part's
-        // faces. A contour that its class cannot build from the clamp's data
-        // is taken as it is kept.
+        // faces. The parts over the clamp are those where the program has
+        // the clamp hold them (its last move), not those over its start: a
+        // clamp moved under a part holds it with its hold-down on the part.
+        // A contour that its class cannot build from the clamp's data is
+        // taken as it is kept.
         std::unique_ptr<CContourClamp> built;
         if (contour && clamp != nullptr && m_Start.GetClampContourObject(built, i) && built) {
+            const double startX = clamp->m_dSpannposition;
+            clamp->m_dSpannposition = ClampingX(i, startX);
             CContourClampProfile profiles;
             for (const auto& place : m_Start.m_Magazinplaetze) {
                 if (place == nullptr || !m_Start.PlaceReachesClamp(i, *place))
@@ -185,6 +200,7 @@ bool CNcProgramMotions::GetClampContours(std::vector<std::unique_ptr<CContourCla
                 if (const CProfilDaten* profile = part ? part->GetPartProfile() : nullptr)
                     profiles.push_back(profile);
             }
+            clamp->m_dSpannposition = startX;
             if (built->KonturAusDatenErzeugen(*clamp, i, profiles, m_Start.GetReferenceVector(), nullptr,
                                               m_Start.GetClampContourCache()))
                 contour = std::move(built);

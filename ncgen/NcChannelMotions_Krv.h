@@ -29,6 +29,9 @@ public:
     const CStoerkonturVariableArray* GetMachineVariables() override;
 
 private:
+    // The X the program last moves the clamp to (startX when it stays).
+    double ClampingX(int clampIndex, double startX) const;
+
     CMachine& m_Start;
     std::vector<std::vector<CNcElementMotion>> m_Motions;
     std::unique_ptr<CContourSpindel> m_pContour;

@@ -105,7 +105,9 @@ inline void FillExampleMachineData(CMachineData_Krv& d)
     }
 
     d.m_AxisBoundariesArray.clear();
-    CAxisBoundaries axes(kXMin, kXMax, -400.0, 400.0, -100.0, 1250.0);
+    // Y reaches the far edge of the widest clamping (300 mm) with the table at
+    // its second position (-340).
+    CAxisBoundaries axes(kXMin, kXMax, -700.0, 400.0, -100.0, 1250.0);
     axes.m_A_Min_Pos = -360.0;
     axes.m_A_Max_Pos = 360.0;
     d.m_AxisBoundariesArray.push_back(axes);

@@ -88,6 +88,17 @@ class Machine:
         self.scripts = load_scripts(os.path.join(install, "Machines", "KRV_Default", "System"))
         self.walls_detected = not read_switch(os.path.join(install, "Configuration", "MainKonfiguration.txt"),
                                               "WANDERKENNUNG_DEAKTIVIEREN")
+        # The table positions' Y: the table carries the parts and clamps from
+        # the first position to the second ("$M93 ") and back ("$M92 ").
+        self.table_y = [float(_data_values(t).get("Y", "0"))
+                        for t in root.findall(".//VektorTischpositionen/Tischposition")]
+
+    def table_shift(self, table):
+        """How far the table in force has taken the parts in Y from where
+        they lie at its first position."""
+        if table != 1 or len(self.table_y) < 2:
+            return 0.0
+        return self.table_y[1] - self.table_y[0]
 
 
 def read_switch(path, key):
@@ -532,7 +543,7 @@ class Reader:
         steps = max(1, int(length / 0.5))
         jaw = self.e.get("clamp_width", 100.0)
         for part in self.e["parts"]:
-            x0, y0, z0 = part.get("place_x"), part.get("place_y"), part.get("place_z")
+            x0, y0, z0 = part.get("place_x"), self.place_y(part, self.table), part.get("place_z")
             poly = part.get("polygon") or common
             if x0 is None or y0 is None or z0 is None or not poly:
                 continue
@@ -556,6 +567,11 @@ class Reader:
                             self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into clamp {nr} at {fmt(p)}")
                             return
 
+    def place_y(self, part, table):
+        """The Y of the part's place with the table at the given position."""
+        y = part.get("place_y")
+        return None if y is None else y + self.m.table_shift(table)
+
     def in_hole(self, p, part):
         """p lies in the bore that the machinings so far cut on one axis:
         on their tool axis (for a slot anywhere along its X), no deeper than
@@ -578,7 +594,7 @@ class Reader:
                 side = self.side_of(f)
         if not cuts:
             return False
-        t, place = self.on_side(part, side, p)
+        t, place = self.on_side(part, side, p, self.table)
         if t > max(e for _, e in cuts) + 0.15:
             return False
         bore = merge_stretches(cuts, 0.05)
@@ -862,7 +878,8 @@ class Reader:
         elif self.register is not None and self.register not in self.registers:
             self.note(start, f"machining in a frame with R{self.register}, which no probe set")
         f = {"block": start, "sub": sub, "params": params, "motions": motions,
-             "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register}
+             "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register,
+             "table": self.table}
         self.found.append(f)
         if self.direction(f) is not None and None not in self.pos:
             x_lo = x_hi = self.pos[0]
@@ -1047,7 +1064,7 @@ class Reader:
         pts = [q for c in self.section_of(part)["outer"] for q in c]
         return (max(q[0] for q in pts) - min(q[0] for q in pts), max(q[1] for q in pts) - min(q[1] for q in pts))
 
-    def on_side(self, part, side, p):
+    def on_side(self, part, side, p, table):
         """A machine point as seen from a long side: its distance from the
         side's face along the side's tool axis, and the side's Y of the axis
         through it. The top's face lies at the place's Z plus the height,
@@ -1055,8 +1072,9 @@ class Reader:
         beyond the width; the top's Y runs with the machine's Y from the
         place's Y, the bottom's against it from beyond the width, the right
         side's with the machine's Z from the place's Z, the left side's
-        against it from the height."""
-        y0, z0 = part["place_y"], part["place_z"]
+        against it from the height. The place's Y is the one with the
+        table at the given position."""
+        y0, z0 = self.place_y(part, table), part["place_z"]
         width, height = self.box_of(part)
         return {1: (z0 + height - p[2], p[1] - y0), 3: (p[2] - z0, width - (p[1] - y0)),
                 2: (p[1] - y0, p[2] - z0), 4: (y0 + width - p[1], height - (p[2] - z0))}[side]
@@ -1072,7 +1090,7 @@ class Reader:
                 or None in f["pos"] or side not in (1, 2, 3, 4)):
             return None
         point = [f["pos"][i] + start * d[i] for i in range(3)]
-        s = self.on_side(part, side, point)[0]
+        s = self.on_side(part, side, point, f.get("table"))[0]
         return s, s + depth
 
     def wall_depth_fault(self, part, m, group):
@@ -1134,7 +1152,7 @@ class Reader:
         wherever along the axis the machining starts."""
         prof = self.e.get("profile") or {}
         poly = prof.get("polygon")
-        y0, z0 = part.get("place_y"), part.get("place_z")
+        y0, z0 = self.place_y(part, f.get("table")), part.get("place_z")
         p = f["pos"]
         if not poly or y0 is None or z0 is None or m["side"] not in (1, 2, 3, 4) or None in p:
             return None

@@ -304,7 +304,9 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
     // starts with that point.
     const CKollQuader box = ProfileBoxOnTheBed();
     struct Weg {
-        int pathKind;  // 1 approach, 2 retract, -1 the machining, -2 a text element
+        // 1 approach, 2 retract, -1 the machining, -2 a text element, -3 the
+        // machining's entry at the second wall, -4 another machining there
+        int pathKind;
         CVektor to;
     };
     struct Fall {
@@ -357,6 +359,21 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
          4},
         {"top: the approach reaching into the profile", oben, ueber, {{1, CVektor(500, -50, 60)}, {-1, {}}}, 0},
         {"top: a retract without a machining before it", oben, ueber, {{2, CVektor(500, -50, 70)}}, 0},
+        {"top: on down the first wall's bore to its entry at the second wall",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)}, {-1, {}}, {1, CVektor(500, -50, 30)}, {-3, {}}},
+         -1},
+        {"top: down the bore to another machining's entry",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)}, {-1, {}}, {1, CVektor(500, -50, 30)}, {-4, {}}},
+         2},
+        {"top: to the second wall's entry beside the bore",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)}, {-1, {}}, {1, CVektor(520, -50, 30)}, {-3, {}}},
+         2},
         {"side: into the face and back out along the axis",
          seite,
          vor,
@@ -372,14 +389,23 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
         SCOPED_TRACE(f.name);
         MemoryChannels ch;
         ch.profil = {box};
-        CBasisEintrag bohrung;
-        bohrung.m_Richtung = f.richtung;
+        // The machining at its first wall, its linked entry at the second
+        // wall on the same axis, and another machining's entry there.
+        CBasisEintrag bohrung, zweiteWand, andere;
+        bohrung.m_Richtung = zweiteWand.m_Richtung = andere.m_Richtung = f.richtung;
+        bohrung.SetID("S.1.B.1");
+        zweiteWand.SetID("S.1.B.2");
+        zweiteWand.m_pVorgaenger = &bohrung;
+        andere.SetID("S.1.C.1");
+        andere.m_pVorgaenger = &bohrung;
+        bohrung.m_Start = CVektor(500, -50, 80);
+        zweiteWand.m_Start = andere.m_Start = CVektor(500, -50, 30);
         CVektor p = f.start;
         for (const Weg& w : f.wege) {
             CNcElementMotion m;
-            if (w.pathKind == -1) {
+            if (w.pathKind <= -3 || w.pathKind == -1) {
                 m.kind = CNcElementMotion::kMachining;
-                m.entry = &bohrung;
+                m.entry = w.pathKind == -1 ? &bohrung : w.pathKind == -3 ? &zweiteWand : &andere;
                 m.from = m.to = CVektor(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
             } else if (w.pathKind >= 0) {
                 m.kind = CNcElementMotion::kMove;

@@ -56,11 +56,14 @@ protected:
     {
         CSpanneinheit u;
         u.m_dSpannposition = x;
+        // The clamp zero point's height, as the machine set-up gives every
+        // clamp from "SpannbockNullpunkt_Z".
+        u.m_Z_Position = 65.0;
         u.m_bVertikalerSpannerVorhanden = true;
         return u;
     }
 
-    // Lower edge of the clamp bridge: SpannbockNullpunkt_Z - 40 + h + 40.
+    // Lower edge of the clamp bridge: the zero point's height - 40 + h + 40.
     static double BridgeBottom(const CContourClamp& c)
     {
         CVektor min, max;
@@ -89,8 +92,9 @@ TEST_F(ContourClampTest, WithoutProfileUsesTheDefaultSizesAtTheClampPosition)
     EXPECT_NEAR(max.x, 1000.0 + 70.0, 1e-9);
     // The horizontal clamp is as high as the profile, at most 120.
     EXPECT_NEAR(c.m_Quader[kHorizontal].Ausdehnvektor.z, 120.0, 1e-9);
-    // Its y comes from the width m_dAufspannung_1_MaxKoll_Y: 0 - 250 - 30 above box 0.
-    EXPECT_NEAR(c.m_Quader[kHorizontal].Einfuegvektor.y, 108.0 + (0.0 - 250.0 - 30.0), 1e-9);
+    // Its y comes from the width m_dAufspannung_1_MaxKoll_Y: 0 - 250 - 30
+    // from box 0, which stands at the clamp's own Y.
+    EXPECT_NEAR(c.m_Quader[kHorizontal].Einfuegvektor.y, 0.0 - 250.0 - 30.0, 1e-9);
 }
 
 TEST_F(ContourClampTest, HoldDownHeightFromStateStoredHeightAndLimit)

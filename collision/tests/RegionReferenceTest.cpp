@@ -45,6 +45,7 @@ protected:
         machine_.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
         auto clamp = std::make_unique<CSpanneinheit>();
         clamp->m_bVertikalerSpannerVorhanden = true;
+        clamp->m_Z_Position = 65.0;  // the clamp zero point's height, as the set-up gives it
         machine_.m_Spanneinheiten.Add(std::move(clamp));
         // Place 2 holds a disc cutter.
         DrillToolStock(machine_, [](CToolDataArray& tools) {
@@ -98,9 +99,9 @@ TEST_F(RegionReferenceTest, ClampRecordHoldsEveryClampOffsetAtWhichTheSpindleMee
     // The clamp of the example box file, at the entry's table position: a
     // base up to z 65, the back jaw up to z 285 and the bridge over it.
     const Fall faelle[] = {
-        {"the drill dips into the base", -300.0, 20.0, true},
-        {"the housing passes the jaw", -50.0, 20.0, true},
-        {"above the base, beside jaw and bridge", -300.0, 100.0, false},
+        {"the drill dips into the base", -408.0, 20.0, true},
+        {"the housing passes the jaw", -158.0, 20.0, true},
+        {"above the base, beside jaw and bridge", -408.0, 100.0, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -131,6 +132,39 @@ TEST_F(RegionReferenceTest, ClampRecordHoldsEveryClampOffsetAtWhichTheSpindleMee
         EXPECT_NEAR(rec.m_dMax, hi + 3.0, 0.3);
         EXPECT_DOUBLE_EQ(r->m_SpannbockPos[0].m_dMin, rec.m_dMin);
         EXPECT_DOUBLE_EQ(r->m_SpannbockPos[0].m_dMax, rec.m_dMax);
+    }
+}
+
+TEST_F(RegionReferenceTest, AtTheSecondTablePositionTheClampsMeetTheMachiningAsAtTheFirst)
+{
+    // The table carries the part and its clamps: a drilling bound to a place
+    // and machined at the second table position meets the clamp at the same
+    // clamp offsets as the same drilling at the first, for a drilling that
+    // dips into the clamp's base and for one clear of it. The second
+    // position lies further from the first than the clamp is wide.
+    machineData_.m_VektorTischpositionen = {CVektor(0, -200, 0), CVektor(0, -900, 0)};
+    auto place = std::make_unique<CMagazinplatz_Krv>();
+    place->m_nPlatzNr = 0;
+    place->m_nAnschlagIndex = 0;
+    machine_.m_Magazinplaetze.Add(std::move(place));
+    for (const double z0 : {20.0, 100.0}) {
+        SCOPED_TRACE(z0);
+        std::vector<const CBasisStoerbereich*> regions;
+        for (const short table : {0, 1}) {
+            CBasisEintrag& e = Drilling(500, -300, z0, 150);
+            e.m_Offset = CVektor(0.0, machineData_.m_VektorTischpositionen[0].y, 0.0);
+            e.SetBearbeitungseinheit(0);
+            e.m_nTischposition = table;
+            CBasisStoerbereich* r = nullptr;
+            e.GetSpindelkontur()->GetStoerbereich(e, r, nullptr, nullptr, 8);
+            ASSERT_NE(r, nullptr);
+            ASSERT_EQ(r->m_SpannbockPos.size(), 2u);
+            regions.push_back(r);
+        }
+        EXPECT_EQ(regions[1]->m_bSpannbockFrei, regions[0]->m_bSpannbockFrei);
+        EXPECT_EQ(regions[0]->m_bSpannbockFrei, z0 > 50.0);
+        EXPECT_DOUBLE_EQ(regions[1]->m_SpannbockPos[1].m_dMin, regions[0]->m_SpannbockPos[1].m_dMin);
+        EXPECT_DOUBLE_EQ(regions[1]->m_SpannbockPos[1].m_dMax, regions[0]->m_SpannbockPos[1].m_dMax);
     }
 }
 

@@ -358,6 +358,8 @@ TEST_F(BoxFileTest, DamagedFilesAreUnreadableAndNameTheLine)
     const std::size_t boxDrei = gut.find("Quaderindex = 3");
     ASSERT_NE(boxDrei, std::string::npos);
     const std::size_t zahl = gut.rfind("= 5.0", boxDrei) + 3;  // "... = 5" of "5.0"
+    // The end of a line in the middle of box 1.
+    const std::size_t zeilenEnde = gut.find('\n', gut.find("Ausdehnvektor Y-Achse = 40")) + 1;
     struct Fall {
         const char* name;
         std::string inhalt;
@@ -366,8 +368,8 @@ TEST_F(BoxFileTest, DamagedFilesAreUnreadableAndNameTheLine)
     const Fall faelle[] = {
         {"empty", "", 0},
         {"comments only", "/* Quaderdatei\n/* Version = 1.0\n\n", 3},
-        {"cut after a line", gut.substr(0, 2089), zeilen(gut.substr(0, 2089))},
-        {"cut in a line", gut.substr(0, 2086), zeilen(gut.substr(0, 2086)) + 1},
+        {"cut after a line", gut.substr(0, zeilenEnde), zeilen(gut.substr(0, zeilenEnde))},
+        {"cut in a line", gut.substr(0, zeilenEnde - 3), zeilen(gut.substr(0, zeilenEnde - 3)) + 1},
         {"cut in a number", gut.substr(0, zahl), zeilen(gut.substr(0, zahl)) + 1},
         {"cut between boxes", gut.substr(0, boxDrei), zeilen(gut.substr(0, boxDrei))},
         {"cut between boxes, CR only", nurCr.substr(0, boxZwei), zeilen(gut.substr(0, boxZwei))},

@@ -219,8 +219,11 @@ TEST_F(HostGenerateTest, TwoMagazinePlacesMakeOneProgramThatProbesAndFramesEachP
 TEST_F(HostGenerateTest, TheSafetyPlaneOfTheHeaderStandsOnTheHighestHoldDown)
 {
     // Hold-down limit "Max_Z_Pos_Nierderhalter" plus the hold-down overhang
-    // of 10: R501 = 50 + that height + 35.
-    for (const auto& [limit, r501] : {std::pair{"150.0", "R501=245.000"}, std::pair{"180.0", "R501=275.000"}}) {
+    // of 10: R501 = 50 + that height + 35. The limits leave the move between
+    // the two places (50 over that height) above the open clamps between
+    // them (their bridges up to 65 + 140 + 40): a lower limit makes it a
+    // collision.
+    for (const auto& [limit, r501] : {std::pair{"190.0", "R501=285.000"}, std::pair{"200.0", "R501=295.000"}}) {
         hosttest::ExampleCopy copy("generate_hold_down");
         if (!copy.MakeDatabase())
             GTEST_SKIP() << "neither sqlite3 nor python3";
@@ -297,11 +300,24 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
     xml.insert(end, "\n" + second);
     std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
 
+    // The table's second position moves to Y -300: the top is machined
+    // there, the right side at the first position (the stop's Y).
+    const fs::path dataFile = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string data = Read(dataFile);
+    const std::string secondTable = "<Tischposition Name=\"1\">";
+    const std::size_t table = data.find(secondTable);
+    ASSERT_NE(table, std::string::npos);
+    const std::string y340 = "<Data Name=\"Y\" Value=\"-340\" />";
+    const std::size_t tableY = data.find(y340, table);
+    ASSERT_NE(tableY, std::string::npos);
+    data.replace(tableY, y340.size(), "<Data Name=\"Y\" Value=\"-300\" />");
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
+    const double secondTableY = -300.0;
+
     const bool generated = Generate(copy.Install());
     ASSERT_TRUE(generated) << printed_;
 
     // The place from the machine data: the stop of the first place record.
-    const std::string data = Read(copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml");
     const double stopX = MachineDataValue(data, "m_AnschlagPos_X");
     const double stopY = MachineDataValue(data, "m_AnschlagPos_Y");
     const double stopZ = MachineDataValue(data, "m_AnschlagPos_Z");
@@ -330,12 +346,13 @@ TEST_F(HostGenerateTest, EachDrillingIsMachinedAtItsPlaceOnTheProfileOnThePlace)
             calls.push_back({a, x, y, z});
     }
     ASSERT_EQ(calls.size(), 4u) << Read(copy.Install() / kNcFolder / "MPF0001");
-    // The top: head upright, at the profile's y = 70 - plane Y, over the top.
+    // The top: head upright, at the profile's y = 70 - plane Y, over the top,
+    // where the table's second position has taken the part.
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const double planeY = i == 0 ? 52.0 : 62.0;
         EXPECT_NEAR(calls[i].a, 0.0, 1e-3);
-        EXPECT_NEAR(calls[i].y, stopY - (width - planeY), 1e-3);
+        EXPECT_NEAR(calls[i].y, secondTableY - (width - planeY), 1e-3);
         EXPECT_NEAR(calls[i].z, stopZ + height + start, 1e-3);
     }
     EXPECT_NEAR(calls[1].x - calls[0].x, 100.0, 1e-3);
@@ -400,6 +417,108 @@ TEST_F(HostGenerateTest, DrillingsBesideAClampOnTheTopAndTheRightSideAreGenerate
         EXPECT_TRUE(generated) << printed_;
         EXPECT_EQ(printed_.find("error 40001"), std::string::npos) << printed_;
     }
+}
+
+// The example machine data with magazine places like the second, at
+// the stops and with the clamps given.
+void SetPlaces(std::string& data, const std::vector<std::pair<int, std::vector<int>>>& places)
+{
+    const std::string begin = "<MagazinePlaceMainData Name=\"1\">", end = "</MagazinePlaceMainData>";
+    const std::size_t first = data.find("<MagazinePlaceMainData Name=\"0\">");
+    const std::size_t second = data.find(begin);
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t last = data.find(end, second) + end.size();
+    const std::string model = data.substr(second, last - second);
+    std::string records;
+    for (std::size_t n = 0; n < places.size(); ++n) {
+        std::string record = model;
+        record.replace(0, begin.size(), "<MagazinePlaceMainData Name=\"" + std::to_string(n) + "\">");
+        const std::string stop = "<Data Name=\"m_AnschlagPos_X\" Value=\"3600\" />";
+        record.replace(record.find(stop), stop.size(),
+                       "<Data Name=\"m_AnschlagPos_X\" Value=\"" + std::to_string(places[n].first) + "\" />");
+        const std::size_t a = record.find("<ArrayZugehoerigeSpannboecke");
+        const std::string close = "</ArrayZugehoerigeSpannboecke>";
+        const std::size_t b = record.find(close) + close.size();
+        std::string clamps =
+            "<ArrayZugehoerigeSpannboecke Name=\"ArrayZugehoerigeSpannboecke\"><Data Name=\"Size\" Value=\"" +
+            std::to_string(places[n].second.size()) + "\" />";
+        for (std::size_t i = 0; i < places[n].second.size(); ++i)
+            clamps += "<ZugehoerigeSpannboecke Name=\"" + std::to_string(i) + "\"><Data Name=\"Spannbock\" Value=\"" +
+                      std::to_string(places[n].second[i]) + "\" /></ZugehoerigeSpannboecke>";
+        record.replace(a, b - a, clamps + close);
+        records += record + "\n";
+    }
+    data.replace(first, last - first, records);
+    const std::string size = "<Data Name=\"Size\" Value=\"2\" />";
+    const std::size_t array = data.rfind("<MagazinePlaceMainDataArray", first);
+    ASSERT_NE(array, std::string::npos);
+    data.replace(data.find(size, array), size.size(),
+                 "<Data Name=\"Size\" Value=\"" + std::to_string(places.size()) + "\" />");
+    const std::string count = "<Data Name=\"m_nMagazinPlaceCount\" Value=\"2\" />";
+    const std::size_t at = data.find(count);
+    ASSERT_NE(at, std::string::npos);
+    data.replace(at, count.size(),
+                 "<Data Name=\"m_nMagazinPlaceCount\" Value=\"" + std::to_string(places.size()) + "\" />");
+}
+
+TEST_F(HostGenerateTest, AClampMovedUnderAPartHoldsItThereBesideATopPocket)
+{
+    // Three places; the second at X 2435 holds the part with the clamps 3 to
+    // 5. Its front clamp starts at X 2250, in front of the part, and the
+    // program moves it under the part beside the part's first top pocket.
+    // There it holds the part with its hold-down on the profile, which the
+    // collision check sees: the program is written without a collision.
+    hosttest::ExampleCopy copy("generate_moved_clamp");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path dataFile = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string data = Read(dataFile);
+    SetPlaces(data, {{35, {0, 1}}, {2435, {2, 3, 4}}, {4835, {5, 6, 7}}});
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
+    const fs::path part = copy.Install() / "Jobs" / "BGE00001.02.xml";
+    std::string xml = Read(part);
+    SetPartX(xml, "BGE00001.2.1.1", 218.0);
+    SetPartX(xml, "BGE00001.2.1.2", 768.0);
+    SetPartX(xml, "BGE00001.2.1.3", 333.0);
+    SetPartX(xml, "BGE00001.2.2.1", 444.0);
+    std::ofstream(part, std::ios::binary | std::ios::trunc) << xml;
+    const bool generated = Generate(copy.Install());
+    EXPECT_TRUE(generated) << printed_;
+    // The front clamp of the second place came from in front of the part.
+    const std::size_t planned = printed_.find("place 2: part BGE00001.02 planned");
+    ASSERT_NE(planned, std::string::npos) << printed_;
+    const std::size_t clamps = printed_.find("clamps 3:", planned);
+    ASSERT_NE(clamps, std::string::npos) << printed_;
+    EXPECT_GT(std::strtod(printed_.c_str() + clamps + 9, nullptr), 2435.0) << printed_;
+    EXPECT_EQ(printed_.find("error 40001"), std::string::npos) << printed_;
+}
+
+TEST_F(HostGenerateTest, ATopMachiningBeyondTheYAxisAtTheSecondTablePositionIsRefusedByName)
+{
+    // The table's second position at Y -690 takes the part so far that its
+    // top machinings (12 in from the place's Y) lie beyond the Y axis (down
+    // to -700): no program is written, the error names the entry, the point
+    // and the axes' reach.
+    hosttest::ExampleCopy copy("generate_out_of_reach");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path dataFile = copy.Install() / "Machines" / "KRV_Default" / "Configuration" / "MachineData_2.xml";
+    std::string data = Read(dataFile);
+    const std::size_t table = data.find("<Tischposition Name=\"1\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string y340 = "<Data Name=\"Y\" Value=\"-340\" />";
+    const std::size_t tableY = data.find(y340, table);
+    ASSERT_NE(tableY, std::string::npos);
+    data.replace(tableY, y340.size(), "<Data Name=\"Y\" Value=\"-690\" />");
+    std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << data;
+    EXPECT_FALSE(Generate(copy.Install())) << printed_;
+    EXPECT_NE(printed_.find("error 3069"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("on side 1: its start at X"), std::string::npos) << printed_;
+    EXPECT_NE(printed_.find("Y -702.0 lies beyond the axes' reach X 0.0 to 7200.0, Y -700.0 to 400.0"),
+              std::string::npos)
+        << printed_;
+    EXPECT_FALSE(fs::exists(copy.Install() / kNcFolder / "MPF0001"));
 }
 
 TEST_F(HostGenerateTest, TheStageNeedsASetUpMachine)

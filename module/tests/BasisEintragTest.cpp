@@ -6,8 +6,10 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "camdata/NewBasicElement.h"
+#include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisFile.h"
@@ -694,6 +696,47 @@ TEST_F(MaschinenDiensteTest, ToolDimensionsUnitBindingAndSpeed)
         e.m_Offset = CVektor(7, 7, 7);
         EXPECT_EQ(e.GetOffset(), CVektor(7, 7, 7));
     }
+}
+
+TEST_F(MaschinenDiensteTest, AnEntryAtTheSecondTablePositionLiesWhereTheTableHasTakenItsPlace)
+{
+    // The table carries the part: an entry machined at the second table
+    // position has its place's Y at that position's Y; at the first
+    // position, unbound or without a second position it keeps the offset
+    // it was bound with.
+    auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager_->GetMachineAccess(8));
+    std::vector<CVektor>& tables = access->GetMachineData()->m_VektorTischpositionen;
+    const std::vector<CVektor> saved = tables;
+    struct Fall {
+        const char* name;
+        std::vector<CVektor> tables;
+        short table;
+        int place;  // -1: bound to no place
+        double y;
+    };
+    const CVektor bound(35.0, 108.0, 65.0);
+    const Fall faelle[] = {
+        {"first position", {CVektor(0, 108, 0), CVektor(0, -340, 0)}, 0, 0, 108.0},
+        {"second position", {CVektor(0, 108, 0), CVektor(0, -340, 0)}, 1, 1, -340.0},
+        {"second position elsewhere", {CVektor(0, 120, 0), CVektor(0, -250, 0)}, 1, 0, -250.0},
+        {"bound to no place", {CVektor(0, 108, 0), CVektor(0, -340, 0)}, 1, -1, 108.0},
+        {"one table position only", {CVektor(0, 108, 0)}, 1, 0, 108.0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        tables = f.tables;
+        CBasisEintrag e = Entry("B000001");
+        e.m_Offset = bound;
+        e.SetBearbeitungseinheit(f.place);
+        e.m_nTischposition = f.table;
+        const CBasisEintrag& view = e;
+        EXPECT_EQ(view.GetOffset(), CVektor(bound.x, f.y, bound.z));
+        EXPECT_EQ(e.GetOffset(), CVektor(bound.x, f.y, bound.z));
+        // The positions the program and the checks read follow it.
+        EXPECT_EQ(e.GetStartPosition().y, e.GetStartPositionRoh().y + f.y);
+        EXPECT_EQ(e.m_Offset, bound);
+    }
+    tables = saved;
 }
 
 }  // namespace
