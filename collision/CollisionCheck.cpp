@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
@@ -92,12 +95,29 @@ bool Bewegt(const CNcElementMotion& m)
            m.kind == CNcElementMotion::kMachining;
 }
 
-// The last approach to an entry whose linked predecessor (the same
-// machining at the wall before) was machined just before it, with the same
-// tool and on the same axis, runs down that entry's bore and through the room
-// behind the wall: it is part of the machining's way into the material when it
-// runs along the tool direction (so the whole move lies on the axis).
-bool ImBohrungDesVorgaengers(const std::vector<CNcElementMotion>& W, int i, const CVektor& von, const CVektor& nach)
+// An entry of a machining split by walls: its ID is the machining's with the
+// wall's number (1, 2, ...) as the last part. False for any other ID.
+bool WandNummer(const std::string& id, std::string_view& machining, int& wand)
+{
+    const std::size_t punkt = id.rfind('.');
+    if (punkt == std::string::npos)
+        return false;
+    const char* first = id.data() + punkt + 1;
+    const char* last = id.data() + id.size();
+    const auto [ende, fehler] = std::from_chars(first, last, wand);
+    if (fehler != std::errc() || ende != last || first == last || wand < 1)
+        return false;
+    machining = std::string_view(id).substr(0, punkt);
+    return true;
+}
+
+// The last approach to an entry of a machining at a later wall runs straight
+// down the bores that the machining's entries at the walls before have cut,
+// and through the rooms between the walls: it is part of the machining's way
+// into the material when every one of those entries was machined before it
+// in the channel with the same tool, on the same axis, and the move runs
+// along the tool direction (so the whole move lies on that axis).
+bool ImBohrungDerVorgaenger(const std::vector<CNcElementMotion>& W, int i, const CVektor& von, const CVektor& nach)
 {
     const CNcElementMotion* naechste = nullptr;
     for (std::size_t k = static_cast<std::size_t>(i) + 1; k < W.size(); ++k) {
@@ -108,51 +128,50 @@ bool ImBohrungDesVorgaengers(const std::vector<CNcElementMotion>& W, int i, cons
         if (Bewegt(W[k]))
             return false;
     }
-    const CNcElementMotion* vorige = nullptr;
-    for (int k = i - 1; k >= 0; --k) {
-        const CNcElementMotion& v = W[static_cast<std::size_t>(k)];
-        if (v.kind == CNcElementMotion::kMachining) {
-            vorige = &v;
-            break;
-        }
-        if (!Bewegt(v))
-            continue;
-        if (v.kind != CNcElementMotion::kMove || (v.pathKind != 1 && v.pathKind != 2))
-            return false;
-    }
-    if (naechste == nullptr || vorige == nullptr || naechste->entry == nullptr || vorige->entry == nullptr)
+    if (naechste == nullptr || naechste->entry == nullptr || naechste->entry->m_pVorgaenger == nullptr)
         return false;
     CBasisEintrag& e2 = *naechste->entry;
-    CBasisEintrag& e1 = *vorige->entry;
     // The program's entries are copies whose links still name the entries
-    // they were copied from: the chain shows in the IDs, which differ only in
-    // the wall's number.
-    const std::string& id1 = e1.GetID();
-    const std::string& id2 = e2.GetID();
-    const std::size_t punkt1 = id1.rfind('.');
-    const std::size_t punkt2 = id2.rfind('.');
-    if (e2.m_pVorgaenger == nullptr || punkt1 == std::string::npos || punkt1 != punkt2 ||
-        id1.compare(0, punkt1, id2, 0, punkt2) != 0 || !(vorige->toolPlace == naechste->toolPlace))
+    // they were copied from: the chain shows in the IDs.
+    std::string_view machining;
+    int wand = 0;
+    if (!WandNummer(e2.GetID(), machining, wand) || wand < 2)
         return false;
     CVektor d = e2.GetRichtungsvektor();
-    const CVektor d1 = e1.GetRichtungsvektor();
     const double dl = d.Betrag();
-    if (dl < 1e-6 || d1.Betrag() < 1e-6)
+    if (dl < 1e-6)
         return false;
     d = d * (1.0 / dl);
-    if ((d1 * (1.0 / d1.Betrag()) - d).Betrag() > 1e-4)
-        return false;
-    // Both starts on one line along the tool direction.
-    const CVektor a = e2.GetStartPosition() - e1.GetStartPosition();
-    const double entlangA = a.x * d.x + a.y * d.y + a.z * d.z;
-    if ((a - d * entlangA).Betrag() > 1e-3)
-        return false;
     const CVektor weg = nach - von;
     const double laenge = weg.Betrag();
-    if (laenge < 1e-6)
-        return true;
-    const CVektor w = weg * (1.0 / laenge);
-    return w.x * d.x + w.y * d.y + w.z * d.z > 1.0 - 1e-4;
+    if (laenge > 1e-6) {
+        const CVektor w = weg * (1.0 / laenge);
+        if (w.x * d.x + w.y * d.y + w.z * d.z < 1.0 - 1e-4)
+            return false;
+    }
+    const CVektor start = e2.GetStartPosition();
+    std::vector<bool> geschnitten(static_cast<std::size_t>(wand - 1), false);
+    for (int k = i - 1; k >= 0; --k) {
+        const CNcElementMotion& v = W[static_cast<std::size_t>(k)];
+        if (v.kind != CNcElementMotion::kMachining || v.entry == nullptr || !(v.toolPlace == naechste->toolPlace))
+            continue;
+        CBasisEintrag& e1 = *v.entry;
+        std::string_view andere;
+        int n = 0;
+        if (!WandNummer(e1.GetID(), andere, n) || andere != machining || n >= wand)
+            continue;
+        const CVektor d1 = e1.GetRichtungsvektor();
+        if (d1.Betrag() < 1e-6 || (d1 * (1.0 / d1.Betrag()) - d).Betrag() > 1e-4)
+            continue;
+        // Its start on the line through the entry's start along the tool
+        // direction.
+        const CVektor a = start - e1.GetStartPosition();
+        const double entlang = a.x * d.x + a.y * d.y + a.z * d.z;
+        if ((a - d * entlang).Betrag() > 1e-3)
+            continue;
+        geschnitten[static_cast<std::size_t>(n - 1)] = true;
+    }
+    return std::all_of(geschnitten.begin(), geschnitten.end(), [](bool b) { return b; });
 }
 
 // Against the profile the tool works in the material: the machining itself
@@ -181,7 +200,7 @@ bool ImProfilErlaubt(const std::vector<CNcElementMotion>& W, int i, const CVekto
             if (W[k].kind != CNcElementMotion::kNone)
                 break;
         }
-        return ImBohrungDesVorgaengers(W, i, von, nach);
+        return ImBohrungDerVorgaenger(W, i, von, nach);
     }
     if (m.pathKind != 2)
         return false;

@@ -304,8 +304,10 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
     // starts with that point.
     const CKollQuader box = ProfileBoxOnTheBed();
     struct Weg {
-        // 1 approach, 2 retract, -1 the machining, -2 a text element, -3 the
-        // machining's entry at the second wall, -4 another machining there
+        // 0 another path (a tool change), 1 approach, 2 retract, -1 the
+        // machining, -2 a text element, -3 the machining's entry at the
+        // second wall, -4 another machining's there, -5 the machining's entry
+        // at the third wall
         int pathKind;
         CVektor to;
     };
@@ -364,6 +366,22 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
          ueber,
          {{1, CVektor(500, -50, 130)}, {-1, {}}, {1, CVektor(500, -50, 30)}, {-3, {}}},
          -1},
+        {"top: later, back down the first wall's bore to its entry at the second wall",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)},
+          {-1, {}},
+          {2, CVektor(500, -50, 300)},
+          {0, CVektor(900, -50, 300)},
+          {1, CVektor(500, -50, 300)},
+          {1, CVektor(500, -50, 30)},
+          {-3, {}}},
+         -1},
+        {"top: to the third wall with only the first one cut",
+         oben,
+         ueber,
+         {{1, CVektor(500, -50, 130)}, {-1, {}}, {1, CVektor(500, -50, 10)}, {-5, {}}},
+         2},
         {"top: down the bore to another machining's entry",
          oben,
          ueber,
@@ -391,21 +409,27 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
         ch.profil = {box};
         // The machining at its first wall, its linked entry at the second
         // wall on the same axis, and another machining's entry there.
-        CBasisEintrag bohrung, zweiteWand, andere;
-        bohrung.m_Richtung = zweiteWand.m_Richtung = andere.m_Richtung = f.richtung;
+        CBasisEintrag bohrung, zweiteWand, dritteWand, andere;
+        bohrung.m_Richtung = zweiteWand.m_Richtung = dritteWand.m_Richtung = andere.m_Richtung = f.richtung;
         bohrung.SetID("S.1.B.1");
         zweiteWand.SetID("S.1.B.2");
+        dritteWand.SetID("S.1.B.3");
+        andere.SetID("S.1.C.2");
         zweiteWand.m_pVorgaenger = &bohrung;
-        andere.SetID("S.1.C.1");
+        dritteWand.m_pVorgaenger = &zweiteWand;
         andere.m_pVorgaenger = &bohrung;
         bohrung.m_Start = CVektor(500, -50, 80);
         zweiteWand.m_Start = andere.m_Start = CVektor(500, -50, 30);
+        dritteWand.m_Start = CVektor(500, -50, 10);
         CVektor p = f.start;
         for (const Weg& w : f.wege) {
             CNcElementMotion m;
             if (w.pathKind <= -3 || w.pathKind == -1) {
                 m.kind = CNcElementMotion::kMachining;
-                m.entry = w.pathKind == -1 ? &bohrung : w.pathKind == -3 ? &zweiteWand : &andere;
+                m.entry = w.pathKind == -1   ? &bohrung
+                          : w.pathKind == -3 ? &zweiteWand
+                          : w.pathKind == -4 ? &andere
+                                             : &dritteWand;
                 m.from = m.to = CVektor(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
             } else if (w.pathKind >= 0) {
                 m.kind = CNcElementMotion::kMove;
