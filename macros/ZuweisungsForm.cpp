@@ -1,18 +1,12 @@
 #include "macros/ZuweisungsForm.h"
 
+#include "macros/LineField.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Text.h"
 
 namespace krv {
 
 namespace {
-
-std::string_view Feld(std::string_view zeile, std::size_t von, std::size_t bis)
-{
-    if (von > zeile.size())
-        return {};
-    return zeile.substr(von, bis == std::string_view::npos ? std::string_view::npos : bis - von);
-}
 
 // Offset of a field of the line (an empty field has none that matters).
 std::size_t Anfang(std::string_view zeile, std::string_view feld)
@@ -45,7 +39,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     if (p1 == npos)
         return fehler(9001, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
-    const std::string_view name = Feld(z, p1 + 1, p2);
+    const std::string_view name = LineField(z, p1 + 1, p2);
     f.hatName = true;
     f.nameAnfang = Anfang(z, name);
     f.nameLaenge = name.size();
@@ -53,7 +47,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
         return fehler(9002, 2);
 
     const std::size_t p3 = z.find(':', p2 + 1);
-    const std::string_view achsFeld = Feld(z, p2 + 1, p3);
+    const std::string_view achsFeld = LineField(z, p2 + 1, p3);
     if (achsFeld.empty())
         return fehler(9003, 2);
     const int achse = CParameterEintrag::AchsCodeVonText(achsFeld);
@@ -64,7 +58,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     if (p3 == npos)
         return fehler(9005, 2);
     const std::size_t p4 = z.find(':', p3 + 1);
-    const std::string_view einheitFeld = Feld(z, p3 + 1, p4);
+    const std::string_view einheitFeld = LineField(z, p3 + 1, p4);
     if (einheitFeld.empty())
         return fehler(9006, 2);
     const int einheit = krv::Atoi(einheitFeld);
@@ -75,7 +69,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     if (p4 == npos)
         return fehler(9008, 2);
     const std::size_t zielAnfang = p4 + 1;
-    const std::string_view zielFeld = Feld(z, zielAnfang, z.find(':', zielAnfang));
+    const std::string_view zielFeld = LineField(z, zielAnfang, z.find(':', zielAnfang));
     if (zielFeld.empty())
         return fehler(9009, 2);
     f.hatFormel = true;
