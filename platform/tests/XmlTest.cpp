@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -376,4 +377,104 @@ TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile)
     ASSERT_TRUE(krv::LoadXmlText(back, krv::XmlToText(doc)));
     EXPECT_TRUE(krv::SelectNode(back, "/Root/Gr\xF6\xDF"
                                       "e"));
+}
+
+namespace {
+
+// A part file's layout: header children around the machinings, the planes
+// and the presettings, which a header reader leaves out.
+constexpr const char* kPart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!-- written by hand -->\n"
+                              "<Bar Length=\"1450\" Name='Rahmen &amp; Fl\xC3\xBCgel'>\n"
+                              "\t<ParameterList><Parameter Name=\"a\" Value=\"1\"/></ParameterList>\n"
+                              "\t<Programming_Planes><Plane Name=\"Profil_Basis\" /></Programming_Planes>\n"
+                              "\t<ProcessingList>\n"
+                              "\t\t<Macro Name=\"M\"><!-- a -- b --><X Value=\"1\" />text &lt; 2</Macro>\n"
+                              "\t\t<ProcessingList />\n"
+                              "\t</ProcessingList>\n"
+                              "\t<Article Name=\"101070\"\r\n\t\tSystem=\"70\" />\n"
+                              "\t<Presettings/>\n"
+                              "\t<ShiftCut Value=\"2\"></ShiftCut   >\n"
+                              "</Bar>\n"
+                              "<!-- end -->\n";
+
+// What a reader sees of a loaded part: the root's attributes and its
+// elements, each printed whole.
+std::string Seen(const pugi::xml_document& doc)
+{
+    const pugi::xml_node root = doc.document_element();
+    std::string out = root.name();
+    for (const pugi::xml_attribute a : root.attributes())
+        out += std::string(" ") + a.name() + "=" + a.value();
+    for (const pugi::xml_node c : root.children()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        std::ostringstream s;
+        c.print(s);
+        out += "\n" + s.str();
+    }
+    return out;
+}
+
+}  // namespace
+
+// Loading without the machinings gives what loading the whole file and
+// dropping them gives, and fails exactly as loading the whole file fails,
+// wherever the file is broken: every byte left out, and seeded bytes put in
+// or overwritten at every place, in several encodings.
+TEST_F(XmlTest, LoadingWithoutElementsAnswersAsTheWholeLoad)
+{
+    const std::initializer_list<std::string_view> skipped = {"ProcessingList", "Programming_Planes", "Presettings"};
+    const fs::path file = dir_ / "BGE00001.01.xml";
+    int compared = 0, loaded = 0;
+    auto compare = [&](const std::string& bytes) {
+        WriteBytes(file, bytes);
+        pugi::xml_document whole, part;
+        std::string wholeError = "unset", partError = "unset";
+        const bool wholeOk = krv::LoadXmlFile(whole, file, &wholeError);
+        const bool partOk = krv::LoadXmlFileWithout(part, file, skipped, &partError);
+        ++compared;
+        ASSERT_EQ(partOk, wholeOk) << bytes;
+        EXPECT_EQ(partError, wholeError) << bytes;
+        if (!wholeOk)
+            return;
+        ++loaded;
+        pugi::xml_node root = whole.document_element();
+        for (const std::string_view name : skipped)
+            while (root.child(std::string(name).c_str()))
+                root.remove_child(std::string(name).c_str());
+        EXPECT_EQ(Seen(part), Seen(whole)) << bytes;
+        EXPECT_FALSE(part.document_element().child("ProcessingList")) << bytes;
+    };
+    const std::string base = kPart;
+    const std::string latin1 = [&] {
+        std::string s = base;
+        s.replace(s.find("UTF-8"), 5, "ISO-8859-1");
+        s.replace(s.find("\xC3\xBC"), 2, "\xFC");
+        return s;
+    }();
+    std::string cp1252 = latin1;
+    cp1252.replace(cp1252.find("ISO-8859-1"), 10, "windows-1252");
+    std::mt19937 random(41);
+    const char kInserts[] = "<>/!?-=\"' \t\nx&;\0\xC3";
+    const std::string inserts(kInserts, sizeof kInserts - 1);
+    for (const std::string& doc : {base, latin1, cp1252}) {
+        compare(doc);
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            compare(doc.substr(0, i) + doc.substr(i + 1));
+            const char c = inserts[random() % inserts.size()];
+            compare(doc.substr(0, i) + c + doc.substr(i));
+            compare(doc.substr(0, i) + inserts[random() % inserts.size()] + doc.substr(i + 1));
+            compare(doc.substr(0, i));
+        }
+    }
+    // Forms the quick check leaves to the whole load.
+    for (const std::string& doc :
+         {"\xEF\xBB\xBF" + base, std::string("<!DOCTYPE Bar>\n<Bar><ProcessingList/></Bar>"),
+          std::string("<Bar><ProcessingList><![CDATA[<x>]]></ProcessingList><Article Name=\"1\"/></Bar>"),
+          std::string("<Bar><?pi x?><ProcessingList/></Bar>"), std::string("</Bar><Bar/>"),
+          std::string("<Bar a = \"1\"><ProcessingList/></Bar>"), std::string(300, ' ') + std::string(300, '<') + "x"})
+        compare(doc);
+    EXPECT_GT(loaded, 3);
+    EXPECT_GT(compared - loaded, 1000);
 }
