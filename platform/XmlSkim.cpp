@@ -47,10 +47,14 @@ public:
         return static_cast<std::size_t>(end_ - p_) >= n && std::memcmp(p_, s, n) == 0;
     }
 
+    // The loops below walk a local pointer: a char read may alias the member,
+    // which would be stored and loaded again for every character.
     void SkipSpace()
     {
-        while (Is(p_, 1))
-            ++p_;
+        const char* p = p_;
+        while (Is(p, 1))
+            ++p;
+        p_ = p;
     }
 
     // Past "-->" after a comment's "<!--"; false when the comment has no end.
@@ -79,47 +83,55 @@ public:
     std::string_view Name()
     {
         const char* start = p_;
-        if (!Is(p_, 2))
+        if (!Is(start, 2))
             return {};
-        ++p_;
-        while (Is(p_, 4))
-            ++p_;
-        return std::string_view(start, static_cast<std::size_t>(p_ - start));
+        const char* p = start + 1;
+        while (Is(p, 4))
+            ++p;
+        p_ = p;
+        return std::string_view(start, static_cast<std::size_t>(p - start));
     }
 
     // The rest of a start tag after its name, up to its '>'. selfClosing
     // tells "/>".
     bool Attributes(bool& selfClosing)
     {
+        const char* p = p_;
         for (;;) {
-            if (*p_ == '>') {
-                ++p_;
+            if (*p == '>') {
+                p_ = p + 1;
                 selfClosing = false;
                 return true;
             }
-            if (*p_ == '/') {
-                if (p_[1] != '>')
+            if (*p == '/') {
+                if (p[1] != '>')
                     return false;
-                p_ += 2;
+                p_ = p + 2;
                 selfClosing = true;
                 return true;
             }
-            if (!Is(p_, 1))
+            if (!Is(p, 1))
                 return false;
-            SkipSpace();
-            if (*p_ == '>' || *p_ == '/')
+            while (Is(p, 1))
+                ++p;
+            if (*p == '>' || *p == '/')
                 continue;
-            if (Name().empty() || *p_ != '=')
+            if (!Is(p, 2))
                 return false;
-            const char quote = p_[1];
+            ++p;
+            while (Is(p, 4))
+                ++p;
+            if (*p != '=')
+                return false;
+            const char quote = p[1];
             if (quote != '"' && quote != '\'')
                 return false;
-            p_ += 2;
-            while (*p_ != quote && *p_ != '\0')
-                ++p_;
-            if (*p_ == '\0')
+            p += 2;
+            while (*p != quote && *p != '\0')
+                ++p;
+            if (*p == '\0')
                 return false;
-            ++p_;
+            ++p;
         }
     }
 
@@ -143,8 +155,10 @@ public:
         const char* cutStart = nullptr;  // start of the child being cut out
         std::vector<std::string_view> open;
         for (;;) {
-            while (*p_ != '<' && *p_ != '\0')
-                ++p_;
+            const char* p = p_;
+            while (*p != '<' && *p != '\0')
+                ++p;
+            p_ = p;
             if (*p_ == '\0')
                 return std::nullopt;
             if (p_[1] == '!') {
