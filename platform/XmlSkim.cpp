@@ -156,6 +156,15 @@ public:
         std::vector<std::string_view> open;
         for (;;) {
             const char* p = p_;
+            if (open.size() == 1) {
+                // Text of the document element beside a cut child would be
+                // joined into one text: only whitespace (which the parser
+                // drops) is taken there.
+                while (Is(p, 1))
+                    ++p;
+                if (*p != '<')
+                    return std::nullopt;
+            }
             while (*p != '<' && *p != '\0')
                 ++p;
             p_ = p;

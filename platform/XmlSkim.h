@@ -14,8 +14,9 @@ namespace krv {
 // names (each with its contents), when the whole text is a document of plain
 // form: an optional XML declaration, comments, one document element whose
 // elements nest no deeper than kMaxXmlDepth, attributes as name="value" or
-// name='value', text, and nothing else (no BOM, no DOCTYPE, CDATA or other
-// processing instruction, no NUL). Whatever is left is kept byte for byte, so
+// name='value', text (directly in the document element only whitespace),
+// and nothing else (no BOM, no DOCTYPE, CDATA or other processing
+// instruction, no NUL). Whatever is left is kept byte for byte, so
 // the XML parser reads it as it reads those parts of the whole text.
 //
 // Nullopt for any other text, well-formed or not: the caller then parses the
