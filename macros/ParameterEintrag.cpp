@@ -93,12 +93,8 @@ CParameterEintrag& CParameterEintrag::operator=(const CParameterEintrag& other)
     m_strName = other.m_strName;
     m_nNummerA = other.m_nNummerA;
     m_nNummerB = other.m_nNummerB;
-    if (other.m_pTexte == nullptr)
-        m_pTexte.reset();
-    else if (m_pTexte != nullptr)
-        *m_pTexte = *other.m_pTexte;
-    else
-        m_pTexte = std::make_unique<Texte>(*other.m_pTexte);
+    // The texts are shared with the source until either side changes them.
+    m_pTexte = other.m_pTexte;
     return *this;
 }
 
@@ -113,7 +109,11 @@ void CParameterEintrag::SetText(std::string Texte::*field, std::string text)
     if (m_pTexte == nullptr) {
         if (text.empty())
             return;
-        m_pTexte = std::make_unique<Texte>();
+        m_pTexte = std::make_shared<Texte>();
+    } else if (m_pTexte.use_count() != 1) {
+        if ((*m_pTexte).*field == text)
+            return;
+        m_pTexte = std::make_shared<Texte>(*m_pTexte);
     }
     (*m_pTexte).*field = std::move(text);
 }

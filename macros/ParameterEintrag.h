@@ -160,7 +160,8 @@ private:
     static const std::string& KeinText();
     void SetText(std::string Texte::*field, std::string text);
 
-    std::unique_ptr<Texte> m_pTexte;
+    // Shared between copies; a change to one copy's texts copies them first.
+    std::shared_ptr<Texte> m_pTexte;
 };
 
 // Fills an error record as the parameter operations do: number, kind, second
