@@ -77,27 +77,6 @@ CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const
     SetSchluessel(schluessel);
 }
 
-CParameterEintrag::CParameterEintrag(const CParameterEintrag& other) : CObject()
-{
-    *this = other;
-}
-
-CParameterEintrag& CParameterEintrag::operator=(const CParameterEintrag& other)
-{
-    if (this == &other)
-        return *this;
-    m_dWert = other.m_dWert;
-    m_nEinheit = other.m_nEinheit;
-    m_nAchse = other.m_nAchse;
-    m_nQuellIndex = other.m_nQuellIndex;
-    m_strName = other.m_strName;
-    m_nNummerA = other.m_nNummerA;
-    m_nNummerB = other.m_nNummerB;
-    // The texts are shared with the source until either side changes them.
-    m_pTexte = other.m_pTexte;
-    return *this;
-}
-
 const std::string& CParameterEintrag::KeinText()
 {
     static const std::string kein;

@@ -85,8 +85,9 @@ public:
     // Name = the host's text with that id.
     CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel);
     CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert);
-    CParameterEintrag(const CParameterEintrag& other);
-    CParameterEintrag& operator=(const CParameterEintrag& other);
+    // Copies share the texts (see m_pTexte).
+    CParameterEintrag(const CParameterEintrag& other) = default;
+    CParameterEintrag& operator=(const CParameterEintrag& other) = default;
     CParameterEintrag(CParameterEintrag&&) noexcept = default;
     CParameterEintrag& operator=(CParameterEintrag&&) noexcept = default;
     ~CParameterEintrag() override = default;
