@@ -14,8 +14,10 @@
 
 bool krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, std::string& message)
 {
+    // The header reader skips the machinings, the planes and the presettings:
+    // they are not parsed into the tree (the whole file is still checked).
     pugi::xml_document doc;
-    if (!krv::LoadXmlFile(doc, path, &message))
+    if (!krv::LoadXmlFileWithout(doc, path, {"ProcessingList", "Programming_Planes", "Presettings"}, &message))
         return false;
     if (!bar.Read_Xml(doc.child("Bar"), true)) {
         message = bar.GetError().m_strMessage;

@@ -53,7 +53,12 @@ inline constexpr std::string_view kGraphikelementaufruf = "Graphikelementaufruf"
 
 inline bool Beginnt(std::string_view line, std::string_view keyword)
 {
-    return line.substr(0, keyword.size()) == keyword;
+    // Lines are tried against many keywords in turn: the first character
+    // rules most of them out without a compare call.
+    if (keyword.empty())
+        return true;
+    return line.size() >= keyword.size() && line.front() == keyword.front() &&
+           line.substr(1, keyword.size() - 1) == keyword.substr(1);
 }
 inline bool HatDoppelpunkt(std::string_view line)
 {

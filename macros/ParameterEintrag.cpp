@@ -77,31 +77,6 @@ CParameterEintrag::CParameterEintrag(int einheit, const std::string& name, const
     SetSchluessel(schluessel);
 }
 
-CParameterEintrag::CParameterEintrag(const CParameterEintrag& other) : CObject()
-{
-    *this = other;
-}
-
-CParameterEintrag& CParameterEintrag::operator=(const CParameterEintrag& other)
-{
-    if (this == &other)
-        return *this;
-    m_dWert = other.m_dWert;
-    m_nEinheit = other.m_nEinheit;
-    m_nAchse = other.m_nAchse;
-    m_nQuellIndex = other.m_nQuellIndex;
-    m_strName = other.m_strName;
-    m_nNummerA = other.m_nNummerA;
-    m_nNummerB = other.m_nNummerB;
-    if (other.m_pTexte == nullptr)
-        m_pTexte.reset();
-    else if (m_pTexte != nullptr)
-        *m_pTexte = *other.m_pTexte;
-    else
-        m_pTexte = std::make_unique<Texte>(*other.m_pTexte);
-    return *this;
-}
-
 const std::string& CParameterEintrag::KeinText()
 {
     static const std::string kein;
@@ -113,7 +88,11 @@ void CParameterEintrag::SetText(std::string Texte::*field, std::string text)
     if (m_pTexte == nullptr) {
         if (text.empty())
             return;
-        m_pTexte = std::make_unique<Texte>();
+        m_pTexte = std::make_shared<Texte>();
+    } else if (m_pTexte.use_count() != 1) {
+        if ((*m_pTexte).*field == text)
+            return;
+        m_pTexte = std::make_shared<Texte>(*m_pTexte);
     }
     (*m_pTexte).*field = std::move(text);
 }

@@ -85,8 +85,9 @@ public:
     // Name = the host's text with that id.
     CParameterEintrag(int einheit, unsigned textId, const std::string& schluessel);
     CParameterEintrag(int einheit, const std::string& name, const std::string& schluessel, double wert);
-    CParameterEintrag(const CParameterEintrag& other);
-    CParameterEintrag& operator=(const CParameterEintrag& other);
+    // Copies share the texts (see m_pTexte).
+    CParameterEintrag(const CParameterEintrag& other) = default;
+    CParameterEintrag& operator=(const CParameterEintrag& other) = default;
     CParameterEintrag(CParameterEintrag&&) noexcept = default;
     CParameterEintrag& operator=(CParameterEintrag&&) noexcept = default;
     ~CParameterEintrag() override = default;
@@ -160,7 +161,8 @@ private:
     static const std::string& KeinText();
     void SetText(std::string Texte::*field, std::string text);
 
-    std::unique_ptr<Texte> m_pTexte;
+    // Shared between copies; a change to one copy's texts copies them first.
+    std::shared_ptr<Texte> m_pTexte;
 };
 
 // Fills an error record as the parameter operations do: number, kind, second

@@ -91,7 +91,9 @@ bool TextFileReader::Open(const std::filesystem::path& path)
     }
     // Our own buffer keeps Tell() exact; the stream needs none of its own.
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    buffer_.resize(kReadBuffer);
+    // Left uninitialised: every byte read is written by fread first.
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<char[]>(kReadBuffer);
     return true;
 }
 
@@ -107,7 +109,7 @@ bool TextFileReader::Fill()
 {
     bufferStart_ += bufferLen_;
     bufferPos_ = 0;
-    bufferLen_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    bufferLen_ = std::fread(buffer_.get(), 1, kReadBuffer, file_);
     return bufferLen_ > 0;
 }
 
@@ -125,7 +127,7 @@ bool TextFileReader::ReadLine(std::string& line)
             }
             return any;
         }
-        const char* begin = buffer_.data() + bufferPos_;
+        const char* begin = buffer_.get() + bufferPos_;
         const size_t avail = bufferLen_ - bufferPos_;
         const void* nl = std::memchr(begin, '\n', avail);
         any = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ private:
     bool Fill();
 
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
     size_t bufferPos_ = 0;      // next byte in buffer_
     size_t bufferLen_ = 0;      // valid bytes in buffer_

@@ -9,6 +9,7 @@
 
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/XmlSkim.h"
 
 namespace krv {
 
@@ -159,9 +160,13 @@ bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* er
     return LoadBuffer(doc, utf8, pugi::encoding_utf8, {}, error);
 }
 
-bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error)
+namespace {
+
+// The file's bytes, and the encoding to parse them in: a file declared
+// windows-1252 (which the parser does not know) comes converted to UTF-8.
+bool ReadXmlBytes(const std::filesystem::path& path, std::string& bytes, pugi::xml_encoding& encoding,
+                  std::string* error)
 {
-    doc.reset();
     // A folder or device of that name opens as a stream of no use: only a
     // regular file (or a link to one) is read.
     std::error_code ec;
@@ -176,7 +181,6 @@ bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std
         return false;
     }
     // Read in one piece (a character-wise iterator costs more than the parse).
-    std::string bytes;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -191,11 +195,50 @@ bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std
         SetError(error, "cannot read " + PathText(path));
         return false;
     }
-    const std::string encoding = DeclaredEncoding(bytes);
-    if (encoding == "windows-1252" || encoding == "cp1252" || encoding == "x-cp1252") {
-        return LoadBuffer(doc, Cp1252ToUtf8(bytes), pugi::encoding_utf8, PathText(path), error);
+    const std::string declared = DeclaredEncoding(bytes);
+    encoding = pugi::encoding_auto;
+    if (declared == "windows-1252" || declared == "cp1252" || declared == "x-cp1252") {
+        bytes = Cp1252ToUtf8(bytes);
+        encoding = pugi::encoding_utf8;
     }
-    return LoadBuffer(doc, bytes, pugi::encoding_auto, PathText(path), error);
+    return true;
+}
+
+}  // namespace
+
+bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error)
+{
+    doc.reset();
+    std::string bytes;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (!ReadXmlBytes(path, bytes, encoding, error))
+        return false;
+    return LoadBuffer(doc, bytes, encoding, PathText(path), error);
+}
+
+bool LoadXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
+                        std::initializer_list<std::string_view> skipped, std::string* error)
+{
+    doc.reset();
+    std::string bytes;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (!ReadXmlBytes(path, bytes, encoding, error))
+        return false;
+    // A file of plain form is parsed without those elements; any other, and
+    // every broken one, is parsed whole, so that it fails as LoadXmlFile does.
+    if (const std::optional<std::string> rest = WithoutTopLevelElements(bytes, skipped))
+        if (LoadBuffer(doc, *rest, encoding, PathText(path), nullptr))
+            return true;
+    if (!LoadBuffer(doc, bytes, encoding, PathText(path), error))
+        return false;
+    pugi::xml_node root = doc.document_element();
+    for (pugi::xml_node c = root.first_child(); c;) {
+        const pugi::xml_node next = c.next_sibling();
+        if (c.type() == pugi::node_element && std::find(skipped.begin(), skipped.end(), c.name()) != skipped.end())
+            root.remove_child(c);
+        c = next;
+    }
+    return true;
 }
 
 std::string XmlToText(const pugi::xml_document& doc, std::string_view indent)

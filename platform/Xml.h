@@ -38,6 +38,12 @@ inline constexpr int kMaxXmlDepth = 256;
 // document nested deeper than kMaxXmlDepth is refused.
 [[nodiscard]] bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path,
                                std::string* error = nullptr);
+// The same, but the children of the document element that have one of the
+// names are left out of the tree (with their contents). The whole file is
+// still checked: answer and error are those of LoadXmlFile. For a reader that
+// needs only the rest of a large file.
+[[nodiscard]] bool LoadXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& path,
+                                      std::initializer_list<std::string_view> skipped, std::string* error = nullptr);
 // The same from UTF-8 text in memory.
 [[nodiscard]] bool LoadXmlText(pugi::xml_document& doc, std::string_view utf8, std::string* error = nullptr);
 

@@ -327,7 +327,8 @@ TEST(ParameterEintrag, CamParameterUnitsAndAxes)
 }  // namespace
 
 // The texts live apart from the value: copies and assignments carry them
-// (or their absence) with every other field, and never share them.
+// (or their absence) with every other field, and a change to one never
+// shows in another.
 TEST(ParameterEintrag, CopiesCarryTheirOwnTexts)
 {
     CParameterEintrag with(2, "Tiefe", "t1", 4.0);
@@ -362,4 +363,16 @@ TEST(ParameterEintrag, CopiesCarryTheirOwnTexts)
     EXPECT_EQ(copy.GetFormel(), "T1 = 4");
     CParameterArray table(3, with);
     EXPECT_EQ(table[2].GetText2(), "zweiter");
+
+    // A change to the source after copying leaves every copy as it was.
+    with.SetText2("geaendert");
+    with.SetSchluessel("");
+    EXPECT_EQ(table[0].GetText2(), "zweiter");
+    EXPECT_EQ(table[1].GetSchluessel(), "t1");
+    EXPECT_EQ(copy.GetFormel(), "T1 = 4");
+    table[1] = table[0];
+    table[0].SetFormel("T1 = 6");
+    EXPECT_EQ(table[1].GetFormel(), "T1 = 4");
+    EXPECT_EQ(table[2].GetFormel(), "T1 = 4");
+    EXPECT_EQ(with.GetText2(), "geaendert");
 }

@@ -21,6 +21,7 @@
 #include "jobs/ProfileList.h"
 #include "macros/UniversalNotchTurn.h"
 #include "platform/Text.h"
+#include "platform/Xml.h"
 
 namespace {
 
@@ -290,6 +291,56 @@ TEST_F(BgBarKonvertierungTest, BookingChangesTheProducedCountAlone)
         ASSERT_NE(at, std::string::npos);
         erwartet.replace(at, 13, "Is_Number=\"1\"");
         EXPECT_EQ(Lesen(datei), erwartet);
+    }
+}
+
+// The header of a part is read without its machinings, yet a part broken
+// among them fails its header read with the error of reading the whole file;
+// a sound part gives the header that reading it whole gives.
+TEST_F(BgBarKonvertierungTest, HeaderReadChecksTheWholePart)
+{
+    const fs::path datei = root_ / "Jobs" / "BGE00002.03.xml";
+    const std::string gut = Lesen(datei);
+    const auto makro = gut.find("<Macro ");
+    ASSERT_NE(makro, std::string::npos);
+    struct Fall {
+        const char* was;
+        std::string text;
+    };
+    const Fall faelle[] = {
+        {"sound", gut},
+        {"unclosed machining", gut.substr(0, makro) + "<Macro Name=\"x\">" + gut.substr(makro)},
+        {"cut off", gut.substr(0, gut.size() - 20)},
+        {"stray end tag", gut.substr(0, makro) + "</Article>" + gut.substr(makro)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        {
+            std::ofstream out(datei, std::ios::binary | std::ios::trunc);
+            out << f.text;
+        }
+        pugi::xml_document ganz;
+        std::string ganzFehler;
+        const bool ganzOk = krv::LoadXmlFile(ganz, datei, &ganzFehler);
+        CXmlBarElement xml;
+        std::string message;
+        ASSERT_EQ(krv::BarKopfLesen(datei, xml, message), ganzOk) << message;
+        if (!ganzOk) {
+            EXPECT_EQ(message, ganzFehler);
+            EXPECT_NE(message.find("line"), std::string::npos) << message;
+            continue;
+        }
+        CXmlBarElement ganzXml;
+        ASSERT_TRUE(ganzXml.Read_Xml(ganz.child("Bar"), true));
+        CBgKopfdaten kopf, ganzKopf;
+        krv::KopfdatenAusBarElement(xml, kopf);
+        krv::KopfdatenAusBarElement(ganzXml, ganzKopf);
+        EXPECT_EQ(kopf.m_strBgName + "|" + kopf.m_strProfiltyp + "|" + kopf.m_strProfillaenge + "|" +
+                      kopf.m_strSollAnzahl + "|" + kopf.m_strAuftragsnummer + "|" + kopf.m_strPositionsnummer,
+                  ganzKopf.m_strBgName + "|" + ganzKopf.m_strProfiltyp + "|" + ganzKopf.m_strProfillaenge + "|" +
+                      ganzKopf.m_strSollAnzahl + "|" + ganzKopf.m_strAuftragsnummer + "|" +
+                      ganzKopf.m_strPositionsnummer);
+        EXPECT_FALSE(kopf.m_strBgName.empty());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Xml.h"
+#include "platform/XmlSkim.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -376,4 +378,195 @@ TEST_F(XmlTest, HelpersRefuseWhatWouldBreakTheFile)
     ASSERT_TRUE(krv::LoadXmlText(back, krv::XmlToText(doc)));
     EXPECT_TRUE(krv::SelectNode(back, "/Root/Gr\xF6\xDF"
                                       "e"));
+}
+
+namespace {
+
+// A part file's layout: header children around the machinings, the planes
+// and the presettings, which a header reader leaves out.
+constexpr const char* kPart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!-- written by hand -->\n"
+                              "<Bar Length=\"1450\" Name='Rahmen &amp; Fl\xC3\xBCgel'>\n"
+                              "\t<ParameterList><Parameter Name=\"a\" Value=\"1\"/></ParameterList>\n"
+                              "\t<Programming_Planes><Plane Name=\"Profil_Basis\" /></Programming_Planes>\n"
+                              "\t<ProcessingList>\n"
+                              "\t\t<Macro Name=\"M\"><!-- a -- b --><X Value=\"1\" />text &lt; 2</Macro>\n"
+                              "\t\t<ProcessingList />\n"
+                              "\t</ProcessingList>\n"
+                              "\t<Article Name=\"101070\"\r\n\t\tSystem=\"70\" />\n"
+                              "\t<Presettings/>\n"
+                              "\t<ShiftCut Value=\"2\"></ShiftCut   >\n"
+                              "</Bar>\n"
+                              "<!-- end -->\n";
+
+// What a reader sees of a loaded part: the root's attributes, its texts and
+// comments one by one (a text split in two is not one text), and its elements,
+// each printed whole.
+std::string Seen(const pugi::xml_document& doc)
+{
+    const pugi::xml_node root = doc.document_element();
+    std::string out = root.name();
+    for (const pugi::xml_attribute a : root.attributes())
+        out += std::string(" ") + a.name() + "=" + a.value();
+    for (const pugi::xml_node c : root.children()) {
+        if (c.type() != pugi::node_element) {
+            out += "\n[" + std::to_string(c.type()) + "]" + c.value();
+            continue;
+        }
+        std::ostringstream s;
+        c.print(s);
+        out += "\n" + s.str();
+    }
+    return out;
+}
+
+const std::initializer_list<std::string_view> kSkipped = {"ProcessingList", "Programming_Planes", "Presettings"};
+
+// Loads the bytes whole and without the skipped elements; both must answer
+// alike: the same success, the same error, the same tree but for those.
+// Answers whether the whole load succeeded.
+bool LoadsAlike(const fs::path& file, const std::string& bytes)
+{
+    WriteBytes(file, bytes);
+    pugi::xml_document whole, part;
+    std::string wholeError = "unset", partError = "unset";
+    const bool wholeOk = krv::LoadXmlFile(whole, file, &wholeError);
+    const bool partOk = krv::LoadXmlFileWithout(part, file, kSkipped, &partError);
+    EXPECT_EQ(partOk, wholeOk) << bytes;
+    EXPECT_EQ(partError, wholeError) << bytes;
+    if (!wholeOk || !partOk)
+        return wholeOk;
+    pugi::xml_node root = whole.document_element();
+    for (const std::string_view name : kSkipped)
+        while (root.child(std::string(name).c_str()))
+            root.remove_child(std::string(name).c_str());
+    EXPECT_EQ(Seen(part), Seen(whole)) << bytes;
+    EXPECT_FALSE(part.document_element().child("ProcessingList")) << bytes;
+    return wholeOk;
+}
+
+}  // namespace
+
+// Loading without the machinings gives what loading the whole file and
+// dropping them gives, and fails exactly as loading the whole file fails,
+// wherever the file is broken: every byte left out, and seeded bytes put in
+// or overwritten at every place, in several encodings.
+TEST_F(XmlTest, LoadingWithoutElementsAnswersAsTheWholeLoad)
+{
+    const fs::path file = dir_ / "BGE00001.01.xml";
+    int compared = 0, loaded = 0;
+    auto compare = [&](const std::string& bytes) {
+        ++compared;
+        if (LoadsAlike(file, bytes))
+            ++loaded;
+    };
+    const std::string base = kPart;
+    const std::string latin1 = [&] {
+        std::string s = base;
+        s.replace(s.find("UTF-8"), 5, "ISO-8859-1");
+        s.replace(s.find("\xC3\xBC"), 2, "\xFC");
+        return s;
+    }();
+    std::string cp1252 = latin1;
+    cp1252.replace(cp1252.find("ISO-8859-1"), 10, "windows-1252");
+    std::mt19937 random(41);
+    const char kInserts[] = "<>/!?-=\"' \t\nx&;\0\xC3";
+    const std::string inserts(kInserts, sizeof kInserts - 1);
+    for (const std::string& doc : {base, latin1, cp1252}) {
+        compare(doc);
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            compare(doc.substr(0, i) + doc.substr(i + 1));
+            const char c = inserts[random() % inserts.size()];
+            compare(doc.substr(0, i) + c + doc.substr(i));
+            compare(doc.substr(0, i) + inserts[random() % inserts.size()] + doc.substr(i + 1));
+            compare(doc.substr(0, i));
+        }
+    }
+    // Forms the quick check leaves to the whole load.
+    for (const std::string& doc :
+         {"\xEF\xBB\xBF" + base, std::string("<!DOCTYPE Bar>\n<Bar><ProcessingList/></Bar>"),
+          std::string("<Bar><ProcessingList><![CDATA[<x>]]></ProcessingList><Article Name=\"1\"/></Bar>"),
+          std::string("<Bar><?pi x?><ProcessingList/></Bar>"), std::string("</Bar><Bar/>"),
+          std::string("<Bar a = \"1\"><ProcessingList/></Bar>"), std::string(300, ' ') + std::string(300, '<') + "x"})
+        compare(doc);
+    EXPECT_GT(loaded, 3);
+    EXPECT_GT(compared - loaded, 1000);
+}
+
+// Documents of forms a part file may take, sound and broken: each loads
+// without the skipped elements as it loads whole. `quick` says whether the
+// quick check takes it (the rest is left to the whole load).
+TEST_F(XmlTest, LoadingWithoutElementsTakesTrickyDocuments)
+{
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string deep = [] {
+        std::string open, close;
+        for (int i = 2; i < krv::kMaxXmlDepth; ++i) {
+            open += "<D>";
+            close += "</D>";
+        }
+        return open + close;
+    }();
+    const std::string utf16 = [] {
+        const std::string text = "<Bar><ProcessingList/><Article Name=\"1\"/></Bar>";
+        std::string out = "\xFF\xFE";
+        for (const char c : text)
+            out += std::string{c, '\0'};
+        return out;
+    }();
+    struct Case {
+        const char* what;
+        std::string doc;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"comments naming the element", decl + "<!-- <ProcessingList> -->\n<Bar><!-- </Bar> --><ProcessingList>"
+                                                  "<!-- </ProcessingList> --></ProcessingList><A/><!--x--></Bar>",
+         true},
+        {"quoted > and /> in attributes",
+         "<Bar N='a>b'><ProcessingList V=\"x/>y\" W='\"'><M V=\"</ProcessingList>\"/></ProcessingList>"
+         "<A V=\"1>0\"/></Bar>",
+         true},
+        {"< in an attribute", "<Bar><ProcessingList V=\"a<b\"/><A V=\"c<d\"/></Bar>", true},
+        {"entities", "<Bar N=\"&amp;&#x3C;&#60;\"><ProcessingList>&lt;&unknown;</ProcessingList>"
+                     "<A V=\"&quot;&apos;\">&gt;&#xE4;</A></Bar>",
+         true},
+        {"names alike but not the same",
+         "<Bar><ProcessingListX/><Processinglist/><ProcessingList/><A><ProcessingList/></A></Bar>", true},
+        {"root of a skipped name", "<ProcessingList><ProcessingList/><A/></ProcessingList>", true},
+        {"self-closing root", decl + "<Bar A=\"1\"/>", true},
+        {"end tag with space, CR LF in a tag", "<Bar\r\n\tA=\"1\"><ProcessingList\r\n/><A></A \r\n></Bar >", true},
+        {"single-quoted declaration, trailing comment", "<?xml version='1.0'?><Bar/><!--e-->\n", true},
+        {"text beside a skipped element", "<Bar>a<ProcessingList/>b<A/>c</Bar>", false},
+        {"text inside a skipped element", "<Bar><ProcessingList>a<M>b</M>c</ProcessingList><A>d</A></Bar>", true},
+        {"deepest nesting allowed", "<Bar><ProcessingList>" + deep + "</ProcessingList></Bar>", true},
+        {"one deeper than allowed", "<Bar><ProcessingList><D>" + deep + "</D></ProcessingList></Bar>", false},
+        {"CDATA", "<Bar><ProcessingList><![CDATA[</ProcessingList>]]></ProcessingList><A/></Bar>", false},
+        {"DOCTYPE with an entity", "<!DOCTYPE Bar [<!ENTITY e \"x\">]><Bar><ProcessingList/><A/></Bar>", false},
+        {"processing instruction", "<Bar><ProcessingList><?pi </ProcessingList>?></ProcessingList></Bar>", false},
+        {"UTF-8 BOM", "\xEF\xBB\xBF" + decl + "<Bar><ProcessingList/><A/></Bar>", false},
+        {"UTF-16 with BOM", utf16, false},
+        {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Bar N=\"\xFC\"><ProcessingList N=\"\xE4\"/>"
+                    "<A V=\"\xF6\"/></Bar>",
+         true},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Bar N=\"\x80\"><ProcessingList/>"
+                         "<A V=\"\x9C\"/></Bar>",
+         true},
+        {"space around =", "<Bar><ProcessingList A = \"1\"/></Bar>", false},
+        {"space before the declaration", " " + decl + "<Bar/>", false},
+        {"two roots", "<Bar/><Bar/>", false},
+        {"broken: mismatched end in a skipped element", "<Bar><ProcessingList><M></N></ProcessingList></Bar>", false},
+        {"broken: unclosed comment in a skipped element", "<Bar><ProcessingList><!-- </ProcessingList></Bar>", false},
+        {"broken: unquoted attribute in a skipped element", "<Bar><ProcessingList A=1/></Bar>", false},
+        {"broken: bare < in a skipped element", "<Bar><ProcessingList>a < b</ProcessingList></Bar>", false},
+        {"broken: unclosed root", "<Bar><ProcessingList/>", false},
+        {"empty", "", false},
+        {"declaration only", decl, false},
+    };
+    const fs::path file = dir_ / "BGE00001.01.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadsAlike(file, c.doc);
+        EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+    }
 }

@@ -1,0 +1,28 @@
+#pragma once
+// A quick look through an XML text that builds no tree: it checks that the
+// text is a plain, well-formed document and cuts elements out of it, so that
+// a reader that needs only part of a large file parses only that part.
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace krv {
+
+// The text without the children of the document element that have one of the
+// names (each with its contents), when the whole text is a document of plain
+// form: an optional XML declaration, comments, one document element whose
+// elements nest no deeper than kMaxXmlDepth, attributes as name="value" or
+// name='value', text (directly in the document element only whitespace),
+// and nothing else (no BOM, no DOCTYPE, CDATA or other processing
+// instruction, no NUL). Whatever is left is kept byte for byte, so
+// the XML parser reads it as it reads those parts of the whole text.
+//
+// Nullopt for any other text, well-formed or not: the caller then parses the
+// whole text, which gives the parser's own answer and error. The check is
+// only ever stricter than the parser: a text it takes, the parser takes too.
+std::optional<std::string> WithoutTopLevelElements(const std::string& text,
+                                                   std::initializer_list<std::string_view> names);
+
+}  // namespace krv
