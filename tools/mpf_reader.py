@@ -1107,6 +1107,10 @@ class Reader:
             return None
         tol = 0.05
         asked = clip_stretches(walls, m["depth"])
+        # A wall that the machining's width only touches at its edge (the
+        # tool tangent to its face) may have an entry of its own, but need
+        # not.
+        touched = clip_stretches(walls_across(section, m["side"], m["y"], half + tol), m["depth"])
         cuts.sort()
 
         def show(a, b):
@@ -1116,7 +1120,7 @@ class Reader:
             s, e = cuts[0]
             return f"depth {e - s:.3f} from {s:.3f}, but no wall lies within its depth {m['depth']:g} there"
         for s, e in cuts:
-            met = [(a, b) for a, b in asked if a < e - tol and b > s + tol]
+            met = [(a, b) for a, b in touched if a < e - tol and b > s + tol]
             if not met:
                 return f"depth {e - s:.3f} from {s:.3f} meets no wall (the walls there: " + \
                     ", ".join(show(a, b) for a, b in asked) + ")"

@@ -234,6 +234,10 @@ class ReaderTest(unittest.TestCase):
             ("through the thin side wall into the web", 2, 32, 4, [(0, 10)], "into the next wall"),
             ("a cut in the room between walls", 3, 10, 30, [(0, 4), (5, 12), (16, 24)], "meets no wall"),
             ("no wall within the depth", 1, 30, 20, [(0, 20)], "no wall lies within its depth"),
+            # On the right side at z 52 the drilling's width (48..56) only
+            # touches the top of the block below z 48 (from the face 0..12).
+            ("a wall only touched at the width's edge, machined", 2, 52, 75, [(0, 12), (48, 52), (66, 70)], None),
+            ("a wall only touched at the width's edge, left", 2, 52, 75, [(48, 52), (66, 70)], None),
         ]
         machine = mpf_reader.Machine(INSTALL)
         section = mpf_reader.read_profile_section(os.path.join(INSTALL, "Profiles", "101070.00"))
