@@ -126,8 +126,8 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                 return false;
             if (m_pSpindelkontur->m_nEinheit != m_nEinheit) {
                 m_pSpindelkontur.reset();
-                std::unique_ptr<CUnitContour> contour;
-                if (!proxy->GetSpindleContour(contour, m_nEinheit) || !contour)
+                std::shared_ptr<CUnitContour> contour;
+                if (!proxy->GetSharedSpindleContour(contour, m_nEinheit))
                     return false;
                 m_pSpindelkontur = std::move(contour);
             }

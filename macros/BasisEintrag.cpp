@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "foundation/SharedCopy.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
@@ -346,9 +347,9 @@ CKollQuader& CBasisEintrag::FreiQuaderNachBearbeitung()
     return *m_pFreiNachQuader;
 }
 
-CUnitContour* CBasisEintrag::EigeneSpindelkontur() const
+CUnitContour* CBasisEintrag::EigeneSpindelkontur()
 {
-    if (m_pSpindelkontur != nullptr && m_pSpindelkontur.use_count() > 1)
+    if (m_pSpindelkontur != nullptr && !krv::IsSoleHolder(m_pSpindelkontur))
         m_pSpindelkontur = m_pSpindelkontur->Clone();
     return m_pSpindelkontur.get();
 }
@@ -656,8 +657,8 @@ bool CBasisEintrag::SpindelkonturFuerEinheit(int unit)
         return true;
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
-    std::unique_ptr<CUnitContour> contour;
-    if (proxy == nullptr || !proxy->GetSpindleContour(contour, unit) || !contour)
+    std::shared_ptr<CUnitContour> contour;
+    if (proxy == nullptr || !proxy->GetSharedSpindleContour(contour, unit))
         return false;
     m_pSpindelkontur = std::move(contour);
     return true;

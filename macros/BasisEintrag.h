@@ -329,9 +329,11 @@ public:
     // Extent of the spindle contour over its tool boxes, relative to the
     // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
-    // The entry's own spindle contour (null when none), which no other entry
-    // shares: an entry shares it with its copies until it is handed out here.
-    CUnitContour* GetSpindelkontur() const { return EigeneSpindelkontur(); }
+    // The spindle contour to read (null when none); it may be shared.
+    const CUnitContour* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
+    // The entry's own spindle contour to change (null when none), which no
+    // other entry and no unit shares: a shared one is copied here first.
+    CUnitContour* GetSpindelkontur() { return EigeneSpindelkontur(); }
     void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
 
     // ---- Members ----------------------------------------------------------
@@ -414,10 +416,11 @@ public:
     std::unique_ptr<CKollQuader> m_pFreiNachQuader;
     static const CKollQuader& KeinQuader();
     // Copies of an entry share its spindle contour (a part holds one entry in
-    // several copies) until one of them is to change it: EigeneSpindelkontur
-    // gives that one a copy of its own first.
-    mutable std::shared_ptr<CUnitContour> m_pSpindelkontur;
-    CUnitContour* EigeneSpindelkontur() const;
+    // several copies), and entries share the one their unit hands out, until
+    // one of them is to change it: EigeneSpindelkontur gives that one a copy
+    // of its own first. A shared contour is never changed.
+    std::shared_ptr<CUnitContour> m_pSpindelkontur;
+    CUnitContour* EigeneSpindelkontur();
     std::vector<std::unique_ptr<CBasisStoerbereich>> m_Stoerbereiche;
     // Region kind: 3 no interference region, 2 region from the machining
     // range and the clamps alone (a clamp-position copy), else the full one.

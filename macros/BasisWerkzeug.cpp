@@ -456,8 +456,8 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
             Fehler(1060, 8, {}, {}, line);
             return Ende::Stopp;
         }
-        std::unique_ptr<CUnitContour> contour;
-        if (proxy->GetSpindleContour(contour, e_.m_nEinheit))
+        std::shared_ptr<CUnitContour> contour;
+        if (proxy->GetSharedSpindleContour(contour, e_.m_nEinheit))
             e_.m_pSpindelkontur = std::move(contour);
         e_.WerkzeugplaetzeSammeln(0);
         if (e_.m_T[5].size() == Basis().size())
