@@ -57,6 +57,33 @@ public:
             p_ = std::make_shared<T>(*p_);
         return *p_;
     }
+    operator const T&() const { return Read(); }  // NOLINT: reads like T
+
+    // For a container T: reading through a const holder leaves the record
+    // shared, everything else is a write.
+    auto size() const { return Read().size(); }
+    bool empty() const { return Read().empty(); }
+    template <class I>
+    decltype(auto) operator[](I i) const
+    {
+        return Read()[i];
+    }
+    template <class I>
+    decltype(auto) operator[](I i)
+    {
+        return Write()[i];
+    }
+    auto begin() const { return Read().begin(); }
+    auto end() const { return Read().end(); }
+    auto begin() { return Write().begin(); }
+    auto end() { return Write().end(); }
+    template <class... A>
+    void resize(A&&... a)
+    {
+        Write().resize(std::forward<A>(a)...);
+    }
+    void clear() { p_.reset(); }
+
     // Whether this copy and the other read the same record.
     bool SharesWith(const SharedCopy& other) const { return p_ != nullptr && p_ == other.p_; }
 

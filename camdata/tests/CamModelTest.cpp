@@ -1,3 +1,8 @@
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CamBarTestSupport.h"
@@ -192,6 +197,57 @@ TEST(CamModel, CopiesNeverShareMachineEntries)
     EXPECT_TRUE(e->DeleteGeneratedEntries(&bg));
     EXPECT_TRUE(bg.entries.empty());
     EXPECT_EQ(e->UpdateState(), 3);
+}
+
+// Copies of an element read one entry template; the one whose template is
+// changed gets its own first, and neither the source nor another copy sees
+// the change, also when copies change theirs on several threads at once.
+TEST(CamModel, CopiesShareTheTemplateUntilOneChangesIt)
+{
+    const struct {
+        const char* what;
+        std::function<CNewBasicElement(const CNewBasicElement&)> copy;
+    } cases[] = {
+        {"constructed", [](const CNewBasicElement& e) { return CNewBasicElement(e); }},
+        {"assigned",
+         [](const CNewBasicElement& e) {
+             CNewBasicElement c;
+             c = e;
+             return c;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNewBasicElement source(1, 0);
+        auto templ = std::make_unique<TestEntry>();
+        templ->x = 1.0;
+        source.SetTemplateEntry(std::move(templ));
+        const CCamMachineEntry* read = std::as_const(source).GetTemplateEntry();
+        const int before = TestEntry::alive;
+        std::vector<CNewBasicElement> copies;
+        for (int i = 0; i < 6; ++i)
+            copies.push_back(c.copy(source));
+        EXPECT_EQ(TestEntry::alive, before);
+        for (const CNewBasicElement& k : copies)
+            EXPECT_EQ(k.GetTemplateEntry(), read);
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t i = 0; i < copies.size(); i += 2)
+                threads.emplace_back([&copies, i] {
+                    static_cast<TestEntry*>(copies[i].GetOwnTemplateEntry())->x = 10.0 + static_cast<double>(i);
+                });
+        }
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const auto* t = static_cast<const TestEntry*>(copies[i].GetTemplateEntry());
+            EXPECT_EQ(t == read, i % 2 == 1);
+            EXPECT_DOUBLE_EQ(t->x, i % 2 == 0 ? 10.0 + static_cast<double>(i) : 1.0);
+        }
+        EXPECT_DOUBLE_EQ(static_cast<const TestEntry*>(read)->x, 1.0);
+        // The source's own change reaches no copy that still reads its template.
+        static_cast<TestEntry*>(source.GetOwnTemplateEntry())->x = -1.0;
+        EXPECT_DOUBLE_EQ(static_cast<const TestEntry*>(copies[1].GetTemplateEntry())->x, 1.0);
+        EXPECT_EQ(TestEntry::alive, before + 4);
+    }
 }
 
 TEST(CamModel, DataSetRules)
