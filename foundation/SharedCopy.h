@@ -59,30 +59,23 @@ public:
     }
     operator const T&() const { return Read(); }  // NOLINT: reads like T
 
-    // For a container T: reading through a const holder leaves the record
-    // shared, everything else is a write.
+    // For a container T, reading. A change goes through Write().
     auto size() const { return Read().size(); }
     bool empty() const { return Read().empty(); }
-    template <class I>
-    decltype(auto) operator[](I i) const
-    {
-        return Read()[i];
-    }
-    template <class I>
-    decltype(auto) operator[](I i)
-    {
-        return Write()[i];
-    }
     auto begin() const { return Read().begin(); }
     auto end() const { return Read().end(); }
-    auto begin() { return Write().begin(); }
-    auto end() { return Write().end(); }
-    template <class... A>
-    void resize(A&&... a)
-    {
-        Write().resize(std::forward<A>(a)...);
-    }
     void clear() { p_.reset(); }
+
+    // Shares other's record when same() finds it equal to value; false, and
+    // nothing changed, when it is not.
+    template <class Same>
+    bool ShareIfSame(const SharedCopy& other, const T& value, Same same)
+    {
+        if (!other.p_ || !same(*other.p_, value))
+            return false;
+        p_ = other.p_;
+        return true;
+    }
 
     // Whether this copy and the other read the same record.
     bool SharesWith(const SharedCopy& other) const { return p_ != nullptr && p_ == other.p_; }

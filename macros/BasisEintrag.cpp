@@ -737,12 +737,14 @@ bool CBasisEintrag::WerkzeugplatzListeAktualisieren(int durchreichen)
     CSaveMachine::ToolPlaceMap plaetze;
     if (!proxy->GetStockToolMap(m_nBearbeitungseinheit, plaetze, durchreichen))
         return false;
+    CBasiselementToolData::PlaceMap kandidaten;
     for (const auto& [platz, flag] : plaetze) {
         if (m_ErlaubtePlaetze.empty())
-            m_ToolData.m_CandidateMap[platz] = flag;
+            kandidaten[platz] = flag;
         else if (m_ErlaubtePlaetze.count(platz) != 0)
-            m_ToolData.m_CandidateMap[platz] = true;
+            kandidaten[platz] = true;
     }
+    m_ToolData.SetCandidateMap(std::move(kandidaten));
     return true;
 }
 

@@ -331,7 +331,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     // passes below (the tool records do not change during one search).
     std::vector<std::pair<CToolPlace, CToolData>> tools;
     tools.reserve(td.m_CandidateMap.size());
-    for (const auto& [place, enabled] : td.m_CandidateMap) {
+    for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
         if (!enabled)
             continue;
         CToolData& tool = tools.emplace_back(place, CToolData()).second;
@@ -391,9 +391,11 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
-            for (auto& [place, enabled] : td.m_CandidateMap)
+            CBasiselementToolData::PlaceMap places = td.m_CandidateMap.Read();
+            for (auto& [place, enabled] : places)
                 if (place == key)
                     enabled = false;
+            td.SetCandidateMap(std::move(places));
             if (e_.m_nStatus == 2)
                 e_.m_nStatus = 0;
             return 0;
@@ -492,13 +494,14 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
         return false;
     // An entry restricted to permitted places chooses among those only.
     if (m_ErlaubtePlaetze.empty()) {
-        m_ToolData.m_CandidateMap = std::move(map);
+        m_ToolData.SetCandidateMap(std::move(map));
         return true;
     }
-    m_ToolData.m_CandidateMap.clear();
+    CBasiselementToolData::PlaceMap permitted;
     for (const auto& [place, enabled] : map)
         if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)
-            m_ToolData.m_CandidateMap[place] = enabled;
+            permitted[place] = enabled;
+    m_ToolData.SetCandidateMap(std::move(permitted));
     return !m_ToolData.m_CandidateMap.empty();
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/Curve.h"
+#include "foundation/SharedCopy.h"
 #include "machine/ToolData.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
@@ -71,7 +72,12 @@ public:
     CToolData m_ToolMin;
     CToolData m_ToolMax;
     CToolPlaceArray m_CandidatePlaces;
-    PlaceMap m_CandidateMap;  // tool places of the bound unit -> enabled
+    // Tool places of the bound unit -> enabled. The entries of a unit mostly
+    // have the same places: entries share one map until one changes its own.
+    krv::SharedCopy<PlaceMap> m_CandidateMap;
+    // Takes the candidate places, sharing a map taken lately (on any thread)
+    // when that one is equal in every field.
+    void SetCandidateMap(PlaceMap map);
     PlaceMap m_ExcludedMap;
     CCurve m_ToolContour;
     int m_nErsterWert = 0;  // the required type recorded by a level-11 pass

@@ -103,6 +103,35 @@ TEST_F(BasisEinheitBindung, PermittedPlacesRestrictTheUnitsPlaces)
     EXPECT_TRUE(e.GetToolData().m_CandidateMap.begin()->second);
 }
 
+// Entries of one unit with the same places share one place map; a change of
+// one entry's map reaches no other, and other places make a map of their own.
+TEST_F(BasisEinheitBindung, EntriesShareOnePlaceMapUntilOneChangesIt)
+{
+    const CSaveMachine::ToolPlaceMap alle = Plaetze(0);
+    ASSERT_FALSE(alle.empty());
+    const bool first = alle.begin()->second;
+    std::vector<CBasisEintrag> entries(3, Entry("B000019"));
+    for (CBasisEintrag& e : entries) {
+        e.m_nBearbeitungseinheit = 0;
+        ASSERT_TRUE(e.WerkzeugplatzListeAktualisieren(0));
+    }
+    const auto& shared = entries[0].GetToolData().m_CandidateMap;
+    for (const CBasisEintrag& e : entries)
+        EXPECT_TRUE(e.GetToolData().m_CandidateMap.SharesWith(shared));
+
+    CBasisEintrag copy(entries[1]);
+    copy.m_ToolData.m_CandidateMap.Write().begin()->second = !first;
+    for (const CBasisEintrag& e : entries) {
+        EXPECT_EQ(e.GetToolData().m_CandidateMap.begin()->second, first);
+        EXPECT_EQ(e.GetToolData().m_CandidateMap.size(), alle.size());
+    }
+    entries[2].m_ErlaubtePlaetze = {alle.begin()->first};
+    ASSERT_TRUE(entries[2].WerkzeugplatzListeAktualisieren(0));
+    EXPECT_EQ(entries[2].GetToolData().m_CandidateMap.size(), 1u);
+    EXPECT_EQ(entries[0].GetToolData().m_CandidateMap.size(), alle.size());
+    EXPECT_TRUE(entries[0].GetToolData().m_CandidateMap.SharesWith(entries[1].GetToolData().m_CandidateMap));
+}
+
 TEST_F(BasisEinheitBindung, ToolTakeOverFillsTheToolTable)
 {
     const CSaveMachine::ToolPlaceMap alle = Plaetze(0);
