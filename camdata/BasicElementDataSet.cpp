@@ -213,6 +213,16 @@ bool CBasicElementDataSet::EvaluateFormulas(std::string_view script)
     return true;
 }
 
+bool CBasicElementDataSet::HasFormulas() const
+{
+    bool known = false;
+    const auto items = CheckedItems(const_cast<CBasicElementDataSet&>(*this), known);
+    for (const Item& i : items)
+        if (i.p != nullptr ? i.p->HasFormula() : i.v->HasFormula())
+            return true;
+    return false;
+}
+
 bool CBasicElementDataSet::AdjustData(const CCoordinateSystem* s, const CCoordinateSystem* t,
                                       const CCoordinateSystem* m)
 {

@@ -128,6 +128,8 @@ public:
     bool IsFormulaOk() const;
     // Stops at the first formula that fails.
     bool EvaluateFormulas(std::string_view variableScript);
+    // Whether a parameter that EvaluateFormulas evaluates has a formula.
+    bool HasFormulas() const;
     // Moves the kind's geometry from source into target (through main).
     bool AdjustData(const CCoordinateSystem* source, const CCoordinateSystem* target, const CCoordinateSystem* main);
     // Writes the active kind's parameters into table from index start on.

@@ -302,6 +302,12 @@ bool CNewBasicElement::EvaluateFormulas(std::string_view script)
     return d && z;
 }
 
+bool CNewBasicElement::HasFormulas() const
+{
+    return m_DataSet.HasFormulas() || m_ZeroPoint.ReferencePosition.HasFormula() ||
+           m_ZeroPoint.DirectionVector.HasFormula() || m_ZeroPoint.ReferenceVector.HasFormula();
+}
+
 namespace {
 const CVektor kMinusZ(0, 0, -1);
 const CVektor kPlusX(1, 0, 0);

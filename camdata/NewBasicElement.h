@@ -83,6 +83,9 @@ public:
     bool IsPositionBefore(double x) const;
     bool GetVariableList(CCamVariableList& list) const;
     bool EvaluateFormulas(std::string_view script);
+    // Whether a value that EvaluateFormulas evaluates has a formula (without
+    // one, the variable script is not read).
+    bool HasFormulas() const;
     bool GetRotationAngles(double& a, double& b, double& c) const;
     bool IsRotated() const;
     int UpdateState();

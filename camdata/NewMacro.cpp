@@ -339,6 +339,14 @@ bool CNewMacro::EvaluateFormulas(std::string_view script)
     return ok;
 }
 
+bool CNewMacro::HasFormulas() const
+{
+    for (const CCamParameter& p : m_Parameters)
+        if (p.HasFormula())
+            return true;
+    return m_ZeroPoint.ReferencePosition.HasFormula();
+}
+
 void CNewMacro::GetVariableList(CCamVariableList& list) const
 {
     krv::HostLink* host = krv::GetHostLink();

@@ -78,6 +78,9 @@ public:
                       bool error);
     bool IsFormulaOk() const;
     bool EvaluateFormulas(std::string_view script);
+    // Whether a value that EvaluateFormulas evaluates has a formula (without
+    // one, the variable script is not read).
+    bool HasFormulas() const;
     void GetVariableList(CCamVariableList& list) const;
     int CheckState(bool recursive);
     bool ClearBasisEintragLinks();

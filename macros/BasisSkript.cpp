@@ -132,7 +132,7 @@ bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int ax
 
 bool Leser::Definition(const std::string& line, CParameterEintrag& p)
 {
-    if (p.ParameterDefinitionPruefen(line, e_.m_nSeite, e_.m_FehlerInfo) != 0) {
+    if (p.ParameterDefinitionPruefen(line, cursor_.DefinitionsForm(line), e_.m_nSeite, e_.m_FehlerInfo) != 0) {
         e_.m_nStatus = 3;
         e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
         Melden();

@@ -97,6 +97,11 @@ public:
     {
         return m_pSkript && m_nPos > 0 ? m_pSkript->Form(m_nPos - 1, line) : nullptr;
     }
+    // The same for a definition line.
+    const krv::DefinitionsForm* DefinitionsForm(const std::string& line) const
+    {
+        return m_pSkript && m_nPos > 0 ? m_pSkript->Definition(m_nPos - 1, line) : nullptr;
+    }
 
 private:
     std::shared_ptr<const CBasisFile::Lines> m_pLines;

@@ -84,3 +84,8 @@ bool WriteCamVariableScript(const CCamElementPointer& element, std::string& scri
     CVariableListGroup group(ebene, false);
     return group.WriteVariableScript(script);
 }
+
+bool CamVariableListsReadable(const CCamElementPointer& element)
+{
+    return CVariableListGroup::ListenLesbar(CamEbene(element));
+}

@@ -9,3 +9,6 @@ class CCamElementPointer;
 
 // False when a level's list cannot be had or the chain is broken.
 bool WriteCamVariableScript(const CCamElementPointer& element, std::string& script);
+// What WriteCamVariableScript answers, without writing the script: for an
+// element without formulas, which never reads it.
+bool CamVariableListsReadable(const CCamElementPointer& element);

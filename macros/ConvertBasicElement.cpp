@@ -731,8 +731,9 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
     element.DeleteGeneratedEntries(&bg.GetCamBgLink());
 
     std::string script;
-    if (!WriteCamVariableScript(CCamElementPointer(CCamElementPointer::kBasicElement, &element), script) ||
-        !element.EvaluateFormulas(script))
+    const CCamElementPointer self(CCamElementPointer::kBasicElement, &element);
+    const bool lists = element.HasFormulas() ? WriteCamVariableScript(self, script) : CamVariableListsReadable(self);
+    if (!lists || !element.EvaluateFormulas(script))
         element.m_nState = 3;
 
     CMachiningSetting setting;

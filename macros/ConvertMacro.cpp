@@ -200,8 +200,9 @@ bool CConvertMacro::ConvertNewStyle(CNewMacro& macro, CConvertMacroBg& bg, int l
         return macro.m_nState == 0;
 
     std::string script;
-    if (!WriteCamVariableScript(CCamElementPointer(CCamElementPointer::kMacro, &macro), script) ||
-        !macro.EvaluateFormulas(script))
+    const CCamElementPointer self(CCamElementPointer::kMacro, &macro);
+    const bool lists = macro.HasFormulas() ? WriteCamVariableScript(self, script) : CamVariableListsReadable(self);
+    if (!lists || !macro.EvaluateFormulas(script))
         macro.m_nState = 3;
 
     for (const auto& s : macro.SubMacros())
@@ -340,14 +341,14 @@ bool CConvertMacro::ConvertOldStyle(CConvertMacroBg& bg, int level)
 
     if (countsEqual && !m_bMacroDisabled && level != 2) {
         std::string script;
-        if (!WriteCamVariableScript(CCamElementPointer(CCamElementPointer::kMacro, this), script) ||
-            !EvaluateFormulas(script))
+        const CCamElementPointer self(CCamElementPointer::kMacro, this);
+        const bool lists = HasFormulas() ? WriteCamVariableScript(self, script) : CamVariableListsReadable(self);
+        if (!lists || !EvaluateFormulas(script))
             m_nState = 3;
         ParameterTabellen& tables = bg.GetBgTabellen();
         tables.Tabelle(ParameterTabellen::U) = &header;
         if (call.Interpretieren(tables, level == 1 ? 15 : 8) != 0)
             call.m_nStatus = 3;
-        const CCamElementPointer self(CCamElementPointer::kMacro, this);
         for (std::size_t i = 0; i < call.m_Schritte.size(); ++i)
             if (CBasisEintrag* e = StepEntry(static_cast<int>(i)))
                 e->SetID(GetID(), static_cast<long>(i + 1), &self);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "macros/DefinitionsForm.h"
 #include "macros/ParameterEintrag.h"
 #include "macros/ParameterQuelle.h"
 #include "platform/Text.h"
@@ -70,23 +71,33 @@ int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFe
 
 int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int seite, CHWQFehlerInfo& fehler)
 {
+    return ParameterDefinitionPruefen(zeile, nullptr, seite, fehler);
+}
+
+int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, const krv::DefinitionsForm* form, int seite,
+                                                  CHWQFehlerInfo& fehler)
+{
     auto Fehler = [&](int nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
     const std::string_view z(zeile);
-    const std::size_t p1 = z.find(':');
+    krv::DefinitionsForm eigene;
+    if (form == nullptr) {
+        eigene = krv::DefinitionsForm::Lesen(z);
+        form = &eigene;
+    }
+    const auto& dp = form->doppelpunkt;
+    const std::size_t p1 = dp[0], p2 = dp[1], p3 = dp[2], p4 = dp[3], p5 = dp[4], p6 = dp[5], p7 = dp[6];
     if (p1 == npos)
         return Fehler(18000, 2);
-    const std::size_t p2 = z.find(':', p1 + 1);
     m_strName.assign(FeldBis(z, p1 + 1, p2));
     if (p2 == npos)
         return Fehler(18001, 2);
-    const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
     if (achsFeld.empty())
         return Fehler(18002, 2);
-    const int definiert = AchsCodeVonText(achsFeld);
+    const int definiert = form->achse;
     if (definiert < 0)
         return Fehler(18003, 86, std::string(achsFeld));
 
@@ -103,37 +114,33 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
 
     if (p3 == npos)
         return Fehler(18006, 2);
-    const std::size_t p4 = z.find(':', p3 + 1);
     const std::string_view einheitFeld = FeldBis(z, p3 + 1, p4);
     if (einheitFeld.empty())
         return Fehler(18007, 2);
-    if (krv::Atoi(einheitFeld) != m_nEinheit)
+    if (form->einheit != m_nEinheit)
         return Fehler(18008, 3, std::string(einheitFeld), krv::Format("%d", m_nEinheit));
     const bool einheitMitBereich = m_nEinheit >= 1 && m_nEinheit <= 5;
 
     if (p4 == npos)
         return Fehler(18009, 2);
-    const std::size_t p5 = z.find(':', p4 + 1);
     const std::string_view minFeld = FeldBis(z, p4 + 1, p5);
     if (!minFeld.empty()) {
         if (!einheitMitBereich)
             return Fehler(18011, 6, krv::Format("%d", m_nEinheit));
-        if (krv::Atof(minFeld) > m_dWert)
+        if (form->minimum > m_dWert)
             return Fehler(18010, 4, std::string(minFeld), krv::Format("%5.3f", m_dWert));
     }
     if (p5 == npos)
         return Fehler(18012, 2);
-    const std::size_t p6 = z.find(':', p5 + 1);
     const std::string_view maxFeld = FeldBis(z, p5 + 1, p6);
     if (!maxFeld.empty()) {
         if (!einheitMitBereich)
             return Fehler(18014, 6, krv::Format("%d", m_nEinheit));
-        if (m_dWert > krv::Atof(maxFeld))
+        if (m_dWert > form->maximum)
             return Fehler(18013, 5, std::string(maxFeld), krv::Format("%5.3f", m_dWert));
     }
     if (p6 == npos)
         return Fehler(18015, 7);
-    const std::size_t p7 = z.find(':', p6 + 1);
     if (p7 == npos)
         return Fehler(18016, 16);
 

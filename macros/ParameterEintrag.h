@@ -41,8 +41,9 @@
 
 class CParameterEintrag;
 namespace krv {
+struct DefinitionsForm;
 struct ZuweisungsForm;
-}
+}  // namespace krv
 using CParameterArray = std::vector<CParameterEintrag>;
 
 // The parameter arrays an expression reaches, by table letter. The owner (a
@@ -125,6 +126,10 @@ public:
     // index and applies "A" (absolute value). seite is the machining side 1..6,
     // 0 when the caller has none. 0 or 1.
     int ParameterDefinitionPruefen(const std::string& zeile, int seite, CHWQFehlerInfo& fehler);
+    // The same with the line's parsed form (null: the line is read here);
+    // the form must be that of zeile's text.
+    int ParameterDefinitionPruefen(const std::string& zeile, const krv::DefinitionsForm* form, int seite,
+                                   CHWQFehlerInfo& fehler);
 
     // The axis code of the axis keyword the field starts with, -1 when none.
     static int AchsCodeVonText(std::string_view feld);

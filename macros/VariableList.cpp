@@ -121,6 +121,27 @@ bool CVariableListGroup::BuildLists(const krv::VariablenEbene& element)
     return true;
 }
 
+bool CVariableListGroup::ListenLesbar(const krv::VariablenEbene& element)
+{
+    // The walk of BuildLists with only the steps that can fail it.
+    const krv::VariablenEbene* ebene = &element;
+    std::unique_ptr<krv::VariablenEbene> halter;
+    for (int n = 0; ebene != nullptr; ++n) {
+        if (n >= kMaxEbenen)
+            return false;
+        std::unique_ptr<krv::VariablenEbene> eltern = ebene->GetParent();
+        const int art = ebene->Art();
+        if (art == 1 || (art == 2 && !ebene->IstEinzelelementMakro())) {
+            CVariableList liste;
+            if (!ebene->GetVariableList(liste))
+                return false;
+        }
+        halter = std::move(eltern);
+        ebene = halter.get();
+    }
+    return true;
+}
+
 void CVariableListGroup::AddBuiltinFunctions(bool withFunctions)
 {
     constexpr short F = CVariableList::kEinheitFunktion;

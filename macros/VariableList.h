@@ -109,6 +109,9 @@ public:
     // every list in order; false, after the first line, when the group has
     // no lists.
     bool WriteVariableScript(std::string& script) const;
+    // Whether gathering the lists for the element succeeds (the group would
+    // have lists), without building them.
+    static bool ListenLesbar(const krv::VariablenEbene& element);
 
     // The lists from the outermost level to the element's own, then the
     // built-in list.

@@ -129,13 +129,17 @@ std::shared_ptr<const GeleseneZeilen> ZeilenMitFormen(std::vector<std::string> z
 {
     static constexpr std::string_view kZuweisung = "Parameter Zuweisung";
     static constexpr std::string_view kTestzeile = "Zeile Testausgabe";
+    static constexpr std::string_view kDefinition = "Parameter Definition";
     auto g = std::make_shared<GeleseneZeilen>();
     g->zeilen = std::move(zeilen);
     g->formen.resize(g->zeilen.size());
+    g->definitionen.resize(g->zeilen.size());
     for (std::size_t i = 0; i < g->zeilen.size(); ++i) {
         const std::string_view z = g->zeilen[i];
         if (z.starts_with(kZuweisung) || z.starts_with(kTestzeile))
             g->formen[i] = std::make_unique<const ZuweisungsForm>(ZuweisungsForm::Lesen(z));
+        else if (z.starts_with(kDefinition))
+            g->definitionen[i] = std::make_unique<const DefinitionsForm>(DefinitionsForm::Lesen(z));
     }
     return g;
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "macros/DefinitionsForm.h"
+
 namespace krv {
 
 struct ZuweisungsForm {
@@ -52,9 +54,11 @@ struct ZuweisungsForm {
 
 // A file's lines with the parsed form of each assignment line ("Parameter
 // Zuweisung" and "Zeile Testausgabe"); formen[i] is null for other lines.
+// definitionen[i] holds the form of a "Parameter Definition" line.
 struct GeleseneZeilen {
     std::vector<std::string> zeilen;
     std::vector<std::unique_ptr<const ZuweisungsForm>> formen;
+    std::vector<std::unique_ptr<const DefinitionsForm>> definitionen;
 
     // The form of line i when that line's text is zeile; null otherwise
     // (the caller then reads the line itself).
@@ -63,6 +67,14 @@ struct GeleseneZeilen {
         if (i >= formen.size() || !formen[i] || zeilen[i] != zeile)
             return nullptr;
         return formen[i].get();
+    }
+    // The definition form of line i when that line's text is zeile; null
+    // otherwise.
+    const DefinitionsForm* Definition(std::size_t i, const std::string& zeile) const
+    {
+        if (i >= definitionen.size() || !definitionen[i] || zeilen[i] != zeile)
+            return nullptr;
+        return definitionen[i].get();
     }
 };
 

@@ -13,10 +13,16 @@ checks what an operator demands of the program:
   that fits it, at its X along the bar, on its side, with its tool axis
   crossing the side's face where the machining lies on it (Y on the top
   and bottom, Z on the right and left side), at its depth, and its
-  sub-program gets every NC parameter in its own R-parameter;
+  sub-program gets every NC parameter in its own R-parameter; a machining
+  whose depth comes from the profile's walls (wall detection on) has one
+  entry for each wall of the section that its width meets within its
+  depth, which together cut every such wall through from where it
+  enters the material, pass none by more than a tool's overrun and reach
+  no material beyond the depth;
 - every position lies within the axis limits;
 - tools are changed at the safe Z;
-- no rapid move runs into the profile or a clamp;
+- no rapid move runs into the profile or a clamp (it may pass the walls
+  that the machinings so far cut through on its axis);
 - the program ends parked.
 
 Usage as a program: mpf_reader.py --install DIR --mpf FILE --expect FILE
@@ -25,6 +31,7 @@ is accepted, 1 with one line per finding otherwise.
 """
 
 import argparse
+import ast
 import json
 import math
 import os
@@ -79,6 +86,20 @@ class Machine:
             (float(a["m_Z_Min_Pos"]), float(a["m_Z_Max_Pos"])),
         ]
         self.scripts = load_scripts(os.path.join(install, "Machines", "KRV_Default", "System"))
+        self.walls_detected = not read_switch(os.path.join(install, "Configuration", "MainKonfiguration.txt"),
+                                              "WANDERKENNUNG_DEAKTIVIEREN")
+
+
+def read_switch(path, key):
+    """A switch (KEY:1) of a configuration file; off when the file or the key is missing."""
+    if not os.path.exists(path):
+        return False
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            name, _, value = line.strip().partition(":")
+            if name == key:
+                return value.strip() not in ("", "0")
+    return False
 
 
 def read_variables(path):
@@ -108,6 +129,7 @@ def load_scripts(folder):
         in_nc = False
         source_of = {}  # NC parameter name -> base-element parameter it takes (B<k>)
         tool = {}       # "Radius 1 Min"/"Radius 1 Max" -> (k, operator, number)
+        start_z = None  # the start above the machining's point, when the script gives a number
         for l in lines:
             if l.startswith("NC-Unterprogramm:"):
                 sub = l.split(":", 1)[1].strip()
@@ -125,12 +147,15 @@ def load_scripts(folder):
                 if m:
                     target = int(m.group(1))
                 nc.append((fields[1], target))
+            elif l.startswith("Parameter Zuweisung:Start Z:"):
+                m = re.search(r"U\? = (-?\d+(?:\.\d*)?)\s*$", l)
+                start_z = float(m.group(1)) if m else None
             elif l.startswith("Parameter Zuweisung:Radius 1 M"):
                 m = re.search(r"V0 = B(\d+)\s*([*/])\s*([\d.]+)\s*$", l)
                 if m:
                     tool[l.split(":")[1]] = (int(m.group(1)), m.group(2), float(m.group(3)))
         if sub:
-            scripts[sub] = {"element": name, "nc": nc, "source_of": source_of, "tool": tool}
+            scripts[sub] = {"element": name, "nc": nc, "source_of": source_of, "tool": tool, "start_z": start_z}
     return scripts
 
 
@@ -141,6 +166,45 @@ def load_scripts(folder):
 def parse_number(text):
     m = re.match(r"\s*(-?\d+(?:\.\d*)?)", text or "")
     return float(m.group(1)) if m else 0.0
+
+
+def evaluate(text, variables):
+    """A value of the CAM file, "number" or "number[formula]": the formula's
+    result when it uses only numbers, + - * / ^, brackets and the variables
+    given (names without regard to case), else the number before it."""
+    value = parse_number(text)
+    m = re.fullmatch(r"[^\[]*\[(.*)\]\s*", text or "")
+    if not m:
+        return value
+    names = {k.lower(): v for k, v in variables.items()}
+
+    def run(node):
+        if isinstance(node, ast.Expression):
+            return run(node.body)
+        if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
+            return float(node.value)
+        if isinstance(node, ast.Name) and node.id.lower() in names:
+            return names[node.id.lower()]
+        if isinstance(node, ast.UnaryOp) and isinstance(node.op, (ast.UAdd, ast.USub)):
+            v = run(node.operand)
+            return -v if isinstance(node.op, ast.USub) else v
+        if isinstance(node, ast.BinOp) and isinstance(node.op, (ast.Add, ast.Sub, ast.Mult, ast.Div, ast.Pow)):
+            a, b = run(node.left), run(node.right)
+            if isinstance(node.op, ast.Add):
+                return a + b
+            if isinstance(node.op, ast.Sub):
+                return a - b
+            if isinstance(node.op, ast.Mult):
+                return a * b
+            if isinstance(node.op, ast.Div):
+                return a / b
+            return a ** b
+        raise ValueError(node)
+
+    try:
+        return run(ast.parse(m.group(1).replace("^", "**"), mode="eval"))
+    except (SyntaxError, ValueError, ZeroDivisionError, OverflowError):
+        return value
 
 
 SIDES = {"oben": 1, "rechts": 2, "unten": 3, "links": 4, "anfang": 5, "ende": 6}
@@ -156,6 +220,8 @@ def read_part_machinings(xml_path):
     root = ET.parse(xml_path).getroot()
     out = []
     length = parse_number(root.get("Length"))
+    # The bar's wall detection switch holds for all its elements.
+    bar_walls = root.get("WallDetection", "1") != "0"
     for macro in root.iter("Macro"):
         if macro.get("Macro_Disabeld") == "1":
             continue
@@ -167,14 +233,16 @@ def read_part_machinings(xml_path):
             if el.tag not in ("Circle", "Slot") or el.get("Basicelement_Disabeld") == "1":
                 continue
             zx, zy, zz = _position(el.find("Zero_Point_Coordinatesystem"))
+            # The element's own values are its formulas' variables ("b" and the name).
+            own = {"b" + k: parse_number(v) for k, v in el.attrib.items()}
             m = {
                 "id": el.get("ElementID"),
                 "kind": "drill" if el.tag == "Circle" else "slot",
                 "side": side,
                 "x": ox + zx,
                 "y": oy + zy,
-                "depth": parse_number(el.get("Depth")),
-                "wall": el.get("WallDetection") == "1",
+                "depth": evaluate(el.get("Depth"), own),
+                "wall": bar_walls and el.get("WallDetection") == "1",
             }
             if el.tag == "Circle":
                 m["diameter"] = parse_number(el.get("Diameter"))
@@ -225,6 +293,108 @@ def inside_polygon(y, z, poly, margin):
     return True
 
 
+def read_profile_section(path):
+    """The cross-section of a profile file: its outer and inner contours
+    ((y, z) points each), the material lying inside an outer contour and
+    outside the inner ones. A file without contours gives its enveloping
+    polygon as the one outer contour."""
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    outer, inner = [], []
+    current = None
+    for l in lines:
+        head = re.match(r"(au\S*enkontur|innenkontur) Polygon", l)
+        if head:
+            current = []
+            (inner if head.group(1) == "innenkontur" else outer).append(current)
+            continue
+        m = re.match(r"\s*Y:\s*(-?[\d.]+)\s+Z:\s*(-?[\d.]+)", l)
+        if m and current is not None:
+            current.append((float(m.group(1)), float(m.group(2))))
+        else:
+            current = None
+    outer = [c for c in outer if len(c) >= 3]
+    inner = [c for c in inner if len(c) >= 3]
+    if not outer:
+        outer = [read_profile_polygon(path)]
+    return {"outer": outer, "inner": inner}
+
+
+def material_on_line(section, across, along_y):
+    """The stretches of material on one line through the section: the line
+    z = across (along_y, the line runs in y) or y = across; (from, to) in the
+    line's own coordinate, by the crossings of every contour (even-odd: an
+    inner contour lies inside an outer one)."""
+    hits = []
+    for contour in section["outer"] + section["inner"]:
+        n = len(contour)
+        for i in range(n):
+            (y1, z1), (y2, z2) = contour[i], contour[(i + 1) % n]
+            a1, a2, b1, b2 = (z1, z2, y1, y2) if along_y else (y1, y2, z1, z2)
+            if (a1 > across) != (a2 > across):
+                hits.append(b1 + (across - a1) * (b2 - b1) / (a2 - a1))
+    hits.sort()
+    return [(hits[i], hits[i + 1]) for i in range(0, len(hits) - 1, 2) if hits[i + 1] - hits[i] > 1e-9]
+
+
+def merge_stretches(stretches, gap=0.0):
+    out = []
+    for a, b in sorted(stretches):
+        if out and a <= out[-1][1] + gap:
+            out[-1] = (out[-1][0], max(out[-1][1], b))
+        else:
+            out.append((a, b))
+    return out
+
+
+def walls_across(section, side, place, half_width):
+    """The walls that a machining of the given half width meets on a long
+    side, as (from, to) distances from the side's face along its tool axis,
+    everything the band of the machining's width crosses, to any depth.
+
+    The programming planes lie on the profile's box (the extent of its
+    contours). Across the width the section's y runs against the bar's Y:
+    the right side's face lies at the greatest y, the left side's at the
+    least; the top side's Y is measured from the greatest y, the bottom
+    side's from the least. Over the height the bar's Z is the section's z:
+    the right side's Y is measured from the least z, the left side's from
+    the greatest. place is the machining's Y on its side."""
+    pts = [q for c in section["outer"] for q in c]
+    ymin, ymax = min(q[0] for q in pts), max(q[0] for q in pts)
+    zmin, zmax = min(q[1] for q in pts), max(q[1] for q in pts)
+    if side == 1:
+        centre, along_y, face, sign = ymax - place, False, zmax, -1.0
+    elif side == 3:
+        centre, along_y, face, sign = ymin + place, False, zmin, 1.0
+    elif side == 2:
+        centre, along_y, face, sign = zmin + place, True, ymax, -1.0
+    elif side == 4:
+        centre, along_y, face, sign = zmax - place, True, ymin, 1.0
+    else:
+        return None
+    lo, hi = centre - half_width, centre + half_width
+    # Lines across the band: its inside, every 0.25 mm and just beside each
+    # corner of the section that lies in it.
+    n = max(8, int(math.ceil((hi - lo) / 0.25)))
+    lines = [lo + (hi - lo) * (k + 0.5) / n for k in range(n)]
+    for c in section["outer"] + section["inner"]:
+        for y, z in c:
+            u = z if along_y else y
+            lines += [v for v in (u - 0.01, u + 0.01) if lo < v < hi]
+    stretches = []
+    for u in lines:
+        for a, b in material_on_line(section, u, along_y):
+            ta, tb = sorted(((a - face) * sign + 0.0, (b - face) * sign + 0.0))
+            stretches.append((ta, tb))
+    return merge_stretches(stretches)
+
+
+def clip_stretches(stretches, depth):
+    """The stretches within the depth; what is left thinner than 0.1 mm is
+    no wall."""
+    return [(a, min(b, depth)) for a, b in stretches if min(b, depth) - a >= 0.1]
+
+
 def load_expectation(path, install):
     """The expectation file: {"parts": [{"file": "Jobs/X.xml", "place_x":
     number, "mirrored": bool, "profile": {"file": ...}}], "profile":
@@ -239,11 +409,13 @@ def load_expectation(path, install):
         own = (p.get("profile") or {}).get("file")
         parts.append({"file": p["file"], "length": length, "place_x": p["place_x"],
                       "machinings": ms, "place_y": p.get("place_y"), "place_z": p.get("place_z"),
-                      "polygon": read_profile_polygon(os.path.join(install, own)) if own else None})
+                      "polygon": read_profile_polygon(os.path.join(install, own)) if own else None,
+                      "section": read_profile_section(os.path.join(install, own)) if own else None})
     e["parts"] = parts
     prof = e.get("profile") or {}
     if prof.get("file"):
         prof["polygon"] = read_profile_polygon(os.path.join(install, prof["file"]))
+        prof["section"] = read_profile_section(os.path.join(install, prof["file"]))
     e["profile"] = prof
     return e
 
@@ -328,7 +500,7 @@ class Reader:
         self.clamps = {}          # clamp number (1..) -> X
         self.found = []           # machinings read from the program
         self.table = None
-        self.hole = None          # (start, tool direction, depth, X from, X to) of the last machining
+        self.holes = []           # (machining, X from, X to) of the machinings so far
 
     def note(self, block, text):
         self.findings.append(f"N{block.number if block else '?'}: {text}")
@@ -370,9 +542,11 @@ class Reader:
             for k in range(steps + 1):
                 t = k / steps
                 p = [a[i] + (b[i] - a[i]) * t for i in range(3)]
-                py, pz = p[1] - y0 + ymin, p[2] - z0 + zmin
+                # The section's y runs against the machine's Y, its greatest
+                # y at the place's Y (see walls_across).
+                py, pz = ymax - (p[1] - y0), p[2] - z0 + zmin
                 if (x0 + 0.5 < p[0] < x0 + part["length"] - 0.5 and inside_polygon(py, pz, poly, 0.5)
-                        and not self.in_hole(p, poly, (x0, y0 - ymin, z0 - zmin))):
+                        and not self.in_hole(p, part)):
                     self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into the profile of "
                                      f"{part['file']} at {fmt(p)}")
                     return
@@ -382,30 +556,37 @@ class Reader:
                             self.note(block, f"rapid move from {fmt(a)} to {fmt(b)} runs into clamp {nr} at {fmt(p)}")
                             return
 
-    def in_hole(self, p, poly, origin):
-        """p lies in what the last machining cut: on its tool axis (for a
-        slot, anywhere along its X), no deeper than its depth below the
-        face where the axis enters the material."""
-        h = self.hole
-        if h is None:
+    def in_hole(self, p, part):
+        """p lies in the bore that the machinings so far cut on one axis:
+        on their tool axis (for a slot anywhere along its X), no deeper than
+        the deepest of them, and every wall of the profile's section that
+        the axis meets between the face and p is cut there (the rooms
+        between the walls are free)."""
+        section = self.section_of(part)
+        cuts, side = [], None
+        for f, x_lo, x_hi in self.holes if section else []:
+            if not (x_lo - 0.05 <= p[0] <= x_hi + 0.05):
+                continue
+            d = self.direction(f)
+            rel = [p[i] - f["pos"][i] for i in range(3)]
+            along = sum(rel[i] * d[i] for i in range(3))
+            if math.hypot(rel[1] - along * d[1], rel[2] - along * d[2]) > 0.05:
+                continue
+            cut = self.cut_of(part, f)
+            if cut is not None:
+                cuts.append(cut)
+                side = self.side_of(f)
+        if not cuts:
             return False
-        start, d, depth, x_lo, x_hi = h
-        if not (x_lo - 0.05 <= p[0] <= x_hi + 0.05):
+        t, place = self.on_side(part, side, p)
+        if t > max(e for _, e in cuts) + 0.15:
             return False
-        rel = [p[i] - start[i] for i in range(3)]
-        along = sum(rel[i] * d[i] for i in range(3))
-        off = [rel[i] - along * d[i] for i in range(3)]
-        if math.hypot(off[1], off[2]) > 0.05:
-            return False
-        face = None
-        t = 0.0
-        while t < 2000.0:
-            q = [start[i] + d[i] * t for i in range(3)]
-            if inside_polygon(q[1] - origin[1], q[2] - origin[2], poly, 0.0):
-                face = t
-                break
-            t += 0.1
-        return face is not None and along <= face + depth + 0.15
+        bore = merge_stretches(cuts, 0.05)
+        for a, b in walls_across(section, side, place, 0.02) or []:
+            hi = min(b, t)
+            if hi > a + 0.05 and not any(s <= a + 0.05 and e >= hi - 0.05 for s, e in bore):
+                return False
+        return True
 
     # -- the blocks ---------------------------------------------------------
 
@@ -683,15 +864,12 @@ class Reader:
         f = {"block": start, "sub": sub, "params": params, "motions": motions,
              "pos": list(self.pos), "a": self.a, "tool": self.tool, "register": self.register}
         self.found.append(f)
-        self.hole = None
-        d = self.direction(f)
-        depth = self.param(f, "Tiefe")
-        if d is not None and depth is not None and None not in self.pos:
+        if self.direction(f) is not None and None not in self.pos:
             x_lo = x_hi = self.pos[0]
             length, width = self.param(f, "Laenge"), self.param(f, "Breite")
             if length is not None and width is not None:
                 x_lo, x_hi = self.pos[0] - max(0.0, length - width), self.pos[0] + max(0.0, length - width)
-            self.hole = (list(self.pos), d, depth, x_lo, x_hi)
+            self.holes.append((f, x_lo, x_hi))
 
     # -- matching the machinings --------------------------------------------
 
@@ -708,7 +886,23 @@ class Reader:
                     self.findings.append(f"{m['id']}: {m['kind']} at part X {m['x']:g} Y {m['y']:g} on side "
                                          f"{m['side']} is not machined (" + self.why_not(part, m) + ")")
                     continue
-                used.add(hits[0])
+                if not self.by_walls(m):
+                    used.add(hits[0])
+                    continue
+                # One entry for each wall that the machining passes: entries
+                # that cut apart from each other (another element at the same
+                # place cuts the same again).
+                group, cuts = [], []
+                for k in hits:
+                    cut = self.cut_of(part, self.found[k])
+                    if cut is None or not any(cut[0] < e - 0.05 and cut[1] > s + 0.05 for s, e in cuts):
+                        group.append(k)
+                        cuts += [cut] if cut else []
+                used.update(group)
+                fault = self.wall_depth_fault(part, m, [self.found[k] for k in group])
+                if fault:
+                    self.findings.append(f"{m['id']}: {m['kind']} at part X {m['x']:g} Y {m['y']:g} on side "
+                                         f"{m['side']}: {fault}")
         for k, f in enumerate(self.found):
             if k not in used:
                 self.note(f["block"], f"a machining ({f['sub']} at {fmt(f['pos'])}, side {self.side_of(f)}) "
@@ -823,17 +1017,110 @@ class Reader:
         depth = self.param(f, "Tiefe")
         if depth is None or depth <= 0:
             return f"depth {depth}"
-        if not m["wall"] and abs(depth - m["depth"]) > 1e-3:
+        # A machining by its walls is judged with all its entries together
+        # (wall_depth_fault); any other one has the depth the input gives.
+        if not self.by_walls(m) and abs(depth - m["depth"]) > 1e-3:
             return f"depth {depth:.3f}, wanted {m['depth']:.3f}"
-        if m["wall"]:
-            wall = self.e.get("walls", {}).get(m["id"])
-            if wall is not None and abs(depth - wall) > 1e-3:
-                return f"depth {depth:.3f}, the wall there is {wall:.3f}"
         if f["tool"] is not None:
             lo, hi = self.radius_range(f)
             radius = f["tool"][2]
             if (lo is not None and radius < lo - 1e-3) or (hi is not None and radius > hi + 1e-3):
                 return f"tool radius {radius:.3f} outside {lo} to {hi}"
+        return None
+
+    # -- depth by the walls -------------------------------------------------
+
+    # How far a cut may pass the far face of the last wall it machines: the
+    # overrun of the tool's point.
+    OVERRUN = 3.0
+
+    def by_walls(self, m):
+        """The machining takes its depth from the walls it passes: wall
+        detection on for the element and the machine, on a long side."""
+        return m["wall"] and self.m.walls_detected and m["side"] in (1, 2, 3, 4)
+
+    def section_of(self, part):
+        return part.get("section") or (self.e.get("profile") or {}).get("section")
+
+    def box_of(self, part):
+        """(width, height) of the profile's box: the extent of its contours."""
+        pts = [q for c in self.section_of(part)["outer"] for q in c]
+        return (max(q[0] for q in pts) - min(q[0] for q in pts), max(q[1] for q in pts) - min(q[1] for q in pts))
+
+    def on_side(self, part, side, p):
+        """A machine point as seen from a long side: its distance from the
+        side's face along the side's tool axis, and the side's Y of the axis
+        through it. The top's face lies at the place's Z plus the height,
+        the bottom's at its Z, the right side's at its Y, the left side's
+        beyond the width; the top's Y runs with the machine's Y from the
+        place's Y, the bottom's against it from beyond the width, the right
+        side's with the machine's Z from the place's Z, the left side's
+        against it from the height."""
+        y0, z0 = part["place_y"], part["place_z"]
+        width, height = self.box_of(part)
+        return {1: (z0 + height - p[2], p[1] - y0), 3: (p[2] - z0, width - (p[1] - y0)),
+                2: (p[1] - y0, p[2] - z0), 4: (y0 + width - p[1], height - (p[2] - z0))}[side]
+
+    def cut_of(self, part, f):
+        """(from, to) of what a machining cuts, as distances from its side's
+        face along its tool axis: its point lies the script's start below
+        the approach point, and it cuts its depth from there."""
+        script = self.m.scripts.get(f["sub"]) or {}
+        start, depth, d = script.get("start_z"), self.param(f, "Tiefe"), self.direction(f)
+        side = self.side_of(f)
+        if (None in (start, depth, d, part.get("place_y"), part.get("place_z")) or not self.section_of(part)
+                or None in f["pos"] or side not in (1, 2, 3, 4)):
+            return None
+        point = [f["pos"][i] + start * d[i] for i in range(3)]
+        s = self.on_side(part, side, point)[0]
+        return s, s + depth
+
+    def wall_depth_fault(self, part, m, group):
+        """The entries of a machining by walls machine, together, every wall
+        that its width meets within its depth, each from where it enters the
+        material; none passes the far face of its last wall by more than a
+        tool's overrun, and none reaches material beyond the element's depth
+        (the rest of a wall it ends in, or the next wall)."""
+        section = self.section_of(part)
+        half = (m["diameter"] if m["kind"] == "drill" else m["width"]) / 2.0
+        walls = walls_across(section, m["side"], m["y"], half) if section else None
+        cuts = [self.cut_of(part, f) for f in group]
+        if walls is None or None in cuts:
+            return None
+        tol = 0.05
+        asked = clip_stretches(walls, m["depth"])
+        cuts.sort()
+
+        def show(a, b):
+            return f"{b - a:.3f} thick from {a:.3f}"
+
+        if not asked:
+            s, e = cuts[0]
+            return f"depth {e - s:.3f} from {s:.3f}, but no wall lies within its depth {m['depth']:g} there"
+        for s, e in cuts:
+            met = [(a, b) for a, b in asked if a < e - tol and b > s + tol]
+            if not met:
+                return f"depth {e - s:.3f} from {s:.3f} meets no wall (the walls there: " + \
+                    ", ".join(show(a, b) for a, b in asked) + ")"
+            for a, b in walls:
+                lo = max(a, m["depth"])
+                if b > lo + tol and e > lo + tol and s < b - tol:
+                    what = "the next wall" if a >= m["depth"] - tol else "the rest of its wall"
+                    return (f"depth {e - s:.3f} from {s:.3f}, the wall there is {show(*met[-1])}: it reaches "
+                            f"{e - lo:.3f} into {what} ({show(a, b)}) beyond the depth {m['depth']:g}")
+            a, b = met[-1]
+            if e > b + self.OVERRUN + tol:
+                return (f"depth {e - s:.3f} from {s:.3f}, the wall there is {show(a, b)}: {e - b:.3f} "
+                        f"beyond it, more than a tool's overrun of {self.OVERRUN:g}")
+        for a, b in asked:
+            reached = a
+            for s, e in cuts:
+                if s <= reached + tol and e > reached:
+                    reached = e
+            if reached < b - tol:
+                near = [c for c in cuts if c[0] < b and c[1] > a] or cuts
+                s, e = near[0]
+                return f"depth {e - s:.3f} from {s:.3f}, the wall there is {show(a, b)}: too shallow"
         return None
 
     def across_face(self, part, m, f):

@@ -4,8 +4,9 @@ judges every "MPF0001" with the independent reader (mpf_reader.py).
 
 Each seed makes one variant of the example installation: the machinings of
 the parts moved along the bar, put on another side, given another diameter
-or depth, and one, two (the example's) or three parts of the job on the
-machine. A variant
+or depth, moved across their side onto the profile's walls with a depth
+that ends inside a wall, at its far face or beyond it, and one, two (the
+example's) or three parts of the job on the machine. A variant
 passes when it gives a program the reader accepts, or a clear error that
 names the element and why; it fails when it gives a program the reader
 rejects, or an error that names no element.
@@ -31,7 +32,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import mpf_reader  # noqa: E402
 
-KINDS = ("position", "side", "diameter", "depth", "places")
+KINDS = ("position", "side", "diameter", "depth", "places", "walls")
 SIDE_NAMES = {1: "oben", 2: "rechts", 3: "unten", 4: "links"}
 
 
@@ -102,6 +103,54 @@ def vary_part(root, rng, kinds):
     return changes
 
 
+WALL_ENDS = ("inside", "through", "beyond")
+
+
+def vary_walls(root, rng, section):
+    """Moves machinings across their side to a place over the profile's
+    walls (anywhere between the side's edges, so over thin and thick walls,
+    steps and webs) and gives them, with wall detection, a depth that ends
+    inside one of the walls there, just through it or in the room behind
+    it; returns what was changed."""
+    changes = []
+    pts = [q for c in section["outer"] for q in c]
+    width = max(q[0] for q in pts) - min(q[0] for q in pts)
+    height = max(q[1] for q in pts) - min(q[1] for q in pts)
+    for macro, el in macro_elements(root):
+        if rng.random() < 0.3:
+            continue
+        origin = macro.find("Origin_Coordinatesystem")
+        side = mpf_reader.SIDES.get(origin.find("Reference_Identifer_Data").get("Name", "").lower(), 0)
+        if side not in SIDE_NAMES:
+            continue
+        oy = float(origin.find("ReferencePosition/Y").get("Value"))
+        half = mpf_reader.parse_number(el.get("Diameter" if el.tag == "Circle" else "Width")) / 2.0
+        extent = width if side in (1, 3) else height
+        # Half-millimetre places with the machining's whole width on the side.
+        places = [k / 2.0 for k in range(int(2 * (half + 1.0)), int(2 * (extent - half - 1.0)) + 1)]
+        if not places:
+            continue
+        y = rng.choice(places)
+        walls = mpf_reader.walls_across(section, side, y, half)
+        if not walls:
+            continue
+        k = rng.randrange(len(walls))
+        end = rng.choice(WALL_ENDS)
+        a, b = walls[k]
+        if end == "inside":
+            depth = (a + b) / 2.0
+        elif end == "through":
+            depth = b + 0.5
+        else:
+            depth = (b + walls[k + 1][0]) / 2.0 if k + 1 < len(walls) else b + 5.0
+        depth = round(depth, 1)
+        set_value(zero_point(el), "Y", y - oy)
+        el.set("Depth", f"{depth:.3f}")
+        el.set("WallDetection", "1")
+        changes.append(f"{el.get('ElementID')} Y {y:g} depth {depth:g} ({end} wall {k + 1} of {len(walls)})")
+    return changes
+
+
 # Other magazine places than the example's two (place 1 at X 35 with the
 # clamps 1 to 4, place 2 at X 3600 with 5 to 8): one place with every clamp,
 # or three, each with the clamps of its third of the bed. Each place's stop
@@ -164,7 +213,7 @@ def make_variant(seed, kinds, workdir):
     subprocess.run(["bash", os.path.join(ROOT, "examples", "profiledb", "make-profiledb.sh"),
                     os.path.join(install, "Database", "profiles.db")], check=True,
                    stdout=subprocess.DEVNULL)
-    part_kinds = [k for k in kinds if k != "places"]
+    part_kinds = [k for k in kinds if k not in ("places", "walls")]
     if seed == 0:
         return install, ["example"], []  # seed 0: the example as it is
     chosen = [k for k in part_kinds if rng.random() < 0.6]
@@ -178,6 +227,11 @@ def make_variant(seed, kinds, workdir):
         chosen.append("places")
         set_places(os.path.join(install, "Machines", "KRV_Default", "Configuration", "MachineData_2.xml"), count)
         changes.append(f"{count} magazine place(s)")
+    # The walls are drawn apart as well, after the seed's other changes.
+    walls_rng = random.Random(f"walls-{seed}")
+    walls = "walls" in kinds and walls_rng.random() < 0.5
+    if walls:
+        chosen.append("walls")
     jobs = os.path.join(install, "Jobs")
     for name in sorted(os.listdir(jobs)):
         if not name.endswith(".xml"):
@@ -185,6 +239,10 @@ def make_variant(seed, kinds, workdir):
         path = os.path.join(jobs, name)
         tree = ET.parse(path)
         changes += vary_part(tree.getroot(), rng, chosen)
+        if walls:
+            article = tree.getroot().find("Article").get("Name")
+            section = mpf_reader.read_profile_section(os.path.join(install, "Profiles", article + ".00"))
+            changes += vary_walls(tree.getroot(), walls_rng, section)
         write_xml(tree, path)
     return install, chosen, changes
 

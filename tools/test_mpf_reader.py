@@ -71,13 +71,13 @@ def write_program(path, blocks):
         f.write(b"".join(out))
 
 
-def part_xml(path, holes):
+def part_xml(path, holes, y=58, depth="4.000", wall=0):
     """A part of the example's profile with drillings (x, diameter) on the
     top side at Y 58, without wall detection, depth 4."""
     circles = "".join(
-        f'<Circle ElementID="BGE09999.1.1.{k + 1}" Depth="4.000" Diameter="{d:.3f}" WallDetection="0">'
+        f'<Circle ElementID="BGE09999.1.1.{k + 1}" Depth="{depth}" Diameter="{d:.3f}" WallDetection="{wall}">'
         '<Zero_Point_Coordinatesystem><ReferencePosition>'
-        f'<X Value="{x}"/><Y Value="58"/><Z Value="0"/></ReferencePosition></Zero_Point_Coordinatesystem>'
+        f'<X Value="{x}"/><Y Value="{y}"/><Z Value="0"/></ReferencePosition></Zero_Point_Coordinatesystem>'
         '</Circle>' for k, (x, d) in enumerate(holes))
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?><Bar Length="1450"><ProcessingList>'
@@ -115,11 +115,14 @@ class ReaderTest(unittest.TestCase):
         self.assertEqual(self.findings(self.sound()), [])
 
     def test_each_part_is_checked_against_its_own_profile(self):
-        # The retract to the bottom of the 4 deep holes lies in the holes of
-        # the part's profile 101070 (64 high); in the 77 high profile 201078
-        # it would run into the material above them.
-        self.assertEqual(self.findings(self.sound(), common="201078.00", own="101070.00"), [])
-        found = self.findings(self.sound(), common="101070.00", own="201078.00")
+        # Holes at the top's Y 20 (the machine's Y 58): the retract to their
+        # bottom lies above the low middle of the part's profile 101070 (64
+        # high, its section's y 50); in the 77 high profile 201078 it would
+        # run into the thick wall there (its section's y 58).
+        part_xml(self.part, [(210, 8.0), (310, 8.0)], y=20)
+        body = [b.replace("Y=96.000", "Y=58.000") for b in self.sound()]
+        self.assertEqual(self.findings(body, common="201078.00", own="101070.00"), [])
+        found = self.findings(body, common="101070.00", own="201078.00")
         self.assertTrue(any("runs into the profile" in f for f in found), found)
 
     def test_faults_are_found(self):
@@ -170,6 +173,89 @@ class ReaderTest(unittest.TestCase):
                 moved[1 if text == "Y" else 2] += 1.0
                 found = reader.across_face(part, m, {"pos": moved})
                 self.assertTrue(found and found.startswith(text + " "), found)
+
+    def test_a_machining_by_walls_is_machined_through_the_wall_there(self):
+        # The example's holes at the top's Y 58 with wall detection, 20 deep
+        # as their formula gives (diameter 8 x 2.5): the top wall over the
+        # chamber there is 4 thick, the next wall lies 40 below the face.
+        part_xml(self.part, [(210, 8.0), (310, 8.0)], depth="12.500[bDiameter*2.5]", wall=1)
+        body = self.sound()
+        second = len(body) - len(drilling(345.0))
+        self.assertEqual(self.findings(body), [])
+        for depth, text in ((3.0, "the wall there is 4.000 thick from 0.000: too shallow"),
+                            (20.0, "16.000 beyond it, more than a tool's overrun")):
+            with self.subTest(depth=depth):
+                found = self.findings(body[:second] + drilling(345.0, depth=depth))
+                self.assertTrue(any("BGE09999.1.1.2" in f and text in f for f in found), found)
+        # 44 deep: the top wall and, 40 below the face, 4 of the next wall,
+        # each by its own entry; the second is reached through the first's
+        # bore and the chamber behind it.
+        part_xml(self.part, [(210, 8.0), (310, 8.0)], depth="44.000", wall=1)
+        def deeper(x):
+            return [b.replace("G00 Z=179.000", "G00 Z=139.000").replace("G00 Z=125.000", "G00 Z=85.000")
+                    for b in drilling(x)]
+
+        spindle = ["S18000 $M03"]
+        start = CLAMPS + PROBE + TOOL + SWIVEL
+        both = start + drilling(245.0) + spindle + deeper(245.0) + spindle + drilling(345.0) + spindle + deeper(345.0)
+        self.assertEqual(self.findings(both), [])
+        found = self.findings(body[:second] + deeper(345.0))
+        self.assertTrue(any("runs into the profile" in f for f in found), found)
+        self.assertTrue(any("BGE09999.1.1.2" in f and "4.000 thick from 0.000: too shallow" in f for f in found), found)
+        # Two elements at one place: each takes one of the two same entries.
+        part_xml(self.part, [(210, 8.0), (210, 8.0)], depth="20.000", wall=1)
+        twice = body[:second] + ["S18000 $M03"] + drilling(245.0)
+        self.assertEqual(self.findings(twice), [])
+        found = self.findings(body[:second])
+        self.assertTrue(len(found) == 1 and "BGE09999.1.1.2" in found[0] and "is not machined" in found[0], found)
+
+    def test_depth_by_walls(self):
+        # The example's profile 101070 (70 wide, 64 high, four chambers) on
+        # a place at Y 38, Z 65. A drilling 8 across, its entries (from, to)
+        # measured from the face. Where the walls lie, from the face:
+        #   top Y 58 (the section's y 12): 0..4, 40..48, 60..64
+        #   right side Y 32 (z 32, face at y 70): 0..3, 9..12, 48..52, 66..70
+        #   left side Y 32 (z 32, face at y 0): 0..4, 18..22, 58..61, 67..70
+        #   bottom Y 10 (y 10): 0..4, 16..24, 60..64
+        cases = [
+            ("through the top wall", 1, 58, 20, [(0, 4)], None),
+            ("through it with the tool's overrun", 1, 58, 20, [(0, 6)], None),
+            ("two walls, one entry each", 1, 58, 44, [(0, 4), (40, 44)], None),
+            ("ends in the next wall as asked", 2, 32, 10, [(0, 3), (9, 10)], None),
+            ("the thin side wall", 2, 32, 3, [(0, 3)], None),
+            ("the thick side wall", 4, 32, 4, [(0, 4)], None),
+            ("from below", 3, 10, 30, [(0, 4), (16, 24)], None),
+            ("too shallow", 1, 58, 20, [(0, 3)], "too shallow"),
+            ("the second wall left out", 1, 58, 44, [(0, 4)], "the wall there is 4.000 thick from 40.000: too shallow"),
+            ("too deep behind the wall", 1, 58, 20, [(0, 8)], "more than a tool's overrun"),
+            ("into the next wall", 1, 58, 30, [(0, 42)], "into the next wall (8.000 thick from 40.000)"),
+            ("deeper than asked inside the wall", 1, 58, 44, [(0, 4), (40, 46)], "into the rest of its wall"),
+            ("the thick wall's depth on the thin side", 2, 32, 4, [(0, 4)], None),
+            ("through the thin side wall into the web", 2, 32, 4, [(0, 10)], "into the next wall"),
+            ("a cut in the room between walls", 3, 10, 30, [(0, 4), (5, 12), (16, 24)], "meets no wall"),
+            ("no wall within the depth", 1, 30, 20, [(0, 20)], "no wall lies within its depth"),
+        ]
+        machine = mpf_reader.Machine(INSTALL)
+        section = mpf_reader.read_profile_section(os.path.join(INSTALL, "Profiles", "101070.00"))
+        part = {"place_y": 38.0, "place_z": 65.0, "section": section}
+        reader = mpf_reader.Reader(machine, {"profile": {}})
+        angle = {1: 0.0, 2: 90.0, 3: 180.0, 4: 270.0}
+        for name, side, y, depth, cuts, text in cases:
+            with self.subTest(name):
+                m = {"side": side, "y": float(y), "depth": float(depth), "kind": "drill", "diameter": 8.0}
+                group = []
+                for s, e in cuts:
+                    # The approach point 50 before the point where the entry starts.
+                    start = s - 50.0
+                    pos = {1: (0.0, 38.0 + y, 129.0 - start), 3: (0.0, 108.0 - y, 65.0 + start),
+                           2: (0.0, 38.0 + start, 65.0 + y), 4: (0.0, 108.0 - start, 129.0 - y)}[side]
+                    group.append({"sub": "L_ZIRKULAR", "a": angle[side], "pos": list(pos),
+                                  "params": [(101, 8.0, None), (102, float(e - s), None), (103, 0.0, None)]})
+                fault = reader.wall_depth_fault(part, m, group)
+                if text is None:
+                    self.assertIsNone(fault)
+                else:
+                    self.assertTrue(fault and text in fault, fault)
 
     def test_a_broken_frame_of_the_file_is_found(self):
         write_program(self.mpf, HEADER + self.sound() + TAIL)

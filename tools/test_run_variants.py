@@ -6,6 +6,7 @@ number also when the plan lists the places after planning them all."""
 
 import importlib.util
 import os
+import re
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -60,6 +61,23 @@ class ErrorNamesElement(unittest.TestCase):
         self.assertFalse(self.judge(PLANNED_FIRST + [
             "error 11018: A machining entry was not built into the workflow.",
             "place 1: part BGE00001.01 not planned (error 11018, kind 38)"]))
+
+
+class Reproducible(unittest.TestCase):
+    def test_the_walls_leave_the_seeds_other_draws_as_they_were(self):
+        # Seed 2 draws walls: its other changes are those it makes without
+        # them, and the same seed makes the same walls again.
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            kinds = list(run_variants.KINDS)
+            _, chosen, changes = run_variants.make_variant(2, kinds, tmp)
+            _, _, again = run_variants.make_variant(2, kinds, tmp)
+            _, _, without = run_variants.make_variant(2, [k for k in kinds if k != "walls"], tmp)
+        self.assertIn("walls", chosen)
+        walls = [c for c in changes if re.search(r"\((inside|through|beyond) wall \d+ of \d+\)$", c)]
+        self.assertTrue(walls)
+        self.assertEqual(changes, again)
+        self.assertEqual([c for c in changes if c not in walls], without)
 
 
 if __name__ == "__main__":

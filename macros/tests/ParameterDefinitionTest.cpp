@@ -5,8 +5,10 @@
 
 #include "frame/FehlerDaten.h"
 #include "macros/BasisEintrag.h"
+#include "macros/DefinitionsForm.h"
 #include "macros/MaschinenRahmen.h"
 #include "macros/ParameterEintrag.h"
+#include "macros/ZuweisungsForm.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -187,22 +189,52 @@ TEST(ParameterDefinition, CheckAxisUnitRangeAndSource)
         {2, 4, 5, 1, "P:a:Z-Relativ:2::10:0:XV1YV2", 18023, 0, 0},
         {2, 0, 5, 1, "P:a:X-Relativ:2::10:0:XV", 18024, 0, 0},
         {2, 0, 5, 1, "P:a:X-Relativ:2::10:0:Q1", 18025, 0, 0},
+        // Lines that end early.
+        {2, 0, 5, 1, "P", 18000, 0, 0},
+        {2, 0, 5, 1, "P:a", 18001, 0, 0},
+        {2, 0, 5, 1, "P:a::2", 18002, 0, 0},
+        {2, 0, 5, 1, "P:a:Q-Relativ:2", 18003, 0, 0},
+        {2, 0, 5, 1, "P:a:X-Relativ", 18006, 0, 0},
+        {2, 0, 5, 1, "P:a:X-Relativ::0", 18007, 0, 0},
+        {2, 0, 5, 1, "P:a:X-Relativ:2", 18009, 0, 0},
+        {2, 0, 5, 1, "P:a:X-Relativ:2:0", 18012, 0, 0},
+        {2, 0, 5, 1, "P:a:X-Relativ:2:0:10", 18015, 0, 0},
     };
-    for (const auto& fall : faelle) {
-        CParameterEintrag p = Param(fall.unit, fall.axis, fall.value);
-        CHWQFehlerInfo f;
-        SCOPED_TRACE(fall.zeile);
-        const int rc = p.ParameterDefinitionPruefen(fall.zeile, fall.side, f);
-        EXPECT_EQ(f.m_FehlerDaten.m_nFehlerNr, fall.fehler);
-        if (fall.fehler != 0) {
-            EXPECT_EQ(rc, 1);
-            continue;
+    // Each line checked as read on the spot and through its parsed form, as
+    // a script file keeps it.
+    for (const bool mitForm : {false, true})
+        for (const auto& fall : faelle) {
+            CParameterEintrag p = Param(fall.unit, fall.axis, fall.value);
+            CHWQFehlerInfo f;
+            SCOPED_TRACE(std::string(fall.zeile) + (mitForm ? " (form)" : ""));
+            const krv::DefinitionsForm form = krv::DefinitionsForm::Lesen(fall.zeile);
+            const int rc = p.ParameterDefinitionPruefen(fall.zeile, mitForm ? &form : nullptr, fall.side, f);
+            EXPECT_EQ(f.m_FehlerDaten.m_nFehlerNr, fall.fehler);
+            if (fall.fehler != 0) {
+                EXPECT_EQ(rc, 1);
+                continue;
+            }
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(p.m_strName, "a");
+            EXPECT_EQ(p.m_nQuellIndex, fall.index);
+            EXPECT_EQ(p.m_dWert, fall.result);
         }
-        EXPECT_EQ(rc, 0);
-        EXPECT_EQ(p.m_strName, "a");
-        EXPECT_EQ(p.m_nQuellIndex, fall.index);
-        EXPECT_EQ(p.m_dWert, fall.result);
-    }
+}
+
+TEST(ParameterDefinition, ScriptLinesKeepTheFormOfTheirDefinitionLines)
+{
+    const auto zeilen = krv::ZeilenMitFormen(
+        {"Parameter Zuweisung:a:X-Relativ:2:V1 = 3", "Parameter Definition:b:Y-Relativ:2:1:9:4:RV2", "Ende"});
+    EXPECT_EQ(zeilen->Definition(0, zeilen->zeilen[0]), nullptr);  // an assignment
+    EXPECT_EQ(zeilen->Definition(2, zeilen->zeilen[2]), nullptr);
+    const krv::DefinitionsForm* form = zeilen->Definition(1, zeilen->zeilen[1]);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->achse, 2);
+    EXPECT_EQ(form->einheit, 2);
+    EXPECT_EQ(form->minimum, 1.0);
+    EXPECT_EQ(form->maximum, 9.0);
+    // A line of another text at that place is read by the caller.
+    EXPECT_EQ(zeilen->Definition(1, "Parameter Definition:b:Y-Relativ:3:1:9:4:RV2"), nullptr);
 }
 
 TEST(ParameterDefinition, CheckErrorTexts)

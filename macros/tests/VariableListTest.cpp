@@ -214,6 +214,35 @@ TEST(VariableList, FailedListLeavesAnEmptyGroup)
     EXPECT_TRUE(CVariableListGroup(Chain(levels, 0)).GetListen().empty());
 }
 
+// The check without building answers as building the group does: a failed
+// list of an element or a macro, one of a single-element macro (which gives
+// none), the BG and bar levels (which are not asked), a parent cycle.
+TEST(VariableList, ListsReadableAnswersAsTheGroupBuilds)
+{
+    const struct {
+        int level;
+        bool singleElement;
+        bool cycle;
+    } faelle[] = {
+        {-1, false, false}, {0, false, false}, {1, false, false}, {2, false, false},
+        {1, true, false},   {3, false, false}, {4, false, false}, {-1, false, true},
+    };
+    for (const auto& fall : faelle) {
+        std::vector<Level> levels = Levels();
+        if (fall.level >= 0) {
+            levels[static_cast<std::size_t>(fall.level)].listOk = false;
+            levels[static_cast<std::size_t>(fall.level)].singleElement = fall.singleElement;
+        }
+        if (fall.cycle)
+            levels[4].parent = 0;
+        SCOPED_TRACE(fall.level);
+        for (int start : {0, 1}) {
+            const bool built = !CVariableListGroup(Chain(levels, start)).GetListen().empty();
+            EXPECT_EQ(CVariableListGroup::ListenLesbar(Chain(levels, start)), built);
+        }
+    }
+}
+
 // The script runs on the formula host, and formulas use its variables, the
 // constants and the catalogue's functions.
 TEST(VariableList, ScriptAndFormulasRunOnTheFormulaHost)

@@ -355,6 +355,40 @@ TEST_F(BasisBeispielTest, EditedAssignmentLineIsParsedAgain)
     EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText3, zuweisung + "9:V0 = 1");
 }
 
+// The parsed definition lines go with the lines as well: a definition edited
+// on disk is checked from its new text (its name, its range).
+TEST_F(BasisBeispielTest, EditedDefinitionLineIsParsedAgain)
+{
+    auto skript = [&](const std::string& z) {
+        return std::string(kKopf) +
+               "Anzahl Basiselement Parameter:3\n"
+               "Parameter Definition:X:X-Relativ:2:::0:\n"
+               "Parameter Definition:Y:Y-Relativ:2:::0:\n"
+               "Parameter Definition:" +
+               z + "\nAuswertung beenden\n";
+    };
+    Script("T000103", skript("Z:Z-Relativ:2::30:0:"));
+    Satz s;
+    s.Basis({{25, 2}, {10, 2}, {12, 2}});
+    CBasisEintrag e = Entry("T000103");
+    e.SkriptAuswerten(s.Get(), 8);
+    EXPECT_NE(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 18010);
+    EXPECT_EQ(s.basis[2].m_strName, "Z");
+
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+    std::ofstream(root_ / "T000103", std::ios::binary) << skript("Tiefe:Z-Relativ:2:15:30:0:");
+    EXPECT_EQ(e.SkriptAuswerten(s.Get(), 8), 1);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 18010);
+    EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_strText1, "15");
+    EXPECT_EQ(s.basis[2].m_strName, "Tiefe");
+
+    std::this_thread::sleep_for(CBasisFile::kPruefAbstand + std::chrono::milliseconds(20));
+    std::ofstream(root_ / "T000103", std::ios::binary) << skript("Zneu:Z-Relativ:2:10:30:0:");
+    e.SkriptAuswerten(s.Get(), 8);
+    EXPECT_NE(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 18010);
+    EXPECT_EQ(s.basis[2].m_strName, "Zneu");
+}
+
 // ---- The reader's errors ----------------------------------------------------------
 
 struct FehlerFall {
