@@ -28,6 +28,7 @@
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
+#include "foundation/SharedCopy.h"
 #include "foundation/Vektor.h"
 #include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
@@ -265,7 +266,15 @@ public:
     CKollQuader& FreiQuaderNachBearbeitung();
     const CParameterArray& GetNcParameter() const { return m_T[4]; }
     const CParameterArray& GetOffsetTabelle() const { return m_T[1]; }
-    CParameterArray& Tabelle(int i) { return m_T[static_cast<size_t>(i)]; }
+    // Table i (T0..T7) to change, and to read.
+    CParameterArray& Tabelle(int i) { return i == 6 ? Systemparameter() : m_T[static_cast<size_t>(i)]; }
+    const CParameterArray& Tabelle(int i) const { return i == 6 ? GetSystemparameter() : m_T[static_cast<size_t>(i)]; }
+    // T6, the system parameters the entry was evaluated with: to read, to
+    // change (the entry's own then), and to take anew (shared with other
+    // entries that took equal ones lately).
+    const CParameterArray& GetSystemparameter() const { return m_Systemparameter.Read(); }
+    CParameterArray& Systemparameter() { return m_Systemparameter.Write(); }
+    void SetSystemparameter(const CParameterArray& table);
     const std::vector<CGraphikElement>& GetGraphikElemente() const { return m_GraphikElemente; }
 
     // Error record: null when its kind is 0.
@@ -366,7 +375,12 @@ public:
     CHWQFehlerInfo m_FehlerInfo;
     CBasisEintrag* m_pVerweis = nullptr;  // entry of another part this one refers to (not owned)
     CBasisEintrag* m_pVerweis2 = nullptr;
-    std::array<CParameterArray, 8> m_T;  // T0..T7
+    // T0..T7 but T6, which m_Systemparameter holds (m_T[6] stays empty).
+    std::array<CParameterArray, 8> m_T;
+    // T6: forty parameters that the entries of a part mostly have alike.
+    // Entries share one table until one of them changes its own; a table that
+    // the entry's parameter environment points at is its own.
+    krv::SharedCopy<CParameterArray> m_Systemparameter;
     // Parameter environment of a running script: R0..R8 and the block index.
     ParameterTabellen m_Umgebung;
     std::array<std::array<int, 5>, 7> m_SeitenAchsen{};

@@ -681,7 +681,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     // The entry keeps no reference into the local tables of this call.
     e.m_Umgebung.m_pTabellen[ParameterTabellen::W] = nullptr;
     e.m_Umgebung.m_pTabellen[ParameterTabellen::BT] = &e.m_T[5];
-    e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.m_T[6];
+    e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.Systemparameter();
     e.m_Umgebung.m_pTabellen[ParameterTabellen::P] = &e.m_T[7];
     restore();
     return entry;

@@ -322,9 +322,9 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieMitVersatz(double versatz, do
             return nullptr;
         u[static_cast<size_t>(d)].m_dWert = tiefe;
     } else if (GetBasiselementName() == "B000006") {
-        if (kopie.m_T[6].size() <= 4)
+        if (kopie.GetSystemparameter().size() <= 4)
             return nullptr;
-        kopie.m_T[6][4].m_dWert = tiefe;
+        kopie.Systemparameter()[4].m_dWert = tiefe;
     }
     return kopie.KopieNeuAuswerten(true);
 }

@@ -235,8 +235,8 @@ TEST(Wandungserkennung, DepthOfTheBaseElement)
     EXPECT_FALSE(e.GetTiefe(t));
     // B000006 keeps its depth in system parameter 4.
     e.SetBasiselementName("B000006");
-    e.m_T[6].resize(5);
-    e.m_T[6][4].m_dWert = 7.5;
+    e.Systemparameter().resize(5);
+    e.Systemparameter()[4].m_dWert = 7.5;
     EXPECT_TRUE(e.GetTiefe(t));
     EXPECT_DOUBLE_EQ(t, 7.5);
     EXPECT_TRUE(e.IstElement6Oder18Oder21());
