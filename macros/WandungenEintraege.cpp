@@ -52,7 +52,7 @@ void KombiVorbereiten(CBasisEintrag& e, const CNewBasicElement* element, Vorbere
     if (p4 == nullptr)
         return;
     v.kombi = true;
-    v.offset = element->m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value;
+    v.offset = element->m_DataSet.Tapedhole->TappingDrillHoleDepthOffset.Value;
     v.d4 = p4->m_dWert;
     p4->m_dWert += v.offset;
 }
@@ -72,7 +72,7 @@ bool DurchLetzteWandung(const CBasisEintrag& e, const CWandungArray& walls)
 double Ueberlauftiefe(const CBasisEintrag& e, const CNewBasicElement* element, double frei)
 {
     if (e.GetToolData().GetToolType() == 5 && IstTyp(element, CBasicElementDataSet::kTappedhole))
-        return std::max(frei, element->m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value);
+        return std::max(frei, element->m_DataSet.Tapedhole->TappingDrillHoleDepthOffset.Value);
     return frei;
 }
 
@@ -136,7 +136,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
             const CNewBasicElement* vorher = element->m_strPredecessor.empty() ? nullptr : element->GetPredecessor();
             if (!element->m_strPredecessor.empty()) {
                 if (IstTyp(vorher, CBasicElementDataSet::kCircle))
-                    p3->m_dWert = vorher->m_DataSet.Circle.Diameter.Value * 0.5;
+                    p3->m_dWert = vorher->m_DataSet.Circle->Diameter.Value * 0.5;
             } else {
                 CToolPlace platz = m_ToolData.GetToolPlace();
                 if (!platz.IsValid())
@@ -169,7 +169,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         }
         if (!walls.empty()) {
             const double t = walls.front().m_Position.Betrag();
-            const double h = element->m_DataSet.Countersink.Angle.Value / 2.0;
+            const double h = element->m_DataSet.Countersink->Angle.Value / 2.0;
             if (std::fabs(h) > 0.1 && t > 0.1)
                 v.r3 -= std::tan(std::fabs(h) * M_PI / 180.0) * t;
         }
