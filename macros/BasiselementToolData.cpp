@@ -39,10 +39,27 @@ bool SamePlaces(const CBasiselementToolData::PlaceMap& a, const CBasiselementToo
 
 }  // namespace
 
-CBasiselementToolData::CBasiselementToolData()
+namespace {
+
+// The requirement records of a new entry, shared by all new entries.
+const krv::SharedCopy<CToolData>& StartRecord(bool upper)
 {
-    ResetRequirement();
+    static const krv::SharedCopy<CToolData> records[2] = {[] {
+                                                              CToolData t;
+                                                              ResetRecord(t, -100000.0);
+                                                              return t;
+                                                          }(),
+                                                          [] {
+                                                              CToolData t;
+                                                              ResetRecord(t, 100000.0);
+                                                              return t;
+                                                          }()};
+    return records[upper ? 1 : 0];
 }
+
+}  // namespace
+
+CBasiselementToolData::CBasiselementToolData() : m_ToolMin(StartRecord(false)), m_ToolMax(StartRecord(true)) {}
 
 void CBasiselementToolData::SetCandidateMap(PlaceMap map)
 {
@@ -69,8 +86,8 @@ void CBasiselementToolData::SetCandidateMap(PlaceMap map)
 
 void CBasiselementToolData::ResetRequirement()
 {
-    ResetRecord(m_ToolMin, -100000.0);
-    ResetRecord(m_ToolMax, 100000.0);
+    ResetRecord(m_ToolMin.Write(), -100000.0);
+    ResetRecord(m_ToolMax.Write(), 100000.0);
 }
 
 CToolPlace CBasiselementToolData::GetPriorityToolPlace(int* priority) const

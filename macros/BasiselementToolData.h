@@ -34,7 +34,7 @@ public:
     CToolPlace GetAlternativeToolPlace() const { return m_AlternativePlace; }
     int GetFoundToolPlaceValue() const { return m_nFoundValue; }
     CToolPlace GetPriorityToolPlace(int* priority = nullptr) const;
-    int GetToolType() const { return m_ToolMax.m_nWzTyp; }
+    int GetToolType() const { return m_ToolMax->m_nWzTyp; }
 
     // The tool of the assigned place from the machine of its machine key.
     bool GetToolData(CToolData& tool) const;
@@ -69,8 +69,10 @@ public:
     CToolPlace m_FoundPlace;
     int m_nFoundValue = 0;
     CToolPlace m_AlternativePlace;
-    CToolData m_ToolMin;
-    CToolData m_ToolMax;
+    // The requirement records: copies of an entry share them until one of
+    // them changes its own (Write()).
+    krv::SharedCopy<CToolData> m_ToolMin;
+    krv::SharedCopy<CToolData> m_ToolMax;
     CToolPlaceArray m_CandidatePlaces;
     // Tool places of the bound unit -> enabled. The entries of a unit mostly
     // have the same places: entries share one map until one changes its own.

@@ -384,12 +384,12 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
         CBasisEintrag n(source);
         n.m_ToolData.ResetToolPlace(&n);
         if (!fromSecondPass) {
-            n.m_ToolData.m_ToolMin.m_nWzTyp = 1;
-            n.m_ToolData.m_ToolMax.m_nWzTyp = 1;
-            n.m_ToolData.m_ToolMin.m_dRadius1 = d * 0.5 - 0.05;
-            n.m_ToolData.m_ToolMax.m_dRadius1 = d * 0.5 - 0.05;
-            n.m_ToolData.m_ToolMin.m_dLaenge1 = source.m_ToolData.m_ToolMin.m_dLaenge1 + x;
-            n.m_ToolData.m_ToolMax.m_dSchneidenbreite = source.m_ToolData.m_ToolMax.m_dSchneidenbreite + x;
+            n.m_ToolData.m_ToolMin.Write().m_nWzTyp = 1;
+            n.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
+            n.m_ToolData.m_ToolMin.Write().m_dRadius1 = d * 0.5 - 0.05;
+            n.m_ToolData.m_ToolMax.Write().m_dRadius1 = d * 0.5 - 0.05;
+            n.m_ToolData.m_ToolMin.Write().m_dLaenge1 = source.m_ToolData.m_ToolMin->m_dLaenge1 + x;
+            n.m_ToolData.m_ToolMax.Write().m_dSchneidenbreite = source.m_ToolData.m_ToolMax->m_dSchneidenbreite + x;
             const CMachiningSetting s = nextSetting < settings.size() ? settings[nextSetting++] : CMachiningSetting();
             EntryTarget target(n);
             s.ApplyToBasisEintrag(target, 2);

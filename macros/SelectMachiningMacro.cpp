@@ -246,7 +246,7 @@ bool PolylineParameters(CBasisEintrag& entry, CParameterArray& t, const CNewBasi
                 return false;
             r = tool.m_dRadius1;
         } else if (!LargestCutterBelow(entry, e.GetMachineTyp(), pl.CornerRadius, r)) {
-            entry.GetToolData().m_ToolMax.m_nWzTyp = -1;
+            entry.GetToolData().m_ToolMax.Write().m_nWzTyp = -1;
             return false;
         }
     }

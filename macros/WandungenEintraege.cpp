@@ -153,7 +153,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     bool ok = WandungenErmitteln(walls, frei);
     if (v.kombi) {
         v.wert = walls.empty() ? v.d4 + v.offset : walls.front().m_dWert;
-        m_ToolData.m_ToolMin.m_dSchneidenbreite = v.wert;
+        m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.wert;
         if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
             p4->m_dWert = v.d4;
         double unbenutzt = 0.0;
@@ -191,7 +191,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         passtUeberlauf = DurchLetzteWandung(*this, walls);
     } else {
         passtUeberlauf = false;
-        m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;
+        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
     }
 
     if (walls.empty()) {
@@ -241,18 +241,18 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
             probe.reset();
     }
 
-    const double m = m_ToolData.m_ToolMax.m_dSpitzenlaenge;
+    const double m = m_ToolData.m_ToolMax->m_dSpitzenlaenge;
     std::vector<std::unique_ptr<CBasisEintrag>> neue;
     CMachiningSetting s;
     for (size_t i = 0; i < walls.size(); ++i) {
         einstellungFuer(i, s);
         const bool letzte = i + 1 == walls.size();
-        m_ToolData.m_ToolMax.m_dSpitzenlaenge = letzte ? m : 500.0;
+        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = letzte ? m : 500.0;
         std::unique_ptr<CBasisEintrag> e =
             letzte && probe ? std::move(probe)
                             : EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
         if (!e) {
-            m_ToolData.m_ToolMax.m_dSpitzenlaenge = m;
+            m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = m;
             return false;
         }
         if (v.kombi && !m_GraphikElemente.empty()) {
@@ -290,7 +290,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int m
     double frei = 0.0;
     const bool bestimmt = FreieTiefeErmitteln(frei);
     if (v.kombi) {
-        m_ToolData.m_ToolMin.m_dSchneidenbreite = v.offset + v.d4;
+        m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.offset + v.d4;
         if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
             p4->m_dWert = v.d4;
     }
@@ -300,7 +300,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int m
     const double fStrich = Ueberlauftiefe(*this, element, frei);
     CToolData eigenes;
     if (!m_ToolData.GetToolData(eigenes) || fStrich > eigenes.m_dSpitzenlaenge)
-        m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;
+        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
     if (modus != kDurchgangBelassen)
         SchalterSetzen(modus, 0);
     return KopieNeuAuswerten(true);
@@ -348,7 +348,7 @@ bool CBasisEintrag::IstElement6Oder18Oder21() const
 
 void CBasisEintrag::GraphikelementeUndFreitiefeLeeren()
 {
-    m_ToolData.m_ToolMax.m_dSpitzenlaenge = 0.0;
+    m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = 0.0;
     m_GraphikElemente.clear();
 }
 

@@ -156,7 +156,7 @@ TEST(BasisEintragKopie, TrialCopyLeavesOutTheMachineFitting)
         e.SetBearbeitungseinheit(2);
         e.m_T[5].resize(6);
         e.m_T[5][4].m_dWert = 12.5;
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
         CGraphikElement g;
         g.m_nTyp = 2;
         g.m_Parameter.resize(5);
@@ -294,3 +294,29 @@ TEST(BasisEintragKopie, SystemTablesAcrossThreads)
 }
 
 }  // namespace
+
+// New entries share the start requirement records and copies their source's;
+// the one that changes a record changes its own only. Resetting the
+// requirement keeps the fields it does not reset.
+TEST(BasisEintragKopie, RequirementRecordsSharedUntilOneIsChanged)
+{
+    const CBasisEintrag fresh;
+    CBasisEintrag a;
+    EXPECT_TRUE(a.m_ToolData.m_ToolMin.SharesWith(fresh.m_ToolData.m_ToolMin));
+    EXPECT_EQ(a.m_ToolData.m_ToolMin->m_dRadius1, -100000.0);
+    EXPECT_EQ(a.m_ToolData.m_ToolMax->m_dRadius1, 100000.0);
+
+    a.m_ToolData.m_ToolMax.Write().m_nWzTyp = 4;
+    a.m_ToolData.m_ToolMax.Write().m_strArtikelNr = "an article number longer than a short string";
+    CBasisEintrag b(a);
+    EXPECT_TRUE(b.m_ToolData.m_ToolMax.SharesWith(a.m_ToolData.m_ToolMax));
+    b.m_ToolData.m_ToolMax.Write().m_nWzTyp = 2;
+    EXPECT_EQ(a.GetToolData().GetToolType(), 4);
+    EXPECT_EQ(b.GetToolData().GetToolType(), 2);
+    EXPECT_EQ(fresh.GetToolData().GetToolType(), -1);
+
+    b.m_ToolData.ResetRequirement();
+    EXPECT_EQ(b.GetToolData().GetToolType(), -1);
+    EXPECT_EQ(b.m_ToolData.m_ToolMax->m_strArtikelNr, a.m_ToolData.m_ToolMax->m_strArtikelNr);
+    EXPECT_EQ(a.GetToolData().GetToolType(), 4);
+}

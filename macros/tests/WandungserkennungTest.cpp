@@ -68,7 +68,7 @@ struct Bohrung {
     {
         e.SetBasiselementName("B000019");
         e.SetBearbeitungsseite(static_cast<short>(seite));
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
         e.SetProfil(&profil);
         e.m_Richtung = CVektor(0, 0, -1);
         e.m_Referenz = CVektor(1, 0, 0);
@@ -298,7 +298,7 @@ TEST(Wandungserkennung, FirstWallAtTheMachinedPlaceOfEachSide)
         CBasisEintrag e;
         e.SetBasiselementName("B000019");
         e.SetBearbeitungsseite(static_cast<short>(f.seite));
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
         e.SetProfil(&profil);
         e.m_Richtung = SeitenRichtung(f.seite);
         e.m_Referenz = CVektor(1, 0, 0);

@@ -354,7 +354,7 @@ TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadiu
         if (c.diameter > 0.0) {
             EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), c.diameter) << Describe(*e);
         } else {
-            EXPECT_EQ(e->GetToolData().m_ToolMax.m_nWzTyp, -1);
+            EXPECT_EQ(e->GetToolData().m_ToolMax->m_nWzTyp, -1);
             EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), -12345.0);
         }
     }
