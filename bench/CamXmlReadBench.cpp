@@ -134,14 +134,14 @@ struct TestFile {
                 z.ReferencePosition.SetVector(CVektor(j * 3.5, 10, 0));
                 z.ReferencePosition.X.Formula = "mMacroPara_1+" + std::to_string(j);
                 e->SetZero_PointCoordinateSystem(z);
-                e->m_DataSet.Circle.Depth.Value = 12.5;
-                e->m_DataSet.Circle.Depth.Formula = "bDiameter*2";
-                e->m_DataSet.Slot.Length.Value = 40;
+                e->m_DataSet.Circle.Write().Depth.Value = 12.5;
+                e->m_DataSet.Circle.Write().Depth.Formula = "bDiameter*2";
+                e->m_DataSet.Slot.Write().Length.Value = 40;
                 if (type == 9 || type == 12) {
                     CGeoCurve c;
                     c.Add(
                         CGeoCurveElement(CGeoLineElement(CCamVector(CVektor(0, 0, 0)), CCamVector(CVektor(5, 0, 0)))));
-                    (type == 9 ? e->m_DataSet.Polyline.GeoCurve : e->m_DataSet.Notch.GeoCurve) = c;
+                    (type == 9 ? e->m_DataSet.Polyline.Write().GeoCurve : e->m_DataSet.Notch.Write().GeoCurve) = c;
                 }
                 m->AddBasicElement(std::move(e), false, false);
             }

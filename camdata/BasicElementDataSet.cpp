@@ -1,7 +1,9 @@
 #include "camdata/BasicElementDataSet.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,50 +19,94 @@ std::string HostText(unsigned id)
     return host != nullptr ? host->LoadText(id) : std::string();
 }
 
-// One checked item: a parameter or a whole vector.
+// A record to read, from a const data set; to change, from another (then the
+// data set's own).
+template <class T>
+const T& Rec(const krv::SharedCopy<T>& r)
+{
+    return r.Read();
+}
+template <class T>
+T& Rec(krv::SharedCopy<T>& r)
+{
+    return r.Write();
+}
+
+// One checked item: a parameter or a whole vector (const when read from a
+// const data set).
+template <bool Const>
 struct Item {
-    CCamParameter* p = nullptr;
-    CCamVector* v = nullptr;
+    std::conditional_t<Const, const CCamParameter, CCamParameter>* p = nullptr;
+    std::conditional_t<Const, const CCamVector, CCamVector>* v = nullptr;
 };
 
 // The parameters of the active kind in the order they are checked and evaluated.
-std::vector<Item> CheckedItems(CBasicElementDataSet& s, bool& known)
+template <class DataSet>
+std::vector<Item<std::is_const_v<DataSet>>> CheckedItems(DataSet& s, bool& known)
 {
+    using I = Item<std::is_const_v<DataSet>>;
     known = true;
-    auto P = [](CCamParameter& p) { return Item{&p, nullptr}; };
-    auto V = [](CCamVector& v) { return Item{nullptr, &v}; };
+    auto P = [](auto& p) { return I{&p, nullptr}; };
+    auto V = [](auto& v) { return I{nullptr, &v}; };
     switch (s.m_nType) {
-    case 1: return {P(s.Circle.Diameter), P(s.Circle.Depth)};
-    case 2: return {P(s.Countersink.Diameter), P(s.Countersink.Depth), P(s.Countersink.Angle)};
-    case 3:
-        return {P(s.Arcslot.StartAngle), P(s.Arcslot.EditingAngle), P(s.Arcslot.Radius), P(s.Arcslot.Width),
-                P(s.Arcslot.Depth)};
-    case 4: return {P(s.Slot.Length), P(s.Slot.Width), P(s.Slot.Depth)};
-    case 5: return {P(s.Rectangle.Length), P(s.Rectangle.Width), P(s.Rectangle.CornerRadius), P(s.Rectangle.Depth)};
-    case 6: return {P(s.Keyhole.Diameter), P(s.Keyhole.Length), P(s.Keyhole.Width), P(s.Keyhole.Depth)};
-    case 7: return {P(s.Tapedhole.Diameter), P(s.Tapedhole.Depth), P(s.Tapedhole.TappingDrillHoleDepthOffset)};
-    case 8: return {V(s.Line.EndPoint), P(s.Line.Width), P(s.Line.Depth)};
+    case 1: return {P(Rec(s.Circle).Diameter), P(Rec(s.Circle).Depth)};
+    case 2: {
+        auto& c = Rec(s.Countersink);
+        return {P(c.Diameter), P(c.Depth), P(c.Angle)};
+    }
+    case 3: {
+        auto& a = Rec(s.Arcslot);
+        return {P(a.StartAngle), P(a.EditingAngle), P(a.Radius), P(a.Width), P(a.Depth)};
+    }
+    case 4: {
+        auto& l = Rec(s.Slot);
+        return {P(l.Length), P(l.Width), P(l.Depth)};
+    }
+    case 5: {
+        auto& r = Rec(s.Rectangle);
+        return {P(r.Length), P(r.Width), P(r.CornerRadius), P(r.Depth)};
+    }
+    case 6: {
+        auto& k = Rec(s.Keyhole);
+        return {P(k.Diameter), P(k.Length), P(k.Width), P(k.Depth)};
+    }
+    case 7: {
+        auto& t = Rec(s.Tapedhole);
+        return {P(t.Diameter), P(t.Depth), P(t.TappingDrillHoleDepthOffset)};
+    }
+    case 8: {
+        auto& l = Rec(s.Line);
+        return {V(l.EndPoint), P(l.Width), P(l.Depth)};
+    }
     case 9:
     case 12: return {};
-    case 10: return {P(s.SimpleCut.Length), P(s.SimpleCut.Depth)};
-    case 11: return {V(s.AngleCut.CutVector_A), V(s.AngleCut.CutVector_B)};
+    case 10: {
+        auto& c = Rec(s.SimpleCut);
+        return {P(c.Length), P(c.Depth)};
+    }
+    case 11: {
+        auto& c = Rec(s.AngleCut);
+        return {V(c.CutVector_A), V(c.CutVector_B)};
+    }
     default: known = false; return {};
     }
 }
 
-CCamParameter* DepthOf(CBasicElementDataSet& s)
+template <class DataSet>
+auto* DepthOf(DataSet& s)
 {
+    using P = decltype(&Rec(s.Circle).Depth);
     switch (s.m_nType) {
-    case 1: return &s.Circle.Depth;
-    case 2: return &s.Countersink.Depth;
-    case 3: return &s.Arcslot.Depth;
-    case 4: return &s.Slot.Depth;
-    case 5: return &s.Rectangle.Depth;
-    case 6: return &s.Keyhole.Depth;
-    case 7: return &s.Tapedhole.Depth;
-    case 8: return &s.Line.Depth;
-    case 10: return &s.SimpleCut.Depth;
-    default: return nullptr;
+    case 1: return &Rec(s.Circle).Depth;
+    case 2: return &Rec(s.Countersink).Depth;
+    case 3: return &Rec(s.Arcslot).Depth;
+    case 4: return &Rec(s.Slot).Depth;
+    case 5: return &Rec(s.Rectangle).Depth;
+    case 6: return &Rec(s.Keyhole).Depth;
+    case 7: return &Rec(s.Tapedhole).Depth;
+    case 8: return &Rec(s.Line).Depth;
+    case 10: return &Rec(s.SimpleCut).Depth;
+    default: return static_cast<P>(nullptr);
     }
 }
 
@@ -106,6 +152,47 @@ CCamParameter MakeDataSetParameter(unsigned nameId, int unit)
     p.Name = it->second;
     p.Unit = unit;
     return p;
+}
+
+CBasicElementDataSet::CBasicElementDataSet()
+{
+    // The default records carry names from the host's texts: built once per
+    // host link and shared, never changed, by every data set made under it.
+    struct Defaults {
+        krv::SharedCopy<CBasicElementCircleDataSet> Circle{CBasicElementCircleDataSet()};
+        krv::SharedCopy<CBasicElementCountersinkDataSet> Countersink{CBasicElementCountersinkDataSet()};
+        krv::SharedCopy<CBasicElementSlotDataSet> Slot{CBasicElementSlotDataSet()};
+        krv::SharedCopy<CBasicElementArcslotDataSet> Arcslot{CBasicElementArcslotDataSet()};
+        krv::SharedCopy<CBasicElementRectangleDataSet> Rectangle{CBasicElementRectangleDataSet()};
+        krv::SharedCopy<CBasicElementKeyholeDataSet> Keyhole{CBasicElementKeyholeDataSet()};
+        krv::SharedCopy<CBasicElementTapedholeDataSet> Tapedhole{CBasicElementTapedholeDataSet()};
+        krv::SharedCopy<CBasicElementNotchDataSet> Notch{CBasicElementNotchDataSet()};
+        krv::SharedCopy<CBasicElementSimpleCutDataSet> SimpleCut{CBasicElementSimpleCutDataSet()};
+        krv::SharedCopy<CBasicElementAngleCutDataSet> AngleCut{CBasicElementAngleCutDataSet()};
+        krv::SharedCopy<CBasicElementPolylineDataSet> Polyline{CBasicElementPolylineDataSet()};
+        krv::SharedCopy<CBasicElementLineDataSet> Line{CBasicElementLineDataSet()};
+    };
+    static std::mutex lock;
+    static krv::HostLink* cachedLink = nullptr;
+    static std::unique_ptr<const Defaults> defaults;
+    std::lock_guard<std::mutex> guard(lock);
+    krv::HostLink* link = krv::GetHostLink();
+    if (defaults == nullptr || link != cachedLink) {
+        defaults = std::make_unique<const Defaults>();
+        cachedLink = link;
+    }
+    Circle = defaults->Circle;
+    Countersink = defaults->Countersink;
+    Slot = defaults->Slot;
+    Arcslot = defaults->Arcslot;
+    Rectangle = defaults->Rectangle;
+    Keyhole = defaults->Keyhole;
+    Tapedhole = defaults->Tapedhole;
+    Notch = defaults->Notch;
+    SimpleCut = defaults->SimpleCut;
+    AngleCut = defaults->AngleCut;
+    Polyline = defaults->Polyline;
+    Line = defaults->Line;
 }
 
 CBasicElementLineDataSet::CBasicElementLineDataSet()
@@ -164,10 +251,10 @@ void CBasicElementDataSet::AssignAll(const CBasicElementDataSet& s)
 bool CBasicElementDataSet::GetDepth(double& depth) const
 {
     if (m_nType == kPolyline) {
-        depth = Polyline.Depth;
+        depth = Polyline->Depth;
         return true;
     }
-    const CCamParameter* d = DepthOf(const_cast<CBasicElementDataSet&>(*this));
+    const CCamParameter* d = DepthOf(*this);
     if (d == nullptr)
         return false;
     depth = d->Value;
@@ -177,7 +264,7 @@ bool CBasicElementDataSet::GetDepth(double& depth) const
 bool CBasicElementDataSet::SetDepth(double depth)
 {
     if (m_nType == kPolyline) {
-        Polyline.Depth = depth;
+        Polyline.Write().Depth = depth;
         return true;
     }
     CCamParameter* d = DepthOf(*this);
@@ -190,10 +277,10 @@ bool CBasicElementDataSet::SetDepth(double depth)
 bool CBasicElementDataSet::IsFormulaOk() const
 {
     bool known = false;
-    const auto items = CheckedItems(const_cast<CBasicElementDataSet&>(*this), known);
+    const auto items = CheckedItems(*this, known);
     if (!known)
         return false;
-    for (const Item& i : items) {
+    for (const auto& i : items) {
         if (i.p != nullptr ? !i.p->IsFormulaOk() : !i.v->IsFormulaOk())
             return false;
     }
@@ -206,7 +293,7 @@ bool CBasicElementDataSet::EvaluateFormulas(std::string_view script)
     const auto items = CheckedItems(*this, known);
     if (!known)
         return false;
-    for (const Item& i : items) {
+    for (const auto& i : items) {
         if (i.p != nullptr ? !i.p->EvaluateFormula(script) : !i.v->EvaluateFormulas(script))
             return false;
     }
@@ -216,8 +303,8 @@ bool CBasicElementDataSet::EvaluateFormulas(std::string_view script)
 bool CBasicElementDataSet::HasFormulas() const
 {
     bool known = false;
-    const auto items = CheckedItems(const_cast<CBasicElementDataSet&>(*this), known);
-    for (const Item& i : items)
+    const auto items = CheckedItems(*this, known);
+    for (const auto& i : items)
         if (i.p != nullptr ? i.p->HasFormula() : i.v->HasFormula())
             return true;
     return false;
@@ -229,20 +316,20 @@ bool CBasicElementDataSet::AdjustData(const CCoordinateSystem* s, const CCoordin
     switch (m_nType) {
     case kArcslot:
         if (s != nullptr && t != nullptr && s->IsRightHanded() != t->IsRightHanded()) {
-            Arcslot.EditingAngle.Value = -Arcslot.EditingAngle.Value;
-            Arcslot.StartAngle.Value = -Arcslot.StartAngle.Value;
+            Arcslot.Write().EditingAngle.Value = -Arcslot.Write().EditingAngle.Value;
+            Arcslot.Write().StartAngle.Value = -Arcslot.Write().StartAngle.Value;
         }
         return true;
-    case kLine: return Line.EndPoint.TransformToSystem(s, t, m, true);
-    case kPolyline: return TransformCurve(Polyline.GeoCurve, s, t, m);
+    case kLine: return Line.Write().EndPoint.TransformToSystem(s, t, m, true);
+    case kPolyline: return TransformCurve(Polyline.Write().GeoCurve, s, t, m);
     case kAngleCut: {
-        const bool a = AngleCut.CutVector_A.TransformToSystem(s, t, m, false);
-        const bool b = AngleCut.CutVector_B.TransformToSystem(s, t, m, false);
+        const bool a = AngleCut.Write().CutVector_A.TransformToSystem(s, t, m, false);
+        const bool b = AngleCut.Write().CutVector_B.TransformToSystem(s, t, m, false);
         return a && b;
     }
     case kNotch: {
-        const bool c = TransformCurve(Notch.GeoCurve, s, t, m);
-        const bool v = Notch.NotchVector.TransformToSystem(s, t, m, false);
+        const bool c = TransformCurve(Notch.Write().GeoCurve, s, t, m);
+        const bool v = Notch.Write().NotchVector.TransformToSystem(s, t, m, false);
         return c && v;
     }
     default: return true;
@@ -254,43 +341,43 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
     using Row = std::pair<const CCamParameter*, const char*>;
     std::vector<Row> rows;
     switch (m_nType) {
-    case 1: rows = {{&Circle.Diameter, "Diameter"}, {&Circle.Depth, "Depth"}}; break;
+    case 1: rows = {{&Circle->Diameter, "Diameter"}, {&Circle->Depth, "Depth"}}; break;
     case 2:
-        rows = {{&Countersink.Diameter, "Diameter"}, {&Countersink.Depth, "Depth"}, {&Countersink.Angle, "Angle"}};
+        rows = {{&Countersink->Diameter, "Diameter"}, {&Countersink->Depth, "Depth"}, {&Countersink->Angle, "Angle"}};
         break;
     case 3:
-        rows = {{&Arcslot.StartAngle, "StartAngle"},
-                {&Arcslot.EditingAngle, "EditingAngle"},
-                {&Arcslot.Radius, "Radius"},
-                {&Arcslot.Width, "Width"},
-                {&Arcslot.Depth, "Depth"}};
+        rows = {{&Arcslot->StartAngle, "StartAngle"},
+                {&Arcslot->EditingAngle, "EditingAngle"},
+                {&Arcslot->Radius, "Radius"},
+                {&Arcslot->Width, "Width"},
+                {&Arcslot->Depth, "Depth"}};
         break;
-    case 4: rows = {{&Slot.Length, "Length"}, {&Slot.Width, "Width"}, {&Slot.Depth, "Depth"}}; break;
+    case 4: rows = {{&Slot->Length, "Length"}, {&Slot->Width, "Width"}, {&Slot->Depth, "Depth"}}; break;
     case 5:
-        rows = {{&Rectangle.Length, "Length"},
-                {&Rectangle.Width, "Width"},
-                {&Rectangle.CornerRadius, "CornerRadius"},
-                {&Rectangle.Depth, "Depth"}};
+        rows = {{&Rectangle->Length, "Length"},
+                {&Rectangle->Width, "Width"},
+                {&Rectangle->CornerRadius, "CornerRadius"},
+                {&Rectangle->Depth, "Depth"}};
         break;
     case 6:
-        rows = {{&Keyhole.Diameter, "Diameter"},
-                {&Keyhole.Length, "Length"},
-                {&Keyhole.Width, "Width"},
-                {&Keyhole.Depth, "Depth"}};
+        rows = {{&Keyhole->Diameter, "Diameter"},
+                {&Keyhole->Length, "Length"},
+                {&Keyhole->Width, "Width"},
+                {&Keyhole->Depth, "Depth"}};
         break;
     case 7:
-        rows = {{&Tapedhole.Diameter, "Diameter"},
-                {&Tapedhole.Depth, "Depth"},
-                {&Tapedhole.TappingDrillHoleDepthOffset, "TappingDrillHoleDepthOffset"}};
+        rows = {{&Tapedhole->Diameter, "Diameter"},
+                {&Tapedhole->Depth, "Depth"},
+                {&Tapedhole->TappingDrillHoleDepthOffset, "TappingDrillHoleDepthOffset"}};
         break;
     case 8:
-        rows = {{&Line.EndPoint.X, "X_End"},
-                {&Line.EndPoint.Y, "Y_End"},
-                {&Line.EndPoint.Z, "Z_End"},
-                {&Line.Width, "Width"},
-                {&Line.Depth, "Depth"}};
+        rows = {{&Line->EndPoint.X, "X_End"},
+                {&Line->EndPoint.Y, "Y_End"},
+                {&Line->EndPoint.Z, "Z_End"},
+                {&Line->Width, "Width"},
+                {&Line->Depth, "Depth"}};
         break;
-    case 10: rows = {{&SimpleCut.Length, "CuttingLength"}, {&SimpleCut.Depth, "CuttingDepth"}}; break;
+    case 10: rows = {{&SimpleCut->Length, "CuttingLength"}, {&SimpleCut->Depth, "CuttingDepth"}}; break;
     case 11: table.resize(static_cast<std::size_t>(start)); return true;
     case 9: break;
     default: table.clear(); return false;
@@ -309,7 +396,7 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
             r.DisplayName = HostText(34493);
             r.UnitCode = 4;
             r.AxisCode = 30;
-            r.Value = SimpleCut.CuttingDirection;
+            r.Value = SimpleCut->CuttingDirection;
             r.Kind = 8;
         }
         return true;
@@ -318,7 +405,7 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
     // Polyline: depth, corner radius, width, element count, start point, then
     // three rows per contour element.
     CCurve contour;
-    if (!Polyline.GeoCurve.AusKonturErzeugen(contour))
+    if (!Polyline->GeoCurve.AusKonturErzeugen(contour))
         return false;
     const int n = contour.GetSize();
     table.resize(s + 3 * static_cast<std::size_t>(n) + 7);
@@ -330,9 +417,9 @@ bool CBasicElementDataSet::FillParameterTable(CCamScriptParameterTable& table, i
         r.Value = value;
         r.Kind = 0;
     };
-    put(s, HostText(34491), Polyline.Depth);
-    put(s + 1, HostText(34278), Polyline.CornerRadius);
-    put(s + 2, HostText(34277), Polyline.Width);
+    put(s, HostText(34491), Polyline->Depth);
+    put(s + 1, HostText(34278), Polyline->CornerRadius);
+    put(s + 2, HostText(34277), Polyline->Width);
     put(s + 3, HostText(35215), n, 4);
     // A contour without elements has no start point: 0 keeps stale values out.
     const CVektor start0 = n > 0 ? contour[0].GetStartpunkt() : CVektor(0, 0, 0);

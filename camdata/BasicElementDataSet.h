@@ -1,7 +1,9 @@
 #pragma once
 // The dimensions of a basic element: a type code that says which of twelve
 // kinds of machining it is, and one record for each kind (only the record the
-// type selects carries meaning; all twelve are held at all times).
+// type selects carries meaning). The records are copy-on-write: a data set
+// starts with the default records shared by all data sets, copies share their
+// source's, and a record is copied only to be changed (Write()).
 
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "camdata/CamScriptParameter.h"
 #include "camdata/CamVector.h"
 #include "camdata/GeoCurve.h"
+#include "foundation/SharedCopy.h"
 
 class CCoordinateSystem;
 
@@ -109,7 +112,8 @@ public:
         kNotch = 12
     };
 
-    CBasicElementDataSet() = default;
+    // Type none, with the default records of the host's present texts.
+    CBasicElementDataSet();
     CBasicElementDataSet(const CBasicElementDataSet&) = default;
     // Type, serial number and zero-point index, then only the record the
     // source's type selects; the target's other records keep their contents.
@@ -138,16 +142,16 @@ public:
     int m_nType = kNone;
     int SerialNumber = -1;
     int Zeropoint_Index = -1;
-    CBasicElementCircleDataSet Circle;
-    CBasicElementCountersinkDataSet Countersink;
-    CBasicElementSlotDataSet Slot;
-    CBasicElementArcslotDataSet Arcslot;
-    CBasicElementRectangleDataSet Rectangle;
-    CBasicElementKeyholeDataSet Keyhole;
-    CBasicElementTapedholeDataSet Tapedhole;
-    CBasicElementNotchDataSet Notch;
-    CBasicElementSimpleCutDataSet SimpleCut;
-    CBasicElementAngleCutDataSet AngleCut;
-    CBasicElementPolylineDataSet Polyline;
-    CBasicElementLineDataSet Line;
+    krv::SharedCopy<CBasicElementCircleDataSet> Circle;
+    krv::SharedCopy<CBasicElementCountersinkDataSet> Countersink;
+    krv::SharedCopy<CBasicElementSlotDataSet> Slot;
+    krv::SharedCopy<CBasicElementArcslotDataSet> Arcslot;
+    krv::SharedCopy<CBasicElementRectangleDataSet> Rectangle;
+    krv::SharedCopy<CBasicElementKeyholeDataSet> Keyhole;
+    krv::SharedCopy<CBasicElementTapedholeDataSet> Tapedhole;
+    krv::SharedCopy<CBasicElementNotchDataSet> Notch;
+    krv::SharedCopy<CBasicElementSimpleCutDataSet> SimpleCut;
+    krv::SharedCopy<CBasicElementAngleCutDataSet> AngleCut;
+    krv::SharedCopy<CBasicElementPolylineDataSet> Polyline;
+    krv::SharedCopy<CBasicElementLineDataSet> Line;
 };

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "foundation/HostLink.h"
+#include "foundation/SharedCopy.h"
 #include "frame/GlobalMachineManager.h"
 
 IMPLEMENT_DYNCREATE(CNewBasicElement, CObject)
@@ -70,6 +71,13 @@ CNewBasicElement& CNewBasicElement::operator=(const CNewBasicElement& e)
 
 CNewBasicElement::~CNewBasicElement() = default;
 
+CCamMachineEntry* CNewBasicElement::GetOwnTemplateEntry()
+{
+    if (m_pTemplate && !krv::IsSoleHolder(m_pTemplate))
+        m_pTemplate = m_pTemplate->CloneCamEntry();
+    return m_pTemplate.get();
+}
+
 void CNewBasicElement::CopyOwnData(const CNewBasicElement& e)
 {
     CTwinCoordinateSystem::operator=(e);
@@ -100,7 +108,7 @@ void CNewBasicElement::CopyOwnData(const CNewBasicElement& e)
     m_dMaxInfeed = e.m_dMaxInfeed;
     // Every record of the source, not only the active one.
     m_DataSet.AssignAll(e.m_DataSet);
-    m_pTemplate = e.m_pTemplate ? e.m_pTemplate->CloneCamEntry() : nullptr;
+    m_pTemplate = e.m_pTemplate;
     m_PlaneIdentifer = e.m_PlaneIdentifer;
     m_Parent = e.m_Parent;
     m_nHighLight = e.m_nHighLight;

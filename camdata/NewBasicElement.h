@@ -61,7 +61,10 @@ public:
     // Appends the entry and gives it the ID element ID "." k.
     void AddBasisEintrag(CCamMachineEntry* entry);
     bool RemoveAllBasisEintraege();
-    CCamMachineEntry* GetTemplateEntry() const { return m_pTemplate.get(); }
+    // The entry template. Copies of the element share it until one of them
+    // is to change it: GetOwnTemplateEntry gives that one a copy of its own.
+    const CCamMachineEntry* GetTemplateEntry() const { return m_pTemplate.get(); }
+    CCamMachineEntry* GetOwnTemplateEntry();
     void SetTemplateEntry(std::unique_ptr<CCamMachineEntry> entry) { m_pTemplate = std::move(entry); }
     // Removes the generated entries from the part's list, deleting them; the
     // list is emptied in every case.
@@ -138,7 +141,7 @@ public:
 private:
     void CopyOwnData(const CNewBasicElement& e);
 
-    std::unique_ptr<CCamMachineEntry> m_pTemplate;
+    std::shared_ptr<CCamMachineEntry> m_pTemplate;  // never changed while shared
     CMachining_Array m_MachiningSettings;
     std::vector<CCamMachineEntry*> m_GeneratedEntries;              // not owned, unless also below
     std::vector<std::unique_ptr<CCamMachineEntry>> m_OwnedEntries;  // copies made by assignment

@@ -461,42 +461,42 @@ using DS = CBasicElementDataSet;
 const Table<DS>& DataSetTable(int type, bool reading)
 {
     static const Table<DS> none({});
-    static const Table<DS> circle(
-        {{"Depth", Kind::Formula, F(DS, o.Circle.Depth)}, {"Diameter", Kind::Formula, F(DS, o.Circle.Diameter)}});
-    static const Table<DS> countersink({{"Angle", Kind::Formula, F(DS, o.Countersink.Angle)},
-                                        {"Depth", Kind::Formula, F(DS, o.Countersink.Depth)},
-                                        {"Diameter", Kind::Formula, F(DS, o.Countersink.Diameter)}});
-    static const Table<DS> arcslot({{"Depth", Kind::Formula, F(DS, o.Arcslot.Depth)},
-                                    {"EditingAngle", Kind::Formula, F(DS, o.Arcslot.EditingAngle)},
-                                    {"Radius", Kind::Formula, F(DS, o.Arcslot.Radius)},
-                                    {"StartAngle", Kind::Formula, F(DS, o.Arcslot.StartAngle)},
-                                    {"Width", Kind::Formula, F(DS, o.Arcslot.Width)}});
-    static const Table<DS> slot({{"Depth", Kind::Formula, F(DS, o.Slot.Depth)},
-                                 {"Length", Kind::Formula, F(DS, o.Slot.Length)},
-                                 {"Width", Kind::Formula, F(DS, o.Slot.Width)}});
-    static const Table<DS> rectangle({{"CornerRadius", Kind::Formula, F(DS, o.Rectangle.CornerRadius)},
-                                      {"Depth", Kind::Formula, F(DS, o.Rectangle.Depth)},
-                                      {"Length", Kind::Formula, F(DS, o.Rectangle.Length)},
-                                      {"Width", Kind::Formula, F(DS, o.Rectangle.Width)}});
-    static const Table<DS> keyhole({{"Depth", Kind::Formula, F(DS, o.Keyhole.Depth)},
-                                    {"Diameter", Kind::Formula, F(DS, o.Keyhole.Diameter)},
-                                    {"Length", Kind::Formula, F(DS, o.Keyhole.Length)},
-                                    {"Width", Kind::Formula, F(DS, o.Keyhole.Width)}});
+    static const Table<DS> circle({{"Depth", Kind::Formula, F(DS, o.Circle.Write().Depth)},
+                                   {"Diameter", Kind::Formula, F(DS, o.Circle.Write().Diameter)}});
+    static const Table<DS> countersink({{"Angle", Kind::Formula, F(DS, o.Countersink.Write().Angle)},
+                                        {"Depth", Kind::Formula, F(DS, o.Countersink.Write().Depth)},
+                                        {"Diameter", Kind::Formula, F(DS, o.Countersink.Write().Diameter)}});
+    static const Table<DS> arcslot({{"Depth", Kind::Formula, F(DS, o.Arcslot.Write().Depth)},
+                                    {"EditingAngle", Kind::Formula, F(DS, o.Arcslot.Write().EditingAngle)},
+                                    {"Radius", Kind::Formula, F(DS, o.Arcslot.Write().Radius)},
+                                    {"StartAngle", Kind::Formula, F(DS, o.Arcslot.Write().StartAngle)},
+                                    {"Width", Kind::Formula, F(DS, o.Arcslot.Write().Width)}});
+    static const Table<DS> slot({{"Depth", Kind::Formula, F(DS, o.Slot.Write().Depth)},
+                                 {"Length", Kind::Formula, F(DS, o.Slot.Write().Length)},
+                                 {"Width", Kind::Formula, F(DS, o.Slot.Write().Width)}});
+    static const Table<DS> rectangle({{"CornerRadius", Kind::Formula, F(DS, o.Rectangle.Write().CornerRadius)},
+                                      {"Depth", Kind::Formula, F(DS, o.Rectangle.Write().Depth)},
+                                      {"Length", Kind::Formula, F(DS, o.Rectangle.Write().Length)},
+                                      {"Width", Kind::Formula, F(DS, o.Rectangle.Write().Width)}});
+    static const Table<DS> keyhole({{"Depth", Kind::Formula, F(DS, o.Keyhole.Write().Depth)},
+                                    {"Diameter", Kind::Formula, F(DS, o.Keyhole.Write().Diameter)},
+                                    {"Length", Kind::Formula, F(DS, o.Keyhole.Write().Length)},
+                                    {"Width", Kind::Formula, F(DS, o.Keyhole.Write().Width)}});
     static const Table<DS> tapped(
-        {{"Depth", Kind::Formula, F(DS, o.Tapedhole.Depth)},
-         {"Diameter", Kind::Formula, F(DS, o.Tapedhole.Diameter)},
-         {"TappingDrillHoleDepthOffset", Kind::Formula, F(DS, o.Tapedhole.TappingDrillHoleDepthOffset)}});
+        {{"Depth", Kind::Formula, F(DS, o.Tapedhole.Write().Depth)},
+         {"Diameter", Kind::Formula, F(DS, o.Tapedhole.Write().Diameter)},
+         {"TappingDrillHoleDepthOffset", Kind::Formula, F(DS, o.Tapedhole.Write().TappingDrillHoleDepthOffset)}});
     static const Table<DS> line(
-        {{"Depth", Kind::Formula, F(DS, o.Line.Depth)}, {"Width", Kind::Formula, F(DS, o.Line.Width)}});
-    static const Table<DS> polyline({{"CornerRadius", Kind::Real, F(DS, o.Polyline.CornerRadius)},
-                                     {"Depth", Kind::Real, F(DS, o.Polyline.Depth)},
-                                     {"Width", Kind::Real, F(DS, o.Polyline.Width)}});
-    static const Table<DS> simpleCut({{"CuttingDirection", Kind::Integer, F(DS, o.SimpleCut.CuttingDirection)},
-                                      {"CuttingWidth", Kind::Formula, F(DS, o.SimpleCut.CuttingWidth)},
-                                      {"Depth", Kind::Formula, F(DS, o.SimpleCut.Depth)},
-                                      {"Length", Kind::Formula, F(DS, o.SimpleCut.Length)}});
-    static const Table<DS> angleCut({{"CuttingWidth", Kind::Formula, F(DS, o.AngleCut.CuttingWidth)}});
-    static const Table<DS> notch({{"NotchDataVersion", Kind::Real, F(DS, o.Notch.NotchDataVersion)}});
+        {{"Depth", Kind::Formula, F(DS, o.Line.Write().Depth)}, {"Width", Kind::Formula, F(DS, o.Line.Write().Width)}});
+    static const Table<DS> polyline({{"CornerRadius", Kind::Real, F(DS, o.Polyline.Write().CornerRadius)},
+                                     {"Depth", Kind::Real, F(DS, o.Polyline.Write().Depth)},
+                                     {"Width", Kind::Real, F(DS, o.Polyline.Write().Width)}});
+    static const Table<DS> simpleCut({{"CuttingDirection", Kind::Integer, F(DS, o.SimpleCut.Write().CuttingDirection)},
+                                      {"CuttingWidth", Kind::Formula, F(DS, o.SimpleCut.Write().CuttingWidth)},
+                                      {"Depth", Kind::Formula, F(DS, o.SimpleCut.Write().Depth)},
+                                      {"Length", Kind::Formula, F(DS, o.SimpleCut.Write().Length)}});
+    static const Table<DS> angleCut({{"CuttingWidth", Kind::Formula, F(DS, o.AngleCut.Write().CuttingWidth)}});
+    static const Table<DS> notch({{"NotchDataVersion", Kind::Real, F(DS, o.Notch.Write().NotchDataVersion)}});
     (void)reading;
     switch (type) {
     case 1: return circle;
@@ -706,12 +706,12 @@ public:
         }
         if (type == 3) {
             if (!hasEditing) {
-                ds.Arcslot.EditingAngle.Value = hasEditingOld ? x.editingangle : 0.0;
-                ds.Arcslot.EditingAngle.Formula.clear();
+                ds.Arcslot.Write().EditingAngle.Value = hasEditingOld ? x.editingangle : 0.0;
+                ds.Arcslot.Write().EditingAngle.Formula.clear();
             }
             if (!hasStart) {
-                ds.Arcslot.StartAngle.Value = hasBeginningOld ? x.beginningangle : 0.0;
-                ds.Arcslot.StartAngle.Formula.clear();
+                ds.Arcslot.Write().StartAngle.Value = hasBeginningOld ? x.beginningangle : 0.0;
+                ds.Arcslot.Write().StartAngle.Formula.clear();
             }
         }
         if (x.broach >= 0 || m_Bar.m_nBarVersion > 0) {
@@ -740,19 +740,19 @@ public:
                 }
                 e->m_Walls.push_back(w);
             } else if (type == 8 && Is(c, "EndPoint")) {
-                ReadVector(c, ds.Line.EndPoint);
+                ReadVector(c, ds.Line.Write().EndPoint);
             } else if ((type == 9 || type == 12) && Is(c, "GeoCurve")) {
-                ReadCurve(c, type == 9 ? ds.Polyline.GeoCurve : ds.Notch.GeoCurve);
+                ReadCurve(c, type == 9 ? ds.Polyline.Write().GeoCurve : ds.Notch.Write().GeoCurve);
             } else if ((type == 9 || type == 12) && Is(c, "Description")) {
-                (type == 9 ? ds.Polyline.Description : ds.Notch.Description) = FromFile(c.text().get());
+                (type == 9 ? ds.Polyline.Write().Description : ds.Notch.Write().Description) = FromFile(c.text().get());
             } else if (type == 11 && Is(c, "CutVector_A")) {
-                ReadVector(c, ds.AngleCut.CutVector_A);
+                ReadVector(c, ds.AngleCut.Write().CutVector_A);
             } else if (type == 11 && Is(c, "CutVector_B")) {
-                ReadVector(c, ds.AngleCut.CutVector_B);
+                ReadVector(c, ds.AngleCut.Write().CutVector_B);
             } else if (type == 12 && Is(c, "NotchVector")) {
-                ReadVector(c, ds.Notch.NotchVector);
+                ReadVector(c, ds.Notch.Write().NotchVector);
             } else if (type == 12 && Is(c, "NotchToolContour")) {
-                ReadCurve(c, ds.Notch.NotchToolContour);
+                ReadCurve(c, ds.Notch.Write().NotchToolContour);
             }
         }
         return e;
@@ -1053,20 +1053,20 @@ public:
         CBasicElementDataSet& ds = e.m_DataSet;
         const int type = ds.GetType();
         switch (type) {
-        case 8: Vector(n, "EndPoint", ds.Line.EndPoint); break;
+        case 8: Vector(n, "EndPoint", ds.Line->EndPoint); break;
         case 9:
-            Curve(n, "GeoCurve", ds.Polyline.GeoCurve);
-            Description(n, ds.Polyline.Description);
+            Curve(n, "GeoCurve", ds.Polyline->GeoCurve);
+            Description(n, ds.Polyline->Description);
             break;
         case 11:
-            Vector(n, "CutVector_A", ds.AngleCut.CutVector_A);
-            Vector(n, "CutVector_B", ds.AngleCut.CutVector_B);
+            Vector(n, "CutVector_A", ds.AngleCut->CutVector_A);
+            Vector(n, "CutVector_B", ds.AngleCut->CutVector_B);
             break;
         case 12:
-            Vector(n, "NotchVector", ds.Notch.NotchVector);
-            Curve(n, "GeoCurve", ds.Notch.GeoCurve);
-            Curve(n, "NotchToolContour", ds.Notch.NotchToolContour);
-            Description(n, ds.Notch.Description);
+            Vector(n, "NotchVector", ds.Notch->NotchVector);
+            Curve(n, "GeoCurve", ds.Notch->GeoCurve);
+            Curve(n, "NotchToolContour", ds.Notch->NotchToolContour);
+            Description(n, ds.Notch->Description);
             break;
         default: break;
         }

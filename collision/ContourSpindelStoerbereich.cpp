@@ -487,7 +487,7 @@ bool CContourSpindel::ComputeSafePositions(int kind, CBasisEintrag& e, CVektor& 
     int s = e.GetBearbeitungsseite();
     CToolData tool;
     if (e.GetToolData().GetToolData(tool) && tool.m_nWzTyp == 4) {
-        const CParameterArray& g = e.Tabelle(6);
+        const CParameterArray& g = e.GetSystemparameter();
         if (g.size() >= 20 && g[19].m_dWert == 1.0) {
             static constexpr int kGegen[7] = {0, 3, 4, 1, 2, 6, 5};
             if (s >= 1 && s <= 6)

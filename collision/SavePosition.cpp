@@ -179,7 +179,7 @@ bool CSavePosition::SeiteAusLage(int c, int code, int& seite)
 bool CSavePosition::SonderwerkzeugSeite(CBasisEintrag& e, bool r)
 {
     int c = e.GetBearbeitungsseite();
-    const CParameterArray& g = e.Tabelle(6);
+    const CParameterArray& g = e.GetSystemparameter();
     if (g.size() < 20)
         throw krv::RangeError("general parameters: fewer than 20 entries");
     if (g[19].m_dWert != 0.0) {

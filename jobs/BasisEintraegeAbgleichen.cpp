@@ -52,7 +52,7 @@ std::unique_ptr<CBasisEintrag> KopieNeuAuswerten(const CBasisEintrag& e)
 {
     auto copy = std::make_unique<CBasisEintrag>(e);
     CParameterArray arbeit = e.m_Umgebung.m_pTabellen[0] ? *e.m_Umgebung.m_pTabellen[0] : CParameterArray(24);
-    CParameterArray system = copy->m_T[6];
+    CParameterArray system = copy->GetSystemparameter();
     CParameterArray offset = copy->m_T[7];
     CParameterArray basis = copy->m_T[5];
     const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};

@@ -165,8 +165,8 @@ void CStab::BasisEintraegeZusammenfassen(int i, int j)
                 pc[3].m_dWert = std::abs(xa - xb) + (Param(*a, 3) + Param(*b, 3)) / 2.0;
             }
         } else if (name == "B000006") {
-            const CParameterArray& ta = a->Tabelle(6);
-            const CParameterArray& tb = b->Tabelle(6);
+            const CParameterArray& ta = a->GetSystemparameter();
+            const CParameterArray& tb = b->GetSystemparameter();
             if (ta.size() < 6 || tb.size() < 6 || !Near(ta[4].m_dWert, tb[4].m_dWert) ||
                 !Near(ta[5].m_dWert, tb[5].m_dWert))
                 continue;

@@ -66,6 +66,7 @@ void CBearbeitungseinheit::Copy(const CBearbeitungseinheit& unit)
     m_WerkzeugOffset = unit.m_WerkzeugOffset;
     m_MFunktionen = unit.m_MFunktionen;
     m_nKonturModus = unit.m_nKonturModus;
+    SharedContourDrop();
     m_pSpindelKontur.reset();
     if (unit.m_pSpindelKontur)
         m_pSpindelKontur = unit.m_pSpindelKontur->Clone();
@@ -103,6 +104,7 @@ bool CBearbeitungseinheit::Move(CMachine*, const CVektor& position, bool unitCoo
     if ((target - m_Position).Betrag() > kPositionTolerance) {
         m_Position = target;
         if (m_pSpindelKontur) {
+            SharedContourDrop();
             CVektor contourPosition(target);
             contourPosition.DefiniertSubtrahieren(m_WerkzeugOffset);
             m_pSpindelKontur->SetPosition(contourPosition);
@@ -162,6 +164,7 @@ bool CBearbeitungseinheit::SetSchwenkwinkel(CMachine* machine, const CSchwenkwin
             return false;
         }
     }
+    SharedContourDrop();
     if (!m_pSpindelKontur->KonturErzeugen(machine, tool, m_Schwenkwinkel, mode)) {
         restore();
         return false;
@@ -225,6 +228,9 @@ bool CBearbeitungseinheit::Extent(CVektor& min, CVektor& max, bool spindleBoxes)
         const bool counts = IstBezugsquaderKette(all, i, group) || (spindleBoxes && box.QuaderTyp == kQuaderSpindel);
         if (!counts)
             continue;
+        // A box keeps the bounds it computes: the contour changes.
+        if (!box.MinMaxGueltig)
+            SharedContourDrop();
         if (!any)
             box.GetMinMax(min, max);
         else
@@ -260,6 +266,22 @@ bool CBearbeitungseinheit::GetSpindleContour(std::unique_ptr<CUnitContour>& cont
     }
     *contour = *m_pSpindelKontur;
     return true;
+}
+
+std::shared_ptr<CUnitContour> CBearbeitungseinheit::GetSharedSpindleContour() const
+{
+    if (!m_pSpindelKontur)
+        return nullptr;
+    const std::lock_guard lock(m_SharedContourMutex);
+    if (!m_pSharedContour)
+        m_pSharedContour = m_pSpindelKontur->Clone();
+    return m_pSharedContour;
+}
+
+void CBearbeitungseinheit::SharedContourDrop()
+{
+    const std::lock_guard lock(m_SharedContourMutex);
+    m_pSharedContour.reset();
 }
 
 bool CBearbeitungseinheit::GetToolAxis(CVektor& out) const

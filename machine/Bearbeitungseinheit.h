@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/Schwenkwinkel.h"
@@ -68,6 +69,10 @@ public:
     // A copy of the unit's contour into contour (created of the contour's class
     // when null); false when the unit has no contour.
     virtual bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour) const;
+    // The contour as it stands, in one copy that every caller shares until the
+    // unit's contour changes; null when the unit has none. Holders that change
+    // it take a copy of their own first. Safe to call from several threads.
+    std::shared_ptr<CUnitContour> GetSharedSpindleContour() const;
     virtual bool GetAxisBoundaries(CAxisBoundaries& out) const;
     virtual bool GetToolAxis(CVektor& out) const;
 
@@ -79,8 +84,18 @@ public:
     // place number above 0, or a valid mounted-tool reference.
     static bool HasPlaceNumber(const CToolPlace& place);
 
-    CUnitContour* GetKontur() const { return m_pSpindelKontur.get(); }
-    void SetKontur(std::unique_ptr<CUnitContour> contour) { m_pSpindelKontur = std::move(contour); }
+    const CUnitContour* GetKontur() const { return m_pSpindelKontur.get(); }
+    // The contour to change: the shared copy no longer stands for it.
+    CUnitContour* GetKontur()
+    {
+        SharedContourDrop();
+        return m_pSpindelKontur.get();
+    }
+    void SetKontur(std::unique_ptr<CUnitContour> contour)
+    {
+        SharedContourDrop();
+        m_pSpindelKontur = std::move(contour);
+    }
 
     // ---- Fields, in order ----
     std::array<double, 6> m_dWerte{};  // unit values copied with the unit
@@ -104,4 +119,8 @@ public:
 
 private:
     bool Extent(CVektor& min, CVektor& max, bool spindleBoxes);
+    // Every member that may change the contour calls this first.
+    void SharedContourDrop();
+    mutable std::mutex m_SharedContourMutex;
+    mutable std::shared_ptr<CUnitContour> m_pSharedContour;
 };

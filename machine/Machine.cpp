@@ -632,6 +632,13 @@ bool CMachine::GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int uni
     return unit != nullptr && unit->GetSpindleContour(contour);
 }
 
+bool CMachine::GetSharedSpindleContour(std::shared_ptr<CUnitContour>& contour, int unitIndex)
+{
+    const CBearbeitungseinheit* unit = GetUnitByIndex(unitIndex);
+    contour = unit != nullptr ? unit->GetSharedSpindleContour() : nullptr;
+    return contour != nullptr;
+}
+
 bool CMachine::CollectInterferenceContours(std::vector<const CStoerkontur*>& list)
 {
     list.clear();

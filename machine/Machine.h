@@ -378,6 +378,9 @@ public:
     virtual int GetSpindleType(int unitIndex);
     virtual bool GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c);
     virtual bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex);
+    // The unit's contour in the one copy its holders share (see
+    // CBearbeitungseinheit::GetSharedSpindleContour); false without one.
+    bool GetSharedSpindleContour(std::shared_ptr<CUnitContour>& contour, int unitIndex);
     virtual bool GetClampContourObject(std::unique_ptr<CContourClamp>& contour, int clampIndex);
     virtual int FindPlaceByLink(int index);
     virtual bool AnyPlaceReachesClamp(int clampIndex, int placeIndex);

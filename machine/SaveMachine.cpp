@@ -519,6 +519,11 @@ bool CSaveMachine::GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int
     return m_pMachine && m_pMachine->GetSpindleContour(contour, unitIndex);
 }
 
+bool CSaveMachine::GetSharedSpindleContour(std::shared_ptr<CUnitContour>& contour, int unitIndex)
+{
+    return m_pMachine && m_pMachine->GetSharedSpindleContour(contour, unitIndex);
+}
+
 bool CSaveMachine::GetBearbeitungslaenge(double& out)
 {
     return m_pMachine && m_pMachine->GetBearbeitungslaenge(out);

@@ -141,6 +141,7 @@ public:
     int GetSpindleType(int unitIndex);
     bool GetToolSchwenkwinkel(CToolData tool, double& a, double& b, double& c);
     bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex);
+    bool GetSharedSpindleContour(std::shared_ptr<CUnitContour>& contour, int unitIndex);
     bool GetBearbeitungslaenge(double& out);
     CVektor GetReferenceVector();
     void SetReferenceVector(const CVektor& v);

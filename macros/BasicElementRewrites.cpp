@@ -246,8 +246,8 @@ bool SplitThroughMachining(std::vector<std::unique_ptr<CNewBasicElement>>& piece
                                     !two->GetOriginCoordinateSystem().IsRightHanded(), false))
         return false;
     if (type == CBasicElementDataSet::kArcslot) {
-        two->m_DataSet.Arcslot.StartAngle.Value = -two->m_DataSet.Arcslot.StartAngle.Value;
-        two->m_DataSet.Arcslot.EditingAngle.Value = -two->m_DataSet.Arcslot.EditingAngle.Value;
+        two->m_DataSet.Arcslot.Write().StartAngle.Value = -two->m_DataSet.Arcslot.Write().StartAngle.Value;
+        two->m_DataSet.Arcslot.Write().EditingAngle.Value = -two->m_DataSet.Arcslot.Write().EditingAngle.Value;
     }
     const CCoordinateSystem& o = two->GetOriginCoordinateSystem();
     if (!o.MainToRelativSystem(p2, true, bar) || !o.MainToRelativSystem(dz, false, bar) ||

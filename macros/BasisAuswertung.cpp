@@ -35,8 +35,8 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
     CParameterArray& basis = *satz.m_pBasis;
     auto switch19 = [&]() {
         system[19].m_dWert = system[19].m_dWert == 0.0 ? 1.0 : 0.0;
-        if (m_T[6].size() > 19)
-            m_T[6][19] = system[19];
+        if (GetSystemparameter().size() > 19)
+            Systemparameter()[19] = system[19];
     };
     const int toolType = m_ToolData.GetToolType();
     bool retry = false;
@@ -46,7 +46,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
             m_nEinheit = -1;
     }
     m_T[7] = *satz.m_pOffset;
-    m_T[6] = system;
+    SetSystemparameter(system);
     m_ToolData.ResetFoundToolPlace();
     m_ToolData.ResetAlternativeToolPlace();
     const bool krv = m->GetRealMachineID().IsKRV();
@@ -80,7 +80,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                 }
                 if (m_nStatus == 0) {
                     m_T[7] = *satz.m_pOffset;
-                    m_T[6] = system;
+                    SetSystemparameter(system);
                 }
                 const int d = GetTiefenParameterIndex();
                 const bool hasDepth = d != -1 && d < static_cast<int>(basis.size());
@@ -126,8 +126,8 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                 return false;
             if (m_pSpindelkontur->m_nEinheit != m_nEinheit) {
                 m_pSpindelkontur.reset();
-                std::unique_ptr<CUnitContour> contour;
-                if (!proxy->GetSpindleContour(contour, m_nEinheit) || !contour)
+                std::shared_ptr<CUnitContour> contour;
+                if (!proxy->GetSharedSpindleContour(contour, m_nEinheit))
                     return false;
                 m_pSpindelkontur = std::move(contour);
             }

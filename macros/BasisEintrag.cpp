@@ -1,10 +1,16 @@
 #include "macros/BasisEintrag.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <utility>
 
+#include "foundation/SharedCopy.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
@@ -31,6 +37,21 @@ struct FabrikEintragen {
         });
     }
 } g_FabrikEintragen;
+
+// Equal in every field, the value to the bit.
+bool GleicherParameter(const CParameterEintrag& a, const CParameterEintrag& b)
+{
+    static_assert(sizeof(CParameterEintrag) == 72, "compare every field of CParameterEintrag");
+    return std::bit_cast<uint64_t>(a.m_dWert) == std::bit_cast<uint64_t>(b.m_dWert) && a.m_nEinheit == b.m_nEinheit &&
+           a.m_nAchse == b.m_nAchse && a.m_nQuellIndex == b.m_nQuellIndex && a.m_nNummerA == b.m_nNummerA &&
+           a.m_nNummerB == b.m_nNummerB && a.m_strName == b.m_strName && a.GetText2() == b.GetText2() &&
+           a.GetFormel() == b.GetFormel() && a.GetSchluessel() == b.GetSchluessel();
+}
+
+bool GleicheTabelle(const CParameterArray& a, const CParameterArray& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), GleicherParameter);
+}
 }  // namespace
 
 namespace krv {
@@ -135,6 +156,7 @@ void CBasisEintrag::Reset()
     m_pVerweis = m_pVerweis2 = nullptr;
     for (auto& t : m_T)
         t.clear();
+    m_Systemparameter.clear();
     m_T[1].resize(9);
     m_Umgebung = ParameterTabellen();
     m_Umgebung.m_pTabellen[2] = &m_T[3];
@@ -242,12 +264,17 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
     m_pVerweis = o.m_pVerweis;
     m_pVerweis2 = o.m_pVerweis2;
     m_T = o.m_T;
-    // References into the source's own tables point into this entry's tables.
+    m_Systemparameter = o.m_Systemparameter;
+    // References into the source's own tables point into this entry's tables
+    // (a system table referred to is this entry's own).
     m_Umgebung = o.m_Umgebung;
-    for (auto& ref : m_Umgebung.m_pTabellen)
+    for (auto& ref : m_Umgebung.m_pTabellen) {
         for (size_t i = 0; i < o.m_T.size(); ++i)
             if (ref == &o.m_T[i])
                 ref = &m_T[i];
+        if (ref != nullptr && ref == &o.m_Systemparameter.Read())
+            ref = &m_Systemparameter.Write();
+    }
     m_SeitenAchsen = o.m_SeitenAchsen;
     m_dPosX = o.m_dPosX;
     m_dPosY = o.m_dPosY;
@@ -347,11 +374,36 @@ CKollQuader& CBasisEintrag::FreiQuaderNachBearbeitung()
     return *m_pFreiNachQuader;
 }
 
-CUnitContour* CBasisEintrag::EigeneSpindelkontur() const
+CUnitContour* CBasisEintrag::EigeneSpindelkontur()
 {
-    if (m_pSpindelkontur != nullptr && m_pSpindelkontur.use_count() > 1)
+    if (m_pSpindelkontur != nullptr && !krv::IsSoleHolder(m_pSpindelkontur))
         m_pSpindelkontur = m_pSpindelkontur->Clone();
     return m_pSpindelkontur.get();
+}
+
+void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
+{
+    // A table the parameter environment points at takes the values in place.
+    for (const CParameterArray* ref : m_Umgebung.m_pTabellen)
+        if (ref != nullptr && ref == &m_Systemparameter.Read()) {
+            m_Systemparameter.Write() = table;
+            return;
+        }
+    // The tables taken last, on any thread: the entries of a part take few
+    // different ones.
+    constexpr std::size_t kZuletzt = 4;
+    struct Zuletzt {
+        std::mutex mutex;
+        std::array<krv::SharedCopy<CParameterArray>, kZuletzt> tabellen;
+        std::size_t naechste = 0;
+    };
+    static Zuletzt zuletzt;
+    const std::lock_guard lock(zuletzt.mutex);
+    for (const auto& t : zuletzt.tabellen)
+        if (m_Systemparameter.ShareIfSame(t, table, GleicheTabelle))
+            return;
+    m_Systemparameter = krv::SharedCopy<CParameterArray>(table);
+    zuletzt.tabellen[zuletzt.naechste++ % kZuletzt] = m_Systemparameter;
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)
@@ -668,8 +720,8 @@ bool CBasisEintrag::SpindelkonturFuerEinheit(int unit)
         return true;
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
-    std::unique_ptr<CUnitContour> contour;
-    if (proxy == nullptr || !proxy->GetSpindleContour(contour, unit) || !contour)
+    std::shared_ptr<CUnitContour> contour;
+    if (proxy == nullptr || !proxy->GetSharedSpindleContour(contour, unit))
         return false;
     m_pSpindelkontur = std::move(contour);
     return true;
@@ -748,12 +800,14 @@ bool CBasisEintrag::WerkzeugplatzListeAktualisieren(int durchreichen)
     CSaveMachine::ToolPlaceMap plaetze;
     if (!proxy->GetStockToolMap(m_nBearbeitungseinheit, plaetze, durchreichen))
         return false;
+    CBasiselementToolData::PlaceMap kandidaten;
     for (const auto& [platz, flag] : plaetze) {
         if (m_ErlaubtePlaetze.empty())
-            m_ToolData.m_CandidateMap[platz] = flag;
+            kandidaten[platz] = flag;
         else if (m_ErlaubtePlaetze.count(platz) != 0)
-            m_ToolData.m_CandidateMap[platz] = true;
+            kandidaten[platz] = true;
     }
+    m_ToolData.SetCandidateMap(std::move(kandidaten));
     return true;
 }
 

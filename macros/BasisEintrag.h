@@ -28,6 +28,7 @@
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
+#include "foundation/SharedCopy.h"
 #include "foundation/Vektor.h"
 #include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
@@ -269,7 +270,15 @@ public:
     CKollQuader& FreiQuaderNachBearbeitung();
     const CParameterArray& GetNcParameter() const { return m_T[4]; }
     const CParameterArray& GetOffsetTabelle() const { return m_T[1]; }
-    CParameterArray& Tabelle(int i) { return m_T[static_cast<size_t>(i)]; }
+    // Table i (T0..T7) to change, and to read.
+    CParameterArray& Tabelle(int i) { return i == 6 ? Systemparameter() : m_T[static_cast<size_t>(i)]; }
+    const CParameterArray& Tabelle(int i) const { return i == 6 ? GetSystemparameter() : m_T[static_cast<size_t>(i)]; }
+    // T6, the system parameters the entry was evaluated with: to read, to
+    // change (the entry's own then), and to take anew (shared with other
+    // entries that took equal ones lately).
+    const CParameterArray& GetSystemparameter() const { return m_Systemparameter.Read(); }
+    CParameterArray& Systemparameter() { return m_Systemparameter.Write(); }
+    void SetSystemparameter(const CParameterArray& table);
     const std::vector<CGraphikElement>& GetGraphikElemente() const { return m_GraphikElemente; }
 
     // Error record: null when its kind is 0.
@@ -333,9 +342,11 @@ public:
     // Extent of the spindle contour over its tool boxes, relative to the
     // entry; (0, 0, 0) twice when the entry has none.
     void GetSpindelAusdehnung(CVektor& min, CVektor& max) const;
-    // The entry's own spindle contour (null when none), which no other entry
-    // shares: an entry shares it with its copies until it is handed out here.
-    CUnitContour* GetSpindelkontur() const { return EigeneSpindelkontur(); }
+    // The spindle contour to read (null when none); it may be shared.
+    const CUnitContour* GetSpindelkontur() const { return m_pSpindelkontur.get(); }
+    // The entry's own spindle contour to change (null when none), which no
+    // other entry and no unit shares: a shared one is copied here first.
+    CUnitContour* GetSpindelkontur() { return EigeneSpindelkontur(); }
     void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
 
     // ---- Members ----------------------------------------------------------
@@ -368,7 +379,12 @@ public:
     CHWQFehlerInfo m_FehlerInfo;
     CBasisEintrag* m_pVerweis = nullptr;  // entry of another part this one refers to (not owned)
     CBasisEintrag* m_pVerweis2 = nullptr;
-    std::array<CParameterArray, 8> m_T;  // T0..T7
+    // T0..T7 but T6, which m_Systemparameter holds (m_T[6] stays empty).
+    std::array<CParameterArray, 8> m_T;
+    // T6: forty parameters that the entries of a part mostly have alike.
+    // Entries share one table until one of them changes its own; a table that
+    // the entry's parameter environment points at is its own.
+    krv::SharedCopy<CParameterArray> m_Systemparameter;
     // Parameter environment of a running script: R0..R8 and the block index.
     ParameterTabellen m_Umgebung;
     std::array<std::array<int, 5>, 7> m_SeitenAchsen{};
@@ -418,10 +434,11 @@ public:
     std::unique_ptr<CKollQuader> m_pFreiNachQuader;
     static const CKollQuader& KeinQuader();
     // Copies of an entry share its spindle contour (a part holds one entry in
-    // several copies) until one of them is to change it: EigeneSpindelkontur
-    // gives that one a copy of its own first.
-    mutable std::shared_ptr<CUnitContour> m_pSpindelkontur;
-    CUnitContour* EigeneSpindelkontur() const;
+    // several copies), and entries share the one their unit hands out, until
+    // one of them is to change it: EigeneSpindelkontur gives that one a copy
+    // of its own first. A shared contour is never changed.
+    std::shared_ptr<CUnitContour> m_pSpindelkontur;
+    CUnitContour* EigeneSpindelkontur();
     std::vector<std::unique_ptr<CBasisStoerbereich>> m_Stoerbereiche;
     // Region kind: 3 no interference region, 2 region from the machining
     // range and the clamps alone (a clamp-position copy), else the full one.

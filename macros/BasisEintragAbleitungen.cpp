@@ -196,7 +196,7 @@ std::unique_ptr<CBasisEintrag> BasisEintragFuerEinheitErzeugen(int unit, const C
     work.SetEinheit(unit);
 
     CParameterArray arbeit(24);
-    CParameterArray system = work.m_T[6];
+    CParameterArray system = work.GetSystemparameter();
     CParameterArray offsets = work.m_T[7];
     CParameterArray basis = work.m_T[5];
     auto result = std::make_unique<CBasisEintrag>(work);

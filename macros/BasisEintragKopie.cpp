@@ -11,7 +11,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasi
 {
     CParameterArray arbeit(24);
     CParameterArray offset = copy->m_T[7];
-    CParameterArray system = copy->m_T[6];
+    CParameterArray system = copy->GetSystemparameter();
     CParameterArray basis = copy->m_T[5];
     BasisParameterSatz satz;
     satz.m_pArbeit = &arbeit;

@@ -542,7 +542,7 @@ bool CBasisEintrag::GraphikNeuAuswerten()
         return false;
     const ParameterTabellen saved = m_Umgebung;
     CParameterArray arbeit = saved.m_pTabellen[0] ? *saved.m_pTabellen[0] : CParameterArray(24);
-    CParameterArray system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : m_T[6];
+    CParameterArray system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : GetSystemparameter();
     CParameterArray offset = saved.m_pTabellen[7] ? *saved.m_pTabellen[7] : m_T[7];
     CParameterArray basis = m_T[5];
     const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};

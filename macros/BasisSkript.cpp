@@ -1064,8 +1064,8 @@ CBasisFile* CBasisEintrag::SkriptVorbereiten(const BasisParameterSatz& satz)
     m_dPosX = m_dPosY = m_dPosZ = 0.0;
     // The requirement bounds back to their start; length 3, radius 3, angle,
     // the article number and the reach limit keep what the creator left.
-    CToolData& lo = m_ToolData.m_ToolMin;
-    CToolData& hi = m_ToolData.m_ToolMax;
+    CToolData& lo = m_ToolData.m_ToolMin.Write();
+    CToolData& hi = m_ToolData.m_ToolMax.Write();
     for (CToolData* t : {&lo, &hi}) {
         const double b = t == &lo ? -100000.0 : 100000.0;
         t->m_nWzTyp = t->m_nGewindeart = t->m_nRichtung = -1;

@@ -102,8 +102,8 @@ double WeitereLaenge(const CToolData& t)
 
 bool Leser::WerkzeugparameterLesen(std::string& line)
 {
-    CToolData& lo = e_.m_ToolData.m_ToolMin;
-    CToolData& hi = e_.m_ToolData.m_ToolMax;
+    CToolData& lo = e_.m_ToolData.m_ToolMin.Write();
+    CToolData& hi = e_.m_ToolData.m_ToolMax.Write();
     auto fehler = [&](int nr, int kind) {
         Fehler(nr, kind, {}, {}, line);
         return false;
@@ -304,7 +304,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             return 1;
         }
         if (required == 5)
-            Arbeit()[3].m_dWert = td.m_ToolMax.m_dGewindegroesse / 2.0;
+            Arbeit()[3].m_dWert = td.m_ToolMax->m_dGewindegroesse / 2.0;
         td.m_nErsterWert = required;
         td.ResetToolPlace(&e_);
         td.ResetFoundToolPlace();
@@ -319,7 +319,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     }
     // Everything the search may change is restored when it finds nothing.
     const CParameterArray systemVorher = System();
-    const CToolData minVorher = td.m_ToolMin;
+    const krv::SharedCopy<CToolData> minVorher = td.m_ToolMin;
     if (td.m_CandidateMap.empty())
         e_.WerkzeugplaetzeSammeln(0);
     td.m_CandidatePlaces.clear();
@@ -331,7 +331,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     // passes below (the tool records do not change during one search).
     std::vector<std::pair<CToolPlace, CToolData>> tools;
     tools.reserve(td.m_CandidateMap.size());
-    for (const auto& [place, enabled] : td.m_CandidateMap) {
+    for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
         if (!enabled)
             continue;
         CToolData& tool = tools.emplace_back(place, CToolData()).second;
@@ -366,7 +366,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             t = 3;
         else if (t == 3 && required == 1) {
             t = 2;
-            td.m_ToolMin.m_dRadius1 = 0.0;
+            td.m_ToolMin.Write().m_dRadius1 = 0.0;
         } else if (t == 2)
             t = 9;
         else
@@ -391,9 +391,11 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
-            for (auto& [place, enabled] : td.m_CandidateMap)
+            CBasiselementToolData::PlaceMap places = td.m_CandidateMap.Read();
+            for (auto& [place, enabled] : places)
                 if (place == key)
                     enabled = false;
+            td.SetCandidateMap(std::move(places));
             if (e_.m_nStatus == 2)
                 e_.m_nStatus = 0;
             return 0;
@@ -417,7 +419,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         tool.m_ToolPlace.Reset();
         double allowance = 0.0;
         e_.TiefeAnWerkzeugAnpassen(allowance, tool);
-        d.m_strText1 = Format("%s = %5.1f mm", "R", td.m_ToolMax.m_dRadius1);
+        d.m_strText1 = Format("%s = %5.1f mm", "R", td.m_ToolMax->m_dRadius1);
         Melden();
     } else {
         d.m_strText3.clear();
@@ -456,8 +458,8 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
             Fehler(1060, 8, {}, {}, line);
             return Ende::Stopp;
         }
-        std::unique_ptr<CUnitContour> contour;
-        if (proxy->GetSpindleContour(contour, e_.m_nEinheit))
+        std::shared_ptr<CUnitContour> contour;
+        if (proxy->GetSharedSpindleContour(contour, e_.m_nEinheit))
             e_.m_pSpindelkontur = std::move(contour);
         e_.WerkzeugplaetzeSammeln(0);
         if (e_.m_T[5].size() == Basis().size())
@@ -492,13 +494,14 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
         return false;
     // An entry restricted to permitted places chooses among those only.
     if (m_ErlaubtePlaetze.empty()) {
-        m_ToolData.m_CandidateMap = std::move(map);
+        m_ToolData.SetCandidateMap(std::move(map));
         return true;
     }
-    m_ToolData.m_CandidateMap.clear();
+    CBasiselementToolData::PlaceMap permitted;
     for (const auto& [place, enabled] : map)
         if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)
-            m_ToolData.m_CandidateMap[place] = enabled;
+            permitted[place] = enabled;
+    m_ToolData.SetCandidateMap(std::move(permitted));
     return !m_ToolData.m_CandidateMap.empty();
 }
 
@@ -528,7 +531,7 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
                 best = tool;
                 break;
             }
-            const double w = m_ToolData.m_ToolMax.m_dSchneidenbreite;
+            const double w = m_ToolData.m_ToolMax->m_dSchneidenbreite;
             if (best.m_dSchneidenbreite <= 0.0 || tool.m_dSchneidenbreite <= 0.0)
                 break;
             const int nR = static_cast<int>(std::ceil(w / best.m_dSchneidenbreite));
@@ -553,7 +556,7 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
             break;
         }
         case 4: {
-            const double breite = m_ToolData.m_ToolMin.m_dLaenge2 == 0.0 ? 0.0 : tool.m_dSchneidenbreite;
+            const double breite = m_ToolData.m_ToolMin->m_dLaenge2 == 0.0 ? 0.0 : tool.m_dSchneidenbreite;
             // G13 takes the clearance; it stays as it is when none is given.
             CParameterArray* system = m_Umgebung.m_pTabellen[ParameterTabellen::G];
             const bool mitG13 = system != nullptr && system->size() >= 14;
@@ -568,7 +571,7 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
             if (!result.IsValid()) {
                 result = c;
                 best = tool;
-            } else if (tool.m_dLaenge2 <= m_ToolData.m_ToolMax.m_dLaenge2 && tool.m_dLaenge2 > best.m_dLaenge2) {
+            } else if (tool.m_dLaenge2 <= m_ToolData.m_ToolMax->m_dLaenge2 && tool.m_dLaenge2 > best.m_dLaenge2) {
                 result = c;
                 best = tool;
             }
@@ -651,7 +654,7 @@ void CBasisEintrag::TiefeAnWerkzeugAnpassen(double& allowance, const CToolData& 
         zweite ? tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2 + tool.m_dStufe1 : tool.m_dSpitzenlaenge;
     const CParameterArray* sys = m_Umgebung.m_pTabellen[6];
     const bool sys32 = sys && sys->size() > 32 && (*sys)[32].m_dWert != 0.0;
-    if (m_ToolData.m_ToolMax.m_dSpitzenlaenge >= 0.5 || (zweite && sys32)) {
+    if (m_ToolData.m_ToolMax->m_dSpitzenlaenge >= 0.5 || (zweite && sys32)) {
         (*basis)[static_cast<size_t>(d)].m_dWert = v - allowance + t;
         m_dTiefenkorrektur = t;
     }
@@ -795,7 +798,7 @@ bool CBasisEintrag::WerkzeugUebernehmen(const CToolPlace& place, double& depth)
     };
     const int typ = tool.m_nWzTyp;
     if (typ == 4 || typ == 6 || typ == 7) {
-        const double wert = m_ToolData.m_ToolMin.m_dLaenge2 != 0.0 ? tool.m_dSchneidenbreite : 0.0;
+        const double wert = m_ToolData.m_ToolMin->m_dLaenge2 != 0.0 ? tool.m_dSchneidenbreite : 0.0;
         double freiraum = 0.0;
         WerkzeugFreiraumHolen(freiraum, wert, place);
         gSetzen(13, freiraum);

@@ -1,5 +1,8 @@
 #include "macros/BasiselementToolData.h"
 
+#include <array>
+#include <mutex>
+
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
@@ -15,17 +18,76 @@ void ResetRecord(CToolData& t, double bound)
     t.m_dSpitzenlaenge = 0.0;
 }
 
+// Equal in every field, not only in the fields that order the places.
+bool SamePlace(const CToolPlace& a, const CToolPlace& b)
+{
+    static_assert(sizeof(CToolPlace) == 40, "compare every field of CToolPlace");
+    return a.m_nPlatzNr == b.m_nPlatzNr && a.m_nStockNr == b.m_nStockNr && a.m_nMaschine == b.m_nMaschine &&
+           a.m_nSubNr == b.m_nSubNr && a.m_nZusatz == b.m_nZusatz && a.m_nArt == b.m_nArt && a.m_bLeer == b.m_bLeer &&
+           a.m_bGesperrt == b.m_bGesperrt && a.m_bExtraFlag1 == b.m_bExtraFlag1 && a.m_bExtraFlag2 == b.m_bExtraFlag2;
+}
+
+bool SamePlaces(const CBasiselementToolData::PlaceMap& a, const CBasiselementToolData::PlaceMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (i->second != j->second || !SamePlace(i->first, j->first))
+            return false;
+    return true;
+}
+
 }  // namespace
 
-CBasiselementToolData::CBasiselementToolData()
+namespace {
+
+// The requirement records of a new entry, shared by all new entries.
+const krv::SharedCopy<CToolData>& StartRecord(bool upper)
 {
-    ResetRequirement();
+    static const krv::SharedCopy<CToolData> records[2] = {[] {
+                                                              CToolData t;
+                                                              ResetRecord(t, -100000.0);
+                                                              return t;
+                                                          }(),
+                                                          [] {
+                                                              CToolData t;
+                                                              ResetRecord(t, 100000.0);
+                                                              return t;
+                                                          }()};
+    return records[upper ? 1 : 0];
+}
+
+}  // namespace
+
+CBasiselementToolData::CBasiselementToolData() : m_ToolMin(StartRecord(false)), m_ToolMax(StartRecord(true)) {}
+
+void CBasiselementToolData::SetCandidateMap(PlaceMap map)
+{
+    if (map.empty()) {
+        m_CandidateMap.clear();
+        return;
+    }
+    // The maps taken last: entries of one unit take a few different ones by
+    // turns (a chosen place disabled or not).
+    constexpr std::size_t kRecent = 4;
+    struct Recent {
+        std::mutex mutex;
+        std::array<krv::SharedCopy<PlaceMap>, kRecent> maps;
+        std::size_t next = 0;
+    };
+    static Recent recent;
+    const std::lock_guard lock(recent.mutex);
+    for (const auto& r : recent.maps)
+        if (m_CandidateMap.ShareIfSame(r, map, SamePlaces))
+            return;
+    m_CandidateMap = std::move(map);
+    recent.maps[recent.next++ % kRecent] = m_CandidateMap;
 }
 
 void CBasiselementToolData::ResetRequirement()
 {
-    ResetRecord(m_ToolMin, -100000.0);
-    ResetRecord(m_ToolMax, 100000.0);
+    ResetRecord(m_ToolMin.Write(), -100000.0);
+    ResetRecord(m_ToolMax.Write(), 100000.0);
 }
 
 CToolPlace CBasiselementToolData::GetPriorityToolPlace(int* priority) const

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/Curve.h"
+#include "foundation/SharedCopy.h"
 #include "machine/ToolData.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
@@ -33,7 +34,7 @@ public:
     CToolPlace GetAlternativeToolPlace() const { return m_AlternativePlace; }
     int GetFoundToolPlaceValue() const { return m_nFoundValue; }
     CToolPlace GetPriorityToolPlace(int* priority = nullptr) const;
-    int GetToolType() const { return m_ToolMax.m_nWzTyp; }
+    int GetToolType() const { return m_ToolMax->m_nWzTyp; }
 
     // The tool of the assigned place from the machine of its machine key.
     bool GetToolData(CToolData& tool) const;
@@ -68,10 +69,17 @@ public:
     CToolPlace m_FoundPlace;
     int m_nFoundValue = 0;
     CToolPlace m_AlternativePlace;
-    CToolData m_ToolMin;
-    CToolData m_ToolMax;
+    // The requirement records: copies of an entry share them until one of
+    // them changes its own (Write()).
+    krv::SharedCopy<CToolData> m_ToolMin;
+    krv::SharedCopy<CToolData> m_ToolMax;
     CToolPlaceArray m_CandidatePlaces;
-    PlaceMap m_CandidateMap;  // tool places of the bound unit -> enabled
+    // Tool places of the bound unit -> enabled. The entries of a unit mostly
+    // have the same places: entries share one map until one changes its own.
+    krv::SharedCopy<PlaceMap> m_CandidateMap;
+    // Takes the candidate places, sharing a map taken lately (on any thread)
+    // when that one is equal in every field.
+    void SetCandidateMap(PlaceMap map);
     PlaceMap m_ExcludedMap;
     CCurve m_ToolContour;
     int m_nErsterWert = 0;  // the required type recorded by a level-11 pass

@@ -483,7 +483,7 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
         CVektor e = e1 * (-r / l1);
         if (p(10) == 0.0)
             e -= e2 * (r / l2);
-        if (entry.m_T[6].size() > 19 && entry.m_T[6][19].m_dWert != 0.0)
+        if (entry.GetSystemparameter().size() > 19 && entry.GetSystemparameter()[19].m_dWert != 0.0)
             e += entry.m_Richtung * -w;
         auto pi = [&](const CVektor& x) -> CVektor {
             switch (side) {

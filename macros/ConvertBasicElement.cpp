@@ -384,12 +384,12 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
         CBasisEintrag n(source);
         n.m_ToolData.ResetToolPlace(&n);
         if (!fromSecondPass) {
-            n.m_ToolData.m_ToolMin.m_nWzTyp = 1;
-            n.m_ToolData.m_ToolMax.m_nWzTyp = 1;
-            n.m_ToolData.m_ToolMin.m_dRadius1 = d * 0.5 - 0.05;
-            n.m_ToolData.m_ToolMax.m_dRadius1 = d * 0.5 - 0.05;
-            n.m_ToolData.m_ToolMin.m_dLaenge1 = source.m_ToolData.m_ToolMin.m_dLaenge1 + x;
-            n.m_ToolData.m_ToolMax.m_dSchneidenbreite = source.m_ToolData.m_ToolMax.m_dSchneidenbreite + x;
+            n.m_ToolData.m_ToolMin.Write().m_nWzTyp = 1;
+            n.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
+            n.m_ToolData.m_ToolMin.Write().m_dRadius1 = d * 0.5 - 0.05;
+            n.m_ToolData.m_ToolMax.Write().m_dRadius1 = d * 0.5 - 0.05;
+            n.m_ToolData.m_ToolMin.Write().m_dLaenge1 = source.m_ToolData.m_ToolMin->m_dLaenge1 + x;
+            n.m_ToolData.m_ToolMax.Write().m_dSchneidenbreite = source.m_ToolData.m_ToolMax->m_dSchneidenbreite + x;
             const CMachiningSetting s = nextSetting < settings.size() ? settings[nextSetting++] : CMachiningSetting();
             EntryTarget target(n);
             s.ApplyToBasisEintrag(target, 2);
@@ -481,7 +481,7 @@ bool CoreFromThreadPresets(const CNewBasicElement& element, int machineType, dou
         PostAfxMessageBox(LoadHostTextFormatted(33861, path.string()), 48);
         return false;
     }
-    const double diameter = element.m_DataSet.Tapedhole.Diameter.Value;
+    const double diameter = element.m_DataSet.Tapedhole->Diameter.Value;
     for (const CGewindeVariable& g : presets.m_GewindeListe)
         if (g.m_strMaterial == "Aluminium" && g.m_dDurchmesser == diameter) {
             core = g.m_dKernbohrung;
@@ -507,9 +507,9 @@ bool ConvertTappedHoleWithCoreDrilling(EntryList& entries, CNewBasicElement& ele
         return false;
     CNewBasicElement drilling(element);
     drilling.m_DataSet.SetType(CBasicElementDataSet::kCircle);
-    drilling.m_DataSet.Circle.Diameter.Value = core;
-    drilling.m_DataSet.Circle.Depth.Value =
-        element.m_DataSet.Tapedhole.Depth.Value + element.m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value;
+    drilling.m_DataSet.Circle.Write().Diameter.Value = core;
+    drilling.m_DataSet.Circle.Write().Depth.Value =
+        element.m_DataSet.Tapedhole->Depth.Value + element.m_DataSet.Tapedhole->TappingDrillHoleDepthOffset.Value;
     std::unique_ptr<CBasisEintrag> drill =
         SelectMachiningMacro(drilling, macroName, macroText, bg, false, tap.get(), toolReach, nullptr);
     if (!drill)
@@ -556,8 +556,8 @@ std::unique_ptr<CNewBasicElement> SideCutElement(const CNewBasicElement& rect, c
     const CCoordinateSystem* bar = rect.FindReferenceSystem(CCoordinateSystemIdentifer::kBase);
     if (bar == nullptr)
         return nullptr;
-    const double w = rect.m_DataSet.Rectangle.Width.Value;
-    const double len = rect.m_DataSet.Rectangle.Length.Value;
+    const double w = rect.m_DataSet.Rectangle->Width.Value;
+    const double len = rect.m_DataSet.Rectangle->Length.Value;
     CVektor v(0.0, -1.0, 0.0);
     int side = -1;
     if (!rect.GetZeroPointCoordinateSystem().RelativToMainSystem(v, false, bar) ||
@@ -601,7 +601,7 @@ std::unique_ptr<CNewBasicElement> SideCutElement(const CNewBasicElement& rect, c
         return nullptr;
     k->ZeroPointSystem().ReferencePosition.SetVector(q);
 
-    CBasicElementSimpleCutDataSet& cut = k->m_DataSet.SimpleCut;
+    CBasicElementSimpleCutDataSet& cut = k->m_DataSet.SimpleCut.Write();
     cut.Depth.Value = t;
     cut.Length.Value = c;
     cut.CuttingWidth.Value = cutter.m_dSchneidenbreite;
@@ -627,8 +627,8 @@ bool ReplaceBySideCuts(EntryList& list, CNewBasicElement& element, CMakroEintrag
                                 : nullptr;
     if (machine == nullptr)
         return false;
-    const double w = element.m_DataSet.Rectangle.Width.Value;
-    const double len = element.m_DataSet.Rectangle.Length.Value;
+    const double w = element.m_DataSet.Rectangle->Width.Value;
+    const double len = element.m_DataSet.Rectangle->Length.Value;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i])
             continue;
@@ -776,7 +776,7 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
     // allow its start in the profile, the entry (and at the end every entry
     // of the element) is warned.
     const bool sharpRectangle =
-        element.GetType() == CBasicElementDataSet::kRectangle && element.m_DataSet.Rectangle.CornerRadius.Value < 0.1;
+        element.GetType() == CBasicElementDataSet::kRectangle && element.m_DataSet.Rectangle->CornerRadius.Value < 0.1;
     bool startWarning = false;
     const int side = first->GetBearbeitungsseite();
     if (first->GetStatus() < 3 && side >= 1 && side <= 4 && !sharpRectangle) {

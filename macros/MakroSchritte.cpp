@@ -621,7 +621,7 @@ int CMakroEintrag::WerkzeugparameterBlock(std::string& zeile, int auftrag)
     e.SetBasiselementName(name);
     e.m_ToolData.ResetRequirement();
     if (name == "B000024")
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 4;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 4;
     e.SetBearbeitungsseite(m_MakroDaten.m_nSeite);
     e.m_Makro.m_nAnfahrcode = 0;
     e.SetBgDaten(m_pTeilbearbeitung->GetBgDaten());

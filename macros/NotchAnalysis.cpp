@@ -199,7 +199,7 @@ bool KlinkungKonturAusElement(const CNewBasicElement& element, CNotchCurve& cont
         return false;
     const CVektor o = element.GetReferencepositionImHauptsystem(base);
     contour.RemoveAll();
-    const auto& notch = element.m_DataSet.Notch;
+    const auto& notch = element.m_DataSet.Notch.Read();
     if (!notch.GeoCurve.InKonturUmwandeln(contour, &element.GetZeroPointCoordinateSystem(), base))
         return false;
     if (contour.IsEmpty())
@@ -462,7 +462,7 @@ bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CN
             e.Verschieben(move);
         contour.VektorB -= move;
         if (std::fabs(s.z) > 0.5)
-            WriteHostText(35251, element.GetID(), element.m_DataSet.Notch.Description);
+            WriteHostText(35251, element.GetID(), element.m_DataSet.Notch->Description);
     }
     // Snap the ends of the first and the last element onto the face's edges.
     for (int i : {0, contour.GetSize() - 1}) {
@@ -480,7 +480,7 @@ bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CN
     const double depth = -std::fabs(plane->GetExpansionvector().GetVector().z);
     if (std::fabs(bp.z - depth) > 1e-5 && std::fabs(bp.z) > 0.0) {
         if (std::fabs(bp.z - depth) > 0.5)
-            WriteHostText(35226, element.GetID(), element.m_DataSet.Notch.Description);
+            WriteHostText(35226, element.GetID(), element.m_DataSet.Notch->Description);
         contour.VektorB = contour.VektorB * (depth / bp.z);
     }
     // Side check by the centroid of the start points.
@@ -689,7 +689,7 @@ int KlinkungAnalysieren(const CCoordinateSystem_pArray& planes, const CNewBasicE
     const std::string id = element.GetID();
     if (!KlinkungKonturAusElement(element, contour))
         return 0;
-    const auto& notch = element.m_DataSet.Notch;
+    const auto& notch = element.m_DataSet.Notch.Read();
     bool arc = false;
     for (const auto& e : notch.GeoCurve)
         if (e.Type == CGeoCurveElement::kBogen)

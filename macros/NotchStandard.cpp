@@ -122,7 +122,7 @@ bool KlinkungKonturUebertragen(CNewMacro& macro, const CCoordinateSystem_pArray&
     CNewBasicElement* element = macro.GetBasicElement(0);
     if (element == nullptr || element->GetType() != 12)
         return false;
-    return element->m_DataSet.Notch.NotchToolContour.AusCurveErzeugen(flat);
+    return element->m_DataSet.Notch.Write().NotchToolContour.AusCurveErzeugen(flat);
 }
 
 bool KlinkungErzeugenStandard(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int flags, int side,

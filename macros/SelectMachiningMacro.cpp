@@ -246,7 +246,7 @@ bool PolylineParameters(CBasisEintrag& entry, CParameterArray& t, const CNewBasi
                 return false;
             r = tool.m_dRadius1;
         } else if (!LargestCutterBelow(entry, e.GetMachineTyp(), pl.CornerRadius, r)) {
-            entry.GetToolData().m_ToolMax.m_nWzTyp = -1;
+            entry.GetToolData().m_ToolMax.Write().m_nWzTyp = -1;
             return false;
         }
     }
@@ -361,18 +361,18 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
     switch (number) {
     case 71:
         t.resize(13);
-        Put(t, 10, Param("Durchmesser", d.Circle.Diameter.Value, 2, 30));
-        Put(t, 11, Param("Tiefe", d.Circle.Depth.Value, 2, 30));
+        Put(t, 10, Param("Durchmesser", d.Circle->Diameter.Value, 2, 30));
+        Put(t, 11, Param("Tiefe", d.Circle->Depth.Value, 2, 30));
         Put(t, 12, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
         Put(t, 13, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
         break;
     case 73: {
         t.resize(15);
         const bool rect = e.GetType() == CBasicElementDataSet::kRectangle;
-        const double length = rect ? d.Rectangle.Length.Value : d.Slot.Length.Value;
-        const double width = rect ? d.Rectangle.Width.Value : d.Slot.Width.Value;
-        const double depth = rect ? d.Rectangle.Depth.Value : d.Slot.Depth.Value;
-        const double corner = rect ? d.Rectangle.CornerRadius.Value : std::min(width, length) / 2.0;
+        const double length = rect ? d.Rectangle->Length.Value : d.Slot->Length.Value;
+        const double width = rect ? d.Rectangle->Width.Value : d.Slot->Width.Value;
+        const double depth = rect ? d.Rectangle->Depth.Value : d.Slot->Depth.Value;
+        const double corner = rect ? d.Rectangle->CornerRadius.Value : std::min(width, length) / 2.0;
         Put(t, 10, Param("Länge", length, 2, 30));
         Put(t, 11, Param("Breite", width, 2, 30));
         Put(t, 12, Param("Tiefe", depth, 2, 30));
@@ -383,39 +383,39 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
     }
     case 74:
         t.resize(16);
-        Put(t, 10, Param("Teilkreis-Radius", d.Arcslot.Radius.Value, 2, 30));
-        Put(t, 11, Param("Anfangswinkel", d.Arcslot.StartAngle.Value, 3, 30));
-        Put(t, 12, Param("Winkel Nutlänge", d.Arcslot.EditingAngle.Value, 3, 30));
-        Put(t, 13, Param("Breite", d.Arcslot.Width.Value, 2, 30));
-        Put(t, 14, Param("Tiefe", d.Arcslot.Depth.Value, 2, 30));
+        Put(t, 10, Param("Teilkreis-Radius", d.Arcslot->Radius.Value, 2, 30));
+        Put(t, 11, Param("Anfangswinkel", d.Arcslot->StartAngle.Value, 3, 30));
+        Put(t, 12, Param("Winkel Nutlänge", d.Arcslot->EditingAngle.Value, 3, 30));
+        Put(t, 13, Param("Breite", d.Arcslot->Width.Value, 2, 30));
+        Put(t, 14, Param("Tiefe", d.Arcslot->Depth.Value, 2, 30));
         Put(t, 15, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
         Put(t, 16, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
         break;
     case 75:
         t.resize(15);
-        Put(t, 10, Param("X-Abstand", d.Keyhole.Length.Value, 2, 30));
-        Put(t, 11, Param("Durchmesser_1", d.Keyhole.Diameter.Value, 2, 30));
-        Put(t, 12, Param("Durchmesser_2", d.Keyhole.Width.Value, 2, 30));
-        Put(t, 13, Param("Tiefe", d.Keyhole.Depth.Value, 2, 30));
+        Put(t, 10, Param("X-Abstand", d.Keyhole->Length.Value, 2, 30));
+        Put(t, 11, Param("Durchmesser_1", d.Keyhole->Diameter.Value, 2, 30));
+        Put(t, 12, Param("Durchmesser_2", d.Keyhole->Width.Value, 2, 30));
+        Put(t, 13, Param("Tiefe", d.Keyhole->Depth.Value, 2, 30));
         Put(t, 14, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
         Put(t, 15, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
         break;
     case 76:
         t.resize(12);
         Put(t, 10, Param("Art 1=M 2=Z 3=F", 1.0, 4, 30));
-        Put(t, 11, Param("Gewindegroesse", d.Tapedhole.Diameter.Value, 2, 30));
-        Put(t, 12, Param("Tiefe", d.Tapedhole.Depth.Value, 2, 30));
+        Put(t, 11, Param("Gewindegroesse", d.Tapedhole->Diameter.Value, 2, 30));
+        Put(t, 12, Param("Tiefe", d.Tapedhole->Depth.Value, 2, 30));
         break;
     case 77:
         t.resize(13);
-        Put(t, 10, Param("Durchmesser", d.Countersink.Diameter.Value, 2, 30));
-        Put(t, 11, Param("Tiefe", d.Countersink.Depth.Value, 2, 30));
-        Put(t, 12, Param("Winkel", d.Countersink.Angle.Value, 3, 30));
+        Put(t, 10, Param("Durchmesser", d.Countersink->Diameter.Value, 2, 30));
+        Put(t, 11, Param("Tiefe", d.Countersink->Depth.Value, 2, 30));
+        Put(t, 12, Param("Winkel", d.Countersink->Angle.Value, 3, 30));
         Put(t, 13, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
         break;
     case 18: {
         t.resize(8);
-        CVektor end = d.Line.EndPoint.GetVector();
+        CVektor end = d.Line->EndPoint.GetVector();
         if (!e.GetZeroPointCoordinateSystem().RelativToMainSystem(end, false, &e.GetOriginCoordinateSystem()))
             return false;
         CVektor p2;
@@ -424,21 +424,21 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
         Put(t, 4, Param("X2", p2.x, 2, 30));
         Put(t, 5, Param("Y2", p2.y, 2, 30));
         Put(t, 6, Param("Z2", p2.z, 2, 30));
-        Put(t, 7, Param("Durchmesser", d.Line.Width.Value, 2, 30));
-        Put(t, 8, Param("Tiefe", d.Line.Depth.Value, 2, 30));
+        Put(t, 7, Param("Durchmesser", d.Line->Width.Value, 2, 30));
+        Put(t, 8, Param("Tiefe", d.Line->Depth.Value, 2, 30));
         break;
     }
     case 24: {
         t.resize(11);
         CVektor a, b;
         if (e.GetType() == CBasicElementDataSet::kSimpleCut) {
-            const double depth = d.SimpleCut.Depth.Value;
-            const double length = d.SimpleCut.Length.Value;
+            const double depth = d.SimpleCut->Depth.Value;
+            const double length = d.SimpleCut->Length.Value;
             CVektor la, lb;
-            if (d.SimpleCut.CuttingDirection == 0) {
+            if (d.SimpleCut->CuttingDirection == 0) {
                 la = CVektor(depth, 0, 0);
                 lb = CVektor(0, length, 0);
-            } else if (d.SimpleCut.CuttingDirection == 1) {
+            } else if (d.SimpleCut->CuttingDirection == 1) {
                 la = CVektor(0, depth, 0);
                 lb = CVektor(length, 0, 0);
             } else {
@@ -633,7 +633,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     case 10:
         base = "B000024";
         description = 34486;
-        if ((element.m_DataSet.SimpleCut.m_nSideCut & 1) != 0)
+        if ((element.m_DataSet.SimpleCut->m_nSideCut & 1) != 0)
             e.m_nFlags |= 0x200;
         break;
     case 11:
@@ -681,7 +681,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     // The entry keeps no reference into the local tables of this call.
     e.m_Umgebung.m_pTabellen[ParameterTabellen::W] = nullptr;
     e.m_Umgebung.m_pTabellen[ParameterTabellen::BT] = &e.m_T[5];
-    e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.m_T[6];
+    e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.Systemparameter();
     e.m_Umgebung.m_pTabellen[ParameterTabellen::P] = &e.m_T[7];
     restore();
     return entry;

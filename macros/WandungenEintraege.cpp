@@ -52,7 +52,7 @@ void KombiVorbereiten(CBasisEintrag& e, const CNewBasicElement* element, Vorbere
     if (p4 == nullptr)
         return;
     v.kombi = true;
-    v.offset = element->m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value;
+    v.offset = element->m_DataSet.Tapedhole->TappingDrillHoleDepthOffset.Value;
     v.d4 = p4->m_dWert;
     p4->m_dWert += v.offset;
 }
@@ -72,7 +72,7 @@ bool DurchLetzteWandung(const CBasisEintrag& e, const CWandungArray& walls)
 double Ueberlauftiefe(const CBasisEintrag& e, const CNewBasicElement* element, double frei)
 {
     if (e.GetToolData().GetToolType() == 5 && IstTyp(element, CBasicElementDataSet::kTappedhole))
-        return std::max(frei, element->m_DataSet.Tapedhole.TappingDrillHoleDepthOffset.Value);
+        return std::max(frei, element->m_DataSet.Tapedhole->TappingDrillHoleDepthOffset.Value);
     return frei;
 }
 
@@ -136,7 +136,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
             const CNewBasicElement* vorher = element->m_strPredecessor.empty() ? nullptr : element->GetPredecessor();
             if (!element->m_strPredecessor.empty()) {
                 if (IstTyp(vorher, CBasicElementDataSet::kCircle))
-                    p3->m_dWert = vorher->m_DataSet.Circle.Diameter.Value * 0.5;
+                    p3->m_dWert = vorher->m_DataSet.Circle->Diameter.Value * 0.5;
             } else {
                 CToolPlace platz = m_ToolData.GetToolPlace();
                 if (!platz.IsValid())
@@ -153,7 +153,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     bool ok = WandungenErmitteln(walls, frei);
     if (v.kombi) {
         v.wert = walls.empty() ? v.d4 + v.offset : walls.front().m_dWert;
-        m_ToolData.m_ToolMin.m_dSchneidenbreite = v.wert;
+        m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.wert;
         if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
             p4->m_dWert = v.d4;
         double unbenutzt = 0.0;
@@ -169,7 +169,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         }
         if (!walls.empty()) {
             const double t = walls.front().m_Position.Betrag();
-            const double h = element->m_DataSet.Countersink.Angle.Value / 2.0;
+            const double h = element->m_DataSet.Countersink->Angle.Value / 2.0;
             if (std::fabs(h) > 0.1 && t > 0.1)
                 v.r3 -= std::tan(std::fabs(h) * M_PI / 180.0) * t;
         }
@@ -191,7 +191,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         passtUeberlauf = DurchLetzteWandung(*this, walls);
     } else {
         passtUeberlauf = false;
-        m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;
+        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
     }
 
     if (walls.empty()) {
@@ -241,18 +241,18 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
             probe.reset();
     }
 
-    const double m = m_ToolData.m_ToolMax.m_dSpitzenlaenge;
+    const double m = m_ToolData.m_ToolMax->m_dSpitzenlaenge;
     std::vector<std::unique_ptr<CBasisEintrag>> neue;
     CMachiningSetting s;
     for (size_t i = 0; i < walls.size(); ++i) {
         einstellungFuer(i, s);
         const bool letzte = i + 1 == walls.size();
-        m_ToolData.m_ToolMax.m_dSpitzenlaenge = letzte ? m : 500.0;
+        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = letzte ? m : 500.0;
         std::unique_ptr<CBasisEintrag> e =
             letzte && probe ? std::move(probe)
                             : EintragFuerWandungErzeugen(walls[i], modus, letzte ? passtUeberlauf : false, s);
         if (!e) {
-            m_ToolData.m_ToolMax.m_dSpitzenlaenge = m;
+            m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = m;
             return false;
         }
         if (v.kombi && !m_GraphikElemente.empty()) {
@@ -290,7 +290,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int m
     double frei = 0.0;
     const bool bestimmt = FreieTiefeErmitteln(frei);
     if (v.kombi) {
-        m_ToolData.m_ToolMin.m_dSchneidenbreite = v.offset + v.d4;
+        m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.offset + v.d4;
         if (CParameterEintrag* p4 = GraphikParameter(*this, 4))
             p4->m_dWert = v.d4;
     }
@@ -300,7 +300,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragOhneWandungenErzeugen(int m
     const double fStrich = Ueberlauftiefe(*this, element, frei);
     CToolData eigenes;
     if (!m_ToolData.GetToolData(eigenes) || fStrich > eigenes.m_dSpitzenlaenge)
-        m_ToolData.m_ToolMax.m_dSpitzenlaenge = fStrich;
+        m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = fStrich;
     if (modus != kDurchgangBelassen)
         SchalterSetzen(modus, 0);
     return KopieNeuAuswerten(true);
@@ -322,9 +322,9 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieMitVersatz(double versatz, do
             return nullptr;
         u[static_cast<size_t>(d)].m_dWert = tiefe;
     } else if (GetBasiselementName() == "B000006") {
-        if (kopie.m_T[6].size() <= 4)
+        if (kopie.GetSystemparameter().size() <= 4)
             return nullptr;
-        kopie.m_T[6][4].m_dWert = tiefe;
+        kopie.Systemparameter()[4].m_dWert = tiefe;
     }
     return kopie.KopieNeuAuswerten(true);
 }
@@ -348,7 +348,7 @@ bool CBasisEintrag::IstElement6Oder18Oder21() const
 
 void CBasisEintrag::GraphikelementeUndFreitiefeLeeren()
 {
-    m_ToolData.m_ToolMax.m_dSpitzenlaenge = 0.0;
+    m_ToolData.m_ToolMax.Write().m_dSpitzenlaenge = 0.0;
     m_GraphikElemente.clear();
 }
 

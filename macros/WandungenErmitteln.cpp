@@ -63,8 +63,8 @@ bool CBasisEintrag::GetTiefe(double& depth) const
         depth = m_T[5][static_cast<size_t>(i)].m_dWert;
         return true;
     }
-    if (GetBasiselementName() == "B000006" && m_T[6].size() > 4) {
-        depth = m_T[6][4].m_dWert;
+    if (GetBasiselementName() == "B000006" && GetSystemparameter().size() > 4) {
+        depth = GetSystemparameter()[4].m_dWert;
         return true;
     }
     return false;

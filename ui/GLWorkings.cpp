@@ -151,7 +151,7 @@ void CGLWorkings::RenderScene(unsigned mode, bool flag)
     }
     if (skipOthers && doc->IsBasiselementAuswahl() && mode == kRender)
         if (CNewBasicElement* element = doc->GetAktuellesBasiselement())
-            if (CBasisEintrag* own = AsEntry(element->GetTemplateEntry())) {
+            if (CBasisEintrag* own = AsEntry(element->GetOwnTemplateEntry())) {
                 SetTranparency(0.4);
                 DrawEntry(*own, 3, true, true, -1);
                 SetTranparency(transparency);
@@ -346,7 +346,7 @@ void CGLWorkings::DrawBasicElementEntries(CNewBasicElement& element, int flags, 
         DrawEntry(*entry, flags, skip, h, index);
     }
     if ((flags & kFlagSelect) != 0)
-        if (CBasisEintrag* own = AsEntry(element.GetTemplateEntry())) {
+        if (CBasisEintrag* own = AsEntry(element.GetOwnTemplateEntry())) {
             NameEntry(*own, flags);
             DrawEntry(*own, flags, skip, false, 0);
         }

@@ -90,52 +90,52 @@ inline void DumpDataSet(std::ostream& o, const CBasicElementDataSet& d)
 {
     o << "ds " << d.GetType() << " " << d.SerialNumber << " " << d.Zeropoint_Index << " ";
     switch (d.GetType()) {
-    case 1: DumpParameter(o, d.Circle.Depth), DumpParameter(o, d.Circle.Diameter); break;
+    case 1: DumpParameter(o, d.Circle->Depth), DumpParameter(o, d.Circle->Diameter); break;
     case 2:
-        DumpParameter(o, d.Countersink.Depth), DumpParameter(o, d.Countersink.Diameter),
-            DumpParameter(o, d.Countersink.Angle);
+        DumpParameter(o, d.Countersink->Depth), DumpParameter(o, d.Countersink->Diameter),
+            DumpParameter(o, d.Countersink->Angle);
         break;
     case 3:
-        for (auto* p :
-             {&d.Arcslot.Depth, &d.Arcslot.Width, &d.Arcslot.Radius, &d.Arcslot.EditingAngle, &d.Arcslot.StartAngle})
+        for (auto* p : {&d.Arcslot->Depth, &d.Arcslot->Width, &d.Arcslot->Radius, &d.Arcslot->EditingAngle,
+                        &d.Arcslot->StartAngle})
             DumpParameter(o, *p);
         break;
     case 4:
-        for (auto* p : {&d.Slot.Depth, &d.Slot.Width, &d.Slot.Length})
+        for (auto* p : {&d.Slot->Depth, &d.Slot->Width, &d.Slot->Length})
             DumpParameter(o, *p);
         break;
     case 5:
-        for (auto* p : {&d.Rectangle.Depth, &d.Rectangle.Width, &d.Rectangle.Length, &d.Rectangle.CornerRadius})
+        for (auto* p : {&d.Rectangle->Depth, &d.Rectangle->Width, &d.Rectangle->Length, &d.Rectangle->CornerRadius})
             DumpParameter(o, *p);
         break;
     case 6:
-        for (auto* p : {&d.Keyhole.Depth, &d.Keyhole.Width, &d.Keyhole.Length, &d.Keyhole.Diameter})
+        for (auto* p : {&d.Keyhole->Depth, &d.Keyhole->Width, &d.Keyhole->Length, &d.Keyhole->Diameter})
             DumpParameter(o, *p);
         break;
     case 7:
-        for (auto* p : {&d.Tapedhole.Depth, &d.Tapedhole.TappingDrillHoleDepthOffset, &d.Tapedhole.Diameter})
+        for (auto* p : {&d.Tapedhole->Depth, &d.Tapedhole->TappingDrillHoleDepthOffset, &d.Tapedhole->Diameter})
             DumpParameter(o, *p);
         break;
-    case 8: DumpVector(o, d.Line.EndPoint), DumpParameter(o, d.Line.Depth), DumpParameter(o, d.Line.Width); break;
+    case 8: DumpVector(o, d.Line->EndPoint), DumpParameter(o, d.Line->Depth), DumpParameter(o, d.Line->Width); break;
     case 9:
-        o << Num(d.Polyline.Depth) << " " << Num(d.Polyline.Width) << " " << Num(d.Polyline.CornerRadius) << " "
-          << d.Polyline.Description << "\n";
-        DumpCurve(o, d.Polyline.GeoCurve);
+        o << Num(d.Polyline->Depth) << " " << Num(d.Polyline->Width) << " " << Num(d.Polyline->CornerRadius) << " "
+          << d.Polyline->Description << "\n";
+        DumpCurve(o, d.Polyline->GeoCurve);
         break;
     case 10:
-        for (auto* p : {&d.SimpleCut.Depth, &d.SimpleCut.Length, &d.SimpleCut.CuttingWidth})
+        for (auto* p : {&d.SimpleCut->Depth, &d.SimpleCut->Length, &d.SimpleCut->CuttingWidth})
             DumpParameter(o, *p);
-        o << d.SimpleCut.CuttingDirection;
+        o << d.SimpleCut->CuttingDirection;
         break;
     case 11:
-        DumpVector(o, d.AngleCut.CutVector_A), DumpVector(o, d.AngleCut.CutVector_B),
-            DumpParameter(o, d.AngleCut.CuttingWidth);
+        DumpVector(o, d.AngleCut->CutVector_A), DumpVector(o, d.AngleCut->CutVector_B),
+            DumpParameter(o, d.AngleCut->CuttingWidth);
         break;
     case 12:
-        DumpVector(o, d.Notch.NotchVector);
-        o << d.Notch.Description << " " << Num(d.Notch.NotchDataVersion) << "\n";
-        DumpCurve(o, d.Notch.GeoCurve);
-        DumpCurve(o, d.Notch.NotchToolContour);
+        DumpVector(o, d.Notch->NotchVector);
+        o << d.Notch->Description << " " << Num(d.Notch->NotchDataVersion) << "\n";
+        DumpCurve(o, d.Notch->GeoCurve);
+        DumpCurve(o, d.Notch->NotchToolContour);
         break;
     default: break;
     }

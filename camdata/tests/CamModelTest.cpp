@@ -1,3 +1,8 @@
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CamBarTestSupport.h"
@@ -194,18 +199,69 @@ TEST(CamModel, CopiesNeverShareMachineEntries)
     EXPECT_EQ(e->UpdateState(), 3);
 }
 
+// Copies of an element read one entry template; the one whose template is
+// changed gets its own first, and neither the source nor another copy sees
+// the change, also when copies change theirs on several threads at once.
+TEST(CamModel, CopiesShareTheTemplateUntilOneChangesIt)
+{
+    const struct {
+        const char* what;
+        std::function<CNewBasicElement(const CNewBasicElement&)> copy;
+    } cases[] = {
+        {"constructed", [](const CNewBasicElement& e) { return CNewBasicElement(e); }},
+        {"assigned",
+         [](const CNewBasicElement& e) {
+             CNewBasicElement c;
+             c = e;
+             return c;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNewBasicElement source(1, 0);
+        auto templ = std::make_unique<TestEntry>();
+        templ->x = 1.0;
+        source.SetTemplateEntry(std::move(templ));
+        const CCamMachineEntry* read = std::as_const(source).GetTemplateEntry();
+        const int before = TestEntry::alive;
+        std::vector<CNewBasicElement> copies;
+        for (int i = 0; i < 6; ++i)
+            copies.push_back(c.copy(source));
+        EXPECT_EQ(TestEntry::alive, before);
+        for (const CNewBasicElement& k : copies)
+            EXPECT_EQ(k.GetTemplateEntry(), read);
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t i = 0; i < copies.size(); i += 2)
+                threads.emplace_back([&copies, i] {
+                    static_cast<TestEntry*>(copies[i].GetOwnTemplateEntry())->x = 10.0 + static_cast<double>(i);
+                });
+        }
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const auto* t = static_cast<const TestEntry*>(copies[i].GetTemplateEntry());
+            EXPECT_EQ(t == read, i % 2 == 1);
+            EXPECT_DOUBLE_EQ(t->x, i % 2 == 0 ? 10.0 + static_cast<double>(i) : 1.0);
+        }
+        EXPECT_DOUBLE_EQ(static_cast<const TestEntry*>(read)->x, 1.0);
+        // The source's own change reaches no copy that still reads its template.
+        static_cast<TestEntry*>(source.GetOwnTemplateEntry())->x = -1.0;
+        EXPECT_DOUBLE_EQ(static_cast<const TestEntry*>(copies[1].GetTemplateEntry())->x, 1.0);
+        EXPECT_EQ(TestEntry::alive, before + 4);
+    }
+}
+
 TEST(CamModel, DataSetRules)
 {
     CBasicElementDataSet circle;
     circle.SetType(1);
-    circle.Circle.Diameter.Value = 8;
+    circle.Circle.Write().Diameter.Value = 8;
     CBasicElementDataSet rect;
     rect.SetType(5);
-    rect.Rectangle.Length.Value = 30;
+    rect.Rectangle.Write().Length.Value = 30;
     circle = rect;
     EXPECT_EQ(circle.GetType(), 5);
-    EXPECT_EQ(circle.Rectangle.Length.Value, 30);
-    EXPECT_EQ(circle.Circle.Diameter.Value, 8);  // the other records keep their contents
+    EXPECT_EQ(circle.Rectangle->Length.Value, 30);
+    EXPECT_EQ(circle.Circle->Diameter.Value, 8);  // the other records keep their contents
 
     double depth = -1;
     CBasicElementDataSet cut;
@@ -214,20 +270,20 @@ TEST(CamModel, DataSetRules)
     EXPECT_EQ(depth, -1);
     CBasicElementDataSet line;
     line.SetType(8);
-    line.Line.Depth.Formula = "a";
+    line.Line.Write().Depth.Formula = "a";
     EXPECT_TRUE(line.SetDepth(4));
-    EXPECT_EQ(line.Line.Depth.Formula, "a");
+    EXPECT_EQ(line.Line->Depth.Formula, "a");
 
     CBasicElementDataSet slot;
     slot.SetType(4);
-    slot.Slot.Length.Formula = "1/0";
-    slot.Slot.Width.Formula = "2";
+    slot.Slot.Write().Length.Formula = "1/0";
+    slot.Slot.Write().Width.Formula = "2";
     EXPECT_FALSE(slot.EvaluateFormulas(""));
-    EXPECT_EQ(slot.Slot.Width.Value, 0.0);  // not evaluated after the failure
+    EXPECT_EQ(slot.Slot->Width.Value, 0.0);  // not evaluated after the failure
     EXPECT_FALSE(slot.IsFormulaOk());
     CBasicElementDataSet simple;
     simple.SetType(10);
-    simple.SimpleCut.CuttingWidth.m_bFormulaError = 1;
+    simple.SimpleCut.Write().CuttingWidth.m_bFormulaError = 1;
     EXPECT_TRUE(simple.IsFormulaOk());
     CBasicElementDataSet none;
     EXPECT_FALSE(none.IsFormulaOk());
@@ -244,7 +300,7 @@ TEST(CamModel, DataSetRules)
     EXPECT_TRUE(poly.FillParameterTable(table, 2));
     EXPECT_EQ(table.size(), 8u);
     EXPECT_EQ(table[6].Value, 0.0);
-    simple.SimpleCut.CuttingDirection = 1;
+    simple.SimpleCut.Write().CuttingDirection = 1;
     EXPECT_TRUE(simple.FillParameterTable(table, 0));
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2].Kind, 8);
@@ -259,13 +315,60 @@ TEST(CamModel, DataSetRules)
     left.SetRightHanded(false);
     CBasicElementDataSet arc;
     arc.SetType(3);
-    arc.Arcslot.StartAngle.Value = 10;
-    arc.Arcslot.StartAngle.Formula = "a";
+    arc.Arcslot.Write().StartAngle.Value = 10;
+    arc.Arcslot.Write().StartAngle.Formula = "a";
     EXPECT_TRUE(arc.AdjustData(&right, &right, nullptr));
-    EXPECT_EQ(arc.Arcslot.StartAngle.Value, 10);
+    EXPECT_EQ(arc.Arcslot->StartAngle.Value, 10);
     EXPECT_TRUE(arc.AdjustData(&right, &left, nullptr));
-    EXPECT_EQ(arc.Arcslot.StartAngle.Value, -10);
-    EXPECT_EQ(arc.Arcslot.StartAngle.Formula, "a");
+    EXPECT_EQ(arc.Arcslot->StartAngle.Value, -10);
+    EXPECT_EQ(arc.Arcslot->StartAngle.Formula, "a");
+}
+
+// Data sets share their records: new ones the defaults, copies their source's;
+// one that changes a record changes its own only, and reading (also through
+// the checks of a const data set) takes no copy.
+TEST(CamModel, DataSetRecordsSharedUntilOneIsChanged)
+{
+    const struct {
+        const char* what;
+        std::function<void(const CBasicElementDataSet& s, std::vector<CBasicElementDataSet>& to)> copy;
+    } cases[] = {
+        {"constructed", [](const CBasicElementDataSet& s, std::vector<CBasicElementDataSet>& to) { to.push_back(s); }},
+        {"assigned",
+         [](const CBasicElementDataSet& s, std::vector<CBasicElementDataSet>& to) { to.emplace_back() = s; }},
+        {"all assigned",
+         [](const CBasicElementDataSet& s, std::vector<CBasicElementDataSet>& to) { to.emplace_back().AssignAll(s); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CBasicElementDataSet source;
+        source.SetType(4);
+        source.Slot.Write().Depth.Value = 5;
+        const CBasicElementDataSet fresh;
+        EXPECT_TRUE(fresh.Circle.SharesWith(source.Circle));
+        EXPECT_FALSE(source.Slot.SharesWith(fresh.Slot));
+
+        std::vector<CBasicElementDataSet> copies;
+        for (int i = 0; i < 4; ++i)
+            k.copy(source, copies);
+        double depth = 0;
+        for (const CBasicElementDataSet& c : copies) {
+            EXPECT_TRUE(c.GetDepth(depth) && c.IsFormulaOk() && !c.HasFormulas());
+            EXPECT_TRUE(c.Slot.SharesWith(source.Slot));
+        }
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t i = 0; i < copies.size(); i += 2)
+                threads.emplace_back([&copies, i] { copies[i].SetDepth(10.0 + static_cast<double>(i)); });
+        }
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_EQ(copies[i].Slot.SharesWith(source.Slot), i % 2 == 1);
+            EXPECT_EQ(copies[i].Slot->Depth.Value, i % 2 == 0 ? 10.0 + static_cast<double>(i) : 5.0);
+        }
+        source.Slot.Write().Depth.Value = -1;
+        EXPECT_EQ(copies[1].Slot->Depth.Value, 5.0);
+        EXPECT_EQ(fresh.Slot->Depth.Value, 0.0);
+    }
 }
 
 TEST(CamModel, SettingsAndPresettings)
@@ -355,7 +458,7 @@ TEST(CamModel, IsBasicElementMachinable)
         CCoordinateSystem o;
         o.SetReferenceSystem(planes.GetCoordinateSystemFromName(c.side));
         e.SetOriginCoordinateSystem(o);
-        e.m_DataSet.Circle.Depth.Value = c.depth;
+        e.m_DataSet.Circle.Write().Depth.Value = c.depth;
         EXPECT_EQ(IsBasicElementMachinableKrv(e, &data), c.expected) << c.side << c.depth;
     }
     CNewBasicElement cut(11, 0);

@@ -81,74 +81,74 @@ std::unique_ptr<CNewBasicElement> Element(int type, double x, const CCoordinateS
     d.Zeropoint_Index = type % 4;
     switch (type) {
     case 1:
-        SetP(d.Circle.Depth, 20, "L/3");
-        SetP(d.Circle.Diameter, 8.5);
+        SetP(d.Circle.Write().Depth, 20, "L/3");
+        SetP(d.Circle.Write().Diameter, 8.5);
         break;
     case 2:
-        SetP(d.Countersink.Depth, 3);
-        SetP(d.Countersink.Diameter, 10);
-        SetP(d.Countersink.Angle, 90, "45*2");
+        SetP(d.Countersink.Write().Depth, 3);
+        SetP(d.Countersink.Write().Diameter, 10);
+        SetP(d.Countersink.Write().Angle, 90, "45*2");
         break;
     case 3:
-        SetP(d.Arcslot.Depth, 5);
-        SetP(d.Arcslot.Width, 6);
-        SetP(d.Arcslot.Radius, 30);
-        SetP(d.Arcslot.EditingAngle, 45);
-        SetP(d.Arcslot.StartAngle, 10, "a");
+        SetP(d.Arcslot.Write().Depth, 5);
+        SetP(d.Arcslot.Write().Width, 6);
+        SetP(d.Arcslot.Write().Radius, 30);
+        SetP(d.Arcslot.Write().EditingAngle, 45);
+        SetP(d.Arcslot.Write().StartAngle, 10, "a");
         break;
     case 4:
-        SetP(d.Slot.Depth, 5);
-        SetP(d.Slot.Width, 8);
-        SetP(d.Slot.Length, 40, "bWidth*5");
+        SetP(d.Slot.Write().Depth, 5);
+        SetP(d.Slot.Write().Width, 8);
+        SetP(d.Slot.Write().Length, 40, "bWidth*5");
         break;
     case 5:
-        SetP(d.Rectangle.Depth, 5);
-        SetP(d.Rectangle.Width, 20);
-        SetP(d.Rectangle.Length, 30);
-        SetP(d.Rectangle.CornerRadius, 4);
+        SetP(d.Rectangle.Write().Depth, 5);
+        SetP(d.Rectangle.Write().Width, 20);
+        SetP(d.Rectangle.Write().Length, 30);
+        SetP(d.Rectangle.Write().CornerRadius, 4);
         break;
     case 6:
-        SetP(d.Keyhole.Depth, 5);
-        SetP(d.Keyhole.Width, 6);
-        SetP(d.Keyhole.Length, 16);
-        SetP(d.Keyhole.Diameter, 12);
+        SetP(d.Keyhole.Write().Depth, 5);
+        SetP(d.Keyhole.Write().Width, 6);
+        SetP(d.Keyhole.Write().Length, 16);
+        SetP(d.Keyhole.Write().Diameter, 12);
         break;
     case 7:
-        SetP(d.Tapedhole.Depth, 15);
-        SetP(d.Tapedhole.TappingDrillHoleDepthOffset, 2);
-        SetP(d.Tapedhole.Diameter, 6);
+        SetP(d.Tapedhole.Write().Depth, 15);
+        SetP(d.Tapedhole.Write().TappingDrillHoleDepthOffset, 2);
+        SetP(d.Tapedhole.Write().Diameter, 6);
         break;
     case 8:
-        d.Line.EndPoint.SetVector(CVektor(50, 5, 0));
-        d.Line.EndPoint.X.Formula = "L-10";
-        SetP(d.Line.Depth, 1);
-        SetP(d.Line.Width, 2);
+        d.Line.Write().EndPoint.SetVector(CVektor(50, 5, 0));
+        d.Line.Write().EndPoint.X.Formula = "L-10";
+        SetP(d.Line.Write().Depth, 1);
+        SetP(d.Line.Write().Width, 2);
         break;
     case 9:
-        d.Polyline.GeoCurve = Curve();
-        d.Polyline.Description = "Kontur \xFC"
-                                 "ber alles";
-        d.Polyline.Depth = 2.125;
-        d.Polyline.Width = 6.0;
-        d.Polyline.CornerRadius = 0.3333333333333333;
+        d.Polyline.Write().GeoCurve = Curve();
+        d.Polyline.Write().Description = "Kontur \xFC"
+                                         "ber alles";
+        d.Polyline.Write().Depth = 2.125;
+        d.Polyline.Write().Width = 6.0;
+        d.Polyline.Write().CornerRadius = 0.3333333333333333;
         break;
     case 10:
-        SetP(d.SimpleCut.Depth, 80);
-        SetP(d.SimpleCut.Length, 70);
-        SetP(d.SimpleCut.CuttingWidth, 4.2);
-        d.SimpleCut.CuttingDirection = 1;
+        SetP(d.SimpleCut.Write().Depth, 80);
+        SetP(d.SimpleCut.Write().Length, 70);
+        SetP(d.SimpleCut.Write().CuttingWidth, 4.2);
+        d.SimpleCut.Write().CuttingDirection = 1;
         break;
     case 11:
-        d.AngleCut.CutVector_A.SetVector(CVektor(0, 1, 0));
-        d.AngleCut.CutVector_B.SetVector(CVektor(0.7071067811865476, 0, 0.7071067811865476));
-        SetP(d.AngleCut.CuttingWidth, 4.2);
+        d.AngleCut.Write().CutVector_A.SetVector(CVektor(0, 1, 0));
+        d.AngleCut.Write().CutVector_B.SetVector(CVektor(0.7071067811865476, 0, 0.7071067811865476));
+        SetP(d.AngleCut.Write().CuttingWidth, 4.2);
         break;
     case 12:
-        d.Notch.NotchVector.SetVector(CVektor(0, 0, 1));
-        d.Notch.GeoCurve = Curve();
-        d.Notch.NotchToolContour = Curve();
-        d.Notch.Description = "Klinkung";
-        d.Notch.NotchDataVersion = 2;
+        d.Notch.Write().NotchVector.SetVector(CVektor(0, 0, 1));
+        d.Notch.Write().GeoCurve = Curve();
+        d.Notch.Write().NotchToolContour = Curve();
+        d.Notch.Write().Description = "Klinkung";
+        d.Notch.Write().NotchDataVersion = 2;
         break;
     }
     return e;
@@ -389,8 +389,8 @@ TEST(CamXml, ReaderRules)
     ASSERT_EQ(b.ProgrammingPlanes().GetSize(), 8);
     EXPECT_EQ(b.ProgrammingPlanes()[7]->GetReferenceSystem(), b.ProgrammingPlanes()[0]);
     ASSERT_EQ(b.BasicElements().GetSize(), 5);
-    EXPECT_EQ(b.BasicElements()[0]->m_DataSet.Arcslot.EditingAngle.Value, 30.0);
-    EXPECT_EQ(b.BasicElements()[1]->m_DataSet.Arcslot.EditingAngle.Value, 0.0);
+    EXPECT_EQ(b.BasicElements()[0]->m_DataSet.Arcslot->EditingAngle.Value, 30.0);
+    EXPECT_EQ(b.BasicElements()[1]->m_DataSet.Arcslot->EditingAngle.Value, 0.0);
     EXPECT_EQ(b.BasicElements()[2]->m_nCounterSink, 2);
     EXPECT_EQ(b.BasicElements()[3]->m_nCounterSink, 0);
     EXPECT_EQ(b.BasicElements()[4]->GetType(), 0);
@@ -481,7 +481,7 @@ TEST(CamXml, FailedSaveKeepsTheOldFile)
     CGeoCurve bad;
     bad.Add(CGeoCurveElement());
     const_cast<CNewBasicElement*>(bar->BasicElements()[0])->m_DataSet.SetType(9);
-    const_cast<CNewBasicElement*>(bar->BasicElements()[0])->m_DataSet.Polyline.GeoCurve = bad;
+    const_cast<CNewBasicElement*>(bar->BasicElements()[0])->m_DataSet.Polyline.Write().GeoCurve = bad;
     EXPECT_FALSE(bar->Create_XmlFile(file.string()));
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -102,15 +102,15 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     const bool frame = article == "101070";
     const double y = frame ? 58.0 : 22.0;
     auto slot = Element(4, zp, 0, y);
-    slot->m_DataSet.Slot.Length.Value = 30;
-    slot->m_DataSet.Slot.Width.Value = 5;
-    slot->m_DataSet.Slot.Depth.Value = 2;
+    slot->m_DataSet.Slot.Write().Length.Value = 30;
+    slot->m_DataSet.Slot.Write().Width.Value = 5;
+    slot->m_DataSet.Slot.Write().Depth.Value = 2;
     top->AddBasicElement(std::move(slot), false, false);
     for (double x : {60.0, 160.0}) {
         auto d = Element(1, zp, x, y);
-        d->m_DataSet.Circle.Diameter.Value = frame ? 8 : 5;
-        d->m_DataSet.Circle.Depth.Value = frame ? 20 : 12.5;
-        d->m_DataSet.Circle.Depth.Formula = "bDiameter*2.5";
+        d->m_DataSet.Circle.Write().Diameter.Value = frame ? 8 : 5;
+        d->m_DataSet.Circle.Write().Depth.Value = frame ? 20 : 12.5;
+        d->m_DataSet.Circle.Write().Depth.Formula = "bDiameter*2.5";
         top->AddBasicElement(std::move(d), false, false);
     }
     b.AddMacro(std::move(top));
@@ -119,8 +119,8 @@ std::unique_ptr<CXmlBarElement> ExampleBar(const std::string& article, int optim
     right->m_strName = "Befestigung";
     right->SetOriginCoordinateSystem(On(planes.GetCoordinateSystemFromName("rechts"), length / 2, 32));
     auto hole = Element(1, &right->GetZeroPointCoordinateSystem(), 0, 0);
-    hole->m_DataSet.Circle.Diameter.Value = 10;
-    hole->m_DataSet.Circle.Depth.Value = 3;
+    hole->m_DataSet.Circle.Write().Diameter.Value = 10;
+    hole->m_DataSet.Circle.Write().Depth.Value = 3;
     right->AddBasicElement(std::move(hole), false, false);
     b.AddMacro(std::move(right));
 
@@ -179,7 +179,7 @@ TEST(ExampleJob, CamXmlFilesReadEvaluateAndWriteBackUnchanged)
             for (const auto& e : m->BasicElements())
                 EXPECT_TRUE(e->EvaluateFormulas(script)) << e->GetID();
         }
-        EXPECT_DOUBLE_EQ(bar.Macros()[0]->GetBasicElement(1)->m_DataSet.Circle.Depth.Value, 20.0);
+        EXPECT_DOUBLE_EQ(bar.Macros()[0]->GetBasicElement(1)->m_DataSet.Circle->Depth.Value, 20.0);
         EXPECT_DOUBLE_EQ(bar.Macros()[0]->m_Parameters[0].Value, bar.m_dLength / 10);
 
         // Written back: the same bytes (the formulas' values are written as

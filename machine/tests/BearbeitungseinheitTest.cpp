@@ -2,7 +2,11 @@
 // rebuild the spindle contour and take the tool offset from it, tool changes,
 // extents of the contour's boxes and the tool axis.
 
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +31,18 @@ protected:
     {
         MachineHostTest::SetUp();
         AddAxisLimits();
-        unit_.m_nMaschine = 8;
-        unit_.m_nEinheitIndex = 0;
+        Prepare(unit_);
+    }
+
+    // Unit 0 of machine 8 with a chain contour.
+    static void Prepare(CBearbeitungseinheit& unit)
+    {
+        unit.m_nMaschine = 8;
+        unit.m_nEinheitIndex = 0;
         auto contour = std::make_unique<ChainContour>();
         contour->m_nMaschinenTyp = 8;
         contour->m_nEinheit = 0;
-        unit_.SetKontur(std::move(contour));
+        unit.SetKontur(std::move(contour));
     }
 
     CBearbeitungseinheit unit_;
@@ -223,6 +233,76 @@ TEST_F(BearbeitungseinheitTest, ToolAxisTurnsByTheUnitAndHeadAngles)
     ASSERT_TRUE(unit_.GetToolAxis(axis));
     // The box file turns (0, 0, -1) by B 90 to (-1, 0, 0); the head's C 90 then to (0, -1, 0).
     EXPECT_EQ(axis, CVektor(0, -1, 0));
+}
+
+// The contour the unit shares stands for the contour as it was when handed
+// out: whatever changes the unit's contour after that leaves the shared one
+// as it was, and the next caller gets the changed contour.
+TEST_F(BearbeitungseinheitTest, SharedContourKeepsWhatItWasWhenTheUnitsContourChanges)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CBearbeitungseinheit&)> change;
+    };
+    CMachine machine;
+    machine.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
+    const Case cases[] = {
+        {"moved", [](CBearbeitungseinheit& u) { ASSERT_TRUE(u.Move(nullptr, CVektor(40, 5, 6), true, true)); }},
+        {"swivelled",
+         [&machine](CBearbeitungseinheit& u) {
+             u.m_Position = CVektor(500, 0, 300);
+             ASSERT_TRUE(u.SetSchwenkwinkel(&machine, CSchwenkwinkel(0, 90, 0), 0, false));
+         }},
+        {"changed in place", [](CBearbeitungseinheit& u) { u.GetKontur()->SetPosition(CVektor(7, 8, 9)); }},
+        {"replaced",
+         [](CBearbeitungseinheit& u) {
+             auto other = std::make_unique<ChainContour>();
+             other->SetPosition(CVektor(-1, -2, -3));
+             u.SetKontur(std::move(other));
+         }},
+        {"copied over",
+         [](CBearbeitungseinheit& u) {
+             CBearbeitungseinheit source(u);
+             source.GetKontur()->SetPosition(CVektor(3, 3, 3));
+             u.Copy(source);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBearbeitungseinheit unit;
+        Prepare(unit);
+        unit.GetKontur()->SetPosition(CVektor(1, 2, 3));
+        const std::shared_ptr<CUnitContour> before = unit.GetSharedSpindleContour();
+        ASSERT_NE(before, nullptr);
+        EXPECT_NE(before.get(), std::as_const(unit).GetKontur());
+        EXPECT_EQ(unit.GetSharedSpindleContour(), before);  // one copy for every caller
+        c.change(unit);
+        EXPECT_EQ(before->GetPosition(), CVektor(1, 2, 3));
+        const std::shared_ptr<CUnitContour> after = unit.GetSharedSpindleContour();
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+        EXPECT_NE(after->GetPosition(), CVektor(1, 2, 3));
+        EXPECT_EQ(after->GetPosition(), std::as_const(unit).GetKontur()->GetPosition());
+        EXPECT_NE(dynamic_cast<ChainContour*>(after.get()), nullptr);
+    }
+}
+
+// Callers on several threads at once get the same copy.
+TEST_F(BearbeitungseinheitTest, SharedContourIsOneCopyAcrossThreads)
+{
+    constexpr int kThreads = 8;
+    std::vector<std::shared_ptr<CUnitContour>> got(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back(
+                [this, &got, i] { got[static_cast<std::size_t>(i)] = unit_.GetSharedSpindleContour(); });
+    }
+    ASSERT_NE(got[0], nullptr);
+    for (const auto& g : got)
+        EXPECT_EQ(g, got[0]);
+    CBearbeitungseinheit bare(8);
+    EXPECT_EQ(bare.GetSharedSpindleContour(), nullptr);
 }
 
 }  // namespace

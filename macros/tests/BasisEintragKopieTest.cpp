@@ -1,3 +1,8 @@
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "machine/UnitContour.h"
@@ -151,7 +156,7 @@ TEST(BasisEintragKopie, TrialCopyLeavesOutTheMachineFitting)
         e.SetBearbeitungseinheit(2);
         e.m_T[5].resize(6);
         e.m_T[5][4].m_dWert = 12.5;
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
         CGraphikElement g;
         g.m_nTyp = 2;
         g.m_Parameter.resize(5);
@@ -181,10 +186,137 @@ TEST(BasisEintragKopie, TrialCopyLeavesOutTheMachineFitting)
         EXPECT_EQ(p->m_T[5][4].m_dWert, 12.5);
         ASSERT_EQ(p->m_GraphikElemente.size(), 1u);
         EXPECT_EQ(p->m_GraphikElemente[0].m_pEintrag, p.get());
-        for (const CParameterArray* table : p->m_Umgebung.m_pTabellen)
+        for (const CParameterArray* table : p->m_Umgebung.m_pTabellen) {
             for (const CParameterArray& t : e.m_T)
                 EXPECT_NE(table, &t);
+            EXPECT_NE(table, &e.GetSystemparameter());
+        }
+    }
+}
+
+// A system table of forty parameters, the value of the first one given.
+CParameterArray System(double first)
+{
+    CParameterArray t(40);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i].m_dWert = static_cast<double>(i);
+    t[0].m_dWert = first;
+    t[3].m_strName = "a parameter name longer than a short string";
+    return t;
+}
+
+// Entries share an equal system table and copies share their source's; the
+// one that changes its table changes its own only. A table that the entry's
+// parameter environment points at is its own, in the copies too.
+TEST(BasisEintragKopie, SystemTablesSharedUntilOneIsChanged)
+{
+    const struct {
+        const char* what;
+        std::function<void(CBasisEintrag& a, CBasisEintrag& b)> make;  // b from a
+        bool shared;
+    } cases[] = {
+        {"equal tables taken",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(System(1.0));
+             b.SetSystemparameter(System(1.0));
+         },
+         true},
+        {"copied",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(System(1.0));
+             b = a;
+         },
+         true},
+        {"other tables taken",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(System(1.0));
+             b.SetSystemparameter(System(-0.0));
+             b.Systemparameter()[0].m_dWert = 1.0;
+         },
+         false},
+        {"copied from an entry whose environment points at its table",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(System(1.0));
+             a.m_Umgebung.Tabelle(ParameterTabellen::G) = &a.Systemparameter();
+             b = a;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBasisEintrag a, b;
+        c.make(a, b);
+        EXPECT_EQ(&a.GetSystemparameter() == &b.GetSystemparameter(), c.shared);
+        ASSERT_EQ(b.GetSystemparameter().size(), 40u);
+        EXPECT_EQ(b.GetSystemparameter()[0].m_dWert, 1.0);
+        EXPECT_EQ(b.GetSystemparameter()[3].m_strName, a.GetSystemparameter()[3].m_strName);
+        if (CParameterArray* g = b.m_Umgebung.Tabelle(ParameterTabellen::G)) {
+            EXPECT_EQ(g, &b.GetSystemparameter());  // the copy's environment points at its own table
+        }
+
+        // A change through either reaches not the other, nor a third copy.
+        const CBasisEintrag third(a);
+        b.Systemparameter()[0].m_dWert = 5.0;
+        EXPECT_EQ(a.GetSystemparameter()[0].m_dWert, 1.0);
+        EXPECT_EQ(third.GetSystemparameter()[0].m_dWert, 1.0);
+        a.Tabelle(6)[1].m_dWert = 7.0;
+        EXPECT_EQ(b.GetSystemparameter()[1].m_dWert, 1.0);
+        EXPECT_EQ(third.GetSystemparameter()[1].m_dWert, 1.0);
+    }
+}
+
+// Entries on several threads take equal tables and change their own while
+// others read theirs: no change reaches another entry.
+TEST(BasisEintragKopie, SystemTablesAcrossThreads)
+{
+    constexpr int kThreads = 8;
+    std::vector<CBasisEintrag> entries(kThreads);
+    std::vector<int> wrong(kThreads, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                CBasisEintrag& e = entries[static_cast<std::size_t>(t)];
+                for (int r = 0; r < 200; ++r) {
+                    e.SetSystemparameter(System(1.0));
+                    if (t % 2 == 0)
+                        e.Systemparameter()[0].m_dWert = t;
+                    else if (std::as_const(e).GetSystemparameter()[0].m_dWert != 1.0)
+                        ++wrong[static_cast<std::size_t>(t)];
+                }
+            });
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0);
+        EXPECT_EQ(entries[static_cast<std::size_t>(t)].GetSystemparameter()[0].m_dWert, t % 2 == 0 ? t : 1.0);
     }
 }
 
 }  // namespace
+
+// New entries share the start requirement records and copies their source's;
+// the one that changes a record changes its own only. Resetting the
+// requirement keeps the fields it does not reset.
+TEST(BasisEintragKopie, RequirementRecordsSharedUntilOneIsChanged)
+{
+    const CBasisEintrag fresh;
+    CBasisEintrag a;
+    EXPECT_TRUE(a.m_ToolData.m_ToolMin.SharesWith(fresh.m_ToolData.m_ToolMin));
+    EXPECT_EQ(a.m_ToolData.m_ToolMin->m_dRadius1, -100000.0);
+    EXPECT_EQ(a.m_ToolData.m_ToolMax->m_dRadius1, 100000.0);
+
+    a.m_ToolData.m_ToolMax.Write().m_nWzTyp = 4;
+    a.m_ToolData.m_ToolMax.Write().m_strArtikelNr = "an article number longer than a short string";
+    CBasisEintrag b(a);
+    EXPECT_TRUE(b.m_ToolData.m_ToolMax.SharesWith(a.m_ToolData.m_ToolMax));
+    b.m_ToolData.m_ToolMax.Write().m_nWzTyp = 2;
+    EXPECT_EQ(a.GetToolData().GetToolType(), 4);
+    EXPECT_EQ(b.GetToolData().GetToolType(), 2);
+    EXPECT_EQ(fresh.GetToolData().GetToolType(), -1);
+
+    b.m_ToolData.ResetRequirement();
+    EXPECT_EQ(b.GetToolData().GetToolType(), -1);
+    EXPECT_EQ(b.m_ToolData.m_ToolMax->m_strArtikelNr, a.m_ToolData.m_ToolMax->m_strArtikelNr);
+    EXPECT_EQ(a.GetToolData().GetToolType(), 4);
+}

@@ -23,7 +23,7 @@ CBasisEintrag Eintrag(const std::string& name, int typ = 2)
 {
     CBasisEintrag e;
     e.SetBasiselementName(name);
-    e.m_ToolData.m_ToolMax.m_nWzTyp = typ;
+    e.m_ToolData.m_ToolMax.Write().m_nWzTyp = typ;
     return e;
 }
 
@@ -114,7 +114,7 @@ TEST(BasisEintragMaschine, ToolRequirementTexts)
     krv::SetHostLink(&host);
     CBasisEintrag bohrer = Eintrag("B000001", 1);
     bohrer.m_ToolData.ResetRequirement();
-    bohrer.m_ToolData.m_ToolMin.m_dRadius1 = 2.5;
+    bohrer.m_ToolData.m_ToolMin.Write().m_dRadius1 = 2.5;
     bohrer.WerkzeugFehlertextSetzen(1, {true, false, true, true});
     const CFehlerDaten& d = bohrer.FehlerInfo().m_FehlerDaten;
     EXPECT_EQ(d.m_strText3, "T32986");
@@ -123,8 +123,8 @@ TEST(BasisEintragMaschine, ToolRequirementTexts)
 
     CBasisEintrag scheibe = Eintrag("B000024", 4);
     scheibe.m_ToolData.ResetRequirement();
-    scheibe.m_ToolData.m_ToolMax.m_dRadius1 = 80;
-    scheibe.m_ToolData.m_ToolMax.m_dRadius2 = 60;
+    scheibe.m_ToolData.m_ToolMax.Write().m_dRadius1 = 80;
+    scheibe.m_ToolData.m_ToolMax.Write().m_dRadius2 = 60;
     scheibe.WerkzeugFehlertextSetzen(4, {true, true, true, true, true, true, true, false});
     EXPECT_EQ(scheibe.FehlerInfo().m_FehlerDaten.m_strText3, "T33218");
     EXPECT_EQ(scheibe.FehlerInfo().m_FehlerDaten.m_strText2, "T33219 =  80.0 mm");

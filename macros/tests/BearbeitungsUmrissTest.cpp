@@ -22,7 +22,7 @@ struct Fixture {
         entry.m_T[7][10].m_dWert = kO10;
         entry.m_T[7][11].m_dWert = kO11;
         entry.m_T[7][12].m_dWert = kO12;
-        entry.m_T[6].resize(20);
+        entry.Systemparameter().resize(20);
         layer.m_nColor = 3;
     }
     bool Run(int type, std::vector<double> values, const CToolData* tool)

@@ -199,7 +199,7 @@ TEST(NotchGenerators, StandardNotchCarriesTheContourAsToolContour)
     EXPECT_NEAR(f.macro.m_Parameters[5].Value, 0.0, 0.1);  // |P.y| within 0.1
     ASSERT_TRUE(f.macro.IsOldStyle());
     EXPECT_EQ(f.macro.GetOldMacroData()->Macro_Name, "M000966");
-    EXPECT_GT(f.macro.GetBasicElement(0)->m_DataSet.Notch.NotchToolContour.GetSize(), 0);
+    EXPECT_GT(f.macro.GetBasicElement(0)->m_DataSet.Notch->NotchToolContour.GetSize(), 0);
 
     // Only a notch element takes the contour.
     NotchMacroFixture g;

@@ -234,7 +234,7 @@ struct NotchElement {
     {
         element.OriginSystem().SetReferenceSystem(planes.GetCoordinateSystemFromName("oben"));
         element.SetPosition(CVektor(100, 0, 0));
-        auto& n = element.m_DataSet.Notch;
+        auto& n = element.m_DataSet.Notch.Write();
         n.NotchDataVersion = version;
         n.NotchVector = CCamVector(notchVector);
         const CVektor p[] = {{0, 0, 0}, {0, 20, 0}, {50, 20, 0}, {50, 0, 0}};
@@ -255,7 +255,7 @@ TEST(NotchAnalysis, ContourFromTheElement)
     // Older notch data that end short of the start's level get a closing leg
     // (here along the last element's direction, so back to the start).
     NotchElement old(CVektor(0, 0, -80), 0.5);
-    old.element.m_DataSet.Notch.GeoCurve[2].Line.EndPoint = CCamVector(CVektor(50, 5, 0));
+    old.element.m_DataSet.Notch.Write().GeoCurve[2].Line.EndPoint = CCamVector(CVektor(50, 5, 0));
     ASSERT_TRUE(KlinkungKonturAusElement(old.element, k));
     ASSERT_EQ(k.GetSize(), 4);
     EXPECT_EQ(k.GetElement(3).GetEndpunkt(), CVektor(100, 0, 80));

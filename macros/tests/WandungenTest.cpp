@@ -55,7 +55,7 @@ TEST(Wandungen, WallDetectionMergesCloseWalls)
         SCOPED_TRACE(f.name);
         CBasisEintrag e;
         e.SetBasiselementName(f.basis < 10 ? "B00000" + std::to_string(f.basis) : "B0000" + std::to_string(f.basis));
-        e.m_ToolData.m_ToolMax.m_nWzTyp = f.werkzeugtyp;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = f.werkzeugtyp;
         e.m_T[7].resize(13);
         CGraphikElement g;
         g.m_Parameter.resize(3);

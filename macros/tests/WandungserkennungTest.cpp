@@ -68,7 +68,7 @@ struct Bohrung {
     {
         e.SetBasiselementName("B000019");
         e.SetBearbeitungsseite(static_cast<short>(seite));
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
         e.SetProfil(&profil);
         e.m_Richtung = CVektor(0, 0, -1);
         e.m_Referenz = CVektor(1, 0, 0);
@@ -235,8 +235,8 @@ TEST(Wandungserkennung, DepthOfTheBaseElement)
     EXPECT_FALSE(e.GetTiefe(t));
     // B000006 keeps its depth in system parameter 4.
     e.SetBasiselementName("B000006");
-    e.m_T[6].resize(5);
-    e.m_T[6][4].m_dWert = 7.5;
+    e.Systemparameter().resize(5);
+    e.Systemparameter()[4].m_dWert = 7.5;
     EXPECT_TRUE(e.GetTiefe(t));
     EXPECT_DOUBLE_EQ(t, 7.5);
     EXPECT_TRUE(e.IstElement6Oder18Oder21());
@@ -298,7 +298,7 @@ TEST(Wandungserkennung, FirstWallAtTheMachinedPlaceOfEachSide)
         CBasisEintrag e;
         e.SetBasiselementName("B000019");
         e.SetBearbeitungsseite(static_cast<short>(f.seite));
-        e.m_ToolData.m_ToolMax.m_nWzTyp = 1;
+        e.m_ToolData.m_ToolMax.Write().m_nWzTyp = 1;
         e.SetProfil(&profil);
         e.m_Richtung = SeitenRichtung(f.seite);
         e.m_Referenz = CVektor(1, 0, 0);

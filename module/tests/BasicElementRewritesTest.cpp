@@ -71,8 +71,8 @@ protected:
     std::unique_ptr<CNewBasicElement> Drilling(double depth) const
     {
         auto d = ElementOn(CBasicElementDataSet::kCircle, 400, 30);
-        d->m_DataSet.Circle.Diameter.Value = 10;
-        d->m_DataSet.Circle.Depth.Value = depth;
+        d->m_DataSet.Circle.Write().Diameter.Value = 10;
+        d->m_DataSet.Circle.Write().Depth.Value = depth;
         return d;
     }
 
@@ -99,10 +99,10 @@ TEST_F(BasicElementRewritesTest, SharpRectangleIsCutFromTheSideInPasses)
     for (const Case c : {Case{20, 100, 5, 4}, Case{6, 100, 5, 1}, Case{20, 100, 100, 0}, Case{4, 100, 5, 0}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.depth));
         auto rect = ElementOn(CBasicElementDataSet::kRectangle, 300, 35);
-        rect->m_DataSet.Rectangle.Length.Value = c.length;
-        rect->m_DataSet.Rectangle.Width.Value = c.width;
-        rect->m_DataSet.Rectangle.Depth.Value = c.depth;
-        rect->m_DataSet.Rectangle.CornerRadius.Value = 0.0;
+        rect->m_DataSet.Rectangle.Write().Length.Value = c.length;
+        rect->m_DataSet.Rectangle.Write().Width.Value = c.width;
+        rect->m_DataSet.Rectangle.Write().Depth.Value = c.depth;
+        rect->m_DataSet.Rectangle.Write().CornerRadius.Value = 0.0;
         CMakroEintrag call;
         const int before = bg_->m_BasisEintraege.GetSize();
         ASSERT_TRUE(ConvertBasicElement(*rect, call, *bg_, false));
@@ -149,8 +149,8 @@ TEST_F(BasicElementRewritesTest, ElementsThatAreNotSplitThroughTheProfile)
     cases.push_back({"no entry", Drilling(70), 0});
     cases.push_back({"shallower than the split depth", Drilling(20), 1});
     auto tapped = ElementOn(CBasicElementDataSet::kTappedhole, 400, 30);
-    tapped->m_DataSet.Tapedhole.Diameter.Value = 6;
-    tapped->m_DataSet.Tapedhole.Depth.Value = 70;
+    tapped->m_DataSet.Tapedhole.Write().Diameter.Value = 6;
+    tapped->m_DataSet.Tapedhole.Write().Depth.Value = 70;
     cases.push_back({"a tapped hole", std::move(tapped), 1});
     cases.push_back({"two entries", Drilling(70), 2});
     std::vector<std::unique_ptr<CBasisEintrag>> keep;
@@ -197,10 +197,10 @@ TEST_F(BasicElementRewritesTest, FullEntryListFailsTheConversionWithoutDanglingL
     };
     auto sharpRectangle = [this] {
         auto rect = ElementOn(CBasicElementDataSet::kRectangle, 300, 35);
-        rect->m_DataSet.Rectangle.Length.Value = 100;
-        rect->m_DataSet.Rectangle.Width.Value = 20;
-        rect->m_DataSet.Rectangle.Depth.Value = 5;
-        rect->m_DataSet.Rectangle.CornerRadius.Value = 0.0;
+        rect->m_DataSet.Rectangle.Write().Length.Value = 100;
+        rect->m_DataSet.Rectangle.Write().Width.Value = 20;
+        rect->m_DataSet.Rectangle.Write().Depth.Value = 5;
+        rect->m_DataSet.Rectangle.Write().CornerRadius.Value = 0.0;
         return rect;
     };
     const Case cases[] = {

@@ -3,6 +3,10 @@
 
 #include "module/tests/BasisTestSupport.h"
 
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "collision/ContourSpindel.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
@@ -37,6 +41,50 @@ TEST_F(BasisEinheitBindung, CandidateUnitDecidesTheBinding)
     EXPECT_EQ(e.GetSpindelkontur(), gehalten);
 }
 
+// Entries bound to one unit read one copy of its contour; an entry that
+// changes its contour, on whatever thread, changes its own copy only.
+TEST_F(BasisEinheitBindung, EntriesShareTheUnitsContourUntilOneChangesIt)
+{
+    constexpr int kEntries = 6;
+    std::vector<CBasisEintrag> entries(kEntries, Entry("B000019"));
+    for (CBasisEintrag& e : entries)
+        ASSERT_TRUE(e.MaschinenHelferSetzen(0, false, 0));
+    const CUnitContour* shared = std::as_const(entries[0]).GetSpindelkontur();
+    ASSERT_NE(shared, nullptr);
+    const CVektor position = shared->GetPosition();
+    for (const CBasisEintrag& e : entries)
+        EXPECT_EQ(e.GetSpindelkontur(), shared);
+    {
+        // Odd entries change their contour, even ones read the shared one.
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kEntries; ++i)
+            threads.emplace_back([&entries, &position, i] {
+                CBasisEintrag& e = entries[static_cast<std::size_t>(i)];
+                for (int round = 0; round < 200; ++round) {
+                    if (i % 2 == 1)
+                        e.GetSpindelkontur()->SetPosition(CVektor(i, round, 0));
+                    else
+                        EXPECT_EQ(std::as_const(e).GetSpindelkontur()->GetPosition(), position);
+                }
+            });
+    }
+    for (int i = 0; i < kEntries; ++i) {
+        const CBasisEintrag& e = entries[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e.GetSpindelkontur() == shared, i % 2 == 0);
+        EXPECT_EQ(e.GetSpindelkontur()->GetPosition(), i % 2 == 0 ? position : CVektor(i, 199, 0));
+    }
+    // A copy of a changed entry reads its source's contour; its own change
+    // reaches neither the source nor the unit's copy.
+    CBasisEintrag copy(entries[1]);
+    copy.GetSpindelkontur()->SetPosition(CVektor(-5, 0, 0));
+    EXPECT_EQ(std::as_const(entries[1]).GetSpindelkontur()->GetPosition(), CVektor(1, 199, 0));
+    std::shared_ptr<CUnitContour> fromUnit;
+    ASSERT_TRUE(Proxy()->GetSharedSpindleContour(fromUnit, 0));
+    EXPECT_EQ(fromUnit.get(), shared);
+    EXPECT_EQ(fromUnit->GetPosition(), position);
+}
+
 TEST_F(BasisEinheitBindung, PermittedPlacesRestrictTheUnitsPlaces)
 {
     const CSaveMachine::ToolPlaceMap alle = Plaetze(0);
@@ -53,6 +101,35 @@ TEST_F(BasisEinheitBindung, PermittedPlacesRestrictTheUnitsPlaces)
     ASSERT_TRUE(e.WerkzeugplatzListeAktualisieren(0));
     ASSERT_EQ(e.GetToolData().m_CandidateMap.size(), 1u);
     EXPECT_TRUE(e.GetToolData().m_CandidateMap.begin()->second);
+}
+
+// Entries of one unit with the same places share one place map; a change of
+// one entry's map reaches no other, and other places make a map of their own.
+TEST_F(BasisEinheitBindung, EntriesShareOnePlaceMapUntilOneChangesIt)
+{
+    const CSaveMachine::ToolPlaceMap alle = Plaetze(0);
+    ASSERT_FALSE(alle.empty());
+    const bool first = alle.begin()->second;
+    std::vector<CBasisEintrag> entries(3, Entry("B000019"));
+    for (CBasisEintrag& e : entries) {
+        e.m_nBearbeitungseinheit = 0;
+        ASSERT_TRUE(e.WerkzeugplatzListeAktualisieren(0));
+    }
+    const auto& shared = entries[0].GetToolData().m_CandidateMap;
+    for (const CBasisEintrag& e : entries)
+        EXPECT_TRUE(e.GetToolData().m_CandidateMap.SharesWith(shared));
+
+    CBasisEintrag copy(entries[1]);
+    copy.m_ToolData.m_CandidateMap.Write().begin()->second = !first;
+    for (const CBasisEintrag& e : entries) {
+        EXPECT_EQ(e.GetToolData().m_CandidateMap.begin()->second, first);
+        EXPECT_EQ(e.GetToolData().m_CandidateMap.size(), alle.size());
+    }
+    entries[2].m_ErlaubtePlaetze = {alle.begin()->first};
+    ASSERT_TRUE(entries[2].WerkzeugplatzListeAktualisieren(0));
+    EXPECT_EQ(entries[2].GetToolData().m_CandidateMap.size(), 1u);
+    EXPECT_EQ(entries[0].GetToolData().m_CandidateMap.size(), alle.size());
+    EXPECT_TRUE(entries[0].GetToolData().m_CandidateMap.SharesWith(entries[1].GetToolData().m_CandidateMap));
 }
 
 TEST_F(BasisEinheitBindung, ToolTakeOverFillsTheToolTable)

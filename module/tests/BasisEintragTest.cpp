@@ -286,7 +286,7 @@ TEST_F(BasisBeispielTest, NoToolLeavesStateTwoWithErrorSeventyAndRestoredSearchV
     EXPECT_EQ(e.GetStatus(), 2);
     EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nFehlerNr, 1070);
     EXPECT_EQ(e.FehlerInfo().m_FehlerDaten.m_nGruppe, 44);
-    EXPECT_DOUBLE_EQ(e.GetToolData().m_ToolMin.m_dRadius1, 14.95);
+    EXPECT_DOUBLE_EQ(e.GetToolData().m_ToolMin->m_dRadius1, 14.95);
     EXPECT_FALSE(e.GetWerkzeugplatz().IsValid());
 }
 

@@ -230,33 +230,33 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
     };
     std::vector<Case> cases;
     auto slot = ElementOn(4, oben, 200, 35);
-    slot->m_DataSet.Slot.Length.Value = 80;
-    slot->m_DataSet.Slot.Width.Value = 10;
-    slot->m_DataSet.Slot.Depth.Value = 2;
+    slot->m_DataSet.Slot.Write().Length.Value = 80;
+    slot->m_DataSet.Slot.Write().Width.Value = 10;
+    slot->m_DataSet.Slot.Write().Depth.Value = 2;
     cases.push_back(
         {"slot: half the smaller side as corner radius", std::move(slot), "B000073", 34479, 0, 0, "Eckenradius", 5.0});
     auto rect = ElementOn(5, oben, 300, 35);
-    rect->m_DataSet.Rectangle.Length.Value = 40;
-    rect->m_DataSet.Rectangle.Width.Value = 12;
-    rect->m_DataSet.Rectangle.Depth.Value = 2;
-    rect->m_DataSet.Rectangle.CornerRadius.Value = 3;
+    rect->m_DataSet.Rectangle.Write().Length.Value = 40;
+    rect->m_DataSet.Rectangle.Write().Width.Value = 12;
+    rect->m_DataSet.Rectangle.Write().Depth.Value = 2;
+    rect->m_DataSet.Rectangle.Write().CornerRadius.Value = 3;
     cases.push_back({"rectangle: its own corner radius", std::move(rect), "B000073", 34481, 0, 0, "Eckenradius", 3.0});
     auto drill = ElementOn(1, oben, 400, 30);
-    drill->m_DataSet.Circle.Diameter.Value = 10;
-    drill->m_DataSet.Circle.Depth.Value = 3;
+    drill->m_DataSet.Circle.Write().Diameter.Value = 10;
+    drill->m_DataSet.Circle.Write().Depth.Value = 3;
     cases.push_back({"drilling at its position", std::move(drill), "B000071", 34478, 0, 0, "Position X", 400.0});
     auto reversed = ElementOn(1, oben, 500, 30, CVektor(-1, 0, 0));
-    reversed->m_DataSet.Circle.Diameter.Value = 10;
-    reversed->m_DataSet.Circle.Depth.Value = 3;
+    reversed->m_DataSet.Circle.Write().Diameter.Value = 10;
+    reversed->m_DataSet.Circle.Write().Depth.Value = 3;
     cases.push_back({"X axis along the plane's -X", std::move(reversed), "B000071", 34478, 0, 2, nullptr, 0});
     auto mirrored = ElementOn(1, oben, 600, 30, CVektor(-1, 0, 0), true);
-    mirrored->m_DataSet.Circle.Diameter.Value = 10;
-    mirrored->m_DataSet.Circle.Depth.Value = 3;
+    mirrored->m_DataSet.Circle.Write().Diameter.Value = 10;
+    mirrored->m_DataSet.Circle.Write().Depth.Value = 3;
     cases.push_back({"the same mirrored", std::move(mirrored), "B000071", 34478, 0, 1, nullptr, 0});
     auto notch = ElementOn(12, oben, 0, 0);
     cases.push_back({"notch: no base element", std::move(notch), "", 34542, 3, 0, nullptr, 0});
     auto cut = ElementOn(10, oben, 0, 0);
-    cut->m_DataSet.SimpleCut.CuttingDirection = 2;
+    cut->m_DataSet.SimpleCut.Write().CuttingDirection = 2;
     cases.push_back({"simple cut with cutting direction 2", std::move(cut), "B000024", 34486, 3, 0, nullptr, 0});
 
     for (Case& c : cases) {
@@ -293,8 +293,8 @@ TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
 
     // Two machining settings for one entry: every entry fails with 16001.
     auto drill = ElementOn(1, oben, 400, 30);
-    drill->m_DataSet.Circle.Diameter.Value = 10;
-    drill->m_DataSet.Circle.Depth.Value = 3;
+    drill->m_DataSet.Circle.Write().Diameter.Value = 10;
+    drill->m_DataSet.Circle.Write().Depth.Value = 3;
     drill->SetID("E1", -1, nullptr);
     for (int i = 1; i <= 2; ++i) {
         CMachiningSetting s;
@@ -342,7 +342,7 @@ TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadiu
     for (const Case c : {Case{5.0, 8.0}, Case{10.0, 12.0}, Case{2.0, 0.0}}) {
         SCOPED_TRACE(c.cornerRadius);
         auto line = ElementOn(9, oben, 100, 35);
-        CBasicElementPolylineDataSet& pl = line->m_DataSet.Polyline;
+        CBasicElementPolylineDataSet& pl = line->m_DataSet.Polyline.Write();
         const CVektor p[] = {CVektor(0, 0, 0), CVektor(40, 0, 0), CVektor(40, 20, 0)};
         for (int i = 0; i < 2; ++i)
             pl.GeoCurve.Add(CGeoCurveElement(CGeoLineElement(CCamVector(p[i]), CCamVector(p[i + 1]))));
@@ -354,7 +354,7 @@ TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadiu
         if (c.diameter > 0.0) {
             EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), c.diameter) << Describe(*e);
         } else {
-            EXPECT_EQ(e->GetToolData().m_ToolMax.m_nWzTyp, -1);
+            EXPECT_EQ(e->GetToolData().m_ToolMax->m_nWzTyp, -1);
             EXPECT_DOUBLE_EQ(Param(*e, "Durchmesser"), -12345.0);
         }
     }
@@ -378,8 +378,8 @@ TEST_F(ConvertMacroTest, DivisionOnTheMachineByDepthAndSide)
                          Case{"rechts", 40.0, false}}) {
         SCOPED_TRACE(std::string(c.side) + " " + std::to_string(c.depth));
         auto drill = ElementOn(1, planes.GetCoordinateSystemFromName(c.side), 100, 30);
-        drill->m_DataSet.Circle.Diameter.Value = 10;
-        drill->m_DataSet.Circle.Depth.Value = c.depth;
+        drill->m_DataSet.Circle.Write().Diameter.Value = 10;
+        drill->m_DataSet.Circle.Write().Depth.Value = c.depth;
         EXPECT_EQ(NeedsDivisionOnMachine(*drill), c.divided);
     }
 
@@ -391,8 +391,8 @@ TEST_F(ConvertMacroTest, DivisionOnTheMachineByDepthAndSide)
     for (int type : {7, 2, 1}) {
         SCOPED_TRACE(type);
         auto e = ElementOn(type, planes.GetCoordinateSystemFromName("oben"), 100, 30);
-        e->m_DataSet.Circle.Diameter.Value = 10;
-        e->m_DataSet.Circle.Depth.Value = 60;
+        e->m_DataSet.Circle.Write().Diameter.Value = 10;
+        e->m_DataSet.Circle.Write().Depth.Value = 60;
         std::vector<std::unique_ptr<CNewBasicElement>> pieces;
         EXPECT_FALSE(DivideBasicElementForMachine(pieces, *e, call, bg));
         EXPECT_TRUE(pieces.empty());

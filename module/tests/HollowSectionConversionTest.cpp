@@ -134,8 +134,8 @@ protected:
         CCoordinateSystem z;
         z.ReferencePosition.SetVector(CVektor(400, kWidth / 2.0, -below));
         e->SetZero_PointCoordinateSystem(z);
-        e->m_DataSet.Circle.Diameter.Value = 8;
-        e->m_DataSet.Circle.Depth.Value = depth;
+        e->m_DataSet.Circle.Write().Diameter.Value = 8;
+        e->m_DataSet.Circle.Write().Depth.Value = depth;
         return e;
     }
 
@@ -216,7 +216,7 @@ TEST_F(HollowSectionConversionTest, StartInsideTheMaterialIsBroughtOutToTheFirst
         ASSERT_GE(e.m_T[5].size(), 3u);
         EXPECT_NEAR(e.m_T[5][2].m_dWert, c.z, 1e-4);
         // The element itself keeps its depth and start.
-        EXPECT_EQ(d->m_DataSet.Circle.Depth.Value, 10.0);
+        EXPECT_EQ(d->m_DataSet.Circle->Depth.Value, 10.0);
         EXPECT_NEAR(d->GetReferenceposition().z, -c.below, 1e-9);
         EXPECT_EQ(d->m_nState, c.warning ? 2 : 0);
         EXPECT_EQ(e.GetStatus(), c.warning ? 2 : 0);
@@ -298,7 +298,7 @@ TEST_F(HollowSectionConversionTest, DivisionForTheMachineAndWhereItStops)
     ASSERT_EQ(pieces.size(), 2u);
     const double half = (kHeight + 0.05) / 2.0 + 1.0;
     for (const auto& p : pieces) {
-        EXPECT_NEAR(p->m_DataSet.Circle.Depth.Value, half, 1e-9);
+        EXPECT_NEAR(p->m_DataSet.Circle->Depth.Value, half, 1e-9);
         EXPECT_EQ(p->GetBasisEintragCount(), 0);
         EXPECT_TRUE(p->m_Walls.empty());
     }
@@ -455,8 +455,8 @@ TEST_F(HollowSectionConversionTest, EveryMirrorAxisIsDrawnWhereItIsMachined)
             ASSERT_TRUE(d->GetOriginCoordinateSystem().MainToRelativSystem(at, true, plane));
             zero.ReferencePosition.SetVector(at);
             d->SetZero_PointCoordinateSystem(zero);
-            d->m_DataSet.Circle.Diameter.Value = 8;
-            d->m_DataSet.Circle.Depth.Value = 10;
+            d->m_DataSet.Circle.Write().Diameter.Value = 8;
+            d->m_DataSet.Circle.Write().Depth.Value = 10;
             d->m_bWallDetection = false;
             CMakroEintrag call;
             ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
@@ -583,7 +583,7 @@ TEST_F(HollowSectionConversionTest, RotatedStartIsMovedOntoTheProfileWhereTheMac
             moving = std::make_unique<MovingMachineActive>(*manager_);
         CMakroEintrag call;
         ASSERT_TRUE(ConvertBasicElement(*d, call, *bg_, true));
-        EXPECT_NEAR(d->m_DataSet.Circle.Depth.Value, c.newDepth, 1e-6);
+        EXPECT_NEAR(d->m_DataSet.Circle->Depth.Value, c.newDepth, 1e-6);
         ExpectNear(d->GetReferenceposition(), c.newStart);
         EXPECT_EQ(d->GetBasisEintragCount(), c.entries);
         EXPECT_EQ(d->m_Walls.size(), c.walls);

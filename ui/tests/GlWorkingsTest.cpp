@@ -94,7 +94,7 @@ protected:
     {
         auto entry = std::make_unique<CBasisEintrag>();
         entry->SetStatus(state);
-        entry->m_ToolData.m_ToolMax.m_nWzTyp = toolType;
+        entry->m_ToolData.m_ToolMax.Write().m_nWzTyp = toolType;
         for (int i = 0; i < elements; ++i) {
             CGraphikElement e;
             e.m_nTyp = i + 1;
@@ -430,7 +430,7 @@ TEST(ScreenshotGlWorkings, ToolSolidsOfTheElementKinds)
         e->SetStatus(0);
         e->SetBearbeitungsseite(1);
         e->m_T[7].resize(13);
-        e->m_ToolData.m_ToolMax.m_nWzTyp = g.m_nTyp == 5 ? 0 : 1;
+        e->m_ToolData.m_ToolMax.Write().m_nWzTyp = g.m_nTyp == 5 ? 0 : 1;
         e->m_GraphikElemente.push_back(g);
         doc.list.push_back(e.get());
         entries.push_back(std::move(e));

@@ -38,7 +38,7 @@ CBasisEintrag Entry(int toolType = 1)
     e.SetBearbeitungsseite(1);
     e.m_T[7].resize(20);
     e.m_T[7][12].m_dWert = 50.0;
-    e.m_ToolData.m_ToolMax.m_nWzTyp = toolType;
+    e.m_ToolData.m_ToolMax.Write().m_nWzTyp = toolType;
     return e;
 }
 

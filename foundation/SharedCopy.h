@@ -1,0 +1,92 @@
+#pragma once
+// Copy-on-write for large, mostly read records that many copies of an object
+// hold: the copies share one record until one of them is to change it, and
+// that one takes a record of its own first. A shared record is never changed,
+// so copies on several threads may read it at the same time; each holder
+// itself is changed by one thread at a time, like any other object.
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace krv {
+
+// True when p's holder is the only one, so that it may change the object in
+// place. A holder on another thread lets go of the record after its last read
+// of it; the fence makes those reads happen before the change.
+template <class T>
+bool IsSoleHolder(const std::shared_ptr<T>& p)
+{
+    if (p.use_count() != 1)
+        return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
+// A value of T whose copies share it until one is written. An empty value
+// (T's default) takes no room.
+template <class T>
+class SharedCopy {
+public:
+    SharedCopy() = default;
+    SharedCopy(const T& value) : p_(std::make_shared<T>(value)) {}        // NOLINT: converts like T
+    SharedCopy(T&& value) : p_(std::make_shared<T>(std::move(value))) {}  // NOLINT: converts like T
+    SharedCopy& operator=(const T& value)
+    {
+        if (p_ && IsSoleHolder(p_))
+            *p_ = value;
+        else
+            p_ = std::make_shared<T>(value);
+        return *this;
+    }
+    SharedCopy& operator=(T&& value)
+    {
+        p_ = std::make_shared<T>(std::move(value));
+        return *this;
+    }
+
+    const T& Read() const { return p_ ? *p_ : Empty(); }
+    const T& operator*() const { return Read(); }
+    const T* operator->() const { return &Read(); }
+    // The value to change, shared with no other copy.
+    T& Write()
+    {
+        if (!p_)
+            p_ = std::make_shared<T>();
+        else if (!IsSoleHolder(p_))
+            p_ = std::make_shared<T>(*p_);
+        return *p_;
+    }
+    operator const T&() const { return Read(); }  // NOLINT: reads like T
+
+    // For a container T, reading. A change goes through Write().
+    auto size() const { return Read().size(); }
+    bool empty() const { return Read().empty(); }
+    auto begin() const { return Read().begin(); }
+    auto end() const { return Read().end(); }
+    void clear() { p_.reset(); }
+
+    // Shares other's record when same() finds it equal to value; false, and
+    // nothing changed, when it is not.
+    template <class Same>
+    bool ShareIfSame(const SharedCopy& other, const T& value, Same same)
+    {
+        if (!other.p_ || !same(*other.p_, value))
+            return false;
+        p_ = other.p_;
+        return true;
+    }
+
+    // Whether this copy and the other read the same record.
+    bool SharesWith(const SharedCopy& other) const { return p_ != nullptr && p_ == other.p_; }
+
+private:
+    static const T& Empty()
+    {
+        static const T empty{};
+        return empty;
+    }
+    std::shared_ptr<T> p_;
+};
+
+}  // namespace krv
