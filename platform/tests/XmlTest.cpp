@@ -520,16 +520,18 @@ TEST_F(XmlTest, LoadingWithoutElementsTakesTrickyDocuments)
         bool quick;
     };
     const Case cases[] = {
-        {"comments naming the element", decl + "<!-- <ProcessingList> -->\n<Bar><!-- </Bar> --><ProcessingList>"
-                                                  "<!-- </ProcessingList> --></ProcessingList><A/><!--x--></Bar>",
+        {"comments naming the element",
+         decl + "<!-- <ProcessingList> -->\n<Bar><!-- </Bar> --><ProcessingList>"
+                "<!-- </ProcessingList> --></ProcessingList><A/><!--x--></Bar>",
          true},
         {"quoted > and /> in attributes",
          "<Bar N='a>b'><ProcessingList V=\"x/>y\" W='\"'><M V=\"</ProcessingList>\"/></ProcessingList>"
          "<A V=\"1>0\"/></Bar>",
          true},
         {"< in an attribute", "<Bar><ProcessingList V=\"a<b\"/><A V=\"c<d\"/></Bar>", true},
-        {"entities", "<Bar N=\"&amp;&#x3C;&#60;\"><ProcessingList>&lt;&unknown;</ProcessingList>"
-                     "<A V=\"&quot;&apos;\">&gt;&#xE4;</A></Bar>",
+        {"entities",
+         "<Bar N=\"&amp;&#x3C;&#60;\"><ProcessingList>&lt;&unknown;</ProcessingList>"
+         "<A V=\"&quot;&apos;\">&gt;&#xE4;</A></Bar>",
          true},
         {"names alike but not the same",
          "<Bar><ProcessingListX/><Processinglist/><ProcessingList/><A><ProcessingList/></A></Bar>", true},
@@ -546,11 +548,13 @@ TEST_F(XmlTest, LoadingWithoutElementsTakesTrickyDocuments)
         {"processing instruction", "<Bar><ProcessingList><?pi </ProcessingList>?></ProcessingList></Bar>", false},
         {"UTF-8 BOM", "\xEF\xBB\xBF" + decl + "<Bar><ProcessingList/><A/></Bar>", false},
         {"UTF-16 with BOM", utf16, false},
-        {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Bar N=\"\xFC\"><ProcessingList N=\"\xE4\"/>"
-                    "<A V=\"\xF6\"/></Bar>",
+        {"latin-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Bar N=\"\xFC\"><ProcessingList N=\"\xE4\"/>"
+         "<A V=\"\xF6\"/></Bar>",
          true},
-        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Bar N=\"\x80\"><ProcessingList/>"
-                         "<A V=\"\x9C\"/></Bar>",
+        {"windows-1252",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Bar N=\"\x80\"><ProcessingList/>"
+         "<A V=\"\x9C\"/></Bar>",
          true},
         {"space around =", "<Bar><ProcessingList A = \"1\"/></Bar>", false},
         {"space before the declaration", " " + decl + "<Bar/>", false},
