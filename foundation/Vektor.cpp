@@ -90,6 +90,13 @@ void CVektor::KoordinatenBegrenzen()
 
 CDrehwinkel::CDrehwinkel(double winkel)
 {
+    // Most turns are by no angle: cos(0) is exactly 1 and sin(+-0) is the
+    // zero itself, so this gives what the general path gives, without it.
+    if (winkel == 0.0) {
+        c = 1.0;
+        s = winkel;
+        return;
+    }
     const double r = ZuRad(winkel);
     c = std::cos(r);
     s = std::sin(r);

@@ -44,8 +44,7 @@ bool GleicherParameter(const CParameterEintrag& a, const CParameterEintrag& b)
     static_assert(sizeof(CParameterEintrag) == 80, "compare every field of CParameterEintrag");
     return std::bit_cast<uint64_t>(a.m_dWert) == std::bit_cast<uint64_t>(b.m_dWert) && a.m_nEinheit == b.m_nEinheit &&
            a.m_nAchse == b.m_nAchse && a.m_nQuellIndex == b.m_nQuellIndex && a.m_nNummerA == b.m_nNummerA &&
-           a.m_nNummerB == b.m_nNummerB && a.m_strName == b.m_strName && a.GetText2() == b.GetText2() &&
-           a.GetFormel() == b.GetFormel() && a.GetSchluessel() == b.GetSchluessel();
+           a.m_nNummerB == b.m_nNummerB && a.m_strName == b.m_strName && a.TexteGleich(b);
 }
 
 bool GleicheTabelle(const CParameterArray& a, const CParameterArray& b)

@@ -148,6 +148,12 @@ public:
     const std::string& GetText2() const { return m_pTexte ? m_pTexte->text2 : KeinText(); }
     const std::string& GetFormel() const { return m_pTexte ? m_pTexte->formel : KeinText(); }
     const std::string& GetSchluessel() const { return m_pTexte ? m_pTexte->schluessel : KeinText(); }
+    // The three texts are equal; texts shared between copies are not compared.
+    bool TexteGleich(const CParameterEintrag& o) const
+    {
+        return m_pTexte == o.m_pTexte ||
+               (GetText2() == o.GetText2() && GetFormel() == o.GetFormel() && GetSchluessel() == o.GetSchluessel());
+    }
     void SetText2(std::string text) { SetText(&Texte::text2, std::move(text)); }
     void SetFormel(std::string text) { SetText(&Texte::formel, std::move(text)); }
     void SetSchluessel(std::string text) { SetText(&Texte::schluessel, std::move(text)); }

@@ -158,6 +158,19 @@ TEST(VektorTest, SingleAxisRotations)
     ExpectNear(m, 0, -1, 0);
 }
 
+// The factors of a turn by no angle are those of cos and sin, bit for bit
+// (the sign of a zero included), so that turned coordinates stay the same.
+TEST(VektorTest, TurnByZeroHasTheExactFactors)
+{
+    for (const double w : {0.0, -0.0}) {
+        const CDrehwinkel d(w);
+        const double r = std::fmod(w, 360.0) * 0.017453292519943295;
+        const double c = std::cos(r), s = std::sin(r);
+        EXPECT_EQ(std::memcmp(&d.c, &c, sizeof c), 0) << w;
+        EXPECT_EQ(std::memcmp(&d.s, &s, sizeof s), 0) << w;
+    }
+}
+
 TEST(VektorTest, CombinedRotationsSkipUnsetAndUndo)
 {
     CVektor v(1, 2, 3);

@@ -205,6 +205,13 @@ CParameterArray System(double first)
     return t;
 }
 
+CParameterArray WithFormula(const char* formula)
+{
+    CParameterArray t = System(1.0);
+    t[2].SetFormel(formula);
+    return t;
+}
+
 // Entries share an equal system table and copies share their source's; the
 // one that changes its table changes its own only. A table that the entry's
 // parameter environment points at is its own, in the copies too.
@@ -232,6 +239,18 @@ TEST(BasisEintragKopie, SystemTablesSharedUntilOneIsChanged)
              a.SetSystemparameter(System(1.0));
              b.SetSystemparameter(System(-0.0));
              b.Systemparameter()[0].m_dWert = 1.0;
+         },
+         false},
+        {"equal texts set in each table",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(WithFormula("x"));
+             b.SetSystemparameter(WithFormula("x"));
+         },
+         true},
+        {"tables that differ in a text only",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(WithFormula("x"));
+             b.SetSystemparameter(WithFormula("y"));
          },
          false},
         {"copied from an entry whose environment points at its table",
