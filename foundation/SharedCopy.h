@@ -5,8 +5,11 @@
 // so copies on several threads may read it at the same time; each holder
 // itself is changed by one thread at a time, like any other object.
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace krv {
@@ -87,6 +90,30 @@ private:
         return empty;
     }
     std::shared_ptr<T> p_;
+};
+
+// The last N values taken, on any thread: a value equal to one of them is
+// shared with it instead of being stored once more. For records that many
+// objects take from a few different ones.
+template <class T, std::size_t N>
+class RecentShares {
+public:
+    // target takes value, sharing the record of an equal recent one.
+    template <class Same>
+    void Take(SharedCopy<T>& target, T value, Same same)
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& r : recent_)
+            if (target.ShareIfSame(r, value, same))
+                return;
+        target = std::move(value);
+        recent_[next_++ % N] = target;
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<SharedCopy<T>, N> recent_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace krv

@@ -1,13 +1,11 @@
 #include "macros/BasisEintrag.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <utility>
 
 #include "foundation/SharedCopy.h"
@@ -388,21 +386,9 @@ void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
             m_Systemparameter.Write() = table;
             return;
         }
-    // The tables taken last, on any thread: the entries of a part take few
-    // different ones.
-    constexpr std::size_t kZuletzt = 4;
-    struct Zuletzt {
-        std::mutex mutex;
-        std::array<krv::SharedCopy<CParameterArray>, kZuletzt> tabellen;
-        std::size_t naechste = 0;
-    };
-    static Zuletzt zuletzt;
-    const std::lock_guard lock(zuletzt.mutex);
-    for (const auto& t : zuletzt.tabellen)
-        if (m_Systemparameter.ShareIfSame(t, table, GleicheTabelle))
-            return;
-    m_Systemparameter = krv::SharedCopy<CParameterArray>(table);
-    zuletzt.tabellen[zuletzt.naechste++ % kZuletzt] = m_Systemparameter;
+    // The entries of a part take few different tables.
+    static krv::RecentShares<CParameterArray, 4> zuletzt;
+    zuletzt.Take(m_Systemparameter, table, GleicheTabelle);
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)

@@ -1,8 +1,5 @@
 #include "macros/BasiselementToolData.h"
 
-#include <array>
-#include <mutex>
-
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
@@ -67,21 +64,10 @@ void CBasiselementToolData::SetCandidateMap(PlaceMap map)
         m_CandidateMap.clear();
         return;
     }
-    // The maps taken last: entries of one unit take a few different ones by
-    // turns (a chosen place disabled or not).
-    constexpr std::size_t kRecent = 4;
-    struct Recent {
-        std::mutex mutex;
-        std::array<krv::SharedCopy<PlaceMap>, kRecent> maps;
-        std::size_t next = 0;
-    };
-    static Recent recent;
-    const std::lock_guard lock(recent.mutex);
-    for (const auto& r : recent.maps)
-        if (m_CandidateMap.ShareIfSame(r, map, SamePlaces))
-            return;
-    m_CandidateMap = std::move(map);
-    recent.maps[recent.next++ % kRecent] = m_CandidateMap;
+    // Entries of one unit take a few different maps by turns (a chosen place
+    // disabled or not).
+    static krv::RecentShares<PlaceMap, 4> recent;
+    recent.Take(m_CandidateMap, std::move(map), SamePlaces);
 }
 
 void CBasiselementToolData::ResetRequirement()
