@@ -55,6 +55,29 @@ std::string FromFile(const char* utf8)
     return std::string(utf8);
 }
 
+// FromFile into an existing string, without a temporary for plain ASCII.
+void AssignFromFile(std::string& out, const char* utf8)
+{
+    const char* p = utf8;
+    while (*p != 0 && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    if (*p == 0)
+        out.assign(utf8, static_cast<std::size_t>(p - utf8));
+    else
+        out = krv::Utf8ToCp1252(utf8);
+}
+
+// The NUL-terminated name equals the literal; stops at the first byte that
+// differs, so it never reads past the name's end.
+template <std::size_t N>
+bool NameIs(const char* name, const char (&literal)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name[i] != literal[i])
+            return false;
+    return true;
+}
+
 std::string ToFile(const std::string& cp1252)
 {
     for (unsigned char c : cp1252)
@@ -79,6 +102,18 @@ double ReadReal(const char* text)
         return 0.0;
     const char* first = *p == '+' ? p + 1 : p;
     const char* digitsAt = *first == '-' ? first + 1 : first;
+    // Most values are whole numbers of a few digits: up to 15 digits a
+    // double holds them exactly, as from_chars would give them.
+    {
+        long long whole = 0;
+        const char* d = digitsAt;
+        while (*d >= '0' && *d <= '9' && d - digitsAt < 15)
+            whole = whole * 10 + (*d++ - '0');
+        if (*d == '\0' && d != digitsAt) {
+            const double v = static_cast<double>(whole);
+            return digitsAt != first ? -v : v;
+        }
+    }
     if ((*digitsAt >= '0' && *digitsAt <= '9') || *digitsAt == '.') {
         if (!(digitsAt[0] == '0' && (digitsAt[1] == 'x' || digitsAt[1] == 'X'))) {
             double v = 0.0;
@@ -199,7 +234,7 @@ struct Table {
 void Store(Kind kind, void* target, const char* value)
 {
     switch (kind) {
-    case Kind::Text: *static_cast<std::string*>(target) = FromFile(value); break;
+    case Kind::Text: AssignFromFile(*static_cast<std::string*>(target), value); break;
     case Kind::Real: *static_cast<double*>(target) = ReadReal(value); break;
     case Kind::Integer: *static_cast<int*>(target) = ReadInt(value); break;
     case Kind::Bool: *static_cast<bool*>(target) = ReadInt(value) != 0; break;
@@ -546,23 +581,23 @@ public:
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
-                if (std::strcmp(name, "Axis") == 0)
+                if (NameIs(name, "Axis"))
                     p.Axis = ReadInt(a.value());
                 break;
             case 'F':
-                if (std::strcmp(name, "Formula") == 0)
-                    p.Formula = FromFile(a.value());
+                if (NameIs(name, "Formula"))
+                    AssignFromFile(p.Formula, a.value());
                 break;
             case 'N':
-                if (std::strcmp(name, "Name") == 0)
-                    p.Name = FromFile(a.value());
+                if (NameIs(name, "Name"))
+                    AssignFromFile(p.Name, a.value());
                 break;
             case 'U':
-                if (std::strcmp(name, "Unit") == 0)
+                if (NameIs(name, "Unit"))
                     p.Unit = ReadInt(a.value());
                 break;
             case 'V':
-                if (std::strcmp(name, "Value") == 0)
+                if (NameIs(name, "Value"))
                     p.Value = ReadReal(a.value());
                 break;
             default: break;

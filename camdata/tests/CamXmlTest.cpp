@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -417,6 +419,43 @@ TEST(CamXml, ReaderRules)
 
     CConvertBarElement empty = ReadText(std::string(kHead) + R"(<Article Name="101070"/></Bar>)");
     EXPECT_EQ(empty.m_nEmptyBar, 1);
+}
+
+TEST(CamXml, NumbersReadAsAtof)
+{
+    // Whole numbers take a short way; every value must come out as atof
+    // gives it, down to the sign of a zero.
+    const char* const texts[] = {"150",
+                                 "-1",
+                                 "0",
+                                 "-0",
+                                 "+7",
+                                 " 12",
+                                 "1.5",
+                                 "-0.0",
+                                 "1e3",
+                                 "0x10",
+                                 "12abc",
+                                 "123456789012345",
+                                 "1234567890123456789",
+                                 "-",
+                                 "",
+                                 ".5",
+                                 "+-1"};
+    std::string xml = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>)";
+    for (const char* t : texts)
+        xml += std::string(R"(<Parameter Value=")") + t + R"("/>)";
+    xml += "</Macro></ProcessingList></Bar>";
+    CConvertBarElement b = ReadText(xml);
+    ASSERT_EQ(b.Macros().GetSize(), 1);
+    const auto& read = b.Macros()[0]->m_Parameters;
+    ASSERT_EQ(read.size(), std::size(texts));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const double expected = std::atof(texts[i]);
+        EXPECT_EQ(read[i].Value, expected);
+        EXPECT_EQ(std::signbit(read[i].Value), std::signbit(expected));
+    }
 }
 
 TEST(CamXml, ReaderFailures)
