@@ -58,6 +58,10 @@ std::string FromFile(const char* utf8)
 // FromFile into an existing string, without a temporary for plain ASCII.
 void AssignFromFile(std::string& out, const char* utf8)
 {
+    if (*utf8 == 0) {
+        out.clear();
+        return;
+    }
     const char* p = utf8;
     while (*p != 0 && static_cast<unsigned char>(*p) < 0x80)
         ++p;
@@ -653,8 +657,8 @@ public:
                     Fail("Coordinatesystem", 1);
             }
         }
+        // The caller computes the angles once the reference is final.
         s.SetReferenceSystem(reference);
-        s.ComputeRotationAngle();
     }
 
     // A system of a twin read in place: the origin replaces the twin's origin
@@ -988,6 +992,7 @@ public:
                 Fail("Programming_Planes", 1);
             auto s = std::make_unique<CCoordinateSystem>();
             ReadSystem(p, *s, m_Base);
+            s->ComputeRotationAngle();
             m_Bar.ProgrammingPlanes().Add(std::move(s));
         }
     }

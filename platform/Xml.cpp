@@ -59,28 +59,34 @@ int LineOfOffset(std::string_view bytes, std::ptrdiff_t offset)
 }
 
 // The deepest nesting of elements in the tree, walked without recursion (parser and
-// walk both keep their place in the tree itself). Stops once past limit.
+// walk both keep their place in the tree itself). Stops once past limit. Only
+// elements hold children, so the walk goes down into elements alone.
 int NestingDepth(const pugi::xml_node& root, int limit)
 {
-    int depth = 0, deepest = 0;
+    int depth = 1, deepest = 0;
     pugi::xml_node node = root.first_child();
-    if (node)
-        depth = 1;
-    while (node && deepest <= limit) {
-        if (node.type() == pugi::node_element)
-            deepest = std::max(deepest, depth);
-        if (node.first_child()) {
-            node = node.first_child();
-            ++depth;
-            continue;
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            if (depth > deepest) {
+                deepest = depth;
+                if (deepest > limit)
+                    break;
+            }
+            if (const pugi::xml_node child = node.first_child()) {
+                node = child;
+                ++depth;
+                continue;
+            }
         }
-        while (node && !node.next_sibling() && node != root) {
+        for (;;) {
+            if (const pugi::xml_node next = node.next_sibling()) {
+                node = next;
+                break;
+            }
             node = node.parent();
-            --depth;
+            if (--depth == 0)
+                return deepest;
         }
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
     }
     return deepest;
 }

@@ -268,6 +268,29 @@ TEST_F(XmlTest, DeeplyNestedDocumentsAreRefused)
     EXPECT_FALSE(krv::LoadXmlText(doc, nested(krv::kMaxXmlDepth + 1), &error));
     EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
     EXPECT_FALSE(doc.first_child());
+    // The deepest element counts wherever it stands; text and comments below
+    // it do not.
+    auto inner = [&](int depth, const std::string& core) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "<a>";
+            close += "</a>";
+        }
+        return open + core + close;
+    };
+    const struct {
+        std::string text;
+        bool ok;
+    } placed[] = {
+        {"<r><s/><s>t<!--c--></s>" + inner(krv::kMaxXmlDepth - 1, "text") + "<s/></r>", true},
+        {"<r><s/><s>t</s>" + inner(krv::kMaxXmlDepth, "") + "<s/></r>", false},
+        {"<r><s>" + inner(krv::kMaxXmlDepth - 2, "<!--c-->") + "</s><s/></r>", true},
+        {"<r><s>" + inner(krv::kMaxXmlDepth - 2, "<b/>") + "</s><s/></r>", false},
+    };
+    for (const auto& c : placed) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(krv::LoadXmlText(doc, c.text, &error), c.ok) << error;
+    }
     const fs::path deep = dir_ / "deep.xml";
     WriteBytes(deep, nested(200000));
     EXPECT_FALSE(krv::LoadXmlFile(doc, deep, &error));
