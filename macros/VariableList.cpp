@@ -1,6 +1,7 @@
 #include "macros/VariableList.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
@@ -24,6 +25,22 @@ void CVariableList::AppendValue(std::string& s, double value)
 {
     // "%.9f" without printf: both write the exact decimal value of the double
     // rounded to nine places ("nan" and "inf" with their sign alike).
+    // Whole numbers, the most common values, are their digits and nine
+    // zeros; below 2^53 every one of them is exact.
+    if (value > -9007199254740992.0 && value < 9007199254740992.0 && value == std::trunc(value)) {
+        char whole[32];
+        char* end = whole + sizeof whole;
+        char* p = end;
+        unsigned long long n = static_cast<unsigned long long>(std::fabs(value));
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        if (std::signbit(value))
+            *--p = '-';
+        s.append(p, end).append(".000000000");
+        return;
+    }
     char digits[400];
     const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 9);
     if (r.ec != std::errc()) {
@@ -36,6 +53,12 @@ void CVariableList::AppendValue(std::string& s, double value)
 std::string CVariableList::WriteScript() const
 {
     std::string s;
+    AppendScript(s);
+    return s;
+}
+
+void CVariableList::AppendScript(std::string& s) const
+{
     for (const CParameterEintrag& v : m_Variablen) {
         if (v.m_nEinheit == kEinheitFunktion)
             continue;
@@ -44,12 +67,14 @@ std::string CVariableList::WriteScript() const
         AppendValue(s, v.m_dWert);
         s.append("\n");
     }
-    return s;
 }
 
 CVariableListGroup::CVariableListGroup(const krv::VariablenEbene& element, bool withFunctions)
     : m_nElementArt(element.Art())
 {
+    // A chain of an element, its macros, a plane and the BG, and the
+    // built-in list: one allocation for the usual group.
+    m_Listen.reserve(8);
     if (BuildLists(element)) {
         AddBuiltinFunctions(withFunctions);
     } else {
@@ -195,6 +220,6 @@ bool CVariableListGroup::WriteVariableScript(std::string& script) const
     if (m_Listen.empty())
         return false;
     for (const CVariableList& liste : m_Listen)
-        script += liste.WriteScript();
+        liste.AppendScript(script);
     return true;
 }

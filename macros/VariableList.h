@@ -32,6 +32,8 @@ public:
     // "Dim key" and "key = value" ("%.9f") lines of every variable that is not
     // a function entry; empty when there is none.
     std::string WriteScript() const;
+    // The same lines appended to out.
+    void AppendScript(std::string& out) const;
     // Appends the value as "%.9f" writes it.
     static void AppendValue(std::string& s, double value);
 

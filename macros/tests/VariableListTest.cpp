@@ -117,6 +117,13 @@ TEST(VariableList, ScriptValuesAsPrintfWritesThem)
 {
     const double values[] = {0.0,
                              -0.0,
+                             150.0,
+                             -1.0,
+                             1450.0,
+                             9007199254740991.0,
+                             -9007199254740992.0,
+                             9007199254740994.0,
+                             1e16,
                              1.5,
                              0.1,
                              -2.25,
