@@ -1,6 +1,7 @@
 #include "camdata/CoordinateSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/Ebene.h"
@@ -9,6 +10,39 @@ namespace {
 const CVektor kMinusZ(0, 0, -1);
 const CVektor kPlusX(1, 0, 0);
 constexpr double kDegPerRad = 57.29577951308232;
+
+// The angles A, B, C that turn the stored direction and the reference vector
+// (already flipped for a system of the other handedness) into place.
+void RotationAngles(const CVektor& stored, CVektor r, double& aOut, double& bOut, double& cOut)
+{
+    const CVektor dx0(0, stored.y, stored.z);
+    double a = 0.0;
+    if (dx0.Betrag() > 1e-5) {
+        a = dx0.Winkel(kMinusZ);
+        if (stored.y > 0)
+            a = -a;
+    }
+    CVektor d = stored;
+    d.Drehung_A(a);
+    r.Drehung_A(a);
+
+    double b = d.Winkel(kMinusZ);
+    if (stored.x < 0)
+        b = -b;
+    d.Drehung_B(b);
+    r.Drehung_B(b);
+
+    const CVektor r0(r.x, r.y, 0);
+    double c = 0.0;
+    if (r0.Betrag() > 1e-5) {
+        c = r0.Winkel(kPlusX);
+        if (r0.y > 0)
+            c = -c;
+    }
+    aOut = a;
+    bOut = b;
+    cOut = c;
+}
 }  // namespace
 
 CCoordinateSystem::CCoordinateSystem()
@@ -63,7 +97,16 @@ void CCoordinateSystem::SetDefault()
     DirectionVector.SetVector(kMinusZ);
     ReferenceVector.SetVector(kPlusX);
     ExpansionVector.SetVector(CVektor(0, 0, 0));
-    ComputeRotationAngle();
+    // The default orientation has always the same angles: computed once.
+    static const std::array<double, 3> kDefaultAngles = [] {
+        std::array<double, 3> angles{};
+        RotationAngles(CVektor(0, 0, -1), CVektor(1, 0, 0), angles[0], angles[1], angles[2]);
+        return angles;
+    }();
+    m_dA = kDefaultAngles[0];
+    m_dB = kDefaultAngles[1];
+    m_dC = kDefaultAngles[2];
+    m_bAnglesValid = true;
 }
 
 CCamVector CCoordinateSystem::GetReferenceposition() const
@@ -128,38 +171,10 @@ bool CCoordinateSystem::GetIndexWorkSideFromDirectionvector(int& side, const CVe
 
 void CCoordinateSystem::ComputeRotationAngle()
 {
-    const CVektor stored = DirectionVector.GetVector();
     CVektor r = ReferenceVector.GetVector();
     if (ReferenceHandedness() != m_bRighthand)
         r = r * -1.0;
-
-    const CVektor dx0(0, stored.y, stored.z);
-    double a = 0.0;
-    if (dx0.Betrag() > 1e-5) {
-        a = dx0.Winkel(kMinusZ);
-        if (stored.y > 0)
-            a = -a;
-    }
-    CVektor d = stored;
-    d.Drehung_A(a);
-    r.Drehung_A(a);
-
-    double b = d.Winkel(kMinusZ);
-    if (stored.x < 0)
-        b = -b;
-    d.Drehung_B(b);
-    r.Drehung_B(b);
-
-    const CVektor r0(r.x, r.y, 0);
-    double c = 0.0;
-    if (r0.Betrag() > 1e-5) {
-        c = r0.Winkel(kPlusX);
-        if (r0.y > 0)
-            c = -c;
-    }
-    m_dA = a;
-    m_dB = b;
-    m_dC = c;
+    RotationAngles(DirectionVector.GetVector(), r, m_dA, m_dB, m_dC);
     m_bAnglesValid = true;
 }
 

@@ -25,6 +25,19 @@ TEST(CoordinateSystem, DefaultSystem)
     CVektor p(1, 2, 3);
     ASSERT_TRUE(s.MainToRelativSystem(p, true, nullptr));
     ExpectVec(p, 1, 2, 3);
+
+    // Set back to the default after a turn, a system has the angles that the
+    // default orientation computes to.
+    CCoordinateSystem turned(0, "t", false, CVektor(0, 0, 0), CVektor(1, 0, 0), CVektor(0, 1, 0), CVektor(0, 0, 0),
+                             nullptr);
+    ASSERT_NE(turned.GetB(), 0.0);
+    turned.SetDefault();
+    const CCoordinateSystem computed(0, "d", true, CVektor(0, 0, 0), CVektor(0, 0, -1), CVektor(1, 0, 0),
+                                     CVektor(0, 0, 0), nullptr);
+    EXPECT_TRUE(turned.AnglesValid());
+    EXPECT_EQ(turned.GetA(), computed.GetA());
+    EXPECT_EQ(turned.GetB(), computed.GetB());
+    EXPECT_EQ(turned.GetC(), computed.GetC());
 }
 
 // The standard planes of a bar 6000 long on a profile 50 wide and 80 high.
