@@ -37,7 +37,8 @@ bool BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int lev
 // element (each on the BG's plane of its own plane's identifier), then each
 // converted at the level (a failing one shows in its state). False at the
 // first macro or element without a plane among the BG's planes; the macros
-// added before stay.
+// added before stay. The bar's planes are taken over by the BG (the bar is
+// left without planes).
 bool BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level);
 
 }  // namespace krv

@@ -1,5 +1,7 @@
 // A CAM XML bar turned into the part machining data of its BG.
 
+#include <utility>
+
 #include "camdata/NewBasicElement.h"
 #include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
@@ -76,7 +78,13 @@ bool krv::BgAusBarAuswerten(CConvertBarElement& bar, CBgDaten& bg, int level)
     bg.m_Allgemein[20].m_dWert = bar.m_nFixPosition;
 
     // 7. to 9. Planes, then the macros and loose elements as converted macros.
-    bg.m_ProgrammingPlanes = bar.ProgrammingPlanes();
+    // The bar goes after the reading: its planes are taken over, not copied.
+    // Each reference is then set as a copy would set it, to the first plane
+    // of the referenced plane's identifier.
+    bg.m_ProgrammingPlanes = std::move(bar.ProgrammingPlanes());
+    for (const auto& ebene : bg.m_ProgrammingPlanes)
+        if (const CCoordinateSystem* ref = ebene->GetReferenceSystem())
+            ebene->SetReferenceSystem(bg.m_ProgrammingPlanes.GetCoordinateSystemFromIdentifer(ref->GetIdentifer()));
     for (const auto& makro : bar.Macros()) {
         auto konvertiert = std::make_unique<CConvertMacro>(*makro);
         if (!AufBgEbene(*konvertiert, bg))

@@ -86,6 +86,22 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
     // left to whoever places it (bar preparation: bar and section).
     EXPECT_EQ(bg.m_ConvertMacros.GetAt(0)->GetID(), "BGE00001.1.1");
     EXPECT_EQ(bg.m_ElementId.GetID(), "");
+    // The part's planes, the macros' planes too, are the BG's own: no
+    // reference is left into the bar that was read.
+    ASSERT_GT(bg.m_ProgrammingPlanes.GetSize(), 0);
+    auto eigene = [&](const CCoordinateSystem* s) {
+        for (const auto& p : bg.m_ProgrammingPlanes)
+            if (p.get() == s)
+                return true;
+        return false;
+    };
+    for (const auto& ebene : bg.m_ProgrammingPlanes) {
+        if (const CCoordinateSystem* ref = ebene->GetReferenceSystem()) {
+            EXPECT_TRUE(eigene(ref)) << ebene->GetName();
+        }
+    }
+    for (const auto& m : bg.m_ConvertMacros)
+        EXPECT_TRUE(eigene(m->GetOriginCoordinateSystem().GetReferenceSystem())) << m->GetID();
 
     // Read only, the part has its converted macros but no entries; evaluating
     // it gives the same entries again, and a second evaluation replaces them.
