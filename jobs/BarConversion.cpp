@@ -1,12 +1,36 @@
 #include "jobs/BarConversion.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgKopfdaten.h"
 #include "platform/Text.h"
 
 namespace {
+
+// The int as printf's "%<width>d" (pad ' ') or "%0<width>d" (pad '0') writes
+// it: the sign counts in the width and stands before the zeros.
+std::string PaddedInt(int value, int width, char pad)
+{
+    char digits[16];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    const std::string_view text(digits, static_cast<std::size_t>(r.ptr - digits));
+    const int fill = width - static_cast<int>(text.size());
+    if (fill <= 0)
+        return std::string(text);
+    std::string out;
+    if (pad == '0' && value < 0) {
+        out.assign(1, '-');
+        out.append(static_cast<std::size_t>(fill), '0');
+        out.append(text.substr(1));
+    } else {
+        out.assign(static_cast<std::size_t>(fill), pad);
+        out.append(text);
+    }
+    return out;
+}
 
 void SetBarId(CBarElement& bar)
 {
@@ -18,17 +42,21 @@ void SetBarId(CBarElement& bar)
 
 bool WriteToBgKopfdaten(CBarElement& bar, CBgKopfdaten& h)
 {
-    std::string name = krv::Format("%s%5d.%2d", bar.m_nElementTyp == 1 ? "BGS" : "BGE",
-                                   krv::Atoi(bar.m_strOptimizationNumber), bar.m_nDuplexNumber);
+    // The numbers as "%s%5d.%2d" with blanks made zeros, "%s.0%1d" and "%03d"
+    // write them, without a printf call each.
+    std::string name = bar.m_nElementTyp == 1 ? "BGS" : "BGE";
+    name += PaddedInt(krv::Atoi(bar.m_strOptimizationNumber), 5, ' ');
+    name += '.';
+    name += PaddedInt(bar.m_nDuplexNumber, 2, ' ');
     std::replace(name.begin(), name.end(), ' ', '0');
     h.m_strBgName = name;
-    h.m_strProfiltyp = krv::Format("%s.0%1d", bar.m_Article.Name.c_str(), bar.m_nFixPosition);
+    h.m_strProfiltyp = bar.m_Article.Name + ".0" + PaddedInt(bar.m_nFixPosition, 1, ' ');
     h.m_strProfillaenge = krv::Format("% 8.1f", bar.m_dLength);
     h.m_strAuftragsnummer = bar.m_strObjectName;
     h.m_strPositionsnummer = bar.m_strItemName;
     h.m_strInfoDaten = bar.m_strName.empty() ? bar.m_strInformation : bar.m_strName + " " + bar.m_strInformation;
-    h.m_strSollAnzahl = krv::Format("%03d", bar.m_nReferenceValue);
-    h.m_strIstAnzahl = krv::Format("%03d", bar.m_nIsNumber);
+    h.m_strSollAnzahl = PaddedInt(bar.m_nReferenceValue, 3, '0');
+    h.m_strIstAnzahl = PaddedInt(bar.m_nIsNumber, 3, '0');
     h.m_strUniqueID = bar.m_strUniqueID;
     h.m_strItemNumber = bar.m_strItemNumber;
     h.m_strItemDescription = bar.m_strItemDescription;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 #include "camdata/BarElement.h"
 #include "jobs/BarConversion.h"
 #include "jobs/BgKopfdaten.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -64,6 +69,30 @@ TEST(BarConversion, BarToHeader)
     bar.m_strName.clear();
     WriteToBgKopfdaten(bar, h);
     EXPECT_EQ(h.m_strInfoDaten, "left");
+}
+
+// The header's numbered texts are those printf writes, for any number the
+// bar may hold: signs, widths exceeded and the ends of the int range.
+TEST(BarConversion, HeaderNumbersAsPrintfWritesThem)
+{
+    const int values[] = {0, 5, -5, 12, -12, 99, 100, 999, 1000, 99999, 100000, -99999, -100000, INT_MAX, INT_MIN};
+    for (const int v : values) {
+        SCOPED_TRACE(v);
+        CBarElement bar = ExampleBar();
+        bar.m_strOptimizationNumber = std::to_string(v);
+        bar.m_nDuplexNumber = v;
+        bar.m_nFixPosition = v;
+        bar.m_nReferenceValue = v;
+        bar.m_nIsNumber = v;
+        CBgKopfdaten h;
+        ASSERT_TRUE(WriteToBgKopfdaten(bar, h));
+        std::string name = krv::Format("BGE%5d.%2d", v, v);
+        std::replace(name.begin(), name.end(), ' ', '0');
+        EXPECT_EQ(h.m_strBgName, name);
+        EXPECT_EQ(h.m_strProfiltyp, krv::Format("4711.0%1d", v));
+        EXPECT_EQ(h.m_strSollAnzahl, krv::Format("%03d", v));
+        EXPECT_EQ(h.m_strIstAnzahl, krv::Format("%03d", v));
+    }
 }
 
 TEST(BarConversion, HeaderToBarAndBack)
