@@ -41,6 +41,17 @@ public:
         return true;
     }
 
+    bool VariableListLesbar() const override
+    {
+        // Only a basic element's table can fail to be filled; a macro's list
+        // always can be had.
+        if (const CNewBasicElement* e = m_Pointer.GetBasicElement()) {
+            CCamVariableList cam;
+            return e->GetVariableList(cam);
+        }
+        return m_Pointer.GetMacro() != nullptr;
+    }
+
     bool IstEinzelelementMakro() const override
     {
         const auto* c = dynamic_cast<const CConvertMacro*>(m_Pointer.GetMacro());

@@ -156,11 +156,8 @@ bool CVariableListGroup::ListenLesbar(const krv::VariablenEbene& element)
             return false;
         std::unique_ptr<krv::VariablenEbene> eltern = ebene->GetParent();
         const int art = ebene->Art();
-        if (art == 1 || (art == 2 && !ebene->IstEinzelelementMakro())) {
-            CVariableList liste;
-            if (!ebene->GetVariableList(liste))
-                return false;
-        }
+        if ((art == 1 || (art == 2 && !ebene->IstEinzelelementMakro())) && !ebene->VariableListLesbar())
+            return false;
         halter = std::move(eltern);
         ebene = halter.get();
     }

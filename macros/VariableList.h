@@ -65,6 +65,13 @@ public:
     // Kinds 1 and 2: the element's own list with title and prefix; false when
     // it cannot be had.
     virtual bool GetVariableList(CVariableList& liste) const = 0;
+    // Whether GetVariableList succeeds; a level may tell it without building
+    // the list.
+    virtual bool VariableListLesbar() const
+    {
+        CVariableList liste;
+        return GetVariableList(liste);
+    }
     // Kind 2: a converted macro made from a single basic element (it
     // contributes no list).
     virtual bool IstEinzelelementMakro() const { return false; }
