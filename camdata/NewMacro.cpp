@@ -352,6 +352,7 @@ void CNewMacro::GetVariableList(CCamVariableList& list) const
     krv::HostLink* host = krv::GetHostLink();
     list.Title = host != nullptr ? host->LoadText(35261) : std::string();
     list.Entries.clear();
+    list.Entries.reserve(3 + m_Parameters.size());
     if (!IsOldStyle()) {
         const CCamVector pos = m_ZeroPoint.GetReferenceposition();
         list.Entries.push_back(CCamScriptParameter::FromCamParameter(pos.X, 1, "X_Pos"));
@@ -360,8 +361,8 @@ void CNewMacro::GetVariableList(CCamVariableList& list) const
     }
     for (std::size_t i = 0; i < m_Parameters.size(); ++i)
         list.Entries.push_back(CCamScriptParameter::FromCamParameter(
-            m_Parameters[i], 2, krv::Format("%s%d", "MacroPara_", static_cast<int>(i + 1))));
-    SetVariableListPrefix(list, m_nLevel == 0 ? std::string("m") : krv::Format("m%d", m_nLevel + 1));
+            m_Parameters[i], 2, "MacroPara_" + std::to_string(static_cast<int>(i + 1))));
+    SetVariableListPrefix(list, m_nLevel == 0 ? std::string("m") : "m" + std::to_string(m_nLevel + 1));
 }
 
 int CNewMacro::CheckState(bool recursive)

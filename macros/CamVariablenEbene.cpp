@@ -32,6 +32,7 @@ public:
         liste.m_strTitel = cam.Title;
         liste.m_strPrefix = cam.Prefix;
         liste.m_Variablen.clear();
+        liste.m_Variablen.reserve(cam.Entries.size());
         for (const CCamScriptParameter& row : cam.Entries) {
             CParameterEintrag v(row.UnitCode, row.DisplayName, row.VariableName, row.Value);
             v.m_nAchse = static_cast<short>(row.AxisCode);
