@@ -51,14 +51,15 @@ inline constexpr std::string_view kBlockEnde = "Parameter Block Ende";
 inline constexpr std::string_view kWzTyp = "WZ-Typ";
 inline constexpr std::string_view kGraphikelementaufruf = "Graphikelementaufruf";
 
-inline bool Beginnt(std::string_view line, std::string_view keyword)
+[[gnu::always_inline]] inline bool Beginnt(std::string_view line, std::string_view keyword)
 {
     // Lines are tried against many keywords in turn: the first character
-    // rules most of them out without a compare call.
+    // rules most of them out without a compare call, and the test is small
+    // enough to be inlined where it is made.
     if (keyword.empty())
         return true;
     return line.size() >= keyword.size() && line.front() == keyword.front() &&
-           line.substr(1, keyword.size() - 1) == keyword.substr(1);
+           std::char_traits<char>::compare(line.data() + 1, keyword.data() + 1, keyword.size() - 1) == 0;
 }
 inline bool HatDoppelpunkt(std::string_view line)
 {
