@@ -192,10 +192,10 @@ bool Leser::Sprung(const std::string& line)
             Fehler(zuLang, 2, t2, t3, z);
             return {};
         }
-        const int i = marken_.Suchen(label);
+        const int i = marken_->Suchen(label);
         const int position = static_cast<int>(cursor_.Position());
         if (i >= 0) {
-            const auto& m = marken_.GetMarke(i);
+            const auto& m = marken_->GetMarke(i);
             if (m.m_nPosition == position) {
                 ok = true;
                 return label;
@@ -203,7 +203,7 @@ bool Leser::Sprung(const std::string& line)
             Fehler(doppelt, 62, label, Format("%d", m.m_nZeilenNr), z);
             return {};
         }
-        if (marken_.GetAnzahl() >= CBasisSprungmarken::kMaxMarken) {
+        if (marken_->GetAnzahl() >= CBasisSprungmarken::kMaxMarken) {
             Fehler(voll, 60, "100", t3, z);
             return {};
         }
@@ -212,7 +212,7 @@ bool Leser::Sprung(const std::string& line)
             Fehler(ende, 61, t2, t3, z);
             return {};
         }
-        marken_.Hinzufuegen(e_.m_nAktuelleZeile, label, position);
+        marken_->Hinzufuegen(e_.m_nAktuelleZeile, label, position);
         ok = true;
         return label;
     };
@@ -252,9 +252,9 @@ bool Leser::Sprung(const std::string& line)
         Fehler(1040, 2, label, {}, line);
         return false;
     }
-    const int i = marken_.Suchen(label);
+    const int i = marken_->Suchen(label);
     if (i >= 0) {
-        const auto& m = marken_.GetMarke(i);
+        const auto& m = marken_->GetMarke(i);
         cursor_.SetPosition(static_cast<size_t>(m.m_nPosition));
         e_.m_nAktuelleZeile = m.m_nZeilenNr;
         return true;

@@ -115,6 +115,22 @@ private:
     size_t m_nPos = 0;
 };
 
+// The jump marks of one run. Most runs jump nowhere: the table of marks is
+// made when the first label is looked up or met, and emptied by dropping it.
+class Sprungmarken {
+public:
+    CBasisSprungmarken* operator->()
+    {
+        if (!m_pMarken)
+            m_pMarken = std::make_unique<CBasisSprungmarken>();
+        return m_pMarken.get();
+    }
+    void Leeren() { m_pMarken.reset(); }
+
+private:
+    std::unique_ptr<CBasisSprungmarken> m_pMarken;
+};
+
 // Finds the script of that name for the machine type; null when none.
 CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listState = nullptr);
 
@@ -190,7 +206,7 @@ public:
     BasisParameterSatz satz_;
     Cursor cursor_;
     CBasisFile* file_ = nullptr;
-    CBasisSprungmarken marken_;  // the run's jump marks
+    Sprungmarken marken_;  // the run's jump marks
     // Graphic pass values.
     double a_ = 0.0, b_ = 0.0, g_ = 0.0;
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;
