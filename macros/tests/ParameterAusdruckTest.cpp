@@ -220,6 +220,23 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     EXPECT_EQ(t.u[2].m_nEinheit, 2);
     EXPECT_EQ(t.u[2].m_strName, "Breite");
     EXPECT_EQ(t.u[2].GetFormel(), "U2 = 4 + 1");
+    {
+        // A target takes the formula but keeps its own key text, and a later
+        // formula of the holder reaches no target.
+        Tabellen t2;
+        CParameterEintrag h2;
+        t2.u[3].SetSchluessel("k3");
+        const std::string z2 = "Parameter Zuweisung:H:X-Relativ:2:U2 = 1";
+        const std::string z3 = "Parameter Zuweisung:H:X-Relativ:2:U3 = 2";
+        ASSERT_EQ(h2.ParameterZuweisungAuswerten(z2, t2.tab, 0, f, true, true), 0);
+        ASSERT_EQ(h2.ParameterZuweisungAuswerten(z3, t2.tab, 0, f, true, true), 0);
+        EXPECT_EQ(t2.u[3].GetFormel(), "U3 = 2");
+        EXPECT_EQ(t2.u[3].GetSchluessel(), "k3");
+        EXPECT_EQ(h2.GetSchluessel(), "");
+        h2.SetFormel("anders");
+        EXPECT_EQ(t2.u[2].GetFormel(), "U2 = 1");
+        EXPECT_EQ(t2.u[3].GetFormel(), "U3 = 2");
+    }
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:x:X-Relativ:2:U2 *= 3", t.tab, 0, f, true, false), 0);
     EXPECT_EQ(t.u[2].m_dWert, 15.0);
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:x:X-Relativ:2:U2 -= 5", t.tab, 0, f, true, false), 0);
