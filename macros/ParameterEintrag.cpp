@@ -172,7 +172,9 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     if (texteUebernehmen) {
         if (f.hatName)
             m_strName.assign(z.substr(f.nameAnfang, f.nameLaenge));
-        if (f.hatFormel)
+        if (f.hatFormel && f.formelVorlage)
+            FormelUebernehmen(*f.formelVorlage);
+        else if (f.hatFormel)
             SetText(&Texte::formel, z.substr(f.formelAnfang, f.formelLaenge));
     }
     if (f.fehlerNr != 0)

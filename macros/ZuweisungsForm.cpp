@@ -130,9 +130,15 @@ std::shared_ptr<const GeleseneZeilen> ZeilenMitFormen(std::vector<std::string> z
     g->definitionen.resize(g->zeilen.size());
     for (std::size_t i = 0; i < g->zeilen.size(); ++i) {
         const std::string_view z = g->zeilen[i];
-        if (z.starts_with(kZuweisung) || z.starts_with(kTestzeile))
-            g->formen[i] = std::make_unique<const ZuweisungsForm>(ZuweisungsForm::Lesen(z));
-        else if (z.starts_with(kDefinition))
+        if (z.starts_with(kZuweisung) || z.starts_with(kTestzeile)) {
+            ZuweisungsForm f = ZuweisungsForm::Lesen(z);
+            if (f.hatFormel && f.formelLaenge > 0) {
+                auto vorlage = std::make_shared<CParameterEintrag>();
+                vorlage->SetFormel(z.substr(f.formelAnfang, f.formelLaenge));
+                f.formelVorlage = std::move(vorlage);
+            }
+            g->formen[i] = std::make_unique<const ZuweisungsForm>(std::move(f));
+        } else if (z.starts_with(kDefinition))
             g->definitionen[i] = std::make_unique<const DefinitionsForm>(DefinitionsForm::Lesen(z));
     }
     return g;

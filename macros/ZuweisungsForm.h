@@ -17,6 +17,8 @@
 
 #include "macros/DefinitionsForm.h"
 
+class CParameterEintrag;
+
 namespace krv {
 
 struct ZuweisungsForm {
@@ -30,6 +32,10 @@ struct ZuweisungsForm {
     std::size_t nameAnfang = 0, nameLaenge = 0;
     bool hatFormel = false;
     std::size_t formelAnfang = 0, formelLaenge = 0;
+    // A parameter that holds the formula field as its only text, made for
+    // the lines a file keeps: holders take their formula from it by sharing
+    // its texts instead of copying them. Null for lines read on their own.
+    std::shared_ptr<const CParameterEintrag> formelVorlage;
 
     // The first fault found before the target table is looked at (0: none):
     // number, kind and second text of the error record.

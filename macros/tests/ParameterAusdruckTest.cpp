@@ -6,6 +6,7 @@
 
 #include "frame/FehlerDaten.h"
 #include "macros/ParameterEintrag.h"
+#include "macros/ZuweisungsForm.h"
 
 namespace {
 
@@ -220,6 +221,28 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     EXPECT_EQ(t.u[2].m_nEinheit, 2);
     EXPECT_EQ(t.u[2].m_strName, "Breite");
     EXPECT_EQ(t.u[2].GetFormel(), "U2 = 4 + 1");
+    {
+        // Holders of a line a file keeps take its formula, also over a
+        // formula of their own, and keep their own texts apart.
+        const auto zeilen = krv::ZeilenMitFormen({"Parameter Zuweisung:K:X-Relativ:2:U1 = 7"});
+        const krv::ZuweisungsForm* form = zeilen->Form(0, zeilen->zeilen[0]);
+        ASSERT_NE(form, nullptr);
+        Tabellen t2;
+        CParameterEintrag a, b;
+        b.SetFormel("alt");
+        b.SetSchluessel("kb");
+        for (CParameterEintrag* holder : {&a, &b})
+            ASSERT_EQ(holder->ParameterZuweisungAuswerten(zeilen->zeilen[0], form, t2.tab, 0, f, true, true), 0);
+        EXPECT_EQ(a.GetFormel(), "U1 = 7");
+        EXPECT_EQ(b.GetFormel(), "U1 = 7");
+        EXPECT_EQ(b.GetSchluessel(), "kb");
+        EXPECT_EQ(t2.u[1].GetFormel(), "U1 = 7");
+        a.SetFormel("neu");
+        EXPECT_EQ(t2.u[1].GetFormel(), "U1 = 7");
+        EXPECT_EQ(b.GetFormel(), "U1 = 7");
+        ASSERT_EQ(a.ParameterZuweisungAuswerten(zeilen->zeilen[0], form, t2.tab, 0, f, true, true), 0);
+        EXPECT_EQ(a.GetFormel(), "U1 = 7");
+    }
     {
         // A target takes the formula but keeps its own key text, and a later
         // formula of the holder reaches no target.
