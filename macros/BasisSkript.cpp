@@ -3,6 +3,7 @@
 // vector blocks.
 
 #include <cmath>
+#include <optional>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -117,11 +118,13 @@ void Leser::Melden()
 
 bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
 {
-    CParameterEintrag scratch;
+    // Most assignments have a holder: a scratch parameter only for the others.
+    std::optional<CParameterEintrag> scratch;
+    if (holder == nullptr)
+        holder = &scratch.emplace();
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-    if ((holder ? *holder : scratch)
-            .ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
-                                         keepTexts) != 0) {
+    if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
+                                            keepTexts) != 0) {
         e_.m_nStatus = 3;
         d.m_nZeile = e_.m_nAktuelleZeile;
         Melden();

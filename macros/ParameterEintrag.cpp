@@ -205,7 +205,9 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
 
     std::size_t ausdruckPos = f.ausdruckPos;
     krv::ausdruck::Wert ergebnis{0.0, einheit};
-    if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
+    if (f.konstant)
+        ergebnis = {f.konstantWert, f.konstantEinheit};
+    else if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
         return 1;
     if (std::fabs(ergebnis.wert) <= 1e-9)
         ergebnis.wert = 0.0;

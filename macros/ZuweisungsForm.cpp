@@ -1,6 +1,8 @@
 #include "macros/ZuweisungsForm.h"
 
+#include "frame/FehlerDaten.h"
 #include "macros/LineField.h"
+#include "macros/ParameterAusdruck.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Text.h"
 
@@ -20,6 +22,23 @@ std::string OperatorText(std::string_view zeile, std::size_t pos)
     std::string s(1, zeile[pos]);
     s += pos + 1 < zeile.size() && zeile[pos + 1] == '=' ? '=' : ' ';
     return s;
+}
+
+// Evaluates the expression without any table: it succeeds only when it reads
+// none, and its value is then that of every evaluation.
+void KonstanteErmitteln(ZuweisungsForm& f, const std::string& zeile)
+{
+    if (f.fehlerNr != 0 || f.opFehlerNr != 0 || f.ausdruckPos == 0)
+        return;
+    const ParameterTabellen keine;
+    CHWQFehlerInfo fehler;
+    std::size_t pos = f.ausdruckPos;
+    ausdruck::Wert wert{0.0, f.einheit};
+    if (ausdruck::Auswerten(zeile, pos, wert, keine, 0, zeile, fehler) != 0)
+        return;
+    f.konstant = true;
+    f.konstantWert = wert.wert;
+    f.konstantEinheit = wert.einheit;
 }
 
 }  // namespace
@@ -137,6 +156,7 @@ std::shared_ptr<const GeleseneZeilen> ZeilenMitFormen(std::vector<std::string> z
                 vorlage->SetFormel(z.substr(f.formelAnfang, f.formelLaenge));
                 f.formelVorlage = std::move(vorlage);
             }
+            KonstanteErmitteln(f, g->zeilen[i]);
             g->formen[i] = std::make_unique<const ZuweisungsForm>(std::move(f));
         } else if (z.starts_with(kDefinition))
             g->definitionen[i] = std::make_unique<const DefinitionsForm>(DefinitionsForm::Lesen(z));

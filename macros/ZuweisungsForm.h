@@ -56,6 +56,12 @@ struct ZuweisungsForm {
     char op = 0;
     bool zuweisung = false;  // a plain "=", not "+=" and the like
     std::size_t ausdruckPos = 0;
+    // For the lines a file keeps: the expression's value and unit when it
+    // reads no table (numbers and functions of numbers only). Every
+    // evaluation would give the same, so it is taken instead.
+    bool konstant = false;
+    double konstantWert = 0.0;
+    short konstantEinheit = 4;
 };
 
 // A file's lines with the parsed form of each assignment line ("Parameter

@@ -306,6 +306,48 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     EXPECT_EQ(t.u[1].m_nAchse, 2);
 }
 
+// A line a file keeps whose expression reads no table takes the value found
+// when the file was read: every result and error is that of evaluating it.
+TEST(ParameterZuweisung, KeptConstantExpressionsGiveWhatTheirEvaluationGives)
+{
+    struct Fall {
+        std::string zeile;
+        bool konstant;
+    };
+    const Fall faelle[] = {
+        {Zeile(2, "U1 = 50"), true},
+        {Zeile(2, "U1 = 0 - (12 + 3) / 2"), true},
+        {Zeile(4, "U1 = 7mm + 1"), true},
+        {Zeile(2, "U1 = 2 * cos 60"), true},
+        {Zeile(3, "U1 = ars 0.5"), true},
+        {Zeile(2, "U1 = 1 > 2 ? 5 : 6"), true},
+        {Zeile(2, "U2 += 0.0000000001"), true},
+        {Zeile(2, "U1 = 1 / 0"), false},
+        {Zeile(2, "U1 = V0 + 1"), false},
+        {Zeile(2, "U1 = (4"), false},
+        {Zeile(3, "U1 = sin 30"), false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.zeile);
+        const auto zeilen = krv::ZeilenMitFormen({fall.zeile});
+        const krv::ZuweisungsForm* form = zeilen->Form(0, fall.zeile);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->konstant, fall.konstant);
+        Tabellen mit, ohne;
+        mit.u[2] = ohne.u[2] = CParameterEintrag(2, "", "", 4.0);
+        CParameterEintrag h1, h2;
+        CHWQFehlerInfo f1, f2;
+        const int rc1 = h1.ParameterZuweisungAuswerten(fall.zeile, form, mit.tab, 0, f1, true, true);
+        const int rc2 = h2.ParameterZuweisungAuswerten(fall.zeile, nullptr, ohne.tab, 0, f2, true, true);
+        EXPECT_EQ(rc1, rc2);
+        EXPECT_EQ(f1.m_FehlerDaten.m_nFehlerNr, f2.m_FehlerDaten.m_nFehlerNr);
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(mit.u[i].m_dWert, ohne.u[i].m_dWert);
+            EXPECT_EQ(mit.u[i].m_nEinheit, ohne.u[i].m_nEinheit);
+        }
+    }
+}
+
 TEST(ParameterZuweisung, LongNumbersAndIndexesClamp)
 {
     Tabellen t;
