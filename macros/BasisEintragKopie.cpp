@@ -1,6 +1,7 @@
 // Derived entries: the re-evaluated copy and the widening of the traverse range.
 
 #include "macros/BasisEintrag.h"
+#include "macros/TabellenVorrat.h"
 
 std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit) const
 {
@@ -9,15 +10,16 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieNeuAuswerten(bool rebindUnit)
 
 std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasisEintrag> copy, bool rebindUnit)
 {
-    CParameterArray arbeit(24);
-    CParameterArray offset = copy->m_T[7];
-    CParameterArray system = copy->GetSystemparameter();
-    CParameterArray basis = copy->m_T[5];
+    krv::GelieheneTabelle arbeit, offset, system, basis;
+    (*arbeit).assign(24, CParameterEintrag());
+    *offset = copy->m_T[7];
+    *system = copy->GetSystemparameter();
+    *basis = copy->m_T[5];
     BasisParameterSatz satz;
-    satz.m_pArbeit = &arbeit;
-    satz.m_pSystem = &system;
-    satz.m_pOffset = &offset;
-    satz.m_pBasis = &basis;
+    satz.m_pArbeit = arbeit.get();
+    satz.m_pSystem = system.get();
+    satz.m_pOffset = offset.get();
+    satz.m_pBasis = basis.get();
     copy->m_nAusgeschlossen = -1;
     const bool ok = copy->Auswerten(satz, nullptr, true, rebindUnit);
     if (!ok && copy->m_nStatus < 3) {

@@ -5,6 +5,7 @@
 
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/TabellenVorrat.h"
 #include "platform/Text.h"
 
 namespace krv::basis {
@@ -492,7 +493,7 @@ int Leser::Graphiklauf(int level)
             bool zeile = false;
             if (GraphikelementLesen(line, element, false, zeile) != 0)
                 return stopp();
-            e_.m_GraphikElemente.push_back(element);
+            e_.m_GraphikElemente.push_back(std::move(element));
             r = zeile ? (line.empty() ? Ende::Weiter : Ende::Zeile) : Ende::Dateiende;
         } else if (Beginnt(line, kZuweisung)) {
             if (!Zuweisung(line, nullptr, 0, false))
@@ -518,9 +519,10 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     krv::basis::Leser leser(*this, satz);
     // The pass collects its coordinates in a buffer of its own, so the NC
     // parameters of the main pass stay as they were.
-    CParameterArray puffer;
+    krv::GelieheneTabelle puffer;
+    (*puffer).clear();
     CParameterArray* const r8 = m_Umgebung.Tabelle(ParameterTabellen::U);
-    m_Umgebung.Tabelle(ParameterTabellen::U) = &puffer;
+    m_Umgebung.Tabelle(ParameterTabellen::U) = puffer.get();
     int result = 1;
     try {
         result = leser.Graphiklauf(level);
@@ -541,11 +543,15 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
     const ParameterTabellen saved = m_Umgebung;
-    CParameterArray arbeit = saved.m_pTabellen[0] ? *saved.m_pTabellen[0] : CParameterArray(24);
-    CParameterArray system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : GetSystemparameter();
-    CParameterArray offset = saved.m_pTabellen[7] ? *saved.m_pTabellen[7] : m_T[7];
-    CParameterArray basis = m_T[5];
-    const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
+    krv::GelieheneTabelle arbeit, system, offset, basis;
+    if (saved.m_pTabellen[0])
+        *arbeit = *saved.m_pTabellen[0];
+    else
+        (*arbeit).assign(24, CParameterEintrag());
+    *system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : GetSystemparameter();
+    *offset = saved.m_pTabellen[7] ? *saved.m_pTabellen[7] : m_T[7];
+    *basis = m_T[5];
+    const BasisParameterSatz satz{arbeit.get(), system.get(), offset.get(), basis.get()};
     const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;
     const int result = GraphikAuswerten(satz, 11);
     m_Umgebung = saved;

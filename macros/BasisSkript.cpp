@@ -3,6 +3,7 @@
 // vector blocks.
 
 #include <cmath>
+#include <optional>
 
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
@@ -117,11 +118,13 @@ void Leser::Melden()
 
 bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts)
 {
-    CParameterEintrag scratch;
+    // Most assignments have a holder: a scratch parameter only for the others.
+    std::optional<CParameterEintrag> scratch;
+    if (holder == nullptr)
+        holder = &scratch.emplace();
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-    if ((holder ? *holder : scratch)
-            .ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
-                                         keepTexts) != 0) {
+    if (holder->ParameterZuweisungAuswerten(line, cursor_.Form(line), e_.m_Umgebung, axis, e_.m_FehlerInfo, true,
+                                            keepTexts) != 0) {
         e_.m_nStatus = 3;
         d.m_nZeile = e_.m_nAktuelleZeile;
         Melden();
@@ -192,10 +195,10 @@ bool Leser::Sprung(const std::string& line)
             Fehler(zuLang, 2, t2, t3, z);
             return {};
         }
-        const int i = marken_.Suchen(label);
+        const int i = marken_->Suchen(label);
         const int position = static_cast<int>(cursor_.Position());
         if (i >= 0) {
-            const auto& m = marken_.GetMarke(i);
+            const auto& m = marken_->GetMarke(i);
             if (m.m_nPosition == position) {
                 ok = true;
                 return label;
@@ -203,7 +206,7 @@ bool Leser::Sprung(const std::string& line)
             Fehler(doppelt, 62, label, Format("%d", m.m_nZeilenNr), z);
             return {};
         }
-        if (marken_.GetAnzahl() >= CBasisSprungmarken::kMaxMarken) {
+        if (marken_->GetAnzahl() >= CBasisSprungmarken::kMaxMarken) {
             Fehler(voll, 60, "100", t3, z);
             return {};
         }
@@ -212,7 +215,7 @@ bool Leser::Sprung(const std::string& line)
             Fehler(ende, 61, t2, t3, z);
             return {};
         }
-        marken_.Hinzufuegen(e_.m_nAktuelleZeile, label, position);
+        marken_->Hinzufuegen(e_.m_nAktuelleZeile, label, position);
         ok = true;
         return label;
     };
@@ -252,9 +255,9 @@ bool Leser::Sprung(const std::string& line)
         Fehler(1040, 2, label, {}, line);
         return false;
     }
-    const int i = marken_.Suchen(label);
+    const int i = marken_->Suchen(label);
     if (i >= 0) {
-        const auto& m = marken_.GetMarke(i);
+        const auto& m = marken_->GetMarke(i);
         cursor_.SetPosition(static_cast<size_t>(m.m_nPosition));
         e_.m_nAktuelleZeile = m.m_nZeilenNr;
         return true;

@@ -51,14 +51,15 @@ inline constexpr std::string_view kBlockEnde = "Parameter Block Ende";
 inline constexpr std::string_view kWzTyp = "WZ-Typ";
 inline constexpr std::string_view kGraphikelementaufruf = "Graphikelementaufruf";
 
-inline bool Beginnt(std::string_view line, std::string_view keyword)
+[[gnu::always_inline]] inline bool Beginnt(std::string_view line, std::string_view keyword)
 {
     // Lines are tried against many keywords in turn: the first character
-    // rules most of them out without a compare call.
+    // rules most of them out without a compare call, and the test is small
+    // enough to be inlined where it is made.
     if (keyword.empty())
         return true;
     return line.size() >= keyword.size() && line.front() == keyword.front() &&
-           line.substr(1, keyword.size() - 1) == keyword.substr(1);
+           std::char_traits<char>::compare(line.data() + 1, keyword.data() + 1, keyword.size() - 1) == 0;
 }
 inline bool HatDoppelpunkt(std::string_view line)
 {
@@ -112,6 +113,22 @@ private:
     std::shared_ptr<const CBasisFile::Lines> m_pLines;
     const krv::GeleseneZeilen* m_pSkript = nullptr;  // kept alive by m_pLines
     size_t m_nPos = 0;
+};
+
+// The jump marks of one run. Most runs jump nowhere: the table of marks is
+// made when the first label is looked up or met, and emptied by dropping it.
+class Sprungmarken {
+public:
+    CBasisSprungmarken* operator->()
+    {
+        if (!m_pMarken)
+            m_pMarken = std::make_unique<CBasisSprungmarken>();
+        return m_pMarken.get();
+    }
+    void Leeren() { m_pMarken.reset(); }
+
+private:
+    std::unique_ptr<CBasisSprungmarken> m_pMarken;
 };
 
 // Finds the script of that name for the machine type; null when none.
@@ -189,7 +206,7 @@ public:
     BasisParameterSatz satz_;
     Cursor cursor_;
     CBasisFile* file_ = nullptr;
-    CBasisSprungmarken marken_;  // the run's jump marks
+    Sprungmarken marken_;  // the run's jump marks
     // Graphic pass values.
     double a_ = 0.0, b_ = 0.0, g_ = 0.0;
     double sX_ = 1.0, sY_ = 1.0, baseX_ = 0.0, baseY_ = 0.0;

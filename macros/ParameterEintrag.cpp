@@ -83,18 +83,29 @@ const std::string& CParameterEintrag::KeinText()
     return kein;
 }
 
-void CParameterEintrag::SetText(std::string Texte::*field, std::string text)
+void CParameterEintrag::SetText(std::string Texte::*field, std::string_view text)
 {
     if (m_pTexte == nullptr) {
         if (text.empty())
             return;
         m_pTexte = std::make_shared<Texte>();
+    } else if ((*m_pTexte).*field == text) {
+        return;
     } else if (m_pTexte.use_count() != 1) {
-        if ((*m_pTexte).*field == text)
-            return;
         m_pTexte = std::make_shared<Texte>(*m_pTexte);
     }
-    (*m_pTexte).*field = std::move(text);
+    ((*m_pTexte).*field).assign(text);
+}
+
+void CParameterEintrag::FormelUebernehmen(const CParameterEintrag& von)
+{
+    if (m_pTexte == von.m_pTexte)
+        return;
+    if (von.m_pTexte != nullptr && GetText2() == von.GetText2() && GetSchluessel() == von.GetSchluessel()) {
+        m_pTexte = von.m_pTexte;
+        return;
+    }
+    SetText(&Texte::formel, von.GetFormel());
 }
 
 bool CParameterEintrag::SetFromCamParameter(const CamParameterWerte& cam, int nummerB, const std::string& schluessel)
@@ -161,8 +172,10 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     if (texteUebernehmen) {
         if (f.hatName)
             m_strName.assign(z.substr(f.nameAnfang, f.nameLaenge));
-        if (f.hatFormel)
-            SetFormel(std::string(z.substr(f.formelAnfang, f.formelLaenge)));
+        if (f.hatFormel && f.formelVorlage)
+            FormelUebernehmen(*f.formelVorlage);
+        else if (f.hatFormel)
+            SetText(&Texte::formel, z.substr(f.formelAnfang, f.formelLaenge));
     }
     if (f.fehlerNr != 0)
         return Fehler(f.fehlerNr, f.fehlerArt, f.fehlerText);
@@ -192,7 +205,9 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
 
     std::size_t ausdruckPos = f.ausdruckPos;
     krv::ausdruck::Wert ergebnis{0.0, einheit};
-    if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
+    if (f.konstant)
+        ergebnis = {f.konstantWert, f.konstantEinheit};
+    else if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
         return 1;
     if (std::fabs(ergebnis.wert) <= 1e-9)
         ergebnis.wert = 0.0;
@@ -208,7 +223,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         ziel.m_dWert = ergebnis.wert;
         if (&ziel != this) {
             ziel.m_strName = m_strName;
-            ziel.SetFormel(GetFormel());
+            ziel.FormelUebernehmen(*this);
         }
         break;
     case '*': ziel.m_dWert *= ergebnis.wert; break;

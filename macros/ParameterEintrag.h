@@ -154,9 +154,9 @@ public:
         return m_pTexte == o.m_pTexte ||
                (GetText2() == o.GetText2() && GetFormel() == o.GetFormel() && GetSchluessel() == o.GetSchluessel());
     }
-    void SetText2(std::string text) { SetText(&Texte::text2, std::move(text)); }
-    void SetFormel(std::string text) { SetText(&Texte::formel, std::move(text)); }
-    void SetSchluessel(std::string text) { SetText(&Texte::schluessel, std::move(text)); }
+    void SetText2(std::string_view text) { SetText(&Texte::text2, text); }
+    void SetFormel(std::string_view text) { SetText(&Texte::formel, text); }
+    void SetSchluessel(std::string_view text) { SetText(&Texte::schluessel, text); }
 
 private:
     // Few parameters carry these texts, and a part holds many thousands of
@@ -165,7 +165,10 @@ private:
         std::string text2, formel, schluessel;
     };
     static const std::string& KeinText();
-    void SetText(std::string Texte::*field, std::string text);
+    void SetText(std::string Texte::*field, std::string_view text);
+    // Takes the other's formula text; shares the other's texts when all
+    // three would then be equal anyway.
+    void FormelUebernehmen(const CParameterEintrag& von);
 
     // Shared between copies; a change to one copy's texts copies them first.
     std::shared_ptr<Texte> m_pTexte;

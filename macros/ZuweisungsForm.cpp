@@ -1,6 +1,8 @@
 #include "macros/ZuweisungsForm.h"
 
+#include "frame/FehlerDaten.h"
 #include "macros/LineField.h"
+#include "macros/ParameterAusdruck.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Text.h"
 
@@ -20,6 +22,23 @@ std::string OperatorText(std::string_view zeile, std::size_t pos)
     std::string s(1, zeile[pos]);
     s += pos + 1 < zeile.size() && zeile[pos + 1] == '=' ? '=' : ' ';
     return s;
+}
+
+// Evaluates the expression without any table: it succeeds only when it reads
+// none, and its value is then that of every evaluation.
+void KonstanteErmitteln(ZuweisungsForm& f, const std::string& zeile)
+{
+    if (f.fehlerNr != 0 || f.opFehlerNr != 0 || f.ausdruckPos == 0)
+        return;
+    const ParameterTabellen keine;
+    CHWQFehlerInfo fehler;
+    std::size_t pos = f.ausdruckPos;
+    ausdruck::Wert wert{0.0, f.einheit};
+    if (ausdruck::Auswerten(zeile, pos, wert, keine, 0, zeile, fehler) != 0)
+        return;
+    f.konstant = true;
+    f.konstantWert = wert.wert;
+    f.konstantEinheit = wert.einheit;
 }
 
 }  // namespace
@@ -130,9 +149,16 @@ std::shared_ptr<const GeleseneZeilen> ZeilenMitFormen(std::vector<std::string> z
     g->definitionen.resize(g->zeilen.size());
     for (std::size_t i = 0; i < g->zeilen.size(); ++i) {
         const std::string_view z = g->zeilen[i];
-        if (z.starts_with(kZuweisung) || z.starts_with(kTestzeile))
-            g->formen[i] = std::make_unique<const ZuweisungsForm>(ZuweisungsForm::Lesen(z));
-        else if (z.starts_with(kDefinition))
+        if (z.starts_with(kZuweisung) || z.starts_with(kTestzeile)) {
+            ZuweisungsForm f = ZuweisungsForm::Lesen(z);
+            if (f.hatFormel && f.formelLaenge > 0) {
+                auto vorlage = std::make_shared<CParameterEintrag>();
+                vorlage->SetFormel(z.substr(f.formelAnfang, f.formelLaenge));
+                f.formelVorlage = std::move(vorlage);
+            }
+            KonstanteErmitteln(f, g->zeilen[i]);
+            g->formen[i] = std::make_unique<const ZuweisungsForm>(std::move(f));
+        } else if (z.starts_with(kDefinition))
             g->definitionen[i] = std::make_unique<const DefinitionsForm>(DefinitionsForm::Lesen(z));
     }
     return g;

@@ -17,6 +17,8 @@
 
 #include "macros/DefinitionsForm.h"
 
+class CParameterEintrag;
+
 namespace krv {
 
 struct ZuweisungsForm {
@@ -30,6 +32,10 @@ struct ZuweisungsForm {
     std::size_t nameAnfang = 0, nameLaenge = 0;
     bool hatFormel = false;
     std::size_t formelAnfang = 0, formelLaenge = 0;
+    // A parameter that holds the formula field as its only text, made for
+    // the lines a file keeps: holders take their formula from it by sharing
+    // its texts instead of copying them. Null for lines read on their own.
+    std::shared_ptr<const CParameterEintrag> formelVorlage;
 
     // The first fault found before the target table is looked at (0: none):
     // number, kind and second text of the error record.
@@ -50,6 +56,12 @@ struct ZuweisungsForm {
     char op = 0;
     bool zuweisung = false;  // a plain "=", not "+=" and the like
     std::size_t ausdruckPos = 0;
+    // For the lines a file keeps: the expression's value and unit when it
+    // reads no table (numbers and functions of numbers only). Every
+    // evaluation would give the same, so it is taken instead.
+    bool konstant = false;
+    double konstantWert = 0.0;
+    short konstantEinheit = 4;
 };
 
 // A file's lines with the parsed form of each assignment line ("Parameter

@@ -6,6 +6,7 @@
 
 #include "frame/FehlerDaten.h"
 #include "macros/ParameterEintrag.h"
+#include "macros/ZuweisungsForm.h"
 
 namespace {
 
@@ -220,6 +221,45 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     EXPECT_EQ(t.u[2].m_nEinheit, 2);
     EXPECT_EQ(t.u[2].m_strName, "Breite");
     EXPECT_EQ(t.u[2].GetFormel(), "U2 = 4 + 1");
+    {
+        // Holders of a line a file keeps take its formula, also over a
+        // formula of their own, and keep their own texts apart.
+        const auto zeilen = krv::ZeilenMitFormen({"Parameter Zuweisung:K:X-Relativ:2:U1 = 7"});
+        const krv::ZuweisungsForm* form = zeilen->Form(0, zeilen->zeilen[0]);
+        ASSERT_NE(form, nullptr);
+        Tabellen t2;
+        CParameterEintrag a, b;
+        b.SetFormel("alt");
+        b.SetSchluessel("kb");
+        for (CParameterEintrag* holder : {&a, &b})
+            ASSERT_EQ(holder->ParameterZuweisungAuswerten(zeilen->zeilen[0], form, t2.tab, 0, f, true, true), 0);
+        EXPECT_EQ(a.GetFormel(), "U1 = 7");
+        EXPECT_EQ(b.GetFormel(), "U1 = 7");
+        EXPECT_EQ(b.GetSchluessel(), "kb");
+        EXPECT_EQ(t2.u[1].GetFormel(), "U1 = 7");
+        a.SetFormel("neu");
+        EXPECT_EQ(t2.u[1].GetFormel(), "U1 = 7");
+        EXPECT_EQ(b.GetFormel(), "U1 = 7");
+        ASSERT_EQ(a.ParameterZuweisungAuswerten(zeilen->zeilen[0], form, t2.tab, 0, f, true, true), 0);
+        EXPECT_EQ(a.GetFormel(), "U1 = 7");
+    }
+    {
+        // A target takes the formula but keeps its own key text, and a later
+        // formula of the holder reaches no target.
+        Tabellen t2;
+        CParameterEintrag h2;
+        t2.u[3].SetSchluessel("k3");
+        const std::string z2 = "Parameter Zuweisung:H:X-Relativ:2:U2 = 1";
+        const std::string z3 = "Parameter Zuweisung:H:X-Relativ:2:U3 = 2";
+        ASSERT_EQ(h2.ParameterZuweisungAuswerten(z2, t2.tab, 0, f, true, true), 0);
+        ASSERT_EQ(h2.ParameterZuweisungAuswerten(z3, t2.tab, 0, f, true, true), 0);
+        EXPECT_EQ(t2.u[3].GetFormel(), "U3 = 2");
+        EXPECT_EQ(t2.u[3].GetSchluessel(), "k3");
+        EXPECT_EQ(h2.GetSchluessel(), "");
+        h2.SetFormel("anders");
+        EXPECT_EQ(t2.u[2].GetFormel(), "U2 = 1");
+        EXPECT_EQ(t2.u[3].GetFormel(), "U3 = 2");
+    }
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:x:X-Relativ:2:U2 *= 3", t.tab, 0, f, true, false), 0);
     EXPECT_EQ(t.u[2].m_dWert, 15.0);
     ASSERT_EQ(h.ParameterZuweisungAuswerten("Parameter Zuweisung:x:X-Relativ:2:U2 -= 5", t.tab, 0, f, true, false), 0);
@@ -264,6 +304,48 @@ TEST(ParameterZuweisung, CombiningTextsRotationAndCurrentIndex)
     EXPECT_EQ(t.u[1].m_dWert, 8.0);
     EXPECT_EQ(t.u[1].m_nEinheit, 2);
     EXPECT_EQ(t.u[1].m_nAchse, 2);
+}
+
+// A line a file keeps whose expression reads no table takes the value found
+// when the file was read: every result and error is that of evaluating it.
+TEST(ParameterZuweisung, KeptConstantExpressionsGiveWhatTheirEvaluationGives)
+{
+    struct Fall {
+        std::string zeile;
+        bool konstant;
+    };
+    const Fall faelle[] = {
+        {Zeile(2, "U1 = 50"), true},
+        {Zeile(2, "U1 = 0 - (12 + 3) / 2"), true},
+        {Zeile(4, "U1 = 7mm + 1"), true},
+        {Zeile(2, "U1 = 2 * cos 60"), true},
+        {Zeile(3, "U1 = ars 0.5"), true},
+        {Zeile(2, "U1 = 1 > 2 ? 5 : 6"), true},
+        {Zeile(2, "U2 += 0.0000000001"), true},
+        {Zeile(2, "U1 = 1 / 0"), false},
+        {Zeile(2, "U1 = V0 + 1"), false},
+        {Zeile(2, "U1 = (4"), false},
+        {Zeile(3, "U1 = sin 30"), false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.zeile);
+        const auto zeilen = krv::ZeilenMitFormen({fall.zeile});
+        const krv::ZuweisungsForm* form = zeilen->Form(0, fall.zeile);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->konstant, fall.konstant);
+        Tabellen mit, ohne;
+        mit.u[2] = ohne.u[2] = CParameterEintrag(2, "", "", 4.0);
+        CParameterEintrag h1, h2;
+        CHWQFehlerInfo f1, f2;
+        const int rc1 = h1.ParameterZuweisungAuswerten(fall.zeile, form, mit.tab, 0, f1, true, true);
+        const int rc2 = h2.ParameterZuweisungAuswerten(fall.zeile, nullptr, ohne.tab, 0, f2, true, true);
+        EXPECT_EQ(rc1, rc2);
+        EXPECT_EQ(f1.m_FehlerDaten.m_nFehlerNr, f2.m_FehlerDaten.m_nFehlerNr);
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(mit.u[i].m_dWert, ohne.u[i].m_dWert);
+            EXPECT_EQ(mit.u[i].m_nEinheit, ohne.u[i].m_nEinheit);
+        }
+    }
 }
 
 TEST(ParameterZuweisung, LongNumbersAndIndexesClamp)

@@ -1,0 +1,62 @@
+#pragma once
+// Parameter tables lent for the length of one evaluation. A script run works
+// on copies of an entry's tables; taking them from a store keeps their
+// storage from one run to the next, so a copy assigns into
+// room already there instead of allocating every element anew.
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "macros/ParameterEintrag.h"
+
+namespace krv {
+
+class GelieheneTabelle {
+public:
+    // A table of the store (or a new one); its content is left from an
+    // earlier loan: assign before use.
+    GelieheneTabelle()
+    {
+        Vorrat& v = DerVorrat();
+        std::lock_guard lock(v.mutex);
+        if (!v.tabellen.empty()) {
+            m_pTabelle = std::move(v.tabellen.back());
+            v.tabellen.pop_back();
+        }
+        if (!m_pTabelle)
+            m_pTabelle = std::make_unique<CParameterArray>();
+    }
+    ~GelieheneTabelle()
+    {
+        Vorrat& v = DerVorrat();
+        std::lock_guard lock(v.mutex);
+        if (v.tabellen.size() < kBehalten)
+            v.tabellen.push_back(std::move(m_pTabelle));
+    }
+    GelieheneTabelle(const GelieheneTabelle&) = delete;
+    GelieheneTabelle& operator=(const GelieheneTabelle&) = delete;
+
+    CParameterArray& operator*() { return *m_pTabelle; }
+    CParameterArray* get() { return m_pTabelle.get(); }
+
+private:
+    // Nested evaluations on a few threads take a few tables each; more are
+    // not kept.
+    static constexpr size_t kBehalten = 32;
+    // One store for the module, not one per thread: thread-local objects
+    // with destructors would keep the module from being unloaded.
+    struct Vorrat {
+        std::mutex mutex;
+        std::vector<std::unique_ptr<CParameterArray>> tabellen;
+        Vorrat() { tabellen.reserve(kBehalten); }
+    };
+    static Vorrat& DerVorrat()
+    {
+        static Vorrat vorrat;
+        return vorrat;
+    }
+    std::unique_ptr<CParameterArray> m_pTabelle;
+};
+
+}  // namespace krv
