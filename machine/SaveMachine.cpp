@@ -552,6 +552,14 @@ bool CSaveMachine::GetToolData(const CToolPlace& place, CToolData& tool)
     return m_pToolSnapshot && m_pToolSnapshot->GetToolData(place, tool);
 }
 
+std::shared_ptr<const CToolStockManager> CSaveMachine::GetToolSnapshot() const
+{
+    if (m_pMachine == nullptr || ReadsMachineDirectly())
+        return nullptr;
+    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
+    return m_pToolSnapshot;
+}
+
 bool CSaveMachine::GetToolStock(int stockNr, CToolStock& stock)
 {
     if (m_pMachine == nullptr)
