@@ -620,8 +620,7 @@ bool CBasisEintrag::ScheibenfraeserPruefen(double& wert, const CToolPlace& place
 
 bool CBasisEintrag::WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace)
 {
-    CToolData tool;
-    if (!CBasiselementToolData::ToolKnown(place, &tool) || !WerkzeugplatzBehalten(place))
+    if (!CBasiselementToolData::ToolKnown(place) || !WerkzeugplatzBehalten(place))
         return false;
     if (!m_ToolData.SetToolPlace(this, place, 0))
         return false;
