@@ -509,7 +509,7 @@ int CSaveMachine::GetSpindleType(int unitIndex)
     return m_pMachine ? m_pMachine->GetSpindleType(unitIndex) : 0;
 }
 
-bool CSaveMachine::GetToolSchwenkwinkel(CToolData tool, double& a, double& b, double& c)
+bool CSaveMachine::GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c)
 {
     return m_pMachine && m_pMachine->GetToolSchwenkwinkel(tool, a, b, c);
 }

@@ -139,7 +139,7 @@ public:
     double GetMachineDouble(int argument);
     bool ProcessFinishedParts();
     int GetSpindleType(int unitIndex);
-    bool GetToolSchwenkwinkel(CToolData tool, double& a, double& b, double& c);
+    bool GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c);
     bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex);
     bool GetSharedSpindleContour(std::shared_ptr<CUnitContour>& contour, int unitIndex);
     bool GetBearbeitungslaenge(double& out);
