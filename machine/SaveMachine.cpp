@@ -509,7 +509,7 @@ int CSaveMachine::GetSpindleType(int unitIndex)
     return m_pMachine ? m_pMachine->GetSpindleType(unitIndex) : 0;
 }
 
-bool CSaveMachine::GetToolSchwenkwinkel(CToolData tool, double& a, double& b, double& c)
+bool CSaveMachine::GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c)
 {
     return m_pMachine && m_pMachine->GetToolSchwenkwinkel(tool, a, b, c);
 }
@@ -550,6 +550,14 @@ bool CSaveMachine::GetToolData(const CToolPlace& place, CToolData& tool)
         return m_pMachine->GetToolData(place, tool);
     std::lock_guard<std::mutex> guard(m_SnapshotMutex);
     return m_pToolSnapshot && m_pToolSnapshot->GetToolData(place, tool);
+}
+
+std::shared_ptr<const CToolStockManager> CSaveMachine::GetToolSnapshot() const
+{
+    if (m_pMachine == nullptr || ReadsMachineDirectly())
+        return nullptr;
+    std::lock_guard<std::mutex> guard(m_SnapshotMutex);
+    return m_pToolSnapshot;
 }
 
 bool CSaveMachine::GetToolStock(int stockNr, CToolStock& stock)

@@ -139,7 +139,7 @@ public:
     double GetMachineDouble(int argument);
     bool ProcessFinishedParts();
     int GetSpindleType(int unitIndex);
-    bool GetToolSchwenkwinkel(CToolData tool, double& a, double& b, double& c);
+    bool GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b, double& c);
     bool GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex);
     bool GetSharedSpindleContour(std::shared_ptr<CUnitContour>& contour, int unitIndex);
     bool GetBearbeitungslaenge(double& out);
@@ -148,6 +148,10 @@ public:
 
     // ---- Tool data and tool stocks (see the header comment) ----
     bool GetToolData(const CToolPlace& place, CToolData& tool);
+    // The stocks that GetToolData reads, to read many records without
+    // copying each; null where GetToolData reads the machine itself (the
+    // thread that holds it) or there are none. The stocks do not change.
+    std::shared_ptr<const CToolStockManager> GetToolSnapshot() const;
     bool GetToolStock(int stockNr, CToolStock& stock);
     bool GetAllToolStocks(CToolStockManager& target);
     std::string GetToolStockText(int stockNr);
@@ -180,5 +184,5 @@ private:
     std::string m_strLastFailure;
 
     mutable std::mutex m_SnapshotMutex;
-    std::unique_ptr<CToolStockManager> m_pToolSnapshot;
+    std::shared_ptr<const CToolStockManager> m_pToolSnapshot;
 };

@@ -74,9 +74,23 @@ const CToolData* CToolStock::FindByIdent(int ident) const
 
 bool CToolStock::GetToolData(const CToolPlace& place, CToolData& tool) const
 {
+    const CToolData* found = FindToolData(place);
+    if (found == nullptr)
+        return false;
+    tool = *found;
+    return true;
+}
+
+const CToolData* CToolStock::FindToolData(const CToolPlace& place) const
+{
     if (place.m_nSubNr != 0)
-        return GetToolDataByIdent(place.m_nSubNr, tool);
-    return GetToolDataByPlaceNr(place.m_nPlatzNr, tool);
+        return FindByIdent(place.m_nSubNr);
+    if (place.m_nPlatzNr < 0)
+        return nullptr;
+    for (const CToolData& t : m_ToolDataArray)
+        if (t.m_ToolPlace.m_nPlatzNr == place.m_nPlatzNr)
+            return &t;
+    return nullptr;
 }
 
 bool CToolStock::GetToolDataByIdent(int ident, CToolData& tool) const

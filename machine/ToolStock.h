@@ -49,6 +49,8 @@ public:
 
     // By sub-number when it is not 0, else by place number.
     bool GetToolData(const CToolPlace& place, CToolData& tool) const;
+    // The record GetToolData copies (not a copy), or null.
+    const CToolData* FindToolData(const CToolPlace& place) const;
     bool GetToolDataByIdent(int ident, CToolData& tool) const;
     bool GetToolDataByPlaceNr(int placeNr, CToolData& tool) const;
     // The carrier (a defined tool) that holds the mounted tool of that ident.

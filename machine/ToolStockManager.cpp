@@ -236,6 +236,12 @@ bool CToolStockManager::GetToolData(const CToolPlace& place, CToolData& tool) co
     return stock != nullptr && stock->GetToolData(place, tool);
 }
 
+const CToolData* CToolStockManager::FindToolData(const CToolPlace& place) const
+{
+    const CToolStock* stock = FindStock(place.m_nStockNr);
+    return stock != nullptr ? stock->FindToolData(place) : nullptr;
+}
+
 bool CToolStockManager::GetToolStock(int stockNr, CToolStock& stock) const
 {
     const CToolStock* found = FindStock(stockNr);

@@ -113,6 +113,8 @@ public:
     std::vector<std::uint8_t> WriteArchiveBytes() const;
 
     const CToolStockList& GetStockList() const { return m_StockList; }
+    // The record that the base GetToolData copies (not a copy), or null.
+    const CToolData* FindToolData(const CToolPlace& place) const;
 
     int m_nMaschine = 0;
     CToolStockList m_StockList;

@@ -1,6 +1,7 @@
 #include "macros/BasicElementRewrites.h"
 
 #include <cmath>
+#include <memory>
 
 #include "camdata/NewBasicElement.h"
 #include "foundation/Helpers.h"
@@ -29,9 +30,8 @@ bool Outlines(const CConvertMacroBg& bg, const CBasisEintrag& entry, int kind, s
     const CProfilDaten* profile = bg.GetProfilDaten();
     if (profile == nullptr)
         return false;
-    CProfile section;
-    profile->ErzeugeProfilKontur(section);
-    return BuildSweptAreaOutline(&section, entry, nullptr, out, kind, 0.0, 0.5);
+    const std::shared_ptr<const CProfile> section = profile->GetProfilKontur();
+    return BuildSweptAreaOutline(section.get(), entry, nullptr, out, kind, 0.0, 0.5);
 }
 
 const CCoordinateSystem* PlaneNamed(const CConvertMacroBg& bg, const std::string& name)

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStockManager.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/ToolLookups.h"
@@ -328,20 +331,32 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
-    // passes below (the tool records do not change during one search).
-    std::vector<std::pair<CToolPlace, CToolData>> tools;
+    // passes below (the tool records do not change during one search): in
+    // the machine's stock snapshot where it has one, else copied.
+    const std::shared_ptr<const CToolStockManager> snapshot = proxy->GetToolSnapshot();
+    std::vector<CToolData> copies;  // reserved in full: the records keep their addresses
+    if (snapshot == nullptr)
+        copies.reserve(td.m_CandidateMap.size());
+    std::vector<std::pair<CToolPlace, const CToolData*>> tools;
     tools.reserve(td.m_CandidateMap.size());
     for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
         if (!enabled)
             continue;
-        CToolData& tool = tools.emplace_back(place, CToolData()).second;
-        if (!proxy->GetToolData(place, tool) || tool.m_ToolPlace.m_bGesperrt)
-            tools.pop_back();
+        const CToolData* tool = nullptr;
+        if (snapshot != nullptr) {
+            tool = snapshot->FindToolData(place);
+        } else {
+            tool = &copies.emplace_back();
+            if (!proxy->GetToolData(place, copies.back()))
+                tool = nullptr;
+        }
+        if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
+            tools.emplace_back(place, tool);
     }
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
             const CToolPlace& place = candidate.first;
-            const CToolData& tool = candidate.second;
+            const CToolData& tool = *candidate.second;
             if (tool.m_nWzTyp != t)
                 continue;
             if (keepCheck && !e_.WerkzeugplatzBehalten(place))
@@ -605,8 +620,7 @@ bool CBasisEintrag::ScheibenfraeserPruefen(double& wert, const CToolPlace& place
 
 bool CBasisEintrag::WerkzeugplatzUebernehmen(const CToolPlace& place, CToolPlace* callerPlace)
 {
-    CToolData tool;
-    if (!CBasiselementToolData::ToolKnown(place, &tool) || !WerkzeugplatzBehalten(place))
+    if (!CBasiselementToolData::ToolKnown(place) || !WerkzeugplatzBehalten(place))
         return false;
     if (!m_ToolData.SetToolPlace(this, place, 0))
         return false;

@@ -1,7 +1,10 @@
 #include "macros/BasiselementToolData.h"
 
+#include <memory>
+
 #include "frame/GlobalMachineManager.h"
 #include "machine/SaveMachine.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 
 namespace {
@@ -90,8 +93,13 @@ bool CBasiselementToolData::ToolKnown(const CToolPlace& place, CToolData* tool)
     CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(place.m_nMaschine);
     if (proxy == nullptr)
         return false;
+    if (tool != nullptr)
+        return proxy->GetToolData(place, *tool);
+    // Whether the place holds a tool needs no copy of its record.
+    if (const std::shared_ptr<const CToolStockManager> stocks = proxy->GetToolSnapshot())
+        return stocks->FindToolData(place) != nullptr;
     CToolData scratch;
-    return proxy->GetToolData(place, tool ? *tool : scratch);
+    return proxy->GetToolData(place, scratch);
 }
 
 bool CBasiselementToolData::GetToolData(CToolData& tool) const

@@ -37,19 +37,8 @@ int NeededParameters(int type)
 }
 
 struct Outline {
-    CDxfLayerElement& layer;
-    void Line(double x1, double y1, double x2, double y2) const
-    {
-        CDxfLineElement l;
-        l.m_dStartX = x1;
-        l.m_dStartY = y1;
-        l.m_dEndX = x2;
-        l.m_dEndY = y2;
-        l.m_strLayer = layer.m_strName;
-        l.m_nColor = layer.m_nColor;
-        l.m_dCode42 = 1.0;
-        layer.AppendLine(l);
-    }
+    std::vector<UmrissLinie>& lines;
+    void Line(double x1, double y1, double x2, double y2) const { lines.push_back({x1, y1, x2, y2}); }
     void Line(const CVektor& p, const CVektor& q) const { Line(p.x, p.y, q.x, q.y); }
 };
 
@@ -204,6 +193,26 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
                                 int& pointCount, int& approach, double a, double b, double c,
                                 const CGraphikElement& element, const CToolData* tool)
 {
+    std::vector<UmrissLinie> lines;
+    const bool ok = BearbeitungsUmrissErzeugen(entry, lines, toolPath, pointCount, approach, a, b, c, element, tool);
+    for (const UmrissLinie& line : lines) {
+        CDxfLineElement l;
+        l.m_dStartX = line.x1;
+        l.m_dStartY = line.y1;
+        l.m_dEndX = line.x2;
+        l.m_dEndY = line.y2;
+        l.m_strLayer = layer.m_strName;
+        l.m_nColor = layer.m_nColor;
+        l.m_dCode42 = 1.0;
+        layer.AppendLine(l);
+    }
+    return ok;
+}
+
+bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, std::vector<UmrissLinie>& lines,
+                                std::vector<CVektor>& toolPath, int& pointCount, int& approach, double a, double b,
+                                double c, const CGraphikElement& element, const CToolData* tool)
+{
     pointCount = 0;
     const int type = element.m_nTyp;
     const CParameterArray& prm = element.m_Parameter;
@@ -214,7 +223,7 @@ bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& la
     const double w = tool != nullptr ? tool->m_dSchneidenbreite : 0.0;
     const double o10 = entry.m_T[7][10].m_dWert, o11 = entry.m_T[7][11].m_dWert, o12 = entry.m_T[7][12].m_dWert;
     const int side = entry.GetBearbeitungsseite();
-    const Outline out{layer};
+    const Outline out{lines};
     double u = 0.0, v = 0.0;
 
     switch (type) {

@@ -25,6 +25,14 @@ class CToolData;
 bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, CDxfLayerElement& layer, std::vector<CVektor>& toolPath,
                                 int& pointCount, int& approach, double a, double b, double c,
                                 const CGraphikElement& element, const CToolData* tool);
+// One line of the outline, from (x1, y1) to (x2, y2).
+struct UmrissLinie {
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+// The same outline as bare lines appended to lines (no DXF elements made).
+bool BearbeitungsUmrissErzeugen(const CBasisEintrag& entry, std::vector<UmrissLinie>& lines,
+                                std::vector<CVektor>& toolPath, int& pointCount, int& approach, double a, double b,
+                                double c, const CGraphikElement& element, const CToolData* tool);
 // The drawing position (u, v) of the element from its parameters k, k+1, k+2
 // on the entry's machining side; false on a side outside 1..6 or when the
 // parameters or offsets are missing.

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "foundation/DxfElemente.h"
 #include "foundation/Polygon.h"
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
@@ -186,21 +185,16 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
         return false;
 
     std::vector<CVektorArray> polygone;
-    CDxfLayerElement layer("Elemente");
-    layer.m_nColor = 6;
+    std::vector<UmrissLinie> linien;
     for (const CGraphikElement& g : elemente) {
-        layer.m_Elements.clear();
+        linien.clear();
         std::vector<CVektor> bahn;
         int anzahl = 0, anfahrt = 0;
-        if (!BearbeitungsUmrissErzeugen(kopie, layer, bahn, anzahl, anfahrt, a, b, c, g, &wz))
+        if (!BearbeitungsUmrissErzeugen(kopie, linien, bahn, anzahl, anfahrt, a, b, c, g, &wz))
             return false;
         CPolygon poly;
-        for (const CDxfElement& el : layer.m_Elements) {
-            const CDxfLineElement* l = el.GetLine();
-            if (l == nullptr)
-                return false;
-            poly.SegmentAnhaengen(CVektor(l->m_dStartX, l->m_dStartY, 0.0), CVektor(l->m_dEndX, l->m_dEndY, 0.0));
-        }
+        for (const UmrissLinie& l : linien)
+            poly.SegmentAnhaengen(CVektor(l.x1, l.y1, 0.0), CVektor(l.x2, l.y2, 0.0));
         for (int i = 0; i < poly.GetKonturAnzahl(); ++i) {
             CVektorArray k = poly.GetKontur(i);
             if (k.GetSize() < 2 || !(k[0] == k[k.GetSize() - 1]))

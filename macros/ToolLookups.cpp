@@ -36,14 +36,14 @@ namespace {
 // machine gave them, else read now. Stock, place and ident decide which tool a
 // place holds; the candidate's pass number does not.
 bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
-            const std::vector<std::pair<CToolPlace, CToolData>>* known, const CSaveMachine* from,
+            const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from,
             const CToolData*& found)
 {
     found = nullptr;
     if (known != nullptr && machine == from) {
         for (const auto& [p, t] : *known)
             if (p.m_nStockNr == place.m_nStockNr && p.m_nPlatzNr == place.m_nPlatzNr && p.m_nSubNr == place.m_nSubNr) {
-                found = &t;
+                found = t;
                 return true;
             }
     }
@@ -56,8 +56,8 @@ bool ToolAt(CSaveMachine* machine, const CToolPlace& place, CToolData& tool,
 }  // namespace
 
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
-                            CToolPlace& preferredPlace, const std::vector<std::pair<CToolPlace, CToolData>>* known,
-                            const CSaveMachine* from)
+                            CToolPlace& preferredPlace,
+                            const std::vector<std::pair<CToolPlace, const CToolData*>>* known, const CSaveMachine* from)
 {
     if (entry == nullptr || g_pGlobalMachineManager == nullptr)
         return true;

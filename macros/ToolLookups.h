@@ -25,5 +25,5 @@ bool SetPriorityToolByIdentifier(const CNewBasicElement* element, CBasisEintrag*
 // machine proxy from, by place; the places found there are not read again.
 bool ChooseFlaggedToolPlace(CBasisEintrag* entry, CToolPlaceArray& candidates, CToolPlace& chosenPlace,
                             CToolPlace& preferredPlace,
-                            const std::vector<std::pair<CToolPlace, CToolData>>* known = nullptr,
+                            const std::vector<std::pair<CToolPlace, const CToolData*>>* known = nullptr,
                             const CSaveMachine* from = nullptr);

@@ -166,25 +166,39 @@ struct FlaechenSpeicher {
     static constexpr std::size_t kMax = 256;
     std::map<std::vector<double>, std::vector<CVektorArray>> ergebnisse;
 
-    static void Anhaengen(std::vector<double>& key, const CVektorArray& k)
+    static std::size_t Laenge(const CVektorArray& k) { return 1 + 3 * static_cast<std::size_t>(k.GetSize()); }
+    static double* Anhaengen(double* key, const CVektorArray& k)
     {
-        key.push_back(static_cast<double>(k.GetSize()));
+        *key++ = static_cast<double>(k.GetSize());
         for (int i = 0; i < k.GetSize(); ++i) {
-            key.push_back(k[i].x);
-            key.push_back(k[i].y);
-            key.push_back(k[i].z);
+            const CVektor& p = k[i];
+            *key++ = p.x;
+            *key++ = p.y;
+            *key++ = p.z;
         }
+        return key;
     }
     // False when the key cannot be ordered (NaN): such input is never kept.
     static bool Schluessel(std::vector<double>& key, const CProfile* schnitt, const std::vector<CVektorArray>& polygone,
                            int kind, double minArea)
     {
-        key = {static_cast<double>(kind), minArea, static_cast<double>(polygone.size())};
+        const bool mitSchnitt = kind <= 6 && schnitt != nullptr;
+        std::size_t n = 3;
         for (const CVektorArray& p : polygone)
-            Anhaengen(key, p);
-        if (kind <= 6 && schnitt != nullptr)
+            n += Laenge(p);
+        if (mitSchnitt)
             for (int i = 0; i < schnitt->GetKonturAnzahl(); ++i)
-                Anhaengen(key, schnitt->GetKontur(i));
+                n += Laenge(schnitt->GetKontur(i));
+        key.resize(n);
+        double* ziel = key.data();
+        *ziel++ = static_cast<double>(kind);
+        *ziel++ = minArea;
+        *ziel++ = static_cast<double>(polygone.size());
+        for (const CVektorArray& p : polygone)
+            ziel = Anhaengen(ziel, p);
+        if (mitSchnitt)
+            for (int i = 0; i < schnitt->GetKonturAnzahl(); ++i)
+                ziel = Anhaengen(ziel, schnitt->GetKontur(i));
         return std::none_of(key.begin(), key.end(), [](double w) { return std::isnan(w); });
     }
 };

@@ -90,19 +90,18 @@ bool CBasisEintrag::WandungenErmitteln(CWandungArray& walls, double& freeDepth)
     }
     double a = 0.0, b = 0.0, c = 0.0;
     KoordinatensystemErmitteln(*this, a, b, c);
-    CProfile schnitt;
-    m_pProfil->ErzeugeProfilKontur(schnitt);
+    const std::shared_ptr<const CProfile> schnitt = m_pProfil->GetProfilKontur();
     if (WanderkennungAus()) {
         if (!GetTiefe(tiefe))
             return false;
         walls.push_back(CWandung(tiefe, CVektor()));
-    } else if (!WandungenTreffen(*this, schnitt, 1, a, b, c, walls)) {
+    } else if (!WandungenTreffen(*this, *schnitt, 1, a, b, c, walls)) {
         return false;
     }
     if (walls.empty())
         return true;
     const double l = walls.back().m_dWert + walls.back().m_Position.Betrag();
-    return FreiraumHinter(*this, schnitt, l, a, b, c, freeDepth);
+    return FreiraumHinter(*this, *schnitt, l, a, b, c, freeDepth);
 }
 
 bool CBasisEintrag::WandungenErmitteln()
@@ -126,12 +125,11 @@ bool CBasisEintrag::FreieTiefeErmitteln(double& freeDepth)
         return true;
     double a = 0.0, b = 0.0, c = 0.0;
     KoordinatensystemErmitteln(*this, a, b, c);
-    CProfile schnitt;
-    m_pProfil->ErzeugeProfilKontur(schnitt);
+    const std::shared_ptr<const CProfile> schnitt = m_pProfil->GetProfilKontur();
     double tiefe = 0.0;
     if (!GetTiefe(tiefe))
         return false;
-    return FreiraumHinter(*this, schnitt, tiefe, a, b, c, freeDepth);
+    return FreiraumHinter(*this, *schnitt, tiefe, a, b, c, freeDepth);
 }
 
 bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToolData& tool, WandTiefenProbe* probe)
@@ -176,9 +174,7 @@ bool CBasisEintrag::TiefeUeberWandungen(double& depth, double radius, const CToo
         w.b = b;
         w.c = c;
         if (!p.schnitt || p.schnittProfil != m_pProfil) {
-            auto schnitt = std::make_shared<CProfile>();
-            m_pProfil->ErzeugeProfilKontur(*schnitt);
-            p.schnitt = std::move(schnitt);
+            p.schnitt = m_pProfil->GetProfilKontur();
             p.schnittProfil = m_pProfil;
         }
         std::vector<CVektorArray> umriss;

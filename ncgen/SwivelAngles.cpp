@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "foundation/Vektor.h"
 #include "frame/GlobalMachineManager.h"
@@ -19,6 +20,7 @@
 #include "machine/MachineDataOf.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram.h"
 
@@ -277,9 +279,19 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
         return false;
     const int unit = place.m_nStockNr;
     const int spindleType = machine ? machine->GetSpindleType(unit) : proxy->GetSpindleType(unit);
-    CToolData tool;
-    if (spindleType == 0 || !(machine ? machine->GetToolData(place, tool) : proxy->GetToolData(place, tool)))
+    // The proxy's tool record is read in its stock snapshot where it has one.
+    CToolData copy;
+    const std::shared_ptr<const CToolStockManager> stocks = machine ? nullptr : proxy->GetToolSnapshot();
+    const CToolData* record = nullptr;
+    if (spindleType != 0) {
+        if (stocks != nullptr)
+            record = stocks->FindToolData(place);
+        else if (machine ? machine->GetToolData(place, copy) : proxy->GetToolData(place, copy))
+            record = &copy;
+    }
+    if (record == nullptr)
         return false;
+    const CToolData& tool = *record;
     const CVektor t = ToolDirection(*entry);
     if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
         return false;

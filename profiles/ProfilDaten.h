@@ -14,6 +14,8 @@
 // database load leaves it as it was.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/DxfGraphikAttribute.h"
@@ -34,6 +36,8 @@ inline constexpr int kFehlerArtHuellpolygon = 4;        // kind: envelope-polygo
 inline constexpr int kFehlerArtBereich = 101;           // kind: value out of range
 inline constexpr unsigned kTextWertAusserhalb = 35459;  // host text: value outside its range
 inline constexpr unsigned kTextHuellpolygon = 33528;    // host text: envelope polygon too small
+
+class CProfile;
 
 class CProfilDaten : public CObject {
     DECLARE_DYNCREATE(CProfilDaten)
@@ -194,6 +198,10 @@ public:
     bool IsPunktInHuelle(const CVektor& punkt, double toleranz) const;
     // Appends the contour polygons: outer ones as type 4, inner ones as type 8.
     void ErzeugeProfilKontur(CProfile& kontur) const;
+    // The same contour as a new profile shared by every caller: built once
+    // and kept while the contour polygons and their winding types stay the
+    // same to the bit (they are public and may change at any time).
+    std::shared_ptr<const CProfile> GetProfilKontur() const;
     // False (error kind 101, status 2, host text 35459) when v is outside [lo, hi].
     bool WertImBereich(double v, double lo, double hi, const std::string& name);
     // Envelope-polygon check; a failure leaves a warning (kind 4) in the
@@ -223,6 +231,9 @@ protected:
 
 private:
     int m_nKonturPos = -1;  // cursor of GetFirst/GetNextContourPolygon
+    // GetProfilKontur's last contour (not copied).
+    mutable std::mutex m_KonturSperre;
+    mutable std::shared_ptr<const CProfile> m_pProfilKontur;
 };
 
 // Splits a profile name at its last point: article and fix position

@@ -1,7 +1,10 @@
 // CProfilDaten: geometry of the clamped profile per machining side, the
 // lay-on overhang, and the range and envelope checks.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -279,6 +282,50 @@ bool CProfilDaten::IsPunktInHuelle(const CVektor& p, double tol) const
 void CProfilDaten::ErzeugeProfilKontur(CProfile& kontur) const
 {
     kontur.KonturenUebernehmen(m_Konturen.m_KonturPolygone, m_Konturen.m_WindingTypes);
+}
+
+namespace {
+
+bool Gleich(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Whether the profile is what ErzeugeProfilKontur makes of the polygons (it
+// moves each point's axes round, so the comparison goes back the same way).
+bool KonturWieQuelle(const CProfile& kontur, const CContourPolygons& quelle)
+{
+    const CWindingTypesList& windings = quelle.m_WindingTypes;
+    int i = 0;
+    for (auto it = quelle.m_KonturPolygone.begin(); it != quelle.m_KonturPolygone.end() && i < windings.GetSize();
+         ++it, ++i) {
+        if (i >= kontur.GetKonturAnzahl())
+            return false;
+        const CVectorArrayWithType& k = kontur.GetKontur(i);
+        const int typ = windings.GetAt(i) == WINDING_OUTER ? CProfile::kTypAussen : CProfile::kTypInnen;
+        if (k.GetType() != typ || k.GetSize() != it->GetSize())
+            return false;
+        for (int j = 0; j < k.GetSize(); ++j) {
+            const CVektor& q = it->GetAt(j);
+            const CVektor& p = k.GetAt(j);
+            if (!Gleich(p.x, q.y) || !Gleich(p.y, q.z) || !Gleich(p.z, q.x))
+                return false;
+        }
+    }
+    return i == kontur.GetKonturAnzahl();
+}
+
+}  // namespace
+
+std::shared_ptr<const CProfile> CProfilDaten::GetProfilKontur() const
+{
+    std::lock_guard<std::mutex> lock(m_KonturSperre);
+    if (!m_pProfilKontur || !KonturWieQuelle(*m_pProfilKontur, m_Konturen)) {
+        auto neu = std::make_shared<CProfile>();
+        ErzeugeProfilKontur(*neu);
+        m_pProfilKontur = std::move(neu);
+    }
+    return m_pProfilKontur;
 }
 
 bool CProfilDaten::WertImBereich(double v, double lo, double hi, const std::string& name)

@@ -334,14 +334,18 @@ TEST_F(SaveMachineTest, ToolReadsUseACopyTakenUnderTheLock)
     stocks->m_StockList[0]->SetAllToolData(tools);
     // The holder's own thread reads the machine itself.
     EXPECT_DOUBLE_EQ(RadiusOfPlace1(*proxy_), 12.5);
+    EXPECT_EQ(proxy_->GetToolSnapshot(), nullptr);
 
     // Another thread does not wait and sees the stocks as they were when the
     // lock was last handed back.
     double seen = 0.0;
+    std::shared_ptr<const CToolStockManager> before, after;
+    const CToolPlace place1(1, 0, 8, 0, CToolPlace::kArtMagazine);
     std::chrono::nanoseconds took{};
     std::thread reader([&] {
         const auto start = Clock::now();
         seen = RadiusOfPlace1(*proxy_);
+        before = proxy_->GetToolSnapshot();
         CToolStock stock;
         EXPECT_TRUE(proxy_->GetToolStock(0, stock));
         EXPECT_FALSE(proxy_->GetToolStock(3, stock));
@@ -354,9 +358,19 @@ TEST_F(SaveMachineTest, ToolReadsUseACopyTakenUnderTheLock)
     EXPECT_LT(took, 50ms);
 
     ASSERT_TRUE(proxy_->ReleasePointer(handle));
-    std::thread after([&] { seen = RadiusOfPlace1(*proxy_); });
-    after.join();
+    std::thread later([&] {
+        seen = RadiusOfPlace1(*proxy_);
+        after = proxy_->GetToolSnapshot();
+    });
+    later.join();
     EXPECT_DOUBLE_EQ(seen, 12.5);
+    // A snapshot taken stays as it was; a new one has the handed-back stocks.
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(before->FindToolData(place1), nullptr);
+    ASSERT_NE(after->FindToolData(place1), nullptr);
+    EXPECT_DOUBLE_EQ(before->FindToolData(place1)->m_dRadius1, 5.0);
+    EXPECT_DOUBLE_EQ(after->FindToolData(place1)->m_dRadius1, 12.5);
 }
 
 TEST_F(SaveMachineTest, SetToolStocksTakesTheLock)

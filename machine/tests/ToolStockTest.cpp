@@ -95,6 +95,20 @@ TEST(ToolStockTest, LookupsByPlaceIdentAndCarrier)
     EXPECT_EQ(t.m_nWzTyp, 10);
     EXPECT_FALSE(s.GetToolDataByNumber(999, t));
     EXPECT_FALSE(s.GetToolDataByIdent(999, t));
+    // FindToolData gives the very record that GetToolData copies.
+    for (const CToolPlace& place : {CToolPlace(2, 0, 8, 0, 1), CToolPlace(7, 0, 8, ident2, 4),
+                                    CToolPlace(-1, 0, 8, 0, 1), CToolPlace(2, 0, 8, 999, 1)}) {
+        SCOPED_TRACE(place.m_nPlatzNr * 1000 + place.m_nSubNr);
+        const CToolData* found = s.FindToolData(place);
+        const bool copied = s.GetToolData(place, t);
+        ASSERT_EQ(found != nullptr, copied);
+        if (found != nullptr) {
+            EXPECT_GE(found, s.m_ToolDataArray.data());
+            EXPECT_LT(found, s.m_ToolDataArray.data() + s.m_ToolDataArray.size());
+            EXPECT_EQ(found->m_nIdentNr, t.m_nIdentNr);
+            EXPECT_EQ(found->m_ToolPlace.m_nPlatzNr, t.m_ToolPlace.m_nPlatzNr);
+        }
+    }
 }
 
 TEST(ToolStockTest, FindToolOfTypeSkipsEmptyAndLockedPlaces)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,50 @@ TEST(ProfilDatenTest, ContourCursorStopsAtTheEnd)
     p.GetFirstContourPolygon();
     p = CProfileDataYrk();
     EXPECT_EQ(p.GetNextContourPolygon(), nullptr);
+}
+
+// The shared section contour is the one ErzeugeProfilKontur builds, kept
+// while the polygons stay the same and built again once any of them changes.
+TEST(ProfilDatenTest, SharedSectionContourFollowsThePolygons)
+{
+    auto gleich = [](const CProfile& a, const CProfile& b) {
+        if (a.GetKonturAnzahl() != b.GetKonturAnzahl())
+            return false;
+        for (int i = 0; i < a.GetKonturAnzahl(); ++i)
+            if (a.GetKontur(i).GetType() != b.GetKontur(i).GetType() || !(a.GetKontur(i) == b.GetKontur(i)))
+                return false;
+        return true;
+    };
+    CProfileDataYrk p;
+    p.m_Konturen.KonturAnhaengen(Rect(0, 0, 10, 8), WINDING_OUTER);
+    p.m_Konturen.KonturAnhaengen(Rect(2, 2, 4, 4), WINDING_INNER);
+    const std::shared_ptr<const CProfile> erste = p.GetProfilKontur();
+    ASSERT_NE(erste, nullptr);
+    CProfile erwartet;
+    p.ErzeugeProfilKontur(erwartet);
+    EXPECT_TRUE(gleich(*erste, erwartet));
+    EXPECT_EQ(p.GetProfilKontur(), erste);
+
+    const std::vector<std::function<void(CProfileDataYrk&)>> aenderungen = {
+        [](CProfileDataYrk& q) { q.m_Konturen.m_KonturPolygone.GetHead().SetAt(1, CVektor(0.0, 0.0, 8.5)); },
+        [](CProfileDataYrk& q) { q.m_Konturen.m_KonturPolygone.GetHead().SetAt(1, CVektor(-0.0, 10.0, 0.0)); },
+        [](CProfileDataYrk& q) { q.m_Konturen.m_WindingTypes.SetAt(1, WINDING_OUTER); },
+        [](CProfileDataYrk& q) { q.m_Konturen.KonturAnhaengen(Rect(5, 5, 6, 6), WINDING_INNER); },
+        [](CProfileDataYrk& q) { q.m_Konturen.m_KonturPolygone.RemoveTail(); },
+        [](CProfileDataYrk& q) { q.m_Konturen.Leeren(); },
+    };
+    for (size_t i = 0; i < aenderungen.size(); ++i) {
+        SCOPED_TRACE(i);
+        CProfileDataYrk q;
+        q.m_Konturen = p.m_Konturen;
+        const std::shared_ptr<const CProfile> vorher = q.GetProfilKontur();
+        aenderungen[i](q);
+        const std::shared_ptr<const CProfile> nachher = q.GetProfilKontur();
+        CProfile neu;
+        q.ErzeugeProfilKontur(neu);
+        EXPECT_NE(nachher, vorher);
+        EXPECT_TRUE(gleich(*nachher, neu));
+    }
 }
 
 TEST(ProfilDatenTest, HolderCopiesThroughTheRuntimeClass)
