@@ -114,6 +114,12 @@ public:
     // paths are the approach computation's (null for every other caller).
     int GetStoerbereich(CBasisEintrag& entry, CBasisStoerbereich*& region, const std::vector<CVektor>* p,
                         const std::vector<CVektor>* q, int machineType) override;
+    // What GetStoerbereich answers without computing: true, with region and
+    // status, when the entry's region kind has no region or the entry holds
+    // its region for the machine type; false when it is to be computed. The
+    // caller then needs no contour of its own to change.
+    static bool GespeicherterStoerbereich(CBasisEintrag& entry, int machineType, CBasisStoerbereich*& region,
+                                          int& status);
     // The region computation once the machine has given its clamp contours
     // (null entries are not allowed); the machine's part of GetStoerbereich
     // ends here. Rebuilds the contour through KonturAktualisieren.

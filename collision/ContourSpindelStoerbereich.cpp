@@ -57,16 +57,26 @@ int Speichern(CBasisEintrag& e, std::unique_ptr<CBasisStoerbereich> region, CBas
 
 }  // namespace
 
+bool CContourSpindel::GespeicherterStoerbereich(CBasisEintrag& e, int t, CBasisStoerbereich*& r, int& status)
+{
+    r = nullptr;
+    if (e.m_nStoerbereichArt == 3) {
+        status = kKeinBereich;
+        return true;
+    }
+    if (CBasisStoerbereich* found = e.FindStoerbereich(t)) {
+        r = found;
+        status = found->m_nStatus;
+        return true;
+    }
+    return false;
+}
+
 int CContourSpindel::GetStoerbereich(CBasisEintrag& e, CBasisStoerbereich*& r, const std::vector<CVektor>* p,
                                      const std::vector<CVektor>* q, int t)
 {
-    r = nullptr;
-    if (e.m_nStoerbereichArt == 3)
-        return kKeinBereich;
-    if (CBasisStoerbereich* found = e.FindStoerbereich(t)) {
-        r = found;
-        return found->m_nStatus;
-    }
+    if (int status = kKeinBereich; GespeicherterStoerbereich(e, t, r, status))
+        return status;
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     if (manager == nullptr)
         return kKeinBereich;

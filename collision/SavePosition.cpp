@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "camdata/CoordinateSystem.h"
 #include "collision/ContourSpindel.h"
@@ -277,7 +278,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
         const CProfilDaten* profil = e.GetProfil();
         if (data == nullptr || profil == nullptr)
             return false;
-        CContourSpindel* kontur = krv::SpindleContour(e.GetSpindelkontur());
+        const CContourSpindel* kontur = krv::SpindleContour(std::as_const(e).GetSpindelkontur());
         if (kontur == nullptr || !kontur->GetQuaderOffset(m_QuaderOffset)) {
             Fehler(16002, 101);
             return false;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "foundation/KollQuader.h"
 #include "frame/GlobalMachineManager.h"
@@ -184,7 +185,8 @@ bool CStab::BasisEintragPruefen(CBasisEintrag& entry, int sectionIndex)
     CStoerkonturVariableArray* variables = nullptr;
     if (!g_pGlobalMachineManager->GetMachineVariables(variables, machineType) || variables == nullptr)
         return false;
-    if (entry.GetSpindelkontur() == nullptr)
+    // Only whether there is one: reading it leaves a shared contour shared.
+    if (std::as_const(entry).GetSpindelkontur() == nullptr)
         return false;
     CTeilabschnitt& section = AbschnittOderRest(sectionIndex);
     const CVektor& position = section.m_Positionen[0];

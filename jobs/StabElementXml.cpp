@@ -227,7 +227,7 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
             if (k >= bar.GetTeilabschnittAnzahl())
                 return false;
             const double position = GetDouble(bg, "Position", 0.0);
-            CVektorArray& positions = bar.m_Teilabschnitte[static_cast<std::size_t>(k)].m_Positionen;
+            CAbschnittPositionen& positions = bar.m_Teilabschnitte[static_cast<std::size_t>(k)].m_Positionen;
             if (j < positions.GetSize())
                 positions[j] = CVektor(position, 0.0, 0.0);
             // The group keeps its part positions too, so that a bar read and

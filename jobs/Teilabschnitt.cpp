@@ -8,10 +8,7 @@
 
 IMPLEMENT_DYNCREATE(CTeilabschnitt, CObject)
 
-CTeilabschnitt::CTeilabschnitt()
-{
-    m_Positionen.SetSize(kPositionenAnzahl);
-}
+CTeilabschnitt::CTeilabschnitt() = default;
 
 CTeilabschnitt::CTeilabschnitt(const CTeilabschnitt& other) : CObject(), CPlaceContent()
 {

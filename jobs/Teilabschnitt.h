@@ -13,6 +13,7 @@
 
 #include "foundation/VektorArray.h"
 #include "frame/FehlerDaten.h"
+#include "jobs/AbschnittPositionen.h"
 #include "jobs/BgDaten.h"
 #include "machine/PlaceContent.h"
 #include "platform/Object.h"
@@ -23,7 +24,7 @@ class CTeilabschnitt : public CObject, public CPlaceContent {
     DECLARE_DYNCREATE(CTeilabschnitt)
 
 public:
-    static constexpr int kPositionenAnzahl = 100;
+    static constexpr int kPositionenAnzahl = CAbschnittPositionen::kAnzahl;
 
     CTeilabschnitt();
     // Copies every field and the part machining data.
@@ -65,7 +66,7 @@ public:
     uint8_t m_nFlag = 0;
     int m_nStatus = 3;
     std::array<uint8_t, 5> m_Flags{1, 0, 0, 0, 0};  // [2] of the rest piece: to be cut up
-    CVektorArray m_Positionen;                      // per presetting group; [0] from the bar file
+    CAbschnittPositionen m_Positionen;              // per presetting group; [0] from the bar file
     double m_dLaenge = 0.0;
     double m_dSchwenkwinkelAnfang = 90.0;
     double m_dNeigewinkelAnfang = 90.0;

@@ -15,6 +15,7 @@
 #include "machine/Magazinplatz.h"
 #include "machine/SaveMachine.h"
 #include "machine/ServingUnit.h"
+#include "machine/SharedUnitContours.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisStoerbereich.h"
 #include "macros/MakroEintrag.h"
@@ -394,6 +395,12 @@ void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)
 {
     m_pSpindelkontur = std::move(contour);
+}
+
+void CBasisEintrag::SpindelkonturTeilen()
+{
+    if (m_pSpindelkontur != nullptr)
+        krv::ShareEqualUnitContour(m_pSpindelkontur);
 }
 
 int CBasisEintrag::SeitenvektorenSetzen(int side)

@@ -348,6 +348,9 @@ public:
     // other entry and no unit shares: a shared one is copied here first.
     CUnitContour* GetSpindelkontur() { return EigeneSpindelkontur(); }
     void SetSpindelkontur(std::unique_ptr<CUnitContour> contour);
+    // Once the spindle contour is changed for good: reads an equal contour
+    // that other entries hold in place of its own.
+    void SpindelkonturTeilen();
 
     // ---- Members ----------------------------------------------------------
     enum NameIndex {

@@ -12,7 +12,11 @@ int Berechnen(CBasisEintrag& entry, CBasisStoerbereich*& region, int machineKey)
     CUnitContour* contour = entry.GetSpindelkontur();
     if (contour == nullptr)
         return 2;
-    return contour->GetStoerbereich(entry, region, nullptr, nullptr, machineKey);
+    const int status = contour->GetStoerbereich(entry, region, nullptr, nullptr, machineKey);
+    // The computation leaves the contour built for the entry's tool and
+    // angles; the part's other entries of that tool and angles hold it alike.
+    entry.SpindelkonturTeilen();
+    return status;
 }
 
 int SpindelTyp(const CBasisEintrag& entry)

@@ -310,18 +310,23 @@ int CNcProgram_Krv::CheckEntryMoves(CBasisEintrag& entry, const std::vector<CVek
         // that place gives the axis limits.
         unit = krv::ServingUnitIndex(*held.machine, entry.GetBearbeitungseinheit());
     }
-    CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
+    const CBasisEintrag& read = entry;
     if (data == nullptr || unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size()) ||
-        contour == nullptr)
+        krv::SpindleContour(read.GetSpindelkontur()) == nullptr)
         return 2;
     const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
-    // The entry's interference region (found or computed and stored).
+    // The entry's interference region (found, or computed and stored: only
+    // that changes the contour).
     CBasisStoerbereich* region = nullptr;
-    const int status = contour->GetStoerbereich(entry, region, nullptr, nullptr, entry.GetMachineKey());
+    int status = 0;
+    if (!CContourSpindel::GespeicherterStoerbereich(entry, entry.GetMachineKey(), region, status))
+        status = krv::SpindleContour(entry.GetSpindelkontur())
+                     ->GetStoerbereich(entry, region, nullptr, nullptr, entry.GetMachineKey());
     if (status != 0)
         return status;
+    const CContourSpindel* contour = krv::SpindleContour(read.GetSpindelkontur());
     CVektor root;
-    if (!contour->GetQuaderOffset(root))
+    if (contour == nullptr || !contour->GetQuaderOffset(root))
         return 2;
     const CVektor o = CVektor(0.0, 0.0, 0.0) - root;
     std::vector<CVektor> points(approach);

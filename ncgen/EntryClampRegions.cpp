@@ -1,5 +1,7 @@
 #include "ncgen/EntryClampRegions.h"
 
+#include <utility>
+
 #include "collision/ContourSpindel.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
@@ -7,7 +9,15 @@
 CBasisStoerbereich* CEntryMachineRegions::Region(CBasisEintrag& entry, int& status) const
 {
     status = CBasisStoerbereich::kKeinBereich;
-    CContourSpindel* contour = krv::SpindleContour(entry.GetSpindelkontur());
+    // A region the entry holds is answered without a contour of its own: a
+    // shared one stays shared.
+    CContourSpindel* contour = nullptr;
+    if (krv::SpindleContour(std::as_const(entry).GetSpindelkontur()) != nullptr) {
+        CBasisStoerbereich* stored = nullptr;
+        if (CContourSpindel::GespeicherterStoerbereich(entry, m_nMachineType, stored, status))
+            return stored;
+        contour = krv::SpindleContour(entry.GetSpindelkontur());
+    }
     if (contour == nullptr) {
         // Without a contour only a stored region can answer. A clamp-position
         // copy has no contour of its own: its region was computed by its

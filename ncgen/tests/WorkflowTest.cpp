@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "camdata/MachiningSetting.h"
+#include "collision/ContourSpindel.h"
 
 #include "macros/BasisStoerbereich.h"
 #include "ncgen/ElementBase.h"
@@ -425,6 +428,32 @@ TEST(EntryMachineRegions, KindsAndTheStoredRegionOfACopy)
     copy.StoerbereichHinzufuegen(std::move(region));
     EXPECT_EQ(regions.GetStatus(copy), CBasisStoerbereich::kKeineStoerung);
     EXPECT_DOUBLE_EQ(regions.GetSortX(copy), 1234.0);
+}
+
+// The region an entry holds is answered without a contour of its own: a
+// spindle contour the entry shares stays shared.
+TEST(EntryMachineRegions, AStoredRegionLeavesASharedContourShared)
+{
+    const CEntryMachineRegions regions(nullptr, 8);
+    CBgDaten bg(8);
+    CBasisEintrag a(8), b(8);
+    for (CBasisEintrag* e : {&a, &b}) {
+        e->m_pBgDaten = &bg;
+        auto contour = std::make_unique<CContourSpindel>();
+        contour->SetPosition(CVektor(41.0, 42.0, 43.0));
+        e->SetSpindelkontur(std::move(contour));
+        e->SpindelkonturTeilen();
+    }
+    const CUnitContour* shared = std::as_const(a).GetSpindelkontur();
+    ASSERT_EQ(std::as_const(b).GetSpindelkontur(), shared);
+    auto region = std::make_unique<CBasisStoerbereich>();
+    ASSERT_TRUE(region->Initialisieren(&a, nullptr));
+    region->m_Ident.m_nMaschine = 8;
+    region->m_nStatus = CBasisStoerbereich::kKollisionSpindel;
+    a.StoerbereichHinzufuegen(std::move(region));
+    EXPECT_EQ(regions.GetStatus(a), CBasisStoerbereich::kKollisionSpindel);
+    EXPECT_EQ(std::as_const(a).GetSpindelkontur(), shared);
+    EXPECT_EQ(std::as_const(b).GetSpindelkontur(), shared);
 }
 
 TEST_F(PositioningStateTest, NoEntryMeetsAClampFinishesInGroupZero)
