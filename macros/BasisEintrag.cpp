@@ -262,15 +262,23 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
     m_pVerweis2 = o.m_pVerweis2;
     m_T = o.m_T;
     m_Systemparameter = o.m_Systemparameter;
-    // References into the source's own tables point into this entry's tables
-    // (a system table referred to is this entry's own).
+    // References to the source's own tables refer to this entry's tables; a
+    // caller's table is the caller's still. A reference held by the address
+    // of the source's table is written through: this entry takes a table of
+    // its own for it, and the source's stays unshared.
     m_Umgebung = o.m_Umgebung;
+    auto folgen = [&](TabellenZeiger& ref, const CParameterTabelle& quelle, CParameterTabelle& ziel) {
+        if (ref.Eigene() == &quelle) {
+            ref = &ziel;
+        } else if (ref.Roh() != nullptr && ref.Roh() == &quelle.Lesen()) {
+            ziel.Schreiben();
+            ref = &ziel;
+        }
+    };
     for (auto& ref : m_Umgebung.m_pTabellen) {
+        folgen(ref, o.m_Systemparameter, m_Systemparameter);
         for (size_t i = 0; i < o.m_T.size(); ++i)
-            if (ref == &o.m_T[i])
-                ref = &m_T[i];
-        if (ref != nullptr && ref == &o.m_Systemparameter.Read())
-            ref = &m_Systemparameter.Write();
+            folgen(ref, o.m_T[i], m_T[i]);
     }
     m_SeitenAchsen = o.m_SeitenAchsen;
     m_dPosX = o.m_dPosX;
@@ -380,15 +388,16 @@ CUnitContour* CBasisEintrag::EigeneSpindelkontur()
 
 void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
 {
-    // A table the parameter environment points at takes the values in place.
-    for (const CParameterArray* ref : m_Umgebung.m_pTabellen)
-        if (ref != nullptr && ref == &m_Systemparameter.Read()) {
-            m_Systemparameter.Write() = table;
+    // A table the parameter environment holds by its address takes the
+    // values in place.
+    for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen)
+        if (ref.Roh() != nullptr && ref.Roh() == &m_Systemparameter.Lesen()) {
+            m_Systemparameter.Schreiben() = table;
             return;
         }
     // The entries of a part take few different tables.
     static krv::RecentShares<CParameterArray, 4> zuletzt;
-    zuletzt.Take(m_Systemparameter, table, GleicheTabelle);
+    zuletzt.Take(m_Systemparameter.Anteil(), table, GleicheTabelle);
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)

@@ -541,9 +541,12 @@ bool CBasisEintrag::GraphikNeuAuswerten()
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
         return false;
     const ParameterTabellen saved = m_Umgebung;
-    CParameterArray arbeit = saved.m_pTabellen[0] ? *saved.m_pTabellen[0] : CParameterArray(24);
-    CParameterArray system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : GetSystemparameter();
-    CParameterArray offset = saved.m_pTabellen[7] ? *saved.m_pTabellen[7] : m_T[7];
+    const CParameterArray* const a = saved.m_pTabellen[0].Lesen();
+    const CParameterArray* const s = saved.m_pTabellen[6].Lesen();
+    const CParameterArray* const o = saved.m_pTabellen[7].Lesen();
+    CParameterArray arbeit = a != nullptr ? *a : CParameterArray(24);
+    CParameterArray system = s != nullptr ? *s : GetSystemparameter();
+    CParameterArray offset = o != nullptr ? *o : m_T[7].Lesen();
     CParameterArray basis = m_T[5];
     const BasisParameterSatz satz{&arbeit, &system, &offset, &basis};
     const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;

@@ -51,7 +51,7 @@ void CBasisEintrag::SchalterSetzen(int modus, int32_t wert)
     case 74: index = 15; break;
     default: return;
     }
-    ParameterSetzen(m_T[5], index, ein ? 1.0 : 0.0);
+    ParameterSetzen(m_T[5].Schreiben(), index, ein ? 1.0 : 0.0);
 }
 
 void CBasisEintrag::WerkzeugEignungEintragen()
@@ -66,7 +66,7 @@ void CBasisEintrag::WerkzeugEignungEintragen()
     const double v = IstWerkzeugGeeignet() ? 1.0 : 0.0;
     if (CParameterArray* bt = m_Umgebung.Tabelle(ParameterTabellen::BT))
         ParameterSetzen(*bt, index, v);
-    ParameterSetzen(m_T[5], index, v);
+    ParameterSetzen(m_T[5].Schreiben(), index, v);
 }
 
 bool CBasisEintrag::WandungUebernehmen(const CWandung& wand)
@@ -76,7 +76,7 @@ bool CBasisEintrag::WandungUebernehmen(const CWandung& wand)
         PostAfxMessageBox(34002u, 48u);
         return false;
     }
-    CParameterArray& u = m_T[5];
+    CParameterArray& u = m_T[5].Schreiben();
     auto wachsen = [&](size_t i, double d) {
         if (i < u.size())
             u[i].m_dWert += d;
