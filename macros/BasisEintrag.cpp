@@ -36,19 +36,6 @@ struct FabrikEintragen {
     }
 } g_FabrikEintragen;
 
-// Equal in every field, the value to the bit.
-bool GleicherParameter(const CParameterEintrag& a, const CParameterEintrag& b)
-{
-    static_assert(sizeof(CParameterEintrag) == 80, "compare every field of CParameterEintrag");
-    return std::bit_cast<uint64_t>(a.m_dWert) == std::bit_cast<uint64_t>(b.m_dWert) && a.m_nEinheit == b.m_nEinheit &&
-           a.m_nAchse == b.m_nAchse && a.m_nQuellIndex == b.m_nQuellIndex && a.m_nNummerA == b.m_nNummerA &&
-           a.m_nNummerB == b.m_nNummerB && a.m_strName == b.m_strName && a.TexteGleich(b);
-}
-
-bool GleicheTabelle(const CParameterArray& a, const CParameterArray& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), GleicherParameter);
-}
 }  // namespace
 
 namespace krv {
@@ -397,7 +384,7 @@ void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
         }
     // The entries of a part take few different tables.
     static krv::RecentShares<CParameterArray, 4> zuletzt;
-    zuletzt.Take(m_Systemparameter.Anteil(), table, GleicheTabelle);
+    zuletzt.Take(m_Systemparameter.Anteil(), table, GleicheParameterTabellen);
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)

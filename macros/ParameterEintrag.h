@@ -159,6 +159,9 @@ private:
     std::shared_ptr<Texte> m_pTexte;
 };
 
+// Equal in every field of every parameter, the values to the bit.
+bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b);
+
 // A parameter table that copies of its holder share until one of them
 // changes its own: const access reads the shared table, non-const access
 // (operator[], iteration, the changing calls) takes a table of its own first.
@@ -167,9 +170,12 @@ public:
     CParameterTabelle() = default;
     CParameterTabelle(const CParameterArray& table) : m_Tabelle(table) {}        // NOLINT: converts like the array
     CParameterTabelle(CParameterArray&& table) : m_Tabelle(std::move(table)) {}  // NOLINT: converts like the array
+    // A table shared with other copies stays shared when it is equal to the
+    // one taken.
     CParameterTabelle& operator=(const CParameterArray& table)
     {
-        m_Tabelle = table;
+        if (!m_Tabelle.IsShared() || !GleicheParameterTabellen(Lesen(), table))
+            m_Tabelle = table;
         return *this;
     }
     CParameterTabelle& operator=(CParameterArray&& table)

@@ -406,6 +406,37 @@ TEST(BasisEintragKopie, ParameterTablesSharedUntilOneIsChanged)
     }
 }
 
+// A shared table that takes an equal table stays shared; one that takes a
+// table differing in anything, a value's sign or a text included, takes its
+// own and leaves the other copy as it was.
+TEST(BasisEintragKopie, TableTakingAnEqualTableStaysShared)
+{
+    const struct {
+        const char* what;
+        std::function<void(CParameterArray& t)> change;
+        bool shared;
+    } cases[] = {
+        {"equal", [](CParameterArray&) {}, true},
+        {"a value", [](CParameterArray& t) { t[39].m_dWert = 0.5; }, false},
+        {"the sign of a zero", [](CParameterArray& t) { t[0].m_dWert = -0.0; }, false},
+        {"a formula", [](CParameterArray& t) { t[2].SetFormel("x"); }, false},
+        {"a name", [](CParameterArray& t) { t[5].m_strName = "n"; }, false},
+        {"the length", [](CParameterArray& t) { t.pop_back(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBasisEintrag a;
+        a.m_T[7] = System(0.0);
+        CBasisEintrag b(a);
+        CParameterArray taken = System(0.0);
+        c.change(taken);
+        b.m_T[7] = taken;
+        EXPECT_EQ(b.m_T[7].TeiltMit(a.m_T[7]), c.shared);
+        EXPECT_TRUE(GleicheParameterTabellen(b.m_T[7], taken));
+        EXPECT_TRUE(GleicheParameterTabellen(a.m_T[7], System(0.0)));
+    }
+}
+
 // Copies of one entry on several threads: each changes its own tables
 // (through the environment and by index) while the others read theirs, and
 // no change reaches another copy or the source.
