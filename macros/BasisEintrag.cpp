@@ -141,7 +141,10 @@ void CBasisEintrag::Reset()
     for (auto& t : m_T)
         t.clear();
     m_Systemparameter.clear();
-    m_T[1].resize(9);
+    // Nine empty offset-table elements, shared by new entries until one
+    // writes its own.
+    static const CParameterTabelle kNeunLeere(CParameterArray(9));
+    m_T[1] = kNeunLeere;
     m_Umgebung = ParameterTabellen();
     m_Umgebung.m_pTabellen[2] = &m_T[3];
     m_Umgebung.m_pTabellen[4] = &m_T[1];
@@ -373,18 +376,34 @@ CUnitContour* CBasisEintrag::EigeneSpindelkontur()
     return m_pSpindelkontur.get();
 }
 
-void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
+void CBasisEintrag::TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
+                                       krv::RecentShares<CParameterArray, 4>& zuletzt)
 {
+    // Mostly the table holds those values already.
+    if (&table == &ziel.Lesen() || (!ziel.empty() && GleicheParameterTabellen(ziel, table)))
+        return;
     // A table the parameter environment holds by its address takes the
     // values in place.
     for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen)
-        if (ref.Roh() != nullptr && ref.Roh() == &m_Systemparameter.Lesen()) {
-            m_Systemparameter.Schreiben() = table;
+        if (ref.Roh() != nullptr && ref.Roh() == &ziel.Lesen()) {
+            ziel.Schreiben() = table;
             return;
         }
+    zuletzt.Take(ziel.Anteil(), table, GleicheParameterTabellen);
+}
+
+void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
+{
     // The entries of a part take few different tables.
     static krv::RecentShares<CParameterArray, 4> zuletzt;
-    zuletzt.Take(m_Systemparameter.Anteil(), table, GleicheParameterTabellen);
+    TabelleUebernehmen(m_Systemparameter, table, zuletzt);
+}
+
+void CBasisEintrag::SetOffsetparameter(const CParameterArray& table)
+{
+    // Mostly the one offset table of the part.
+    static krv::RecentShares<CParameterArray, 4> zuletzt;
+    TabelleUebernehmen(m_T[7], table, zuletzt);
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)

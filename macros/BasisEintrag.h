@@ -282,6 +282,8 @@ public:
     const CParameterArray& GetSystemparameter() const { return m_Systemparameter.Lesen(); }
     CParameterArray& Systemparameter() { return m_Systemparameter.Schreiben(); }
     void SetSystemparameter(const CParameterArray& table);
+    // T7, the offset parameters, taken anew in the same way.
+    void SetOffsetparameter(const CParameterArray& table);
     const std::vector<CGraphikElement>& GetGraphikElemente() const { return m_GraphikElemente; }
 
     // Error record: null when its kind is 0.
@@ -673,6 +675,9 @@ private:
     struct OhneMaschinenanpassung {};
     CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung);
     void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung);
+    // ziel takes the table, sharing the record of an equal one taken lately.
+    void TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
+                            krv::RecentShares<CParameterArray, 4>& zuletzt);
 };
 
 // Entry order of the clamp-block positioning: -1, 0, 1 by the X of the

@@ -3,7 +3,10 @@
 // the tool-suitability flag; the texts that say which tool requirement failed.
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
@@ -17,6 +20,14 @@ namespace {
 void ParameterSetzen(CParameterArray& p, size_t i, double v)
 {
     if (i < p.size())
+        p[i].m_dWert = v;
+}
+
+// The same on a shared table, which stays shared when the value is there
+// already (to the bit).
+void ParameterSetzen(CParameterTabelle& p, size_t i, double v)
+{
+    if (i < p.size() && std::bit_cast<uint64_t>(std::as_const(p)[i].m_dWert) != std::bit_cast<uint64_t>(v))
         p[i].m_dWert = v;
 }
 
@@ -51,7 +62,7 @@ void CBasisEintrag::SchalterSetzen(int modus, int32_t wert)
     case 74: index = 15; break;
     default: return;
     }
-    ParameterSetzen(m_T[5].Schreiben(), index, ein ? 1.0 : 0.0);
+    ParameterSetzen(m_T[5], index, ein ? 1.0 : 0.0);
 }
 
 void CBasisEintrag::WerkzeugEignungEintragen()
@@ -66,7 +77,7 @@ void CBasisEintrag::WerkzeugEignungEintragen()
     const double v = IstWerkzeugGeeignet() ? 1.0 : 0.0;
     if (CParameterArray* bt = m_Umgebung.Tabelle(ParameterTabellen::BT))
         ParameterSetzen(*bt, index, v);
-    ParameterSetzen(m_T[5].Schreiben(), index, v);
+    ParameterSetzen(m_T[5], index, v);
 }
 
 bool CBasisEintrag::WandungUebernehmen(const CWandung& wand)

@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -312,10 +314,14 @@ TEST(BasisEintragKopie, SystemTablesAcrossThreads)
                 CBasisEintrag& e = entries[static_cast<std::size_t>(t)];
                 for (int r = 0; r < 200; ++r) {
                     e.SetSystemparameter(System(1.0));
-                    if (t % 2 == 0)
+                    e.SetOffsetparameter(System(1.0));
+                    if (t % 2 == 0) {
                         e.Systemparameter()[0].m_dWert = t;
-                    else if (std::as_const(e).GetSystemparameter()[0].m_dWert != 1.0)
+                        e.m_T[7][0].m_dWert = t;
+                    } else if (std::as_const(e).GetSystemparameter()[0].m_dWert != 1.0 ||
+                               std::as_const(e).m_T[7][0].m_dWert != 1.0) {
                         ++wrong[static_cast<std::size_t>(t)];
+                    }
                 }
             });
     }
@@ -323,6 +329,7 @@ TEST(BasisEintragKopie, SystemTablesAcrossThreads)
         SCOPED_TRACE(t);
         EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0);
         EXPECT_EQ(entries[static_cast<std::size_t>(t)].GetSystemparameter()[0].m_dWert, t % 2 == 0 ? t : 1.0);
+        EXPECT_EQ(entries[static_cast<std::size_t>(t)].m_T[7][0].m_dWert, t % 2 == 0 ? t : 1.0);
     }
 }
 
@@ -434,6 +441,44 @@ TEST(BasisEintragKopie, TableTakingAnEqualTableStaysShared)
         EXPECT_EQ(b.m_T[7].TeiltMit(a.m_T[7]), c.shared);
         EXPECT_TRUE(GleicheParameterTabellen(b.m_T[7], taken));
         EXPECT_TRUE(GleicheParameterTabellen(a.m_T[7], System(0.0)));
+    }
+}
+
+// New entries share their empty offset table (T1); entries that take equal
+// offset parameters (T7) share them; a switch that sets the value a shared
+// table holds already leaves it shared. A change to one entry's table reaches
+// no other.
+TEST(BasisEintragKopie, NewAndTakenTablesShared)
+{
+    CBasisEintrag a, b;
+    EXPECT_TRUE(a.m_T[1].TeiltMit(b.m_T[1]));
+    ASSERT_EQ(a.m_T[1].size(), 9u);
+    a.m_T[1][0].m_dWert = 4.0;
+    EXPECT_EQ(b.m_T[1][0].m_dWert, 0.0);
+    EXPECT_EQ(CBasisEintrag().m_T[1][0].m_dWert, 0.0);
+
+    a.SetOffsetparameter(System(3.0));
+    b.SetOffsetparameter(System(3.0));
+    EXPECT_TRUE(a.m_T[7].TeiltMit(b.m_T[7]));
+    b.m_T[7][0].m_dWert = 5.0;
+    EXPECT_EQ(a.m_T[7][0].m_dWert, 3.0);
+    b.SetOffsetparameter(System(-0.0));
+    EXPECT_FALSE(a.m_T[7].TeiltMit(b.m_T[7]));
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.m_T[7][0].m_dWert), std::bit_cast<uint64_t>(-0.0));
+
+    // "B000071": the switch is parameter 12 of the base-element parameters.
+    for (const double before : {1.0, 0.0}) {
+        SCOPED_TRACE(before);
+        CBasisEintrag e;
+        e.SetBasiselementName("B000071");
+        CParameterArray basis(14);
+        basis[12].m_dWert = before;
+        e.m_T[5] = basis;
+        CBasisEintrag copy(e);
+        copy.SchalterSetzen(1, 0);
+        EXPECT_EQ(std::as_const(copy).m_T[5][12].m_dWert, 1.0);
+        EXPECT_EQ(copy.m_T[5].TeiltMit(e.m_T[5]), before == 1.0);
+        EXPECT_EQ(e.m_T[5][12].m_dWert, before);
     }
 }
 
