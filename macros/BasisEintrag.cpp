@@ -73,7 +73,6 @@ void BasisBereich::Erweitern(int achse, double wert)
 
 CBasisEintrag::CBasisEintrag()
 {
-    ErzeugeNamen();
     Reset();
 }
 
@@ -105,13 +104,6 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::ProbeKopie() const
 }
 
 CBasisEintrag::~CBasisEintrag() = default;
-
-void CBasisEintrag::ErzeugeNamen()
-{
-    for (auto& s : m_pStrings)
-        if (!s)
-            s = std::make_unique<std::string>();
-}
 
 void CBasisEintrag::Reset()
 {
@@ -233,8 +225,7 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
     m_ToolData = o.m_ToolData;
     m_pBgDaten = o.m_pBgDaten;
     m_pProfil = o.m_pProfil;
-    for (size_t i = 0; i < m_pStrings.size(); ++i)
-        m_pStrings[i] = std::make_unique<std::string>(*o.m_pStrings[i]);
+    m_pStrings = o.m_pStrings;
     m_nTischposition = o.m_nTischposition;
     m_nEintragNummer = o.m_nEintragNummer;
     m_dWerkzeugReichweite = o.m_dWerkzeugReichweite;

@@ -371,7 +371,13 @@ public:
     bool m_bGespiegelt = false;
     CBasiselementToolData m_ToolData;
     CBgDaten* m_pBgDaten = nullptr;  // not owned
-    std::array<std::unique_ptr<std::string>, 6> m_pStrings;
+    // The six names, held in the entry itself (*m_pStrings[i] is name i).
+    struct Name {
+        std::string text;
+        std::string& operator*() { return text; }
+        const std::string& operator*() const { return text; }
+    };
+    std::array<Name, 6> m_pStrings;
     short m_nTischposition = 0;
     const CProfilDaten* m_pProfil = nullptr;  // the part machining data's profile (not owned)
     bool m_bCamFlag1 = false;
@@ -670,7 +676,6 @@ public:
 
 private:
     friend class BasisSkriptLeser;
-    void ErzeugeNamen();
     // The copy without the spindle contour and the interference regions.
     struct OhneMaschinenanpassung {};
     CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung);
