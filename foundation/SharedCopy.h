@@ -80,6 +80,9 @@ public:
         return true;
     }
 
+    // Whether another copy reads this copy's record too.
+    bool IsShared() const { return p_ != nullptr && p_.use_count() > 1; }
+
     // Whether this copy and the other read the same record.
     bool SharesWith(const SharedCopy& other) const { return p_ != nullptr && p_ == other.p_; }
 

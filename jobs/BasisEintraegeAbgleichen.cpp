@@ -152,7 +152,7 @@ bool BasisEintraegeGleich(const CBasisEintrag& a, const CBasisEintrag& b)
 std::unique_ptr<CBasisEintrag> BasisEintragVerlaengern(const CBasisEintrag& b, double distance)
 {
     CBasisEintrag stretched(b);
-    CParameterArray& u = stretched.m_T[5];
+    CParameterArray& u = stretched.m_T[5].Schreiben();
     if (u.size() <= 7)
         return nullptr;
     // A cut running backwards is turned to run forwards.

@@ -45,7 +45,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
         if (retry)
             m_nEinheit = -1;
     }
-    m_T[7] = *satz.m_pOffset;
+    SetOffsetparameter(*satz.m_pOffset);
     SetSystemparameter(system);
     m_ToolData.ResetFoundToolPlace();
     m_ToolData.ResetAlternativeToolPlace();
@@ -79,7 +79,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
                         m_nTischposition = 1;
                 }
                 if (m_nStatus == 0) {
-                    m_T[7] = *satz.m_pOffset;
+                    SetOffsetparameter(*satz.m_pOffset);
                     SetSystemparameter(system);
                 }
                 const int d = GetTiefenParameterIndex();

@@ -37,19 +37,6 @@ struct FabrikEintragen {
     }
 } g_FabrikEintragen;
 
-// Equal in every field, the value to the bit.
-bool GleicherParameter(const CParameterEintrag& a, const CParameterEintrag& b)
-{
-    static_assert(sizeof(CParameterEintrag) == 80, "compare every field of CParameterEintrag");
-    return std::bit_cast<uint64_t>(a.m_dWert) == std::bit_cast<uint64_t>(b.m_dWert) && a.m_nEinheit == b.m_nEinheit &&
-           a.m_nAchse == b.m_nAchse && a.m_nQuellIndex == b.m_nQuellIndex && a.m_nNummerA == b.m_nNummerA &&
-           a.m_nNummerB == b.m_nNummerB && a.m_strName == b.m_strName && a.TexteGleich(b);
-}
-
-bool GleicheTabelle(const CParameterArray& a, const CParameterArray& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), GleicherParameter);
-}
 }  // namespace
 
 namespace krv {
@@ -87,7 +74,6 @@ void BasisBereich::Erweitern(int achse, double wert)
 
 CBasisEintrag::CBasisEintrag()
 {
-    ErzeugeNamen();
     Reset();
 }
 
@@ -120,13 +106,6 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::ProbeKopie() const
 
 CBasisEintrag::~CBasisEintrag() = default;
 
-void CBasisEintrag::ErzeugeNamen()
-{
-    for (auto& s : m_pStrings)
-        if (!s)
-            s = std::make_unique<std::string>();
-}
-
 void CBasisEintrag::Reset()
 {
     m_nWerte = {};
@@ -155,7 +134,10 @@ void CBasisEintrag::Reset()
     for (auto& t : m_T)
         t.clear();
     m_Systemparameter.clear();
-    m_T[1].resize(9);
+    // Nine empty offset-table elements, shared by new entries until one
+    // writes its own.
+    static const CParameterTabelle kNeunLeere(CParameterArray(9));
+    m_T[1] = kNeunLeere;
     m_Umgebung = ParameterTabellen();
     m_Umgebung.m_pTabellen[2] = &m_T[3];
     m_Umgebung.m_pTabellen[4] = &m_T[1];
@@ -244,8 +226,7 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
     m_ToolData = o.m_ToolData;
     m_pBgDaten = o.m_pBgDaten;
     m_pProfil = o.m_pProfil;
-    for (size_t i = 0; i < m_pStrings.size(); ++i)
-        m_pStrings[i] = std::make_unique<std::string>(*o.m_pStrings[i]);
+    m_pStrings = o.m_pStrings;
     m_nTischposition = o.m_nTischposition;
     m_nEintragNummer = o.m_nEintragNummer;
     m_dWerkzeugReichweite = o.m_dWerkzeugReichweite;
@@ -263,15 +244,23 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
     m_pVerweis2 = o.m_pVerweis2;
     m_T = o.m_T;
     m_Systemparameter = o.m_Systemparameter;
-    // References into the source's own tables point into this entry's tables
-    // (a system table referred to is this entry's own).
+    // References to the source's own tables refer to this entry's tables; a
+    // caller's table is the caller's still. A reference held by the address
+    // of the source's table is written through: this entry takes a table of
+    // its own for it, and the source's stays unshared.
     m_Umgebung = o.m_Umgebung;
+    auto folgen = [&](TabellenZeiger& ref, const CParameterTabelle& quelle, CParameterTabelle& ziel) {
+        if (ref.Eigene() == &quelle) {
+            ref = &ziel;
+        } else if (ref.Roh() != nullptr && ref.Roh() == &quelle.Lesen()) {
+            ziel.Schreiben();
+            ref = &ziel;
+        }
+    };
     for (auto& ref : m_Umgebung.m_pTabellen) {
+        folgen(ref, o.m_Systemparameter, m_Systemparameter);
         for (size_t i = 0; i < o.m_T.size(); ++i)
-            if (ref == &o.m_T[i])
-                ref = &m_T[i];
-        if (ref != nullptr && ref == &o.m_Systemparameter.Read())
-            ref = &m_Systemparameter.Write();
+            folgen(ref, o.m_T[i], m_T[i]);
     }
     m_SeitenAchsen = o.m_SeitenAchsen;
     m_dPosX = o.m_dPosX;
@@ -379,17 +368,34 @@ CUnitContour* CBasisEintrag::EigeneSpindelkontur()
     return m_pSpindelkontur.get();
 }
 
-void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
+void CBasisEintrag::TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
+                                       krv::RecentShares<CParameterArray, 4>& zuletzt)
 {
-    // A table the parameter environment points at takes the values in place.
-    for (const CParameterArray* ref : m_Umgebung.m_pTabellen)
-        if (ref != nullptr && ref == &m_Systemparameter.Read()) {
-            m_Systemparameter.Write() = table;
+    // Mostly the table holds those values already.
+    if (&table == &ziel.Lesen() || (!ziel.empty() && GleicheParameterTabellen(ziel, table)))
+        return;
+    // A table the parameter environment holds by its address takes the
+    // values in place.
+    for (const TabellenZeiger& ref : m_Umgebung.m_pTabellen)
+        if (ref.Roh() != nullptr && ref.Roh() == &ziel.Lesen()) {
+            ziel.Schreiben() = table;
             return;
         }
+    zuletzt.Take(ziel.Anteil(), table, GleicheParameterTabellen);
+}
+
+void CBasisEintrag::SetSystemparameter(const CParameterArray& table)
+{
     // The entries of a part take few different tables.
     static krv::RecentShares<CParameterArray, 4> zuletzt;
-    zuletzt.Take(m_Systemparameter, table, GleicheTabelle);
+    TabelleUebernehmen(m_Systemparameter, table, zuletzt);
+}
+
+void CBasisEintrag::SetOffsetparameter(const CParameterArray& table)
+{
+    // Mostly the one offset table of the part.
+    static krv::RecentShares<CParameterArray, 4> zuletzt;
+    TabelleUebernehmen(m_T[7], table, zuletzt);
 }
 
 void CBasisEintrag::SetSpindelkontur(std::unique_ptr<CUnitContour> contour)

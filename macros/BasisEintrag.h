@@ -271,14 +271,19 @@ public:
     const CParameterArray& GetNcParameter() const { return m_T[4]; }
     const CParameterArray& GetOffsetTabelle() const { return m_T[1]; }
     // Table i (T0..T7) to change, and to read.
-    CParameterArray& Tabelle(int i) { return i == 6 ? Systemparameter() : m_T[static_cast<size_t>(i)]; }
-    const CParameterArray& Tabelle(int i) const { return i == 6 ? GetSystemparameter() : m_T[static_cast<size_t>(i)]; }
+    CParameterArray& Tabelle(int i) { return i == 6 ? Systemparameter() : m_T[static_cast<size_t>(i)].Schreiben(); }
+    const CParameterArray& Tabelle(int i) const
+    {
+        return i == 6 ? GetSystemparameter() : m_T[static_cast<size_t>(i)].Lesen();
+    }
     // T6, the system parameters the entry was evaluated with: to read, to
     // change (the entry's own then), and to take anew (shared with other
     // entries that took equal ones lately).
-    const CParameterArray& GetSystemparameter() const { return m_Systemparameter.Read(); }
-    CParameterArray& Systemparameter() { return m_Systemparameter.Write(); }
+    const CParameterArray& GetSystemparameter() const { return m_Systemparameter.Lesen(); }
+    CParameterArray& Systemparameter() { return m_Systemparameter.Schreiben(); }
     void SetSystemparameter(const CParameterArray& table);
+    // T7, the offset parameters, taken anew in the same way.
+    void SetOffsetparameter(const CParameterArray& table);
     const std::vector<CGraphikElement>& GetGraphikElemente() const { return m_GraphikElemente; }
 
     // Error record: null when its kind is 0.
@@ -369,7 +374,13 @@ public:
     bool m_bGespiegelt = false;
     CBasiselementToolData m_ToolData;
     CBgDaten* m_pBgDaten = nullptr;  // not owned
-    std::array<std::unique_ptr<std::string>, 6> m_pStrings;
+    // The six names, held in the entry itself (*m_pStrings[i] is name i).
+    struct Name {
+        std::string text;
+        std::string& operator*() { return text; }
+        const std::string& operator*() const { return text; }
+    };
+    std::array<Name, 6> m_pStrings;
     short m_nTischposition = 0;
     const CProfilDaten* m_pProfil = nullptr;  // the part machining data's profile (not owned)
     bool m_bCamFlag1 = false;
@@ -383,11 +394,10 @@ public:
     CBasisEintrag* m_pVerweis = nullptr;  // entry of another part this one refers to (not owned)
     CBasisEintrag* m_pVerweis2 = nullptr;
     // T0..T7 but T6, which m_Systemparameter holds (m_T[6] stays empty).
-    std::array<CParameterArray, 8> m_T;
+    // Copies of an entry share each table until one of them changes its own.
+    std::array<CParameterTabelle, 8> m_T;
     // T6: forty parameters that the entries of a part mostly have alike.
-    // Entries share one table until one of them changes its own; a table that
-    // the entry's parameter environment points at is its own.
-    krv::SharedCopy<CParameterArray> m_Systemparameter;
+    CParameterTabelle m_Systemparameter;
     // Parameter environment of a running script: R0..R8 and the block index.
     ParameterTabellen m_Umgebung;
     std::array<std::array<int, 5>, 7> m_SeitenAchsen{};
@@ -669,11 +679,13 @@ public:
 
 private:
     friend class BasisSkriptLeser;
-    void ErzeugeNamen();
     // The copy without the spindle contour and the interference regions.
     struct OhneMaschinenanpassung {};
     CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung);
     void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung);
+    // ziel takes the table, sharing the record of an equal one taken lately.
+    void TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
+                            krv::RecentShares<CParameterArray, 4>& zuletzt);
 };
 
 // Entry order of the clamp-block positioning: -1, 0, 1 by the X of the

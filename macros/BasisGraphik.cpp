@@ -544,12 +544,15 @@ bool CBasisEintrag::GraphikNeuAuswerten()
         return false;
     const ParameterTabellen saved = m_Umgebung;
     krv::GelieheneTabelle arbeit, system, offset, basis;
-    if (saved.m_pTabellen[0])
-        *arbeit = *saved.m_pTabellen[0];
+    const CParameterArray* const a = saved.m_pTabellen[0].Lesen();
+    const CParameterArray* const s = saved.m_pTabellen[6].Lesen();
+    const CParameterArray* const o = saved.m_pTabellen[7].Lesen();
+    if (a != nullptr)
+        *arbeit = *a;
     else
         (*arbeit).assign(24, CParameterEintrag());
-    *system = saved.m_pTabellen[6] ? *saved.m_pTabellen[6] : GetSystemparameter();
-    *offset = saved.m_pTabellen[7] ? *saved.m_pTabellen[7] : m_T[7];
+    *system = s != nullptr ? *s : GetSystemparameter();
+    *offset = o != nullptr ? *o : m_T[7].Lesen();
     *basis = m_T[5];
     const BasisParameterSatz satz{arbeit.get(), system.get(), offset.get(), basis.get()};
     const double x = m_dPosX, y = m_dPosY, z = m_dPosZ;

@@ -3,7 +3,10 @@
 // the tool-suitability flag; the texts that say which tool requirement failed.
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
@@ -17,6 +20,14 @@ namespace {
 void ParameterSetzen(CParameterArray& p, size_t i, double v)
 {
     if (i < p.size())
+        p[i].m_dWert = v;
+}
+
+// The same on a shared table, which stays shared when the value is there
+// already (to the bit).
+void ParameterSetzen(CParameterTabelle& p, size_t i, double v)
+{
+    if (i < p.size() && std::bit_cast<uint64_t>(std::as_const(p)[i].m_dWert) != std::bit_cast<uint64_t>(v))
         p[i].m_dWert = v;
 }
 
@@ -76,7 +87,7 @@ bool CBasisEintrag::WandungUebernehmen(const CWandung& wand)
         PostAfxMessageBox(34002u, 48u);
         return false;
     }
-    CParameterArray& u = m_T[5];
+    CParameterArray& u = m_T[5].Schreiben();
     auto wachsen = [&](size_t i, double d) {
         if (i < u.size())
             u[i].m_dWert += d;

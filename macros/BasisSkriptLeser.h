@@ -169,7 +169,7 @@ public:
     CParameterArray& Arbeit() { return *satz_.m_pArbeit; }
     // The coordinate buffer (R8): the NC parameters in the main pass.
     CParameterArray& Nc() { return *e_.m_Umgebung.Tabelle(ParameterTabellen::U); }
-    CParameterArray& Variablen() { return e_.m_T[2]; }
+    CParameterArray& Variablen() { return e_.m_T[2].Schreiben(); }
     bool Sprung(const std::string& line);
     Ende Testausgabe(std::string& line);
 

@@ -64,7 +64,7 @@ public:
     std::string GetBaseElementName() const override { return e_.GetBasiselementName(); }
     bool SetBaseElementParameter(int number, double value) override
     {
-        CParameterArray& t = e_.m_T[5];
+        CParameterArray& t = e_.m_T[5].Schreiben();
         if (number < 1 || number > static_cast<int>(t.size()))
             return false;
         t[static_cast<std::size_t>(number - 1)].m_dWert = value;
@@ -399,7 +399,7 @@ bool AddPreDrillEntries(CNewBasicElement& element, CMakroEintrag& call, CConvert
             n.m_ToolData.SetPriorityToolPlace(prePlace, 3, &n);
         }
         *n.m_pStrings[CBasisEintrag::kNameDritter] = HostText(35301);
-        CParameterArray& t = n.m_T[5];
+        CParameterArray& t = n.m_T[5].Schreiben();
         const int number = BaseNumber(n);
         auto asDrilling = [&](std::size_t first, std::size_t second) {
             n.SetBasiselementName("B000071");

@@ -66,7 +66,7 @@ CBasisEintrag* AsEntry(CCamMachineEntry* e)
 // one block as its base-element parameter copy.
 CParameterArray* NotchParameterBlock(CBasisEintrag& entry)
 {
-    return entry.m_T[5].empty() ? nullptr : &entry.m_T[5];
+    return entry.m_T[5].empty() ? nullptr : &entry.m_T[5].Schreiben();
 }
 
 }  // namespace

@@ -497,7 +497,7 @@ int CMakroEintrag::PositionsZuweisungPruefen(const std::string& zeile)
     CParameterEintrag* p = nullptr;
     if (t[0] == 'V' || t[0] == 'G') {
         const int index = krv::Atoi(string_view(t).substr(1));
-        CParameterArray* arr = t[0] == 'V' ? &m_Variablen : m_Tabellen.Tabelle(ParameterTabellen::G);
+        CParameterArray* arr = t[0] == 'V' ? &m_Variablen : m_Tabellen.Tabelle(ParameterTabellen::G).Schreiben();
         if (arr == nullptr || index < 0 || index >= static_cast<int>(arr->size()))
             return Fehler(6003, 2, zeile);
         p = &(*arr)[static_cast<size_t>(index)];

@@ -301,7 +301,7 @@ private:
         } else if (const int slot = ParameterTabellen::SlotVonBuchstabe(c); slot >= 0) {
             ++pos;
             const long long index = IndexLesen(pos) + (c == 'B' ? m_tabellen.m_nBOffset : 0);
-            const CParameterArray* tabelle = m_tabellen.m_pTabellen[slot];
+            const CParameterArray* tabelle = m_tabellen.m_pTabellen[slot].Lesen();
             if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
                 return Fehler(9035, 9, krv::Format("%lld", index));
             const CParameterEintrag& p = (*tabelle)[static_cast<std::size_t>(index)];

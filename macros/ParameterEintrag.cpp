@@ -1,5 +1,7 @@
 #include "macros/ParameterEintrag.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -36,6 +38,18 @@ constexpr AchsSchluessel kAchsSchluessel[] = {
 };
 
 }  // namespace
+
+bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b)
+{
+    static_assert(sizeof(CParameterEintrag) == 80, "compare every field of CParameterEintrag");
+    auto gleich = [](const CParameterEintrag& x, const CParameterEintrag& y) {
+        return std::bit_cast<uint64_t>(x.m_dWert) == std::bit_cast<uint64_t>(y.m_dWert) &&
+               x.m_nEinheit == y.m_nEinheit && x.m_nAchse == y.m_nAchse && x.m_nQuellIndex == y.m_nQuellIndex &&
+               x.m_nNummerA == y.m_nNummerA && x.m_nNummerB == y.m_nNummerB && x.m_strName == y.m_strName &&
+               x.TexteGleich(y);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), gleich);
+}
 
 int ParameterTabellen::SlotVonBuchstabe(char letter)
 {
@@ -182,7 +196,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     const short einheit = f.einheit;
 
     const long long index = f.aktuellerIndex ? tabellen.m_nAktuellerIndex : f.index;
-    CParameterArray* tabelle = tabellen.m_pTabellen[ParameterTabellen::SlotVonBuchstabe(f.buchstabe)];
+    CParameterArray* tabelle = tabellen.m_pTabellen[ParameterTabellen::SlotVonBuchstabe(f.buchstabe)].Schreiben();
     if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
         return Fehler(9011, 9, krv::Format("%lld", index));
     CParameterEintrag& ziel = (*tabelle)[static_cast<std::size_t>(index)];

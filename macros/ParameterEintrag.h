@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/SharedCopy.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
@@ -46,20 +47,7 @@ struct ZuweisungsForm;
 }  // namespace krv
 using CParameterArray = std::vector<CParameterEintrag>;
 
-// The parameter arrays an expression reaches, by table letter. The owner (a
-// base entry or a macro call) binds the slots; an empty slot is null.
-struct ParameterTabellen {
-    enum Slot { W, O, S, BT, E, V, G, P, U, kSlotAnzahl };
-
-    int m_nBOffset = 0;         // added to the index of every "B" reference
-    int m_nAktuellerIndex = 0;  // the index of a "?" assignment target
-    CParameterArray* m_pTabellen[kSlotAnzahl] = {};
-
-    CParameterArray*& Tabelle(Slot slot) { return m_pTabellen[slot]; }
-    CParameterArray* Tabelle(Slot slot) const { return m_pTabellen[slot]; }
-    // The slot of a table letter, -1 for any other character.
-    static int SlotVonBuchstabe(char letter);
-};
+struct ParameterTabellen;
 
 // The fields of a CAM parameter that a parameter entry takes over (the CAM
 // model's CCamParameter hands them over through this record).
@@ -172,6 +160,105 @@ private:
 
     // Shared between copies; a change to one copy's texts copies them first.
     std::shared_ptr<Texte> m_pTexte;
+};
+
+// Equal in every field of every parameter, the values to the bit.
+bool GleicheParameterTabellen(const CParameterArray& a, const CParameterArray& b);
+
+// A parameter table that copies of its holder share until one of them
+// changes its own: const access reads the shared table, non-const access
+// (operator[], iteration, the changing calls) takes a table of its own first.
+class CParameterTabelle {
+public:
+    CParameterTabelle() = default;
+    CParameterTabelle(const CParameterArray& table) : m_Tabelle(table) {}        // NOLINT: converts like the array
+    CParameterTabelle(CParameterArray&& table) : m_Tabelle(std::move(table)) {}  // NOLINT: converts like the array
+    // A table shared with other copies stays shared when it is equal to the
+    // one taken.
+    CParameterTabelle& operator=(const CParameterArray& table)
+    {
+        if (!m_Tabelle.IsShared() || !GleicheParameterTabellen(Lesen(), table))
+            m_Tabelle = table;
+        return *this;
+    }
+    CParameterTabelle& operator=(CParameterArray&& table)
+    {
+        m_Tabelle = std::move(table);
+        return *this;
+    }
+
+    const CParameterArray& Lesen() const { return m_Tabelle.Read(); }
+    CParameterArray& Schreiben() { return m_Tabelle.Write(); }
+    operator const CParameterArray&() const { return Lesen(); }  // NOLINT: reads like the array
+    // The shared record itself (for krv::RecentShares).
+    krv::SharedCopy<CParameterArray>& Anteil() { return m_Tabelle; }
+    // Whether this table and the other read the same record.
+    bool TeiltMit(const CParameterTabelle& other) const { return m_Tabelle.SharesWith(other.m_Tabelle); }
+
+    std::size_t size() const { return Lesen().size(); }
+    bool empty() const { return Lesen().empty(); }
+    const CParameterEintrag& operator[](std::size_t i) const { return Lesen()[i]; }
+    CParameterEintrag& operator[](std::size_t i) { return Schreiben()[i]; }
+    const CParameterEintrag& at(std::size_t i) const { return Lesen().at(i); }
+    CParameterEintrag& at(std::size_t i) { return Schreiben().at(i); }
+    const CParameterEintrag& front() const { return Lesen().front(); }
+    const CParameterEintrag& back() const { return Lesen().back(); }
+    CParameterEintrag& back() { return Schreiben().back(); }
+    CParameterArray::const_iterator begin() const { return Lesen().begin(); }
+    CParameterArray::const_iterator end() const { return Lesen().end(); }
+    CParameterArray::iterator begin() { return Schreiben().begin(); }
+    CParameterArray::iterator end() { return Schreiben().end(); }
+    void clear() { m_Tabelle.clear(); }
+    void resize(std::size_t n)
+    {
+        if (n != size())
+            Schreiben().resize(n);
+    }
+    void push_back(const CParameterEintrag& p) { Schreiben().push_back(p); }
+
+private:
+    krv::SharedCopy<CParameterArray> m_Tabelle;
+};
+
+// A slot of a parameter environment: a table of the owner's caller, or one
+// of the owner's own shared tables. An own table is found on each use, so
+// that copies of the owner share it in between; reading does not take it
+// apart, writing (Schreiben, and the conversion to a pointer) does.
+class TabellenZeiger {
+public:
+    TabellenZeiger() = default;
+    TabellenZeiger(std::nullptr_t) {}                           // NOLINT: converts like a pointer
+    TabellenZeiger(CParameterArray* table) : m_pRoh(table) {}   // NOLINT: converts like a pointer
+    TabellenZeiger(CParameterTabelle* own) : m_pEigene(own) {}  // NOLINT: converts like a pointer
+
+    const CParameterArray* Lesen() const { return m_pEigene != nullptr ? &m_pEigene->Lesen() : m_pRoh; }
+    CParameterArray* Schreiben() const { return m_pEigene != nullptr ? &m_pEigene->Schreiben() : m_pRoh; }
+    operator CParameterArray*() const { return Schreiben(); }  // NOLINT: reads like a pointer
+    CParameterArray& operator*() const { return *Schreiben(); }
+    CParameterArray* operator->() const { return Schreiben(); }
+    // The own table referred to (null for a caller's table or none), and the caller's.
+    CParameterTabelle* Eigene() const { return m_pEigene; }
+    CParameterArray* Roh() const { return m_pRoh; }
+    bool Leer() const { return m_pRoh == nullptr && m_pEigene == nullptr; }
+
+private:
+    CParameterArray* m_pRoh = nullptr;
+    CParameterTabelle* m_pEigene = nullptr;
+};
+
+// The parameter arrays an expression reaches, by table letter. The owner (a
+// base entry or a macro call) binds the slots; an empty slot is null.
+struct ParameterTabellen {
+    enum Slot { W, O, S, BT, E, V, G, P, U, kSlotAnzahl };
+
+    int m_nBOffset = 0;         // added to the index of every "B" reference
+    int m_nAktuellerIndex = 0;  // the index of a "?" assignment target
+    TabellenZeiger m_pTabellen[kSlotAnzahl] = {};
+
+    TabellenZeiger& Tabelle(Slot slot) { return m_pTabellen[slot]; }
+    const TabellenZeiger& Tabelle(Slot slot) const { return m_pTabellen[slot]; }
+    // The slot of a table letter, -1 for any other character.
+    static int SlotVonBuchstabe(char letter);
 };
 
 // Fills an error record as the parameter operations do: number, kind, second

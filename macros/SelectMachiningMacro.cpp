@@ -577,7 +577,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     CVektor origin(0, 0, 0);
     entrySys.RelativToMainSystem(origin, true, bar);
     const CVektor ext = sidePlane->GetExpansionvector().GetVector();
-    CParameterArray& t1 = e.m_T[1];
+    CParameterArray& t1 = e.m_T[1].Schreiben();
     t1.assign(9, CParameterEintrag());
     const double values[9] = {origin.x, origin.y, origin.z, ext.x, ext.y, ext.x / 2, ext.y / 2, ext.z, ext.z / 2};
     const short axes[9] = {20, 22, 24, 0, 2, 0, 2, 4, 4};
@@ -681,7 +681,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     // The entry keeps no reference into the local tables of this call.
     e.m_Umgebung.m_pTabellen[ParameterTabellen::W] = nullptr;
     e.m_Umgebung.m_pTabellen[ParameterTabellen::BT] = &e.m_T[5];
-    e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.Systemparameter();
+    e.m_Umgebung.m_pTabellen[ParameterTabellen::G] = &e.m_Systemparameter;
     e.m_Umgebung.m_pTabellen[ParameterTabellen::P] = &e.m_T[7];
     restore();
     return entry;

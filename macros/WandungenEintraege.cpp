@@ -310,7 +310,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::KopieMitVersatz(double versatz, do
 {
     CBasisEintrag kopie(*this);
     kopie.m_GraphikElemente.clear();
-    CParameterArray& u = kopie.m_T[5];
+    CParameterArray& u = kopie.m_T[5].Schreiben();
     if (u.size() <= 2 || (GetBasiselementName() == "B000018" && u.size() <= 5))
         return nullptr;
     u[2].m_dWert += versatz;

@@ -20,8 +20,8 @@ namespace {
 // and of its persistent copy; null when either holds fewer.
 bool NeunParameter(CBasisEintrag& e, CParameterArray*& p, CParameterArray*& q)
 {
-    p = e.m_Umgebung.m_pTabellen[ParameterTabellen::BT];
-    q = &e.m_T[5];
+    p = e.m_Umgebung.m_pTabellen[ParameterTabellen::BT].Schreiben();
+    q = &e.m_T[5].Schreiben();
     return p != nullptr && p->size() >= 9 && q->size() >= 9;
 }
 

@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -67,8 +69,8 @@ TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
     EXPECT_EQ(copy->m_nAusgeschlossen, -1);
     // Nothing points into the temporary tables of the evaluation.
     for (int slot : {0, 3, 6})
-        EXPECT_EQ(copy->m_Umgebung.m_pTabellen[slot], nullptr) << slot;
-    EXPECT_EQ(copy->m_Umgebung.m_pTabellen[7], &copy->m_T[7]);
+        EXPECT_TRUE(copy->m_Umgebung.m_pTabellen[slot].Leer()) << slot;
+    EXPECT_EQ(copy->m_Umgebung.m_pTabellen[7].Eigene(), &copy->m_T[7]);
     EXPECT_EQ(e.GetStatus(), 0);  // the source stays as it was
 
     // Evaluating a copy the caller made gives the same entry, in that object.
@@ -80,8 +82,8 @@ TEST(BasisEintragKopie, ReevaluatedCopyOfAnEntryThatCannotBeEvaluated)
     EXPECT_EQ(inPlace->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
     EXPECT_EQ(inPlace->m_nAusgeschlossen, -1);
     for (int slot : {0, 3, 6})
-        EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[slot], nullptr) << slot;
-    EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[7], &inPlace->m_T[7]);
+        EXPECT_TRUE(inPlace->m_Umgebung.m_pTabellen[slot].Leer()) << slot;
+    EXPECT_EQ(inPlace->m_Umgebung.m_pTabellen[7].Eigene(), &inPlace->m_T[7]);
 }
 
 // Free-cut boxes: one not written reads as a new box; one written goes with
@@ -186,10 +188,10 @@ TEST(BasisEintragKopie, TrialCopyLeavesOutTheMachineFitting)
         EXPECT_EQ(p->m_T[5][4].m_dWert, 12.5);
         ASSERT_EQ(p->m_GraphikElemente.size(), 1u);
         EXPECT_EQ(p->m_GraphikElemente[0].m_pEintrag, p.get());
-        for (const CParameterArray* table : p->m_Umgebung.m_pTabellen) {
-            for (const CParameterArray& t : e.m_T)
-                EXPECT_NE(table, &t);
-            EXPECT_NE(table, &e.GetSystemparameter());
+        for (const TabellenZeiger& table : p->m_Umgebung.m_pTabellen) {
+            for (const CParameterTabelle& t : e.m_T)
+                EXPECT_NE(table.Eigene(), &t);
+            EXPECT_NE(table.Eigene(), &e.m_Systemparameter);
         }
     }
 }
@@ -253,7 +255,14 @@ TEST(BasisEintragKopie, SystemTablesSharedUntilOneIsChanged)
              b.SetSystemparameter(WithFormula("y"));
          },
          false},
-        {"copied from an entry whose environment points at its table",
+        {"copied from an entry whose environment refers to its table",
+         [](CBasisEintrag& a, CBasisEintrag& b) {
+             a.SetSystemparameter(System(1.0));
+             a.m_Umgebung.Tabelle(ParameterTabellen::G) = &a.m_Systemparameter;
+             b = a;
+         },
+         true},
+        {"copied from an entry whose environment holds its table's address",
          [](CBasisEintrag& a, CBasisEintrag& b) {
              a.SetSystemparameter(System(1.0));
              a.m_Umgebung.Tabelle(ParameterTabellen::G) = &a.Systemparameter();
@@ -269,8 +278,8 @@ TEST(BasisEintragKopie, SystemTablesSharedUntilOneIsChanged)
         ASSERT_EQ(b.GetSystemparameter().size(), 40u);
         EXPECT_EQ(b.GetSystemparameter()[0].m_dWert, 1.0);
         EXPECT_EQ(b.GetSystemparameter()[3].m_strName, a.GetSystemparameter()[3].m_strName);
-        if (CParameterArray* g = b.m_Umgebung.Tabelle(ParameterTabellen::G)) {
-            EXPECT_EQ(g, &b.GetSystemparameter());  // the copy's environment points at its own table
+        if (const TabellenZeiger& g = b.m_Umgebung.Tabelle(ParameterTabellen::G); !g.Leer()) {
+            EXPECT_EQ(g.Eigene(), &b.m_Systemparameter);  // the copy's environment refers to its own table
         }
 
         // A change through either reaches not the other, nor a third copy.
@@ -281,6 +290,13 @@ TEST(BasisEintragKopie, SystemTablesSharedUntilOneIsChanged)
         a.Tabelle(6)[1].m_dWert = 7.0;
         EXPECT_EQ(b.GetSystemparameter()[1].m_dWert, 1.0);
         EXPECT_EQ(third.GetSystemparameter()[1].m_dWert, 1.0);
+        // Nor a change through the environment.
+        if (CParameterArray* g = a.m_Umgebung.Tabelle(ParameterTabellen::G)) {
+            (*g)[2].m_dWert = 9.0;
+            EXPECT_EQ(a.GetSystemparameter()[2].m_dWert, 9.0);
+            EXPECT_EQ(b.GetSystemparameter()[2].m_dWert, 2.0);
+            EXPECT_EQ(third.GetSystemparameter()[2].m_dWert, 2.0);
+        }
     }
 }
 
@@ -298,10 +314,14 @@ TEST(BasisEintragKopie, SystemTablesAcrossThreads)
                 CBasisEintrag& e = entries[static_cast<std::size_t>(t)];
                 for (int r = 0; r < 200; ++r) {
                     e.SetSystemparameter(System(1.0));
-                    if (t % 2 == 0)
+                    e.SetOffsetparameter(System(1.0));
+                    if (t % 2 == 0) {
                         e.Systemparameter()[0].m_dWert = t;
-                    else if (std::as_const(e).GetSystemparameter()[0].m_dWert != 1.0)
+                        e.m_T[7][0].m_dWert = t;
+                    } else if (std::as_const(e).GetSystemparameter()[0].m_dWert != 1.0 ||
+                               std::as_const(e).m_T[7][0].m_dWert != 1.0) {
                         ++wrong[static_cast<std::size_t>(t)];
+                    }
                 }
             });
     }
@@ -309,7 +329,197 @@ TEST(BasisEintragKopie, SystemTablesAcrossThreads)
         SCOPED_TRACE(t);
         EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0);
         EXPECT_EQ(entries[static_cast<std::size_t>(t)].GetSystemparameter()[0].m_dWert, t % 2 == 0 ? t : 1.0);
+        EXPECT_EQ(entries[static_cast<std::size_t>(t)].m_T[7][0].m_dWert, t % 2 == 0 ? t : 1.0);
     }
+}
+
+// An entry with variables (T2, letter V), coordinates (T4, letter U) and
+// base-element parameters (T5) of its own.
+CBasisEintrag MitTabellen()
+{
+    CBasisEintrag e;
+    e.m_T[2] = System(1.0);
+    e.m_T[4] = System(2.0);
+    e.m_T[5] = System(3.0);
+    return e;
+}
+
+std::string Zuweisung(const std::string& rest)
+{
+    return "Parameter Zuweisung:Wert:keine Achszuordnung:4:" + rest;
+}
+
+// Copies share every table of their source; a change to a copy's table,
+// through the table or through the copy's parameter environment, is the
+// copy's own. Reading through the environment shares on.
+TEST(BasisEintragKopie, ParameterTablesSharedUntilOneIsChanged)
+{
+    const struct {
+        const char* what;
+        std::size_t table;
+        std::function<void(CBasisEintrag& e)> change;  // sets parameter 0 of the table to 9
+    } cases[] = {
+        {"by index", 5, [](CBasisEintrag& e) { e.m_T[5][0].m_dWert = 9.0; }},
+        {"by table number", 4, [](CBasisEintrag& e) { e.Tabelle(4)[0].m_dWert = 9.0; }},
+        {"by iteration", 2,
+         [](CBasisEintrag& e) {
+             for (CParameterEintrag& p : e.m_T[2])
+                 if (&p == &e.m_T[2].Lesen()[0])
+                     p.m_dWert = 9.0;
+         }},
+        {"by an assignment line", 2,
+         [](CBasisEintrag& e) {
+             CParameterEintrag halter;
+             CHWQFehlerInfo f;
+             ASSERT_EQ(halter.ParameterZuweisungAuswerten(Zuweisung("V0 = U1 + 8"), e.m_Umgebung, 0, f, true, false),
+                       0);
+         }},
+        {"through the environment", 4,
+         [](CBasisEintrag& e) { (*e.m_Umgebung.Tabelle(ParameterTabellen::U))[0].m_dWert = 9.0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool changeCopy : {true, false}) {
+            SCOPED_TRACE(changeCopy ? "the copy changed" : "the source changed");
+            CBasisEintrag source = MitTabellen();
+            CBasisEintrag copy(source);
+            for (std::size_t i = 0; i < source.m_T.size(); ++i)
+                EXPECT_EQ(copy.m_T[i].TeiltMit(source.m_T[i]), !source.m_T[i].empty()) << i;
+            // Reading through the environment takes nothing apart.
+            CParameterEintrag ergebnis;
+            std::size_t pos = 0;
+            CHWQFehlerInfo f;
+            ASSERT_EQ(CParameterEintrag::AusdruckAuswerten("V3 + U4", pos, ergebnis, std::as_const(copy).m_Umgebung, 0,
+                                                           "", f),
+                      0);
+            EXPECT_EQ(ergebnis.m_dWert, 7.0);
+            EXPECT_TRUE(copy.m_T[2].TeiltMit(source.m_T[2]));
+
+            CBasisEintrag& changed = changeCopy ? copy : source;
+            const CBasisEintrag& other = changeCopy ? source : copy;
+            c.change(changed);
+            EXPECT_EQ(changed.m_T[c.table].Lesen()[0].m_dWert, 9.0);
+            EXPECT_EQ(other.m_T[c.table][0].m_dWert, c.table == 5 ? 3.0 : c.table == 4 ? 2.0 : 1.0);
+            EXPECT_FALSE(copy.m_T[c.table].TeiltMit(source.m_T[c.table]));
+            // The other tables are still shared, and the environments refer to their own entry's tables.
+            for (std::size_t i : {2u, 4u, 5u}) {
+                if (i != c.table) {
+                    EXPECT_TRUE(copy.m_T[i].TeiltMit(source.m_T[i])) << i;
+                }
+            }
+            EXPECT_EQ(copy.m_Umgebung.Tabelle(ParameterTabellen::V).Eigene(), &copy.m_T[2]);
+            EXPECT_EQ(source.m_Umgebung.Tabelle(ParameterTabellen::V).Eigene(), &source.m_T[2]);
+        }
+    }
+}
+
+// A shared table that takes an equal table stays shared; one that takes a
+// table differing in anything, a value's sign or a text included, takes its
+// own and leaves the other copy as it was.
+TEST(BasisEintragKopie, TableTakingAnEqualTableStaysShared)
+{
+    const struct {
+        const char* what;
+        std::function<void(CParameterArray& t)> change;
+        bool shared;
+    } cases[] = {
+        {"equal", [](CParameterArray&) {}, true},
+        {"a value", [](CParameterArray& t) { t[39].m_dWert = 0.5; }, false},
+        {"the sign of a zero", [](CParameterArray& t) { t[0].m_dWert = -0.0; }, false},
+        {"a formula", [](CParameterArray& t) { t[2].SetFormel("x"); }, false},
+        {"a name", [](CParameterArray& t) { t[5].m_strName = "n"; }, false},
+        {"the length", [](CParameterArray& t) { t.pop_back(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBasisEintrag a;
+        a.m_T[7] = System(0.0);
+        CBasisEintrag b(a);
+        CParameterArray taken = System(0.0);
+        c.change(taken);
+        b.m_T[7] = taken;
+        EXPECT_EQ(b.m_T[7].TeiltMit(a.m_T[7]), c.shared);
+        EXPECT_TRUE(GleicheParameterTabellen(b.m_T[7], taken));
+        EXPECT_TRUE(GleicheParameterTabellen(a.m_T[7], System(0.0)));
+    }
+}
+
+// New entries share their empty offset table (T1); entries that take equal
+// offset parameters (T7) share them; a switch that sets the value a shared
+// table holds already leaves it shared. A change to one entry's table reaches
+// no other.
+TEST(BasisEintragKopie, NewAndTakenTablesShared)
+{
+    CBasisEintrag a, b;
+    EXPECT_TRUE(a.m_T[1].TeiltMit(b.m_T[1]));
+    ASSERT_EQ(a.m_T[1].size(), 9u);
+    a.m_T[1][0].m_dWert = 4.0;
+    EXPECT_EQ(b.m_T[1][0].m_dWert, 0.0);
+    EXPECT_EQ(CBasisEintrag().m_T[1][0].m_dWert, 0.0);
+
+    a.SetOffsetparameter(System(3.0));
+    b.SetOffsetparameter(System(3.0));
+    EXPECT_TRUE(a.m_T[7].TeiltMit(b.m_T[7]));
+    b.m_T[7][0].m_dWert = 5.0;
+    EXPECT_EQ(a.m_T[7][0].m_dWert, 3.0);
+    b.SetOffsetparameter(System(-0.0));
+    EXPECT_FALSE(a.m_T[7].TeiltMit(b.m_T[7]));
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.m_T[7][0].m_dWert), std::bit_cast<uint64_t>(-0.0));
+
+    // "B000071": the switch is parameter 12 of the base-element parameters.
+    for (const double before : {1.0, 0.0}) {
+        SCOPED_TRACE(before);
+        CBasisEintrag e;
+        e.SetBasiselementName("B000071");
+        CParameterArray basis(14);
+        basis[12].m_dWert = before;
+        e.m_T[5] = basis;
+        CBasisEintrag copy(e);
+        copy.SchalterSetzen(1, 0);
+        EXPECT_EQ(std::as_const(copy).m_T[5][12].m_dWert, 1.0);
+        EXPECT_EQ(copy.m_T[5].TeiltMit(e.m_T[5]), before == 1.0);
+        EXPECT_EQ(e.m_T[5][12].m_dWert, before);
+    }
+}
+
+// Copies of one entry on several threads: each changes its own tables
+// (through the environment and by index) while the others read theirs, and
+// no change reaches another copy or the source.
+TEST(BasisEintragKopie, ParameterTablesAcrossThreads)
+{
+    constexpr int kThreads = 8;
+    const CBasisEintrag source = MitTabellen();
+    std::vector<CBasisEintrag> copies(kThreads, source);
+    std::vector<int> wrong(kThreads, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                CBasisEintrag& e = copies[static_cast<std::size_t>(t)];
+                for (int r = 0; r < 200; ++r) {
+                    e = source;
+                    if (t % 2 == 0) {
+                        CParameterEintrag halter;
+                        CHWQFehlerInfo f;
+                        if (halter.ParameterZuweisungAuswerten(Zuweisung("V0 = " + std::to_string(t)), e.m_Umgebung, 0,
+                                                               f, true, false) != 0)
+                            ++wrong[static_cast<std::size_t>(t)];
+                        e.m_T[5][1].m_dWert = t;
+                    } else if (std::as_const(e).m_T[2][0].m_dWert != 1.0 || std::as_const(e).m_T[5][1].m_dWert != 1.0) {
+                        ++wrong[static_cast<std::size_t>(t)];
+                    }
+                }
+            });
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE(t);
+        const CBasisEintrag& e = copies[static_cast<std::size_t>(t)];
+        EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0);
+        EXPECT_EQ(e.m_T[2][0].m_dWert, t % 2 == 0 ? t : 1.0);
+        EXPECT_EQ(e.m_T[5][1].m_dWert, t % 2 == 0 ? t : 1.0);
+    }
+    EXPECT_EQ(source.m_T[2][0].m_dWert, 1.0);
+    EXPECT_EQ(source.m_T[5][1].m_dWert, 1.0);
 }
 
 }  // namespace

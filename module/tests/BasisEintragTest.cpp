@@ -62,7 +62,7 @@ TEST(BasisEintragRecords, NewEntryCopyAndBlockAssignment)
     EXPECT_GT(e.GetBereichMin().x, e.GetBereichMax().x);
     EXPECT_EQ(e.GetVerfahrbereichMinRoh().y, 100000.0);
     EXPECT_EQ(e.GetOffsetTabelle().size(), 9u);
-    EXPECT_EQ(e.m_Umgebung.Tabelle(ParameterTabellen::U), &e.m_T[4]);
+    EXPECT_EQ(e.m_Umgebung.Tabelle(ParameterTabellen::U).Eigene(), &e.m_T[4]);
 
     // Copies own their names and graphic elements; references into the
     // source's own tables follow into the copy's.
@@ -76,7 +76,7 @@ TEST(BasisEintragRecords, NewEntryCopyAndBlockAssignment)
     EXPECT_EQ(copy.GetBasiselementName(), "B000001");
     ASSERT_EQ(copy.GetGraphikElemente().size(), 1u);
     EXPECT_EQ(copy.GetGraphikElemente()[0].m_pEintrag, &copy);
-    EXPECT_EQ(copy.m_Umgebung.Tabelle(ParameterTabellen::U), &copy.m_T[4]);
+    EXPECT_EQ(copy.m_Umgebung.Tabelle(ParameterTabellen::U).Eigene(), &copy.m_T[4]);
     e.SetBasiselementName("B000002");
     EXPECT_EQ(copy.GetBasiselementName(), "B000001");
     CBasisEintrag& self = copy;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "machine/Machine_Krv.h"
 #include "macros/BasisEintrag.h"
 #include "profiles/ProfilDaten.h"
@@ -71,7 +73,7 @@ TEST(MachineEntryVectors, SawCutIsTurnedOnlyInTheAllowedSense)
     // Allowed: the start moves to the end, the vector turns, in both tables,
     // and the element position moves by the (turned) vector.
     ASSERT_TRUE(machine.AdjustEntryB24(&ja.e));
-    for (const CParameterArray* t : {&ja.u, &ja.e.m_T[5]}) {
+    for (const CParameterArray* t : {&std::as_const(ja.u), &ja.e.m_T[5].Lesen()}) {
         EXPECT_DOUBLE_EQ((*t)[0].m_dWert, 10);
         EXPECT_DOUBLE_EQ((*t)[1].m_dWert, 25);
         EXPECT_DOUBLE_EQ((*t)[2].m_dWert, 30);
