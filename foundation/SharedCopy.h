@@ -74,7 +74,15 @@ public:
     template <class Same>
     bool ShareIfSame(const SharedCopy& other, const T& value, Same same)
     {
-        if (!other.p_ || !same(*other.p_, value))
+        return ShareIf(other, [&](const T& record) { return same(record, value); });
+    }
+
+    // Shares other's record when match() accepts it; false, and nothing
+    // changed, when it does not.
+    template <class Match>
+    bool ShareIf(const SharedCopy& other, Match match)
+    {
+        if (!other.p_ || !match(*other.p_))
             return false;
         p_ = other.p_;
         return true;
@@ -109,6 +117,20 @@ public:
         for (const auto& r : recent_)
             if (target.ShareIfSame(r, value, same))
                 return;
+        target = std::move(value);
+        recent_[next_++ % N] = target;
+    }
+
+    // target shares a recent record that match() accepts, or else takes
+    // make()'s value; the value is built only when no recent one will do.
+    template <class Match, class Make>
+    void TakeMatching(SharedCopy<T>& target, Match match, Make make)
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& r : recent_)
+            if (target.ShareIf(r, match))
+                return;
+        T value = make();
         target = std::move(value);
         recent_[next_++ % N] = target;
     }

@@ -406,11 +406,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
             CToolPlace key = chosen;
             key.m_nZusatz = 0;
-            CBasiselementToolData::PlaceMap places = td.m_CandidateMap.Read();
-            for (auto& [place, enabled] : places)
-                if (place == key)
-                    enabled = false;
-            td.SetCandidateMap(std::move(places));
+            td.DisableCandidate(key);
             if (e_.m_nStatus == 2)
                 e_.m_nStatus = 0;
             return 0;

@@ -57,6 +57,14 @@ const krv::SharedCopy<CToolData>& StartRecord(bool upper)
     return records[upper ? 1 : 0];
 }
 
+// Entries of one unit take a few different maps by turns (a chosen place
+// disabled or not).
+krv::RecentShares<CBasiselementToolData::PlaceMap, 4>& RecentMaps()
+{
+    static krv::RecentShares<CBasiselementToolData::PlaceMap, 4> recent;
+    return recent;
+}
+
 }  // namespace
 
 CBasiselementToolData::CBasiselementToolData() : m_ToolMin(StartRecord(false)), m_ToolMax(StartRecord(true)) {}
@@ -67,10 +75,32 @@ void CBasiselementToolData::SetCandidateMap(PlaceMap map)
         m_CandidateMap.clear();
         return;
     }
-    // Entries of one unit take a few different maps by turns (a chosen place
-    // disabled or not).
-    static krv::RecentShares<PlaceMap, 4> recent;
-    recent.Take(m_CandidateMap, std::move(map), SamePlaces);
+    RecentMaps().Take(m_CandidateMap, std::move(map), SamePlaces);
+}
+
+void CBasiselementToolData::DisableCandidate(const CToolPlace& key)
+{
+    const PlaceMap& current = m_CandidateMap.Read();
+    if (current.empty())
+        return;
+    // The map wanted is mostly a recent one: it is compared with the recent
+    // maps as it would be and copied only when none is equal.
+    auto enabledAfter = [&](const CToolPlace& place, bool enabled) { return enabled && !(place == key); };
+    auto matches = [&](const PlaceMap& recent) {
+        if (recent.size() != current.size())
+            return false;
+        for (auto i = recent.begin(), j = current.begin(); i != recent.end(); ++i, ++j)
+            if (i->second != enabledAfter(j->first, j->second) || !SamePlace(i->first, j->first))
+                return false;
+        return true;
+    };
+    auto make = [&] {
+        PlaceMap map = current;
+        for (auto& [place, enabled] : map)
+            enabled = enabledAfter(place, enabled);
+        return map;
+    };
+    RecentMaps().TakeMatching(m_CandidateMap, matches, make);
 }
 
 void CBasiselementToolData::ResetRequirement()

@@ -80,6 +80,9 @@ public:
     // Takes the candidate places, sharing a map taken lately (on any thread)
     // when that one is equal in every field.
     void SetCandidateMap(PlaceMap map);
+    // Disables the places equal to key in the candidate map, sharing a recent
+    // map as SetCandidateMap does.
+    void DisableCandidate(const CToolPlace& key);
     PlaceMap m_ExcludedMap;
     CCurve m_ToolContour;
     int m_nErsterWert = 0;  // the required type recorded by a level-11 pass

@@ -95,6 +95,32 @@ TEST(SharedCopy, ShareIfSameTakesTheOtherRecordOnlyForAnEqualValue)
     EXPECT_EQ(known->at(1), "q");
 }
 
+// A recent record that matches is shared and nothing is built; with none
+// matching the built value is taken and shared by the next match.
+TEST(SharedCopy, RecentSharesBuildOnlyWhenNoRecentRecordMatches)
+{
+    krv::RecentShares<Table, 2> recent;
+    int built = 0;
+    const auto make = [&] {
+        ++built;
+        return Table{"p", "q"};
+    };
+    const auto isPQ = [](const Table& t) { return t == Table{"p", "q"}; };
+    SharedCopy<Table> first(Table{"old"});
+    recent.TakeMatching(first, isPQ, make);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(first.Read(), (Table{"p", "q"}));
+    SharedCopy<Table> second;
+    recent.TakeMatching(second, isPQ, make);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(second.SharesWith(first));
+    SharedCopy<Table> other;
+    recent.TakeMatching(
+        other, [](const Table& t) { return t.empty(); }, [] { return Table{"x"}; });
+    EXPECT_FALSE(other.SharesWith(first));
+    EXPECT_EQ(other->at(0), "x");
+}
+
 // Copies on several threads: each writes its own while others read the
 // shared record; the source and the readers see the record unchanged.
 TEST(SharedCopy, CopiesOnSeveralThreads)
