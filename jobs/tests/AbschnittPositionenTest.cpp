@@ -31,4 +31,20 @@ TEST(AbschnittPositionen, UnwrittenSlotsReadZeroAndWritesStayWithTheirCopy)
     }
 }
 
+// A position handed out stays valid while others are written, as the cut
+// layout copies the first into every other one.
+TEST(AbschnittPositionen, APositionStaysWhereItIsWhileOthersAreWritten)
+{
+    CAbschnittPositionen p;
+    p[0] = CVektor(4.0, 5.0, 6.0);
+    for (int k = 1; k < p.GetSize(); ++k)
+        p[k] = p[0];
+    const CAbschnittPositionen& read = p;
+    EXPECT_EQ(read[99], CVektor(4.0, 5.0, 6.0));
+    CVektor& second = p[1];
+    p[98].x = 1.0;
+    second.y = 2.0;
+    EXPECT_EQ(read[1], CVektor(4.0, 2.0, 6.0));
+}
+
 }  // namespace
