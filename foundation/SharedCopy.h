@@ -135,6 +135,22 @@ public:
         recent_[next_++ % N] = target;
     }
 
+    // target shares a recent record that same() finds equal to its own;
+    // otherwise its record is kept and offered to later callers.
+    template <class Same>
+    void Share(SharedCopy<T>& target, Same same)
+    {
+        const std::lock_guard lock(mutex_);
+        const T& own = target.Read();
+        for (const auto& r : recent_) {
+            if (target.SharesWith(r))
+                return;
+            if (target.ShareIf(r, [&](const T& record) { return same(record, own); }))
+                return;
+        }
+        recent_[next_++ % N] = target;
+    }
+
 private:
     std::mutex mutex_;
     std::array<SharedCopy<T>, N> recent_;

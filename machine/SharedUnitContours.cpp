@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "foundation/KollQuader.h"
+#include "machine/ToolPlace.h"
 #include "machine/UnitContour.h"
 
 namespace {
@@ -29,13 +30,6 @@ bool Same(const CVektor& a, const CVektor& b)
 bool Same(const CSchwenkwinkel& a, const CSchwenkwinkel& b)
 {
     return Same(a.A, b.A) && Same(a.B, b.B) && Same(a.C, b.C);
-}
-
-bool SamePlace(const CToolPlace& a, const CToolPlace& b)
-{
-    return a.m_nPlatzNr == b.m_nPlatzNr && a.m_nStockNr == b.m_nStockNr && a.m_nMaschine == b.m_nMaschine &&
-           a.m_nSubNr == b.m_nSubNr && a.m_nZusatz == b.m_nZusatz && a.m_nArt == b.m_nArt && a.m_bLeer == b.m_bLeer &&
-           a.m_bGesperrt == b.m_bGesperrt && a.m_bExtraFlag1 == b.m_bExtraFlag1 && a.m_bExtraFlag2 == b.m_bExtraFlag2;
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ bool SameUnitContour(const CUnitContour& a, const CUnitContour& b)
         return true;
     if (typeid(a) != typeid(b) || a.m_nId != b.m_nId || a.m_nMaschinenTyp != b.m_nMaschinenTyp ||
         a.m_nWerkzeugQuader != b.m_nWerkzeugQuader || a.m_nEinheit != b.m_nEinheit ||
-        !SamePlace(a.m_Werkzeugplatz, b.m_Werkzeugplatz) || !Same(a.m_Schwenkwinkel, b.m_Schwenkwinkel) ||
+        !SameToolPlace(a.m_Werkzeugplatz, b.m_Werkzeugplatz) || !Same(a.m_Schwenkwinkel, b.m_Schwenkwinkel) ||
         !Same(a.m_Position, b.m_Position) || a.m_AufnahmeQuader != b.m_AufnahmeQuader ||
         a.m_SonderQuader != b.m_SonderQuader || a.m_Quader.size() != b.m_Quader.size())
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/HostTexts.h"
 #include "frame/GlobalMachineManager.h"
@@ -378,4 +379,56 @@ void CToolData::Serialize(CArchive& ar)
         Fields(ar, m_nExtra14, m_nExtra15);
     if (schema >= 11)
         Field(ar, m_bExtra2);
+}
+
+namespace {
+
+// Bit for bit: -0 and 0 differ, a NaN equals the same NaN.
+bool Same(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SamePreDrill(const CPreDrillData& a, const CPreDrillData& b)
+{
+    return SameToolPlace(a.m_PreDrillPlace, b.m_PreDrillPlace) && a.m_nPreDrillMode == b.m_nPreDrillMode &&
+           Same(a.m_dPreDrillWert1, b.m_dPreDrillWert1) && Same(a.m_dPreDrillWert2, b.m_dPreDrillWert2);
+}
+
+}  // namespace
+
+bool SameToolRecord(const CToolData& a, const CToolData& b)
+{
+    static_assert(sizeof(CToolData) == 720, "compare every field of CToolData");
+    return SameToolPlace(a.m_ToolPlace, b.m_ToolPlace) && Same(a.m_dExtra1, b.m_dExtra1) &&
+           Same(a.m_dExtra2, b.m_dExtra2) && a.m_nExtra1 == b.m_nExtra1 && a.m_nExtra2 == b.m_nExtra2 &&
+           a.m_nExtra3 == b.m_nExtra3 && a.m_nFlags == b.m_nFlags && Same(a.m_dLaenge1, b.m_dLaenge1) &&
+           Same(a.m_dLaenge2, b.m_dLaenge2) && Same(a.m_dRadius1, b.m_dRadius1) && Same(a.m_dRadius2, b.m_dRadius2) &&
+           Same(a.m_dSchneidenbreite, b.m_dSchneidenbreite) && Same(a.m_dVorschubBohren, b.m_dVorschubBohren) &&
+           Same(a.m_dVorschubFraesen, b.m_dVorschubFraesen) && Same(a.m_dDrehzahl, b.m_dDrehzahl) &&
+           Same(a.m_dHalterLaenge, b.m_dHalterLaenge) && Same(a.m_dHalterRadius, b.m_dHalterRadius) &&
+           a.m_nWzTyp == b.m_nWzTyp && a.m_strHalterName == b.m_strHalterName && a.m_nExtra4 == b.m_nExtra4 &&
+           a.m_nGewindeart == b.m_nGewindeart && Same(a.m_dGewindegroesse, b.m_dGewindegroesse) &&
+           a.m_nRichtung == b.m_nRichtung && a.m_nExtra5 == b.m_nExtra5 && a.m_nExtra6 == b.m_nExtra6 &&
+           a.m_nExtra7 == b.m_nExtra7 && a.m_nAufDoppelWinkelkopf == b.m_nAufDoppelWinkelkopf &&
+           a.m_nExtra8 == b.m_nExtra8 && Same(a.m_dExtra3, b.m_dExtra3) && Same(a.m_dExtra4, b.m_dExtra4) &&
+           Same(a.m_dExtra5, b.m_dExtra5) && Same(a.m_dExtra6, b.m_dExtra6) && Same(a.m_dExtra7, b.m_dExtra7) &&
+           Same(a.m_dExtra8, b.m_dExtra8) && a.m_strZusatz == b.m_strZusatz && Same(a.m_dKernloch, b.m_dKernloch) &&
+           Same(a.m_dSteigung, b.m_dSteigung) && Same(a.m_dVorschubFaktor, b.m_dVorschubFaktor) &&
+           a.m_nExtra9 == b.m_nExtra9 && Same(a.m_dExtra9, b.m_dExtra9) && Same(a.m_dLaenge3, b.m_dLaenge3) &&
+           Same(a.m_dRadius3, b.m_dRadius3) && a.m_strFormText == b.m_strFormText && Same(a.m_dExtra10, b.m_dExtra10) &&
+           Same(a.m_dRadius4, b.m_dRadius4) && Same(a.m_dWinkel, b.m_dWinkel) &&
+           Same(a.m_dSpitzenlaenge, b.m_dSpitzenlaenge) && Same(a.m_dStufe1, b.m_dStufe1) &&
+           Same(a.m_dStufe2, b.m_dStufe2) && Same(a.m_dStufe3, b.m_dStufe3) && a.m_nExtra10 == b.m_nExtra10 &&
+           a.m_nExtra11 == b.m_nExtra11 && a.m_nExtra12 == b.m_nExtra12 && Same(a.m_dExtra14, b.m_dExtra14) &&
+           a.m_nExtra13 == b.m_nExtra13 && a.m_bHauptfixlage == b.m_bHauptfixlage &&
+           a.m_strArtikelNr == b.m_strArtikelNr && Same(a.m_dScheibe1, b.m_dScheibe1) &&
+           Same(a.m_dScheibe2, b.m_dScheibe2) && a.m_nIdentNr == b.m_nIdentNr && a.m_nWz1IdentNr == b.m_nWz1IdentNr &&
+           Same(a.m_dWz1Versatz_X, b.m_dWz1Versatz_X) && Same(a.m_dWz1Versatz_Y, b.m_dWz1Versatz_Y) &&
+           Same(a.m_dWz1Versatz_Z, b.m_dWz1Versatz_Z) && a.m_nWz2IdentNr == b.m_nWz2IdentNr &&
+           Same(a.m_dWz2Versatz_X, b.m_dWz2Versatz_X) && Same(a.m_dWz2Versatz_Y, b.m_dWz2Versatz_Y) &&
+           Same(a.m_dWz2Versatz_Z, b.m_dWz2Versatz_Z) && Same(a.m_dGewindeDrehzahl, b.m_dGewindeDrehzahl) &&
+           Same(a.m_dGewindeVorschub, b.m_dGewindeVorschub) && SamePreDrill(a.m_PreDrillData, b.m_PreDrillData) &&
+           Same(a.m_dExtra15, b.m_dExtra15) && a.m_bExtra1 == b.m_bExtra1 && a.m_nExtra14 == b.m_nExtra14 &&
+           a.m_nExtra15 == b.m_nExtra15 && a.m_bExtra2 == b.m_bExtra2;
 }

@@ -170,6 +170,10 @@ private:
     void ResetForType(int type);
 };
 
+// Whether the two records agree in every field, bit for bit (-0 and 0
+// differ), the place records in their unarchived fields too.
+bool SameToolRecord(const CToolData& a, const CToolData& b);
+
 using CToolDataArray = std::vector<CToolData>;
 
 // Host text of a tool type's name; empty outside 1..12.

@@ -186,3 +186,11 @@ void CToolPlace::Serialize(CArchive& ar)
     else
         m_bExtraFlag2 = false;
 }
+
+bool SameToolPlace(const CToolPlace& a, const CToolPlace& b)
+{
+    static_assert(sizeof(CToolPlace) == 40, "compare every field of CToolPlace");
+    return a.m_nPlatzNr == b.m_nPlatzNr && a.m_nStockNr == b.m_nStockNr && a.m_nMaschine == b.m_nMaschine &&
+           a.m_nSubNr == b.m_nSubNr && a.m_nZusatz == b.m_nZusatz && a.m_nArt == b.m_nArt && a.m_bLeer == b.m_bLeer &&
+           a.m_bGesperrt == b.m_bGesperrt && a.m_bExtraFlag1 == b.m_bExtraFlag1 && a.m_bExtraFlag2 == b.m_bExtraFlag2;
+}

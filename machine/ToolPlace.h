@@ -89,6 +89,10 @@ public:
     bool m_bExtraFlag2 = false;
 };
 
+// Whether the two places agree in every field, the unarchived ones too (the
+// place order and == look at the identity fields only).
+bool SameToolPlace(const CToolPlace& a, const CToolPlace& b);
+
 using CToolPlaceArray = std::vector<CToolPlace>;
 
 namespace krv {

@@ -1103,6 +1103,7 @@ int CBasisEintrag::SkriptAuswerten(const BasisParameterSatz& satz, int level)
         leser.Fehler(1002, 11);
         result = 1;
     }
+    m_ToolData.ShareRequirement();
     // The caller's tables are not referenced beyond the run.
     m_Umgebung.m_pTabellen[0] = m_Umgebung.m_pTabellen[3] = m_Umgebung.m_pTabellen[6] = nullptr;
     m_Umgebung.m_pTabellen[7] = &m_T[7];

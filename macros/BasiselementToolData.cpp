@@ -18,21 +18,12 @@ void ResetRecord(CToolData& t, double bound)
     t.m_dSpitzenlaenge = 0.0;
 }
 
-// Equal in every field, not only in the fields that order the places.
-bool SamePlace(const CToolPlace& a, const CToolPlace& b)
-{
-    static_assert(sizeof(CToolPlace) == 40, "compare every field of CToolPlace");
-    return a.m_nPlatzNr == b.m_nPlatzNr && a.m_nStockNr == b.m_nStockNr && a.m_nMaschine == b.m_nMaschine &&
-           a.m_nSubNr == b.m_nSubNr && a.m_nZusatz == b.m_nZusatz && a.m_nArt == b.m_nArt && a.m_bLeer == b.m_bLeer &&
-           a.m_bGesperrt == b.m_bGesperrt && a.m_bExtraFlag1 == b.m_bExtraFlag1 && a.m_bExtraFlag2 == b.m_bExtraFlag2;
-}
-
 bool SamePlaces(const CBasiselementToolData::PlaceMap& a, const CBasiselementToolData::PlaceMap& b)
 {
     if (a.size() != b.size())
         return false;
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-        if (i->second != j->second || !SamePlace(i->first, j->first))
+        if (i->second != j->second || !SameToolPlace(i->first, j->first))
             return false;
     return true;
 }
@@ -90,7 +81,7 @@ void CBasiselementToolData::DisableCandidate(const CToolPlace& key)
         if (recent.size() != current.size())
             return false;
         for (auto i = recent.begin(), j = current.begin(); i != recent.end(); ++i, ++j)
-            if (i->second != enabledAfter(j->first, j->second) || !SamePlace(i->first, j->first))
+            if (i->second != enabledAfter(j->first, j->second) || !SameToolPlace(i->first, j->first))
                 return false;
         return true;
     };
@@ -107,6 +98,14 @@ void CBasiselementToolData::ResetRequirement()
 {
     ResetRecord(m_ToolMin.Write(), -100000.0);
     ResetRecord(m_ToolMax.Write(), 100000.0);
+}
+
+void CBasiselementToolData::ShareRequirement()
+{
+    static krv::RecentShares<CToolData, 4> lower;
+    static krv::RecentShares<CToolData, 4> upper;
+    lower.Share(m_ToolMin, SameToolRecord);
+    upper.Share(m_ToolMax, SameToolRecord);
 }
 
 CToolPlace CBasiselementToolData::GetPriorityToolPlace(int* priority) const

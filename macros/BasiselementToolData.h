@@ -27,6 +27,9 @@ public:
     // Both requirement records back to their start values (bounds of
     // -100000.0 / +100000.0, types -1).
     void ResetRequirement();
+    // The requirement bounds share the records of equal bounds taken lately
+    // (entries of one element mostly end with the same ones).
+    void ShareRequirement();
 
     CToolPlace GetToolPlace() const { return m_AssignedPlace; }
     CToolPlace GetCheckedToolPlace() const { return m_CheckedPlace; }

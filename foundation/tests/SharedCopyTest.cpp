@@ -121,6 +121,24 @@ TEST(SharedCopy, RecentSharesBuildOnlyWhenNoRecentRecordMatches)
     EXPECT_EQ(other->at(0), "x");
 }
 
+// A record equal to a recent one is swapped for it; an unequal one is kept
+// and offered to the next; a write after sharing reaches no other holder.
+TEST(SharedCopy, RecentSharesShareAnEqualRecordAndOfferAnOther)
+{
+    krv::RecentShares<Table, 2> recent;
+    const auto same = [](const Table& a, const Table& b) { return a == b; };
+    SharedCopy<Table> a(Table{"p"}), b(Table{"p"}), c(Table{"q"});
+    recent.Share(a, same);
+    recent.Share(b, same);
+    recent.Share(c, same);
+    EXPECT_TRUE(b.SharesWith(a));
+    EXPECT_FALSE(c.SharesWith(a));
+    EXPECT_EQ(c->at(0), "q");
+    b.Write().push_back("r");
+    EXPECT_EQ(a.Read(), Table{"p"});
+    EXPECT_EQ(b.Read(), (Table{"p", "r"}));
+}
+
 // Copies on several threads: each writes its own while others read the
 // shared record; the source and the readers see the record unchanged.
 TEST(SharedCopy, CopiesOnSeveralThreads)

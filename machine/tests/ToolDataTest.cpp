@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -672,5 +673,37 @@ TEST(ToolDataArchiveTest, TruncatedRecordThrowsAtEveryLength)
         CArchive ar(file, CArchive::load);
         CToolData t;
         EXPECT_THROW(t.Serialize(ar), CArchiveException) << n;
+    }
+}
+
+// Two records are the same only when every field is: a number to the bit,
+// a text, a flag, the place and the pre-drilling place in every field.
+TEST(ToolDataTest, SameToolRecordComparesEveryFieldToTheBit)
+{
+    CToolData base;
+    base.m_dRadius1 = 4.0;
+    base.m_strArtikelNr = "A-1";
+    EXPECT_TRUE(SameToolRecord(base, base));
+    const struct {
+        const char* what;
+        std::function<void(CToolData&)> change;
+    } cases[] = {
+        {"radius", [](CToolData& t) { t.m_dRadius1 = 4.0000001; }},
+        {"zero sign", [](CToolData& t) { t.m_dWinkel = -0.0; }},
+        {"type", [](CToolData& t) { t.m_nWzTyp = 3; }},
+        {"text", [](CToolData& t) { t.m_strZusatz = "x"; }},
+        {"article", [](CToolData& t) { t.m_strArtikelNr = "A-2"; }},
+        {"flag", [](CToolData& t) { t.m_bExtra2 = !t.m_bExtra2; }},
+        {"last number", [](CToolData& t) { t.m_dGewindeVorschub = 1.0; }},
+        {"place sub-number", [](CToolData& t) { t.m_ToolPlace.m_nSubNr = 7; }},
+        {"place lock", [](CToolData& t) { t.m_ToolPlace.m_bGesperrt = !t.m_ToolPlace.m_bGesperrt; }},
+        {"pre-drill mode", [](CToolData& t) { t.m_PreDrillData.m_nPreDrillMode = 2; }},
+        {"pre-drill place", [](CToolData& t) { t.m_PreDrillData.m_PreDrillPlace.m_nZusatz = 2; }},
+    };
+    for (const auto& c : cases) {
+        CToolData other = base;
+        c.change(other);
+        EXPECT_FALSE(SameToolRecord(base, other)) << c.what;
+        EXPECT_FALSE(SameToolRecord(other, base)) << c.what;
     }
 }
