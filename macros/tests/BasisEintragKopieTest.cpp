@@ -1,6 +1,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -520,6 +521,44 @@ TEST(BasisEintragKopie, ParameterTablesAcrossThreads)
     }
     EXPECT_EQ(source.m_T[2][0].m_dWert, 1.0);
     EXPECT_EQ(source.m_T[5][1].m_dWert, 1.0);
+}
+
+std::unique_ptr<CUnitContour> ContourAt(const CVektor& position)
+{
+    auto c = std::make_unique<CPlainContour>();
+    c->m_Quader.emplace_back(CVektor(0.0, 0.0, 0.0), CVektor(1.0, 2.0, 3.0));
+    c->SetPosition(position);
+    return c;
+}
+
+// Entries whose spindle contours ended equal read one record, and a change
+// through one of them reaches no other.
+TEST(SpindelkonturTeilen, EqualContoursShareUntilOneChanges)
+{
+    const CVektor p(31.0, 32.0, 33.0);
+    CBasisEintrag a, b, c;
+    a.SetSpindelkontur(ContourAt(p));
+    b.SetSpindelkontur(ContourAt(p));
+    c.SetSpindelkontur(ContourAt(CVektor(34.0, 0.0, 0.0)));
+    for (CBasisEintrag* e : {&a, &b, &c})
+        e->SpindelkonturTeilen();
+    const CBasisEintrag& ra = a;
+    const CBasisEintrag& rb = b;
+    const CBasisEintrag& rc = c;
+    EXPECT_EQ(ra.GetSpindelkontur(), rb.GetSpindelkontur());
+    EXPECT_NE(ra.GetSpindelkontur(), rc.GetSpindelkontur());
+
+    // b changes its contour: it takes a copy, a keeps the record as it was.
+    b.GetSpindelkontur()->SetPosition(CVektor(0.0, 0.0, 0.0));
+    EXPECT_NE(ra.GetSpindelkontur(), rb.GetSpindelkontur());
+    EXPECT_EQ(ra.GetSpindelkontur()->GetPosition(), p);
+    EXPECT_EQ(rb.GetSpindelkontur()->GetPosition(), CVektor(0.0, 0.0, 0.0));
+    EXPECT_EQ(rb.GetSpindelkontur()->m_Quader.size(), 1u);
+
+    // An entry without contour stays without one.
+    CBasisEintrag none;
+    none.SpindelkonturTeilen();
+    EXPECT_EQ(static_cast<const CBasisEintrag&>(none).GetSpindelkontur(), nullptr);
 }
 
 }  // namespace
