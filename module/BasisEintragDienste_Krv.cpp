@@ -27,11 +27,13 @@ public:
         z = profile->m_Kenndaten.m_KollisionskurveMax.z;
         return true;
     }
-    // The NC program's approach check; no program: result 2.
+    // The NC program's approach check; no program: result 2. This model's
+    // check reads nothing of the program but its class, as the tool-place
+    // check does, so it runs on the same program per machine.
     int CheckApproach(CBasisEintrag& entry, std::string& text) override
     {
         text.clear();
-        std::unique_ptr<CNcProgram_Krv> nc = NcProgramm(entry);
+        CNcProgram_Krv* nc = PruefProgramm(entry);
         return nc != nullptr ? nc->CheckApproach(entry, text) : 2;
     }
     // The NC program's tool-place check: the head reaches the entry's tool
@@ -61,8 +63,8 @@ private:
             nc.reset();
         return nc;
     }
-    // The program of the tool-place check. The check reads nothing of a new
-    // program but its class (it has no machine copy, and the check writes
+    // The program of the tool-place and approach checks. They read nothing
+    // of a new program but its class (it has no machine copy, and they write
     // nothing into it), so one program per machine serves every check, from
     // any thread, instead of a new one per check (a tool search asks
     // thousands).
