@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/SharedCopy.h"
 #include "foundation/Vektor.h"
 #include "machine/Machine.h"
 #include "machine/MachinePointer.h"
@@ -37,6 +38,10 @@
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
 #include "platform/SourceTag.h"
+
+namespace krv {
+class ToolStockMaps;
+}
 
 class CSaveMachine : public CObject {
 public:
@@ -152,6 +157,10 @@ public:
     // copying each; null where GetToolData reads the machine itself (the
     // thread that holds it) or there are none. The stocks do not change.
     std::shared_ptr<const CToolStockManager> GetToolSnapshot() const;
+    // What GetStockToolMap fills in, read in the stock snapshot and shared
+    // by every caller until the snapshot is renewed; false where there is no
+    // snapshot (the caller then asks GetStockToolMap).
+    bool GetSharedStockToolMap(int stockNr, int type, krv::SharedCopy<ToolPlaceMap>& map) const;
     bool GetToolStock(int stockNr, CToolStock& stock);
     bool GetAllToolStocks(CToolStockManager& target);
     std::string GetToolStockText(int stockNr);
@@ -185,4 +194,5 @@ private:
 
     mutable std::mutex m_SnapshotMutex;
     std::shared_ptr<const CToolStockManager> m_pToolSnapshot;
+    std::shared_ptr<const krv::ToolStockMaps> m_pStockMaps;  // the snapshot's place maps
 };

@@ -500,16 +500,29 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
     if (proxy == nullptr || m_nEinheit < 0)
         return false;
+    // The map of the stock snapshot is shared as it is; the entry copies it
+    // when it disables a place. Without a snapshot the machine answers.
+    krv::SharedCopy<CSaveMachine::ToolPlaceMap> shared;
     CSaveMachine::ToolPlaceMap map;
-    if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
-        return false;
-    // An entry restricted to permitted places chooses among those only.
-    if (m_ErlaubtePlaetze.empty()) {
-        m_ToolData.SetCandidateMap(std::move(map));
-        return true;
+    if (proxy->GetSharedStockToolMap(m_nEinheit, toolType, shared)) {
+        if (shared.empty())
+            return false;
+        if (m_ErlaubtePlaetze.empty()) {
+            m_ToolData.m_CandidateMap = shared;
+            return true;
+        }
+    } else {
+        if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
+            return false;
+        if (m_ErlaubtePlaetze.empty()) {
+            m_ToolData.SetCandidateMap(std::move(map));
+            return true;
+        }
     }
+    // An entry restricted to permitted places chooses among those only.
+    const CSaveMachine::ToolPlaceMap& all = shared.empty() ? map : shared.Read();
     CBasiselementToolData::PlaceMap permitted;
-    for (const auto& [place, enabled] : map)
+    for (const auto& [place, enabled] : all)
         if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)
             permitted[place] = enabled;
     m_ToolData.SetCandidateMap(std::move(permitted));
