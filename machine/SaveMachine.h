@@ -20,7 +20,8 @@
 // the lock reads the machine itself, every other thread reads a copy of the
 // tool stocks taken under the lock (at construction, whenever a holder hands
 // the lock back or lends it for nested work, and after every change of the
-// stocks made through the proxy).
+// stocks made through the proxy). The place maps of that copy
+// (GetSharedStockToolMap) are made once for each copy and shared.
 
 #include <atomic>
 #include <chrono>
