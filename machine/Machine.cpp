@@ -622,8 +622,7 @@ bool CMachine::GetToolSchwenkwinkel(const CToolData& tool, double& a, double& b,
     const CBearbeitungseinheit* unit = GetUnitByIndex(tool.m_ToolPlace.m_nStockNr);
     if (unit == nullptr || unit->GetKontur() == nullptr)
         return false;
-    const CToolData copy(tool);
-    return unit->GetKontur()->GetWerkzeugSchwenkwinkel(copy, a, b, c);
+    return unit->GetKontur()->GetWerkzeugSchwenkwinkel(tool, a, b, c);
 }
 
 bool CMachine::GetSpindleContour(std::unique_ptr<CUnitContour>& contour, int unitIndex)

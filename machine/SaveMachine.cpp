@@ -4,6 +4,7 @@
 #include "machine/ClampData.h"
 #include "machine/ContourClamp.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStockMaps.h"
 #include "machine/UnitContour.h"
 
 namespace {
@@ -102,8 +103,11 @@ void CSaveMachine::RefreshToolSnapshot()
             copy->Copy(*source);
         }
     }
+    std::shared_ptr<const CToolStockManager> snapshot = std::move(copy);
+    auto maps = snapshot ? std::make_shared<const krv::ToolStockMaps>(snapshot) : nullptr;
     std::lock_guard<std::mutex> guard(m_SnapshotMutex);
-    m_pToolSnapshot = std::move(copy);
+    m_pToolSnapshot = std::move(snapshot);
+    m_pStockMaps = std::move(maps);
 }
 
 template <class R, class F>
@@ -558,6 +562,21 @@ std::shared_ptr<const CToolStockManager> CSaveMachine::GetToolSnapshot() const
         return nullptr;
     std::lock_guard<std::mutex> guard(m_SnapshotMutex);
     return m_pToolSnapshot;
+}
+
+bool CSaveMachine::GetSharedStockToolMap(int stockNr, int type, krv::SharedCopy<ToolPlaceMap>& map) const
+{
+    if (m_pMachine == nullptr || ReadsMachineDirectly())
+        return false;
+    std::shared_ptr<const krv::ToolStockMaps> maps;
+    {
+        std::lock_guard<std::mutex> guard(m_SnapshotMutex);
+        maps = m_pStockMaps;
+    }
+    if (maps == nullptr)
+        return false;
+    map = maps->Get(stockNr, type);
+    return true;
 }
 
 bool CSaveMachine::GetToolStock(int stockNr, CToolStock& stock)

@@ -20,7 +20,8 @@
 // the lock reads the machine itself, every other thread reads a copy of the
 // tool stocks taken under the lock (at construction, whenever a holder hands
 // the lock back or lends it for nested work, and after every change of the
-// stocks made through the proxy).
+// stocks made through the proxy). The place maps of that copy
+// (GetSharedStockToolMap) are made once for each copy and shared.
 
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/SharedCopy.h"
 #include "foundation/Vektor.h"
 #include "machine/Machine.h"
 #include "machine/MachinePointer.h"
@@ -37,6 +39,10 @@
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
 #include "platform/SourceTag.h"
+
+namespace krv {
+class ToolStockMaps;
+}
 
 class CSaveMachine : public CObject {
 public:
@@ -152,6 +158,10 @@ public:
     // copying each; null where GetToolData reads the machine itself (the
     // thread that holds it) or there are none. The stocks do not change.
     std::shared_ptr<const CToolStockManager> GetToolSnapshot() const;
+    // What GetStockToolMap fills in, read in the stock snapshot and shared
+    // by every caller until the snapshot is renewed; false where there is no
+    // snapshot (the caller then asks GetStockToolMap).
+    bool GetSharedStockToolMap(int stockNr, int type, krv::SharedCopy<ToolPlaceMap>& map) const;
     bool GetToolStock(int stockNr, CToolStock& stock);
     bool GetAllToolStocks(CToolStockManager& target);
     std::string GetToolStockText(int stockNr);
@@ -185,4 +195,5 @@ private:
 
     mutable std::mutex m_SnapshotMutex;
     std::shared_ptr<const CToolStockManager> m_pToolSnapshot;
+    std::shared_ptr<const krv::ToolStockMaps> m_pStockMaps;  // the snapshot's place maps
 };

@@ -500,16 +500,29 @@ bool CBasisEintrag::WerkzeugplaetzeSammeln(int toolType)
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
     if (proxy == nullptr || m_nEinheit < 0)
         return false;
+    // The map of the stock snapshot is shared as it is; the entry copies it
+    // when it disables a place. Without a snapshot the machine answers.
+    krv::SharedCopy<CSaveMachine::ToolPlaceMap> shared;
     CSaveMachine::ToolPlaceMap map;
-    if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
-        return false;
-    // An entry restricted to permitted places chooses among those only.
-    if (m_ErlaubtePlaetze.empty()) {
-        m_ToolData.SetCandidateMap(std::move(map));
-        return true;
+    if (proxy->GetSharedStockToolMap(m_nEinheit, toolType, shared)) {
+        if (shared.empty())
+            return false;
+        if (m_ErlaubtePlaetze.empty()) {
+            m_ToolData.m_CandidateMap = shared;
+            return true;
+        }
+    } else {
+        if (!proxy->GetStockToolMap(m_nEinheit, map, toolType) || map.empty())
+            return false;
+        if (m_ErlaubtePlaetze.empty()) {
+            m_ToolData.SetCandidateMap(std::move(map));
+            return true;
+        }
     }
+    // An entry restricted to permitted places chooses among those only.
+    const CSaveMachine::ToolPlaceMap& all = shared.empty() ? map : shared.Read();
     CBasiselementToolData::PlaceMap permitted;
-    for (const auto& [place, enabled] : map)
+    for (const auto& [place, enabled] : all)
         if (m_ErlaubtePlaetze.empty() || m_ErlaubtePlaetze.count(place) != 0)
             permitted[place] = enabled;
     m_ToolData.SetCandidateMap(std::move(permitted));
@@ -521,13 +534,31 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
     CToolPlace result;
     if (machine == nullptr)
         return result;
-    CToolData best;
+    // The records are read in the machine's stock snapshot where it has one,
+    // else copied; best is the record of result.
+    const std::shared_ptr<const CToolStockManager> snapshot = machine->GetToolSnapshot();
+    CToolData copy, bestCopy;
+    const CToolData* best = nullptr;
+    auto take = [&](const CToolPlace& c, const CToolData& tool) {
+        result = c;
+        if (snapshot == nullptr) {
+            bestCopy = tool;
+            best = &bestCopy;
+        } else {
+            best = &tool;
+        }
+    };
     for (const CToolPlace& c : m_ToolData.m_CandidatePlaces) {
         if (m_nEinheit != -1 && c.m_nStockNr != m_nEinheit)
             continue;
-        CToolData tool;
-        if (!machine->GetToolData(c, tool))
+        const CToolData* record = nullptr;
+        if (snapshot != nullptr)
+            record = snapshot->FindToolData(c);
+        else if (machine->GetToolData(c, copy))
+            record = &copy;
+        if (record == nullptr)
             continue;
+        const CToolData& tool = *record;
         switch (tool.m_nWzTyp) {
         case 1:
         case 3:
@@ -538,32 +569,29 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
         case 2:
         case 9: {
             if (!result.IsValid()) {
-                result = c;
-                best = tool;
+                take(c, tool);
                 break;
             }
             const double w = m_ToolData.m_ToolMax->m_dSchneidenbreite;
-            if (best.m_dSchneidenbreite <= 0.0 || tool.m_dSchneidenbreite <= 0.0)
+            if (best->m_dSchneidenbreite <= 0.0 || tool.m_dSchneidenbreite <= 0.0)
                 break;
-            const int nR = static_cast<int>(std::ceil(w / best.m_dSchneidenbreite));
+            const int nR = static_cast<int>(std::ceil(w / best->m_dSchneidenbreite));
             const int nC = static_cast<int>(std::ceil(w / tool.m_dSchneidenbreite));
             const double dC = c.m_nZusatz == 2 ? tool.m_dRadius2 : tool.m_dRadius1;
-            const double dR = result.m_nZusatz == 2 ? best.m_dRadius2 : best.m_dRadius1;
-            bool take = false;
+            const double dR = result.m_nZusatz == 2 ? best->m_dRadius2 : best->m_dRadius1;
+            bool better = false;
             if (nC + 2 <= nR)
-                take = true;
+                better = true;
             else if (nC - 2 >= nR)
-                take = false;
+                better = false;
             else if (nC == nR)
-                take = dC > dR;
+                better = dC > dR;
             else if (nC == nR + 1)
-                take = 0.7 * dC > dR;
+                better = 0.7 * dC > dR;
             else if (nC == nR - 1)
-                take = dC > dR;
-            if (take) {
-                result = c;
-                best = tool;
-            }
+                better = dC > dR;
+            if (better)
+                take(c, tool);
             break;
         }
         case 4: {
@@ -579,13 +607,9 @@ CToolPlace CBasisEintrag::GetWerkzeugplatz(CSaveMachine* machine)
             return c;
         }
         case 6:
-            if (!result.IsValid()) {
-                result = c;
-                best = tool;
-            } else if (tool.m_dLaenge2 <= m_ToolData.m_ToolMax->m_dLaenge2 && tool.m_dLaenge2 > best.m_dLaenge2) {
-                result = c;
-                best = tool;
-            }
+            if (!result.IsValid() ||
+                (tool.m_dLaenge2 <= m_ToolData.m_ToolMax->m_dLaenge2 && tool.m_dLaenge2 > best->m_dLaenge2))
+                take(c, tool);
             break;
         default: break;
         }

@@ -2,6 +2,7 @@
 // that get the machine when the holder lets go, time-outs that fail without
 // touching the machine, and tool reads that never wait.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/SharedCopy.h"
 #include "machine/Machine.h"
 #include "machine/MachinePointer.h"
 #include "machine/PointerSaveMachine.h"
@@ -371,6 +373,77 @@ TEST_F(SaveMachineTest, ToolReadsUseACopyTakenUnderTheLock)
     ASSERT_NE(after->FindToolData(place1), nullptr);
     EXPECT_DOUBLE_EQ(before->FindToolData(place1)->m_dRadius1, 5.0);
     EXPECT_DOUBLE_EQ(after->FindToolData(place1)->m_dRadius1, 12.5);
+}
+
+// Every field of every place, as the search compares candidate maps.
+bool SamePlaceMaps(const CSaveMachine::ToolPlaceMap& a, const CSaveMachine::ToolPlaceMap& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.second == y.second && SameToolPlace(x.first, y.first);
+           });
+}
+
+TEST_F(SaveMachineTest, SharedPlaceMapsAreTheMachinesAnswerUntilTheStocksChange)
+{
+    auto live = [&](int type) {
+        CSaveMachine::ToolPlaceMap map;
+        EXPECT_TRUE(machine_.GetStockToolMap(0, map, type));
+        return map;
+    };
+    struct Change {
+        const char* what;
+        void (*apply)(CToolDataArray&);
+    };
+    const Change changes[] = {
+        {"place blocked", [](CToolDataArray& t) { t[1].m_ToolPlace.m_bGesperrt = true; }},
+        {"tool type", [](CToolDataArray& t) { t[2].m_nWzTyp = 1; }},
+        {"place kind", [](CToolDataArray& t) { t[0].m_ToolPlace.m_nArt = CToolPlace::kArtStorage; }},
+        {"place flag", [](CToolDataArray& t) { t[3].m_ToolPlace.m_bExtraFlag1 = true; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        krv::SharedCopy<CSaveMachine::ToolPlaceMap> all, drills, again;
+        ASSERT_TRUE(proxy_->GetSharedStockToolMap(0, 0, all));
+        ASSERT_TRUE(proxy_->GetSharedStockToolMap(0, 1, drills));
+        ASSERT_TRUE(proxy_->GetSharedStockToolMap(0, 0, again));
+        EXPECT_TRUE(SamePlaceMaps(all, live(0)));
+        EXPECT_TRUE(SamePlaceMaps(drills, live(1)));
+        EXPECT_TRUE(again.SharesWith(all));
+        const CSaveMachine::ToolPlaceMap allBefore = all;
+        const CSaveMachine::ToolPlaceMap drillsBefore = drills;
+
+        // The holder edits the stocks; its own thread has no shared map.
+        CPointerSaveMachine handle;
+        ASSERT_TRUE(proxy_->LockMachine(handle, "ToolDialog.cpp", 1));
+        EXPECT_FALSE(proxy_->GetSharedStockToolMap(0, 0, again));
+        CToolStock& stock = *handle.GetPointerMachine()->GetToolStockManager()->m_StockList[0];
+        CToolDataArray tools;
+        stock.GetAllToolData(tools);
+        change.apply(tools);
+        stock.SetAllToolData(tools);
+        ASSERT_TRUE(proxy_->ReleasePointer(handle));
+
+        krv::SharedCopy<CSaveMachine::ToolPlaceMap> allAfter, drillsAfter;
+        ASSERT_TRUE(proxy_->GetSharedStockToolMap(0, 0, allAfter));
+        ASSERT_TRUE(proxy_->GetSharedStockToolMap(0, 1, drillsAfter));
+        EXPECT_TRUE(SamePlaceMaps(allAfter, live(0)));
+        EXPECT_TRUE(SamePlaceMaps(drillsAfter, live(1)));
+        EXPECT_FALSE(SamePlaceMaps(allAfter, allBefore) && SamePlaceMaps(drillsAfter, drillsBefore));
+        // Maps handed out before stay as they were.
+        EXPECT_TRUE(SamePlaceMaps(all, allBefore));
+        EXPECT_TRUE(SamePlaceMaps(drills, drillsBefore));
+    }
+
+    // New stocks handed to the machine through the proxy (the save fails, the copy stays).
+    machine_.GetToolStockManager()->SetArchiveDirectory("/nonexistent-krv-dir/sub");
+    proxy_->SetToolStocks(StocksWithRadius(2.0).get());
+    krv::SharedCopy<CSaveMachine::ToolPlaceMap> replaced;
+    ASSERT_TRUE(proxy_->GetSharedStockToolMap(0, 1, replaced));
+    EXPECT_TRUE(SamePlaceMaps(replaced, live(1)));
+    EXPECT_EQ(replaced.size(), 1u);
+    // A stock that does not exist has an empty map, as the machine answers.
+    ASSERT_TRUE(proxy_->GetSharedStockToolMap(5, 0, replaced));
+    EXPECT_TRUE(replaced.empty());
 }
 
 TEST_F(SaveMachineTest, SetToolStocksTakesTheLock)
