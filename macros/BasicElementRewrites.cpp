@@ -87,11 +87,33 @@ std::unique_ptr<CNewBasicElement> Piece(const CNewBasicElement& element, double 
     return piece;
 }
 
+// Whether every table the graphic pass reads of the entry's environment is
+// one of the entry's own (none is a caller's): the pass then reads nothing
+// that changes without the entry. The coordinate buffer is not read: the
+// pass draws into a buffer of its own.
+bool ReadsOnlyOwnTables(const CBasisEintrag& e)
+{
+    for (int i = 0; i < ParameterTabellen::kSlotAnzahl; ++i) {
+        const TabellenZeiger& slot = e.m_Umgebung.m_pTabellen[i];
+        if (i == ParameterTabellen::U || slot.Leer())
+            continue;
+        const CParameterTabelle* own = slot.Eigene();
+        bool found = own != nullptr && own == &e.m_Systemparameter;
+        for (const CParameterTabelle& t : e.m_T)
+            found = found || own == &t;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEintrag>& entry, CMakroEintrag& call,
-                            CConvertMacroBg& bg)
+                            CConvertMacroBg& bg, std::unique_ptr<CBasisEintrag>* trial)
 {
+    if (trial != nullptr)
+        trial->reset();
     if (element.IsCut())
         return true;
     if (!entry)
@@ -118,8 +140,12 @@ bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEin
     std::vector<CVektorArray> outlines;
     if (!Outlines(bg, shared ? *probe : *entry, 2, outlines))
         return false;
-    if (outlines.empty())
+    if (outlines.empty()) {
+        // The outlines only read the trial: it is as the pass left it.
+        if (trial != nullptr && shared && ReadsOnlyOwnTables(*entry))
+            *trial = std::move(probe);
         return true;
+    }
     double depth = 0.0;
     if (!element.m_DataSet.GetDepth(depth))
         return false;

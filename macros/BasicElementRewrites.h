@@ -16,9 +16,13 @@ class CNewBasicElement;
 // first wall it meets behind its start (at most 2.0 mm, or the machine
 // variable "MaxAutoExpandBasicElement"); the element itself is not changed.
 // True when nothing needed expanding or the entry was replaced; false when
-// the start could not be brought out of the material.
+// the start could not be brought out of the material. trial, when given,
+// receives the trial run of the graphic pass that the test made on a copy of
+// the entry, when the entry was left as it was and the pass read only the
+// entry's own tables and told the host nothing: the same trial on the entry
+// gives the same copy, as long as the entry is not changed. Null otherwise.
 bool AutoExpandBasicElement(CNewBasicElement& element, std::unique_ptr<CBasisEintrag>& entry, CMakroEintrag& call,
-                            CConvertMacroBg& bg);
+                            CConvertMacroBg& bg, std::unique_ptr<CBasisEintrag>* trial = nullptr);
 
 // Two pieces of a drilling, arc slot, slot, rectangle or keyhole that passes
 // through every wall of the profile deeper than the machine's split depth:

@@ -606,7 +606,9 @@ public:
     // material follows). End faces, axes not square to the bar and a switched
     // off wall detection give one wall of the machining depth. False without
     // profile or graphic elements, or when the outline cannot be built.
-    bool WandungenErmitteln(CWandungArray& walls, double& freeDepth);
+    // probe: a trial graphic pass on a copy of the entry as it stands, taken
+    // for the entry's missing graphic elements (null: made here when needed).
+    bool WandungenErmitteln(CWandungArray& walls, double& freeDepth, std::unique_ptr<CBasisEintrag> probe = nullptr);
     // The same into the entry's own wall list.
     bool WandungenErmitteln();
     // The free depth behind the machining depth (0 on end faces).
@@ -625,9 +627,12 @@ public:
     // liste, the walls copied to wandListe when given. settings: one per
     // wall, missing ones repeat the last. False, with nothing appended, when
     // detection fails or no wall is found (then state 2, error 1120/131).
+    // graphikProbe as the probe of WandungenErmitteln, for the entry as it
+    // stands at the call.
     bool EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<CBasisEintrag>>& liste, CWandungArray* wandListe,
                                         int modus, bool& passtUeberlauf, const CMachining_Array& einstellungen,
-                                        const CNewBasicElement* element);
+                                        const CNewBasicElement* element,
+                                        std::unique_ptr<CBasisEintrag> graphikProbe = nullptr);
     // A copy placed at the wall and evaluated again; null on failure.
     std::unique_ptr<CBasisEintrag> EintragFuerWandungErzeugen(const CWandung& wand, int modus, bool ueberlauf,
                                                               const CMachiningSetting& einstellung) const;

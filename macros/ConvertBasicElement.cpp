@@ -234,14 +234,18 @@ CBasisEintrag* LastEntry(const CNewBasicElement& element)
     return n > 0 ? dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(n - 1)) : nullptr;
 }
 
+// trial: a trial graphic pass on a copy of the first entry as it stands now
+// (null when there is none); it serves that entry's wall detection while the
+// entry stays unchanged.
 bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag& call, CConvertMacroBg& bg,
-                      bool wallWise)
+                      bool wallWise, std::unique_ptr<CBasisEintrag> trial = nullptr)
 {
     EntryList work = std::move(list);
     list.clear();
     const bool byWalls = wallWise && element.m_bWallDetection && bg.IstWandungserkennungEin();
     for (std::size_t k = 0; k < work.size(); ++k) {
         std::unique_ptr<CBasisEintrag> q = std::move(work[k]);
+        std::unique_ptr<CBasisEintrag> qTrial = k == 0 ? std::move(trial) : nullptr;
         if (!q)
             continue;
         // The settings of the walls still to come: those past the entries the
@@ -253,6 +257,9 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
                 mine.push_back(all[i]);
         EntryTarget target(*q);
         (mine.empty() ? CMachiningSetting() : mine.front()).ApplyToBasisEintrag(target, 2);
+        // A setting may change the entry (an empty one changes nothing).
+        if (!mine.empty())
+            qTrial.reset();
 
         const int number = BaseNumber(*q);
         if (number != 6 && number != 18 && number != 21) {
@@ -261,7 +268,8 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
                 EntryList perWall;
                 CWandungArray walls;
                 bool through = false;
-                if (q->EintraegeFuerWandungenErzeugen(perWall, &walls, element.m_nBroach, through, mine, &element) &&
+                if (q->EintraegeFuerWandungenErzeugen(perWall, &walls, element.m_nBroach, through, mine, &element,
+                                                      std::move(qTrial)) &&
                     !perWall.empty()) {
                     if (!HasRoom(bg, perWall.size())) {
                         // The wall entries are linked among themselves only.
@@ -779,9 +787,11 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
         element.GetType() == CBasicElementDataSet::kRectangle && element.m_DataSet.Rectangle->CornerRadius.Value < 0.1;
     bool startWarning = false;
     const int side = first->GetBearbeitungsseite();
+    // The start test's trial graphic pass, while the first entry is as it left it.
+    std::unique_ptr<CBasisEintrag> trial;
     if (first->GetStatus() < 3 && side >= 1 && side <= 4 && !sharpRectangle) {
         const int number = first->m_nEintragNummer;
-        if (!AutoExpandBasicElement(element, first, call, bg)) {
+        if (!AutoExpandBasicElement(element, first, call, bg, &trial)) {
             if (!element.m_bStartPointInProfileAllowed) {
                 startWarning = true;
                 if (first->GetStatus() <= 2)
@@ -815,8 +825,10 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
                 allOk = allOk && e->GetStatus() == 0;
                 pieceEntries.push_back(std::move(e));
             }
-            if (complete && (work.front()->GetStatus() != 0 || allOk))
+            if (complete && (work.front()->GetStatus() != 0 || allOk)) {
                 work = std::move(pieceEntries);
+                trial.reset();
+            }
         }
     }
     element.RemoveAllBasisEintraege();
@@ -831,7 +843,7 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
         for (auto& e : work)
             if (e && !Register(std::move(e), element, call, bg))
                 return false;
-    } else if (!BuildWallEntries(work, element, call, bg, wallWise)) {
+    } else if (!BuildWallEntries(work, element, call, bg, wallWise, std::move(trial))) {
         return false;
     }
 

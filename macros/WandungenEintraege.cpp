@@ -120,7 +120,8 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragFuerWandungErzeugen(const C
 bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<CBasisEintrag>>& liste,
                                                    CWandungArray* wandListe, int modus, bool& passtUeberlauf,
                                                    const CMachining_Array& einstellungen,
-                                                   const CNewBasicElement* element)
+                                                   const CNewBasicElement* element,
+                                                   std::unique_ptr<CBasisEintrag> graphikProbe)
 {
     if (wandListe != nullptr)
         wandListe->clear();
@@ -148,9 +149,13 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
         }
     }
 
+    // The preparations above may have changed the entry: the probe was
+    // taken for it as it was.
+    if (v.kombi || v.senker)
+        graphikProbe.reset();
     CWandungArray walls;
     double frei = 0.0;
-    bool ok = WandungenErmitteln(walls, frei);
+    bool ok = WandungenErmitteln(walls, frei, std::move(graphikProbe));
     if (v.kombi) {
         v.wert = walls.empty() ? v.d4 + v.offset : walls.front().m_dWert;
         m_ToolData.m_ToolMin.Write().m_dSchneidenbreite = v.wert;

@@ -70,11 +70,12 @@ bool CBasisEintrag::GetTiefe(double& depth) const
     return false;
 }
 
-bool CBasisEintrag::WandungenErmitteln(CWandungArray& walls, double& freeDepth)
+bool CBasisEintrag::WandungenErmitteln(CWandungArray& walls, double& freeDepth, std::unique_ptr<CBasisEintrag> probe)
 {
     walls.clear();
     if (m_pProfil != nullptr && m_GraphikElemente.empty()) {
-        std::unique_ptr<CBasisEintrag> probe = GraphikProbe(*this);
+        if (!probe)
+            probe = GraphikProbe(*this);
         return probe != nullptr && probe->WandungenErmitteln(walls, freeDepth);
     }
     if (m_pProfil == nullptr)

@@ -357,6 +357,60 @@ TEST_F(HollowSectionConversionTest, EverySideBringsItsStartOut)
     }
 }
 
+TEST_F(HollowSectionConversionTest, StartTestHandsOnItsTrialOnlyForTheEntryAsItWas)
+{
+    // The entry without its graphic elements, as the conversion leaves it
+    // for the start test. Where the test leaves the entry as it was, its
+    // trial graphic pass draws what a fresh one draws and finds the same
+    // walls; an entry the test moved (start and depth), and one it could
+    // not bring out, hand none on.
+    struct Case {
+        const char* what;
+        double depth, below;
+        bool ok, handed;
+    };
+    const Case cases[] = {
+        {"on the face, into the top wall", 3.0, 0.0, true, true},
+        {"on the face, through both walls", 45.0, 0.0, true, true},
+        {"too little inside to move", 10.0, 0.05, true, true},
+        {"1.5 inside: start and depth moved", 10.0, 1.5, true, false},
+        {"3 inside, beyond the limit", 10.0, 3.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = Drilling(c.depth, c.below);
+        std::unique_ptr<CBasisEintrag> entry =
+            SelectMachiningMacro(*d, "M1", "text", *bg_, false, nullptr, 500.0, nullptr);
+        ASSERT_NE(entry, nullptr);
+        entry->m_GraphikElemente.clear();
+        CMakroEintrag call;
+        std::unique_ptr<CBasisEintrag> trial = std::make_unique<CBasisEintrag>();
+        ASSERT_EQ(AutoExpandBasicElement(*d, entry, call, *bg_, &trial), c.ok);
+        ASSERT_EQ(trial != nullptr, c.handed);
+        if (!trial)
+            continue;
+        std::unique_ptr<CBasisEintrag> fresh = entry->ProbeKopie();
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_TRUE(fresh->GraphikNeuAuswerten());
+        const std::vector<CGraphikElement>& a = trial->GetGraphikElemente();
+        const std::vector<CGraphikElement>& b = fresh->GetGraphikElemente();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].m_nTyp, b[i].m_nTyp);
+            EXPECT_TRUE(GleicheParameterTabellen(a[i].m_Parameter, b[i].m_Parameter));
+            EXPECT_EQ(a[i].m_pEintrag, trial.get());
+        }
+        CWandungArray handedWalls, freshWalls;
+        double handedFree = -1.0, freshFree = -2.0;
+        ASSERT_TRUE(entry->WandungenErmitteln(freshWalls, freshFree));
+        ASSERT_TRUE(entry->WandungenErmitteln(handedWalls, handedFree, std::move(trial)));
+        EXPECT_EQ(handedWalls, freshWalls);
+        EXPECT_EQ(handedFree, freshFree);
+        EXPECT_FALSE(freshWalls.empty());
+    }
+}
+
 TEST_F(HollowSectionConversionTest, WallDetectedElementGetsItsWallEntries)
 {
     // The first entry of an element with wall detection lends its graphic
