@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/GlobalMachineManager.h"
+#include "macros/AusdruckProgramm.h"
 #include "macros/ParameterAusdruck.h"
 #include "macros/ZuweisungsForm.h"
 #include "platform/Text.h"
@@ -221,7 +222,10 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     krv::ausdruck::Wert ergebnis{0.0, einheit};
     if (f.konstant)
         ergebnis = {f.konstantWert, f.konstantEinheit};
-    else if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
+    else if (f.programm) {
+        if (f.programm->Ausfuehren(ergebnis, tabellen, zeile, fehler) != 0)
+            return 1;
+    } else if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
         return 1;
     if (std::fabs(ergebnis.wert) <= 1e-9)
         ergebnis.wert = 0.0;
