@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "frame/GlobalMachineManager.h"
 #include "macros/AusdruckProgramm.h"
@@ -176,11 +177,9 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         return 1;
     };
     // A line whose form the file does not keep is read here.
-    krv::ZuweisungsForm gelesen;
-    if (form == nullptr) {
-        gelesen = krv::ZuweisungsForm::Lesen(zeile);
-        form = &gelesen;
-    }
+    std::optional<krv::ZuweisungsForm> gelesen;
+    if (form == nullptr)
+        form = &gelesen.emplace(krv::ZuweisungsForm::Lesen(zeile));
     const krv::ZuweisungsForm& f = *form;
     const std::string_view z(zeile);
 
