@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "macros/AusdruckLesen.h"
 #include "macros/ParameterAusdruck.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Text.h"
@@ -14,148 +15,7 @@ namespace krv::ausdruck {
 
 namespace {
 
-constexpr double kGradZuRad = 0.017453292522222223;  // pi taken as 3.141592654
-constexpr double kRadZuGrad = 57.29577950560105;
-constexpr double kNull = 1e-9;
-constexpr int kEbeneFunktion = 5;
-constexpr int kEbeneKlammer = 6;
-// Parentheses and functions nest by recursion; deeper nesting than any
-// script writes is refused instead of running out of stack.
-constexpr int kMaxTiefe = 200;
-
-bool IstLeer(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool IstOperatorzeichen(char c)
-{
-    switch (c) {
-    case '+':
-    case '-':
-    case '/':
-    case '*':
-    case '<':
-    case '>':
-    case '!':
-    case '=':
-    case '?':
-    case ':':
-    case '(':
-    case ')': return true;
-    default: return false;
-    }
-}
-
-bool IstZiffer(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-enum class Op {
-    Mal,
-    Durch,
-    Plus,
-    Minus,
-    Kleiner,
-    Groesser,
-    KleinerGleich,
-    GroesserGleich,
-    Gleich,
-    Ungleich,
-    Frage,
-    Doppelpunkt,
-    Unbekannt
-};
-
-int Vorrang(Op op)
-{
-    switch (op) {
-    case Op::Mal:
-    case Op::Durch: return 4;
-    case Op::Plus:
-    case Op::Minus: return 3;
-    case Op::Kleiner:
-    case Op::Groesser:
-    case Op::KleinerGleich:
-    case Op::GroesserGleich:
-    case Op::Gleich:
-    case Op::Ungleich: return 2;
-    case Op::Frage:
-    case Op::Doppelpunkt: return 1;
-    case Op::Unbekannt: break;
-    }
-    return 0;
-}
-
-// The operator at pos: one character, or two when the second is "=".
-Op OperatorLesen(std::string_view text, std::size_t pos, std::size_t& laenge)
-{
-    const char c = text[pos];
-    const bool gleich = pos + 1 < text.size() && text[pos + 1] == '=';
-    laenge = gleich ? 2 : 1;
-    switch (c) {
-    case '*': return gleich ? Op::Unbekannt : Op::Mal;
-    case '/': return gleich ? Op::Unbekannt : Op::Durch;
-    case '+': return gleich ? Op::Unbekannt : Op::Plus;
-    case '-': return gleich ? Op::Unbekannt : Op::Minus;
-    case '<': return gleich ? Op::KleinerGleich : Op::Kleiner;
-    case '>': return gleich ? Op::GroesserGleich : Op::Groesser;
-    case '=': return gleich ? Op::Gleich : Op::Unbekannt;
-    case '!': return gleich ? Op::Ungleich : Op::Unbekannt;
-    case '?': return gleich ? Op::Unbekannt : Op::Frage;
-    case ':': return gleich ? Op::Unbekannt : Op::Doppelpunkt;
-    default: break;
-    }
-    laenge = 1;
-    return Op::Unbekannt;
-}
-
-// The operator as error text: its character and its second character ("="
-// or a blank).
-std::string OperatorText(std::string_view text, std::size_t pos)
-{
-    std::string s(1, text[pos]);
-    s += pos + 1 < text.size() && text[pos + 1] == '=' ? '=' : ' ';
-    return s;
-}
-
-void BlanksUeberspringen(std::string_view text, std::size_t& pos)
-{
-    while (pos < text.size() && IstLeer(text[pos]))
-        ++pos;
-}
-
-// Skips what follows a parameter index or a number up to the next operator
-// character.
-void BisOperatorUeberspringen(std::string_view text, std::size_t& pos)
-{
-    while (pos < text.size() && !IstOperatorzeichen(text[pos]))
-        ++pos;
-}
-
-enum class Funktion { Keine, Sin, Cos, Tan, Ars, Arc, Art, Srt, Sqr, Fra, Int, Abs };
-
-Funktion FunktionLesen(std::string_view text, std::size_t pos)
-{
-    if (pos + 3 > text.size())
-        return Funktion::Keine;
-    const char a = text[pos], b = text[pos + 1], c = text[pos + 2];
-    if (a < 'a' || a > 'z')
-        return Funktion::Keine;
-    struct Name {
-        char n[4];
-        Funktion f;
-    };
-    static constexpr Name kNamen[] = {{"sin", Funktion::Sin}, {"cos", Funktion::Cos}, {"tan", Funktion::Tan},
-                                      {"ars", Funktion::Ars}, {"arc", Funktion::Arc}, {"art", Funktion::Art},
-                                      {"srt", Funktion::Srt}, {"sqr", Funktion::Sqr}, {"fra", Funktion::Fra},
-                                      {"int", Funktion::Int}, {"abs", Funktion::Abs}};
-    for (const Name& n : kNamen)
-        if (n.n[0] == a && n.n[1] == b && n.n[2] == c)
-            return n.f;
-    return Funktion::Keine;
-}
+using namespace lesen;
 
 class Auswerter {
 public:
@@ -300,7 +160,7 @@ private:
                 return 1;
         } else if (const int slot = ParameterTabellen::SlotVonBuchstabe(c); slot >= 0) {
             ++pos;
-            const long long index = IndexLesen(pos) + (c == 'B' ? m_tabellen.m_nBOffset : 0);
+            const long long index = IndexLesen(m_text, pos) + (c == 'B' ? m_tabellen.m_nBOffset : 0);
             const CParameterArray* tabelle = m_tabellen.m_pTabellen[slot].Lesen();
             if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
                 return Fehler(9035, 9, krv::Format("%lld", index));
@@ -309,7 +169,7 @@ private:
             wert.einheit = p.m_nEinheit;
             BisOperatorUeberspringen(m_text, pos);
         } else if (IstZiffer(c)) {
-            wert.wert = ZahlLesen(pos);
+            wert.wert = ZahlLesen(m_text, pos);
             wert.einheit = 4;
             BisOperatorUeberspringen(m_text, pos);
         } else {
@@ -381,46 +241,6 @@ private:
         }
         wert.einheit = arg.einheit;
         return 0;
-    }
-
-    // The decimal index after a table letter, read as atoi reads it (blanks
-    // and a sign allowed), clamped to the int range.
-    long long IndexLesen(std::size_t& pos)
-    {
-        std::size_t p = pos;
-        while (p < m_text.size() && IstLeer(m_text[p]))
-            ++p;
-        bool negativ = false;
-        if (p < m_text.size() && (m_text[p] == '-' || m_text[p] == '+'))
-            negativ = m_text[p++] == '-';
-        long long n = 0;
-        bool ziffern = false;
-        while (p < m_text.size() && IstZiffer(m_text[p])) {
-            ziffern = true;
-            if (n < 1'000'000'000'000LL)
-                n = n * 10 + (m_text[p] - '0');
-            ++p;
-        }
-        if (!ziffern)
-            return 0;  // pos stays behind the letter
-        pos = p;
-        if (negativ)
-            n = -n;
-        if (n > INT32_MAX)
-            n = INT32_MAX;
-        if (n < INT32_MIN)
-            n = INT32_MIN;
-        return n;
-    }
-
-    // A number: the first 40 characters, read as a floating-point number when
-    // they contain a ".", else as an integer (clamped).
-    double ZahlLesen(std::size_t& pos)
-    {
-        const std::string_view stueck = m_text.substr(pos, 40);
-        if (stueck.find('.') != std::string_view::npos)
-            return krv::Atof(stueck);
-        return static_cast<double>(krv::Atoi(stueck));
     }
 
     std::string_view m_text;

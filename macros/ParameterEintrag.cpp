@@ -4,8 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "frame/GlobalMachineManager.h"
+#include "macros/AusdruckProgramm.h"
 #include "macros/ParameterAusdruck.h"
 #include "macros/ZuweisungsForm.h"
 #include "platform/Text.h"
@@ -175,11 +177,9 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         return 1;
     };
     // A line whose form the file does not keep is read here.
-    krv::ZuweisungsForm gelesen;
-    if (form == nullptr) {
-        gelesen = krv::ZuweisungsForm::Lesen(zeile);
-        form = &gelesen;
-    }
+    std::optional<krv::ZuweisungsForm> gelesen;
+    if (form == nullptr)
+        form = &gelesen.emplace(krv::ZuweisungsForm::Lesen(zeile));
     const krv::ZuweisungsForm& f = *form;
     const std::string_view z(zeile);
 
@@ -221,7 +221,10 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     krv::ausdruck::Wert ergebnis{0.0, einheit};
     if (f.konstant)
         ergebnis = {f.konstantWert, f.konstantEinheit};
-    else if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
+    else if (f.programm) {
+        if (f.programm->Ausfuehren(ergebnis, tabellen, zeile, fehler) != 0)
+            return 1;
+    } else if (krv::ausdruck::Auswerten(z, ausdruckPos, ergebnis, tabellen, 0, zeile, fehler) != 0)
         return 1;
     if (std::fabs(ergebnis.wert) <= 1e-9)
         ergebnis.wert = 0.0;

@@ -1,6 +1,7 @@
 #include "macros/ZuweisungsForm.h"
 
 #include "frame/FehlerDaten.h"
+#include "macros/AusdruckProgramm.h"
 #include "macros/LineField.h"
 #include "macros/ParameterAusdruck.h"
 #include "macros/ParameterEintrag.h"
@@ -25,7 +26,8 @@ std::string OperatorText(std::string_view zeile, std::size_t pos)
 }
 
 // Evaluates the expression without any table: it succeeds only when it reads
-// none, and its value is then that of every evaluation.
+// none, and its value is then that of every evaluation. Other expressions are
+// read into a program.
 void KonstanteErmitteln(ZuweisungsForm& f, const std::string& zeile)
 {
     if (f.fehlerNr != 0 || f.opFehlerNr != 0 || f.ausdruckPos == 0)
@@ -34,8 +36,10 @@ void KonstanteErmitteln(ZuweisungsForm& f, const std::string& zeile)
     CHWQFehlerInfo fehler;
     std::size_t pos = f.ausdruckPos;
     ausdruck::Wert wert{0.0, f.einheit};
-    if (ausdruck::Auswerten(zeile, pos, wert, keine, 0, zeile, fehler) != 0)
+    if (ausdruck::Auswerten(zeile, pos, wert, keine, 0, zeile, fehler) != 0) {
+        f.programm = ausdruck::Programm::Uebersetzen(zeile, f.ausdruckPos);
         return;
+    }
     f.konstant = true;
     f.konstantWert = wert.wert;
     f.konstantEinheit = wert.einheit;

@@ -21,6 +21,10 @@ class CParameterEintrag;
 
 namespace krv {
 
+namespace ausdruck {
+class Programm;
+}
+
 struct ZuweisungsForm {
     // Reads the line; a line with a fault gives a form that carries it.
     static ZuweisungsForm Lesen(std::string_view zeile);
@@ -62,6 +66,9 @@ struct ZuweisungsForm {
     bool konstant = false;
     double konstantWert = 0.0;
     short konstantEinheit = 4;
+    // For the other expressions of kept lines: the expression read once,
+    // run at each evaluation instead of walking the text.
+    std::shared_ptr<const ausdruck::Programm> programm;
 };
 
 // A file's lines with the parsed form of each assignment line ("Parameter
