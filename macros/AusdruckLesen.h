@@ -124,6 +124,19 @@ inline void BlanksUeberspringen(std::string_view text, std::size_t& pos)
         ++pos;
 }
 
+// The blanks and the sign before an operand; false when the text ends before
+// the operand.
+inline bool VorzeichenLesen(std::string_view text, std::size_t& pos, bool& negativ)
+{
+    BlanksUeberspringen(text, pos);
+    if (pos >= text.size())
+        return false;
+    negativ = text[pos] == '-';
+    if (negativ || text[pos] == '+')
+        ++pos;
+    return pos < text.size();
+}
+
 // Skips what follows a parameter index or a number up to the next operator
 // character.
 inline void BisOperatorUeberspringen(std::string_view text, std::size_t& pos)

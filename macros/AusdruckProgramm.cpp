@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "macros/AusdruckLesen.h"
+#include "macros/AusdruckRechnen.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Text.h"
 
@@ -121,17 +122,8 @@ private:
 
     bool Operand(std::size_t& pos)
     {
-        BlanksUeberspringen(m_text, pos);
-        if (pos >= m_text.size())
-            return Fehler(9020, 2);
         bool negativ = false;
-        if (m_text[pos] == '-') {
-            negativ = true;
-            ++pos;
-        } else if (m_text[pos] == '+') {
-            ++pos;
-        }
-        if (pos >= m_text.size())
+        if (!VorzeichenLesen(m_text, pos, negativ))
             return Fehler(9020, 2);
         const char c = m_text[pos];
         const Funktion f = FunktionLesen(m_text, pos);
@@ -241,16 +233,7 @@ public:
     }
 
     // Sign, snapping and unit check of an operand.
-    int Abschluss(Zelle& w, bool negativ)
-    {
-        if (negativ)
-            w.wert = -w.wert;
-        if (std::fabs(w.wert) <= kNull)
-            w.wert = 0.0;
-        if (w.einheit < 1 || w.einheit > 5)
-            return Fehler(9025, 6, krv::Format("%d", w.einheit));
-        return 0;
-    }
+    int Abschluss(Zelle& w, bool negativ) { return OperandAbschliessen(w, negativ, Fehlerziel{m_fehler, m_zeile}); }
 
     int Tabelle(const Programm::Schritt& s, Zelle& w)
     {
@@ -267,77 +250,16 @@ public:
     // expected in.
     int FunktionAnwenden(Funktion f, Zelle& w, short erwartet)
     {
-        const Zelle arg = w;
-        switch (f) {
-        case Funktion::Sin:
-        case Funktion::Cos:
-        case Funktion::Tan: {
-            if (erwartet == 3)
-                return Fehler(9021, 6, "3");
-            const double rad = arg.wert * kGradZuRad;
-            w.wert = f == Funktion::Sin ? std::sin(rad) : f == Funktion::Cos ? std::cos(rad) : std::tan(rad);
-            w.einheit = erwartet;
-            return 0;
-        }
-        case Funktion::Ars:
-        case Funktion::Arc:
-        case Funktion::Art:
-            if (f != Funktion::Art && (arg.wert < -1.0 || arg.wert > 1.0))
-                return Fehler(9023, 101);
-            if (erwartet != 3)
-                return Fehler(9022, 6, krv::Format("%d", erwartet));
-            w.wert = (f == Funktion::Ars   ? std::asin(arg.wert)
-                      : f == Funktion::Arc ? std::acos(arg.wert)
-                                           : std::atan(arg.wert)) *
-                     kRadZuGrad;
-            if (w.wert < 0.0)
-                w.wert += 360.0;
-            w.einheit = 3;
-            return 0;
-        case Funktion::Srt:
-            if (arg.wert < 0.0)
-                return Fehler(9024, 101);
-            w.wert = std::sqrt(arg.wert);
-            return 0;
-        case Funktion::Sqr: w.wert = arg.wert * arg.wert; return 0;
-        case Funktion::Fra: w.wert = arg.wert - std::trunc(arg.wert); return 0;
-        case Funktion::Int: w.wert = std::trunc(arg.wert); return 0;
-        default: w.wert = std::fabs(arg.wert); return 0;
-        }
+        return FunktionRechnen(f, w, w, erwartet, Fehlerziel{m_fehler, m_zeile});
     }
 
     // links op rechts into links, with the units made to agree.
     int Binaer(Op op, Zelle& links, Zelle rechts)
     {
-        if (links.einheit == 4)
-            links.einheit = rechts.einheit;
-        else if (rechts.einheit == 4)
-            rechts.einheit = links.einheit;
-        else if (links.einheit != rechts.einheit)
-            return Fehler(9030, 3, krv::Format("%d", links.einheit), krv::Format("%d", rechts.einheit));
-        switch (op) {
-        case Op::Mal: links.wert *= rechts.wert; break;
-        case Op::Durch:
-            if (rechts.wert == 0.0)
-                return Fehler(9031, 17);
-            links.wert /= rechts.wert;
-            break;
-        case Op::Plus: links.wert += rechts.wert; break;
-        case Op::Minus: links.wert -= rechts.wert; break;
-        case Op::Kleiner: links = Vergleich(links.wert < rechts.wert); break;
-        case Op::Groesser: links = Vergleich(links.wert > rechts.wert); break;
-        case Op::KleinerGleich: links = Vergleich(links.wert <= rechts.wert); break;
-        case Op::GroesserGleich: links = Vergleich(links.wert >= rechts.wert); break;
-        case Op::Gleich: links = Vergleich(links.wert == rechts.wert); break;
-        case Op::Ungleich: links = Vergleich(links.wert != rechts.wert); break;
-        default: break;
-        }
-        return 0;
+        return Verknuepfen(op, links, rechts, Fehlerziel{m_fehler, m_zeile});
     }
 
 private:
-    static Zelle Vergleich(bool b) { return Zelle{b ? 1.0 : 0.0, 4}; }
-
     const ParameterTabellen& m_tabellen;
     const std::string& m_zeile;
     CHWQFehlerInfo& m_fehler;

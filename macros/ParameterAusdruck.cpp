@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "macros/AusdruckLesen.h"
+#include "macros/AusdruckRechnen.h"
 #include "macros/ParameterAusdruck.h"
 #include "macros/ParameterEintrag.h"
 #include "platform/Text.h"
@@ -97,33 +98,10 @@ private:
                 links = links.wert != 0.0 ? rechts : sonst;
                 continue;
             }
-            if (links.einheit == 4)
-                links.einheit = rechts.einheit;
-            else if (rechts.einheit == 4)
-                rechts.einheit = links.einheit;
-            else if (links.einheit != rechts.einheit)
-                return Fehler(9030, 3, krv::Format("%d", links.einheit), krv::Format("%d", rechts.einheit));
-            switch (op) {
-            case Op::Mal: links.wert *= rechts.wert; break;
-            case Op::Durch:
-                if (rechts.wert == 0.0)
-                    return Fehler(9031, 17);
-                links.wert /= rechts.wert;
-                break;
-            case Op::Plus: links.wert += rechts.wert; break;
-            case Op::Minus: links.wert -= rechts.wert; break;
-            case Op::Kleiner: links = Vergleich(links.wert < rechts.wert); break;
-            case Op::Groesser: links = Vergleich(links.wert > rechts.wert); break;
-            case Op::KleinerGleich: links = Vergleich(links.wert <= rechts.wert); break;
-            case Op::GroesserGleich: links = Vergleich(links.wert >= rechts.wert); break;
-            case Op::Gleich: links = Vergleich(links.wert == rechts.wert); break;
-            case Op::Ungleich: links = Vergleich(links.wert != rechts.wert); break;
-            default: break;
-            }
+            if (Verknuepfen(op, links, rechts, Fehlerziel{m_fehler, m_zeile}) != 0)
+                return 1;
         }
     }
-
-    static Wert Vergleich(bool b) { return Wert{b ? 1.0 : 0.0, 4}; }
 
     int Fehler(int nummer, int art, const std::string& text2 = {}, const std::string& text3 = {})
     {
@@ -135,17 +113,8 @@ private:
     int Operand(std::size_t& pos, Wert& wert)
     {
         const short erwartet = wert.einheit;
-        BlanksUeberspringen(m_text, pos);
-        if (pos >= m_text.size())
-            return Fehler(9020, 2);
         bool negativ = false;
-        if (m_text[pos] == '-') {
-            negativ = true;
-            ++pos;
-        } else if (m_text[pos] == '+') {
-            ++pos;
-        }
-        if (pos >= m_text.size())
+        if (!VorzeichenLesen(m_text, pos, negativ))
             return Fehler(9020, 2);
         const char c = m_text[pos];
         const Funktion f = FunktionLesen(m_text, pos);
@@ -178,69 +147,24 @@ private:
                 ++ende;
             return Fehler(9034, 8, std::string(m_text.substr(pos, ende - pos)));
         }
-        if (negativ)
-            wert.wert = -wert.wert;
-        if (std::fabs(wert.wert) <= kNull)
-            wert.wert = 0.0;
-        if (wert.einheit < 1 || wert.einheit > 5)
-            return Fehler(9025, 6, krv::Format("%d", wert.einheit));
+        if (OperandAbschliessen(wert, negativ, Fehlerziel{m_fehler, m_zeile}) != 0)
+            return 1;
         BlanksUeberspringen(m_text, pos);
         return 0;
     }
 
     int FunktionAuswerten(Funktion f, std::size_t& pos, Wert& wert, short erwartet)
     {
+        // The angle functions read their argument in degrees, the inverse
+        // ones a plain number; the others in the unit the operand expects.
         Wert arg{0.0, erwartet};
-        switch (f) {
-        case Funktion::Sin:
-        case Funktion::Cos:
-        case Funktion::Tan:
+        if (f == Funktion::Sin || f == Funktion::Cos || f == Funktion::Tan)
             arg.einheit = 3;
-            if (Ausdruck(pos, arg, kEbeneFunktion) != 0)
-                return 1;
-            if (erwartet == 3)
-                return Fehler(9021, 6, "3");
-            {
-                const double rad = arg.wert * kGradZuRad;
-                wert.wert = f == Funktion::Sin ? std::sin(rad) : f == Funktion::Cos ? std::cos(rad) : std::tan(rad);
-            }
-            wert.einheit = erwartet;
-            return 0;
-        case Funktion::Ars:
-        case Funktion::Arc:
-        case Funktion::Art:
+        else if (f == Funktion::Ars || f == Funktion::Arc || f == Funktion::Art)
             arg.einheit = 4;
-            if (Ausdruck(pos, arg, kEbeneFunktion) != 0)
-                return 1;
-            if (f != Funktion::Art && (arg.wert < -1.0 || arg.wert > 1.0))
-                return Fehler(9023, 101);
-            if (erwartet != 3)
-                return Fehler(9022, 6, krv::Format("%d", erwartet));
-            wert.wert = (f == Funktion::Ars   ? std::asin(arg.wert)
-                         : f == Funktion::Arc ? std::acos(arg.wert)
-                                              : std::atan(arg.wert)) *
-                        kRadZuGrad;
-            if (wert.wert < 0.0)
-                wert.wert += 360.0;
-            wert.einheit = 3;
-            return 0;
-        default: break;
-        }
         if (Ausdruck(pos, arg, kEbeneFunktion) != 0)
             return 1;
-        switch (f) {
-        case Funktion::Srt:
-            if (arg.wert < 0.0)
-                return Fehler(9024, 101);
-            wert.wert = std::sqrt(arg.wert);
-            break;
-        case Funktion::Sqr: wert.wert = arg.wert * arg.wert; break;
-        case Funktion::Fra: wert.wert = arg.wert - std::trunc(arg.wert); break;
-        case Funktion::Int: wert.wert = std::trunc(arg.wert); break;
-        default: wert.wert = std::fabs(arg.wert); break;
-        }
-        wert.einheit = arg.einheit;
-        return 0;
+        return FunktionRechnen(f, arg, wert, erwartet, Fehlerziel{m_fehler, m_zeile});
     }
 
     std::string_view m_text;
