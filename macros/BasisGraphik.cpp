@@ -319,7 +319,7 @@ Leser::Ende Leser::GraphikBasisParameter(std::string& line)
             return Ende::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
-        if (!Definition(line, p))
+        if (!GeleseneDefinition(line, p))
             return Ende::Stopp;
         if (i < 3) {
             const int code = p.m_nAchse;

@@ -135,7 +135,12 @@ bool Leser::Zuweisung(const std::string& line, CParameterEintrag* holder, int ax
 
 bool Leser::Definition(const std::string& line, CParameterEintrag& p)
 {
-    if (p.ParameterDefinitionPruefen(line, cursor_.DefinitionsForm(line), e_.m_nSeite, e_.m_FehlerInfo) != 0) {
+    return Definition(line, cursor_.DefinitionsForm(line), p);
+}
+
+bool Leser::Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p)
+{
+    if (p.ParameterDefinitionPruefen(line, form, e_.m_nSeite, e_.m_FehlerInfo) != 0) {
         e_.m_nStatus = 3;
         e_.m_FehlerInfo.m_FehlerDaten.m_nZeile = e_.m_nAktuelleZeile;
         Melden();
@@ -342,7 +347,7 @@ Leser::Ende Leser::BasisParameter(std::string& line)
             return Ende::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
-        if (!Definition(line, p))
+        if (!GeleseneDefinition(line, p))
             return Ende::Stopp;
         if (i < 3) {
             int code = p.m_nAchse;
@@ -550,7 +555,7 @@ Leser::Ende Leser::NcParameter(std::string& line)
             Fehler(1026, 2, {}, {}, line);
             return Ende::Stopp;
         }
-        if (!Definition(line, Nc()[static_cast<size_t>(j)]))
+        if (!GeleseneDefinition(line, Nc()[static_cast<size_t>(j)]))
             return Ende::Stopp;
         ++j;
     }

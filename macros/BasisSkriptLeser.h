@@ -108,6 +108,12 @@ public:
     {
         return m_pSkript && m_nPos > 0 ? m_pSkript->Definition(m_nPos - 1, line) : nullptr;
     }
+    // The definition form of the line last read, for a caller that holds
+    // its text as read (no compare).
+    const krv::DefinitionsForm* GeleseneDefinitionsForm() const
+    {
+        return m_pSkript && m_nPos > 0 ? m_pSkript->Definition(m_nPos - 1) : nullptr;
+    }
 
 private:
     std::shared_ptr<const CBasisFile::Lines> m_pLines;
@@ -160,7 +166,14 @@ public:
     void Melden();
     // Evaluates an assignment into the holder (null: a scratch parameter).
     bool Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts);
+    // Checks the parameter against a definition line; GeleseneDefinition for
+    // the line Lesen gave last, unchanged since.
     bool Definition(const std::string& line, CParameterEintrag& p);
+    bool GeleseneDefinition(const std::string& line, CParameterEintrag& p)
+    {
+        return Definition(line, cursor_.GeleseneDefinitionsForm(), p);
+    }
+    bool Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p);
     // Point conversion of a coordinate (element axes to machine axes).
     bool Punktkonvertierung(CParameterEintrag& p, int badCode, int badUnit, bool incrementalToMachine = false);
     CParameterArray& Basis() { return *satz_.m_pBasis; }

@@ -71,33 +71,23 @@ int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFe
 
 int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int seite, CHWQFehlerInfo& fehler)
 {
-    return ParameterDefinitionPruefen(zeile, nullptr, seite, fehler);
-}
-
-int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, const krv::DefinitionsForm* form, int seite,
-                                                  CHWQFehlerInfo& fehler)
-{
     auto Fehler = [&](int nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
     const std::string_view z(zeile);
-    krv::DefinitionsForm eigene;
-    if (form == nullptr) {
-        eigene = krv::DefinitionsForm::Lesen(z);
-        form = &eigene;
-    }
-    const auto& dp = form->doppelpunkt;
-    const std::size_t p1 = dp[0], p2 = dp[1], p3 = dp[2], p4 = dp[3], p5 = dp[4], p6 = dp[5], p7 = dp[6];
+    const std::size_t p1 = z.find(':');
     if (p1 == npos)
         return Fehler(18000, 2);
+    const std::size_t p2 = z.find(':', p1 + 1);
     m_strName.assign(FeldBis(z, p1 + 1, p2));
     if (p2 == npos)
         return Fehler(18001, 2);
+    const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
     if (achsFeld.empty())
         return Fehler(18002, 2);
-    const int definiert = form->achse;
+    const int definiert = AchsCodeVonText(achsFeld);
     if (definiert < 0)
         return Fehler(18003, 86, std::string(achsFeld));
 
@@ -114,33 +104,37 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
 
     if (p3 == npos)
         return Fehler(18006, 2);
+    const std::size_t p4 = z.find(':', p3 + 1);
     const std::string_view einheitFeld = FeldBis(z, p3 + 1, p4);
     if (einheitFeld.empty())
         return Fehler(18007, 2);
-    if (form->einheit != m_nEinheit)
+    if (krv::Atoi(einheitFeld) != m_nEinheit)
         return Fehler(18008, 3, std::string(einheitFeld), krv::Format("%d", m_nEinheit));
     const bool einheitMitBereich = m_nEinheit >= 1 && m_nEinheit <= 5;
 
     if (p4 == npos)
         return Fehler(18009, 2);
+    const std::size_t p5 = z.find(':', p4 + 1);
     const std::string_view minFeld = FeldBis(z, p4 + 1, p5);
     if (!minFeld.empty()) {
         if (!einheitMitBereich)
             return Fehler(18011, 6, krv::Format("%d", m_nEinheit));
-        if (form->minimum > m_dWert)
+        if (krv::Atof(minFeld) > m_dWert)
             return Fehler(18010, 4, std::string(minFeld), krv::Format("%5.3f", m_dWert));
     }
     if (p5 == npos)
         return Fehler(18012, 2);
+    const std::size_t p6 = z.find(':', p5 + 1);
     const std::string_view maxFeld = FeldBis(z, p5 + 1, p6);
     if (!maxFeld.empty()) {
         if (!einheitMitBereich)
             return Fehler(18014, 6, krv::Format("%d", m_nEinheit));
-        if (m_dWert > form->maximum)
+        if (m_dWert > krv::Atof(maxFeld))
             return Fehler(18013, 5, std::string(maxFeld), krv::Format("%5.3f", m_dWert));
     }
     if (p6 == npos)
         return Fehler(18015, 7);
+    const std::size_t p7 = z.find(':', p6 + 1);
     if (p7 == npos)
         return Fehler(18016, 16);
 
@@ -200,5 +194,61 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
     } else if (art != 'V') {
         return Fehler(18026, 45, q());
     }
+    return 0;
+}
+
+int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, const krv::DefinitionsForm* form, int seite,
+                                                  CHWQFehlerInfo& fehler)
+{
+    // The form decides only whether the parameter passes; a parameter that
+    // does not is checked again on the text, which writes the error record
+    // (what this path has written by then, the text path writes alike).
+    if (form == nullptr || !form->ohneFehler)
+        return ParameterDefinitionPruefen(zeile, seite, fehler);
+    const krv::DefinitionsForm& f = *form;
+    const std::string_view name(zeile.data() + f.nameAnfang, f.nameLaenge);
+    // Mostly the parameter holds this name from the check before.
+    if (std::string_view(m_strName) != name)
+        m_strName.assign(name);
+
+    if (f.achse != kKeineAchse && m_nAchse != kKeineAchse) {
+        const int d = f.achse, p = m_nAchse;
+        const bool dRelativ = d / 10 == 0 || d / 10 == 1;
+        const bool pRelativ = p / 10 == 0 || p / 10 == 1;
+        const bool klasseGleich = dRelativ ? pRelativ : (d / 10 == 2 && p / 10 == 2);
+        if (!klasseGleich || d % 10 != p % 10)
+            return ParameterDefinitionPruefen(zeile, seite, fehler);
+    }
+    if (f.einheit != m_nEinheit)
+        return ParameterDefinitionPruefen(zeile, seite, fehler);
+    const bool einheitMitBereich = m_nEinheit >= 1 && m_nEinheit <= 5;
+    if ((f.mitMinimum && (!einheitMitBereich || f.minimum > m_dWert)) ||
+        (f.mitMaximum && (!einheitMitBereich || m_dWert > f.maximum)))
+        return ParameterDefinitionPruefen(zeile, seite, fehler);
+
+    using Quelle = krv::DefinitionsForm::Quelle;
+    const krv::DefinitionsForm::Quellstelle* stelle = &f.r;
+    switch (f.quelle) {
+    case Quelle::Leer: return 0;
+    case Quelle::R: break;
+    case Quelle::BSW:
+    case Quelle::HL:
+    case Quelle::XYZ: {
+        // A side outside 1..6 (0: none) has no letter of its own.
+        if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5)
+            return ParameterDefinitionPruefen(zeile, seite, fehler);
+        const int richtung = m_nAchse % 10;
+        const char gesucht = f.quelle == Quelle::XYZ  ? krv::AchsBuchstabe(richtung)
+                             : f.quelle == Quelle::HL ? krv::QuellBuchstabeHL(seite, richtung)
+                                                      : krv::QuellBuchstabeBSW(seite, richtung);
+        stelle = &f.Stelle(gesucht);
+        break;
+    }
+    }
+    if (stelle->art == '\0')
+        return ParameterDefinitionPruefen(zeile, seite, fehler);
+    m_nQuellIndex = AufShort(stelle->index);
+    if (stelle->art == 'A' && m_nEinheit >= 1 && m_nEinheit <= 4)
+        m_dWert = std::fabs(m_dWert);
     return 0;
 }

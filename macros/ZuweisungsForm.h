@@ -95,6 +95,12 @@ struct GeleseneZeilen {
             return nullptr;
         return definitionen[i].get();
     }
+    // The definition form of line i without looking at the text, for a
+    // caller that holds the text of that line as it was read.
+    const DefinitionsForm* Definition(std::size_t i) const
+    {
+        return i < definitionen.size() ? definitionen[i].get() : nullptr;
+    }
 };
 
 // Builds the forms for the lines (taken over).

@@ -1,5 +1,10 @@
 #include <array>
+#include <limits>
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +224,104 @@ TEST(ParameterDefinition, CheckAxisUnitRangeAndSource)
             EXPECT_EQ(p.m_nQuellIndex, fall.index);
             EXPECT_EQ(p.m_dWert, fall.result);
         }
+}
+
+// A check through the line's parsed form gives what reading the line's text
+// gives, for lines of every shape and parameters of every state: the return
+// code, every field of the parameter and the error record.
+TEST(ParameterDefinition, CheckThroughTheFormAsThroughTheText)
+{
+    const std::vector<std::string> namen = {"", "a", "Tiefe", "Ausraeumend(0=Nein/1=Ja)"};
+    const std::vector<std::string> achsen = {"",
+                                             "X-Relativ",
+                                             "X-Minus-Relativ",
+                                             "Y-Relativ",
+                                             "Y-Minus-Relativ",
+                                             "Z-Relativ",
+                                             "Z-Minus-Relativ",
+                                             "X-Inkremental-Relativ",
+                                             "X-Minus-Inkremental-Relativ",
+                                             "Y-Inkremental-Relativ",
+                                             "Y-Minus-Inkremental-Relativ",
+                                             "Z-Inkremental-Relativ",
+                                             "Z-Minus-Inkremental-Relativ",
+                                             "X-Absolut",
+                                             "Y-Absolut",
+                                             "Z-Absolut",
+                                             "keine Achszuordnung",
+                                             "Schraeg",
+                                             "x-relativ"};
+    const std::vector<std::string> einheiten = {"", "0", "1", "2", "3", "4", "5", "6", "x", "99999"};
+    const std::vector<std::string> grenzen = {"", "", "0", "0.5", "-75", "10", "abc"};
+    std::vector<std::string> quellen = {"",     "R",  "RA", "RV", "RA7",    "RV12", "RQ3", "RA99999", "RV-2",
+                                        "BV1W", "WV", "H",  "XV", "XQ1YV2", "Q1",   "A1",  "ZV1:HV2"};
+    // Sources that hold every letter, each with its own index and kind, after
+    // a first letter of each family.
+    for (const char c : std::string_view("RBSWHLXYZ"))
+        quellen.push_back(c + std::string("V9XV1YA2ZV3BA4SV5WA6HV7LA8"));
+    const int achsCodes[] = {0, 1, 2, 3, 4, 5, 6, 10, 11, 13, 15, 16, 20, 22, 24, 25, 26, 30};
+    const double werte[] = {-5, -0.0, 0, 0.25, 5, 15, 1000, std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937 zufall(41);
+    auto eins = [&](const auto& aus) { return aus[zufall() % std::size(aus)]; };
+    auto zufallsQuelle = [&] {
+        std::string q(1 + zufall() % 6, ' ');
+        for (char& c : q)
+            c = "RBSWHLXYZAVQ1-"[zufall() % 14];
+        return q;
+    };
+
+    std::set<int> fehlerGesehen;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string felder[] = {eins(namen),
+                                      eins(achsen),
+                                      eins(einheiten),
+                                      eins(grenzen),
+                                      eins(grenzen),
+                                      "0",
+                                      zufall() % 3 == 0 ? zufallsQuelle() : eins(quellen)};
+        // Most lines have all their fields; the others end after any field.
+        const std::size_t anzahl = zufall() % 3 != 0 ? std::size(felder) : zufall() % std::size(felder);
+        std::string zeile = "Parameter Definition";
+        for (std::size_t i = 0; i < anzahl; ++i)
+            zeile += ":" + felder[i];
+        if (anzahl < std::size(felder) && zufall() % 2 == 0)
+            zeile += felder[anzahl];
+        const krv::DefinitionsForm form = krv::DefinitionsForm::Lesen(zeile);
+
+        for (int k = 0; k < 24; ++k) {
+            // Half the states have the line's unit or axis, to get past those checks.
+            const int einheit = zufall() % 2 != 0 ? form.einheit : static_cast<int>(zufall() % 7);
+            const int achse = zufall() % 2 != 0 && form.achse >= 0 ? form.achse : eins(achsCodes);
+            CParameterEintrag vorher = Param(einheit, achse, eins(werte));
+            vorher.m_strName = eins(namen);
+            vorher.m_nQuellIndex = -7;
+            const int seite = static_cast<int>(zufall() % 8);
+            CHWQFehlerInfo fehlerVorher;
+            fehlerVorher.m_FehlerDaten.m_nFehlerNr = 99;
+            fehlerVorher.m_FehlerDaten.m_strText1 = "alt";
+
+            CParameterEintrag text = vorher, ueberForm = vorher;
+            CHWQFehlerInfo fText = fehlerVorher, fForm = fehlerVorher;
+            const int rcText = text.ParameterDefinitionPruefen(zeile, seite, fText);
+            const int rcForm = ueberForm.ParameterDefinitionPruefen(zeile, &form, seite, fForm);
+            const auto wo = [&] {
+                return testing::Message() << zeile << " / unit " << vorher.m_nEinheit << " axis " << vorher.m_nAchse
+                                          << " value " << vorher.m_dWert << " side " << seite;
+            };
+            ASSERT_EQ(rcForm, rcText) << wo();
+            ASSERT_TRUE(GleicheParameterTabellen({ueberForm}, {text})) << wo();
+            const CFehlerDaten &a = fForm.m_FehlerDaten, &b = fText.m_FehlerDaten;
+            ASSERT_EQ(std::tie(a.m_nFehlerNr, a.m_nGruppe, a.m_strText1, a.m_strText2, a.m_strText3),
+                      std::tie(b.m_nFehlerNr, b.m_nGruppe, b.m_strText1, b.m_strText2, b.m_strText3))
+                << wo();
+            fehlerGesehen.insert(rcText == 0 ? 0 : b.m_nFehlerNr);
+        }
+    }
+    // The lines and states reach success and every error of the check.
+    std::set<int> alle = {0};
+    for (int nr = 18000; nr <= 18026; ++nr)
+        alle.insert(nr);
+    EXPECT_EQ(fehlerGesehen, alle);
 }
 
 TEST(ParameterDefinition, ScriptLinesKeepTheFormOfTheirDefinitionLines)
