@@ -12,10 +12,15 @@
 int main(int argc, char** argv)
 {
     using namespace krvhost;
-    // Line by line also into a pipe or file (krvhost run | tee run.log):
-    // each stage shows when it happens, not when the buffer is full.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // The commands that wait (run, gui) write line by line also into a pipe
+    // or file (krvhost run | tee run.log): each stage shows when it happens,
+    // not when the buffer is full. The others finish in moments and write in
+    // blocks there (a job of 300 bars prints thousands of lines); a terminal
+    // shows every line as it comes, and an error flushes what stands before
+    // it.
+    if (cl.command == HostCommand::Run || cl.command == HostCommand::Gui)
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!cl.error.empty()) {
         const std::string command = CommandName(cl.helpTopic);
         std::fprintf(stderr, "krvhost: %s\nsee krvhost %s--help\n", cl.error.c_str(),

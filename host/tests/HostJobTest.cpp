@@ -257,6 +257,27 @@ TEST_F(HostJobTest, AMacroWhoseConversionFailsIsNamedWithItsNumber)
     }
 }
 
+TEST_F(HostJobTest, IntoOnePipeAnErrorStandsBetweenTheLinesAroundIt)
+{
+    // Into a pipe the job writes its lines in blocks. Without the profile
+    // database no part can be read: each error, on stderr, must still come
+    // after the bar lines printed before it and before the closing line.
+    const fs::path out = root_ / "out.txt";
+    const std::string cmd = "'" + std::string(KRVHOST_PATH) + "' job --install '" + (root_ / "krv").string() +
+                            "' --module '" + std::string(KRV_MODULE_PATH) + "' 2>&1 | cat > '" + out.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out, std::ios::binary);
+    const std::string printed((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t bar = printed.find("bar Stab_S00002: ");
+    const std::size_t error = printed.find("krvhost: Stab_S00001: ");
+    const std::size_t summary = printed.find("job: 0 of 2 bar(s) prepared");
+    ASSERT_NE(bar, std::string::npos) << printed;
+    ASSERT_NE(error, std::string::npos) << printed;
+    ASSERT_NE(summary, std::string::npos) << printed;
+    EXPECT_LT(bar, error) << printed;
+    EXPECT_LT(error, summary) << printed;
+}
+
 TEST(HostJobCommandLine, JobFileIsABareName)
 {
     const auto cl = krvhost::ParseCommandLine({"job", "--install", "x", "Auftrag.job"});
