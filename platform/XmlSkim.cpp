@@ -71,13 +71,13 @@ std::size_t FirstFlagged(std::uint64_t mask)
     return static_cast<unsigned>(std::countr_zero(mask)) / 8;
 }
 
-// The first c at or after p, or end.
+// The first c at or after p, or end; c is below 0x80.
 const char* Find(const char* p, const char* end, char c)
 {
     const std::uint64_t pattern = Each(static_cast<unsigned char>(c));
     while (end - p >= 8) {
-        const std::uint64_t x = Word(p) ^ pattern;
-        const std::uint64_t zero = (x - Each(1)) & ~x & kHigh;
+        const std::uint64_t w = Word(p);
+        const std::uint64_t zero = ((w ^ pattern) - Each(1)) & ~w & kHigh;
         if (zero != 0)
             return p + FirstFlagged(zero);
         p += 8;
@@ -163,15 +163,23 @@ const char* Value(const char* p, const char* end)
     return p == end ? nullptr : p + 1;
 }
 
+// Where sixteen bytes or more remain after p: before the result.
+const char* Roomy(const char* p, const char* end)
+{
+    return end - std::min<std::ptrdiff_t>(end - p, 16);
+}
+
 // The rest of a start tag after its name, up to and past its '>'; null when
-// it is not of plain form. selfClosing tells "/>".
-[[gnu::always_inline]] inline const char* Attributes(const char* p, const char* end, bool& selfClosing)
+// it is not of plain form. selfClosing tells "/>"; roomy is Roomy of the
+// text.
+[[gnu::always_inline]] inline const char* Attributes(const char* p, const char* end, const char* roomy,
+                                                     bool& selfClosing)
 {
     for (;;) {
         // Most attributes are a single space, a few letters, '=', '"' and a
         // value of at most one character: told from one word and the four
         // bytes after its letters.
-        if (*p == ' ' && end - p >= 16) {
+        if (*p == ' ' && p < roomy) {
             const char* name = p + 1;
             const std::size_t letters = FirstFlagged(NonLetters(Word(name)));
             if (letters != 0) {
@@ -187,6 +195,11 @@ const char* Value(const char* p, const char* end)
                         p += 4;
                         continue;
                     }
+                    p = Find(p + 4, end, '"');
+                    if (p == end)
+                        return nullptr;
+                    ++p;
+                    continue;
                 } else if (*p != '=') {
                     p = NameEnd(p, end);
                 }
@@ -223,9 +236,9 @@ const char* Value(const char* p, const char* end)
 }
 
 // Past the start tag at p, a '<'; null when it is not of plain form. name is
-// the element's name, selfClosing tells "/>".
-[[gnu::always_inline]] inline const char* StartTag(const char* p, const char* end, std::string_view& name,
-                                                   bool& selfClosing)
+// the element's name, selfClosing tells "/>"; roomy is Roomy of the text.
+[[gnu::always_inline]] inline const char* StartTag(const char* p, const char* end, const char* roomy,
+                                                   std::string_view& name, bool& selfClosing)
 {
     const char* start = p + 1;
     if (!IsNameStart(*start))
@@ -233,7 +246,7 @@ const char* Value(const char* p, const char* end)
     // Many element names are a single letter.
     p = IsNameChar(start[1]) ? NameEnd(start + 2, end) : start + 1;
     name = std::string_view(start, static_cast<std::size_t>(p - start));
-    return Attributes(p, end, selfClosing);
+    return Attributes(p, end, roomy, selfClosing);
 }
 
 // Past the end tag of the element name at p, just after its "</"; null when
@@ -272,6 +285,7 @@ const char* SkipElement(const char* p, const char* end, int outside)
     };
     OpenName open[kMaxXmlDepth];
     const int most = kMaxXmlDepth - outside;  // elements that may be open in it
+    const char* const roomy = Roomy(p, end);
     int depth = 0;
     for (;;) {
         if (p[1] == '!') {
@@ -291,7 +305,7 @@ const char* SkipElement(const char* p, const char* end, int outside)
         } else {
             std::string_view name;
             bool selfClosing = false;
-            p = StartTag(p, end, name, selfClosing);
+            p = StartTag(p, end, roomy, name, selfClosing);
             if (p == nullptr || depth >= most)
                 return nullptr;
             if (!selfClosing)
@@ -325,7 +339,7 @@ std::optional<std::string> Cut(const char* begin, const char* end, std::initiali
         return std::nullopt;
     std::string_view root;
     bool selfClosing = false;
-    p = StartTag(p, end, root, selfClosing);
+    p = StartTag(p, end, Roomy(p, end), root, selfClosing);
     if (p == nullptr)
         return std::nullopt;
     std::string out;
