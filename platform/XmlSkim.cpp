@@ -71,15 +71,20 @@ std::size_t FirstFlagged(std::uint64_t mask)
     return static_cast<unsigned>(std::countr_zero(mask)) / 8;
 }
 
+// High bit set in each byte of w that is c, a byte below 0x80: c has no high
+// bit, so ~w has the high bits of ~(w ^ c).
+std::uint64_t Matches(std::uint64_t w, char c)
+{
+    return ((w ^ Each(static_cast<unsigned char>(c))) - Each(1)) & ~w & kHigh;
+}
+
 // The first c at or after p, or end; c is below 0x80.
 const char* Find(const char* p, const char* end, char c)
 {
-    const std::uint64_t pattern = Each(static_cast<unsigned char>(c));
     while (end - p >= 8) {
-        const std::uint64_t w = Word(p);
-        const std::uint64_t zero = ((w ^ pattern) - Each(1)) & ~w & kHigh;
-        if (zero != 0)
-            return p + FirstFlagged(zero);
+        const std::uint64_t match = Matches(Word(p), c);
+        if (match != 0)
+            return p + FirstFlagged(match);
         p += 8;
     }
     while (p != end && *p != c)
@@ -208,9 +213,9 @@ const char* Roomy(const char* p, const char* end)
                     return nullptr;
                 continue;
             }
-            if (*name == '/' || *name == '>') {
-                p = name;
-                break;
+            if (name[0] == '/' && name[1] == '>') {
+                selfClosing = true;
+                return name + 2;
             }
         }
         if (!IsSpace(*p))
@@ -312,6 +317,14 @@ const char* SkipElement(const char* p, const char* end, int outside)
                 open[depth++] = {name.data(), name.size()};
             else if (depth == 0)
                 return p;
+        }
+        // Most texts here are a line break and a few tabs: one word.
+        if (p < roomy) {
+            const std::uint64_t match = Matches(Word(p), '<');
+            if (match != 0) {
+                p += FirstFlagged(match);
+                continue;
+            }
         }
         p = Find(p, end, '<');
         if (p == end)
