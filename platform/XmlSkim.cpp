@@ -1,8 +1,9 @@
 #include "platform/XmlSkim.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "platform/Xml.h"
 
@@ -30,208 +31,376 @@ struct Classes {
 };
 constexpr Classes kClasses;
 
-bool Is(const char* p, int cls)
+bool IsSpace(char c)
 {
-    return (kClasses.of[static_cast<unsigned char>(*p)] & cls) != 0;
+    return (kClasses.of[static_cast<unsigned char>(c)] & 1) != 0;
 }
 
-// Walks a text that ends in a NUL and holds no other (the NUL stops every
-// loop at the end).
-class Skim {
-public:
-    Skim(const char* begin, const char* end) : begin_(begin), end_(end), p_(begin) {}
+bool IsNameStart(char c)
+{
+    return (kClasses.of[static_cast<unsigned char>(c)] & 2) != 0;
+}
 
-    bool StartsWith(const char* s) const
-    {
-        const std::size_t n = std::strlen(s);
-        return static_cast<std::size_t>(end_ - p_) >= n && std::memcmp(p_, s, n) == 0;
+bool IsNameChar(char c)
+{
+    return (kClasses.of[static_cast<unsigned char>(c)] & 4) != 0;
+}
+
+// Eight bytes at a time: a word is read only where eight bytes remain before
+// the end. Byte masks below keep a flag in the high bit of each byte; of a
+// mask only the lowest flagged byte is used, so a carry or borrow that
+// spoils the bytes above a flagged one does no harm.
+static_assert(std::endian::native == std::endian::little, "the word loops take the first byte as the lowest");
+
+constexpr std::uint64_t Each(unsigned char c)
+{
+    return 0x0101010101010101ULL * c;
+}
+
+constexpr std::uint64_t kHigh = Each(0x80);
+
+std::uint64_t Word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+std::size_t FirstFlagged(std::uint64_t mask)
+{
+    return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+}
+
+// High bit set in each byte of w that is c, a byte below 0x80: c has no high
+// bit, so ~w has the high bits of ~(w ^ c).
+std::uint64_t Matches(std::uint64_t w, char c)
+{
+    return ((w ^ Each(static_cast<unsigned char>(c))) - Each(1)) & ~w & kHigh;
+}
+
+// The first c at or after p, or end; c is below 0x80.
+const char* Find(const char* p, const char* end, char c)
+{
+    while (end - p >= 8) {
+        const std::uint64_t match = Matches(Word(p), c);
+        if (match != 0)
+            return p + FirstFlagged(match);
+        p += 8;
     }
+    while (p != end && *p != c)
+        ++p;
+    return p;
+}
 
-    // The loops below walk a local pointer: a char read may alias the member,
-    // which would be stored and loaded again for every character.
-    void SkipSpace()
-    {
-        const char* p = p_;
-        while (Is(p, 1))
-            ++p;
-        p_ = p;
-    }
+// High bit set in each byte of w that is no letter. With bit 5 set, a
+// letter less 'a' is below 26; any other byte, the high ones too, gives
+// 26 or more. A borrow or carry leaves a byte only where that byte is
+// flagged.
+std::uint64_t NonLetters(std::uint64_t w)
+{
+    const std::uint64_t d = (w | Each(0x20)) - Each('a');
+    return ((d + Each(0x80 - 26)) | d) & kHigh;
+}
 
-    // Past "-->" after a comment's "<!--"; false when the comment has no end.
-    bool SkipComment()
-    {
-        const std::string_view rest(p_ + 4, static_cast<std::size_t>(end_ - p_ - 4));
-        const std::size_t end = rest.find("-->");
-        if (end == std::string_view::npos)
-            return false;
-        p_ += 4 + end + 3;
-        return true;
-    }
-
-    bool SkipSpaceAndComments()
-    {
-        for (;;) {
-            SkipSpace();
-            if (!StartsWith("<!--"))
-                return true;
-            if (!SkipComment())
-                return false;
-        }
-    }
-
-    // A name at the position; empty when none starts there.
-    std::string_view Name()
-    {
-        const char* start = p_;
-        if (!Is(start, 2))
-            return {};
-        const char* p = start + 1;
-        while (Is(p, 4))
-            ++p;
-        p_ = p;
-        return std::string_view(start, static_cast<std::size_t>(p - start));
-    }
-
-    // The rest of a start tag after its name, up to its '>'. selfClosing
-    // tells "/>".
-    bool Attributes(bool& selfClosing)
-    {
-        const char* p = p_;
-        for (;;) {
-            if (*p == '>') {
-                p_ = p + 1;
-                selfClosing = false;
-                return true;
-            }
-            if (*p == '/') {
-                if (p[1] != '>')
-                    return false;
-                p_ = p + 2;
-                selfClosing = true;
-                return true;
-            }
-            if (!Is(p, 1))
-                return false;
-            while (Is(p, 1))
-                ++p;
-            if (*p == '>' || *p == '/')
-                continue;
-            if (!Is(p, 2))
-                return false;
-            ++p;
-            while (Is(p, 4))
-                ++p;
-            if (*p != '=')
-                return false;
-            const char quote = p[1];
-            if (quote != '"' && quote != '\'')
-                return false;
-            p += 2;
-            while (*p != quote && *p != '\0')
-                ++p;
-            if (*p == '\0')
-                return false;
-            ++p;
-        }
-    }
-
-    std::optional<std::string> Cut(std::initializer_list<std::string_view> names)
-    {
-        if (std::memchr(begin_, '\0', static_cast<std::size_t>(end_ - begin_)) != nullptr)
-            return std::nullopt;
-        if (StartsWith("<?xml")) {
-            if (!Is(p_ + 5, 1))
-                return std::nullopt;
-            const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
-            const std::size_t end = rest.find("?>");
-            if (end == std::string_view::npos)
-                return std::nullopt;
-            p_ += end + 2;
-        }
-        if (!SkipSpaceAndComments() || *p_ != '<')
-            return std::nullopt;
-        std::string out;
-        const char* copied = begin_;     // [copied, p_) is not yet in out
-        const char* cutStart = nullptr;  // start of the child being cut out
-        std::vector<std::string_view> open;
-        for (;;) {
-            const char* p = p_;
-            if (open.size() == 1) {
-                // Text of the document element beside a cut child would be
-                // joined into one text: only whitespace (which the parser
-                // drops) is taken there.
-                while (Is(p, 1))
-                    ++p;
-                if (*p != '<')
-                    return std::nullopt;
-            }
-            while (*p != '<' && *p != '\0')
-                ++p;
-            p_ = p;
-            if (*p_ == '\0')
-                return std::nullopt;
-            if (p_[1] == '!') {
-                if (!StartsWith("<!--") || !SkipComment())
-                    return std::nullopt;
-                continue;
-            }
-            if (p_[1] == '/') {
-                p_ += 2;
-                const std::string_view name = Name();
-                if (name.empty() || open.empty() || name != open.back())
-                    return std::nullopt;
-                SkipSpace();
-                if (*p_ != '>')
-                    return std::nullopt;
-                ++p_;
-                open.pop_back();
-                if (open.size() == 1 && cutStart != nullptr) {
-                    out.append(copied, cutStart);
-                    copied = p_;
-                    cutStart = nullptr;
-                }
-                if (open.empty())
-                    break;
-                continue;
-            }
-            const char* start = p_;
-            ++p_;
-            const std::string_view name = Name();
-            bool selfClosing = false;
-            if (name.empty() || !Attributes(selfClosing) || open.size() + 1 > static_cast<std::size_t>(kMaxXmlDepth))
-                return std::nullopt;
-            const bool cut = open.size() == 1 && std::find(names.begin(), names.end(), name) != names.end();
-            if (!selfClosing) {
-                if (cut)
-                    cutStart = start;
-                open.push_back(name);
-                continue;
-            }
-            if (cut) {
-                out.append(copied, start);
-                copied = p_;
-            }
-            if (open.empty())
+// Past the name characters from p. Letters, most of every name, are passed
+// a word at a time.
+const char* NameEnd(const char* p, const char* end)
+{
+    for (;;) {
+        while (end - p >= 8) {
+            const std::uint64_t other = NonLetters(Word(p));
+            if (other != 0) {
+                p += FirstFlagged(other);
                 break;
+            }
+            p += 8;
         }
-        if (!SkipSpaceAndComments() || p_ != end_)
-            return std::nullopt;
-        out.append(copied, end_);
-        return out;
+        if (!IsNameChar(*p))
+            return p;
+        ++p;
     }
+}
 
-private:
-    const char* begin_;
-    const char* end_;
-    const char* p_;
-};
+bool StartsWith(const char* p, const char* end, const char* s)
+{
+    const std::size_t n = std::strlen(s);
+    return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, s, n) == 0;
+}
+
+// Past "-->" after a comment's "<!--" at p; null when the comment has no end.
+const char* SkipComment(const char* p, const char* end)
+{
+    const std::string_view rest(p + 4, static_cast<std::size_t>(end - p - 4));
+    const std::size_t close = rest.find("-->");
+    return close == std::string_view::npos ? nullptr : p + 4 + close + 3;
+}
+
+const char* SkipSpaceAndComments(const char* p, const char* end)
+{
+    for (;;) {
+        while (IsSpace(*p))
+            ++p;
+        if (!StartsWith(p, end, "<!--"))
+            return p;
+        p = SkipComment(p, end);
+        if (p == nullptr)
+            return nullptr;
+    }
+}
+
+// Past ="value" or ='value' at p; null when it is not there.
+const char* Value(const char* p, const char* end)
+{
+    if (*p != '=')
+        return nullptr;
+    const char quote = p[1];
+    if (quote != '"' && quote != '\'')
+        return nullptr;
+    // Most values are empty or one character.
+    const char* value = p + 2;
+    if (*value == quote)
+        return value + 1;
+    if (value == end)
+        return nullptr;
+    if (value[1] == quote)
+        return value + 2;
+    p = Find(value + 1, end, quote);
+    return p == end ? nullptr : p + 1;
+}
+
+// Where sixteen bytes or more remain after p: before the result.
+const char* Roomy(const char* p, const char* end)
+{
+    return end - std::min<std::ptrdiff_t>(end - p, 16);
+}
+
+// The rest of a start tag after its name, up to and past its '>'; null when
+// it is not of plain form. selfClosing tells "/>"; roomy is Roomy of the
+// text.
+[[gnu::always_inline]] inline const char* Attributes(const char* p, const char* end, const char* roomy,
+                                                     bool& selfClosing)
+{
+    for (;;) {
+        // Most attributes are a single space, a few letters, '=', '"' and a
+        // value of at most one character: told from one word and the four
+        // bytes after its letters.
+        if (*p == ' ' && p < roomy) {
+            const char* name = p + 1;
+            const std::size_t letters = FirstFlagged(NonLetters(Word(name)));
+            if (letters != 0) {
+                p = name + letters;
+                std::uint16_t pair;
+                std::memcpy(&pair, p, 2);
+                if (pair == ('=' | '"' << 8)) {
+                    if (p[2] == '"') {
+                        p += 3;
+                        continue;
+                    }
+                    if (p[3] == '"') {
+                        p += 4;
+                        continue;
+                    }
+                    p = Find(p + 4, end, '"');
+                    if (p == end)
+                        return nullptr;
+                    ++p;
+                    continue;
+                } else if (*p != '=') {
+                    p = NameEnd(p, end);
+                }
+                p = Value(p, end);
+                if (p == nullptr)
+                    return nullptr;
+                continue;
+            }
+            if (name[0] == '/' && name[1] == '>') {
+                selfClosing = true;
+                return name + 2;
+            }
+        }
+        if (!IsSpace(*p))
+            break;
+        do
+            ++p;
+        while (IsSpace(*p));
+        if (!IsNameStart(*p))
+            break;
+        p = Value(NameEnd(p + 1, end), end);
+        if (p == nullptr)
+            return nullptr;
+    }
+    if (*p == '>') {
+        selfClosing = false;
+        return p + 1;
+    }
+    if (*p == '/' && p[1] == '>') {
+        selfClosing = true;
+        return p + 2;
+    }
+    return nullptr;
+}
+
+// Past the start tag at p, a '<'; null when it is not of plain form. name is
+// the element's name, selfClosing tells "/>"; roomy is Roomy of the text.
+[[gnu::always_inline]] inline const char* StartTag(const char* p, const char* end, const char* roomy,
+                                                   std::string_view& name, bool& selfClosing)
+{
+    const char* start = p + 1;
+    if (!IsNameStart(*start))
+        return nullptr;
+    // Many element names are a single letter.
+    p = IsNameChar(start[1]) ? NameEnd(start + 2, end) : start + 1;
+    name = std::string_view(start, static_cast<std::size_t>(p - start));
+    return Attributes(p, end, roomy, selfClosing);
+}
+
+// Past the end tag of the element name at p, just after its "</"; null when
+// there is none.
+[[gnu::always_inline]] inline const char* EndTag(const char* p, const char* end, std::string_view name)
+{
+    const std::size_t n = name.size();
+    if (static_cast<std::size_t>(end - p) < n || IsNameChar(p[n]))
+        return nullptr;
+    bool same = true;
+    if (n < 8) {
+        same = std::memcmp(p, name.data(), n) == 0;
+    } else {
+        for (std::size_t i = 0; same && i + 8 < n; i += 8)
+            same = Word(p + i) == Word(name.data() + i);
+        same = same && Word(p + n - 8) == Word(name.data() + n - 8);
+    }
+    if (!same)
+        return nullptr;
+    p += n;
+    while (IsSpace(*p))
+        ++p;
+    return *p == '>' ? p + 1 : nullptr;
+}
+
+// Past the element whose start tag is at p, with all it holds, when the
+// elements open around it (outside) and in it nest no deeper than
+// kMaxXmlDepth; null when it is not of plain form. Text in it is any.
+const char* SkipElement(const char* p, const char* end, int outside)
+{
+    // The names of the open elements, where they start and how long they
+    // are (left uninitialised: the stack is large and filled as it grows).
+    struct OpenName {
+        const char* data;
+        std::size_t size;
+    };
+    OpenName open[kMaxXmlDepth];
+    const int most = kMaxXmlDepth - outside;  // elements that may be open in it
+    const char* const roomy = Roomy(p, end);
+    int depth = 0;
+    for (;;) {
+        if (p[1] == '!') {
+            if (!StartsWith(p, end, "<!--"))
+                return nullptr;
+            p = SkipComment(p, end);
+            if (p == nullptr)
+                return nullptr;
+        } else if (p[1] == '/') {
+            if (depth == 0)
+                return nullptr;
+            p = EndTag(p + 2, end, std::string_view(open[depth - 1].data, open[depth - 1].size));
+            if (p == nullptr)
+                return nullptr;
+            if (--depth == 0)
+                return p;
+        } else {
+            std::string_view name;
+            bool selfClosing = false;
+            p = StartTag(p, end, roomy, name, selfClosing);
+            if (p == nullptr || depth >= most)
+                return nullptr;
+            if (!selfClosing)
+                open[depth++] = {name.data(), name.size()};
+            else if (depth == 0)
+                return p;
+        }
+        // Most texts here are a line break and a few tabs: one word.
+        if (p < roomy) {
+            const std::uint64_t match = Matches(Word(p), '<');
+            if (match != 0) {
+                p += FirstFlagged(match);
+                continue;
+            }
+        }
+        p = Find(p, end, '<');
+        if (p == end)
+            return nullptr;
+    }
+}
+
+// Walks a text that ends in a NUL and holds no other.
+std::optional<std::string> Cut(const char* begin, const char* end, std::initializer_list<std::string_view> names)
+{
+    if (std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)) != nullptr)
+        return std::nullopt;
+    const char* p = begin;
+    if (StartsWith(p, end, "<?xml")) {
+        if (!IsSpace(p[5]))
+            return std::nullopt;
+        const std::string_view rest(p, static_cast<std::size_t>(end - p));
+        const std::size_t close = rest.find("?>");
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        p += close + 2;
+    }
+    p = SkipSpaceAndComments(p, end);
+    if (p == nullptr || *p != '<' || p[1] == '!' || p[1] == '/')
+        return std::nullopt;
+    std::string_view root;
+    bool selfClosing = false;
+    p = StartTag(p, end, Roomy(p, end), root, selfClosing);
+    if (p == nullptr)
+        return std::nullopt;
+    std::string out;
+    const char* copied = begin;  // [copied, p) is not yet in out
+    while (!selfClosing) {
+        // Text of the document element beside a cut child would be joined
+        // into one text: only whitespace (which the parser drops) is taken
+        // there.
+        while (IsSpace(*p))
+            ++p;
+        if (*p != '<')
+            return std::nullopt;
+        if (p[1] == '!') {
+            if (!StartsWith(p, end, "<!--"))
+                return std::nullopt;
+            p = SkipComment(p, end);
+            if (p == nullptr)
+                return std::nullopt;
+        } else if (p[1] == '/') {
+            p = EndTag(p + 2, end, root);
+            if (p == nullptr)
+                return std::nullopt;
+            break;
+        } else {
+            const char* start = p;
+            p = SkipElement(p, end, 1);
+            if (p == nullptr)
+                return std::nullopt;
+            const std::string_view name(start + 1, static_cast<std::size_t>(NameEnd(start + 2, end) - start - 1));
+            if (std::find(names.begin(), names.end(), name) != names.end()) {
+                out.append(copied, start);
+                copied = p;
+            }
+        }
+    }
+    p = SkipSpaceAndComments(p, end);
+    if (p != end)
+        return std::nullopt;
+    out.append(copied, end);
+    return out;
+}
 
 }  // namespace
 
 std::optional<std::string> WithoutTopLevelElements(const std::string& text,
                                                    std::initializer_list<std::string_view> names)
 {
-    return Skim(text.data(), text.data() + text.size()).Cut(names);
+    return Cut(text.data(), text.data() + text.size(), names);
 }
 
 }  // namespace krv

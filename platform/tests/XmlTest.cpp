@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -595,5 +596,51 @@ TEST_F(XmlTest, LoadingWithoutElementsTakesTrickyDocuments)
         SCOPED_TRACE(c.what);
         LoadsAlike(file, c.doc);
         EXPECT_EQ(krv::WithoutTopLevelElements(c.doc, kSkipped).has_value(), c.quick);
+    }
+}
+
+// The quick check looks at names, values and texts eight bytes at a time:
+// a name, value or text of every length up to two words, ending in what it
+// must and in a byte that breaks it, near the end of the text or not, is
+// taken or left exactly as byte by byte.
+TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
+{
+    const fs::path file = dir_ / "BGE00001.01.xml";
+    for (std::size_t n = 0; n <= 17; ++n) {
+        const std::string letters = std::string(n, 'a');
+        const std::string chars = std::string(n, 'x');
+        struct Case {
+            std::string middle;
+            bool quick;
+        };
+        std::vector<Case> cases = {
+            {"<A N" + letters + "=\"1\"/>", true},
+            {"<A N" + letters + "9-._=\"1\"/>", true},
+            {"<A N" + letters + " =\"1\"/>", false},
+            {"<A N" + letters + "='1'/>", true},
+            {"<A N=\"" + chars + "\"/>", true},
+            {"<A N='" + chars + "\"'/>", true},
+            {"<A N=\"" + chars + "<>'\"/>", true},
+            {"<A N=\"" + chars + "\"M=\"\"/>", false},
+            {"<A N=\"" + chars + "\"  M=\"\" />", true},
+            {"<A" + letters + "/>", true},
+            {"<A" + letters + "\x01/>", false},
+            {"<A>" + chars + "<B/>" + chars + "</A>", true},
+            {"<A" + letters + ">" + std::string(n, '\t') + "</A" + letters + " >", true},
+            {"<A" + letters + "></A" + letters + "b>", false},
+        };
+        // Bytes next to the letters, and high ones, end a name.
+        for (const char bad : std::string("@[`{:\x80\xC1\xDB\xFB"))
+            cases.push_back({"<A N" + letters + bad + "=\"1\"/>", false});
+        for (const Case& c : cases)
+            for (const std::string& tail : {std::string(), std::string(n, ' ')}) {
+                // The element last, then the same cut off at every length.
+                const std::string doc = "<Bar><ProcessingList/>" + c.middle + "</Bar>" + tail;
+                SCOPED_TRACE(doc);
+                EXPECT_EQ(krv::WithoutTopLevelElements(doc, kSkipped).has_value(), c.quick);
+                LoadsAlike(file, doc);
+                for (std::size_t cut = 0; cut + tail.size() + 6 < doc.size(); ++cut)
+                    ASSERT_FALSE(krv::WithoutTopLevelElements(doc.substr(0, cut), kSkipped).has_value()) << cut;
+            }
     }
 }
