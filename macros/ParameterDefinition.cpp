@@ -25,6 +25,15 @@ short AufShort(int n)
     return static_cast<short>(n < INT16_MIN ? INT16_MIN : n > INT16_MAX ? INT16_MAX : n);
 }
 
+// Whether a parameter's axis code p is of the class of the defined code d:
+// both relative (tens 0 or 1) or both absolute (tens 2).
+bool AchsklasseGleich(int d, int p)
+{
+    const bool dRelativ = d / 10 == 0 || d / 10 == 1;
+    const bool pRelativ = p / 10 == 0 || p / 10 == 1;
+    return dRelativ ? pRelativ : (d / 10 == 2 && p / 10 == 2);
+}
+
 }  // namespace
 
 int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFehlerInfo& fehler)
@@ -93,10 +102,7 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
 
     if (definiert != kKeineAchse && m_nAchse != kKeineAchse) {
         const int d = definiert, p = m_nAchse;
-        const bool dRelativ = d / 10 == 0 || d / 10 == 1;
-        const bool pRelativ = p / 10 == 0 || p / 10 == 1;
-        const bool klasseGleich = dRelativ ? pRelativ : (d / 10 == 2 && p / 10 == 2);
-        if (!klasseGleich)
+        if (!AchsklasseGleich(d, p))
             return Fehler(18004, 40, krv::Format("%d", d), krv::Format("%d", p));
         if (d % 10 != p % 10)
             return Fehler(18005, 21, krv::Format("%d", d), krv::Format("%d", p));
@@ -213,10 +219,7 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, cons
 
     if (f.achse != kKeineAchse && m_nAchse != kKeineAchse) {
         const int d = f.achse, p = m_nAchse;
-        const bool dRelativ = d / 10 == 0 || d / 10 == 1;
-        const bool pRelativ = p / 10 == 0 || p / 10 == 1;
-        const bool klasseGleich = dRelativ ? pRelativ : (d / 10 == 2 && p / 10 == 2);
-        if (!klasseGleich || d % 10 != p % 10)
+        if (!AchsklasseGleich(d, p) || d % 10 != p % 10)
             return ParameterDefinitionPruefen(zeile, seite, fehler);
     }
     if (f.einheit != m_nEinheit)
