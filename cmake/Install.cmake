@@ -1,5 +1,5 @@
-# cmake --install: krvhost and krvplc in bin/, libkrv.so and libkrvbase.so in
-# lib/, the host's string table and bitmaps in share/krv/ and the example
+# cmake --install: krvhost and krvplc in bin/, libkrv.so, libkrvbase.so and
+# the folder libraries libkrv_<folder>_shared.so in lib/, the host's string table and bitmaps in share/krv/ and the example
 # installation (the template of new installations) in share/krv/examples/krv.
 # The installed programs find all of it relative to themselves, so that the
 # installed tree can be moved as a whole.
@@ -7,6 +7,14 @@ set_target_properties(krvhost krvplc PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 set_target_properties(krv PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS krvhost krvplc RUNTIME DESTINATION bin)
 install(TARGETS krv krvbase LIBRARY DESTINATION lib)
+# krvplc (and what else links krvcore) needs the folder libraries above
+# krvbase as well; they find one another and krvbase beside themselves.
+foreach(folder IN LISTS KRV_FOLDERS)
+  if(TARGET krv_${folder}_shared)
+    set_target_properties(krv_${folder}_shared PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS krv_${folder}_shared LIBRARY DESTINATION lib)
+  endif()
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/examples/host/strings.txt DESTINATION share/krv)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/host/bitmaps DESTINATION share/krv)
 # The example's profile database is made per installation, not shipped.

@@ -5,6 +5,7 @@
 // --fault makes it misbehave once at a chosen moment; `krvplc --help` lists
 // every option.
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -57,7 +58,8 @@ constexpr const char* kHelp = "usage: krvplc [options]\n"
                               "                     runs), done (the first reply that reports the part\n"
                               "                     finished), always, or N (the N-th reply)\n"
                               "  --refuse-ms MS     how long an armed refusal lasts (default 1500)\n"
-                              "  --help             this text\n";
+                              "  --help             this text\n"
+                              "  --version          the version of krvplc\n";
 
 int Usage(const std::string& why)
 {
@@ -148,8 +150,20 @@ int main(int argc, char** argv)
             std::fputs(kHelp, stdout);
             return 0;
         }
+        if (arg == "--version") {
+            std::printf("krvplc %s\n", KRV_VERSION);
+            return 0;
+        }
+        // An unknown option is named as such before its value is looked for.
+        static const char* const kValueOptions[] = {"--address", "--port", "--part-ms", "--tool",   "--refuse-ms",
+                                                    "--clamps",  "--axes", "--tables",  "--swivel", "--fault"};
+        bool known = false;
+        for (const char* option : kValueOptions)
+            known = known || arg == option;
+        if (!known)
+            return Usage(arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg);
         if (i + 1 >= argc)
-            return Usage(arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg);
+            return Usage(arg + " needs a value");
         const char* value = argv[++i];
         char* end = nullptr;
         if (arg == "--address") {
@@ -182,12 +196,15 @@ int main(int argc, char** argv)
             faultText = value;
             continue;
         }
+        errno = 0;
         const long n = std::strtol(value, &end, 10);
-        if (end == value || *end != '\0' || n < 0)
-            return Usage(arg + " takes a number: " + value);
-        if (arg == "--port" && n <= 65535)
+        if (end == value || *end != '\0' || n < 0 || errno == ERANGE)
+            return Usage(arg + " takes a whole number of at least 0: " + value);
+        if (arg == "--port") {
+            if (n > 65535)
+                return Usage("--port out of range (0 to 65535): " + std::string(value));
             port = n;
-        else if (arg == "--part-ms")
+        } else if (arg == "--part-ms")
             partMs = n;
         else if (arg == "--tool")
             tool = n;
