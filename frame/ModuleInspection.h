@@ -76,6 +76,8 @@ struct JobReport {
     int bars = 0;                     // bars loaded from the bar files
     int barsPrepared = 0;             // of which prepared without error
     int partsPlaced = 0;              // their parts laid on magazine places
+    int partsDone = 0;                // their parts produced to their target count already
+    int partsLeft = 0;                // their parts neither done nor on a place (not machinable, no free place)
     std::vector<std::string> lines;   // what to show, in UTF-8
     std::vector<std::string> errors;  // what went wrong, in UTF-8
 };

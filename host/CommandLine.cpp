@@ -40,7 +40,8 @@ constexpr const char* kCommonOptions =
     "  --registry FILE  the settings file (default: KRV_SETTINGS, else the one *.reg\n"
     "                   or Registry.txt of DIR)\n";
 
-constexpr const char* kJobArgument = "  JOB              the job's name, not a path (default Beispielauftrag.job): a\n"
+constexpr const char* kJobArgument = "  JOB              the job's name, not a path (default: the installation's\n"
+                                     "                   current job, which State/AktuelleJobDatei.TXT names): a\n"
                                      "                   job of the installation, whose status file State/ST_<name\n"
                                      "                   without .job> exists (any name starts the first job of an\n"
                                      "                   installation that has none); the job's parts and bars are\n"
@@ -78,11 +79,12 @@ const CommandHelp kCommands[] = {
      "           places, each line naming its place; writes the job's status file\n",
      kJobArgument},
     {HostCommand::Gui, "gui",
-     "gui --install DIR [--module PATH] [--strings FILE] [--registry FILE]\n"
+     "gui --install DIR [JOB] [--module PATH] [--strings FILE] [--registry FILE]\n"
      "                     [--quit-after MS]\n",
      "  gui      opens the installation in the host's main window: the module's menu\n"
      "           items and the tools of the stock, whose tool-data dialogs open from\n"
-     "           it; the module's messages and questions come as dialogs\n",
+     "           it, and the job's parts planned on the magazine places; the\n"
+     "           module's messages and questions come as dialogs\n",
      "  --quit-after MS  closes the window by itself after MS milliseconds\n"},
     {HostCommand::Plan, "plan", "plan --install DIR [JOB] [--module PATH] [--strings FILE] [--registry FILE]\n",
      "  plan     starts the installation, loads the job as job does and plans its\n"
@@ -273,7 +275,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             continue;
         }
         if ((cl.command == HostCommand::Job || cl.command == HostCommand::Run || cl.command == HostCommand::Plan ||
-             cl.command == HostCommand::Generate) &&
+             cl.command == HostCommand::Generate || cl.command == HostCommand::Gui) &&
             positional.empty() && arg.find_first_of("/\\") == std::string::npos && arg != "..") {
             positional.push_back(arg);
             cl.jobFile = arg;

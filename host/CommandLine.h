@@ -18,16 +18,14 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// The job when the command line names none.
-inline constexpr const char* kDefaultJobFile = "Beispielauftrag.job";
-
 struct CommandLine {
     HostCommand command = HostCommand::Help;
     HostOptions options;
     std::string article;  // profile: the article number
     int fixPos = 0;       // profile: the fix position (0 to 99)
-    std::string jobFile =
-        kDefaultJobFile;  // job, plan, generate, run: the job's name (its status file is named after it)
+    // job, plan, generate, run, gui: the job's name (its status file is named
+    // after it); empty: the installation's current job
+    std::string jobFile;
     HostCommand helpTopic = HostCommand::Help;  // the command whose help --help or a usage error points to
     int quitAfterMs = -1;                       // gui: close the window by itself after this many ms (-1: never)
     std::string error;                          // not empty: what is wrong with the command line

@@ -29,6 +29,7 @@ struct HostOptions {
     bool answerYes = false;                       // automatic answer to the module's questions
     std::filesystem::path importFrom;             // the answer to the import folder question (see Import)
     std::filesystem::path templateDir;            // a new installation's layout (Import); empty: the shipped example
+    std::string job;                              // gui: the job's name; empty: the installation's current job
     std::function<void(const std::string&)> out;  // results (nullptr: stdout)
     std::function<void(const std::string&)> err;  // errors and warnings (nullptr: stderr)
 };
@@ -74,8 +75,17 @@ struct ProfileReport {
 // What the job command did, for tests.
 struct JobCommandReport {
     bool started = false;  // the start-up went without error
+    std::string job;       // the job loaded (the one named, else the installation's current job)
     int bars = 0;
     int barsPrepared = 0;
+    int partsPlaced = 0;  // parts laid on magazine places
+    int partsDone = 0;    // parts produced to their target count already
+    int partsLeft = 0;    // parts neither done nor on a place
+    // Every bar prepared and every part of it produced: nothing is left to machine.
+    bool Complete() const
+    {
+        return bars > 0 && barsPrepared == bars && partsPlaced == 0 && partsLeft == 0 && partsDone > 0;
+    }
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
 
@@ -92,6 +102,7 @@ struct RunReport {
     bool producedLog = false;                // today's produced-bar log exists
     std::filesystem::path producedLogPath;   // and where it is
     int interrupted = 0;                     // the signal (SIGINT, SIGTERM) that stopped the run; 0 none
+    bool jobComplete = false;                // every part of the job was produced already: nothing was run
     std::vector<std::string> missingStages;  // stages this build does not have yet
     std::vector<std::string> errors;         // every error and warning the module and the host reported
 };
@@ -180,6 +191,19 @@ public:
     std::filesystem::path StatusFilePath(const std::string& jobFile) const;
     // The jobs of the installation: the names of its status files' jobs.
     std::vector<std::string> KnownJobs() const;
+    // The job that "AktuelleJobDatei.TXT" of the status folder names (the
+    // installation's current job); empty when there is none or the file
+    // names no bare job name.
+    std::string CurrentJob() const;
+    // The job a command works on: the one named; without a name the current
+    // job, else the installation's only job; empty (nothing printed) when
+    // none of these is there.
+    std::string ChosenJob(const std::string& named) const;
+    // The last LoadJob found no job to load (it said so).
+    bool JobMissing() const { return jobMissing_; }
+    // The last job that LoadJob loaded, as it reported it.
+    const JobCommandReport& LastJob() const { return lastJob_; }
+    const HostOptions& Options() const { return options_; }
 
 private:
     bool CheckInstallation(std::filesystem::path& registry);
@@ -209,6 +233,8 @@ private:
     mutable std::vector<std::string> warnings_;        // the host's own errors and warnings (Warn)
     void* module_ = nullptr;
     bool loaded_ = false;
+    bool jobMissing_ = false;
+    JobCommandReport lastJob_;
 };
 
 }  // namespace krvhost

@@ -26,6 +26,10 @@ bool GenerateCommand(HostApp& app, const std::string& jobFile)
 {
     if (!app.Plan(jobFile))
         return false;
+    if (app.LastJob().Complete()) {
+        app.Print("generate: nothing to generate, the job is complete");
+        return true;
+    }
     app.Print("");
     app.Print("generating the main program");
     return GenerateStage(app);

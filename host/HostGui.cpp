@@ -236,7 +236,7 @@ bool HostGuiWindow::PlanPlaces()
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     std::vector<std::string> lines;
     if (access != nullptr && inspection != nullptr)
-        m_App.LoadJob(kDefaultJobFile);
+        m_App.LoadJob(m_App.Options().job);
     const bool planned = access != nullptr && inspection != nullptr && inspection->PlanMagazinePlaces(*access, lines);
     // The place states changed: every view of the allocation follows.
     if (m_pAllocationFrame != nullptr)
@@ -677,7 +677,7 @@ int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
     app.Window().SetDialogs({});
     app.Stop();
     // As on the command line: errors the module reported fail the session.
-    if (code == 0 && !app.Window().Errors().empty())
+    if (code == 0 && (!app.Window().Errors().empty() || app.JobMissing()))
         code = kExitFailed;
     return code;
 }

@@ -2,6 +2,7 @@
 // bar folders loaded, prepared and printed through the module's inspection.
 
 #include <algorithm>
+#include <fstream>
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
@@ -48,9 +49,48 @@ std::vector<std::string> HostApp::KnownJobs() const
     return jobs;
 }
 
-JobCommandReport HostApp::LoadJob(const std::string& jobFile)
+std::string HostApp::CurrentJob() const
+{
+    if (manager_ == nullptr)
+        return {};
+    const std::filesystem::path file =
+        krv::FromWindowsPath(manager_->GetDirectoryStatusdateien()) / "AktuelleJobDatei.TXT";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > 1024)
+        return {};
+    std::string name;
+    std::ifstream in(file, std::ios::binary);
+    std::getline(in, name);
+    // The module writes the bare name; an editor may add a line end or blanks.
+    const std::size_t first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    name = name.substr(first, name.find_last_not_of(" \t\r\n") + 1 - first);
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+        return {};
+    return name;
+}
+
+std::string HostApp::ChosenJob(const std::string& named) const
+{
+    // A job file name has its extension: the module names the job in the
+    // produced-bar log by the text before it ("Mueller" is "Mueller.job").
+    const auto withExtension = [](const std::string& name) {
+        return name.empty() || name.find('.') != std::string::npos ? name : name + ".job";
+    };
+    if (!named.empty())
+        return withExtension(named);
+    if (std::string current = CurrentJob(); !current.empty())
+        return withExtension(current);
+    const std::vector<std::string> jobs = KnownJobs();
+    return jobs.size() == 1 ? jobs.front() : std::string();
+}
+
+JobCommandReport HostApp::LoadJob(const std::string& named)
 {
     JobCommandReport report;
+    jobMissing_ = false;
+    lastJob_ = JobCommandReport();
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
     if (inspection == nullptr || manager_ == nullptr) {
         Warn("krvhost: the job is not loaded: the module is not loaded");
@@ -61,12 +101,23 @@ JobCommandReport HostApp::LoadJob(const std::string& jobFile)
     // a typing error, not a new job: nothing is created for it. Only an
     // installation without any job yet takes the name for its first job.
     std::error_code ec;
-    const std::filesystem::path status = StatusFilePath(jobFile);
     const std::vector<std::string> jobs = KnownJobs();
+    std::string known;
+    for (const std::string& job : jobs)
+        known += (known.empty() ? "" : ", ") + job;
+    const std::string jobFile = ChosenJob(named);
+    if (jobFile.empty()) {
+        jobMissing_ = true;
+        Warn("krvhost: no job named and no current job (" +
+             Shown(krv::FromWindowsPath(manager_->GetDirectoryStatusdateien()) / "AktuelleJobDatei.TXT") +
+             " names none); name the job" + (known.empty() ? std::string() : ", one of: " + known));
+        report.errors.push_back("no job");
+        return report;
+    }
+    report.job = jobFile;
+    const std::filesystem::path status = StatusFilePath(jobFile);
     if (!std::filesystem::is_regular_file(status, ec) && !jobs.empty()) {
-        std::string known;
-        for (const std::string& job : jobs)
-            known += (known.empty() ? "" : ", ") + job;
+        jobMissing_ = true;
         Warn("krvhost: no job " + jobFile + " in this installation (no status file " + Shown(status) +
              "); its jobs: " + known);
         report.errors.push_back("no job " + jobFile);
@@ -78,6 +129,9 @@ JobCommandReport HostApp::LoadJob(const std::string& jobFile)
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);
     report.bars = job.bars;
     report.barsPrepared = job.barsPrepared;
+    report.partsPlaced = job.partsPlaced;
+    report.partsDone = job.partsDone;
+    report.partsLeft = job.partsLeft;
     for (const std::string& line : job.lines)
         Print(line);
     for (const std::string& error : job.errors)
@@ -89,6 +143,10 @@ JobCommandReport HostApp::LoadJob(const std::string& jobFile)
     report.errors.insert(report.errors.end(), warnings_.begin() + static_cast<std::ptrdiff_t>(warningsBefore),
                          warnings_.end());
     Print(krv::Format("job: %d of %d bar(s) prepared", report.barsPrepared, report.bars));
+    if (report.Complete())
+        Print(krv::Format("job %s complete: all %d part(s) produced, nothing left to machine", jobFile.c_str(),
+                          report.partsDone));
+    lastJob_ = report;
     return report;
 }
 

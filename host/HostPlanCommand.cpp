@@ -15,6 +15,9 @@ bool HostApp::Plan(const std::string& jobFile)
         return false;
     }
     const JobCommandReport job = LoadJob(jobFile);
+    // A job whose parts are all produced has nothing to plan: that is no fault.
+    if (job.Complete())
+        return true;
     const bool prepared = job.bars > 0 && job.barsPrepared == job.bars;
     return PlanPlaces() && prepared;
 }

@@ -138,6 +138,17 @@ std::string StatusValue(const std::string& text, const std::string& key)
     return {};
 }
 
+// The job's state as the status file keeps it ("Bearbeitungsstatus"), in
+// the operator's words; a state this host does not know is shown as written.
+std::string JobStateWords(const std::string& state)
+{
+    if (state.empty())
+        return "state unknown";
+    if (state == "in Bearbeitung")
+        return "in progress";
+    return "state \"" + state + "\"";
+}
+
 // The parts of the last count entries of a produced-bar log, in the log's
 // order (each its element name, with the article when the entry names one);
 // empty when it cannot be read. A program that machined the parts of several
@@ -166,21 +177,22 @@ void HostApp::ReportInterruption(const std::string& jobFile, const char* during)
     // The job: its status file as the module keeps it.
     const std::filesystem::path statusPath = StatusFilePath(jobFile);
     const std::string text = ReadFileText(statusPath);
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    CGlobalMachineAccess* access = Access();
+    const krv::ProductionStatus now =
+        inspection != nullptr && access != nullptr ? inspection->GetProductionStatus(*access) : krv::ProductionStatus();
     if (text.empty()) {
         Print("run: job " + jobFile + ": not loaded");
     } else {
+        // The parts machined are the ones booked since the set-up: the
+        // status file counts only the parts it lists itself.
         const std::string state = krv::Cp1252ToUtf8(StatusValue(text, "Bearbeitungsstatus"));
-        Print(krv::Format("run: job %s: %s, %s of %s part(s) machined (status file %s)", jobFile.c_str(),
-                          state.empty() ? "state unknown" : state.c_str(),
-                          StatusValue(text, "Anzahl bearbeitete Teile").c_str(),
-                          StatusValue(text, "Anzahl Teile").c_str(), Shown(statusPath).c_str()));
+        Print(krv::Format("run: job %s: %s, %d part(s) machined in this run (status file %s)", jobFile.c_str(),
+                          JobStateWords(state).c_str(), now.bookedParts, Shown(statusPath).c_str()));
     }
     // The machine: the host never aborts the PLC's program on its own.
-    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
-    CGlobalMachineAccess* access = Access();
     if (inspection == nullptr || access == nullptr)
         return;
-    const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
     if (!now.plcConnected) {
         Print("run: machine: no PLC link; nothing was started");
     } else if (now.state == 0) {
@@ -213,7 +225,7 @@ void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::pa
             Row("produced-bar log", std::filesystem::absolute(report.producedLogPath, ec).lexically_normal().string()));
 }
 
-RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds timeout)
+RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds timeout)
 {
     RunReport report;
     // What the run is doing, for the line that an interruption prints.
@@ -232,6 +244,9 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
         return report;
     }
 
+    // Without a name the installation's current job runs.
+    const std::string chosen = ChosenJob(namedJob);
+    const std::string& jobFile = chosen.empty() ? namedJob : chosen;
     bool stagesOk = true;
     for (const NamedStage& stage : JobStages(jobFile)) {
         if (InterruptSignal() != 0)
@@ -245,6 +260,15 @@ RunReport HostApp::Run(const std::string& jobFile, std::chrono::milliseconds tim
         during = stage.name == std::string("job") ? "the job stage" : "the planning";
         if (!stage.run(*this)) {
             Warn(krv::Format("run: %s failed; the program is not started", stage.name));
+            stagesOk = false;
+            break;
+        }
+        // Every part produced already: the job is done, nothing is started.
+        if (stage.name == std::string("job") && LastJob().Complete()) {
+            report.jobComplete = true;
+            Print(krv::Format("run: job %s complete: all %d part(s) produced; nothing is started (to run it again, "
+                              "reset its counts: see the operator's guide)",
+                              jobFile.c_str(), LastJob().partsDone));
             stagesOk = false;
             break;
         }

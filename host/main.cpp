@@ -62,7 +62,11 @@ int main(int argc, char** argv)
         // not machinable; the command fails only when a bar cannot be prepared.
         return report.started && report.bars > 0 && report.barsPrepared == report.bars ? kExitOk : kExitFailed;
     }
-    case HostCommand::Gui: return RunGui(cl.options, cl.quitAfterMs, argc, argv);
+    case HostCommand::Gui: {
+        HostOptions options = cl.options;
+        options.job = cl.jobFile;
+        return RunGui(options, cl.quitAfterMs, argc, argv);
+    }
     case HostCommand::Run: {
         // The run waits on the PLC for minutes: Ctrl-C and SIGTERM end it in
         // order, with the shell's status for the signal.
@@ -72,7 +76,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (report.interrupted != 0)
             return 128 + report.interrupted;
-        return report.completed && report.missingStages.empty() && report.errors.empty() ? kExitOk : kExitFailed;
+        return (report.completed || report.jobComplete) && report.missingStages.empty() && report.errors.empty()
+                   ? kExitOk
+                   : kExitFailed;
     }
     case HostCommand::Start: {
         HostApp app(cl.options);

@@ -72,6 +72,14 @@ public:
     // hold yet: BG text files are read whole (and saved as CAM XML when the CAM
     // conversion is installed), CAM XML files by their header; then the list
     // is sorted and the BGs read are checked. The progress bar (may be null)
-    // counts the files. Answers how many BGs could not be read.
+    // counts the files. Answers how many BGs could not be read; each of them,
+    // and each file whose part name another file of the folder has already,
+    // is listed in m_LeseFehler with its path and the cause.
     int ReloadAllFiles(krv::ProgressDialog* progress);
+
+    struct LeseFehler {
+        std::string datei;  // the part file's path
+        std::string grund;  // why it was not taken
+    };
+    std::vector<LeseFehler> m_LeseFehler;
 };

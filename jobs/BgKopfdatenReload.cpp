@@ -1,11 +1,14 @@
 // Rebuilding the job's header list from the BG files of the job directory.
 
+#include <map>
+
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
 {
@@ -32,6 +35,20 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
 
     int fehler = 0;
     std::vector<std::unique_ptr<CBgDaten>> gelesen;
+    m_LeseFehler.clear();
+    // The file each name of this reload came from: a second file with the
+    // same name is not taken, and the fault names both files. A BG text file
+    // and its CAM XML form ("<name>" and "<name>.xml") are one part.
+    std::map<std::string, std::string> herkunft;
+    auto vergeben = [&](const std::string& bgName, const std::string& datei) {
+        const auto [it, neu] = herkunft.emplace(bgName, datei);
+        if (neu || NameOhneXml(DateiNameAusPfad(it->second)) == NameOhneXml(DateiNameAusPfad(datei)))
+            return false;
+        ++fehler;
+        m_LeseFehler.push_back({datei, "its part name " + bgName + " is the name of " + it->second +
+                                           " already; the part file is not taken"});
+        return true;
+    };
     int nummer = 0;
     for (const auto& pfad : texte) {
         ++nummer;
@@ -39,7 +56,11 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
         auto bg = std::make_unique<CBgDaten>(-1);
         if (bg->BgDateiEinlesen(name, 8, -1, true, true, -1, CGlobalMachineManager::UseAllProfileRoations()) != 0) {
             ++fehler;
-        } else {
+            const CFehlerDaten& d = bg->m_FehlerInfo.m_FehlerDaten;
+            m_LeseFehler.push_back(
+                {pfad.string(), krv::Format("it cannot be read (error %d%s%s)", d.m_nFehlerNr,
+                                            d.m_strText1.empty() ? "" : ": ", d.m_strText1.c_str())});
+        } else if (!vergeben(bg->GetName(), pfad.string())) {
             if (GetBgKopfDatenPtr(bg->GetName()) == nullptr && IndexVonName(bg->GetName()) < 0)
                 Add(std::make_unique<CBgKopfdaten>(bg->m_Kopfdaten));
             gelesen.push_back(std::move(bg));
@@ -55,10 +76,12 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
         if (services.readXmlHeader != nullptr && services.readXmlHeader(pfad, *kopf, meldung)) {
             if (kopf->m_strBgName.empty())
                 kopf->m_strBgName = NameOhneXml(pfad.filename().string());
-            if (IndexVonName(kopf->m_strBgName) < 0)
+            if (!vergeben(kopf->m_strBgName, pfad.string()) && IndexVonName(kopf->m_strBgName) < 0)
                 Add(std::move(kopf));
         } else {
             ++fehler;
+            m_LeseFehler.push_back(
+                {pfad.string(), "it cannot be read" + (meldung.empty() ? std::string() : ": " + meldung)});
         }
         weiter(nummer);
     }

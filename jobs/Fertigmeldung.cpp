@@ -59,7 +59,11 @@ bool BgFertigmeldungBearbeiten(CWorkInfo& record)
     CBgKopfdaten* header = krv::BgKopfdatenSuchen(name);
     if (header == nullptr)
         return false;
+    // The part's count before this piece tells one finished piece from the
+    // next in the produced-bar log, which keeps one entry per element name
+    // and count: the first piece of a part is logged with 0, the next with 1.
     record.m_nBgCount = krv::Atoi(header->m_strIstAnzahl);
+    record.m_nElementCount = record.m_nBgCount;
     // The log names the finished part: a record made from the BG's name
     // alone carries no element name of its own.
     if (record.m_strTexte[CWorkInfo::kElementName].empty())

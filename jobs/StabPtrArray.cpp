@@ -89,10 +89,17 @@ std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& 
         return nullptr;
     bar->m_nArt = kind;
     bar->m_nNummer = number;
+    // What the sections lack, for the error when none of them is left.
+    std::string lacking;
     for (int i = bar->GetTeilabschnittAnzahl() - 1; i >= 0; --i) {
         CTeilabschnitt& section = bar->m_Teilabschnitte[static_cast<std::size_t>(i)];
         CBgKopfdaten* header = krv::BgKopfdatenSuchen(section.m_strBgName);
         if (header == nullptr || header->m_strProfiltyp != bar->GetProfilTyp()) {
+            const std::string why = header == nullptr
+                                        ? "no part file of the job holds the part " + section.m_strBgName
+                                        : "the part " + section.m_strBgName + " is of profile " +
+                                              header->m_strProfiltyp + ", the bar of profile " + bar->GetProfilTyp();
+            lacking = why + (lacking.empty() ? "" : "; " + lacking);
             bar->m_Teilabschnitte.erase(bar->m_Teilabschnitte.begin() + i);
             bar->RestlaengeBestimmen();
             continue;
@@ -101,8 +108,14 @@ std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& 
         if (std::find(header->m_StabNummern.begin(), header->m_StabNummern.end(), index) == header->m_StabNummern.end())
             header->m_StabNummern.push_back(index);
     }
-    if (bar->m_Teilabschnitte.empty())
+    if (bar->m_Teilabschnitte.empty()) {
+        CFehlerDaten& d = fehler.m_FehlerDaten;
+        d.m_nFehlerNr = 3008;
+        d.m_nGruppe = 1;
+        d.m_nZeile = 0;
+        d.m_strText1 = lacking.empty() ? "the bar has no section" : lacking;
         return nullptr;
+    }
     return bar;
 }
 

@@ -74,6 +74,7 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         CBgDaten* bg = s.GetBgDaten();
         const std::string name = Utf8(bg != nullptr ? bg->GetName() : s.m_strBgName);
         if (bg == nullptr || bg->m_nStatus >= 3) {
+            ++report.partsLeft;
             report.lines.push_back(krv::Format("  part %s: not machinable, not put on a place", name.c_str()));
             continue;
         }
@@ -81,6 +82,7 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         const int target = krv::Atoi(bg->m_Kopfdaten.m_strSollAnzahl);
         const int produced = krv::Atoi(bg->m_Kopfdaten.m_strIstAnzahl);
         if (target > 0 && produced >= target) {
+            ++report.partsDone;
             report.lines.push_back(
                 krv::Format("  part %s: %d of %d produced, not put on a place", name.c_str(), produced, target));
             continue;
@@ -91,6 +93,7 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
             report.lines.push_back(krv::Format("  part %s: on magazine place %d at X %.1f", name.c_str(),
                                                placed.placeIndex + 1, placed.x));
         } else {
+            ++report.partsLeft;
             report.lines.push_back(
                 krv::Format("  part %s: not put on a place: %s", name.c_str(), placed.reason.c_str()));
         }
@@ -115,6 +118,8 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     // The header list reloads itself from the job directory (the module's CAM
     // services read the headers of the CAM XML parts).
     headers.ReloadAllFiles(nullptr);
+    for (const CBgKopfdatenPtrArray::LeseFehler& f : headers.m_LeseFehler)
+        report.errors.push_back("part file " + Utf8(f.datei) + " not taken: " + Utf8(f.grund));
 
     bars.StabListeLaden();
     // A bar whose file cannot be loaded stays a bar of the job, one that is
@@ -127,11 +132,6 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
         report.lines.push_back("bar file " + Utf8(d.m_strMeldung) + ": not loaded");
         report.errors.push_back("bar file not loaded: " + ErrorText(d));
     }
-    if (status.StatusdateiErzeugen(jobFileName) == 0)
-        report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
-    else
-        report.errors.push_back("status file: " + ErrorText(status.m_FehlerInfo.m_FehlerDaten));
-
     for (int i = 0; i < bars.GetSize(); ++i) {
         CStab prepared(*bars.GetAt(i));
         // Read and evaluate every section; the bar files stay as they are.
@@ -145,6 +145,19 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
         } else {
             report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
         }
+    }
+
+    // The status file is rebuilt from what was loaded: only a job whose part
+    // files, bar files and bars all loaded replaces it, so that a failed load
+    // never drops the entries and counts of the parts it could not read.
+    if (headers.m_LeseFehler.empty() && bars.m_NichtGeladen.empty() && report.barsPrepared == report.bars &&
+        report.bars > 0) {
+        if (status.StatusdateiErzeugen(jobFileName) == 0)
+            report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
+        else
+            report.errors.push_back("status file: " + ErrorText(status.m_FehlerInfo.m_FehlerDaten));
+    } else {
+        report.lines.push_back("status file: not written, the job did not load whole");
     }
 
     if (access != nullptr)

@@ -264,7 +264,8 @@ TEST_F(HostJobTest, IntoOnePipeAnErrorStandsBetweenTheLinesAroundIt)
     // after the bar lines printed before it and before the closing line.
     const fs::path out = root_ / "out.txt";
     const std::string cmd = "'" + std::string(KRVHOST_PATH) + "' job --install '" + (root_ / "krv").string() +
-                            "' --module '" + std::string(KRV_MODULE_PATH) + "' 2>&1 | cat > '" + out.string() + "'";
+                            "' Beispielauftrag.job" + " --module '" + std::string(KRV_MODULE_PATH) +
+                            "' 2>&1 | cat > '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(out, std::ios::binary);
     const std::string printed((std::istreambuf_iterator<char>(in)), {});
@@ -284,7 +285,7 @@ TEST(HostJobCommandLine, JobFileIsABareName)
     EXPECT_TRUE(cl.error.empty());
     EXPECT_EQ(cl.command, krvhost::HostCommand::Job);
     EXPECT_EQ(cl.jobFile, "Auftrag.job");
-    EXPECT_EQ(krvhost::ParseCommandLine({"job", "--install", "x"}).jobFile, "Beispielauftrag.job");
+    EXPECT_EQ(krvhost::ParseCommandLine({"job", "--install", "x"}).jobFile, "");
     EXPECT_FALSE(krvhost::ParseCommandLine({"job", "--install", "x", "../a.job"}).error.empty());
 }
 

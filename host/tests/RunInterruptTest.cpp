@@ -165,7 +165,10 @@ TEST(RunInterruptTest, ASignalDuringTheProgramEndsTheRunInOrderAndLeavesThePlcRu
                   std::string::npos)
             << run.err;
         // The job stays in progress; the machine's program is not aborted.
-        EXPECT_NE(run.out.find("run: job Beispielauftrag.job: in Bearbeitung, 0 of "), std::string::npos) << run.out;
+        // The state in the operator's words; nothing was booked before the signal.
+        EXPECT_NE(run.out.find("run: job Beispielauftrag.job: in progress, 0 part(s) machined in this run"),
+                  std::string::npos)
+            << run.out;
         EXPECT_NE(run.out.find("run: machine: running"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("(not aborted)"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("run: start handshake: abort"), std::string::npos) << run.out;
