@@ -50,6 +50,15 @@ if $with_release && [ -x build/release/host/krvhost ]; then
   python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt
 fi
 
+# An operator's own installation from `cmake --install`, its own job run
+# twice against the installed krvplc (docs/operator-guide.md).
+if $with_release && [ -x build/release/host/krvhost ]; then
+  echo "=== own installation end to end"
+  summary+=("own installation: failed;")
+  bash tools/run-own-installation.sh build/release
+  summary[-1]="own installation: passed;"
+fi
+
 # Screenshots of the dialogs on a real X server (Xvfb), saved as PNG files for
 # a person to look at: build/release/screenshots.
 if $with_release && command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then
