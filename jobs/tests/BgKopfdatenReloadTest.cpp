@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -99,4 +102,87 @@ TEST(BgKopfdatenReload, AddsEveryBgOfTheJobDirectoryOnce)
     krv::SetProfileLookupService({});
     g_pGlobalMachineManager = vorher;
     fs::remove_all(dir);
+}
+
+namespace {
+
+// A header whose name is the file's first line (as a part's name comes from
+// its numbers, not from its file name); an empty file cannot be read.
+bool KopfMitNamen(const fs::path& datei, CBgKopfdaten& kopf, std::string& meldung)
+{
+    std::ifstream in(datei, std::ios::binary);
+    std::string name;
+    if (!std::getline(in, name)) {
+        meldung = "the file ends before its header";
+        return false;
+    }
+    kopf.m_strBgName = name;
+    kopf.m_strProfiltyp = "4711.01";
+    return true;
+}
+
+}  // namespace
+
+TEST(BgKopfdatenReload, APartFileNotTakenIsNamedWithItsCause)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // file name, its name line
+        std::vector<std::string> taken;                          // the headers listed
+        std::string faultFile;                                   // empty: no fault
+        std::string faultText;                                   // a piece of the cause
+    };
+    const std::vector<Case> cases = {
+        {"a copy whose numbers give another file's name",
+         {{"BGE00001.01.xml", "BGE00001.01"}, {"BGE00003.01.xml", "BGE00001.01"}},
+         {"BGE00001.01"},
+         "BGE00003.01.xml",
+         "its part name BGE00001.01 is the name of "},
+        {"a truncated part file",
+         {{"BGE00001.01.xml", "BGE00001.01"}, {"BGE00002.01.xml", ""}},
+         {"BGE00001.01"},
+         "BGE00002.01.xml",
+         "cannot be read: the file ends before its header"},
+        {"distinct names",
+         {{"BGE00001.01.xml", "BGE00001.01"}, {"BGE00001.02.xml", "BGE00001.02"}},
+         {"BGE00001.01", "BGE00001.02"},
+         "",
+         ""},
+    };
+    CGlobalMachineManager manager;
+    CGlobalMachineManager* vorher = g_pGlobalMachineManager;
+    g_pGlobalMachineManager = &manager;
+    krv::SetProfileLookupService({&Holen, &VomTypHolen});
+    krv::BgCamServices services;
+    services.readXmlHeader = &KopfMitNamen;
+    krv::SetBgCamServices(services);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = fs::temp_directory_path() / ("bgreload_fault_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& [file, content] : c.files)
+            std::ofstream(dir / file, std::ios::binary) << content;
+        manager.m_strDirAuftragsdateien = dir.string();
+
+        CBgKopfdatenPtrArray liste;
+        const int fehler = liste.ReloadAllFiles(nullptr);
+        std::vector<std::string> taken;
+        for (int i = 0; i < liste.GetSize(); ++i)
+            taken.push_back(liste.GetAt(i)->m_strBgName);
+        EXPECT_EQ(taken, c.taken);
+        if (c.faultFile.empty()) {
+            EXPECT_EQ(fehler, 0);
+            EXPECT_TRUE(liste.m_LeseFehler.empty());
+        } else {
+            EXPECT_EQ(fehler, 1);
+            ASSERT_EQ(liste.m_LeseFehler.size(), 1u);
+            EXPECT_EQ(liste.m_LeseFehler[0].datei, (dir / c.faultFile).string());
+            EXPECT_NE(liste.m_LeseFehler[0].grund.find(c.faultText), std::string::npos) << liste.m_LeseFehler[0].grund;
+        }
+        fs::remove_all(dir);
+    }
+    krv::SetBgCamServices({});
+    krv::SetProfileLookupService({});
+    g_pGlobalMachineManager = vorher;
 }
