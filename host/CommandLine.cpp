@@ -38,7 +38,11 @@ constexpr const char* kCommonOptions =
     "  --strings FILE   the host's string table (default: the installed one, else\n"
     "                   examples/host/strings.txt)\n"
     "  --registry FILE  the settings file (default: KRV_SETTINGS, else the one *.reg\n"
-    "                   or Registry.txt of DIR)\n";
+    "                   or Registry.txt of DIR)\n"
+    "  --quiet          prints only errors and warnings (the exit status tells the\n"
+    "                   rest)\n"
+    "  --verbose        prints the start-up in full (start always does; the other\n"
+    "                   commands say in one line how it went)\n";
 
 constexpr const char* kJobArgument = "  JOB              the job's name, not a path (default: the installation's\n"
                                      "                   current job, which State/AktuelleJobDatei.TXT names): a\n"
@@ -117,7 +121,7 @@ std::string UsageText()
     std::string text;
     for (const CommandHelp& c : kCommands)
         text += std::string(text.empty() ? "usage: " : "       ") + "krvhost " + c.synopsis;
-    text += "       krvhost --help | --version | COMMAND --help\n\n";
+    text += "       krvhost --help | --version | COMMAND --help | help COMMAND\n\n";
     for (const CommandHelp& c : kCommands)
         text += c.text;
     text += "\n";
@@ -129,7 +133,7 @@ std::string UsageText()
     text += kJobArgument;
     text += "\n";
     text += kExitText;
-    text += "A command's own help: krvhost COMMAND --help.\n";
+    text += "A command's own help: krvhost COMMAND --help or krvhost help COMMAND.\n";
     return text;
 }
 
@@ -193,9 +197,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     };
     if (args.empty())
         return fail("no command given");
+    static const std::map<std::string, HostCommand> commands = {
+        {"start", HostCommand::Start}, {"import", HostCommand::Import}, {"profile", HostCommand::Profile},
+        {"gui", HostCommand::Gui},     {"plan", HostCommand::Plan},     {"generate", HostCommand::Generate},
+        {"job", HostCommand::Job},     {"run", HostCommand::Run}};
     const std::string& first = args[0];
     if (first == "--help" || first == "-h" || first == "help") {
         cl.command = HostCommand::Help;
+        // "help COMMAND": that command's help.
+        if (args.size() > 1) {
+            const auto topic = commands.find(args[1]);
+            if (topic == commands.end() || args.size() > 2)
+                return fail(topic == commands.end() ? "no help for " + args[1] + ": not a command"
+                                                    : "help takes one command: " + args[2]);
+            cl.helpTopic = topic->second;
+        }
         return cl;
     }
     if (first == "--version") {
@@ -204,10 +220,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         cl.command = HostCommand::Version;
         return cl;
     }
-    static const std::map<std::string, HostCommand> commands = {
-        {"start", HostCommand::Start}, {"import", HostCommand::Import}, {"profile", HostCommand::Profile},
-        {"gui", HostCommand::Gui},     {"plan", HostCommand::Plan},     {"generate", HostCommand::Generate},
-        {"job", HostCommand::Job},     {"run", HostCommand::Run}};
     const auto command = commands.find(first);
     if (command == commands.end())
         return fail(first[0] == '-' ? "unknown option: " + first : "unknown command: " + first);
@@ -216,6 +228,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     const bool import = cl.command == HostCommand::Import;
     const bool profile = cl.command == HostCommand::Profile;
     cl.options.answerYes = import;  // asked on the command line: the import question is answered yes
+    cl.options.startupInFull = cl.command == HostCommand::Start;
+    bool verbose = false;
 
     std::vector<std::string> positional;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -225,6 +239,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.command = HostCommand::Help;
             cl.error.clear();
             return cl;
+        }
+        if (arg == "--quiet" || arg == "--verbose") {
+            (arg == "--quiet" ? cl.options.quiet : verbose) = true;
+            if (cl.options.quiet && verbose)
+                return fail("--quiet and --verbose exclude each other");
+            continue;
         }
         if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
             // --name VALUE or --name=VALUE
@@ -288,6 +308,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         positional.push_back(arg);
     }
 
+    cl.options.startupInFull = cl.options.startupInFull || verbose;
     if (cl.options.install.empty())
         return fail(first + " needs --install DIR");
     if (import && cl.options.importFrom.empty())

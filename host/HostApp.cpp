@@ -99,16 +99,7 @@ std::string Row(const std::string& label, const std::string& value)
 HostApp::HostApp(HostOptions options) : options_(std::move(options))
 {
     window_ = std::make_unique<HostMainWindow>(&strings_, [this](const std::string& line, bool isError) {
-        // Paths of the installation are shown relative to it.
-        std::string shown = line;
-        std::error_code ec;
-        const std::filesystem::path install = std::filesystem::absolute(options_.install, ec).lexically_normal();
-        if (!options_.install.empty() && !ec) {
-            std::string prefix = install.string();
-            if (!prefix.empty() && prefix.back() != '/')
-                prefix += '/';
-            shown = krv::Replace(shown, prefix, "");
-        }
+        const std::string shown = ShownInText(line);
         if (isError)
             PrintError(shown);  // the window counts it
         else
@@ -126,6 +117,8 @@ HostApp::~HostApp()
 
 void HostApp::Print(const std::string& line) const
 {
+    if (options_.quiet || muted_)
+        return;
     if (options_.out)
         options_.out(line);
     else
@@ -148,17 +141,31 @@ void HostApp::PrintError(const std::string& line) const
     }
 }
 
+std::string HostApp::ShownInText(const std::string& text) const
+{
+    // Paths in the current folder are shown relative to it, as Shown does.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec || here.empty() || here == here.root_path())
+        return text;
+    return krv::Replace(text, here.lexically_normal().string() + "/", "");
+}
+
 std::string HostApp::Shown(const std::filesystem::path& path) const
 {
+    // One rule for every command: a path in the current folder relative to
+    // it, any other absolute, so that it can be given to a shell as printed.
     std::error_code ec;
-    const std::filesystem::path install = std::filesystem::absolute(options_.install, ec).lexically_normal();
     const std::filesystem::path p = std::filesystem::absolute(path, ec).lexically_normal();
-    if (!options_.install.empty() && !ec) {
-        const std::filesystem::path rel = p.lexically_relative(install);
+    if (ec)
+        return path.string();
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!ec && !here.empty() && here != here.root_path()) {
+        const std::filesystem::path rel = p.lexically_relative(here.lexically_normal());
         if (!rel.empty() && *rel.begin() != "..")
             return rel == "." ? std::string(".") : rel.string();
     }
-    return path.string();
+    return p.string();
 }
 
 std::vector<std::filesystem::path> HostApp::ModuleCandidates()
@@ -474,6 +481,23 @@ bool HostApp::Stop()
 }
 
 StartupReport HostApp::Start()
+{
+    // The commands that work on a job say in one line how the start-up went;
+    // start and --verbose print it in full.
+    muted_ = !options_.startupInFull;
+    StartupReport report = StartInstallation();
+    muted_ = false;
+    if (!options_.startupInFull && manager_ != nullptr) {
+        const CMachineIdentifier machine = manager_->GetRealMachineID();
+        Print(krv::Format("start-up: %s (%s), machine set-up %s, %zu error(s) and warning(s)%s",
+                          machine.GetMachineType().c_str(), machine.GetKeyName().c_str(),
+                          report.machineSetUp ? "done" : "failed", report.errors.size(),
+                          report.errors.empty() ? "" : " (printed on stderr)"));
+    }
+    return report;
+}
+
+StartupReport HostApp::StartInstallation()
 {
     StartupReport report;
     report.moduleLoaded = Load();

@@ -30,6 +30,8 @@ struct HostOptions {
     std::filesystem::path importFrom;             // the answer to the import folder question (see Import)
     std::filesystem::path templateDir;            // a new installation's layout (Import); empty: the shipped example
     std::string job;                              // gui: the job's name; empty: the installation's current job
+    bool quiet = false;                           // results not printed: errors and warnings only (--quiet)
+    bool startupInFull = true;  // the start-up's lines and summary; else one line (all but start, unless --verbose)
     std::function<void(const std::string&)> out;  // results (nullptr: stdout)
     std::function<void(const std::string&)> err;  // errors and warnings (nullptr: stderr)
 };
@@ -184,8 +186,11 @@ public:
     // A result line (stdout), an error or warning line (stderr).
     void Print(const std::string& line) const;
     void Warn(const std::string& line) const;  // also counted as the host's own warning
-    // A path as printed: relative to the installation folder when it lies in it.
+    // A path as printed: relative to the current folder when it lies in it,
+    // else absolute.
     std::string Shown(const std::filesystem::path& path) const;
+    // A text with absolute paths in it shown that way.
+    std::string ShownInText(const std::string& text) const;
     // The status file of a job ("ST_" and the job name without its
     // extension, in the installation's status folder); set up after Load.
     std::filesystem::path StatusFilePath(const std::string& jobFile) const;
@@ -207,6 +212,8 @@ public:
 
 private:
     bool CheckInstallation(std::filesystem::path& registry);
+    // Start's steps and summary.
+    StartupReport StartInstallation();
     // Import's steps once the folder to import from is known to be there.
     bool ImportInto(const std::filesystem::path& from);
     bool LoadModule();
@@ -234,6 +241,7 @@ private:
     void* module_ = nullptr;
     bool loaded_ = false;
     bool jobMissing_ = false;
+    bool muted_ = false;  // the start-up's own lines are not printed (one line says how it went)
     JobCommandReport lastJob_;
 };
 

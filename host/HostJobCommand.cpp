@@ -133,9 +133,9 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     report.partsDone = job.partsDone;
     report.partsLeft = job.partsLeft;
     for (const std::string& line : job.lines)
-        Print(line);
+        Print(ShownInText(line));
     for (const std::string& error : job.errors)
-        Warn("krvhost: " + error);
+        Warn("krvhost: " + ShownInText(error));
     if (job.bars == 0)
         Warn("krvhost: the job has no bars");
     const std::vector<std::string> errors = window_->Errors();

@@ -216,13 +216,11 @@ void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::pa
     Print(Row("produced",
               krv::Format("%d part(s) booked%s", report.bookedParts, part.empty() ? "" : (": " + part).c_str())));
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(program, ec).lexically_normal();
     const auto size = std::filesystem::file_size(program, ec);
     if (!ec)
-        Print(Row("program", krv::Format("%s (%ju bytes)", absolute.string().c_str(), static_cast<uintmax_t>(size))));
+        Print(Row("program", krv::Format("%s (%ju bytes)", Shown(program).c_str(), static_cast<uintmax_t>(size))));
     if (report.producedLog)
-        Print(
-            Row("produced-bar log", std::filesystem::absolute(report.producedLogPath, ec).lexically_normal().string()));
+        Print(Row("produced-bar log", Shown(report.producedLogPath)));
 }
 
 RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds timeout)

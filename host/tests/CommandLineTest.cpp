@@ -227,16 +227,20 @@ TEST_F(KrvhostTest, HelpGoesToStdoutAndWrongCommandLinesExitTwo)
     EXPECT_NE(Krvhost({"run", "--help"}).out.find("the job's name, not a path"), std::string::npos);
 }
 
-TEST_F(KrvhostTest, TheExampleStartsCleanlyWithPathsRelativeToTheInstallation)
+TEST_F(KrvhostTest, TheExampleStartsCleanlyWithPathsRelativeToTheCurrentFolder)
 {
     const fs::path install = Example();
     const RunResult r = Krvhost({"start", "--install", install.string()});
+    // krvhost runs in root_: the installation's paths are printed from there.
+    const std::string at = install.lexically_relative(root_).string() + "/";
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;  // no warning on a sound installation
     // The installation's absolute path is printed once, on its own line.
     EXPECT_EQ(Count(r.out, install.string()), 1) << r.out;
-    EXPECT_NE(r.out.find("main configuration: Configuration/MainKonfiguration.txt\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  Configuration  Machines/KRV_Default/Configuration\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("main configuration: " + at + "Configuration/MainKonfiguration.txt\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  Configuration  " + at + "Machines/KRV_Default/Configuration\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("  SPANNBOCK_QUADER.TXT   4 boxes\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  magazine places        2 (clamping places with a stop)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  tool places            16 in the tool magazine, 4 in storage\n"), std::string::npos)
@@ -388,8 +392,9 @@ TEST_F(KrvhostTest, AJobThatDoesNotExistIsNamedAndNothingIsWritten)
     for (const char* command : {"job", "plan", "generate", "run"}) {
         const RunResult r = Krvhost({command, "--install", install.string(), "Nope.job"});
         EXPECT_EQ(r.status, 1) << command << r.out << r.err;
-        EXPECT_NE(r.err.find("no job Nope.job in this installation (no status file State/ST_Nope); its jobs: "
-                             "Beispielauftrag.job"),
+        EXPECT_NE(r.err.find("no job Nope.job in this installation (no status file " +
+                             install.lexically_relative(root_).string() +
+                             "/State/ST_Nope); its jobs: " + "Beispielauftrag.job"),
                   std::string::npos)
             << command << r.err;
         EXPECT_FALSE(fs::exists(install / "State/ST_Nope")) << command;
@@ -498,6 +503,8 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
     const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
 
     const RunResult r = Krvhost({"run", "--install", install.string()});
+    // krvhost runs in root_: the installation's paths are printed from there.
+    const std::string shown = install.lexically_relative(root_).string() + "/";
     // Every stage, in its order: the job's first two parts are laid on the
     // two places and planned, "MPF0001" is generated once, by the program
     // start, and the one program's end books both parts.
@@ -514,9 +521,10 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
              "  part BGE00001.02: on magazine place 2 at X ", "job: 2 of 2 bar(s) prepared\n", "run: plan\n",
              "place 1: part BGE00001.01 planned\n", "place 2: part BGE00001.02 planned\n", "run: PLC link up\n",
              "run: 2 magazine place(s) hold a part\n", "run: generation of \"MPF0001\" on the generation thread\n",
-             "run: \"MPF0001\" generated: Machines/KRV_Default/NCFiles/MPF0001, ", "run: start handshake: running\n",
-             "run: start handshake: part completion\n", "run: booking: 2 part(s) booked\n",
-             "run: produced-bar log: Output/Produced_", "run: tear-down\n", "machine shut down\n"});
+             "run: \"MPF0001\" generated: " + shown + "Machines/KRV_Default/NCFiles/MPF0001, ",
+             "run: start handshake: running\n", "run: start handshake: part completion\n",
+             "run: booking: 2 part(s) booked\n", "run: produced-bar log: " + shown + "Output/Produced_",
+             "run: tear-down\n", "machine shut down\n"});
     EXPECT_EQ(r.out.find("run: generate\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("generate: \""), std::string::npos) << r.out;
     EXPECT_NE(
@@ -527,18 +535,15 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
               (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
-    // It ends with what it produced, the program by its absolute path and the log.
+    // It ends with what it produced, the program and the log, their paths as everywhere.
     const std::size_t summary =
         r.out.find("\nrun summary\n  produced               2 part(s) booked: BGE00001.01 (article 101070), "
                    "BGE00001.02 (article 101070)\n");
     EXPECT_NE(summary, std::string::npos) << r.out;
-    EXPECT_NE(
-        r.out.find("  program                " + (install / "Machines/KRV_Default/NCFiles/MPF0001").string() + " (",
-                   summary),
-        std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find(" bytes)\n  produced-bar log       " + (install / "Output/Produced_").string(), summary),
+    EXPECT_NE(r.out.find("  program                " + shown + "Machines/KRV_Default/NCFiles/MPF0001 (", summary),
               std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" bytes)\n  produced-bar log       " + shown + "Output/Produced_", summary), std::string::npos)
         << r.out;
     // "The program has been started." is posted at each step of the start; shown once.
     EXPECT_EQ(Count(r.out, "status: The program has been started."), 1) << r.out;

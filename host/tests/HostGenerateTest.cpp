@@ -82,8 +82,8 @@ TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)
     EXPECT_NE(printed_.find("place 1: part BGE00001.01 planned"), std::string::npos) << printed_;
     EXPECT_TRUE(generated) << printed_;
     ASSERT_TRUE(fs::exists(program)) << printed_;
-    EXPECT_NE(printed_.find("generate: \"Machines/KRV_Default/NCFiles/MPF0001\" written"), std::string::npos)
-        << printed_;
+    // The test runs outside the installation: its path is printed absolute.
+    EXPECT_NE(printed_.find("generate: \"" + program.string() + "\" written"), std::string::npos) << printed_;
     // The part on the place is probed before it is machined, and its
     // machinings bring in their tools.
     const std::string text = Read(program);

@@ -108,8 +108,9 @@ TEST_F(OwnJobTest, WithoutANameOrACurrentJobNothingIsLoaded)
     const std::string before = ReadFile(Install() / "State" / "ST_Beispielauftrag");
     const krvhost::JobCommandReport report = Job("");
     EXPECT_EQ(report.bars, 0);
-    EXPECT_TRUE(Printed("no job named and no current job (State/AktuelleJobDatei.TXT names none); name the job, "
-                        "one of: Anderer.job, Beispielauftrag.job"))
+    // The test runs outside the installation: its paths are printed absolute.
+    EXPECT_TRUE(Printed("no job named and no current job (" + (Install() / "State" / "AktuelleJobDatei.TXT").string() +
+                        " names none); name the job, one of: Anderer.job, Beispielauftrag.job"))
         << printed_;
     EXPECT_EQ(ReadFile(Install() / "State" / "ST_Beispielauftrag"), before);
 }
