@@ -26,11 +26,11 @@ struct HostOptions {
     std::filesystem::path strings;  // string table; empty: <install>/../host/strings.txt or the shipped one
     std::filesystem::path
         registry;  // registry stand-in; empty: KRV_SETTINGS, <install>/Registry.txt or the one <install>/*.reg
-    bool answerYes = false;                       // automatic answer to the module's questions
-    std::filesystem::path importFrom;             // the answer to the import folder question (see Import)
-    std::filesystem::path templateDir;            // a new installation's layout (Import); empty: the shipped example
-    std::string job;                              // gui: the job's name; empty: the installation's current job
-    bool quiet = false;                           // results not printed: errors and warnings only (--quiet)
+    bool answerYes = false;             // automatic answer to the module's questions
+    std::filesystem::path importFrom;   // the answer to the import folder question (see Import)
+    std::filesystem::path templateDir;  // a new installation's layout (Import); empty: the shipped example
+    std::string job;                    // gui: the job's name; empty: the installation's current job
+    bool quiet = false;                 // results not printed: errors and warnings only (--quiet)
     bool startupInFull = true;  // the start-up's lines and summary; else one line (all but start, unless --verbose)
     std::function<void(const std::string&)> out;  // results (nullptr: stdout)
     std::function<void(const std::string&)> err;  // errors and warnings (nullptr: stderr)
