@@ -12,6 +12,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "platform/Files.h"
 #include "machine/ToolStockManager.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
@@ -422,6 +423,12 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     d.m_nFehlerNr = 1070;
     d.m_nGruppe = 44;
     d.m_nZeile = e_.m_nAktuelleZeile;
+    // The line is one of the base element's script: the record names the file.
+    if (d.m_strText3.empty() && m != nullptr && !e_.GetBasiselementName().empty()) {
+        const std::string system = m->GetDirectorySystem(e_.m_nMaschinenTyp);
+        if (!system.empty())
+            d.m_strText3 = "script " + krv::JoinPath(system, e_.GetBasiselementName()).string();
+    }
     e_.m_nStatus = 2;
     if (!td.m_FoundPlace.IsValid()) {
         CToolData tool;

@@ -39,7 +39,11 @@ std::string ErrorText(const CFehlerDaten& d)
            krv::Format("(error %d, kind %d)", d.m_nFehlerNr, d.m_nGruppe) +
            (d.m_strMeldung.empty() ? "" : " at " + Utf8(d.m_strMeldung)) +
            (d.m_strText1.empty() ? "" : ": " + Utf8(d.m_strText1)) +
-           (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")");
+           (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")") +
+           // The file a line number belongs to, with the line.
+           (d.m_strText3.empty() ? ""
+                                 : " (" + Utf8(d.m_strText3) +
+                                       (d.m_nZeile != 0 ? krv::Format(", line %d", d.m_nZeile) : std::string()) + ")");
 }
 
 void DescribeBar(const CStab& bar, std::vector<std::string>& lines)

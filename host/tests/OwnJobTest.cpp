@@ -225,3 +225,28 @@ TEST_F(OwnJobTest, GuiWithoutItsJobEndsNonZero)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OwnJobTest, AScriptLineOfAnErrorNamesItsScript)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    // B000071 asks for an end mill far larger than any in stock.
+    const fs::path script = Install() / "Machines" / "KRV_Default" / "System" / "B000071";
+    std::string text = ReadFile(script);
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"V0 = B9 / 4", "V0 = B9 * 40"}, {"V0 = B9 / 2", "V0 = B9 * 50"}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    WriteFile(script, text);
+    Job("Beispielauftrag.job");
+    const std::size_t error = printed_.find("(error 1070, ");
+    ASSERT_NE(error, std::string::npos) << printed_;
+    const std::string line = printed_.substr(error, printed_.find('\n', error) - error);
+    EXPECT_NE(line.find("script " + script.string() + ", line "), std::string::npos) << line;
+}
+
+}  // namespace
