@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <pugixml.hpp>
+
 #include "foundation/HostLink.h"
 #include "frame/CamRegKey.h"
 #include "frame/CamSettings.h"
@@ -247,7 +249,20 @@ bool HostApp::Load()
 
     FillManagerDirectories();
     if (m.m_strDirMainKonfiguration.empty()) {
-        Warn("krvhost: Settings.xml names no CAM Configuration folder");
+        // Say which file it is, and why: a file that does not parse, or one
+        // without the folder.
+        CCamSettings settings;
+        const std::string file = settings.GetFile();
+        pugi::xml_document doc;
+        const pugi::xml_parse_result parsed =
+            file.empty() ? pugi::xml_parse_result() : doc.load_file(file.c_str(), pugi::parse_default);
+        if (file.empty())
+            Warn("krvhost: the settings file names no folder of Settings.xml");
+        else if (!parsed)
+            Warn("krvhost: " + Shown(file) + " cannot be read: " + parsed.description() +
+                 krv::Format(" (at byte %td)", parsed.offset));
+        else
+            Warn("krvhost: " + Shown(file) + " names no CAM Configuration folder");
         return false;
     }
 
@@ -323,8 +338,15 @@ bool HostApp::CheckInstallation(std::filesystem::path& registry)
         return false;
     }
     registry = std::filesystem::absolute(registry, ec).lexically_normal();
-    if (!krv::Settings::Instance().Load(registry, &error))
+    // A line that cannot be read is not taken as unset (a PLC port that is
+    // not read would be the default one): the installation does not start.
+    if (!krv::Settings::Instance().Load(registry, &error)) {
+        const std::string prefix = "settings " + registry.string() + ": ";
+        if (error.rfind(prefix, 0) == 0)
+            error.erase(0, prefix.size());
         Warn("krvhost: settings file " + Shown(registry) + ": " + error);
+        return false;
+    }
     Print("installation: " + std::filesystem::absolute(install, ec).lexically_normal().string());
     Print("settings file: " + Shown(registry));
 
@@ -487,7 +509,9 @@ StartupReport HostApp::Start()
     muted_ = !options_.startupInFull;
     StartupReport report = StartInstallation();
     muted_ = false;
-    if (!options_.startupInFull && manager_ != nullptr) {
+    if (!options_.startupInFull && !report.initDll) {
+        Print("start-up: failed (the reason is printed on stderr)");
+    } else if (!options_.startupInFull && manager_ != nullptr) {
         const CMachineIdentifier machine = manager_->GetRealMachineID();
         Print(krv::Format("start-up: %s (%s), machine set-up %s, %zu error(s) and warning(s)%s",
                           machine.GetMachineType().c_str(), machine.GetKeyName().c_str(),

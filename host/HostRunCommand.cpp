@@ -288,7 +288,7 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
         during = "the wait for the PLC";
         krv::ProductionStatus status = inspection->GetProductionStatus(*access);
         if (status.plcAddress.empty()) {
-            Warn("run: the machine data name no PLC address (" + status.plcAddressError + ")");
+            Warn("run: no PLC address: " + status.plcAddressError);
         } else {
             Print(krv::Format("run: PLC link: waiting for the PLC at %s (reply time-out %g s)",
                               status.plcAddress.c_str(), status.replyTimeoutMs / 1000.0));

@@ -415,6 +415,13 @@ bool Settings::ParseLocked(std::string_view text, std::string* error)
                 while (end < t.size() && t[end] != ' ' && t[end] != '\t')
                     ++end;
                 ok = ParseHex(std::string_view(t).substr(pos + 6, end - pos - 6), entry.dword);
+                if (!ok) {
+                    // Named, so that the value is mended, not taken as unset.
+                    problem("the value of \"" + entry.name + "\" is no hexadecimal dword (dword:00000400 is 1024): \"" +
+                            t + "\"");
+                    sections_.back().entries.push_back(std::move(raw));
+                    continue;
+                }
                 pos = end;
             } else {
                 ok = false;

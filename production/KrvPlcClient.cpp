@@ -58,8 +58,11 @@ std::optional<PlcEndpoint> PlcEndpointFromMachineData(std::string* error)
     endpoint.address = text;
     endpoint.port = kProtocolPort;
     if (std::optional<uint32_t> port = krv::Settings::Instance().GetDword(kPlcSettingsKey, kPlcPortValue)) {
-        if (*port == 0 || *port > 65535)
-            return fail("the PLC port of the settings is out of range");
+        if (*port == 0)
+            return fail("the PLC port is 0 (not set): \"Port\" under [SOFTWARE\\Halvexo\\Trevan\\KRV\\PLC] of the "
+                        "settings file");
+        if (*port > 65535)
+            return fail("the PLC port of the settings is out of range (1 to 65535)");
         endpoint.port = static_cast<uint16_t>(*port);
     }
     return endpoint;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <regex>
@@ -247,6 +248,62 @@ TEST_F(OwnJobTest, AScriptLineOfAnErrorNamesItsScript)
     ASSERT_NE(error, std::string::npos) << printed_;
     const std::string line = printed_.substr(error, printed_.find('\n', error) - error);
     EXPECT_NE(line.find("script " + script.string() + ", line "), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OwnJobTest, ASettingThatCannotBeTakenIsNamedWithItsFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        std::string said;  // with the file's path before it
+        fs::path file;
+    };
+    const fs::path reg = Install() / "krv-settings.reg";
+    const fs::path settings = Install() / "Configuration" / "Settings.xml";
+    const std::string regText = ReadFile(reg);
+    const std::string settingsText = ReadFile(settings);
+    const std::vector<Case> cases = {
+        {"a port that is no hexadecimal number",
+         [&](const fs::path&) {
+             WriteFile(reg, std::regex_replace(regText, std::regex("\"Port\"=dword:[0-9a-f]+"), "\"Port\"=dword:zz"));
+         },
+         ": line 17: the value of \"Port\" is no hexadecimal dword", reg},
+        {"a truncated Settings.xml", [&](const fs::path&) { WriteFile(settings, settingsText.substr(0, 300)); },
+         " cannot be read: ", settings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(reg, regText);
+        WriteFile(settings, settingsText);
+        c.damage(c.file);
+        printed_.clear();
+        krvhost::HostApp app(options_);
+        const krvhost::StartupReport report = app.Start();
+        app.Stop();
+        EXPECT_FALSE(report.machineSetUp);
+        EXPECT_TRUE(Printed(c.file.string() + c.said)) << printed_;
+        EXPECT_FALSE(Printed("warning: Error")) << printed_;
+    }
+}
+
+TEST_F(OwnJobTest, PortZeroIsSaidToBeUnset)
+{
+    if (!MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path reg = Install() / "krv-settings.reg";
+    WriteFile(reg,
+              std::regex_replace(ReadFile(reg), std::regex("\"Port\"=dword:[0-9a-f]+"), "\"Port\"=dword:00000000"));
+    krvhost::HostApp app(options_);
+    const krvhost::RunReport run = app.Run("", std::chrono::seconds(5));
+    EXPECT_FALSE(run.plcLink);
+    EXPECT_TRUE(Printed("run: no PLC address: the PLC port is 0 (not set): \"Port\" under "
+                        "[SOFTWARE\\Halvexo\\Trevan\\KRV\\PLC] of the settings file"))
+        << printed_;
+    EXPECT_FALSE(Printed("the machine data name no PLC address")) << printed_;
 }
 
 }  // namespace
