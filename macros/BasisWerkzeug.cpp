@@ -12,11 +12,11 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
-#include "platform/Files.h"
 #include "machine/ToolStockManager.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
 #include "macros/ToolLookups.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace krv::basis {
