@@ -54,10 +54,10 @@ std::string StateText(int state)
     case 0: return "idle";
     case 1: return "abort done";
     case 60: return "program start prepared";
-    case 61: return "\"FILLAV.TAB\" written, the PLC is told a program follows (1, 7, 85)";
-    case 62: return "status asked (2, 0, 0)";
-    case 63: return "program named (1, 4, 0)";
-    case 64: return "status asked (2, 0, 0)";
+    case 61: return "\"FILLAV.TAB\" written, the PLC is told a program follows";
+    case 62: return "the PLC's status asked";
+    case 63: return "the program named to the PLC";
+    case 64: return "the PLC's status asked";
     case 65: return "start requested";
     case 66: return "running";
     case 67: return "part completion";
@@ -358,7 +358,10 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
                     Print("run: start handshake: " + StateText(now.state));
                     if (now.state == 61) {
                         report.programSelect = ReadFileText(std::filesystem::path(now.ncDirectory) / "FILLAV.TAB");
-                        Print("run: \"FILLAV.TAB\": " + Visible(report.programSelect));
+                        // The program the controller is to load; the file's line end is its own.
+                        std::string named = report.programSelect;
+                        named.erase(named.find_last_not_of("\r\n") + 1);
+                        Print("run: \"FILLAV.TAB\" names the program " + Visible(named));
                     }
                 }
                 if (now.state != 0) {

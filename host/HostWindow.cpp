@@ -198,6 +198,11 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
                (folder.empty() ? std::string("cancelled") : folder);
     } else if (const std::string words = NotificationText(msg, wParam); !words.empty()) {
         line = words;
+        // One change posts it for each header or place it touched: the same
+        // notice straight again is counted, not shown again.
+        std::lock_guard lock(mutex_);
+        quiet = line == lastNotification_;
+        lastNotification_ = line;
     } else if (msg == kMsgAnzeige) {
         line = "display switch toggled";
     } else if (msg == kMsgShutdown) {

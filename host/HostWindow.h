@@ -70,7 +70,8 @@ private:
     std::size_t declined_ = 0;
     bool answerYes_ = false;
     std::string importFolder_;
-    std::string lastStatus_;  // the status text shown last
+    std::string lastStatus_;        // the status text shown last
+    std::string lastNotification_;  // the change notice shown last
     Dialogs dialogs_;
     bool alive_ = true;
 };

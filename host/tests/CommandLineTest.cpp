@@ -527,9 +527,9 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
              "run: tear-down\n", "machine shut down\n"});
     EXPECT_EQ(r.out.find("run: generate\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("generate: \""), std::string::npos) << r.out;
-    EXPECT_NE(
-        r.out.find("run: \"FILLAV.TAB\": " + (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\\r\\n\n"),
-        std::string::npos)
+    EXPECT_NE(r.out.find("run: \"FILLAV.TAB\" names the program " +
+                         (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\n"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(Read(install / "Machines/KRV_Default/NCFiles/FILLAV.TAB"),
               (install / "Machines/KRV_Default/NCFiles").string() + "\\MPF0001\r\n");
@@ -547,6 +547,12 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
         << r.out;
     // "The program has been started." is posted at each step of the start; shown once.
     EXPECT_EQ(Count(r.out, "status: The program has been started."), 1) << r.out;
+    // Each booking changes four part headers: it is told once per part booked.
+    EXPECT_EQ(Count(r.out, "a part header changed (message 1054/3)"), 2) << r.out;
+    // The handshake in words: no telegram codes, no line ends of the controller's file.
+    EXPECT_EQ(r.out.find("(1, 7, 85)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\\r\\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << r.out;
     // The part's own machinings are in the program: the slot's end mill
     // (tool 6) and the drill of its holes (tool 7) are changed in.
     const std::string program = Read(install / "Machines/KRV_Default/NCFiles/MPF0001");
