@@ -181,7 +181,18 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
                                : icon == 0x30 ? "warning"
                                : icon == 0x40 ? "information"
                                               : "message";
-            line = krv::Format("%s: %s", kind, body.c_str());
+            // A text that opens with its own kind ("Error: ...") keeps that
+            // word: the line does not say it twice.
+            std::string said = body;
+            for (const char* own : {"error: ", "warning: ", "fehler: "}) {
+                const std::size_t n = std::char_traits<char>::length(own);
+                if (said.size() > n && krv::StartsWithNoCase(said, own)) {
+                    kind = own[0] == 'w' ? "warning" : "error";
+                    said.erase(0, n);
+                    break;
+                }
+            }
+            line = krv::Format("%s: %s", kind, said.c_str());
         }
     } else if (msg == kImportFolderQuestionMessage) {
         std::string folder;

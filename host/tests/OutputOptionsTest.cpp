@@ -8,6 +8,8 @@
 
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
+#include "host/HostWindow.h"
+#include "platform/HostWindow.h"
 
 namespace {
 
@@ -64,6 +66,18 @@ TEST(OutputOptions, HelpOfACommandIsThatCommandsHelp)
     }
     EXPECT_NE(ParseCommandLine({"help", "frobnicate"}).error.find("no help for frobnicate"), std::string::npos);
     EXPECT_EQ(ParseCommandLine({"help"}).helpTopic, HostCommand::Help);
+}
+
+TEST(OutputOptions, AMessageThatSaysItsKindSaysItOnce)
+{
+    const std::map<unsigned, std::string> texts;
+    std::vector<std::string> lines;
+    krvhost::HostMainWindow window(&texts, [&lines](const std::string& line, bool) { lines.push_back(line); });
+    window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Error: Can't rename file. a.prd"));
+    window.Post(1062, 0x10, std::make_unique<krv::TextPayload>("Warning: the drawing is old"));
+    window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Error handling is off"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"error: Can't rename file. a.prd", "warning: the drawing is old",
+                                               "warning: Error handling is off"}));
 }
 
 class StartupLinesTest : public ::testing::Test {
