@@ -125,7 +125,7 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     }
     const std::size_t before = window_->Errors().size();
     const std::size_t warningsBefore = warnings_.size();
-    CheckProfileDatabase();  // the bars' profiles come from it
+    const bool database = CheckProfileDatabase();  // the bars' profiles come from it
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);
     report.bars = job.bars;
     report.barsPrepared = job.barsPrepared;
@@ -134,8 +134,15 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     report.partsLeft = job.partsLeft;
     for (const std::string& line : job.lines)
         Print(ShownInText(line));
-    for (const std::string& error : job.errors)
-        Warn("krvhost: " + ShownInText(error));
+    for (const std::string& error : job.errors) {
+        // Without the profile database no part file reads: that is said once
+        // above, and each bar says only that it is not prepared for it.
+        const std::size_t colon = error.find(": ");
+        if (!database && colon != std::string::npos && error.find("(error 3009, kind 115)") != std::string::npos)
+            Warn("krvhost: " + error.substr(0, colon) + ": not prepared: the profile database is missing");
+        else
+            Warn("krvhost: " + ShownInText(error));
+    }
     if (job.bars == 0)
         Warn("krvhost: the job has no bars");
     const std::vector<std::string> errors = window_->Errors();

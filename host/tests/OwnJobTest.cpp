@@ -124,6 +124,9 @@ TEST_F(OwnJobTest, AJobThatDoesNotLoadWholeLeavesItsStatusFile)
     const krvhost::JobCommandReport report = Job("Beispielauftrag.job");
     EXPECT_EQ(report.barsPrepared, 0) << printed_;
     EXPECT_TRUE(Printed("status file: not written, the job did not load whole")) << printed_;
+    // The missing database is said once; the bars do not add that their part files cannot be read.
+    EXPECT_TRUE(Printed("krvhost: Stab_S00001: not prepared: the profile database is missing")) << printed_;
+    EXPECT_FALSE(Printed("The CAM XML file could not be read")) << printed_;
     EXPECT_EQ(ReadFile(Install() / "State" / "ST_Beispielauftrag"), before);
     EXPECT_EQ(ReadFile(Install() / "State" / "AktuelleJobDatei.TXT"), "Beispielauftrag.job");
 }
