@@ -15,6 +15,9 @@ bool HostApp::Plan(const std::string& jobFile)
         return false;
     }
     const JobCommandReport job = LoadJob(jobFile);
+    // No job to plan: that was said; the places are not planned empty.
+    if (JobMissing())
+        return false;
     // A job whose parts are all produced has nothing to plan: that is no fault.
     if (job.Complete())
         return true;
