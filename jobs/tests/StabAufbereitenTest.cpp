@@ -428,3 +428,27 @@ TEST_F(StabAufbereitenTest, CompleteBgDataCountsByItsEntries)
 }
 
 }  // namespace
+
+TEST_F(StabAufbereitenTest, EachFinishedPieceOfAPartIsLoggedWithItsOwnCount)
+{
+    // The log keeps one entry per part name and element count: the pieces of
+    // one part must come with different counts, the count before each piece.
+    RecordingLog log;
+    krv::SetProducedLog(&log);
+    CStatusDatei status;
+    manager_->m_pStatusDaten = &status;
+    status.m_strJobDatei = "Mueller.job";
+    CBgKopfdaten& header = AddHeader("BGE00003.01", "101070.00", 1200.0);
+    for (const char* produced : {"0", "1", "002"}) {
+        header.m_strIstAnzahl = produced;
+        CWorkInfo piece("BGE00003.01");
+        BgFertigmeldungBearbeiten(piece);
+    }
+    ASSERT_EQ(log.parts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(log.parts[static_cast<std::size_t>(i)].m_nElementCount, i);
+        EXPECT_EQ(log.parts[static_cast<std::size_t>(i)].m_strTexte[CWorkInfo::kJobName], "Mueller");
+    }
+    krv::SetProducedLog(nullptr);
+    manager_->m_pStatusDaten = nullptr;
+}
