@@ -80,7 +80,8 @@ const CommandHelp kCommands[] = {
      "           prints the bars with their sections and machine entries (exit 1\n"
      "           when a bar cannot be prepared; entries that do not evaluate are\n"
      "           reported); the machinable parts are laid on the free magazine\n"
-     "           places, each line naming its place; writes the job's status file\n",
+     "           places, each line naming its place; writes the job's status file\n"
+     "           when the whole job loaded\n",
      kJobArgument},
     {HostCommand::Gui, "gui",
      "gui --install DIR [JOB] [--module PATH] [--strings FILE] [--registry FILE]\n"
