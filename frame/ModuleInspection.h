@@ -78,6 +78,8 @@ struct JobReport {
     int partsPlaced = 0;              // their parts laid on magazine places
     int partsDone = 0;                // their parts produced to their target count already
     int partsLeft = 0;                // their parts neither done nor on a place (not machinable, no free place)
+    int piecesProduced = 0;           // the produced counts of their parts, summed
+    int piecesTarget = 0;             // the target counts of their parts, summed
     std::vector<std::string> lines;   // what to show, in UTF-8
     std::vector<std::string> errors;  // what went wrong, in UTF-8
 };

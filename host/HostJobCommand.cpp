@@ -132,6 +132,8 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     report.partsPlaced = job.partsPlaced;
     report.partsDone = job.partsDone;
     report.partsLeft = job.partsLeft;
+    report.piecesProduced = job.piecesProduced;
+    report.piecesTarget = job.piecesTarget;
     for (const std::string& line : job.lines)
         Print(ShownInText(line));
     for (const std::string& error : job.errors) {

@@ -184,11 +184,14 @@ void HostApp::ReportInterruption(const std::string& jobFile, const char* during)
     if (text.empty()) {
         Print("run: job " + jobFile + ": not loaded");
     } else {
-        // The parts machined are the ones booked since the set-up: the
-        // status file counts only the parts it lists itself.
+        // The job's counts are its parts' as it was loaded, the run's the
+        // parts booked since the set-up: the status file counts only the
+        // parts it lists itself.
         const std::string state = krv::Cp1252ToUtf8(StatusValue(text, "Bearbeitungsstatus"));
-        Print(krv::Format("run: job %s: %s, %d part(s) machined in this run (status file %s)", jobFile.c_str(),
-                          JobStateWords(state).c_str(), now.bookedParts, Shown(statusPath).c_str()));
+        Print(krv::Format("run: job %s: %s, %d of %d piece(s) produced before this run, %d part(s) machined in "
+                          "this run (status file %s)",
+                          jobFile.c_str(), JobStateWords(state).c_str(), LastJob().piecesProduced,
+                          LastJob().piecesTarget, now.bookedParts, Shown(statusPath).c_str()));
     }
     // The machine: the host never aborts the PLC's program on its own.
     if (inspection == nullptr || access == nullptr)

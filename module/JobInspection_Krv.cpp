@@ -85,6 +85,8 @@ void PutPartsOnPlaces(CGlobalMachineManager& manager, const CStab& bar, krv::Job
         // A part produced to its target is done: it takes no place.
         const int target = krv::Atoi(bg->m_Kopfdaten.m_strSollAnzahl);
         const int produced = krv::Atoi(bg->m_Kopfdaten.m_strIstAnzahl);
+        report.piecesTarget += target;
+        report.piecesProduced += produced;
         if (target > 0 && produced >= target) {
             ++report.partsDone;
             report.lines.push_back(

@@ -166,7 +166,8 @@ TEST(RunInterruptTest, ASignalDuringTheProgramEndsTheRunInOrderAndLeavesThePlcRu
             << run.err;
         // The job stays in progress; the machine's program is not aborted.
         // The state in the operator's words; nothing was booked before the signal.
-        EXPECT_NE(run.out.find("run: job Beispielauftrag.job: in progress, 0 part(s) machined in this run"),
+        EXPECT_NE(run.out.find("run: job Beispielauftrag.job: in progress, 0 of 12 piece(s) produced before this "
+                               "run, 0 part(s) machined in this run"),
                   std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find("run: machine: running"), std::string::npos) << run.out;
