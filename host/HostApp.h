@@ -80,9 +80,9 @@ struct JobCommandReport {
     std::string job;       // the job loaded (the one named, else the installation's current job)
     int bars = 0;
     int barsPrepared = 0;
-    int partsPlaced = 0;  // parts laid on magazine places
-    int partsDone = 0;    // parts produced to their target count already
-    int partsLeft = 0;    // parts neither done nor on a place
+    int partsPlaced = 0;     // parts laid on magazine places
+    int partsDone = 0;       // parts produced to their target count already
+    int partsLeft = 0;       // parts neither done nor on a place
     int piecesProduced = 0;  // the parts' produced counts, summed
     int piecesTarget = 0;    // the parts' target counts, summed
     // Every bar prepared and every part of it produced: nothing is left to machine.
