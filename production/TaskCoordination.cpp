@@ -330,6 +330,16 @@ bool CTaskCoordination::StopWorker(std::chrono::milliseconds bound)
     return true;
 }
 
+int CTaskCoordination::GetMsSinceReply() const
+{
+    const auto last = m_tLastReply.load();
+    if (last == 0)
+        return -1;
+    const auto age = std::chrono::steady_clock::now() -
+                     std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last));
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(age).count());
+}
+
 void CTaskCoordination::WorkerCycle(CKrvPlcClient& client)
 {
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
@@ -340,6 +350,11 @@ void CTaskCoordination::WorkerCycle(CKrvPlcClient& client)
             manager->GetMainWindowHandle()->Post(kMsgCycle, 0);
     } else if (manager == nullptr || !manager->IsBueroVersion()) {
         client.ConnectToPlc();
+    }
+    // When the PLC last answered (any reply taken), for who follows a run.
+    if (client.GetRepliesTaken() != m_nRepliesSeen) {
+        m_nRepliesSeen = client.GetRepliesTaken();
+        m_tLastReply.store(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     const int linkWord = client.GetLinkWord();
     m_nLinkWord.store(linkWord);
@@ -366,6 +381,8 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
     // Sockets need no start-up on this platform.
     if (PauseFor(stop, GetStartDelay())) {
         CKrvPlcClient client;
+        m_nRepliesSeen = 0;
+        m_tLastReply.store(0);
         client.SetReplyTimeout(std::chrono::milliseconds(g_PlcReplyTimeoutMs.load()));
         client.SetLinkObserver([this](CKrvPlcClient::LinkEvent event, const std::string& line) {
             AddLinkEvent({line, event == CKrvPlcClient::LinkEvent::NothingListens});
@@ -969,7 +986,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
         break;
     case 64:
         if (r.m_nLinkStatus == kReplyOk) {
-            r.m_bStartAnforderung = 1;
+            r.RaiseStartRequest();
             r.m_bWeiterAnforderung = 1;
             PostStatusTextOnChange(kTextStarted);
             m_nState.store(65);

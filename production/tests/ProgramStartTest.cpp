@@ -611,7 +611,8 @@ TEST_F(ProgramStartTest, WorkerRunsTheStartAgainstThePlcSimulator)
 // garbled, or the link goes with it. The PLC runs its part meanwhile; the
 // start goes on from what the PLC reports once it answers again and books
 // the part, the program is started once, and each status text is posted
-// once. A program that ends without its part is not started again.
+// once. A program that ends without its part is not started again, nor one
+// that the PLC aborts at once (no reply ever shows it running).
 TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
 {
     using Fault = krv::PlcSimulator::Fault;
@@ -621,7 +622,7 @@ TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
     };
     const Case cases[] = {
         {Fault::Silence, true},     {Fault::Drop, true},  {Fault::Refuse, true}, {Fault::ShortTelegram, true},
-        {Fault::BadChecksum, true}, {Fault::Split, true}, {Fault::Abort, false},
+        {Fault::BadChecksum, true}, {Fault::Split, true}, {Fault::Abort, false}, {Fault::AbortAtStart, false},
     };
     CMachineData_Krv data;
     data.m_ByteArrayIpAdresseCNC_Server = {127, 0, 0, 1};
@@ -647,8 +648,8 @@ TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
         ASSERT_TRUE(tc_.StartTask(nullptr, 2));
         EXPECT_TRUE(plc.WaitFor([&] { return plc.HasFaultStruck(); }, 10s));
         EXPECT_TRUE(plc.WaitFor([&] { return tc_.GetState() == 0 && tc_.GetTask() == 0; }, 10s));
-        // A while longer: no further start follows.
-        std::this_thread::sleep_for(600ms);
+        // A while longer (a few data telegrams): no further start follows.
+        std::this_thread::sleep_for(c.booked ? 600ms : 1500ms);
         tc_.Stop();
         EXPECT_EQ(plc.GetProgramStarts(), 1);
         const std::vector<intptr_t> texts = StatusTexts();
