@@ -95,6 +95,10 @@ struct ProductionStatus {
     std::string plcAddress;       // "address:port" of the PLC; empty when the machine data name none
     std::string plcAddressError;  // why there is none
     int replyTimeoutMs = 0;       // the PLC client's reply time-out
+    int replyAgeMs = -1;          // since the PLC's last reply was taken; -1 none yet
+    // The parts on the magazine places, each "place N: BG name" (place
+    // numbers from 1 as the allocation views show them).
+    std::vector<std::string> placedParts;
 };
 
 // A change of the PLC link as the worker's client reported it.

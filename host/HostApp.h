@@ -94,6 +94,9 @@ struct RunReport {
     int interrupted = 0;                     // the signal (SIGINT, SIGTERM) that stopped the run; 0 none
     std::vector<std::string> missingStages;  // stages this build does not have yet
     std::vector<std::string> errors;         // every error and warning the module and the host reported
+    bool aborted = false;                    // the PLC ended the started program without its part
+    bool linkLost = false;                   // the PLC gave no reply for long while its program ran
+    bool partStateUnknown = false;           // the program was started and its end was not seen
 };
 
 // A stage of the run that another command provides (the job on the magazine

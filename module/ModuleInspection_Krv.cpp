@@ -16,6 +16,7 @@
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
+#include "machine/PlaceContent.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStock.h"
@@ -455,6 +456,7 @@ public:
                 krv::plc::PlcEndpointFromMachineData(&status.plcAddressError))
             status.plcAddress = krv::Format("%s:%u", plc->address.c_str(), static_cast<unsigned>(plc->port));
         status.replyTimeoutMs = static_cast<int>(CTaskCoordination::GetPlcReplyTimeout().count());
+        status.replyAgeMs = tc->GetMsSinceReply();
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             status.producedLog = CProducedMessages::GetFilename(manager->GetDirectoryFehlerprotokolle(-2)).string();
         if (CSaveMachine* proxy = access.GetSaveMachine()) {
@@ -462,8 +464,14 @@ public:
             if (proxy->LockMachine(handle, "ModuleInspection_Krv", __LINE__)) {
                 if (const CMachine* machine = handle.GetPointerMachine())
                     for (const auto& place : machine->m_Magazinplaetze)
-                        if (place && place->IsOccupied())
+                        if (place && place->IsOccupied()) {
                             ++status.occupiedPlaces;
+                            const CPlaceContent* part =
+                                place->m_pTeilabschnitt ? place->m_pTeilabschnitt.get() : place->m_pStab.get();
+                            if (part != nullptr)
+                                status.placedParts.push_back(
+                                    krv::Format("place %d: %s", place->m_nPlatzNr + 1, part->GetBgName().c_str()));
+                        }
                 proxy->ReleasePointer(handle);
             }
         }
