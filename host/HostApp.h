@@ -166,6 +166,10 @@ public:
     // produced-bar log and the tear-down, each printed as it happens. Waits
     // at most timeout for the PLC and for the program run.
     RunReport Run(const std::string& jobFile, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Books parts that the machine finished while no run followed it: the
+    // job is loaded as for job, then each named part of a magazine place is
+    // booked as at part completion. True when every one was booked.
+    bool Book(const std::string& jobFile, const std::vector<std::string>& parts);
 
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();

@@ -194,12 +194,21 @@ std::vector<std::string> UnknownPartAdvice(const std::vector<std::string>& parts
                                            const std::string& jobFile)
 {
     const std::string names = parts.empty() ? std::string("the part(s) on the magazine places") : Joined(parts);
+    // Each part "place N: NAME" as an argument of the book command.
+    std::string partArgs;
+    for (const std::string& part : parts) {
+        const std::size_t colon = part.find(": ");
+        partArgs += " --part " + (colon == std::string::npos ? part : part.substr(colon + 2));
+    }
+    if (partArgs.empty())
+        partArgs = " --part NAME";
     return {
         "not booked: " + names,
         "check on the machine whether its program ran to the end: the machine's display shows the program's end "
         "or the message that stopped it, and a finished part lies machined in its clamps",
-        "a finished part: take it off the machine and book it by hand: krvhost book --install " + install + " " +
-            jobFile + " --part NAME (for each finished part)",
+        "a finished part: take it off the machine and book it by hand, naming only the finished ones: krvhost "
+        "book --install " +
+            install + " " + jobFile + partArgs,
         "an unfinished part: clear the machine's message, then run the job again (krvhost run --install " + install +
             " " + jobFile + "); it machines every part that is not booked",
     };
