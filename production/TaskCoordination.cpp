@@ -258,6 +258,8 @@ bool CTaskCoordination::StartWorkerThread()
     if (m_WorkerThread.joinable())
         m_WorkerThread.join();  // a thread that ended on its own
     m_nCycles.store(0);
+    m_nRepliesSeen = 0;
+    m_tLastReply.store(0);  // no reply of the new thread's link yet
     // Marked running before the thread exists, so that a Stop right after the
     // start always finds it.
     m_bWorkerRunning.store(true);
@@ -381,8 +383,6 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
     // Sockets need no start-up on this platform.
     if (PauseFor(stop, GetStartDelay())) {
         CKrvPlcClient client;
-        m_nRepliesSeen = 0;
-        m_tLastReply.store(0);
         client.SetReplyTimeout(std::chrono::milliseconds(g_PlcReplyTimeoutMs.load()));
         client.SetLinkObserver([this](CKrvPlcClient::LinkEvent event, const std::string& line) {
             AddLinkEvent({line, event == CKrvPlcClient::LinkEvent::NothingListens});
@@ -413,6 +413,7 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
         // nor the last values of it as live ones.
         client.DropLink("the worker thread ended", "the link ends with it");
         m_nLinkWord.store(0);
+        m_tLastReply.store(0);
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             if (CSavePLC_Daten* proxy = manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv))
                 proxy->SetConnectState(0);

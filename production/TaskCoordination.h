@@ -180,7 +180,8 @@ public:
     int GetLinkWord() const { return m_nLinkWord.load(); }
     bool IsPlcConnected() const { return (m_nLinkWord.load() & 0xFF) != 0; }
     // Milliseconds since the worker's client last took a reply of the PLC
-    // (refused replies do not count); -1 when none has come yet.
+    // (refused replies do not count); -1 when none has come on the link of
+    // the running worker thread (and when no worker runs).
     int GetMsSinceReply() const;
     // The link word as a cycle step sees it (tests set it without a PLC).
     void SetLinkWord(int linkWord) { m_nLinkWord.store(linkWord); }
