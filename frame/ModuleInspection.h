@@ -99,6 +99,10 @@ struct ProductionStatus {
     std::string plcAddress;       // "address:port" of the PLC; empty when the machine data name none
     std::string plcAddressError;  // why there is none
     int replyTimeoutMs = 0;       // the PLC client's reply time-out
+    int replyAgeMs = -1;          // since the PLC's last reply was taken; -1 none yet
+    // The parts on the magazine places, each "place N: BG name" (place
+    // numbers from 1 as the allocation views show them).
+    std::vector<std::string> placedParts;
 };
 
 // A change of the PLC link as the worker's client reported it.
@@ -207,6 +211,21 @@ public:
         return false;
     }
     virtual ProductionStatus GetProductionStatus(CGlobalMachineAccess& access) const = 0;
+    // Books parts that the machine finished while nobody followed its
+    // program: each named part must lie on a magazine place of the loaded
+    // job and not be booked yet; then all of them are booked as at the end
+    // of a program run (counted in the job, logged as produced). Nothing is
+    // booked when one of them cannot be. booked: "place N: name" of each.
+    // False with the reason in why.
+    virtual bool BookPlacedParts(CGlobalMachineAccess& access, const std::vector<std::string>& parts,
+                                 std::vector<std::string>& booked, std::string& why) const
+    {
+        (void)access;
+        (void)parts;
+        booked.clear();
+        why = "this module books no parts";
+        return false;
+    }
     // The changes of the PLC link since the last call, oldest first.
     virtual std::vector<LinkLine> TakeLinkLines(CGlobalMachineAccess& /*access*/) const { return {}; }
     // A copy of the part on that magazine place, taken under the machine

@@ -110,6 +110,15 @@ const CommandHelp kCommands[] = {
      "           or SIGTERM stop it in order (exit 130 or 143) and leave the PLC's\n"
      "           program running\n",
      kJobArgument},
+    {HostCommand::Book, "book",
+     "book --install DIR [JOB] --part NAME [--part NAME ...] [--module PATH]\n"
+     "                     [--strings FILE] [--registry FILE]\n",
+     "  book     books parts that the machine finished while no run followed its\n"
+     "           program (the run ended with the parts' state unknown): loads the\n"
+     "           job as job does and books each named part of a magazine place as a\n"
+     "           run does at part completion (its count in the job, the produced-bar\n"
+     "           log); books nothing when one of them is on no place\n",
+     "  --part NAME      a finished part, as the run names it (e.g. BGE00001.01)\n"},
 };
 
 constexpr const char* kExitText = "Exit status: 0 done, 1 failed or errors reported, 2 wrong command line,\n"
@@ -129,7 +138,8 @@ std::string UsageText()
     text += kCommonOptions;
     text += "  --from OLD       import: the configuration folder of the older installation\n"
             "  --template DIR   import: the installation a new one is laid out from\n"
-            "  --quit-after MS  gui: closes the window by itself after MS milliseconds\n";
+            "  --quit-after MS  gui: closes the window by itself after MS milliseconds\n"
+            "  --part NAME      book: a finished part to book (once for each)\n";
     text += "  --answer yes|no  the answer to the module's questions (import: yes, else no)\n";
     text += kJobArgument;
     text += "\n";
@@ -201,7 +211,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     static const std::map<std::string, HostCommand> commands = {
         {"start", HostCommand::Start}, {"import", HostCommand::Import}, {"profile", HostCommand::Profile},
         {"gui", HostCommand::Gui},     {"plan", HostCommand::Plan},     {"generate", HostCommand::Generate},
-        {"job", HostCommand::Job},     {"run", HostCommand::Run}};
+        {"job", HostCommand::Job},     {"run", HostCommand::Run},       {"book", HostCommand::Book}};
     const std::string& first = args[0];
     if (first == "--help" || first == "-h" || first == "help") {
         cl.command = HostCommand::Help;
@@ -259,7 +269,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             }
             std::filesystem::path* target = nullptr;
             const bool quitAfter = name == "--quit-after" && cl.command == HostCommand::Gui;
-            if (quitAfter) {
+            const bool part = name == "--part" && cl.command == HostCommand::Book;
+            if (quitAfter || part) {
                 // handled with its value below
             } else if (name == "--install")
                 target = &cl.options.install;
@@ -282,7 +293,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             }
             if (value.empty())
                 return fail("option " + name + " needs a value");
-            if (quitAfter) {
+            if (part) {
+                cl.parts.push_back(value);
+            } else if (quitAfter) {
                 if (!IsDigits(value) || value.size() > 9)
                     return fail("--quit-after takes milliseconds, not " + value);
                 cl.quitAfterMs = std::stoi(value);
@@ -296,7 +309,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             continue;
         }
         if ((cl.command == HostCommand::Job || cl.command == HostCommand::Run || cl.command == HostCommand::Plan ||
-             cl.command == HostCommand::Generate || cl.command == HostCommand::Gui) &&
+             cl.command == HostCommand::Generate || cl.command == HostCommand::Gui ||
+             cl.command == HostCommand::Book) &&
             positional.empty() && arg.find_first_of("/\\") == std::string::npos && arg != "..") {
             positional.push_back(arg);
             cl.jobFile = arg;
@@ -314,6 +328,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return fail(first + " needs --install DIR");
     if (import && cl.options.importFrom.empty())
         return fail("import needs --from OLD");
+    if (cl.command == HostCommand::Book && cl.parts.empty())
+        return fail("book needs --part NAME");
     if (profile) {
         if (positional.empty())
             return fail("profile needs an ARTICLE");

@@ -109,6 +109,9 @@ struct RunReport {
     bool jobComplete = false;                // every part of the job was produced already: nothing was run
     std::vector<std::string> missingStages;  // stages this build does not have yet
     std::vector<std::string> errors;         // every error and warning the module and the host reported
+    bool aborted = false;                    // the PLC ended the started program without its part
+    bool linkLost = false;                   // the PLC gave no reply for long while its program ran
+    bool partStateUnknown = false;           // the program was started and its end was not seen
 };
 
 // A stage of the run that another command provides (the job on the magazine
@@ -178,6 +181,10 @@ public:
     // produced-bar log and the tear-down, each printed as it happens. Waits
     // at most timeout for the PLC and for the program run.
     RunReport Run(const std::string& jobFile, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Books parts that the machine finished while no run followed it: the
+    // job is loaded as for job, then each named part of a magazine place is
+    // booked as at part completion. True when every one was booked.
+    bool Book(const std::string& jobFile, const std::vector<std::string>& parts);
 
     // The template of new installations when the options name none.
     static std::filesystem::path DefaultTemplate();

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
@@ -167,6 +169,60 @@ std::string LastProducedParts(const std::filesystem::path& log, int count)
         parts += (parts.empty() ? "" : ", ") + (article.empty() ? name : name + " (article " + article + ")");
     }
     return parts;
+}
+
+// How often the run says that the PLC machines: on a terminal every few
+// seconds, into a pipe or file seldom, so that a log stays short.
+constexpr std::chrono::seconds kProgressOnTerminal{5};
+constexpr std::chrono::seconds kProgressInPipe{30};
+
+// How long the PLC may give no reply while its program runs before the run
+// gives up on it: two reply time-outs and a reconnection, so that a link that
+// recovers (a lost reply, a dropped connection) does not end the run.
+std::chrono::milliseconds LinkLostBound(int replyTimeoutMs)
+{
+    return std::chrono::milliseconds(2 * std::max(replyTimeoutMs, 1000) + 5000);
+}
+
+// The program-start states in which the PLC's program has been started.
+bool ProgramStarted(int state)
+{
+    return state >= 65 && state <= 67;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+// What the operator does when the module could not see how the program
+// ended: the parts are not booked, the machine tells whether they were
+// finished, and how either is carried on.
+std::vector<std::string> UnknownPartAdvice(const std::vector<std::string>& parts, const std::string& install,
+                                           const std::string& jobFile)
+{
+    const std::string names = parts.empty() ? std::string("the part(s) on the magazine places") : Joined(parts);
+    // Each part "place N: NAME" as an argument of the book command.
+    std::string partArgs;
+    for (const std::string& part : parts) {
+        const std::size_t colon = part.find(": ");
+        partArgs += " --part " + (colon == std::string::npos ? part : part.substr(colon + 2));
+    }
+    if (partArgs.empty())
+        partArgs = " --part NAME";
+    return {
+        "not booked: " + names,
+        "check on the machine whether its program ran to the end: the machine's display shows the program's end "
+        "or the message that stopped it, and a finished part lies machined in its clamps",
+        "a finished part: take it off the machine and book it by hand, naming only the finished ones: krvhost "
+        "book --install " +
+            install + " " + jobFile + partArgs,
+        "an unfinished part: clear the machine's message, then run the job again (krvhost run --install " + install +
+            " " + jobFile + "); it machines every part that is not booked",
+    };
 }
 
 }  // namespace
@@ -336,6 +392,11 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
                             : "run: program start of the program as it is (no generation in this build)");
             int last = -1;
             bool handshake = false;  // the start handshake has begun
+            const std::chrono::milliseconds lostBound = LinkLostBound(before.replyTimeoutMs);
+            const std::chrono::seconds progressEvery =
+                !options_.out && ::isatty(STDOUT_FILENO) ? kProgressOnTerminal : kProgressInPipe;
+            std::optional<std::chrono::steady_clock::time_point> machiningSince;
+            auto nextProgress = std::chrono::steady_clock::now();
             bool generating = generated;
             bool idle = false;  // idle without the handshake, since idleSince
             std::chrono::steady_clock::time_point idleSince{};
@@ -371,6 +432,32 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
                     handshake = true;
                     during = "the program run";
                 }
+                if (ProgramStarted(now.state)) {
+                    const auto t = std::chrono::steady_clock::now();
+                    if (!machiningSince) {
+                        machiningSince = t;
+                        nextProgress = t + progressEvery;
+                        Print("run: the PLC machines the part(s); Ctrl-C stops the run in order (the PLC finishes "
+                              "its program on its own)");
+                    } else if (t >= nextProgress) {
+                        nextProgress = t + progressEvery;
+                        const auto secs = std::chrono::duration_cast<std::chrono::seconds>(t - *machiningSince);
+                        const int quiet = now.replyAgeMs / 1000;
+                        Print(krv::Format("run: machining: %lld s since the start%s; Ctrl-C stops the run in order",
+                                          static_cast<long long>(secs.count()),
+                                          quiet >= 2 ? krv::Format(", no reply of the PLC for %d s", quiet).c_str()
+                                                     : ""));
+                    }
+                    // A PLC that gives no reply for long while its program
+                    // runs: what became of the part cannot be seen.
+                    if (now.replyAgeMs >= 0 && std::chrono::milliseconds(now.replyAgeMs) > lostBound) {
+                        report.linkLost = true;
+                        Warn(krv::Format("run: the link to the PLC is lost while its program runs (no reply for %d "
+                                         "s): the state of the part(s) is unknown",
+                                         now.replyAgeMs / 1000));
+                        break;
+                    }
+                }
                 if (!generating && now.state == 0 && now.task == 0) {
                     if (handshake)
                         break;  // back to idle
@@ -397,6 +484,12 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
             report.producedLog = !after.producedLog.empty() && std::filesystem::exists(after.producedLog, ec);
             if (report.producedLog)
                 report.producedLogPath = after.producedLog;
+            const bool started = std::any_of(report.states.begin(), report.states.end(), ProgramStarted);
+            // Ended without its part: the PLC aborted the program (or it
+            // ended without the part) and said so; the parts stay unbooked.
+            report.aborted = !report.completed && !report.linkLost && started && after.state == 0 && after.task == 0;
+            // Started, and neither its end nor its abort seen.
+            report.partStateUnknown = !report.completed && !report.aborted && started;
             if (!report.completed && InterruptSignal() == 0)
                 Warn("run: the program did not run to part completion");
             if (report.completed || InterruptSignal() == 0) {
@@ -405,6 +498,19 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
                 Print("run: produced-bar log: " +
                       (report.producedLog ? Shown(after.producedLog) : std::string("nothing logged today")));
             }
+            if (report.aborted && InterruptSignal() == 0) {
+                Warn("run: the PLC ended the program without a finished part: nothing is booked");
+                Print("run: check the machine's display for the message that stopped the program (an emergency "
+                      "stop, an open door, a tool or clamp fault), clear it on the machine, then run the job again "
+                      "(krvhost run --install " +
+                      options_.install.string() + " " + jobFile + "); it machines the part(s) again");
+            }
+            if (report.partStateUnknown && InterruptSignal() == 0) {
+                if (!report.linkLost)
+                    Warn("run: the run's time is up while the PLC's program runs: the state of the part(s) is unknown");
+                for (const std::string& line : UnknownPartAdvice(after.placedParts, options_.install.string(), jobFile))
+                    Print("run: " + line);
+            }
         }
     }
 
@@ -412,8 +518,17 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
     // holds its program on its own; the host never aborts it), the job's
     // state is said, then the tear-down runs as always.
     report.interrupted = InterruptSignal();
-    if (report.interrupted != 0)
+    if (report.interrupted != 0) {
         ReportInterruption(jobFile, during);
+        // Interrupted while the PLC's program runs: it finishes the part on
+        // its own, and nobody books it.
+        if (report.partStateUnknown) {
+            const krv::ProductionStatus now = inspection->GetProductionStatus(*access);
+            Print("run: the part(s) that the PLC finishes now are not booked: the run no longer follows the program");
+            for (const std::string& line : UnknownPartAdvice(now.placedParts, options_.install.string(), jobFile))
+                Print("run: " + line);
+        }
+    }
 
     Print("run: tear-down");
     Stop();
@@ -427,7 +542,7 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
     }
     if (report.interrupted != 0)
         Warn(krv::Format("run: interrupted by %s: exit %d", SignalName(report.interrupted), 128 + report.interrupted));
-    else if (report.completed)
+    else if (report.completed || report.aborted || report.partStateUnknown)
         PrintRunSummary(report, program);
     return report;
 }

@@ -80,6 +80,12 @@ int main(int argc, char** argv)
                    ? kExitOk
                    : kExitFailed;
     }
+    case HostCommand::Book: {
+        HostApp app(cl.options);
+        const bool ok = app.Book(cl.jobFile, cl.parts);
+        app.Stop();
+        return ok ? kExitOk : kExitFailed;
+    }
     case HostCommand::Start: {
         HostApp app(cl.options);
         const StartupReport report = app.Start();

@@ -5,7 +5,9 @@
 
 #include "ui/ClampPositionConfigDialog.h"
 
+#include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <functional>
 #include <mutex>
 
@@ -16,6 +18,7 @@
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
+#include "machine/PlaceContent.h"
 #include "machine/SaveMachine.h"
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStock.h"
@@ -30,6 +33,7 @@
 #include "platform/OdbcDatabase.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "production/Booking.h"
 #include "production/KrvPlcClient.h"
 #include "production/NcProgramJob_Krv.h"
 #include "production/Produced.h"
@@ -455,6 +459,7 @@ public:
                 krv::plc::PlcEndpointFromMachineData(&status.plcAddressError))
             status.plcAddress = krv::Format("%s:%u", plc->address.c_str(), static_cast<unsigned>(plc->port));
         status.replyTimeoutMs = static_cast<int>(CTaskCoordination::GetPlcReplyTimeout().count());
+        status.replyAgeMs = tc->GetMsSinceReply();
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             status.producedLog = CProducedMessages::GetFilename(manager->GetDirectoryFehlerprotokolle(-2)).string();
         if (CSaveMachine* proxy = access.GetSaveMachine()) {
@@ -462,12 +467,82 @@ public:
             if (proxy->LockMachine(handle, "ModuleInspection_Krv", __LINE__)) {
                 if (const CMachine* machine = handle.GetPointerMachine())
                     for (const auto& place : machine->m_Magazinplaetze)
-                        if (place && place->IsOccupied())
+                        if (place && place->IsOccupied()) {
                             ++status.occupiedPlaces;
+                            const CPlaceContent* part =
+                                place->m_pTeilabschnitt ? place->m_pTeilabschnitt.get() : place->m_pStab.get();
+                            if (part != nullptr)
+                                status.placedParts.push_back(
+                                    krv::Format("place %d: %s", place->m_nPlatzNr + 1, part->GetBgName().c_str()));
+                        }
                 proxy->ReleasePointer(handle);
             }
         }
         return status;
+    }
+
+    bool BookPlacedParts(CGlobalMachineAccess& access, const std::vector<std::string>& parts,
+                         std::vector<std::string>& booked, std::string& why) const override
+    {
+        booked.clear();
+        CSaveMachine* proxy = access.GetSaveMachine();
+        CPointerSaveMachine handle;
+        if (proxy == nullptr || !proxy->LockMachine(handle, "ModuleInspection_Krv", __LINE__)) {
+            why = "the machine cannot be had";
+            return false;
+        }
+        CMachine* machine = handle.GetPointerMachine();
+        if (machine == nullptr) {
+            proxy->ReleasePointer(handle);
+            why = "the machine cannot be had";
+            return false;
+        }
+        auto nameOf = [](const CMagazinplatz& place) {
+            const CPlaceContent* part = place.m_pTeilabschnitt ? place.m_pTeilabschnitt.get() : place.m_pStab.get();
+            return part != nullptr ? part->GetBgName() : std::string();
+        };
+        // Every part is checked before any is booked.
+        std::vector<CMagazinplatz*> chosen;
+        std::string onPlaces;
+        for (const auto& place : machine->m_Magazinplaetze) {
+            if (!place || !place->IsOccupied() || nameOf(*place).empty())
+                continue;
+            if (place->m_nStatus == CMachine::kStatusFinishedPart) {
+                why = "a program of this process is being booked";
+                proxy->ReleasePointer(handle);
+                return false;
+            }
+            onPlaces += (onPlaces.empty() ? "" : ", ") + nameOf(*place);
+        }
+        for (const std::string& name : parts) {
+            CMagazinplatz* found = nullptr;
+            for (const auto& place : machine->m_Magazinplaetze)
+                if (place && place->IsOccupied() && nameOf(*place) == name &&
+                    place->m_nStatus != CMachine::kStatusReported)
+                    found = place.get();
+            if (found == nullptr || std::find(chosen.begin(), chosen.end(), found) != chosen.end()) {
+                why = found != nullptr
+                          ? "the part " + name + " is named twice"
+                          : "the part " + name + " lies on no magazine place of the job (" +
+                                (onPlaces.empty() ? std::string("no part does") : "the places hold " + onPlaces) +
+                                "); a booked part is not booked again";
+                proxy->ReleasePointer(handle);
+                return false;
+            }
+            chosen.push_back(found);
+        }
+        for (CMagazinplatz* place : chosen)
+            place->m_nStatus = CMachine::kStatusFinishedPart;
+        for (const CWorkInfo& record : krv::BookMachinedParts(*machine, std::time(nullptr)))
+            for (CMagazinplatz* place : chosen)
+                if (nameOf(*place) == record.GetBgName())
+                    booked.push_back(krv::Format("place %d: %s", place->m_nPlatzNr + 1, record.GetBgName().c_str()));
+        proxy->ReleasePointer(handle);
+        if (booked.size() != chosen.size()) {
+            why = "the machine did not book every part";
+            return false;
+        }
+        return true;
     }
 
     std::vector<krv::LinkLine> TakeLinkLines(CGlobalMachineAccess& access) const override

@@ -28,16 +28,39 @@ void CPLC_Daten_Krv::LinkLost()
     m_nWerkzeugNr = -1;
     m_nStatusEmpfangen = 0;
     m_bSpannbockPositionenGueltig = false;
+    // Whether the start request reached the PLC is not known: the first
+    // reply of the next link is no answer to it.
+    m_bStartGesendet = false;
+}
+
+void CPLC_Daten_Krv::RaiseStartRequest()
+{
+    m_bStartAnforderung = 1;
+    m_bStartGelaufen = false;
+    m_bStartGesendet = false;
+    m_bStartAbgebrochen = false;
 }
 
 void CPLC_Daten_Krv::NoteProgramFlags()
 {
     if (m_bStartAnforderung == 0) {
         m_bStartGelaufen = false;
+        m_bStartGesendet = false;
         return;
     }
+    const bool gesendet = m_bStartGesendet;
+    m_bStartGesendet = false;
     if (m_bProgrammLaeuft != 0) {
         m_bStartGelaufen = true;
+        return;
+    }
+    // The reply to the data telegram that carried the start shows the program
+    // neither running nor held nor its part finished: the PLC aborted it at
+    // once. The request is taken back so that no later data telegram asks
+    // for a start again; only a new start raises it.
+    if (gesendet && !m_bStartGelaufen && m_bProgrammAngehalten == 0 && m_bTeilFertig == 0) {
+        m_bStartAnforderung = 0;
+        m_bStartAbgebrochen = true;
         return;
     }
     // Ended with its part: the request stays until the program start has

@@ -76,8 +76,13 @@ public:
     // again before a new start is decided (a PLC that starts on the request's
     // level would run the program a second time). A finished part keeps the
     // request for the program start, which drops it when it has seen the
-    // part completion.
+    // part completion. The reply to the data telegram that first carried the
+    // request is the PLC's answer to the start: when it shows the program
+    // neither running nor held nor its part finished, the PLC aborted it at
+    // once, and the request is taken back as well (m_bStartAbgebrochen).
     void NoteProgramFlags();
+    // A new start request (the program start raises it).
+    void RaiseStartRequest();
 
     // Reads the swivel offsets again from the machine variables.
     void SchwenkversatzLesen();
@@ -89,6 +94,8 @@ public:
     uint8_t m_bWeiterAnforderung = 0;  // float 480
     uint8_t m_bDritteAnforderung = 0;  // float 471
     bool m_bStartGelaufen = false;     // the program ran under the start request
+    bool m_bStartGesendet = false;     // a data telegram carried the request, its reply is awaited
+    bool m_bStartAbgebrochen = false;  // the PLC answered the start with the program aborted
     int32_t m_nStatusEmpfangen = 0;
     int16_t m_nMagazinWort = 0;  // bit i: state bit of clamp i
     int16_t m_nWert450 = 0;

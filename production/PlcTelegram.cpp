@@ -186,6 +186,10 @@ void FillDataTelegram(Telegram& t, CPLC_Daten_Krv& r)
     for (int s = 0; s < CPLC_Daten_Krv::kAnzahlSlots; ++s)
         PutFloatIndex(t.data(), kPlatzMasken + s, static_cast<float>(r.m_nPlatzMaske[static_cast<std::size_t>(s)]));
     PutFloatIndex(t.data(), kStart, static_cast<float>(r.m_bStartAnforderung));
+    // Until the PLC has shown the program running, the reply to this
+    // telegram is its answer to the start.
+    if (r.m_bStartAnforderung != 0 && !r.m_bStartGelaufen)
+        r.m_bStartGesendet = true;
     PutFloatIndex(t.data(), kWeiter, static_cast<float>(r.m_bWeiterAnforderung));
     PutFloatIndex(t.data(), kDritte, static_cast<float>(r.m_bDritteAnforderung));
     if (r.m_bAbbruchAnforderung != 0 && r.m_nAbbruchGesendet == 0) {

@@ -258,6 +258,8 @@ bool CTaskCoordination::StartWorkerThread()
     if (m_WorkerThread.joinable())
         m_WorkerThread.join();  // a thread that ended on its own
     m_nCycles.store(0);
+    m_nRepliesSeen = 0;
+    m_tLastReply.store(0);  // no reply of the new thread's link yet
     // Marked running before the thread exists, so that a Stop right after the
     // start always finds it.
     m_bWorkerRunning.store(true);
@@ -330,6 +332,16 @@ bool CTaskCoordination::StopWorker(std::chrono::milliseconds bound)
     return true;
 }
 
+int CTaskCoordination::GetMsSinceReply() const
+{
+    const auto last = m_tLastReply.load();
+    if (last == 0)
+        return -1;
+    const auto age = std::chrono::steady_clock::now() -
+                     std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last));
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(age).count());
+}
+
 void CTaskCoordination::WorkerCycle(CKrvPlcClient& client)
 {
     const CGlobalMachineManager* manager = g_pGlobalMachineManager;
@@ -340,6 +352,11 @@ void CTaskCoordination::WorkerCycle(CKrvPlcClient& client)
             manager->GetMainWindowHandle()->Post(kMsgCycle, 0);
     } else if (manager == nullptr || !manager->IsBueroVersion()) {
         client.ConnectToPlc();
+    }
+    // When the PLC last answered (any reply taken), for who follows a run.
+    if (client.GetRepliesTaken() != m_nRepliesSeen) {
+        m_nRepliesSeen = client.GetRepliesTaken();
+        m_tLastReply.store(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     const int linkWord = client.GetLinkWord();
     m_nLinkWord.store(linkWord);
@@ -396,6 +413,7 @@ void CTaskCoordination::WorkerThreadProc(std::stop_token stop)
         // nor the last values of it as live ones.
         client.DropLink("the worker thread ended", "the link ends with it");
         m_nLinkWord.store(0);
+        m_tLastReply.store(0);
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             if (CSavePLC_Daten* proxy = manager->GetSavePLCDatenPointer(CMachineIdentifier::kTypeKrv))
                 proxy->SetConnectState(0);
@@ -969,7 +987,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
         break;
     case 64:
         if (r.m_nLinkStatus == kReplyOk) {
-            r.m_bStartAnforderung = 1;
+            r.RaiseStartRequest();
             r.m_bWeiterAnforderung = 1;
             PostStatusTextOnChange(kTextStarted);
             m_nState.store(65);

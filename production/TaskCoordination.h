@@ -179,6 +179,10 @@ public:
     // request in flight).
     int GetLinkWord() const { return m_nLinkWord.load(); }
     bool IsPlcConnected() const { return (m_nLinkWord.load() & 0xFF) != 0; }
+    // Milliseconds since the worker's client last took a reply of the PLC
+    // (refused replies do not count); -1 when none has come on the link of
+    // the running worker thread (and when no worker runs).
+    int GetMsSinceReply() const;
     // The link word as a cycle step sees it (tests set it without a PLC).
     void SetLinkWord(int linkWord) { m_nLinkWord.store(linkWord); }
     // The PLC client's reply time-out for threads started from now on
@@ -245,6 +249,8 @@ private:
     std::atomic<bool> m_bWorkerRunning{false};
     std::atomic<bool> m_bStopTimedOut{false};
     std::atomic<long> m_nCycles{0};
+    long m_nRepliesSeen = 0;                                      // worker thread only
+    std::atomic<std::chrono::steady_clock::rep> m_tLastReply{0};  // 0: no reply yet
 };
 
 class CTaskCoordination_Krv : public CTaskCoordination {

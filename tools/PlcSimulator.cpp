@@ -99,7 +99,8 @@ void PlcSimulator::SetFault(Fault fault, bool once)
     // Refused connections set here last until the fault is cleared.
     m_bRefuseSet = fault == Fault::Refuse;
     m_tRefuseUntil = std::chrono::steady_clock::time_point::max();
-    m_Fault = fault == Fault::Refuse ? Fault::None : fault;
+    m_bAbortStarts = fault == Fault::AbortAtStart;
+    m_Fault = fault == Fault::Refuse || fault == Fault::AbortAtStart ? Fault::None : fault;
     m_bFaultOnce = once;
     m_When = once ? When::NextReply : When::Always;
 }
@@ -109,6 +110,13 @@ void PlcSimulator::ArmFault(Fault fault, When when, int n)
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bStruck = false;
     m_bRefuseSet = false;
+    m_bAbortStarts = false;
+    if (fault == Fault::AbortAtStart) {
+        // Strikes with the first start and lasts.
+        m_bAbortStarts = true;
+        m_Fault = Fault::None;
+        return;
+    }
     if (fault == Fault::Refuse && when == When::Always) {
         // Nothing listens from now on.
         m_bRefuseSet = true;
@@ -119,7 +127,7 @@ void PlcSimulator::ArmFault(Fault fault, When when, int n)
     }
     m_Fault = fault;
     m_When = when;
-    m_bFaultOnce = when != When::Always;
+    m_bFaultOnce = when != When::Always && when != When::FromNthReply;
     m_nFaultCountdown = n;
 }
 
@@ -153,7 +161,8 @@ PlcSimulator::Fault PlcSimulator::TakeFault(int32_t code, bool started)
     case When::Start: strike = started; break;
     case When::Running: strike = m_bRunning && !started; break;
     case When::PartDone: strike = m_bPartDone; break;
-    case When::NthReply: strike = --m_nFaultCountdown <= 0; break;
+    case When::NthReply:
+    case When::FromNthReply: strike = --m_nFaultCountdown <= 0; break;
     }
     if (!strike)
         return Fault::None;
@@ -351,7 +360,11 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
             if (GetFloatIndex(request.data(), 483) != kUnset)
                 m_bNumberSeen = true;
             // The program starts on the request's level.
-            if (start == 1.0f && !m_bRunning && !m_bPartDone) {
+            if (start == 1.0f && !m_bRunning && !m_bPartDone && m_bAbortStarts) {
+                // Taken and aborted at once: nothing runs.
+                ++m_nStarts;
+                m_bStruck = true;
+            } else if (start == 1.0f && !m_bRunning && !m_bPartDone) {
                 m_bRunning = true;
                 m_bHeld = false;
                 m_tStarted = std::chrono::steady_clock::now();
@@ -425,6 +438,7 @@ bool PlcSimulator::Answer(int fd, const Telegram& request, std::stop_token& stop
     case Fault::Drop:
     case Fault::Refuse: return false;
     case Fault::Abort:
+    case Fault::AbortAtStart:
     case Fault::None: break;
     }
     return SendAll(fd, reply.data(), kTelegramSize);

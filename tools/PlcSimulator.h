@@ -23,11 +23,15 @@
 // dropped) set with SetFault last until the fault is cleared with
 // SetFault(Fault::None); armed with ArmFault they last the refusal time. The
 // program that a struck abort fault ends is reported running in the struck
-// reply and stopped, without its part, from the next request on.
+// reply and stopped, without its part, from the next request on. A PLC that
+// aborts at the start (AbortAtStart) takes every start request it is given
+// (each counts as a program start) and aborts the program at once: no reply
+// ever shows it running, held or its part finished.
 // ArmFault lets a fault strike at a moment of the program start: the reply
 // to the first message telegram, to the data telegram that starts the
 // program, the first reply while the program runs, the first reply that
-// reports its part finished, or the n-th reply from now.
+// reports its part finished, the n-th reply from now, or every reply from
+// the n-th on (a PLC whose replies stay lost).
 
 #include <array>
 #include <atomic>
@@ -47,9 +51,11 @@ namespace krv {
 class PlcSimulator {
 public:
     // Trailing: a sound reply followed by bytes nobody asked for.
-    enum class Fault { None, ShortTelegram, BadChecksum, Split, Silence, Drop, Refuse, Abort, Trailing };
-    // When an armed fault strikes (once).
-    enum class When { NextReply, Always, Message, Start, Running, PartDone, NthReply };
+    // AbortAtStart: every program start is aborted at once.
+    enum class Fault { None, ShortTelegram, BadChecksum, Split, Silence, Drop, Refuse, Abort, Trailing, AbortAtStart };
+    // When an armed fault strikes (once; FromNthReply: at every reply from
+    // the n-th on).
+    enum class When { NextReply, Always, Message, Start, Running, PartDone, NthReply, FromNthReply };
 
     struct Message {
         int16_t w1 = 0, w2 = 0, w3 = 0;
@@ -148,6 +154,7 @@ private:
     std::array<float, 3> m_Swivel{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
                                   std::numeric_limits<float>::quiet_NaN()};
     bool m_bEndWithoutPart = false;  // an abort fault struck: the run ends at the next request
+    bool m_bAbortStarts = false;     // every start is aborted at once
     bool m_bAbortSeen = false;
     bool m_bNumberSeen = false;
     int m_nStarts = 0;

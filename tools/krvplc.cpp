@@ -52,11 +52,14 @@ constexpr const char* kHelp = "usage: krvplc [options]\n"
                               "                       refuse    the connection closed and new ones refused\n"
                               "                                 for --refuse-ms (always: nothing listens)\n"
                               "                       abort     the program ends without its part\n"
+                              "                       abort-start  every start is taken and aborted at once\n"
+                              "                                 (no reply shows the program running)\n"
                               "                     WHEN: start (default: the reply to the data telegram that\n"
                               "                     starts the program), message (the reply to the first\n"
                               "                     message telegram), running (a reply while the program\n"
                               "                     runs), done (the first reply that reports the part\n"
-                              "                     finished), always, or N (the N-th reply)\n"
+                              "                     finished), always, N (the N-th reply) or N+ (every\n"
+                              "                     reply from the N-th on)\n"
                               "  --refuse-ms MS     how long an armed refusal lasts (default 1500)\n"
                               "  --help             this text\n"
                               "  --version          the version of krvplc\n";
@@ -81,9 +84,10 @@ bool ParseFault(const std::string& text, FaultChoice& out)
     const std::size_t colon = text.find(':');
     const std::string kind = text.substr(0, colon);
     const std::string when = colon == std::string::npos ? "start" : text.substr(colon + 1);
-    static const std::pair<const char*, F> kinds[] = {
-        {"short", F::ShortTelegram}, {"checksum", F::BadChecksum}, {"split", F::Split}, {"silent", F::Silence},
-        {"drop", F::Drop},           {"refuse", F::Refuse},        {"abort", F::Abort}};
+    static const std::pair<const char*, F> kinds[] = {{"short", F::ShortTelegram}, {"checksum", F::BadChecksum},
+                                                      {"split", F::Split},         {"silent", F::Silence},
+                                                      {"drop", F::Drop},           {"refuse", F::Refuse},
+                                                      {"abort", F::Abort},         {"abort-start", F::AbortAtStart}};
     static const std::pair<const char*, W> moments[] = {{"start", W::Start},
                                                         {"message", W::Message},
                                                         {"running", W::Running},
@@ -102,9 +106,10 @@ bool ParseFault(const std::string& text, FaultChoice& out)
         }
     char* end = nullptr;
     const long n = std::strtol(when.c_str(), &end, 10);
-    if (when.empty() || *end != '\0' || n < 1 || n > 1000000)
+    const bool from = end != when.c_str() && *end == '+';
+    if (when.empty() || *(from ? end + 1 : end) != '\0' || n < 1 || n > 1000000)
         return false;
-    out.when = W::NthReply;
+    out.when = from ? W::FromNthReply : W::NthReply;
     out.n = static_cast<int>(n);
     return true;
 }

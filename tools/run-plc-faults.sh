@@ -2,10 +2,14 @@
 # Runs the example job ("krvhost run") against krvplc once for each of its
 # faults, each striking at the program start, on a scratch copy of the
 # example installation. A fault the link recovers from must leave the job
-# complete with its part booked; a program that ends without its part must
-# fail the run with its message; a PLC where nothing listens must fail the
-# run at once, naming the address. No run may start the program twice.
+# complete with its part booked; a program that ends without its part, or
+# that the PLC aborts at every start, must fail the run with its message and
+# advice; a PLC whose replies stay lost while its program runs must fail the
+# run saying that the parts' state is unknown and how to book a finished
+# part; a PLC where nothing listens must fail the run at once, naming the
+# address. No run may start the program twice.
 # Needs a release build (tools/run-tests.sh or tools/run-example.sh).
+# With fault switches as arguments (e.g. abort-start), only those run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 krvhost=./build/release/host/krvhost
@@ -70,8 +74,22 @@ run_one() {
         grep -q '^run: booking: 2 part(s) booked' "$out" || why="${why:+$why; }not both parts booked"
         ;;
     ended)
-        [ "$status" -ne 0 ] || why="krvhost run did not fail"
+        [ "$status" -eq 1 ] || why="krvhost run did not fail ($status)"
         grep -q 'The program ended without a finished part' "$out" || why="${why:+$why; }no message of the ended program"
+        grep -q '^run: booking: 0 part(s) booked' "$out" || why="${why:+$why; }a part was booked"
+        grep -q '^run: check the machine.s display' "$out" || why="${why:+$why; }no advice"
+        grep -q '^  produced  *0 part(s) booked' "$out" || why="${why:+$why; }no summary"
+        # The PLC was asked for the start once, and only once.
+        grep -q '^krvplc: program started (1)' "$plc_log" || why="${why:+$why; }the program was not started"
+        ;;
+    unknown)
+        [ "$status" -eq 1 ] || why="krvhost run did not fail ($status)"
+        grep -q 'the state of the part(s) is unknown' "$out" || why="${why:+$why; }the unknown state is not said"
+        grep -q '^run: check on the machine whether its program ran to the end' "$out" ||
+            why="${why:+$why; }nothing to check is named"
+        grep -q "^run: not booked: place 1: BGE00001.01, place 2: BGE00001.02" "$out" ||
+            why="${why:+$why; }the unbooked parts are not named"
+        grep -q '^run: a finished part: .*krvhost book --install' "$out" || why="${why:+$why; }no booking advice"
         grep -q '^run: booking: 0 part(s) booked' "$out" || why="${why:+$why; }a part was booked"
         ;;
     refused)
@@ -95,11 +113,20 @@ run_one() {
     fi
 }
 
-for fault in short checksum split silent drop refuse; do
-    run_one "$fault" booked 120
+runs=(short:booked checksum:booked split:booked silent:booked drop:booked refuse:booked
+    abort:ended abort-start:ended refuse:always:refused
+    # The replies lost from the 16th on (cut short) or from the 14th on (none
+    # at all, the connection kept): both strike while the program runs.
+    short:16+:unknown silent:14+:unknown)
+for run in "${runs[@]}"; do
+    fault=${run%:*} expect=${run##*:}
+    if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qxF -- "$fault"; then
+        continue
+    fi
+    limit=120
+    [ "$expect" = refused ] && limit=60
+    run_one "$fault" "$expect" "$limit"
 done
-run_one abort ended 120
-run_one refuse:always refused 60
 if [ "$failures" -ne 0 ]; then
     echo "run-plc-faults: $failures run(s) failed" >&2
     exit 1

@@ -57,6 +57,9 @@ TEST(CommandLineParseTest, WrongCommandLinesNameTheirFault)
         {{"profile", "--install", "x", "../101070"}, "../101070"},
         {{"profile", "--install", "x", "1", "2", "3"}, "3"},
         {{"--version", "x"}, "x"},
+        {{"book", "--install", "x"}, "--part"},
+        {{"book", "--install", "x", "--part"}, "--part needs a value"},
+        {{"start", "--install", "x", "--part", "BG1"}, "--part"},
     };
     for (const auto& c : cases) {
         const krvhost::CommandLine cl = krvhost::ParseCommandLine(c.args);
@@ -88,6 +91,13 @@ TEST(CommandLineParseTest, ReadsCommandsOptionsAndArticles)
         EXPECT_EQ(cl.article, "101070");
         EXPECT_EQ(cl.fixPos, 5);
     }
+    // The parts to book, each after its own --part, and the job.
+    cl = krvhost::ParseCommandLine(
+        {"book", "--install", "d", "Mueller.job", "--part", "BGE00001.01", "--part=BGE00002.03"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.command, krvhost::HostCommand::Book);
+    EXPECT_EQ(cl.jobFile, "Mueller.job");
+    EXPECT_EQ(cl.parts, (std::vector<std::string>{"BGE00001.01", "BGE00002.03"}));
     for (const char* help : {"--help", "-h"}) {
         EXPECT_EQ(krvhost::ParseCommandLine({help}).command, krvhost::HostCommand::Help);
         cl = krvhost::ParseCommandLine({"profile", help});

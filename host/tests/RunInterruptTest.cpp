@@ -152,6 +152,9 @@ TEST(RunInterruptTest, ASignalDuringTheProgramEndsTheRunInOrderAndLeavesThePlcRu
         ASSERT_TRUE(run.WaitFor("run: set-up\n", std::chrono::seconds(30))) << run.out << run.err;
         ASSERT_TRUE(run.WaitFor("run: start handshake: running\n", std::chrono::seconds(90))) << run.out << run.err;
         EXPECT_TRUE(run.Running());
+        // While the PLC machines, the run says how it is stopped.
+        EXPECT_NE(run.out.find("run: the PLC machines the part(s); Ctrl-C stops the run in order"), std::string::npos)
+            << run.out;
 
         const auto sent = Clock::now();
         run.Signal(signal);
@@ -173,6 +176,15 @@ TEST(RunInterruptTest, ASignalDuringTheProgramEndsTheRunInOrderAndLeavesThePlcRu
         EXPECT_NE(run.out.find("run: machine: running"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("(not aborted)"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("run: start handshake: abort"), std::string::npos) << run.out;
+        // What the PLC finishes now is not booked: the parts are named, with
+        // what to check and how to book a finished one.
+        EXPECT_NE(run.out.find("run: the part(s) that the PLC finishes now are not booked"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("run: not booked: place 1: BGE00001.01, place 2: BGE00001.02\n"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("run: check on the machine whether its program ran to the end"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(" --part BGE00001.01 --part BGE00001.02\n"), std::string::npos) << run.out;
         // Then the tear-down as always, and nothing cut off mid-line.
         EXPECT_NE(run.out.find("run: tear-down\nmachine shut down\n"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.back(), '\n');

@@ -399,3 +399,65 @@ TEST_F(PlcTelegramTest, AStartRequestIsUsedUpByTheRunItStarted)
     EXPECT_EQ(idle.m_bStartAnforderung, 0);
     EXPECT_FALSE(idle.m_bStartGelaufen);
 }
+
+// The reply to the data telegram that carries a new start request is the
+// PLC's answer to it: a program neither running nor held nor finished was
+// aborted at once, and the request is taken back, so that no later data
+// telegram starts it again. Replies that answer no such telegram (a status
+// request before it, the first reply of a new link) decide nothing.
+TEST_F(PlcTelegramTest, TheReplyToTheStartTelegramAnswersTheStart)
+{
+    enum Step { Data, Lost, Idle, Running, Held, Done };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int startAfter;
+        bool aborted;
+    };
+    const Case cases[] = {
+        {"aborted at once", {Data, Idle}, 0, true},
+        {"status before the data telegram", {Idle, Idle}, 1, false},
+        {"status, then aborted", {Idle, Data, Idle}, 0, true},
+        {"started", {Data, Running}, 1, false},
+        {"started, then status", {Data, Running, Data, Running}, 1, false},
+        {"held at once", {Data, Held}, 1, false},
+        {"finished at once", {Data, Done}, 1, false},
+        {"link lost before the answer", {Data, Lost, Idle}, 1, false},
+        {"held, then ended without part", {Data, Held, Data, Idle}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPLC_Daten_Krv d;
+        d.RaiseStartRequest();
+        for (const Step step : c.steps) {
+            if (step == Data) {
+                MakeDataRequest(d);
+                continue;
+            }
+            if (step == Lost) {
+                d.LinkLost();
+                continue;
+            }
+            Telegram r = Reply(kCodeStatus);
+            PutFloatIndex(r.data(), 452, step == Running ? 1.0f : 0.0f);
+            PutFloatIndex(r.data(), 451, step == Held ? 1.0f : 0.0f);
+            PutFloatIndex(r.data(), 458, step == Done ? 1.0f : 0.0f);
+            SealTelegram(r);
+            EvaluateReply(r.data(), r.size(), d, MachineLinkData{});
+        }
+        EXPECT_EQ(d.m_bStartAnforderung, c.startAfter);
+        EXPECT_EQ(d.m_bStartAbgebrochen, c.aborted);
+        EXPECT_EQ(GetFloatIndex(MakeDataRequest(d).data(), 470), static_cast<float>(c.startAfter));
+    }
+    // A new start asks again.
+    CPLC_Daten_Krv d;
+    d.RaiseStartRequest();
+    MakeDataRequest(d);
+    Telegram r = Reply(kCodeStatus);
+    SealTelegram(r);
+    EvaluateReply(r.data(), r.size(), d, MachineLinkData{});
+    ASSERT_TRUE(d.m_bStartAbgebrochen);
+    d.RaiseStartRequest();
+    EXPECT_FALSE(d.m_bStartAbgebrochen);
+    EXPECT_EQ(GetFloatIndex(MakeDataRequest(d).data(), 470), 1.0f);
+}

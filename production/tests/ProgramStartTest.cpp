@@ -611,7 +611,8 @@ TEST_F(ProgramStartTest, WorkerRunsTheStartAgainstThePlcSimulator)
 // garbled, or the link goes with it. The PLC runs its part meanwhile; the
 // start goes on from what the PLC reports once it answers again and books
 // the part, the program is started once, and each status text is posted
-// once. A program that ends without its part is not started again.
+// once. A program that ends without its part is not started again, nor one
+// that the PLC aborts at once (no reply ever shows it running).
 TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
 {
     using Fault = krv::PlcSimulator::Fault;
@@ -621,7 +622,7 @@ TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
     };
     const Case cases[] = {
         {Fault::Silence, true},     {Fault::Drop, true},  {Fault::Refuse, true}, {Fault::ShortTelegram, true},
-        {Fault::BadChecksum, true}, {Fault::Split, true}, {Fault::Abort, false},
+        {Fault::BadChecksum, true}, {Fault::Split, true}, {Fault::Abort, false}, {Fault::AbortAtStart, false},
     };
     CMachineData_Krv data;
     data.m_ByteArrayIpAdresseCNC_Server = {127, 0, 0, 1};
@@ -647,8 +648,8 @@ TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
         ASSERT_TRUE(tc_.StartTask(nullptr, 2));
         EXPECT_TRUE(plc.WaitFor([&] { return plc.HasFaultStruck(); }, 10s));
         EXPECT_TRUE(plc.WaitFor([&] { return tc_.GetState() == 0 && tc_.GetTask() == 0; }, 10s));
-        // A while longer: no further start follows.
-        std::this_thread::sleep_for(600ms);
+        // A while longer (a few data telegrams): no further start follows.
+        std::this_thread::sleep_for(c.booked ? 600ms : 1500ms);
         tc_.Stop();
         EXPECT_EQ(plc.GetProgramStarts(), 1);
         const std::vector<intptr_t> texts = StatusTexts();
@@ -666,6 +667,49 @@ TEST_F(ProgramStartTest, FaultsAtTheStartNeitherStallNorRepeatIt)
         }
         EXPECT_TRUE(ErrorNumbers().empty());
         plc.Stop();
+    }
+    krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
+}
+
+// The PLC's replies lost while its program runs, cut short or not sent at
+// all: the start waits for what the PLC reports and books nothing it has not
+// seen, and the time since the last reply shows how long the PLC has been
+// silent.
+TEST_F(ProgramStartTest, RepliesLostWhileTheProgramRunsBookNothingAndAreTimed)
+{
+    using Fault = krv::PlcSimulator::Fault;
+    CMachineData_Krv data;
+    data.m_ByteArrayIpAdresseCNC_Server = {127, 0, 0, 1};
+    access_->m_pMachineData = &data;
+    CTaskCoordination::SetPlcReplyTimeout(600ms);
+    for (const Fault fault : {Fault::ShortTelegram, Fault::Silence}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        krv::PlcSimulator plc;
+        ASSERT_TRUE(plc.Start("127.0.0.1", 0));
+        plc.SetPartTime(700ms);
+        krv::Settings::Instance().SetDword(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue, plc.GetPort());
+        machine_.m_Magazinplaetze.clear();
+        CMagazinplatz& place = AddPart("BG0031");
+        services_.counted.clear();
+
+        EXPECT_EQ(tc_.GetMsSinceReply(), -1);
+        ASSERT_TRUE(tc_.StartWorkerThread());
+        ASSERT_TRUE(plc.WaitFor([&] { return tc_.IsPlcConnected(); }, 5s));
+        ASSERT_TRUE(tc_.StartTask(nullptr, 2));
+        ASSERT_TRUE(plc.WaitFor([&] { return plc.IsRunning() && tc_.GetState() == 66; }, 10s));
+        EXPECT_GE(tc_.GetMsSinceReply(), 0);
+        EXPECT_LT(tc_.GetMsSinceReply(), 1000);
+        plc.ArmFault(fault, krv::PlcSimulator::When::FromNthReply, 1);
+        // The part is finished meanwhile, unseen.
+        EXPECT_TRUE(plc.WaitFor([&] { return plc.GetPartsFinished() == 1; }, 5s));
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_GE(tc_.GetMsSinceReply(), 1500);
+        EXPECT_EQ(tc_.GetState(), 66);
+        EXPECT_TRUE(services_.Counted().empty());
+        EXPECT_EQ(place.m_nStatus, TC::kPlaceInMachining);
+        tc_.Stop();
+        plc.Stop();
+        BackToIdle();
     }
     krv::Settings::Instance().DeleteValue(krv::plc::kPlcSettingsKey, krv::plc::kPlcPortValue);
 }
