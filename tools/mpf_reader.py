@@ -237,6 +237,62 @@ def _position(cs):
     return tuple(parse_number(rp.find(a).get("Value")) for a in ("X", "Y", "Z"))
 
 
+def _vector(cs, tag, default):
+    v = cs.find(tag)
+    if v is None:
+        return default
+    out = tuple(parse_number((v.find(a).get("Value") if v.find(a) is not None else "0")) for a in ("X", "Y", "Z"))
+    return out if math.hypot(*out) > 1e-9 else default
+
+
+def read_system(cs):
+    """A coordinate system of the CAM file: (position, direction, reference
+    vector, right-handed), in its parent system."""
+    if cs is None:
+        return (0.0, 0.0, 0.0), (0.0, 0.0, -1.0), (1.0, 0.0, 0.0), True
+    position = _position(cs) if cs.find("ReferencePosition") is not None else (0.0, 0.0, 0.0)
+    return (position, _vector(cs, "DirectionVector", (0.0, 0.0, -1.0)), _vector(cs, "ReferenceVector", (1.0, 0.0, 0.0)),
+            cs.get("Righthand-System", "1") != "0")
+
+
+def _unit(v):
+    n = math.hypot(*v)
+    return tuple(c / n for c in v)
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def to_parent(v, system, parent_right):
+    """A point of the system in its parent's coordinates. The system's X
+    runs along its reference vector and its Z against its direction (the
+    top side's (0, 0, -1) and (1, 0, 0) are the parent's own axes); a
+    system of the other handedness than its parent's is mirrored: its X
+    is negated and its reference vector turned round, which leaves X and
+    turns Y round."""
+    position, direction, reference, right = system
+    x, y, z = v
+    if right != parent_right:
+        x, reference = -x, tuple(-c for c in reference)
+    ez = _unit(tuple(-c for c in direction))
+    ex = _unit(reference)
+    if abs(sum(a * b for a, b in zip(ex, ez))) > 1e-6:
+        ex, ez = (1.0, 0.0, 0.0), (0.0, 0.0, 1.0)  # no proper system: taken as the parent's axes
+    ey = _cross(ez, ex)
+    return tuple(position[i] + x * ex[i] + y * ey[i] + z * ez[i] for i in range(3))
+
+
+def point_on_side(chain):
+    """The origin of the innermost of a chain of systems (outermost first,
+    each in the one before it, the first in its side's plane) in the
+    side's plane coordinates."""
+    v = (0.0, 0.0, 0.0)
+    for k in range(len(chain) - 1, -1, -1):
+        v = to_parent(v, chain[k], chain[k - 1][3] if k > 0 else True)
+    return v
+
+
 def read_part_machinings(xml_path):
     """The drillings and slots of a part's CAM XML, in part coordinates."""
     root = ET.parse(xml_path).getroot()
@@ -248,21 +304,25 @@ def read_part_machinings(xml_path):
         if macro.get("Macro_Disabeld") == "1":
             continue
         origin = macro.find("Origin_Coordinatesystem")
-        ox, oy, oz = _position(origin)
+        # An element's point: its zero-point system in its own origin
+        # system, in the macro's zero-point system, in the macro's origin
+        # system on the side's plane.
+        macro_chain = [read_system(origin), read_system(macro.find("Zero_Point_Coordinatesystem"))]
         side_el = origin.find("Reference_Identifer_Data")
         side = SIDES.get((side_el.get("Name") if side_el is not None else "oben").lower(), 0)
         for el in macro:
             if el.tag not in ("Circle", "Slot") or el.get("Basicelement_Disabeld") == "1":
                 continue
-            zx, zy, zz = _position(el.find("Zero_Point_Coordinatesystem"))
+            x, y, _ = point_on_side(macro_chain + [read_system(el.find("Origin_Coordinatesystem")),
+                                                   read_system(el.find("Zero_Point_Coordinatesystem"))])
             # The element's own values are its formulas' variables ("b" and the name).
             own = {"b" + k: parse_number(v) for k, v in el.attrib.items()}
             m = {
                 "id": el.get("ElementID"),
                 "kind": "drill" if el.tag == "Circle" else "slot",
                 "side": side,
-                "x": ox + zx,
-                "y": oy + zy,
+                "x": x,
+                "y": y,
                 "depth": evaluate(el.get("Depth"), own),
                 "wall": bar_walls and el.get("WallDetection") == "1",
             }
@@ -866,7 +926,13 @@ class Reader:
                 gap, least, near = lo - x, self.m.clamp_gap(other), lo
             if gap >= least - GAP_TOLERANCE:
                 continue
-            if lo < x < hi or gap < 0:
+            passes = lo < x < hi or gap < 0
+            if not passes and near == here and near != target:
+                # Closest where it stands, and moving away: the two stood
+                # that close before the move (a fault found then, or the
+                # clamps' reported positions).
+                continue
+            if passes:
                 self.clamp_note(CLAMP_PASSES, block,
                                 f"clamp {nr} going from X {here:.3f} to X {target:.3f} passes clamp {other} at "
                                 f"X {x:.3f} ({state})")

@@ -34,7 +34,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import mpf_reader  # noqa: E402
 
-KINDS = ("position", "side", "diameter", "depth", "places", "walls")
+KINDS = ("position", "side", "diameter", "depth", "places", "walls", "mirror")
 SIDE_NAMES = {1: "oben", 2: "rechts", 3: "unten", 4: "links"}
 
 
@@ -153,6 +153,34 @@ def vary_part(root, rng, kinds, side_rng=None, section=None):
     return changes
 
 
+def vary_mirror(root, rng):
+    """Gives machinings an origin system of their own that is mirrored
+    (left-handed) in X or in Y, with the zero point placed so that the
+    machining stays where it was: the program must not change, and a
+    reader that does not follow the element's own system finds the
+    machining elsewhere. Returns what was changed."""
+    changes = []
+    for _, el in macro_elements(root):
+        origin = el.find("Origin_Coordinatesystem")
+        zero = el.find("Zero_Point_Coordinatesystem")
+        if origin is None or zero is None or rng.random() < 0.6:
+            continue
+        if mpf_reader.read_system(origin) != mpf_reader.read_system(None):
+            continue  # an origin system of its own already
+        axis = rng.choice(("X", "Y"))
+        shift = rng.randrange(10, 81) / 2.0
+        at = float(zero_point(el).find(axis).get("Value"))
+        origin.set("Righthand-System", "0")
+        set_value(origin.find("ReferencePosition"), axis, at + shift)
+        set_value(zero_point(el), axis, shift)
+        if axis == "X":
+            # Turned round in X as well: the system's X runs along the bar
+            # again, mirrored in X.
+            set_value(origin.find("ReferenceVector"), "X", -1.0)
+        changes.append(f"{el.get('ElementID')} mirrored in {axis} about {at + shift:g}")
+    return changes
+
+
 WALL_ENDS = ("inside", "through", "beyond")
 
 
@@ -263,7 +291,7 @@ def make_variant(seed, kinds, workdir):
     subprocess.run(["bash", os.path.join(ROOT, "examples", "profiledb", "make-profiledb.sh"),
                     os.path.join(install, "Database", "profiles.db")], check=True,
                    stdout=subprocess.DEVNULL)
-    part_kinds = [k for k in kinds if k not in ("places", "walls")]
+    part_kinds = [k for k in kinds if k not in ("places", "walls", "mirror")]
     if seed == 0:
         return install, ["example"], []  # seed 0: the example as it is
     chosen = [k for k in part_kinds if rng.random() < 0.6]
@@ -285,6 +313,10 @@ def make_variant(seed, kinds, workdir):
     # The sides are drawn apart, so that the parts' other changes stay
     # those of the seed.
     side_rng = random.Random(f"sides-{seed}")
+    mirror_rng = random.Random(f"mirror-{seed}")
+    mirror = "mirror" in kinds and mirror_rng.random() < 0.3
+    if mirror:
+        chosen.append("mirror")
     jobs = os.path.join(install, "Jobs")
     for name in sorted(os.listdir(jobs)):
         if not name.endswith(".xml"):
@@ -296,6 +328,8 @@ def make_variant(seed, kinds, workdir):
         changes += vary_part(tree.getroot(), rng, chosen, side_rng, section)
         if walls:
             changes += vary_walls(tree.getroot(), walls_rng, section)
+        if mirror:
+            changes += vary_mirror(tree.getroot(), mirror_rng)
         write_xml(tree, path)
     return install, chosen, changes
 
