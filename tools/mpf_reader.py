@@ -924,7 +924,7 @@ class Reader:
                 gap, least, near = x - hi, self.m.clamp_gap(nr), hi
             else:
                 gap, least, near = lo - x, self.m.clamp_gap(other), lo
-            if gap >= least - GAP_TOLERANCE:
+            if gap >= least - GAP_TOLERANCE - 1e-6:
                 continue
             passes = lo < x < hi or gap < 0
             if not passes and near == here and near != target:
