@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
-"""Runs variants of the example job through job, plan and generation and
-judges every "MPF0001" with the independent reader (mpf_reader.py).
+"""Runs variants of the example job through plan and krvhost run against
+the simulated PLC, and judges every "MPF0001" with the independent reader
+(mpf_reader.py).
 
 Each seed makes one variant of the example installation: the machinings of
-the parts moved along the bar, put on another side, given another diameter
-or depth, moved across their side onto the profile's walls with a depth
-that ends inside a wall, at its far face or beyond it, and one, two (the
-example's) or three parts of the job on the machine. A variant
-passes when it gives a program the reader accepts, or a clear error that
-names the element and why; it fails when it gives a program the reader
-rejects, or an error that names no element.
+the parts moved along the bar, put on another side (mostly one the
+magazine places take, onto material there), given another diameter or
+depth, moved across their side onto the profile's walls with a depth that
+ends inside a wall, at its far face or beyond it, given mirrored origin
+systems of their own, and one, two (the example's) or three parts of the
+job on the machine. The PLC reports the clamps where the seed puts them
+(spread, anywhere in their ranges, near their ends, or near where the plan
+wants them), and the reader checks the clamp moves against those
+positions. A variant passes when it gives a program the reader accepts,
+or a clear error that names the element and why; it fails when it gives a
+program the reader rejects, or an error that names no element.
 
   run-variants.py [--seeds N | --seed S ...] [--kinds k1,k2] [--keep]
+                  [--clamp-checks warn|fail] [--jobs N]
 
 Exit 0 when every variant passes.
 """
