@@ -23,11 +23,16 @@ checks what an operator demands of the program:
 - tools are changed at the safe Z;
 - no rapid move runs into the profile or a clamp (it may pass the walls
   that the machinings so far cut through on its axis);
-- the program ends parked.
+- the program ends parked;
+- each clamp is fetched where it stands, none is moved that stands within
+  a millimetre of its target, and none passes or comes closer than the
+  machine data allow to another clamp where that one stands at the time.
 
 Usage as a program: mpf_reader.py --install DIR --mpf FILE --expect FILE
-(the expectation is JSON, see load_expectation). Exit 0 when the program
-is accepted, 1 with one line per finding otherwise.
+[--clamps X1,X2,...] [--clamp-checks warn|fail] (the expectation is JSON,
+see load_expectation). Exit 0 when the program is accepted, 1 with one
+line per finding otherwise; with --clamp-checks warn the clamp findings
+are printed as warnings and do not reject it.
 """
 
 import argparse
@@ -482,7 +487,8 @@ def load_expectation(path, install):
     number, "mirrored": bool, "profile": {"file": ...}}], "profile":
     {"file": ...}}. place_x is the machine X of the part's X 0 on its
     magazine place; a part's own profile file wins over the common one
-    (parts on two places may have different profiles)."""
+    (parts on two places may have different profiles). "clamps", when
+    given, lists where the clamps stand before the program, from clamp 1."""
     with open(path) as f:
         e = json.load(f)
     parts = []
