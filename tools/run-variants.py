@@ -48,9 +48,15 @@ def krvhost(build):
     return os.path.join(ROOT, "build", build, "host", "krvhost")
 
 
-def run(cmd, cwd=None):
-    p = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                       errors="replace", timeout=600)
+def run(cmd, cwd=None, timeout=600):
+    """(exit status, output) of a command; a command that outlasts the
+    time-out is stopped and answers 124."""
+    try:
+        p = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                           errors="replace", timeout=timeout)
+    except subprocess.TimeoutExpired as e:
+        out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
+        return 124, out + f"\n{os.path.basename(cmd[0])} {cmd[1]}: stopped after {timeout} s"
     return p.returncode, p.stdout
 
 
@@ -652,7 +658,12 @@ def main(argv=None):
     with_clamp_findings = 0
 
     def one(seed):
-        return judge(seed, kinds, workdir, args.build, args.keep, args.clamp_checks)
+        # A variant that breaks the judge fails alone; the others go on.
+        try:
+            return judge(seed, kinds, workdir, args.build, args.keep, args.clamp_checks)
+        except Exception as e:  # noqa: BLE001
+            return {"seed": seed, "kinds": [], "changes": [], "clamp_findings": [], "passed": False,
+                    "verdict": "judge failed", "detail": f"{type(e).__name__}: {e}"}
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for r in pool.map(one, seeds):
