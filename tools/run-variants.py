@@ -631,7 +631,8 @@ def main(argv=None):
     ap.add_argument("--keep", action="store_true", help="keep the installations of every variant")
     ap.add_argument("--workdir", default=None)
     ap.add_argument("--verbose", action="store_true")
-    ap.add_argument("--jobs", type=int, default=4, help="variants run at once (each with its own PLC)")
+    # Most of a variant's time is the run waiting on the simulated PLC.
+    ap.add_argument("--jobs", type=int, default=8, help="variants run at once (each with its own PLC)")
     ap.add_argument("--clamp-checks", choices=("warn", "fail"), default="fail",
                     help="whether faults of the clamp moves fail a variant (fail) or are only reported (warn)")
     ap.add_argument("--must-pass", default=None,
