@@ -23,11 +23,16 @@ checks what an operator demands of the program:
 - tools are changed at the safe Z;
 - no rapid move runs into the profile or a clamp (it may pass the walls
   that the machinings so far cut through on its axis);
-- the program ends parked.
+- the program ends parked;
+- each clamp is fetched where it stands, none is moved that stands within
+  a millimetre of its target, and none passes or comes closer than the
+  machine data allow to another clamp where that one stands at the time.
 
 Usage as a program: mpf_reader.py --install DIR --mpf FILE --expect FILE
-(the expectation is JSON, see load_expectation). Exit 0 when the program
-is accepted, 1 with one line per finding otherwise.
+[--clamps X1,X2,...] [--clamp-checks warn|fail] (the expectation is JSON,
+see load_expectation). Exit 0 when the program is accepted, 1 with one
+line per finding otherwise; with --clamp-checks warn the clamp findings
+are printed as warnings and do not reject it.
 """
 
 import argparse
@@ -92,6 +97,17 @@ class Machine:
         # the first position to the second ("$M93 ") and back ("$M92 ").
         self.table_y = [float(_data_values(t).get("Y", "0"))
                         for t in root.findall(".//VektorTischpositionen/Tischposition")]
+        # The clamps on their rail: each one's collision width in X, and the
+        # X offset that widens every clamp on both sides.
+        self.clamp_offset = float(values.get("m_Spannbock_X_Versatz", "0"))
+        self.clamp_widths = [float(_data_values(c).get("m_X_Kollision", "0"))
+                             for c in root.findall(".//ClampDataArray/ClampData")]
+
+    def clamp_gap(self, left):
+        """The least distance between the positions of clamp left (1..)
+        and any clamp to its right: its collision width and the offset on
+        both sides."""
+        return self.clamp_widths[left - 1] + 2.0 * self.clamp_offset
 
     def table_shift(self, table):
         """How far the table in force has taken the parts in Y from where
@@ -226,6 +242,62 @@ def _position(cs):
     return tuple(parse_number(rp.find(a).get("Value")) for a in ("X", "Y", "Z"))
 
 
+def _vector(cs, tag, default):
+    v = cs.find(tag)
+    if v is None:
+        return default
+    out = tuple(parse_number((v.find(a).get("Value") if v.find(a) is not None else "0")) for a in ("X", "Y", "Z"))
+    return out if math.hypot(*out) > 1e-9 else default
+
+
+def read_system(cs):
+    """A coordinate system of the CAM file: (position, direction, reference
+    vector, right-handed), in its parent system."""
+    if cs is None:
+        return (0.0, 0.0, 0.0), (0.0, 0.0, -1.0), (1.0, 0.0, 0.0), True
+    position = _position(cs) if cs.find("ReferencePosition") is not None else (0.0, 0.0, 0.0)
+    return (position, _vector(cs, "DirectionVector", (0.0, 0.0, -1.0)), _vector(cs, "ReferenceVector", (1.0, 0.0, 0.0)),
+            cs.get("Righthand-System", "1") != "0")
+
+
+def _unit(v):
+    n = math.hypot(*v)
+    return tuple(c / n for c in v)
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def to_parent(v, system, parent_right):
+    """A point of the system in its parent's coordinates. The system's X
+    runs along its reference vector and its Z against its direction (the
+    top side's (0, 0, -1) and (1, 0, 0) are the parent's own axes); a
+    system of the other handedness than its parent's is mirrored: its X
+    is negated and its reference vector turned round, which leaves X and
+    turns Y round."""
+    position, direction, reference, right = system
+    x, y, z = v
+    if right != parent_right:
+        x, reference = -x, tuple(-c for c in reference)
+    ez = _unit(tuple(-c for c in direction))
+    ex = _unit(reference)
+    if abs(sum(a * b for a, b in zip(ex, ez))) > 1e-6:
+        ex, ez = (1.0, 0.0, 0.0), (0.0, 0.0, 1.0)  # no proper system: taken as the parent's axes
+    ey = _cross(ez, ex)
+    return tuple(position[i] + x * ex[i] + y * ey[i] + z * ez[i] for i in range(3))
+
+
+def point_on_side(chain):
+    """The origin of the innermost of a chain of systems (outermost first,
+    each in the one before it, the first in its side's plane) in the
+    side's plane coordinates."""
+    v = (0.0, 0.0, 0.0)
+    for k in range(len(chain) - 1, -1, -1):
+        v = to_parent(v, chain[k], chain[k - 1][3] if k > 0 else True)
+    return v
+
+
 def read_part_machinings(xml_path):
     """The drillings and slots of a part's CAM XML, in part coordinates."""
     root = ET.parse(xml_path).getroot()
@@ -237,21 +309,25 @@ def read_part_machinings(xml_path):
         if macro.get("Macro_Disabeld") == "1":
             continue
         origin = macro.find("Origin_Coordinatesystem")
-        ox, oy, oz = _position(origin)
+        # An element's point: its zero-point system in its own origin
+        # system, in the macro's zero-point system, in the macro's origin
+        # system on the side's plane.
+        macro_chain = [read_system(origin), read_system(macro.find("Zero_Point_Coordinatesystem"))]
         side_el = origin.find("Reference_Identifer_Data")
         side = SIDES.get((side_el.get("Name") if side_el is not None else "oben").lower(), 0)
         for el in macro:
             if el.tag not in ("Circle", "Slot") or el.get("Basicelement_Disabeld") == "1":
                 continue
-            zx, zy, zz = _position(el.find("Zero_Point_Coordinatesystem"))
+            x, y, _ = point_on_side(macro_chain + [read_system(el.find("Origin_Coordinatesystem")),
+                                                   read_system(el.find("Zero_Point_Coordinatesystem"))])
             # The element's own values are its formulas' variables ("b" and the name).
             own = {"b" + k: parse_number(v) for k, v in el.attrib.items()}
             m = {
                 "id": el.get("ElementID"),
                 "kind": "drill" if el.tag == "Circle" else "slot",
                 "side": side,
-                "x": ox + zx,
-                "y": oy + zy,
+                "x": x,
+                "y": y,
                 "depth": evaluate(el.get("Depth"), own),
                 "wall": bar_walls and el.get("WallDetection") == "1",
             }
@@ -411,7 +487,8 @@ def load_expectation(path, install):
     number, "mirrored": bool, "profile": {"file": ...}}], "profile":
     {"file": ...}}. place_x is the machine X of the part's X 0 on its
     magazine place; a part's own profile file wins over the common one
-    (parts on two places may have different profiles)."""
+    (parts on two places may have different profiles). "clamps", when
+    given, lists where the clamps stand before the program, from clamp 1."""
     with open(path) as f:
         e = json.load(f)
     parts = []
@@ -495,11 +572,34 @@ def fnum(text):
 # The controller
 
 
+# Kinds of the findings about the clamp moves.
+CLAMP_FETCH = "fetched elsewhere"
+CLAMP_NEEDLESS = "needless move"
+CLAMP_PASSES = "passes a clamp"
+CLAMP_TOO_CLOSE = "too close"
+CLAMP_KINDS = (CLAMP_FETCH, CLAMP_NEEDLESS, CLAMP_PASSES, CLAMP_TOO_CLOSE)
+
+# A clamp move's fetch X matches where the clamp stands within the
+# precision of the positions (three decimals written, a float reported);
+# a clamp within a millimetre of its target need not move; neighbours may
+# overlap their collision widths by this much.
+FETCH_TOLERANCE = 0.01
+MOVE_TOLERANCE = 1.0
+GAP_TOLERANCE = 2.1
+
+
 class Reader:
-    def __init__(self, machine, expectation):
+    def __init__(self, machine, expectation, clamps=None):
         self.m = machine
         self.e = expectation
         self.findings = []
+        # Where each clamp stands before the program, as the PLC reported it
+        # (clamp number 1.. -> X); without it, where the program first
+        # fetches each clamp.
+        self.clamps_given = clamps is not None
+        self.start_clamps = {k + 1: float(x) for k, x in enumerate(clamps or [])}
+        self.clamp_findings = []  # (kind, text) of the clamp moves
+        self.moved = set()        # clamps the program has moved so far
         self.frame = "none"       # "none", "tool" (R392..), "zero" (G59 X=0)
         self.register = None      # zero-point register added to X, R66n
         self.registers = {}       # R66n set by probes
@@ -641,6 +741,9 @@ class Reader:
         if r501 > highest + 1e-3:
             self.note(blocks[13], f"R501 is {r501:.3f}, above the hold-down limit's {highest:.3f}")
         self.pos = [None, None, self.m.z_safe]
+        # The clamps stand where they were reported, else where the program
+        # fetches them first; the collision check sees them from the start.
+        self.clamps = dict(self.start_clamps) if self.clamps_given else self.first_fetches(blocks)
 
         tail = ["$M05", None, "$M93", "$M69", "L ENDALL.CSH"]
         body = blocks[14:-5]
@@ -682,12 +785,13 @@ class Reader:
             c.next()
             return
         # Clamps
-        if re.fullmatch(r"G53 G0 D0 X=" + NUM, t):
+        m = re.fullmatch(r"G53 G0 D0 X=" + NUM, t)
+        if m:
             c.next()
             nr = int(take(r"R521=(\d+)").group(1))
             x = fnum(take(r"R520=" + NUM).group(1))
             take(r"L POSVICE\.CSH")
-            self.clamps[nr] = x - self.m.dorn_x
+            self.clamp_move(b, nr, fnum(m.group(1)) - self.m.dorn_x, x - self.m.dorn_x)
             return
         if t == "$M78":
             c.next()
@@ -782,6 +886,70 @@ class Reader:
             self.machining(c)
             return
         raise Finding(f"N{b.number}: a block of no known kind: {t!r}")
+
+    # -- clamp moves --------------------------------------------------------
+
+    def first_fetches(self, blocks):
+        """Where the program fetches each clamp first (clamp number ->
+        X): where it takes the clamps to stand."""
+        out = {}
+        for k, b in enumerate(blocks[:-1]):
+            m = re.fullmatch(r"G53 G0 D0 X=" + NUM, b.text)
+            n = re.fullmatch(r"R521=(\d+)", blocks[k + 1].text)
+            if m and n:
+                out.setdefault(int(n.group(1)), fnum(m.group(1)) - self.m.dorn_x)
+        return out
+
+    def clamp_note(self, kind, block, text):
+        self.clamp_findings.append((kind, f"N{block.number}: {text}"))
+
+    def clamp_move(self, block, nr, fetch, target):
+        """One clamp move: the carriage fetches clamp nr at fetch and puts
+        it at target. The clamp must be fetched where it stands and must
+        need the move; on its way and where it ends it keeps the least
+        distance to every other clamp where that one stands now (not moved
+        yet, or where the program has put it)."""
+        count = len(self.m.clamp_widths)
+        if not 1 <= nr <= count:
+            self.note(block, f"R521={nr} names no clamp (the machine has {count})")
+            return
+        here = self.clamps.get(nr, fetch)
+        if abs(fetch - here) > FETCH_TOLERANCE:
+            self.clamp_note(CLAMP_FETCH, block, f"clamp {nr} is fetched at X {fetch:.3f}, it stands at X {here:.3f}")
+        if abs(target - here) <= MOVE_TOLERANCE:
+            self.clamp_note(CLAMP_NEEDLESS, block, f"clamp {nr} is moved to X {target:.3f}, where it stands already "
+                                                   f"(X {here:.3f})")
+        lo, hi = min(here, target), max(here, target)
+        for other, x in sorted(self.clamps.items()):
+            if other == nr:
+                continue
+            state = "moved before" if other in self.moved else "not moved yet"
+            # Clamps keep their order on the rail: a clamp of a higher number
+            # stands to the right.
+            if other > nr:
+                gap, least, near = x - hi, self.m.clamp_gap(nr), hi
+            else:
+                gap, least, near = lo - x, self.m.clamp_gap(other), lo
+            if gap >= least - GAP_TOLERANCE - 1e-6:
+                continue
+            passes = lo < x < hi or gap < 0
+            if not passes and near == here and near != target:
+                # Closest where it stands, and moving away: the two stood
+                # that close before the move (a fault found then, or the
+                # clamps' reported positions).
+                continue
+            if passes:
+                self.clamp_note(CLAMP_PASSES, block,
+                                f"clamp {nr} going from X {here:.3f} to X {target:.3f} passes clamp {other} at "
+                                f"X {x:.3f} ({state})")
+            else:
+                where = "ends" if near == target else "comes"
+                self.clamp_note(CLAMP_TOO_CLOSE, block,
+                                f"clamp {nr} going from X {here:.3f} to X {target:.3f} {where} {gap:.3f} from "
+                                f"clamp {other} at X {x:.3f} ({state}), closer than the {least:g} the machine "
+                                "data allow")
+        self.clamps[nr] = target
+        self.moved.add(nr)
 
     def g59(self, t, b=None):
         if t in ("G59 X=0.0 Y=0.0 Z=0.0", "G59 X=0 Y=0 Z=0"):
@@ -1233,13 +1401,38 @@ def fmt(p):
     return "(" + ", ".join("-" if v is None else f"{v:.3f}" for v in p) + ")"
 
 
-def check_program(install, mpf, expectation):
+def read_program(install, mpf, expectation, clamps=None):
+    """(findings, clamp findings) of the program: the clamp findings as
+    (kind, text), kept apart so that a caller can take them as warnings.
+    clamps: where the clamps stand before the program (X by clamp, from
+    clamp 1), else the expectation's "clamps", else unknown."""
     machine = Machine(install)
+    if clamps is None:
+        clamps = expectation.get("clamps")
+    reader = Reader(machine, expectation, clamps)
     try:
         blocks = read_blocks(mpf)
-        return Reader(machine, expectation).run(blocks)
+        return reader.run(blocks), reader.clamp_findings
     except Finding as f:
-        return [str(f)]
+        return reader.findings + [str(f)], reader.clamp_findings
+
+
+def check_program(install, mpf, expectation, clamps=None, clamp_checks="fail"):
+    """The findings of the program; with clamp_checks "warn" without those
+    of the clamp moves."""
+    findings, clamp_findings = read_program(install, mpf, expectation, clamps)
+    return findings + ([t for _, t in clamp_findings] if clamp_checks == "fail" else [])
+
+
+def parse_clamps(text):
+    """--clamps X1,X2,...: where the clamps stand, from clamp 1."""
+    try:
+        values = [float(v) for v in text.split(",")]
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not a list of numbers: {text!r}")
+    if not values or not all(math.isfinite(v) for v in values):
+        raise argparse.ArgumentTypeError(f"not a list of numbers: {text!r}")
+    return values
 
 
 def main(argv=None):
@@ -1247,8 +1440,19 @@ def main(argv=None):
     ap.add_argument("--install", required=True)
     ap.add_argument("--mpf", required=True)
     ap.add_argument("--expect", required=True)
+    ap.add_argument("--clamps", type=parse_clamps, default=None,
+                    help="where the clamps stand before the program, X1,X2,... from clamp 1 (default: the "
+                         "expectation's \"clamps\", else where the program fetches them first)")
+    ap.add_argument("--clamp-checks", choices=("warn", "fail"), default="fail",
+                    help="whether faults of the clamp moves reject the program (fail) or are only reported (warn)")
     args = ap.parse_args(argv)
-    findings = check_program(args.install, args.mpf, load_expectation(args.expect, args.install))
+    expectation = load_expectation(args.expect, args.install)
+    findings, clamp_findings = read_program(args.install, args.mpf, expectation, args.clamps)
+    if args.clamp_checks == "fail":
+        findings += [t for _, t in clamp_findings]
+    else:
+        for kind, text in clamp_findings:
+            print(f"warning ({kind}): {text}")
     for f in findings:
         print(f)
     return 1 if findings else 0

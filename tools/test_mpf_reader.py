@@ -4,6 +4,8 @@ installation is accepted, and each fault an operator must not get is found."""
 
 import json
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -71,14 +73,26 @@ def write_program(path, blocks):
         f.write(b"".join(out))
 
 
-def part_xml(path, holes, y=58, depth="4.000", wall=0):
+def system_xml(tag, x=0.0, y=0.0, right=True, reference=(1, 0, 0)):
+    return (f'<{tag} Righthand-System="{1 if right else 0}"><ReferencePosition><X Value="{x}"/><Y Value="{y}"/>'
+            '<Z Value="0"/></ReferencePosition><DirectionVector><X Value="0"/><Y Value="0"/><Z Value="-1"/>'
+            f'</DirectionVector><ReferenceVector><X Value="{reference[0]}"/><Y Value="{reference[1]}"/>'
+            f'<Z Value="{reference[2]}"/></ReferenceVector></{tag}>')
+
+
+def part_xml(path, holes, y=58, depth="4.000", wall=0, origins=None):
     """A part of the example's profile with drillings (x, diameter) on the
-    top side at Y 58, without wall detection, depth 4."""
+    top side at Y 58 (or a hole's own, (x, diameter, y)), without wall
+    detection, depth 4. origins: per hole
+    the XML of its own origin system, or None; a hole with one has its
+    zero point (x, y) in that system."""
+    origins = origins or [None] * len(holes)
     circles = "".join(
         f'<Circle ElementID="BGE09999.1.1.{k + 1}" Depth="{depth}" Diameter="{d:.3f}" WallDetection="{wall}">'
+        + (origins[k] or "") +
         '<Zero_Point_Coordinatesystem><ReferencePosition>'
-        f'<X Value="{x}"/><Y Value="{y}"/><Z Value="0"/></ReferencePosition></Zero_Point_Coordinatesystem>'
-        '</Circle>' for k, (x, d) in enumerate(holes))
+        f'<X Value="{h[0]}"/><Y Value="{h[2] if len(h) > 2 else y}"/><Z Value="0"/></ReferencePosition>'
+        '</Zero_Point_Coordinatesystem></Circle>' for k, h in enumerate(holes) for d in [h[1]])
     with open(path, "w") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?><Bar Length="1450"><ProcessingList>'
                 '<Macro ElementID="BGE09999.1.1"><Origin_Coordinatesystem>'
@@ -261,6 +275,35 @@ class ReaderTest(unittest.TestCase):
                 else:
                     self.assertTrue(fault and text in fault, fault)
 
+    def test_an_element_in_its_own_origin_system(self):
+        # The sound program drills at the part's X 210 and 310, the top's
+        # Y 58. An element's zero point lies in its own origin system: a
+        # system of the other handedness turns its Y round (its X runs along
+        # its reference vector, here the bar's X), one turned round in X as
+        # well mirrors its X.
+        origin = system_xml
+        cases = [
+            ("moved", [(10, 8.0), (310, 8.0)], [origin("Origin_Coordinatesystem", x=200), None], True),
+            ("mirrored in Y", [(210, 8.0, 12), (310, 8.0)],
+             [origin("Origin_Coordinatesystem", y=70, right=False), None], True),
+            ("mirrored in X", [(15, 8.0), (310, 8.0)],
+             [origin("Origin_Coordinatesystem", x=225, right=False, reference=(-1, 0, 0)), None], True),
+            ("both mirrored", [(210, 8.0, 4.5), (20, 8.0)],
+             [origin("Origin_Coordinatesystem", y=62.5, right=False),
+              origin("Origin_Coordinatesystem", x=330, right=False, reference=(-1, 0, 0))], True),
+            # Mirrored about another Y: the hole lies at Y 46, not at 58.
+            ("mirrored elsewhere", [(210, 8.0, 12), (310, 8.0)],
+             [origin("Origin_Coordinatesystem", y=58, right=False), None], False),
+        ]
+        for name, holes, origins, accepted in cases:
+            with self.subTest(name):
+                part_xml(self.part, holes, origins=origins)
+                found = self.findings(self.sound())
+                if accepted:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any("BGE09999.1.1.1" in f and "is not machined" in f for f in found), found)
+
     def test_a_broken_frame_of_the_file_is_found(self):
         write_program(self.mpf, HEADER + self.sound() + TAIL)
         with open(self.mpf, "rb") as f:
@@ -274,6 +317,128 @@ class ReaderTest(unittest.TestCase):
                 machine = mpf_reader.Machine(INSTALL)
                 with self.assertRaises(mpf_reader.Finding):
                     mpf_reader.Reader(machine, {"parts": []}).run(mpf_reader.read_blocks(self.mpf))
+
+
+SPREAD = [450.0, 1350.0, 2250.0, 3150.0, 4050.0, 4950.0, 5850.0, 6750.0]
+FIXTURES = os.path.join(HERE, "fixtures")
+
+
+def clamp_move(nr, fetch, target, first=True):
+    """The blocks that move clamp nr, fetched at fetch, to target (in the
+    first step: position, then open)."""
+    return [f"G53 G0 D0 X={fetch:.3f}", f"R521={nr}", f"R520={target:.3f}", "L POSVICE.CSH", f"$M{20 + nr}"]
+
+
+class ClampMovesTest(unittest.TestCase):
+    """The clamp moves before machining: each clamp fetched where it
+    stands, none moved that stands where it must, and none passing or
+    coming closer than the machine data allow to another clamp where that
+    one stands at the time (the example machine: clamps 100 wide, offset 5,
+    so 110 between positions, less the spacing tolerance of 2.1)."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.mpf = os.path.join(self.tmp.name, "MPF0001")
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def clamp_findings(self, moves, clamps=SPREAD):
+        blocks = ["$M69", "G00 Z=900.000"] + [b for m in moves for b in clamp_move(*m)] + ["$M69", "{ clamps done }", ""]
+        write_program(self.mpf, HEADER + blocks + TAIL)
+        found, clamp_found = mpf_reader.read_program(INSTALL, self.mpf, {"parts": [], "profile": {}}, clamps)
+        self.assertEqual(found, [])
+        return clamp_found
+
+    def test_clamp_moves(self):
+        F, N, P, C = (mpf_reader.CLAMP_FETCH, mpf_reader.CLAMP_NEEDLESS, mpf_reader.CLAMP_PASSES,
+                      mpf_reader.CLAMP_TOO_CLOSE)
+        # (name, moves (clamp, fetch X, target), clamps where they stand or
+        # None (where the program fetches them first), findings as (kind,
+        # block, words the text holds))
+        cases = [
+            ("each fetched where it stands, both ways", [(1, 450, 300), (2, 1350, 1500), (3, 2250, 2100)], SPREAD, []),
+            ("fetched at the wrong X", [(2, 1350, 1223.808)], [119.5, 1223.808] + SPREAD[2:],
+             [(F, 34, "clamp 2 is fetched at X 1350.000, it stands at X 1223.808"),
+              (N, 34, "clamp 2 is moved to X 1223.808, where it stands already")]),
+            ("a needless move", [(3, 2250, 2250.6)], SPREAD, [(N, 34, "clamp 3")]),
+            ("a move of more than a millimetre is needed", [(3, 2250, 2251.2)], SPREAD, []),
+            # Clamp 2 driven left past clamp 1, which moves only afterwards.
+            ("passing a clamp not moved yet", [(2, 1350, 300), (1, 450, 150)], SPREAD,
+             [(P, 34, "clamp 2 going from X 1350.000 to X 300.000 passes clamp 1 at X 450.000 (not moved yet)"),
+              (P, 44, "clamp 1 going from X 450.000 to X 150.000 passes clamp 2 at X 300.000 (moved before)")]),
+            ("the mended order", [(1, 450, 150), (2, 1350, 300)], SPREAD, []),
+            # Clamp 2 ends 41 from clamp 1, which still stands at 450.
+            ("too close to a clamp not moved yet", [(2, 1350, 491), (1, 450, 291)], SPREAD,
+             [(C, 34, "clamp 2 going from X 1350.000 to X 491.000 ends 41.000 from clamp 1 at X 450.000 "
+                      "(not moved yet)")]),
+            ("the same moves, clamp 1 first", [(1, 450, 291), (2, 1350, 491)], SPREAD, []),
+            ("moving right onto the neighbour", [(1, 450, 1300), (2, 1350, 1500)], SPREAD,
+             [(C, 34, "clamp 1 going from X 450.000 to X 1300.000 ends 50.000 from clamp 2")]),
+            ("the neighbour first", [(2, 1350, 1500), (1, 450, 1300)], SPREAD, []),
+            ("passing a clamp moved before", [(2, 1350, 1000), (3, 2250, 900)], SPREAD,
+             [(P, 44, "clamp 3 going from X 2250.000 to X 900.000 passes clamp 2 at X 1000.000 (moved before)")]),
+            # 110 between positions, less the tolerance of 2.1.
+            ("just far enough", [(2, 1350, 557.9)], SPREAD, []),
+            ("just too close", [(2, 1350, 557.8)], SPREAD, [(C, 34, "ends 107.800 from clamp 1")]),
+            # Without the positions the clamps stand where the program fetches
+            # them first; the order is still judged.
+            ("positions from the first fetches", [(2, 1350, 491), (1, 450, 291)], None, [(C, 34, "clamp 2")]),
+            ("clamps from elsewhere, a clamp moved twice", [(1, 600, 300), (1, 300, 200)], SPREAD,
+             [(F, 34, "clamp 1 is fetched at X 600.000, it stands at X 450.000")]),
+        ]
+        for name, moves, clamps, want in cases:
+            with self.subTest(name):
+                found = self.clamp_findings(moves, clamps)
+                self.assertEqual(len(found), len(want), found)
+                for (kind, text), (want_kind, block, words) in zip(found, want):
+                    self.assertEqual(kind, want_kind, text)
+                    self.assertTrue(text.startswith(f"N{block}: ") and words in text, text)
+
+    def test_a_clamp_number_the_machine_does_not_have(self):
+        write_program(self.mpf, HEADER + clamp_move(9, 7000, 7100) + TAIL)
+        found, _ = mpf_reader.read_program(INSTALL, self.mpf, {"parts": [], "profile": {}}, SPREAD)
+        self.assertTrue(any("R521=9 names no clamp" in f for f in found), found)
+
+    def run_reader(self, mpf, *extra):
+        return subprocess.run([sys.executable, os.path.join(HERE, "mpf_reader.py"), "--install", INSTALL,
+                               "--mpf", os.path.join(FIXTURES, mpf), "--expect",
+                               os.path.join(FIXTURES, "clamp-moves.json"), *extra],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+    def test_a_program_as_generated_is_rejected_and_its_mended_form_accepted(self):
+        # The clamp moves of a program as the module wrote it, with the
+        # positions the PLC reported: it fetches every clamp at its spread
+        # position, moves clamps 3 and 8 that stand where they must, and
+        # drives clamp 5 to 107.7 from clamp 4 before clamp 4 moves. Mended
+        # by hand: fetched where they stand, 3 and 8 left, moved left from
+        # left to right.
+        p = self.run_reader("clamp-moves-as-generated.mpf")
+        self.assertEqual(p.returncode, 1, p.stdout)
+        lines = p.stdout.splitlines()
+        fetched = sorted(int(re.search(r"clamp (\d)", l).group(1)) for l in lines if "is fetched at" in l)
+        needless = sorted(int(re.search(r"clamp (\d)", l).group(1)) for l in lines if "stands already" in l)
+        self.assertEqual(fetched, [1, 2, 4, 5, 6, 7])
+        self.assertEqual(needless, [3, 8])
+        self.assertIn("N64: clamp 5 going from X 4426.441 to X 3654.500 ends 107.725 from clamp 4 at X 3546.775 "
+                      "(not moved yet)", p.stdout)
+        self.assertEqual(len(lines), 9, p.stdout)
+        p = self.run_reader("clamp-moves-mended.mpf")
+        self.assertEqual((p.returncode, p.stdout), (0, ""))
+
+    def test_the_clamp_checks_can_only_warn(self):
+        p = self.run_reader("clamp-moves-as-generated.mpf", "--clamp-checks", "warn")
+        self.assertEqual(p.returncode, 0, p.stdout)
+        self.assertTrue(p.stdout and all(l.startswith("warning (") for l in p.stdout.splitlines()), p.stdout)
+        p = self.run_reader("clamp-moves-mended.mpf", "--clamps", "811.656,1719.06,2250,3546.775,4000,5346.704,"
+                                                                  "6241.223,6750")
+        self.assertEqual(p.returncode, 1)
+        self.assertIn("clamp 5 is fetched at X 4426.441, it stands at X 4000.000", p.stdout)
+        for bad in ("450,x", "", "nan"):
+            with self.subTest(clamps=bad):
+                p = self.run_reader("clamp-moves-mended.mpf", "--clamps", bad)
+                self.assertEqual(p.returncode, 2)
+                self.assertIn("not a list of numbers", p.stdout)
 
 
 if __name__ == "__main__":

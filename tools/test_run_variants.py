@@ -80,5 +80,113 @@ class Reproducible(unittest.TestCase):
         self.assertEqual([c for c in changes if c not in walls], without)
 
 
+class ClampLayouts(unittest.TestCase):
+    """The clamp positions the simulated PLC reports for a seed: within each
+    clamp's range, spaced as the machine data demand, seeded, and such that
+    the plan needs moves to either side."""
+
+    PLAN = ("place 1: part BGE00001.01 planned\n"
+            "  work group 1: clamps 1:291.00 2:1223.81\n"
+            "  work group 2: clamps 1:60.00 2:1300.00\n"
+            "place 2: part BGE00001.02 planned\n"
+            "  work group 1: clamps 5:3712.00 6:4668.00\n")
+
+    @classmethod
+    def setUpClass(cls):
+        import tempfile
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.install, _, _ = run_variants.make_variant(0, list(run_variants.KINDS), cls.tmp.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_the_first_work_group_of_each_place_is_what_the_plan_wants(self):
+        self.assertEqual(run_variants.planned_clamps(self.PLAN), {1: 291.0, 2: 1223.81, 5: 3712.0, 6: 4668.0})
+        self.assertEqual(run_variants.planned_clamps("place 1: part BGE00001.01 not planned"), {})
+
+    def test_layouts_are_plausible_and_need_moves_both_ways(self):
+        rail, offset = run_variants.clamp_rail(self.install)
+        planned = run_variants.planned_clamps(self.PLAN)
+        layouts, left, right, stay = set(), 0, 0, 0
+        for seed in range(0, 60):
+            layout, clamps = run_variants.clamp_layout(seed, self.install, self.PLAN)
+            self.assertEqual((layout, clamps), run_variants.clamp_layout(seed, self.install, self.PLAN))
+            layouts.add(layout)
+            self.assertEqual(len(clamps), len(rail))
+            for k, (x, (lo, hi, width)) in enumerate(zip(clamps, rail)):
+                self.assertTrue(lo - offset <= x <= hi + offset, (seed, k, x))
+                if k:
+                    self.assertGreaterEqual(x - clamps[k - 1], rail[k - 1][2] + 2 * offset, (seed, clamps))
+            if layout == "planned":
+                for nr, target in planned.items():
+                    x = clamps[nr - 1]
+                    left += x > target + 1
+                    right += x < target - 1
+                    stay += abs(x - target) <= 1
+        self.assertEqual(run_variants.clamp_layout(0, self.install)[0], "spread")
+        self.assertEqual(run_variants.clamp_layout(0, self.install)[1][:2], [450.0, 1350.0])
+        self.assertEqual(layouts, set(run_variants.CLAMP_LAYOUTS))
+        self.assertTrue(left and right and stay, (left, right, stay))
+
+    def test_the_port_of_the_plc_is_rewritten(self):
+        run_variants.set_plc_port(self.install, 40001)
+        with open(os.path.join(self.install, "krv-settings.reg"), encoding="latin-1") as f:
+            ports = re.findall(r'^"Port"=dword:([0-9a-f]+)', f.read(), re.M)
+        self.assertEqual(ports, ["00009c41"])
+
+
+class Variants(unittest.TestCase):
+    """The variants' changes that the places can take, and mirrored
+    elements that stay where they were."""
+
+    def test_sides_are_mostly_those_the_places_take(self):
+        import random
+        rng = random.Random(5)
+        sides = [run_variants.draw_side(rng) for _ in range(2000)]
+        other = sum(1 for s in sides if s not in run_variants.PLACE_SIDES)
+        self.assertTrue(set(sides) <= {1, 2, 3, 4})
+        self.assertTrue(0 < other < 200, other)
+        self.assertTrue(sides.count(1) > 700 and sides.count(2) > 700)
+
+    def test_a_macro_moved_to_another_side_lies_on_its_face(self):
+        import random
+        import xml.etree.ElementTree as ET
+        root = ET.parse(os.path.join(run_variants.ROOT, "examples", "krv", "Jobs", "BGE00001.01.xml")).getroot()
+        section = run_variants.mpf_reader.read_profile_section(
+            os.path.join(run_variants.ROOT, "examples", "krv", "Profiles", "101070.00"))
+        for side in run_variants.PLACE_SIDES:
+            for seed in range(5):
+                with self.subTest(side=side, seed=seed):
+                    for macro in root.iter("Macro"):
+                        run_variants.onto_face(macro, side, section, random.Random(seed))
+                        oy = float(macro.find("Origin_Coordinatesystem/ReferencePosition/Y").get("Value"))
+                        for _, el in [(m, e) for m, e in run_variants.macro_elements(root) if m is macro]:
+                            y = oy + float(run_variants.zero_point(el).find("Y").get("Value"))
+                            walls = run_variants.mpf_reader.walls_across(section, side, y, 0.02)
+                            self.assertTrue(walls and walls[0][0] < 0.05, (el.get("ElementID"), y, walls))
+
+    def test_mirrored_elements_stay_where_they_were(self):
+        import random
+        import tempfile
+        import xml.etree.ElementTree as ET
+        path = os.path.join(run_variants.ROOT, "examples", "krv", "Jobs", "BGE00001.01.xml")
+        before = run_variants.mpf_reader.read_part_machinings(path)[1]
+        for seed in range(6):
+            with self.subTest(seed=seed), tempfile.TemporaryDirectory() as tmp:
+                tree = ET.parse(path)
+                changes = run_variants.vary_mirror(tree.getroot(), random.Random(seed))
+                out = os.path.join(tmp, "part.xml")
+                run_variants.write_xml(tree, out)
+                after = run_variants.mpf_reader.read_part_machinings(out)[1]
+                for a, b in zip(before, after):
+                    self.assertAlmostEqual(a["x"], b["x"], places=6)
+                    self.assertAlmostEqual(a["y"], b["y"], places=6)
+                with open(out) as f:
+                    mirrored = f.read().count('Righthand-System="0"')
+                self.assertEqual(mirrored, len(changes))
+        self.assertTrue(any(run_variants.vary_mirror(ET.parse(path).getroot(), random.Random(s)) for s in range(6)))
+
+
 if __name__ == "__main__":
     unittest.main()
