@@ -76,8 +76,13 @@ struct JobCommandReport {
     bool started = false;  // the start-up went without error
     int bars = 0;
     int barsPrepared = 0;
+    int barsNotMachinable = 0;        // prepared bars none of whose parts can be machined
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
+
+// Whether the job command succeeded (its exit status 0): started, every bar
+// prepared, each with a part that can be machined, and no error or warning.
+bool JobSucceeded(const JobCommandReport& report);
 
 // What the run command did, for tests.
 struct RunReport {

@@ -11,6 +11,12 @@
 
 namespace krvhost {
 
+bool JobSucceeded(const JobCommandReport& report)
+{
+    return report.started && report.bars > 0 && report.barsPrepared == report.bars &&
+           report.barsNotMachinable == 0 && report.errors.empty();
+}
+
 JobCommandReport HostApp::Job(const std::string& jobFile)
 {
     JobCommandReport report;
@@ -78,6 +84,7 @@ JobCommandReport HostApp::LoadJob(const std::string& jobFile)
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);
     report.bars = job.bars;
     report.barsPrepared = job.barsPrepared;
+    report.barsNotMachinable = job.barsNotMachinable;
     for (const std::string& line : job.lines)
         Print(line);
     for (const std::string& error : job.errors)
