@@ -186,6 +186,15 @@ public:
     // The jobs of the installation: the names of its status files' jobs.
     std::vector<std::string> KnownJobs() const;
 
+    // The installation's record of finished parts whose booking could not be
+    // written (in its status folder; empty before Load).
+    std::filesystem::path UnbookedPartsRecord() const;
+    // Warns of the parts in that record, and how to settle them.
+    void WarnOfUnbookedParts() const;
+    // Warns of the bookings of this process that failed since the first
+    // `since` of them (krv::BookingFailures); true when there were any.
+    bool ReportBookingFailures(std::size_t since) const;
+
 private:
     bool CheckInstallation(std::filesystem::path& registry);
     // Import's steps once the folder to import from is known to be there.
