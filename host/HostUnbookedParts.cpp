@@ -16,7 +16,8 @@ namespace {
 
 // "cannot write Jobs/BGE00001.01.xml: No space left on device; ..." with
 // each file and reason once.
-std::string Causes(const std::vector<krv::UnbookedPart>& parts, const std::function<std::string(const std::filesystem::path&)>& shown)
+std::string Causes(const std::vector<krv::UnbookedPart>& parts,
+                   const std::function<std::string(const std::filesystem::path&)>& shown)
 {
     std::set<std::string> seen;
     std::string text;
@@ -59,8 +60,8 @@ bool HostApp::ReportBookingFailures(std::size_t since) const
     auto shown = [this](const std::filesystem::path& p) { return Shown(p); };
     for (std::size_t i = since; i < failures.size(); ++i) {
         const krv::BookingFailure& f = failures[i];
-        Warn("run: booking failed: the machine finished " + krv::UnbookedPartNames(f.parts) +
-             ", which are not booked: " + Causes(f.parts, shown));
+        Warn("run: booking failed: finished by the machine but not booked: " + krv::UnbookedPartNames(f.parts) +
+             " (" + Causes(f.parts, shown) + ")");
         if (!f.record.empty())
             Warn("run: the parts that are not booked are kept in " + Shown(f.record) +
                  ": the next job and run name them until it is deleted; free the disk or make the files "

@@ -94,7 +94,7 @@ void ReportUnbooked(const std::vector<UnbookedPart>& parts)
         text += (seen.empty() ? "" : "; ") + cause;
         seen += cause + "\n";
     }
-    text += ". These parts are not booked; book them or decide to machine them again before the job goes on.";
+    text += ". They are not booked: book them, or decide to machine them again, before the job goes on.";
     if (statusDir.empty()) {
         failure.recordError = "no status-files folder";
     } else {
