@@ -51,8 +51,7 @@ std::vector<UnbookedPart> ReadUnbookedParts(const std::filesystem::path& record)
     return parts;
 }
 
-bool AddUnbookedParts(const std::filesystem::path& record, const std::vector<UnbookedPart>& parts,
-                      std::string* error)
+bool AddUnbookedParts(const std::filesystem::path& record, const std::vector<UnbookedPart>& parts, std::string* error)
 {
     std::vector<UnbookedPart> all = ReadUnbookedParts(record);
     all.insert(all.end(), parts.begin(), parts.end());

@@ -627,9 +627,7 @@ bool HostApp::Import(const std::filesystem::path& from)
     // the user's is removed.
     // The installation's lock file (krvhost holds it while it writes) does
     // not count as the user's, and stays while the lock is held.
-    auto isLockFile = [](const std::filesystem::path& p) {
-        return p.filename() == krv::InstallationLock::kFileName;
-    };
+    auto isLockFile = [](const std::filesystem::path& p) { return p.filename() == krv::InstallationLock::kFileName; };
     const bool folderExisted = std::filesystem::exists(options_.install, ec);
     bool folderEmpty = folderExisted;
     for (const auto& item : std::filesystem::directory_iterator(options_.install, ec))

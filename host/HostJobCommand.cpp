@@ -13,8 +13,8 @@ namespace krvhost {
 
 bool JobSucceeded(const JobCommandReport& report)
 {
-    return report.started && report.bars > 0 && report.barsPrepared == report.bars &&
-           report.barsNotMachinable == 0 && report.errors.empty();
+    return report.started && report.bars > 0 && report.barsPrepared == report.bars && report.barsNotMachinable == 0 &&
+           report.errors.empty();
 }
 
 JobCommandReport HostApp::Job(const std::string& jobFile)

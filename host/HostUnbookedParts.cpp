@@ -60,8 +60,8 @@ bool HostApp::ReportBookingFailures(std::size_t since) const
     auto shown = [this](const std::filesystem::path& p) { return Shown(p); };
     for (std::size_t i = since; i < failures.size(); ++i) {
         const krv::BookingFailure& f = failures[i];
-        Warn("run: booking failed: finished by the machine but not booked: " + krv::UnbookedPartNames(f.parts) +
-             " (" + Causes(f.parts, shown) + ")");
+        Warn("run: booking failed: finished by the machine but not booked: " + krv::UnbookedPartNames(f.parts) + " (" +
+             Causes(f.parts, shown) + ")");
         if (!f.record.empty())
             Warn("run: the parts that are not booked are kept in " + Shown(f.record) +
                  ": the next job and run name them until it is deleted; free the disk or make the files "

@@ -143,8 +143,8 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
         if (rc == 0) {
             ++report.barsPrepared;
             const auto& sections = prepared.m_Teilabschnitte;
-            if (!sections.empty() && std::all_of(sections.begin(), sections.end(),
-                                                 [](const CTeilabschnitt& s) { return s.m_nStatus == 3; }))
+            if (!sections.empty() &&
+                std::all_of(sections.begin(), sections.end(), [](const CTeilabschnitt& s) { return s.m_nStatus == 3; }))
                 ++report.barsNotMachinable;
             PutPartsOnPlaces(manager, prepared, report);
         } else {

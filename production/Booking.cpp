@@ -84,8 +84,8 @@ void ReportUnbooked(const std::vector<UnbookedPart>& parts)
     BookingFailure failure;
     failure.parts = parts;
     const std::string statusDir = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryStatusdateien() : "";
-    std::string text = "booking: the machine finished " + UnbookedPartNames(parts) +
-                       ", but the booking could not be written: ";
+    std::string text =
+        "booking: the machine finished " + UnbookedPartNames(parts) + ", but the booking could not be written: ";
     std::string seen;
     for (const UnbookedPart& p : parts) {
         const std::string cause = "cannot write " + p.file.string() + ": " + p.reason;
@@ -103,8 +103,8 @@ void ReportUnbooked(const std::vector<UnbookedPart>& parts)
             failure.record = record;
     }
     if (!failure.record.empty())
-        text += " They are kept in " + failure.record.string() +
-                ", which krvhost job and run name until it is deleted.";
+        text +=
+            " They are kept in " + failure.record.string() + ", which krvhost job and run name until it is deleted.";
     else
         text += " They could not be kept in the installation either (" + failure.recordError + "): note them.";
     NoteBookingFailure(failure);

@@ -69,8 +69,8 @@ TEST_F(UnbookedPartsTest, MalformedLinesAreSkippedAndAnUnwritableRecordSaysWhy)
 
     std::string error;
     EXPECT_FALSE(krv::AddUnbookedParts(dir_ / "missing" / "UnbookedParts.txt", {parts[0]}, &error));
-    EXPECT_EQ(error, "cannot write " + (dir_ / "missing" / "UnbookedParts.txt").string() +
-                         ": No such file or directory");
+    EXPECT_EQ(error,
+              "cannot write " + (dir_ / "missing" / "UnbookedParts.txt").string() + ": No such file or directory");
 }
 
 TEST(BookingFailures, AreKeptInOrderForTheProcess)

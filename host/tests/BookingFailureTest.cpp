@@ -51,8 +51,7 @@ void ExpectNextJobNames(const hosttest::ExampleCopy& copy, const std::string& pa
     ASSERT_TRUE(fs::exists(record));
     hosttest::KrvhostProcess job({"job", "--install", copy.Install().string()});
     EXPECT_EQ(job.Finish(std::chrono::seconds(120)), 1) << job.out << job.err;
-    EXPECT_NE(job.err.find("krvhost: finished by the machine but not booked: " + parts + " (since "),
-              std::string::npos)
+    EXPECT_NE(job.err.find("krvhost: finished by the machine but not booked: " + parts + " (since "), std::string::npos)
         << job.err;
     EXPECT_NE(job.err.find("then delete State/UnbookedParts.txt"), std::string::npos) << job.err;
     fs::remove(record);

@@ -53,15 +53,12 @@ TEST(InstallationInUseTest, ASecondKrvhostEndsAtOnceNamingTheHolderAndWritesNoth
     ASSERT_TRUE(first.WaitFor("run: start handshake: running\n", std::chrono::seconds(90))) << first.out << first.err;
     const auto before = Snapshot(copy.Install());
 
-    const std::string holder = "in use by process " + std::to_string(first.Pid()) + " (krvhost run --install " +
-                               install + ")";
+    const std::string holder =
+        "in use by process " + std::to_string(first.Pid()) + " (krvhost run --install " + install + ")";
     const std::vector<std::vector<std::string>> writers = {
-        {"run", "--install", install},
-        {"generate", "--install", install},
-        {"job", "--install", install},
-        {"plan", "--install", install},
-        {"start", "--install", install},
-        {"import", "--from", (copy.Root() / "legacy").string(), "--install", install},
+        {"run", "--install", install},   {"generate", "--install", install},
+        {"job", "--install", install},   {"plan", "--install", install},
+        {"start", "--install", install}, {"import", "--from", (copy.Root() / "legacy").string(), "--install", install},
         {"gui", "--install", install},
     };
     for (const std::vector<std::string>& args : writers) {

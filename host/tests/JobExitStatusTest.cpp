@@ -40,8 +40,8 @@ TEST(JobExitStatusTest, TheJobFailsWhenTheModuleReportsAnErrorOrABarCannotBeMach
     const Case cases[] = {
         {"the example as it is", [](const fs::path&) {}, true, 0, "job: 2 of 2 bar(s) prepared"},
         {"a part names a tool the machine does not have",
-         [&](const fs::path& i) { Edit(i / "Jobs" / "BGE00001.01.xml", "Diameter=\"10\\.000\"", tooWide); }, false,
-         0, "error 1070: "},
+         [&](const fs::path& i) { Edit(i / "Jobs" / "BGE00001.01.xml", "Diameter=\"10\\.000\"", tooWide); }, false, 0,
+         "error 1070: "},
         {"no part of the second bar can be machined",
          [&](const fs::path& i) {
              for (const char* part : {"BGE00002.01.xml", "BGE00002.02.xml", "BGE00002.03.xml"}) {

@@ -132,9 +132,8 @@ TEST_F(InstallationLockTest, AFolderThatCannotHoldTheLockFileIsAnErrorNotBusy)
     const krv::InstallationLock missing(dir_ / "no such folder", "krvhost job");
     EXPECT_FALSE(missing.IsLocked());
     EXPECT_FALSE(missing.Busy());
-    EXPECT_EQ(missing.Error(),
-              "cannot open " + (dir_ / "no such folder" / krv::InstallationLock::kFileName).string() +
-                  ": No such file or directory");
+    EXPECT_EQ(missing.Error(), "cannot open " + (dir_ / "no such folder" / krv::InstallationLock::kFileName).string() +
+                                   ": No such file or directory");
 
     // A lock file that is a symbolic link is not followed.
     fs::create_symlink(dir_ / "elsewhere", dir_ / krv::InstallationLock::kFileName);
