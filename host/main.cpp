@@ -77,6 +77,8 @@ int main(int argc, char** argv)
         if (std::filesystem::is_directory(cl.options.install, ec)) {
             lock = std::make_unique<krv::InstallationLock>(cl.options.install, CommandText(argc, argv));
             if (!lock->IsLocked()) {
+                if (createdForImport)
+                    std::filesystem::remove(cl.options.install, ec);
                 if (lock->Busy())
                     std::fprintf(stderr,
                                  "krvhost: the installation %s is %s; nothing was done (one krvhost at a time "
