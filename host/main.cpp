@@ -104,13 +104,21 @@ int main(int argc, char** argv)
         HostApp app(cl.options);
         const bool ok = app.Import(cl.options.importFrom);
         app.Stop();
-        // A folder made here for a new installation whose import did not go
-        // through goes again with the lock.
-        if (!ok && createdForImport) {
+        // A new installation whose import did not go through is cleared
+        // again (HostApp::Import): its lock file goes as well, and a folder
+        // made here for it too.
+        if (!ok) {
             std::error_code ec;
             lock.reset();
-            std::filesystem::remove(cl.options.install / krv::InstallationLock::kFileName, ec);
-            std::filesystem::remove(cl.options.install, ec);
+            const std::filesystem::path lockFile = cl.options.install / krv::InstallationLock::kFileName;
+            bool onlyLock = true;
+            for (const auto& item : std::filesystem::directory_iterator(cl.options.install, ec))
+                onlyLock = onlyLock && item.path() == lockFile;
+            if (onlyLock && !ec) {
+                std::filesystem::remove(lockFile, ec);
+                if (createdForImport)
+                    std::filesystem::remove(cl.options.install, ec);
+            }
         }
         return ok ? kExitOk : kExitFailed;
     }

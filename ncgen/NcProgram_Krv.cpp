@@ -402,10 +402,11 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
         if (elementError.m_FehlerDaten.m_nFehlerNr != 0) {
             m_FehlerInfo = elementError;
         } else {
-            // The program's file with the system's reason (a full disk, a
-            // folder that is not writable).
-            const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure();
-            SetError(m_FehlerInfo, 3001, 1, failure ? failure->Text() : "cannot write " + path.string());
+            // The program's file, and the system's reason beside it (a full
+            // disk, a folder that is not writable).
+            SetError(m_FehlerInfo, 3001, 1, path.string());
+            if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
+                m_FehlerInfo.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
         }
         return false;
     }

@@ -109,7 +109,7 @@ TEST(BookingFailureTest, AMainProgramThatCannotBeWrittenNamesItsFileAndTheReason
                                       FailingWrites("MPF0001", ENOSPC));
     EXPECT_EQ(generate.Finish(std::chrono::seconds(120)), 1) << generate.out << generate.err;
     const fs::path program = copy.Install() / "Machines" / "KRV_Default" / "NCFiles" / "MPF0001";
-    EXPECT_NE(generate.err.find("cannot write " + program.string() + ": No space left on device"), std::string::npos)
+    EXPECT_NE(generate.err.find(program.string() + ": not written: No space left on device"), std::string::npos)
         << generate.err;
     EXPECT_EQ(generate.err.find("base-element script"), std::string::npos) << generate.err;
     EXPECT_FALSE(fs::exists(program));
