@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,7 +36,13 @@ std::string ReadAll(int fd)
 InstallationLock::InstallationLock(const std::filesystem::path& dir, const std::string& command)
     : file_(dir / kFileName)
 {
-    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A lock file that another user made, which this one may not write:
+    // the lock works on a descriptor for reading as well, only the holder's
+    // line then stays as the last one wrote it.
+    bool canWrite = fd >= 0;
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         error_ = Reason("cannot open", file_);
         return;
@@ -59,7 +66,7 @@ InstallationLock::InstallationLock(const std::filesystem::path& dir, const std::
     // What a killed holder left is overwritten. A failed write leaves the
     // lock held all the same; only the holder's name is then missing.
     const std::string line = std::to_string(::getpid()) + " " + command + "\n";
-    if (::ftruncate(fd, 0) == 0)
+    if (canWrite && ::ftruncate(fd, 0) == 0)
         (void)!::pwrite(fd, line.data(), line.size(), 0);
     fd_ = fd;
 }
@@ -89,6 +96,12 @@ void InstallationLock::ReadHolder(int fd)
         holderPid_ = static_cast<pid_t>(std::atol(pid.c_str()));
     if (blank != std::string::npos)
         holderCommand_ = text.substr(blank + 1);
+    // A line that names a process that has ended was left by an earlier
+    // holder (one that could not write its own): the holder is not known.
+    if (holderPid_ > 0 && ::kill(holderPid_, 0) != 0 && errno == ESRCH) {
+        holderPid_ = 0;
+        holderCommand_.clear();
+    }
 }
 
 }  // namespace krv

@@ -127,6 +127,37 @@ TEST_F(InstallationLockTest, AHolderThatWroteNothingIsStillReportedAsBusy)
     EXPECT_EQ(other.Error(), "in use by another process");
 }
 
+TEST_F(InstallationLockTest, ALineOfAnEndedProcessDoesNotNameTheHolder)
+{
+    // The holder could not write its line (another user's lock file): the
+    // line of an earlier holder, long gone, is not taken for it.
+    const fs::path file = dir_ / krv::InstallationLock::kFileName;
+    const krv::InstallationLock holder(dir_, "krvhost run");
+    ASSERT_TRUE(holder.IsLocked());
+    pid_t gone = 4194000;
+    while (gone > 2 && ::kill(gone, 0) == 0)
+        --gone;
+    std::ofstream(file, std::ios::trunc) << gone << " krvhost job --install old\n";
+    const krv::InstallationLock other(dir_, "krvhost plan");
+    EXPECT_TRUE(other.Busy());
+    EXPECT_EQ(other.HolderPid(), 0);
+    EXPECT_EQ(other.Error(), "in use by another process");
+}
+
+TEST_F(InstallationLockTest, ALockFileThatCannotBeWrittenStillLocks)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes any file";
+    const fs::path file = dir_ / krv::InstallationLock::kFileName;
+    std::ofstream(file) << "1 krvhost of another user\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const krv::InstallationLock first(dir_, "krvhost run");
+    ASSERT_TRUE(first.IsLocked()) << first.Error();
+    const krv::InstallationLock second(dir_, "krvhost job");
+    EXPECT_FALSE(second.IsLocked());
+    EXPECT_TRUE(second.Busy());
+}
+
 TEST_F(InstallationLockTest, AFolderThatCannotHoldTheLockFileIsAnErrorNotBusy)
 {
     const krv::InstallationLock missing(dir_ / "no such folder", "krvhost job");
