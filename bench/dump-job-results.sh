@@ -29,6 +29,8 @@ cp -R "$scratch/krv" "$scratch/before"
         echo "=== krvhost $command"
         "$build/host/krvhost" "$command" --install "$scratch/krv" 2>&1 | sed "s#$scratch#<install>#g" || echo "exit $?"
     done
+    # krvhost's lock file names the process that held the installation last.
+    rm -f "$scratch/krv/.krvhost.lock"
     echo "=== changed files"
     diff -rq "$scratch/before" "$scratch/krv" | sed "s#$scratch#<install>#g" || true
     for f in $(cd "$scratch/krv" && find . -type f | sort); do

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/WriteFailures.h"
 
 namespace {
 
@@ -246,9 +248,10 @@ bool WriteMainKonfiguration(const CConfigFile& config, const std::filesystem::pa
         content = Merge(*existing, blocks);
     else
         content = config.FormatMainKonfiguration();
-    errno = 0;
+    krv::ClearLastWriteFailure();
     if (!krv::WriteFileAtomically(file, content)) {
-        err = errno;
+        const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure();
+        err = failure ? failure->error : 0;
         return false;
     }
     return true;

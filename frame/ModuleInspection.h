@@ -75,6 +75,7 @@ enum class ToolEdit { NotOpened, Shown, Cancelled, Saved, SaveFailed };
 struct JobReport {
     int bars = 0;                     // bars loaded from the bar files
     int barsPrepared = 0;             // of which prepared without error
+    int barsNotMachinable = 0;        // of those, bars none of whose parts can be machined (status 3)
     int partsPlaced = 0;              // their parts laid on magazine places
     int partsDone = 0;                // their parts produced to their target count already
     int partsLeft = 0;                // their parts neither done nor on a place (not machinable, no free place)

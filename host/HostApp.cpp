@@ -26,6 +26,7 @@
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "platform/Files.h"
+#include "platform/InstallationLock.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 
@@ -631,12 +632,13 @@ bool HostApp::LayOutInstallation(const std::filesystem::path& templ, const std::
     if (Exists(install / "Registry.txt") || !krv::ListFolder(install, "*.reg", krv::ListKind::Files).empty())
         return true;  // already an installation
     std::filesystem::create_directories(install, ec);
-    // The files that the import writes are not taken from the template.
+    // The files that the import writes, and a lock file, are not taken from
+    // the template.
     auto written = [](const std::filesystem::path& p) {
         const std::string name = p.filename().string();
         return krv::WildcardMatch("SYSTEM_DATA.TXT*", name) || krv::WildcardMatch("MachineData*.xml", name) ||
                krv::WildcardMatch("MachineInitData_*", name) || krv::WildcardMatch("ToolStockManager_*", name) ||
-               krv::WildcardMatch(CConfigFile::kFileName, name);
+               krv::WildcardMatch(CConfigFile::kFileName, name) || name == krv::InstallationLock::kFileName;
     };
     for (auto it = std::filesystem::recursive_directory_iterator(templ, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -671,14 +673,20 @@ bool HostApp::Import(const std::filesystem::path& from)
                        krv::ListFolder(options_.install, "*.reg", krv::ListKind::Files).empty();
     // Only a folder that krvhost made or found empty is cleared: nothing of
     // the user's is removed.
+    // The installation's lock file (krvhost holds it while it writes) does
+    // not count as the user's, and stays while the lock is held.
+    auto isLockFile = [](const std::filesystem::path& p) { return p.filename() == krv::InstallationLock::kFileName; };
     const bool folderExisted = std::filesystem::exists(options_.install, ec);
-    const bool folderEmpty = folderExisted && std::filesystem::is_empty(options_.install, ec);
+    bool folderEmpty = folderExisted;
+    for (const auto& item : std::filesystem::directory_iterator(options_.install, ec))
+        folderEmpty = folderEmpty && isLockFile(item.path());
     const bool ok = ImportInto(from);
     if (!ok && isNew && (!folderExisted || folderEmpty)) {
         Unload();
         if (folderExisted) {
             for (const auto& item : std::filesystem::directory_iterator(options_.install, ec))
-                std::filesystem::remove_all(item.path(), ec);
+                if (!isLockFile(item.path()))
+                    std::filesystem::remove_all(item.path(), ec);
         } else {
             std::filesystem::remove_all(options_.install, ec);
         }

@@ -90,8 +90,13 @@ struct JobCommandReport {
     {
         return bars > 0 && barsPrepared == bars && partsPlaced == 0 && partsLeft == 0 && partsDone > 0;
     }
+    int barsNotMachinable = 0;        // prepared bars none of whose parts can be machined
     std::vector<std::string> errors;  // every error and warning the module and the host reported
 };
+
+// Whether the job command succeeded (its exit status 0): started, every bar
+// prepared, each with a part that can be machined, and no error or warning.
+bool JobSucceeded(const JobCommandReport& report);
 
 // What the run command did, for tests.
 struct RunReport {
@@ -218,6 +223,15 @@ public:
     // The last job that LoadJob loaded, as it reported it.
     const JobCommandReport& LastJob() const { return lastJob_; }
     const HostOptions& Options() const { return options_; }
+
+    // The installation's record of finished parts whose booking could not be
+    // written (in its status folder; empty before Load).
+    std::filesystem::path UnbookedPartsRecord() const;
+    // Warns of the parts in that record, and how to settle them.
+    void WarnOfUnbookedParts() const;
+    // Warns of the bookings of this process that failed since the first
+    // `since` of them (krv::BookingFailures); true when there were any.
+    bool ReportBookingFailures(std::size_t since) const;
 
 private:
     bool CheckInstallation(std::filesystem::path& registry);

@@ -12,6 +12,12 @@
 
 namespace krvhost {
 
+bool JobSucceeded(const JobCommandReport& report)
+{
+    return report.started && report.bars > 0 && report.barsPrepared == report.bars && report.barsNotMachinable == 0 &&
+           report.errors.empty();
+}
+
 JobCommandReport HostApp::Job(const std::string& jobFile)
 {
     JobCommandReport report;
@@ -125,6 +131,7 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     }
     const std::size_t before = window_->Errors().size();
     const std::size_t warningsBefore = warnings_.size();
+    WarnOfUnbookedParts();  // before any of them is laid on a place again
     const bool database = CheckProfileDatabase();  // the bars' profiles come from it
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);
     report.bars = job.bars;
@@ -134,6 +141,7 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     report.partsLeft = job.partsLeft;
     report.piecesProduced = job.piecesProduced;
     report.piecesTarget = job.piecesTarget;
+    report.barsNotMachinable = job.barsNotMachinable;
     for (const std::string& line : job.lines)
         Print(ShownInText(line));
     for (const std::string& error : job.errors) {

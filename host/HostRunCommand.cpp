@@ -15,6 +15,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ModuleInspection.h"
+#include "frame/UnbookedParts.h"
 #include "host/HostApp.h"
 #include "host/Interrupt.h"
 #include "platform/Text.h"
@@ -285,6 +286,7 @@ void HostApp::PrintRunSummary(const RunReport& report, const std::filesystem::pa
 RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds timeout)
 {
     RunReport report;
+    const std::size_t bookingFailuresBefore = krv::BookingFailures().size();
     // What the run is doing, for the line that an interruption prints.
     const char* during = "the set-up";
     Print("run: set-up");
@@ -495,6 +497,7 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
             if (report.completed || InterruptSignal() == 0) {
                 Print(krv::Format("run: booking: %d part(s) booked%s", report.bookedParts,
                                   before.occupiedPlaces == 0 ? " (no part on the magazine places)" : ""));
+                ReportBookingFailures(bookingFailuresBefore);
                 Print("run: produced-bar log: " +
                       (report.producedLog ? Shown(after.producedLog) : std::string("nothing logged today")));
             }

@@ -1,5 +1,7 @@
 // krvhost: drives the KRV machine module from the command line.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,41 @@
 #include "host/HostGenerateCommand.h"
 #include "host/HostGui.h"
 #include "host/Interrupt.h"
+#include "platform/InstallationLock.h"
+
+namespace {
+
+// The commands that write the installation (status files, programs, logs,
+// configuration) run one at a time per installation; profile, help and
+// version only read and take no lock.
+bool WritesInstallation(krvhost::HostCommand command)
+{
+    using krvhost::HostCommand;
+    switch (command) {
+    case HostCommand::Start:
+    case HostCommand::Import:
+    case HostCommand::Plan:
+    case HostCommand::Generate:
+    case HostCommand::Job:
+    case HostCommand::Run:
+    case HostCommand::Gui: return true;
+    case HostCommand::Help:
+    case HostCommand::Version:
+    case HostCommand::Profile: return false;
+    }
+    return false;
+}
+
+// The command line as the lock file names the holder: "krvhost run --install I".
+std::string CommandText(int argc, char** argv)
+{
+    std::string text = "krvhost";
+    for (int i = 1; i < argc; ++i)
+        text += std::string(" ") + argv[i];
+    return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,6 +64,33 @@ int main(int argc, char** argv)
                      command.empty() ? "" : (command + " ").c_str());
         return kExitUsage;
     }
+    // The lock is held until the process ends. A second process on the same
+    // installation stops here, before it has written anything.
+    std::unique_ptr<krv::InstallationLock> lock;
+    bool createdForImport = false;
+    if (WritesInstallation(cl.command)) {
+        std::error_code ec;
+        // An import lays a new installation out in a folder that may not be
+        // there yet; the lock file goes into it from the start.
+        if (cl.command == HostCommand::Import && !std::filesystem::exists(cl.options.install, ec))
+            createdForImport = std::filesystem::create_directories(cl.options.install, ec);
+        if (std::filesystem::is_directory(cl.options.install, ec)) {
+            lock = std::make_unique<krv::InstallationLock>(cl.options.install, CommandText(argc, argv));
+            if (!lock->IsLocked()) {
+                if (createdForImport)
+                    std::filesystem::remove(cl.options.install, ec);
+                if (lock->Busy())
+                    std::fprintf(stderr,
+                                 "krvhost: the installation %s is %s; nothing was done (one krvhost at a time "
+                                 "writes an installation: try again when that process has ended)\n",
+                                 cl.options.install.string().c_str(), lock->Error().c_str());
+                else
+                    std::fprintf(stderr, "krvhost: the installation %s cannot be locked: %s\n",
+                                 cl.options.install.string().c_str(), lock->Error().c_str());
+                return kExitFailed;
+            }
+        }
+    }
     switch (cl.command) {
     case HostCommand::Help: std::fputs(UsageText(cl.helpTopic).c_str(), stdout); return kExitOk;
     case HostCommand::Version: std::printf("krvhost %s\n", KRV_VERSION); return kExitOk;
@@ -40,6 +104,22 @@ int main(int argc, char** argv)
         HostApp app(cl.options);
         const bool ok = app.Import(cl.options.importFrom);
         app.Stop();
+        // A new installation whose import did not go through is cleared
+        // again (HostApp::Import): its lock file goes as well, and a folder
+        // made here for it too.
+        if (!ok) {
+            std::error_code ec;
+            lock.reset();
+            const std::filesystem::path lockFile = cl.options.install / krv::InstallationLock::kFileName;
+            bool onlyLock = true;
+            for (const auto& item : std::filesystem::directory_iterator(cl.options.install, ec))
+                onlyLock = onlyLock && item.path() == lockFile;
+            if (onlyLock && !ec) {
+                std::filesystem::remove(lockFile, ec);
+                if (createdForImport)
+                    std::filesystem::remove(cl.options.install, ec);
+            }
+        }
         return ok ? kExitOk : kExitFailed;
     }
     case HostCommand::Plan: {
@@ -58,9 +138,11 @@ int main(int argc, char** argv)
         HostApp app(cl.options);
         const JobCommandReport report = app.Job(cl.jobFile);
         app.Stop();
-        // Parts whose entries do not evaluate are reported and make their bar
-        // not machinable; the command fails only when a bar cannot be prepared.
-        return report.started && report.bars > 0 && report.barsPrepared == report.bars ? kExitOk : kExitFailed;
+        // It fails when a bar cannot be prepared, when none of a bar's parts
+        // can be machined, and whenever the module or krvhost reported an
+        // error or a warning (a part whose entries do not evaluate, a status
+        // file that cannot be written).
+        return JobSucceeded(report) ? kExitOk : kExitFailed;
     }
     case HostCommand::Gui: {
         HostOptions options = cl.options;

@@ -4,12 +4,14 @@
 // file.
 
 #include <exception>
+#include <optional>
 
 #include "camdata/XmlBarElement.h"
 #include "jobs/BgBarKonvertierung.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgLesen.h"
+#include "platform/WriteFailures.h"
 
 namespace {
 
@@ -31,7 +33,13 @@ bool XmlSchreiben(CBgDaten& bg, const std::filesystem::path& datei, std::string&
         CConvertBarElement bar;
         bar.m_nMachineTyp = bg.m_nMaschinenTyp;
         krv::BarAusBgDaten(bg, bar);
-        return bar.SaveXmlFile(datei.string());
+        krv::ClearLastWriteFailure();
+        if (bar.SaveXmlFile(datei.string()))
+            return true;
+        // The file's own error: the system's reason of the failed write.
+        if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
+            meldung = "not written: " + failure->Reason();
+        return false;
     } catch (const CXml_Exception& e) {
         meldung = e.m_strMessage;
         zeile = e.m_nLine;

@@ -1,9 +1,11 @@
 #include "jobs/StatusDatei.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
@@ -15,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/WriteFailures.h"
 
 namespace {
 
@@ -250,13 +253,16 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
     // Until the current job file is written whole it keeps the previous
     // job's name; a job that could not be made current is an error, not a
     // success.
+    krv::ClearLastWriteFailure();
     const bool current =
         g_pGlobalMachineManager != nullptr && g_pGlobalMachineManager->SetAktuelleJobDatei(jobFileName.c_str());
+    const std::optional<krv::WriteFailure> currentFailure = krv::LastWriteFailure();
     if (const int rc = StatusdateiSchreiben(progress); rc != 0)
         return rc;
     if (!current) {
         const std::string dir = g_pGlobalMachineManager->GetDirectoryStatusdateien();
-        return DateiFehler(krv::JoinPath(krv::FromWindowsPath(dir), "AktuelleJobDatei.TXT"), 1);
+        return DateiFehler(krv::JoinPath(krv::FromWindowsPath(dir), "AktuelleJobDatei.TXT"), 1,
+                           currentFailure ? currentFailure->error : 0);
     }
     return 0;
 }
@@ -272,7 +278,7 @@ std::filesystem::path CStatusDatei::GetPfad() const
     return krv::JoinPath(krv::FromWindowsPath(dir), name);
 }
 
-int CStatusDatei::DateiFehler(const std::filesystem::path& path, int fileStatus)
+int CStatusDatei::DateiFehler(const std::filesystem::path& path, int fileStatus, int error)
 {
     m_FehlerInfo.Reset();
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
@@ -280,6 +286,8 @@ int CStatusDatei::DateiFehler(const std::filesystem::path& path, int fileStatus)
     d.m_nGruppe = 1;
     d.m_nWert = fileStatus;
     d.m_strMeldung = path.string();
+    if (error != 0)
+        d.m_strText1 = std::strerror(error);
     m_FehlerInfo.FehlerMelden();
     return 1;
 }
@@ -304,7 +312,7 @@ int CStatusDatei::StatusdateiSchreiben(krv::ProgressDialog* progress)
     krv::AtomicFileWriter file(path);
     if (!file.IsOk()) {
         m_nDateiStatus = 1;
-        return fail();
+        return DateiFehler(path, m_nDateiStatus, file.ErrorNumber());
     }
     file.SetLineEnding("\r\n");
     const int bars = static_cast<int>(m_StabEintraege.size());
@@ -345,7 +353,7 @@ int CStatusDatei::StatusdateiSchreiben(krv::ProgressDialog* progress)
     }
     if (!file.Commit()) {
         m_nDateiStatus = 2;
-        return fail();
+        return DateiFehler(path, m_nDateiStatus, file.ErrorNumber());
     }
     return 0;
 }

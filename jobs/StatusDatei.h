@@ -69,5 +69,6 @@ private:
     int EintragAktualisieren(const CStatusEintrag& entry, bool bar, int errorNumber);
     // Error 3010 (kind 1) for a file of the job's status that could not be
     // written: the file status and the path in the record, posted; 1.
-    int DateiFehler(const std::filesystem::path& path, int fileStatus);
+    // Error 3010 for the file, with the system's reason (errno; 0 unknown) as its second text.
+    int DateiFehler(const std::filesystem::path& path, int fileStatus, int error = 0);
 };

@@ -5,6 +5,7 @@
 // which keep their own copies of them. The job stays loaded (part headers,
 // bar list, status file) for the booking of the parts the machine finishes.
 
+#include <algorithm>
 #include <memory>
 
 #include "frame/GlobalMachineManager.h"
@@ -147,6 +148,10 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
             report.lines.push_back("  not machinable: " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
         if (rc == 0) {
             ++report.barsPrepared;
+            const auto& sections = prepared.m_Teilabschnitte;
+            if (!sections.empty() &&
+                std::all_of(sections.begin(), sections.end(), [](const CTeilabschnitt& s) { return s.m_nStatus == 3; }))
+                ++report.barsNotMachinable;
             PutPartsOnPlaces(manager, prepared, report);
         } else {
             report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));

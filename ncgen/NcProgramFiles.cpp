@@ -1,9 +1,12 @@
 #include "ncgen/NcProgramFiles.h"
 
+#include <optional>
+
 #include "frame/FehlerDaten.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/VirtualNcChannel.h"
 #include "platform/Text.h"
+#include "platform/WriteFailures.h"
 
 bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
 {
@@ -81,9 +84,13 @@ bool SaveSetupProgram(const std::string& ncDirectory, const CNcFile& file, CHWQF
 {
     std::filesystem::path path = NcProgramPath(ncDirectory, "MPF0004");
     error.m_FehlerDaten.m_strText1 = path.string();
+    krv::ClearLastWriteFailure();
     if (file.Save(path))
         return true;
+    // The program's file, and the system's reason beside it.
     error.SetFehler(3001, 1, path.string());
+    if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
+        error.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "collision/CollisionCheck.h"
@@ -27,6 +28,7 @@
 #include "ncgen/WorkflowData.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/WriteFailures.h"
 
 IMPLEMENT_DYNCREATE(CNcProgram_Krv, CNcProgram)
 
@@ -395,11 +397,17 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     // the previous program rather than deleting it first.
     // An entry that cannot write its moves stops generation with its error.
     CHWQFehlerInfo elementError;
+    krv::ClearLastWriteFailure();
     if (!WriteMainProgram(path, m_Kanaele, m_pMaschine.get(), header, m_dParkX, &elementError)) {
-        if (elementError.m_FehlerDaten.m_nFehlerNr != 0)
+        if (elementError.m_FehlerDaten.m_nFehlerNr != 0) {
             m_FehlerInfo = elementError;
-        else
+        } else {
+            // The program's file, and the system's reason beside it (a full
+            // disk, a folder that is not writable).
             SetError(m_FehlerInfo, 3001, 1, path.string());
+            if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
+                m_FehlerInfo.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
+        }
         return false;
     }
     m_nGeschrieben = 1;

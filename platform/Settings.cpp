@@ -1,10 +1,12 @@
 #include "platform/Settings.h"
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/WriteFailures.h"
 
 namespace krv {
 namespace {
@@ -302,9 +304,13 @@ bool Settings::SaveAs(const std::filesystem::path& path, std::string* error)
 
 bool Settings::SaveLocked(const std::filesystem::path& path, std::string* error)
 {
+    ClearLastWriteFailure();
     if (!WriteFileAtomically(path, TextLocked())) {
-        if (error)
-            *error = "cannot write settings file " + path.string();
+        if (error) {
+            const std::optional<WriteFailure> failure = LastWriteFailure();
+            *error = "cannot write settings file " + path.string() + ": " +
+                     (failure ? failure->Reason() : std::string("unknown cause"));
+        }
         return false;
     }
     path_ = path;

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/WriteFailures.h"
+
 namespace krv {
 namespace {
 
@@ -233,9 +235,10 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(
     const std::filesystem::path dir = path.parent_path();
     const std::string name = path.filename().string();
     if (name.empty()) {
-        failed_ = true;
+        Fail(EISDIR);
         return;
     }
+    int openError = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string tempName =
             "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
@@ -243,12 +246,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(
         // 0666 lets the umask decide, as for any newly created file.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
+            openError = errno;
             if (errno == EEXIST)
                 continue;
             break;
         }
         file_ = ::fdopen(fd, "wb");
         if (!file_) {
+            openError = errno;
             ::close(fd);
             ::unlink(temp.c_str());
             break;
@@ -256,7 +261,22 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path) : target_(
         temp_ = std::move(temp);
         return;
     }
+    Fail(openError);
+}
+
+void AtomicFileWriter::Fail(int error)
+{
+    // Only the first failure counts: what follows it is its consequence.
+    if (failed_)
+        return;
     failed_ = true;
+    error_ = error;
+    NoteWriteFailure({target_, error});
+}
+
+std::string AtomicFileWriter::ErrorText() const
+{
+    return WriteFailure{target_, error_}.Text();
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -269,7 +289,7 @@ bool AtomicFileWriter::Write(std::string_view bytes)
     if (!IsOk() || done_)
         return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        failed_ = true;
+        Fail(errno);
     return !failed_;
 }
 
@@ -281,21 +301,30 @@ bool AtomicFileWriter::WriteLine(std::string_view line)
 bool AtomicFileWriter::Commit()
 {
     if (!IsOk() || done_) {
+        if (!done_ && !failed_)
+            Fail(EBADF);
         Abandon();
         return false;
     }
-    bool ok = std::fflush(file_) == 0;
+    // Each step keeps the errno of the first call that failed.
+    int error = 0;
+    auto step = [&error](bool ok) {
+        if (!ok && error == 0)
+            error = errno != 0 ? errno : EIO;
+        return ok;
+    };
     const int fd = fileno(file_);
-    ok = ok && ::fsync(fd) == 0;
+    bool ok = step(std::fflush(file_) == 0);
+    ok = ok && step(::fsync(fd) == 0);
     struct stat st {};
     if (ok && ::stat(target_.c_str(), &st) == 0)
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = (std::fclose(file_) == 0) && ok;
+        ok = step(::fchmod(fd, st.st_mode & 07777) == 0);
+    ok = step(std::fclose(file_) == 0) && ok;
     file_ = nullptr;
     if (ok)
-        ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+        ok = step(::rename(temp_.c_str(), target_.c_str()) == 0);
     if (!ok) {
-        failed_ = true;
+        Fail(error);
         Abandon();
         return false;
     }

@@ -107,13 +107,22 @@ public:
     const std::filesystem::path& TargetPath() const { return target_; }
     const std::filesystem::path& TempPath() const { return temp_; }
 
+    // After a failure: errno of the first call that failed (0 when none did,
+    // or when the cause is not known), and "cannot write <target>: <reason>".
+    // Each failure is also noted in WriteFailures.h's record of the thread.
+    int ErrorNumber() const { return error_; }
+    std::string ErrorText() const;
+
 private:
+    void Fail(int error);
+
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::FILE* file_ = nullptr;
     std::string lineEnding_ = "\n";
     bool failed_ = false;
     bool done_ = false;
+    int error_ = 0;
 };
 
 // Replaces a file with bytes through AtomicFileWriter.

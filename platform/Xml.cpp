@@ -266,12 +266,12 @@ bool SaveXmlFileAtomically(const pugi::xml_document& doc, const std::filesystem:
                            std::string* error)
 {
     const std::string text = XmlToText(doc, indent);
-    errno = 0;
     AtomicFileWriter writer(path);
     if (writer.Write(text) && writer.Commit())
         return true;
-    const int err = errno;
-    SetError(error, "cannot write " + PathText(path) + (err ? ": " + std::string(std::strerror(err)) : ""));
+    SetError(error, "cannot write " + PathText(path) + ": " +
+                        (writer.ErrorNumber() != 0 ? std::string(std::strerror(writer.ErrorNumber()))
+                                                   : std::string("unknown cause")));
     return false;
 }
 

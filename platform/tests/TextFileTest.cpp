@@ -1,9 +1,11 @@
 #include "platform/TextFile.h"
+#include "platform/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -266,6 +268,83 @@ TEST_F(TextFileTest, AtomicWriterFailedRenameAndMissingDirectory)
     EXPECT_FALSE(w.Write("x"));
     EXPECT_FALSE(w.Commit());
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// A failed write names the file it was to replace and the system's reason,
+// for the writer's caller and in the thread's record of failures.
+TEST_F(TextFileTest, AtomicWriterFailuresNameTheFileAndTheSystemsReason)
+{
+    fs::create_directory(dir_ / "folder");
+    struct Case {
+        const char* what;
+        fs::path target;
+        std::string content;
+        bool limitSize;
+        int error;
+    };
+    const Case cases[] = {
+        {"missing folder", dir_ / "missing" / "BGE00001.01.xml", "x", false, ENOENT},
+        {"target is a folder", dir_ / "folder", "x", false, EISDIR},
+        {"file too large", dir_ / "ST_Job", std::string(200000, 'x'), true, EFBIG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        krv::ClearLastWriteFailure();
+        const krv::WriteFailureLog log;
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limitSize) {
+            struct rlimit small = old;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        int error = 0;
+        std::string text;
+        bool committed = true;
+        {
+            krv::AtomicFileWriter w(c.target);
+            w.Write(c.content);
+            committed = w.Commit();
+            error = w.ErrorNumber();
+            text = w.ErrorText();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(text, "cannot write " + c.target.string() + ": " + std::strerror(c.error));
+        const std::optional<krv::WriteFailure> last = krv::LastWriteFailure();
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->file, c.target);
+        EXPECT_EQ(last->Text(), text);
+        ASSERT_EQ(log.Failures().size(), 1u);  // one failure, noted once
+        EXPECT_EQ(log.Failures()[0].Reason(), std::strerror(c.error));
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "ST_Job"));
+    EXPECT_EQ(Names(), (std::set<std::string>{"folder"}));
+}
+
+TEST_F(TextFileTest, WriteFailureLogsCollectTheirThreadsFailuresWhileTheyLive)
+{
+    const krv::WriteFailureLog outer;
+    EXPECT_TRUE(krv::WriteFileAtomically(dir_ / "good.txt", "fine"));  // no failure, nothing noted
+    EXPECT_TRUE(outer.Empty());
+    {
+        const krv::WriteFailureLog inner;
+        EXPECT_FALSE(krv::WriteFileAtomically(dir_ / "no" / "a.txt", "x"));
+        ASSERT_EQ(inner.Failures().size(), 1u);
+        EXPECT_EQ(inner.Failures()[0].file, dir_ / "no" / "a.txt");
+    }
+    EXPECT_FALSE(krv::WriteFileAtomically(dir_ / "no" / "b.txt", "x"));
+    ASSERT_EQ(outer.Failures().size(), 2u);
+    EXPECT_EQ(outer.Failures()[1].file, dir_ / "no" / "b.txt");
+    // Another thread's failures are its own.
+    std::thread([this] { EXPECT_FALSE(krv::WriteFileAtomically(dir_ / "no" / "c.txt", "x")); }).join();
+    EXPECT_EQ(outer.Failures().size(), 2u);
+    EXPECT_EQ(krv::LastWriteFailure()->file, dir_ / "no" / "b.txt");
+    const krv::WriteFailure unknown{dir_ / "x", 0};
+    EXPECT_EQ(unknown.Reason(), "unknown cause");
 }
 
 TEST_F(TextFileTest, AtomicWriterKeepsPermissions)
