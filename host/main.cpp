@@ -27,6 +27,7 @@ bool WritesInstallation(krvhost::HostCommand command)
     case HostCommand::Generate:
     case HostCommand::Job:
     case HostCommand::Run:
+    case HostCommand::Book:
     case HostCommand::Gui: return true;
     case HostCommand::Help:
     case HostCommand::Version:
