@@ -95,6 +95,10 @@ struct ProductionStatus {
     std::string plcAddress;       // "address:port" of the PLC; empty when the machine data name none
     std::string plcAddressError;  // why there is none
     int replyTimeoutMs = 0;       // the PLC client's reply time-out
+    // The PLC has reported where the clamps stand (a status reply since the
+    // link came up), and the positions it reported, clamp 1 first.
+    bool clampPositionsReported = false;
+    std::vector<double> clampPositions;
 };
 
 // A change of the PLC link as the worker's client reported it.
@@ -109,6 +113,17 @@ struct GenerateResult {
     std::string path;      // the program file
     int lines = 0;         // its lines
     std::string error;     // why it failed, in UTF-8
+    // Where the program assumes the clamps stand (clamp 1 first): the PLC's
+    // report when it has given one, else the report the installation kept
+    // (clampFile, reported at clampReported), else the set-up's spread of
+    // the clamps (clampProblem: why the kept file was not used; empty when
+    // there is none).
+    enum class ClampSource { Unknown, Plc, Kept, Spread };
+    ClampSource clampSource = ClampSource::Unknown;
+    std::vector<double> clampPositions;
+    std::string clampFile;
+    std::string clampReported;
+    std::string clampProblem;
 };
 
 // The part of a magazine place as the host's CAM document holds it: the
