@@ -17,14 +17,14 @@ std::string AssumedClampsLine(const HostApp& app, const krv::GenerateResult& res
     case Source::Kept:
         return krv::Format("generate: no PLC link: the program assumes the clamps where the PLC last reported them "
                            "(%s, reported %s): %s",
-                           file.c_str(), result.clampReported.empty() ? "at an unknown time" : result.clampReported.c_str(),
+                           file.c_str(),
+                           result.clampReported.empty() ? "at an unknown time" : result.clampReported.c_str(),
                            positions.c_str());
     case Source::Spread:
         return krv::Format("generate: no PLC link: the program assumes the clamps at the set-up's spread positions "
                            "(%s): %s",
-                           result.clampProblem.empty()
-                               ? ("no PLC report kept in " + file).c_str()
-                               : (file + " not used: " + result.clampProblem).c_str(),
+                           result.clampProblem.empty() ? ("no PLC report kept in " + file).c_str()
+                                                       : (file + " not used: " + result.clampProblem).c_str(),
                            positions.c_str());
     case Source::Unknown: break;
     }

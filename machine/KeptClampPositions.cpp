@@ -168,9 +168,8 @@ std::optional<KeptClampPositions> ReadKeptClampPositionsCached(const std::filesy
 
 bool WriteKeptClampPositions(const std::filesystem::path& path, const KeptClampPositions& kept, std::string& error)
 {
-    std::string text =
-        "# Where the clamps stood when the PLC last reported them (X in mm, clamp 1 first).\n"
-        "# The module rewrites this file; a program generated without a PLC link plans from it.\n";
+    std::string text = "# Where the clamps stood when the PLC last reported them (X in mm, clamp 1 first).\n"
+                       "# The module rewrites this file; a program generated without a PLC link plans from it.\n";
     text += "reported " + (kept.reported.empty() ? NowText() : kept.reported) + "\n";
     for (std::size_t i = 0; i < kept.positions.size(); ++i) {
         if (!std::isfinite(kept.positions[i]) || std::fabs(kept.positions[i]) >= kMaxMagnitude) {

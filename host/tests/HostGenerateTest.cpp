@@ -564,7 +564,8 @@ TEST_F(HostGenerateTest, TheProgramSaysWhereItAssumesTheClampsAndFetchesThemTher
         const char* line;
         std::vector<double> standing;
     } cases[] = {
-        {"no report kept", nullptr,
+        {"no report kept",
+         nullptr,
          "generate: no PLC link: the program assumes the clamps at the set-up's spread positions (no PLC report kept "
          "in State/ClampPositions.txt): 1 450.000, 2 1350.000, 3 2250.000, 4 3150.000, 5 4050.000, 6 4950.000, 7 "
          "5850.000, 8 6750.000\n",
@@ -579,11 +580,13 @@ TEST_F(HostGenerateTest, TheProgramSaysWhereItAssumesTheClampsAndFetchesThemTher
         // Each clamp of the example travels 800 mm of the rail: clamp 5 from
         // 3650 to 4450 (and the clamp offset 5 beyond).
         {"a report outside the travel",
-         "clamp 1 300\nclamp 2 1100\nclamp 3 2250\nclamp 4 3000\nclamp 5 3500\nclamp 6 5100\nclamp 7 5900\nclamp 8 7000\n",
+         "clamp 1 300\nclamp 2 1100\nclamp 3 2250\nclamp 4 3000\nclamp 5 3500\nclamp 6 5100\nclamp 7 5900\nclamp 8 "
+         "7000\n",
          "(State/ClampPositions.txt not used: clamp 5 at X 3500.000 lies outside its travel 3645.000 to 4455.000): 1 "
          "450.000, ",
          {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}},
-        {"a damaged report", "reported 2026-12-29 08:15:00\nclamp 1 300\nclamp two 1100\n",
+        {"a damaged report",
+         "reported 2026-12-29 08:15:00\nclamp 1 300\nclamp two 1100\n",
          "generate: no PLC link: the program assumes the clamps at the set-up's spread positions "
          "(State/ClampPositions.txt not used: line 3 (\"clamp two 1100\"): expected \"clamp NUMBER X\"): 1 450.000, ",
          {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}},

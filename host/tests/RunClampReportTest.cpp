@@ -152,7 +152,8 @@ TEST_F(RunClampReport, APlcThatNeverReportsItsClampsEndsTheRunWithoutAProgram)
     EXPECT_LT(took, std::chrono::seconds(40));
     EXPECT_NE(r.status, 0);
     const std::string where = "127.0.0.1:" + std::to_string(plc_->Port());
-    EXPECT_NE(r.err.find("run: the PLC at " + where + " has not reported its clamp positions within 15 s; the program "
+    EXPECT_NE(r.err.find("run: the PLC at " + where +
+                         " has not reported its clamp positions within 15 s; the program "
                          "is not generated"),
               std::string::npos)
         << r.err;

@@ -296,10 +296,7 @@ TEST_F(ClampLayouts, EachClampIsFetchedWhereItStandsAndNeverRunsIntoAnother)
          {6}},
         // Clamps that stand closer than their spacing (as a PLC may report
         // them) are not driven closer still.
-        {"a tight start",
-         {450, 520, 2250, 3150, 4050, 4950, 5850, 6750},
-         {{0, 300.0}, {1, 600.0}},
-         {0, 1}},
+        {"a tight start", {450, 520, 2250, 3150, 4050, 4950, 5850, 6750}, {{0, 300.0}, {1, 600.0}}, {0, 1}},
     };
     for (const Case& c : cases) {
         std::vector<Move> moves;
@@ -366,14 +363,19 @@ TEST_F(ClampLayouts, ALayoutWithoutASafeOrderIsRefusedNamingTheClamps)
     } cases[] = {
         // Clamp 4 reported below clamp 3: the rail order is broken, so no
         // move between them can be proven clear.
-        {"out of rail order", {450, 1350, 2250, 2200, 4050, 4950, 5850, 6750}, {{2, 2000.0}}, 20012,
+        {"out of rail order",
+         {450, 1350, 2250, 2200, 4050, 4950, 5850, 6750},
+         {{2, 2000.0}},
+         20012,
          "clamp 3 stands at X 2250.000 and clamp 4 at X 2200.000"},
-        {"two clamps reported at one place", {450, 1350, 1350, 3150, 4050, 4950, 5850, 6750}, {{0, 300.0}}, 20012,
+        {"two clamps reported at one place",
+         {450, 1350, 1350, 3150, 4050, 4950, 5850, 6750},
+         {{0, 300.0}},
+         20012,
          "clamp 2 stands at X 1350.000 and clamp 3 at X 1350.000"},
         // Planned closer than their spacing: the plan itself cannot be
         // spread (refused before any move is ordered).
-        {"planned onto each other", {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}, {{0, 1300.0}, {1, 1350.0}}, 0,
-         ""},
+        {"planned onto each other", {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}, {{0, 1300.0}, {1, 1350.0}}, 0, ""},
     };
     for (const Case& c : cases) {
         std::vector<Move> moves;

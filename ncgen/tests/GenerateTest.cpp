@@ -588,11 +588,9 @@ TEST_F(Generation, ClampMovesStartFromWhereTheClampsStand)
         std::vector<double> standing;
         const char* moves;  // the clamp blocks of the program
     } cases[] = {
-        {"office installation", true, {500.0, 1000.0, 1500.0},
-         "G53 G0 D0 X=1012.500|R521=2|R520=912.500|"},
+        {"office installation", true, {500.0, 1000.0, 1500.0}, "G53 G0 D0 X=1012.500|R521=2|R520=912.500|"},
         {"no PLC link", false, {500.0, 1000.0, 1500.0}, "G53 G0 D0 X=1012.500|R521=2|R520=912.500|"},
-        {"no PLC link, clamps elsewhere", false, {300.0, 1200.0, 2500.0},
-         "G53 G0 D0 X=1212.500|R521=2|R520=912.500|"},
+        {"no PLC link, clamps elsewhere", false, {300.0, 1200.0, 2500.0}, "G53 G0 D0 X=1212.500|R521=2|R520=912.500|"},
         {"already in place", false, {500.0, 900.4, 1500.0}, ""},
     };
     for (const Case& c : cases) {
