@@ -104,6 +104,10 @@ struct ProductionStatus {
     // The parts on the magazine places, each "place N: BG name" (place
     // numbers from 1 as the allocation views show them).
     std::vector<std::string> placedParts;
+    // The PLC has reported where the clamps stand (a status reply since the
+    // link came up), and the positions it reported, clamp 1 first.
+    bool clampPositionsReported = false;
+    std::vector<double> clampPositions;
 };
 
 // A change of the PLC link as the worker's client reported it.
@@ -118,6 +122,17 @@ struct GenerateResult {
     std::string path;      // the program file
     int lines = 0;         // its lines
     std::string error;     // why it failed, in UTF-8
+    // Where the program assumes the clamps stand (clamp 1 first): the PLC's
+    // report when it has given one, else the report the installation kept
+    // (clampFile, reported at clampReported), else the set-up's spread of
+    // the clamps (clampProblem: why the kept file was not used; empty when
+    // there is none).
+    enum class ClampSource { Unknown, Plc, Kept, Spread };
+    ClampSource clampSource = ClampSource::Unknown;
+    std::vector<double> clampPositions;
+    std::string clampFile;
+    std::string clampReported;
+    std::string clampProblem;
 };
 
 // The part of a magazine place as the host's CAM document holds it: the

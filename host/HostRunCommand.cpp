@@ -76,6 +76,9 @@ constexpr int kTaskPollGeneration = 7;
 
 // How long the run waits for the handshake to begin once nothing is pending.
 constexpr std::chrono::seconds kStartBound{5};
+// How long the run waits, once the link is up, for the PLC to report where
+// the clamps stand (its status replies come every cycle of about 100 ms).
+constexpr std::chrono::seconds kClampReportBound{15};
 
 // The time a file was last written; none when it does not exist.
 std::optional<std::filesystem::file_time_type> WriteTime(const std::filesystem::path& path)
@@ -373,10 +376,38 @@ RunReport HostApp::Run(const std::string& namedJob, std::chrono::milliseconds ti
         }
     }
 
-    std::filesystem::path program;
+    // The program is generated from where the clamps stand: the run waits
+    // for the PLC's report of its clamp positions, for a bounded time.
+    bool clampsReported = false;
     if (report.plcLink && InterruptSignal() == 0) {
-        during = "the program start";
+        during = "the wait for the PLC's clamp positions";
         Print("run: PLC link up");
+        krv::ProductionStatus status = inspection->GetProductionStatus(*access);
+        const auto waitStart = std::chrono::steady_clock::now();
+        const auto clampDeadline = std::min(deadline, waitStart + kClampReportBound);
+        while (!status.clampPositionsReported && InterruptSignal() == 0 &&
+               std::chrono::steady_clock::now() < clampDeadline) {
+            showLinkLines();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            status = inspection->GetProductionStatus(*access);
+        }
+        clampsReported = status.clampPositionsReported;
+        if (clampsReported) {
+            std::string positions;
+            for (std::size_t i = 0; i < status.clampPositions.size(); ++i)
+                positions += krv::Format("%s%zu %.3f", i == 0 ? "" : ", ", i + 1, status.clampPositions[i]);
+            Print("run: the PLC reports the clamps at " + positions);
+        } else if (InterruptSignal() == 0) {
+            const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
+            Warn(krv::Format("run: the PLC at %s has not reported its clamp positions within %.0f s%s; the program "
+                             "is not generated (its clamp moves start from where the clamps stand)",
+                             status.plcAddress.c_str(), waited, status.plcConnected ? "" : " (the link is down)"));
+        }
+    }
+
+    std::filesystem::path program;
+    if (report.plcLink && clampsReported && InterruptSignal() == 0) {
+        during = "the program start";
         const krv::ProductionStatus before = inspection->GetProductionStatus(*access);
         Print(krv::Format("run: %d magazine place(s) hold a part", before.occupiedPlaces));
         bool generated = false;

@@ -12,11 +12,13 @@
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/ContourClamp.h"
 #include "machine/ContourFactory.h"
+#include "machine/KeptClampPositions.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachinePlcLink.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/ToolStockManager_Krv.h"
 #include "machine/UnitContour.h"
+#include "platform/Text.h"
 
 KRV_IMPLEMENT_RUNTIMECLASS(CMachine_Krv, CMachine, kNoSerialSchema, &CMachine_Krv::CreateObject)
 
@@ -155,6 +157,46 @@ bool CMachine_Krv::ReloadState()
     return SetInitialState(data, variables);
 }
 
+std::vector<double> CMachine_Krv::KeptClampPositionsFor(const CMachineData* data)
+{
+    m_ClampOrigin = ClampPositionOrigin();
+    const std::filesystem::path path = krv::KeptClampPositionsPath();
+    if (path.empty())
+        return {};
+    m_ClampOrigin.file = path.string();
+    std::string error;
+    const std::optional<krv::KeptClampPositions> kept = krv::ReadKeptClampPositionsCached(path, error);
+    if (!kept) {
+        m_ClampOrigin.problem = error;
+        return {};
+    }
+    // A kept report must fit this machine: one position per clamp, each in
+    // its clamp's travel, in the order of the rail.
+    const int n = m_Spanneinheiten.GetSize();
+    const double v = data != nullptr ? data->m_Spannbock_X_Versatz : 0.0;
+    if (static_cast<int>(kept->positions.size()) != n) {
+        m_ClampOrigin.problem = krv::Format("it names %zu clamps, the machine has %d", kept->positions.size(), n);
+        return {};
+    }
+    for (int i = 0; i < n; ++i) {
+        const double x = kept->positions[static_cast<std::size_t>(i)];
+        const CSpanneinheit* clamp = m_Spanneinheiten[i];
+        if (clamp != nullptr && (x < clamp->m_Verschiebposition_Min - v || x > clamp->m_Verschiebposition_Max + v)) {
+            m_ClampOrigin.problem = krv::Format("clamp %d at X %.3f lies outside its travel %.3f to %.3f", i + 1, x,
+                                                clamp->m_Verschiebposition_Min - v, clamp->m_Verschiebposition_Max + v);
+            return {};
+        }
+        if (i > 0 && !(x > kept->positions[static_cast<std::size_t>(i - 1)])) {
+            m_ClampOrigin.problem = krv::Format("clamp %d at X %.3f does not stand beyond clamp %d at X %.3f", i + 1, x,
+                                                i, kept->positions[static_cast<std::size_t>(i - 1)]);
+            return {};
+        }
+    }
+    m_ClampOrigin.kept = true;
+    m_ClampOrigin.reported = kept->reported;
+    return kept->positions;
+}
+
 bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturVariableArray* variables)
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
@@ -168,6 +210,11 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
     const CAxisBoundaries* limits =
         data != nullptr && !data->m_AxisBoundariesArray.empty() ? &data->m_AxisBoundariesArray.front() : nullptr;
     const int n = m_Spanneinheiten.GetSize();
+    // Without a PLC report the clamps stand where the PLC last reported them,
+    // as the installation kept it, else spread over the X range.
+    std::vector<double> kept;
+    if (!connected)
+        kept = KeptClampPositionsFor(data);
     for (int i = 0; i < n; ++i) {
         CSpanneinheit* clamp = m_Spanneinheiten[i];
         if (clamp == nullptr)
@@ -179,6 +226,8 @@ bool CMachine_Krv::SetInitialState(const CMachineData* data, const CStoerkonturV
         clamp->m_bPositionBekannt = true;
         if (connected && i < 8) {
             clamp->m_dSpannposition = plc->GetSpannbockPosition(i);
+        } else if (static_cast<int>(kept.size()) == n) {
+            clamp->m_dSpannposition = kept[static_cast<std::size_t>(i)];
         } else {
             if (limits == nullptr)
                 return false;

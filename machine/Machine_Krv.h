@@ -186,6 +186,18 @@ public:
     // them as the mask of the place's PLC slot.
     void SendPlaceOccupation(const CMagazinplatz& working);
 
+    // Where the clamp positions of the last set-up came from when the PLC had
+    // not reported them: the report the installation kept, or the spread of
+    // the clamps over the X range (then problem says why the kept file was
+    // not used, empty when there is none).
+    struct ClampPositionOrigin {
+        bool kept = false;
+        std::string file;      // the kept report's file
+        std::string reported;  // its time
+        std::string problem;
+    };
+    const ClampPositionOrigin& GetClampPositionOrigin() const { return m_ClampOrigin; }
+
     // ---- PLC synchronisation ----
     // While set, the task coordination does not mirror the PLC's tool,
     // head and clamps into the machine; a program start clears it.
@@ -193,6 +205,9 @@ public:
     bool IsPlcSyncOff() const { return m_bPlcSyncOff; }
 
 private:
+    // The kept clamp report when it fits this machine, else nothing; notes
+    // the origin either way.
+    std::vector<double> KeptClampPositionsFor(const CMachineData* data);
     CMachineData_Krv* OwnMachineData() const;
     const CStoerkonturVariableArray* OwnVariables() const;
     // True when this machine is the one the active machine's proxy holds.
@@ -201,4 +216,5 @@ private:
     bool PlaceOfEntry(CBasisEintrag* entry, int& index) const;
 
     bool m_bPlcSyncOff = false;
+    ClampPositionOrigin m_ClampOrigin;
 };

@@ -5,6 +5,11 @@
 
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/MachineIdentifier.h"
+#include "machine/MachinePlcLink.h"
+#include "machine/Machine_Krv.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/SaveMachine.h"
 #include "ncgen/NcProgram_Krv.h"
 #include "platform/Text.h"
 
@@ -24,6 +29,29 @@ int CountLines(const std::filesystem::path& path)
     return last == '\n' ? lines : lines + 1;
 }
 
+// Where the clamps stand as the program will plan from them: the PLC's
+// report when the PLC has given one, else what the machine was set up with.
+void NoteClampOrigin(CGlobalMachineAccess& access, krv::GenerateResult& result)
+{
+    using Source = krv::GenerateResult::ClampSource;
+    CMachinePlcLink* plc = krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv);
+    const bool reported = plc != nullptr && !g_pGlobalMachineManager->IsBueroVersion() && plc->GetConnectState() &&
+                          plc->GetSpannbockPositionenGueltig();
+    CPointerSaveMachine handle;
+    CSaveMachine* proxy = access.GetSaveMachine();
+    if (proxy == nullptr || !proxy->LockMachine(handle, "ModuleGenerate_Krv", __LINE__))
+        return;
+    if (auto* machine = dynamic_cast<CMachine_Krv*>(handle.GetPointerMachine())) {
+        machine->GetSpannbockPositionen(result.clampPositions);
+        const CMachine_Krv::ClampPositionOrigin& origin = machine->GetClampPositionOrigin();
+        result.clampSource = reported ? Source::Plc : origin.kept ? Source::Kept : Source::Spread;
+        result.clampFile = origin.file;
+        result.clampReported = origin.reported;
+        result.clampProblem = origin.problem;
+    }
+    proxy->ReleasePointer(handle);
+}
+
 }  // namespace
 
 bool krv::GenerateMainProgram(CGlobalMachineAccess& access, GenerateResult& result)
@@ -37,6 +65,7 @@ bool krv::GenerateMainProgram(CGlobalMachineAccess& access, GenerateResult& resu
     program.SetNcDirectory(access.GetDirectoryNcProgramme());
     const std::filesystem::path path = program.GetMainProgramPath();
     result.path = path.string();
+    NoteClampOrigin(access, result);
     // Null: the program locks the machine through the manager, as the
     // generation thread does.
     if (!program.Generate(nullptr, false)) {

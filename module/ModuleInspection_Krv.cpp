@@ -17,6 +17,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
+#include "machine/MachinePlcLink.h"
 #include "machine/Machine_Krv.h"
 #include "machine/PlaceContent.h"
 #include "machine/SaveMachine.h"
@@ -36,6 +37,7 @@
 #include "production/Booking.h"
 #include "production/KrvPlcClient.h"
 #include "production/NcProgramJob_Krv.h"
+#include "production/PLC_Daten_Krv.h"
 #include "production/Produced.h"
 #include "production/TaskCoordination.h"
 #include "profiles/ProfilDB.h"
@@ -431,6 +433,13 @@ public:
             why = "the module makes no NC program";
             return false;
         }
+        // The clamp moves start from where the PLC reports the clamps: a
+        // linked PLC that has not reported them yet gets no program.
+        if (CMachinePlcLink* plc = krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv);
+            plc != nullptr && tc->IsPlcConnected() && !plc->GetSpannbockPositionenGueltig()) {
+            why = "the PLC has not reported its clamp positions yet";
+            return false;
+        }
         program->SetNcDirectory(access.GetDirectoryNcProgramme());
         const NcProgramJob_Krv job(std::move(program));
         if (!tc->StartTask(&job, CTaskCoordination::kTaskGenerate)) {
@@ -460,6 +469,12 @@ public:
             status.plcAddress = krv::Format("%s:%u", plc->address.c_str(), static_cast<unsigned>(plc->port));
         status.replyTimeoutMs = static_cast<int>(CTaskCoordination::GetPlcReplyTimeout().count());
         status.replyAgeMs = tc->GetMsSinceReply();
+        if (CMachinePlcLink* plc = krv::GetMachinePlcLink(CMachineIdentifier::kTypeKrv);
+            plc != nullptr && status.plcConnected && plc->GetSpannbockPositionenGueltig()) {
+            status.clampPositionsReported = true;
+            for (int i = 0; i < CPLC_Daten_Krv::kAnzahlSpannboecke; ++i)
+                status.clampPositions.push_back(plc->GetSpannbockPosition(i));
+        }
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             status.producedLog = CProducedMessages::GetFilename(manager->GetDirectoryFehlerprotokolle(-2)).string();
         if (CSaveMachine* proxy = access.GetSaveMachine()) {

@@ -4,6 +4,9 @@
 // position and close actions.
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/MachineIdentifier.h"
 #include "machine/Machine.h"
@@ -12,6 +15,7 @@
 #include "machine/Spanneinheit.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -29,11 +33,25 @@ double CollisionWidth(CMachine* machine, int i)
     return unit ? unit->m_X_Kollision : 0.0;
 }
 
-void SetError(CHWQFehlerInfo& error, int number, int kind)
+void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text = {})
 {
     error.m_FehlerDaten.Reset();
     error.m_FehlerDaten.m_nFehlerNr = number;
     error.m_FehlerDaten.m_nGruppe = kind;
+    error.m_FehlerDaten.m_strText1 = text;
+}
+
+// A clamp closer than this to its planned position stands where the plan
+// wants it and is not moved.
+constexpr double kInPlace = 1.0;
+// Overlap of two neighbouring clamps that still counts as clear.
+constexpr double kSpacingSlack = 2.1;
+
+// Clamp a at xa and its right neighbour at xb overlap: less than a's
+// collision width plus twice the clamp offset V between them.
+bool Overlap(double widthA, double xa, double xb, double v)
+{
+    return widthA + xa + v - (xb - v) > kSpacingSlack;
 }
 
 }  // namespace
@@ -165,7 +183,7 @@ bool CNcProgram_Krv::SpreadClampPositions(CMachine* working, ARRAY_SPANNBOCKLIST
     return true;
 }
 
-bool CNcProgram_Krv::CollectClampMoves(CMachine* working, const ARRAY_SPANNBOCKLISTE& plan,
+bool CNcProgram_Krv::CollectClampMoves(CMachine* working, ARRAY_SPANNBOCKLISTE& plan,
                                        const CClampPositionArray& positions, std::vector<int>& moves)
 {
     const CMachineData* data = krv::GetMachineDataOf(CMachineIdentifier::kTypeKrv);
@@ -173,18 +191,26 @@ bool CNcProgram_Krv::CollectClampMoves(CMachine* working, const ARRAY_SPANNBOCKL
         return false;
     const double v = data->m_Spannbock_X_Versatz;
     const int n = static_cast<int>(plan.size());
-    auto pos = [&plan](int i) { return plan[static_cast<std::size_t>(i)].m_dPosition; };
+    auto pos = [&plan](int i) -> double& { return plan[static_cast<std::size_t>(i)].m_dPosition; };
     for (int i = 0; i < n; ++i) {
-        bool overlapLeft = i > 0 && CollisionWidth(working, i - 1) + pos(i - 1) + v - (pos(i) - v) > 2.1;
-        bool overlapRight = i < n - 1 && CollisionWidth(working, i) + pos(i) + v - (pos(i + 1) - v) > 2.1;
+        // A clamp without a known start position moves in any case; one that
+        // already stands where the plan wants it stays there and is planned
+        // where it stands, so that the spacing below and the next step see
+        // the clamp's real place.
+        const double before = i < positions.GetSize() ? positions[i] : CVektor::kUndefiniert;
+        if (before != CVektor::kUndefiniert && std::fabs(before - pos(i)) <= kInPlace)
+            pos(i) = before;
+        else
+            moves.push_back(i);
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool overlapLeft = i > 0 && Overlap(CollisionWidth(working, i - 1), pos(i - 1), pos(i), v);
+        const bool overlapRight = i < n - 1 && Overlap(CollisionWidth(working, i), pos(i), pos(i + 1), v);
         if (overlapLeft || overlapRight) {
+            moves.clear();
             SetError(m_FehlerInfo, 20011, 39);
             return false;
         }
-        // A clamp without a known start position moves in any case.
-        double before = i < positions.GetSize() ? positions[i] : CVektor::kUndefiniert;
-        if (std::fabs(before - pos(i)) > 1.0)
-            moves.push_back(i);
     }
     return true;
 }
@@ -197,36 +223,71 @@ bool CNcProgram_Krv::OrderClampMoves(CMachine* working, std::vector<int>& moves,
         return false;
     const double v = data->m_Spannbock_X_Versatz;
     const int n = static_cast<int>(plan.size());
-    auto fresh = [&]() {
-        std::vector<double> t(static_cast<std::size_t>(n), CVektor::kUndefiniert);
-        for (int i = 0; i < n && i < positions.GetSize(); ++i)
-            t[static_cast<std::size_t>(i)] = positions[i];
-        return t;
-    };
-    std::vector<double> t = fresh();
-    // Every swap moves a right neighbour before its left one; more restarts
-    // than pairs of moves would mean the order cycles.
-    std::size_t restarts = 0;
-    const std::size_t maxRestarts = moves.size() * moves.size() + 1;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const int k = moves[i];
-        t[static_cast<std::size_t>(k)] = plan[static_cast<std::size_t>(k)].m_dPosition;
-        if (k < n - 1 &&
-            CollisionWidth(working, k) + t[static_cast<std::size_t>(k)] + v - (t[static_cast<std::size_t>(k + 1)] - v) >
-                2.1) {
-            std::size_t j = 0;
-            while (j < moves.size() && moves[j] != k + 1)
-                ++j;
-            if (j == moves.size() || ++restarts > maxRestarts) {
-                SetError(m_FehlerInfo, 20012, 38);
-                return false;
-            }
-            moves[j] = k;
-            moves[i] = k + 1;
-            t = fresh();
-            i = static_cast<std::size_t>(-1);
+    auto target = [&plan](int k) { return plan[static_cast<std::size_t>(k)].m_dPosition; };
+    // Where each clamp stands while the moves are taken one by one.
+    std::vector<double> t(static_cast<std::size_t>(n), CVektor::kUndefiniert);
+    for (int i = 0; i < n && i < positions.GetSize(); ++i)
+        t[static_cast<std::size_t>(i)] = positions[i];
+    auto at = [&t](int k) { return t[static_cast<std::size_t>(k)]; };
+    // The clamps share one rail: each stands beyond its left neighbour. A
+    // clamp whose place is unknown, or a layout out of that order, leaves no
+    // move that can be proven clear.
+    for (int k = 0; k < n; ++k) {
+        if (at(k) == CVektor::kUndefiniert) {
+            SetError(m_FehlerInfo, 20012, 38,
+                     krv::Format("clamp %d: where it stands is not known, so no move can be ordered safely", k + 1));
+            return false;
+        }
+        if (k > 0 && !(at(k) > at(k - 1))) {
+            SetError(m_FehlerInfo, 20012, 38,
+                     krv::Format("clamp %d stands at X %.3f and clamp %d at X %.3f: the clamps are not in the order "
+                                 "of the rail, so no move can be ordered safely",
+                                 k, at(k - 1), k + 1, at(k)));
+            return false;
         }
     }
+    // The clamp that a move of k toward its target would come too close to
+    // or pass, where that clamp stands now; -1 when the move is clear. A
+    // move away from a neighbour never comes closer to it.
+    auto blocker = [&](int k) {
+        const double x = target(k);
+        if (x > at(k) && k < n - 1 && Overlap(CollisionWidth(working, k), x, at(k + 1), v))
+            return k + 1;
+        if (x < at(k) && k > 0 && Overlap(CollisionWidth(working, k - 1), at(k - 1), x, v))
+            return k - 1;
+        return -1;
+    };
+    // Each round takes the first pending move, in the plan's order, that is
+    // clear now; a blocked move waits until its blocker has moved. With the
+    // clamps in rail order and a target layout without overlap some move is
+    // always clear, so a round without one is refused rather than forced.
+    std::vector<int> pending = moves;
+    std::vector<int> ordered;
+    ordered.reserve(pending.size());
+    while (!pending.empty()) {
+        auto next = pending.end();
+        for (auto it = pending.begin(); it != pending.end(); ++it) {
+            if (blocker(*it) < 0) {
+                next = it;
+                break;
+            }
+        }
+        if (next == pending.end()) {
+            std::string text;
+            for (int k : pending) {
+                const int b = blocker(k);
+                text += krv::Format("%sclamp %d cannot move from X %.3f to X %.3f: clamp %d stands at X %.3f",
+                                    text.empty() ? "" : "; ", k + 1, at(k), target(k), b + 1, at(b));
+            }
+            SetError(m_FehlerInfo, 20012, 38, text + " (no order of the moves keeps the clamps apart)");
+            return false;
+        }
+        const int k = *next;
+        t[static_cast<std::size_t>(k)] = target(k);
+        ordered.push_back(k);
+        pending.erase(next);
+    }
+    moves = std::move(ordered);
     return true;
 }
 

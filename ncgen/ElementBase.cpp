@@ -573,19 +573,27 @@ bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n
             if (std::fabs(p.x - q.x) <= 0.05 && std::fabs(p.y - q.y) <= 0.05 && std::fabs(p.z - q.z) <= 0.05)
                 continue;
         }
+        // Only the axes that move are written; a point where the unit
+        // already stands on every axis writes no block (a bare "G00" moves
+        // nothing).
+        const bool moveX = p.x != CVektor::kUndefiniert && std::fabs(p.x - c.x) > 0.05;
+        const bool moveY = p.y != CVektor::kUndefiniert && std::fabs(p.y - c.y) > 0.05;
+        const bool moveZ = p.z != CVektor::kUndefiniert && std::fabs(p.z - c.z) > 0.05;
+        if (!moveX && !moveY && !moveZ)
+            continue;
         WriteNcFormatted(file, "N%ld", NextBlockNumber(n));
         if (!m_bTeilekoordinaten)
             WriteNcText(file, " G53");
         WriteNcText(file, " G00");
-        auto axis = [&file](NcFormatFor<double> format, double target, double& current) {
-            if (target != CVektor::kUndefiniert && std::fabs(target - current) > 0.05) {
+        auto axis = [&file](bool moves, NcFormatFor<double> format, double target, double& current) {
+            if (moves) {
                 WriteNcFormatted(file, format, target);
                 current = target;
             }
         };
-        axis(" X=%.3f", p.x, c.x);
-        axis(" Y=%.3f", p.y, c.y);
-        axis(" Z=%.3f", p.z, c.z);
+        axis(moveX, " X=%.3f", p.x, c.x);
+        axis(moveY, " Y=%.3f", p.y, c.y);
+        axis(moveZ, " Z=%.3f", p.z, c.z);
         WriteNcText(file, "\n");
     }
     return true;

@@ -1,6 +1,11 @@
 #include "ncgen/NcProgramFiles.h"
 
+#include <cctype>
+#include <charconv>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/FehlerDaten.h"
 #include "ncgen/ElementBase.h"
@@ -36,6 +41,72 @@ bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
     return true;
 }
 
+namespace {
+
+// The text of a numbered block without its number ("$M92 " of
+// "N204 $M92 \t\r\n"); nothing when the line is no numbered block.
+std::optional<std::string_view> BlockText(std::string_view line)
+{
+    if (line.size() < 2 || line[0] != 'N' || !std::isdigit(static_cast<unsigned char>(line[1])))
+        return std::nullopt;
+    std::size_t i = 1;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+        ++i;
+    if (i >= line.size() || line[i] != ' ')
+        return std::nullopt;
+    std::string_view text = line.substr(i + 1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '\t' || text.back() == ' '))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsEmptyLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+void DropUndoneTableMoves(CNcFile& file)
+{
+    const std::string_view bytes = file.Bytes();
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\n', at);
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        lines.push_back(bytes.substr(at, next - at));
+        at = next;
+    }
+    std::string out;
+    out.reserve(bytes.size());
+    long dropped = 0;  // blocks left out so far; later numbers move down by 2 each
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<std::string_view> text = BlockText(lines[i]);
+        if (text && *text == "$M92") {
+            std::size_t j = i + 1;
+            while (j < lines.size() && IsEmptyLine(lines[j]))
+                ++j;
+            const std::optional<std::string_view> next = j < lines.size() ? BlockText(lines[j]) : std::nullopt;
+            if (next && *next == "$M93") {
+                ++dropped;
+                continue;
+            }
+        }
+        if (text && dropped > 0) {
+            const std::string_view line = lines[i];
+            const std::size_t digits = line.find(' ');
+            long number = 0;
+            std::from_chars(line.data() + 1, line.data() + digits, number);
+            out += krv::Format("N%ld", number - 2 * dropped);
+            out += line.substr(digits);
+        } else {
+            out += lines[i];
+        }
+    }
+    if (dropped > 0)
+        file.Assign(out);
+}
+
 bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
                           const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError)
 {
@@ -66,6 +137,7 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
     WriteNcLine(file, n, "$M93");
     WriteNcLine(file, n, "$M69");
     WriteNcLine(file, n, "L ENDALL.CSH");
+    DropUndoneTableMoves(file);
     return true;
 }
 

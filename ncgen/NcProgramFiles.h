@@ -49,6 +49,11 @@ bool WriteMainProgram(const std::filesystem::path& path, CArrayVirtualNcChannel&
 bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMachine* machineCopy,
                           const NcHeaderValues& header, double parkX, CHWQFehlerInfo* elementError = nullptr);
 
+// Leaves out a "$M92" block (table to its first position) that the next
+// block undoes with "$M93": the table would move and come straight back.
+// The blocks behind it are numbered on without a gap.
+void DropUndoneTableMoves(CNcFile& file);
+
 // "MPF0004" in ncDirectory. When the file cannot be written the error record
 // gets number 3001, kind 1, the path as text, and is posted; answers false.
 bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error);

@@ -287,6 +287,13 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
         PostAfxMessageBox(35081u, krv::kMbIconExclamation);
         return false;
     }
+    // A PLC that is linked but has not reported its clamps yet leaves their
+    // places unknown: no clamp move is planned from guessed positions.
+    if (!g_pGlobalMachineManager->IsBueroVersion() && plc->GetConnectState() && !plc->GetSpannbockPositionenGueltig()) {
+        SetError(m_FehlerInfo, kErrorNoClampReport, 38,
+                 "the PLC is linked but has not reported where the clamps stand; no clamp move is planned");
+        return false;
+    }
     // The machine copy takes every place with its workflow data while the
     // machine is locked; from here on generation reads only its own copies.
     const bool attached = AttachMachineCopy(machine);
@@ -317,14 +324,17 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     std::unique_ptr<CMachine> start = CopyMachine(*m_pMaschine);
     if (!working || !start)
         return false;
-    // Where the clamps stand: the PLC's positions, or on an office
-    // installation the machine copy's.
+    // Where the clamps stand, as the machine copy holds them: with a PLC
+    // link the PLC's report, which the copy took when it was attached;
+    // without one (an office installation, or a program generated before a
+    // run) the positions the machine last knew. The moves are planned from
+    // there and the blocks fetch each clamp there, so both read one source.
     std::vector<double> standing;
     m_pMaschine->GetSpannbockPositionen(standing);
     m_Spannpositionen.SetSize(static_cast<int>(standing.size()));
-    const bool office = g_pGlobalMachineManager->IsBueroVersion();
     for (int i = 0; i < static_cast<int>(standing.size()); ++i)
-        m_Spannpositionen[i] = office ? standing[static_cast<std::size_t>(i)] : plc->GetSpannbockPosition(i);
+        m_Spannpositionen[i] = standing[static_cast<std::size_t>(i)];
+    m_StartSpannpositionen = m_Spannpositionen;
 
     bool first = true;
     m_bErsteGruppe = 1;

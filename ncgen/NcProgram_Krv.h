@@ -96,8 +96,12 @@ public:
     // The clamp plan of one step (ClampWorkGroup_Krv.cpp).
     bool ApplyClampElementLimits(const CWorkGroup& clampGroup, ARRAY_SPANNBOCKLISTE& plan);
     bool SpreadClampPositions(CMachine* working, ARRAY_SPANNBOCKLISTE& plan);
-    bool CollectClampMoves(CMachine* working, const ARRAY_SPANNBOCKLISTE& plan, const CClampPositionArray& positions,
+    // The clamps to move; a clamp already in place keeps where it stands.
+    bool CollectClampMoves(CMachine* working, ARRAY_SPANNBOCKLISTE& plan, const CClampPositionArray& positions,
                            std::vector<int>& moves);
+    // Orders the moves so that no clamp passes, or comes closer than its
+    // spacing to, a clamp that has not moved yet; error 20012 naming the
+    // clamps when the layout leaves no such order.
     bool OrderClampMoves(CMachine* working, std::vector<int>& moves, const ARRAY_SPANNBOCKLISTE& plan,
                          const CClampPositionArray& positions);
     bool AddClampMoveElements(CMachine* working, const std::vector<int>& moves, const ARRAY_SPANNBOCKLISTE& plan,
@@ -112,8 +116,17 @@ public:
     uint8_t m_bSpannplan = 1;    // the current clamp plan moves a clamp
     uint8_t m_bProbeFehler = 0;  // a probe of this generation lacked its variables
 
+    // Error number of a generation refused because the linked PLC has not
+    // reported its clamp positions yet.
+    static constexpr int kErrorNoClampReport = 20013;
+
+    // Where the clamps stood when the last generation began.
+    const CClampPositionArray& GetStartSpannpositionen() const { return m_StartSpannpositionen; }
+
 private:
-    // The clamp positions of the generation (PLC or, on an office
-    // installation, the machine copy).
+    // The clamp positions of the generation step by step, from where the
+    // clamps stand at its start (the PLC's report, or what the machine last
+    // knew without a PLC link).
     CClampPositionArray m_Spannpositionen;
+    CClampPositionArray m_StartSpannpositionen;
 };

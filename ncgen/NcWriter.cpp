@@ -282,6 +282,13 @@ void CNcFile::Append(std::string_view text, std::string_view lineEnd)
     m_nSize = static_cast<std::size_t>(out - m_pData.get());
 }
 
+void CNcFile::Assign(std::string_view bytes)
+{
+    m_nSize = 0;
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    m_nSize = bytes.size();
+}
+
 void CNcFile::Put(std::string_view text)
 {
     Append(text, "\r\n");

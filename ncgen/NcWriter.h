@@ -273,6 +273,8 @@ public:
     // Appends a numbered block: "N<number> ", the formatted text, TAB CR LF.
     void PutBlock(long number, std::size_t bound, const char* text, const ncformat::Part* parts, std::size_t count,
                   const ncformat::Arg* args);
+    // Replaces the collected bytes by these, stored as they are.
+    void Assign(std::string_view bytes);
     // Writes the collected bytes to path through a temporary file in the same
     // folder and renames it when complete. False on any failure.
     bool Save(const std::filesystem::path& path) const;

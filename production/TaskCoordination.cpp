@@ -18,6 +18,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "machine/Bearbeitungseinheit.h"
+#include "machine/KeptClampPositions.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
@@ -734,6 +735,9 @@ void CTaskCoordination_Krv::SyncClampsFromPlc(CMachine& machine)
         return;  // the clamps keep what they know
     constexpr double kEps = 1e-5;
     const int count = std::min(machine.m_Spanneinheiten.GetSize(), static_cast<int>(plc.positions.size()));
+    // The installation keeps the report for programs generated without a
+    // PLC link; the file is rewritten only when the positions change.
+    krv::KeepReportedClampPositions(std::vector<double>(plc.positions.begin(), plc.positions.begin() + count));
     for (int i = 0; i < count; ++i) {
         CSpanneinheit* clamp = machine.m_Spanneinheiten[i];
         if (clamp == nullptr)

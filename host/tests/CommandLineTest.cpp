@@ -470,7 +470,9 @@ TEST_F(KrvhostTest, TheRunFailsAtOnceWhereNothingListensForThePlc)
 }
 
 // New swivel offsets of the PLC are written into the machine variables and
-// announced as information: the run still succeeds.
+// announced as information. The program is generated only after the PLC's
+// report, and no program is generated with the offsets it replaced: the run
+// says so and starts nothing.
 TEST_F(KrvhostTest, NewSwivelOffsetsOfThePlcAreWrittenAndAnnouncedAsInformation)
 {
     const fs::path install = Example();
@@ -483,10 +485,13 @@ TEST_F(KrvhostTest, NewSwivelOffsetsOfThePlcAreWrittenAndAnnouncedAsInformation)
     ASSERT_GT(plc.Port(), 0) << Read(root_ / "krvplc.txt");
     ASSERT_TRUE(krvhost::test::UsePlcPort(install / "krv-settings.reg", plc.Port()));
     const RunResult r = Krvhost({"run", "--install", install.string()});
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("information: The PLC reported new swivel offsets"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("run: booking: 2 part(s) booked"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("warning: The swivel offsets of the head are not known or the PLC has reported new ones"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("run: the generation of \"MPF0001\" failed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("start handshake: running"), std::string::npos) << r.out;
     const std::string systemData = Read(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT");
     EXPECT_NE(systemData.find("0.750"), std::string::npos) << systemData;
 }

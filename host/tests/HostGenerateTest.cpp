@@ -547,3 +547,80 @@ TEST_F(HostGenerateTest, TheCommandLineFailsWithTheReasonWhenNoPartIsOnAPlace)
 }
 
 }  // namespace
+
+// Without a PLC link the program plans from where the clamps last stood: the
+// PLC's last report that the installation kept, else the set-up's spread of
+// the clamps; one line says which, with the positions, and every clamp move
+// of the program fetches its clamp there.
+TEST_F(HostGenerateTest, TheProgramSaysWhereItAssumesTheClampsAndFetchesThemThere)
+{
+    hosttest::ExampleCopy copy("generate_assumed_clamps");
+    if (!copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    const fs::path kept = copy.Install() / "State" / "ClampPositions.txt";
+    const struct Case {
+        const char* what;
+        const char* file;  // null: none
+        const char* line;
+        std::vector<double> standing;
+    } cases[] = {
+        {"no report kept",
+         nullptr,
+         "generate: no PLC link: the program assumes the clamps at the set-up's spread positions (no PLC report kept "
+         "in State/ClampPositions.txt): 1 450.000, 2 1350.000, 3 2250.000, 4 3150.000, 5 4050.000, 6 4950.000, 7 "
+         "5850.000, 8 6750.000\n",
+         {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}},
+        {"a kept report",
+         "reported 2026-12-29 08:15:00\nclamp 1 300\nclamp 2 1100.25\nclamp 3 2250\nclamp 4 3000\nclamp 5 "
+         "3700\nclamp 6 5100\nclamp 7 5900\nclamp 8 7000\n",
+         "generate: no PLC link: the program assumes the clamps where the PLC last reported them "
+         "(State/ClampPositions.txt, reported 2026-12-29 08:15:00): 1 300.000, 2 1100.250, 3 2250.000, 4 3000.000, 5 "
+         "3700.000, 6 5100.000, 7 5900.000, 8 7000.000\n",
+         {300, 1100.25, 2250, 3000, 3700, 5100, 5900, 7000}},
+        // Each clamp of the example travels 800 mm of the rail: clamp 5 from
+        // 3650 to 4450 (and the clamp offset 5 beyond).
+        {"a report outside the travel",
+         "clamp 1 300\nclamp 2 1100\nclamp 3 2250\nclamp 4 3000\nclamp 5 3500\nclamp 6 5100\nclamp 7 5900\nclamp 8 "
+         "7000\n",
+         "(State/ClampPositions.txt not used: clamp 5 at X 3500.000 lies outside its travel 3645.000 to 4455.000): 1 "
+         "450.000, ",
+         {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}},
+        {"a damaged report",
+         "reported 2026-12-29 08:15:00\nclamp 1 300\nclamp two 1100\n",
+         "generate: no PLC link: the program assumes the clamps at the set-up's spread positions "
+         "(State/ClampPositions.txt not used: line 3 (\"clamp two 1100\"): expected \"clamp NUMBER X\"): 1 450.000, ",
+         {450, 1350, 2250, 3150, 4050, 4950, 5850, 6750}},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove(kept, ec);
+        if (c.file != nullptr)
+            std::ofstream(kept, std::ios::binary) << c.file;
+        const bool generated = Generate(copy.Install());
+        EXPECT_TRUE(generated) << c.what << "\n" << printed_;
+        EXPECT_NE(printed_.find(c.line), std::string::npos) << c.what << "\n" << printed_;
+        // Each move: "G53 G0 D0 X=<where it stands>", "R521=<clamp>", "R520=<to>".
+        std::vector<double> at = c.standing;
+        std::istringstream lines(Read(copy.Install() / kNcFolder / "MPF0001"));
+        double fetch = 0.0;
+        int clamp = 0;
+        int moves = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (const std::size_t x = line.find("G53 G0 D0 X="); x != std::string::npos) {
+                fetch = std::stod(line.substr(x + 12));
+            } else if (const std::size_t k = line.find("R521="); k != std::string::npos) {
+                clamp = std::stoi(line.substr(k + 5));
+                ASSERT_TRUE(clamp >= 1 && clamp <= 8) << line;
+                EXPECT_NEAR(fetch, at[static_cast<std::size_t>(clamp - 1)], 1e-3) << c.what << ": clamp " << clamp;
+            } else if (const std::size_t t = line.find("R520="); t != std::string::npos) {
+                at[static_cast<std::size_t>(clamp - 1)] = std::stod(line.substr(t + 5));
+                ++moves;
+            }
+        }
+        EXPECT_GT(moves, 0) << c.what;
+        // The kept report is only read: generation writes no PLC report.
+        if (c.file != nullptr) {
+            EXPECT_EQ(Read(kept), c.file) << c.what;
+        }
+    }
+}

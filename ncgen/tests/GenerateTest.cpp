@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,10 @@ namespace {
 
 class FakePlc : public CMachinePlcLink {
 public:
-    bool GetConnectState() override { return false; }
+    bool GetConnectState() override { return connected; }
+    // An empty record's clamp positions: no measurement.
     double GetSpannbockPosition(int) override { return 0.0; }
-    bool GetSpannbockPositionenGueltig() override { return true; }
+    bool GetSpannbockPositionenGueltig() override { return reported; }
     CToolPlace GetWerkzeugplatz() override { return {}; }
     CSchwenkwinkel GetIstSchwenkwinkel() override { return {}; }
     CVektor GetIstPosition() override { return {}; }
@@ -40,6 +42,8 @@ public:
     bool GetSchwenkversatzGueltig() override { return swivelOffsetsValid; }
     int GetPlatzMaske(int) override { return 3; }
     bool swivelOffsetsValid = true;
+    bool connected = false;
+    bool reported = true;
 };
 
 FakePlc g_plc;
@@ -94,6 +98,8 @@ public:
         NcHostTest::SetUp();
         krv::SetMachinePlcLinkLookup([](int) -> CMachinePlcLink* { return &g_plc; });
         g_plc.swivelOffsetsValid = true;
+        g_plc.connected = false;
+        g_plc.reported = true;
         krv::SetMachineJobServices(&g_jobServices);
         g_counts.clear();
         manager_->m_MainKonfiguration.m_bBueroVersion = true;
@@ -285,6 +291,14 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
     };
     const Case cases[] = {
         {"swivel offsets not valid", [](Generation&) { g_plc.swivelOffsetsValid = false; }, 0, true},
+        // Linked to the PLC, which has not said yet where the clamps stand.
+        {"clamp positions not reported",
+         [](Generation& t) {
+             t.manager_->m_MainKonfiguration.m_bBueroVersion = false;
+             g_plc.connected = true;
+             g_plc.reported = false;
+         },
+         CNcProgram_Krv::kErrorNoClampReport, false},
         {"part count reached",
          [](Generation&) {
              g_counts["BG000001.001"] = {4, 4};
@@ -559,5 +573,44 @@ TEST_F(Generation, EachEntryIsFramedInTheZeroPointOfThePartEndItsXIsMeasuredFrom
         const std::size_t g59 = text.rfind("G59 X=R392+R", drilling);
         ASSERT_NE(g59, std::string::npos) << f.x << "\n" << text;
         EXPECT_EQ(std::atoi(text.c_str() + g59 + 12), f.reg) << f.x << "\n" << text;
+    }
+}
+
+// The clamp moves start from where the machine's clamps stand, on a machine
+// installation without a PLC link as on an office installation: only the
+// planned clamp moves (clamp 2 to 900), fetched where it stands, and a clamp
+// already at its planned place is not moved at all.
+TEST_F(Generation, ClampMovesStartFromWhereTheClampsStand)
+{
+    struct Case {
+        const char* what;
+        bool office;
+        std::vector<double> standing;
+        const char* moves;  // the clamp blocks of the program
+    } cases[] = {
+        {"office installation", true, {500.0, 1000.0, 1500.0}, "G53 G0 D0 X=1012.500|R521=2|R520=912.500|"},
+        {"no PLC link", false, {500.0, 1000.0, 1500.0}, "G53 G0 D0 X=1012.500|R521=2|R520=912.500|"},
+        {"no PLC link, clamps elsewhere", false, {300.0, 1200.0, 2500.0}, "G53 G0 D0 X=1212.500|R521=2|R520=912.500|"},
+        {"already in place", false, {500.0, 900.4, 1500.0}, ""},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        machine_.Clear();
+        SetUp();
+        manager_->m_MainKonfiguration.m_bBueroVersion = c.office;
+        for (int i = 0; i < 3; ++i)
+            machine_.m_Spanneinheiten.GetAt(i)->m_dSpannposition = c.standing[static_cast<std::size_t>(i)];
+        CNcProgram_Krv program;
+        program.SetNcDirectory(dir_.string());
+        ASSERT_TRUE(program.Generate(&machine_, false))
+            << c.what << ": error " << program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+        std::istringstream in(ReadFile(dir_ / "MPF0001"));
+        std::string line, moves;
+        while (std::getline(in, line))
+            for (const char* block : {"G53 G0 D0 X=", "R521=", "R520="})
+                if (const std::size_t at = line.find(block); at != std::string::npos)
+                    moves += line.substr(at, line.find('\t') - at) + "|";
+        EXPECT_EQ(moves, c.moves) << c.what;
+        EXPECT_EQ(program.GetStartSpannpositionen().Werte(), c.standing) << c.what;
     }
 }

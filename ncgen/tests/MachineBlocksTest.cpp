@@ -107,10 +107,10 @@ TEST_F(MachineWithUnit, ApproachPath)
     approach.m_nNullpunktRegister = 1;
     approach.m_Punkte = {CVektor(200, 0, 50), CVektor(200.03, 0.04, 50.05), CVektor(300, 10, 50),
                          CVektor(300, 10, CVektor::kUndefiniert)};
+    // The last point moves no axis that is known: it writes no bare "G00".
     EXPECT_EQ(Blocks(approach, &machine), "N30 G59 X=R392+R661 Y=R393 Z=R394\t\r\n"
                                           "N32 G00 X=200.000 Y=0.000 Z=50.000\t\r\n"
-                                          "N34 G00 X=300.000 Y=10.000\t\r\n"
-                                          "N36 G00\t\r\n");
+                                          "N34 G00 X=300.000 Y=10.000\t\r\n");
     // The frame change forgets X, so the start position is not known.
     EXPECT_EQ(unit->m_Position.x, CVektor::kUndefiniert);
 
@@ -124,13 +124,13 @@ TEST_F(MachineWithUnit, ApproachPath)
                                           "N32 G53 G00 X=100.000 Y=0.000 Z=50.000\t\r\n");
 
     // Same register as the unit: no frame; the position is known, so an
-    // unchanged point writes number and G00 only.
+    // unchanged point writes nothing at all.
     unit->m_bWerkzeugSeite = false;
     unit->m_nNullpunktRegister = 1;
     unit->m_Position = CVektor(100, 0, 50);
     approach.m_bTeilekoordinaten = 1;
     approach.m_bNullpunkt = 1;
-    EXPECT_EQ(Blocks(approach, &machine), "N30 G00\t\r\n");
+    EXPECT_EQ(Blocks(approach, &machine), "");
 
     bool ok = true;
     EXPECT_EQ(Blocks(approach, nullptr, &ok), "");

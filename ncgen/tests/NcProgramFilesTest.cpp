@@ -178,3 +178,33 @@ TEST(NcHeader, HoldDownHeightFallsBackAndIsLimited)
         EXPECT_EQ(file.Bytes().substr(file.Bytes().size() - 3), "\t\r\n");
     }
 }
+
+// A table move to the first position that the next block takes back is left
+// out, and the blocks behind it are numbered on without a gap; any block
+// between the two keeps both.
+TEST(NcMainProgram, ATableMoveUndoneByTheNextBlockIsLeftOut)
+{
+    struct Case {
+        const char* what;
+        const char* written;
+        const char* expected;
+    } cases[] = {
+        {"undone at once", "N10 G00 Z=400.000\t\r\nN12 $M92 \t\r\nN14 $M93 \t\r\nN16 G00 X=1.000\t\r\n",
+         "N10 G00 Z=400.000\t\r\nN12 $M93 \t\r\nN14 G00 X=1.000\t\r\n"},
+        {"an empty line between", "N12 $M92 \t\r\n\t\r\nN14 $M93\t\r\nN16 $M69\t\r\n",
+         "\t\r\nN12 $M93\t\r\nN14 $M69\t\r\n"},
+        {"twice", "N2 $M92 \t\r\nN4 $M93 \t\r\nN6 $M92 \t\r\nN8 $M93 \t\r\nN10 $M05\t\r\n",
+         "N2 $M93 \t\r\nN4 $M93 \t\r\nN6 $M05\t\r\n"},
+        {"a move between", "N12 $M92 \t\r\nN14 G00 Z=400.000\t\r\nN16 $M93 \t\r\n",
+         "N12 $M92 \t\r\nN14 G00 Z=400.000\t\r\nN16 $M93 \t\r\n"},
+        {"the other way round", "N12 $M93 \t\r\nN14 $M92 \t\r\nN16 S100 $M03\t\r\n",
+         "N12 $M93 \t\r\nN14 $M92 \t\r\nN16 S100 $M03\t\r\n"},
+        {"last block", "N12 $M92 \t\r\n", "N12 $M92 \t\r\n"},
+    };
+    for (const Case& c : cases) {
+        CNcFile file;
+        file.Assign(c.written);
+        DropUndoneTableMoves(file);
+        EXPECT_EQ(std::string(file.Bytes()), c.expected) << c.what;
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
+#include "machine/KeptClampPositions.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Magazinplatz_Krv.h"
 #include "machine/SaveMachine.h"
@@ -234,6 +236,104 @@ TEST_F(MachineKrvTest, ConnectedToThePlcTheFirstEightClampsAndTheUnitTakeThePlcV
     machine.GetClampPositions(positions);
     EXPECT_EQ(positions[0], 300.0);
     access_->m_pSavePLCDaten = nullptr;
+}
+
+// Without a PLC report the clamps stand where the installation kept the
+// PLC's last report, when that report fits the machine; else they are spread
+// over the X range, and the origin says why the file was not used.
+TEST_F(MachineKrvTest, WithoutAPlcReportTheClampsStandWhereTheInstallationKeptThem)
+{
+    manager_.m_strDirStatusdateien = dir_.string();
+    const fs::path kept = dir_ / "ClampPositions.txt";
+    const std::vector<double> spread = {750.0, 2250.0, 3750.0, 5250.0};  // four clamps over X 0 to 6000
+    const struct Case {
+        const char* what;
+        const char* file;  // null: no file
+        std::vector<double> positions;
+        bool kept;
+        const char* problem;
+    } cases[] = {
+        {"no file", nullptr, spread, false, ""},
+        {"a fitting report",
+         "# comment\nreported 2026-12-29 10:00:00\nclamp 1 150.5\nclamp 2 800\nclamp 3 1223.808\nclamp 4 1900\n",
+         {150.5, 800.0, 1223.808, 1900.0},
+         true,
+         ""},
+        {"CR LF lines",
+         "reported 2026-12-29 10:00:00\r\nclamp 1 150\r\nclamp 2 800\r\nclamp 3 1200\r\nclamp 4 1900\r\n",
+         {150.0, 800.0, 1200.0, 1900.0},
+         true,
+         ""},
+        {"too few clamps", "clamp 1 150\nclamp 2 800\nclamp 3 1200\n", spread, false,
+         "names 3 clamps, the machine has 4"},
+        {"outside the travel", "clamp 1 150\nclamp 2 2500\nclamp 3 2600\nclamp 4 2700\n", spread, false,
+         "clamp 2 at X 2500.000 lies outside its travel 90.000 to 2010.000"},
+        {"out of rail order", "clamp 1 150\nclamp 2 900\nclamp 3 800\nclamp 4 1900\n", spread, false,
+         "clamp 3 at X 800.000 does not stand beyond clamp 2"},
+        {"a clamp skipped", "clamp 1 150\nclamp 3 800\n", spread, false,
+         "line 2 (\"clamp 3 800\"): expected clamp 2 next"},
+        {"not a number", "clamp 1 150\nclamp 2 8O0\n", spread, false, "line 2"},
+        {"not finite", "clamp 1 nan\n", spread, false, "line 1"},
+        {"an unknown line", "clamp 1 150\nposition 2 800\n", spread, false, "line 2"},
+        {"empty", "", spread, false, "names no clamp"},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove(kept, ec);
+        if (c.file != nullptr)
+            std::ofstream(kept, std::ios::binary) << c.file;
+        CMachine_Krv machine;
+        ASSERT_TRUE(machine.InitMachine(access_)) << c.what;
+        std::vector<double> positions;
+        machine.GetClampPositions(positions);
+        EXPECT_EQ(positions, c.positions) << c.what;
+        const CMachine_Krv::ClampPositionOrigin& origin = machine.GetClampPositionOrigin();
+        EXPECT_EQ(origin.kept, c.kept) << c.what;
+        EXPECT_NE(origin.problem.find(c.problem), std::string::npos) << c.what << ": " << origin.problem;
+        if (c.kept) {
+            EXPECT_EQ(origin.reported, "2026-12-29 10:00:00") << c.what;
+        }
+    }
+    // A folder in the file's place is no report either.
+    fs::remove(kept);
+    fs::create_directories(kept);
+    CMachine_Krv machine;
+    ASSERT_TRUE(machine.InitMachine(access_));
+    EXPECT_EQ(machine.GetClampPositionOrigin().problem, "not a regular file");
+}
+
+// The PLC's report is kept in the installation: written whole when the
+// positions change, as the machine reads it back, and left as it is while
+// the report stays the same.
+TEST_F(MachineKrvTest, ThePlcsClampReportIsKeptWhenItChanges)
+{
+    manager_.m_strDirStatusdateien = dir_.string();
+    const fs::path kept = dir_ / "ClampPositions.txt";
+    ASSERT_TRUE(krv::KeepReportedClampPositions({119.5, 1223.808, 1500.0, 1900.0}));
+    std::string error;
+    std::optional<krv::KeptClampPositions> read = krv::ReadKeptClampPositions(kept, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->positions, (std::vector<double>{119.5, 1223.808, 1500.0, 1900.0}));
+    EXPECT_EQ(read->reported.size(), 19u) << read->reported;
+    // The same report again (within the file's 0.001 mm) writes nothing.
+    std::ofstream(kept, std::ios::app) << "# marker\n";
+    ASSERT_TRUE(krv::KeepReportedClampPositions({119.5, 1223.8081, 1500.0, 1900.0}));
+    std::ifstream in(kept);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("# marker"), std::string::npos);
+    // A changed one replaces the file, and nothing of the writing is left.
+    ASSERT_TRUE(krv::KeepReportedClampPositions({119.5, 1300.0, 1500.0, 1900.0}));
+    read = krv::ReadKeptClampPositions(kept, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->positions[1], 1300.0);
+    int files = 0;
+    for (const auto& item : fs::directory_iterator(dir_))
+        files += item.path().filename().string().rfind("ClampPositions", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1);
+    // A position that is no number is never written.
+    EXPECT_FALSE(krv::WriteKeptClampPositions(kept, {{1.0, std::nan("")}, ""}, error));
+    EXPECT_NE(error.find("clamp 2"), std::string::npos) << error;
+    EXPECT_EQ(krv::ReadKeptClampPositions(kept, error)->positions[1], 1300.0);
 }
 
 TEST_F(MachineKrvTest, ConnectedTheToolPointStaysOnThePlcPositionThroughTheWorkerCycles)
