@@ -47,10 +47,7 @@ if $with_release && [ -x build/release/host/krvhost ]; then
   echo "=== main program reader and job variants"
   python3 tools/test_mpf_reader.py
   python3 tools/test_run_variants.py
-  # The clamp moves are reported, not failed, until generation moves the
-  # clamps from where the PLC reports them; then drop --clamp-checks warn.
-  python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt \
-    --clamp-checks warn
+  python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt
 fi
 
 # An operator's own installation from `cmake --install`, its own job run

@@ -53,7 +53,7 @@ void ExpectNextJobNames(const hosttest::ExampleCopy& copy, const std::string& pa
     EXPECT_EQ(job.Finish(std::chrono::seconds(120)), 1) << job.out << job.err;
     EXPECT_NE(job.err.find("krvhost: finished by the machine but not booked: " + parts + " (since "), std::string::npos)
         << job.err;
-    EXPECT_NE(job.err.find("then delete State/UnbookedParts.txt"), std::string::npos) << job.err;
+    EXPECT_NE(job.err.find("then delete " + record.string()), std::string::npos) << job.err;
     fs::remove(record);
     hosttest::KrvhostProcess again({"job", "--install", copy.Install().string()});
     EXPECT_EQ(again.Finish(std::chrono::seconds(120)), 0) << again.out << again.err;
@@ -83,13 +83,15 @@ TEST(BookingFailureTest, APartFileThatCannotBeWrittenLeavesItsPartUnbookedAndSay
 
         hosttest::KrvhostProcess run({"run", "--install", copy.Install().string()}, FailingWrites(c.failing, c.error));
         EXPECT_EQ(run.Finish(std::chrono::seconds(180)), 1) << run.out << run.err;
-        const std::string cause =
-            "cannot write Jobs/" + std::string(c.failing) + ": " + std::string(std::strerror(c.error));
+        const std::string cause = "cannot write " + (copy.Install() / "Jobs" / c.failing).string() + ": " +
+                                  std::string(std::strerror(c.error));
         EXPECT_NE(run.err.find("run: booking failed: finished by the machine but not booked: " +
                                std::string(c.unbooked) + " (" + cause + ")"),
                   std::string::npos)
             << run.err;
-        EXPECT_NE(run.err.find("kept in State/UnbookedParts.txt"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("kept in " + (copy.Install() / "State" / "UnbookedParts.txt").string()),
+                  std::string::npos)
+            << run.err;
         EXPECT_NE(run.out.find("run: booking: 1 part(s) booked"), std::string::npos) << run.out;
         EXPECT_EQ(IsNumber(copy.Install() / "Jobs" / (std::string(c.unbooked) + ".xml")), 0);
         EXPECT_EQ(IsNumber(copy.Install() / "Jobs" / (std::string(c.booked) + ".xml")), 1);
@@ -179,9 +181,11 @@ TEST(BookingFailureTest, AJobFolderThatFillsUpDuringTheRunLeavesThePartsUnbooked
     ASSERT_TRUE(run.WaitFor("run: start handshake: running\n", std::chrono::seconds(90))) << run.out << run.err;
     jobs.Fill();
     EXPECT_EQ(run.Finish(std::chrono::seconds(120)), 1) << run.out << run.err;
+    const std::string folder = (copy.Install() / "Jobs").string();
     EXPECT_NE(run.err.find("run: booking failed: finished by the machine but not booked: BGE00001.01, BGE00001.02 "
-                           "(cannot write Jobs/BGE00001.01.xml: No space left on device; "
-                           "cannot write Jobs/BGE00001.02.xml: No space left on device)"),
+                           "(cannot write " +
+                           folder + "/BGE00001.01.xml: No space left on device; cannot write " + folder +
+                           "/BGE00001.02.xml: No space left on device)"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("run: booking: 0 part(s) booked"), std::string::npos) << run.out;

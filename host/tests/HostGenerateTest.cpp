@@ -598,7 +598,11 @@ TEST_F(HostGenerateTest, TheProgramSaysWhereItAssumesTheClampsAndFetchesThemTher
             std::ofstream(kept, std::ios::binary) << c.file;
         const bool generated = Generate(copy.Install());
         EXPECT_TRUE(generated) << c.what << "\n" << printed_;
-        EXPECT_NE(printed_.find(c.line), std::string::npos) << c.what << "\n" << printed_;
+        // Paths outside the current folder are printed whole.
+        std::string line = c.line;
+        const std::string relative = "State/ClampPositions.txt";
+        line.replace(line.find(relative), relative.size(), kept.string());
+        EXPECT_NE(printed_.find(line), std::string::npos) << c.what << "\n" << printed_;
         // Each move: "G53 G0 D0 X=<where it stands>", "R521=<clamp>", "R520=<to>".
         std::vector<double> at = c.standing;
         std::istringstream lines(Read(copy.Install() / kNcFolder / "MPF0001"));

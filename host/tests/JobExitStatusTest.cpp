@@ -98,9 +98,9 @@ TEST(JobExitStatusTest, AStatusFileThatCannotBeWrittenIsNamedWithTheReason)
     const krvhost::JobCommandReport report = app.Job("Beispielauftrag.job");
     app.Stop();
     EXPECT_FALSE(krvhost::JobSucceeded(report));
-    EXPECT_NE(printed.find("error 3010: The job status file could not be written. (State/ST_Beispielauftrag; Is a "
-                           "directory)"),
-              std::string::npos)
+    EXPECT_NE(
+        printed.find("error 3010: The job status file could not be written. (" + status.string() + "; Is a directory)"),
+        std::string::npos)
         << printed;
 }
 
