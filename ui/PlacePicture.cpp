@@ -1,6 +1,9 @@
 #include "ui/PlacePicture.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <utility>
 
 #include "foundation/DxfGraphikAttribute.h"
 #include "foundation/DxfZeichnen.h"
@@ -71,11 +74,63 @@ PlacePictureArea DrawPlaceBackground(krv::DeviceContext& dc, int side, bool fixe
     return area;
 }
 
+namespace {
+
+// The profile's closed contours (points (0, y, z)) fitted into the area with
+// a margin: z across, y downward as the part is seen along the bar; the left
+// half of a double place shows them mirrored. False when there are none.
+bool DrawProfileContours(krv::DeviceContext& dc, const PlacePictureArea& area, const CProfilDaten& profile)
+{
+    const auto& contours = profile.GetKonturPolygone().m_KonturPolygone;
+    double zmin = 1e300, zmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const CVektorArray& contour : contours)
+        for (const CVektor& p : contour) {
+            zmin = std::min(zmin, p.z);
+            zmax = std::max(zmax, p.z);
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+    if (!(zmax > zmin) || !(ymax > ymin))
+        return false;
+    const double margin = std::max(2.0, 0.08 * std::min(area.right - area.left, area.bottom - area.top));
+    const double width = area.right - area.left - 2 * margin;
+    const double height = area.bottom - area.top - 2 * margin;
+    if (width <= 0 || height <= 0)
+        return false;
+    const double scale = std::min(width / (zmax - zmin), height / (ymax - ymin));
+    const double left = area.left + margin + (width - scale * (zmax - zmin)) / 2;
+    const double top = area.top + margin + (height - scale * (ymax - ymin)) / 2;
+    auto at = [&](const CVektor& p) {
+        const double across = area.mirrored ? zmax - p.z : p.z - zmin;
+        return std::pair<int, int>{static_cast<int>(std::lround(left + across * scale)),
+                                   static_cast<int>(std::lround(top + (p.y - ymin) * scale))};
+    };
+    const krv::Pen oldPen = dc.SelectPen(krv::Pen{krv::kPenSolid, 1, kBlack});
+    for (const CVektorArray& contour : contours) {
+        if (contour.GetSize() < 2)
+            continue;
+        const auto [x0, y0] = at(contour[0]);
+        dc.MoveTo(x0, y0);
+        for (int i = 1; i < contour.GetSize(); ++i) {
+            const auto [x, y] = at(contour[i]);
+            dc.LineTo(x, y);
+        }
+        dc.LineTo(x0, y0);
+    }
+    dc.SelectPen(oldPen);
+    return true;
+}
+
+}  // namespace
+
 bool DrawPartSection(krv::DeviceContext& dc, const PlacePictureArea& area, const CBgDaten& bg,
                      const CProfilDaten& profile, const std::string& profileName)
 {
-    if (!bg.m_ProfilDxf.HatElemente() || area.Empty())
+    if (area.Empty())
         return false;
+    // A part without a drawing of its own shows its profile's contours.
+    if (!bg.m_ProfilDxf.HatElemente())
+        return DrawProfileContours(dc, area, profile);
     CDxfDaten drawing = bg.m_ProfilDxf;
     CProfilZeichenwerte values = profile.m_Zeichenwerte;
     if (!profileName.empty())

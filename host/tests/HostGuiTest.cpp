@@ -197,7 +197,7 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
                 }
             });
             EXPECT_TRUE(window.OpenToolDialog(2));
-            EXPECT_EQ(window.statusBar()->currentMessage(), "Tool saved");
+            EXPECT_EQ(window.StatusText(), "Tool saved");
             EXPECT_TRUE(window.ToolList()->item(2)->text().contains("edited in the dialog"));
             EXPECT_TRUE(window.ToolList()->item(2)->text().contains("150.00 mm"));
             for (const std::string& text : boxes)
