@@ -425,6 +425,14 @@ void HostGuiWindow::RunMachineCommand(const QString& name, const std::function<v
     }
     const std::size_t logBefore = m_App.Window().Log().size();
     const std::size_t errorsBefore = m_App.Window().Errors().size();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    // A program or task under way keeps the machine: the module takes no
+    // other program then.
+    bool busyBefore = false;
+    if (inspection != nullptr && m_App.Access() != nullptr) {
+        const krv::ProductionStatus before = inspection->GetProductionStatus(*m_App.Access());
+        busyBefore = before.task != 0 || before.state != 0;
+    }
     handler();
     // What the module said to the command: its status texts, notifications
     // and errors, one line each.
@@ -437,6 +445,20 @@ void HostGuiWindow::RunMachineCommand(const QString& name, const std::function<v
         else if (line.rfind("question: ", 0) == 0)
             continue;  // the user answered it already
         said << Utf8(line);
+    }
+    // A program of the machine menu is handed to the worker, which starts
+    // it with the PLC: where it stands now, its status texts follow.
+    if (movesMachine && said.isEmpty() && inspection != nullptr && m_App.Access() != nullptr) {
+        const krv::ProductionStatus status = inspection->GetProductionStatus(*m_App.Access());
+        if (busyBefore)
+            said << QStringLiteral("not started: another program or task is under way");
+        else if (status.task != 0)
+            said << QStringLiteral("\"MPF0004\" is written; it starts as soon as the PLC takes it (%1)")
+                        .arg(PlcStateText());
+        else if (status.state != 0)
+            said << QStringLiteral("the program start is under way");
+        else
+            said << QStringLiteral("not started: \"MPF0004\" could not be written");
     }
     const bool failed = m_App.Window().Errors().size() > errorsBefore;
     const QString outcome = said.isEmpty() ? QStringLiteral("done") : said.join(QStringLiteral("; "));

@@ -104,6 +104,7 @@ void CToolDataDlg::ShowToolPage()
     m_pCurrentPage->show();
     m_pCurrentPage->OnShowPage();
     m_pCurrentPage->setFocus();
+    m_nChangesWhenShown = m_nChanges;
 }
 
 void CToolDataDlg::OnNewTool()
@@ -141,7 +142,10 @@ void CToolDataDlg::OnOK()
 
 void CToolDataDlg::OnCancel()
 {
-    if (m_bModified && ShowHostMessage(kTextDiscardChanges, kMbYesNo | kMbIconQuestion) == kIdNo)
+    // What the page took from the tool's drawing by itself is no change of
+    // the user's: it goes with the dialog without a question.
+    const bool userChanges = m_bNewTool || m_nChanges > m_nChangesWhenShown;
+    if (m_bModified && userChanges && ShowHostMessage(kTextDiscardChanges, kMbYesNo | kMbIconQuestion) == kIdNo)
         return;
     EndDialog(kIdCancel);
 }

@@ -218,6 +218,7 @@ void CToolDataPage::CopyFromDialog()
 void CToolDataPage::SetModified()
 {
     m_pDialog->m_bModified = true;
+    ++m_pDialog->m_nChanges;
 }
 
 void CToolDataPage::OnShowPage()

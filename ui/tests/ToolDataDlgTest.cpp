@@ -183,6 +183,37 @@ TEST_F(ToolDataDlgTest, CancelKeepsTheRecordAndAsksOnlyAfterAChange)
     EXPECT_DOUBLE_EQ(changed.m_ToolData.m_dLaenge1, 100.0) << "the record is not touched";
 }
 
+// The sizes the page takes from the tool's drawing when it opens are no
+// change of the user's: Cancel asks nothing then, and asks again once the
+// user has changed something.
+TEST_F(ToolDataDlgTest, CancelAsksNothingAboutWhatTheDrawingSet)
+{
+    WriteDrawing("A300", true, 65.0);
+    for (const int type : {CToolData::kBohrer, CToolData::kFraeser}) {
+        SCOPED_TRACE(type);
+        CToolData tool = MakeTool(type);
+        tool.m_strHalterName = "A300";
+        CToolDataDlg_Krv dlg;
+        Open(dlg, tool);
+        ASSERT_NE(dlg.CurrentPage(), nullptr);
+        ASSERT_TRUE(dlg.m_bModified) << "the drawing's zones differ from the record";
+        messages.clear();
+        dlg.OnCancel();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(dlg.result(), kIdCancel);
+
+        CToolDataDlg_Krv edited;
+        Open(edited, tool);
+        Type(*edited.CurrentPage(), 1032, "90");
+        answer = kIdNo;
+        edited.OnCancel();
+        EXPECT_TRUE(Asked(32931));
+        EXPECT_TRUE(edited.isVisible());
+        answer = kIdYes;
+        edited.OnCancel();
+    }
+}
+
 TEST_F(ToolDataDlgTest, SameValueWithOtherDecimalsIsNoChange)
 {
     CToolDataDlg_Krv dlg;
