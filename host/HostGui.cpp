@@ -45,8 +45,10 @@
 #include "host/HostProfileFrame.h"
 #include "host/HostWindow.h"
 #include "host/Interrupt.h"
+#include "jobs/BgDaten.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 
 namespace krvhost {
 
@@ -578,7 +580,18 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     auto* body = new QWidget(dock);
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(new QLabel(Utf8(document.Part().PartName()), body));
+    // The part with its length and profile: the size the drawing stands for.
+    QString partLine = Utf8(document.Part().PartName());
+    if (const CBgDaten* bg = document.Part().GetBgDaten()) {
+        const double length = krv::Atof(bg->GetKopfdaten().m_strProfillaenge);
+        if (length > 0.0)
+            partLine += QStringLiteral(", %1 mm long").arg(length, 0, 'f', 1);
+    }
+    if (const CProfilDaten* profile = document.Part().GetProfilDaten())
+        partLine += QStringLiteral(", profile ") + Utf8(profile->m_strName);
+    auto* partLabel = new QLabel(partLine, body);
+    partLabel->setObjectName(QStringLiteral("partLine"));
+    layout->addWidget(partLabel);
 
     // The entries: the user's selection.
     auto* entries = new QListWidget(body);

@@ -88,7 +88,7 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
     // field's room).
     auto* unit = new QLabel(QStringLiteral("mm"), this);
     unit->setGeometry(163, 140, 24, 22);
-    auto* ends = new QLabel(QStringLiteral("Ends: | square, / \\ slanted"), this);
+    auto* ends = new QLabel(QStringLiteral("| square, / \\ slanted"), this);
     ends->setObjectName(QStringLiteral("endsLegend"));
     ends->setGeometry(190, 140, 145, 22);
     auto* checksCaption = new QLabel(QStringLiteral("Clamping check"), this);

@@ -18,6 +18,8 @@ namespace {
 constexpr krv::COLORREF kWhite = krv::Rgb(255, 255, 255);
 constexpr krv::COLORREF kYellow = krv::Rgb(255, 255, 0);
 constexpr krv::COLORREF kBlack = krv::Rgb(0, 0, 0);
+// Less ink than this share of the area shows no section.
+constexpr double kLeastInk = 0.015;
 
 void Bar(krv::DeviceContext& dc, int left, int top, int right, int bottom)
 {
@@ -77,8 +79,9 @@ PlacePictureArea DrawPlaceBackground(krv::DeviceContext& dc, int side, bool fixe
 namespace {
 
 // The profile's closed contours (points (0, y, z)) fitted into the area with
-// a margin: z across, y downward as the part is seen along the bar; the left
-// half of a double place shows them mirrored. False when there are none.
+// a margin, as the profile's contour view shows them: y across, z upward;
+// the left half of a double place shows them mirrored. False when there are
+// none.
 bool DrawProfileContours(krv::DeviceContext& dc, const PlacePictureArea& area, const CProfilDaten& profile)
 {
     const auto& contours = profile.GetKonturPolygone().m_KonturPolygone;
@@ -97,13 +100,13 @@ bool DrawProfileContours(krv::DeviceContext& dc, const PlacePictureArea& area, c
     const double height = area.bottom - area.top - 2 * margin;
     if (width <= 0 || height <= 0)
         return false;
-    const double scale = std::min(width / (zmax - zmin), height / (ymax - ymin));
-    const double left = area.left + margin + (width - scale * (zmax - zmin)) / 2;
-    const double top = area.top + margin + (height - scale * (ymax - ymin)) / 2;
+    const double scale = std::min(width / (ymax - ymin), height / (zmax - zmin));
+    const double left = area.left + margin + (width - scale * (ymax - ymin)) / 2;
+    const double top = area.top + margin + (height - scale * (zmax - zmin)) / 2;
     auto at = [&](const CVektor& p) {
-        const double across = area.mirrored ? zmax - p.z : p.z - zmin;
+        const double across = area.mirrored ? ymax - p.y : p.y - ymin;
         return std::pair<int, int>{static_cast<int>(std::lround(left + across * scale)),
-                                   static_cast<int>(std::lround(top + (p.y - ymin) * scale))};
+                                   static_cast<int>(std::lround(top + (zmax - p.z) * scale))};
     };
     const krv::Pen oldPen = dc.SelectPen(krv::Pen{krv::kPenSolid, 1, kBlack});
     for (const CVektorArray& contour : contours) {
@@ -119,6 +122,26 @@ bool DrawProfileContours(krv::DeviceContext& dc, const PlacePictureArea& area, c
     }
     dc.SelectPen(oldPen);
     return true;
+}
+
+// The share of the area's pixels that differ from its background.
+double InkShare(const krv::DeviceContext& dc, const PlacePictureArea& area, krv::COLORREF background)
+{
+    long ink = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (dc.GetPixel(x, y) != background)
+                ++ink;
+    return static_cast<double>(ink) / (static_cast<double>(area.right - area.left) * (area.bottom - area.top));
+}
+
+// True when ink lies in the middle half of the area (a section fitted into
+// it does; a frame around it or a speck in a corner does not).
+bool InkNearCentre(const krv::DeviceContext& dc, const PlacePictureArea& area, krv::COLORREF background)
+{
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    const PlacePictureArea middle{area.left + w / 4, area.top + h / 4, area.right - w / 4, area.bottom - h / 4, false};
+    return !middle.Empty() && InkShare(dc, middle, background) > 0.0;
 }
 
 }  // namespace
@@ -154,7 +177,29 @@ bool DrawPartSection(krv::DeviceContext& dc, const PlacePictureArea& area, const
     attribute.m_nPenStyle = krv::kPenSolid;
     attribute.m_PenColor = kBlack;
     attribute.m_FillColor = kWhite;
+    const krv::COLORREF background = dc.GetPixel(area.left, area.top);
+    // The drawing sets its own mapping; the contours are drawn in pixels.
+    const int mode = dc.GetMapMode();
+    const krv::Point windowOrg = dc.GetWindowOrg(), viewportOrg = dc.GetViewportOrg();
+    const krv::Size windowExt = dc.GetWindowExt(), viewportExt = dc.GetViewportExt();
     DxfDatenZeichnen(drawing, &dc, attribute, 1, kDxfModusZeichnen);
+    // A drawing that shows no section in the area (its elements lie where
+    // the fit puts them into a corner, or it is a frame only) gives way to
+    // the profile's contours.
+    if (InkShare(dc, area, background) < kLeastInk || !InkNearCentre(dc, area, background)) {
+        dc.SetMapMode(mode);
+        dc.SetWindowExt(windowExt.cx, windowExt.cy);
+        dc.SetViewportExt(viewportExt.cx, viewportExt.cy);
+        dc.SetWindowOrg(windowOrg.x, windowOrg.y);
+        dc.SetViewportOrg(viewportOrg.x, viewportOrg.y);
+        const krv::Pen oldPen = dc.SelectPen(krv::Pen{krv::kPenSolid, 1, background});
+        const krv::Brush oldBrush = dc.SelectBrush(krv::Brush::Solid(background));
+        dc.Rectangle(area.left, area.top, area.right, area.bottom);
+        dc.SelectBrush(oldBrush);
+        dc.SelectPen(oldPen);
+        if (!DrawProfileContours(dc, area, profile))
+            DxfDatenZeichnen(drawing, &dc, attribute, 1, kDxfModusZeichnen);
+    }
     return true;
 }
 
