@@ -107,8 +107,7 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
     auto* take = krv::ui::AddButton(this, kIdTake, "Take");
     take->setGeometry(360, 300, 80, 28);
     take->setVisible(false);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // The bound OK and Cancel call OnOK and OnCancel themselves.
     QObject::connect(take, &QPushButton::clicked, this, [this] {
         m_bTaken = true;
         OnOK();
