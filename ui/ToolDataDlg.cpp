@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -176,6 +177,14 @@ CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
 {
     setWindowTitle(QStringLiteral("New tool"));
     auto* layout = new QVBoxLayout(this);
+    // What the choice does: the new tool takes the place of the tool shown,
+    // and only OK of the tool data keeps it.
+    auto* prompt = new QLabel(QStringLiteral("Choose the type of the new tool. It replaces the tool of this place "
+                                             "when you press OK in the tool data; Cancel there keeps the old tool."),
+                              this);
+    prompt->setObjectName(QStringLiteral("newToolPrompt"));
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt);
     m_lbToolTypes = Bind(kIdToolTypes, new QListWidget(this));
     m_lbToolTypes->setIconSize(QSize(kImageSize, kImageSize));
     layout->addWidget(m_lbToolTypes);
