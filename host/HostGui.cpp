@@ -41,10 +41,14 @@
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
 #include "host/HostCamDocument.h"
+#include "host/HostGenerateCommand.h"
 #include "host/HostProfileFrame.h"
 #include "host/HostWindow.h"
+#include "host/Interrupt.h"
+#include "jobs/BgDaten.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 
 namespace krvhost {
 
@@ -145,9 +149,29 @@ bool ViewFrame::PrintToPdf(const std::string& path)
     return false;
 }
 
-HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
+HostGuiWindow::HostGuiWindow(HostApp& app, std::string jobFile) : m_App(app), m_strJobFile(std::move(jobFile))
 {
-    setWindowTitle(QStringLiteral("krvhost"));
+    setObjectName(QStringLiteral("krvhostMain"));
+    m_Confirm = [this](const QString& title, const QString& text) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    m_Inform = [this](const QString& title, const QString& text, bool warning) {
+        if (warning)
+            QMessageBox::warning(this, title, text);
+        else
+            QMessageBox::information(this, title, text);
+    };
+    // The status bar: the last outcome at the left (a lasting widget, so
+    // that the menus' tips pass over it without wiping it), the PLC link at
+    // the right.
+    m_pStatus = new QLabel(this);
+    m_pStatus->setObjectName(QStringLiteral("statusText"));
+    m_pPlcState = new QLabel(this);
+    m_pPlcState->setObjectName(QStringLiteral("plcState"));
+    statusBar()->addWidget(m_pStatus, 1);
+    statusBar()->addPermanentWidget(m_pPlcState);
+    UpdateTitle();
     // The scale of the dialogs' DXF pictures: the reference size of a drawing
     // unless the host's settings gave one.
     if (m_App.Manager().m_dAnzeigeLaenge <= 0.0)
@@ -158,6 +182,7 @@ HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
     auto* tools = new QWidget(this);
     auto* toolsLayout = new QVBoxLayout(tools);
     toolsLayout->setContentsMargins(0, 0, 0, 0);
+    toolsLayout->setSpacing(0);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* header = new QLabel(QString::fromStdString(krv::Format("%-8s %-20s %12s %12s   %s", "Place", "Tool type",
                                                                  "Diameter", "Length", "Remark")),
@@ -168,8 +193,8 @@ HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
     m_pList = new QListWidget(tools);
     m_pList->setObjectName(QStringLiteral("tools"));
     m_pList->setFont(fixed);
-    toolsLayout->addWidget(header);
-    toolsLayout->addWidget(m_pList);
+    toolsLayout->addWidget(header, 0);
+    toolsLayout->addWidget(m_pList, 1);
     setCentralWidget(tools);
     QObject::connect(m_pList, &QListWidget::itemDoubleClicked, this,
                      [this](QListWidgetItem* item) { OpenToolDialog(m_pList->row(item)); });
@@ -179,6 +204,57 @@ HostGuiWindow::HostGuiWindow(HostApp& app) : m_App(app)
     m_pMessageTimer = new QTimer(this);
     QObject::connect(m_pMessageTimer, &QTimer::timeout, this, [this] { ForwardModuleMessages(); });
     m_pMessageTimer->start(250);
+    UpdatePlcState();
+}
+
+void HostGuiWindow::ShowStatus(const QString& text)
+{
+    statusBar()->clearMessage();
+    m_pStatus->setText(text);
+}
+
+QString HostGuiWindow::StatusText() const
+{
+    return m_pStatus->text();
+}
+
+void HostGuiWindow::UpdateTitle()
+{
+    const std::string machine = m_App.Manager().GetRealMachineID().GetMachineType();
+    setWindowTitle(QString("%1 - %2 - krvhost")
+                       .arg(Utf8(m_strJobFile.empty() ? std::string("no job") : m_strJobFile),
+                            machine.empty() ? QStringLiteral("no machine") : Utf8(machine)));
+}
+
+QString HostGuiWindow::PlcStateText() const
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return QStringLiteral("PLC: machine not set up");
+    if (m_App.Manager().IsBueroVersion())
+        return QStringLiteral("PLC: none (office installation)");
+    const krv::ProductionStatus status = inspection->GetProductionStatus(*access);
+    if (status.plcAddress.empty())
+        return QStringLiteral("PLC: no address in the machine data");
+    const QString address = Utf8(status.plcAddress);
+    if (!status.workerRunning)
+        return QString("PLC %1: not linked (no worker)").arg(address);
+    return status.plcConnected ? QString("PLC %1: connected").arg(address)
+                               : QString("PLC %1: not connected").arg(address);
+}
+
+void HostGuiWindow::UpdatePlcState()
+{
+    m_pPlcState->setText(PlcStateText());
+}
+
+QAction* HostGuiWindow::FindAction(const QString& text) const
+{
+    for (QAction* action : menuBar()->findChildren<QAction*>())
+        if (action->text().remove(QLatin1Char('&')) == text)
+            return action;
+    return nullptr;
 }
 
 HostGuiWindow::~HostGuiWindow()
@@ -198,7 +274,7 @@ ViewFrame* HostGuiWindow::OpenFrame(ViewFrame*& frame, const QString& title, std
             made->AddView(runtimeClass);
         if (made->Views().empty()) {
             delete made;
-            statusBar()->showMessage(QStringLiteral("The module has no such view"));
+            ShowStatus(QStringLiteral("The module has no such view"));
             return nullptr;
         }
         made->resize(980, 640);
@@ -215,8 +291,25 @@ ViewFrame* HostGuiWindow::OpenAllocationFrame()
     CGlobalMachineAccess* access = m_App.Access();
     if (access == nullptr)
         return nullptr;
-    return OpenFrame(m_pAllocationFrame, QStringLiteral("Machine allocation"),
+    return OpenFrame(m_pAllocationFrame, QStringLiteral("Machine allocation - graphic and list"),
                      {access->GetRuntimeClassGraphikView(), access->GetRuntimeClassListView()});
+}
+
+ViewFrame* HostGuiWindow::OpenAllocationListFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    if (access == nullptr)
+        return nullptr;
+    return OpenFrame(m_pAllocationListFrame, Utf8(Text(33057)), {access->GetRuntimeClassListView()});
+}
+
+ViewFrame* HostGuiWindow::OpenAllocationGraphicFrame()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    if (access == nullptr)
+        return nullptr;
+    ViewFrame* frame = OpenFrame(m_pAllocationGraphicFrame, Utf8(Text(33070)), {access->GetRuntimeClassGraphikView()});
+    return frame;
 }
 
 ViewFrame* HostGuiWindow::OpenServiceFrame()
@@ -234,14 +327,148 @@ bool HostGuiWindow::PlanPlaces()
 {
     CGlobalMachineAccess* access = m_App.Access();
     const krv::ModuleInspection* inspection = krv::GetModuleInspection();
-    std::vector<std::string> lines;
-    if (access != nullptr && inspection != nullptr)
-        m_App.LoadJob(m_App.Options().job);
-    const bool planned = access != nullptr && inspection != nullptr && inspection->PlanMagazinePlaces(*access, lines);
+    if (access == nullptr || inspection == nullptr)
+        return false;
+    // The job's parts are laid on the places once; planning again plans
+    // what lies there.
+    if (!m_bJobLoaded) {
+        const JobCommandReport job = m_App.LoadJob(m_strJobFile);
+        m_bJobLoaded = job.bars > 0;
+    }
+    const bool planned = m_bJobLoaded && m_App.PlanPlaces();
     // The place states changed: every view of the allocation follows.
-    if (m_pAllocationFrame != nullptr)
-        m_pAllocationFrame->UpdateAllViews(nullptr, kMsgPlaceStates);
+    for (ViewFrame* frame : {m_pAllocationFrame, m_pAllocationListFrame, m_pAllocationGraphicFrame})
+        if (frame != nullptr)
+            frame->UpdateAllViews(nullptr, kMsgPlaceStates);
     return planned;
+}
+
+bool HostGuiWindow::GenerateProgram()
+{
+    const QString title = QStringLiteral("Generate the main program");
+    if (!m_bJobLoaded && !PlanPlaces()) {
+        ShowStatus(QStringLiteral("\"MPF0001\" not generated: no part of the job is planned"));
+        m_Inform(title,
+                 QStringLiteral("No part of the job %1 is planned on a magazine place: nothing to generate.")
+                     .arg(Utf8(m_strJobFile)),
+                 true);
+        return false;
+    }
+    const std::size_t errorsBefore = m_App.Window().Errors().size();
+    const bool written = GenerateStage(m_App);
+    if (written) {
+        const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+        const std::string folder = inspection != nullptr && m_App.Access() != nullptr
+                                       ? inspection->GetProductionStatus(*m_App.Access()).ncDirectory
+                                       : std::string();
+        const QString where = folder.empty() ? QStringLiteral("the NC folder") : Utf8(folder);
+        ShowStatus(QStringLiteral("\"MPF0001\" generated in %1").arg(where));
+        m_Inform(title, QStringLiteral("The main program \"MPF0001\" was generated in %1.").arg(where), false);
+        return true;
+    }
+    QString why;
+    const std::vector<std::string> errors = m_App.Window().Errors();
+    for (std::size_t i = errorsBefore; i < errors.size(); ++i)
+        why += QStringLiteral("\n") + Utf8(errors[i]);
+    ShowStatus(QStringLiteral("\"MPF0001\" not generated"));
+    m_Inform(title,
+             QStringLiteral("The main program \"MPF0001\" was not generated.%1")
+                 .arg(why.isEmpty() ? QStringLiteral("\nThe terminal names the reason.") : why),
+             true);
+    return false;
+}
+
+bool HostGuiWindow::StartProgram()
+{
+    const QString title = QStringLiteral("Start the program");
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr) {
+        ShowStatus(QStringLiteral("The machine is not set up: no program start"));
+        return false;
+    }
+    if (!m_bJobLoaded && !PlanPlaces()) {
+        ShowStatus(QStringLiteral("No part of the job is planned: no program start"));
+        m_Inform(title, QStringLiteral("No part of the job %1 is planned on a magazine place.").arg(Utf8(m_strJobFile)),
+                 true);
+        return false;
+    }
+    const krv::ProductionStatus status = inspection->GetProductionStatus(*access);
+    if (!m_Confirm(title,
+                   QStringLiteral("Generate \"MPF0001\" for the %1 occupied magazine place(s) and start it on the "
+                                  "machine?\n\nThe machine's axes and clamps will move.")
+                       .arg(status.occupiedPlaces))) {
+        ShowStatus(QStringLiteral("Program start cancelled"));
+        return false;
+    }
+    bool generated = false;
+    std::string why;
+    if (!inspection->StartProgram(*access, generated, why)) {
+        ShowStatus(QStringLiteral("The program start was refused"));
+        m_Inform(title, QStringLiteral("The program start was refused: %1").arg(Utf8(why)), true);
+        return false;
+    }
+    m_nLastStartState = -1;
+    ShowStatus(generated ? QStringLiteral("Program start: \"MPF0001\" is being generated, then started")
+                         : QStringLiteral("Program start: the program is started"));
+    return true;
+}
+
+void HostGuiWindow::RunMachineCommand(const QString& name, const std::function<void()>& handler, bool movesMachine,
+                                      bool tellInBox)
+{
+    if (!handler)
+        return;
+    if (movesMachine &&
+        !m_Confirm(name,
+                   QStringLiteral("%1: start it on the machine now?\n\nThe machine's axes will move.").arg(name))) {
+        ShowStatus(QStringLiteral("%1: cancelled").arg(name));
+        return;
+    }
+    const std::size_t logBefore = m_App.Window().Log().size();
+    const std::size_t errorsBefore = m_App.Window().Errors().size();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    // A program or task under way keeps the machine: the module takes no
+    // other program then.
+    bool busyBefore = false;
+    if (inspection != nullptr && m_App.Access() != nullptr) {
+        const krv::ProductionStatus before = inspection->GetProductionStatus(*m_App.Access());
+        busyBefore = before.task != 0 || before.state != 0;
+    }
+    handler();
+    // What the module said to the command: its status texts, notifications
+    // and errors, one line each.
+    const std::vector<std::string> log = m_App.Window().Log();
+    QStringList said;
+    for (std::size_t i = logBefore; i < log.size(); ++i) {
+        std::string line = log[i];
+        if (line.rfind("status: ", 0) == 0)
+            line = line.substr(8);
+        else if (line.rfind("question: ", 0) == 0)
+            continue;  // the user answered it already
+        said << Utf8(line);
+    }
+    // A program of the machine menu is handed to the worker, which starts
+    // it with the PLC: where it stands now, its status texts follow.
+    if (movesMachine && said.isEmpty() && inspection != nullptr && m_App.Access() != nullptr) {
+        const krv::ProductionStatus status = inspection->GetProductionStatus(*m_App.Access());
+        if (busyBefore)
+            said << QStringLiteral("not started: another program or task is under way");
+        else if (status.task != 0)
+            said << QStringLiteral("\"MPF0004\" is written; it starts as soon as the PLC takes it (%1)")
+                        .arg(PlcStateText());
+        else if (status.state != 0)
+            said << QStringLiteral("the program start is under way");
+        else
+            said << QStringLiteral("not started: \"MPF0004\" could not be written");
+    }
+    const bool failed = m_App.Window().Errors().size() > errorsBefore;
+    const QString outcome = said.isEmpty() ? QStringLiteral("done") : said.join(QStringLiteral("; "));
+    ShowStatus(QStringLiteral("%1: %2").arg(name, outcome));
+    // Errors have their box already (the module's error window).
+    if ((movesMachine || tellInBox) && !failed)
+        m_Inform(name, said.isEmpty() ? QStringLiteral("%1: the module reported nothing.").arg(name) : said.join("\n"),
+                 false);
 }
 
 static bool OpenGlAvailable()
@@ -269,7 +496,7 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     m_pMachiningFrame = nullptr;
     m_pMachiningDocument.reset();
     if (!OpenGlAvailable()) {
-        statusBar()->showMessage(QStringLiteral("The session has no OpenGL"));
+        ShowStatus(QStringLiteral("The session has no OpenGL"));
         return nullptr;
     }
     constexpr int kMostPlaces = 64;
@@ -279,7 +506,7 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
         part = inspection->CopyPartOfPlace(*access, place);
     const CRuntimeClass* viewClass = CRuntimeClass::FromName(kMachiningViewClass);
     if (!part || viewClass == nullptr) {
-        statusBar()->showMessage(QStringLiteral("No place holds a part"));
+        ShowStatus(QStringLiteral("No place holds a part"));
         return nullptr;
     }
     auto* frame = new ViewFrame(QString("Machining - place %1").arg(place), this);
@@ -287,7 +514,7 @@ ViewFrame* HostGuiWindow::OpenMachiningFrame()
     auto* documentView = dynamic_cast<krv::CamDocumentView*>(view);
     if (documentView == nullptr) {
         delete frame;
-        statusBar()->showMessage(QStringLiteral("The module has no machining view"));
+        ShowStatus(QStringLiteral("The module has no machining view"));
         return nullptr;
     }
     m_pMachiningDocument =
@@ -322,7 +549,7 @@ ViewFrame* HostGuiWindow::OpenProfileFrame()
     delete m_pProfileFrame;
     m_pProfileFrame = nullptr;
     if (!OpenGlAvailable()) {
-        statusBar()->showMessage(QStringLiteral("The session has no OpenGL"));
+        ShowStatus(QStringLiteral("The session has no OpenGL"));
         return nullptr;
     }
     constexpr int kMostPlaces = 64;
@@ -330,7 +557,7 @@ ViewFrame* HostGuiWindow::OpenProfileFrame()
     for (int place = 0; place < kMostPlaces && !part; ++place)
         part = inspection->CopyPartOfPlace(*access, place);
     if (!part || part->GetProfilDaten() == nullptr) {
-        statusBar()->showMessage(QStringLiteral("No place holds a part with profile data"));
+        ShowStatus(QStringLiteral("No place holds a part with profile data"));
         return nullptr;
     }
     const std::string title = "Profile contours - " + part->PartName();
@@ -338,7 +565,7 @@ ViewFrame* HostGuiWindow::OpenProfileFrame()
     frame->setWindowTitle(Utf8(title));
     if (!frame->ShowView(access->GetRuntimeClassDxfView())) {
         delete frame;
-        statusBar()->showMessage(QStringLiteral("The module has no contour view"));
+        ShowStatus(QStringLiteral("The module has no contour view"));
         return nullptr;
     }
     m_pProfileFrame = frame;
@@ -353,7 +580,18 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     auto* body = new QWidget(dock);
     auto* layout = new QVBoxLayout(body);
-    layout->addWidget(new QLabel(Utf8(document.Part().PartName()), body));
+    // The part with its length and profile: the size the drawing stands for.
+    QString partLine = Utf8(document.Part().PartName());
+    if (const CBgDaten* bg = document.Part().GetBgDaten()) {
+        const double length = krv::Atof(bg->GetKopfdaten().m_strProfillaenge);
+        if (length > 0.0)
+            partLine += QStringLiteral(", %1 mm long").arg(length, 0, 'f', 1);
+    }
+    if (const CProfilDaten* profile = document.Part().GetProfilDaten())
+        partLine += QStringLiteral(", profile ") + Utf8(profile->m_strName);
+    auto* partLabel = new QLabel(partLine, body);
+    partLabel->setObjectName(QStringLiteral("partLine"));
+    layout->addWidget(partLabel);
 
     // The entries: the user's selection.
     auto* entries = new QListWidget(body);
@@ -481,11 +719,13 @@ void HostGuiWindow::ForwardModuleMessages()
     const std::size_t clamps = window.CountOf(kMsgClampsMoved);
     const std::size_t places = window.CountOf(kMsgPlaceStates);
     const std::size_t cycles = window.CountOf(kMsgCycle);
-    if (m_pAllocationFrame != nullptr) {
+    for (ViewFrame* frame : {m_pAllocationFrame, m_pAllocationListFrame, m_pAllocationGraphicFrame}) {
+        if (frame == nullptr)
+            continue;
         if (clamps != m_nSeen1074)
-            m_pAllocationFrame->UpdateAllViews(nullptr, kMsgClampsMoved);
+            frame->UpdateAllViews(nullptr, kMsgClampsMoved);
         if (places != m_nSeen1075)
-            m_pAllocationFrame->UpdateAllViews(nullptr, kMsgPlaceStates);
+            frame->UpdateAllViews(nullptr, kMsgPlaceStates);
     }
     // The worker posts its cycle message only while the PLC link is up: when
     // the messages stop, the link went down, and the service view is
@@ -502,6 +742,7 @@ void HostGuiWindow::ForwardModuleMessages()
     m_nSeen1074 = clamps;
     m_nSeen1075 = places;
     m_nSeen1077 = cycles;
+    UpdatePlcState();
 }
 
 std::string HostGuiWindow::Text(unsigned id) const
@@ -510,12 +751,20 @@ std::string HostGuiWindow::Text(unsigned id) const
     return it != m_App.Strings().end() ? it->second : krv::Format("#%u", id);
 }
 
-// The module's menu entries of the machine allocation views, by text number.
+// The module's menu entries, by text number.
 constexpr int kTextAllocationList = 33057;
 constexpr int kTextAllocationGraphic = 33070;
+constexpr int kTextDisplaySwitch = 35119;
+constexpr int kTextReferenceRun = 32817;
+constexpr int kTextFindVice = 32802;
+constexpr int kTextShutdown = 32943;
 
 void HostGuiWindow::BuildMenus()
 {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    exit->setStatusTip(QStringLiteral("Closes the window; the machine is shut down in order"));
+
     QMenu* machine = menuBar()->addMenu(QStringLiteral("&Machine"));
     if (CGlobalMachineAccess* access = m_App.Access()) {
         for (int menuType = 1; menuType <= 4; ++menuType) {
@@ -524,43 +773,99 @@ void HostGuiWindow::BuildMenus()
             for (const CNewMenuItem& item : items) {
                 const std::string text =
                     item.m_strText.empty() ? Text(static_cast<unsigned>(item.m_nTextNumber)) : item.m_strText;
-                QAction* action = machine->addAction(Utf8(text));
+                const QString name = Utf8(text);
+                const int number = item.m_nTextNumber;
+                // The machine moves for the reference run and the vice search.
+                const bool moves = number == kTextReferenceRun || number == kTextFindVice;
+                QAction* action = machine->addAction(name + (moves ? QStringLiteral("...") : QString()));
                 // The module's view entries (the machine allocation's list and
                 // graphic) carry no handler: the host opens their views.
-                const bool allocation =
-                    item.m_nTextNumber == kTextAllocationList || item.m_nTextNumber == kTextAllocationGraphic;
-                action->setEnabled(item.m_pHandler != nullptr || allocation);
+                const bool list = number == kTextAllocationList;
+                const bool graphic = number == kTextAllocationGraphic;
+                action->setEnabled(item.m_pHandler != nullptr || list || graphic);
                 CNewMenuItem::Handler handler = item.m_pHandler;
-                QObject::connect(action, &QAction::triggered, this, [this, handler, allocation] {
-                    if (handler)
-                        handler();
-                    else if (allocation)
-                        OpenAllocationFrame();
-                });
+                if (number == kTextDisplaySwitch) {
+                    action->setCheckable(true);
+                    action->setChecked(m_App.Manager().IsAnzeigeSchalter());
+                }
+                action->setStatusTip(list      ? QStringLiteral("Opens the list of the occupied magazine places")
+                                     : graphic ? QStringLiteral("Opens the machine seen from the front")
+                                     : moves   ? QStringLiteral("Starts a program on the machine after asking")
+                                     : number == kTextShutdown ? QStringLiteral("Asks, then shuts the machine down")
+                                                               : QStringLiteral("Switches the machine's display"));
+                QObject::connect(action, &QAction::triggered, this,
+                                 [this, action, handler, list, graphic, moves, name, number] {
+                                     if (list) {
+                                         OpenAllocationListFrame();
+                                     } else if (graphic) {
+                                         OpenAllocationGraphicFrame();
+                                     } else if (handler) {
+                                         RunMachineCommand(name, handler, moves, number == kTextShutdown);
+                                         if (action->isCheckable()) {
+                                             const bool on = m_App.Manager().IsAnzeigeSchalter();
+                                             action->setChecked(on);
+                                             ShowStatus(QStringLiteral("%1: %2").arg(name, on ? QStringLiteral("on")
+                                                                                              : QStringLiteral("off")));
+                                         }
+                                     }
+                                 });
             }
         }
     }
-    machine->addSeparator();
-    machine->addAction(QStringLiteral("&Plan magazine places"), this, [this] {
-        statusBar()->showMessage(PlanPlaces() ? QStringLiteral("The places are planned")
-                                              : QStringLiteral("The places could not be planned"));
-    });
-    machine->addSeparator();
-    machine->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    QMenu* job = menuBar()->addMenu(QStringLiteral("&Job"));
+    job->addAction(QStringLiteral("&Plan magazine places"), this,
+                   [this] {
+                       ShowStatus(PlanPlaces() ? QStringLiteral("The places are planned")
+                                               : QStringLiteral("The places could not be planned"));
+                   })
+        ->setStatusTip(QStringLiteral("Lays the job's parts on the magazine places and plans them"));
+    job->addAction(QStringLiteral("&Generate main program"), this, [this] { GenerateProgram(); })
+        ->setStatusTip(QStringLiteral("Writes \"MPF0001\" for the planned places"));
+    job->addAction(QStringLiteral("&Start program on the machine..."), this, [this] { StartProgram(); })
+        ->setStatusTip(QStringLiteral("Generates \"MPF0001\" and starts it on the machine after asking"));
+
     QMenu* views = menuBar()->addMenu(QStringLiteral("&Views"));
-    views->addAction(QStringLiteral("Machine &allocation"), this, [this] { OpenAllocationFrame(); });
-    views->addAction(QStringLiteral("&Service view"), this, [this] { OpenServiceFrame(); });
-    views->addAction(QStringLiteral("&Machining view"), this, [this] { OpenMachiningFrame(); });
-    views->addAction(QStringLiteral("&Profile contours"), this, [this] { OpenProfileFrame(); });
+    views->addAction(QStringLiteral("Machine &allocation"), this, [this] { OpenAllocationFrame(); })
+        ->setStatusTip(QStringLiteral("The machine allocation: graphic and list in one window"));
+    views->addAction(QStringLiteral("&Service view"), this, [this] { OpenServiceFrame(); })
+        ->setStatusTip(QStringLiteral("The axis values the PLC reports"));
+    views->addAction(QStringLiteral("&Machining view"), this, [this] { OpenMachiningFrame(); })
+        ->setStatusTip(QStringLiteral("The part of the first occupied place with its machinings"));
+    views->addAction(QStringLiteral("&Profile contours"), this, [this] { OpenProfileFrame(); })
+        ->setStatusTip(QStringLiteral("The contours of the part's profile"));
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); });
-    tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); });
-    tools->addAction(QStringLiteral("&Clamp positions..."), this, [this] {
-        CGlobalMachineAccess* access = m_App.Access();
-        const krv::ModuleInspection* inspection = krv::GetModuleInspection();
-        if (access == nullptr || inspection == nullptr || inspection->ShowClampPositions(*access, true) < 0)
-            statusBar()->showMessage(QStringLiteral("The machine has no clamp positions to edit"));
-    });
+    tools->addAction(QStringLiteral("Tool &data..."), this, [this] { OpenToolDialog(m_pList->currentRow()); })
+        ->setStatusTip(QStringLiteral("Edits the tool of the selected row"));
+    tools->addAction(QStringLiteral("&Refresh"), this, [this] { RefreshTools(); })
+        ->setStatusTip(QStringLiteral("Reads the tool list again"));
+    tools
+        ->addAction(QStringLiteral("&Clamp positions..."), this,
+                    [this] {
+                        CGlobalMachineAccess* access = m_App.Access();
+                        const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+                        const int shown = access != nullptr && inspection != nullptr
+                                              ? inspection->ShowClampPositions(*access, true)
+                                              : -1;
+                        ShowStatus(shown < 0 ? QStringLiteral("The machine has no clamp positions to edit")
+                                             : QStringLiteral("Clamp positions: dialog closed"));
+                    })
+        ->setStatusTip(QStringLiteral("Edits the positions of the clamps"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&About krvhost"), this, [this] { ShowAbout(); });
+    help->addAction(QStringLiteral("About &Qt"), this, [this] { QMessageBox::aboutQt(this); });
+}
+
+void HostGuiWindow::ShowAbout()
+{
+    const QString text =
+        QStringLiteral("<b>krvhost %1</b><p>The host stand-in for the KRV machine module: it loads the module, "
+                       "shows its views and dialogs and drives the machine's PLC.</p>"
+                       "<p>Job: %2<br>Machine: %3<br>Job folder: %4</p>")
+            .arg(QStringLiteral(KRV_VERSION), Utf8(m_strJobFile).toHtmlEscaped(),
+                 Utf8(m_App.Manager().GetRealMachineID().GetMachineType()).toHtmlEscaped(),
+                 Utf8(m_App.Manager().m_strDirAuftragsdateien).toHtmlEscaped());
+    QMessageBox::about(this, QStringLiteral("About krvhost"), text);
 }
 
 void HostGuiWindow::RefreshTools()
@@ -577,8 +882,8 @@ void HostGuiWindow::RefreshTools()
     m_pList->setFont(QFont(QStringLiteral("Monospace")));
     if (!m_Tools.empty())
         m_pList->setCurrentRow(0);
-    statusBar()->showMessage(listed ? QString("%1 tools in %2 stock(s)").arg(m_Tools.size()).arg(stockCount)
-                                    : QStringLiteral("The machine is not set up"));
+    ShowStatus(listed ? QString("%1 tools in %2 stock(s)").arg(m_Tools.size()).arg(stockCount)
+                      : QStringLiteral("The machine is not set up"));
 }
 
 bool HostGuiWindow::OpenToolDialog(int row, bool run)
@@ -592,8 +897,8 @@ bool HostGuiWindow::OpenToolDialog(int row, bool run)
         return false;
     if (result == krv::ToolEdit::Saved || result == krv::ToolEdit::SaveFailed) {
         RefreshTools();
-        statusBar()->showMessage(result == krv::ToolEdit::Saved ? QStringLiteral("Tool saved")
-                                                                : QStringLiteral("The tool could not be saved"));
+        ShowStatus(result == krv::ToolEdit::Saved ? QStringLiteral("Tool saved")
+                                                  : QStringLiteral("The tool could not be saved"));
     }
     return true;
 }
@@ -609,7 +914,7 @@ bool OnGuiThread()
 // message boxes as message boxes, error records in the status bar and in one
 // message box that collects them. Questions from other threads keep the
 // automatic answer: the window's thread may be waiting for them.
-void ShowModuleDialogs(HostApp& app, QPointer<QMainWindow>& window)
+void ShowModuleDialogs(HostApp& app, QPointer<HostGuiWindow>& window)
 {
     auto errorBox = std::make_shared<QPointer<QMessageBox>>();
     HostMainWindow::Dialogs dialogs;
@@ -626,7 +931,7 @@ void ShowModuleDialogs(HostApp& app, QPointer<QMainWindow>& window)
             QCoreApplication::instance(),
             [&window, errorBox, line, isError] {
                 if (window)
-                    window->statusBar()->showMessage(line);
+                    window->ShowStatus(line);
                 if (!isError) {
                     QMessageBox::information(window, QStringLiteral("KRV"), line);
                     return;
@@ -643,16 +948,29 @@ void ShowModuleDialogs(HostApp& app, QPointer<QMainWindow>& window)
             },
             Qt::QueuedConnection);
     };
+    dialogs.status = [&window](const std::string& text) {
+        const QString line = QString::fromStdString(text);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&window, line] {
+                if (window)
+                    window->ShowStatus(line);
+            },
+            Qt::QueuedConnection);
+    };
     app.Window().SetDialogs(std::move(dialogs));
 }
 
 }  // namespace
 
-int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
+int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv, const std::string& jobFile)
 {
+    // Ctrl-C and SIGTERM close the window; the tear-down below runs as after
+    // File > Exit.
+    CatchInterrupts();
     QApplication qt(argc, argv);
     HostApp app(options);
-    QPointer<QMainWindow> shown;
+    QPointer<HostGuiWindow> shown;
     ShowModuleDialogs(app, shown);
     const StartupReport report = app.Start();
     if (!report.initDll || !report.machineSetUp) {
@@ -662,20 +980,31 @@ int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv)
     }
     int code = 0;
     {
-        HostGuiWindow window(app);
+        // The job named, else the installation's current job.
+        HostGuiWindow window(app, app.ChosenJob(jobFile.empty() ? options.job : jobFile));
         shown = &window;
         window.show();
         // The installation's job shows in every view from the start: its
         // parts are laid on the magazine places and planned there.
         if (!window.PlanPlaces())
-            window.statusBar()->showMessage(QStringLiteral("No part of the job is planned on a place"));
+            window.ShowStatus(QStringLiteral("No part of the job is planned on a place"));
         if (quitAfterMs >= 0)
             QTimer::singleShot(quitAfterMs, &qt, [] { QApplication::exit(0); });
+        QTimer interrupts;
+        QObject::connect(&interrupts, &QTimer::timeout, &qt, [] {
+            if (const int signal = InterruptSignal(); signal != 0) {
+                std::printf("krvhost: %s: the window closes, the machine is shut down\n", SignalName(signal));
+                QApplication::exit(128 + signal);
+            }
+        });
+        interrupts.start(100);
         code = qt.exec();
     }
     // The tear-down's messages go to the terminal only: the window is gone.
     app.Window().SetDialogs({});
     app.Stop();
+    if (const int signal = InterruptSignal(); signal != 0)
+        return 128 + signal;
     // As on the command line: errors the module reported fail the session.
     if (code == 0 && (!app.Window().Errors().empty() || app.JobMissing()))
         code = kExitFailed;

@@ -7,13 +7,17 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/CommonCamDoc.h"
 #include "frame/ModuleInspection.h"
 
+class QAction;
 class QDockWidget;
+class QLabel;
 class QListWidget;
 class QTimer;
 class CGlobalMachineAccess;
@@ -49,8 +53,25 @@ private:
 
 class HostGuiWindow : public QMainWindow {
 public:
-    explicit HostGuiWindow(HostApp& app);
+    // jobFile: the job whose parts the window lays on the magazine places
+    // (PlanPlaces); its name stands in the title.
+    explicit HostGuiWindow(HostApp& app, std::string jobFile = "Beispielauftrag.job");
     ~HostGuiWindow() override;
+
+    // What the window asks before a command that moves the machine (true:
+    // go ahead) and how it tells the outcome of a command (warning: it
+    // failed); message boxes unless a test puts its own in.
+    using Confirm = std::function<bool(const QString& title, const QString& text)>;
+    using Inform = std::function<void(const QString& title, const QString& text, bool warning)>;
+    void SetConfirm(Confirm confirm) { m_Confirm = std::move(confirm); }
+    void SetInform(Inform inform) { m_Inform = std::move(inform); }
+
+    // The status bar's lasting text (menus hovered over do not wipe it).
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
+    // The PLC's link as the status bar shows it.
+    QString PlcStateText() const;
+    const std::string& JobFile() const { return m_strJobFile; }
 
     // Rebuilds the tool list from the machine's stocks.
     void RefreshTools();
@@ -65,6 +86,10 @@ public:
     // out no such views.
     ViewFrame* OpenAllocationFrame();
     ViewFrame* OpenServiceFrame();
+    // The list alone and the graphic alone, each in a frame of its own (the
+    // machine menu's two entries).
+    ViewFrame* OpenAllocationListFrame();
+    ViewFrame* OpenAllocationGraphicFrame();
     // The machining view of the first magazine place that holds a part, on
     // the host's document of that part, with the panel in which the user
     // selects entries, the current macro or basic element and the display
@@ -83,18 +108,44 @@ public:
     // Loads the job (its parts laid on the free magazine places) and plans
     // the parts on the places, so that the views show them.
     bool PlanPlaces();
+    // Generates the main program of the planned places, as `krvhost
+    // generate` does after its planning; the outcome in the window.
+    bool GenerateProgram();
+    // Starts the program on the machine after the user agreed: the task
+    // coordination generates "MPF0001" and runs the start handshake with
+    // the PLC, as in `krvhost run`. False when declined or refused.
+    bool StartProgram();
+    // Runs a machine command of the module's menu: asks first when it moves
+    // the machine, then tells in the window what the module answered (in a
+    // box too when it moves the machine or tellInBox).
+    void RunMachineCommand(const QString& name, const std::function<void()>& handler, bool movesMachine,
+                           bool tellInBox = false);
+    // The menu bar's action with that text (without "&"), null when none.
+    QAction* FindAction(const QString& text) const;
 
 private:
     void BuildMenus();
+    void UpdateTitle();
+    void UpdatePlcState();
+    void ShowAbout();
     std::string Text(unsigned id) const;
 
     ViewFrame* OpenFrame(ViewFrame*& frame, const QString& title, std::vector<const CRuntimeClass*> classes);
     QDockWidget* MakeMachiningPanel(ViewFrame& frame, krv::CamDocumentView& view);
 
     HostApp& m_App;
+    std::string m_strJobFile;
+    bool m_bJobLoaded = false;
     QListWidget* m_pList = nullptr;
+    QLabel* m_pStatus = nullptr;    // the lasting status text
+    QLabel* m_pPlcState = nullptr;  // the PLC link, at the status bar's right
     QTimer* m_pMessageTimer = nullptr;
+    Confirm m_Confirm;
+    Inform m_Inform;
+    int m_nLastStartState = -1;  // the program-start state shown last
     ViewFrame* m_pAllocationFrame = nullptr;
+    ViewFrame* m_pAllocationListFrame = nullptr;
+    ViewFrame* m_pAllocationGraphicFrame = nullptr;
     ViewFrame* m_pServiceFrame = nullptr;
     ViewFrame* m_pMachiningFrame = nullptr;
     ViewFrame* m_pProfileFrame = nullptr;
@@ -107,7 +158,9 @@ private:
 
 // `krvhost gui`: the installation of options in the host's main window, closed by
 // itself after quitAfterMs (-1: when the user closes it); argc and argv go to
-// the toolkit. The exit code.
-int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv);
+// the toolkit; jobFile is the job the window opens (empty: the one the
+// options name, else the installation's current job). Ctrl-C or SIGTERM closes
+// the window and runs the tear-down; the exit code is then 128 + the signal.
+int RunGui(const HostOptions& options, int quitAfterMs, int argc, char** argv, const std::string& jobFile = {});
 
 }  // namespace krvhost

@@ -1,8 +1,14 @@
 #include "host/HostProfileFrame.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSplitter>
+
+#include <algorithm>
 
 #include "platform/Object.h"
+#include "platform/Text.h"
+#include "profiles/ProfilDaten.h"
 
 namespace krvhost {
 
@@ -24,7 +30,18 @@ bool HostProfileFrame::ShowView(const CRuntimeClass* viewClass)
     if (m_pView == nullptr)
         return false;
     m_pView->AttachProfileFrame(this, this);
-    resize(720, 560);
+    // What the drawing shows: the profile's size and the meaning of its
+    // shades, under the view.
+    auto* legend = new QLabel(Legend(), this);
+    legend->setObjectName(QStringLiteral("profileLegend"));
+    legend->setWordWrap(true);
+    legend->setMargin(6);
+    AddWidget(legend);
+    if (auto* body = qobject_cast<QSplitter*>(Body())) {
+        body->setStretchFactor(0, 1);
+        body->setStretchFactor(1, 0);
+    }
+    resize(720, 600);
     show();
     QApplication::processEvents();  // the view has its context from now on
     UpdateAllViews(nullptr, krv::kHintProfileSet, m_pPart->GetProfileDrawing());
@@ -34,6 +51,28 @@ bool HostProfileFrame::ShowView(const CRuntimeClass* viewClass)
     UpdateAllViews(nullptr, krv::kHintFitContours, nullptr);
     widget->update();
     return true;
+}
+
+QString HostProfileFrame::Legend() const
+{
+    QString size;
+    if (const CProfilDaten* profile = m_pPart->GetProfilDaten()) {
+        double ymin = 1e300, ymax = -1e300, zmin = 1e300, zmax = -1e300;
+        for (const CVektorArray& contour : profile->GetKonturPolygone().m_KonturPolygone)
+            for (const CVektor& p : contour) {
+                ymin = std::min(ymin, p.y);
+                ymax = std::max(ymax, p.y);
+                zmin = std::min(zmin, p.z);
+                zmax = std::max(zmax, p.z);
+            }
+        const QString name = QString::fromStdString(krv::Cp1252ToUtf8(profile->m_strName));
+        size = ymax > ymin && zmax > zmin
+                   ? QString("Profile %1: %2 mm across, %3 mm high.")
+                         .arg(name, QString::number(ymax - ymin, 'f', 1), QString::number(zmax - zmin, 'f', 1))
+                   : QString("Profile %1: no contours.").arg(name);
+    }
+    return size + QStringLiteral(" Light: the profile's section; dark: its hollow chambers; blue: the outline of "
+                                 "its drawing; hatched: the stop angle it lies against (10 mm).");
 }
 
 void HostProfileFrame::UpdateAllViews(COpenGL* sender, long hint, CObject* hintObject)

@@ -31,6 +31,10 @@ public:
     // announcements go to the frame's other views, and it has none.
     void UpdateAllViews(COpenGL* sender, long hint, CObject* hintObject) override;
 
+    // The text under the view: the profile's size and what the drawing's
+    // shades mean.
+    QString Legend() const;
+
 private:
     std::unique_ptr<krv::PlacePart> m_pPart;
     krv::ProfileFrameView* m_pView = nullptr;

@@ -259,7 +259,13 @@ intptr_t HostMainWindow::Handle(unsigned msg, uintptr_t wParam, const krv::Messa
     // Message boxes and error records reach the window front end as well.
     const bool question = msg == kMsgMessageBox && IsQuestion(wParam);
     if (dialogs.show && !repeated && !quiet && !question && (msg == kMsgMessageBox || msg == kMsgFehler))
-        dialogs.show(krv::Cp1252ToUtf8(line), isError);
+        dialogs.show(krv::Cp1252ToUtf8(boxText.empty() ? line : boxText), isError);
+    // Status texts and the notifications a user follows reach its status bar.
+    if (dialogs.status && !quiet && !line.empty() && msg != kMsgMessageBox && msg != kMsgFehler &&
+        msg != kImportFolderQuestionMessage) {
+        const std::string shown = msg == kMsgStatusText ? line.substr(std::string("status: ").size()) : line;
+        dialogs.status(krv::Cp1252ToUtf8(shown));
+    }
     return answer;
 }
 

@@ -35,10 +35,12 @@ public:
     // A window front end (krvhost gui): ask answers a yes/no question (true
     // for yes) and show shows a message box's or an error record's text
     // (isError for errors and warnings). Each may decline with false, and
-    // the command line's way (the automatic answer) holds then.
+    // the command line's way (the automatic answer) holds then. status
+    // gets the module's status texts and notifications (UTF-8, any thread).
     struct Dialogs {
         std::function<bool(const std::string& text, bool& yes)> ask;
         std::function<void(const std::string& text, bool isError)> show;
+        std::function<void(const std::string& text)> status;
     };
     void SetDialogs(Dialogs dialogs);
     // The answer to the module's question for the folder of an older

@@ -23,6 +23,23 @@ namespace {
 constexpr int kTypeDrawing = 1;  // contour type of the drawing lines
 constexpr int kStateFailed = 3;  // evaluation state of a failed entry
 
+// An entry as the user finds it in the list: its number, its base element
+// and where it lies along the bar.
+std::string EntryText(int number, const CBasisEintrag& entry)
+{
+    const std::string& element = entry.GetBasiselementName();
+    return Format("%3d  %s  %s  at X %.1f mm", number, entry.GetID().c_str(),
+                  element.empty() ? "(no base element)" : element.c_str(), entry.GetCamPositionX());
+}
+
+// A basic element of a macro with the number of its entries.
+std::string ElementText(const CNewBasicElement& element)
+{
+    const int count = element.GetBasisEintragCount();
+    return Format("%s  %s  (%d %s)", element.m_strTypeName.c_str(), element.GetID().c_str(), count,
+                  count == 1 ? "entry" : "entries");
+}
+
 class PlacePart_Krv : public PlacePart {
 public:
     explicit PlacePart_Krv(std::unique_ptr<CMagazinplatzPointer> place) : m_pPlace(std::move(place))
@@ -35,8 +52,7 @@ public:
                 GivePathElements(*entry);
         for (int i = 0; i < part->m_BasisEintraege.GetSize(); ++i)
             if (CBasisEintrag* entry = part->m_BasisEintraege[i])
-                m_Entries.push_back(
-                    {entry, Format("%3d  %s  type %d", i + 1, entry->GetID().c_str(), entry->GetTyp())});
+                m_Entries.push_back({entry, EntryText(i + 1, *entry)});
         for (int i = 0; i < part->GetConvertMacroCount(); ++i) {
             CConvertMacro* macro = part->GetConvertMacro(i);
             if (macro == nullptr)
@@ -46,9 +62,7 @@ public:
             macro->CollectBasicElements(elements);
             for (CNewBasicElement* element : elements)
                 if (element != nullptr)
-                    row.elements.push_back(
-                        {element, Format("%s  %s  (%d entries)", element->m_strTypeName.c_str(),
-                                         element->GetID().c_str(), element->GetBasisEintragCount())});
+                    row.elements.push_back({element, ElementText(*element)});
             m_Macros.push_back(std::move(row));
         }
         // The lines of the part's profile drawing, as the contour view shows them.

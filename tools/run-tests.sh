@@ -66,6 +66,11 @@ if $with_release && command -v xvfb-run >/dev/null && [ -x build/release/ui_test
   summary+=("screenshots: failed")
   KRV_SCREENSHOT_DIR="$PWD/build/release/screenshots" xvfb-run -a env QT_QPA_PLATFORM=xcb \
     build/release/ui_tests --gtest_filter='Screenshot*'
+  # Every window of krvhost gui on the example job, on a 1280x800 screen.
+  if [ -x build/release/host/host_tests ]; then
+    KRV_SCREENSHOT_DIR="$PWD/build/release/screenshots" xvfb-run -a -s "-screen 0 1280x800x24" \
+      env QT_QPA_PLATFORM=xcb build/release/host/host_tests --gtest_filter='Screenshot*'
+  fi
   # The GUI smoke run opens the example without a PLC: what it prints about
   # the missing PLC is expected. It must not crash (1 is its status for the
   # errors it reported).

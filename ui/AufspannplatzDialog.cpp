@@ -56,8 +56,8 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
                                 {kIdLength, "Length", 10, 140},
                                 {kIdTarget, "Target", 10, 166},
                                 {kIdActual, "Actual", 10, 192},
-                                {kIdCutStart, "Cut 1/3", 170, 166},
-                                {kIdCutEnd, "Cut 2/4", 170, 192},
+                                {kIdCutStart, "Ends top", 170, 166},
+                                {kIdCutEnd, "Ends side", 170, 192},
                                 {kIdInfo, "Info", 10, 218},
                                 {kIdPlace, "Place", 170, 88},
                                 {kIdProfileName, "Name", 170, 114},
@@ -76,11 +76,29 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
         // The spare field stays empty: not shown.
         if (c.id == kIdSpare)
             value->hide();
+        if (c.id == kIdCutStart || c.id == kIdCutEnd) {
+            const QString tip = c.id == kIdCutStart
+                                    ? QStringLiteral("The part's left and right end seen from above")
+                                    : QStringLiteral("The part's left and right end seen from the side");
+            caption->setToolTip(tip + QStringLiteral(": | square, / or \\ slanted"));
+            value->setToolTip(caption->toolTip());
+        }
     }
+    // The length's unit, and what the end characters mean (in the spare
+    // field's room).
+    auto* unit = new QLabel(QStringLiteral("mm"), this);
+    unit->setGeometry(163, 140, 24, 22);
+    auto* ends = new QLabel(QStringLiteral("| square, / \\ slanted"), this);
+    ends->setObjectName(QStringLiteral("endsLegend"));
+    ends->setGeometry(190, 140, 145, 22);
+    auto* checksCaption = new QLabel(QStringLiteral("Clamping check"), this);
+    checksCaption->setObjectName(QStringLiteral("checksCaption"));
+    checksCaption->setGeometry(10, 244, 320, 20);
     auto* checks = Bind(kIdChecks, new QListWidget(this));
-    checks->setGeometry(10, 246, 320, 84);
+    checks->setGeometry(10, 264, 320, 66);
     auto* picture = Bind(kIdPicture, new QLabel(this));
     picture->setFrameShape(QFrame::Box);
+    picture->setToolTip(QStringLiteral("The profile as it lies on the place; black bars: the place's contact edges"));
     picture->setGeometry(340, 10, 280, 320);
     auto* ok = krv::ui::AddButton(this, krv::ui::kIdOk, "OK");
     ok->setGeometry(450, 300, 80, 28);
@@ -89,8 +107,7 @@ CAufspannplatzDialog::CAufspannplatzDialog(QWidget* parent, CMagazinplatz& place
     auto* take = krv::ui::AddButton(this, kIdTake, "Take");
     take->setGeometry(360, 300, 80, 28);
     take->setVisible(false);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // The bound OK and Cancel call OnOK and OnCancel themselves.
     QObject::connect(take, &QPushButton::clicked, this, [this] {
         m_bTaken = true;
         OnOK();
@@ -221,6 +238,9 @@ bool CAufspannplatzDialog::DrawPlacePicture(const CBgDaten& bg)
         } else if (const CProfilDaten* first = bg.GetProfilDaten()) {
             krv::ui::DrawPartSection(dc, area, bg, *first, std::string());
         }
+    } else if (const CProfilDaten* first = bg.GetProfilDaten()) {
+        // A part without a drawing of its own: its profile's contours.
+        krv::ui::DrawPartSection(dc, area, bg, *first, std::string());
     }
     picture->setPixmap(QPixmap::fromImage(krv::ui::ToImage(dc)));
     picture->update();
@@ -258,10 +278,21 @@ void CAufspannplatzDialog::FillCheckList(const CBgDaten& bg)
         }
         proxy->ReleasePointer(handle);
     }
+    m_bCheckRan = true;
     if (!fits) {
         add(kTextDoesNotFit);
         add(kTextCheckHint);
     }
+}
+
+void CAufspannplatzDialog::ShowCheckCaption()
+{
+    auto* caption = findChild<QLabel*>(QStringLiteral("checksCaption"));
+    const auto* list = ControlAs<QListWidget>(kIdChecks);
+    if (caption != nullptr && list != nullptr)
+        caption->setText(list->count() > 0 ? QStringLiteral("Clamping check:")
+                         : m_bCheckRan     ? QStringLiteral("Clamping check: the part fits the place")
+                                           : QStringLiteral("Clamping check: not run (no machine)"));
 }
 
 bool CAufspannplatzDialog::OnInitDialog()
@@ -289,5 +320,6 @@ bool CAufspannplatzDialog::OnInitDialog()
     CKrvDialog::OnInitDialog();
     if (bg != nullptr)
         FillCheckList(*bg);
+    ShowCheckCaption();
     return true;
 }

@@ -59,6 +59,9 @@ public:
 
 private:
     void FillStrings(const CBgDaten& bg);
+    // The caption over the check list says when it found nothing.
+    void ShowCheckCaption();
+    bool m_bCheckRan = false;  // the clamping limits were checked
     void FillCheckList(const CBgDaten& bg);
 
     CMagazinplatz& m_Place;

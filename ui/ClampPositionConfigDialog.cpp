@@ -142,9 +142,8 @@ public:
         buttons->addStretch();
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
+        // The bound buttons call OnOK and OnCancel themselves (once a click).
         grid->addLayout(buttons, CClampPositionConfigDialog::kMaxClamps + 1, 0, 1, 3);
-        QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-        QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     }
 
     bool OnInitDialog() override

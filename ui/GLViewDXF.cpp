@@ -371,7 +371,8 @@ void CGLViewDXF::FitToContours()
         return;
     double x, y;
     GetContourExtent(x, y);
-    ZoomToBox(CVektor(-10.0, -10.0, 0.0), CVektor(x, y, 0.0), 0, 0, 10, 10);
+    // The same margin on every side: the drawing keeps clear of the edges.
+    ZoomToBox(CVektor(-10.0, -10.0, 0.0), CVektor(x, y, 0.0), 12, 12, 12, 12);
 }
 
 void CGLViewDXF::CollectLines(CProfile& set)

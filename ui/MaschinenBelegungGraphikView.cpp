@@ -1,5 +1,6 @@
 #include "ui/MaschinenBelegungGraphikView.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -220,6 +221,9 @@ void PaintAllocationScene(QPainter& painter, const AllocationScene& scene, const
     const double sx = static_cast<double>(cx) / l.width, sy = static_cast<double>(cy) / l.height;
     auto map = [&](const QPointF& p) { return QPointF(p.x() * sx, (l.height - p.y()) * sy); };
     painter.save();
+    // What lies outside the drawing (the places' range lines run far down)
+    // stays out of what is printed below it.
+    painter.setClipRect(QRect(0, 0, cx, cy), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const AllocationShape& shape : scene) {
         QPen pen(shape.pen);
@@ -264,6 +268,11 @@ void PaintAllocationScene(QPainter& painter, const AllocationScene& scene, const
 using krv::ui::AllocationInput;
 using krv::ui::AllocationLayout;
 
+namespace {
+// The strip under the drawing that explains its colours and marks.
+constexpr int kLegendHeight = 40;
+}  // namespace
+
 CMaschinenBelegungGraphikView::CMaschinenBelegungGraphikView(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Machine allocation graphic"));
@@ -283,7 +292,7 @@ CMaschinenBelegungGraphikView::CMaschinenBelegungGraphikView(QWidget* parent) : 
     m_Layout.height = static_cast<int>(190 * m_Layout.pixelFactor);
     m_Layout.doubleYRange = 2 * m_dYMax;
     m_Layout.doubleZRange = 2 * m_dZMax;
-    setMinimumSize(320, 120);
+    setMinimumSize(320, 120 + kLegendHeight);
     resize(770, 190);
 }
 
@@ -313,9 +322,61 @@ void CMaschinenBelegungGraphikView::Relayout(int cx, int cy)
                                            data->m_ArraySpannraster[1]);
 }
 
+namespace {
+
+void PaintLegend(QPainter& painter, int top, int width)
+{
+    struct Item {
+        QColor colour;
+        bool hatched;
+        bool line;
+        const char* text;
+    };
+    const Item items[] = {
+        {QColor(250, 0, 0), true, false, "part to machine"},
+        {QColor(0, 0, 250), true, false, "part machined or finished"},
+        {QColor(0, 160, 0), true, false, "part reported finished"},
+        {QColor(0, 0, 250), true, false, "clamp"},
+        {QColor(250, 0, 0), false, true, "length a part occupies"},
+        {Qt::black, false, false, "\u2227 n  stop of place n"},
+    };
+    painter.save();
+    QFont font = painter.font();
+    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 1));
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    int x = 8, y = top + 4;
+    const int row = metrics.height() + 4;
+    for (const Item& item : items) {
+        const QString text = QString::fromUtf8(item.text);
+        const bool swatch = item.hatched || item.line;
+        const int needed = (swatch ? 20 : 0) + metrics.horizontalAdvance(text) + 18;
+        if (x + needed > width && x > 8) {
+            x = 8;
+            y += row;
+        }
+        if (item.hatched) {
+            painter.setPen(item.colour);
+            painter.setBrush(QBrush(item.colour, Qt::BDiagPattern));
+            painter.drawRect(x, y + 2, 14, metrics.height() - 4);
+        } else if (item.line) {
+            painter.setPen(QPen(item.colour, 1));
+            painter.drawLine(x + 7, y, x + 7, y + metrics.height());
+        }
+        if (swatch)
+            x += 20;
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, y, width - x, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += needed - (swatch ? 20 : 0);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
 void CMaschinenBelegungGraphikView::resizeEvent(QResizeEvent* event)
 {
-    Relayout(width(), height());
+    Relayout(width(), std::max(1, height() - kLegendHeight));
     QWidget::resizeEvent(event);
 }
 
@@ -380,12 +441,16 @@ void CMaschinenBelegungGraphikView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().button());
     // The machine data may have come after the last resize.
-    Relayout(width(), height());
+    const int drawing = std::max(1, height() - kLegendHeight);
+    Relayout(width(), drawing);
     AllocationInput input;
-    if (!ReadMachine(input))
+    if (!ReadMachine(input)) {
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("The machine cannot be read."));
         return;
+    }
     krv::ui::PaintAllocationScene(painter, krv::ui::BuildAllocationScene(m_Layout, input, false), m_Layout, width(),
-                                  height());
+                                  drawing);
+    PaintLegend(painter, drawing, width());
 }
 
 void CMaschinenBelegungGraphikView::OnHostUpdate(const void* sender, long hint)

@@ -91,9 +91,29 @@ CMaschinenBelegungListeView::CMaschinenBelegungListeView(QWidget* parent) : QWid
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     auto* grid = new QGridLayout(this);
-    const char* headers[] = {"Place", "Target", "Actual", "BG", "Length", "Profile", "Info", "", ""};
-    for (int c = 0; c < kColumns; ++c)
-        grid->addWidget(new QLabel(QString::fromUtf8(headers[c]), this), 0, c);
+    // The row's button stands beside its place number; the columns keep
+    // their width and the room left over goes to the right.
+    struct Header {
+        const char* text;
+        const char* tip;
+    };
+    const Header headers[] = {
+        {"Place", "The magazine place that holds the part"},
+        {"Target", "How many parts of this BG the job asks for"},
+        {"Done", "How many parts of this BG are produced"},
+        {"Part (BG)", "The BG: the part's name in the job"},
+        {"Length", "The length of the part's profile bar"},
+        {"Profile", "The article number of the part's profile"},
+        {"Info", "The part's info text from the job"},
+        {"Section", "The profile's cross-section as it lies on the place"},
+        {"Stop", "\u25C6: the part lies against the fixed stop"},
+    };
+    auto column = [](int c) { return c == 0 ? 0 : c + 1; };
+    for (int c = 0; c < kColumns; ++c) {
+        auto* header = new QLabel(QString::fromUtf8(headers[c].text), this);
+        header->setToolTip(QString::fromUtf8(headers[c].tip));
+        grid->addWidget(header, 0, column(c));
+    }
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             auto* label = new QLabel(this);
@@ -110,17 +130,23 @@ CMaschinenBelegungListeView::CMaschinenBelegungListeView(QWidget* parent) : QWid
                 label->setFont(QFont(QStringLiteral("Monospace")));
             }
             label->setVisible(false);
-            grid->addWidget(label, r + 1, c);
+            grid->addWidget(label, r + 1, column(c));
         }
         auto* button = new QPushButton(QStringLiteral("..."), this);
         button->setObjectName(QString::number(kFirstRowCommand + r));
         button->setFixedWidth(32);
-        button->setToolTip(QStringLiteral("Clamping place of the part"));
+        button->setToolTip(QStringLiteral("Opens the clamping place of the part"));
         button->setEnabled(false);  // until the row shows a part
+        button->setVisible(false);
         QObject::connect(button, &QPushButton::clicked, this, [this, r] { OnRowCommand(r); });
-        grid->addWidget(button, r + 1, kColumns);
+        grid->addWidget(button, r + 1, 1);
     }
-    grid->setRowStretch(kRows + 1, 1);
+    // An empty list says so instead of showing nothing.
+    auto* empty = new QLabel(QStringLiteral("No magazine place holds a part."), this);
+    empty->setObjectName(QStringLiteral("noParts"));
+    grid->addWidget(empty, kRows + 1, 0, 1, kColumns + 1);
+    grid->setRowStretch(kRows + 2, 1);
+    grid->setColumnStretch(kColumns + 1, 1);
 }
 
 CMaschinenBelegungListeView::~CMaschinenBelegungListeView() = default;
@@ -165,6 +191,8 @@ bool CMaschinenBelegungListeView::FillRows()
         }
     }
     proxy->ReleasePointer(handle);
+    if (auto* empty = findChild<QLabel*>(QStringLiteral("noParts")))
+        empty->setVisible(row == 0);
     for (; row < kRows; ++row)
         HideRow(row);
     return true;
@@ -194,6 +222,16 @@ long ProfileNumber(const CBgDaten& bg)
     return profile != nullptr ? static_cast<long>(krv::Atoi64(profile->m_strName)) : 0L;
 }
 
+// A count of the job as a person reads it: "002" is 2; a text that is not a
+// plain number stays as it is.
+std::string CountText(const std::string& count)
+{
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+        return count;
+    const std::size_t first = count.find_first_not_of('0');
+    return first == std::string::npos ? std::string("0") : count.substr(first);
+}
+
 }  // namespace
 
 void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
@@ -201,9 +239,12 @@ void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
     const CBgDaten& bg = *PartOfPlace(place);
     const CBgKopfdaten& head = bg.GetKopfdaten();
     const std::string texts[] = {
-        krv::Format(" %d ", place.GetPlaceNr() + 1),      krv::Format(" %s ", head.m_strSollAnzahl.c_str()),
-        krv::Format(" %s ", head.m_strIstAnzahl.c_str()), krv::Format(" %s ", head.m_strBgName.c_str()),
-        krv::Format(" %6.1f mm ", ProfileLength(bg)),     krv::Format(" %6ld ", ProfileNumber(bg)),
+        krv::Format(" %d ", place.GetPlaceNr() + 1),
+        krv::Format(" %s ", CountText(head.m_strSollAnzahl).c_str()),
+        krv::Format(" %s ", CountText(head.m_strIstAnzahl).c_str()),
+        krv::Format(" %s ", head.m_strBgName.c_str()),
+        krv::Format(" %6.1f mm ", ProfileLength(bg)),
+        krv::Format(" %6ld ", ProfileNumber(bg)),
         krv::Format(" %s ", head.m_strInfoDaten.c_str()),
     };
     const size_t r = static_cast<size_t>(row);
@@ -226,8 +267,10 @@ void CMaschinenBelegungListeView::FillRow(int row, const CMagazinplatz& place)
         marker->setVisible(marked);
         marker->setEnabled(marked);
     }
-    if (auto* button = findChild<QPushButton*>(QString::number(kFirstRowCommand + row)))
+    if (auto* button = findChild<QPushButton*>(QString::number(kFirstRowCommand + row))) {
         button->setEnabled(true);
+        button->setVisible(true);
+    }
 }
 
 void CMaschinenBelegungListeView::HideRow(int row)
@@ -239,8 +282,10 @@ void CMaschinenBelegungListeView::HideRow(int row)
                 label->setEnabled(false);
         }
     // A row without a part has no clamping place to open.
-    if (auto* button = findChild<QPushButton*>(QString::number(kFirstRowCommand + row)))
+    if (auto* button = findChild<QPushButton*>(QString::number(kFirstRowCommand + row))) {
         button->setEnabled(false);
+        button->setVisible(false);
+    }
 }
 
 int CMaschinenBelegungListeView::OnRowCommand(int row)

@@ -1,6 +1,9 @@
 #include "ui/PlacePicture.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <utility>
 
 #include "foundation/DxfGraphikAttribute.h"
 #include "foundation/DxfZeichnen.h"
@@ -15,6 +18,8 @@ namespace {
 constexpr krv::COLORREF kWhite = krv::Rgb(255, 255, 255);
 constexpr krv::COLORREF kYellow = krv::Rgb(255, 255, 0);
 constexpr krv::COLORREF kBlack = krv::Rgb(0, 0, 0);
+// Less ink than this share of the area shows no section.
+constexpr double kLeastInk = 0.015;
 
 void Bar(krv::DeviceContext& dc, int left, int top, int right, int bottom)
 {
@@ -71,11 +76,84 @@ PlacePictureArea DrawPlaceBackground(krv::DeviceContext& dc, int side, bool fixe
     return area;
 }
 
+namespace {
+
+// The profile's closed contours (points (0, y, z)) fitted into the area with
+// a margin, as the profile's contour view shows them: y across, z upward;
+// the left half of a double place shows them mirrored. False when there are
+// none.
+bool DrawProfileContours(krv::DeviceContext& dc, const PlacePictureArea& area, const CProfilDaten& profile)
+{
+    const auto& contours = profile.GetKonturPolygone().m_KonturPolygone;
+    double zmin = 1e300, zmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const CVektorArray& contour : contours)
+        for (const CVektor& p : contour) {
+            zmin = std::min(zmin, p.z);
+            zmax = std::max(zmax, p.z);
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+    if (!(zmax > zmin) || !(ymax > ymin))
+        return false;
+    const double margin = std::max(2.0, 0.08 * std::min(area.right - area.left, area.bottom - area.top));
+    const double width = area.right - area.left - 2 * margin;
+    const double height = area.bottom - area.top - 2 * margin;
+    if (width <= 0 || height <= 0)
+        return false;
+    const double scale = std::min(width / (ymax - ymin), height / (zmax - zmin));
+    const double left = area.left + margin + (width - scale * (ymax - ymin)) / 2;
+    const double top = area.top + margin + (height - scale * (zmax - zmin)) / 2;
+    auto at = [&](const CVektor& p) {
+        const double across = area.mirrored ? ymax - p.y : p.y - ymin;
+        return std::pair<int, int>{static_cast<int>(std::lround(left + across * scale)),
+                                   static_cast<int>(std::lround(top + (zmax - p.z) * scale))};
+    };
+    const krv::Pen oldPen = dc.SelectPen(krv::Pen{krv::kPenSolid, 1, kBlack});
+    for (const CVektorArray& contour : contours) {
+        if (contour.GetSize() < 2)
+            continue;
+        const auto [x0, y0] = at(contour[0]);
+        dc.MoveTo(x0, y0);
+        for (int i = 1; i < contour.GetSize(); ++i) {
+            const auto [x, y] = at(contour[i]);
+            dc.LineTo(x, y);
+        }
+        dc.LineTo(x0, y0);
+    }
+    dc.SelectPen(oldPen);
+    return true;
+}
+
+// The share of the area's pixels that differ from its background.
+double InkShare(const krv::DeviceContext& dc, const PlacePictureArea& area, krv::COLORREF background)
+{
+    long ink = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (dc.GetPixel(x, y) != background)
+                ++ink;
+    return static_cast<double>(ink) / (static_cast<double>(area.right - area.left) * (area.bottom - area.top));
+}
+
+// True when ink lies in the middle half of the area (a section fitted into
+// it does; a frame around it or a speck in a corner does not).
+bool InkNearCentre(const krv::DeviceContext& dc, const PlacePictureArea& area, krv::COLORREF background)
+{
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    const PlacePictureArea middle{area.left + w / 4, area.top + h / 4, area.right - w / 4, area.bottom - h / 4, false};
+    return !middle.Empty() && InkShare(dc, middle, background) > 0.0;
+}
+
+}  // namespace
+
 bool DrawPartSection(krv::DeviceContext& dc, const PlacePictureArea& area, const CBgDaten& bg,
                      const CProfilDaten& profile, const std::string& profileName)
 {
-    if (!bg.m_ProfilDxf.HatElemente() || area.Empty())
+    if (area.Empty())
         return false;
+    // A part without a drawing of its own shows its profile's contours.
+    if (!bg.m_ProfilDxf.HatElemente())
+        return DrawProfileContours(dc, area, profile);
     CDxfDaten drawing = bg.m_ProfilDxf;
     CProfilZeichenwerte values = profile.m_Zeichenwerte;
     if (!profileName.empty())
@@ -99,7 +177,29 @@ bool DrawPartSection(krv::DeviceContext& dc, const PlacePictureArea& area, const
     attribute.m_nPenStyle = krv::kPenSolid;
     attribute.m_PenColor = kBlack;
     attribute.m_FillColor = kWhite;
+    const krv::COLORREF background = dc.GetPixel(area.left, area.top);
+    // The drawing sets its own mapping; the contours are drawn in pixels.
+    const int mode = dc.GetMapMode();
+    const krv::Point windowOrg = dc.GetWindowOrg(), viewportOrg = dc.GetViewportOrg();
+    const krv::Size windowExt = dc.GetWindowExt(), viewportExt = dc.GetViewportExt();
     DxfDatenZeichnen(drawing, &dc, attribute, 1, kDxfModusZeichnen);
+    // A drawing that shows no section in the area (its elements lie where
+    // the fit puts them into a corner, or it is a frame only) gives way to
+    // the profile's contours.
+    if (InkShare(dc, area, background) < kLeastInk || !InkNearCentre(dc, area, background)) {
+        dc.SetMapMode(mode);
+        dc.SetWindowExt(windowExt.cx, windowExt.cy);
+        dc.SetViewportExt(viewportExt.cx, viewportExt.cy);
+        dc.SetWindowOrg(windowOrg.x, windowOrg.y);
+        dc.SetViewportOrg(viewportOrg.x, viewportOrg.y);
+        const krv::Pen oldPen = dc.SelectPen(krv::Pen{krv::kPenSolid, 1, background});
+        const krv::Brush oldBrush = dc.SelectBrush(krv::Brush::Solid(background));
+        dc.Rectangle(area.left, area.top, area.right, area.bottom);
+        dc.SelectBrush(oldBrush);
+        dc.SelectPen(oldPen);
+        if (!DrawProfileContours(dc, area, profile))
+            DxfDatenZeichnen(drawing, &dc, attribute, 1, kDxfModusZeichnen);
+    }
     return true;
 }
 

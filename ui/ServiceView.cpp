@@ -39,25 +39,38 @@ CServiceView::CServiceView(QWidget* parent) : QWidget(parent)
         const char* unit;
         int row, col;
     };
-    const Field fields[] = {{kIdX1, "X", "mm", 0, 0},          {kIdY1, "Y", "mm", 1, 0},
-                            {kIdZ1, "Z", "mm", 2, 0},          {kIdA1, "A", "\u00b0", 3, 0},
-                            {kIdC1, "C", "\u00b0", 4, 0},      {kIdX2, "X2", "mm", 0, 3},
-                            {kIdY2, "Y2", "mm", 1, 3},         {kIdZ2, "Z2", "mm", 2, 3},
-                            {kIdAngle2, "A2", "\u00b0", 3, 3}, {kIdSpare, "", "", 4, 3}};
+    // The PLC reports no C angle of either head of this machine: those
+    // fields stay unknown and say why.
+    constexpr const char* kNotReported = "\u00b0 (not reported)";
+    const Field fields[] = {{kIdX1, "X", "mm", 1, 0},          {kIdY1, "Y", "mm", 2, 0},
+                            {kIdZ1, "Z", "mm", 3, 0},          {kIdA1, "A", "\u00b0", 4, 0},
+                            {kIdC1, "C", kNotReported, 5, 0},  {kIdX2, "X2", "mm", 1, 3},
+                            {kIdY2, "Y2", "mm", 2, 3},         {kIdZ2, "Z2", "mm", 3, 3},
+                            {kIdAngle2, "A2", "\u00b0", 4, 3}, {kIdSpare, "C2", kNotReported, 5, 3}};
+    grid->addWidget(new QLabel(QStringLiteral("<b>First axis set</b>"), this), 0, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("<b>Second axis set</b>"), this), 0, 3, 1, 3);
     for (const Field& f : fields) {
         grid->addWidget(new QLabel(QString::fromUtf8(f.label), this), f.row, f.col);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(f.id));
+        // Values to read, not to type: no focus, no cursor, the window's
+        // colour behind them.
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setStyleSheet(
+            QStringLiteral("QLineEdit { background: palette(window); border: 1px solid palette(mid); }"));
         edit->setText(QString::fromLatin1(kUnsetText));
+        if (f.unit == kNotReported)
+            edit->setToolTip(QStringLiteral("The PLC reports no such angle for this machine"));
         grid->addWidget(edit, f.row, f.col + 1);
         grid->addWidget(new QLabel(QString::fromUtf8(f.unit), this), f.row, f.col + 2);
     }
     // Whether the values come from a PLC: they are unset while the link is down.
     auto* link = new QLabel(this);
     link->setObjectName(QStringLiteral("linkState"));
-    grid->addWidget(link, 5, 0, 1, 6);
-    grid->setRowStretch(6, 1);
+    grid->addWidget(link, 6, 0, 1, 6);
+    grid->setRowStretch(7, 1);
     ShowLinkState();
 }
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -104,6 +105,7 @@ void CToolDataDlg::ShowToolPage()
     m_pCurrentPage->show();
     m_pCurrentPage->OnShowPage();
     m_pCurrentPage->setFocus();
+    m_nChangesWhenShown = m_nChanges;
 }
 
 void CToolDataDlg::OnNewTool()
@@ -141,7 +143,10 @@ void CToolDataDlg::OnOK()
 
 void CToolDataDlg::OnCancel()
 {
-    if (m_bModified && ShowHostMessage(kTextDiscardChanges, kMbYesNo | kMbIconQuestion) == kIdNo)
+    // What the page took from the tool's drawing by itself is no change of
+    // the user's: it goes with the dialog without a question.
+    const bool userChanges = m_bNewTool || m_nChanges > m_nChangesWhenShown;
+    if (m_bModified && userChanges && ShowHostMessage(kTextDiscardChanges, kMbYesNo | kMbIconQuestion) == kIdNo)
         return;
     EndDialog(kIdCancel);
 }
@@ -172,6 +177,14 @@ CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
 {
     setWindowTitle(QStringLiteral("New tool"));
     auto* layout = new QVBoxLayout(this);
+    // What the choice does: the new tool takes the place of the tool shown,
+    // and only OK of the tool data keeps it.
+    auto* prompt = new QLabel(QStringLiteral("Choose the type of the new tool. It replaces the tool of this place "
+                                             "when you press OK in the tool data; Cancel there keeps the old tool."),
+                              this);
+    prompt->setObjectName(QStringLiteral("newToolPrompt"));
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt);
     m_lbToolTypes = Bind(kIdToolTypes, new QListWidget(this));
     m_lbToolTypes->setIconSize(QSize(kImageSize, kImageSize));
     layout->addWidget(m_lbToolTypes);

@@ -57,6 +57,11 @@ public:
     QRect m_rectPage;
     bool m_bModified = false;
     bool m_bNewTool = false;
+    // Changes counted as they happen, and how many the page made by itself
+    // when it was shown (sizes it took from the tool's drawing): Cancel asks
+    // only about the user's own changes.
+    int m_nChanges = 0;
+    int m_nChangesWhenShown = 0;
     std::unique_ptr<CToolDataPage> m_pCurrentPage;
     std::map<int, int> m_mapToolPages;  // type code -> page template
     CToolStock m_ToolStock;

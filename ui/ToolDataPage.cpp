@@ -36,6 +36,21 @@ using namespace krv::ui;
 
 namespace {
 
+// A field's caption with its unit: lengths and diameters in mm, feeds in
+// m/min, speeds in revolutions per minute, angles in degrees; text fields
+// have none.
+std::string FieldCaption(const ToolPageField& f)
+{
+    const std::string label = f.label;
+    if (f.text != nullptr || f.member == nullptr)
+        return label;
+    const char* unit = label.rfind("Feed", 0) == 0    ? "m/min"
+                       : label.rfind("Speed", 0) == 0 ? "1/min"
+                       : label.rfind("Angle", 0) == 0 ? "\u00b0"
+                                                      : "mm";
+    return label + " (" + unit + ")";
+}
+
 constexpr double kTolerance = 0.001;
 constexpr const char* kToolLayer = "WERKZEUG";
 
@@ -94,7 +109,7 @@ void CToolDataPage::BuildLayout()
             fields->addWidget(new QLabel(QString::fromUtf8(f.label), this), row / 2, col);
             fields->addWidget(Bind(f.id, new QLabel(this)), row / 2, col + 1);
         } else {
-            AddEditRow(this, fields, row / 2, col, f.id, f.label);
+            AddEditRow(this, fields, row / 2, col, f.id, FieldCaption(f).c_str());
         }
         ++row;
     }
@@ -218,6 +233,7 @@ void CToolDataPage::CopyFromDialog()
 void CToolDataPage::SetModified()
 {
     m_pDialog->m_bModified = true;
+    ++m_pDialog->m_nChanges;
 }
 
 void CToolDataPage::OnShowPage()

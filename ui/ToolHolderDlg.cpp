@@ -22,14 +22,25 @@ CToolHolderDlg::CToolHolderDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Drawing"), this), 0, 0);
     grid->addWidget(Bind(kIdDrawing, new QLabel(this)), 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Zone 1"), this), 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Zone 2"), this), 1, 3);
-    AddEditRow(this, grid, 2, 0, kIdHeight1, "Height");
-    AddEditRow(this, grid, 3, 0, kIdWidth1, "Width");
-    AddEditRow(this, grid, 2, 2, kIdHeight2, "Height");
-    AddEditRow(this, grid, 3, 2, kIdWidth2, "Width");
-    grid->addWidget(AddButton(this, kIdOk, "OK"), 4, 2);
-    grid->addWidget(AddButton(this, kIdCancel, "Cancel"), 4, 3);
+    // The holder's two collision zones: the boxes the collision check keeps
+    // clear of the part, zone 1 next to the tool, zone 2 above it.
+    auto* zone1 = new QLabel(QStringLiteral("Zone 1 (at the tool)"), this);
+    auto* zone2 = new QLabel(QStringLiteral("Zone 2 (above zone 1)"), this);
+    const QString tip = QStringLiteral("A collision zone of the holder: a box the collision check keeps clear of the "
+                                       "part and the clamps");
+    zone1->setToolTip(tip);
+    zone2->setToolTip(tip);
+    grid->addWidget(zone1, 1, 1);
+    grid->addWidget(zone2, 1, 3);
+    AddEditRow(this, grid, 2, 0, kIdHeight1, "Height (mm)");
+    AddEditRow(this, grid, 3, 0, kIdWidth1, "Width (mm)");
+    AddEditRow(this, grid, 2, 2, kIdHeight2, "Height (mm)");
+    AddEditRow(this, grid, 3, 2, kIdWidth2, "Width (mm)");
+    auto* note = new QLabel(QStringLiteral("Zone 2 with a height needs a width; 0 leaves it out."), this);
+    note->setWordWrap(true);
+    grid->addWidget(note, 4, 0, 1, 4);
+    grid->addWidget(AddButton(this, kIdOk, "OK"), 5, 2);
+    grid->addWidget(AddButton(this, kIdCancel, "Cancel"), 5, 3);
 
     OnKillFocus(kIdHeight1, [this] { OnFieldChanged(m_dHeight1); });
     OnKillFocus(kIdWidth1, [this] { OnFieldChanged(m_dWidth1); });

@@ -21,7 +21,9 @@ MessageAnswerer& Answerer()
 
 int ShowMessageBox(const std::string& text, unsigned flags)
 {
-    QMessageBox box;
+    // Over the window the user works in, titled like every box of the module.
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("KRV"));
     box.setText(QString::fromStdString(krv::Cp1252ToUtf8(text)));
     const unsigned icon = flags & 0xF0;
     if (icon == kMbIconQuestion)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,18 +17,22 @@
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "frame/GlobalMachineAccess.h"
+#include "frame/GlobalMachineManager.h"
 #include "host/HostApp.h"
 #include "host/HostCamDocument.h"
 #include "host/HostProfileFrame.h"
@@ -143,10 +148,72 @@ double ReddishShare(const QImage& image)
 
 fs::path ScreenshotDir()
 {
-    const fs::path dir = fs::path(KRV_BINARY_DIR) / "screenshots";
+    const char* chosen = std::getenv("KRV_SCREENSHOT_DIR");
+    const fs::path dir =
+        chosen != nullptr && *chosen != 0 ? fs::path(chosen) : fs::path(KRV_BINARY_DIR) / "screenshots";
     fs::create_directories(dir);
     return dir;
 }
+
+// A window as the user sees it: from the screen on a real X server (the
+// views' OpenGL pixels come only from there), else the widget's own drawing.
+QImage Picture(QWidget& window)
+{
+    QApplication::processEvents();
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        if (QScreen* screen = window.screen())
+            return screen->grabWindow(window.winId()).toImage();
+    return window.grab().toImage();
+}
+
+// Each modal window that opens while it lives is saved under the next of
+// its names and closed: a question is answered no (yes with answerYes), a
+// box with OK, a dialog with its Cancel.
+class ModalGrabber {
+public:
+    explicit ModalGrabber(std::vector<std::string> names, bool answerYes = false)
+        : names_(std::move(names)), answerYes_(answerYes)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start(30);
+    }
+    std::vector<std::string> saved;  // the files written
+    std::vector<QString> texts;      // the boxes' texts, in order
+
+private:
+    void Look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == last_ || next_ >= names_.size())
+            return;
+        last_ = modal;
+        const fs::path file = ScreenshotDir() / names_[next_++];
+        if (Picture(*modal).save(QString::fromStdString(file.string()), "PNG"))
+            saved.push_back(file.filename().string());
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts.push_back(box->windowTitle() + ": " + box->text());
+            QAbstractButton* button = box->button(answerYes_ ? QMessageBox::Yes : QMessageBox::No);
+            if (button == nullptr)
+                button = box->button(QMessageBox::Ok);
+            if (button != nullptr)
+                QTimer::singleShot(0, button, &QAbstractButton::click);
+            else
+                QTimer::singleShot(0, box, &QDialog::reject);
+        } else if (auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("2"))) {
+            QTimer::singleShot(0, cancel, &QAbstractButton::click);
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        } else {
+            QTimer::singleShot(0, modal, &QWidget::close);
+        }
+    }
+
+    std::vector<std::string> names_;
+    bool answerYes_;
+    std::size_t next_ = 0;
+    QPointer<QWidget> last_;
+    QTimer timer_;
+};
 
 // The example installation in the main window: its tools are listed and the
 // tool-data dialog of every one of them opens and closes.
@@ -197,13 +264,184 @@ TEST(HostGuiTest, ListsTheExampleToolsAndOpensEachToolDialog)
                 }
             });
             EXPECT_TRUE(window.OpenToolDialog(2));
-            EXPECT_EQ(window.statusBar()->currentMessage(), "Tool saved");
+            EXPECT_EQ(window.StatusText(), "Tool saved");
             EXPECT_TRUE(window.ToolList()->item(2)->text().contains("edited in the dialog"));
             EXPECT_TRUE(window.ToolList()->item(2)->text().contains("150.00 mm"));
             for (const std::string& text : boxes)
                 ADD_FAILURE() << "message: " << text;
             const fs::path dir = ScreenshotDir();
             EXPECT_TRUE(window.grab().save(QString::fromStdString((dir / "krvhost-gui.png").string()), "PNG"));
+        }
+        app.Stop();
+    }
+}
+
+// The main window says which job and machine are open and how the PLC link
+// stands; its status text outlasts the menus' passing tips; the tool list's
+// header sits right on top of the list.
+TEST(HostGuiTest, TheMainWindowSaysWhatIsOpenAndKeepsItsStatus)
+{
+    GuiApp();
+    ExampleInstallation example("gui_main");
+    {
+        krvhost::HostApp app(example.options);
+        ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+        {
+            krvhost::HostGuiWindow window(app, "Other job.job");
+            window.resize(760, 480);
+            window.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Other job.job")))
+                << window.windowTitle().toStdString();
+            EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("KRV"))) << window.windowTitle().toStdString();
+            auto* plc = window.findChild<QLabel*>(QStringLiteral("plcState"));
+            ASSERT_NE(plc, nullptr);
+            EXPECT_TRUE(plc->text().startsWith(QStringLiteral("PLC"))) << plc->text().toStdString();
+            EXPECT_EQ(plc->text(), window.PlcStateText());
+            for (const char* command :
+                 {"Plan magazine places", "Generate main program", "Start program on the machine...", "About krvhost",
+                  "Exit", "Machine allocation list", "Machine allocation graphic"})
+                EXPECT_NE(window.FindAction(QString::fromUtf8(command)), nullptr) << command;
+
+            window.ShowStatus(QStringLiteral("The places are planned"));
+            // Passing over a menu entry sends its (empty) tip to the window.
+            QStatusTipEvent tip{QString()};
+            QApplication::sendEvent(&window, &tip);
+            QApplication::processEvents();
+            EXPECT_EQ(window.StatusText(), QStringLiteral("The places are planned"));
+            EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+            EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("statusText"))->isVisible());
+
+            const auto* header = window.findChild<QLabel*>(QStringLiteral("toolHeader"));
+            ASSERT_NE(header, nullptr);
+            EXPECT_LE(window.ToolList()->geometry().top() - header->geometry().bottom(), 1);
+        }
+        app.Stop();
+    }
+}
+
+// The machine menu: the list and the graphic open each in its own window;
+// the reference run and the vice search move the machine and ask first
+// (nothing starts when the user says no), then say in the window what the
+// module answered; the display switch shows its state.
+TEST(HostGuiTest, MachineCommandsAskFirstAndTellTheirOutcome)
+{
+    GuiApp();
+    ExampleInstallation example("gui_machine");
+    {
+        krvhost::HostApp app(example.options);
+        ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            window.show();
+            std::vector<QString> asked, told;
+            bool agree = false;
+            window.SetConfirm([&](const QString& title, const QString& text) {
+                asked.push_back(title + ": " + text);
+                return agree;
+            });
+            window.SetInform(
+                [&](const QString& title, const QString& text, bool) { told.push_back(title + ": " + text); });
+
+            QAction* list = window.FindAction(QStringLiteral("Machine allocation list"));
+            QAction* graphic = window.FindAction(QStringLiteral("Machine allocation graphic"));
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(graphic, nullptr);
+            list->trigger();
+            graphic->trigger();
+            krvhost::ViewFrame* both = window.OpenAllocationFrame();
+            ASSERT_NE(both, nullptr);
+            const auto frames = window.findChildren<krvhost::ViewFrame*>();
+            std::set<QString> titles;
+            for (const krvhost::ViewFrame* frame : frames) {
+                titles.insert(frame->windowTitle());
+                EXPECT_EQ(frame->Views().size(), frame == both ? 2u : 1u) << frame->windowTitle().toStdString();
+            }
+            EXPECT_EQ(frames.size(), 3);
+            EXPECT_EQ(titles.count(QStringLiteral("Machine allocation list")), 1u);
+            EXPECT_EQ(titles.count(QStringLiteral("Machine allocation graphic")), 1u);
+
+            for (const char* name : {"Reference run", "Find vice"}) {
+                SCOPED_TRACE(name);
+                QAction* action = window.FindAction(QString::fromUtf8(name) + QStringLiteral("..."));
+                ASSERT_NE(action, nullptr);
+                asked.clear();
+                told.clear();
+                const std::size_t logged = app.Window().Log().size();
+                agree = false;
+                action->trigger();
+                ASSERT_EQ(asked.size(), 1u);
+                EXPECT_TRUE(asked[0].contains(QStringLiteral("move"))) << asked[0].toStdString();
+                EXPECT_EQ(app.Window().Log().size(), logged);  // nothing was started
+                EXPECT_TRUE(told.empty());
+                EXPECT_TRUE(window.StatusText().contains(QStringLiteral("cancelled")));
+                agree = true;
+                action->trigger();
+                EXPECT_EQ(asked.size(), 2u);
+                ASSERT_EQ(told.size(), 1u);
+                // The first is handed to the worker and waits for the PLC;
+                // the second finds it waiting and is not started.
+                EXPECT_TRUE(told[0].contains(std::string(name) == "Reference run" ? QStringLiteral("is written")
+                                                                                  : QStringLiteral("not started")))
+                    << told[0].toStdString();
+                EXPECT_TRUE(told[0].startsWith(QString::fromUtf8(name))) << told[0].toStdString();
+                EXPECT_TRUE(window.StatusText().startsWith(QString::fromUtf8(name) + QStringLiteral(": ")))
+                    << window.StatusText().toStdString();
+                EXPECT_FALSE(window.StatusText().contains(QStringLiteral("status: ")));
+            }
+
+            QAction* display = window.FindAction(QStringLiteral("Display switch"));
+            ASSERT_NE(display, nullptr);
+            const bool before = app.Manager().IsAnzeigeSchalter();
+            asked.clear();
+            display->trigger();
+            EXPECT_TRUE(asked.empty());  // switching the display moves nothing
+            EXPECT_NE(app.Manager().IsAnzeigeSchalter(), before);
+            EXPECT_EQ(display->isChecked(), !before);
+            EXPECT_EQ(window.StatusText(), QStringLiteral("Display switch: ") + (before ? "off" : "on"));
+        }
+        app.Stop();
+    }
+}
+
+// The job menu generates the main program of the planned places as
+// `krvhost generate` does and says where it went; the program start asks
+// first and starts nothing when the user says no.
+TEST(HostGuiTest, TheJobMenuGeneratesAndAsksBeforeTheStart)
+{
+    GuiApp();
+    ExampleInstallation example("gui_job");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    {
+        krvhost::HostApp app(example.options);
+        ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+        {
+            krvhost::HostGuiWindow window(app);
+            window.show();
+            std::vector<QString> asked;
+            std::vector<std::pair<QString, bool>> told;
+            window.SetConfirm([&](const QString& title, const QString&) {
+                asked.push_back(title);
+                return false;
+            });
+            window.SetInform(
+                [&](const QString&, const QString& text, bool warning) { told.emplace_back(text, warning); });
+            ASSERT_TRUE(window.PlanPlaces()) << example.printed;
+            const fs::path program = example.Root() / "NcFiles" / "MPF0001";
+            fs::remove(program);
+            window.FindAction(QStringLiteral("Generate main program"))->trigger();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_FALSE(told[0].second) << told[0].first.toStdString();
+            EXPECT_TRUE(told[0].first.contains(QStringLiteral("MPF0001")));
+            EXPECT_TRUE(window.StatusText().contains(QStringLiteral("generated"))) << window.StatusText().toStdString();
+
+            window.FindAction(QStringLiteral("Start program on the machine..."))->trigger();
+            EXPECT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(window.StatusText().contains(QStringLiteral("cancelled")));
+            const krv::ProductionStatus status = krv::GetModuleInspection()->GetProductionStatus(*app.Access());
+            EXPECT_EQ(status.task, 0);
+            EXPECT_EQ(status.state, 0);
         }
         app.Stop();
     }
@@ -512,6 +750,88 @@ TEST(HostGuiTest, TheServiceViewFollowsARunningKrvplc)
         }
         app.Stop();
     }
+}
+
+// Every window of krvhost gui on the example job, as a user sees it, for a
+// person to look at (tools/run-tests.sh runs it on Xvfb): the main window,
+// its boxes, the views and the dialogs. Docs take the main window from here.
+TEST(ScreenshotHostGui, EveryWindowOfTheExampleJob)
+{
+    GuiApp();
+    ExampleInstallation example("gui_shots");
+    if (!example.copy.MakeDatabase())
+        GTEST_SKIP() << "neither sqlite3 nor python3";
+    krvhost::HostApp app(example.options);
+    ASSERT_TRUE(app.Start().machineSetUp) << example.printed;
+    {
+        krvhost::HostGuiWindow window(app);
+        window.resize(900, 560);
+        window.show();
+        ASSERT_TRUE(window.PlanPlaces()) << example.printed;
+        window.ShowStatus(QStringLiteral("The places are planned"));
+        auto save = [](QWidget& shown, const char* name) {
+            shown.raise();
+            QApplication::processEvents();
+            const QImage image = Picture(shown);
+            EXPECT_FALSE(image.isNull()) << name;
+            EXPECT_TRUE(image.save(QString::fromStdString((ScreenshotDir() / name).string()), "PNG")) << name;
+        };
+        save(window, "krvhost-main-window.png");
+        {
+            ModalGrabber grabber({"krvhost-about.png"});
+            window.FindAction(QStringLiteral("About krvhost"))->trigger();
+            EXPECT_EQ(grabber.saved.size(), 1u);
+        }
+        {
+            // The question before the machine moves; answered no.
+            ModalGrabber grabber({"krvhost-reference-run-question.png"});
+            window.FindAction(QStringLiteral("Reference run..."))->trigger();
+            EXPECT_EQ(grabber.saved.size(), 1u);
+            EXPECT_TRUE(window.StatusText().contains(QStringLiteral("cancelled")));
+        }
+        {
+            ModalGrabber grabber({"krvhost-generated.png"});
+            window.FindAction(QStringLiteral("Generate main program"))->trigger();
+            EXPECT_EQ(grabber.saved.size(), 1u);
+        }
+        save(window, "krvhost-main-window-generated.png");
+        for (const auto& [command, file] :
+             {std::pair{"Machine allocation list", "krvhost-allocation-list.png"},
+              std::pair{"Machine allocation graphic", "krvhost-allocation-graphic.png"}}) {
+            window.FindAction(QString::fromUtf8(command))->trigger();
+            for (krvhost::ViewFrame* frame : window.findChildren<krvhost::ViewFrame*>())
+                if (frame->windowTitle() == QString::fromUtf8(command))
+                    save(*frame, file);
+        }
+        if (krvhost::ViewFrame* both = window.OpenAllocationFrame()) {
+            save(*both, "krvhost-allocation-both.png");
+            if (auto* row1 = both->findChild<QPushButton*>(QStringLiteral("1659"))) {
+                ModalGrabber grabber({"krvhost-clamping-place-dialog.png"});
+                row1->click();
+                EXPECT_EQ(grabber.saved.size(), 1u);
+            }
+        }
+        if (krvhost::ViewFrame* service = window.OpenServiceFrame())
+            save(*service, "krvhost-service-view.png");
+        if (krvhost::ViewFrame* machining = window.OpenMachiningFrame())
+            save(*machining, "krvhost-machining-frame.png");
+        if (krvhost::ViewFrame* profile = window.OpenProfileFrame())
+            save(*profile, "krvhost-profile-frame.png");
+        {
+            ModalGrabber grabber({"krvhost-clamp-positions.png"});
+            window.FindAction(QStringLiteral("Clamp positions..."))->trigger();
+            EXPECT_EQ(grabber.saved.size(), 1u);
+        }
+        {
+            // Cancel on a dialog in which nothing changed closes it at once.
+            ModalGrabber grabber({"krvhost-tool-data.png", "krvhost-tool-data-cancel.png"}, true);
+            EXPECT_TRUE(window.OpenToolDialog(0));
+            EXPECT_EQ(grabber.saved.size(), 1u);
+            for (const QString& text : grabber.texts)
+                ADD_FAILURE() << "box on Cancel: " << text.toStdString();
+        }
+    }
+    app.Stop();
 }
 
 }  // namespace

@@ -89,12 +89,32 @@ TEST(HostWindowTest, AWindowFrontEndAnswersQuestionsAndShowsMessages)
     EXPECT_EQ(window.DeclinedQuestions(), 0u);
     window.Post(1062, 0x30, std::make_unique<krv::TextPayload>("Careful."));
     window.Post(1062, 0x40, std::make_unique<krv::TextPayload>("Imported."));
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"warning: Careful.", true},
-                                                                {"information: Imported.", false}}));
+    // A box shows its own text (its icon says what kind it is), also a plain one.
+    window.Post(1062, 0x00, std::make_unique<krv::TextPayload>("Clamp 1: outside 100 .. 700"));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                         {"Careful.", true}, {"Imported.", false}, {"Clamp 1: outside 100 .. 700", false}}));
     // A front end that declines leaves the automatic answer.
     dialogs.ask = [](const std::string&, bool&) { return false; };
     window.SetDialogs(dialogs);
     EXPECT_EQ(window.Send(1062, 0x24, std::make_unique<krv::TextPayload>("Shut down?")), 7);
+}
+
+// Status texts and notifications reach a window front end's status bar as
+// the user reads them; boxes and questions do not (they have their dialogs).
+TEST(HostWindowTest, AWindowFrontEndGetsStatusTextsAndNotifications)
+{
+    const std::map<unsigned, std::string> texts{{35345, "Approach"}};
+    krvhost::HostMainWindow window(&texts, nullptr);
+    std::vector<std::string> status;
+    krvhost::HostMainWindow::Dialogs dialogs;
+    dialogs.status = [&status](const std::string& text) { status.push_back(text); };
+    window.SetDialogs(dialogs);
+    window.Post(1058, 0, std::make_unique<krv::NumberPayload>(35345));
+    window.Post(1058, 0, std::make_unique<krv::NumberPayload>(35345));  // the same again: shown once
+    window.Post(1085, 0);
+    window.Post(1062, 0x40, std::make_unique<krv::TextPayload>("Imported."));
+    window.Post(1077, 0);  // the PLC's cycle: not shown
+    EXPECT_EQ(status, (std::vector<std::string>{"Approach", "shutdown requested (no PLC)"}));
 }
 
 }  // namespace

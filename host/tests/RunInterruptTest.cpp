@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,27 @@ TEST(RunInterruptTest, ASignalDuringTheProgramEndsTheRunInOrderAndLeavesThePlcRu
         EXPECT_EQ(run.out.find("run summary"), std::string::npos) << run.out;
         EXPECT_NE(hosttest::ReadText(copy.Install() / "State/ST_Beispielauftrag").find("in Bearbeitung"),
                   std::string::npos);
+    }
+}
+
+// krvhost gui in a terminal: Ctrl-C or SIGTERM closes the window and the
+// machine is torn down as after File > Exit, with the shell's status.
+TEST(RunInterruptTest, ASignalClosesTheWindowAndTearsTheMachineDown)
+{
+    // The window needs no screen here.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        hosttest::ExampleCopy copy("gui_interrupt");
+        KrvhostProcess gui({"gui", "--install", copy.Install().string()});
+        ASSERT_TRUE(gui.WaitFor("planning the magazine places\n", std::chrono::seconds(60))) << gui.out << gui.err;
+        ::usleep(300000);  // the window's event loop runs
+        ASSERT_TRUE(gui.Running()) << gui.out << gui.err;
+        gui.Signal(signal);
+        const int status = gui.Finish(std::chrono::seconds(20));
+        EXPECT_EQ(status, 128 + signal) << gui.out << gui.err;
+        EXPECT_NE(gui.out.find("machine shut down\n"), std::string::npos) << gui.out;
     }
 }
 

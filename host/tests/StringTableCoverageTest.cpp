@@ -84,6 +84,33 @@ public:
         for (const Source& s : sources_)
             for (std::sregex_iterator m(s.text.begin(), s.text.end(), constant), end; m != end; ++m)
                 constants_[(*m)[1]].insert(std::stoi((*m)[2]));
+        // The further constants of one declaration: "kA = 1, kB = 2, kC = 3;".
+        const std::regex list(R"(constexpr\s+(?:unsigned|int|long)\s+k\w+\s*=\s*\d+((?:\s*,\s*k\w+\s*=\s*\d+)+)\s*;)");
+        const std::regex further(R"((k\w+)\s*=\s*(\d+))");
+        for (const Source& s : sources_)
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), list), end; m != end; ++m) {
+                const std::string rest = (*m)[1];
+                for (std::sregex_iterator n(rest.begin(), rest.end(), further), e; n != e; ++n)
+                    constants_[(*n)[1]].insert(std::stoi((*n)[2]));
+            }
+    }
+
+    // The texts the windows (ui/) take from the host's table by number for
+    // their captions, prints and boxes: number -> where.
+    std::map<int, std::set<std::string>> CollectWindowTexts()
+    {
+        const std::regex call(R"(\b(HostText|ShowHostMessage)\s*\()");
+        for (const Source& s : sources_) {
+            if (s.path.rfind("ui/", 0) != 0)
+                continue;
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), call), end; m != end; ++m) {
+                const std::vector<std::string> a =
+                    Arguments(s.text, static_cast<std::size_t>(m->position(0) + m->length(0)));
+                if (!a.empty())
+                    Add(a[0], Where(s, static_cast<std::size_t>(m->position(0))));
+            }
+        }
+        return found_;
     }
 
     // Number -> where it is posted.
@@ -214,5 +241,27 @@ TEST(StringTableCoverageTest, EveryTextNumberTheModulePostsHasItsText)
         const auto it = table.find(static_cast<unsigned>(number));
         EXPECT_TRUE(it != table.end() && !it->second.empty())
             << "no text " << number << " in examples/host/strings.txt (posted at " << *where.begin() << ")";
+    }
+}
+
+// The windows' own texts by number (the allocation printout's clamp table,
+// the views' boxes) are in the table too: a missing one shows as "#33100".
+TEST(StringTableCoverageTest, EveryTextNumberTheWindowsShowHasItsText)
+{
+    std::map<unsigned, std::string> table;
+    ASSERT_TRUE(krvhost::LoadStringTable(std::string(KRV_SOURCE_DIR) + "/examples/host/strings.txt", table));
+    const std::vector<Source> sources = ModuleSources();
+    NumberCollector collector(sources);
+    const std::map<int, std::set<std::string>> numbers = collector.CollectWindowTexts();
+    // The printout's clamp table: "Clamp", its number and its position.
+    for (int known : {33098, 33100, 33102})
+        EXPECT_EQ(numbers.count(known), 1u) << known;
+    // The context menu of the 3-D views names its commands by number.
+    for (unsigned command : {34375u, 34376u, 34377u, 34378u, 34379u, 34380u, 34444u, 34451u, 34452u, 34455u, 34456u})
+        EXPECT_TRUE(table.count(command) == 1 && !table[command].empty()) << "no text " << command;
+    for (const auto& [number, where] : numbers) {
+        const auto it = table.find(static_cast<unsigned>(number));
+        EXPECT_TRUE(it != table.end() && !it->second.empty())
+            << "no text " << number << " in examples/host/strings.txt (shown at " << *where.begin() << ")";
     }
 }

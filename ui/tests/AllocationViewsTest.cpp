@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -44,8 +45,8 @@ TEST_F(AllocationListTest, RowsShowTheOccupiedPlacesInOrder)
     ASSERT_TRUE(view.FillRows());
     EXPECT_EQ(view.RowMap(), (std::array<int, 8>{0, 2, 5, -1, -1, -1, -1, -1}));
     EXPECT_EQ(view.ControlText(Id(0, 1)), " 3 ");
-    EXPECT_EQ(view.ControlText(Id(1, 1)), " 002 ");
-    EXPECT_EQ(view.ControlText(Id(2, 1)), " 001 ");
+    EXPECT_EQ(view.ControlText(Id(1, 1)), " 2 ");
+    EXPECT_EQ(view.ControlText(Id(2, 1)), " 1 ");
     EXPECT_EQ(view.ControlText(Id(3, 1)), " BG000002.01 ");
     EXPECT_EQ(view.ControlText(Id(4, 1)), " 1000.0 mm ");
     EXPECT_EQ(view.ControlText(Id(5, 1)), " 301080 ");
@@ -62,6 +63,63 @@ TEST_F(AllocationListTest, RowsShowTheOccupiedPlacesInOrder)
     view.OnHostUpdate(nullptr, 1075);
     EXPECT_TRUE(view.IsControlVisible(Id(8, 0)));
     EXPECT_FALSE(view.IsControlVisible(Id(8, 1)));
+}
+
+// The job's counts read as numbers: leading zeros go, a count that is not
+// a plain number is shown as the job has it.
+TEST_F(AllocationListTest, CountsReadAsNumbers)
+{
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {{"002", " 2 "}, {"000", " 0 "}, {"120", " 120 "}, {"7", " 7 "}, {"", "  "}, {"0a1", " 0a1 "}};
+    for (const Case& c : cases) {
+        machine_.m_Magazinplaetze.DeleteAll();
+        CMagazinplatz& place = AddPlace(true);
+        Bg(place).GetKopfdaten().m_strSollAnzahl = c.stored;
+        Bg(place).GetKopfdaten().m_strIstAnzahl = c.stored;
+        List view;
+        ASSERT_TRUE(view.FillRows());
+        EXPECT_EQ(view.ControlText(Id(1, 0)), c.shown) << c.stored;
+        EXPECT_EQ(view.ControlText(Id(2, 0)), c.shown) << c.stored;
+    }
+}
+
+// Each row's button stands beside its row and only rows with a part have
+// one; an empty list says that no place holds a part.
+TEST_F(AllocationListTest, RowButtonsStandBesideTheirRows)
+{
+    for (int i = 0; i < 3; ++i)
+        AddPlace(i != 1, 1, krv::Format("BG00000%d.01", i));
+    List view;
+    view.resize(900, 500);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.FillRows());
+    QApplication::processEvents();
+    const auto* empty = view.findChild<QLabel*>(QStringLiteral("noParts"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isHidden());
+    for (int row = 0; row < List::kRows; ++row) {
+        const auto* button = view.findChild<QPushButton*>(QString::number(List::kFirstRowCommand + row));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(!button->isHidden(), row < 2) << row;
+        if (row >= 2)
+            continue;
+        const auto* place = view.findChild<QLabel*>(QString::number(Id(0, row)));
+        const auto* name = view.findChild<QLabel*>(QString::number(Id(3, row)));
+        ASSERT_NE(place, nullptr);
+        ASSERT_NE(name, nullptr);
+        // On the row's line, between its place number and its part.
+        EXPECT_LT(std::abs(button->geometry().center().y() - place->geometry().center().y()), place->height()) << row;
+        EXPECT_GT(button->geometry().left(), place->geometry().right()) << row;
+        EXPECT_LT(button->geometry().right(), name->geometry().left()) << row;
+    }
+    machine_.m_Magazinplaetze.DeleteAll();
+    AddPlace(false);
+    ASSERT_TRUE(view.FillRows());
+    EXPECT_FALSE(empty->isHidden());
 }
 
 TEST_F(AllocationListTest, LengthAndProfileNumberFallBackToThePartsProfile)

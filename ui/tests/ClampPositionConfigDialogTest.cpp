@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -193,6 +194,46 @@ TEST_F(ClampPositionConfigDialogTest, WindowTakesTypedPositionsAfterTheirChecks)
 }  // namespace
 
 namespace {
+
+// A click on OK with a position outside its clamp's range says so once,
+// without a prefix, and the dialog stays open; a click with a good value closes it.
+TEST_F(ClampPositionConfigDialogTest, OneClickOnOkWithABadValueGivesOneBox)
+{
+    krv::ui::test::App();
+    for (const double bad : {50.0, 2500.0}) {
+        SCOPED_TRACE(bad);
+        clamps_.DeleteAll();
+        AddClamp(400.0, 100.0, 700.0);
+        AddClamp(1000.0, 800.0, 2000.0);
+        window_.Clear();
+        CClampPositionConfigDialog dialog(&clamps_, nullptr);
+        std::size_t boxes = 0;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = dynamic_cast<krv::ui::CKrvDialog*>(QApplication::activeModalWidget());
+            if (window == nullptr)
+                return;
+            auto* field = window->findChild<QLineEdit*>(
+                QString::number(CClampPositionConfigDialog::kPositionFieldIds[bad < 100.0 ? 0 : 1]));
+            auto* ok = window->findChild<QPushButton*>(QString::number(krv::ui::kIdOk));
+            if (field == nullptr || ok == nullptr) {
+                window->EndDialog(krv::ui::kIdCancel);
+                return;
+            }
+            field->setText(QString::number(bad));
+            ok->click();
+            boxes = window_.CountOf(krv::WM_USER + 38);
+            stayedOpen = window->isVisible();
+            window->EndDialog(krv::ui::kIdCancel);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(boxes, 1u);
+        EXPECT_TRUE(stayedOpen);
+        const auto messages = window_.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front().Text().rfind("Clamp ", 0), 0u) << messages.front().Text();
+    }
+}
 
 class ScreenshotClampPositions : public ClampPositionConfigDialogTest {};
 

@@ -183,6 +183,63 @@ TEST_F(ToolDataDlgTest, CancelKeepsTheRecordAndAsksOnlyAfterAChange)
     EXPECT_DOUBLE_EQ(changed.m_ToolData.m_dLaenge1, 100.0) << "the record is not touched";
 }
 
+// The sizes the page takes from the tool's drawing when it opens are no
+// change of the user's: Cancel asks nothing then, and asks again once the
+// user has changed something.
+// Every number of every page says its unit: mm for lengths, m/min for
+// feeds, 1/min for speeds, degrees for angles.
+TEST_F(ToolDataDlgTest, EveryNumberFieldSaysItsUnit)
+{
+    for (const ToolPageLayout& layout : ToolPageLayouts()) {
+        SCOPED_TRACE(layout.className);
+        CToolDataDlg dlg;
+        Open(dlg, MakeTool(layout.type));
+        CToolDataPage* page = dlg.CurrentPage();
+        ASSERT_NE(page, nullptr);
+        QStringList captions;
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            captions << label->text();
+        for (const ToolPageField& f : layout.fields) {
+            if (f.id == kCheckBoxesHere || f.text != nullptr || f.member == nullptr)
+                continue;
+            const QString label = QString::fromUtf8(f.label);
+            const QString unit = label.startsWith("Feed")    ? "m/min"
+                                 : label.startsWith("Speed") ? "1/min"
+                                 : label.startsWith("Angle") ? QString::fromUtf8("\u00b0")
+                                                             : "mm";
+            EXPECT_TRUE(captions.contains(label + " (" + unit + ")")) << f.label;
+        }
+    }
+}
+
+TEST_F(ToolDataDlgTest, CancelAsksNothingAboutWhatTheDrawingSet)
+{
+    WriteDrawing("A300", true, 65.0);
+    for (const int type : {CToolData::kBohrer, CToolData::kFraeser}) {
+        SCOPED_TRACE(type);
+        CToolData tool = MakeTool(type);
+        tool.m_strHalterName = "A300";
+        CToolDataDlg_Krv dlg;
+        Open(dlg, tool);
+        ASSERT_NE(dlg.CurrentPage(), nullptr);
+        ASSERT_TRUE(dlg.m_bModified) << "the drawing's zones differ from the record";
+        messages.clear();
+        dlg.OnCancel();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(dlg.result(), kIdCancel);
+
+        CToolDataDlg_Krv edited;
+        Open(edited, tool);
+        Type(*edited.CurrentPage(), 1032, "90");
+        answer = kIdNo;
+        edited.OnCancel();
+        EXPECT_TRUE(Asked(32931));
+        EXPECT_TRUE(edited.isVisible());
+        answer = kIdYes;
+        edited.OnCancel();
+    }
+}
+
 TEST_F(ToolDataDlgTest, SameValueWithOtherDecimalsIsNoChange)
 {
     CToolDataDlg_Krv dlg;
