@@ -20,7 +20,7 @@ void LoadErrorHelpTexts(const std::filesystem::path& path, std::vector<std::stri
 {
     lines.clear();
     TextFileReader file;
-    if (file.Open(path)) {
+    if (file.Open(path, kKeyedTextLimit)) {
         std::string line;
         while (file.ReadLine(line)) {
             if (line.compare(0, 2, "/*") != 0)

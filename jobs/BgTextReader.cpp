@@ -260,7 +260,7 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesen(const std::string& bgNa
         // A name from a job file never leads out of the job directory.
         m_FehlerInfo.Reset();
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = verzeichnis + "\\" + bgName;
-        Fehler(m_FehlerInfo, 3001, 1, 0, {});
+        Fehler(m_FehlerInfo, 3001, 1, 0, {}, "not a part file name: " + bgName);
         return nullptr;
     }
     if (auto gefunden = krv::FindNoCase(krv::FromWindowsPath(verzeichnis), bgName))
@@ -278,8 +278,8 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
     m_nZeilenZaehler = 0;
     m_Datei.Close();
 
-    if (!m_Datei.Open(datei)) {
-        Fehler(m_FehlerInfo, 3001, 1, 0, {});
+    if (!m_Datei.Open(datei, krv::kDataFileLimit)) {
+        Fehler(m_FehlerInfo, 3001, 1, 0, {}, m_Datei.Error().message);
         return nullptr;
     }
     uint64_t zeilenAnfang = m_Datei.Tell();

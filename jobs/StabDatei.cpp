@@ -78,8 +78,11 @@ private:
 
 bool BarTextReader::Read()
 {
-    if (!file_.Open(path_))
-        return Fail(3001, 1, {});
+    if (!file_.Open(path_, krv::kDataFileLimit)) {
+        Fail(3001, 1, {});
+        fehler_.m_strText1 = file_.Error().message;
+        return false;
+    }
     int kind = 0;
     int number = 0;
     if (!StabDateiNameZerlegen(path_.filename().string(), kind, number) || kind == 0)
@@ -335,6 +338,7 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
     const std::filesystem::path dir = krv::FromWindowsPath(directory);
     if (!krv::IsSafeName(barName + ".xml")) {
         fehler.m_FehlerDaten.m_strMeldung = directory + barName;
+        fehler.m_FehlerDaten.m_strText1 = "not a bar file name: " + barName;
         fehler.m_FehlerDaten.m_nFehlerNr = 3001;
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;

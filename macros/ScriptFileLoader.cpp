@@ -46,7 +46,10 @@ void LoadScripts(const std::filesystem::path& systemDir, std::string_view patter
                  std::vector<std::unique_ptr<CBasisFile>>& files, ProgressDialog* dialog)
 {
     Phase phase(dialog, textNr);
-    const std::vector<std::filesystem::path> found = ListFolder(systemDir, pattern, ListKind::Files);
+    // Every entry of the name, not only regular files: one that cannot be
+    // read (a folder, a FIFO, a link that leads nowhere) is reported by its
+    // CBasisFile with the reason, instead of silently missing from the set.
+    const std::vector<std::filesystem::path> found = ListFolder(systemDir, pattern, ListKind::All);
     phase.Start(static_cast<int>(found.size()));
     int number = 0;
     for (const std::filesystem::path& path : found) {
