@@ -711,10 +711,19 @@ bool CStoerkonturDatei::AusdehnungBekannt(const Leser& leser, bool& bekannt)
     // Later boxes of a state or compound keep the extent of the box before;
     // the first one must give it, or the box would have no size.
     bekannt = bekannt || leser.ausdehnungGegeben;
-    if (!bekannt)
-        m_strFehlerGrund = "the box gives no \"Ausdehnvektor X-Achse\", \"Ausdehnvektor Y-Achse\" or "
+    if (bekannt)
+        return true;
+    // A block cut off by a line that is no key of a box, with box keys after
+    // it: that line is the fault.
+    if (!leser.Ende() && !leser.Zeile().empty() && leser.pos + 1 < leser.zeilen->size() &&
+        QuaderSchluessel((*leser.zeilen)[leser.pos + 1]) != nullptr) {
+        m_strFehlerGrund = "\"" + leser.Zeile() + "\" is no key of a box";
+        m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
+        return false;
+    }
+    m_strFehlerGrund = "the box gives no \"Ausdehnvektor X-Achse\", \"Ausdehnvektor Y-Achse\" or "
                            "\"Ausdehnvektor Z-Achse\"";
-    return bekannt;
+    return false;
 }
 
 bool CStoerkonturDatei::AusserhalbKeinQuaderSchluessel(const Leser& leser)

@@ -89,8 +89,9 @@ TEST_F(RegularFileTest, EntriesThatAreNoRegularFileAreRefusedNamingThem)
         krv::FileReadError linesError;
         EXPECT_FALSE(krv::ReadAllLines(path, lines, 1000, &linesError)) << fall.name;
         EXPECT_EQ(linesError.problem, fall.problem) << fall.name;
-        if (fall.problem != krv::FileProblem::TooLarge)
+        if (fall.problem != krv::FileProblem::TooLarge) {
             EXPECT_FALSE(krv::ReadKeyedTextLines(path, lines)) << fall.name;
+        }
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     const std::string folderText = [&] {
