@@ -19,12 +19,13 @@ int ErrorHelpNumber(std::string_view line)
 void LoadErrorHelpTexts(const std::filesystem::path& path, std::vector<std::string>& lines)
 {
     lines.clear();
-    TextFileReader file;
-    if (file.Open(path, kKeyedTextLimit)) {
-        std::string line;
-        while (file.ReadLine(line)) {
+    // Read whole within the bound of keyed text files, in Windows-1252 also
+    // when saved in UTF-8.
+    std::vector<std::string> read;
+    if (ReadKeyedTextLines(path, read)) {
+        for (std::string& line : read) {
             if (line.compare(0, 2, "/*") != 0)
-                lines.push_back(line);
+                lines.push_back(std::move(line));
         }
     } else {
         HostLink* link = GetHostLink();

@@ -722,7 +722,7 @@ bool CStoerkonturDatei::AusdehnungBekannt(const Leser& leser, bool& bekannt)
         return false;
     }
     m_strFehlerGrund = "the box gives no \"Ausdehnvektor X-Achse\", \"Ausdehnvektor Y-Achse\" or "
-                           "\"Ausdehnvektor Z-Achse\"";
+                       "\"Ausdehnvektor Z-Achse\"";
     return false;
 }
 

@@ -406,7 +406,8 @@ TEST_F(BoxFileTest, UnknownOrMissingBoxKeysAreErrorsNamingTheKey)
         int zeile;
     } faelle[] = {
         {"unknown key inside a box",
-         kopf + "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nEinfuegvektor X-Achse = 5\nAusdehnvektor X-Achse = 1\n",
+         kopf +
+             "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nEinfuegvektor X-Achse = 5\nAusdehnvektor X-Achse = 1\n",
          "Einfuegvektor X-Achse = 5", 5},
         {"umlaut in another code page",
          kopf + "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nEinf\x81gvektor Z-Achse = 5\n" +

@@ -259,7 +259,8 @@ TEST_F(MaschinenVariablenTest, Utf8AndWindowsCodePageGiveTheSameVariables)
     const std::string cp1252 = "/* Maschinenvariablen f\xFCr die KRV\n"
                                "Version Variablen-Datei = 1.0\n"
                                "Einf\xFCgh\xF6he_Spanner = 42.5\n"
-                               "Bezeichnung = \"Gr\xF6\xDF" "e \x80\"\n"
+                               "Bezeichnung = \"Gr\xF6\xDF"
+                               "e \x80\"\n"
                                "Rechenwerte:\n"
                                "Doppelt = Einf\xFCgh\xF6he_Spanner + Einf\xFCgh\xF6he_Spanner\n";
     const std::string utf8 = krv::Cp1252ToUtf8(cp1252);
@@ -272,7 +273,8 @@ TEST_F(MaschinenVariablenTest, Utf8AndWindowsCodePageGiveTheSameVariables)
         EXPECT_DOUBLE_EQ(Zahl(v, "Doppelt"), 85.0);
         std::string text;
         EXPECT_TRUE(GetVariablenText(&text, "Bezeichnung", &v));
-        EXPECT_EQ(text, "Gr\xF6\xDF" "e \x80");
+        EXPECT_EQ(text, "Gr\xF6\xDF"
+                        "e \x80");
     }
 }
 

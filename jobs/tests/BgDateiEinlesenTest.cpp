@@ -217,7 +217,12 @@ TEST_F(BgDateiEinlesen, CutOrNulLinesAreErrorsAndTheTextFileStays)
     } faelle[] = {
         {"cut in the first call", kopf + "Macro-Au", 4},
         {"cut in a later call", kopf + gruppe + "Makro-Gr", 8},
-        {"NUL in the call line", kopf + "Macro-Aufruf:Bohren:M00\0" "001\r\n"s + gruppe.substr(29), 4},
+        {"NUL in the call line",
+         kopf +
+             "Macro-Aufruf:Bohren:M00\0"
+             "001\r\n"s +
+             gruppe.substr(29),
+         4},
         {"NUL in a header line", kopf.substr(0, 30) + "\0"s + kopf.substr(30) + gruppe, 2},
         {"NUL line between calls", kopf + gruppe + "\0\0\0\r\n"s + gruppe, 8},
         {"NUL in the mirror line", kopf + gruppe.substr(0, 58) + "\0"s + gruppe.substr(58), 6},
