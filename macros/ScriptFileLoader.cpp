@@ -1,9 +1,13 @@
 #include "macros/ScriptFileLoader.h"
 
+#include <unistd.h>
+
+#include "frame/FehlerDaten.h"
 #include "frame/ProgressDialog.h"
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 
 namespace krv {
 
@@ -74,9 +78,24 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
 
     Phase phase(dialog, kTextLadeMakros);
     std::vector<std::filesystem::path> listable;
-    for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::Files)) {
-        if (IstMakroListenfaehig(path.filename().string()))
-            listable.push_back(path);
+    for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::All)) {
+        if (!IstMakroListenfaehig(path.filename().string()))
+            continue;
+        // A macro file that cannot be read (a folder, a FIFO, a link that
+        // leads nowhere) is reported, not silently one macro fewer.
+        FileReadError why;
+        const int fd = OpenRegularFile(path, kKeyedTextLimit, &why);
+        if (fd < 0) {
+            CHWQFehlerInfo info;
+            info.m_FehlerDaten.m_nFehlerNr = 3001;
+            info.m_FehlerDaten.m_nGruppe = 1;
+            info.m_FehlerDaten.m_strMeldung = path.string();
+            info.m_FehlerDaten.m_strText1 = why.message;
+            info.FehlerMelden();
+            continue;
+        }
+        ::close(fd);
+        listable.push_back(path);
     }
     phase.Start(static_cast<int>(listable.size()));
     macros.assign(listable.size(), CMakroListenElement());
