@@ -164,8 +164,7 @@ bool CToolStockManager::Load(int stockCount, const CMachineData* machineData)
         return false;
     }
     std::string error;
-    std::optional<CToolStockList> stocks =
-        ReadStocks(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), &error);
+    std::optional<CToolStockList> stocks = ReadStocks(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), &error);
     if (!stocks) {
         // Nothing of the damaged file is taken and nothing is written, so the
         // file stays for repair and an older intact file is not shadowed.

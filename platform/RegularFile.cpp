@@ -49,8 +49,7 @@ const char* KindWord(mode_t mode)
 }
 
 // Checks what the descriptor or path stands for: a regular file within the bound.
-bool CheckStat(const struct stat& st, const std::filesystem::path& path, std::uint64_t maxBytes,
-               FileReadError* error)
+bool CheckStat(const struct stat& st, const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
 {
     if (!S_ISREG(st.st_mode)) {
         Fail(error, FileProblem::NotRegular,

@@ -66,10 +66,14 @@ TEST_F(RegularFileTest, EntriesThatAreNoRegularFileAreRefusedNamingThem)
         const char* name;
         krv::FileProblem problem;
     } faelle[] = {
-        {"fifo", krv::FileProblem::NotRegular},       {"link-to-fifo", krv::FileProblem::NotRegular},
-        {"link-to-zero", krv::FileProblem::NotRegular}, {"folder", krv::FileProblem::NotRegular},
-        {"link-to-folder", krv::FileProblem::NotRegular}, {"loop", krv::FileProblem::LinkLoop},
-        {"dangling", krv::FileProblem::Missing},        {"missing", krv::FileProblem::Missing},
+        {"fifo", krv::FileProblem::NotRegular},
+        {"link-to-fifo", krv::FileProblem::NotRegular},
+        {"link-to-zero", krv::FileProblem::NotRegular},
+        {"folder", krv::FileProblem::NotRegular},
+        {"link-to-folder", krv::FileProblem::NotRegular},
+        {"loop", krv::FileProblem::LinkLoop},
+        {"dangling", krv::FileProblem::Missing},
+        {"missing", krv::FileProblem::Missing},
         {"big", krv::FileProblem::TooLarge},
     };
     const auto start = std::chrono::steady_clock::now();
@@ -143,7 +147,8 @@ TEST_F(RegularFileTest, OpeningAFifoDoesNotWaitAndAnyEntryCountsAsThere)
 // byte-order mark; a Windows-1252 file is never taken for UTF-8.
 TEST_F(RegularFileTest, KeyedTextIsReadInEitherEncoding)
 {
-    const std::string cp1252 = "Einf\xFCgvektor X-Achse = 1\nAnzahl Zust\xE4nde = 2\nStra\xDF" "e = \x80\n";
+    const std::string cp1252 = "Einf\xFCgvektor X-Achse = 1\nAnzahl Zust\xE4nde = 2\nStra\xDF"
+                               "e = \x80\n";
     const std::string utf8 = krv::Cp1252ToUtf8(cp1252);
     ASSERT_NE(utf8, cp1252);
     const struct {
@@ -166,7 +171,9 @@ TEST_F(RegularFileTest, KeyedTextIsReadInEitherEncoding)
         EXPECT_TRUE(ended) << fall.name;
     }
     // ASCII and a BOM alone; a last line without its line end is reported.
-    EXPECT_EQ(krv::KeyedTextAsCp1252("\xEF\xBB\xBF" "a = 1"), "a = 1");
+    EXPECT_EQ(krv::KeyedTextAsCp1252("\xEF\xBB\xBF"
+                                     "a = 1"),
+              "a = 1");
     EXPECT_EQ(krv::KeyedTextAsCp1252("a = 1"), "a = 1");
     // Windows-1252 bytes that are no UTF-8 stay as they are.
     EXPECT_EQ(krv::KeyedTextAsCp1252("\xE4\xF6\xFC\xDF"), "\xE4\xF6\xFC\xDF");
