@@ -1,6 +1,9 @@
 #include "macros/ScriptFileLoader.h"
 
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "frame/FehlerDaten.h"
 #include "frame/ProgressDialog.h"
@@ -8,6 +11,8 @@
 #include "macros/MakroListenElement.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
 
 namespace krv {
 
@@ -64,6 +69,43 @@ void LoadScripts(const std::filesystem::path& systemDir, std::string_view patter
     }
 }
 
+// A base-element file that a macro calls and that is not there would only
+// show when a part uses the macro: each is reported at start, naming it and
+// the macro that calls it.
+void ReportMissingBaseElements(const std::filesystem::path& systemDir,
+                               const std::vector<std::unique_ptr<CBasisFile>>& files,
+                               const std::vector<std::filesystem::path>& macroFiles)
+{
+    constexpr std::string_view kAufruf = "Basiselementaufruf";
+    std::set<std::string> loaded;
+    for (const auto& file : files)
+        loaded.insert(MakeUpper(file->GetName()));
+    std::set<std::string> reported;
+    for (const std::filesystem::path& macro : macroFiles) {
+        std::vector<std::string> lines;
+        if (!ReadKeyedTextLines(macro, lines))
+            continue;
+        for (const std::string& line : lines) {
+            if (line.compare(0, kAufruf.size(), kAufruf) != 0)
+                continue;
+            // "Basiselementaufruf:<description>:<file name>"
+            const std::vector<std::string> fields = Split(line, ':');
+            if (fields.size() < 3)
+                continue;
+            const std::string name = Trim(fields[2]);
+            if (name.empty() || loaded.count(MakeUpper(name)) != 0 || !reported.insert(MakeUpper(name)).second)
+                continue;
+            CHWQFehlerInfo info;
+            info.m_FehlerDaten.m_nFehlerNr = 3001;
+            info.m_FehlerDaten.m_nGruppe = 1;
+            info.m_FehlerDaten.m_strMeldung = (systemDir / name).string();
+            info.m_FehlerDaten.m_strText1 =
+                "no such base-element file; the macro " + macro.filename().string() + " calls it";
+            info.FehlerMelden();
+        }
+    }
+}
+
 }  // namespace
 
 bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::unique_ptr<CBasisFile>>& files,
@@ -106,6 +148,7 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
         static_cast<void>(macros[static_cast<size_t>(number)].ReadMacroHeader(path.string()));
         phase.Advance(++number);
     }
+    ReportMissingBaseElements(systemDir, files, listable);
     return readable;
 }
 

@@ -109,3 +109,20 @@ TEST_F(ScriptFileLoaderTest, ScriptFilesThatAreNoFilesAreErrorsNamingThem)
         EXPECT_NE(it->m_strText1.find(e.grund), std::string::npos) << e.name << ": " << it->m_strText1;
     }
 }
+
+// A base element that a macro calls and whose file is missing is named at
+// start, with the macro that calls it, once however many calls it has.
+TEST_F(ScriptFileLoaderTest, BaseElementsThatMacrosCallAndThatAreMissingAreNamed)
+{
+    Write("B000001", "Zeile\n");
+    Write("M000601", "Macro-Name:Bohren\nBasiselementaufruf:Bohrung:B000001\nBasiselementaufruf:Schlitz:B000099\n");
+    Write("M000602", "Macro-Name:Schlitz\nBasiselementaufruf:Schlitz:B000099\n");
+    std::vector<std::unique_ptr<CBasisFile>> files;
+    std::vector<CMakroListenElement> macros;
+    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr));
+    const auto fehler = Errors();
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].m_nFehlerNr, 3001);
+    EXPECT_EQ(fehler[0].m_strMeldung, (dir / "B000099").string());
+    EXPECT_NE(fehler[0].m_strText1.find("M000601"), std::string::npos) << fehler[0].m_strText1;
+}
