@@ -47,6 +47,7 @@ CBarElement::~CBarElement()
 void CBarElement::FreeChildren()
 {
     m_Macros.DeleteAll();
+    m_nNumberedMacros = 0;
     m_BasicElements.DeleteAll();
 }
 
@@ -137,6 +138,8 @@ void CBarElement::MoveFrom(CBarElement& other)
     other.m_Planes.clear();
     other.m_Macros.clear();
     other.m_BasicElements.clear();
+    m_nNumberedMacros = 0;  // the macros keep the IDs they had there
+    other.m_nNumberedMacros = 0;
     const CCamElementPointer self(CCamElementPointer::kBar, this);
     for (const auto& m : m_Macros)
         m->SetParent(self);
@@ -196,8 +199,17 @@ bool CBarElement::AddMacro(std::unique_ptr<CNewMacro> macro, bool)
     macro->SetParent(CCamElementPointer());
     macro->m_nMachineTyp = m_nMachineTyp;
     CNewMacro* raw = macro.get();
+    const int before = m_Macros.GetSize();
     m_Macros.Add(std::move(macro));
-    SetParentPointers();
+    // The basic elements' IDs count the macros: with any of them, all are
+    // numbered again.
+    if (m_BasicElements.GetSize() == 0 && m_nNumberedMacros == before && m_strNumberedUnder == GetID()) {
+        const CCamElementPointer self(CCamElementPointer::kBar, this);
+        raw->SetID(GetID(), before + 1, &self);
+        m_nNumberedMacros = before + 1;
+    } else {
+        SetParentPointers();
+    }
     raw->SetParent(CCamElementPointer(CCamElementPointer::kBar, this));
     return true;
 }
@@ -242,6 +254,8 @@ void CBarElement::SetParentPointers()
         m_Macros[i]->SetID(GetID(), i + 1, &self);
     for (int j = 0; j < m_BasicElements.GetSize(); ++j)
         RenumberBasicElement(j, j, 0);
+    m_nNumberedMacros = m_Macros.GetSize();
+    m_strNumberedUnder = GetID();
 }
 
 void CBarElement::RenumberBasicElement(int index, int j, int depth)

@@ -91,6 +91,12 @@ protected:
     CCamElementPointer m_Parent;
     CNewMacro_pArray m_Macros;
     CNewBasicElement_pArray m_BasicElements;
+    // How many of the first macros are known to carry the IDs of their
+    // positions under the bar ID m_strNumberedUnder (as SetParentPointers
+    // leaves them): appending a macro to a bar of no basic elements then
+    // numbers only the new one, instead of all of them for every macro.
+    int m_nNumberedMacros = 0;
+    std::string m_strNumberedUnder;
     CCoordinateSystem_pArray m_Planes;
 };
 

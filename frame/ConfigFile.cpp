@@ -244,7 +244,8 @@ bool WriteMainKonfiguration(const CConfigFile& config, const std::filesystem::pa
     std::lock_guard lock(MainKonfigurationLock());
     const std::vector<KeyBlock> blocks = BuildBlocks(config);
     std::string content;
-    if (std::optional<std::string> existing = krv::ReadFileBytes(file); existing && !existing->empty())
+    if (std::optional<std::string> existing = krv::ReadFileBytes(file, krv::kKeyedTextLimit);
+        existing && !existing->empty())
         content = Merge(*existing, blocks);
     else
         content = config.FormatMainKonfiguration();
@@ -296,7 +297,7 @@ bool CConfigFile::Lesen(const std::string& directory)
 {
     const std::filesystem::path file = krv::JoinPath(directory, "Konfiguration.txt");
     std::vector<std::string> lines;
-    if (directory.empty() || !krv::ReadAllLines(file, lines)) {
+    if (directory.empty() || !krv::ReadKeyedTextLines(file, lines)) {
         std::error_code ec;
         unsigned textNr = 61857;
         if (directory.empty() || !std::filesystem::is_directory(file.parent_path(), ec))
@@ -337,7 +338,7 @@ bool CConfigFile::Lesen(const std::string& directory)
 bool CConfigFile::LeseMainKonfiguration(const std::filesystem::path& file)
 {
     std::vector<std::string> lines;
-    if (!krv::ReadAllLines(file, lines))
+    if (!krv::ReadKeyedTextLines(file, lines))
         return false;
     bool versionRead = false;
     bool keyOk = true;

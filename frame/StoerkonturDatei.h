@@ -150,9 +150,14 @@ private:
     bool ZustandLesen(Leser& leser);
     bool QuaderLesen(Leser& leser, CKollQuader& quader);
     bool WertBerechnen(Leser& leser, const std::string& text, double& wert);
+    // Whether the work box has its extent from this block or one before.
+    bool AusdehnungBekannt(const Leser& leser, bool& bekannt);
+    // False for a box key outside any box block (after an unknown line).
+    bool AusserhalbKeinQuaderSchluessel(const Leser& leser);
     // Posts error 33520 with the path and the current line.
     void FehlerMelden(const std::filesystem::path& pfad) const;
 
+    std::string m_strFehlerGrund;          // what is wrong, for the error record
     std::unique_ptr<CVbScript> m_pScript;  // the formula host of this file
 };
 

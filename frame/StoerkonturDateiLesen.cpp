@@ -108,6 +108,59 @@ const std::pair<const char*, int> kSonderSchluessel[] = {
     {"Index Maschinenbett-Quader", kSonderMaschinenbett},
 };
 
+enum class Art { Zahl, Drehung, Farbe, Radius, Flag, Ganzzahl, Auswahl, Punkt, PunkteEnde };
+struct Schluessel {
+    const char* text;
+    Art art;
+    int feld;
+};
+const Schluessel kSchluessel[] = {
+    {"Einf\xFCgvektor X-Achse", Art::Zahl, 0},
+    {"Einf\xFCgvektor Y-Achse", Art::Zahl, 1},
+    {"Einf\xFCgvektor Z-Achse", Art::Zahl, 2},
+    {"Einf\xFCgdrehung A-Achse", Art::Drehung, 0},
+    {"Einf\xFCgdrehung B-Achse", Art::Drehung, 1},
+    {"Einf\xFCgdrehung C-Achse", Art::Drehung, 2},
+    {"Ausdehnvektor X-Achse", Art::Zahl, 3},
+    {"Ausdehnvektor Y-Achse", Art::Zahl, 4},
+    {"Ausdehnvektor Z-Achse", Art::Zahl, 5},
+    {"Offsetvektor X-Achse", Art::Zahl, 6},
+    {"Offsetvektor Y-Achse", Art::Zahl, 7},
+    {"Offsetvektor Z-Achse", Art::Zahl, 8},
+    {"Vektor-Fase X-Achse", Art::Zahl, 9},
+    {"Vektor-Fase Y-Achse", Art::Zahl, 10},
+    {"Vektor-Fase Z-Achse", Art::Zahl, 11},
+    {"Farbanteil-Rot", Art::Farbe, 0},
+    {"Farbanteil-Gr\xFCn", Art::Farbe, 1},
+    {"Farbanteil-Blau", Art::Farbe, 2},
+    {"Rechteck Eckenradius 3-D-K\xF6rper", Art::Radius, 0},
+    {"A-Achse drehen aktiv", Art::Flag, 0},
+    {"B-Achse drehen aktiv", Art::Flag, 1},
+    {"C-Achse drehen aktiv", Art::Flag, 2},
+    {"X_Achse verschieben aktiv", Art::Flag, 3},
+    {"Y_Achse verschieben aktiv", Art::Flag, 4},
+    {"Z_Achse verschieben aktiv", Art::Flag, 5},
+    {"Anzeige aktiv", Art::Flag, 6},
+    {"Indedx Bezugsquader", Art::Ganzzahl, 0},
+    {"Index Quadergruppe", Art::Ganzzahl, 1},
+    {"Anzahl Polygonpunkte", Art::Ganzzahl, 2},
+    {"Quader Typ", Art::Auswahl, 0},
+    {"Ausrichtung 3-D-K\xF6rper", Art::Auswahl, 2},
+    {"3-D-K\xF6rper", Art::Auswahl, 1},
+    {"Fasen-Lage", Art::Auswahl, 3},
+    {"Polygonpunkt", Art::Punkt, 0},
+    {"Ende Polygonpunkte", Art::PunkteEnde, 0},
+};
+
+const Schluessel* QuaderSchluessel(std::string_view zeile)
+{
+    for (const Schluessel& k : kSchluessel) {
+        if (StartsWith(zeile, k.text))
+            return &k;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // The state of one read: the lines, the position, the formula preamble, the
@@ -121,6 +174,7 @@ struct CStoerkonturDatei::Leser {
     const std::string* pZustand = nullptr;
     bool listeBegonnen = false;
     int naechsteNummer = 0;
+    bool ausdehnungGegeben = false;  // the last box block gave an "Ausdehnvektor" key
 
     bool Ende() const { return pos >= zeilen->size(); }
     const std::string& Zeile() const { return (*zeilen)[pos]; }
@@ -137,15 +191,22 @@ bool CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVariablen, 
 {
     CStoerkonturDateiText text;
     bool offen = false;
+    // Only a file that is there but cannot be opened now (held by another
+    // program) is tried again; a missing file, a folder, a FIFO or a file far
+    // too large stays so, and is reported at once.
     for (int versuch = 0; versuch < kOeffnenVersuche && !offen; ++versuch) {
         offen = text.Laden(pfad) != CStoerkonturDateiText::Ergebnis::NichtGeoeffnet;
-        if (!offen)
-            std::this_thread::sleep_for(std::chrono::milliseconds(g_wartezeitMs.load()));
+        if (offen || text.GetGrund().problem != krv::FileProblem::Unreadable)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_wartezeitMs.load()));
     }
     if (!offen) {
         m_EinfuegQuader.clear();
         m_nAufrufer = aufrufer;
-        SendAfxMessageBox(krv::Replace(HostText(33861), "%1", pfad.string()), krv::kMbIconExclamation);
+        std::string meldung = krv::Replace(HostText(33861), "%1", pfad.string());
+        if (!text.GetGrund().message.empty())
+            meldung += (meldung.empty() ? "" : "\n") + text.GetGrund().message;
+        SendAfxMessageBox(meldung, krv::kMbIconExclamation);
         return false;
     }
     return DateiAuswerten(text, pVariablen, aufrufer, pZustand);
@@ -156,6 +217,7 @@ bool CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text, const 
 {
     m_EinfuegQuader.clear();
     m_nAufrufer = aufrufer;
+    m_strFehlerGrund.clear();
     const std::filesystem::path& pfad = text.GetPfad();
     if (!text.IstGelesen()) {
         m_bGelesen = false;
@@ -304,6 +366,7 @@ void CStoerkonturDatei::FehlerMelden(const std::filesystem::path& pfad) const
     info.m_FehlerDaten.m_nGruppe = 2;
     info.m_FehlerDaten.m_strMeldung = pfad.string();
     info.m_FehlerDaten.m_nZeile = m_nZeilenZaehler;
+    info.m_FehlerDaten.m_strText1 = m_strFehlerGrund;
     info.FehlerMelden();
 }
 
@@ -314,6 +377,7 @@ bool CStoerkonturDatei::VerbundLesen(Leser& leser)
     int anzahl = -1;
     int naechste = 0;
     CKollQuader quader;
+    bool ausdehnung = false;  // the work box has been given its extent
     std::string wert;
     while (!leser.Ende()) {
         const std::string zeile = leser.Zeile();
@@ -339,7 +403,7 @@ bool CStoerkonturDatei::VerbundLesen(Leser& leser)
                 return false;
             ++leser.pos;
             quader.Initialisieren();
-            if (!QuaderLesen(leser, quader))
+            if (!QuaderLesen(leser, quader) || !AusdehnungBekannt(leser, ausdehnung))
                 return false;
             if (quader.IndexBezugsquader < -1 || quader.IndexBezugsquader >= anzahl)
                 return false;
@@ -348,6 +412,8 @@ bool CStoerkonturDatei::VerbundLesen(Leser& leser)
             ++naechste;
             continue;
         }
+        if (!AusserhalbKeinQuaderSchluessel(leser))
+            return false;
         ++leser.pos;
     }
     if (naechste != anzahl)
@@ -384,6 +450,7 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
         beginnen();
 
     CKollQuader quader;
+    bool ausdehnung = false;  // the work box has been given its extent
     CVektor einfuegOffset(0.0, 0.0, 0.0);
     int einfuegBezug = -1;
     std::string wert;
@@ -419,7 +486,7 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
                 return false;
             ++leser.pos;
             quader.Initialisieren();
-            if (!QuaderLesen(leser, quader))
+            if (!QuaderLesen(leser, quader) || !AusdehnungBekannt(leser, ausdehnung))
                 return false;
             quader.QuaderNummer = k;
             if (quader.IndexBezugsquader != -1) {
@@ -497,6 +564,8 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
         if (StartsWith(zeile, "Anzahl Quader") && !StartsWith(zeile, "Anzahl Quadergruppen") && Wert(zeile, wert) &&
             !wert.empty() && wert.find_first_not_of("0123456789") == std::string::npos)
             angesagt = krv::Atoi(wert);
+        if (!AusserhalbKeinQuaderSchluessel(leser))
+            return false;
         ++leser.pos;  // any other line
     }
     if (gewaehlt && m_nDateiTyp == kQuaderDateiSpindel && m_EinfuegQuader.empty())
@@ -506,70 +575,23 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
 
 bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
 {
-    enum class Art { Zahl, Drehung, Farbe, Radius, Flag, Ganzzahl, Auswahl, Punkt, PunkteEnde };
-    struct Schluessel {
-        const char* text;
-        Art art;
-        int feld;
-    };
-    static const Schluessel kSchluessel[] = {
-        {"Einf\xFCgvektor X-Achse", Art::Zahl, 0},
-        {"Einf\xFCgvektor Y-Achse", Art::Zahl, 1},
-        {"Einf\xFCgvektor Z-Achse", Art::Zahl, 2},
-        {"Einf\xFCgdrehung A-Achse", Art::Drehung, 0},
-        {"Einf\xFCgdrehung B-Achse", Art::Drehung, 1},
-        {"Einf\xFCgdrehung C-Achse", Art::Drehung, 2},
-        {"Ausdehnvektor X-Achse", Art::Zahl, 3},
-        {"Ausdehnvektor Y-Achse", Art::Zahl, 4},
-        {"Ausdehnvektor Z-Achse", Art::Zahl, 5},
-        {"Offsetvektor X-Achse", Art::Zahl, 6},
-        {"Offsetvektor Y-Achse", Art::Zahl, 7},
-        {"Offsetvektor Z-Achse", Art::Zahl, 8},
-        {"Vektor-Fase X-Achse", Art::Zahl, 9},
-        {"Vektor-Fase Y-Achse", Art::Zahl, 10},
-        {"Vektor-Fase Z-Achse", Art::Zahl, 11},
-        {"Farbanteil-Rot", Art::Farbe, 0},
-        {"Farbanteil-Gr\xFCn", Art::Farbe, 1},
-        {"Farbanteil-Blau", Art::Farbe, 2},
-        {"Rechteck Eckenradius 3-D-K\xF6rper", Art::Radius, 0},
-        {"A-Achse drehen aktiv", Art::Flag, 0},
-        {"B-Achse drehen aktiv", Art::Flag, 1},
-        {"C-Achse drehen aktiv", Art::Flag, 2},
-        {"X_Achse verschieben aktiv", Art::Flag, 3},
-        {"Y_Achse verschieben aktiv", Art::Flag, 4},
-        {"Z_Achse verschieben aktiv", Art::Flag, 5},
-        {"Anzeige aktiv", Art::Flag, 6},
-        {"Indedx Bezugsquader", Art::Ganzzahl, 0},
-        {"Index Quadergruppe", Art::Ganzzahl, 1},
-        {"Anzahl Polygonpunkte", Art::Ganzzahl, 2},
-        {"Quader Typ", Art::Auswahl, 0},
-        {"Ausrichtung 3-D-K\xF6rper", Art::Auswahl, 2},
-        {"3-D-K\xF6rper", Art::Auswahl, 1},
-        {"Fasen-Lage", Art::Auswahl, 3},
-        {"Polygonpunkt", Art::Punkt, 0},
-        {"Ende Polygonpunkte", Art::PunkteEnde, 0},
-    };
-
     int punkte = 0;
     bool ok = true;
     std::string wert;
+    leser.ausdehnungGegeben = false;
     while (!leser.Ende()) {
         const std::string zeile = leser.Zeile();
         if (zeile.empty())
             break;
-        const Schluessel* s = nullptr;
-        for (const Schluessel& k : kSchluessel) {
-            if (StartsWith(zeile, k.text)) {
-                s = &k;
-                break;
-            }
-        }
+        const Schluessel* s = QuaderSchluessel(zeile);
         if (s == nullptr)
             break;  // handled by the level above
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         ++leser.pos;
         if (!Wert(zeile, wert))
             return false;
+        if (s->art == Art::Zahl && s->feld >= 3 && s->feld <= 5)
+            leser.ausdehnungGegeben = true;
 
         switch (s->art) {
         case Art::Zahl: {
@@ -682,6 +704,41 @@ bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
         }
     }
     return ok;
+}
+
+bool CStoerkonturDatei::AusdehnungBekannt(const Leser& leser, bool& bekannt)
+{
+    // Later boxes of a state or compound keep the extent of the box before;
+    // the first one must give it, or the box would have no size.
+    bekannt = bekannt || leser.ausdehnungGegeben;
+    if (bekannt)
+        return true;
+    // A block cut off by a line that is no key of a box, with box keys after
+    // it: that line is the fault.
+    if (!leser.Ende() && !leser.Zeile().empty() && leser.pos + 1 < leser.zeilen->size() &&
+        QuaderSchluessel((*leser.zeilen)[leser.pos + 1]) != nullptr) {
+        m_strFehlerGrund = "\"" + leser.Zeile() + "\" is no key of a box";
+        m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
+        return false;
+    }
+    m_strFehlerGrund = "the box gives no \"Ausdehnvektor X-Achse\", \"Ausdehnvektor Y-Achse\" or "
+                       "\"Ausdehnvektor Z-Achse\"";
+    return false;
+}
+
+bool CStoerkonturDatei::AusserhalbKeinQuaderSchluessel(const Leser& leser)
+{
+    // A box's keys stand in its block; one after the block has ended belongs
+    // to a box whose block an unknown line cut off (a misspelt key, or a
+    // file in another encoding): its values would be lost unseen.
+    if (leser.pos == 0 || QuaderSchluessel(leser.Zeile()) == nullptr)
+        return true;
+    const std::string& davor = (*leser.zeilen)[leser.pos - 1];
+    if (davor.empty())
+        return true;
+    m_strFehlerGrund = "\"" + davor + "\" is no key of a box";
+    m_nZeilenZaehler = static_cast<int>(leser.pos);
+    return false;
 }
 
 bool CStoerkonturDatei::WertBerechnen(Leser& leser, const std::string& text, double& wert)

@@ -5,7 +5,7 @@
 
 CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::Laden(const std::filesystem::path& pfad)
 {
-    const std::optional<std::string> bytes = krv::ReadFileBytes(pfad);
+    std::optional<std::string> bytes = krv::ReadFileBytes(pfad, krv::kKeyedTextLimit, &m_Grund);
     if (!bytes) {
         m_Pfad = pfad;
         m_Zeilen.clear();
@@ -13,12 +13,15 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::Laden(const std::filesyst
         m_Ergebnis = Ergebnis::NichtGeoeffnet;
         return m_Ergebnis;
     }
+    m_Grund = {};
     return AusBytes(pfad, *bytes);
 }
 
 CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::filesystem::path& pfad,
-                                                                const std::string& bytes)
+                                                                const std::string& gespeichert)
 {
+    // The keys are compared in Windows-1252; a file saved in UTF-8 reads alike.
+    const std::string bytes = krv::KeyedTextAsCp1252(gespeichert);
     m_Pfad = pfad;
     m_Zeilen.clear();
     m_nFehlerZeile = 0;

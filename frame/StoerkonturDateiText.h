@@ -4,6 +4,8 @@
 // contour adds the clamped profile's sizes), so the lines are evaluated
 // again for every contour; the file itself is read only once per set-up.
 //
+// The file may be saved in Windows-1252 or UTF-8 (with or without byte-order
+// mark): the lines are Windows-1252 either way (KeyedTextAsCp1252).
 // Lines end at "\r\n", "\n" or a lone "\r"; trailing blanks are removed.
 // A file whose last line has no line end was cut short, and one without any
 // line but blanks and comments holds no boxes: both are damaged.
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/RegularFile.h"
 
 class CStoerkonturDateiText {
 public:
@@ -25,6 +29,8 @@ public:
     Ergebnis GetErgebnis() const { return m_Ergebnis; }
     const std::filesystem::path& GetPfad() const { return m_Pfad; }
     const std::vector<std::string>& GetZeilen() const { return m_Zeilen; }
+    // Why the last Laden could not read the file (problem None after a read).
+    const krv::FileReadError& GetGrund() const { return m_Grund; }
     // The line (from 1) at which the damage shows; 0 when the file has no line.
     int GetFehlerZeile() const { return m_nFehlerZeile; }
 
@@ -33,4 +39,5 @@ private:
     std::vector<std::string> m_Zeilen;
     Ergebnis m_Ergebnis = Ergebnis::NichtGeoeffnet;
     int m_nFehlerZeile = 0;
+    krv::FileReadError m_Grund;
 };

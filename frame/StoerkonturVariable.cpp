@@ -203,11 +203,16 @@ bool CStoerkonturVariableArray::GetSpindelversatz(int einheit, CVektor* pSpindel
 
 bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad)
 {
-    krv::TextFileReader datei;
-    if (!datei.Open(pfad)) {
+    // Read whole (within the bound of keyed text files) in Windows-1252, also
+    // when the file was saved in UTF-8.
+    std::vector<std::string> zeilen;
+    bool letzteEndet = true;
+    krv::FileReadError grund;
+    if (!krv::ReadKeyedTextLines(pfad, zeilen, &grund, &letzteEndet)) {
         CHWQFehlerInfo info;
         info.m_FehlerDaten.m_nFehlerNr = 33502;
         info.m_FehlerDaten.m_nGruppe = 1;
+        info.m_FehlerDaten.m_strText1 = grund.message;
         info.m_FehlerDaten.m_strText2 = CauseWord(pfad);
         info.m_FehlerDaten.m_strText3 = pfad.string();
         info.FehlerMelden();
@@ -217,15 +222,14 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
     bool rechenwerte = false;
     bool versionOderWert = false;
     int zeilenNr = 0;
-    std::string gelesen;
-    while (datei.ReadLine(gelesen)) {
+    for (const std::string& gelesen : zeilen) {
         ++zeilenNr;
         const std::string zeile = krv::Trim(gelesen, kBlanks);
         if (zeile.empty() || StartsWith(zeile, "/*"))
             continue;
         // Every line of the file ends with its line end: a last line without
         // one is a file cut short, maybe in the middle of a number.
-        if (!datei.LineEnded()) {
+        if (static_cast<size_t>(zeilenNr) == zeilen.size() && !letzteEndet) {
             PostZeilenFehler(StartsWith(zeile, kVersionZeile) ? 33500 : 33501, zeilenNr, gelesen);
             return false;
         }

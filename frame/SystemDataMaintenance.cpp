@@ -249,7 +249,7 @@ bool SystemDataMaintenance::EditSystemData(const std::filesystem::path& dir, con
 bool SystemDataMaintenance::ReadLines(const std::filesystem::path& file, Lines& lines, std::string* lineEnding)
 {
     lines.clear();
-    const std::optional<std::string> bytes = ReadFileBytes(file);
+    const std::optional<std::string> bytes = ReadFileBytes(file, kKeyedTextLimit);
     if (!bytes)
         return false;
     const std::string& text = *bytes;

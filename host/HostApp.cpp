@@ -217,10 +217,10 @@ bool HostApp::Load()
         return true;
     CGlobalMachineManager& m = *manager_;
 
-    // The string table.
+    // The string table: the one asked for, else the host's own. A file
+    // beside the installation folder is nobody's string table: it would set
+    // every text the operator reads.
     std::filesystem::path strings = options_.strings;
-    if (strings.empty() && Exists(options_.install / ".." / "host" / "strings.txt"))
-        strings = options_.install / ".." / "host" / "strings.txt";
     // Installed: share/krv/strings.txt beside bin/krvhost; else the build tree's.
     if (strings.empty() && Exists(ExecutableDir() / ".." / "share" / "krv" / "strings.txt"))
         strings = (ExecutableDir() / ".." / "share" / "krv" / "strings.txt").lexically_normal();

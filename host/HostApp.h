@@ -23,7 +23,7 @@ namespace krvhost {
 struct HostOptions {
     std::filesystem::path install;  // the installation folder
     std::filesystem::path module;   // libkrv.so; empty: found next to the build tree
-    std::filesystem::path strings;  // string table; empty: <install>/../host/strings.txt or the shipped one
+    std::filesystem::path strings;  // string table; empty: the host's installed one or the shipped one
     std::filesystem::path
         registry;  // registry stand-in; empty: KRV_SETTINGS, <install>/Registry.txt or the one <install>/*.reg
     bool answerYes = false;             // automatic answer to the module's questions

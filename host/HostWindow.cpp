@@ -306,7 +306,7 @@ std::size_t HostMainWindow::CountOf(unsigned msg) const
 bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& table, std::string* error)
 {
     std::vector<std::string> lines;
-    if (!krv::ReadAllLines(path, lines)) {
+    if (!krv::ReadAllLines(path, lines, krv::kKeyedTextLimit)) {
         if (error)
             *error = "cannot read " + path;
         return false;

@@ -141,7 +141,7 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
 
     // Names come from job files: only bare BG names are joined.
     if (!krv::bgtext::IstBgName(bgName)) {
-        Fehler(m_FehlerInfo, 3001, 1, 0, bgName);
+        Fehler(m_FehlerInfo, 3001, 1, 0, {}, "not a part file name: " + bgName);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = bgName;
         m_nStatus = 3;
         return 1;

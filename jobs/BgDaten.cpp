@@ -266,6 +266,7 @@ int CBgDaten::MakroEintragLoeschen(int index)
                 if (anderer.m_pPartner == aufruf)
                     anderer.m_pPartner = nullptr;
             m_ConvertMacros.RemoveAt(i);
+            m_nNummerierteIDs = 0;
         }
         return 0;
     }
@@ -351,6 +352,7 @@ void CBgDaten::KonvertiertesMakroIDErneuern(const CMakroEintrag& aufruf)
     CConvertMacro* makro = m_ConvertMacros.GetConvertMacroFromMakroEintrag(&aufruf);
     if (makro == nullptr)
         return;
+    m_nNummerierteIDs = 0;
     const std::string id = makro->GetID();
     const auto punkt = id.rfind('.');
     const CCamElementPointer parent(static_cast<CCamBgLink*>(this));

@@ -306,6 +306,12 @@ public:
     CCoordinateSystem_pArray m_ProgrammingPlanes;               // owned
     std::unique_ptr<krv::BgContourCache> m_pClampContourCache;  // owned, may be null
     CConvertMacro_pArray m_ConvertMacros;                       // owned; they embed their macro calls
+    // How many of the first converted macros are known to carry the IDs of
+    // their positions under the BG ID m_strNummerierteIDsBg (as
+    // ConvertMacroIDsErneuern leaves them): appending one more then numbers
+    // only the new one, instead of all of them for every macro of a part.
+    int m_nNummerierteIDs = 0;
+    std::string m_strNummerierteIDsBg;
     CElementIdentifer m_ElementId;
     uint8_t m_bModified = 0;
     uint8_t m_bGedrehtGelesen = 0;  // read anew for a bar turned to another fix position

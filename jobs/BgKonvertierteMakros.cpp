@@ -30,7 +30,15 @@ bool CBgDaten::InsertConvertMacro(int index, std::unique_ptr<CConvertMacro> makr
     // list while the IDs are renewed (inserted ones only for old macros).
     if (anhaengen || m->IsOldStyle())
         m->RebuildBasisEintragList(*this);
-    ConvertMacroIDsErneuern();
+    const int vorher = m_ConvertMacros.GetSize() - 1;
+    if (anhaengen && m_nNummerierteIDs == vorher && m_strNummerierteIDsBg == m_ElementId.GetID()) {
+        // The macros before it keep their positions and so their IDs.
+        const CCamElementPointer parent(static_cast<CCamBgLink*>(this));
+        m->SetID(m_ElementId.GetID(), vorher + 1, &parent);
+        m_nNummerierteIDs = vorher + 1;
+    } else {
+        ConvertMacroIDsErneuern();
+    }
     m->RemoveAllBasisEintraege();
     m->SetParent(CCamElementPointer(static_cast<CCamBgLink*>(this)));
     return true;
@@ -57,6 +65,7 @@ bool CBgDaten::DeleteConvertMacro(int index)
                     liste.end());
     }
     m_ConvertMacros.RemoveAt(index);
+    m_nNummerierteIDs = 0;  // the macros after it now stand one place further up
     return true;
 }
 
@@ -90,6 +99,8 @@ void CBgDaten::ConvertMacroIDsErneuern()
     for (int i = 0; i < m_ConvertMacros.GetSize(); ++i)
         if (CConvertMacro* makro = m_ConvertMacros.GetAt(i))
             makro->SetID(m_ElementId.GetID(), i + 1, &parent);
+    m_nNummerierteIDs = m_ConvertMacros.GetSize();
+    m_strNummerierteIDsBg = m_ElementId.GetID();
 }
 
 void CBgDaten::ModifiedFlagsLoeschen()
@@ -103,6 +114,7 @@ void CBgDaten::ModifiedFlagsLoeschen()
 void CBgDaten::KonvertierteMakrosKopieren(const CBgDaten& quelle)
 {
     m_ConvertMacros.DeleteAll();
+    m_nNummerierteIDs = 0;  // the copies keep the source's IDs
     const CCamElementPointer selbst(static_cast<CCamBgLink*>(this));
     // Where each of the source's entries stands in its list: the copy's
     // basic elements point at the copy's entries of the same position.

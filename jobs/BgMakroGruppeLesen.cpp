@@ -102,6 +102,15 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         ++m_nZeilenZaehler;
         return true;
     };
+    // A NUL byte in any line of the call makes its fields unreliable.
+    auto beschaedigt = [&]() {
+        const std::string grund = zeile.find('\0') != std::string::npos ? BeschaedigteZeile(zeile) : std::string();
+        if (!grund.empty())
+            fehler(3005, 2, SichtbareZeile(zeile), grund);
+        return !grund.empty();
+    };
+    if (beschaedigt())
+        return 1;
 
     std::string feld;
     if (BeginntMit(zeile, kMakroGruppe)) {
@@ -115,6 +124,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         }
         if (!naechsteZeile())
             return fehler(3003, 2, {});
+        if (beschaedigt())
+            return 1;
     }
 
     // Line B: description and macro name.
@@ -131,6 +142,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         daten.m_strVerzeichnis = g_pGlobalMachineManager->GetDirectorySystem(m_nMaschinenTyp);
     if (!naechsteZeile())
         return fehler(3003, 2, {});
+    if (beschaedigt())
+        return 1;
 
     // Line C: side and rotation.
     if (!BeginntMit(zeile, kBearbeitungsseite))
@@ -159,6 +172,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     daten.m_nDrehungKopie = drehung;
     if (!naechsteZeile())
         return fehler(3003, 2, {});
+    if (beschaedigt())
+        return 1;
 
     // Optional lines D and E, then F and G.
     if (BeginntMit(zeile, kGesperrt)) {
@@ -167,10 +182,14 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         aufruf.m_nGesperrt = krv::Atoi(feld) != 0 ? 1 : 0;
         if (!naechsteZeile())
             return fehler(3003, 2, {});
+        if (beschaedigt())
+            return 1;
     }
     if (BeginntMit(zeile, kTrennschnitt)) {
         if (!naechsteZeile())
             return fehler(3003, 2, {});
+        if (beschaedigt())
+            return 1;
     }
     if (!BeginntMit(zeile, kSpiegelachsen))
         return fehler(7012, 2, zeile);
@@ -186,6 +205,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     daten.m_nSpiegelachsen = bits;
     if (!naechsteZeile())
         return fehler(3003, 2, {});
+    if (beschaedigt())
+        return 1;
     if (!BeginntMit(zeile, kParameterAnzahl))
         return fehler(7016, 2, zeile);
     if (!Wert(zeile, feld))
@@ -204,6 +225,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     bool weiter = naechsteZeile();
     if (!weiter)
         zeile.clear();
+    else if (beschaedigt())
+        return 1;
     while (weiter && BeginntMit(zeile, kZuweisung)) {
         if (i >= n)
             return fehler(7020, 13, zeile, krv::Format("%d", n));
@@ -221,6 +244,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         weiter = naechsteZeile();
         if (!weiter)
             zeile.clear();
+        else if (beschaedigt())
+            return 1;
     }
     if (i < n)
         return fehler(7022, 13, {}, krv::Format("%d", n));
@@ -281,6 +306,12 @@ bool CBgDaten::MakroGruppenLesen(int leseModus)
             // A failing group never swallows the first line of the next one.
             if (m_nZeilenZaehler != beginn && (BeginntMit(zeile, kMakroAufruf) || BeginntMit(zeile, kMakroGruppe)))
                 continue;
+        }
+        // A damaged line between the calls may be a call that was lost.
+        if (const std::string grund = BeschaedigteZeile(zeile); !grund.empty()) {
+            Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, SichtbareZeile(zeile), grund);
+            m_nStatus = 3;
+            alleGelesen = false;
         }
         if (!m_Datei.ReadLine(zeile)) {
             m_Datei.Close();

@@ -36,6 +36,25 @@ bool Wert(std::string_view zeile, std::string& wert)
     return true;
 }
 
+std::string BeschaedigteZeile(std::string_view zeile)
+{
+    if (zeile.find('\0') != std::string_view::npos)
+        return "the line holds a NUL byte";
+    for (std::string_view schluessel : {kMakroAufruf, kMakroGruppe}) {
+        if (zeile.size() >= 3 && zeile.size() < schluessel.size() && schluessel.substr(0, zeile.size()) == zeile)
+            return "the line is cut short: \"" + std::string(zeile) + "\" of \"" + std::string(schluessel) + "\"";
+    }
+    return {};
+}
+
+std::string SichtbareZeile(std::string_view zeile)
+{
+    std::string sichtbar;
+    for (char c : zeile)
+        sichtbar += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return sichtbar;
+}
+
 bool IstBgName(std::string_view name)
 {
     if (name.size() != 11 || ToUpperChar(name[0]) != 'B' || ToUpperChar(name[1]) != 'G' || name[8] != '.')
@@ -260,7 +279,7 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesen(const std::string& bgNa
         // A name from a job file never leads out of the job directory.
         m_FehlerInfo.Reset();
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = verzeichnis + "\\" + bgName;
-        Fehler(m_FehlerInfo, 3001, 1, 0, {});
+        Fehler(m_FehlerInfo, 3001, 1, 0, {}, "not a part file name: " + bgName);
         return nullptr;
     }
     if (auto gefunden = krv::FindNoCase(krv::FromWindowsPath(verzeichnis), bgName))
@@ -278,8 +297,8 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
     m_nZeilenZaehler = 0;
     m_Datei.Close();
 
-    if (!m_Datei.Open(datei)) {
-        Fehler(m_FehlerInfo, 3001, 1, 0, {});
+    if (!m_Datei.Open(datei, krv::kDataFileLimit)) {
+        Fehler(m_FehlerInfo, 3001, 1, 0, {}, m_Datei.Error().message);
         return nullptr;
     }
     uint64_t zeilenAnfang = m_Datei.Tell();
@@ -311,6 +330,10 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
 
     bool dateiEnde = false;
     for (;;) {
+        if (const std::string grund = BeschaedigteZeile(zeile); !grund.empty()) {
+            Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, SichtbareZeile(zeile), grund);
+            return fehlschlag();
+        }
         int r = leser.ErsteSchluessel(zeile);
         if (r < 0)
             return fehlschlag();

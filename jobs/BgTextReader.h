@@ -89,5 +89,13 @@ bool Wert(std::string_view zeile, std::string& wert);
 // Whether a name may be a BG name joined into the job directory: a bare file
 // name of the form "BG??????.??".
 bool IstBgName(std::string_view name);
+// Why a line of a BG text file is damaged, or empty when it is not: a line
+// that holds a NUL byte (no text file does), or the start of a macro-call key
+// and nothing more (a file cut in its "Macro-Aufruf" or "Makro-Gruppe"
+// line). Such a line would otherwise be passed over as a line of no key, and
+// the part would lose the call without a word.
+std::string BeschaedigteZeile(std::string_view zeile);
+// The line as it can be shown: a NUL byte as "\0".
+std::string SichtbareZeile(std::string_view zeile);
 
 }  // namespace krv::bgtext

@@ -155,6 +155,7 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
                     bgFehler.m_FehlerDaten.m_nFehlerNr = 3001;
                     bgFehler.m_FehlerDaten.m_nGruppe = 1;
                     bgFehler.m_FehlerDaten.m_strMeldung = section.m_strBgName;
+                    bgFehler.m_FehlerDaten.m_strText1 = "not a part file name: " + section.m_strBgName;
                 }
                 bg.m_nStatus = 3;
                 m_nStatus = 3;

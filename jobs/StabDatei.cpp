@@ -12,6 +12,7 @@
 #include "machine/MachineData_Krv.h"
 #include "machine/SaveMachine.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
@@ -78,8 +79,11 @@ private:
 
 bool BarTextReader::Read()
 {
-    if (!file_.Open(path_))
-        return Fail(3001, 1, {});
+    if (!file_.Open(path_, krv::kDataFileLimit)) {
+        Fail(3001, 1, {});
+        fehler_.m_strText1 = file_.Error().message;
+        return false;
+    }
     int kind = 0;
     int number = 0;
     if (!StabDateiNameZerlegen(path_.filename().string(), kind, number) || kind == 0)
@@ -335,6 +339,7 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
     const std::filesystem::path dir = krv::FromWindowsPath(directory);
     if (!krv::IsSafeName(barName + ".xml")) {
         fehler.m_FehlerDaten.m_strMeldung = directory + barName;
+        fehler.m_FehlerDaten.m_strText1 = "not a bar file name: " + barName;
         fehler.m_FehlerDaten.m_nFehlerNr = 3001;
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;
@@ -370,11 +375,23 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         }
         return std::nullopt;
     };
-    if (auto xml = exactly(".xml"); xml && std::filesystem::is_regular_file(*xml))
-        return loadXml(*xml);
+    std::error_code ec;
+    if (auto xml = exactly(".xml")) {
+        if (std::filesystem::is_regular_file(*xml, ec))
+            return loadXml(*xml);
+        // A folder, a FIFO or a link that leads nowhere (or to itself) in
+        // place of the bar file is an error naming it, not a bar left out.
+        krv::FileReadError why;
+        static_cast<void>(krv::OpenRegularFile(*xml, krv::kDataFileLimit, &why));
+        fehler.m_FehlerDaten.m_strMeldung = xml->string();
+        fehler.m_FehlerDaten.m_strText1 = why.message;
+        fehler.m_FehlerDaten.m_nFehlerNr = 3001;
+        fehler.m_FehlerDaten.m_nGruppe = 1;
+        return false;
+    }
     std::optional<std::filesystem::path> text = exactly(".txt");
     if (!text) {
-        if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml))
+        if (auto xml = krv::FindNoCase(dir, barName + ".xml"); xml && std::filesystem::is_regular_file(*xml, ec))
             return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
     }

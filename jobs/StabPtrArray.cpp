@@ -144,7 +144,9 @@ void CStabPtrArray::StabListeLaden(krv::ProgressDialog* progress)
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(dir, ec))
         return;
-    const std::vector<std::filesystem::path> files = krv::ListFolder(dir, "STAB_*.*", krv::ListKind::Files);
+    // Every entry of a bar's name, a folder too: one that is no readable file
+    // is reported as a bar not loaded, never left out unseen.
+    const std::vector<std::filesystem::path> files = krv::ListFolder(dir, "STAB_*.*", krv::ListKind::All);
     const int n = static_cast<int>(files.size());
     const int step = n / 20;
     const bool bar = progress != nullptr && progress->HasProgressBar();

@@ -15,6 +15,7 @@
 #include "jobs/Stab.h"
 #include "jobs/StabDatei.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 #include "platform/WriteFailures.h"
@@ -224,9 +225,9 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
             for (const CFehlerDaten& d : bars.m_NichtGeladen) {
                 int kind = 0;
                 int number = 0;
-                std::error_code ec;
-                // A file the load deleted (no section left) is no bar any more.
-                if (!std::filesystem::exists(d.m_strMeldung, ec) ||
+                // A file the load deleted (no section left) is no bar any more;
+                // a link that leads nowhere is still the bar's entry.
+                if (!krv::PathEntryExists(d.m_strMeldung) ||
                     !StabDateiNameZerlegen(std::filesystem::path(d.m_strMeldung).stem().string(), kind, number) ||
                     kind != 1)
                     continue;

@@ -133,6 +133,15 @@ bool CToolStockManager::Load(int stockCount, const CMachineData* machineData)
         GetLatestVersionFile(path, krv::JoinPath(dir, std::string(kFilePrefix) + "*").string(), kFileVersion);
 
     if (version < 0) {
+        // Something of the name that is no file (a folder, a link that leads
+        // nowhere) is not a new installation: it stays, and is reported.
+        const std::filesystem::path target = GetArchivePath();
+        if (krv::PathEntryExists(target)) {
+            krv::FileReadError why;
+            static_cast<void>(krv::ReadFileBytes(target, krv::kDataFileLimit, &why));
+            PostAfxMessageBox(std::string(kLoadErrorText) + "\n" + why.message, krv::kMbIconExclamation);
+            return false;
+        }
         if (machineData != nullptr) {
             const int magazines = machineData->m_nAnzahlMagazinplaetze;
             const int storage = std::max(machineData->m_nAnzahlWerkzeugplaetze - magazines, 0);
@@ -140,18 +149,28 @@ bool CToolStockManager::Load(int stockCount, const CMachineData* machineData)
                 if (auto stock = CreateDefaultStock(magazines, storage))
                     m_StockList.push_back(std::move(stock));
         }
+        // A new installation: its stocks come from the machine data, without
+        // tools. Said plainly, since a lost file would look the same.
+        PostAfxMessageBox("No tool stock file " + target.string() +
+                              ": the tool stocks start empty, made from the machine data, and are saved there.",
+                          krv::kMbIconExclamation);
         return Save();
     }
 
-    const std::optional<std::string> bytes = krv::ReadFileBytes(path);
-    if (!bytes)
+    krv::FileReadError why;
+    const std::optional<std::string> bytes = krv::ReadFileBytes(path, krv::kDataFileLimit, &why);
+    if (!bytes) {
+        PostAfxMessageBox(std::string(kLoadErrorText) + "\n" + why.message, krv::kMbIconExclamation);
         return false;
-    std::optional<CToolStockList> stocks = ReadStocks(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    }
+    std::string error;
+    std::optional<CToolStockList> stocks = ReadStocks(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), &error);
     if (!stocks) {
         // Nothing of the damaged file is taken and nothing is written, so the
         // file stays for repair and an older intact file is not shadowed.
         // Shown as a warning: the machine goes on without the stock.
-        PostAfxMessageBox(std::string(kLoadErrorText), krv::kMbIconExclamation);
+        PostAfxMessageBox(std::string(kLoadErrorText) + "\n" + path + (error.empty() ? "" : ": " + error),
+                          krv::kMbIconExclamation);
         return false;
     }
     for (auto& stock : *stocks)

@@ -48,7 +48,7 @@ std::shared_ptr<const krv::GeleseneZeilen> CBasisFile::Skript()
     std::uintmax_t groesse = 0;
     if (Stempel(m_Pfad, zeit, groesse) && (zeit != m_Zeitstempel || groesse != m_nGroesse)) {
         krv::TextFileReader datei;
-        if (datei.Open(m_Pfad)) {
+        if (datei.Open(m_Pfad, krv::kKeyedTextLimit)) {
             Lines neu;
             std::string zeile;
             while (datei.ReadLine(zeile))
@@ -68,7 +68,8 @@ CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
     CFehlerDaten& fehler = m_FehlerInfo.m_FehlerDaten;
     fehler.m_strMeldung = pfad.string();
     krv::TextFileReader datei;
-    if (!datei.Open(pfad)) {
+    if (!datei.Open(pfad, krv::kKeyedTextLimit)) {
+        fehler.m_strText1 = datei.Error().message;
         fehler.m_nFehlerNr = 3001;
         fehler.m_nGruppe = 1;
         fehler.m_nZeile = 0;

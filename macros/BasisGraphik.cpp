@@ -376,6 +376,8 @@ int Leser::Graphiklauf(int level)
     std::string name = e_.GetBasiselementName();
     if (!name.empty())
         name[0] = 'G';
+    // From here on the errors are about the graphics script file itself.
+    d.m_strMeldung = name;
     int listState = 0;
     file_ = SkriptSuchen(e_.m_nMaschinenTyp, name, &listState);
     if (file_ == nullptr) {

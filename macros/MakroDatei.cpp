@@ -54,7 +54,7 @@ bool MakroDatei::Oeffnen(const std::filesystem::path& gesucht)
             return true;
         }
     }
-    auto bytes = ReadFileBytes(pfad);
+    auto bytes = ReadFileBytes(pfad, kKeyedTextLimit);
     if (!bytes || !OeffnenAusText(*bytes))
         return false;
     std::lock_guard<std::mutex> lock(g_CacheMutex);

@@ -36,7 +36,7 @@ bool CMakroListenElement::ReadMacroHeader(const std::string& pfad)
         return false;
 
     krv::TextFileReader datei;
-    if (!datei.Open(krv::FromWindowsPath(pfad)))
+    if (!datei.Open(krv::FromWindowsPath(pfad), krv::kKeyedTextLimit))
         return false;
     std::string zeile;
     while (datei.ReadLine(zeile)) {

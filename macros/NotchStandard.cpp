@@ -284,7 +284,7 @@ int MakroTabelleSuchen(const std::string& macroName, CCheckTableValueArray& chec
         if (name.size() != stem.size() + 3)
             continue;
         krv::TextFileReader reader;
-        if (!reader.Open(file))
+        if (!reader.Open(file, krv::kKeyedTextLimit))
             continue;
         bool passed = true;
         std::string line;

@@ -1,9 +1,18 @@
 #include "macros/ScriptFileLoader.h"
 
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "frame/FehlerDaten.h"
 #include "frame/ProgressDialog.h"
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
 
 namespace krv {
 
@@ -46,7 +55,10 @@ void LoadScripts(const std::filesystem::path& systemDir, std::string_view patter
                  std::vector<std::unique_ptr<CBasisFile>>& files, ProgressDialog* dialog)
 {
     Phase phase(dialog, textNr);
-    const std::vector<std::filesystem::path> found = ListFolder(systemDir, pattern, ListKind::Files);
+    // Every entry of the name, not only regular files: one that cannot be
+    // read (a folder, a FIFO, a link that leads nowhere) is reported by its
+    // CBasisFile with the reason, instead of silently missing from the set.
+    const std::vector<std::filesystem::path> found = ListFolder(systemDir, pattern, ListKind::All);
     phase.Start(static_cast<int>(found.size()));
     int number = 0;
     for (const std::filesystem::path& path : found) {
@@ -54,6 +66,43 @@ void LoadScripts(const std::filesystem::path& systemDir, std::string_view patter
         file->SetName(path.filename().string());
         files.push_back(std::move(file));
         phase.Advance(++number);
+    }
+}
+
+// A base-element file that a macro calls and that is not there would only
+// show when a part uses the macro: each is reported at start, naming it and
+// the macro that calls it.
+void ReportMissingBaseElements(const std::filesystem::path& systemDir,
+                               const std::vector<std::unique_ptr<CBasisFile>>& files,
+                               const std::vector<std::filesystem::path>& macroFiles)
+{
+    constexpr std::string_view kAufruf = "Basiselementaufruf";
+    std::set<std::string> loaded;
+    for (const auto& file : files)
+        loaded.insert(MakeUpper(file->GetName()));
+    std::set<std::string> reported;
+    for (const std::filesystem::path& macro : macroFiles) {
+        std::vector<std::string> lines;
+        if (!ReadKeyedTextLines(macro, lines))
+            continue;
+        for (const std::string& line : lines) {
+            if (line.compare(0, kAufruf.size(), kAufruf) != 0)
+                continue;
+            // "Basiselementaufruf:<description>:<file name>"
+            const std::vector<std::string> fields = Split(line, ':');
+            if (fields.size() < 3)
+                continue;
+            const std::string name = Trim(fields[2]);
+            if (name.empty() || loaded.count(MakeUpper(name)) != 0 || !reported.insert(MakeUpper(name)).second)
+                continue;
+            CHWQFehlerInfo info;
+            info.m_FehlerDaten.m_nFehlerNr = 3001;
+            info.m_FehlerDaten.m_nGruppe = 1;
+            info.m_FehlerDaten.m_strMeldung = (systemDir / name).string();
+            info.m_FehlerDaten.m_strText1 =
+                "no such base-element file; the macro " + macro.filename().string() + " calls it";
+            info.FehlerMelden();
+        }
     }
 }
 
@@ -71,9 +120,24 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
 
     Phase phase(dialog, kTextLadeMakros);
     std::vector<std::filesystem::path> listable;
-    for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::Files)) {
-        if (IstMakroListenfaehig(path.filename().string()))
-            listable.push_back(path);
+    for (const std::filesystem::path& path : ListFolder(systemDir, "M??????", ListKind::All)) {
+        if (!IstMakroListenfaehig(path.filename().string()))
+            continue;
+        // A macro file that cannot be read (a folder, a FIFO, a link that
+        // leads nowhere) is reported, not silently one macro fewer.
+        FileReadError why;
+        const int fd = OpenRegularFile(path, kKeyedTextLimit, &why);
+        if (fd < 0) {
+            CHWQFehlerInfo info;
+            info.m_FehlerDaten.m_nFehlerNr = 3001;
+            info.m_FehlerDaten.m_nGruppe = 1;
+            info.m_FehlerDaten.m_strMeldung = path.string();
+            info.m_FehlerDaten.m_strText1 = why.message;
+            info.FehlerMelden();
+            continue;
+        }
+        ::close(fd);
+        listable.push_back(path);
     }
     phase.Start(static_cast<int>(listable.size()));
     macros.assign(listable.size(), CMakroListenElement());
@@ -84,6 +148,7 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
         static_cast<void>(macros[static_cast<size_t>(number)].ReadMacroHeader(path.string()));
         phase.Advance(++number);
     }
+    ReportMissingBaseElements(systemDir, files, listable);
     return readable;
 }
 

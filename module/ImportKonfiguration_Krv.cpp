@@ -159,7 +159,7 @@ int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesy
     if (!lock)
         return 0;  // an import is writing right now
     std::vector<std::string> lines;
-    if (!krv::ReadAllLines(journal, lines))
+    if (!krv::ReadAllLines(journal, lines, krv::kKeyedTextLimit))
         return 0;
     std::vector<Geschrieben> dateien;
     for (const std::string& line : lines) {

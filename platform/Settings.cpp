@@ -128,7 +128,7 @@ bool Settings::Load(const std::filesystem::path& path, std::string* error)
         path_ = path;
         return true;
     }
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, kKeyedTextLimit);
     if (!bytes || std::filesystem::is_directory(status)) {
         // No path is kept, so a later Save() cannot overwrite a file we could not read.
         if (error)

@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -567,6 +568,17 @@ std::string Mid(std::string_view text, int first, int count)
     if (count <= 0 || static_cast<size_t>(first) >= text.size())
         return {};
     return std::string(text.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+}
+
+std::string KeyedTextAsCp1252(std::string bytes)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (std::string_view(bytes).substr(0, kBom.size()) == kBom)
+        return Utf8ToCp1252(std::string_view(bytes).substr(kBom.size()));
+    const bool high = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (high && IsValidUtf8(bytes))
+        return Utf8ToCp1252(bytes);
+    return bytes;
 }
 
 }  // namespace krv

@@ -86,6 +86,13 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 std::string Utf8ToCp1252(std::string_view utf8);
 // True when text is well-formed UTF-8 (ASCII is).
 bool IsValidUtf8(std::string_view text);
+// The bytes of a keyed text file as the module compares them (Windows-1252),
+// whichever of the two encodings it was saved in: a file that begins with the
+// UTF-8 byte-order mark, or that is well-formed UTF-8 and holds bytes above
+// 0x7F, is converted (the mark dropped); any other file is taken as
+// Windows-1252 as it is (its umlauts, each followed by a plain letter, are
+// never well-formed UTF-8).
+std::string KeyedTextAsCp1252(std::string bytes);
 
 // Splits at every separator: n separators give n + 1 fields, empty fields
 // included; an empty text gives one empty field.

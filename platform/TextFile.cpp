@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/Text.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -74,21 +76,24 @@ TextFileReader& TextFileReader::operator=(TextFileReader&& other) noexcept
         bufferPos_ = other.bufferPos_;
         bufferLen_ = other.bufferLen_;
         lineEnded_ = other.lineEnded_;
+        error_ = std::move(other.error_);
         other.file_ = nullptr;
         other.bufferStart_ = other.bufferPos_ = other.bufferLen_ = 0;
     }
     return *this;
 }
 
-bool TextFileReader::Open(const std::filesystem::path& path)
+bool TextFileReader::Open(const std::filesystem::path& path, std::uint64_t maxBytes)
 {
     Close();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_)
+    error_ = {};
+    const int fd = OpenRegularFile(path, maxBytes, &error_);
+    if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
-        Close();
+    file_ = ::fdopen(fd, "rb");
+    if (!file_) {
+        error_ = {FileProblem::Unreadable, "cannot read " + path.string() + ": " + std::strerror(errno)};
+        ::close(fd);
         return false;
     }
     // Our own buffer keeps Tell() exact; the stream needs none of its own.
@@ -176,42 +181,53 @@ uint64_t TextFileReader::GetLength() const
 
 // ---------------------------------------------------------------- whole files
 
-bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines)
+bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines, std::uint64_t maxBytes,
+                  FileReadError* error)
 {
     lines.clear();
     TextFileReader reader;
-    if (!reader.Open(path))
+    if (!reader.Open(path, maxBytes)) {
+        if (error)
+            *error = reader.Error();
         return false;
+    }
     std::string line;
     while (reader.ReadLine(line))
         lines.push_back(std::move(line));
     return true;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
+bool ReadKeyedTextLines(const std::filesystem::path& path, std::vector<std::string>& lines, FileReadError* error,
+                        bool* lastLineEnded)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
+    lines.clear();
+    if (lastLineEnded)
+        *lastLineEnded = true;
+    std::optional<std::string> bytes = ReadRegularFile(path, kKeyedTextLimit, error);
+    if (!bytes)
+        return false;
+    const std::string text = KeyedTextAsCp1252(std::move(*bytes));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl;
+        std::string line = text.substr(start, end - start);
+        StripLineEnd(line);
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos) {
+            if (lastLineEnded)
+                *lastLineEnded = false;
             break;
-        bytes.append(chunk, static_cast<size_t>(n));
+        }
+        start = nl + 1;
     }
-    ::close(fd);
-    return bytes;
+    return true;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                         FileReadError* error)
+{
+    return ReadRegularFile(path, maxBytes, error);
 }
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes)

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace krv {
 
 // Reads a file line by line. A line ends at "\n"; the "\n" and one "\r"
@@ -27,15 +29,21 @@ namespace krv {
 class TextFileReader {
 public:
     TextFileReader() = default;
-    explicit TextFileReader(const std::filesystem::path& path) { Open(path); }
+    explicit TextFileReader(const std::filesystem::path& path, std::uint64_t maxBytes = kDataFileLimit)
+    {
+        Open(path, maxBytes);
+    }
     ~TextFileReader();
     TextFileReader(TextFileReader&& other) noexcept;
     TextFileReader& operator=(TextFileReader&& other) noexcept;
     TextFileReader(const TextFileReader&) = delete;
     TextFileReader& operator=(const TextFileReader&) = delete;
 
-    // Opens for reading (closing a file held before). False when it cannot be opened.
-    bool Open(const std::filesystem::path& path);
+    // Opens for reading (closing a file held before). False when it cannot be
+    // opened: not there, not a regular file (OpenRegularFile) or larger than
+    // maxBytes; Error() then says why, naming the file.
+    bool Open(const std::filesystem::path& path, std::uint64_t maxBytes = kDataFileLimit);
+    const FileReadError& Error() const { return error_; }
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -62,14 +70,25 @@ private:
     size_t bufferPos_ = 0;      // next byte in buffer_
     size_t bufferLen_ = 0;      // valid bytes in buffer_
     bool lineEnded_ = false;    // the last line read had its "\n"
+    FileReadError error_;       // why the last Open failed
 };
 
 // All lines of a file with TextFileReader's rules; lines is emptied first.
-// False when the file cannot be opened.
-[[nodiscard]] bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines);
+// False when the file cannot be opened (the reason in *error).
+[[nodiscard]] bool ReadAllLines(const std::filesystem::path& path, std::vector<std::string>& lines,
+                                std::uint64_t maxBytes = kDataFileLimit, FileReadError* error = nullptr);
 
-// The whole file as bytes, or nothing when it cannot be read.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// The lines of a keyed text file (box files, machine variables, configuration)
+// in Windows-1252 whether it was saved so or in UTF-8 (KeyedTextAsCp1252),
+// split by TextFileReader's rules, within kKeyedTextLimit. *lastLineEnded
+// (when given) is false when the last line has no "\n": a file cut short.
+// False when the file cannot be read (the reason in *error).
+[[nodiscard]] bool ReadKeyedTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
+                                      FileReadError* error = nullptr, bool* lastLineEnded = nullptr);
+
+// The whole file as bytes, or nothing when it cannot be read (ReadRegularFile).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes = kDataFileLimit,
+                                         FileReadError* error = nullptr);
 
 // Appends bytes at the end of the file, creating it when missing. One call's
 // bytes stay together even when several threads append to the same file.

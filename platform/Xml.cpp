@@ -173,34 +173,14 @@ namespace {
 bool ReadXmlBytes(const std::filesystem::path& path, std::string& bytes, pugi::xml_encoding& encoding,
                   std::string* error)
 {
-    // A folder or device of that name opens as a stream of no use: only a
-    // regular file (or a link to one) is read.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        SetError(error, "cannot read " + PathText(path) + ": not a regular file");
+    // Only a regular file (or a link to one) within the bound of data files is read.
+    FileReadError why;
+    std::optional<std::string> read = ReadRegularFile(path, kDataFileLimit, &why);
+    if (!read) {
+        SetError(error, why.message);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int err = errno;
-        SetError(error, "cannot open " + PathText(path) + (err ? ": " + std::string(std::strerror(err)) : ""));
-        return false;
-    }
-    // Read in one piece (a character-wise iterator costs more than the parse).
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (in.bad()) {
-        SetError(error, "cannot read " + PathText(path));
-        return false;
-    }
+    bytes = std::move(*read);
     const std::string declared = DeclaredEncoding(bytes);
     encoding = pugi::encoding_auto;
     if (declared == "windows-1252" || declared == "cp1252" || declared == "x-cp1252") {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/tests/FrameBTestHost.h"
+#include "platform/Text.h"
 
 using framebtest::HostFixture;
 
@@ -321,7 +323,120 @@ TEST_F(BoxFileTest, MissingFileAsksTheHostAndKeepsTheReadFlag)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].msg, krv::kMessageBoxRequest);
     EXPECT_TRUE(messages[0].sent);
-    EXPECT_EQ(messages[0].Text(), "Datei " + fehlt.string() + " fehlt");
+    EXPECT_EQ(messages[0].Text(),
+              "Datei " + fehlt.string() + " fehlt\ncannot open " + fehlt.string() + ": No such file or directory");
+}
+
+// Only a file that is there but cannot be opened now is tried again: a
+// missing file, a folder or a FIFO is reported at once, with its reason,
+// instead of after twenty waits on every read.
+TEST_F(BoxFileTest, UnreadableEntriesAreReportedAtOnceWithTheirReason)
+{
+    host.texts[33861] = "Datei %1 fehlt";
+    std::filesystem::create_directory(dir / "ORDNER.TXT");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.TXT").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* grund;
+    } faelle[] = {{"FEHLT.TXT", "No such file"}, {"ORDNER.TXT", "a folder"}, {"FIFO.TXT", "a FIFO"}};
+    for (const auto& fall : faelle) {
+        host.window.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(datei.DateiLesen(&variablen, dir / fall.name, 0, nullptr));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << fall.name;
+        const auto messages = host.window.Messages();
+        ASSERT_EQ(messages.size(), 1u) << fall.name;
+        EXPECT_NE(messages[0].Text().find((dir / fall.name).string()), std::string::npos) << messages[0].Text();
+        EXPECT_NE(messages[0].Text().find(fall.grund), std::string::npos) << messages[0].Text();
+    }
+}
+
+// A box file saved in UTF-8 (as editors on Linux save it), with or without
+// byte-order mark, gives the same boxes as the Windows-1252 original: its
+// keys with umlauts ("Einfügvektor", "3-D-Körper") are found.
+TEST_F(BoxFileTest, Utf8AndWindowsCodePageGiveTheSameBoxes)
+{
+    const std::string original = Read(std::filesystem::path(KRV_SOURCE_DIR) /
+                                      "examples/krv/Machines/KRV_Default/Configuration" / kSpannbockQuaderDatei);
+    ASSERT_NE(original.find("Einf\xFCgvektor"), std::string::npos);
+    for (const char* name : {"SpannbockNullpunkt_Y", "SpannbockNullpunkt_Z", "Spannbockruecken_Y1",
+                             "Aufspannung_1_Z_Max", "Profil_1_Kollkurve_Min_Y", "Profil_1_Kollkurve_Max_Y",
+                             "Profil_1_Kollkurve_Max_Z", "Profil_1_Huellkurve_Max_Z", "Profil_1_Huellkurve_Max_Y",
+                             "Profil_1_Huellkurve_Min_Y", "Z_Pos_Horiz_Spanner", "Max_Z_Pos_Nierderhalter"})
+        variablen.Add(name, 17.0);
+    const std::string zustand = kSpannbockZustandRueckenLinks;
+    auto boxen = [&](const std::string& inhalt) {
+        datei = CStoerkonturDatei();
+        std::vector<CKollQuader> quader;
+        EXPECT_TRUE(Lesen(inhalt, &zustand)) << Errors().size();
+        EXPECT_TRUE(datei.GetQuaderListe(quader));
+        return quader;
+    };
+    const std::vector<CKollQuader> erwartet = boxen(original);
+    ASSERT_EQ(erwartet.size(), 4u);
+    const std::string utf8 = krv::Cp1252ToUtf8(original);
+    ASSERT_NE(utf8, original);
+    for (const std::string& inhalt : {utf8, "\xEF\xBB\xBF" + utf8}) {
+        const std::vector<CKollQuader> quader = boxen(inhalt);
+        ASSERT_EQ(quader.size(), erwartet.size());
+        for (size_t i = 0; i < quader.size(); ++i) {
+            EXPECT_EQ(quader[i].Einfuegvektor.y, erwartet[i].Einfuegvektor.y) << i;
+            EXPECT_EQ(quader[i].Einfuegvektor.z, erwartet[i].Einfuegvektor.z) << i;
+            EXPECT_EQ(quader[i].Ausdehnvektor.x, erwartet[i].Ausdehnvektor.x) << i;
+            EXPECT_EQ(quader[i].Ausdehnvektor.z, erwartet[i].Ausdehnvektor.z) << i;
+            EXPECT_EQ(quader[i].Koerper3D, erwartet[i].Koerper3D) << i;
+            EXPECT_EQ(quader[i].IndexBezugsquader, erwartet[i].IndexBezugsquader) << i;
+        }
+    }
+    // The reference values differ from the defaults, so equal means read.
+    EXPECT_NE(erwartet[2].Einfuegvektor.y, 0.0);
+}
+
+// A box whose keys the reader does not know (misspelt, or in an encoding it
+// cannot tell) would lose every key after it; a list whose first box gives
+// no extent would hold a box of no size. Both are errors naming the file
+// and the key.
+TEST_F(BoxFileTest, UnknownOrMissingBoxKeysAreErrorsNamingTheKey)
+{
+    const std::string kopf = "Typ Quader-Datei = Spannbock Quader-Datei\nZustand = 1\n";
+    const struct {
+        const char* name;
+        std::string inhalt;
+        const char* schluessel;  // what the error's text names
+        int zeile;
+    } faelle[] = {
+        {"unknown key inside a box",
+         kopf +
+             "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nEinfuegvektor X-Achse = 5\nAusdehnvektor X-Achse = 1\n",
+         "Einfuegvektor X-Achse = 5", 5},
+        {"umlaut in another code page",
+         kopf + "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nEinf\x81gvektor Z-Achse = 5\n" +
+             "Ausdehnvektor X-Achse = 1\n",
+         "Einf\x81gvektor Z-Achse = 5", 5},
+        {"first box without extent",
+         kopf + "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nEinf\xFCgvektor X-Achse = 5\n",
+         "Ausdehnvektor X-Achse", 5},
+        {"compound's first box without extent",
+         "Anfang Verbund\nAnzahl Quader = 1\nVerbundbezeichnung = V\nQuaderindex = 0\n"
+         "Quader Typ = Spannbock-Quader\nEnde Verbund\n" +
+             kopf + "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nAusdehnvektor X-Achse = 1\n",
+         "Ausdehnvektor X-Achse", 5},
+    };
+    for (const auto& fall : faelle) {
+        datei = CStoerkonturDatei();
+        EXPECT_FALSE(Lesen(fall.inhalt)) << fall.name;
+        const auto fehler = Errors();
+        ASSERT_EQ(fehler.size(), 1u) << fall.name;
+        EXPECT_EQ(fehler[0].m_nFehlerNr, 33520) << fall.name;
+        EXPECT_EQ(fehler[0].m_strMeldung, (dir / "Q.TXT").string()) << fall.name;
+        EXPECT_NE(fehler[0].m_strText1.find(fall.schluessel), std::string::npos)
+            << fall.name << ": " << fehler[0].m_strText1;
+        EXPECT_EQ(fehler[0].m_nZeile, fall.zeile) << fall.name;
+    }
+    // Later boxes keep the extent of the box before; a blank line may part them.
+    datei = CStoerkonturDatei();
+    EXPECT_TRUE(Lesen(kopf + "Quaderindex = 0\nQuader Typ = Spannbock-Quader\nAusdehnvektor X-Achse = 1\n\n" +
+                      "Quaderindex = 1\nQuader Typ = Spannbock-Quader\n"));
 }
 
 // Damaged box files are unreadable, with an error that names the file and

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "foundation/Helpers.h"
 #include "foundation/Vektor.h"
 #include "frame/StoerkonturVariable.h"
@@ -247,4 +250,49 @@ TEST(FormatVariablenNameTest, PadsToFortyTwoCharacters)
     const std::string lang(42, 'N');
     EXPECT_EQ(FormatVariablenName(lang), lang + " = ");
     EXPECT_EQ(FormatVariablenName(lang + "X"), lang + "X = ");
+}
+
+// The machine variables read alike in Windows-1252 and in UTF-8 with or
+// without byte-order mark: names and texts with umlauts keep their bytes.
+TEST_F(MaschinenVariablenTest, Utf8AndWindowsCodePageGiveTheSameVariables)
+{
+    const std::string cp1252 = "/* Maschinenvariablen f\xFCr die KRV\n"
+                               "Version Variablen-Datei = 1.0\n"
+                               "Einf\xFCgh\xF6he_Spanner = 42.5\n"
+                               "Bezeichnung = \"Gr\xF6\xDF"
+                               "e \x80\"\n"
+                               "Rechenwerte:\n"
+                               "Doppelt = Einf\xFCgh\xF6he_Spanner + Einf\xFCgh\xF6he_Spanner\n";
+    const std::string utf8 = krv::Cp1252ToUtf8(cp1252);
+    for (const std::string& inhalt : {cp1252, utf8, "\xEF\xBB\xBF" + utf8}) {
+        CStoerkonturVariableArray v;
+        ASSERT_TRUE(LeseVariablenDatei(v, Write("SYSTEM_DATA.TXT", inhalt)));
+        EXPECT_TRUE(Errors().empty());
+        ASSERT_EQ(v.GetSize(), 3);
+        EXPECT_DOUBLE_EQ(Zahl(v, "Einf\xFCgh\xF6he_Spanner"), 42.5);
+        EXPECT_DOUBLE_EQ(Zahl(v, "Doppelt"), 85.0);
+        std::string text;
+        EXPECT_TRUE(GetVariablenText(&text, "Bezeichnung", &v));
+        EXPECT_EQ(text, "Gr\xF6\xDF"
+                        "e \x80");
+    }
+}
+
+// A folder, a FIFO or a link to a device in place of the file is no file of
+// machine variables: an error naming the file and why, never a wait.
+TEST_F(MaschinenVariablenTest, EntriesThatAreNoFileAreErrorsNamingThem)
+{
+    std::filesystem::create_directory(dir / "ORDNER");
+    ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "NULLEN");
+    for (const char* name : {"ORDNER", "FIFO", "NULLEN"}) {
+        host.window.Clear();
+        CStoerkonturVariableArray v;
+        EXPECT_FALSE(LeseVariablenDatei(v, dir / name)) << name;
+        const auto fehler = Errors();
+        ASSERT_EQ(fehler.size(), 1u) << name;
+        EXPECT_EQ(fehler[0].m_nFehlerNr, 33502);
+        EXPECT_EQ(fehler[0].m_strText3, (dir / name).string());
+        EXPECT_NE(fehler[0].m_strText1.find("not a regular file"), std::string::npos) << fehler[0].m_strText1;
+    }
 }

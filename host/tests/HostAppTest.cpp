@@ -190,3 +190,24 @@ TEST_F(HostAppTest, MachineIdThatIsNoBareNameStopsTheStart)
     std::ifstream in(root_ / "CAM/Settings.xml", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings);
 }
+
+// A file beside the installation folder sets no text: without --strings the
+// host's own string table is read, whatever lies in "<install>/../host".
+TEST_F(HostAppTest, StringTableBesideTheInstallationIsNotRead)
+{
+    // The installation moves one level down, so that its "../host" lies in
+    // this test's own folder.
+    const std::filesystem::path install = root_ / "inst";
+    std::filesystem::create_directories(install);
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+        if (entry.path() != install)
+            std::filesystem::rename(entry.path(), install / entry.path().filename());
+    Write("host/strings.txt", "3001\tplanted text\n");
+    krvhost::HostOptions o = Options();
+    o.install = install;
+    o.strings.clear();
+    krvhost::HostApp app(o);
+    ASSERT_TRUE(app.Load()) << printed_;
+    ASSERT_EQ(app.Strings().count(3001), 1u);
+    EXPECT_NE(app.Strings().at(3001), "planted text");
+}

@@ -651,3 +651,37 @@ TEST_F(JobHostTest, FinishedBarRaisesTheProducedCounterOfItsDisplayRecord)
 }
 
 }  // namespace
+
+// A bar file that is no file (a folder, a link to itself, a link that leads
+// nowhere) is an error naming it and the reason; nothing throws.
+TEST_F(JobHostTest, BarFileThatIsNoFileIsAnErrorNamingIt)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* reason;
+    } cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }, "a folder"},
+        {"link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }, "symbolic links"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); },
+         "No such file"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = Bars() / "STAB_S00007.xml";
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        fs::create_directories(Bars());
+        c.make(path);
+        CStab loaded(8);
+        CHWQFehlerInfo fehler;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = loaded.StabLaden(8, Bars().string() + "/", "STAB_S00007", fehler)) << c.name;
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3001) << c.name;
+        EXPECT_EQ(fehler.m_FehlerDaten.m_strMeldung, path.string()) << c.name;
+        EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find(c.reason), std::string::npos)
+            << c.name << ": " << fehler.m_FehlerDaten.m_strText1;
+        fs::remove_all(path, ec);
+    }
+}

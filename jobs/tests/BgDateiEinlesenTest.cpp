@@ -196,3 +196,70 @@ TEST_F(BgDateiEinlesen, TextBgWithAGroupThatCannotBeReadIsKept)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), vorher);
     }
 }
+
+// A text BG cut in its "Macro-Aufruf" line, or holding a NUL byte, has lost
+// a call: an error naming the file and the line, the part not converted, and
+// its text file as it is (never replaced by a CAM XML file without the call).
+TEST_F(BgDateiEinlesen, CutOrNulLinesAreErrorsAndTheTextFileStays)
+{
+    krv::BgCamServices services;
+    services.convertMacros = &Konvertieren;
+    services.writeXml = &Schreiben;
+    krv::SetBgCamServices(services);
+    const std::string kopf = "Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711.01\r\n";
+    const std::string gruppe = "Macro-Aufruf:Bohren:M000001\r\nBearbeitungsseite:oben:0\r\nSpiegelachsen:\r\n"
+                               "Anzahl Macro-Parameter:0\r\n";
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string inhalt;
+        int zeile;
+    } faelle[] = {
+        {"cut in the first call", kopf + "Macro-Au", 4},
+        {"cut in a later call", kopf + gruppe + "Makro-Gr", 8},
+        {"NUL in the call line",
+         kopf +
+             "Macro-Aufruf:Bohren:M00\0"
+             "001\r\n"s +
+             gruppe.substr(29),
+         4},
+        {"NUL in a header line", kopf.substr(0, 30) + "\0"s + kopf.substr(30) + gruppe, 2},
+        {"NUL line between calls", kopf + gruppe + "\0\0\0\r\n"s + gruppe, 8},
+        {"NUL in the mirror line", kopf + gruppe.substr(0, 58) + "\0"s + gruppe.substr(58), 6},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        g_Konvertiert = 0;
+        Schreibe("BGS00003.01", fall.inhalt);
+        CBgDaten bg(0);
+        const int rc = bg.BgDateiEinlesen("BGS00003.01", 14, -1, false, false, -1, false);
+        EXPECT_TRUE(rc != 0 || bg.m_nStatus == 3);
+        const CFehlerDaten& f = bg.m_FehlerInfo.GetFehlerDaten();
+        EXPECT_EQ(f.m_nFehlerNr, 3005);
+        EXPECT_EQ(f.m_nZeile, fall.zeile);
+        EXPECT_NE(f.m_strMeldung.find("BGS00003.01"), std::string::npos) << f.m_strMeldung;
+        EXPECT_FALSE(f.m_strText1.empty());
+        EXPECT_EQ(g_Konvertiert, 0);
+        EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00003.01.xml"));
+        std::ifstream in(m_Dir / "job" / "BGS00003.01", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), fall.inhalt);
+    }
+}
+
+// A part file that cannot be read says why (a folder, a name that leaves the
+// job directory), not only that it could not be read.
+TEST_F(BgDateiEinlesen, UnreadablePartFilesNameTheCause)
+{
+    fs::create_directories(m_Dir / "job" / "BGS00004.01");
+    const struct {
+        const char* name;
+        const char* grund;
+    } faelle[] = {{"BGS00004.01", "a folder"}, {"../job/BGS00004.01", "not a part file name"}};
+    for (const auto& fall : faelle) {
+        CBgDaten bg(0);
+        EXPECT_EQ(bg.BgDateiEinlesen(fall.name, 14, -1, false, false, -1, false), 1) << fall.name;
+        const CFehlerDaten& f = bg.m_FehlerInfo.GetFehlerDaten();
+        EXPECT_EQ(f.m_nFehlerNr, 3001) << fall.name;
+        EXPECT_NE(f.m_strText1.find(fall.grund), std::string::npos) << fall.name << ": " << f.m_strText1;
+    }
+}

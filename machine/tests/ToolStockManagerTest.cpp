@@ -164,7 +164,9 @@ TEST_F(ToolStockManagerTest, DamagedOlderFileIsNotShadowedByAPartialVersion11)
     CToolStockManager_Krv manager;
     manager.m_StockList.push_back(std::make_unique<CToolStock>(NumberedStock(5, 2, 0)));
     EXPECT_FALSE(manager.Load(1, nullptr));
-    EXPECT_EQ(MessageBoxTexts(), (std::vector<std::string>{"Error loading ToolStockManager."}));
+    ASSERT_EQ(MessageBoxTexts().size(), 1u);
+    EXPECT_EQ(MessageBoxTexts()[0].rfind("Error loading ToolStockManager.\n" + File(9).string(), 0), 0u)
+        << MessageBoxTexts()[0];
     EXPECT_FALSE(std::filesystem::exists(File(11)));
     ASSERT_EQ(manager.GetStockCount(), 1);
     EXPECT_EQ(manager.GetFirstStockNr(), 5);
@@ -580,5 +582,46 @@ TEST_F(ToolStockManagerTest, DamagedFilesAreReportedAsWarnings)
                 icons.push_back(m.wParam & 0xF0);
         EXPECT_EQ(icons, (std::vector<uintptr_t>{0x30})) << f.name;
         EXPECT_EQ(Read(File(11)), tooltest::ToString(f.inhalt)) << f.name;
+    }
+}
+
+// Without any tool stock file a new installation starts with the stocks of
+// the machine data, and says so naming the file; an entry of the name that
+// is no file (a folder, a link that leads nowhere) is an error naming it, and
+// nothing is written over it.
+TEST_F(ToolStockManagerTest, MissingOrUnreadableFileIsNamed)
+{
+    const CMachineData data = MachineDataWithPlaces(20, 16);
+    {
+        CToolStockManager_Krv manager;
+        window_.Clear();
+        ASSERT_TRUE(manager.Load(1, &data));
+        ASSERT_EQ(MessageBoxTexts().size(), 1u);
+        EXPECT_NE(MessageBoxTexts()[0].find(File(11).string()), std::string::npos) << MessageBoxTexts()[0];
+        EXPECT_NE(MessageBoxTexts()[0].find("start empty"), std::string::npos) << MessageBoxTexts()[0];
+        EXPECT_TRUE(std::filesystem::is_regular_file(File(11)));
+    }
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* reason;
+    } faelle[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "a folder"},
+        {"dangling link",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "nowhere", p); },
+         "No such file"},
+    };
+    for (const auto& fall : faelle) {
+        std::filesystem::remove_all(File(11));
+        fall.make(File(11));
+        window_.Clear();
+        CToolStockManager_Krv manager;
+        EXPECT_FALSE(manager.Load(1, &data)) << fall.name;
+        EXPECT_EQ(manager.GetStockCount(), 0) << fall.name;
+        ASSERT_EQ(MessageBoxTexts().size(), 1u) << fall.name;
+        EXPECT_NE(MessageBoxTexts()[0].find(File(11).string()), std::string::npos) << MessageBoxTexts()[0];
+        EXPECT_NE(MessageBoxTexts()[0].find(fall.reason), std::string::npos) << MessageBoxTexts()[0];
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(File(11), ec)) << fall.name;
     }
 }

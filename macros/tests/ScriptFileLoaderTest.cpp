@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "frame/ProgressDialog.h"
 #include "frame/tests/FrameBTestHost.h"
 #include "macros/BasisFile.h"
@@ -76,4 +80,49 @@ TEST_F(ScriptFileLoaderTest, LoadsScriptsInOrderWithProgress)
     EXPECT_FALSE(krv::LoadScriptFiles(dir / "fehlt", files, macros, nullptr));
     EXPECT_TRUE(files.empty());
     EXPECT_TRUE(macros.empty());
+}
+
+// A script file that is no file (a folder, a FIFO, a link that leads
+// nowhere) is an error naming it and why, not one script fewer unseen; the
+// others load, and nothing waits on the FIFO.
+TEST_F(ScriptFileLoaderTest, ScriptFilesThatAreNoFilesAreErrorsNamingThem)
+{
+    Write("B000001", "Zeile\n");
+    Write("M000601", "Macro-Name:Bohren\n");
+    std::filesystem::create_directory(dir / "B000002");
+    ASSERT_EQ(::mkfifo((dir / "G000002").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "nowhere", dir / "M000602");
+    std::vector<std::unique_ptr<CBasisFile>> files;
+    std::vector<CMakroListenElement> macros;
+    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr));
+    EXPECT_EQ(macros.size(), 1u);
+    const auto fehler = Errors();
+    const struct {
+        const char* name;
+        const char* grund;
+    } erwartet[] = {{"B000002", "a folder"}, {"G000002", "a FIFO"}, {"M000602", "No such file"}};
+    for (const auto& e : erwartet) {
+        const auto it = std::find_if(fehler.begin(), fehler.end(), [&](const CFehlerDaten& f) {
+            return f.m_nFehlerNr == 3001 && f.m_strMeldung == (dir / e.name).string();
+        });
+        ASSERT_NE(it, fehler.end()) << e.name;
+        EXPECT_NE(it->m_strText1.find(e.grund), std::string::npos) << e.name << ": " << it->m_strText1;
+    }
+}
+
+// A base element that a macro calls and whose file is missing is named at
+// start, with the macro that calls it, once however many calls it has.
+TEST_F(ScriptFileLoaderTest, BaseElementsThatMacrosCallAndThatAreMissingAreNamed)
+{
+    Write("B000001", "Zeile\n");
+    Write("M000601", "Macro-Name:Bohren\nBasiselementaufruf:Bohrung:B000001\nBasiselementaufruf:Schlitz:B000099\n");
+    Write("M000602", "Macro-Name:Schlitz\nBasiselementaufruf:Schlitz:B000099\n");
+    std::vector<std::unique_ptr<CBasisFile>> files;
+    std::vector<CMakroListenElement> macros;
+    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr));
+    const auto fehler = Errors();
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].m_nFehlerNr, 3001);
+    EXPECT_EQ(fehler[0].m_strMeldung, (dir / "B000099").string());
+    EXPECT_NE(fehler[0].m_strText1.find("M000601"), std::string::npos) << fehler[0].m_strText1;
 }

@@ -638,7 +638,8 @@ TEST_F(BgBarKonvertierungTest, EveryFailureOfTheEvaluationHasItsNumber)
         {"profile type without '.'", evaluated(&CBgKopfdaten::m_strProfiltyp, "101070"), 3007, 2, "", "101070"},
         {"formula 1/0", read("BGE00001.01"), 3005, 2, "", "1/0"},
         {"text part cut to 10 bytes", read("BGS00035.01"), 3007, 2, "", ""},
-        {"text part of garbage", read("BGS00036.01"), 3007, 2, "", ""},
+        // Its NUL byte shows the damage in its first line.
+        {"text part of garbage", read("BGS00036.01"), 3005, 2, "the line holds a NUL byte", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

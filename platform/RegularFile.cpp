@@ -1,0 +1,149 @@
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krv {
+namespace {
+
+std::string Named(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+int Fail(FileReadError* error, FileProblem problem, std::string message)
+{
+    if (error) {
+        error->problem = problem;
+        error->message = std::move(message);
+    }
+    return -1;
+}
+
+int FailErrno(FileReadError* error, const std::filesystem::path& path, int err, const char* what)
+{
+    FileProblem problem = FileProblem::Unreadable;
+    if (err == ENOENT || err == ENOTDIR)
+        problem = FileProblem::Missing;
+    else if (err == ELOOP)
+        problem = FileProblem::LinkLoop;
+    else if (err == EISDIR)
+        problem = FileProblem::NotRegular;
+    return Fail(error, problem, std::string("cannot ") + what + " " + Named(path) + ": " + std::strerror(err));
+}
+
+const char* KindWord(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// Checks what the descriptor or path stands for: a regular file within the bound.
+bool CheckStat(const struct stat& st, const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
+{
+    if (!S_ISREG(st.st_mode)) {
+        Fail(error, FileProblem::NotRegular,
+             "cannot read " + Named(path) + ": not a regular file (" + KindWord(st.st_mode) + ")");
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        Fail(error, FileProblem::TooLarge,
+             "cannot read " + Named(path) + ": " + std::to_string(st.st_size) + " bytes, more than the " +
+                 std::to_string(maxBytes) + " such a file may hold");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes, FileReadError* error)
+{
+    if (error)
+        *error = {};
+    if (path.empty())
+        return Fail(error, FileProblem::Missing, "cannot open a file without a name");
+    // The type first: opening a FIFO would wait for a writer, and opening a
+    // device may do more than read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return FailErrno(error, path, errno, "open");
+    if (!CheckStat(st, path, maxBytes, error))
+        return -1;
+    // O_NONBLOCK in case the entry was swapped for a FIFO since; it has no
+    // effect on reading a regular file.
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return FailErrno(error, path, errno, "open");
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return FailErrno(error, path, err, "read");
+    }
+    if (!CheckStat(st, path, maxBytes, error)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                           FileReadError* error)
+{
+    const int fd = OpenRegularFile(path, maxBytes, error);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            FailErrno(error, path, err, "read");
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        // A file that grows while it is read stays within the bound too.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            Fail(error, FileProblem::TooLarge,
+                 "cannot read " + Named(path) + ": more than the " + std::to_string(maxBytes) +
+                     " bytes such a file may hold");
+            return std::nullopt;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool PathEntryExists(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace krv

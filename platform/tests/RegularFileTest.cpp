@@ -1,0 +1,187 @@
+#include "platform/RegularFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RegularFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("krv_regularfile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = dir_ / name;
+        FILE* f = std::fopen(p.c_str(), "wb");
+        if (f) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return p;
+    }
+    fs::path dir_;
+};
+
+// Every kind of entry that is no readable regular file is refused at once,
+// with the file's name and the kind of problem, by every way of reading: the
+// whole-file helper, the line reader and the XML reader's base. Nothing
+// blocks (a FIFO without writer), nothing fills memory (/dev/zero).
+TEST_F(RegularFileTest, EntriesThatAreNoRegularFileAreRefusedNamingThem)
+{
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir_ / "link-to-fifo");
+    fs::create_symlink("/dev/zero", dir_ / "link-to-zero");
+    fs::create_directory(dir_ / "folder");
+    fs::create_symlink(dir_ / "folder", dir_ / "link-to-folder");
+    fs::create_symlink(dir_ / "loop", dir_ / "loop");
+    fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+    Write("big", std::string(2000, 'x'));
+
+    const struct {
+        const char* name;
+        krv::FileProblem problem;
+    } faelle[] = {
+        {"fifo", krv::FileProblem::NotRegular},
+        {"link-to-fifo", krv::FileProblem::NotRegular},
+        {"link-to-zero", krv::FileProblem::NotRegular},
+        {"folder", krv::FileProblem::NotRegular},
+        {"link-to-folder", krv::FileProblem::NotRegular},
+        {"loop", krv::FileProblem::LinkLoop},
+        {"dangling", krv::FileProblem::Missing},
+        {"missing", krv::FileProblem::Missing},
+        {"big", krv::FileProblem::TooLarge},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& fall : faelle) {
+        const fs::path path = dir_ / fall.name;
+        krv::FileReadError error;
+        EXPECT_FALSE(krv::ReadRegularFile(path, 1000, &error)) << fall.name;
+        EXPECT_EQ(error.problem, fall.problem) << fall.name;
+        EXPECT_NE(error.message.find(path.string()), std::string::npos) << error.message;
+
+        krv::TextFileReader reader;
+        EXPECT_FALSE(reader.Open(path, 1000)) << fall.name;
+        EXPECT_EQ(reader.Error().problem, fall.problem) << fall.name;
+        EXPECT_NE(reader.Error().message.find(path.string()), std::string::npos) << reader.Error().message;
+
+        std::vector<std::string> lines;
+        krv::FileReadError linesError;
+        EXPECT_FALSE(krv::ReadAllLines(path, lines, 1000, &linesError)) << fall.name;
+        EXPECT_EQ(linesError.problem, fall.problem) << fall.name;
+        if (fall.problem != krv::FileProblem::TooLarge) {
+            EXPECT_FALSE(krv::ReadKeyedTextLines(path, lines)) << fall.name;
+        }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const std::string folderText = [&] {
+        krv::FileReadError e;
+        static_cast<void>(krv::ReadRegularFile(dir_ / "folder", 1000, &e));
+        return e.message;
+    }();
+    EXPECT_NE(folderText.find("a folder"), std::string::npos) << folderText;
+}
+
+TEST_F(RegularFileTest, RegularFilesAndLinksToThemAreRead)
+{
+    const fs::path file = Write("file", "a\nb");
+    fs::create_symlink(file, dir_ / "link");
+    const fs::path empty = Write("empty", "");
+    for (const fs::path& path : {file, dir_ / "link"}) {
+        krv::FileReadError error;
+        const auto bytes = krv::ReadRegularFile(path, 3, &error);
+        ASSERT_TRUE(bytes) << error.message;
+        EXPECT_EQ(*bytes, "a\nb");
+        EXPECT_EQ(error.problem, krv::FileProblem::None);
+    }
+    // The bound is inclusive; an empty file is a file of no lines.
+    EXPECT_FALSE(krv::ReadRegularFile(file, 2));
+    const auto none = krv::ReadRegularFile(empty, 0);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+    std::vector<std::string> lines{"old"};
+    EXPECT_TRUE(krv::ReadAllLines(empty, lines));
+    EXPECT_TRUE(lines.empty());
+}
+
+// Opening never waits for a FIFO's writer; whether a required file is there
+// at all counts every kind of entry, a dangling link too.
+TEST_F(RegularFileTest, OpeningAFifoDoesNotWaitAndAnyEntryCountsAsThere)
+{
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    krv::FileReadError error;
+    EXPECT_LT(krv::OpenRegularFile(fifo, krv::kKeyedTextLimit, &error), 0);
+    EXPECT_EQ(error.problem, krv::FileProblem::NotRegular);
+    EXPECT_FALSE(krv::PathEntryExists(dir_ / "missing"));
+    EXPECT_TRUE(krv::PathEntryExists(fifo));
+    fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+    EXPECT_TRUE(krv::PathEntryExists(dir_ / "dangling"));
+}
+
+// Keyed text files read alike in Windows-1252 and in UTF-8 with or without
+// byte-order mark; a Windows-1252 file is never taken for UTF-8.
+TEST_F(RegularFileTest, KeyedTextIsReadInEitherEncoding)
+{
+    const std::string cp1252 = "Einf\xFCgvektor X-Achse = 1\nAnzahl Zust\xE4nde = 2\nStra\xDF"
+                               "e = \x80\n";
+    const std::string utf8 = krv::Cp1252ToUtf8(cp1252);
+    ASSERT_NE(utf8, cp1252);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } faelle[] = {
+        {"cp1252", cp1252},
+        {"utf8", utf8},
+        {"utf8-bom", "\xEF\xBB\xBF" + utf8},
+        {"crlf", krv::Replace(utf8, "\n", "\r\n")},
+    };
+    std::vector<std::string> erwartet;
+    ASSERT_TRUE(krv::ReadAllLines(Write("plain", cp1252), erwartet));
+    ASSERT_EQ(erwartet.size(), 3u);
+    for (const auto& fall : faelle) {
+        std::vector<std::string> lines;
+        bool ended = false;
+        ASSERT_TRUE(krv::ReadKeyedTextLines(Write(fall.name, fall.bytes), lines, nullptr, &ended)) << fall.name;
+        EXPECT_EQ(lines, erwartet) << fall.name;
+        EXPECT_TRUE(ended) << fall.name;
+    }
+    // ASCII and a BOM alone; a last line without its line end is reported.
+    EXPECT_EQ(krv::KeyedTextAsCp1252("\xEF\xBB\xBF"
+                                     "a = 1"),
+              "a = 1");
+    EXPECT_EQ(krv::KeyedTextAsCp1252("a = 1"), "a = 1");
+    // Windows-1252 bytes that are no UTF-8 stay as they are.
+    EXPECT_EQ(krv::KeyedTextAsCp1252("\xE4\xF6\xFC\xDF"), "\xE4\xF6\xFC\xDF");
+    std::vector<std::string> lines;
+    bool ended = true;
+    ASSERT_TRUE(krv::ReadKeyedTextLines(Write("cut", "a = 1\nb = 2"), lines, nullptr, &ended));
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(ended);
+}
+
+}  // namespace
