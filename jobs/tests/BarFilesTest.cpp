@@ -128,6 +128,13 @@ TEST_F(JobHostTest, BarTextFileErrors)
         {"negative length", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: -6000"), 3005, 2, 3},
         {"negative target", with(one, "Soll-Anzahl: 3", "Soll-Anzahl: -1"), 3005, 2, 4},
         {"sections beyond the bar", BarText(2, {Block("B1", "4000"), Block("B2", "4000")}), 3006, 101, 0},
+        {"length with text", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: 14x50"), 3005, 2, 3},
+        {"length infinite", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: 1e400"), 3005, 2, 3},
+        {"target a word", with(one, "Soll-Anzahl: 3", "Soll-Anzahl: drei"), 3005, 2, 4},
+        {"negative start offset", BarText(1, {Block("B1")}, "Staboffset Anfang: -5000\r\n"), 3005, 2, 8},
+        {"end offset beyond the bar", BarText(1, {Block("B1")}, "Staboffset Ende: 7000\r\n"), 3005, 2, 8},
+        {"section length nan", BarText(1, {Block("B1", "nan")}), 3005, 2, 10},
+        {"section X offset with text", with(one, "X-Offset: 12.5", "X-Offset: 12x5"), 3005, 2, 11},
     };
     // Each bad file fails with its number, kind and line; the format errors
     // also name the file.
@@ -262,6 +269,15 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         {"length no number", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"nan\"/>"},
         {"negative length", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"-6000\"/>"},
         {"negative target", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" ReferenceValue=\"-1\"/>"},
+        {"length with text", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"14x50\"/>"},
+        {"negative start offset",
+         "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" OffsetStart=\"-5000\"/>"},
+        {"offsets beyond the bar",
+         "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" OffsetStart=\"3000\" OffsetEnd=\"3500\"/>"},
+        {"target not whole", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" ReferenceValue=\"1.5\"/>"},
+        {"clamp position a word", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\"><Presettings><Group>"
+                                  "<ClampPositionList><Clamp Position=\"abc\"/></ClampPositionList></Group>"
+                                  "</Presettings></Profile>"},
     };
     for (const auto& [what, text] : cases) {
         const auto path = Bars() / "STAB_S00001.xml";
