@@ -226,6 +226,46 @@ TEST_F(MachineDataHostTest, KrvLoadAndPrepare)
 
 // A machine data file that cannot be read is an error: an older init
 // archive does not take its place, and the file stays as it is.
+TEST_F(MachineDataHostTest, KrvLoadNamesAStopPositionOffTheMachine)
+{
+    CMachineData_Krv written = WithAxisData();
+    written.m_MagazinePlaceMainDataArray.resize(1);
+    ASSERT_TRUE(written.CreateXmlFile(access_));
+    const std::filesystem::path file = dir_ / "MachineData_2.xml";
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string key = "Name=\"m_AnschlagPos_X\" Value=\"";
+    const std::size_t at = good.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = at + key.size();
+    const std::size_t end = good.find('"', begin);
+    // The ends of the range are stops on a (long) machine; beyond them none.
+    const std::pair<const char*, bool> cases[] = {
+        {"20000", true}, {"-20000", true}, {"-1e6", false}, {"25000", false}, {"1e308", false}};
+    for (const auto& [text, loads] : cases) {
+        SCOPED_TRACE(text);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << good.substr(0, begin) + text + good.substr(end);
+        }
+        window_.Clear();
+        CMachineData_Krv d;
+        EXPECT_EQ(d.Load(access_), loads);
+        if (loads) {
+            EXPECT_EQ(d.m_MagazinePlaceMainDataArray[0].m_AnschlagPos.x, std::stod(text));
+            continue;
+        }
+        const auto boxes = MessageBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().first.find("MachineData_2.xml"), std::string::npos) << boxes.back().first;
+        EXPECT_NE(boxes.back().first.find(std::string("m_AnschlagPos_X = ") + text), std::string::npos)
+            << boxes.back().first;
+    }
+}
+
 TEST_F(MachineDataHostTest, KrvLoadRefusesADamagedXmlFileAndKeepsIt)
 {
     CMachineData_Krv archived = WithAxisData();
@@ -254,6 +294,8 @@ TEST_F(MachineDataHostTest, KrvLoadRefusesADamagedXmlFileAndKeepsIt)
         {"nan value", good.substr(0, value) + "Value=\"nan\"" + good.substr(value + 11)},
         {"overflow value", good.substr(0, value) + "Value=\"1e400\"" + good.substr(value + 11)},
         {"text value", good.substr(0, value) + "Value=\"abc\"" + good.substr(value + 11)},
+        {"huge value", good.substr(0, value) + "Value=\"1e308\"" + good.substr(value + 11)},
+        {"value beyond the undefined mark", good.substr(0, value) + "Value=\"-1e8\"" + good.substr(value + 11)},
     };
     for (const Fall& f : faelle) {
         {
