@@ -127,8 +127,11 @@ bool BarTextReader::Read()
     bar_.m_nStatus = 0;
     // Sections that fill the bar exactly or do not fit on it at all (a
     // negative rest) leave no rest piece: the bar cannot be machined.
-    if (!(bar_.RestlaengeBestimmen() > 0.0))
-        return Fail(3006, 101, {});
+    if (!(bar_.RestlaengeBestimmen() > 0.0)) {
+        Fail(3006, 101, {});
+        fehler_.m_strText1 = bar_.AbschnitteText();
+        return false;
+    }
     return true;
 }
 
@@ -396,6 +399,8 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         fehler.m_FehlerDaten.m_strMeldung = xml.string();
         fehler.m_FehlerDaten.m_nFehlerNr = loaded ? 3006 : 3009;
         fehler.m_FehlerDaten.m_nGruppe = loaded ? 101 : 115;
+        if (loaded)
+            fehler.m_FehlerDaten.m_strText1 = AbschnitteText();
         return false;
     };
     // The bar files carry the name in capitals ("STAB_S00001.xml") while the

@@ -151,6 +151,16 @@ TEST_F(JobHostTest, BarTextFileErrors)
     };
     for (const Case& c : impossible)
         refused(c);
+    {
+        // Sections beyond the bar: the error names them.
+        const auto path = Bars() / "STAB_S00001.txt";
+        Write(path, BarText(2, {Block("B1", "4000"), Block("B2", "4000")}));
+        CStab bar(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+        EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("2 section(s) B1 to B2 leave a rest of -"), std::string::npos)
+            << fehler.m_FehlerDaten.m_strText1;
+    }
     for (const Case& c : cases)
         EXPECT_TRUE(refused(c)) << c.what << ": the error names the file";
     // A bar whose sections fill it exactly has rest length 0.
@@ -308,6 +318,11 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         if (!loads) {
             EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
             EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00003.xml"), std::string::npos);
+            // The error names the sections and what they leave of the bar.
+            EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("2 section(s) BGS00003.01 to BGS00003.01"),
+                      std::string::npos)
+                << fehler.m_FehlerDaten.m_strText1;
+            EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("6000.0 mm bar"), std::string::npos);
         }
     }
     // More part positions than segments: the segments are read, the group is not.

@@ -176,6 +176,63 @@ def duplicate_key_line(data):
     return b"\n".join(lines[: i + 1] + lines[i:])
 
 
+def sub(pattern, repl, count=1):
+    """A damage that replaces pattern (bytes regex) with repl; None when the
+    pattern is not in the file."""
+    def damage(data, kind):
+        new, n = re.subn(pattern, repl, data, count=count)
+        return new if n else None
+    return damage
+
+
+def every_number(change):
+    """A damage that changes every number after "=" of a variables file."""
+    def damage(data, kind):
+        return re.sub(rb"(=\s*)(-?[0-9]+(?:\.[0-9]+)?)(?=\s*(?:;|\r?\n))",
+                      lambda m: m.group(1) + change(m.group(2)), data)
+    return damage
+
+
+def segments(count):
+    def damage(data, kind):
+        return re.sub(rb"(<Segment Bar=\"[^\"]*\" />\s*)+",
+                      lambda m: b"".join(b'<Segment Bar="BGE00001.01" />\n  ' for _ in range(count)), data, count=1)
+    return damage
+
+
+# Damages of one kind of file: the values a careful look at the file shows
+# to be impossible (a machining beyond the part's end, more sections than the
+# bar holds, cut angles no saw makes, every number of the machine variables
+# huge or negated, a version that no file has).
+KIND_DAMAGES = {
+    "part-xml": {
+        "machining-beyond-end": sub(rb'(<Origin_Coordinatesystem[^>]*>\s*<Identifer_Data[^>]*/>\s*'
+                                    rb'<Reference_Identifer_Data[^>]*/>\s*<ReferencePosition>\s*<X [^>]*Value=")150"',
+                                    rb'\g<1>1600"'),
+        "machining-before-start": sub(rb'(<Origin_Coordinatesystem[^>]*>\s*<Identifer_Data[^>]*/>\s*'
+                                      rb'<Reference_Identifer_Data[^>]*/>\s*<ReferencePosition>\s*<X [^>]*Value=")150"',
+                                      rb'\g<1>-20"'),
+        "length-with-text": sub(rb'( Length=")980"', rb'\g<1>14x50"'),
+        "cut-angle-nan": sub(rb'XYPlaneStart="90"', b'XYPlaneStart="nan"'),
+        "cut-angle-999": sub(rb'XYPlaneStart="90"', b'XYPlaneStart="999"'),
+    },
+    "bar-xml": {
+        "sections-5": segments(5),
+        "sections-8": segments(8),
+        "sections-103": segments(103),
+        "offset-start-negative": sub(rb'OffsetStart="10"', b'OffsetStart="-5000"'),
+    },
+    "bar-text": {
+        "length-with-text": sub(rb"(Stabl\xe4nge\s*:\s*)6000\.0", rb"\g<1>14x50"),
+    },
+    "system-data": {
+        "all-numbers-huge": every_number(lambda n: b"1e308"),
+        "all-numbers-negated": every_number(lambda n: n[1:] if n.startswith(b"-") else b"-" + n),
+        "version-negative": sub(rb"(Version Variablen-Datei\s*=\s*)2\.00", rb"\g<1>-2.00999"),
+        "offset-nan": sub(rb"(OffsetFestanschlagAnfang\s*=\s*)35\.00", rb"\g<1>nan"),
+    },
+}
+
 SPECIAL_DAMAGES = ["missing", "folder", "fifo", "link-dev-zero", "link-dangling", "link-loop"]
 CONTENT = content_damages()
 DAMAGES = list(CONTENT) + SPECIAL_DAMAGES
@@ -185,10 +242,11 @@ def apply(install, kind, damage):
     """Damages the kind's file in install; False when the damage does not
     apply to this file."""
     path = os.path.join(install, KINDS[kind]["path"])
-    if damage in CONTENT:
+    make = CONTENT.get(damage) or KIND_DAMAGES.get(kind, {}).get(damage)
+    if make is not None:
         with open(path, "rb") as f:
             data = f.read()
-        new = CONTENT[damage](data, kind)
+        new = make(data, kind)
         if new is None or new == data:
             return False
         with open(path, "wb") as f:
@@ -328,7 +386,8 @@ def main(argv=None):
 
     if args.seeds_out:
         return write_seeds(args.seeds_out)
-    cases = [(k, d) for k in KINDS for d in DAMAGES if fnmatch.fnmatch(f"{k}/{d}", args.only)]
+    cases = [(k, d) for k in KINDS for d in DAMAGES + list(KIND_DAMAGES.get(k, {}))
+             if fnmatch.fnmatch(f"{k}/{d}", args.only)]
     if args.list:
         for k, d in cases:
             print(f"{k}/{d}")
