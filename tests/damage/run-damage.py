@@ -59,7 +59,7 @@ KINDS = {
     "bar-xml": dict(path="Bars/STAB_S00001.xml", text=True, number=r'OffsetStart="([-+.0-9]+)"'),
     "bar-text": dict(path="Bars/STAB_S00002.txt", text=True, fuzz="BarFileFuzz",
                      number=r"Staboffset Anfang\s*:\s*([-+.0-9]+)"),
-    "part-xml": dict(path="Jobs/BGE00001.03.xml", text=True, fuzz="CamXmlBarFuzz",
+    "part-xml": dict(path="Jobs/BGE00001.01.xml", text=True, fuzz="CamXmlBarFuzz",
                      number=r'<Bar [^>]*Length="([-+.0-9]+)"'),
     "profile": dict(path="Profiles/101070.00", text=True),
     "article-dxf": dict(path="Articles/101070.dxf", text=True, fuzz="DxfReaderFuzz"),
@@ -212,7 +212,7 @@ KIND_DAMAGES = {
         "machining-before-start": sub(rb'(<Origin_Coordinatesystem[^>]*>\s*<Identifer_Data[^>]*/>\s*'
                                       rb'<Reference_Identifer_Data[^>]*/>\s*<ReferencePosition>\s*<X [^>]*Value=")150"',
                                       rb'\g<1>-20"'),
-        "length-with-text": sub(rb'( Length=")980"', rb'\g<1>14x50"'),
+        "length-with-text": sub(rb'( Length=")1450"', rb'\g<1>14x50"'),
         "cut-angle-nan": sub(rb'XYPlaneStart="90"', b'XYPlaneStart="nan"'),
         "cut-angle-999": sub(rb'XYPlaneStart="90"', b'XYPlaneStart="999"'),
     },
