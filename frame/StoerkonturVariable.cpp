@@ -251,7 +251,7 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             const std::optional<double> nummer = krv::ReadFiniteNumber(version);
             if (!nummer || !krv::kSystemDataVersionRange.Contains(*nummer)) {
                 PostZeilenFehler(
-                    33500, zeilenNr,
+                    33501, zeilenNr,
                     krv::ValueRangeText(kVersionZeile, krv::Trim(version, kBlanks), krv::kSystemDataVersionRange));
                 return false;
             }

@@ -125,10 +125,10 @@ TEST_F(MaschinenVariablenTest, NumbersOutsideTheirRangeNameTheVariableAndValue)
         {"MinNullpunktverschiebung = 1e400", 33501, "MinNullpunktverschiebung = 1e400"},
         // Another variable is no number that is infinite either.
         {"Eigener_Wert = 1e400", 33501, "Eigener_Wert = 1e400"},
-        // The version is one of the file's versions.
-        {"Version Variablen-Datei = -2.00999", 33500, "Version Variablen-Datei = -2.00999"},
-        {"Version Variablen-Datei = nan", 33500, "Version Variablen-Datei = nan"},
-        {"Version Variablen-Datei = 1e308", 33500, "Version Variablen-Datei = 1e308"},
+        // The version is one of the file's versions: a line that cannot be read.
+        {"Version Variablen-Datei = -2.00999", 33501, "Version Variablen-Datei = -2.00999"},
+        {"Version Variablen-Datei = nan", 33501, "Version Variablen-Datei = nan"},
+        {"Version Variablen-Datei = 1e308", 33501, "Version Variablen-Datei = 1e308"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.zeile);
