@@ -353,6 +353,20 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, do
     return true;
 }
 
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value,
+                          const krv::ValueRange& range) const
+{
+    int number = value;
+    if (!GetData(section, key, number))
+        return false;
+    if (!range.Contains(number)) {
+        Unreadable(key, krv::GetAttribute(FindElement(section, key), "Value"));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
 void CCamXmlData::Unreadable(const std::string& key, const std::string& text) const
 {
     if (m_nUnreadableValues++ == 0)

@@ -66,6 +66,7 @@ public:
     bool GetData(const std::string& section, const std::string& key, double& value) const;
     // The same; a number outside range counts as unreadable and is not taken.
     bool GetData(const std::string& section, const std::string& key, double& value, const krv::ValueRange& range) const;
+    bool GetData(const std::string& section, const std::string& key, int& value, const krv::ValueRange& range) const;
     bool GetData(const std::string& section, const std::string& key, std::string& value) const;
     // Writing creates the section and the element when missing (a nested
     // section needs its parent to exist).

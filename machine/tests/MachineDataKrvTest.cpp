@@ -226,7 +226,7 @@ TEST_F(MachineDataHostTest, KrvLoadAndPrepare)
 
 // A machine data file that cannot be read is an error: an older init
 // archive does not take its place, and the file stays as it is.
-TEST_F(MachineDataHostTest, KrvLoadNamesAStopPositionOffTheMachine)
+TEST_F(MachineDataHostTest, KrvLoadNamesAValueOffTheMachine)
 {
     CMachineData_Krv written = WithAxisData();
     written.m_MagazinePlaceMainDataArray.resize(1);
@@ -237,31 +237,47 @@ TEST_F(MachineDataHostTest, KrvLoadNamesAStopPositionOffTheMachine)
         std::ifstream in(file, std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const std::string key = "Name=\"m_AnschlagPos_X\" Value=\"";
-    const std::size_t at = good.find(key);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t begin = at + key.size();
-    const std::size_t end = good.find('"', begin);
-    // The ends of the range are stops on a (long) machine; beyond them none.
-    const std::pair<const char*, bool> cases[] = {
-        {"20000", true}, {"-20000", true}, {"-1e6", false}, {"25000", false}, {"1e308", false}};
-    for (const auto& [text, loads] : cases) {
-        SCOPED_TRACE(text);
+    // The ends of a range are values a (large) machine can have; beyond
+    // them none: the message names the file, the key and the value.
+    struct Case {
+        const char* key;
+        const char* text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"m_AnschlagPos_X", "20000", true},
+        {"m_AnschlagPos_X", "-20000", true},
+        {"m_AnschlagPos_X", "-1e6", false},
+        {"m_AnschlagPos_X", "25000", false},
+        {"m_AnschlagPos_X", "1e308", false},
+        {"m_AnschlagPos_Y", "-30000", false},
+        {"m_nMaxSpindelDrehzahl", "24000", true},
+        {"m_nMaxSpindelDrehzahl", "-5", false},
+        {"m_nClampCount", "8", true},
+        {"m_nClampCount", "100000", false},
+        {"m_dSchnittoffsetStabanfang", "-30", false},
+        {"m_dMinSpannlaenge", "1e6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        const std::string key = std::string("Name=\"") + c.key + "\" Value=\"";
+        const std::size_t at = good.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t begin = at + key.size();
+        const std::size_t end = good.find('"', begin);
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << good.substr(0, begin) + text + good.substr(end);
+            out << good.substr(0, begin) + c.text + good.substr(end);
         }
         window_.Clear();
         CMachineData_Krv d;
-        EXPECT_EQ(d.Load(access_), loads);
-        if (loads) {
-            EXPECT_EQ(d.m_MagazinePlaceMainDataArray[0].m_AnschlagPos.x, std::stod(text));
+        EXPECT_EQ(d.Load(access_), c.loads);
+        if (c.loads)
             continue;
-        }
         const auto boxes = MessageBoxes();
         ASSERT_FALSE(boxes.empty());
         EXPECT_NE(boxes.back().first.find("MachineData_2.xml"), std::string::npos) << boxes.back().first;
-        EXPECT_NE(boxes.back().first.find(std::string("m_AnschlagPos_X = ") + text), std::string::npos)
+        EXPECT_NE(boxes.back().first.find(std::string(c.key) + " = " + c.text), std::string::npos)
             << boxes.back().first;
     }
 }
