@@ -5,6 +5,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "foundation/HostLink.h"
@@ -176,8 +177,9 @@ void CheckBarValues(pugi::xml_node root, const CBarElement& bar)
 
 enum class Kind { Text, Real, Integer, Bool, Formula };
 
-// Bounds of any number the file carries: finite, and within what a length
-// in mm or an angle in degrees of a real machine can be, far above both.
+// Bounds of any real number the file carries: finite, and within what a
+// length in mm or an angle in degrees of a real machine can be, far above
+// both. Whole numbers (counts, identifiers) take the int range.
 constexpr double kAnyValue = 1.0e9;
 
 template <class T>
@@ -187,9 +189,15 @@ struct Attr {
     void* (*field)(T&);
     // The values the attribute may take (both included); a number outside
     // them is a damaged file, never clamped.
-    double lo = -kAnyValue;
-    double hi = kAnyValue;
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
 };
+
+// A real number within the attribute's bounds and within kAnyValue.
+bool RealWithin(double v, double lo, double hi)
+{
+    return v >= std::max(lo, -kAnyValue) && v <= std::min(hi, kAnyValue);
+}
 
 template <class T>
 struct Table {
@@ -225,7 +233,7 @@ struct Table {
 double RealOf(const char* node, const char* name, const char* value)
 {
     double v = 0.0;
-    if (!ParseReal(value, v))
+    if (!ParseReal(value, v) || !RealWithin(v, -kAnyValue, kAnyValue))
         BadValue(node, name, value);
     return v;
 }
@@ -249,7 +257,7 @@ void Store(const char* node, const Attr<T>& e, T& object, const char* value)
     case Kind::Text: AssignFromFile(*static_cast<std::string*>(target), value); return;
     case Kind::Real: {
         double v = 0.0;
-        if (!ParseReal(value, v) || v < e.lo || v > e.hi)
+        if (!ParseReal(value, v) || !RealWithin(v, e.lo, e.hi))
             BadValue(node, e.name, value);
         *static_cast<double*>(target) = v;
         return;
@@ -272,7 +280,7 @@ void Store(const char* node, const Attr<T>& e, T& object, const char* value)
         const std::string number(value,
                                  bracket != nullptr ? static_cast<std::size_t>(bracket - value) : std::strlen(value));
         double v = 0.0;
-        if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || v < e.lo || v > e.hi))
+        if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || !RealWithin(v, e.lo, e.hi)))
             BadValue(node, e.name, value);
         static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
         return;

@@ -444,7 +444,8 @@ TEST(CamXml, NumbersReadAsTheWholeText)
     }
     // A text that only starts like a number, or is none, or no finite one, is
     // a damaged file: the read fails naming the attribute and its text.
-    for (const char* bad : {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "abc", "1,5"}) {
+    for (const char* bad :
+         {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "1e308", "-2e9", "abc", "1,5"}) {
         SCOPED_TRACE(bad);
         std::string why;
         ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro><Parameter Value=")" + bad +
@@ -452,6 +453,12 @@ TEST(CamXml, NumbersReadAsTheWholeText)
                  false, &why);
         EXPECT_NE(why.find(std::string("Value=\"") + bad + "\""), std::string::npos) << why;
     }
+    // Counts take the whole int range.
+    CConvertBarElement counted =
+        ReadText(std::string(R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" )"
+                             R"(Length="1450" Is_Number="2000000000">)") +
+                 R"(<Article Name="101070"/></Bar>)");
+    EXPECT_EQ(counted.m_nIsNumber, 2000000000);
 }
 
 TEST(CamXml, ReaderFailures)
@@ -489,6 +496,7 @@ TEST(CamXml, ReaderFailures)
         {R"(Length="1450" Fixing_Position="9")", R"(Fixing_Position="9")"},
         {R"(Length="1450" Fixing_Position="zwei")", R"(Fixing_Position="zwei")"},
         {R"(Length="1450" WallDetection="1.5")", R"(WallDetection="1.5")"},
+        {R"(Length="1450" Is_Number="2147483648")", R"(Is_Number="2147483648")"},
     };
     for (const auto& c : impossible) {
         SCOPED_TRACE(c.attributes);
