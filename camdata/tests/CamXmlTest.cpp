@@ -425,9 +425,8 @@ TEST(CamXml, NumbersReadAsTheWholeText)
 {
     // A number is the whole text: it comes out as atof gives it, down to the
     // sign of a zero.
-    const char* const numbers[] = {
-        "150", "-1",     "0",  "-0", "+7", " 12", "1.5", "-0.0", "1e3", "123456789012345", "1234567890123456789",
-        ".5",  "1.5e-3", "12 "};
+    const char* const numbers[] = {"150",  "-1",  "0",         "-0",          "+7", " 12",    "1.5",
+                                   "-0.0", "1e3", "999999999", "-123456.789", ".5", "1.5e-3", "12 "};
     std::string xml = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>)";
     for (const char* t : numbers)
         xml += std::string(R"(<Parameter Value=")") + t + R"("/>)";
@@ -444,8 +443,8 @@ TEST(CamXml, NumbersReadAsTheWholeText)
     }
     // A text that only starts like a number, or is none, or no finite one, is
     // a damaged file: the read fails naming the attribute and its text.
-    for (const char* bad :
-         {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "1e308", "-2e9", "abc", "1,5"}) {
+    for (const char* bad : {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "1e308", "-2e9",
+                            "123456789012345", "abc", "1,5"}) {
         SCOPED_TRACE(bad);
         std::string why;
         ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro><Parameter Value=")" + bad +
