@@ -5,9 +5,11 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "foundation/HostLink.h"
+#include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -95,60 +97,33 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// atof in the C locale: the leading decimal number, 0.0 without one. The
-// common forms go through from_chars; anything else through the platform's Atof.
-double ReadReal(const char* text)
+// A number of the file: the whole text one finite number ("14x50", "nan"
+// and "1e400" are none).
+bool ParseReal(const char* text, double& out)
 {
-    const char* p = text;
-    while (IsBlank(*p))
-        ++p;
-    if (p[0] == '+' && (p[1] == '-' || p[1] == '+'))
-        return 0.0;
-    const char* first = *p == '+' ? p + 1 : p;
-    const char* digitsAt = *first == '-' ? first + 1 : first;
-    // Most values are whole numbers of a few digits: up to 15 digits a
-    // double holds them exactly, as from_chars would give them.
-    {
-        long long whole = 0;
-        const char* d = digitsAt;
-        while (*d >= '0' && *d <= '9' && d - digitsAt < 15)
-            whole = whole * 10 + (*d++ - '0');
-        if (*d == '\0' && d != digitsAt) {
-            const double v = static_cast<double>(whole);
-            return digitsAt != first ? -v : v;
-        }
-    }
-    if ((*digitsAt >= '0' && *digitsAt <= '9') || *digitsAt == '.') {
-        if (!(digitsAt[0] == '0' && (digitsAt[1] == 'x' || digitsAt[1] == 'X'))) {
-            double v = 0.0;
-            const char* end = first + std::strlen(first);
-            const auto r = std::from_chars(first, end, v);
-            if (r.ec == std::errc())
-                return v;
-        }
-    }
-    return krv::Atof(text);
+    const std::optional<double> v = krv::ReadFiniteNumber(text);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
-// atoi in the C locale (clamped to the int range).
-int ReadInt(const char* text)
+bool ParseInt(const char* text, int& out)
 {
-    const char* p = text;
-    while (IsBlank(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    long long v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 2147483648LL)
-            return krv::Atoi(text);
-    }
-    v = negative ? -v : v;
-    if (v > 2147483647LL)
-        return krv::Atoi(text);
-    return static_cast<int>(v);
+    const std::optional<int> v = krv::ReadWholeNumber(text);
+    if (v)
+        out = *v;
+    return v.has_value();
+}
+
+// The text without the blanks around it.
+std::string_view NumberText(const char* text)
+{
+    std::string_view t(text);
+    while (!t.empty() && IsBlank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && IsBlank(t.back()))
+        t.remove_suffix(1);
+    return t;
 }
 
 std::string RealText(double v)
@@ -202,12 +177,27 @@ void CheckBarValues(pugi::xml_node root, const CBarElement& bar)
 
 enum class Kind { Text, Real, Integer, Bool, Formula };
 
+// Bounds of any real number the file carries: finite, and within what a
+// length in mm or an angle in degrees of a real machine can be, far above
+// both. Whole numbers (counts, identifiers) take the int range.
+constexpr double kAnyValue = 1.0e9;
+
 template <class T>
 struct Attr {
     const char* name;
     Kind kind;
     void* (*field)(T&);
+    // The values the attribute may take (both included); a number outside
+    // them is a damaged file, never clamped.
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
 };
+
+// A real number within the attribute's bounds and within kAnyValue.
+bool RealWithin(double v, double lo, double hi)
+{
+    return v >= std::max(lo, -kAnyValue) && v <= std::min(hi, kAnyValue);
+}
 
 template <class T>
 struct Table {
@@ -235,14 +225,66 @@ struct Table {
     }
 };
 
-void Store(Kind kind, void* target, const char* value)
+[[noreturn]] void BadValue(const char* node, const char* name, const char* value)
 {
-    switch (kind) {
-    case Kind::Text: AssignFromFile(*static_cast<std::string*>(target), value); break;
-    case Kind::Real: *static_cast<double*>(target) = ReadReal(value); break;
-    case Kind::Integer: *static_cast<int*>(target) = ReadInt(value); break;
-    case Kind::Bool: *static_cast<bool*>(target) = ReadInt(value) != 0; break;
-    case Kind::Formula: static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value)); break;
+    Fail(node, 0, krv::Format("%s=\"%s\" is not a valid value", name, value));
+}
+
+double RealOf(const char* node, const char* name, const char* value)
+{
+    double v = 0.0;
+    if (!ParseReal(value, v) || !RealWithin(v, -kAnyValue, kAnyValue))
+        BadValue(node, name, value);
+    return v;
+}
+
+int IntOf(const char* node, const char* name, const char* value)
+{
+    int v = 0;
+    if (!ParseInt(value, v))
+        BadValue(node, name, value);
+    return v;
+}
+
+// Stores the attribute's text into its field; a number that is not a whole
+// finite number within the attribute's bounds fails the read, naming the
+// attribute and its text.
+template <class T>
+void Store(const char* node, const Attr<T>& e, T& object, const char* value)
+{
+    void* target = e.field(object);
+    switch (e.kind) {
+    case Kind::Text: AssignFromFile(*static_cast<std::string*>(target), value); return;
+    case Kind::Real: {
+        double v = 0.0;
+        if (!ParseReal(value, v) || !RealWithin(v, e.lo, e.hi))
+            BadValue(node, e.name, value);
+        *static_cast<double*>(target) = v;
+        return;
+    }
+    case Kind::Integer:
+    case Kind::Bool: {
+        int v = 0;
+        if (!ParseInt(value, v) || v < e.lo || v > e.hi)
+            BadValue(node, e.name, value);
+        if (e.kind == Kind::Bool)
+            *static_cast<bool*>(target) = v != 0;
+        else
+            *static_cast<int*>(target) = v;
+        return;
+    }
+    case Kind::Formula: {
+        // "value[formula]": the value before the bracket is a number, or
+        // empty when nothing or only a formula is given.
+        const char* bracket = std::strchr(value, '[');
+        const std::string number(value,
+                                 bracket != nullptr ? static_cast<std::size_t>(bracket - value) : std::strlen(value));
+        double v = 0.0;
+        if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || !RealWithin(v, e.lo, e.hi)))
+            BadValue(node, e.name, value);
+        static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
+        return;
+    }
     }
 }
 
@@ -267,7 +309,7 @@ void ReadAttributes(pugi::xml_node node, const Table<T>& table, T& object)
             // is damaged, not a text to take.
             if ((e->kind == Kind::Text || e->kind == Kind::Formula) && !krv::IsValidUtf8(a.value()))
                 Fail(node.name(), 0, std::string(a.name()) + ": not a valid UTF-8 text");
-            Store(e->kind, e->field(object), a.value());
+            Store(node.name(), *e, object, a.value());
         }
 }
 
@@ -278,6 +320,11 @@ void WriteAttributes(pugi::xml_node node, const Table<T>& table, T& object)
         node.append_attribute(e.name).set_value(Text(e.kind, e.field(object)).c_str());
 }
 
+// An end cut's angle to the bar's axis in degrees: 90 is a square cut; a cut
+// flatter than one degree to the axis is no cut a saw makes.
+constexpr double kMinCutAngle = 1.0;
+constexpr double kMaxCutAngle = 179.0;
+
 #define F(T, expr) [](T& o) -> void* { return &(expr); }
 
 // Bar
@@ -286,12 +333,12 @@ const Table<CBarElement>& BarTable()
     using B = CBarElement;
     static const Table<B> t({
         {"BarVersion", Kind::Integer, F(B, o.m_nBarVersion)},
-        {"Duplex_Number", Kind::Integer, F(B, o.m_nDuplexNumber)},
+        {"Duplex_Number", Kind::Integer, F(B, o.m_nDuplexNumber), 0, 99},
         {"Element_Typ", Kind::Integer, F(B, o.m_nElementTyp)},
         {"EmptyBar", Kind::Integer, F(B, o.m_nEmptyBar)},
         {"FixedMachiningSequence", Kind::Integer, F(B, o.m_nFixedMachiningSequence)},
         {"FixedStop", Kind::Integer, F(B, o.m_nFixedStop)},
-        {"Fixing_Position", Kind::Integer, F(B, o.m_nFixPosition)},
+        {"Fixing_Position", Kind::Integer, F(B, o.m_nFixPosition), 0, 8},
         {"Identity", Kind::Text, F(B, o.m_strIdentity)},
         {"Information", Kind::Text, F(B, o.m_strInformation)},
         {"Is_Number", Kind::Integer, F(B, o.m_nIsNumber)},
@@ -308,10 +355,10 @@ const Table<CBarElement>& BarTable()
         {"UniqueID", Kind::Text, F(B, o.m_strUniqueID)},
         {"Use_Presettings", Kind::Integer, F(B, o.m_nUsePresettings)},
         {"WallDetection", Kind::Integer, F(B, o.m_nWallDetection)},
-        {"XYPlaneEnd", Kind::Real, F(B, o.m_dXYPlaneEnd)},
-        {"XYPlaneStart", Kind::Real, F(B, o.m_dXYPlaneStart)},
-        {"XZPlaneEnd", Kind::Real, F(B, o.m_dXZPlaneEnd)},
-        {"XZPlaneStart", Kind::Real, F(B, o.m_dXZPlaneStart)},
+        {"XYPlaneEnd", Kind::Real, F(B, o.m_dXYPlaneEnd), kMinCutAngle, kMaxCutAngle},
+        {"XYPlaneStart", Kind::Real, F(B, o.m_dXYPlaneStart), kMinCutAngle, kMaxCutAngle},
+        {"XZPlaneEnd", Kind::Real, F(B, o.m_dXZPlaneEnd), kMinCutAngle, kMaxCutAngle},
+        {"XZPlaneStart", Kind::Real, F(B, o.m_dXZPlaneStart), kMinCutAngle, kMaxCutAngle},
     });
     return t;
 }
@@ -586,7 +633,7 @@ public:
             switch (name[0]) {
             case 'A':
                 if (NameIs(name, "Axis"))
-                    p.Axis = ReadInt(a.value());
+                    p.Axis = IntOf(n.name(), name, a.value());
                 break;
             case 'F':
                 if (NameIs(name, "Formula"))
@@ -598,11 +645,11 @@ public:
                 break;
             case 'U':
                 if (NameIs(name, "Unit"))
-                    p.Unit = ReadInt(a.value());
+                    p.Unit = IntOf(n.name(), name, a.value());
                 break;
             case 'V':
                 if (NameIs(name, "Value"))
-                    p.Value = ReadReal(a.value());
+                    p.Value = RealOf(n.name(), name, a.value());
                 break;
             default: break;
             }
@@ -720,11 +767,11 @@ public:
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
             if (const Attr<XmlElement>* el = ElementTable().Find(name)) {
-                Store(el->kind, el->field(x), a.value());
+                Store(n.name(), *el, x, a.value());
             } else if (const Attr<DS>* d = DataSetBaseTable().Find(name)) {
-                Store(d->kind, d->field(ds), a.value());
+                Store(n.name(), *d, ds, a.value());
             } else if (const Attr<DS>* k = kind.Find(name)) {
-                Store(k->kind, k->field(ds), a.value());
+                Store(n.name(), *k, ds, a.value());
                 if (type == 3 && std::strcmp(name, "EditingAngle") == 0)
                     hasEditing = a.value()[0] != 0;
                 if (type == 3 && std::strcmp(name, "StartAngle") == 0)
@@ -732,14 +779,14 @@ public:
             } else if (std::strcmp(name, "ElementID") == 0) {
                 e->SetID(FromFile(a.value()), -1, nullptr);
             } else if (std::strcmp(name, "Broach") == 0) {
-                x.broach = krv::Atoi(a.value());
+                x.broach = IntOf(n.name(), name, a.value());
             } else if (std::strcmp(name, "CounterSink") == 0) {
-                x.countersink = krv::Atoi(a.value());
+                x.countersink = IntOf(n.name(), name, a.value());
             } else if (type == 3 && std::strcmp(name, "Editingangle") == 0) {
-                x.editingangle = krv::Atof(a.value());
+                x.editingangle = RealOf(n.name(), name, a.value());
                 hasEditingOld = true;
             } else if (type == 3 && std::strcmp(name, "Beginningangle") == 0) {
-                x.beginningangle = krv::Atof(a.value());
+                x.beginningangle = RealOf(n.name(), name, a.value());
                 hasBeginningOld = true;
             }
         }
@@ -771,7 +818,7 @@ public:
                 ReadTwinSystem(c, *e, false, defaultReference);
             } else if (Is(c, "WallDetails")) {
                 CWandung w;
-                w.m_dWert = krv::Atof(c.attribute("Depth").value());
+                w.m_dWert = RealOf(c.name(), "Depth", c.attribute("Depth").value());
                 if (pugi::xml_node p = c.child("ReferencePosition")) {
                     CCamVector v;
                     ReadVector(p, v);
@@ -858,7 +905,7 @@ public:
                     for (pugi::xml_node c = l.first_child(); c; c = c.next_sibling())
                         if (Is(c, "Clamp")) {
                             CClampPresetting cp;
-                            cp.Position = krv::Atof(c.attribute("Position").value());
+                            cp.Position = RealOf(c.name(), "Position", c.attribute("Position").value());
                             group.m_Clamps.push_back(cp);
                         }
                 } else if (Is(l, "MashiningList")) {

@@ -66,6 +66,7 @@ void CCamXmlData::Release()
     m_pDocument.reset();
     m_bOpen = false;
     m_nUnreadableValues = 0;
+    m_strFirstUnreadable.clear();
 }
 
 bool CCamXmlData::SetActualFileNameWithHighestIndex(const std::filesystem::path& directory, const std::string& name)
@@ -287,7 +288,7 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, bo
     // Numbers convert as a variant does: non-zero is true.
     double number = 0.0;
     if (!ReadNumber(text, number)) {
-        ++m_nUnreadableValues;
+        Unreadable(key, text);
         return false;
     }
     value = number != 0.0;
@@ -305,9 +306,12 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, lo
         value = 0;
         return true;
     }
-    if (ReadWholeNumber(text, value))
+    long number = 0;
+    if (ReadWholeNumber(text, number) && InRange(static_cast<double>(number))) {
+        value = number;
         return true;
-    ++m_nUnreadableValues;
+    }
+    Unreadable(key, text);
     return false;
 }
 
@@ -325,10 +329,48 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, do
     pugi::xml_node element = FindElement(section, key);
     if (!element)
         return false;
-    if (ReadNumber(krv::GetAttribute(element, "Value"), value))
+    const std::string text = krv::GetAttribute(element, "Value");
+    double number = 0.0;
+    if (ReadNumber(text, number) && InRange(number)) {
+        value = number;
         return true;
-    ++m_nUnreadableValues;
+    }
+    Unreadable(key, text);
     return false;
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, double& value,
+                          const krv::ValueRange& range) const
+{
+    double number = value;
+    if (!GetData(section, key, number))
+        return false;
+    if (!range.Contains(number)) {
+        Unreadable(key, krv::GetAttribute(FindElement(section, key), "Value"));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value,
+                          const krv::ValueRange& range) const
+{
+    int number = value;
+    if (!GetData(section, key, number))
+        return false;
+    if (!range.Contains(number)) {
+        Unreadable(key, krv::GetAttribute(FindElement(section, key), "Value"));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+void CCamXmlData::Unreadable(const std::string& key, const std::string& text) const
+{
+    if (m_nUnreadableValues++ == 0)
+        m_strFirstUnreadable = key + " = " + text;
 }
 
 bool CCamXmlData::GetData(const std::string& section, const std::string& key, std::string& value) const

@@ -18,10 +18,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
 
+#include "foundation/NumberText.h"
 #include "platform/Object.h"
 
 class CCamXmlData : public CObject {
@@ -62,6 +64,9 @@ public:
     bool GetData(const std::string& section, const std::string& key, int& value) const;
     bool GetData(const std::string& section, const std::string& key, long& value) const;
     bool GetData(const std::string& section, const std::string& key, double& value) const;
+    // The same; a number outside range counts as unreadable and is not taken.
+    bool GetData(const std::string& section, const std::string& key, double& value, const krv::ValueRange& range) const;
+    bool GetData(const std::string& section, const std::string& key, int& value, const krv::ValueRange& range) const;
     bool GetData(const std::string& section, const std::string& key, std::string& value) const;
     // Writing creates the section and the element when missing (a nested
     // section needs its parent to exist).
@@ -85,6 +90,12 @@ public:
     // the store was opened: a reader that takes missing values as defaults
     // tells damage apart by it.
     int GetUnreadableValues() const { return m_nUnreadableValues; }
+    // The first of them as "key = value", for the message that names it.
+    const std::string& GetFirstUnreadable() const { return m_strFirstUnreadable; }
+    // Numbers (whole or not) outside this range count as unreadable too: a
+    // store whose values are lengths, speeds and counts of a machine sets
+    // what such a value can be.
+    void SetValueRange(const krv::ValueRange& range) { m_ValueRange = range; }
     const std::filesystem::path& GetFilePath() const { return m_FilePath; }
     const std::string& GetRootName() const { return m_strRootName; }
     const std::string& GetDataPath() const { return m_strDataPath; }
@@ -109,6 +120,11 @@ private:
     bool m_bOpen = false;
     bool m_bNeedUpdate = false;
     mutable int m_nUnreadableValues = 0;
+    mutable std::string m_strFirstUnreadable;
+    std::optional<krv::ValueRange> m_ValueRange;
+    // Counts the value as unreadable and keeps the first.
+    void Unreadable(const std::string& key, const std::string& text) const;
+    bool InRange(double value) const { return !m_ValueRange || m_ValueRange->Contains(value); }
     std::filesystem::path m_FilePath;
     std::string m_strRootName;
     std::string m_strDataPath;

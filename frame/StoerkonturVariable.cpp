@@ -1,14 +1,18 @@
 #include "frame/StoerkonturVariable.h"
 
-#include <vector>
-
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "foundation/HostTexts.h"
+#include "foundation/NumberText.h"
 #include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
+#include "frame/MachineVariableRanges.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -239,8 +243,20 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             continue;
         }
         if (StartsWith(zeile, kVersionZeile)) {
-            if (zeile.find('=') == std::string::npos) {
+            const size_t gleich = zeile.find('=');
+            if (gleich == std::string::npos) {
                 PostZeilenFehler(33500, zeilenNr, gelesen);
+                return false;
+            }
+            // The version is a number of the versions that exist: a damaged
+            // one would be taken for a file to upgrade.
+            std::string version = zeile.substr(gleich + 1);
+            version.erase(std::min(version.find(';'), version.size()));
+            const std::optional<double> nummer = krv::ReadFiniteNumber(version);
+            if (!nummer || !krv::kSystemDataVersionRange.Contains(*nummer)) {
+                PostZeilenFehler(
+                    33501, zeilenNr,
+                    krv::ValueRangeText(kVersionZeile, krv::Trim(version, kBlanks), krv::kSystemDataVersionRange));
                 return false;
             }
             continue;
@@ -258,17 +274,35 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             wert.erase(semikolon);
         wert = krv::TrimRight(wert, kBlanks);
 
+        // A variable the module uses as a number must be one within its range.
+        const krv::ValueRange* bereich = krv::FindMachineVariableRange(name);
+        auto ausserhalb = [&](double zahl) {
+            if (bereich == nullptr || bereich->Contains(zahl))
+                return false;
+            PostZeilenFehler(33501, zeilenNr, krv::ValueRangeText(name, wert, *bereich));
+            return true;
+        };
+
         if (rechenwerte) {
             double ergebnis = 0.0;
             if (!BerechneVariablenAusdruck(&ergebnis, wert, &variablen)) {
                 PostZeilenFehler(33501, zeilenNr, gelesen);
                 return false;
             }
+            if (ausserhalb(ergebnis))
+                return false;
             variablen.Add(std::move(name), ergebnis);
             continue;
         }
 
         const size_t quote = wert.find('"');
+        const bool zahlAnfang =
+            !wert.empty() && (IsDigit(wert[0]) || wert[0] == '.' || wert[0] == '+' || wert[0] == '-');
+        if (bereich != nullptr && (quote != std::string::npos || !zahlAnfang)) {
+            // "nan", "abc" or a quoted text where a number belongs.
+            PostZeilenFehler(33501, zeilenNr, krv::ValueRangeText(name, wert, *bereich));
+            return false;
+        }
         if (quote != std::string::npos) {
             const size_t ende = wert.find('"', quote + 1);
             if (ende == std::string::npos) {
@@ -277,8 +311,24 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             } else {
                 variablen.Add(std::move(name), wert.substr(quote + 1, ende - quote - 1));
             }
-        } else if (!wert.empty() && (IsDigit(wert[0]) || wert[0] == '.' || wert[0] == '+' || wert[0] == '-')) {
-            variablen.Add(std::move(name), krv::Atof(wert));
+        } else if (zahlAnfang) {
+            // A variable the module uses is a number as a whole (a trailing
+            // "/*" comment aside): "3a5" is a damaged line, not 3. Others keep
+            // the number the value starts with ("-12.5mm"); no value is
+            // infinite or "1e400".
+            std::optional<double> zahl;
+            if (bereich != nullptr)
+                zahl = krv::ReadFiniteNumber(std::string_view(wert).substr(0, wert.find("/*")));
+            else if (const double atof = krv::Atof(wert); std::isfinite(atof))
+                zahl = atof;
+            if (!zahl) {
+                PostZeilenFehler(33501, zeilenNr,
+                                 bereich != nullptr ? krv::ValueRangeText(name, wert, *bereich) : gelesen);
+                return false;
+            }
+            if (ausserhalb(*zahl))
+                return false;
+            variablen.Add(std::move(name), *zahl);
         } else {
             variablen.Add(std::move(name), std::move(wert));
         }

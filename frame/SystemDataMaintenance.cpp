@@ -1,7 +1,11 @@
 #include "frame/SystemDataMaintenance.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
+#include "foundation/NumberText.h"
+#include "frame/MachineVariableRanges.h"
 #include "frame/StoerkonturVariable.h"
 #include "platform/DirectoryLock.h"
 #include "platform/Files.h"
@@ -200,7 +204,16 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
                 const size_t equals = line.find('=');
                 if (equals == std::string::npos)
                     return false;
-                oldVersion = Atof(std::string_view(line).substr(equals + 1));
+                // A version that is no version of the file ("-2.00999", "abc")
+                // is never upgraded to a good one.
+                std::string versionText = line.substr(equals + 1);
+                versionText.erase(std::min(versionText.find(';'), versionText.size()));
+                const std::optional<double> version = krv::ReadFiniteNumber(versionText);
+                if (!version || !krv::kSystemDataVersionRange.Contains(*version)) {
+                    IsReadableSystemData(file, lines);  // the reader reports the version line
+                    return false;
+                }
+                oldVersion = *version;
                 if (!(newVersion > oldVersion)) {
                     unchanged = true;
                     return false;

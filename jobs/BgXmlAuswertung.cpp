@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "camdata/NewBasicElement.h"
+#include "camdata/NewMacro.h"
 #include "camdata/XmlBarElement.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BarConversion.h"
@@ -28,6 +29,46 @@ bool AufBgEbene(CConvertMacro& makro, const CBgDaten& bg)
     return true;
 }
 
+// Drillings, countersinks, slots, rectangles, keyholes and tapped holes sit
+// on the part: their position must lie between its ends. (Cuts, lines,
+// polylines and notches may reach beyond an end.)
+bool LiegtAufDemTeil(int typ)
+{
+    return typ >= 1 && typ <= 7;
+}
+
+// Tolerance of a position at an end of the part, in mm.
+constexpr double kEndToleranz = 0.001;
+
+// The first machining of the bar (in a macro or loose) that is machined and
+// lies outside the part: its ID and X, as a message; empty when all lie on it.
+std::string MachiningAusserhalb(const CBarElement& bar)
+{
+    const double laenge = bar.m_dLength;
+    auto pruefen = [laenge](const CNewBasicElement& e) -> std::string {
+        if (e.m_bDisabled || !LiegtAufDemTeil(e.GetType()))
+            return {};
+        const double x = e.GetReferencepositionImHauptsystem(nullptr).x;
+        if (x >= -kEndToleranz && x <= laenge + kEndToleranz)
+            return {};
+        return krv::Format("machining %s at X %.1f lies outside the part (X 0.0 to %.1f)", e.GetID().c_str(), x,
+                           laenge);
+    };
+    for (const auto& makro : bar.Macros()) {
+        if (!makro || makro->m_bMacroDisabled)
+            continue;
+        for (int i = 0; i < makro->GetBasicElementCount(); ++i)
+            if (const CNewBasicElement* e = makro->GetBasicElement(i))
+                if (std::string text = pruefen(*e); !text.empty())
+                    return text;
+    }
+    for (const auto& e : bar.BasicElements())
+        if (e)
+            if (std::string text = pruefen(*e); !text.empty())
+                return text;
+    return {};
+}
+
 }  // namespace
 
 bool krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, int level, bool useProfileType,
@@ -37,6 +78,12 @@ bool krv::BgAusXmlDateiLesen(CBgDaten& bg, const std::filesystem::path& path, in
     bar.m_nMachineTyp = bg.m_nMaschinenTyp;
     if (!bar.ReadXmlBarFile(path.string(), message, useProfileType, profileType))
         return false;
+    // A machining outside the part would be machined in the next part or in
+    // the air: the part file is damaged.
+    if (std::string ausserhalb = MachiningAusserhalb(bar); !ausserhalb.empty()) {
+        message = ausserhalb;
+        return false;
+    }
     if (!BgAusBarAuswerten(bar, bg, level)) {
         if (message.empty())
             message = path.filename().string();

@@ -111,3 +111,14 @@ double CStab::RestlaengeBestimmen()
     }
     return m_Reststueck.GetLaenge();
 }
+
+std::string CStab::AbschnitteText() const
+{
+    if (m_Teilabschnitte.empty())
+        return krv::Format("no section on the %.1f mm bar", m_dLaenge);
+    double cut = 0.0;
+    const double rest = RestlaengeBerechnen(cut);
+    return krv::Format("%d section(s) %s to %s leave a rest of %.1f mm on the %.1f mm bar",
+                       static_cast<int>(m_Teilabschnitte.size()), m_Teilabschnitte.front().m_strBgName.c_str(),
+                       m_Teilabschnitte.back().m_strBgName.c_str(), rest, m_dLaenge);
+}

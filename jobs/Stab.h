@@ -86,6 +86,9 @@ public:
     // ---- Rest length ---------------------------------------------------
     double RestlaengeBerechnen(double& separatingCut) const;
     double RestlaengeBestimmen();
+    // For an error about sections that do not fit on the bar: the sections
+    // (first and last name), the rest they leave and the bar's length.
+    std::string AbschnitteText() const;
 
     // ---- Files -----------------------------------------------------------
     // Loads the bar from "<directory><barName>.xml" or, without one, ".txt".

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "foundation/NumberText.h"
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdatenSuche.h"
@@ -31,6 +32,22 @@ std::optional<std::string> ValueOf(const std::string& line)
         return std::nullopt;
     return line.substr(colon + 1);
 }
+
+// The value as a whole finite number within range; nothing when it is none.
+std::optional<double> NumberIn(const std::string& value, krv::ValueRange range)
+{
+    const std::optional<double> v = krv::ReadFiniteNumber(value);
+    if (!v || !range.Contains(*v))
+        return std::nullopt;
+    return v;
+}
+
+constexpr krv::ValueRange kAnyValue{-1.0e9, 1.0e9};
+constexpr krv::ValueRange kCount{0.0, 2147483647.0};
+// The longest bar any machine takes, in mm, with a wide margin.
+constexpr krv::ValueRange kBarLength{0.001, 100000.0};
+// Cut angles in degrees: 90 is square; flatter than one degree is no cut.
+constexpr krv::ValueRange kCutAngle{1.0, 179.0};
 
 class BarTextReader {
 public:
@@ -114,8 +131,11 @@ bool BarTextReader::Read()
     bar_.m_nStatus = 0;
     // Sections that fill the bar exactly or do not fit on it at all (a
     // negative rest) leave no rest piece: the bar cannot be machined.
-    if (!(bar_.RestlaengeBestimmen() > 0.0))
-        return Fail(3006, 101, {});
+    if (!(bar_.RestlaengeBestimmen() > 0.0)) {
+        Fail(3006, 101, {});
+        fehler_.m_strText1 = bar_.AbschnitteText();
+        return false;
+    }
     return true;
 }
 
@@ -175,24 +195,41 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
         break;
     }
     case 1: bar_.m_nNummer = krv::Atoi(v); break;
-    case 2:
-        // "nan", 0, a negative length or one beyond any bar: no bar has it.
-        bar_.m_dLaenge = krv::Atof(v);
-        if (!(bar_.m_dLaenge > 0.0 && bar_.m_dLaenge <= 100000.0))
+    case 2: {
+        // "nan", "14x50", 0, a negative length or one beyond any bar: no bar has it.
+        const auto length = NumberIn(v, kBarLength);
+        if (!length)
             return Fail(3005, 2, line);
+        bar_.m_dLaenge = *length;
         break;
+    }
     case 3:
-    case 4:
-        // Counts are never negative.
-        if (krv::Atoi(v) < 0)
+    case 4: {
+        // Counts are whole numbers, never negative.
+        const auto count = krv::ReadWholeNumber(v);
+        if (!count || *count < 0)
             return Fail(3005, 2, line);
-        (key == 3 ? bar_.m_nIstAnzahl : bar_.m_nSollAnzahl) = krv::Atoi(v);
+        (key == 3 ? bar_.m_nIstAnzahl : bar_.m_nSollAnzahl) = *count;
         break;
-    case 5: bar_.m_dOffsetAnfang = krv::Atof(v); break;
-    case 6: bar_.m_dOffsetEnde = krv::Atof(v); break;
+    }
+    case 5:
+    case 6: {
+        // Offsets are cut off the bar's ends: never negative, within the bar.
+        const auto offset = NumberIn(v, {0.0, bar_.m_dLaenge > 0.0 ? bar_.m_dLaenge : kBarLength.hi});
+        if (!offset)
+            return Fail(3005, 2, line);
+        (key == 5 ? bar_.m_dOffsetAnfang : bar_.m_dOffsetEnde) = *offset;
+        break;
+    }
     case 7: bar_.m_bNullMarkierung = flag(); break;
-    case 8: bar_.m_dVerschnittoffset = krv::Atof(v); break;
-    case 9: bar_.m_dTiefeNullMarkierung = krv::Atof(v); break;
+    case 8:
+    case 9: {
+        const auto value = NumberIn(v, key == 8 ? krv::ValueRange{0.0, kBarLength.hi} : kAnyValue);
+        if (!value)
+            return Fail(3005, 2, line);
+        (key == 8 ? bar_.m_dVerschnittoffset : bar_.m_dTiefeNullMarkierung) = *value;
+        break;
+    }
     case 10: bar_.m_bGesperrteMakros = flag(); break;
     case 11: bar_.m_bReststueckAmAnfang = flag(); break;
     case 12: bar_.m_strInfo = v; break;
@@ -202,10 +239,14 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
         break;
     case 14: bar_.m_bVorgabenBenutzen = flag(); break;
     case 15: bar_.m_bSpannenImLeerbereich = flag(); break;
-    case 16:
-        declaredSections_ = krv::Atoi(v);
+    case 16: {
+        const auto count = krv::ReadWholeNumber(v);
+        if (!count || !kCount.Contains(*count))
+            return Fail(3005, 2, line);
+        declaredSections_ = *count;
         sectionsStarted_ = true;
         break;
+    }
     default: break;
     }
     return true;
@@ -279,15 +320,24 @@ bool BarTextReader::SectionKey(const std::string& line)
     case 1: working_.m_strAuftragsNr = v; break;
     case 2: working_.m_strPositionsNr = v; break;
     case 3: working_.m_strInfo = v; break;
-    case 4: working_.m_dLaenge = krv::Atof(v); break;
-    case 5: working_.m_Positionen[0].x = krv::Atof(v); break;
-    case 6: working_.m_Positionen[0].y = krv::Atof(v); break;
-    case 7: working_.m_Positionen[0].z = krv::Atof(v); break;
-    case 8: working_.m_dSchwenkwinkelAnfang = krv::Atof(v); break;
-    case 9: working_.m_dNeigewinkelAnfang = krv::Atof(v); break;
-    case 10: working_.m_dSchwenkwinkelEnde = krv::Atof(v); break;
-    case 11: working_.m_dNeigewinkelEnde = krv::Atof(v); break;
-    default: break;
+    default: {
+        // Lengths within the longest bar, offsets of any size, cut angles
+        // between 1 and 179 degrees; a value that is no number fails.
+        const krv::ValueRange range = key == 4 ? kBarLength : key <= 7 ? kAnyValue : kCutAngle;
+        const auto value = NumberIn(v, range);
+        if (!value)
+            return Fail(key == 6 ? 3006 : key == 7 ? 3007 : 3005, 2, line);
+        double* const fields[] = {&working_.m_dLaenge,
+                                  &working_.m_Positionen[0].x,
+                                  &working_.m_Positionen[0].y,
+                                  &working_.m_Positionen[0].z,
+                                  &working_.m_dSchwenkwinkelAnfang,
+                                  &working_.m_dNeigewinkelAnfang,
+                                  &working_.m_dSchwenkwinkelEnde,
+                                  &working_.m_dNeigewinkelEnde};
+        *fields[key - 4] = *value;
+        break;
+    }
     }
     return true;
 }
@@ -354,6 +404,8 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         fehler.m_FehlerDaten.m_strMeldung = xml.string();
         fehler.m_FehlerDaten.m_nFehlerNr = loaded ? 3006 : 3009;
         fehler.m_FehlerDaten.m_nGruppe = loaded ? 101 : 115;
+        if (loaded)
+            fehler.m_FehlerDaten.m_strText1 = AbschnitteText();
         return false;
     };
     // The bar files carry the name in capitals ("STAB_S00001.xml") while the

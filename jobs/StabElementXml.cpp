@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Helpers.h"
+#include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdatenSuche.h"
 #include "jobs/Stab.h"
@@ -43,17 +44,42 @@ void SetText(pugi::xml_node node, const char* name, const std::string& cp1252)
     node.append_attribute(name).set_value(krv::Cp1252ToUtf8(cp1252).c_str());
 }
 
-// Attribute readers: a missing attribute keeps the fallback.
-double GetDouble(pugi::xml_node node, const char* name, double fallback)
+// Attribute readers: a missing attribute keeps the fallback. A present one
+// must be one whole finite number within its range; the first that is not
+// is kept in problem (naming the attribute and its text) and the read fails.
+
+constexpr krv::ValueRange kAnyNumber{-1.0e9, 1.0e9};
+// The longest bar any machine takes, in mm, with a wide margin.
+constexpr double kMaxBarLength = 100000.0;
+
+double GetDouble(std::string& problem, pugi::xml_node node, const char* name, double fallback,
+                 krv::ValueRange range = kAnyNumber)
 {
     const pugi::xml_attribute a = node.attribute(name);
-    return a ? a.as_double(fallback) : fallback;
+    if (!a)
+        return fallback;
+    const std::optional<double> v = krv::ReadFiniteNumber(a.value());
+    if (!v || !range.Contains(*v)) {
+        if (problem.empty())
+            problem = krv::ValueRangeText(name, a.value(), range);
+        return fallback;
+    }
+    return *v;
 }
 
-int GetInt(pugi::xml_node node, const char* name, int fallback)
+int GetInt(std::string& problem, pugi::xml_node node, const char* name, int fallback,
+           krv::ValueRange range = kAnyNumber)
 {
     const pugi::xml_attribute a = node.attribute(name);
-    return a ? a.as_int(fallback) : fallback;
+    if (!a)
+        return fallback;
+    const std::optional<int> v = krv::ReadWholeNumber(a.value());
+    if (!v || !range.Contains(*v)) {
+        if (problem.empty())
+            problem = krv::ValueRangeText(name, a.value(), range);
+        return fallback;
+    }
+    return *v;
 }
 
 bool GetBool(pugi::xml_node node, const char* name, bool fallback)
@@ -84,17 +110,17 @@ CCamSurface ReadSurface(pugi::xml_node node)
     return surface;
 }
 
-CMachiningSetting ReadMachining(pugi::xml_node node, int machineType)
+CMachiningSetting ReadMachining(std::string& problem, pugi::xml_node node, int machineType)
 {
-    const int tool = GetInt(node, "Tool", -1);
-    const int workUnit = GetInt(node, "Workunit", -1);
+    const int tool = GetInt(problem, node, "Tool", -1);
+    const int workUnit = GetInt(problem, node, "Workunit", -1);
     CToolPlace place;
     if (tool != -1)
         place = CToolPlace(tool, workUnit, machineType, 0, 1);
     CSchwenkwinkel angles(kAngleUnset, kAngleUnset, kAngleUnset);
     if (pugi::xml_node angle = node.child("Angle")) {
         auto take = [&](const char* name, double& target) {
-            const double v = GetDouble(angle, name, kAngleUnset);
+            const double v = GetDouble(problem, angle, name, kAngleUnset);
             if (std::abs(v - kAngleUnset) > 1e-5)
                 target = v;
         };
@@ -103,8 +129,8 @@ CMachiningSetting ReadMachining(pugi::xml_node node, int machineType)
         take("Angle_C", angles.C);
     }
     CMachiningSetting setting;
-    setting.Set(krv::GetAttribute(node, "ID"), place, workUnit, GetInt(node, "Direction", -1),
-                GetInt(node, "EvaluateLevel", 0), angles);
+    setting.Set(krv::GetAttribute(node, "ID"), place, workUnit, GetInt(problem, node, "Direction", -1),
+                GetInt(problem, node, "EvaluateLevel", 0), angles);
     return setting;
 }
 
@@ -172,36 +198,43 @@ bool GetProfileData(pugi::xml_document& doc, const CStab& bar)
 
 bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
 {
+    std::string problem;
+    return SetProfileData(doc, bar, problem);
+}
+
+bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& problem)
+{
     const pugi::xml_node root = doc.child("Profile");
     if (!root || !root.attribute("ProfileType") || !root.attribute("Information"))
         return false;
-    const double version = GetDouble(root, "ProfileVersion", 4.0);
-    const double length = GetDouble(root, "Length", 0.0);
-    const double offsetStart = GetDouble(root, "OffsetStart", 0.0);
-    const double offsetEnd = GetDouble(root, "OffsetEnd", 0.0);
-    // A bar with a length or offset that is no number is no bar.
-    if (!std::isfinite(version) || !std::isfinite(length) || !std::isfinite(offsetStart) || !std::isfinite(offsetEnd))
-        return false;
-    // Nor is one of no length, a negative one or one beyond any machine, or
-    // one with a negative count.
-    if (!(length > 0.0 && length <= 100000.0) || GetInt(root, "Is_Number", 0) < 0 ||
-        GetInt(root, "ReferenceValue", 0) < 0)
+    problem.clear();
+    const double version = GetDouble(problem, root, "ProfileVersion", 4.0, {0.0, 1000.0});
+    const double length = GetDouble(problem, root, "Length", 0.0, {0.001, kMaxBarLength});
+    // The offsets are cut off the bar's ends: neither is negative, and
+    // together they leave some of the bar.
+    const double offsetStart = GetDouble(problem, root, "OffsetStart", 0.0, {0.0, length});
+    const double offsetEnd = GetDouble(problem, root, "OffsetEnd", 0.0, {0.0, length - offsetStart});
+    const int isNumber = GetInt(problem, root, "Is_Number", 0, {0.0, 2147483647.0});
+    const int referenceValue = GetInt(problem, root, "ReferenceValue", 0, {0.0, 2147483647.0});
+    const int dxfRotation = GetInt(problem, root, "DxfRotation", -1);
+    if (!root.attribute("Length") && problem.empty())
+        problem = "Length is missing";
+    if (!problem.empty())
         return false;
     bar.m_dVersion = version;
-    bar.m_nIstAnzahl = GetInt(root, "Is_Number", 0);
-    bar.m_nSollAnzahl = GetInt(root, "ReferenceValue", 0);
+    bar.m_nIstAnzahl = isNumber;
+    bar.m_nSollAnzahl = referenceValue;
     bar.m_dLaenge = length;
     bar.m_dOffsetAnfang = offsetStart;
     bar.m_dOffsetEnde = offsetEnd;
-    bar.SetProfilTyp(krv::GetAttribute(root, "ProfileType"), GetInt(root, "DxfRotation", -1),
-                     GetBool(root, "DxfMirrow", false));
+    bar.SetProfilTyp(krv::GetAttribute(root, "ProfileType"), dxfRotation, GetBool(root, "DxfMirrow", false));
     bar.m_strInfo = krv::GetAttribute(root, "Information");
     bar.m_bSpannenImLeerbereich = GetBool(root, "ClampInEmptySpace", false) ? 1 : 0;
     bar.m_bVorgabenBenutzen = GetBool(root, "Use_Presettings", false) ? 1 : 0;
     bar.m_bReststueckAmAnfang = GetBool(root, "RemainingAtStart", false) ? 1 : 0;
     bar.m_bSequenzOptimiert = GetBool(root, "BarSequenze_Optimized", false) ? 1 : 0;
-    bar.m_nSequenzIndexStart = GetInt(root, "BarSequenze_Optimized_IndexStart", -1);
-    bar.m_nSequenzIndexEnde = GetInt(root, "BarSequenze_Optimized_IndexEnd", -1);
+    bar.m_nSequenzIndexStart = GetInt(problem, root, "BarSequenze_Optimized_IndexStart", -1);
+    bar.m_nSequenzIndexEnde = GetInt(problem, root, "BarSequenze_Optimized_IndexEnd", -1);
 
     const pugi::xml_node surfaces = root.child("Surfaces");
     bar.m_Surfaces[CCamSurfaces::kInside] = ReadSurface(surfaces.child(CCamSurfaces::kInside));
@@ -226,7 +259,7 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
         for (pugi::xml_node bg : g.children("Bg")) {
             if (k >= bar.GetTeilabschnittAnzahl())
                 return false;
-            const double position = GetDouble(bg, "Position", 0.0);
+            const double position = GetDouble(problem, bg, "Position", 0.0);
             CAbschnittPositionen& positions = bar.m_Teilabschnitte[static_cast<std::size_t>(k)].m_Positionen;
             if (j < positions.GetSize())
                 positions[j] = CVektor(position, 0.0, 0.0);
@@ -235,18 +268,18 @@ bool SetProfileData(const pugi::xml_document& doc, CStab& bar)
             group.m_BgPositionen.Add(CVektor(position, 0.0, 0.0));
             ++k;
         }
-        group.Position = GetDouble(g.child("Bar"), "Position", 0.0);
+        group.Position = GetDouble(problem, g.child("Bar"), "Position", 0.0);
         for (pugi::xml_node clamp : g.child("ClampPositionList").children("Clamp")) {
             CClampPresetting c;
-            c.Position = GetDouble(clamp, "Position", 0.0);
+            c.Position = GetDouble(problem, clamp, "Position", 0.0);
             group.m_Clamps.push_back(c);
         }
         for (pugi::xml_node m : g.child("MachiningList").children("Machining"))
-            group.m_Machinings.push_back(ReadMachining(m, bar.GetMachineTyp()));
+            group.m_Machinings.push_back(ReadMachining(problem, m, bar.GetMachineTyp()));
         bar.m_Vorgaben.push_back(std::move(group));
         ++j;
     }
-    return true;
+    return problem.empty();
 }
 
 bool CConvertProfileElement::Store(const std::filesystem::path& path, const CStab& bar)
@@ -259,8 +292,12 @@ bool CConvertProfileElement::Store(const std::filesystem::path& path, const CSta
 bool CConvertProfileElement::Load(const std::filesystem::path& path, CStab& bar)
 {
     pugi::xml_document doc;
-    if (!krv::LoadXmlFile(doc, path) || !SetProfileData(doc, bar)) {
-        PostAfxMessageBox(krv::Format("Can't load File %s", path.string().c_str()), 48);
+    std::string problem;
+    if (!krv::LoadXmlFile(doc, path) || !SetProfileData(doc, bar, problem)) {
+        std::string text = krv::Format("Can't load File %s", path.string().c_str());
+        if (!problem.empty())
+            text += ": " + problem;
+        PostAfxMessageBox(text, 48);
         return false;
     }
     return true;

@@ -29,3 +29,6 @@ bool GetProfileData(pugi::xml_document& doc, const CStab& bar);
 // Document to bar; false for a document that is no bar or when a group
 // names more part positions than the bar has sections.
 bool SetProfileData(const pugi::xml_document& doc, CStab& bar);
+// The same; a value that is no number or outside its range fails the read,
+// and problem then names the attribute and its text.
+bool SetProfileData(const pugi::xml_document& doc, CStab& bar, std::string& problem);

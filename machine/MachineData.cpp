@@ -11,6 +11,20 @@ IMPLEMENT_SERIAL(CMachineData, CObject, VERSIONABLE_SCHEMA | 17)
 
 namespace krv {
 
+namespace {
+
+// Counts of places, clamps, groups and storage places: a machine has some
+// dozens at most.
+constexpr ValueRange kCount{0.0, 1000.0};
+// Spindle speeds in revolutions per minute.
+constexpr ValueRange kSpindleSpeed{0.0, 200000.0};
+// What the saw cuts off a bar's end, in mm.
+constexpr ValueRange kCutOffset{0.0, 10000.0};
+// Lengths along the bar, in mm.
+constexpr ValueRange kLength{0.0, 100000.0};
+
+}  // namespace
+
 const std::vector<MachineDataField>& MachineDataFields()
 {
     using M = CMachineData;
@@ -43,23 +57,23 @@ const std::vector<MachineDataField>& MachineDataFields()
         {"m_TestKollOffset", &M::m_TestKollOffset, true, 0, {}},
         {"m_MinStoerradius", &M::m_MinStoerradius, true, 0, {}},
         {"m_ProfilDeltaKollOffset", &M::m_ProfilDeltaKollOffset, true, 0, {}},
-        {"m_nMagazinPlaceCount", &M::m_nMagazinPlaceCount, true, 0, {}},
+        {"m_nMagazinPlaceCount", &M::m_nMagazinPlaceCount, true, 0, {}, kCount},
         {"m_bHaltenMitEinemSpannbock", &M::m_bHaltenMitEinemSpannbock, true, 0, {}},
         {"m_fMaxWzRadiusReduktion", &M::m_fMaxWzRadiusReduktion, true, 0, {}},
         {"m_nWzTestgrenze", &M::m_nWzTestgrenze, true, 0, {}},
         {"m_bExternBarCodePrinterActive", &M::m_bExternBarCodePrinterActive, false, 0, {}},
-        {"m_nAnzahlBearbeitungsgruppen", &M::m_nAnzahlBearbeitungsgruppen, true, 0, {}},
+        {"m_nAnzahlBearbeitungsgruppen", &M::m_nAnzahlBearbeitungsgruppen, true, 0, {}, kCount},
         {"m_bSpanndatenBeruecksichtigen", &M::m_bSpanndatenBeruecksichtigen, true, 0, {}},
-        {"m_nClampCount", &M::m_nClampCount, true, 0, {}},
+        {"m_nClampCount", &M::m_nClampCount, true, 0, {}, kCount},
         {"m_fNiederhalter_max_Z_Offset", &M::m_fNiederhalter_max_Z_Offset, true, 0, {}},
         {"m_fNiederhalter_max_Z_Ueberstand", &M::m_fNiederhalter_max_Z_Ueberstand, true, 0, {}},
         {"m_fNiederhalter_max_Y_Ueberstand", &M::m_fNiederhalter_max_Y_Ueberstand, true, 0, {}},
         {"m_Spannbock_max_X_Kollision", &M::m_Spannbock_max_X_Kollision, true, 0, {}},
         {"m_Spannbock_max_Z_Max", &M::m_Spannbock_max_Z_Max, true, 0, {}},
         {"m_bStangenbearbeitungAktiv", &M::m_bStangenbearbeitungAktiv, true, 0, {}},
-        {"m_nMaxSpindelDrehzahl", &M::m_nMaxSpindelDrehzahl, true, 0, {}},
-        {"m_dSchnittoffsetStabanfang", &M::m_dSchnittoffsetStabanfang, true, 0, {}},
-        {"m_dSchnittoffsetStabende", &M::m_dSchnittoffsetStabende, true, 0, {}},
+        {"m_nMaxSpindelDrehzahl", &M::m_nMaxSpindelDrehzahl, true, 0, {}, kSpindleSpeed},
+        {"m_dSchnittoffsetStabanfang", &M::m_dSchnittoffsetStabanfang, true, 0, {}, kCutOffset},
+        {"m_dSchnittoffsetStabende", &M::m_dSchnittoffsetStabende, true, 0, {}, kCutOffset},
         {"m_nHoehenMessIntervall", &M::m_nHoehenMessIntervall, true, 0, {}},
         {"m_dHoehenMess_X_Offset", &M::m_dHoehenMess_X_Offset, true, 0, {}},
         {"m_bHoehenmessungAktiv", &M::m_bHoehenmessungAktiv, true, 0, {}},
@@ -79,7 +93,7 @@ const std::vector<MachineDataField>& MachineDataFields()
         {"m_bKeinKopfSchwenken", &M::m_bKeinKopfSchwenken, true, 0, {}},
         {"m_bDurchlaufzentrum", &M::m_bDurchlaufzentrum, true, 0, {}},
         {"m_bLeere_BG_Anzeigen", &M::m_bLeere_BG_Anzeigen, true, 0, {}},
-        {"m_nAnzahlWZAblageplaetze", &M::m_nAnzahlWZAblageplaetze, true, 0, {}},
+        {"m_nAnzahlWZAblageplaetze", &M::m_nAnzahlWZAblageplaetze, true, 0, {}, kCount},
         {"m_dAnschlagPos_Y1", &M::m_dAnschlagPos_Y1, true, 0, {}},
         {"m_dAnschlagPos_Y2", &M::m_dAnschlagPos_Y2, true, 0, {}},
         {"m_dAnschlagPos_Y3", &M::m_dAnschlagPos_Y3, true, 0, {}},
@@ -89,7 +103,7 @@ const std::vector<MachineDataField>& MachineDataFields()
         {"m_dAufspannung_2_MaxKoll_Z", &M::m_dAufspannung_2_MaxKoll_Z, true, 0, {}},
         {"m_dAufspannung_3_MaxKoll_Y", &M::m_dAufspannung_3_MaxKoll_Y, true, 0, {}},
         {"m_dAufspannung_3_MaxKoll_Z", &M::m_dAufspannung_3_MaxKoll_Z, true, 0, {}},
-        {"m_dMinSpannlaenge", &M::m_dMinSpannlaenge, true, 0, {}},
+        {"m_dMinSpannlaenge", &M::m_dMinSpannlaenge, true, 0, {}, kLength},
         {"m_bDurchlaufrichtung_Links", &M::m_bDurchlaufrichtung_Links, true, 0, {}},
         {"m_bFreifahrenNachTrennschnitt", &M::m_bFreifahrenNachTrennschnitt, true, 0, {}},
         {"m_dMinNullpunktverschiebung", &M::m_dMinNullpunktverschiebung, true, 0, {}},
@@ -301,7 +315,14 @@ bool CMachineData::ReadXml(CCamXmlData& xml)
         std::visit(
             [&](auto member) {
                 auto& value = data.*member;
-                if (xml.GetData(kScalarSection, field.key, value) || !field.whenMissing)
+                using V = std::decay_t<decltype(value)>;
+                bool read = false;
+                if constexpr (std::is_same_v<V, double> || std::is_same_v<V, int>)
+                    read = field.range ? xml.GetData(kScalarSection, field.key, value, *field.range)
+                                       : xml.GetData(kScalarSection, field.key, value);
+                else
+                    read = xml.GetData(kScalarSection, field.key, value);
+                if (read || !field.whenMissing)
                     return;
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, bool>)

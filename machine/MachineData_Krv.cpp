@@ -20,6 +20,11 @@ IMPLEMENT_SERIAL(CMachineData_Krv, CMachineData, VERSIONABLE_SCHEMA | 17)
 
 namespace {
 
+// Lengths in mm, speeds, counts and switches of the machine data: no value
+// lies beyond the mark of an undefined coordinate (-9999999, which a record
+// that admits every position carries).
+constexpr krv::ValueRange kMachineDataRange{-9999999.0, 9999999.0};
+
 std::atomic<CMachineData_Krv::ClampContourBuilder> g_ClampContourBuilder{nullptr};
 
 // Message-box style of the load warnings (exclamation icon, OK).
@@ -94,11 +99,14 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
     CCamXmlData xml;
     std::error_code ec;
     if (!dir.empty() && xml.Open(dir, kXmlFileName)) {
+        xml.SetValueRange(kMachineDataRange);
         if (!ReadXml(xml))
             return false;
         if (xml.GetUnreadableValues() > 0) {
-            PostAfxMessageBox(krv::Format("Error: the machine data file %s holds %d values that are no numbers",
-                                          xml.GetFilePath().string().c_str(), xml.GetUnreadableValues()),
+            PostAfxMessageBox(krv::Format("Error: the machine data file %s holds %d values that are no numbers or lie "
+                                          "outside their range (the first: %s)",
+                                          xml.GetFilePath().string().c_str(), xml.GetUnreadableValues(),
+                                          xml.GetFirstUnreadable().c_str()),
                               kMbWarning);
             return false;
         }

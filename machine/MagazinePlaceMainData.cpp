@@ -81,9 +81,11 @@ void CMagazinePlaceMainData::ReadXml(const CCamXmlData& xml, const std::string& 
     xml.GetData(s, "m_nAnschlagTyp", m_nAnschlagTyp);
     xml.GetData(s, "m_nSpannbockVariante", m_nSpannbockVariante);
     xml.GetData(s, "m_nSpannbockRuecken_Y_Nr", m_nSpannbockRuecken_Y_Nr);
-    xml.GetData(s, "m_AnschlagPos_X", m_AnschlagPos.x);
-    xml.GetData(s, "m_AnschlagPos_Y", m_AnschlagPos.y);
-    xml.GetData(s, "m_AnschlagPos_Z", m_AnschlagPos.z);
+    // The stop stands on the machine: within 20 m of its zero point.
+    constexpr krv::ValueRange kStopPosition{-20000.0, 20000.0};
+    xml.GetData(s, "m_AnschlagPos_X", m_AnschlagPos.x, kStopPosition);
+    xml.GetData(s, "m_AnschlagPos_Y", m_AnschlagPos.y, kStopPosition);
+    xml.GetData(s, "m_AnschlagPos_Z", m_AnschlagPos.z, kStopPosition);
     xml.GetData(s, "m_AnschlagAusdehnung_X", m_AnschlagAusdehnung.x);
     xml.GetData(s, "m_AnschlagAusdehnung_Y", m_AnschlagAusdehnung.y);
     xml.GetData(s, "m_AnschlagAusdehnung_Z", m_AnschlagAusdehnung.z);

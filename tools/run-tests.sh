@@ -59,6 +59,15 @@ if $with_release && [ -x build/release/host/krvhost ]; then
   summary[-1]="own installation: passed;"
 fi
 
+# The damage corpus: every input file of the example damaged in many ways,
+# each run bounded in time; each case must end in an error that names the
+# file or in the undamaged program (tests/damage/expected-to-fail.txt lists
+# the cases that may still fail).
+if $with_release && [ -x build/release/host/krvhost ]; then
+  echo "=== damage corpus"
+  python3 tests/damage/run-damage.py --build build/release --timeout "${KRV_DAMAGE_TIMEOUT:-20}"
+fi
+
 # Screenshots of the dialogs on a real X server (Xvfb), saved as PNG files for
 # a person to look at: build/release/screenshots.
 if $with_release && command -v xvfb-run >/dev/null && [ -x build/release/ui_tests ]; then

@@ -421,41 +421,43 @@ TEST(CamXml, ReaderRules)
     EXPECT_EQ(empty.m_nEmptyBar, 1);
 }
 
-TEST(CamXml, NumbersReadAsAtof)
+TEST(CamXml, NumbersReadAsTheWholeText)
 {
-    // Whole numbers take a short way; every value must come out as atof
-    // gives it, down to the sign of a zero.
-    const char* const texts[] = {"150",
-                                 "-1",
-                                 "0",
-                                 "-0",
-                                 "+7",
-                                 " 12",
-                                 "1.5",
-                                 "-0.0",
-                                 "1e3",
-                                 "0x10",
-                                 "12abc",
-                                 "123456789012345",
-                                 "1234567890123456789",
-                                 "-",
-                                 "",
-                                 ".5",
-                                 "+-1"};
+    // A number is the whole text: it comes out as atof gives it, down to the
+    // sign of a zero.
+    const char* const numbers[] = {"150",  "-1",  "0",         "-0",          "+7", " 12",    "1.5",
+                                   "-0.0", "1e3", "999999999", "-123456.789", ".5", "1.5e-3", "12 "};
     std::string xml = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>)";
-    for (const char* t : texts)
+    for (const char* t : numbers)
         xml += std::string(R"(<Parameter Value=")") + t + R"("/>)";
     xml += "</Macro></ProcessingList></Bar>";
     CConvertBarElement b = ReadText(xml);
     ASSERT_EQ(b.Macros().GetSize(), 1);
     const auto& read = b.Macros()[0]->m_Parameters;
-    ASSERT_EQ(read.size(), std::size(texts));
+    ASSERT_EQ(read.size(), std::size(numbers));
     for (std::size_t i = 0; i < read.size(); ++i) {
-        SCOPED_TRACE(texts[i]);
-        const double expected = std::atof(texts[i]);
+        SCOPED_TRACE(numbers[i]);
+        const double expected = std::atof(numbers[i]);
         EXPECT_EQ(read[i].Value, expected);
         EXPECT_EQ(std::signbit(read[i].Value), std::signbit(expected));
     }
+    // A text that only starts like a number, or is none, or no finite one, is
+    // a damaged file: the read fails naming the attribute and its text.
+    for (const char* bad : {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "1e308", "-2e9",
+                            "123456789012345", "abc", "1,5"}) {
+        SCOPED_TRACE(bad);
+        std::string why;
+        ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro><Parameter Value=")" + bad +
+                     R"("/></Macro></ProcessingList></Bar>)",
+                 false, &why);
+        EXPECT_NE(why.find(std::string("Value=\"") + bad + "\""), std::string::npos) << why;
+    }
+    // Counts take the whole int range.
+    CConvertBarElement counted =
+        ReadText(std::string(R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" )"
+                             R"(Length="1450" Is_Number="2000000000">)") +
+                 R"(<Article Name="101070"/></Bar>)");
+    EXPECT_EQ(counted.m_nIsNumber, 2000000000);
 }
 
 TEST(CamXml, ReaderFailures)
@@ -485,6 +487,15 @@ TEST(CamXml, ReaderFailures)
         {R"(Length="1450" ReferenceValue="99999999999")", R"(ReferenceValue="99999999999")"},
         {R"(Length="1450" Is_Number="-1")", R"(Is_Number="-1")"},
         {"Length=\"1450\" Name=\"Fl\xFCgel\"", "Name"},
+        {R"(Length="14x50")", R"(Length="14x50")"},
+        {R"(Length="1450" XYPlaneStart="nan")", R"(XYPlaneStart="nan")"},
+        {R"(Length="1450" XYPlaneStart="999")", R"(XYPlaneStart="999")"},
+        {R"(Length="1450" XZPlaneEnd="0")", R"(XZPlaneEnd="0")"},
+        {R"(Length="1450" XZPlaneStart="-45")", R"(XZPlaneStart="-45")"},
+        {R"(Length="1450" Fixing_Position="9")", R"(Fixing_Position="9")"},
+        {R"(Length="1450" Fixing_Position="zwei")", R"(Fixing_Position="zwei")"},
+        {R"(Length="1450" WallDetection="1.5")", R"(WallDetection="1.5")"},
+        {R"(Length="1450" Is_Number="2147483648")", R"(Is_Number="2147483648")"},
     };
     for (const auto& c : impossible) {
         SCOPED_TRACE(c.attributes);

@@ -105,6 +105,68 @@ TEST_F(MaschinenVariablenTest, RejectedLinesReportNumberLineAndText)
     }
 }
 
+TEST_F(MaschinenVariablenTest, NumbersOutsideTheirRangeNameTheVariableAndValue)
+{
+    // A variable the machine uses as a number must be one, finite and within
+    // what the machine can have: the error names the variable and the value
+    // as the file has them, and nothing after it is read.
+    struct Fall {
+        const char* zeile;
+        int fehler;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"OffsetFestanschlagAnfang = nan", 33501, "OffsetFestanschlagAnfang = nan"},
+        {"OffsetFestanschlagAnfang = abc", 33501, "OffsetFestanschlagAnfang = abc"},
+        {"OffsetFestanschlagAnfang = \"35\"", 33501, "OffsetFestanschlagAnfang = \"35\""},
+        {"OffsetFestanschlagAnfang = -1e6", 33501, "OffsetFestanschlagAnfang = -1e6"},
+        {"OffsetFestanschlagAnfang = 3a5", 33501, "OffsetFestanschlagAnfang = 3a5"},
+        {"Max_Fuehrungsbahn_Z_Position = 1e308", 33501, "Max_Fuehrungsbahn_Z_Position = 1e308"},
+        {"Max_Fuehrungsbahn_Z_Position = -1250.0 ; mm", 33501, "Max_Fuehrungsbahn_Z_Position = -1250.0"},
+        {"Min_Laenge_Nutzbares_Reststueck = -800", 33501, "Min_Laenge_Nutzbares_Reststueck = -800"},
+        {"ReststueckAmAnfangZerschneiden = 2", 33501, "ReststueckAmAnfangZerschneiden = 2"},
+        {"MinNullpunktverschiebung = 1e400", 33501, "MinNullpunktverschiebung = 1e400"},
+        // Another variable is no number that is infinite either.
+        {"Eigener_Wert = 1e400", 33501, "Eigener_Wert = 1e400"},
+        // The version is one of the file's versions: a line that cannot be read.
+        {"Version Variablen-Datei = -2.00999", 33501, "Version Variablen-Datei = -2.00999"},
+        {"Version Variablen-Datei = nan", 33501, "Version Variablen-Datei = nan"},
+        {"Version Variablen-Datei = 1e308", 33501, "Version Variablen-Datei = 1e308"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        host.window.Clear();
+        CStoerkonturVariableArray v;
+        EXPECT_FALSE(LeseVariablenDatei(v, Write("S.TXT", std::string("A = 1\n") + f.zeile + "\nB = 2\n")));
+        EXPECT_EQ(v.GetSize(), 1);
+        const auto fehler = Errors();
+        ASSERT_EQ(fehler.size(), 1u);
+        EXPECT_EQ(fehler[0].m_nFehlerNr, f.fehler);
+        EXPECT_EQ(fehler[0].m_nZeile, 2);
+        EXPECT_EQ(fehler[0].m_strText3.rfind(f.text, 0), 0u) << fehler[0].m_strText3;
+    }
+    // The ends of a range are values it takes; so is a comment after a value,
+    // and a variable the machine does not check keeps the number it starts with.
+    host.window.Clear();
+    CStoerkonturVariableArray v;
+    ASSERT_TRUE(LeseVariablenDatei(v, Write("S.TXT", "Version Variablen-Datei = 2.00\n"
+                                                     "OffsetFestanschlagAnfang = -1000\n"
+                                                     "Max_Fuehrungsbahn_Z_Position = 5000 /* oben\n"
+                                                     "ReststueckAmAnfangZerschneiden = 0\n"
+                                                     "Eigener_Wert = 12.5mm\n"
+                                                     "Rechenwerte:\n"
+                                                     "MinNullpunktverschiebung = OffsetFestanschlagAnfang - 150\n")));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_DOUBLE_EQ(Zahl(v, "OffsetFestanschlagAnfang"), -1000.0);
+    EXPECT_DOUBLE_EQ(Zahl(v, "Max_Fuehrungsbahn_Z_Position"), 5000.0);
+    EXPECT_DOUBLE_EQ(Zahl(v, "Eigener_Wert"), 12.5);
+    EXPECT_DOUBLE_EQ(Zahl(v, "MinNullpunktverschiebung"), -1150.0);
+    // A computed value is checked like a read one.
+    host.window.Clear();
+    EXPECT_FALSE(LeseVariablenDatei(v, Write("S.TXT", "A = 30000\nRechenwerte:\nMinNullpunktverschiebung = A - 1\n")));
+    ASSERT_EQ(Errors().size(), 1u);
+}
+
 TEST_F(MaschinenVariablenTest, UnclosedQuoteIsReportedButReadingGoesOn)
 {
     // The semicolon cuts the value before the quotes are looked at.

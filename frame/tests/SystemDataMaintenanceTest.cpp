@@ -232,6 +232,10 @@ TEST_F(SystemDataMaintenanceTest, UnreadableFileIsNeverUpgraded)
                     10),
         "Version Variablen-Datei = 1.0\nA = 1\nRechenwerte:\nB = Fehlt + 1\n",
         "Version Variablen-Datei = 1.0\nA 1\n",
+        "Version Variablen-Datei = -2.00999\nA = 1\n",
+        "Version Variablen-Datei = abc\nA = 1\n",
+        "Version Variablen-Datei = 1e308\nA = 1\n",
+        "Version Variablen-Datei = 1.0\nOffsetFestanschlagAnfang = nan\n",
     };
     for (const std::string& inhalt : faelle) {
         const auto pfad = Write("SYSTEM_DATA.TXT", inhalt);

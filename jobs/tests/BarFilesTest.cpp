@@ -128,6 +128,13 @@ TEST_F(JobHostTest, BarTextFileErrors)
         {"negative length", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: -6000"), 3005, 2, 3},
         {"negative target", with(one, "Soll-Anzahl: 3", "Soll-Anzahl: -1"), 3005, 2, 4},
         {"sections beyond the bar", BarText(2, {Block("B1", "4000"), Block("B2", "4000")}), 3006, 101, 0},
+        {"length with text", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: 14x50"), 3005, 2, 3},
+        {"length infinite", with(one, "Stabl\xE4nge: 6000", "Stabl\xE4nge: 1e400"), 3005, 2, 3},
+        {"target a word", with(one, "Soll-Anzahl: 3", "Soll-Anzahl: drei"), 3005, 2, 4},
+        {"negative start offset", BarText(1, {Block("B1")}, "Staboffset Anfang: -5000\r\n"), 3005, 2, 8},
+        {"end offset beyond the bar", BarText(1, {Block("B1")}, "Staboffset Ende: 7000\r\n"), 3005, 2, 8},
+        {"section length nan", BarText(1, {Block("B1", "nan")}), 3005, 2, 10},
+        {"section X offset with text", with(one, "X-Offset: 12.5", "X-Offset: 12x5"), 3005, 2, 11},
     };
     // Each bad file fails with its number, kind and line; the format errors
     // also name the file.
@@ -144,6 +151,16 @@ TEST_F(JobHostTest, BarTextFileErrors)
     };
     for (const Case& c : impossible)
         refused(c);
+    {
+        // Sections beyond the bar: the error names them.
+        const auto path = Bars() / "STAB_S00001.txt";
+        Write(path, BarText(2, {Block("B1", "4000"), Block("B2", "4000")}));
+        CStab bar(8);
+        CHWQFehlerInfo fehler;
+        EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+        EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("2 section(s) B1 to B2 leave a rest of -"), std::string::npos)
+            << fehler.m_FehlerDaten.m_strText1;
+    }
     for (const Case& c : cases)
         EXPECT_TRUE(refused(c)) << c.what << ": the error names the file";
     // A bar whose sections fill it exactly has rest length 0.
@@ -262,6 +279,15 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         {"length no number", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"nan\"/>"},
         {"negative length", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"-6000\"/>"},
         {"negative target", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" ReferenceValue=\"-1\"/>"},
+        {"length with text", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"14x50\"/>"},
+        {"negative start offset",
+         "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" OffsetStart=\"-5000\"/>"},
+        {"offsets beyond the bar",
+         "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" OffsetStart=\"3000\" OffsetEnd=\"3500\"/>"},
+        {"target not whole", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\" ReferenceValue=\"1.5\"/>"},
+        {"clamp position a word", "<Profile ProfileType=\"1.00\" Information=\"\" Length=\"6000\"><Presettings><Group>"
+                                  "<ClampPositionList><Clamp Position=\"abc\"/></ClampPositionList></Group>"
+                                  "</Presettings></Profile>"},
     };
     for (const auto& [what, text] : cases) {
         const auto path = Bars() / "STAB_S00001.xml";
@@ -292,6 +318,11 @@ TEST_F(JobHostTest, BarElementXmlRefusesForeignAndBrokenFiles)
         if (!loads) {
             EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
             EXPECT_NE(fehler.m_FehlerDaten.m_strMeldung.find("STAB_S00003.xml"), std::string::npos);
+            // The error names the sections and what they leave of the bar.
+            EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("2 section(s) BGS00003.01 to BGS00003.01"),
+                      std::string::npos)
+                << fehler.m_FehlerDaten.m_strText1;
+            EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("6000.0 mm bar"), std::string::npos);
         }
     }
     // More part positions than segments: the segments are read, the group is not.

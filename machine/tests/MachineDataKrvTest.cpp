@@ -226,6 +226,62 @@ TEST_F(MachineDataHostTest, KrvLoadAndPrepare)
 
 // A machine data file that cannot be read is an error: an older init
 // archive does not take its place, and the file stays as it is.
+TEST_F(MachineDataHostTest, KrvLoadNamesAValueOffTheMachine)
+{
+    CMachineData_Krv written = WithAxisData();
+    written.m_MagazinePlaceMainDataArray.resize(1);
+    ASSERT_TRUE(written.CreateXmlFile(access_));
+    const std::filesystem::path file = dir_ / "MachineData_2.xml";
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The ends of a range are values a (large) machine can have; beyond
+    // them none: the message names the file, the key and the value.
+    struct Case {
+        const char* key;
+        const char* text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"m_AnschlagPos_X", "20000", true},
+        {"m_AnschlagPos_X", "-20000", true},
+        {"m_AnschlagPos_X", "-1e6", false},
+        {"m_AnschlagPos_X", "25000", false},
+        {"m_AnschlagPos_X", "1e308", false},
+        {"m_AnschlagPos_Y", "-30000", false},
+        {"m_nMaxSpindelDrehzahl", "24000", true},
+        {"m_nMaxSpindelDrehzahl", "-5", false},
+        {"m_nClampCount", "8", true},
+        {"m_nClampCount", "100000", false},
+        {"m_dSchnittoffsetStabanfang", "-30", false},
+        {"m_dMinSpannlaenge", "1e6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        const std::string key = std::string("Name=\"") + c.key + "\" Value=\"";
+        const std::size_t at = good.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t begin = at + key.size();
+        const std::size_t end = good.find('"', begin);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << good.substr(0, begin) + c.text + good.substr(end);
+        }
+        window_.Clear();
+        CMachineData_Krv d;
+        EXPECT_EQ(d.Load(access_), c.loads);
+        if (c.loads)
+            continue;
+        const auto boxes = MessageBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().first.find("MachineData_2.xml"), std::string::npos) << boxes.back().first;
+        EXPECT_NE(boxes.back().first.find(std::string(c.key) + " = " + c.text), std::string::npos)
+            << boxes.back().first;
+    }
+}
+
 TEST_F(MachineDataHostTest, KrvLoadRefusesADamagedXmlFileAndKeepsIt)
 {
     CMachineData_Krv archived = WithAxisData();
@@ -254,6 +310,8 @@ TEST_F(MachineDataHostTest, KrvLoadRefusesADamagedXmlFileAndKeepsIt)
         {"nan value", good.substr(0, value) + "Value=\"nan\"" + good.substr(value + 11)},
         {"overflow value", good.substr(0, value) + "Value=\"1e400\"" + good.substr(value + 11)},
         {"text value", good.substr(0, value) + "Value=\"abc\"" + good.substr(value + 11)},
+        {"huge value", good.substr(0, value) + "Value=\"1e308\"" + good.substr(value + 11)},
+        {"value beyond the undefined mark", good.substr(0, value) + "Value=\"-1e8\"" + good.substr(value + 11)},
     };
     for (const Fall& f : faelle) {
         {
