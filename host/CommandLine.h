@@ -26,7 +26,7 @@ struct CommandLine {
     // job, plan, generate, run, gui: the job's name (its status file is named
     // after it); empty: the installation's current job
     std::string jobFile;
-    std::vector<std::string> parts;  // book: the parts to book
+    std::vector<std::string> parts;             // book: the parts to book
     HostCommand helpTopic = HostCommand::Help;  // the command whose help --help or a usage error points to
     int quitAfterMs = -1;                       // gui: close the window by itself after this many ms (-1: never)
     std::string error;                          // not empty: what is wrong with the command line

@@ -131,7 +131,7 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     }
     const std::size_t before = window_->Errors().size();
     const std::size_t warningsBefore = warnings_.size();
-    WarnOfUnbookedParts();  // before any of them is laid on a place again
+    WarnOfUnbookedParts();                         // before any of them is laid on a place again
     const bool database = CheckProfileDatabase();  // the bars' profiles come from it
     const krv::JobReport job = inspection->DescribeJob(*manager_, jobFile);
     report.bars = job.bars;

@@ -95,7 +95,7 @@ TEST(RunInterruptTest, ASignalClosesTheWindowAndTearsTheMachineDown)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
         hosttest::ExampleCopy copy("gui_interrupt");
-        KrvhostProcess gui({"gui", "--install", copy.Install().string()});
+        hosttest::KrvhostProcess gui({"gui", "--install", copy.Install().string()});
         ASSERT_TRUE(gui.WaitFor("planning the magazine places\n", std::chrono::seconds(60))) << gui.out << gui.err;
         ::usleep(300000);  // the window's event loop runs
         ASSERT_TRUE(gui.Running()) << gui.out << gui.err;
