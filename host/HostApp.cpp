@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -27,6 +28,7 @@
 #include "frame/StoerkonturVariable.h"
 #include "platform/Files.h"
 #include "platform/InstallationLock.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 
@@ -103,10 +105,17 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
 {
     window_ = std::make_unique<HostMainWindow>(&strings_, [this](const std::string& line, bool isError) {
         const std::string shown = ShownInText(line);
-        if (isError)
+        if (isError) {
             PrintError(shown);  // the window counts it
-        else
+        } else if (muted_ && line.rfind("message: ", 0) == 0) {
+            // A message box is a dialog the operator would see: it shows even
+            // while the start-up's own lines are summed up in one.
+            muted_ = false;
             Print(shown);
+            muted_ = true;
+        } else {
+            Print(shown);
+        }
     });
     window_->SetAutoAnswerYes(options_.answerYes);
     window_->SetImportFolder(options_.importFrom.string());
@@ -255,10 +264,16 @@ bool HostApp::Load()
         CCamSettings settings;
         const std::string file = settings.GetFile();
         pugi::xml_document doc;
+        // Read as every reader does: a FIFO or device in its place never blocks.
+        krv::FileReadError readError;
+        const std::optional<std::string> bytes =
+            file.empty() ? std::nullopt : krv::ReadRegularFile(file, krv::kDataFileLimit, &readError);
         const pugi::xml_parse_result parsed =
-            file.empty() ? pugi::xml_parse_result() : doc.load_file(file.c_str(), pugi::parse_default);
+            bytes ? doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default) : pugi::xml_parse_result();
         if (file.empty())
             Warn("krvhost: the settings file names no folder of Settings.xml");
+        else if (!bytes)
+            Warn("krvhost: " + readError.message);
         else if (!parsed)
             Warn("krvhost: " + Shown(file) + " cannot be read: " + parsed.description() +
                  krv::Format(" (at byte %td)", parsed.offset));
@@ -272,6 +287,12 @@ bool HostApp::Load()
     std::error_code ec;
     if (m.m_MainKonfiguration.LeseMainKonfiguration(mainConfig)) {
         Print("main configuration: " + Shown(mainConfig));
+        // A file cut short or damaged reads as a machine of no model, which
+        // no module drives: say which file names it.
+        const int type = m.m_MainKonfiguration.m_RealMachine.GetType();
+        if (type == 0 || type == CMachineIdentifier::kTypeNone)
+            Warn("krvhost: main configuration " + Shown(mainConfig) +
+                 " names no machine model (REAL_MACHINE_ID missing or unreadable)");
     } else if (std::filesystem::is_regular_file(mainConfig, ec)) {
         // A file that is there but cannot be taken (a machine ID that is no bare name).
         PrintError("krvhost: main configuration " + Shown(mainConfig) +
