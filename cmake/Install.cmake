@@ -17,7 +17,8 @@ foreach(folder IN LISTS KRV_FOLDERS)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/examples/host/strings.txt DESTINATION share/krv)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/host/bitmaps DESTINATION share/krv)
-# The example's profile database is made per installation, not shipped.
+# The example's profile database is made per installation, not shipped, nor
+# the lock file a command run on the example leaves.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/krv DESTINATION share/krv/examples
-        PATTERN Database EXCLUDE)
+        PATTERN Database EXCLUDE PATTERN .krvhost.lock EXCLUDE)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/profiledb DESTINATION share/krv/examples)
