@@ -85,12 +85,17 @@ protected:
     // installation's PLC; false when it did not start.
     bool StartPlc(const std::string& clamps, const std::string& more = {})
     {
-        plc_ = std::make_unique<PlcProcess>(copy_.Root() / "krvplc.txt", "--clamps " + clamps + " " + more);
+        // The simulator before goes first, and each one logs into a file of
+        // its own: the port is read from the log, never the old one's.
+        plc_.reset();
+        const std::string log = "krvplc-" + std::to_string(++plcStarts_) + ".txt";
+        plc_ = std::make_unique<PlcProcess>(copy_.Root() / log, "--clamps " + clamps + " " + more);
         return plc_->Port() > 0 && krvhost::test::UsePlcPort(copy_.Install() / "krv-settings.reg", plc_->Port());
     }
 
     hosttest::ExampleCopy copy_{"run_clamp_report"};
     std::unique_ptr<PlcProcess> plc_;
+    int plcStarts_ = 0;
 };
 
 // The PLC reports its clamps before the program is generated, and the moves
@@ -112,7 +117,8 @@ TEST_F(RunClampReport, TheProgramIsGeneratedFromThePlcsClampReport)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clamps);
-        ASSERT_TRUE(StartPlc(c.clamps)) << hosttest::ReadText(copy_.Root() / "krvplc.txt");
+        ASSERT_TRUE(StartPlc(c.clamps)) << hosttest::ReadText(copy_.Root() /
+                                                              ("krvplc-" + std::to_string(plcStarts_) + ".txt"));
         const RunOutput r = KrvhostRun(copy_);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         const std::size_t reported = r.out.find("run: the PLC reports the clamps at 1 ");
@@ -145,7 +151,7 @@ TEST_F(RunClampReport, TheProgramIsGeneratedFromThePlcsClampReport)
 TEST_F(RunClampReport, APlcThatNeverReportsItsClampsEndsTheRunWithoutAProgram)
 {
     ASSERT_TRUE(StartPlc("450,1350,2250,3150,4050,4950,5850,6750", "--fault silent:always"))
-        << hosttest::ReadText(copy_.Root() / "krvplc.txt");
+        << hosttest::ReadText(copy_.Root() / ("krvplc-" + std::to_string(plcStarts_) + ".txt"));
     const auto start = std::chrono::steady_clock::now();
     const RunOutput r = KrvhostRun(copy_);
     const auto took = std::chrono::steady_clock::now() - start;
