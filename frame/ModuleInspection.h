@@ -164,6 +164,18 @@ public:
     // as the DXF contour view takes them in its hints, the contour set of the
     // part's profile drawing and an empty one for the fixture.
     virtual CProfilDaten* GetProfilDaten() const { return nullptr; }
+    // What the host's windows say of the part, in words the host reads
+    // without knowing the module's classes: the length in mm (0: unknown),
+    // the profile's name (Windows-1252) and its size across (Y) and high (Z)
+    // in mm (false: no contours).
+    virtual double PartLength() const { return 0.0; }
+    virtual std::string ProfileName() const { return {}; }
+    virtual bool ProfileSize(double& across, double& high) const
+    {
+        (void)across;
+        (void)high;
+        return false;
+    }
     virtual CObject* GetProfileDrawing() { return nullptr; }
     virtual CObject* GetFixtureDrawing() { return nullptr; }
 };

@@ -45,10 +45,8 @@
 #include "host/HostProfileFrame.h"
 #include "host/HostWindow.h"
 #include "host/Interrupt.h"
-#include "jobs/BgDaten.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
-#include "profiles/ProfilDaten.h"
 
 namespace krvhost {
 
@@ -582,13 +580,10 @@ QDockWidget* HostGuiWindow::MakeMachiningPanel(ViewFrame& frame, krv::CamDocumen
     auto* layout = new QVBoxLayout(body);
     // The part with its length and profile: the size the drawing stands for.
     QString partLine = Utf8(document.Part().PartName());
-    if (const CBgDaten* bg = document.Part().GetBgDaten()) {
-        const double length = krv::Atof(bg->GetKopfdaten().m_strProfillaenge);
-        if (length > 0.0)
-            partLine += QStringLiteral(", %1 mm long").arg(length, 0, 'f', 1);
-    }
-    if (const CProfilDaten* profile = document.Part().GetProfilDaten())
-        partLine += QStringLiteral(", profile ") + Utf8(profile->m_strName);
+    if (const double length = document.Part().PartLength(); length > 0.0)
+        partLine += QStringLiteral(", %1 mm long").arg(length, 0, 'f', 1);
+    if (const std::string profile = document.Part().ProfileName(); !profile.empty())
+        partLine += QStringLiteral(", profile ") + Utf8(profile);
     auto* partLabel = new QLabel(partLine, body);
     partLabel->setObjectName(QStringLiteral("partLine"));
     layout->addWidget(partLabel);

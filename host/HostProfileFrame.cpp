@@ -4,11 +4,8 @@
 #include <QLabel>
 #include <QSplitter>
 
-#include <algorithm>
-
 #include "platform/Object.h"
 #include "platform/Text.h"
-#include "profiles/ProfilDaten.h"
 
 namespace krvhost {
 
@@ -56,19 +53,12 @@ bool HostProfileFrame::ShowView(const CRuntimeClass* viewClass)
 QString HostProfileFrame::Legend() const
 {
     QString size;
-    if (const CProfilDaten* profile = m_pPart->GetProfilDaten()) {
-        double ymin = 1e300, ymax = -1e300, zmin = 1e300, zmax = -1e300;
-        for (const CVektorArray& contour : profile->GetKonturPolygone().m_KonturPolygone)
-            for (const CVektor& p : contour) {
-                ymin = std::min(ymin, p.y);
-                ymax = std::max(ymax, p.y);
-                zmin = std::min(zmin, p.z);
-                zmax = std::max(zmax, p.z);
-            }
-        const QString name = QString::fromStdString(krv::Cp1252ToUtf8(profile->m_strName));
-        size = ymax > ymin && zmax > zmin
+    if (m_pPart->GetProfilDaten() != nullptr) {
+        const QString name = QString::fromStdString(krv::Cp1252ToUtf8(m_pPart->ProfileName()));
+        double across = 0.0, high = 0.0;
+        size = m_pPart->ProfileSize(across, high)
                    ? QString("Profile %1: %2 mm across, %3 mm high.")
-                         .arg(name, QString::number(ymax - ymin, 'f', 1), QString::number(zmax - zmin, 'f', 1))
+                         .arg(name, QString::number(across, 'f', 1), QString::number(high, 'f', 1))
                    : QString("Profile %1: no contours.").arg(name);
     }
     return size + QStringLiteral(" Light: the profile's section; dark: its hollow chambers; blue: the outline of "

@@ -1,5 +1,7 @@
 #include "module/PlacePart_Krv.h"
 
+#include <algorithm>
+
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineAccess.h"
 #include "jobs/BgDaten.h"
@@ -91,6 +93,35 @@ public:
     {
         const CBgDaten* part = GetBgDaten();
         return part != nullptr ? part->GetProfilDaten() : nullptr;
+    }
+    double PartLength() const override
+    {
+        const CBgDaten* part = GetBgDaten();
+        return part != nullptr ? krv::Atof(part->GetKopfdaten().m_strProfillaenge) : 0.0;
+    }
+    std::string ProfileName() const override
+    {
+        const CProfilDaten* profile = GetProfilDaten();
+        return profile != nullptr ? profile->m_strName : std::string();
+    }
+    bool ProfileSize(double& across, double& high) const override
+    {
+        const CProfilDaten* profile = GetProfilDaten();
+        if (profile == nullptr)
+            return false;
+        double ymin = 1e300, ymax = -1e300, zmin = 1e300, zmax = -1e300;
+        for (const CVektorArray& contour : profile->GetKonturPolygone().m_KonturPolygone)
+            for (const CVektor& p : contour) {
+                ymin = std::min(ymin, p.y);
+                ymax = std::max(ymax, p.y);
+                zmin = std::min(zmin, p.z);
+                zmax = std::max(zmax, p.z);
+            }
+        if (!(ymax > ymin && zmax > zmin))
+            return false;
+        across = ymax - ymin;
+        high = zmax - zmin;
+        return true;
     }
     CObject* GetProfileDrawing() override { return &m_Drawing; }
     CObject* GetFixtureDrawing() override { return &m_Fixture; }
