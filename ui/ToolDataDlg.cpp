@@ -44,7 +44,12 @@ void CToolDataDlg::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     auto* frame = Bind(kIdPageFrame, new QFrame(this));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setMinimumSize(640, 540);
+    // The frame takes the size of the page it holds, 2 pixels around it, so
+    // that the dialog is as large as its page and no larger.
+    auto* inFrame = new QVBoxLayout(frame);
+    const int margin = std::max(0, 2 - frame->frameWidth());  // inside the frame's own line
+    inFrame->setContentsMargins(margin, margin, margin, margin);
+    frame->setMinimumSize(kFrameMinimumWidth, kFrameMinimumHeight);
     m_pFrame = frame;
     layout->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;
@@ -91,6 +96,7 @@ CToolDataPage* CToolDataDlg::CreateToolPage(int type)
     if (m_rectPage.isEmpty())
         m_rectPage = QRect(QPoint(0, 0), m_pFrame->size()).adjusted(2, 2, -2, -2);
     page->setGeometry(m_rectPage);
+    m_pFrame->layout()->addWidget(page);
     return page;
 }
 
@@ -106,6 +112,10 @@ void CToolDataDlg::ShowToolPage()
     m_pCurrentPage->OnShowPage();
     m_pCurrentPage->setFocus();
     m_nChangesWhenShown = m_nChanges;
+    // The dialog fits the page shown: pages of other types differ in height.
+    layout()->activate();
+    adjustSize();
+    m_rectPage = m_pCurrentPage->geometry();
 }
 
 void CToolDataDlg::OnNewTool()

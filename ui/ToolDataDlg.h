@@ -28,6 +28,9 @@ public:
     static constexpr int kIdPageFrame = 2297;
     static constexpr int kIdNewTool = 2009;
     static constexpr unsigned kTextDiscardChanges = 32931;
+    // The frame's least size: an empty frame (a type without a page) keeps it.
+    static constexpr int kFrameMinimumWidth = 640;
+    static constexpr int kFrameMinimumHeight = 300;
 
     explicit CToolDataDlg(QWidget* parent = nullptr);
     CToolDataDlg(int templateId, QWidget* parent);

@@ -251,6 +251,46 @@ TEST_F(ToolDataDlgTest, SameValueWithOtherDecimalsIsNoChange)
     EXPECT_DOUBLE_EQ(dlg.CurrentPage()->m_ToolData.m_dLaenge1, 12.5);
 }
 
+// The dialog is as large as its page: on every type's page the lowest
+// control ends near the page's bottom (no empty band below the content),
+// nothing is cut off, and the page fills the frame; after a new tool of
+// another type the dialog fits the new page.
+TEST_F(ToolDataDlgTest, TheDialogFitsItsPage)
+{
+    auto expectFits = [](CToolDataDlg& dlg, const char* what) {
+        CToolDataPage* page = dlg.CurrentPage();
+        ASSERT_NE(page, nullptr) << what;
+        int lowest = 0;
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if (child->parentWidget() != page || !child->isVisible())
+                continue;
+            EXPECT_TRUE(page->rect().contains(child->geometry()))
+                << what << ": control " << child->objectName().toStdString() << " is cut off";
+            lowest = std::max(lowest, child->geometry().bottom());
+        }
+        EXPECT_LE(page->height() - lowest, 24) << what << ": empty band below the page's controls";
+        const QWidget* frame = dlg.Control(CToolDataDlg::kIdPageFrame);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(page->geometry(), frame->rect().adjusted(2, 2, -2, -2)) << what;
+        EXPECT_EQ(page->geometry(), dlg.m_rectPage) << what;
+    };
+    for (const ToolPageLayout& layout : ToolPageLayouts()) {
+        CToolDataDlg dlg;
+        Open(dlg, MakeTool(layout.type));
+        expectFits(dlg, layout.className);
+    }
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kScheibenfraeser));
+    expectFits(dlg, "disc cutter");
+    for (int type : {CToolData::kBohrer, CToolData::kGewindebohrer, CToolData::kFraeser}) {
+        dlg.m_nScriptedNewToolType = type;
+        dlg.OnNewTool();
+        QApplication::processEvents();
+        ASSERT_EQ(dlg.CurrentPage()->Layout().type, type);
+        expectFits(dlg, "after a new tool");
+    }
+}
+
 TEST_F(ToolDataDlgTest, ThisMachineRegistersItsSubsetOfPages)
 {
     CToolDataDlg_Krv dlg;
