@@ -122,8 +122,9 @@ void CToolDataDlg::OnNewTool()
 {
     int type = m_nScriptedNewToolType;
     if (type == 0) {
-        CNewToolDlg choice;
+        CNewToolDlg choice(this);
         choice.SetStockNumber(m_ToolStock.GetStockNr());
+        choice.SetPlaceText(m_ToolData.m_ToolPlace.GetPlaceText());
         std::vector<int> registered;
         for (const auto& [code, templ] : m_mapToolPages)
             registered.push_back(code);
@@ -187,11 +188,8 @@ CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
 {
     setWindowTitle(QStringLiteral("New tool"));
     auto* layout = new QVBoxLayout(this);
-    // What the choice does: the new tool takes the place of the tool shown,
-    // and only OK of the tool data keeps it.
-    auto* prompt = new QLabel(QStringLiteral("Choose the type of the new tool. It replaces the tool of this place "
-                                             "when you press OK in the tool data; Cancel there keeps the old tool."),
-                              this);
+    // What the choice does is said when the dialog opens: it names the place.
+    auto* prompt = new QLabel(this);
     prompt->setObjectName(QStringLiteral("newToolPrompt"));
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
@@ -211,6 +209,17 @@ bool CNewToolDlg::OnInitDialog()
     std::vector<int> types = GetToolDialogServices().ToolTypes(m_nStockNr);
     if (types.empty())
         types = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9};
+    // The new tool takes the place of the tool shown, with its type's
+    // default values; only OK of the tool data keeps it.
+    const QString place = m_strPlace.empty() ? QStringLiteral("this place")
+                                             : QStringLiteral("place %1").arg(Qt8(m_strPlace));
+    const QString stock = m_nStockNr > 0 ? QStringLiteral(" of stock %1").arg(m_nStockNr) : QString();
+    setWindowTitle(QStringLiteral("New tool for %1%2").arg(place, stock));
+    if (auto* prompt = findChild<QLabel*>(QStringLiteral("newToolPrompt")))
+        prompt->setText(QStringLiteral("Choose the type of the new tool for %1%2. It starts from the default values "
+                                       "of its type and replaces the tool of %1 when you press OK in the tool data; "
+                                       "Cancel there keeps the tool as it is.")
+                            .arg(place, stock));
     m_lbToolTypes->clear();
     // The host's strip of type images, 48 x 48 each, black as the mask colour.
     std::vector<QIcon> images;

@@ -14,6 +14,9 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
@@ -97,6 +100,8 @@ public:
     explicit CNewToolDlg(QWidget* parent = nullptr);
 
     void SetStockNumber(int stockNr) { m_nStockNr = stockNr; }
+    // The place the new tool takes, as the tool page names it.
+    void SetPlaceText(std::string place) { m_strPlace = std::move(place); }
     int GetToolType() const { return m_nToolType; }
     // Restricts the list to these types (the registered pages); empty: all
     // types the stock offers.
@@ -110,5 +115,6 @@ public:
 private:
     int m_nToolType = 0;
     int m_nStockNr = 0;
+    std::string m_strPlace;
     std::vector<int> m_OfferedTypes;
 };
