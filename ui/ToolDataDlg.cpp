@@ -195,7 +195,10 @@ CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
     layout->addWidget(prompt);
     m_lbToolTypes = Bind(kIdToolTypes, new QListWidget(this));
     m_lbToolTypes->setIconSize(QSize(kImageSize, kImageSize));
+    // Room for five types with their images, and the prompt in a few lines.
+    m_lbToolTypes->setMinimumHeight(5 * (kImageSize + 8));
     layout->addWidget(m_lbToolTypes);
+    setMinimumWidth(420);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(AddButton(this, kIdOk, "OK"));
