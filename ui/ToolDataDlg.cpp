@@ -214,8 +214,8 @@ bool CNewToolDlg::OnInitDialog()
         types = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9};
     // The new tool takes the place of the tool shown, with its type's
     // default values; only OK of the tool data keeps it.
-    const QString place = m_strPlace.empty() ? QStringLiteral("this place")
-                                             : QStringLiteral("place %1").arg(Qt8(m_strPlace));
+    const QString place =
+        m_strPlace.empty() ? QStringLiteral("this place") : QStringLiteral("place %1").arg(Qt8(m_strPlace));
     const QString stock = m_nStockNr > 0 ? QStringLiteral(" of stock %1").arg(m_nStockNr) : QString();
     setWindowTitle(QStringLiteral("New tool for %1%2").arg(place, stock));
     if (auto* prompt = findChild<QLabel*>(QStringLiteral("newToolPrompt")))
