@@ -214,8 +214,12 @@ bool CNewToolDlg::OnInitDialog()
         types = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9};
     // The new tool takes the place of the tool shown, with its type's
     // default values; only OK of the tool data keeps it.
-    const QString place =
-        m_strPlace.empty() ? QStringLiteral("this place") : QStringLiteral("place %1").arg(Qt8(m_strPlace));
+    // A magazine place goes by its number; other places by their own name.
+    const bool numbered = !m_strPlace.empty() && std::all_of(m_strPlace.begin(), m_strPlace.end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; });
+    const QString place = m_strPlace.empty() ? QStringLiteral("this place")
+                          : numbered         ? QStringLiteral("place %1").arg(Qt8(m_strPlace))
+                                             : Qt8(m_strPlace);
     const QString stock = m_nStockNr > 0 ? QStringLiteral(" of stock %1").arg(m_nStockNr) : QString();
     setWindowTitle(QStringLiteral("New tool for %1%2").arg(place, stock));
     if (auto* prompt = findChild<QLabel*>(QStringLiteral("newToolPrompt")))

@@ -352,12 +352,15 @@ TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
     struct Case {
         int place;
         bool choose;  // OK on the milling cutter, else Cancel
+        int kind = CToolPlace::kArtMagazine;
     };
-    for (const Case& c : {Case{8, false}, Case{8, true}, Case{23, false}, Case{23, true}}) {
+    for (const Case& c : {Case{8, false}, Case{8, true}, Case{23, false}, Case{23, true},
+                          Case{4, true, CToolPlace::kArtStorage}}) {
         SCOPED_TRACE(testing::Message() << "place " << c.place << (c.choose ? " OK" : " Cancel"));
         CToolDataDlg_Krv dlg;
         CToolData tool = MakeTool(CToolData::kBohrer);
         tool.m_ToolPlace.m_nPlatzNr = c.place;
+        tool.m_ToolPlace.m_nArt = c.kind;
         tool.m_strZusatz = "old drill";
         Open(dlg, tool);
         CToolDataPage* drillPage = dlg.CurrentPage();
@@ -377,7 +380,10 @@ TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
             choice->findChild<QPushButton*>(QString::number(c.choose ? kIdOk : kIdCancel))->click();
         });
         dlg.OnNewTool();
-        const QString place = QStringLiteral("place %1").arg(c.place);
+        const std::string placeText = tool.m_ToolPlace.GetPlaceText();
+        const QString place = c.kind != CToolPlace::kArtMagazine ? QString::fromStdString(placeText)
+                              : QStringLiteral("place %1").arg(c.place);
+        ASSERT_FALSE(place.isEmpty());
         EXPECT_TRUE(title.contains(place)) << title.toStdString();
         EXPECT_TRUE(prompt.contains(place)) << prompt.toStdString();
         EXPECT_EQ(offered, 6) << "the types with a page";
@@ -397,7 +403,7 @@ TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
         EXPECT_EQ(dlg.m_ToolData.m_ToolPlace.m_nPlatzNr, c.place) << "the new tool keeps the place";
         EXPECT_DOUBLE_EQ(dlg.m_ToolData.m_dLaenge1, 170.0) << "the milling cutter's defaults";
         // The page names the same place the choice named.
-        EXPECT_EQ(dlg.CurrentPage()->m_strPlace, std::to_string(c.place));
+        EXPECT_EQ(dlg.CurrentPage()->m_strPlace, placeText);
         dlg.EndDialog(kIdCancel);
     }
 }
