@@ -354,8 +354,8 @@ TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
         bool choose;  // OK on the milling cutter, else Cancel
         int kind = CToolPlace::kArtMagazine;
     };
-    for (const Case& c : {Case{8, false}, Case{8, true}, Case{23, false}, Case{23, true},
-                          Case{4, true, CToolPlace::kArtStorage}}) {
+    for (const Case& c :
+         {Case{8, false}, Case{8, true}, Case{23, false}, Case{23, true}, Case{4, true, CToolPlace::kArtStorage}}) {
         SCOPED_TRACE(testing::Message() << "place " << c.place << (c.choose ? " OK" : " Cancel"));
         CToolDataDlg_Krv dlg;
         CToolData tool = MakeTool(CToolData::kBohrer);
@@ -382,7 +382,7 @@ TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
         dlg.OnNewTool();
         const std::string placeText = tool.m_ToolPlace.GetPlaceText();
         const QString place = c.kind != CToolPlace::kArtMagazine ? QString::fromStdString(placeText)
-                              : QStringLiteral("place %1").arg(c.place);
+                                                                 : QStringLiteral("place %1").arg(c.place);
         ASSERT_FALSE(place.isEmpty());
         EXPECT_TRUE(title.contains(place)) << title.toStdString();
         EXPECT_TRUE(prompt.contains(place)) << prompt.toStdString();
