@@ -1,5 +1,10 @@
 #include "ui/GLWorkings.h"
 
+#include <GL/gl.h>
+
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 
 #include "camdata/NewBasicElement.h"
@@ -20,6 +25,7 @@
 #include "ui/GlCollisionBox.h"
 #include "ui/GlRoundBodies.h"
 #include "ui/GlSink.h"
+#include "ui/ScaleBar.h"
 #include "ui/ToolDrawing3D.h"
 
 namespace {
@@ -107,6 +113,55 @@ void CGLWorkings::mousePressEvent(QMouseEvent* event)
         return;
     }
     CGLCommon::mousePressEvent(event);
+}
+
+void CGLWorkings::DrawOverlay()
+{
+    CGLCommon::DrawOverlay();
+    if (!m_bShowScaleBar || !m_bParallel || width() <= 0 || height() <= 0)
+        return;
+    // The bar is painted into an image of the client area and the part that
+    // holds it is copied into the frame: the view's own GL state stays as the
+    // scene needs it, which a painter on the widget would not leave alone.
+    const double ratio = devicePixelRatioF();
+    const QSize device(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+    QImage image(device, QImage::Format_RGBA8888);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QRect bar;
+    {
+        QPainter painter(&image);
+        bar = krv::ui::DrawScaleBar(painter, rect(), GetPixelSize());
+    }
+    if (bar.isEmpty())
+        return;
+    const QRect pixels = QRect(static_cast<int>(bar.left() * ratio), static_cast<int>(bar.top() * ratio),
+                               static_cast<int>(bar.width() * ratio) + 1, static_cast<int>(bar.height() * ratio) + 1)
+                             .intersected(image.rect());
+    // GL rows run upwards from the lower left corner.
+    const QImage part = image.copy(pixels).mirrored();
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_PIXEL_MODE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, device.width(), 0.0, device.height(), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelZoom(1.0f, 1.0f);
+    glRasterPos2i(pixels.left(), device.height() - 1 - pixels.bottom());
+    glDrawPixels(part.width(), part.height(), GL_RGBA, GL_UNSIGNED_BYTE, part.constBits());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }
 
 void CGLWorkings::OnKeyDown(int key)

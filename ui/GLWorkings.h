@@ -73,6 +73,8 @@ public:
     // 34455, a fit without subject entries), else the profile.
     void OnZoomAll() override;
     void OnKeyDown(int key) override;
+    // The profile's contours and the pick markers, then the scale bar.
+    void DrawOverlay() override;
 
     void DrawEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted, int index);
     void DrawBasicElementEntries(CNewBasicElement& element, int flags, bool skip, bool highlighted);
@@ -112,6 +114,9 @@ public:
     float m_PartColour[4] = {0.45f, 0.62f, 0.85f, 0.28f};
     float m_PartOutlineColour[4] = {0.75f, 0.85f, 1.0f, 1.0f};
     double m_dBoxGroupDistance = 0.0;
+    // A scale bar in millimetres in the lower left corner; only in the
+    // parallel projection, where one length holds across the whole view.
+    bool m_bShowScaleBar = true;
 
 protected:
     // The right button has no context menu here.

@@ -44,7 +44,12 @@ void CToolDataDlg::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     auto* frame = Bind(kIdPageFrame, new QFrame(this));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setMinimumSize(640, 540);
+    // The frame takes the size of the page it holds, 2 pixels around it, so
+    // that the dialog is as large as its page and no larger.
+    auto* inFrame = new QVBoxLayout(frame);
+    const int margin = std::max(0, 2 - frame->frameWidth());  // inside the frame's own line
+    inFrame->setContentsMargins(margin, margin, margin, margin);
+    frame->setMinimumSize(kFrameMinimumWidth, kFrameMinimumHeight);
     m_pFrame = frame;
     layout->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;
@@ -91,6 +96,7 @@ CToolDataPage* CToolDataDlg::CreateToolPage(int type)
     if (m_rectPage.isEmpty())
         m_rectPage = QRect(QPoint(0, 0), m_pFrame->size()).adjusted(2, 2, -2, -2);
     page->setGeometry(m_rectPage);
+    m_pFrame->layout()->addWidget(page);
     return page;
 }
 
@@ -106,14 +112,19 @@ void CToolDataDlg::ShowToolPage()
     m_pCurrentPage->OnShowPage();
     m_pCurrentPage->setFocus();
     m_nChangesWhenShown = m_nChanges;
+    // The dialog fits the page shown: pages of other types differ in height.
+    layout()->activate();
+    adjustSize();
+    m_rectPage = m_pCurrentPage->geometry();
 }
 
 void CToolDataDlg::OnNewTool()
 {
     int type = m_nScriptedNewToolType;
     if (type == 0) {
-        CNewToolDlg choice;
+        CNewToolDlg choice(this);
         choice.SetStockNumber(m_ToolStock.GetStockNr());
+        choice.SetPlaceText(m_ToolData.m_ToolPlace.GetPlaceText());
         std::vector<int> registered;
         for (const auto& [code, templ] : m_mapToolPages)
             registered.push_back(code);
@@ -177,17 +188,17 @@ CNewToolDlg::CNewToolDlg(QWidget* parent) : CKrvDialog(kTemplateId, parent)
 {
     setWindowTitle(QStringLiteral("New tool"));
     auto* layout = new QVBoxLayout(this);
-    // What the choice does: the new tool takes the place of the tool shown,
-    // and only OK of the tool data keeps it.
-    auto* prompt = new QLabel(QStringLiteral("Choose the type of the new tool. It replaces the tool of this place "
-                                             "when you press OK in the tool data; Cancel there keeps the old tool."),
-                              this);
+    // What the choice does is said when the dialog opens: it names the place.
+    auto* prompt = new QLabel(this);
     prompt->setObjectName(QStringLiteral("newToolPrompt"));
     prompt->setWordWrap(true);
     layout->addWidget(prompt);
     m_lbToolTypes = Bind(kIdToolTypes, new QListWidget(this));
     m_lbToolTypes->setIconSize(QSize(kImageSize, kImageSize));
+    // Room for five types with their images, and the prompt in a few lines.
+    m_lbToolTypes->setMinimumHeight(5 * (kImageSize + 8));
     layout->addWidget(m_lbToolTypes);
+    setMinimumWidth(420);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(AddButton(this, kIdOk, "OK"));
@@ -201,6 +212,21 @@ bool CNewToolDlg::OnInitDialog()
     std::vector<int> types = GetToolDialogServices().ToolTypes(m_nStockNr);
     if (types.empty())
         types = {1, 12, 2, 3, 4, 5, 6, 7, 8, 9};
+    // The new tool takes the place of the tool shown, with its type's
+    // default values; only OK of the tool data keeps it.
+    // A magazine place goes by its number; other places by their own name.
+    const bool numbered = !m_strPlace.empty() && std::all_of(m_strPlace.begin(), m_strPlace.end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; });
+    const QString place = m_strPlace.empty() ? QStringLiteral("this place")
+                          : numbered         ? QStringLiteral("place %1").arg(Qt8(m_strPlace))
+                                             : Qt8(m_strPlace);
+    const QString stock = m_nStockNr > 0 ? QStringLiteral(" of stock %1").arg(m_nStockNr) : QString();
+    setWindowTitle(QStringLiteral("New tool for %1%2").arg(place, stock));
+    if (auto* prompt = findChild<QLabel*>(QStringLiteral("newToolPrompt")))
+        prompt->setText(QStringLiteral("Choose the type of the new tool for %1%2. It starts from the default values "
+                                       "of its type and replaces the tool of %1 when you press OK in the tool data; "
+                                       "Cancel there keeps the tool as it is.")
+                            .arg(place, stock));
     m_lbToolTypes->clear();
     // The host's strip of type images, 48 x 48 each, black as the mask colour.
     std::vector<QIcon> images;

@@ -14,6 +14,9 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
@@ -28,6 +31,9 @@ public:
     static constexpr int kIdPageFrame = 2297;
     static constexpr int kIdNewTool = 2009;
     static constexpr unsigned kTextDiscardChanges = 32931;
+    // The frame's least size: an empty frame (a type without a page) keeps it.
+    static constexpr int kFrameMinimumWidth = 640;
+    static constexpr int kFrameMinimumHeight = 300;
 
     explicit CToolDataDlg(QWidget* parent = nullptr);
     CToolDataDlg(int templateId, QWidget* parent);
@@ -94,6 +100,8 @@ public:
     explicit CNewToolDlg(QWidget* parent = nullptr);
 
     void SetStockNumber(int stockNr) { m_nStockNr = stockNr; }
+    // The place the new tool takes, as the tool page names it.
+    void SetPlaceText(std::string place) { m_strPlace = std::move(place); }
     int GetToolType() const { return m_nToolType; }
     // Restricts the list to these types (the registered pages); empty: all
     // types the stock offers.
@@ -107,5 +115,6 @@ public:
 private:
     int m_nToolType = 0;
     int m_nStockNr = 0;
+    std::string m_strPlace;
     std::vector<int> m_OfferedTypes;
 };

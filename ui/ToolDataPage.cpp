@@ -42,7 +42,8 @@ namespace {
 std::string FieldCaption(const ToolPageField& f)
 {
     const std::string label = f.label;
-    if (f.text != nullptr || f.member == nullptr)
+    // Diameter fields show twice a radius and have no member of their own.
+    if (f.text != nullptr || (f.member == nullptr && f.diameter == 0))
         return label;
     const char* unit = label.rfind("Feed", 0) == 0    ? "m/min"
                        : label.rfind("Speed", 0) == 0 ? "1/min"

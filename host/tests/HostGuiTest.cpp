@@ -830,6 +830,37 @@ TEST(ScreenshotHostGui, EveryWindowOfTheExampleJob)
             for (const QString& text : grabber.texts)
                 ADD_FAILURE() << "box on Cancel: " << text.toStdString();
         }
+        {
+            // New tool in the tool data: the type choice, naming the place,
+            // cancelled; the tool data then close without a question.
+            QString choiceTitle;
+            QTimer::singleShot(100, [&choiceTitle] {
+                QWidget* tool = QApplication::activeModalWidget();
+                ASSERT_NE(tool, nullptr);
+                QTimer::singleShot(100, [&choiceTitle, tool] {
+                    QWidget* choice = QApplication::activeModalWidget();
+                    if (choice == nullptr || choice == tool) {
+                        ADD_FAILURE() << "New tool opened no choice";
+                    } else {
+                        choiceTitle = choice->windowTitle();
+                        Picture(*choice).save(
+                            QString::fromStdString((ScreenshotDir() / "krvhost-new-tool.png").string()), "PNG");
+                        choice->findChild<QPushButton*>(QStringLiteral("2"))->click();
+                    }
+                    QTimer::singleShot(50, [tool] {
+                        EXPECT_EQ(QApplication::activeModalWidget(), tool);
+                        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                            ADD_FAILURE() << "box after a cancelled new tool: " << box->text().toStdString();
+                            box->done(QMessageBox::Yes);
+                        }
+                        tool->findChild<QPushButton*>(QStringLiteral("2"))->click();
+                    });
+                });
+                tool->findChild<QPushButton*>(QStringLiteral("2009"))->click();
+            });
+            EXPECT_TRUE(window.OpenToolDialog(0));
+            EXPECT_TRUE(choiceTitle.startsWith(QStringLiteral("New tool for place "))) << choiceTitle.toStdString();
+        }
     }
     app.Stop();
 }

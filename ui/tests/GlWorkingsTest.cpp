@@ -395,6 +395,27 @@ TEST(ScreenshotGlWorkings, HighlightedAndPlainTools)
     if (const char* dir = std::getenv("KRV_SCREENSHOT_DIR"))
         image.save(QString::fromUtf8(dir) + "/GlWorkings.png");
     EXPECT_FALSE(tools.drawn.empty());
+    // The scale bar over the scene: 10 mm at 40 mm over 300 pixels, 75
+    // pixels long, 16 pixels from the left and bottom edges.
+    const int y = image.height() - 1 - 16;
+    int light = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200)
+            ++light;
+    }
+    EXPECT_NEAR(light, 76, 2) << "scale bar row";
+    view.m_bShowScaleBar = false;
+    view.update();
+    QApplication::processEvents();
+    const QImage plainImage = view.grabFramebuffer();
+    int lightWithout = 0;
+    for (int x = 0; x < plainImage.width(); ++x) {
+        const QRgb p = plainImage.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200)
+            ++lightWithout;
+    }
+    EXPECT_EQ(lightWithout, 0);
 }
 
 // The default drawing: the solids of six element kinds on the top face of a

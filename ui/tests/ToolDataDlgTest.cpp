@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +202,7 @@ TEST_F(ToolDataDlgTest, EveryNumberFieldSaysItsUnit)
         for (const QLabel* label : page->findChildren<QLabel*>())
             captions << label->text();
         for (const ToolPageField& f : layout.fields) {
-            if (f.id == kCheckBoxesHere || f.text != nullptr || f.member == nullptr)
+            if (f.id == kCheckBoxesHere || f.text != nullptr || (f.member == nullptr && f.diameter == 0))
                 continue;
             const QString label = QString::fromUtf8(f.label);
             const QString unit = label.startsWith("Feed")    ? "m/min"
@@ -249,6 +251,46 @@ TEST_F(ToolDataDlgTest, SameValueWithOtherDecimalsIsNoChange)
     Type(*dlg.CurrentPage(), 1032, "12,5");
     EXPECT_TRUE(dlg.m_bModified);
     EXPECT_DOUBLE_EQ(dlg.CurrentPage()->m_ToolData.m_dLaenge1, 12.5);
+}
+
+// The dialog is as large as its page: on every type's page the lowest
+// control ends near the page's bottom (no empty band below the content),
+// nothing is cut off, and the page fills the frame; after a new tool of
+// another type the dialog fits the new page.
+TEST_F(ToolDataDlgTest, TheDialogFitsItsPage)
+{
+    auto expectFits = [](CToolDataDlg& dlg, const char* what) {
+        CToolDataPage* page = dlg.CurrentPage();
+        ASSERT_NE(page, nullptr) << what;
+        int lowest = 0;
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if (child->parentWidget() != page || !child->isVisible())
+                continue;
+            EXPECT_TRUE(page->rect().contains(child->geometry()))
+                << what << ": control " << child->objectName().toStdString() << " is cut off";
+            lowest = std::max(lowest, child->geometry().bottom());
+        }
+        EXPECT_LE(page->height() - lowest, 24) << what << ": empty band below the page's controls";
+        const QWidget* frame = dlg.Control(CToolDataDlg::kIdPageFrame);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(page->geometry(), frame->rect().adjusted(2, 2, -2, -2)) << what;
+        EXPECT_EQ(page->geometry(), dlg.m_rectPage) << what;
+    };
+    for (const ToolPageLayout& layout : ToolPageLayouts()) {
+        CToolDataDlg dlg;
+        Open(dlg, MakeTool(layout.type));
+        expectFits(dlg, layout.className);
+    }
+    CToolDataDlg_Krv dlg;
+    Open(dlg, MakeTool(CToolData::kScheibenfraeser));
+    expectFits(dlg, "disc cutter");
+    for (int type : {CToolData::kBohrer, CToolData::kGewindebohrer, CToolData::kFraeser}) {
+        dlg.m_nScriptedNewToolType = type;
+        dlg.OnNewTool();
+        QApplication::processEvents();
+        ASSERT_EQ(dlg.CurrentPage()->Layout().type, type);
+        expectFits(dlg, "after a new tool");
+    }
 }
 
 TEST_F(ToolDataDlgTest, ThisMachineRegistersItsSubsetOfPages)
@@ -300,6 +342,70 @@ TEST_F(ToolDataDlgTest, NewToolOffersOnlyTypesWithAPage)
     choice.m_lbToolTypes->setCurrentRow(1);
     choice.OnOK();
     EXPECT_EQ(choice.GetToolType(), 2);
+}
+
+// New tool asks for the type in a dialog that names the place the tool will
+// take; Cancel there changes nothing, OK puts the chosen type's defaults on
+// the same place, and the stock keeps its tool until OK of the tool data.
+TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
+{
+    struct Case {
+        int place;
+        bool choose;  // OK on the milling cutter, else Cancel
+        int kind = CToolPlace::kArtMagazine;
+    };
+    for (const Case& c :
+         {Case{8, false}, Case{8, true}, Case{23, false}, Case{23, true}, Case{4, true, CToolPlace::kArtStorage}}) {
+        SCOPED_TRACE(testing::Message() << "place " << c.place << (c.choose ? " OK" : " Cancel"));
+        CToolDataDlg_Krv dlg;
+        CToolData tool = MakeTool(CToolData::kBohrer);
+        tool.m_ToolPlace.m_nPlatzNr = c.place;
+        tool.m_ToolPlace.m_nArt = c.kind;
+        tool.m_strZusatz = "old drill";
+        Open(dlg, tool);
+        CToolDataPage* drillPage = dlg.CurrentPage();
+        ASSERT_NE(drillPage, nullptr);
+        QString title, prompt;
+        int offered = 0;
+        QTimer::singleShot(0, [&] {
+            auto* choice = dynamic_cast<CNewToolDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(choice, nullptr) << "New tool asks first";
+            title = choice->windowTitle();
+            if (auto* label = choice->findChild<QLabel*>(QStringLiteral("newToolPrompt")))
+                prompt = label->text();
+            offered = choice->m_lbToolTypes->count();
+            for (int row = 0; row < offered; ++row)
+                if (choice->m_lbToolTypes->item(row)->data(Qt::UserRole).toInt() == CToolData::kFraeser)
+                    choice->m_lbToolTypes->setCurrentRow(row);
+            choice->findChild<QPushButton*>(QString::number(c.choose ? kIdOk : kIdCancel))->click();
+        });
+        dlg.OnNewTool();
+        const std::string placeText = tool.m_ToolPlace.GetPlaceText();
+        const QString place = c.kind != CToolPlace::kArtMagazine ? QString::fromStdString(placeText)
+                                                                 : QStringLiteral("place %1").arg(c.place);
+        ASSERT_FALSE(place.isEmpty());
+        EXPECT_TRUE(title.contains(place)) << title.toStdString();
+        EXPECT_TRUE(prompt.contains(place)) << prompt.toStdString();
+        EXPECT_EQ(offered, 6) << "the types with a page";
+        if (!c.choose) {
+            EXPECT_EQ(dlg.CurrentPage(), drillPage);
+            EXPECT_FALSE(dlg.m_bModified);
+            EXPECT_FALSE(dlg.m_bNewTool);
+            EXPECT_EQ(dlg.m_ToolData.m_nWzTyp, CToolData::kBohrer);
+            EXPECT_EQ(dlg.m_ToolData.m_strZusatz, "old drill");
+            dlg.OnCancel();
+            EXPECT_EQ(dlg.result(), kIdCancel) << "nothing to discard";
+            continue;
+        }
+        ASSERT_NE(dlg.CurrentPage(), nullptr);
+        EXPECT_EQ(dlg.CurrentPage()->Layout().type, CToolData::kFraeser);
+        EXPECT_TRUE(dlg.m_bNewTool);
+        EXPECT_EQ(dlg.m_ToolData.m_ToolPlace.m_nPlatzNr, c.place) << "the new tool keeps the place";
+        EXPECT_DOUBLE_EQ(dlg.m_ToolData.m_dLaenge1, 170.0) << "the milling cutter's defaults";
+        // The page names the same place the choice named.
+        EXPECT_EQ(dlg.CurrentPage()->m_strPlace, placeText);
+        dlg.EndDialog(kIdCancel);
+    }
 }
 
 // The page shows its type's sketch from the host's bitmap folder; without a
