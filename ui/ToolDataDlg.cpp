@@ -227,6 +227,12 @@ bool CNewToolDlg::OnInitDialog()
                                        "of its type and replaces the tool of %1 when you press OK in the tool data; "
                                        "Cancel there keeps the tool as it is.")
                             .arg(place, stock));
+    // The wrapped prompt is taller than the empty label the dialog was laid
+    // out with: grow to it, so the buttons never cover the list.
+    if (layout() != nullptr)
+        layout()->activate();
+    setMinimumHeight(sizeHint().height());
+    adjustSize();
     m_lbToolTypes->clear();
     // The host's strip of type images, 48 x 48 each, black as the mask colour.
     std::vector<QIcon> images;

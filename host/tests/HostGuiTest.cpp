@@ -843,6 +843,12 @@ TEST(ScreenshotHostGui, EveryWindowOfTheExampleJob)
                         ADD_FAILURE() << "New tool opened no choice";
                     } else {
                         choiceTitle = choice->windowTitle();
+                        // The wrapped prompt leaves the buttons below the list.
+                        const auto* list = choice->findChild<QListWidget*>();
+                        const auto* ok = choice->findChild<QPushButton*>(QStringLiteral("1"));
+                        if (list != nullptr && ok != nullptr) {
+                            EXPECT_GE(ok->geometry().top(), list->geometry().bottom()) << "OK covers the types";
+                        }
                         Picture(*choice).save(
                             QString::fromStdString((ScreenshotDir() / "krvhost-new-tool.png").string()), "PNG");
                         choice->findChild<QPushButton*>(QStringLiteral("2"))->click();

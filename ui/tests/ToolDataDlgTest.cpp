@@ -374,6 +374,10 @@ TEST_F(ToolDataDlgTest, NewToolAsksForTheTypeOnTheToolsPlace)
             if (auto* label = choice->findChild<QLabel*>(QStringLiteral("newToolPrompt")))
                 prompt = label->text();
             offered = choice->m_lbToolTypes->count();
+            // The wrapped prompt leaves the buttons below the list.
+            const QPushButton* ok = choice->findChild<QPushButton*>(QString::number(kIdOk));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_GE(ok->geometry().top(), choice->m_lbToolTypes->geometry().bottom()) << "OK covers the list";
             for (int row = 0; row < offered; ++row)
                 if (choice->m_lbToolTypes->item(row)->data(Qt::UserRole).toInt() == CToolData::kFraeser)
                     choice->m_lbToolTypes->setCurrentRow(row);
