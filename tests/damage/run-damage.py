@@ -9,6 +9,8 @@ Every case must end in one of two ways:
   - exit status 0 with the same program "MPF0001" as the undamaged
     installation, byte for byte (the damage did not touch what the program
     is made of, e.g. a comment or a line end).
+A bar file that is missing takes its bar out of the job: that case may also
+end in exit status 0 with a warning that names the file.
 A crash (a signal or an exit status other than 0 and 1), a run that does not
 end within the time bound, an error that does not name the file, or a program
 that differs from the undamaged one fails the case.
@@ -249,6 +251,10 @@ KIND_DAMAGES = {
     },
 }
 
+# Cases in which the file leaves the job by design: a bar file that has gone
+# from the bar directory takes its bar out of the job, said in a warning.
+LEAVES_JOB = {"bar-xml/missing", "bar-text/missing"}
+
 SPECIAL_DAMAGES = ["missing", "folder", "fifo", "link-dev-zero", "link-dangling", "link-loop"]
 CONTENT = content_damages()
 DAMAGES = list(CONTENT) + SPECIAL_DAMAGES
@@ -373,6 +379,8 @@ def judge(krvhost, base, reference, kind, damage, workdir, timeout, keep):
             return case, "fail", f"error does not name {name}: {last_line(out)}"
         if program(install) == reference:
             return case, "pass", "same program"
+        if case in LEAVES_JOB and any("warning" in l.lower() and name.lower() in l.lower() for l in out.splitlines()):
+            return case, "pass", "warning names the file"
         return case, "fail", "exit 0 with another program: the damage was taken as data"
     finally:
         if keep is None:
