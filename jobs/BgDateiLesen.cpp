@@ -4,6 +4,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "frame/DateiProtokoll.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCamServices.h"
@@ -12,6 +14,7 @@
 #include "jobs/BgTextReader.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "profiles/FixPosition.h"
 
@@ -177,13 +180,35 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
         return 0;
     }
 
+    // The job expects the part's CAM XML file, or else its text form. An
+    // entry of the XML name that is no file is reported as it is, never
+    // passed over for the text form; without either the message names the
+    // XML file the job expects.
+    const std::filesystem::path text = JobFile(bgName);
+    if (krv::PathEntryExists(xml)) {
+        krv::FileReadError why;
+        if (const int fd = krv::OpenRegularFile(xml, krv::kDataFileLimit, &why); fd >= 0)
+            ::close(fd);
+        Fehler(m_FehlerInfo, 3001, 1, 0, {},
+               why.message.empty() ? "the part file " + xml.filename().string() + " is not a file" : why.message);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
+        m_nStatus = 3;
+        return 1;
+    }
+    if (!krv::PathEntryExists(text)) {
+        Fehler(m_FehlerInfo, 3001, 1, 0, {},
+               "the part file " + xml.filename().string() + " is missing, and so is its text form " + bgName);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
+        m_nStatus = 3;
+        return 1;
+    }
+
     // Text branch.
     int gruppen = 0;
     if (g_pGlobalMachineManager != nullptr)
         if (const CMachineData_Krv* daten =
                 g_pGlobalMachineManager->GetMachineData(g_pGlobalMachineManager->GetTypCurrentActivMachine()))
             gruppen = daten->m_nAnzahlBearbeitungsgruppen;
-    const std::filesystem::path text = JobFile(bgName);
     std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(text, bgName, gruppen, false);
     if (!kopf) {
         m_nStatus = 3;

@@ -2,10 +2,14 @@
 // its side, rotation, lock and mirror bits, and the assignment lines that
 // give its actual parameters.
 
+#include <cmath>
+
+#include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCallResults.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgTextReader.h"
+#include "macros/ZuweisungsForm.h"
 #include "platform/Text.h"
 
 using namespace krv::bgtext;
@@ -26,7 +30,7 @@ void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeilenNr, const std::
 
 // An assignment line of a file before version 2.0: unit 1 (1/1000 mm)
 // becomes 2 (mm) and the value is divided by 1000. False when the line lacks
-// its fourth ':' or the '=' after it.
+// its fourth ':' or the '=' after it, or its unit or value is no number.
 bool AlteZuweisungUmschreiben(std::string& zeile)
 {
     std::size_t pos = 0;
@@ -41,16 +45,46 @@ bool AlteZuweisungUmschreiben(std::string& zeile)
     if (gleich == std::string::npos)
         return false;
     const std::string einheit = zeile.substr(doppelpunkte[2] + 1, doppelpunkte[3] - doppelpunkte[2] - 1);
-    if (krv::Atoi(einheit) != 1)
+    const std::optional<int> einheitNr = krv::ReadWholeNumber(einheit);
+    if (!einheitNr)
+        return false;
+    if (*einheitNr != 1)
         return true;
+    const std::optional<double> alt = krv::ReadFiniteNumber(std::string_view(zeile).substr(gleich + 1));
+    if (!alt)
+        return false;
     std::size_t ziffer = doppelpunkte[2] + 1;
     while (ziffer < doppelpunkte[3] && (zeile[ziffer] == ' ' || zeile[ziffer] == '\t'))
         ++ziffer;
     if (ziffer < doppelpunkte[3])
         zeile[ziffer] = '2';
-    const double wert = krv::Atof(std::string_view(zeile).substr(gleich + 1)) / 1000.0;
+    const double wert = *alt / 1000.0;
     zeile = zeile.substr(0, gleich + 1) + krv::Trim(krv::Format("%8.3f", wert));
     return true;
+}
+
+// The values an assigned parameter may take, by its unit: 1/1000 mm, mm
+// (the longest part with a wide margin, either way), degrees, and numbers
+// without a unit.
+krv::ValueRange ParameterBereich(short einheit)
+{
+    switch (einheit) {
+    case 1: return {-1.0e8, 1.0e8};
+    case 2: return {-1.0e5, 1.0e5};
+    case 3: return {-360.0, 360.0};
+    default: return {-1.0e9, 1.0e9};
+    }
+}
+
+// The target of an assignment line ("U0") as the file has it, for messages.
+std::string ZuweisungsZiel(const std::string& zeile, const krv::ZuweisungsForm& form)
+{
+    std::size_t anfang = zeile.rfind(':', form.ausdruckPos);
+    anfang = anfang == std::string::npos ? 0 : anfang + 1;
+    std::size_t ende = zeile.find_first_of("=+-*/", anfang);
+    if (ende == std::string::npos || ende < anfang)
+        ende = anfang;
+    return krv::Trim(zeile.substr(anfang, ende - anfang));
 }
 
 }  // namespace
@@ -120,7 +154,10 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         if (m_dBgVersion > 10.0) {
             if (!Feld(zeile, 2, feld))
                 return fehler(70000, 2, zeile);
-            aufruf.m_nGruppe = krv::Atoi(feld);
+            const std::optional<int> gruppe = krv::ReadWholeNumber(feld);
+            if (!gruppe)
+                return fehler(70000, 2, zeile, krv::ValueRangeText(kMakroGruppe, krv::Trim(feld), {0.0, 2147483647.0}));
+            aufruf.m_nGruppe = *gruppe;
         }
         if (!naechsteZeile())
             return fehler(3003, 2, {});
@@ -155,7 +192,8 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         return fehler(7007, 19, zeile, feld);
     if (!Feld(zeile, 2, feld))
         return fehler(7008, 2, zeile);
-    const int winkel = krv::Atoi(feld);
+    // "90x" or "nan" is no angle: the switch below refuses it.
+    const int winkel = krv::ReadWholeNumber(feld).value_or(-1);
     int drehung = -1;
     switch (winkel) {
     case 0:
@@ -179,7 +217,11 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     if (BeginntMit(zeile, kGesperrt)) {
         if (!Wert(zeile, feld))
             return fehler(7013, 2, zeile);
-        aufruf.m_nGesperrt = krv::Atoi(feld) != 0 ? 1 : 0;
+        const std::optional<int> gesperrt = krv::ReadWholeNumber(feld);
+        if (!gesperrt)
+            return fehler(7013, 2, zeile,
+                          krv::ValueRangeText(kGesperrt, krv::Trim(feld), {-2147483648.0, 2147483647.0}));
+        aufruf.m_nGesperrt = *gesperrt != 0 ? 1 : 0;
         if (!naechsteZeile())
             return fehler(3003, 2, {});
         if (beschaedigt())
@@ -211,9 +253,9 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         return fehler(7016, 2, zeile);
     if (!Wert(zeile, feld))
         return fehler(7017, 2, zeile);
-    const int n = krv::Atoi(feld);
+    const int n = krv::ReadWholeNumber(feld).value_or(-1);
     if (n < 0 || n > 10000)
-        return fehler(7017, 2, zeile);
+        return fehler(7017, 2, zeile, krv::ValueRangeText(kParameterAnzahl, krv::Trim(feld), {0.0, 10000.0}));
     daten.m_nMakroParameterAnzahl = n;
 
     m_MakroParameter.assign(static_cast<std::size_t>(n), CParameterEintrag());
@@ -233,6 +275,16 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         std::string auswertung = zeile;
         if (m_dBgVersion < 2.0 && !AlteZuweisungUmschreiben(auswertung))
             return fehler(7017, 2, zeile);
+        // The expression reader takes "1e400" or "14x50" as the digits at
+        // its start: such a number is a damaged value here.
+        const krv::ZuweisungsForm form = krv::ZuweisungsForm::Lesen(auswertung);
+        if (form.fehlerNr == 0) {
+            const std::string falsch = FalscheZahlImAusdruck(std::string_view(auswertung).substr(form.ausdruckPos));
+            if (!falsch.empty())
+                return fehler(
+                    3005, 2, zeile,
+                    krv::ValueRangeText(ZuweisungsZiel(auswertung, form), falsch, ParameterBereich(form.einheit)));
+        }
         CParameterEintrag& halter = m_MakroParameter[static_cast<std::size_t>(i)];
         if (halter.ParameterZuweisungAuswerten(auswertung, m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
             m_FehlerInfo.GetFehlerDaten().m_nZeile = m_nZeilenZaehler;
@@ -240,6 +292,12 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
         }
         if (!MakroOffsetAnwenden(halter))
             return fehler(7021, 23, zeile, krv::Format("%d", static_cast<int>(halter.m_nAchse)));
+        // What the line assigns, offset applied, lies within what its unit allows.
+        const krv::ValueRange bereich = ParameterBereich(halter.m_nEinheit);
+        if (!std::isfinite(halter.m_dWert) || !bereich.Contains(halter.m_dWert))
+            return fehler(
+                3005, 2, zeile,
+                krv::ValueRangeText(ZuweisungsZiel(auswertung, form), krv::Format("%g", halter.m_dWert), bereich));
         ++i;
         weiter = naechsteZeile();
         if (!weiter)

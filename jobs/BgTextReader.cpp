@@ -55,6 +55,62 @@ std::string SichtbareZeile(std::string_view zeile)
     return sichtbar;
 }
 
+std::optional<double> ZahlImBereich(std::string_view wert, const krv::ValueRange& bereich)
+{
+    const std::optional<double> v = krv::ReadFiniteNumber(wert);
+    if (!v || !bereich.Contains(*v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> GanzzahlImBereich(std::string_view wert, const krv::ValueRange& bereich)
+{
+    const std::optional<int> v = krv::ReadWholeNumber(wert);
+    if (!v || !bereich.Contains(*v))
+        return std::nullopt;
+    return v;
+}
+
+std::string FalscheZahlImAusdruck(std::string_view ausdruck)
+{
+    auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    auto wortzeichen = [&](char c) {
+        return ziffer(c) || c == '.' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    std::size_t i = 0;
+    while (i < ausdruck.size()) {
+        // A number starts with a digit that follows no letter (a table
+        // letter's index, "U0", is no number).
+        if (!ziffer(ausdruck[i]) || (i > 0 && wortzeichen(ausdruck[i - 1]))) {
+            ++i;
+            continue;
+        }
+        std::size_t ende = i;
+        while (ende < ausdruck.size() && wortzeichen(ausdruck[ende]))
+            ++ende;
+        // An exponent's sign belongs to the number ("1e+400").
+        while (ende < ausdruck.size() && (ausdruck[ende] == '+' || ausdruck[ende] == '-') &&
+               (ausdruck[ende - 1] == 'e' || ausdruck[ende - 1] == 'E')) {
+            ++ende;
+            while (ende < ausdruck.size() && wortzeichen(ausdruck[ende]))
+                ++ende;
+        }
+        const std::string_view zahl = ausdruck.substr(i, ende - i);
+        std::size_t k = 0;
+        while (k < zahl.size() && ziffer(zahl[k]))
+            ++k;
+        if (k < zahl.size() && zahl[k] == '.') {
+            ++k;
+            while (k < zahl.size() && ziffer(zahl[k]))
+                ++k;
+        }
+        if (k != zahl.size())
+            return std::string(zahl);
+        i = ende;
+    }
+    return {};
+}
+
 bool IstBgName(std::string_view name)
 {
     if (name.size() != 11 || ToUpperChar(name[0]) != 'B' || ToUpperChar(name[1]) != 'G' || name[8] != '.')
@@ -77,6 +133,16 @@ namespace {
 
 // The longest part any machine takes, in mm, with a wide margin.
 constexpr double kMaxLaenge = 100000.0;
+// The values the header's numbers may take: file versions, cut angles as
+// saws make them (as in bar files), counts, and clamp positions along the
+// part.
+constexpr krv::ValueRange kVersionBereich{0.0, 1000.0};
+constexpr krv::ValueRange kWinkelBereich{1.0, 179.0};
+constexpr krv::ValueRange kAnzahlBereich{0.0, 99999.0};
+constexpr krv::ValueRange kSchalterBereich{-2147483648.0, 2147483647.0};
+constexpr krv::ValueRange kLaengeBereich{0.001, kMaxLaenge};
+constexpr krv::ValueRange kLaengeAltBereich{1.0, kMaxLaenge * 1000.0};
+constexpr krv::ValueRange kSpannbockBereich{-kMaxLaenge, kMaxLaenge};
 
 // Error record of the reader: number, kind, the line as fourth text and an
 // optional second text; the first text (the file) stays.
@@ -106,15 +172,47 @@ struct KopfLeser {
         return false;
     }
 
+    // The value of a number key: the whole value one number within the
+    // range, else the error naming the key and the value.
+    std::optional<double> Zahl(const std::string& zeile, std::string_view schluessel, const krv::ValueRange& bereich)
+    {
+        std::string w;
+        if (!WertOderFehler(zeile, w))
+            return std::nullopt;
+        if (const auto v = ZahlImBereich(w, bereich))
+            return v;
+        Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile,
+               krv::ValueRangeText(schluessel, krv::Trim(w), bereich));
+        return std::nullopt;
+    }
+    std::optional<int> Ganzzahl(const std::string& zeile, std::string_view schluessel, const krv::ValueRange& bereich)
+    {
+        std::string w;
+        if (!WertOderFehler(zeile, w))
+            return std::nullopt;
+        if (const auto v = GanzzahlImBereich(w, bereich))
+            return v;
+        Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile,
+               krv::ValueRangeText(schluessel, krv::Trim(w), bereich));
+        return std::nullopt;
+    }
+    // A yes/no key: any whole number, not 0 is yes.
+    int Schalter(const std::string& zeile, std::string_view schluessel)
+    {
+        const auto v = Ganzzahl(zeile, schluessel, kSchalterBereich);
+        return !v ? -1 : *v != 0 ? 1 : 0;
+    }
+
     // Keys 1 to 16 (not 16 itself, which the caller handles); 0 no key,
     // 1 handled, -1 error.
     int ErsteSchluessel(const std::string& zeile)
     {
         std::string w;
         if (BeginntMit(zeile, kVersion)) {
-            if (!WertOderFehler(zeile, w))
+            const auto version = Zahl(zeile, kVersion, kVersionBereich);
+            if (!version)
                 return -1;
-            bg.m_dBgVersion = krv::Atof(w);
+            bg.m_dBgVersion = *version;
             kopf.m_dVersion = bg.m_dBgVersion;
             return 1;
         }
@@ -138,10 +236,13 @@ struct KopfLeser {
         };
         for (const auto& [schluessel, ziel] : winkel) {
             if (BeginntMit(zeile, schluessel)) {
-                if (!WertOderFehler(zeile, w))
+                // Files up to version 8.0 hold no angles that count.
+                if (bg.m_dBgVersion <= 8.0)
+                    return WertOderFehler(zeile, w) ? 1 : -1;
+                const auto v = Zahl(zeile, schluessel, kWinkelBereich);
+                if (!v)
                     return -1;
-                if (bg.m_dBgVersion > 8.0)
-                    *ziel = krv::Atof(w);
+                *ziel = *v;
                 return 1;
             }
         }
@@ -158,38 +259,28 @@ struct KopfLeser {
             return 1;
         }
         if (BeginntMit(zeile, kSollAnzahl)) {
-            if (!WertOderFehler(zeile, w))
+            // A negative count is no count.
+            const auto n = Ganzzahl(zeile, kSollAnzahl, kAnzahlBereich);
+            if (!n)
                 return -1;
-            // A negative count is no count: the line is an error.
-            if (krv::Atoi(w) < 0) {
-                Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
-                return -1;
-            }
-            kopf.m_strSollAnzahl = krv::Format("%03d", krv::Atoi(w));
+            kopf.m_strSollAnzahl = krv::Format("%03d", *n);
             return 1;
         }
         if (BeginntMit(zeile, kIstAnzahl)) {
-            if (!WertOderFehler(zeile, w))
+            // A negative count is no count.
+            const auto n = Ganzzahl(zeile, kIstAnzahl, kAnzahlBereich);
+            if (!n)
                 return -1;
-            if (krv::Atoi(w) < 0) {
-                Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
-                return -1;
-            }
-            kopf.m_strIstAnzahl = krv::Format("%03d", krv::Atoi(w));
+            kopf.m_strIstAnzahl = krv::Format("%03d", *n);
             return 1;
         }
         const bool alt = bg.m_dBgVersion < 2.0;
         if (BeginntMit(zeile, alt ? kLaengeAlt : kLaenge)) {
-            if (!WertOderFehler(zeile, w))
-                return -1;
-            double laenge = krv::Atof(w);
-            if (alt)
-                laenge /= 1000.0;
             // "nan", 0, a negative length or one beyond any bar: no part has it.
-            if (!(laenge > 0.0 && laenge <= kMaxLaenge)) {
-                Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
+            const auto gelesen = Zahl(zeile, alt ? kLaengeAlt : kLaenge, alt ? kLaengeAltBereich : kLaengeBereich);
+            if (!gelesen)
                 return -1;
-            }
+            const double laenge = alt ? *gelesen / 1000.0 : *gelesen;
             kopf.m_strProfillaenge = krv::Format("%6.1f", laenge);
             return 1;
         }
@@ -214,15 +305,17 @@ struct KopfLeser {
             return 1;
         }
         if (BeginntMit(zeile, kEinseitigerNullpunkt)) {
-            if (!WertOderFehler(zeile, w))
+            const int ja = Schalter(zeile, kEinseitigerNullpunkt);
+            if (ja < 0)
                 return -1;
-            kopf.m_nEinseitigerNullpunkt = krv::Atoi(w) != 0 ? 1 : 0;
+            kopf.m_nEinseitigerNullpunkt = ja;
             return 1;
         }
         if (BeginntMit(zeile, kGesperrteMakros)) {
-            if (!WertOderFehler(zeile, w))
+            const int ja = Schalter(zeile, kGesperrteMakros);
+            if (ja < 0)
                 return -1;
-            kopf.m_nGesperrteMakros = krv::Atoi(w) != 0 ? 1 : 0;
+            kopf.m_nGesperrteMakros = ja;
             return 1;
         }
         return 0;
@@ -233,15 +326,17 @@ struct KopfLeser {
     {
         std::string w;
         if (BeginntMit(zeile, kFestanschlag)) {
-            if (!WertOderFehler(zeile, w))
+            const int ja = Schalter(zeile, kFestanschlag);
+            if (ja < 0)
                 return -1;
-            kopf.m_nFestanschlag = krv::Atoi(w) != 0 ? 1 : 0;
+            kopf.m_nFestanschlag = ja;
             return 1;
         }
         if (BeginntMit(zeile, kLeerbereich)) {
-            if (!WertOderFehler(zeile, w))
+            const int ja = Schalter(zeile, kLeerbereich);
+            if (ja < 0)
                 return -1;
-            kopf.m_nSpannenImLeerbereich = krv::Atoi(w) != 0 ? 1 : 0;
+            kopf.m_nSpannenImLeerbereich = ja;
             return 1;
         }
         if (BeginntMit(zeile, kSeiten)) {
@@ -339,14 +434,15 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
             return fehlschlag();
         if (r == 0 && BeginntMit(zeile, kSpannvorgaben)) {
             std::string w;
-            if (!leser.WertOderFehler(zeile, w))
+            const int ja = leser.Schalter(zeile, kSpannvorgaben);
+            if (ja < 0)
                 return fehlschlag();
-            kopf->m_nSpannvorgabenBenutzen = krv::Atoi(w) != 0 ? 1 : 0;
+            kopf->m_nSpannvorgabenBenutzen = ja;
             kopf->m_nVorgabenGelesen = 1;
             int gelesen = 0;
             dateiEnde = !naechsteZeile();
             while (!dateiEnde && BeginntMit(zeile, kGruppe)) {
-                if (!Wert(zeile, w) || krv::Atoi(w) != gelesen + 1) {
+                if (!Wert(zeile, w) || krv::ReadWholeNumber(w) != gelesen + 1) {
                     Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, zeile);
                     return fehlschlag();
                 }
@@ -364,12 +460,11 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
                             Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, zeile, std::string(kGruppeEnde));
                             return fehlschlag();
                         }
-                        if (!Wert(zeile, w)) {
-                            Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, zeile);
+                        const auto position = leser.Zahl(zeile, kSpannbock, kSpannbockBereich);
+                        if (!position)
                             return fehlschlag();
-                        }
                         CClampPresetting clamp;
-                        clamp.Position = krv::Atof(w);
+                        clamp.Position = *position;
                         kopf->m_Presettings[static_cast<std::size_t>(n - 1)].m_Clamps.push_back(clamp);
                     }
                 }

@@ -3,8 +3,9 @@
 // named like the BG ("BG??????.??"). Lines end in CR LF or LF; bytes are
 // Windows-1252. A key is recognised when the line begins with it
 // (case-sensitive, only the key's length compared); its value is the text
-// after the first ':'; numbers are read with the C rules (leading blanks
-// skipped, 0 without a number).
+// after the first ':'; a number is the whole value (blanks around it),
+// finite and within the range its use allows, else the line is an error that
+// names the key and the value.
 //
 // Header section, every line tested against the keys in this order:
 //   "Bg-Datei-Version"       version (the angles below count only above 8.0)
@@ -39,8 +40,11 @@
 // The reading itself is done by CBgDaten (BgKopfdatenLesen, MakroGruppeLesen,
 // BgTextEinlesen); this header holds the keys and the small helpers.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "foundation/NumberText.h"
 
 namespace krv::bgtext {
 
@@ -97,5 +101,15 @@ bool IstBgName(std::string_view name);
 std::string BeschaedigteZeile(std::string_view zeile);
 // The line as it can be shown: a NUL byte as "\0".
 std::string SichtbareZeile(std::string_view zeile);
+
+// The whole value as a finite number within the range, or nothing ("14x50",
+// "nan", "1e400", a word or an empty value).
+std::optional<double> ZahlImBereich(std::string_view wert, const krv::ValueRange& bereich);
+// The whole value as a whole number within the range, or nothing.
+std::optional<int> GanzzahlImBereich(std::string_view wert, const krv::ValueRange& bereich);
+// The first number of an assignment's expression that is no plain decimal
+// number ("1e400", "14x50", "12.5.3"), or empty when there is none. The
+// expression reader takes such a text as the digits at its start.
+std::string FalscheZahlImAusdruck(std::string_view ausdruck);
 
 }  // namespace krv::bgtext

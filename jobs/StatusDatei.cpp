@@ -14,6 +14,7 @@
 #include "jobs/ProfileList.h"
 #include "jobs/Stab.h"
 #include "jobs/StabDatei.h"
+#include "jobs/StabPtrArray.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
 #include "platform/Text.h"
@@ -266,6 +267,27 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
                            currentFailure ? currentFailure->error : 0);
     }
     return 0;
+}
+
+std::vector<std::string> CStatusDatei::StaebeOhneDatei(const std::string& jobFileName, const CStabPtrArray& bars) const
+{
+    std::string name = "ST_" + jobFileName;
+    if (const auto dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    const std::string dir = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryStatusdateien() : "";
+    std::vector<std::string> gone;
+    for (const auto& [key, entry] : BarEntriesOfFile(krv::JoinPath(krv::FromWindowsPath(dir), name))) {
+        const bool loaded = std::any_of(bars.m_Staebe.begin(), bars.m_Staebe.end(), [&, &key = key](const auto& bar) {
+            return krv::MakeUpper(bar->GetStabName()) == key;
+        });
+        const bool refused =
+            std::any_of(bars.m_NichtGeladen.begin(), bars.m_NichtGeladen.end(), [&, &key = key](const CFehlerDaten& d) {
+                return krv::MakeUpper(std::filesystem::path(d.m_strMeldung).stem().string()) == key;
+            });
+        if (!loaded && !refused)
+            gone.push_back(key);
+    }
+    return gone;
 }
 
 std::filesystem::path CStatusDatei::GetPfad() const

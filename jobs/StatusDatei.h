@@ -15,6 +15,7 @@
 
 class CBgKopfdaten;
 class CStab;
+class CStabPtrArray;
 
 namespace krv {
 class ProgressDialog;
@@ -49,6 +50,11 @@ public:
     // 3010 when either file could not be written.
     int StatusdateiErzeugen(const std::string& jobFileName, krv::ProgressDialog* progress = nullptr);
     int StatusdateiSchreiben(krv::ProgressDialog* progress = nullptr);
+    // The start bars that the job's status file, as it was last written,
+    // lists and that the bar list neither holds nor could not load: their
+    // bar files have gone from the bar directory, so the bars leave the job
+    // when the file is rebuilt. Their names as the file has them (upper case).
+    std::vector<std::string> StaebeOhneDatei(const std::string& jobFileName, const CStabPtrArray& bars) const;
     // The job file name up to its first "." (empty without ".").
     std::string GetJobName() const;
     // Where the file lies: the status-files directory, "ST_" and the job

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/HostTexts.h"
+#include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Archive.h"
 #include "platform/Text.h"
@@ -431,4 +433,71 @@ bool SameToolRecord(const CToolData& a, const CToolData& b)
            Same(a.m_dGewindeVorschub, b.m_dGewindeVorschub) && SamePreDrill(a.m_PreDrillData, b.m_PreDrillData) &&
            Same(a.m_dExtra15, b.m_dExtra15) && a.m_bExtra1 == b.m_bExtra1 && a.m_nExtra14 == b.m_nExtra14 &&
            a.m_nExtra15 == b.m_nExtra15 && a.m_bExtra2 == b.m_bExtra2;
+}
+
+std::string ToolValueProblem(const CToolData& t)
+{
+    // Lengths, radii, feeds and speeds: from 0 to far beyond any tool or
+    // spindle; offsets of mounted tools either way; spare values of a sane size.
+    constexpr krv::ValueRange kSize{0.0, 1.0e5};
+    constexpr krv::ValueRange kAngle{-360.0, 360.0};
+    constexpr krv::ValueRange kOffset{-1.0e5, 1.0e5};
+    constexpr krv::ValueRange kSpare{-1.0e9, 1.0e9};
+    struct Value {
+        const char* name;
+        double value;
+        krv::ValueRange range;
+    };
+    const Value values[] = {
+        {"length 1", t.m_dLaenge1, kSize},
+        {"length 2", t.m_dLaenge2, kSize},
+        {"length 3", t.m_dLaenge3, kSize},
+        {"radius 1", t.m_dRadius1, kSize},
+        {"radius 2", t.m_dRadius2, kSize},
+        {"radius 3", t.m_dRadius3, kSize},
+        {"radius 4", t.m_dRadius4, kSize},
+        {"cutting width", t.m_dSchneidenbreite, kSize},
+        {"plunge feed", t.m_dVorschubBohren, kSize},
+        {"milling feed", t.m_dVorschubFraesen, kSize},
+        {"spindle speed", t.m_dDrehzahl, kSize},
+        {"holder length", t.m_dHalterLaenge, kSize},
+        {"holder radius", t.m_dHalterRadius, kSize},
+        {"thread size", t.m_dGewindegroesse, kSize},
+        {"core hole", t.m_dKernloch, kSize},
+        {"thread pitch", t.m_dSteigung, kSize},
+        {"feed factor", t.m_dVorschubFaktor, kSize},
+        {"angle", t.m_dWinkel, kAngle},
+        {"tip length", t.m_dSpitzenlaenge, kSize},
+        {"step 1", t.m_dStufe1, kSpare},
+        {"step 2", t.m_dStufe2, kSpare},
+        {"step 3", t.m_dStufe3, kSpare},
+        {"disc 1", t.m_dScheibe1, kSpare},
+        {"disc 2", t.m_dScheibe2, kSpare},
+        {"tool 1 offset X", t.m_dWz1Versatz_X, kOffset},
+        {"tool 1 offset Y", t.m_dWz1Versatz_Y, kOffset},
+        {"tool 1 offset Z", t.m_dWz1Versatz_Z, kOffset},
+        {"tool 2 offset X", t.m_dWz2Versatz_X, kOffset},
+        {"tool 2 offset Y", t.m_dWz2Versatz_Y, kOffset},
+        {"tool 2 offset Z", t.m_dWz2Versatz_Z, kOffset},
+        {"thread cutting speed", t.m_dGewindeDrehzahl, kSize},
+        {"thread cutting feed", t.m_dGewindeVorschub, kSize},
+        {"pre-drilling value 1", t.m_PreDrillData.m_dPreDrillWert1, kSpare},
+        {"pre-drilling value 2", t.m_PreDrillData.m_dPreDrillWert2, kSpare},
+        {"spare value 1", t.m_dExtra1, kSpare},
+        {"spare value 2", t.m_dExtra2, kSpare},
+        {"spare value 3", t.m_dExtra3, kSpare},
+        {"spare value 4", t.m_dExtra4, kSpare},
+        {"spare value 5", t.m_dExtra5, kSpare},
+        {"spare value 6", t.m_dExtra6, kSpare},
+        {"spare value 7", t.m_dExtra7, kSpare},
+        {"spare value 8", t.m_dExtra8, kSpare},
+        {"spare value 9", t.m_dExtra9, kSpare},
+        {"spare value 10", t.m_dExtra10, kSpare},
+        {"spare value 14", t.m_dExtra14, kSpare},
+        {"spare value 15", t.m_dExtra15, kSpare},
+    };
+    for (const Value& v : values)
+        if (!std::isfinite(v.value) || !v.range.Contains(v.value))
+            return krv::ValueRangeText(v.name, krv::Format("%g", v.value), v.range);
+    return {};
 }

@@ -174,6 +174,13 @@ private:
 // differ), the place records in their unarchived fields too.
 bool SameToolRecord(const CToolData& a, const CToolData& b);
 
+// Why a tool record read from a file cannot be used, or empty when it can:
+// the first value that is no finite number, or that lies outside what its
+// use allows (a negative length, radius, feed or speed; an angle beyond a
+// full turn), named with its value. Spare fields are only checked to be
+// finite numbers of a sane size.
+std::string ToolValueProblem(const CToolData& tool);
+
 using CToolDataArray = std::vector<CToolData>;
 
 // Host text of a tool type's name; empty outside 1..12.

@@ -1,11 +1,15 @@
 #include "machine/ToolStock.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <optional>
 #include <utility>
 
+#include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Archive.h"
+#include "platform/Text.h"
 
 IMPLEMENT_SERIAL(CToolStock, CObject, VERSIONABLE_SCHEMA | 11)
 
@@ -424,12 +428,28 @@ void CToolStock::Serialize(CArchive& ar)
     (void)ar.ReadString();
     ar >> m_dStockWert1 >> m_dStockWert2 >> m_dStockWert3 >> m_dStockWert4 >> m_dStockWert5 >> m_dStockWert6 >>
         m_dStockWert7 >> m_dStockWert8 >> m_dStockWert9;
+    // A damaged value is never taken as the stock's data: the file is refused,
+    // naming the stock and the value.
+    const double stockValues[] = {m_dStockWert1, m_dStockWert2, m_dStockWert3, m_dStockWert4, m_dStockWert5,
+                                  m_dStockWert6, m_dStockWert7, m_dStockWert8, m_dStockWert9};
+    constexpr krv::ValueRange kStockValue{-1.0e9, 1.0e9};
+    for (std::size_t i = 0; i < std::size(stockValues); ++i)
+        if (!std::isfinite(stockValues[i]) || !kStockValue.Contains(stockValues[i]))
+            throw CArchiveException(CArchiveException::generic,
+                                    krv::Format("stock %d: ", m_nStockNr) +
+                                        krv::ValueRangeText(krv::Format("value %zu", i + 1),
+                                                            krv::Format("%g", stockValues[i]), kStockValue));
     // A tool record takes far more than 100 bytes in every schema.
     const std::uint64_t count = ar.ReadCount(100);
     CToolDataArray tools;
     for (std::uint64_t i = 0; i < count; ++i) {
         CToolData tool;
         tool.Serialize(ar);
+        if (const std::string problem = ToolValueProblem(tool); !problem.empty())
+            throw CArchiveException(CArchiveException::generic,
+                                    krv::Format("stock %d, tool %llu (ident %d): ", m_nStockNr,
+                                                static_cast<unsigned long long>(i + 1), tool.m_nIdentNr) +
+                                        problem);
         tools.push_back(std::move(tool));
     }
     m_ToolDataArray = std::move(tools);

@@ -135,6 +135,12 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
     report.lines.push_back(krv::Format("job %s: %d part header(s) in %s, %d bar(s) in %s", Utf8(jobFileName).c_str(),
                                        headers.GetSize(), Utf8(jobDir.string()).c_str(), report.bars,
                                        Utf8(manager.GetDirectoryStaebe()).c_str()));
+    // A bar the status file lists whose bar file has gone leaves the job;
+    // said, so that it does not vanish without a word.
+    for (const std::string& gone : status.StaebeOhneDatei(jobFileName, bars))
+        report.lines.push_back("warning: bar " + Utf8(gone) + " of the job's status file has no bar file (" +
+                               Utf8(gone) + ".xml or " + Utf8(gone) + ".txt) in " + Utf8(manager.GetDirectoryStaebe()) +
+                               ": it leaves the job");
     for (const CFehlerDaten& d : bars.m_NichtGeladen) {
         report.lines.push_back("bar file " + Utf8(d.m_strMeldung) + ": not loaded");
         report.errors.push_back("bar file not loaded: " + ErrorText(d));

@@ -524,6 +524,26 @@ TEST_F(JobHostTest, StatusFileKeepsBarsWhoseFilesCannotBeLoaded)
     manager_->m_pProfileList = nullptr;
 }
 
+// The start bars the status file lists whose bar files have gone are named:
+// neither a bar that loaded (under any case of its name) nor one whose file
+// is there but could not be loaded (that one is reported as not loaded).
+TEST_F(JobHostTest, BarsOfTheStatusFileWhoseFilesHaveGoneAreNamed)
+{
+    AddHeader("BGS00001.01", "301080.00", 1000.0);
+    Write(Bars() / "stab_s00004.txt", BarText(1, {Block("BGS00001.01")}));
+    Write(Bars() / "STAB_S00006.txt", "garbage");
+    const auto path = dir_ / "State" / "ST_Auftrag9";
+    Write(path, "Version                       :5.0\r\n\r\nStabeintraege                 :\r\n"
+                "STAB_S00003 001 002 gone\r\nSTAB_S00004 000 003 Info text\r\nSTAB_S00006 002 005 old info\r\n"
+                "STAB_S00009 000 001 \r\n\r\nBG-Eintraege                  :\r\n");
+    CProfileList list;
+    list.StabListeLaden();
+    CStatusDatei status;
+    EXPECT_EQ(status.StaebeOhneDatei("Auftrag9.job", list), (std::vector<std::string>{"STAB_S00003", "STAB_S00009"}));
+    // Without a status file (a new job) no bar has gone.
+    EXPECT_TRUE(status.StaebeOhneDatei("Auftrag10.job", list).empty());
+}
+
 // The current job file is replaced in one step: a write that fails or is
 // cut off leaves the previous job's name whole, and a job that could not be
 // made current is an error, not a success.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "frame/GlobalMachineManager.h"
@@ -261,5 +262,51 @@ TEST_F(BgDateiEinlesen, UnreadablePartFilesNameTheCause)
         const CFehlerDaten& f = bg.m_FehlerInfo.GetFehlerDaten();
         EXPECT_EQ(f.m_nFehlerNr, 3001) << fall.name;
         EXPECT_NE(f.m_strText1.find(fall.grund), std::string::npos) << fall.name << ": " << f.m_strText1;
+    }
+}
+
+// A part the job names whose files are missing, or whose CAM XML name holds
+// no file (a folder, a FIFO, a link that leads nowhere or to itself), is an
+// error naming the XML file the job expects; a text form beside such an
+// entry is not taken over it and stays as it is.
+TEST_F(BgDateiEinlesen, MissingOrUnreadablePartFileIsNamed)
+{
+    const fs::path xml = m_Dir / "job" / "BGS00003.01.xml";
+    struct Fall {
+        const char* name;
+        void (*anlegen)(const fs::path&);
+        const char* text;  // part of the error's text
+    };
+    const Fall faelle[] = {
+        {"missing", [](const fs::path&) {}, "BGS00003.01.xml is missing, and so is its text form BGS00003.01"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.string() + ".nowhere", p); }, "BGS00003.01.xml"},
+        {"link loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "BGS00003.01.xml"},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool mitText : {false, true}) {
+            SCOPED_TRACE(std::string(f.name) + (mitText ? " beside a text form" : ""));
+            fs::remove_all(m_Dir / "job");
+            fs::create_directories(m_Dir / "job");
+            // A text form alone is read (the tests above).
+            if (mitText && std::string(f.name) == "missing")
+                continue;
+            if (mitText)
+                Schreibe("BGS00003.01", m_Text);
+            f.anlegen(xml);
+            CBgDaten bg(0);
+            EXPECT_EQ(bg.BgDateiEinlesen("BGS00003.01", 14, -1, false, false, -1, false), 1);
+            const CFehlerDaten& fehler = bg.m_FehlerInfo.GetFehlerDaten();
+            EXPECT_EQ(fehler.m_nFehlerNr, 3001);
+            EXPECT_EQ(bg.m_nStatus, 3);
+            EXPECT_EQ(fehler.m_strMeldung, xml.string());
+            EXPECT_NE(fehler.m_strText1.find(f.text), std::string::npos) << fehler.m_strText1;
+            EXPECT_TRUE(bg.m_MakroEintraege.empty());
+            if (mitText) {
+                std::ifstream in(m_Dir / "job" / "BGS00003.01", std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), m_Text);
+            }
+        }
     }
 }

@@ -156,6 +156,95 @@ TEST_F(BgTextDatei, HeaderErrorsAndVersionRules)
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_strText3, "Profiltyp:12345678.01");
 }
 
+// Every number of the file is its whole value, finite and within what its
+// use allows; anything else stops the reading of the header or of the call
+// with an error that names the key and the value as the file has them.
+TEST_F(BgTextDatei, DamagedNumbersAreErrorsNamingKeyAndValue)
+{
+    struct Fall {
+        const char* name;
+        std::vector<std::string> zeilen;
+        bool imKopf;       // the header fails (else the first call)
+        int fehler;        // error number
+        const char* text;  // part of the error's text naming key and value; "" none asked
+    };
+    const auto mit = [](const std::string& zuweisung) {
+        return Kopf() + Gruppe("oben:0", "M000001", {"Parameter Zuweisung:Tiefe:keine Achszuordnung:2:" + zuweisung});
+    };
+    const std::string gruppen[] = {"Spannvorgaben benutzen:1", "Vorgaben fuer Gruppe:1", "Vorgaben fuer Gruppe:2"};
+    const Fall faelle[] = {
+        {"version with text", {"Bg-Datei-Version: 11x", kLaenge, kTyp}, true, 3005, "Bg-Datei-Version = 11x"},
+        {"negative version", {"Bg-Datei-Version: -2.00999", kLaenge, kTyp}, true, 3005, "= -2.00999"},
+        {"angle nan", Kopf({"Winkel Anfang-Ansicht: nan"}), true, 3005, "Winkel Anfang-Ansicht = nan"},
+        {"angle no saw makes", Kopf({"Winkel Ende-Draufsicht: 999"}), true, 3005, "Winkel Ende-Draufsicht = 999"},
+        {"count with text", Kopf({"Soll-Anzahl: 5x"}), true, 3005, "Soll-Anzahl = 5x"},
+        {"length with text", {kVersion11, "Profill\xE4nge: 14x50", kTyp}, true, 3005, "= 14x50"},
+        {"length overflowing", {kVersion11, "Profill\xE4nge: 1e400", kTyp}, true, 3005, "= 1e400"},
+        {"switch word", Kopf({"Festanschlag: abc"}), true, 3005, "Festanschlag = abc"},
+        {"clamp position overflowing",
+         Kopf({gruppen[0], gruppen[1], gruppen[2], "Spannbockvorgabe: 1e400", "Ende Vorgaben fuer Gruppe"}), true, 3005,
+         "Spannbockvorgabe = 1e400"},
+        {"clamp position huge",
+         Kopf({gruppen[0], gruppen[1], gruppen[2], "Spannbockvorgabe: 1e308", "Ende Vorgaben fuer Gruppe"}), true, 3005,
+         "Spannbockvorgabe = 1e308"},
+        {"group number with text", Kopf({gruppen[0], "Vorgaben fuer Gruppe:1x"}), true, 3005, ""},
+        {"value overflowing", mit("U0 = 1e400"), false, 3005, "U0 = 1e400"},
+        {"value with text", mit("U0 = 14x50"), false, 3005, "U0 = 14x50"},
+        {"value with a dot too many", mit("U0 = 12.5.3"), false, 3005, "U0 = 12.5.3"},
+        {"number with text in an expression", mit("U0 = 2 * 7x"), false, 3005, "U0 = 7x"},
+        {"value beyond any part", mit("U0 = 1000000"), false, 3005, "U0 = 1e+06"},
+        {"expression beyond any part", mit("U0 = 99999 * 99999"), false, 3005, "U0 = "},
+        {"angle with text", Kopf() + Gruppe("oben:90x"), false, 7009, ""},
+        {"parameter count with text",
+         Kopf() + std::vector<std::string>{"Macro-Aufruf:Bohren:M000001", "Bearbeitungsseite:oben:0",
+                                           "Spiegelachsen:", "Anzahl Macro-Parameter: 1x"},
+         false, 7017, "Anzahl Macro-Parameter = 1x"},
+        {"lock word",
+         Kopf() + std::vector<std::string>{"Macro-Aufruf:Bohren:M000001", "Bearbeitungsseite:oben:0",
+                                           "Makro gesperrt: ja", "Spiegelachsen:", "Anzahl Macro-Parameter: 0"},
+         false, 7013, "Makro gesperrt = ja"},
+        {"old value with text",
+         std::vector<std::string>{"Bg-Datei-Version: 1.5", std::string("Profill\x84nge: 6000000"), kTyp} +
+             Gruppe("oben:0", "M000001", {"Parameter Zuweisung:Tiefe:keine Achszuordnung: 1:U0 = 12500x"}),
+         false, 7017, ""},
+    };
+    for (const Fall& f : faelle) {
+        CBgDaten bg(0);
+        const int r = Lesen(bg, f.zeilen);
+        EXPECT_EQ(bg.m_nStatus, 3) << f.name;
+        const CFehlerDaten* fehler = &bg.m_FehlerInfo.GetFehlerDaten();
+        if (f.imKopf) {
+            EXPECT_EQ(r, 1) << f.name;
+        } else {
+            EXPECT_EQ(r, 0) << f.name;
+            ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1) << f.name;
+            const CMakroEintrag& aufruf = *bg.m_MakroEintraege.GetAt(0);
+            EXPECT_EQ(aufruf.m_nStatus, 3) << f.name;
+            fehler = &aufruf.m_FehlerInfo.GetFehlerDaten();
+        }
+        EXPECT_EQ(fehler->m_nFehlerNr, f.fehler) << f.name;
+        EXPECT_NE(fehler->m_strText1.find(f.text), std::string::npos) << f.name << ": " << fehler->m_strText1;
+        // The error names the file and the line.
+        EXPECT_NE(fehler->m_strMeldung.find("BGS00001.01"), std::string::npos) << f.name;
+        EXPECT_FALSE(fehler->m_strText3.empty()) << f.name;
+    }
+
+    // Plain numbers, blanks around them and expressions of numbers are read as before.
+    CBgDaten bg(0);
+    ASSERT_EQ(Lesen(bg, Kopf({"Soll-Anzahl:  7 ", "Winkel Anfang-Ansicht: 45.5"}) +
+                            Gruppe("oben:0", "M000001",
+                                   {"Parameter Zuweisung:Tiefe:keine Achszuordnung:2:U0 = 12.50",
+                                    "Parameter Zuweisung:Weg:keine Achszuordnung:2:U1 = 2 * (3 + 0.5)"},
+                                   2)),
+              0);
+    EXPECT_EQ(bg.m_nStatus, 0);
+    EXPECT_EQ(bg.m_Kopfdaten.m_strSollAnzahl, "007");
+    EXPECT_DOUBLE_EQ(bg.m_Kopfdaten.m_dWinkelAnfangAnsicht, 45.5);
+    ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
+    EXPECT_DOUBLE_EQ(bg.m_MakroEintraege.GetAt(0)->m_MakroParameter[0].m_dWert, 12.5);
+    EXPECT_DOUBLE_EQ(bg.m_MakroEintraege.GetAt(0)->m_MakroParameter[1].m_dWert, 7.0);
+}
+
 TEST_F(BgTextDatei, GroupPresetBlock)
 {
     const std::vector<std::string> dreiGruppen{

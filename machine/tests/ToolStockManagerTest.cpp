@@ -3,6 +3,7 @@
 // machine forwards to it, and the example installation's tool stock.
 
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -623,5 +624,54 @@ TEST_F(ToolStockManagerTest, MissingOrUnreadableFileIsNamed)
         EXPECT_NE(MessageBoxTexts()[0].find(fall.reason), std::string::npos) << MessageBoxTexts()[0];
         std::error_code ec;
         EXPECT_FALSE(std::filesystem::is_regular_file(File(11), ec)) << fall.name;
+    }
+}
+
+// A value of the tool stock file that no tool or stock can have (no finite
+// number, a negative size or speed, an angle beyond a turn) refuses the file
+// with a message that names the file, the stock, the value's name and the
+// value; nothing of it is taken and the file stays as it is.
+TEST_F(ToolStockManagerTest, ImpossibleToolValuesRefuseTheFileNamingTheValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Fall {
+        const char* name;
+        void (*damage)(CToolData&, CToolStock&, double);
+        double value;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"radius nan", [](CToolData& t, CToolStock&, double v) { t.m_dRadius1 = v; }, nan, "radius 1 = nan"},
+        {"negative speed", [](CToolData& t, CToolStock&, double v) { t.m_dDrehzahl = v; }, -24000.0,
+         "spindle speed = -24000"},
+        {"length huge", [](CToolData& t, CToolStock&, double v) { t.m_dLaenge1 = v; }, 1e308, "length 1 = 1e+308"},
+        {"infinite feed", [](CToolData& t, CToolStock&, double v) { t.m_dVorschubFraesen = v; },
+         std::numeric_limits<double>::infinity(), "milling feed = inf"},
+        {"angle beyond a turn", [](CToolData& t, CToolStock&, double v) { t.m_dWinkel = v; }, 999.0, "angle = 999"},
+        {"offset huge", [](CToolData& t, CToolStock&, double v) { t.m_dWz1Versatz_Y = v; }, -1e6,
+         "tool 1 offset Y = -1e+06"},
+        {"stock value nan", [](CToolData&, CToolStock& s, double v) { s.m_dStockWert4 = v; }, nan,
+         "stock 0: value 4 = nan"},
+    };
+    for (const Fall& f : faelle) {
+        CToolStockManager_Krv good;
+        good.m_StockList.push_back(good.CreateDefaultStock(3, 1));
+        CToolStock& stock = *good.GetToolStockById(0);
+        CToolData t;
+        ASSERT_TRUE(stock.GetToolDataByPlaceNr(2, t));
+        t.SetDefaultValues(CToolData::kBohrer);
+        f.damage(t, stock, f.value);
+        ASSERT_TRUE(stock.UpdateTool(t)) << f.name;
+        const auto bytes = good.WriteArchiveBytes();
+        WriteFileBytes(File(11), bytes);
+        window_.Clear();
+        CToolStockManager_Krv manager;
+        EXPECT_FALSE(manager.Load(1, nullptr)) << f.name;
+        EXPECT_EQ(manager.GetStockCount(), 0) << f.name;
+        ASSERT_EQ(MessageBoxTexts().size(), 1u) << f.name;
+        const std::string text = MessageBoxTexts()[0];
+        EXPECT_NE(text.find(File(11).string()), std::string::npos) << text;
+        EXPECT_NE(text.find(f.text), std::string::npos) << text;
+        EXPECT_EQ(Read(File(11)), tooltest::ToString(bytes)) << f.name;
     }
 }

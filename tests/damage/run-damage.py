@@ -9,6 +9,8 @@ Every case must end in one of two ways:
   - exit status 0 with the same program "MPF0001" as the undamaged
     installation, byte for byte (the damage did not touch what the program
     is made of, e.g. a comment or a line end).
+A bar file that is missing takes its bar out of the job: that case may also
+end in exit status 0 with a warning that names the file.
 A crash (a signal or an exit status other than 0 and 1), a run that does not
 end within the time bound, an error that does not name the file, or a program
 that differs from the undamaged one fails the case.
@@ -43,7 +45,10 @@ SYSTEM = "Machines/KRV_Default/System/"
 # Kind of file: its path in the installation, whether it is text, the number
 # the number damages replace (a regular expression whose group 1 is the
 # number; default the first number after "=", ":" or '="'), and the fuzz
-# target whose seeds its damaged forms are.
+# target whose seeds its damaged forms are. A kind with a fixture puts that
+# file (beside this script) in the installation in place of the file it
+# replaces; its cases are judged against the program of the installation so
+# made.
 KINDS = {
     "system-data": dict(path=CONF + "SYSTEM_DATA.TXT", text=True,
                         number=r"OffsetFestanschlagAnfang\s*=\s*([-+.0-9]+)"),
@@ -61,6 +66,8 @@ KINDS = {
                      number=r"Staboffset Anfang\s*:\s*([-+.0-9]+)"),
     "part-xml": dict(path="Jobs/BGE00001.01.xml", text=True, fuzz="CamXmlBarFuzz",
                      number=r'<Bar [^>]*Length="([-+.0-9]+)"'),
+    "part-text": dict(path="Jobs/BGE00001.01", text=True, fuzz="BgTextFuzz", number=r"U0 = ([-+.0-9]+)",
+                      fixture="part-text-BGE00001.01", replaces="Jobs/BGE00001.01.xml"),
     "profile": dict(path="Profiles/101070.00", text=True),
     "article-dxf": dict(path="Articles/101070.dxf", text=True, fuzz="DxfReaderFuzz"),
     "tool-dxf": dict(path=CONF.replace("Configuration/", "Tools/") + "HSK63F.dxf", text=True,
@@ -225,6 +232,17 @@ KIND_DAMAGES = {
     "bar-text": {
         "length-with-text": sub(rb"(Stabl\xe4nge\s*:\s*)6000\.0", rb"\g<1>14x50"),
     },
+    "part-text": {
+        "version-negative": sub(rb"(Bg-Datei-Version: )11\.0", rb"\g<1>-2.00999"),
+        "length-with-text": sub(rb"(Profill\xe4nge: )1450\.0", rb"\g<1>14x50"),
+        "length-overflow": sub(rb"(Profill\xe4nge: )1450\.0", rb"\g<1>1e400"),
+        "cut-angle-nan": sub(rb"(Winkel Ende-Ansicht: )45", rb"\g<1>nan"),
+        "cut-angle-999": sub(rb"(Winkel Ende-Ansicht: )45", rb"\g<1>999"),
+        "count-word": sub(rb"(Soll-Anzahl: )1", rb"\g<1>eins"),
+        "side-angle-with-text": sub(rb"(Bearbeitungsseite:oben:)0", rb"\g<1>0x"),
+        "parameter-count-with-text": sub(rb"(Anzahl Macro-Parameter: )1", rb"\g<1>1x"),
+        "value-beyond-any-part": sub(rb"(U0 = )150", rb"\g<1>150 * 1000"),
+    },
     "system-data": {
         "all-numbers-huge": every_number(lambda n: b"1e308"),
         "all-numbers-negated": every_number(lambda n: n[1:] if n.startswith(b"-") else b"-" + n),
@@ -232,6 +250,10 @@ KIND_DAMAGES = {
         "offset-nan": sub(rb"(OffsetFestanschlagAnfang\s*=\s*)35\.00", rb"\g<1>nan"),
     },
 }
+
+# Cases in which the file leaves the job by design: a bar file that has gone
+# from the bar directory takes its bar out of the job, said in a warning.
+LEAVES_JOB = {"bar-xml/missing", "bar-text/missing"}
 
 SPECIAL_DAMAGES = ["missing", "folder", "fifo", "link-dev-zero", "link-dangling", "link-loop"]
 CONTENT = content_damages()
@@ -310,6 +332,33 @@ def make_base(workdir):
     return base
 
 
+def original(kind):
+    """The undamaged file of the kind."""
+    spec = KINDS[kind]
+    if spec.get("fixture"):
+        return os.path.join(HERE, spec["fixture"])
+    return os.path.join(ROOT, "examples", "krv", spec["path"])
+
+
+def make_fixture_base(krvhost, base, kind, workdir, timeout):
+    """(installation, program) of a kind with a fixture: the base with the
+    fixture in place of the file it replaces, and the program it makes."""
+    spec = KINDS[kind]
+    kind_base = os.path.join(workdir, "base--" + kind)
+    shutil.copytree(base, kind_base, symlinks=True)
+    os.remove(os.path.join(kind_base, spec["replaces"]))
+    shutil.copyfile(original(kind), os.path.join(kind_base, spec["path"]))
+    # Generating converts the file: the reference runs on a copy.
+    reference = kind_base + "--reference"
+    shutil.copytree(kind_base, reference, symlinks=True)
+    status, out = run_host(krvhost, reference, timeout)
+    program_made = program(reference)
+    shutil.rmtree(reference, ignore_errors=True)
+    if status != 0 or program_made is None:
+        raise RuntimeError(f"the installation with {spec['fixture']} does not generate its program:\n{out}")
+    return kind_base, program_made
+
+
 def judge(krvhost, base, reference, kind, damage, workdir, timeout, keep):
     """(case, verdict, detail): verdict "pass", "fail" or "n/a"."""
     case = f"{kind}/{damage}"
@@ -330,6 +379,8 @@ def judge(krvhost, base, reference, kind, damage, workdir, timeout, keep):
             return case, "fail", f"error does not name {name}: {last_line(out)}"
         if program(install) == reference:
             return case, "pass", "same program"
+        if case in LEAVES_JOB and any("warning" in l.lower() and name.lower() in l.lower() for l in out.splitlines()):
+            return case, "pass", "warning names the file"
         return case, "fail", "exit 0 with another program: the damage was taken as data"
     finally:
         if keep is None:
@@ -359,7 +410,7 @@ def write_seeds(out_dir):
         target = spec.get("fuzz")
         if not target:
             continue
-        with open(os.path.join(ROOT, "examples", "krv", spec["path"]), "rb") as f:
+        with open(original(kind), "rb") as f:
             data = f.read()
         os.makedirs(os.path.join(out_dir, target), exist_ok=True)
         for damage, make in CONTENT.items():
@@ -409,9 +460,17 @@ def main(argv=None):
         shutil.rmtree(os.path.join(base, "Machines/KRV_Default/NCFiles"))
         shutil.copytree(os.path.join(ROOT, "examples", "krv", "Machines/KRV_Default/NCFiles"),
                         os.path.join(base, "Machines/KRV_Default/NCFiles"))
+        bases = {}
+        for kind in {k for k, _ in cases if KINDS[k].get("fixture")}:
+            try:
+                bases[kind] = make_fixture_base(krvhost, base, kind, workdir, args.timeout)
+            except RuntimeError as e:
+                print(f"run-damage: {e}", file=sys.stderr)
+                return 1
         results = []
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
-            futures = [pool.submit(judge, krvhost, base, reference, k, d, workdir, args.timeout, args.keep)
+            futures = [pool.submit(judge, krvhost, *bases.get(k, (base, reference)), k, d, workdir, args.timeout,
+                                   args.keep)
                        for k, d in cases]
             for fut in futures:
                 results.append(fut.result())
