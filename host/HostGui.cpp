@@ -399,17 +399,61 @@ bool HostGuiWindow::StartProgram()
         ShowStatus(QStringLiteral("Program start cancelled"));
         return false;
     }
+    // The program's clamp moves start from where the clamps stand: as
+    // `krvhost run` does, the start waits for the PLC's report of them.
+    if (!status.clampPositionsReported) {
+        ShowStatus(QStringLiteral("Program start: waiting for the PLC to report its clamp positions"));
+        StartWhenClampsReported(m_nClampReportWaitMs);
+        return true;
+    }
+    StartNow();
+    return true;
+}
+
+void HostGuiWindow::StartWhenClampsReported(int msLeft)
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return;
+    const krv::ProductionStatus status = inspection->GetProductionStatus(*access);
+    if (status.clampPositionsReported) {
+        StartNow();
+        return;
+    }
+    if (msLeft <= 0) {
+        const QString text =
+            QStringLiteral("The PLC at %1 has not reported its clamp positions within %2 s%3: the program is not "
+                           "generated, since its clamp moves start from where the clamps stand. Check the PLC link "
+                           "and start again.")
+                .arg(Utf8(status.plcAddress))
+                .arg(m_nClampReportWaitMs / 1000.0, 0, 'f', m_nClampReportWaitMs % 1000 == 0 ? 0 : 1)
+                .arg(status.plcConnected ? QString() : QStringLiteral(" (the link is down)"));
+        ShowStatus(QStringLiteral("Program start: no clamp positions from the PLC; not started"));
+        m_Inform(QStringLiteral("Start the program"), text, true);
+        return;
+    }
+    constexpr int kStepMs = 100;
+    QTimer::singleShot(kStepMs, this, [this, msLeft] { StartWhenClampsReported(msLeft - kStepMs); });
+}
+
+void HostGuiWindow::StartNow()
+{
+    CGlobalMachineAccess* access = m_App.Access();
+    const krv::ModuleInspection* inspection = krv::GetModuleInspection();
+    if (access == nullptr || inspection == nullptr)
+        return;
     bool generated = false;
     std::string why;
     if (!inspection->StartProgram(*access, generated, why)) {
         ShowStatus(QStringLiteral("The program start was refused"));
-        m_Inform(title, QStringLiteral("The program start was refused: %1").arg(Utf8(why)), true);
-        return false;
+        m_Inform(QStringLiteral("Start the program"),
+                 QStringLiteral("The program start was refused: %1").arg(Utf8(why)), true);
+        return;
     }
     m_nLastStartState = -1;
     ShowStatus(generated ? QStringLiteral("Program start: \"MPF0001\" is being generated, then started")
                          : QStringLiteral("Program start: the program is started"));
-    return true;
 }
 
 void HostGuiWindow::RunMachineCommand(const QString& name, const std::function<void()>& handler, bool movesMachine,

@@ -115,6 +115,9 @@ public:
     // coordination generates "MPF0001" and runs the start handshake with
     // the PLC, as in `krvhost run`. False when declined or refused.
     bool StartProgram();
+    // How long the start waits for the PLC's report of its clamp positions
+    // before it gives up (the program's clamp moves start from there).
+    void SetClampReportWait(int ms) { m_nClampReportWaitMs = ms; }
     // Runs a machine command of the module's menu: asks first when it moves
     // the machine, then tells in the window what the module answered (in a
     // box too when it moves the machine or tellInBox).
@@ -143,6 +146,11 @@ private:
     Confirm m_Confirm;
     Inform m_Inform;
     int m_nLastStartState = -1;  // the program-start state shown last
+    int m_nClampReportWaitMs = 15000;
+    // Starts once the PLC has reported its clamps, polling without blocking
+    // the window; a box when the wait is over without a report.
+    void StartWhenClampsReported(int msLeft);
+    void StartNow();
     ViewFrame* m_pAllocationFrame = nullptr;
     ViewFrame* m_pAllocationListFrame = nullptr;
     ViewFrame* m_pAllocationGraphicFrame = nullptr;

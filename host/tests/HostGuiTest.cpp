@@ -442,6 +442,30 @@ TEST(HostGuiTest, TheJobMenuGeneratesAndAsksBeforeTheStart)
             const krv::ProductionStatus status = krv::GetModuleInspection()->GetProductionStatus(*app.Access());
             EXPECT_EQ(status.task, 0);
             EXPECT_EQ(status.state, 0);
+
+            // Agreed, but no PLC has reported its clamps: the start waits for
+            // the report, then says what it waited for and starts nothing.
+            window.SetConfirm([&](const QString& title, const QString&) {
+                asked.push_back(title);
+                return true;
+            });
+            window.SetClampReportWait(300);
+            told.clear();
+            window.FindAction(QStringLiteral("Start program on the machine..."))->trigger();
+            EXPECT_TRUE(window.StatusText().contains(QStringLiteral("waiting for the PLC")))
+                << window.StatusText().toStdString();
+            EXPECT_TRUE(told.empty());
+            for (int i = 0; i < 100 && told.empty(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(10);
+            }
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].second);
+            EXPECT_TRUE(told[0].first.contains(QStringLiteral("has not reported its clamp positions")))
+                << told[0].first.toStdString();
+            const krv::ProductionStatus after = krv::GetModuleInspection()->GetProductionStatus(*app.Access());
+            EXPECT_EQ(after.task, 0);
+            EXPECT_EQ(after.state, 0);
         }
         app.Stop();
     }
