@@ -115,9 +115,12 @@ for article in $articles; do
   for fixpos in 0 1 2 3 5 6 7 8; do
     for side in sqlite postgres; do
       # Everything but the line that names the connection, with the
-      # installation's folder put as one name.
+      # installation's folder put as one name (krvhost prints it whole, or
+      # relative to the current folder when it lies in it).
       "$build/host/krvhost" profile --install "$cmp_dir/$side" "$article" "$fixpos" 2>&1 |
-        grep -v '^profile database: ' | sed "s|$cmp_dir/$side|INSTALLATION|g" \
+        grep -v '^profile database: ' |
+        sed -e "s|$(realpath "$cmp_dir/$side")|INSTALLATION|g" \
+            -e "s|$(realpath --relative-to=. "$cmp_dir/$side")|INSTALLATION|g" \
         >"$cmp_dir/$side.$article.$fixpos.txt" || true
     done
     compared=$((compared + 1))
