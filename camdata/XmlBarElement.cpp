@@ -321,8 +321,9 @@ void WriteAttributes(pugi::xml_node node, const Table<T>& table, T& object)
 }
 
 // An end cut's angle to the bar's axis in degrees: 90 is a square cut; a cut
-// flatter than one degree to the axis is no cut a saw makes.
-constexpr double kMinCutAngle = 1.0;
+// flatter than one degree to the axis is no cut a saw makes. 0 stands for a
+// cut not given: a bar element made without its angles is written so.
+constexpr double kMinCutAngle = 0.0;
 constexpr double kMaxCutAngle = 179.0;
 
 #define F(T, expr) [](T& o) -> void* { return &(expr); }

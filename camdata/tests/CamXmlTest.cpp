@@ -490,7 +490,7 @@ TEST(CamXml, ReaderFailures)
         {R"(Length="14x50")", R"(Length="14x50")"},
         {R"(Length="1450" XYPlaneStart="nan")", R"(XYPlaneStart="nan")"},
         {R"(Length="1450" XYPlaneStart="999")", R"(XYPlaneStart="999")"},
-        {R"(Length="1450" XZPlaneEnd="0")", R"(XZPlaneEnd="0")"},
+        {R"(Length="1450" XZPlaneEnd="179.5")", R"(XZPlaneEnd="179.5")"},
         {R"(Length="1450" XZPlaneStart="-45")", R"(XZPlaneStart="-45")"},
         {R"(Length="1450" Fixing_Position="9")", R"(Fixing_Position="9")"},
         {R"(Length="1450" Fixing_Position="zwei")", R"(Fixing_Position="zwei")"},
