@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -12,7 +13,8 @@ namespace {
 
 // A machine entry that counts its copies and deletions.
 struct TestEntry : CCamMachineEntry {
-    static inline int alive = 0;
+    // Copies on several threads make and drop entries at once.
+    static inline std::atomic<int> alive{0};
     int state = 0;
     double x = 0.0;
     TestEntry* next = nullptr;
@@ -178,7 +180,7 @@ TEST(CamModel, CopiesNeverShareMachineEntries)
     }());
     EXPECT_EQ(e->GetMachiningSettings().size(), 4u);
 
-    const int before = TestEntry::alive;
+    const int before = TestEntry::alive.load();
     {
         CNewBasicElement shallow(*e);
         EXPECT_EQ(shallow.GetBasisEintragCount(), 0);
@@ -190,9 +192,9 @@ TEST(CamModel, CopiesNeverShareMachineEntries)
         EXPECT_EQ(static_cast<TestEntry*>(full.GetBasisEintrag(0))->next, full.GetBasisEintrag(1));
         EXPECT_EQ(full.GetMachiningSettings().size(), 4u);
         EXPECT_TRUE(full.IsPositionBefore(6));
-        EXPECT_EQ(TestEntry::alive, before + 2);
+        EXPECT_EQ(TestEntry::alive.load(), before + 2);
     }
-    EXPECT_EQ(TestEntry::alive, before);  // the copies' own entries are gone, the part's stay
+    EXPECT_EQ(TestEntry::alive.load(), before);  // the copies' own entries are gone, the part's stay
     EXPECT_EQ(e->UpdateState(), 0);
     EXPECT_TRUE(e->DeleteGeneratedEntries(&bg));
     EXPECT_TRUE(bg.entries.empty());
@@ -223,11 +225,11 @@ TEST(CamModel, CopiesShareTheTemplateUntilOneChangesIt)
         templ->x = 1.0;
         source.SetTemplateEntry(std::move(templ));
         const CCamMachineEntry* read = std::as_const(source).GetTemplateEntry();
-        const int before = TestEntry::alive;
+        const int before = TestEntry::alive.load();
         std::vector<CNewBasicElement> copies;
         for (int i = 0; i < 6; ++i)
             copies.push_back(c.copy(source));
-        EXPECT_EQ(TestEntry::alive, before);
+        EXPECT_EQ(TestEntry::alive.load(), before);
         for (const CNewBasicElement& k : copies)
             EXPECT_EQ(k.GetTemplateEntry(), read);
         {
@@ -246,7 +248,7 @@ TEST(CamModel, CopiesShareTheTemplateUntilOneChangesIt)
         // The source's own change reaches no copy that still reads its template.
         static_cast<TestEntry*>(source.GetOwnTemplateEntry())->x = -1.0;
         EXPECT_DOUBLE_EQ(static_cast<const TestEntry*>(copies[1].GetTemplateEntry())->x, 1.0);
-        EXPECT_EQ(TestEntry::alive, before + 4);
+        EXPECT_EQ(TestEntry::alive.load(), before + 4);
     }
 }
 
