@@ -334,20 +334,20 @@ def make_base(workdir):
 
 def original(kind):
     """The undamaged file of the kind."""
-    spec = KINDS[kind]
-    if spec.get("fixture"):
-        return os.path.join(HERE, spec["fixture"])
-    return os.path.join(ROOT, "examples", "krv", spec["path"])
+    file_kind = KINDS[kind]
+    if file_kind.get("fixture"):
+        return os.path.join(HERE, file_kind["fixture"])
+    return os.path.join(ROOT, "examples", "krv", file_kind["path"])
 
 
 def make_fixture_base(krvhost, base, kind, workdir, timeout):
     """(installation, program) of a kind with a fixture: the base with the
     fixture in place of the file it replaces, and the program it makes."""
-    spec = KINDS[kind]
+    file_kind = KINDS[kind]
     kind_base = os.path.join(workdir, "base--" + kind)
     shutil.copytree(base, kind_base, symlinks=True)
-    os.remove(os.path.join(kind_base, spec["replaces"]))
-    shutil.copyfile(original(kind), os.path.join(kind_base, spec["path"]))
+    os.remove(os.path.join(kind_base, file_kind["replaces"]))
+    shutil.copyfile(original(kind), os.path.join(kind_base, file_kind["path"]))
     # Generating converts the file: the reference runs on a copy.
     reference = kind_base + "--reference"
     shutil.copytree(kind_base, reference, symlinks=True)
@@ -355,7 +355,7 @@ def make_fixture_base(krvhost, base, kind, workdir, timeout):
     program_made = program(reference)
     shutil.rmtree(reference, ignore_errors=True)
     if status != 0 or program_made is None:
-        raise RuntimeError(f"the installation with {spec['fixture']} does not generate its program:\n{out}")
+        raise RuntimeError(f"the installation with {file_kind['fixture']} does not generate its program:\n{out}")
     return kind_base, program_made
 
 
@@ -406,8 +406,8 @@ def read_expected_failures():
 
 def write_seeds(out_dir):
     """The damaged forms of every kind with a fuzz target, as seeds."""
-    for kind, spec in KINDS.items():
-        target = spec.get("fuzz")
+    for kind, file_kind in KINDS.items():
+        target = file_kind.get("fuzz")
         if not target:
             continue
         with open(original(kind), "rb") as f:
