@@ -107,12 +107,10 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options))
         const std::string shown = ShownInText(line);
         if (isError) {
             PrintError(shown);  // the window counts it
-        } else if (muted_ && line.rfind("message: ", 0) == 0) {
+        } else if (line.rfind("message: ", 0) == 0) {
             // A message box is a dialog the operator would see: it shows even
             // while the start-up's own lines are summed up in one.
-            muted_ = false;
-            Print(shown);
-            muted_ = true;
+            PrintUnmuted(shown);
         } else {
             Print(shown);
         }
@@ -129,7 +127,13 @@ HostApp::~HostApp()
 
 void HostApp::Print(const std::string& line) const
 {
-    if (options_.quiet || muted_)
+    if (!muted_)
+        PrintUnmuted(line);
+}
+
+void HostApp::PrintUnmuted(const std::string& line) const
+{
+    if (options_.quiet)
         return;
     if (options_.out)
         options_.out(line);

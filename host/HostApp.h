@@ -247,6 +247,8 @@ private:
     // The end of a run that went through: the part produced, the program and the log.
     void PrintRunSummary(const RunReport& report, const std::filesystem::path& program) const;
     void PrintError(const std::string& line) const;
+    // Prints also while the start-up's own lines are muted (not with --quiet).
+    void PrintUnmuted(const std::string& line) const;
     void FillManagerDirectories();
     // False, with the file named and how to make it, when the settings name
     // a SQLite profile database that does not exist.
