@@ -18,10 +18,12 @@
 
 #include "ExampleInstallation.h"
 #include "camdata/XmlBarElement.h"
+#include "camdata/tests/ProfileFileLoader.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "jobs/BgDaten.h"
+#include "jobs/tests/ConvertTargetBg.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertMacro.h"
@@ -35,65 +37,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The BG of one part as the conversion sees it.
-class Bg : public CConvertMacroBg, public CCamBgLink {
+// The BG of one part as the conversion sees it: its walls are detected.
+class Bg : public jobtest::ConvertTargetBg {
 public:
-    Bg(CBgDaten* bg, const CCoordinateSystem_pArray& planes) : bg_(bg), planes_(planes)
+    Bg(CBgDaten* bg, const CCoordinateSystem_pArray& planes) : ConvertTargetBg(bg, planes, "BG")
     {
-        w.resize(24);
-        g.resize(40);
-        p.resize(14);
-        kopf.resize(24);
-        tabellen.Tabelle(ParameterTabellen::W) = &w;
-        tabellen.Tabelle(ParameterTabellen::G) = &g;
-        tabellen.Tabelle(ParameterTabellen::P) = &p;
-        tabellen.Tabelle(ParameterTabellen::U) = &u;
+        walls = true;
+        profileOfTheBg = true;
     }
-    CBgDaten* GetBgDaten() override { return bg_; }
-    int GetMaschinenTyp() const override { return 8; }
-    CBasisEintragListe& GetBasisEintraege() override { return entries; }
-    bool BasisEintragLoeschen(int index, bool) override
-    {
-        if (index < 0 || index >= entries.GetSize())
-            return false;
-        entries.RemoveAt(index);
-        return true;
-    }
-    const CProfilDaten* GetProfilDaten() const override { return bg_->m_Profil.GetProfil(); }
-    bool IstWandungserkennungEin() const override { return true; }
-    int GetTeilabschnittIndex() const override { return 0; }
-    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
-    {
-        id = "BG";
-        return true;
-    }
-    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
-    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
-    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
-    CCamBgLink& GetCamBgLink() override { return *this; }
-    int GetProgrammingPlaneCount() const override { return planes_.GetSize(); }
-    CCoordinateSystem* GetProgrammingPlane(int i) const override { return planes_[i]; }
-    ParameterTabellen& GetBgTabellen() override { return tabellen; }
-    CParameterArray& GetKopfParameter() override { return kopf; }
-    int NaechsteEintragNummer() override { return ++counter; }
-    bool RenameElementID(const std::string&, const std::string&) override { return true; }
-    bool GetElementPointerFromID(const std::string&, CCamElementPointer&) override { return false; }
-    bool DeleteMachineEntry(CCamMachineEntry* entry) override
-    {
-        for (int i = 0; i < entries.GetSize(); ++i)
-            if (entries[i] == entry)
-                return BasisEintragLoeschen(i, true);
-        return false;
-    }
-
-    CBasisEintragListe entries;
-    CParameterArray w, g, p, u, kopf;
-    ParameterTabellen tabellen;
-    int counter = 0;
-
-private:
-    CBgDaten* bg_;
-    const CCoordinateSystem_pArray& planes_;
 };
 
 struct Umgebung : krvbench::ExampleInstallation {
@@ -106,25 +57,16 @@ struct Umgebung : krvbench::ExampleInstallation {
         // The parts' own profile article, as the job reads it: the walls
         // of its section are detected.
         const fs::path profiles = root / "Profiles";
-        if (profil.LeseDatei((profiles / "101070.00").string()) != 0)
+        if (!profil.LeseDatei((profiles / "101070.00").string()).ok())
             throw std::runtime_error("the example profile cannot be read");
-        const auto& k = profil.m_KenndatenYrk;
-        profil.m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
-        profil.m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
+        krvtest::ExtentsFromEnvelope(profil);
         bg.m_Profil.SetProfil(&profil);
         for (const auto& f : fs::directory_iterator(root / "Jobs")) {
             if (f.path().extension() != ".xml")
                 continue;
             auto bar = std::make_unique<CConvertBarElement>();
             bar->SetProfileLoader([profiles](const std::string& name, CProfilPointer& holder, int) {
-                auto p = std::make_unique<CProfileDataYrk>();
-                if (!krv::IsSafeName(name) || p->LeseDatei((profiles / name).string()) != 0)
-                    return false;
-                const auto& k = p->m_KenndatenYrk;
-                p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
-                p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
-                holder.Uebernehmen(std::move(p));
-                return true;
+                return krvtest::LoadProfileFile(profiles, name, holder);
             });
             std::string message;
             if (!bar->ReadXmlBarFile(f.path().string(), message))

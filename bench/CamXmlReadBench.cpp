@@ -13,89 +13,25 @@
 //   KRV_CAM_PARTS=100 bench_CamXmlReadBench   a smaller file
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include <pugixml.hpp>
 
+#include "HeapCounter.h"
 #include "PairedRatio.h"
 #include "camdata/XmlBarElement.h"
+#include "camdata/tests/CamBarTestSupport.h"
 #include "profiles/ProfileDataYrk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::atomic<long long> g_heapNow{0};
-std::atomic<long long> g_heapPeak{0};
-
-void* Allocate(std::size_t n)
-{
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    const long long size = static_cast<long long>(malloc_usable_size(p));
-    const long long now = g_heapNow.fetch_add(size) + size;
-    long long peak = g_heapPeak.load(std::memory_order_relaxed);
-    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-    return p;
-}
-
-void Release(void* p) noexcept
-{
-    if (p == nullptr)
-        return;
-    g_heapNow.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    return Allocate(n);
-}
-void* operator new[](std::size_t n)
-{
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-
-namespace {
-
-bool Profile(const std::string& name, CProfilPointer& holder, int)
-{
-    auto p = std::make_unique<CProfileDataYrk>();
-    p->m_strName = name;
-    p->m_Common.DxfWidth = 70.0;
-    p->m_Common.DxfHeight = 64.0;
-    holder.Uebernehmen(std::move(p));
-    return true;
-}
 
 // The bar: parts are macros on the six side planes, each with 20 basic
 // elements of all twelve kinds, some values with formulas.
@@ -112,7 +48,7 @@ struct TestFile {
         bar.m_Article.Name = "101070";
         bar.m_dLength = 6000;
         CProfilPointer profile;
-        Profile("101070.00", profile, 0);
+        camtest::LoadTestProfile("101070.00", profile, 0);
         CConvertBarElement::LoadProgrammingPlanesFromProfile(*profile.GetProfil(), 6000, true, bar.ProgrammingPlanes(),
                                                              nullptr);
         for (int i = 0; i < parts; ++i) {
@@ -166,7 +102,7 @@ const TestFile& File()
 size_t OurRead(const fs::path& p)
 {
     CConvertBarElement bar;
-    bar.SetProfileLoader(&Profile);
+    bar.SetProfileLoader(&camtest::LoadTestProfile);
     std::string message;
     if (!bar.ReadXmlBarFile(p.string(), message)) {
         std::fprintf(stderr, "read failed: %s\n", message.c_str());
@@ -217,7 +153,7 @@ BENCHMARK(BM_PugixmlParseAndWalk)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // pugixml's own allocations count too.
-    pugi::set_memory_management_functions(&Allocate, &Release);
+    pugi::set_memory_management_functions(&krv::bench::CountedAllocate, &krv::bench::CountedRelease);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -231,10 +167,9 @@ int main(int argc, char** argv)
         [&] { benchmark::DoNotOptimize(PugiRead(p)); });
     long long peak = 0;
     {
-        const long long base = g_heapNow.load();
-        g_heapPeak.store(base);
+        const krv::bench::HeapPeak heap;
         OurRead(p);
-        peak = g_heapPeak.load() - base;
+        peak = heap.Bytes();
     }
     std::printf("our read:                 %8.1f ms (median)\n", r.medianA * 1e3);
     std::printf("pugixml parse and walk:   %8.1f ms (median)\n", r.medianB * 1e3);

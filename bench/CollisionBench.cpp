@@ -22,6 +22,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgDaten.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/ContourClamp.h"
@@ -44,9 +45,6 @@ using collisiontest::OracleBox;
 struct Installation {
     Installation()
     {
-        manager.m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager.m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto a = std::make_unique<CGlobalMachineAccess>();
         access = a.get();
         access->m_pMachineData = &data;
@@ -55,24 +53,11 @@ struct Installation {
         data.m_VektorTischpositionen = {CVektor(0, -200, 0), CVektor(0, -340, 0)};
         machine.SetMachineKey(8);
         machine.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
-        auto stocks = std::make_unique<CToolStockManager>();
-        stocks->m_nMaschine = 8;
-        auto stock = std::make_unique<CToolStock>();
-        stock->Init(8, 0, 4, 0);
-        CToolDataArray tools;
-        stock->GetAllToolData(tools);
-        tools[0].m_dRadius1 = 5.0;
-        tools[0].m_nWzTyp = 1;
-        stock->SetAllToolData(tools);
-        stocks->m_StockList.push_back(std::move(stock));
-        machine.SetToolStockManager(std::move(stocks));
+        collisiontest::DrillToolStock(machine, [](CToolDataArray&) {});
         proxy = std::make_unique<CSaveMachine>(&machine);
         access->m_pSaveMachine = proxy.get();
-        manager.m_MachineModules[8]->SetMachineAccess(std::move(a));
-        manager.m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager.m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        g_pGlobalMachineManager = &manager;
-        krv::SetHostLink(&manager);
+        krvtest::AddKrvMachine(manager, std::move(a));
+        krvtest::InstallManager(manager);
 
         profil.SetzeStandardwerte(0.0, 0.0, 100.0, 80.0);
         CVektorArray rechteck;

@@ -18,80 +18,23 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #pragma GCC diagnostic pop
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "PairedRatio.h"
 #include "foundation/DxfDaten.h"
 
 namespace fs = std::filesystem;
-
-// ---- Heap accounting: every operator new / delete of the program ----------------
-
-namespace {
-
-std::atomic<long long> g_heapNow{0};
-std::atomic<long long> g_heapPeak{0};
-
-void* Zuteilen(std::size_t n)
-{
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    const long long jetzt = g_heapNow.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
-                            static_cast<long long>(malloc_usable_size(p));
-    long long spitze = g_heapPeak.load(std::memory_order_relaxed);
-    while (jetzt > spitze && !g_heapPeak.compare_exchange_weak(spitze, jetzt, std::memory_order_relaxed)) {
-    }
-    return p;
-}
-
-void Freigeben(void* p) noexcept
-{
-    if (p == nullptr)
-        return;
-    g_heapNow.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    return Zuteilen(n);
-}
-void* operator new[](std::size_t n)
-{
-    return Zuteilen(n);
-}
-void operator delete(void* p) noexcept
-{
-    Freigeben(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Freigeben(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Freigeben(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Freigeben(p);
-}
 
 namespace {
 
@@ -391,22 +334,20 @@ int main(int argc, char** argv)
     long long spitzeUnser = 0;
     size_t elemente = 0;
     {
-        const long long basis = g_heapNow.load();
-        g_heapPeak.store(basis);
+        const krv::bench::HeapPeak heap;
         CDxfDaten d;
         d.DxfDateiLesen(p);
         for (const CDxfLayerElement& l : d.m_Layers)
             elemente += l.m_Elements.size();
-        spitzeUnser = g_heapPeak.load() - basis;
+        spitzeUnser = heap.Bytes();
     }
     long long spitzeDxflib = 0;
     {
-        const long long basis = g_heapNow.load();
-        g_heapPeak.store(basis);
+        const krv::bench::HeapPeak heap;
         DxflibSammler sammler;
         DL_Dxf dxf;
         dxf.in(p.string(), &sammler);
-        spitzeDxflib = g_heapPeak.load() - basis;
+        spitzeDxflib = heap.Bytes();
     }
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);

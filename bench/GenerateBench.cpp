@@ -22,6 +22,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "machine/Anschlag.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/MachineData_Krv.h"
@@ -38,6 +39,8 @@
 #include "ncgen/NcProgram_Krv.h"
 #include "ncgen/WorkflowData.h"
 #include "ncgen/tests/EntryRegionSupport.h"
+#include "ncgen/tests/FakePlcLink.h"
+#include "ncgen/tests/GenerationPlaceSupport.h"
 #include "platform/HostWindow.h"
 
 namespace {
@@ -64,34 +67,11 @@ public:
 };
 IMPLEMENT_DYNCREATE(CBenchContour, CContourSpindel_Krv)
 
-class BenchPlc : public CMachinePlcLink {
-public:
-    bool GetConnectState() override { return false; }
-    double GetSpannbockPosition(int) override { return 0.0; }
-    bool GetSpannbockPositionenGueltig() override { return true; }
-    CToolPlace GetWerkzeugplatz() override { return {}; }
-    CSchwenkwinkel GetIstSchwenkwinkel() override { return {}; }
-    CVektor GetIstPosition() override { return {}; }
-    void SetPlatzbelegung(int, const std::map<int, int>&) override {}
-    void ResetPlatzbelegung(int) override {}
-    bool GetSchwenkversatzGueltig() override { return true; }
-    int GetPlatzMaske(int) override { return 1; }
-};
-BenchPlc g_plc;
+nctest::FakePlcLink g_plc(1);
 // A run whose generation failed measured nothing: the program exits non-zero.
 bool g_failed = false;
 
-class Part : public CPlaceContent {
-public:
-    std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Part>(*this); }
-    std::string GetBgName() const override { return "BG000001.001"; }
-    CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool GetProfileWidth(double& width) const override
-    {
-        width = 4000.0;
-        return true;
-    }
-};
+using Part = nctest::PartOfWidth<4000>;
 
 CToolPlace Place(int n)
 {
@@ -110,9 +90,6 @@ struct Installation {
     explicit Installation(int machinings)
     {
         manager.m_pMainWindow = &window;
-        manager.m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager.m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto a = std::make_unique<CGlobalMachineAccess>();
         access = a.get();
         access->m_pMachineData = &data;
@@ -130,12 +107,9 @@ struct Installation {
             g_failed = true;
         access->m_strDirKonfiguration = config.string();
         access->m_pMaschinenVariablen = std::move(variables);
-        manager.m_MachineModules[8]->SetMachineAccess(std::move(a));
-        manager.m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager.m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
+        krvtest::AddKrvMachine(manager, std::move(a));
         manager.m_MainKonfiguration.m_bBueroVersion = true;
-        g_pGlobalMachineManager = &manager;
-        krv::SetHostLink(&manager);
+        krvtest::InstallManager(manager);
         krv::SetMachinePlcLinkLookup([](int) -> CMachinePlcLink* { return &g_plc; });
 
         data.m_AxisBoundariesArray.push_back(CAxisBoundaries(0.0, 6000.0, -500.0, 500.0, -200.0, 800.0));
@@ -188,25 +162,10 @@ struct Installation {
         proxy = std::make_unique<CSaveMachine>(&machine);
         access->m_pSaveMachine = proxy.get();
 
-        auto place = std::make_unique<CMagazinplatz>();
-        place->m_nPlatzNr = 0;
-        // This machine builds one stop per place.
-        place->m_nAnschlagIndex = machine.m_Anschlaege.Add(std::make_unique<CAnschlag>());
-        place->m_nBelegt = 1;
-        place->m_Position = CVektor(200.0, 0.0, 0.0);
-        collisiontest::ClampAgainstStop(*place, 200.0);
-        place->m_pTeilabschnitt = std::make_unique<Part>();
-        place->m_Nullpunkte[0] = {true, 1};
+        auto place = nctest::PlaceWithPartAtStop<Part>(machine, 1);
         auto workflow = std::make_unique<CWorkflowData>();
         workflow->m_bGueltig = 1;
-        CElementSpanneinheit_Krv clamp;
-        clamp.m_nKanal = 1;
-        clamp.m_nAuftrag = 1;
-        CDatenSpanneinheit r;
-        r.m_nIndex = 1;
-        r.m_dPosition = 2000.0;
-        clamp.m_Daten = {r};
-        workflow->GetChannel(1)->AddElement(clamp, nullptr, 0);
+        workflow->GetChannel(1)->AddElement(nctest::ClampElement(2000.0), nullptr, 0);
         for (int i = 0; i < machinings; ++i) {
             CElementBasisEintrag_Krv e;
             e.m_nKanal = 3;
@@ -223,14 +182,7 @@ struct Installation {
             part.Make(b, shape);
             b.SetEinheit(0);
             nctest::GiveRegion(b, CVektor(b.m_Start.x - 20.0, 0, 0), CVektor(b.m_Start.x + 20.0, 0, 0), 0.0);
-            CParameterEintrag x, y, z;
-            x.m_nQuellIndex = 1005;
-            x.m_dWert = b.m_Start.x;
-            y.m_nQuellIndex = 1006;
-            y.m_dWert = 10.0;
-            z.m_nQuellIndex = 1007;
-            z.m_dWert = 12.0;
-            b.Tabelle(4) = {x, y, z};
+            nctest::SetZeroPointInputs(b, b.m_Start.x);
             workflow->GetChannel(3)->AddElement(e, nullptr, 0);
         }
         place->m_pWorkflowData = std::move(workflow);

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a program as its own process, its output thrown away, and measures it
-// as a whole: wall time and peak resident memory. For the benchmarks that run
-// krvhost as a user does.
+// as a whole: wall time, CPU time (user and system) and peak resident memory.
+// For the benchmarks that run krvhost as a user does.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +18,7 @@ namespace krv::bench {
 
 struct ProcessRun {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     long peakKb = 0;  // peak resident memory (kB)
     bool ok = false;  // exit status 0
 };
@@ -45,6 +46,10 @@ inline ProcessRun RunProcess(const std::vector<std::string>& args)
         return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     run.peakKb = usage.ru_maxrss;
+    auto toSeconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    run.cpuSeconds = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }

@@ -10,21 +10,19 @@
 //   KRV_JOB_BARS=500 bench_JobPrepareBench   a larger job for the table
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ExampleInstallation.h"
+#include "HeapCounter.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/ProfileList.h"
@@ -32,59 +30,6 @@
 #include "jobs/tests/JobTestSupport.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::atomic<long long> g_heapNow{0};
-std::atomic<long long> g_heapPeak{0};
-
-void* Allocate(std::size_t n)
-{
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    const long long size = static_cast<long long>(malloc_usable_size(p));
-    const long long now = g_heapNow.fetch_add(size) + size;
-    long long peak = g_heapPeak.load(std::memory_order_relaxed);
-    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-    return p;
-}
-
-void Release(void* p) noexcept
-{
-    if (p == nullptr)
-        return;
-    g_heapNow.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    return Allocate(n);
-}
-void* operator new[](std::size_t n)
-{
-    return Allocate(n);
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Release(p);
-}
 
 namespace {
 
@@ -126,8 +71,8 @@ public:
         int prepared = 0;
         for (int i = 0; i < bars.GetSize(); ++i) {
             CStab bar(*bars.GetAt(i));
-            const int rc = bar.StabAufbereiten(-1, 3, true);
-            if (rc == 0)
+            const bool ok = bar.StabAufbereiten(-1, krv::PrepareMode::Evaluate, true).ok();
+            if (ok)
                 ++prepared;
             else if (i == 0)
                 std::fprintf(stderr, "%s: error %d\n", bar.GetStabName().c_str(),
@@ -169,12 +114,11 @@ int main(int argc, char** argv)
         if (bars < 1)
             continue;
         JobFixture job(bars);
-        const long long base = g_heapNow.load();
-        g_heapPeak.store(base);
+        const krv::bench::HeapPeak heap;
         const auto start = std::chrono::steady_clock::now();
         const int prepared = job.LoadAndPrepare();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const double peak = static_cast<double>(g_heapPeak.load() - base) / 1024.0;
+        const double peak = static_cast<double>(heap.Bytes()) / 1024.0;
         std::printf("%4d  %8d  %10.3f  %15.1f  %11.1f\n", bars, prepared, ms / bars, peak, peak / bars);
         // A bar that could not be prepared is a failed run, not a fast one.
         if (prepared != bars)

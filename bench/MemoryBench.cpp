@@ -1,14 +1,14 @@
 // Memory of the job as a user runs it: "krvhost job" on installations made by
 // bench/make-memory-job.py, each run a whole process measured by its peak
 // resident memory (the median of a few runs).
-//  - A part of many drillings: the part "BGE00001.01" with 100 and with 1,000
-//    drilling macros. What the 900 more drillings add to the peak, per
-//    drilling, against what they add to the part's file.
+//  - A part of many drillings: the example with its part "BGE00001.01"
+//    holding 1,000 drilling macros, against the example's own job. What the
+//    part adds to the peak, against the size of the part's file.
 //  - A bar of many sections: 10 and 70 sections (a 100 m bar holds no more of
 //    the example's parts). What the 60 more sections add, per section.
 //
-// Goals: a part in memory at most 10 times its file's size; a bar section at
-// most 100 KB. Prints the figures and whether each goal is met.
+// Goals: the part of 1,000 drillings adds at most 8 times its file's size; a
+// bar section at most 100 KB. Prints the figures and whether each goal is met.
 //
 //   bench_MemoryBench                KRV_BENCH_ROUNDS runs of each job (default 3)
 
@@ -78,34 +78,38 @@ int main()
     const int rounds = std::min(krv::bench::Rounds(3), 5);
     std::error_code ec;
     fs::create_directories(root, ec);
-    struct Case {
-        const char* mode;
-        int small, large;
-    };
-    const Case cases[] = {{"part", 100, 1000}, {"bar", 10, 70}};
-    double perUnit[2] = {}, filePerUnit[2] = {};
-    bool ok = true;
-    for (int c = 0; c < 2 && ok; ++c) {
-        Job small = MakeJob(root, cases[c].mode, cases[c].small);
-        Job large = MakeJob(root, cases[c].mode, cases[c].large);
-        ok = !small.install.empty() && !large.install.empty() && Measure(small, rounds) && Measure(large, rounds);
-        const double more = cases[c].large - cases[c].small;
-        perUnit[c] = (large.peakBytes - small.peakBytes) / more;
-        filePerUnit[c] = (large.fileBytes - small.fileBytes) / more;
-        if (ok)
-            std::printf("krvhost job, %s of %d: peak %.1f MB (%d: %.1f MB), file %.0f bytes\n", cases[c].mode,
-                        cases[c].large, large.peakBytes / 1048576.0, cases[c].small, small.peakBytes / 1048576.0,
-                        large.fileBytes);
-    }
+    // The part: the example's own job, then the example with the part of 1,000 drillings.
+    constexpr int kDrillings = 1000;
+    Job example = MakeJob(root, "example", 0);
+    Job part = MakeJob(root, "part", kDrillings);
+    bool ok = !example.install.empty() && !part.install.empty() && Measure(example, rounds) && Measure(part, rounds);
+    if (ok)
+        std::printf(
+            "krvhost job, part of %d drillings: peak %.1f MB (the example's own job: %.1f MB), file %.0f bytes\n",
+            kDrillings, part.peakBytes / 1048576.0, example.peakBytes / 1048576.0, part.fileBytes);
+    // The bar: what 60 more sections add.
+    constexpr int kFewSections = 10, kManySections = 70;
+    Job fewSections = MakeJob(root, "bar", kFewSections);
+    Job manySections = MakeJob(root, "bar", kManySections);
+    ok = ok && !fewSections.install.empty() && !manySections.install.empty() && Measure(fewSections, rounds) &&
+         Measure(manySections, rounds);
+    if (ok)
+        std::printf("krvhost job, bar of %d sections: peak %.1f MB (%d: %.1f MB), file %.0f bytes\n", kManySections,
+                    manySections.peakBytes / 1048576.0, kFewSections, fewSections.peakBytes / 1048576.0,
+                    manySections.fileBytes);
     fs::remove_all(root, ec);
     if (!ok) {
         std::fprintf(stderr, "bench_MemoryBench: a job cannot be made or krvhost job failed\n");
         return 1;
     }
-    const double partRatio = perUnit[0] / filePerUnit[0];
-    std::printf("memory goal: part %.1f KB per drilling, %.1f times its %.0f bytes of file; goal at most 10: %s\n",
-                perUnit[0] / 1024.0, partRatio, filePerUnit[0], partRatio <= 10.0 ? "met" : "missed");
-    std::printf("memory goal: bar %.1f KB per section; goal at most 100 KB: %s\n", perUnit[1] / 1024.0,
-                perUnit[1] <= 100.0 * 1024.0 ? "met" : "missed");
+    const double partAdds = part.peakBytes - example.peakBytes;
+    const double partRatio = partAdds / part.fileBytes;
+    const double perSection = (manySections.peakBytes - fewSections.peakBytes) / (kManySections - kFewSections);
+    std::printf("memory goal: part of %d drillings adds %.1f MB, %.1f times its %.0f bytes of file (%.1f KB per "
+                "drilling); goal at most 8: %s\n",
+                kDrillings, partAdds / 1048576.0, partRatio, part.fileBytes, partAdds / kDrillings / 1024.0,
+                partRatio <= 8.0 ? "met" : "missed");
+    std::printf("memory goal: bar %.1f KB per section; goal at most 100 KB: %s\n", perSection / 1024.0,
+                perSection <= 100.0 * 1024.0 ? "met" : "missed");
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgDaten.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
@@ -42,9 +43,6 @@ struct Bench {
 
     explicit Bench(int machinings)
     {
-        manager.m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager.m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto own = std::make_unique<CGlobalMachineAccess>();
         access = own.get();
         data.m_Spannbock_X_Versatz = 10.0;
@@ -69,11 +67,8 @@ struct Bench {
         machine.SetToolStockManager(plantest::ToolsOnPlaces(5));
         proxy = std::make_unique<CSaveMachine>(&machine);
         access->m_pSaveMachine = proxy.get();
-        manager.m_MachineModules[8]->SetMachineAccess(std::move(own));
-        manager.m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager.m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        g_pGlobalMachineManager = &manager;
-        krv::SetHostLink(&manager);
+        krvtest::AddKrvMachine(manager, std::move(own));
+        krvtest::InstallManager(manager);
 
         const double x0 = 500.0;
         const double length = 3000.0;

@@ -43,7 +43,7 @@ struct Umgebung : krvbench::ExampleInstallation {
         for (const fs::path& file : krv::ListFolder(root / "Jobs", "BG*.xml", krv::ListKind::Files)) {
             auto bg = std::make_unique<CBgDaten>(8);
             const std::string name = file.stem().string();
-            if (bg->BgDateiEinlesen(name, 8, -1, false, true, 8, false) != 0)
+            if (!bg->BgDateiEinlesen(name, 8, -1, false, true, 8, false))
                 throw std::runtime_error("example part " + name + " cannot be read");
             for (const auto& e : bg->m_BasisEintraege)
                 entries.push_back(e.get());

@@ -3,12 +3,14 @@
 
   make-memory-job.py part N TARGET   the part "BGE00001.01" holds N drillings:
                                      copies of its fixing macro along the part
+  make-memory-job.py example 0 TARGET  the example's installation as it is
   make-memory-job.py bar N TARGET    the bar "STAB_S00002" has N sections (the
                                      example's three parts in turn) on a bar of
                                      100 m; the other bar is left out
 
 TARGET/krv is the installation, with the example profile database. Prints the
-size in bytes of the file that grew (the part's or the bar's).
+size in bytes of the file that grew (the part's or the bar's; for the example,
+the part's file as it is).
 """
 import pathlib
 import re
@@ -61,7 +63,8 @@ def make_bar(install, n):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("part", "bar") or not sys.argv[2].isdigit() or int(sys.argv[2]) < 1:
+    if (len(sys.argv) != 4 or sys.argv[1] not in ("part", "bar", "example") or not sys.argv[2].isdigit()
+            or (int(sys.argv[2]) < 1) != (sys.argv[1] == "example")):
         sys.stderr.write(__doc__)
         return 2
     mode, n, target = sys.argv[1], int(sys.argv[2]), pathlib.Path(sys.argv[3])
@@ -72,7 +75,10 @@ def main():
     (install / "Database").mkdir(exist_ok=True)
     subprocess.run(["bash", str(ROOT / "examples" / "profiledb" / "make-profiledb.sh"),
                     str(install / "Database" / "profiles.db")], check=True, stdout=subprocess.DEVNULL)
-    size = make_part(install, n) if mode == "part" else make_bar(install, n)
+    if mode == "example":
+        size = (install / "Jobs" / "BGE00001.01.xml").stat().st_size
+    else:
+        size = make_part(install, n) if mode == "part" else make_bar(install, n)
     print(size)
     return 0
 

@@ -138,7 +138,7 @@ CCamParameter MakeDataSetParameter(unsigned nameId, int unit)
     // module loaded for as long as the thread lives).
     static std::mutex lock;
     static krv::HostLink* cachedLink = nullptr;
-    static std::map<unsigned, std::string> names;
+    static std::map<unsigned, krv::SharedText> names;
     std::lock_guard<std::mutex> guard(lock);
     krv::HostLink* link = krv::GetHostLink();
     if (link != cachedLink) {

@@ -68,7 +68,7 @@ bool CCamParameter::EvaluateFormula(std::string_view variableScript)
     static CVbScript host;
     std::lock_guard<std::mutex> guard(lock);
     double result = Value;
-    if (host.EvaluateExpression(result, Formula, variableScript)) {
+    if (host.EvaluateExpression(result, Formula.str(), variableScript)) {
         Value = result;
         return true;
     }

@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "camdata/SharedText.h"
 #include "platform/Object.h"
 
-class CCamParameter : public CObject {
+class CCamParameter {
 public:
     static constexpr int kAxisNone = -1;
     static constexpr int kAxisX = 0;
@@ -24,17 +25,17 @@ public:
     static constexpr int kUnitLength = 0;
     static constexpr int kUnitAngle = 1;
 
-    std::string Name;
+    krv::SharedText Name;
     double Value = 0.0;
-    std::string Formula;  // empty: no formula
+    krv::SharedText Formula;  // empty: no formula
     int m_bFormulaError = 0;
     int Axis = kAxisNone;
     int Unit = kUnitNone;
 
     CCamParameter() = default;
-    CCamParameter(const CCamParameter& p) : CObject() { *this = p; }
+    CCamParameter(const CCamParameter& p) { *this = p; }
     CCamParameter& operator=(const CCamParameter& p);
-    ~CCamParameter() override = default;
+    ~CCamParameter() = default;
 
     // "%.3f[%s]" with a formula, "%.3f" without.
     void CreateValueFormulaString(std::string& out) const;

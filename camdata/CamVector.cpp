@@ -3,7 +3,8 @@
 #include <cmath>
 
 namespace {
-void InitCoordinate(CCamParameter& p, const char* name, int axis, double value)
+// Every vector's coordinates share the three names.
+void InitCoordinate(CCamParameter& p, const krv::SharedText& name, int axis, double value)
 {
     p.Name = name;
     p.Axis = axis;
@@ -14,9 +15,10 @@ void InitCoordinate(CCamParameter& p, const char* name, int axis, double value)
 
 CCamVector::CCamVector()
 {
-    InitCoordinate(X, "X", CCamParameter::kAxisX, 0.0);
-    InitCoordinate(Y, "Y", CCamParameter::kAxisY, 0.0);
-    InitCoordinate(Z, "Z", CCamParameter::kAxisZ, 0.0);
+    static const krv::SharedText x("X"), y("Y"), z("Z");
+    InitCoordinate(X, x, CCamParameter::kAxisX, 0.0);
+    InitCoordinate(Y, y, CCamParameter::kAxisY, 0.0);
+    InitCoordinate(Z, z, CCamParameter::kAxisZ, 0.0);
 }
 
 CCamVector::CCamVector(const CVektor& v) : CCamVector()

@@ -9,7 +9,7 @@
 
 class CCoordinateSystem;
 
-class CCamVector : public CObject {
+class CCamVector {
 public:
     CCamParameter X;
     CCamParameter Y;
@@ -20,9 +20,9 @@ public:
     // The same with the values of v.
     explicit CCamVector(const CVektor& v);
     CCamVector(double x, double y, double z) : CCamVector(CVektor(x, y, z)) {}
-    CCamVector(const CCamVector& v) : CObject(), X(v.X), Y(v.Y), Z(v.Z) {}
+    CCamVector(const CCamVector& v) : X(v.X), Y(v.Y), Z(v.Z) {}
     CCamVector& operator=(const CCamVector& v);
-    ~CCamVector() override = default;
+    ~CCamVector() = default;
 
     CCamParameter GetX() const { return X; }
     CCamParameter GetY() const { return Y; }

@@ -116,6 +116,21 @@ CCamVector CCoordinateSystem::GetReferenceposition() const
     return ReferencePosition;
 }
 
+CVektor CCoordinateSystem::ReferencePositionVector() const
+{
+    const CVektor p = ReferencePosition.GetVector();
+    if (m_pReferenceSystem == nullptr || !m_pReferenceSystem->IsProgrammingPlane())
+        return p;
+    // The plane's zero point as GetZeroPointVektor gives it.
+    const CVektor e = m_pReferenceSystem->ExpansionVector.GetVector();
+    switch (Zero_Point_Index) {
+    case 1: return p + CVektor(e.x, 0, 0);
+    case 2: return p + CVektor(e.x, e.y, 0);
+    case 3: return p + CVektor(0, e.y, 0);
+    default: return p + CVektor(0, 0, 0);
+    }
+}
+
 void CCoordinateSystem::SetZeroPointIndex(int index)
 {
     Zero_Point_Index = index;
@@ -189,7 +204,7 @@ bool CCoordinateSystem::MainToRelativSystem(CVektor& v, bool isPoint, const CCoo
             return false;
     }
     if (isPoint)
-        v -= GetReferenceposition().GetVector();
+        v -= ReferencePositionVector();
     v.Drehung_A(m_dA);
     v.Drehung_B(m_dB);
     v.Drehung_C(m_dC);
@@ -208,7 +223,7 @@ bool CCoordinateSystem::RelativToMainSystem(CVektor& v, bool isPoint, const CCoo
     v.Drehung_B(-m_dB);
     v.Drehung_A(-m_dA);
     if (isPoint)
-        v += GetReferenceposition().GetVector();
+        v += ReferencePositionVector();
     if (m_pReferenceSystem == target)
         return true;
     if (m_pReferenceSystem == nullptr)
@@ -221,7 +236,7 @@ bool CCoordinateSystem::AdjustCoordinateSystem(const CCoordinateSystem* newRefer
 {
     if (newReference == nullptr)
         return false;
-    CVektor p = GetReferenceposition().GetVector();
+    CVektor p = ReferencePositionVector();
     CVektor d = DirectionVector.GetVector();
     CVektor r = ReferenceVector.GetVector();
     if (m_pReferenceSystem != nullptr) {
@@ -271,7 +286,7 @@ bool CCoordinateSystem::RotateZeroPoint(int steps, bool mirror)
 
 void CCoordinateSystem::GetPlane(CEbene& plane) const
 {
-    const CVektor p = GetReferenceposition().GetVector();
+    const CVektor p = ReferencePositionVector();
     const CVektor r = ReferenceVector.GetVector();
     CVektor dxr = DirectionVector.GetVector();
     dxr.Kreuzprodukt(r);

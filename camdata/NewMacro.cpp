@@ -55,46 +55,31 @@ void CNewMacro::RelinkChildren()
 
 CNewMacro& CNewMacro::operator=(const CNewMacro& m)
 {
-    if (this == &m)
-        return *this;
-    CopyOwnData(m);
-    m_SubMacros.DeleteAll();
-    m_BasicElements.DeleteAll();
-    const CCamElementPointer self(CCamElementPointer::kMacro, this);
-    for (const auto& s : m.m_SubMacros) {
-        auto c = std::make_unique<CNewMacro>(*s);
-        c->SetParent(CCamElementPointer());
-        c->SetMacroLevel(m_nLevel + 1);
-        c->m_nMachineTyp = m_nMachineTyp;
-        CNewMacro* raw = c.get();
-        m_SubMacros.Add(std::move(c));
-        raw->SetParent(self);
-    }
-    for (const auto& e : m.m_BasicElements) {
-        auto c = std::make_unique<CNewBasicElement>(*e);
-        c->SetMachineTyp(m_nMachineTyp);
-        c->SetParent(self);
-        m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(c));
-    }
-    const CCamElementPointer parent = m_Parent;
-    m_Parent = CCamElementPointer();
-    SetParentPointers();
-    m_Parent = parent;
-    RelinkChildren();
+    if (this != &m)
+        CopyTree(m, false);
     return *this;
 }
 
 void CNewMacro::CopyMacro(const CNewMacro& m)
 {
-    if (this == &m)
-        return;
+    if (this != &m)
+        CopyTree(m, true);
+}
+
+void CNewMacro::CopyTree(const CNewMacro& m, bool throughCopyMacro)
+{
     CopyOwnData(m);
     m_SubMacros.DeleteAll();
     m_BasicElements.DeleteAll();
     const CCamElementPointer self(CCamElementPointer::kMacro, this);
     for (const auto& s : m.m_SubMacros) {
-        auto c = std::make_unique<CNewMacro>();
-        c->CopyMacro(*s);
+        std::unique_ptr<CNewMacro> c;
+        if (throughCopyMacro) {
+            c = std::make_unique<CNewMacro>();
+            c->CopyMacro(*s);
+        } else {
+            c = std::make_unique<CNewMacro>(*s);
+        }
         c->SetParent(CCamElementPointer());
         c->SetMacroLevel(m_nLevel + 1);
         c->m_nMachineTyp = m_nMachineTyp;
@@ -103,8 +88,13 @@ void CNewMacro::CopyMacro(const CNewMacro& m)
         raw->SetParent(self);
     }
     for (const auto& e : m.m_BasicElements) {
-        auto c = std::make_unique<CNewBasicElement>();
-        *c = *e;
+        std::unique_ptr<CNewBasicElement> c;
+        if (throughCopyMacro) {
+            c = std::make_unique<CNewBasicElement>();
+            *c = *e;
+        } else {
+            c = std::make_unique<CNewBasicElement>(*e);
+        }
         c->SetMachineTyp(m_nMachineTyp);
         c->SetParent(self);
         m_BasicElements.CMyTypedPtrArray<CNewBasicElement>::Add(std::move(c));

@@ -111,6 +111,10 @@ public:
 
 private:
     void CopyOwnData(const CNewMacro& m);
+    // The own data and copies of the children of m, which this macro then
+    // owns and parents; the children copied through CopyMacro (and the basic
+    // elements by assignment) or through their copy constructors.
+    void CopyTree(const CNewMacro& m, bool throughCopyMacro);
     void NumberBasicElement(int j, int n, int depth);
     // Re-points every child's origin system at this macro's zero-point system.
     void RelinkChildren();

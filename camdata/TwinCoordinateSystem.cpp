@@ -131,19 +131,8 @@ CCoordinateSystem_pArray::GetCoordinateSystemFromIdentifer(const CCoordinateSyst
 
 CCoordinateSystem* CCoordinateSystem_pArray::GetPlaneForDirection(const CVektor& direction, int mask) const
 {
-    CCoordinateSystem* best = nullptr;
-    double bestAngle = 180.0;
-    for (int i = 1; i < GetSize(); ++i) {
-        CCoordinateSystem* s = GetAt(i);
-        if (s == nullptr || (s->GetIdentifer().Type & mask) == 0)
-            continue;
-        const double w = s->DirectionVector.GetVector().Winkel(direction);
-        if (w < bestAngle - 1e-4) {
-            best = s;
-            bestAngle = w;
-        }
-    }
-    return best;
+    return NearestPlaneByDirection(
+        GetSize(), [this](int i) { return GetAt(i); }, direction, mask);
 }
 
 std::string GetWorkSideName(int index)

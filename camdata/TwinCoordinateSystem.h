@@ -79,6 +79,28 @@ public:
     void NumberByIndex();
 };
 
+// Of the planes 1 .. count-1 (planeAt(i) gives plane i, possibly null), the
+// one whose type shares a bit with mask and whose direction is closest to
+// direction (a later one wins only when more than 1e-4 degrees closer); null
+// when none.
+template <class PlaneAt>
+auto NearestPlaneByDirection(int count, PlaneAt planeAt, const CVektor& direction, int mask) -> decltype(planeAt(0))
+{
+    decltype(planeAt(0)) best = nullptr;
+    double bestAngle = 180.0;
+    for (int i = 1; i < count; ++i) {
+        const auto s = planeAt(i);
+        if (s == nullptr || (s->GetIdentifer().Type & mask) == 0)
+            continue;
+        const double w = s->DirectionVector.GetVector().Winkel(direction);
+        if (w < bestAngle - 1e-4) {
+            best = s;
+            bestAngle = w;
+        }
+    }
+    return best;
+}
+
 // Work side names: 1 "oben", 2 "rechts", 3 "unten", 4 "links", 5 "anfang",
 // 6 "ende" (exact); other indexes give "", other names -1.
 std::string GetWorkSideName(int index);

@@ -5,9 +5,13 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <optional>
+#include <variant>
 #include <vector>
 
+#include "foundation/FieldTable.h"
 #include "foundation/HostLink.h"
 #include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
@@ -57,8 +61,10 @@ std::string FromFile(const char* utf8)
     return std::string(utf8);
 }
 
-// FromFile into an existing string, without a temporary for plain ASCII.
-void AssignFromFile(std::string& out, const char* utf8)
+// FromFile into an existing std::string or krv::SharedText, without a
+// temporary for plain ASCII.
+template <class Out>
+void AssignFromFile(Out& out, const char* utf8)
 {
     if (*utf8 == 0) {
         out.clear();
@@ -68,7 +74,7 @@ void AssignFromFile(std::string& out, const char* utf8)
     while (*p != 0 && static_cast<unsigned char>(*p) < 0x80)
         ++p;
     if (*p == 0)
-        out.assign(utf8, static_cast<std::size_t>(p - utf8));
+        out.assign(std::string_view(utf8, static_cast<std::size_t>(p - utf8)));
     else
         out = krv::Utf8ToCp1252(utf8);
 }
@@ -97,10 +103,34 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Most numbers of a file are a sign and a few digits ("0", "1", "-1"): the
+// text when it is no more than an optional '-' and one to nine digits, which
+// read as exactly that whole number; false for any other text.
+bool PlainDigits(const char* text, bool& negative, int& value)
+{
+    negative = *text == '-';
+    const char* p = negative ? text + 1 : text;
+    int v = 0;
+    int n = 0;
+    for (; n < 9 && p[n] >= '0' && p[n] <= '9'; ++n)
+        v = 10 * v + (p[n] - '0');
+    if (n == 0 || p[n] != 0)
+        return false;
+    value = v;
+    return true;
+}
+
 // A number of the file: the whole text one finite number ("14x50", "nan"
 // and "1e400" are none).
 bool ParseReal(const char* text, double& out)
 {
+    bool negative = false;
+    int digits = 0;
+    if (PlainDigits(text, negative, digits)) {
+        // "-0" is the negative zero, as the full reading gives it.
+        out = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
+        return true;
+    }
     const std::optional<double> v = krv::ReadFiniteNumber(text);
     if (v)
         out = *v;
@@ -109,6 +139,12 @@ bool ParseReal(const char* text, double& out)
 
 bool ParseInt(const char* text, int& out)
 {
+    bool negative = false;
+    int digits = 0;
+    if (PlainDigits(text, negative, digits)) {
+        out = negative ? -digits : digits;
+        return true;
+    }
     const std::optional<int> v = krv::ReadWholeNumber(text);
     if (v)
         out = *v;
@@ -149,81 +185,41 @@ struct ReadFailure {
 // The longest bar any machine takes, in mm, with a wide margin.
 constexpr double kMaxBarLength = 100000.0;
 
-// The bar's length and counts must be values a bar can have: a length above
-// 0 (and not beyond any machine), counts from 0 within the int range. The
-// message names the attribute and its text.
-void CheckBarValues(pugi::xml_node root, const CBarElement& bar)
-{
-    auto bad = [&](const char* name) {
-        Fail("Bar", 0, krv::Format("%s=\"%s\" is not a valid value", name, root.attribute(name).value()));
-    };
-    if (root.attribute("Length") && !(bar.m_dLength > 0.0 && bar.m_dLength <= kMaxBarLength))
-        bad("Length");
-    for (const char* name : {"ReferenceValue", "Is_Number"}) {
-        const pugi::xml_attribute a = root.attribute(name);
-        if (!a)
-            continue;
-        const char* p = a.value();
-        while (IsBlank(*p))
-            ++p;
-        long long v = 0;
-        const auto r = std::from_chars(p, p + std::strlen(p), v);
-        if (r.ec != std::errc() || v < 0 || v > 2147483647LL)
-            bad(name);
-    }
-}
-
 // ---- attribute tables ------------------------------------------------------
 
-enum class Kind { Text, Real, Integer, Bool, Formula };
+// WrittenInteger: a whole number the writer gives and the reader passes by.
+enum class Kind { Text, SharedText, Real, Integer, WrittenInteger, Bool, Formula };
 
 // Bounds of any real number the file carries: finite, and within what a
 // length in mm or an angle in degrees of a real machine can be, far above
 // both. Whole numbers (counts, identifiers) take the int range.
 constexpr double kAnyValue = 1.0e9;
 
+// The attributes of an element as a field table: the reader and the writer
+// both walk it, so a key, its kind and its range stand in one place.
 template <class T>
-struct Attr {
-    const char* name;
-    Kind kind;
-    void* (*field)(T&);
-    // The values the attribute may take (both included); a number outside
-    // them is a damaged file, never clamped.
-    double lo = -std::numeric_limits<double>::infinity();
-    double hi = std::numeric_limits<double>::infinity();
-};
+using Attr = krv::Field<T, Kind, std::string, krv::SharedText, double, int, bool, CCamParameter>;
 
-// A real number within the attribute's bounds and within kAnyValue.
-bool RealWithin(double v, double lo, double hi)
+constexpr std::optional<krv::ValueRange> Range(double lo, double hi)
 {
-    return v >= std::max(lo, -kAnyValue) && v <= std::min(hi, kAnyValue);
+    return krv::ValueRange{lo, hi};
 }
 
 template <class T>
-struct Table {
-    std::vector<Attr<T>> attrs;  // sorted by name (byte order)
-    // Range of entries by the first byte of the name.
-    std::array<std::pair<unsigned char, unsigned char>, 256> byFirst{};
-    explicit Table(std::vector<Attr<T>> a) : attrs(std::move(a))
-    {
-        std::sort(attrs.begin(), attrs.end(),
-                  [](const Attr<T>& x, const Attr<T>& y) { return std::strcmp(x.name, y.name) < 0; });
-        for (std::size_t i = 0; i < attrs.size(); ++i) {
-            auto& r = byFirst[static_cast<unsigned char>(attrs[i].name[0])];
-            if (r.first == r.second)
-                r.first = static_cast<unsigned char>(i);
-            r.second = static_cast<unsigned char>(i + 1);
-        }
-    }
-    const Attr<T>* Find(const char* name) const
-    {
-        const auto& r = byFirst[static_cast<unsigned char>(name[0])];
-        for (unsigned i = r.first; i < r.second; ++i)
-            if (std::strcmp(attrs[i].name, name) == 0)
-                return &attrs[i];
-        return nullptr;
-    }
-};
+void* Target(const Attr<T>& e, T& object)
+{
+    return krv::VisitField(e, object, [](auto& value) -> void* { return &value; });
+}
+
+// A real number within the attribute's range and within kAnyValue.
+bool RealWithin(double v, const std::optional<krv::ValueRange>& range)
+{
+    return v >= -kAnyValue && v <= kAnyValue && (!range || range->Contains(v));
+}
+
+// An attribute table, sorted by key and found by key.
+template <class E>
+using Table = krv::FieldIndex<E>;
 
 [[noreturn]] void BadValue(const char* node, const char* name, const char* value)
 {
@@ -233,7 +229,7 @@ struct Table {
 double RealOf(const char* node, const char* name, const char* value)
 {
     double v = 0.0;
-    if (!ParseReal(value, v) || !RealWithin(v, -kAnyValue, kAnyValue))
+    if (!ParseReal(value, v) || !RealWithin(v, std::nullopt))
         BadValue(node, name, value);
     return v;
 }
@@ -249,24 +245,26 @@ int IntOf(const char* node, const char* name, const char* value)
 // Stores the attribute's text into its field; a number that is not a whole
 // finite number within the attribute's bounds fails the read, naming the
 // attribute and its text.
-template <class T>
-void Store(const char* node, const Attr<T>& e, T& object, const char* value)
+template <class E, class T>
+void Store(const char* node, const E& e, T& object, const char* value)
 {
-    void* target = e.field(object);
+    void* target = Target(e, object);
     switch (e.kind) {
     case Kind::Text: AssignFromFile(*static_cast<std::string*>(target), value); return;
+    case Kind::SharedText: AssignFromFile(*static_cast<krv::SharedText*>(target), value); return;
     case Kind::Real: {
         double v = 0.0;
-        if (!ParseReal(value, v) || !RealWithin(v, e.lo, e.hi))
-            BadValue(node, e.name, value);
+        if (!ParseReal(value, v) || !RealWithin(v, e.range))
+            BadValue(node, e.key, value);
         *static_cast<double*>(target) = v;
         return;
     }
+    case Kind::WrittenInteger: return;
     case Kind::Integer:
     case Kind::Bool: {
         int v = 0;
-        if (!ParseInt(value, v) || v < e.lo || v > e.hi)
-            BadValue(node, e.name, value);
+        if (!ParseInt(value, v) || !krv::InFieldRange(e, v))
+            BadValue(node, e.key, value);
         if (e.kind == Kind::Bool)
             *static_cast<bool*>(target) = v != 0;
         else
@@ -280,8 +278,8 @@ void Store(const char* node, const Attr<T>& e, T& object, const char* value)
         const std::string number(value,
                                  bracket != nullptr ? static_cast<std::size_t>(bracket - value) : std::strlen(value));
         double v = 0.0;
-        if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || !RealWithin(v, e.lo, e.hi)))
-            BadValue(node, e.name, value);
+        if (!NumberText(number.c_str()).empty() && (!ParseReal(number.c_str(), v) || !RealWithin(v, e.range)))
+            BadValue(node, e.key, value);
         static_cast<CCamParameter*>(target)->GetValueFormulaFromString(FromFile(value));
         return;
     }
@@ -292,32 +290,50 @@ std::string Text(Kind kind, void* source)
 {
     switch (kind) {
     case Kind::Text: return ToFile(*static_cast<std::string*>(source));
+    case Kind::SharedText: return ToFile(static_cast<krv::SharedText*>(source)->str());
     case Kind::Real: return RealText(*static_cast<double*>(source));
-    case Kind::Integer: return std::to_string(*static_cast<int*>(source));
+    case Kind::Integer:
+    case Kind::WrittenInteger: return std::to_string(*static_cast<int*>(source));
     case Kind::Bool: return *static_cast<bool*>(source) ? "1" : "0";
     case Kind::Formula: return ToFile(static_cast<CCamParameter*>(source)->CreateValueFormulaString());
     }
     return {};
 }
 
-template <class T>
-void ReadAttributes(pugi::xml_node node, const Table<T>& table, T& object)
+template <class E, class T>
+void ReadAttributes(pugi::xml_node node, const Table<E>& table, T& object)
 {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (const Attr<T>* e = table.Find(a.name())) {
+        if (const E* e = table.Find(a.name()); e != nullptr && e->kind != Kind::WrittenInteger) {
             // A text that is not UTF-8 would come out as '?' marks: the file
             // is damaged, not a text to take.
-            if ((e->kind == Kind::Text || e->kind == Kind::Formula) && !krv::IsValidUtf8(a.value()))
+            if ((e->kind == Kind::Text || e->kind == Kind::SharedText || e->kind == Kind::Formula) &&
+                !krv::IsValidUtf8(a.value()))
                 Fail(node.name(), 0, std::string(a.name()) + ": not a valid UTF-8 text");
             Store(node.name(), *e, object, a.value());
         }
 }
 
-template <class T>
-void WriteAttributes(pugi::xml_node node, const Table<T>& table, T& object)
+template <class E, class T>
+void WriteAttributes(pugi::xml_node node, const Table<E>& table, T& object)
 {
-    for (const Attr<T>& e : table.attrs)
-        node.append_attribute(e.name).set_value(Text(e.kind, e.field(object)).c_str());
+    for (const E& e : table)
+        node.append_attribute(e.key).set_value(Text(e.kind, Target(e, object)).c_str());
+}
+
+// The table's attributes and the texts given beside it (values the table
+// does not hold), all in key order.
+template <class E, class T>
+void WriteAttributesWith(pugi::xml_node node, const Table<E>& table, T& object,
+                         std::initializer_list<std::pair<const char*, std::string>> extras)
+{
+    std::vector<std::pair<const char*, std::string>> attrs(extras);
+    for (const E& e : table)
+        attrs.emplace_back(e.key, Text(e.kind, Target(e, object)));
+    std::sort(attrs.begin(), attrs.end(),
+              [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+    for (const auto& a : attrs)
+        node.append_attribute(a.first).set_value(a.second.c_str());
 }
 
 // An end cut's angle to the bar's axis in degrees: 90 is a square cut; a cut
@@ -325,190 +341,182 @@ void WriteAttributes(pugi::xml_node node, const Table<T>& table, T& object)
 // cut not given: a bar element made without its angles is written so.
 constexpr double kMinCutAngle = 0.0;
 constexpr double kMaxCutAngle = 179.0;
-
-#define F(T, expr) [](T& o) -> void* { return &(expr); }
+// The bar's counts: whole numbers from 0 within the int range.
+constexpr double kMaxCount = std::numeric_limits<int>::max();
 
 // Bar
-const Table<CBarElement>& BarTable()
+const Table<Attr<CBarElement>>& BarTable()
 {
     using B = CBarElement;
-    static const Table<B> t({
-        {"BarVersion", Kind::Integer, F(B, o.m_nBarVersion)},
-        {"Duplex_Number", Kind::Integer, F(B, o.m_nDuplexNumber), 0, 99},
-        {"Element_Typ", Kind::Integer, F(B, o.m_nElementTyp)},
-        {"EmptyBar", Kind::Integer, F(B, o.m_nEmptyBar)},
-        {"FixedMachiningSequence", Kind::Integer, F(B, o.m_nFixedMachiningSequence)},
-        {"FixedStop", Kind::Integer, F(B, o.m_nFixedStop)},
-        {"Fixing_Position", Kind::Integer, F(B, o.m_nFixPosition), 0, 8},
-        {"Identity", Kind::Text, F(B, o.m_strIdentity)},
-        {"Information", Kind::Text, F(B, o.m_strInformation)},
-        {"Is_Number", Kind::Integer, F(B, o.m_nIsNumber)},
-        {"ItemDescription", Kind::Text, F(B, o.m_strItemDescription)},
-        {"ItemName", Kind::Text, F(B, o.m_strItemName)},
-        {"ItemNumber", Kind::Text, F(B, o.m_strItemNumber)},
-        {"Length", Kind::Real, F(B, o.m_dLength)},
-        {"Name", Kind::Text, F(B, o.m_strName)},
-        {"ObjectName", Kind::Text, F(B, o.m_strObjectName)},
-        {"OptimizationNumber", Kind::Text, F(B, o.m_strOptimizationNumber)},
-        {"ProjectDescription", Kind::Text, F(B, o.m_strProjectDescription)},
-        {"ProjectNumber", Kind::Text, F(B, o.m_strProjectNumber)},
-        {"ReferenceValue", Kind::Integer, F(B, o.m_nReferenceValue)},
-        {"UniqueID", Kind::Text, F(B, o.m_strUniqueID)},
-        {"Use_Presettings", Kind::Integer, F(B, o.m_nUsePresettings)},
-        {"WallDetection", Kind::Integer, F(B, o.m_nWallDetection)},
-        {"XYPlaneEnd", Kind::Real, F(B, o.m_dXYPlaneEnd), kMinCutAngle, kMaxCutAngle},
-        {"XYPlaneStart", Kind::Real, F(B, o.m_dXYPlaneStart), kMinCutAngle, kMaxCutAngle},
-        {"XZPlaneEnd", Kind::Real, F(B, o.m_dXZPlaneEnd), kMinCutAngle, kMaxCutAngle},
-        {"XZPlaneStart", Kind::Real, F(B, o.m_dXZPlaneStart), kMinCutAngle, kMaxCutAngle},
+    static const Table<Attr<B>> t({
+        {"BarVersion", Kind::Integer, &B::m_nBarVersion},
+        {"Duplex_Number", Kind::Integer, &B::m_nDuplexNumber, {}, Range(0, 99)},
+        {"Element_Typ", Kind::Integer, &B::m_nElementTyp},
+        {"EmptyBar", Kind::Integer, &B::m_nEmptyBar},
+        {"FixedMachiningSequence", Kind::Integer, &B::m_nFixedMachiningSequence},
+        {"FixedStop", Kind::Integer, &B::m_nFixedStop},
+        {"Fixing_Position", Kind::Integer, &B::m_nFixPosition, {}, Range(0, 8)},
+        {"Identity", Kind::Text, &B::m_strIdentity},
+        {"Information", Kind::Text, &B::m_strInformation},
+        {"Is_Number", Kind::Integer, &B::m_nIsNumber, {}, Range(0, kMaxCount)},
+        {"ItemDescription", Kind::Text, &B::m_strItemDescription},
+        {"ItemName", Kind::Text, &B::m_strItemName},
+        {"ItemNumber", Kind::Text, &B::m_strItemNumber},
+        // Above 0 and not beyond any machine.
+        {"Length", Kind::Real, &B::m_dLength, {}, Range(std::numeric_limits<double>::denorm_min(), kMaxBarLength)},
+        {"Name", Kind::Text, &B::m_strName},
+        {"ObjectName", Kind::Text, &B::m_strObjectName},
+        {"OptimizationNumber", Kind::Text, &B::m_strOptimizationNumber},
+        {"ProjectDescription", Kind::Text, &B::m_strProjectDescription},
+        {"ProjectNumber", Kind::Text, &B::m_strProjectNumber},
+        {"ReferenceValue", Kind::Integer, &B::m_nReferenceValue, {}, Range(0, kMaxCount)},
+        {"UniqueID", Kind::Text, &B::m_strUniqueID},
+        {"Use_Presettings", Kind::Integer, &B::m_nUsePresettings},
+        {"WallDetection", Kind::Integer, &B::m_nWallDetection},
+        {"XYPlaneEnd", Kind::Real, &B::m_dXYPlaneEnd, {}, Range(kMinCutAngle, kMaxCutAngle)},
+        {"XYPlaneStart", Kind::Real, &B::m_dXYPlaneStart, {}, Range(kMinCutAngle, kMaxCutAngle)},
+        {"XZPlaneEnd", Kind::Real, &B::m_dXZPlaneEnd, {}, Range(kMinCutAngle, kMaxCutAngle)},
+        {"XZPlaneStart", Kind::Real, &B::m_dXZPlaneStart, {}, Range(kMinCutAngle, kMaxCutAngle)},
     });
     return t;
 }
 
-const Table<CCamParameter>& ParameterTable()
+const Table<Attr<CCamParameter>>& ParameterTable()
 {
     using P = CCamParameter;
-    static const Table<P> t({
-        {"Axis", Kind::Integer, F(P, o.Axis)},
-        {"Formula", Kind::Text, F(P, o.Formula)},
-        {"Name", Kind::Text, F(P, o.Name)},
-        {"Unit", Kind::Integer, F(P, o.Unit)},
-        {"Value", Kind::Real, F(P, o.Value)},
+    static const Table<Attr<P>> t({
+        {"Axis", Kind::Integer, &P::Axis},
+        {"Formula", Kind::SharedText, &P::Formula},
+        {"Name", Kind::SharedText, &P::Name},
+        {"Unit", Kind::Integer, &P::Unit},
+        {"Value", Kind::Real, &P::Value},
     });
     return t;
 }
 
-const Table<CCamArticle>& ArticleTable()
+const Table<Attr<CCamArticle>>& ArticleTable()
 {
     using A = CCamArticle;
-    static const Table<A> t({
-        {"Height", Kind::Real, F(A, o.Height)},
-        {"Length", Kind::Real, F(A, o.Length)},
-        {"Manufacturer", Kind::Text, F(A, o.Manufacturer)},
-        {"Name", Kind::Text, F(A, o.Name)},
-        {"System", Kind::Text, F(A, o.System)},
-        {"Width", Kind::Real, F(A, o.Width)},
+    static const Table<Attr<A>> t({
+        {"Height", Kind::Real, &A::Height},
+        {"Length", Kind::Real, &A::Length},
+        {"Manufacturer", Kind::Text, &A::Manufacturer},
+        {"Name", Kind::Text, &A::Name},
+        {"System", Kind::Text, &A::System},
+        {"Width", Kind::Real, &A::Width},
     });
     return t;
 }
 
-const Table<CCamSurface>& SurfaceTable()
+const Table<Attr<CCamSurface>>& SurfaceTable()
 {
     using S = CCamSurface;
-    static const Table<S> t({
-        {"Coating", Kind::Text, F(S, o.Coating)},
-        {"CoatingID", Kind::Text, F(S, o.CoatingID)},
-        {"Colour", Kind::Text, F(S, o.Colour)},
-        {"ColourID", Kind::Text, F(S, o.ColourID)},
+    static const Table<Attr<S>> t({
+        {"Coating", Kind::Text, &S::Coating},
+        {"CoatingID", Kind::Text, &S::CoatingID},
+        {"Colour", Kind::Text, &S::Colour},
+        {"ColourID", Kind::Text, &S::ColourID},
     });
     return t;
 }
 
-const Table<CShiftCut>& ShiftCutTable()
+const Table<Attr<CShiftCut>>& ShiftCutTable()
 {
     using S = CShiftCut;
-    static const Table<S> t({
-        {"BaseOffsetEnd", Kind::Real, F(S, o.BaseOffsetEnd)},
-        {"BaseOffsetStart", Kind::Real, F(S, o.BaseOffsetStart)},
-        {"Cut_Direction", Kind::Integer, F(S, o.Cut_Direction)},
-        {"CuttingWidth", Kind::Real, F(S, o.CuttingWidth)},
-        {"DataVersion", Kind::Real, F(S, o.DataVersion)},
-        {"Max_Cut_Overlap", Kind::Real, F(S, o.Max_Cut_Overlap)},
-        {"No_Cut_Mode", Kind::Integer, F(S, o.No_Cut_Mode)},
-        {"Profile_Length", Kind::Real, F(S, o.Profile_Length)},
-        {"Repetion", Kind::Integer, F(S, o.Repetion)},
-        {"ShiftCut_Active", Kind::Integer, F(S, o.ShiftCut_Active)},
-        {"Use_max_Repetion", Kind::Integer, F(S, o.Use_max_Repetion)},
+    static const Table<Attr<S>> t({
+        {"BaseOffsetEnd", Kind::Real, &S::BaseOffsetEnd},
+        {"BaseOffsetStart", Kind::Real, &S::BaseOffsetStart},
+        {"Cut_Direction", Kind::Integer, &S::Cut_Direction},
+        {"CuttingWidth", Kind::Real, &S::CuttingWidth},
+        {"DataVersion", Kind::Real, &S::DataVersion},
+        {"Max_Cut_Overlap", Kind::Real, &S::Max_Cut_Overlap},
+        {"No_Cut_Mode", Kind::Integer, &S::No_Cut_Mode},
+        {"Profile_Length", Kind::Real, &S::Profile_Length},
+        {"Repetion", Kind::Integer, &S::Repetion},
+        {"ShiftCut_Active", Kind::Integer, &S::ShiftCut_Active},
+        {"Use_max_Repetion", Kind::Integer, &S::Use_max_Repetion},
     });
     return t;
 }
 
 // "Mashining": the setting with the tool number and cutting edge as the file has them.
-struct XmlMachining {
-    CMachiningSetting s;
+struct XmlMachining : CMachiningSetting {
     int tool = -1;
     int cuttingEdge = -1;
 };
-const Table<XmlMachining>& MachiningTable(bool reading)
+const Table<Attr<XmlMachining>>& MachiningTable()
 {
     using M = XmlMachining;
-    static const Table<M> write({
-        {"CuttingEdge", Kind::Integer, F(M, o.cuttingEdge)},
-        {"EvaluateLevel", Kind::Integer, F(M, o.s.m_nEvaluateLevel)},
-        {"ID", Kind::Text, F(M, o.s.m_strID)},
-        {"TablePosition", Kind::Integer, F(M, o.s.m_nTablePosition)},
-        {"Tool", Kind::Integer, F(M, o.tool)},
-        {"WorkDirection", Kind::Integer, F(M, o.s.m_nWorkDirection)},
-        {"Workunit", Kind::Integer, F(M, o.s.m_nWorkUnit)},
+    static const Table<Attr<M>> t({
+        {"CuttingEdge", Kind::WrittenInteger, &M::cuttingEdge},
+        {"EvaluateLevel", Kind::Integer, &M::m_nEvaluateLevel},
+        {"ID", Kind::Text, &M::m_strID},
+        {"TablePosition", Kind::Integer, &M::m_nTablePosition},
+        {"Tool", Kind::Integer, &M::tool},
+        {"WorkDirection", Kind::Integer, &M::m_nWorkDirection},
+        {"Workunit", Kind::Integer, &M::m_nWorkUnit},
     });
-    static const Table<M> read({
-        {"EvaluateLevel", Kind::Integer, F(M, o.s.m_nEvaluateLevel)},
-        {"ID", Kind::Text, F(M, o.s.m_strID)},
-        {"TablePosition", Kind::Integer, F(M, o.s.m_nTablePosition)},
-        {"Tool", Kind::Integer, F(M, o.tool)},
-        {"WorkDirection", Kind::Integer, F(M, o.s.m_nWorkDirection)},
-        {"Workunit", Kind::Integer, F(M, o.s.m_nWorkUnit)},
-    });
-    return reading ? read : write;
+    return t;
 }
 
-const Table<CSchwenkwinkel>& RotateTable()
+const Table<Attr<CSchwenkwinkel>>& RotateTable()
 {
     using R = CSchwenkwinkel;
-    static const Table<R> t({
-        {"Angle_A_Axis", Kind::Real, F(R, o.A)},
-        {"Angle_B_Axis", Kind::Real, F(R, o.B)},
-        {"Angle_C_Axis", Kind::Real, F(R, o.C)},
+    static const Table<Attr<R>> t({
+        {"Angle_A_Axis", Kind::Real, &R::A},
+        {"Angle_B_Axis", Kind::Real, &R::B},
+        {"Angle_C_Axis", Kind::Real, &R::C},
     });
     return t;
 }
 
-const Table<CNewMacro>& MacroTable()
+const Table<Attr<CNewMacro>>& MacroTable()
 {
     using M = CNewMacro;
-    static const Table<M> t({
-        {"Identity", Kind::Text, F(M, o.m_strIdentity)},
-        {"Macro_Disabeld", Kind::Bool, F(M, o.m_bMacroDisabled)},
-        {"Macro_Priority", Kind::Integer, F(M, o.m_nMacroPriority)},
-        {"Name", Kind::Text, F(M, o.m_strName)},
-        {"ReferencePoint", Kind::Text, F(M, o.m_strReferencePoint)},
+    static const Table<Attr<M>> t({
+        {"Identity", Kind::Text, &M::m_strIdentity},
+        {"Macro_Disabeld", Kind::Bool, &M::m_bMacroDisabled},
+        {"Macro_Priority", Kind::Integer, &M::m_nMacroPriority},
+        {"Name", Kind::Text, &M::m_strName},
+        {"ReferencePoint", Kind::Text, &M::m_strReferencePoint},
     });
     return t;
 }
 
-const Table<COldMacroData>& OldMacroTable()
+const Table<Attr<COldMacroData>>& OldMacroTable()
 {
     using O = COldMacroData;
-    static const Table<O> t({
-        {"Cross_Cut_Macro", Kind::Bool, F(O, o.Cross_Cut_Macro)},
-        {"Macro_Name", Kind::Text, F(O, o.Macro_Name)},
-        {"Macro_Path", Kind::Text, F(O, o.Macro_Path)},
-        {"Table_Index", Kind::Integer, F(O, o.Table_Index)},
+    static const Table<Attr<O>> t({
+        {"Cross_Cut_Macro", Kind::Bool, &O::Cross_Cut_Macro},
+        {"Macro_Name", Kind::Text, &O::Macro_Name},
+        {"Macro_Path", Kind::Text, &O::Macro_Path},
+        {"Table_Index", Kind::Integer, &O::Table_Index},
     });
     return t;
 }
 
-const Table<CCoordinateSystem>& SystemTable()
+const Table<Attr<CCoordinateSystem>>& SystemTable()
 {
     using C = CCoordinateSystem;
-    static const Table<C> t({
-        {"Zero_Point_Index", Kind::Integer, F(C, o.Zero_Point_Index)},
+    static const Table<Attr<C>> t({
+        {"Zero_Point_Index", Kind::Integer, &C::Zero_Point_Index},
     });
     return t;
 }
 
-const Table<CCoordinateSystemIdentifer>& IdentiferTable()
+const Table<Attr<CCoordinateSystemIdentifer>>& IdentiferTable()
 {
     using I = CCoordinateSystemIdentifer;
-    static const Table<I> t({
-        {"Identifer", Kind::Integer, F(I, o.Identifer)},
-        {"Name", Kind::Text, F(I, o.Name)},
-        {"Type", Kind::Integer, F(I, o.Type)},
+    static const Table<Attr<I>> t({
+        {"Identifer", Kind::Integer, &I::Identifer},
+        {"Name", Kind::Text, &I::Name},
+        {"Type", Kind::Integer, &I::Type},
     });
     return t;
 }
 
-// The element attributes of a basic element ("ElementID" and the
-// broach/countersink value are handled beside the table).
+// The element attributes of a basic element ("ElementID" is handled beside
+// the table).
 struct XmlElement {
     CNewBasicElement* e;
     int broach = -1;
@@ -517,99 +525,179 @@ struct XmlElement {
     double editingangle = 0.0;
     double beginningangle = 0.0;
 };
-const Table<XmlElement>& ElementTable()
+
+// The countersink mode as older and newer files carry it; the reader settles
+// the element's mode from both.
+const Table<Attr<XmlElement>>& CounterSinkTable()
 {
-    using X = XmlElement;
-    static const Table<X> t({
-        {"Basicelement_Disabeld", Kind::Bool, F(X, o.e->m_bDisabled)},
-        {"CounterDirection", Kind::Integer, F(X, o.e->m_nCounterDirection)},
-        {"FeedRateDrill", Kind::Real, F(X, o.e->m_dFeedRateDrill)},
-        {"FeedRateFactor", Kind::Real, F(X, o.e->m_dFeedRateFactor)},
-        {"FeedRateMill", Kind::Real, F(X, o.e->m_dFeedRateMill)},
-        {"ForceInfeed", Kind::Real, F(X, o.e->m_dForceInfeed)},
-        {"HighLight", Kind::Integer, F(X, o.e->m_nHighLight)},
-        {"Identity", Kind::Text, F(X, o.e->m_strIdentity)},
-        {"MaxInfeed", Kind::Real, F(X, o.e->m_dMaxInfeed)},
-        {"PreDrillOperation", Kind::Integer, F(X, o.e->m_nPreDrillOperation)},
-        {"PredecessorElement", Kind::Text, F(X, o.e->m_strPredecessor)},
-        {"ReferencePoint", Kind::Text, F(X, o.e->m_strReferencePoint)},
-        {"SpeedRate", Kind::Real, F(X, o.e->m_dSpeedRate)},
-        {"StartPointInProfileAllowed", Kind::Bool, F(X, o.e->m_bStartPointInProfileAllowed)},
-        {"SuccessorElement", Kind::Text, F(X, o.e->m_strSuccessor)},
-        {"ToolBreakageCheck", Kind::Integer, F(X, o.e->m_nToolBreakageCheck)},
-        {"ToolIdentifier", Kind::Text, F(X, o.e->m_strToolIdentifier)},
-        {"WallDetection", Kind::Bool, F(X, o.e->m_bWallDetection)},
+    static const Table<Attr<XmlElement>> t({
+        {"Broach", Kind::Integer, &XmlElement::broach},
+        {"CounterSink", Kind::Integer, &XmlElement::countersink},
     });
     return t;
 }
 
-// Data-set attributes per kind (written on the basic element, first).
-using DS = CBasicElementDataSet;
-const Table<DS>& DataSetTable(int type, bool reading)
+// An arc slot's angles under their legacy names, taken where the file lacks
+// the current ones.
+const Table<Attr<XmlElement>>& LegacyArcslotTable()
 {
-    static const Table<DS> none({});
-    static const Table<DS> circle({{"Depth", Kind::Formula, F(DS, o.Circle.Write().Depth)},
-                                   {"Diameter", Kind::Formula, F(DS, o.Circle.Write().Diameter)}});
-    static const Table<DS> countersink({{"Angle", Kind::Formula, F(DS, o.Countersink.Write().Angle)},
-                                        {"Depth", Kind::Formula, F(DS, o.Countersink.Write().Depth)},
-                                        {"Diameter", Kind::Formula, F(DS, o.Countersink.Write().Diameter)}});
-    static const Table<DS> arcslot({{"Depth", Kind::Formula, F(DS, o.Arcslot.Write().Depth)},
-                                    {"EditingAngle", Kind::Formula, F(DS, o.Arcslot.Write().EditingAngle)},
-                                    {"Radius", Kind::Formula, F(DS, o.Arcslot.Write().Radius)},
-                                    {"StartAngle", Kind::Formula, F(DS, o.Arcslot.Write().StartAngle)},
-                                    {"Width", Kind::Formula, F(DS, o.Arcslot.Write().Width)}});
-    static const Table<DS> slot({{"Depth", Kind::Formula, F(DS, o.Slot.Write().Depth)},
-                                 {"Length", Kind::Formula, F(DS, o.Slot.Write().Length)},
-                                 {"Width", Kind::Formula, F(DS, o.Slot.Write().Width)}});
-    static const Table<DS> rectangle({{"CornerRadius", Kind::Formula, F(DS, o.Rectangle.Write().CornerRadius)},
-                                      {"Depth", Kind::Formula, F(DS, o.Rectangle.Write().Depth)},
-                                      {"Length", Kind::Formula, F(DS, o.Rectangle.Write().Length)},
-                                      {"Width", Kind::Formula, F(DS, o.Rectangle.Write().Width)}});
-    static const Table<DS> keyhole({{"Depth", Kind::Formula, F(DS, o.Keyhole.Write().Depth)},
-                                    {"Diameter", Kind::Formula, F(DS, o.Keyhole.Write().Diameter)},
-                                    {"Length", Kind::Formula, F(DS, o.Keyhole.Write().Length)},
-                                    {"Width", Kind::Formula, F(DS, o.Keyhole.Write().Width)}});
-    static const Table<DS> tapped(
-        {{"Depth", Kind::Formula, F(DS, o.Tapedhole.Write().Depth)},
-         {"Diameter", Kind::Formula, F(DS, o.Tapedhole.Write().Diameter)},
-         {"TappingDrillHoleDepthOffset", Kind::Formula, F(DS, o.Tapedhole.Write().TappingDrillHoleDepthOffset)}});
-    static const Table<DS> line(
-        {{"Depth", Kind::Formula, F(DS, o.Line.Write().Depth)}, {"Width", Kind::Formula, F(DS, o.Line.Write().Width)}});
-    static const Table<DS> polyline({{"CornerRadius", Kind::Real, F(DS, o.Polyline.Write().CornerRadius)},
-                                     {"Depth", Kind::Real, F(DS, o.Polyline.Write().Depth)},
-                                     {"Width", Kind::Real, F(DS, o.Polyline.Write().Width)}});
-    static const Table<DS> simpleCut({{"CuttingDirection", Kind::Integer, F(DS, o.SimpleCut.Write().CuttingDirection)},
-                                      {"CuttingWidth", Kind::Formula, F(DS, o.SimpleCut.Write().CuttingWidth)},
-                                      {"Depth", Kind::Formula, F(DS, o.SimpleCut.Write().Depth)},
-                                      {"Length", Kind::Formula, F(DS, o.SimpleCut.Write().Length)}});
-    static const Table<DS> angleCut({{"CuttingWidth", Kind::Formula, F(DS, o.AngleCut.Write().CuttingWidth)}});
-    static const Table<DS> notch({{"NotchDataVersion", Kind::Real, F(DS, o.Notch.Write().NotchDataVersion)}});
-    (void)reading;
-    switch (type) {
-    case 1: return circle;
-    case 2: return countersink;
-    case 3: return arcslot;
-    case 4: return slot;
-    case 5: return rectangle;
-    case 6: return keyhole;
-    case 7: return tapped;
-    case 8: return line;
-    case 9: return polyline;
-    case 10: return simpleCut;
-    case 11: return angleCut;
-    case 12: return notch;
-    default: return none;
-    }
+    static const Table<Attr<XmlElement>> t({
+        {"Beginningangle", Kind::Real, &XmlElement::beginningangle},
+        {"Editingangle", Kind::Real, &XmlElement::editingangle},
+    });
+    return t;
 }
-
-const Table<DS>& DataSetBaseTable()
+const Table<Attr<CNewBasicElement>>& ElementTable()
 {
-    static const Table<DS> t({{"SerialNumber", Kind::Integer, F(DS, o.SerialNumber)},
-                              {"Zeropoint_Index", Kind::Integer, F(DS, o.Zeropoint_Index)}});
+    static const Table<Attr<CNewBasicElement>> t({
+        {"Basicelement_Disabeld", Kind::Bool, &CNewBasicElement::m_bDisabled},
+        {"CounterDirection", Kind::Integer, &CNewBasicElement::m_nCounterDirection},
+        {"FeedRateDrill", Kind::Real, &CNewBasicElement::m_dFeedRateDrill},
+        {"FeedRateFactor", Kind::Real, &CNewBasicElement::m_dFeedRateFactor},
+        {"FeedRateMill", Kind::Real, &CNewBasicElement::m_dFeedRateMill},
+        {"ForceInfeed", Kind::Real, &CNewBasicElement::m_dForceInfeed},
+        {"HighLight", Kind::Integer, &CNewBasicElement::m_nHighLight},
+        {"Identity", Kind::Text, &CNewBasicElement::m_strIdentity},
+        {"MaxInfeed", Kind::Real, &CNewBasicElement::m_dMaxInfeed},
+        {"PreDrillOperation", Kind::Integer, &CNewBasicElement::m_nPreDrillOperation},
+        {"PredecessorElement", Kind::Text, &CNewBasicElement::m_strPredecessor},
+        {"ReferencePoint", Kind::Text, &CNewBasicElement::m_strReferencePoint},
+        {"SpeedRate", Kind::Real, &CNewBasicElement::m_dSpeedRate},
+        {"StartPointInProfileAllowed", Kind::Bool, &CNewBasicElement::m_bStartPointInProfileAllowed},
+        {"SuccessorElement", Kind::Text, &CNewBasicElement::m_strSuccessor},
+        {"ToolBreakageCheck", Kind::Integer, &CNewBasicElement::m_nToolBreakageCheck},
+        {"ToolIdentifier", Kind::Text, &CNewBasicElement::m_strToolIdentifier},
+        {"WallDetection", Kind::Bool, &CNewBasicElement::m_bWallDetection},
+    });
     return t;
 }
 
-#undef F
+// Calls fn(table, data) with the attribute table of the data set's kind and
+// a getter of that kind's data (taken out of sharing when reached); false
+// for a kind without attributes of its own. They are written on the basic
+// element, first.
+using DS = CBasicElementDataSet;
+template <class Fn>
+bool WithKindTable(DS& ds, int type, Fn&& fn)
+{
+    switch (type) {
+    case 1: {
+        using D = CBasicElementCircleDataSet;
+        static const Table<Attr<D>> t({
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Diameter", Kind::Formula, &D::Diameter},
+        });
+        return fn(t, [&]() -> D& { return ds.Circle.Write(); });
+    }
+    case 2: {
+        using D = CBasicElementCountersinkDataSet;
+        static const Table<Attr<D>> t({
+            {"Angle", Kind::Formula, &D::Angle},
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Diameter", Kind::Formula, &D::Diameter},
+        });
+        return fn(t, [&]() -> D& { return ds.Countersink.Write(); });
+    }
+    case 3: {
+        using D = CBasicElementArcslotDataSet;
+        static const Table<Attr<D>> t({
+            {"Depth", Kind::Formula, &D::Depth},
+            {"EditingAngle", Kind::Formula, &D::EditingAngle},
+            {"Radius", Kind::Formula, &D::Radius},
+            {"StartAngle", Kind::Formula, &D::StartAngle},
+            {"Width", Kind::Formula, &D::Width},
+        });
+        return fn(t, [&]() -> D& { return ds.Arcslot.Write(); });
+    }
+    case 4: {
+        using D = CBasicElementSlotDataSet;
+        static const Table<Attr<D>> t({
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Length", Kind::Formula, &D::Length},
+            {"Width", Kind::Formula, &D::Width},
+        });
+        return fn(t, [&]() -> D& { return ds.Slot.Write(); });
+    }
+    case 5: {
+        using D = CBasicElementRectangleDataSet;
+        static const Table<Attr<D>> t({
+            {"CornerRadius", Kind::Formula, &D::CornerRadius},
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Length", Kind::Formula, &D::Length},
+            {"Width", Kind::Formula, &D::Width},
+        });
+        return fn(t, [&]() -> D& { return ds.Rectangle.Write(); });
+    }
+    case 6: {
+        using D = CBasicElementKeyholeDataSet;
+        static const Table<Attr<D>> t({
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Diameter", Kind::Formula, &D::Diameter},
+            {"Length", Kind::Formula, &D::Length},
+            {"Width", Kind::Formula, &D::Width},
+        });
+        return fn(t, [&]() -> D& { return ds.Keyhole.Write(); });
+    }
+    case 7: {
+        using D = CBasicElementTapedholeDataSet;
+        static const Table<Attr<D>> t({
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Diameter", Kind::Formula, &D::Diameter},
+            {"TappingDrillHoleDepthOffset", Kind::Formula, &D::TappingDrillHoleDepthOffset},
+        });
+        return fn(t, [&]() -> D& { return ds.Tapedhole.Write(); });
+    }
+    case 8: {
+        using D = CBasicElementLineDataSet;
+        static const Table<Attr<D>> t({
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Width", Kind::Formula, &D::Width},
+        });
+        return fn(t, [&]() -> D& { return ds.Line.Write(); });
+    }
+    case 9: {
+        using D = CBasicElementPolylineDataSet;
+        static const Table<Attr<D>> t({
+            {"CornerRadius", Kind::Real, &D::CornerRadius},
+            {"Depth", Kind::Real, &D::Depth},
+            {"Width", Kind::Real, &D::Width},
+        });
+        return fn(t, [&]() -> D& { return ds.Polyline.Write(); });
+    }
+    case 10: {
+        using D = CBasicElementSimpleCutDataSet;
+        static const Table<Attr<D>> t({
+            {"CuttingDirection", Kind::Integer, &D::CuttingDirection},
+            {"CuttingWidth", Kind::Formula, &D::CuttingWidth},
+            {"Depth", Kind::Formula, &D::Depth},
+            {"Length", Kind::Formula, &D::Length},
+        });
+        return fn(t, [&]() -> D& { return ds.SimpleCut.Write(); });
+    }
+    case 11: {
+        using D = CBasicElementAngleCutDataSet;
+        static const Table<Attr<D>> t({
+            {"CuttingWidth", Kind::Formula, &D::CuttingWidth},
+        });
+        return fn(t, [&]() -> D& { return ds.AngleCut.Write(); });
+    }
+    case 12: {
+        using D = CBasicElementNotchDataSet;
+        static const Table<Attr<D>> t({
+            {"NotchDataVersion", Kind::Real, &D::NotchDataVersion},
+        });
+        return fn(t, [&]() -> D& { return ds.Notch.Write(); });
+    }
+    default: return false;
+    }
+}
+
+const Table<Attr<DS>>& DataSetBaseTable()
+{
+    static const Table<Attr<DS>> t(
+        {{"SerialNumber", Kind::Integer, &DS::SerialNumber}, {"Zeropoint_Index", Kind::Integer, &DS::Zeropoint_Index}});
+    return t;
+}
 
 bool Is(pugi::xml_node n, const char* name)
 {
@@ -629,12 +717,13 @@ public:
     // The most frequent element of the file, matched by hand.
     void ReadParameter(pugi::xml_node n, CCamParameter& p)
     {
+        const char* element = n.name();  // for a fault's message
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
             switch (name[0]) {
             case 'A':
                 if (NameIs(name, "Axis"))
-                    p.Axis = IntOf(n.name(), name, a.value());
+                    p.Axis = IntOf(element, name, a.value());
                 break;
             case 'F':
                 if (NameIs(name, "Formula"))
@@ -646,11 +735,11 @@ public:
                 break;
             case 'U':
                 if (NameIs(name, "Unit"))
-                    p.Unit = IntOf(n.name(), name, a.value());
+                    p.Unit = IntOf(element, name, a.value());
                 break;
             case 'V':
                 if (NameIs(name, "Value"))
-                    p.Value = RealOf(n.name(), name, a.value());
+                    p.Value = RealOf(element, name, a.value());
                 break;
             default: break;
             }
@@ -762,42 +851,40 @@ public:
         e->m_strTypeName = FromFile(n.name());
 
         XmlElement x{e.get()};
-        bool hasEditing = false, hasStart = false, hasEditingOld = false, hasBeginningOld = false;
+        bool hasEditing = false, hasStart = false;
         CBasicElementDataSet& ds = e->m_DataSet;
-        const Table<DS>& kind = DataSetTable(type, true);
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
-            if (const Attr<XmlElement>* el = ElementTable().Find(name)) {
-                Store(n.name(), *el, x, a.value());
+            if (const Attr<CNewBasicElement>* el = ElementTable().Find(name)) {
+                Store(n.name(), *el, *e, a.value());
             } else if (const Attr<DS>* d = DataSetBaseTable().Find(name)) {
                 Store(n.name(), *d, ds, a.value());
-            } else if (const Attr<DS>* k = kind.Find(name)) {
-                Store(n.name(), *k, ds, a.value());
+            } else if (WithKindTable(ds, type, [&](const auto& kind, auto data) {
+                           const auto* k = kind.Find(name);
+                           if (k != nullptr)
+                               Store(n.name(), *k, data(), a.value());
+                           return k != nullptr;
+                       })) {
                 if (type == 3 && std::strcmp(name, "EditingAngle") == 0)
                     hasEditing = a.value()[0] != 0;
                 if (type == 3 && std::strcmp(name, "StartAngle") == 0)
                     hasStart = a.value()[0] != 0;
             } else if (std::strcmp(name, "ElementID") == 0) {
                 e->SetID(FromFile(a.value()), -1, nullptr);
-            } else if (std::strcmp(name, "Broach") == 0) {
-                x.broach = IntOf(n.name(), name, a.value());
-            } else if (std::strcmp(name, "CounterSink") == 0) {
-                x.countersink = IntOf(n.name(), name, a.value());
-            } else if (type == 3 && std::strcmp(name, "Editingangle") == 0) {
-                x.editingangle = RealOf(n.name(), name, a.value());
-                hasEditingOld = true;
-            } else if (type == 3 && std::strcmp(name, "Beginningangle") == 0) {
-                x.beginningangle = RealOf(n.name(), name, a.value());
-                hasBeginningOld = true;
+            } else if (const Attr<XmlElement>* c = CounterSinkTable().Find(name)) {
+                Store(n.name(), *c, x, a.value());
+            } else if (const Attr<XmlElement>* o = type == 3 ? LegacyArcslotTable().Find(name) : nullptr) {
+                Store(n.name(), *o, x, a.value());
             }
         }
         if (type == 3) {
+            // A legacy angle not given stays 0.
             if (!hasEditing) {
-                ds.Arcslot.Write().EditingAngle.Value = hasEditingOld ? x.editingangle : 0.0;
+                ds.Arcslot.Write().EditingAngle.Value = x.editingangle;
                 ds.Arcslot.Write().EditingAngle.Formula.clear();
             }
             if (!hasStart) {
-                ds.Arcslot.Write().StartAngle.Value = hasBeginningOld ? x.beginningangle : 0.0;
+                ds.Arcslot.Write().StartAngle.Value = x.beginningangle;
                 ds.Arcslot.Write().StartAngle.Formula.clear();
             }
         }
@@ -914,16 +1001,16 @@ public:
                         if (!Is(c, "Mashining"))
                             continue;
                         XmlMachining x;
-                        ReadAttributes(c, MachiningTable(true), x);
+                        ReadAttributes(c, MachiningTable(), x);
                         if (pugi::xml_node r = c.child("RotateAngle"))
-                            ReadAttributes(r, RotateTable(), x.s.m_RotateAngle);
+                            ReadAttributes(r, RotateTable(), x.m_RotateAngle);
                         if (x.tool != -1) {
                             const int machine = g_pGlobalMachineManager != nullptr
                                                     ? g_pGlobalMachineManager->GetTypCurrentActivMachine()
                                                     : 0;
-                            x.s.m_ToolPlace = CToolPlace(x.tool, x.s.m_nWorkUnit, machine, 0, CToolPlace::kArtMagazine);
+                            x.m_ToolPlace = CToolPlace(x.tool, x.m_nWorkUnit, machine, 0, CToolPlace::kArtMagazine);
                         }
-                        group.m_Machinings.push_back(x.s);
+                        group.m_Machinings.push_back(static_cast<const CMachiningSetting&>(x));
                     }
                 }
             }
@@ -1165,21 +1252,17 @@ public:
         }
         // Attributes: the data set's, then the element's, each in name order.
         WriteAttributes(n, DataSetBaseTable(), ds);
-        WriteAttributes(n, DataSetTable(type, false), ds);
+        WithKindTable(ds, type, [&](const auto& kind, auto data) {
+            WriteAttributes(n, kind, data());
+            return true;
+        });
         // The version of this writer's files is 1: the mode goes out as "Broach".
         if (e.m_nBroach >= 0)
             e.m_nBroach = e.m_nCounterSink;
         XmlElement x{&e};
         x.broach = e.m_nCounterSink;
-        std::vector<std::pair<const char*, std::string>> attrs;
-        for (const Attr<XmlElement>& a : ElementTable().attrs)
-            attrs.emplace_back(a.name, Text(a.kind, a.field(x)));
-        attrs.emplace_back("Broach", std::to_string(x.broach));
-        attrs.emplace_back("ElementID", ToFile(e.GetID()));
-        std::sort(attrs.begin(), attrs.end(),
-                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
-        for (const auto& a : attrs)
-            n.append_attribute(a.first).set_value(a.second.c_str());
+        WriteAttributesWith(n, ElementTable(), e,
+                            {{"Broach", std::to_string(x.broach)}, {"ElementID", ToFile(e.GetID())}});
     }
 
     void Macro(pugi::xml_node parent, CNewMacro& m)
@@ -1243,11 +1326,12 @@ public:
                 pugi::xml_node r = mn.append_child("RotateAngle");
                 CSchwenkwinkel angles = s.m_RotateAngle;
                 WriteAttributes(r, RotateTable(), angles);
-                XmlMachining x{s};
+                XmlMachining x;
+                static_cast<CMachiningSetting&>(x) = s;
                 const bool valid = s.m_ToolPlace.IsValid();
                 x.tool = valid ? s.m_ToolPlace.GetStockPlaceNr() : -1;
                 x.cuttingEdge = valid ? s.m_ToolPlace.m_nZusatz : -1;
-                WriteAttributes(mn, MachiningTable(false), x);
+                WriteAttributes(mn, MachiningTable(), x);
             }
             gn.append_attribute("Position").set_value("0");
         }
@@ -1258,14 +1342,7 @@ public:
             m_Bar.m_nReferenceValue = krv::Atoi(target);
             m_Bar.m_nIsNumber = krv::Atoi(produced);
         }
-        std::vector<std::pair<const char*, std::string>> attrs;
-        for (const Attr<CBarElement>& a : BarTable().attrs)
-            attrs.emplace_back(a.name, Text(a.kind, a.field(m_Bar)));
-        attrs.emplace_back("ElementID", ToFile(m_Bar.GetID()));
-        std::sort(attrs.begin(), attrs.end(),
-                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
-        for (const auto& a : attrs)
-            root.append_attribute(a.first).set_value(a.second.c_str());
+        WriteAttributesWith(root, BarTable(), static_cast<CBarElement&>(m_Bar), {{"ElementID", ToFile(m_Bar.GetID())}});
     }
 
 private:
@@ -1288,16 +1365,20 @@ bool CXmlBarElement::CreateFullBgName(std::string& out) const
     return true;
 }
 
-bool CXmlBarElement::Read_Xml(pugi::xml_node root, bool headerOnly, bool useProfileType, int profileType)
+krv::Outcome CXmlBarElement::ReadFailed() const
+{
+    return krv::Outcome::Fail(krv::kErrCamXmlNotRead, m_Error.m_strMessage);
+}
+
+krv::Outcome CXmlBarElement::Read_Xml(pugi::xml_node root, bool headerOnly, bool useProfileType, int profileType)
 {
     m_Error = CXml_Exception();
     try {
         ReadAttributes(root, BarTable(), static_cast<CBarElement&>(*this));
-        CheckBarValues(root, *this);
         std::string bg;
         if (!CreateFullBgName(bg)) {
             m_Error.m_strMessage = HostTextWith(kTextBg, m_strOptimizationNumber);
-            return false;
+            return ReadFailed();
         }
         const CCamElementPointer self(CCamElementPointer::kBar, this);
         SetID("", -1, &self);
@@ -1305,10 +1386,10 @@ bool CXmlBarElement::Read_Xml(pugi::xml_node root, bool headerOnly, bool useProf
         reader.ReadChildren(root, headerOnly, useProfileType, profileType);
     } catch (const ReadFailure& f) {
         m_Error = f.record;
-        return false;
+        return ReadFailed();
     } catch (const std::exception&) {
         m_Error.m_strMessage = HostText(kTextUnexpected);
-        return false;
+        return ReadFailed();
     }
     const CCamElementPointer parent = m_Parent;
     m_Parent = CCamElementPointer();
@@ -1323,7 +1404,7 @@ bool CXmlBarElement::Read_Xml(pugi::xml_node root, bool headerOnly, bool useProf
     if (!headerOnly && m_Macros.IsEmpty() && m_BasicElements.IsEmpty())
         m_nEmptyBar = 1;
     m_Presettings.SetMachineTyp(m_nMachineTyp);
-    return true;
+    return {};
 }
 
 bool CXmlBarElement::Create_Xml(pugi::xml_node root)
@@ -1389,9 +1470,9 @@ bool CConvertBarElement::ReadDocument(const pugi::xml_document& doc, std::string
     auto xml = std::make_unique<CXmlBarElement>();
     xml->SetProfileLoader(m_Loader);
     xml->m_nBarVersion = 0;
-    if (!xml->Read_Xml(root, false, useProfileType, profileType)) {
-        if (!xml->GetError().m_strMessage.empty())
-            message = xml->GetError().m_strMessage;
+    if (const krv::Outcome read = xml->Read_Xml(root, false, useProfileType, profileType); !read) {
+        if (!read.error().m_strText1.empty())
+            message = read.error().m_strText1;
         return false;
     }
     MoveFrom(*xml);

@@ -21,6 +21,7 @@
 #include <pugixml.hpp>
 
 #include "camdata/BarElement.h"
+#include "frame/ErrorResult.h"
 
 // The error record of a failed read: the message for the user (may be
 // empty), and a location tag and number that are never shown.
@@ -46,9 +47,10 @@ public:
     CXmlBarElement() = default;
     explicit CXmlBarElement(const CBarElement& bar) : CBarElement(bar) {}
 
-    // Reads the bar from the document element "Bar". False with the message
-    // in GetError() (empty for failures that carry none).
-    bool Read_Xml(pugi::xml_node root, bool headerOnly, bool useProfileType = false, int profileType = 0);
+    // Reads the bar from the document element "Bar". A failure answers
+    // number 3009 with the message for the user as its first text (empty for
+    // failures that carry none); GetError() also keeps where it happened.
+    krv::Outcome Read_Xml(pugi::xml_node root, bool headerOnly, bool useProfileType = false, int profileType = 0);
     // Builds the children and attributes of root.
     bool Create_Xml(pugi::xml_node root);
     // Writes the bar file into the job directory (bar version 1).
@@ -62,6 +64,8 @@ public:
     void SetProfileLoader(CamProfileLoader loader) { m_Loader = std::move(loader); }
 
 private:
+    krv::Outcome ReadFailed() const;
+
     CXml_Exception m_Error;
     CamProfileLoader m_Loader;
 };

@@ -1,4 +1,6 @@
-# cmake --install: krvhost and krvplc in bin/, libkrv.so, libkrvbase.so and
+# cmake --install: krvhost and krvplc in bin/, libkrv.so, libkrvbase.so,
+# libkrvmachine.so, the module's dialog library libkrvui.so, the host's window
+# library libkrvhostgui.so and
 # the folder libraries libkrv_<folder>_shared.so in lib/, the host's string table and bitmaps in share/krv/ and the example
 # installation (the template of new installations) in share/krv/examples/krv.
 # The installed programs find all of it relative to themselves, so that the
@@ -6,7 +8,8 @@
 set_target_properties(krvhost krvplc PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 set_target_properties(krv PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS krvhost krvplc RUNTIME DESTINATION bin)
-install(TARGETS krv krvbase LIBRARY DESTINATION lib)
+set_target_properties(krvhostgui krvmachine krvui PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS krv krvbase krvmachine krvui krvhostgui LIBRARY DESTINATION lib)
 # krvplc (and what else links krvcore) needs the folder libraries above
 # krvbase as well; they find one another and krvbase beside themselves.
 foreach(folder IN LISTS KRV_FOLDERS)

@@ -19,14 +19,28 @@
 # when only a shared library they link changed (CMAKE_LINK_DEPENDS_NO_SHARED).
 
 set(KRV_EXTERNAL_LIBS pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
+# Folders that the folders after them do not link: the module opens their
+# library when it first needs it (the dialogs and views, on Qt), so that a
+# host without a window loads no toolkit. The folders after such a folder
+# link the ones before it.
+set(KRV_LOADED_FOLDERS ui)
 set(KRV_BASE_FOLDERS platform foundation frame)
 
 # Extra libraries a folder needs beyond the common ones: krv_link_<folder>.
-set(krv_link_platform fmt::fmt odbc PkgConfig::CAIRO)
-set(krv_link_foundation PkgConfig::GLU)
-set(krv_link_ui Qt6::Widgets Qt6::OpenGLWidgets OpenGL::GL)
+set(krv_link_platform fmt::fmt odbc)
+# Include folders a folder's own sources need: krv_include_<folder>. The
+# platform layer opens cairo when it first draws (platform/CairoLibrary.cpp).
+set(krv_include_platform ${CAIRO_INCLUDE_DIRS})
+# The contour tessellation uses GLU's polygon tessellator from its static
+# archive, so that the base library needs no OpenGL library: only the
+# tessellator's objects are linked, and krvbase keeps their names to itself.
+set(krv_link_foundation ${KRV_GLU_TESSELLATOR})
+set(krv_link_ui Qt6::Widgets Qt6::OpenGLWidgets OpenGL::GL PkgConfig::GLU)
 # Extra libraries of a folder's test program: krv_testlink_<folder>.
 set(krv_testlink_ui Qt6::Test)
+# The module's tests use the dialogs directly: the dialog library is loaded
+# with the program.
+set(krv_testlink_module krv_ui_shared)
 
 # Sources in a folder that belong to a target of their own, not to krv_<folder>.
 set(KRV_FOLDER_LIB_EXCLUDE ${CMAKE_SOURCE_DIR}/module/ModuleInfo.cpp)
@@ -69,9 +83,14 @@ function(krv_add_folders)
       if(NOT KRV_FUZZ)
         target_link_options(krv_${folder}_shared PRIVATE "-Wl,--no-undefined")
       endif()
-      set(below_shared krv_${folder}_shared)
+      if(NOT folder IN_LIST KRV_LOADED_FOLDERS)
+        set(below_shared krv_${folder}_shared)
+      endif()
     endif()
     target_include_directories(krv_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
+    if(krv_include_${folder})
+      target_include_directories(krv_${folder} SYSTEM PRIVATE ${krv_include_${folder}})
+    endif()
     target_link_libraries(krv_${folder} PUBLIC ${below} ${KRV_EXTERNAL_LIBS} ${krv_link_${folder}})
     list(APPEND built krv_${folder})
     if(folder STREQUAL last_base)
@@ -81,8 +100,12 @@ function(krv_add_folders)
       # krvbase gets their headers and the outside libraries they use.
       target_link_libraries(krvbase PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
       target_include_directories(krvbase PUBLIC ${CMAKE_SOURCE_DIR})
+      # GLU's tessellator stays inside krvbase: what links krvbase and uses
+      # GLU itself links GLU's shared library.
       foreach(base IN LISTS KRV_BASE_FOLDERS)
-        target_link_libraries(krvbase PUBLIC ${krv_link_${base}})
+        set(links ${krv_link_${base}})
+        list(REMOVE_ITEM links ${KRV_GLU_TESSELLATOR})
+        target_link_libraries(krvbase PUBLIC ${links})
       endforeach()
       target_link_libraries(krvbase PUBLIC ${KRV_EXTERNAL_LIBS})
       # Every symbol resolved at link time; not under clang's sanitizers,
@@ -90,10 +113,17 @@ function(krv_add_folders)
       if(NOT KRV_FUZZ)
         target_link_options(krvbase PRIVATE "-Wl,--no-undefined")
       endif()
+      target_link_options(krvbase PRIVATE "LINKER:--exclude-libs,libGLU.a")
+      # Its own functions bound inside it at link time (fewer names for the
+      # dynamic loader to resolve at every start).
+      target_link_options(krvbase PRIVATE "LINKER:-Bsymbolic-functions")
       set(below krvbase)
       set(below_shared krvbase)
-    else()
+    elseif(NOT folder IN_LIST KRV_LOADED_FOLDERS)
       set(below "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${folder}>")
+      if(NOT folder STREQUAL "module")
+        set(last_linked ${folder})
+      endif()
     endif()
   endforeach()
 
@@ -101,6 +131,30 @@ function(krv_add_folders)
   # benchmarks and fuzz targets.
   add_library(krvcore INTERFACE)
   target_link_libraries(krvcore INTERFACE ${below_shared})
+  foreach(folder IN LISTS KRV_LOADED_FOLDERS)
+    if(TARGET krv_${folder}_shared)
+      target_link_libraries(krvcore INTERFACE krv_${folder}_shared)
+    endif()
+  endforeach()
+
+  # libkrvmachine.so: the folders from the machine up to the last one that
+  # the module links, once for the module and the libraries it opens.
+  if(last_linked)
+    add_library(krvmachine SHARED ${CMAKE_SOURCE_DIR}/cmake/krvmachine.cpp)
+    target_link_libraries(krvmachine PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,krv_${last_linked}>")
+    target_link_libraries(krvmachine PUBLIC krvbase ${KRV_EXTERNAL_LIBS})
+    target_include_directories(krvmachine PUBLIC ${CMAKE_SOURCE_DIR})
+    # Its own functions and data bound inside it at link time: the module's
+    # start resolves thousands of names less. No program links it (only the
+    # module's libraries, which make no copies of its data); names that must
+    # be one in the process (function-local statics of inline code) stay
+    # unique symbols that the loader still binds, and type identity across
+    # libraries goes by the type's name.
+    target_link_options(krvmachine PRIVATE "LINKER:-Bsymbolic")
+    if(NOT KRV_FUZZ)
+      target_link_options(krvmachine PRIVATE "-Wl,--no-undefined")
+    endif()
+  endif()
   # Every shared library stays needed: classes and services register
   # themselves when a library loads, whether or not a program names them.
   target_link_options(krvcore INTERFACE "LINKER:--no-as-needed")

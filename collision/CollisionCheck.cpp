@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collision/ContourSpindel.h"
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/ContourClamp.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kKollisionNr = 40001;
 constexpr int kKollisionArt = 84;
 constexpr double kUnset = -9999999.0;
 
@@ -278,10 +278,9 @@ void CCollisionCheck::KanaeleLesen(INcChannelMotions& ch)
         out.reserve(static_cast<std::size_t>(std::max(n, 0)));
         bool ok = true;
         for (int i = 0; i < n && ok; ++i) {
-            CNcElementMotion m;
-            ok = ch.GetMotion(c, i, m);
-            if (ok)
-                out.push_back(m);
+            ok = ch.GetMotion(c, i, out.emplace_back());
+            if (!ok)
+                out.pop_back();
         }
         m_KanalLesbar[static_cast<std::size_t>(c)] = ok;
         // The marks and waits of the channel, for the partner windows; its
@@ -318,12 +317,12 @@ const std::vector<CNcElementMotion>* CCollisionCheck::Kanal(int kanal) const
 
 void CCollisionCheck::FehlerSetzen(int code, const std::string& text)
 {
-    if (m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0)
+    if (m_Fehler.m_nGruppe != 0)
         return;
     static constexpr std::pair<int, unsigned> kTexte[] = {{3, 33844}, {4, 33845}, {5, 33846}, {7, 33847},
                                                           {8, 33848}, {9, 33849}, {10, 34674}};
-    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-    d.m_nFehlerNr = 0;
+    CFehlerDaten& d = m_Fehler;
+    d.m_nFehlerNr = krv::kErrCollisionCheckFailed;
     d.m_nGruppe = kKollisionArt;
     d.m_strText3.clear();
     for (const auto& [k, id] : kTexte)
@@ -338,9 +337,9 @@ void CCollisionCheck::Kollision(int c, int element, int partner, unsigned text, 
     if (!m_bKollision) {
         if (partner >= 0)
             m_KollData = CCollData{c, element, partner, m_nBereich};
-        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+        CFehlerDaten& d = m_Fehler;
         d.Reset();
-        d.m_nFehlerNr = kKollisionNr;
+        d.m_nFehlerNr = krv::kErrCollision;
         d.m_nGruppe = kKollisionArt;
         d.m_strMeldung = Formatiert(text, arg1, arg2);
         d.m_strText1 = LoadHostTextFormatted(34682, Zahl(element));
@@ -411,7 +410,10 @@ std::chrono::nanoseconds CCollisionCheck::GetCheckTime()
     return std::chrono::nanoseconds(g_nPruefzeit.load());
 }
 
-bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
+CCollisionCheck::CCollisionCheck() = default;
+CCollisionCheck::~CCollisionCheck() = default;
+
+CollisionCheckResult CCollisionCheck::Pruefen(INcChannelMotions& ch)
 {
     const CheckTimer timer;
     m_nBereich = -1;
@@ -420,23 +422,51 @@ bool CCollisionCheck::Pruefen(INcChannelMotions& ch)
     m_Bereiche.clear();
     m_bKollision = false;
     m_KollData = CCollData();
-    m_FehlerInfo.Reset();
+    m_Fehler.Reset();
+    m_Klemmenkonturen.clear();
+    m_KlemmenStartX.clear();
+    m_nKlemmenGelesen = 0;
+    m_KonturenAmWerkzeug.clear();
+    m_bNurPruefen = false;
 
+    CollisionCheckResult result;
     const CStoerkonturVariableArray* variablen = ch.GetMachineVariables();
-    if (variablen == nullptr)
-        return false;
+    if (variablen == nullptr) {
+        FehlerSetzen(0, "the NC channels give no machine variables");
+        result.outcome = NotRun();
+        return result;
+    }
     double schalter = 1.0;
     const bool profil =
         !variablen->GetWert(&schalter, "Anfahr_Kollisionspruefung_Spindel_Profil", 0) || schalter != 0.0;
     const bool zweiEinheiten = ch.GetUnitCount() > 1;
     KanaeleLesen(ch);
     try {
-        return PruefenAlle(ch, profil, zweiEinheiten);
+        if (PruefenAlle(ch, profil, zweiEinheiten)) {
+            if (m_bKollision) {
+                result.outcome = krv::Outcome(m_Fehler);
+                result.collision = true;
+                result.where = m_KollData;
+            }
+            return result;
+        }
     } catch (const krv::RangeError& fehler) {
         // A box or record index outside its array: the check cannot run.
         FehlerSetzen(10, fehler.what());
-        return false;
     }
+    result.outcome = NotRun();
+    return result;
+}
+
+krv::Outcome CCollisionCheck::NotRun()
+{
+    // A check that could not run says so with its number, also where the
+    // step that failed left none.
+    if (m_Fehler.m_nFehlerNr == 0) {
+        m_Fehler.m_nFehlerNr = krv::kErrCollisionCheckFailed;
+        m_Fehler.m_nGruppe = kKollisionArt;
+    }
+    return krv::Outcome(m_Fehler);
 }
 
 bool CCollisionCheck::PruefenAlle(INcChannelMotions& ch, bool profil, bool zweiEinheiten)
@@ -525,6 +555,10 @@ bool CCollCheckCarryWay::QuaderAnhaengen(CNcCollElement& rec, const CContourSpin
     if (art == 3)  // the machine check sweeps only Y and Z
         s.x = e.x = 0.0;
     auto g = std::make_unique<CKollQuaderGruppe>();
+    int anzahl = 0;
+    for (int bi = 0; bi < static_cast<int>(k.m_Quader.size()); ++bi)
+        anzahl += Ausgewaehlt(k, bi, art) ? 1 : 0;
+    g->Reservieren(anzahl);
     for (int bi = 0; bi < static_cast<int>(k.m_Quader.size()); ++bi) {
         if (!Ausgewaehlt(k, bi, art))
             continue;
@@ -551,6 +585,10 @@ bool CCollisionCheck::AnfahrwegQuader(CCollCheckSpindleManager& spindel, const C
     const CContourSpindel* k = spindel.GetKontur(winkel, platz);
     if (k == nullptr)
         return false;
+    if (m_bNurPruefen) {
+        CVektor werkzeug;
+        return k->GetQuaderOffset(werkzeug);
+    }
     return weg.QuaderAnhaengen(rec, *k, art, gegen);
 }
 
@@ -562,6 +600,36 @@ bool CCollisionCheck::KopfschwenkenQuader(CCollCheckSpindleManager& spindel, con
     // swivel with the head at its new angles.
     return AnfahrwegQuader(spindel, m.angles, m.toolPlace, von, von, art, gegen, rec) &&
            AnfahrwegQuader(spindel, m.anglesAfter, m.toolPlace, von, nach, art, gegen, rec);
+}
+
+const CContourSpindel* CCollisionCheck::KonturAmWerkzeugHolen(CCollCheckSpindleManager& spindel,
+                                                              const CNcElementMotion& m, bool maschine)
+{
+    for (const KonturAmWerkzeug& k : m_KonturenAmWerkzeug)
+        if (k.einheit == spindel.GetEinheit() && k.maschine == maschine && k.winkel.A == m.angles.A &&
+            k.winkel.B == m.angles.B && k.winkel.C == m.angles.C && k.platz == m.toolPlace)
+            return k.kontur.get();
+    const CContourSpindel* k = spindel.GetKontur(m.angles, m.toolPlace);
+    if (k == nullptr)
+        return nullptr;
+    // The machining's region is given in tool points: the sweep takes the
+    // contour with its tool box standing at the origin, as the entry's
+    // interference region does. Standing at its reference instead, the head
+    // would sweep shifted by the tool's offset from it (along Y when the head
+    // is swivelled to a side). The machine check sweeps Y and Z only, its X
+    // stays where the moves have it.
+    const int werkzeug = k->GetWerkzeugQuader();
+    if (werkzeug < 0 || werkzeug >= static_cast<int>(k->m_Quader.size()))
+        return nullptr;
+    CVektor zumWerkzeug = CVektor() - k->m_Quader[static_cast<std::size_t>(werkzeug)].Einfuegvektor;
+    if (maschine)
+        zumWerkzeug.x = 0.0;
+    std::unique_ptr<CContourSpindel> amWerkzeug = CContourSpindel::CreateCopy(*k);
+    if (!amWerkzeug || !amWerkzeug->Verschieben(zumWerkzeug))
+        return nullptr;
+    m_KonturenAmWerkzeug.push_back(
+        KonturAmWerkzeug{spindel.GetEinheit(), m.angles, m.toolPlace, maschine, std::move(amWerkzeug)});
+    return m_KonturenAmWerkzeug.back().kontur.get();
 }
 
 bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const CNcElementMotion& m,
@@ -576,24 +644,11 @@ bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const
         return true;
     if (m.entry == nullptr)
         return false;
-    const CContourSpindel* k = spindel.GetKontur(m.angles, m.toolPlace);
-    if (k == nullptr)
+    const CContourSpindel* amWerkzeug = KonturAmWerkzeugHolen(spindel, m, art == kMaschine);
+    if (amWerkzeug == nullptr)
         return false;
-    // The machining's region is given in tool points: the sweep takes the
-    // contour with its tool box standing at the origin, as the entry's
-    // interference region does. Standing at its reference instead, the head
-    // would sweep shifted by the tool's offset from it (along Y when the head
-    // is swivelled to a side). The machine check sweeps Y and Z only, its X
-    // stays where the moves have it.
-    const int werkzeug = k->GetWerkzeugQuader();
-    if (werkzeug < 0 || werkzeug >= static_cast<int>(k->m_Quader.size()))
-        return false;
-    CVektor zumWerkzeug = CVektor() - k->m_Quader[static_cast<std::size_t>(werkzeug)].Einfuegvektor;
-    if (art == kMaschine)
-        zumWerkzeug.x = 0.0;
-    std::unique_ptr<CContourSpindel> amWerkzeug = CContourSpindel::CreateCopy(*k);
-    if (!amWerkzeug || !amWerkzeug->Verschieben(zumWerkzeug))
-        return false;
+    if (m_bNurPruefen)
+        return amWerkzeug->QuaderGruppeAntwort(*m.entry, 1) == CContourSpindel::kGruppeFertig;
     auto g = std::make_unique<CKollQuaderGruppe>();
     if (amWerkzeug->BuildQuaderGruppe(*m.entry, *g, nullptr, 0.0, art == kMaschine, false, 1, 2.0) !=
         CContourSpindel::kGruppeFertig)
@@ -606,6 +661,20 @@ bool CCollisionCheck::BearbeitungQuader(CCollCheckSpindleManager& spindel, const
     }
     g->MinMaxBerechnen();
     rec.m_Gruppen.push_back(std::move(g));
+    return true;
+}
+
+bool CCollisionCheck::VerweiseAnlegen(const CNcCollElement& quelle, CNcCollElement& rec)
+{
+    for (const auto& g : quelle.m_Gruppen) {
+        auto verweis = std::make_unique<CKollQuaderGruppe>(false);
+        verweis->Reservieren(g->GetSize());
+        for (int k = 0; k < g->GetSize(); ++k)
+            verweis->AddVerweis(&(*g)[k]);
+        verweis->m_Min = g->m_Min;
+        verweis->m_Max = g->m_Max;
+        rec.m_Gruppen.push_back(std::move(verweis));
+    }
     return true;
 }
 
@@ -649,7 +718,10 @@ bool CCollisionCheck::QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a,
         }
         auto rec = std::make_unique<CNcCollElement>(rekordArt, c, i);
         bool ok = false;
-        if (m.kind == CNcElementMotion::kSwivel)
+        const bool wieKlemmen = art == kProfil && m.kind != CNcElementMotion::kMachining;
+        if (const CNcCollElement* gleich = wieKlemmen ? FindSyncAreaOfElement(kKlemmen, c, i) : nullptr)
+            ok = VerweiseAnlegen(*gleich, *rec);
+        else if (m.kind == CNcElementMotion::kSwivel)
             ok = KopfschwenkenQuader(spindel, m, von, nach, art, gegen, *rec);
         else if (m.kind == CNcElementMotion::kMachining)
             ok = BearbeitungQuader(spindel, m, von, nach, art, gegen, *rec);
@@ -657,6 +729,8 @@ bool CCollisionCheck::QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a,
             ok = AnfahrwegQuader(spindel, m.angles, m.toolPlace, von, nach, art, gegen, *rec);
         if (!ok)
             return false;
+        if (m_bNurPruefen)
+            continue;
         for (const auto& g : rec->m_Gruppen)
             area.m_Verweise.push_back(g.get());
         m_ElementIndex[std::make_tuple(rekordArt, c, i)] = rec.get();
@@ -668,10 +742,15 @@ bool CCollisionCheck::QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a,
 bool CCollisionCheck::SpannerQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb,
                                            CSyncCollAreaQuaderGroups& area)
 {
-    std::vector<std::unique_ptr<CContourClamp>> konturen;
-    std::vector<double> startX;
-    if (!ch.GetClampContours(konturen, startX) || startX.size() < konturen.size())
+    if (m_nKlemmenGelesen == 0)
+        m_nKlemmenGelesen = ch.GetClampContours(m_Klemmenkonturen, m_KlemmenStartX) &&
+                                    m_KlemmenStartX.size() >= m_Klemmenkonturen.size()
+                                ? 1
+                                : -1;
+    if (m_nKlemmenGelesen < 0)
         return false;
+    const std::vector<std::unique_ptr<CContourClamp>>& konturen = m_Klemmenkonturen;
+    const std::vector<double>& startX = m_KlemmenStartX;
     const std::vector<CNcElementMotion>* pV = Kanal(q);
     if (pV == nullptr)
         return false;
@@ -837,9 +916,6 @@ bool CCollisionCheck::PruefenKanal(INcChannelMotions& ch, int c)
     const std::vector<CNcElementMotion>& W = *pW;
     if (W.empty() || NurLeer(W))
         return true;
-    auto A = std::make_unique<CSyncCollAreaQuaderGroups>(0, static_cast<int>(W.size()) - 1, c, -1);
-    if (!QuadergruppenErzeugen(ch, c, 0, static_cast<int>(W.size()) - 1, kMaschine, *A))
-        return false;
     // The machine boxes that travel with the unit's X carriage only.
     const CNcElementMotion* erste = nullptr;
     for (const CNcElementMotion& m : W)
@@ -850,16 +926,23 @@ bool CCollisionCheck::PruefenKanal(INcChannelMotions& ch, int c)
         }
     const CContourSpindel* k =
         erste != nullptr ? ch.GetSpindleContour(c - 3, erste->angles, erste->toolPlace) : nullptr;
-    if (k == nullptr)
-        return false;
     auto G = std::make_unique<CKollQuaderGruppe>();
-    for (const CKollQuader& b : k->m_Quader)
-        if (b.QuaderTyp == kQuaderMaschine && b.XVerschiebenAktiv && !b.YVerschiebenAktiv && !b.ZVerschiebenAktiv) {
-            CKollQuader& box = G->Add(b);
-            box.Kollidiert = 0;
-            box.Bezugsobjekt = nullptr;
-        }
+    if (k != nullptr)
+        for (const CKollQuader& b : k->m_Quader)
+            if (b.QuaderTyp == kQuaderMaschine && b.XVerschiebenAktiv && !b.YVerschiebenAktiv && !b.ZVerschiebenAktiv) {
+                CKollQuader& box = G->Add(b);
+                box.Kollidiert = 0;
+                box.Bezugsobjekt = nullptr;
+            }
     G->MinMaxBerechnen();
+    // Without such boxes the unit's sweeps meet nothing here: they are only
+    // checked for what would make the check fail, not built.
+    auto A = std::make_unique<CSyncCollAreaQuaderGroups>(0, static_cast<int>(W.size()) - 1, c, -1);
+    m_bNurPruefen = k != nullptr && G->IsEmpty();
+    const bool gebaut = QuadergruppenErzeugen(ch, c, 0, static_cast<int>(W.size()) - 1, kMaschine, *A);
+    m_bNurPruefen = false;
+    if (!gebaut || k == nullptr)
+        return false;
     const std::vector<CKollQuaderGruppe*> G1 = A->Gruppen();
     if (!G->IsEmpty() && GruppenKollision(G1, std::vector<CKollQuaderGruppe*>{G.get()}, false)) {
         const int l = KollisionsElementFinden(G1, c);

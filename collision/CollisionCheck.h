@@ -26,6 +26,7 @@
 #include "collision/KollQuaderGruppe.h"
 #include "collision/NcChannelMotions.h"
 #include "foundation/Linie.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
@@ -38,6 +39,21 @@ struct CCollData {
     int m_nElement = -1;
     int m_nPartner = -1;  // 1 also for the profile
     int m_nBereich = -1;
+};
+
+// What one check found, carried to its caller by value.
+struct [[nodiscard]] CollisionCheckResult {
+    // Success: the check ran and found no collision. A failure is the
+    // record of a check that could not run, or of the first collision found
+    // (number 40001), which the caller posts.
+    krv::Outcome outcome;
+    // The check ran and found a collision: outcome is its record.
+    bool collision = false;
+    // Where the first collision's boxes met; all -1 without one.
+    CCollData where;
+
+    // The check ran to its end, with or without a collision.
+    bool Ran() const { return outcome.ok() || collision; }
 };
 
 // The box groups that one NC element produced for one record kind (1 clamps,
@@ -84,6 +100,7 @@ public:
     // Null when the contour cannot be built; valid until the next call.
     const CContourSpindel* GetKontur(const CSchwenkwinkel& winkel, const CToolPlace& platz);
     int GetArt() const { return m_nArt; }
+    int GetEinheit() const { return m_nEinheit; }
 
 private:
     INcChannelMotions& m_Kanaele;
@@ -105,15 +122,13 @@ public:
 
 class CCollisionCheck : public CObject {
 public:
-    CCollisionCheck() = default;
+    CCollisionCheck();
     CCollisionCheck(const CCollisionCheck&) = delete;
     CCollisionCheck& operator=(const CCollisionCheck&) = delete;
-    ~CCollisionCheck() override = default;
+    ~CCollisionCheck() override;
 
-    // Runs the whole check. False: it could not run (the record says why
-    // when it can); a collision does not make it false.
-    bool Pruefen(INcChannelMotions& channels);
-    bool KollisionGefunden() const { return m_bKollision; }
+    // Runs the whole check: what it found, or why it could not run.
+    CollisionCheckResult Pruefen(INcChannelMotions& channels);
     // Time spent in Pruefen so far in this process, all checks together: for
     // the benchmarks.
     static std::chrono::nanoseconds GetCheckTime();
@@ -123,7 +138,7 @@ public:
     // The element record of the kind for the element; null when none.
     const CNcCollElement* FindSyncAreaOfElement(int art, int kanal, int element) const;
 
-    CHWQFehlerInfo m_FehlerInfo;
+    // The last check's first collision, for the view that shows its area.
     CCollData m_KollData;
     int m_nBereich = -1;
     CNcCollElements m_Elemente;
@@ -137,6 +152,13 @@ private:
     // The swept spindle boxes of c's elements [a, b] into the area; the unit
     // starts at the position of the last move before a.
     bool QuadergruppenErzeugen(INcChannelMotions& ch, int c, int a, int b, int art, CSyncCollAreaQuaderGroups& area);
+    // The record of the profile check for an element that the clamp check has
+    // swept already: both sweep the same spindle boxes along the same move
+    // with the same table shift (the clamp check's record also holds the
+    // boxes of a machining, which the profile check never sweeps), so the
+    // record refers to the clamp record's boxes instead of copies. The boxes
+    // name the clamp record as their owner and carry the marks of both checks.
+    static bool VerweiseAnlegen(const CNcCollElement& quelle, CNcCollElement& rec);
     // The boxes of one element into its record: a move, a head swivel, a
     // machining with the move to its start.
     bool AnfahrwegQuader(CCollCheckSpindleManager& spindel, const CSchwenkwinkel& winkel, const CToolPlace& platz,
@@ -145,6 +167,9 @@ private:
                              const CVektor& nach, int art, const CVektor& gegen, CNcCollElement& rec);
     bool BearbeitungQuader(CCollCheckSpindleManager& spindel, const CNcElementMotion& m, const CVektor& von,
                            const CVektor& nach, int art, const CVektor& gegen, CNcCollElement& rec);
+    // Set while the sweeps are only checked for what makes them fail, their
+    // boxes not kept: the partner they would be tested against has none.
+    bool m_bNurPruefen = false;
     // Clamp boxes of the partner window [pa, pb] of the clamp channel.
     bool SpannerQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
     bool ProfilQuadergruppen(INcChannelMotions& ch, int q, int pa, int pb, CSyncCollAreaQuaderGroups& area);
@@ -158,6 +183,9 @@ private:
     static int KollisionsElementFinden(const std::vector<CKollQuaderGruppe*>& gruppen, int kanal);
     void Kollision(int c, int element, int partner, unsigned text, const std::string& arg1, const std::string& arg2);
     void FehlerSetzen(int code, const std::string& text);
+    // The record of a check that could not run, numbered also where the
+    // failing step left no number.
+    krv::Outcome NotRun();
     // The machine entry that channel c's element machines or moves to, with
     // its side, for the collision's text; empty when there is none.
     std::string EintragBeschreibung(int c, int element) const;
@@ -168,6 +196,9 @@ private:
     const std::vector<CNcElementMotion>* Kanal(int kanal) const;
 
     static constexpr int kKanaele = 6;
+    // The record of the check while it runs: the first collision, or why it
+    // stopped; Pruefen hands it to the caller.
+    CFehlerDaten m_Fehler;
     bool m_bKollision = false;
     std::vector<std::vector<CNcElementMotion>> m_Kanaele;
     std::vector<bool> m_KanalLesbar;
@@ -176,6 +207,25 @@ private:
     std::vector<std::vector<int>> m_Klemmenfahrten;          // per channel: its clamp and table moves
     std::vector<std::vector<CVektor>> m_PositionVorher;      // per channel: the unit's position before each element
     std::map<std::tuple<int, int, int>, CNcCollElement*> m_ElementIndex;  // (kind, channel, element)
+    // The clamp contours of the program's start with each clamp's X, read
+    // once per check: every area stretches the same contours.
+    std::vector<std::unique_ptr<CContourClamp>> m_Klemmenkonturen;
+    std::vector<double> m_KlemmenStartX;
+    int m_nKlemmenGelesen = 0;  // 0 not yet, 1 read, -1 could not be read
+    // The spindle contours moved so that the tool box stands at the origin,
+    // per unit, angles, tool place and check kind (the machine check keeps
+    // X): the machinings of a program share a few of them.
+    struct KonturAmWerkzeug {
+        int einheit = 0;
+        CSchwenkwinkel winkel;
+        CToolPlace platz;
+        bool maschine = false;
+        std::unique_ptr<CContourSpindel> kontur;
+    };
+    std::vector<KonturAmWerkzeug> m_KonturenAmWerkzeug;
+    // The contour for the machining's sweep; null when it cannot be built.
+    const CContourSpindel* KonturAmWerkzeugHolen(CCollCheckSpindleManager& spindel, const CNcElementMotion& m,
+                                                 bool maschine);
 };
 
 // The box of a profile over X from 0 to the length: a red machine box (type

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "collision/ContourClampCache.h"
 #include "foundation/DxfDaten.h"
@@ -28,6 +32,67 @@ IMPLEMENT_DYNCREATE(CContourClamp_Krv, CContourClamp)
 namespace {
 constexpr unsigned kWarnung = 48;
 std::atomic<long> g_nKonturAufbauten{0};
+
+bool GleicheVariablen(const CStoerkonturVariableArray& a, const CStoerkonturVariableArray& b)
+{
+    const auto& va = a.Variablen();
+    const auto& vb = b.Variablen();
+    return va.size() == vb.size() && std::equal(va.begin(), va.end(), vb.begin(), [](const auto& x, const auto& y) {
+               return x.m_strName == y.m_strName && x.m_Wert == y.m_Wert;
+           });
+}
+
+// The clamp box text evaluated for the last set of values: the clamps of a
+// machine mostly ask with the same values (every clamp at start-up), and the
+// evaluation is a function of the text's lines, the values and the state
+// alone. Kept only for an evaluation that succeeded; it holds copies, nothing
+// of the module that gave the text.
+struct KlemmQuaderAuswertung {
+    std::filesystem::path pfad;
+    std::vector<std::string> zeilen;
+    CStoerkonturVariableArray variablen;
+    std::string zustand;
+    CStoerkonturDatei datei;
+};
+
+std::mutex g_AuswertungSperre;
+
+// Made once and never destroyed: clamps may still be built while the
+// program ends, and the boxes it holds need nothing at exit.
+KlemmQuaderAuswertung& LetzteAuswertung()
+{
+    static KlemmQuaderAuswertung* const letzte = new KlemmQuaderAuswertung();
+    return *letzte;
+}
+
+// The text evaluated into a file of its own, which then becomes datei.
+krv::Outcome KlemmQuaderAuswerten(CStoerkonturDatei& datei, const CStoerkonturDateiText& text,
+                                  const CStoerkonturVariableArray& variablen, const std::string& zustand)
+{
+    const bool gelesenerText = text.IstGelesen();
+    if (gelesenerText) {
+        std::lock_guard<std::mutex> lock(g_AuswertungSperre);
+        const KlemmQuaderAuswertung& letzte = LetzteAuswertung();
+        if (letzte.zustand == zustand && letzte.pfad == text.GetPfad() && letzte.zeilen == text.GetZeilen() &&
+            GleicheVariablen(letzte.variablen, variablen)) {
+            datei = letzte.datei;
+            return {};
+        }
+    }
+    CStoerkonturDatei neu;
+    krv::Outcome gelesen = neu.DateiAuswerten(text, &variablen, -1, &zustand);
+    datei = neu;
+    if (gelesen && gelesenerText) {
+        std::lock_guard<std::mutex> lock(g_AuswertungSperre);
+        KlemmQuaderAuswertung& letzte = LetzteAuswertung();
+        letzte.pfad = text.GetPfad();
+        letzte.zeilen = text.GetZeilen();
+        letzte.variablen = variablen;
+        letzte.zustand = zustand;
+        letzte.datei = neu;
+    }
+    return gelesen;
+}
 }  // namespace
 
 long CContourClamp_Krv::GetBuildCount()
@@ -196,11 +261,13 @@ bool CContourClamp_Krv::Erzeugen(CSpanneinheit& u, int k, const CContourClampPro
     const std::shared_ptr<const CStoerkonturDateiText> text =
         access != nullptr ? access->m_pSpannbockQuaderText : nullptr;
     const std::string zustand = kSpannbockZustandRueckenLinks;
-    const bool gelesen = text != nullptr && text->GetPfad() == pfad
-                             ? m_QuaderDatei.DateiAuswerten(*text, &W, -1, &zustand)
-                             : m_QuaderDatei.LeseQuaderDatei(pfad, -1, &zustand, &W);
-    if (!gelesen)
+    const krv::Outcome gelesen = text != nullptr && text->GetPfad() == pfad
+                                     ? KlemmQuaderAuswerten(m_QuaderDatei, *text, W, zustand)
+                                     : m_QuaderDatei.LeseQuaderDatei(pfad, -1, &zustand, &W);
+    if (!gelesen) {
+        CStoerkonturDatei::Melden(gelesen);
         return false;
+    }
     m_Quader.clear();
     if (!m_QuaderDatei.GetQuaderListe(m_Quader, &m_AufnahmeQuader, &m_SonderQuader, false))
         return false;

@@ -2,6 +2,7 @@
 #include "collision/BoxPairFrame.h"
 
 #include <cmath>
+#include <memory>
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturDatei.h"
@@ -11,6 +12,7 @@
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "platform/Errors.h"
 
@@ -64,6 +66,56 @@ bool CContourSpindel::SchwenkwinkelSetzen(const CSchwenkwinkel& angles, const CS
 // ---- Box file answers -------------------------------------------------------
 
 // ---- Rebuild for an entry or for the unit ------------------------------------
+
+namespace {
+
+// The stock of that number in the list; null when there is none.
+const CToolStock* StockOfNumber(const CToolStockManager& stocks, int stockNr)
+{
+    for (const auto& stock : stocks.GetStockList())
+        if (stock && stock->GetStockNr() == stockNr)
+            return stock.get();
+    return nullptr;
+}
+
+// The tool of place p in the stock of that number, as a copy of the stock
+// would give it (an empty tool when the stock has none there), from the
+// machine or, without one, through the proxy of the machine type; false when
+// there is no such stock. The stock is read where it is, not copied: the
+// proxy's snapshot does not change, and the machine is the caller's.
+bool ToolOfStock(CMachine* machine, int machineType, int stockNr, const CToolPlace& p, CToolData& tool)
+{
+    std::shared_ptr<const CToolStockManager> snapshot;
+    const CToolStockManager* stocks = nullptr;
+    if (machine == nullptr) {
+        CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(machineType);
+        if (proxy == nullptr)
+            return false;
+        snapshot = proxy->GetToolSnapshot();
+        if (snapshot == nullptr) {
+            // The thread that holds the machine: the proxy reads the machine.
+            CToolStock copy;
+            if (!proxy->GetToolStock(stockNr, copy))
+                return false;
+            if (!copy.GetToolData(p, tool))
+                tool = CToolData();
+            return true;
+        }
+        stocks = snapshot.get();
+    } else {
+        stocks = machine->GetToolStockManager();
+        if (stocks == nullptr)
+            return false;
+    }
+    const CToolStock* stock = StockOfNumber(*stocks, stockNr);
+    if (stock == nullptr)
+        return false;
+    if (!stock->GetToolData(p, tool))
+        tool = CToolData();
+    return true;
+}
+
+}  // namespace
 
 bool CContourSpindel::KonturAktualisieren(CMachine* machine, CBasisEintrag* entry, int ohneNeutrale,
                                           const CVektor& /*v*/)
@@ -124,17 +176,9 @@ bool CContourSpindel::KonturAktualisieren(CMachine* machine, const CSchwenkwinke
     if (std::fabs(w.A - m_Schwenkwinkel.A) < 0.01 && std::fabs(w.B - m_Schwenkwinkel.B) < 0.01 &&
         std::fabs(w.C - m_Schwenkwinkel.C) < 0.01 && p == m_Werkzeugplatz)
         return true;
-    CToolStock stock;
-    if (machine == nullptr) {
-        CSaveMachine* proxy = g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp);
-        if (proxy == nullptr || !proxy->GetToolStock(m_nEinheit, stock))
-            return false;
-    } else if (!machine->GetToolStock(m_nEinheit, stock)) {
-        return false;
-    }
     CToolData tool;
-    if (!stock.GetToolData(p, tool))
-        tool = CToolData();
+    if (!ToolOfStock(machine, m_nMaschinenTyp, m_nEinheit, p, tool))
+        return false;
     return KonturErzeugen(machine, tool, w, ohneNeutrale);
 }
 

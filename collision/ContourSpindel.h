@@ -95,6 +95,10 @@ public:
     // traverse range (mode 1 widened by the unit value). Answers a kGruppe... code.
     int BuildQuaderGruppe(CBasisEintrag& entry, CKollQuaderGruppe& group, const CToolData* tool, double zWert,
                           bool xFlach, bool saege, int modus, double abstand) const;
+    // The code BuildQuaderGruppe answers without the saw blade, found
+    // without building the group: it asks the entry as the build does, and
+    // the mode and the spindle boxes of the tool's group decide.
+    int QuaderGruppeAntwort(CBasisEintrag& entry, int modus) const;
     // The tool box i cut to the part of the saw blade that dips below the
     // z limit, turned into the direction p; a copy of box i when the blade
     // does not dip. False when the blade cannot be oriented.

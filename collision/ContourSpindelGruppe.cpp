@@ -49,6 +49,19 @@ CVektor Mitte(const CKollQuader& q, int a, int b)
 // Copies of the turned box U that move from R's corner 0 along R's longest
 // axis (a motion vector), set side by side over R's other two axes at steps
 // no wider than U's thinnest extent.
+// How many components of the box's edges from corner 0 to corners 4 and 1
+// are (nearly) zero: 5 or 6 for a box without area across its edges.
+int NullKomponenten(const CKollQuader& U)
+{
+    const CVektor F1 = U.Eckpunkte[4] - U.Eckpunkte[0];
+    const CVektor F2 = U.Eckpunkte[1] - U.Eckpunkte[0];
+    int null = 0;
+    for (double c : {F1.x, F1.y, F1.z, F2.x, F2.y, F2.z})
+        if (std::fabs(c) < 1e-5)
+            ++null;
+    return null;
+}
+
 void FuellkopienAnhaengen(CKollQuaderGruppe& g, const CKollQuader& U, const CKollQuader& R, int id)
 {
     const CVektor ext = R.Eckpunkte[6] - R.Eckpunkte[0];
@@ -222,12 +235,7 @@ int CContourSpindel::BuildQuaderGruppe(CBasisEintrag& e, CKollQuaderGruppe& g, c
             continue;
         }
 
-        const CVektor F1 = U.Eckpunkte[4] - U.Eckpunkte[0];
-        const CVektor F2 = U.Eckpunkte[1] - U.Eckpunkte[0];
-        int null = 0;
-        for (double c : {F1.x, F1.y, F1.z, F2.x, F2.y, F2.z})
-            if (std::fabs(c) < 1e-5)
-                ++null;
+        const int null = NullKomponenten(U);
         if (null >= 5)
             return kGruppeEntarteterQuader;
 
@@ -267,6 +275,31 @@ int CContourSpindel::BuildQuaderGruppe(CBasisEintrag& e, CKollQuaderGruppe& g, c
             g.Add(R).Verschieben(Mitte(U, kante[0], kante[1]), 1);
         for (int k = 0; k < 4; ++k)
             g.Add(U).Verschieben(Mitte(R, kUKanten[k][0], kUKanten[k][1]), 1);
+    }
+    return kGruppeFertig;
+}
+
+int CContourSpindel::QuaderGruppeAntwort(CBasisEintrag& e, int m) const
+{
+    // The entry's values are asked in the build's order: asking lets the
+    // entry take its machine's offset.
+    e.GetOffset();
+    e.GetBearbeitungseinheitWert();
+    if (m < 1 || m > 4)
+        return kGruppeFalscherModus;
+    e.GetVerfahrbereichMin();
+    if (m <= 2) {
+        e.GetBereichMinMitOffset();
+        e.GetBereichMaxMitOffset();
+    } else {
+        e.GetVerfahrbereichMax();
+    }
+    const int n = BoxesInUse();
+    const int werkzeugGruppe = Quader(m_nWerkzeugQuader).IndexQuadergruppe;
+    for (int i = 0; i < n; ++i) {
+        const CKollQuader& box = m_Quader[static_cast<std::size_t>(i)];
+        if (box.QuaderTyp == kQuaderSpindel && box.IndexQuadergruppe == werkzeugGruppe && NullKomponenten(box) >= 5)
+            return kGruppeEntarteterQuader;
     }
     return kGruppeFertig;
 }

@@ -1,8 +1,6 @@
 #include "collision/KollQuaderGruppe.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 
 #include "foundation/Flaeche.h"
 #include "foundation/VektorArray.h"
@@ -11,124 +9,83 @@
 
 IMPLEMENT_DYNCREATE(CKollQuaderGruppe, CObject)
 
-namespace {
-
-// Boxes that owning groups have let go, kept for later groups: the swept
-// groups are built and dropped many times per machine entry, and a box
-// reused by assignment costs no allocation, construction or destruction.
-// A group draws boxes in batches and hands them all back when it goes, so
-// the lock is taken rarely. A reused box takes every field of the box it
-// copies.
-constexpr std::size_t kVorratGrenze = 2048;
-constexpr std::size_t kEntnahme = 64;
-
-// Set when the store has gone at the end of the program; plain, so that it
-// can still be read by groups that go after it.
-bool g_VorratBeendet = false;
-
-struct Vorrat {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<CKollQuader>> boxen;
-    std::atomic<std::size_t> anzahl{0};  // boxen.size(), readable without the lock
-    ~Vorrat() { g_VorratBeendet = true; }
-};
-
-Vorrat* TheVorrat()
-{
-    if (g_VorratBeendet)
-        return nullptr;
-    static Vorrat vorrat;
-    return &vorrat;
-}
-
-}  // namespace
-
 CKollQuaderGruppe::CKollQuaderGruppe(bool eigentuemer) : m_bEigentuemer(eigentuemer) {}
 
-CKollQuaderGruppe::~CKollQuaderGruppe()
-{
-    Leeren();
-    if (m_Reserve.empty())
-        return;
-    Vorrat* vorrat = TheVorrat();
-    if (vorrat == nullptr)
-        return;
-    std::lock_guard<std::mutex> lock(vorrat->mutex);
-    while (!m_Reserve.empty() && vorrat->boxen.size() < kVorratGrenze) {
-        vorrat->boxen.push_back(std::move(m_Reserve.back()));
-        m_Reserve.pop_back();
-    }
-    vorrat->anzahl.store(vorrat->boxen.size(), std::memory_order_relaxed);
-}
+CKollQuaderGruppe::~CKollQuaderGruppe() = default;
 
 CKollQuader& CKollQuaderGruppe::operator[](int i)
 {
-    return *krv::At(m_Quader, i, "box group").quader;
+    return *krv::At(m_Quader, i, "box group");
 }
 
 const CKollQuader& CKollQuaderGruppe::operator[](int i) const
 {
-    return *krv::At(m_Quader, i, "box group").quader;
+    return *krv::At(m_Quader, i, "box group");
+}
+
+void CKollQuaderGruppe::Reservieren(int n)
+{
+    if (n <= 0)
+        return;
+    const auto anzahl = static_cast<std::size_t>(n);
+    m_Quader.reserve(anzahl);
+    if (!m_bEigentuemer)
+        return;
+    // Room for the owned boxes still to come in one block.
+    std::size_t frei = 0;
+    for (std::size_t k = m_nBlock; k < m_Bloecke.size(); ++k)
+        frei += m_Bloecke[k].capacity() - m_Bloecke[k].size();
+    const std::size_t fehlt = anzahl > m_Quader.size() + frei ? anzahl - m_Quader.size() - frei : 0;
+    if (fehlt == 0)
+        return;
+    m_Bloecke.emplace_back().reserve(fehlt);
 }
 
 CKollQuader& CKollQuaderGruppe::Add(const CKollQuader& quader)
 {
     if (!m_bEigentuemer)
         krv::ThrowRange("box group: a referring group cannot own a box");
-    Vorrat* vorrat = m_Reserve.empty() ? TheVorrat() : nullptr;
-    if (vorrat != nullptr && vorrat->anzahl.load(std::memory_order_relaxed) > 0) {
-        std::lock_guard<std::mutex> lock(vorrat->mutex);
-        for (std::size_t n = 0; n < kEntnahme && !vorrat->boxen.empty(); ++n) {
-            m_Reserve.push_back(std::move(vorrat->boxen.back()));
-            vorrat->boxen.pop_back();
-        }
-        vorrat->anzahl.store(vorrat->boxen.size(), std::memory_order_relaxed);
+    while (m_nBlock < m_Bloecke.size() && m_Bloecke[m_nBlock].size() == m_Bloecke[m_nBlock].capacity())
+        ++m_nBlock;
+    if (m_nBlock == m_Bloecke.size()) {
+        const std::size_t zuletzt = m_Bloecke.empty() ? 0 : m_Bloecke.back().capacity();
+        m_Bloecke.emplace_back().reserve(std::max(kErsterBlock, 2 * zuletzt));
     }
-    Eintrag e;
-    if (m_Reserve.empty()) {
-        e.besitz = std::make_unique<CKollQuader>(quader);
-    } else {
-        e.besitz = std::move(m_Reserve.back());
-        m_Reserve.pop_back();
-        *e.besitz = quader;
-    }
-    e.quader = e.besitz.get();
-    m_Quader.push_back(std::move(e));
-    return *m_Quader.back().quader;
+    // Within its capacity the block does not move its boxes.
+    std::vector<CKollQuader>& block = m_Bloecke[m_nBlock];
+    block.push_back(quader);
+    m_Quader.push_back(&block.back());
+    return block.back();
 }
 
 void CKollQuaderGruppe::AddVerweis(CKollQuader* quader)
 {
     if (m_bEigentuemer || quader == nullptr)
         krv::ThrowRange("box group: an owning group takes no borrowed box");
-    Eintrag e;
-    e.quader = quader;
-    m_Quader.push_back(std::move(e));
+    m_Quader.push_back(quader);
 }
 
 void CKollQuaderGruppe::RemoveAt(int i)
 {
     krv::CheckIndex(i, m_Quader.size(), "box group");
-    if (auto& besitz = m_Quader[static_cast<std::size_t>(i)].besitz)
-        m_Reserve.push_back(std::move(besitz));
     m_Quader.erase(m_Quader.begin() + i);
 }
 
 void CKollQuaderGruppe::Leeren()
 {
-    for (Eintrag& e : m_Quader)
-        if (e.besitz)
-            m_Reserve.push_back(std::move(e.besitz));
     m_Quader.clear();
+    for (std::vector<CKollQuader>& block : m_Bloecke)
+        block.clear();
+    m_nBlock = 0;
 }
 
 void CKollQuaderGruppe::MinMaxBerechnen()
 {
     if (m_Quader.empty())
         return;
-    m_Quader[0].quader->GetMinMax(m_Min, m_Max);
+    m_Quader[0]->GetMinMax(m_Min, m_Max);
     for (std::size_t i = 1; i < m_Quader.size(); ++i)
-        m_Quader[i].quader->MinMaxErweitern(m_Min, m_Max);
+        m_Quader[i]->MinMaxErweitern(m_Min, m_Max);
 }
 
 // ---- Group routines -------------------------------------------------------

@@ -8,6 +8,7 @@
 // polygon swept along X against a group, and a four-corner face against a
 // group; all rest on the box test QuaderKollision.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     CKollQuader& operator[](int i);
     const CKollQuader& operator[](int i) const;
 
+    // Room for n boxes in all, so that adding them allocates no more.
+    void Reservieren(int n);
     // Appends a copy of the box (owning group) and answers it.
     CKollQuader& Add(const CKollQuader& quader);
     // Appends a box that lives elsewhere; only for a group that does not own
@@ -50,15 +53,18 @@ public:
     CVektor m_Max;
 
 private:
-    struct Eintrag {
-        CKollQuader* quader = nullptr;
-        std::unique_ptr<CKollQuader> besitz;  // set when the group owns the box
-    };
+    // A new block holds at least this many boxes, and twice the last block.
+    static constexpr std::size_t kErsterBlock = 8;
+
     bool m_bEigentuemer = true;
-    std::vector<Eintrag> m_Quader;
-    // Boxes let go by Leeren and RemoveAt, reused by Add before new ones are
-    // made; handed to the shared store when the group goes.
-    std::vector<std::unique_ptr<CKollQuader>> m_Reserve;
+    // The group's boxes in order, owned or borrowed.
+    std::vector<CKollQuader*> m_Quader;
+    // The owned boxes, built in place in blocks that never grow beyond their
+    // first capacity, so a box stays where it is while the group lives.
+    // Leeren empties the blocks and keeps their room for the next boxes;
+    // a box taken out by RemoveAt stays in its block until then.
+    std::vector<std::vector<CKollQuader>> m_Bloecke;
+    std::size_t m_nBlock = 0;  // the block the next owned box goes into
 };
 
 using CKollQuaderGruppePtrArray = std::vector<std::unique_ptr<CKollQuaderGruppe>>;

@@ -68,7 +68,7 @@ double Laenge(const CBasisEintrag& e)
 
 }  // namespace
 
-void CSavePosition::Fehler(int nummer, int art)
+void CSavePosition::Fehler(krv::ErrorNumber nummer, int art)
 {
     m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = nummer;
     m_FehlerInfo.m_FehlerDaten.m_nGruppe = art;
@@ -158,7 +158,7 @@ bool CSavePosition::WorkSideFaceIntersection(int c, const CVektor& p, const CBas
 bool CSavePosition::SeiteAusLage(int c, int code, int& seite)
 {
     if (c < 1 || c > 6) {
-        Fehler(16077, 19);
+        Fehler(krv::kErrSaveSide, 19);
         return false;
     }
     int spalte;
@@ -218,12 +218,12 @@ bool CSavePosition::Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& s)
     // place gives the axis-boundaries record.
     const int unit = krv::ServingUnitIndex(m, e.GetBearbeitungseinheit());
     if (unit < 0 || unit >= static_cast<int>(data->m_AxisBoundariesArray.size())) {
-        Fehler(16000, 107);
+        Fehler(krv::kErrSaveUnitNoAxisLimits, 107);
         return false;
     }
     CToolData tool;
     if (!e.GetToolData().GetToolData(tool)) {
-        Fehler(16001, 107);
+        Fehler(krv::kErrSaveEntryNotPrepared, 107);
         return false;
     }
     s = tool.m_nWzTyp == 4 || tool.m_nWzTyp == 6 || tool.m_nWzTyp == 7;
@@ -232,7 +232,7 @@ bool CSavePosition::Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& s)
     int maske = 0xFFFF;
     if (!m.GetUnitAxisMask(maske, m_nSicherheitsModus, unit)) {
         m_nAchsmaske = 0xFFFF;
-        Fehler(16002, 101);
+        Fehler(krv::kErrSaveAxisMask, 101);
         return false;
     }
     m_nAchsmaske = static_cast<unsigned short>(maske);
@@ -250,7 +250,7 @@ bool CSavePosition::Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& s)
     if (m_nSeite == 3) {
         int l1 = 0, l2 = -1;
         if (!WorkSideFaceIntersection(3, p, e, false, l1, l2)) {
-            Fehler(16005, 101);
+            Fehler(krv::kErrSaveSidePlane, 101);
             return false;
         }
         switch (l1) {
@@ -271,22 +271,26 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
     try {
         bool sonder = false;
         if (!Vorbereiten(m, e, r, sonder)) {
-            Fehler(16001, 101);
+            Fehler(krv::kErrSaveEntryNotPrepared, 101);
             return false;
         }
         const CMachineData_Krv* data = Maschinendaten(e);
         const CProfilDaten* profil = e.GetProfil();
-        if (data == nullptr || profil == nullptr)
+        if (data == nullptr || profil == nullptr) {
+            Fehler(krv::kErrSaveEntryNotPrepared, 101);
             return false;
+        }
         const CContourSpindel* kontur = krv::SpindleContour(std::as_const(e).GetSpindelkontur());
         if (kontur == nullptr || !kontur->GetQuaderOffset(m_QuaderOffset)) {
-            Fehler(16002, 101);
+            Fehler(krv::kErrSaveAxisMask, 101);
             return false;
         }
         CVektor E1, E2, E3, E4;
         std::unique_ptr<CContourSpindel> kopie = CContourSpindel::CreateCopy(*kontur);
-        if (!kopie || !kopie->ComputeSafePositions(r ? 2 : 1, e, E1, E2, E3, E4, false))
+        if (!kopie || !kopie->ComputeSafePositions(r ? 2 : 1, e, E1, E2, E3, E4, false)) {
+            Fehler(krv::kErrSavePlanePoint, 101);
             return false;
+        }
         m_Position = r ? e.GetEndPosition() : e.GetStartPosition();
         const double S = data->m_OffsetSicherheitsebene;
         const double D = data->m_OffsetStoerfreieEbene;
@@ -300,7 +304,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             const bool ok =
                 krv != nullptr ? krv->GetHoldDownHeight(h, &e, n, f, 0) : m.GetSafeValueFirst(h, &e, f ? 1 : 0, 0, 0);
             if (!ok) {
-                Fehler(16003, 101);
+                Fehler(krv::kErrSaveSafetyPlane, 101);
                 return false;
             }
             m_SicherheitsPosition.z = S + h + E3.z;
@@ -314,7 +318,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             const double betrag = d.Betrag();
             double ebene = 0.0;
             if (betrag < 1e-12 || !StoerfreieEbene(m_nSeite, D, O, E1, E2, *profil, L, ebene)) {
-                Fehler(16004, 101);
+                Fehler(krv::kErrSavePlanePoint, 101);
                 return false;
             }
             d = d * (1.0 / betrag);
@@ -325,7 +329,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             if (innen) {
                 // A tool axis parallel to the plane never reaches it.
                 if (std::fabs(Koordinate(d, a)) < 1e-9) {
-                    Fehler(16004, 101);
+                    Fehler(krv::kErrSavePlanePoint, 101);
                     return false;
                 }
                 m_EbenenPosition = m_Position - d * (std::fabs(ebene - c) / std::fabs(Koordinate(d, a)));
@@ -337,7 +341,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
         if (m_nSeitenModus != m_nSeite) {
             double ebene = 0.0;
             if (!StoerfreieEbene(m_nSeitenModus, D, O, E1, E2, *profil, L, ebene)) {
-                Fehler(16005, 101);
+                Fehler(krv::kErrSaveSidePlane, 101);
                 return false;
             }
             double& k = Koordinate(m_SeitenPosition, Achse(m_nSeitenModus));
@@ -363,7 +367,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             }
             double ebene = 0.0;
             if (!StoerfreieEbene(m_nRueckzugSeite, D, O, A, Z, *profil, L, ebene)) {
-                Fehler(16006, 101);
+                Fehler(krv::kErrSaveRetractPoint, 101);
                 return false;
             }
             double v = ebene;
@@ -374,7 +378,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             if (u != nullptr) {
                 // The two units keep their distance in Y.
                 if (unit != 0 && unit != 1) {
-                    Fehler(16006, 101);
+                    Fehler(krv::kErrSaveRetractPoint, 101);
                     return false;
                 }
                 const CVektor& T = unit == 0 ? E4 : E3;
@@ -383,7 +387,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
                 double y = y0;
                 if (unit == 0) {
                     if (m_nRueckzugSeite == 4) {
-                        Fehler(16006, 101);
+                        Fehler(krv::kErrSaveRetractPoint, 101);
                         return false;
                     }
                     if (T.y + y > yu - D)
@@ -393,7 +397,7 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
                     y0 = std::min(y0, y);
                 } else {
                     if (m_nRueckzugSeite == 2) {
-                        Fehler(16006, 101);
+                        Fehler(krv::kErrSaveRetractPoint, 101);
                         return false;
                     }
                     if (D + yu > y - T.y)
@@ -411,7 +415,10 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
             const int code = CMachine_Krv::kCodeNoPlace;
             if (!B.CheckPosition(m_EbenenPosition - m_QuaderOffset, code, t)) {
                 // A point out of reach is told by its kind and the range
-                // message; the number stays what it was.
+                // message; a number already given stays, else the point
+                // is named as out of reach.
+                if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+                    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrSaveOutOfReach;
                 m_FehlerInfo.m_FehlerDaten.m_nGruppe = 5;
                 m_FehlerInfo.m_FehlerDaten.m_strMeldung = t;
                 return false;
@@ -420,10 +427,10 @@ bool CSavePosition::Berechnen(CMachine& m, CBasisEintrag* n, CBasisEintrag& e, b
         return true;
     } catch (const krv::RangeError&) {
         // A parameter table shorter than an index read: the computation ends.
-        Fehler(16001, 101);
+        Fehler(krv::kErrSaveEntryNotPrepared, 101);
         return false;
     } catch (const std::out_of_range&) {
-        Fehler(16006, 101);
+        Fehler(krv::kErrSaveRetractPoint, 101);
         return false;
     }
 }

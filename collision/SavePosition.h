@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
@@ -81,6 +82,6 @@ public:
 private:
     bool Vorbereiten(CMachine& m, CBasisEintrag& e, bool r, bool& sonder);
     bool SonderwerkzeugSeite(CBasisEintrag& e, bool r);
-    void Fehler(int nummer, int art);
+    void Fehler(krv::ErrorNumber nummer, int art);
     CVektor AusgerichtetAuf(const CVektor& eigen, int seite, const CSavePosition* o, const CVektor& anderes) const;
 };

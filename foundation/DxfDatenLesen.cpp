@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "foundation/DxfDaten.h"
+#include "foundation/FieldTable.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
@@ -158,6 +159,93 @@ int GanzzahlAbschneiden(double d)
     return static_cast<int>(d);
 }
 
+// ---- Group code tables ----------------------------------------------------------
+// Per entity kind the group codes the reader takes and the member each fills;
+// codes not listed are skipped.
+
+// How a group code's value goes into its member.
+enum class DxfWert {
+    Text,      // the upper-cased value line
+    Zahl,      // the number
+    Ganzzahl,  // the number truncated toward zero (GanzzahlAbschneiden)
+    Eins,      // 1 when the number is exactly 1, else 0
+};
+
+template <class E>
+using DxfGruppe = krv::BasicField<int, E, DxfWert, std::string, double, int>;
+
+template <class E>
+constexpr DxfGruppe<E> TextCode(int code, std::string E::*member)
+{
+    return {code, DxfWert::Text, member};
+}
+template <class E>
+constexpr DxfGruppe<E> ZahlCode(int code, double E::*member)
+{
+    return {code, DxfWert::Zahl, member};
+}
+template <class E>
+constexpr DxfGruppe<E> GanzzahlCode(int code, int E::*member, DxfWert wert = DxfWert::Ganzzahl)
+{
+    return {code, wert, member};
+}
+
+// Layer (8) and colour (62), which every entity has.
+template <class E, std::size_t N>
+constexpr auto MitLayerUndFarbe(const std::array<DxfGruppe<E>, N>& eigene)
+{
+    return krv::JoinFields(std::array{TextCode(8, &E::m_strLayer), GanzzahlCode(62, &E::m_nColor)}, eigene);
+}
+
+using Line = CDxfLineElement;
+constexpr auto kLineCodes = MitLayerUndFarbe(std::array{ZahlCode(10, &Line::m_dStartX), ZahlCode(20, &Line::m_dStartY),
+                                                        ZahlCode(11, &Line::m_dEndX), ZahlCode(21, &Line::m_dEndY),
+                                                        ZahlCode(42, &Line::m_dCode42)});
+
+using Arc = CDxfArcElement;
+constexpr auto kArcCodes = MitLayerUndFarbe(
+    std::array{ZahlCode(10, &Arc::m_dCenterX), ZahlCode(20, &Arc::m_dCenterY), ZahlCode(40, &Arc::m_dRadius),
+               ZahlCode(50, &Arc::m_dStartAngle), ZahlCode(51, &Arc::m_dEndAngle), ZahlCode(210, &Arc::m_dExtrusionX),
+               ZahlCode(220, &Arc::m_dExtrusionY), ZahlCode(230, &Arc::m_dExtrusionZ)});
+
+using Circle = CDxfCircleElement;
+constexpr auto kCircleCodes = MitLayerUndFarbe(
+    std::array{ZahlCode(10, &Circle::m_dCenterX), ZahlCode(20, &Circle::m_dCenterY), ZahlCode(40, &Circle::m_dRadius)});
+
+using Insert = CDxfInsertElement;
+constexpr auto kInsertCodes = MitLayerUndFarbe(
+    std::array{TextCode(2, &Insert::m_strBlock), ZahlCode(10, &Insert::m_dInsertX), ZahlCode(20, &Insert::m_dInsertY),
+               ZahlCode(41, &Insert::m_dScaleX), ZahlCode(42, &Insert::m_dScaleY), ZahlCode(43, &Insert::m_dScaleZ),
+               ZahlCode(50, &Insert::m_dRotation)});
+
+using Vertex = CDxfVertexElement;
+constexpr auto kVertexCodes = MitLayerUndFarbe(std::array{
+    ZahlCode(10, &Vertex::m_dX), ZahlCode(20, &Vertex::m_dY), ZahlCode(30, &Vertex::m_dZ),
+    ZahlCode(40, &Vertex::m_dStartWidth), ZahlCode(41, &Vertex::m_dEndWidth), ZahlCode(42, &Vertex::m_dBulge)});
+
+using Polyline = CDxfPolylineElement;
+constexpr auto kPolylineCodes = MitLayerUndFarbe(
+    std::array{ZahlCode(10, &Polyline::m_dX), ZahlCode(20, &Polyline::m_dY), ZahlCode(30, &Polyline::m_dZ),
+               ZahlCode(40, &Polyline::m_dStartWidth), ZahlCode(41, &Polyline::m_dEndWidth),
+               GanzzahlCode(66, &Polyline::m_nVerticesFollow, DxfWert::Eins), GanzzahlCode(70, &Polyline::m_nFlags)});
+
+// The header of an LWPOLYLINE, before its first point.
+using LwPolyline = CDxfLwPolylineElement;
+constexpr auto kLwPolylineCodes =
+    MitLayerUndFarbe(std::array{ZahlCode(40, &LwPolyline::m_dStartWidth), ZahlCode(41, &LwPolyline::m_dEndWidth),
+                                GanzzahlCode(70, &LwPolyline::m_nFlags)});
+
+// A block's header, before its elements.
+using Block = CDxfBlockElement;
+constexpr auto kBlockCodes =
+    MitLayerUndFarbe(std::array{TextCode(2, &Block::m_strName), ZahlCode(10, &Block::m_dBaseX),
+                                ZahlCode(20, &Block::m_dBaseY), GanzzahlCode(70, &Block::m_nFlags)});
+
+// An entry of the LAYER table.
+using Layer = CDxfLayerElement;
+constexpr std::array kLayerCodes = {TextCode(2, &Layer::m_strName), GanzzahlCode(62, &Layer::m_nColor),
+                                    GanzzahlCode(70, &Layer::m_nFlags)};
+
 // ---- The reader -----------------------------------------------------------------
 
 struct NameHash {
@@ -262,7 +350,65 @@ private:
 
     const std::string& Text() const { return m_text; }
 
+    // The current pair into the member its group code names in the table.
+    template <class E, std::size_t N>
+    void GruppeUebernehmen(const std::array<DxfGruppe<E>, N>& tabelle, E& e)
+    {
+        for (const DxfGruppe<E>& gruppe : tabelle) {
+            if (gruppe.key != m_code)
+                continue;
+            krv::VisitField(gruppe, e, [&](auto& ziel) {
+                using T = std::decay_t<decltype(ziel)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    ziel = Text();
+                else if constexpr (std::is_same_v<T, double>)
+                    ziel = Zahl();
+                else
+                    ziel = gruppe.kind == DxfWert::Eins ? (Zahl() == 1.0 ? 1 : 0) : Ganzzahl();
+            });
+            return;
+        }
+    }
+
+    // Reads pairs into the element through its table up to the next group
+    // code 0 (or the given code), which stays current.
+    template <class E, std::size_t N>
+    uint16_t GruppenLesen(const std::array<DxfGruppe<E>, N>& tabelle, E& e, int bisCode = 0)
+    {
+        for (;;) {
+            if (const uint16_t rc = PaarLesen())
+                return rc;
+            if (m_code == 0 || m_code == bisCode)
+                return kDxfGelesen;
+            GruppeUebernehmen(tabelle, e);
+            Verbrauchen();
+        }
+    }
+
     // ---- Sections ----
+    // Reads pairs up to the code-0 marker ende (consumed) or the end of the
+    // section or file (left current for the reader above); calls paar() at
+    // every other pair, which consumes what it reads and answers non-zero to
+    // stop with that code.
+    template <class Paar>
+    uint16_t BisEndeLesen(std::string_view ende, Paar&& paar)
+    {
+        for (;;) {
+            if (const uint16_t rc = PaarLesen())
+                return rc;
+            if (Ist0(ende)) {
+                Verbrauchen();
+                return kDxfGelesen;
+            }
+            if (Ist0("EOF") || Ist0("ENDSEC"))
+                return kDxfGelesen;
+            if (const uint16_t rc = paar())
+                return rc;
+        }
+    }
+    // The entity that starts at the current pair, read into element (typ
+    // kDxfLeer and the pair consumed when it starts none).
+    uint16_t NaechsteEntityLesen(int& typ, CDxfElement& element, CDxfBlockElement* block);
     uint16_t AbschnittUeberspringen();
     uint16_t TablesLesen();
     uint16_t LayerTabelleLesen();
@@ -286,6 +432,10 @@ private:
     // into a new element; polylines of a block start with the block's colour
     // and layer.
     uint16_t EntityLesen(int typ, CDxfElement& element, const CDxfBlockElement* block);
+    // A new element read by the given reader into the element; with a block,
+    // it starts with the block's colour and layer.
+    template <class E>
+    uint16_t ElementLesen(uint16_t (DxfLeser::*lesen)(E&), CDxfElement& element, const CDxfBlockElement* block);
 
     template <class Ziel>
     void GrenzenErweitern(Ziel& ziel, const CDxfElement& element, bool bogenAlsKreis);
@@ -360,101 +510,66 @@ uint16_t DxfLeser<Quelle>::Lesen()
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::AbschnittUeberspringen()
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (Ist0("EOF"))
-            return kDxfGelesen;
+    return BisEndeLesen("ENDSEC", [&] {
         Verbrauchen();
-        if (m_code == 0 && WertIst("ENDSEC"))
-            return kDxfGelesen;
-    }
+        return kDxfGelesen;
+    });
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::TablesLesen()
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (Ist0("EOF"))
-            return kDxfGelesen;
-        if (Ist0("ENDSEC")) {
-            Verbrauchen();
-            return kDxfGelesen;
-        }
+    return BisEndeLesen("ENDSEC", [&]() -> uint16_t {
         if (!Ist0("TABLE")) {
             Verbrauchen();
-            continue;
+            return kDxfGelesen;
         }
         Verbrauchen();
         if (const uint16_t rc = PaarLesen())
             return rc;
         if (m_code == 2 && WertIst("LAYER")) {
             Verbrauchen();
-            if (const uint16_t rc = LayerTabelleLesen())
-                return rc;
+            return LayerTabelleLesen();
         }
-        // Any other table is skipped pair by pair by this loop.
-    }
+        // Any other table is skipped pair by pair.
+        return kDxfGelesen;
+    });
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::LayerTabelleLesen()
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (Ist0("ENDTAB")) {
-            Verbrauchen();
-            return kDxfGelesen;
-        }
-        if (Ist0("EOF") || Ist0("ENDSEC"))
-            return kDxfGelesen;  // the section reader sees them
+    return BisEndeLesen("ENDTAB", [&]() -> uint16_t {
         if (!Ist0("LAYER")) {
             Verbrauchen();
-            continue;
+            return kDxfGelesen;
         }
         Verbrauchen();
         // A table entry is appended even when a layer of that name exists.
         const int index = static_cast<int>(m_daten.m_Layers.size());
         m_daten.m_Layers.emplace_back();
-        for (;;) {
-            if (const uint16_t rc = PaarLesen())
-                return rc;
-            if (m_code == 0)
-                break;
-            CDxfLayerElement& layer = m_daten.m_Layers.back();
-            switch (m_code) {
-            case 2: layer.m_strName = Text(); break;
-            case 62: layer.m_nColor = Ganzzahl(); break;
-            case 70: layer.m_nFlags = Ganzzahl(); break;
-            default: break;
-            }
-            Verbrauchen();
-        }
+        if (const uint16_t rc = GruppenLesen(kLayerCodes, m_daten.m_Layers.back()))
+            return rc;
         m_layerIndex.emplace(m_daten.m_Layers.back().m_strName, index);
-    }
+        return kDxfGelesen;
+    });
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::BlocksLesen()
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (Ist0("EOF"))
-            return kDxfGelesen;
-        if (Ist0("ENDSEC")) {
-            Verbrauchen();
-            return kDxfGelesen;
-        }
+    return BisEndeLesen("ENDSEC", [&]() -> uint16_t {
         Verbrauchen();
-        if (m_code == 0 && WertIst("BLOCK")) {
-            if (const uint16_t rc = BlockLesen())
-                return rc;
-        }
-    }
+        return m_code == 0 && WertIst("BLOCK") ? BlockLesen() : kDxfGelesen;
+    });
+}
+
+template <class Quelle>
+uint16_t DxfLeser<Quelle>::NaechsteEntityLesen(int& typ, CDxfElement& element, CDxfBlockElement* block)
+{
+    typ = m_code == 0 ? EntityTyp() : kDxfLeer;
+    Verbrauchen();
+    return typ == kDxfLeer ? kDxfGelesen : EntityLesen(typ, element, block);
 }
 
 template <class Quelle>
@@ -463,63 +578,28 @@ uint16_t DxfLeser<Quelle>::BlockLesen()
     const int index = static_cast<int>(m_daten.m_Blocks.size());
     m_daten.m_Blocks.emplace_back();
     CDxfBlockElement& block = m_daten.m_Blocks.back();
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            break;
-        switch (m_code) {
-        case 2: block.m_strName = Text(); break;
-        case 8: block.m_strLayer = Text(); break;
-        case 10: block.m_dBaseX = Zahl(); break;
-        case 20: block.m_dBaseY = Zahl(); break;
-        case 62: block.m_nColor = Ganzzahl(); break;
-        case 70: block.m_nFlags = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    if (const uint16_t rc = GruppenLesen(kBlockCodes, block))
+        return rc;
     BlockMerken(index);
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (Ist0("ENDBLK")) {
-            Verbrauchen();
-            return kDxfGelesen;
-        }
-        // A block without ENDBLK ends at the end of its section.
-        if (Ist0("ENDSEC") || Ist0("EOF"))
-            return kDxfGelesen;
-        const int typ = m_code == 0 ? EntityTyp() : kDxfLeer;
-        Verbrauchen();
-        if (typ == kDxfLeer)
-            continue;
+    // A block without ENDBLK ends at the end of its section.
+    return BisEndeLesen("ENDBLK", [&]() -> uint16_t {
+        int typ = kDxfLeer;
         CDxfElement element;
-        if (const uint16_t rc = EntityLesen(typ, element, &block))
+        if (const uint16_t rc = NaechsteEntityLesen(typ, element, &block); rc != kDxfGelesen || typ == kDxfLeer)
             return rc;
         GrenzenErweitern(block, element, true);
         block.m_Elements.push_back(std::move(element));
-    }
+        return kDxfGelesen;
+    });
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::EntitiesLesen()
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (Ist0("EOF"))
-            return kDxfGelesen;
-        if (Ist0("ENDSEC")) {
-            Verbrauchen();
-            return kDxfGelesen;
-        }
-        const int typ = m_code == 0 ? EntityTyp() : kDxfLeer;
-        Verbrauchen();
-        if (typ == kDxfLeer)
-            continue;
+    return BisEndeLesen("ENDSEC", [&]() -> uint16_t {
+        int typ = kDxfLeer;
         CDxfElement element;
-        if (const uint16_t rc = EntityLesen(typ, element, nullptr))
+        if (const uint16_t rc = NaechsteEntityLesen(typ, element, nullptr); rc != kDxfGelesen || typ == kDxfLeer)
             return rc;
         std::string layerName;
         switch (typ) {
@@ -533,10 +613,11 @@ uint16_t DxfLeser<Quelle>::EntitiesLesen()
         }
         CDxfLayerElement* layer = LayerFuer(layerName);
         if (layer == nullptr)
-            continue;  // no layer name and no layer of empty name: dropped
+            return kDxfGelesen;  // no layer name and no layer of empty name: dropped
         GrenzenErweitern(*layer, element, false);
         layer->m_Elements.push_back(std::move(element));
-    }
+        return kDxfGelesen;
+    });
 }
 
 template <class Quelle>
@@ -578,54 +659,29 @@ int DxfLeser<Quelle>::EntityTyp() const
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::EntityLesen(int typ, CDxfElement& element, const CDxfBlockElement* block)
 {
-    uint16_t rc = kDxfGelesen;
     switch (typ) {
-    case kDxfInsert: {
-        auto e = std::make_unique<CDxfInsertElement>();
-        rc = InsertLesen(*e);
-        element.Setzen(std::move(e));
-        break;
+    case kDxfInsert: return ElementLesen(&DxfLeser::InsertLesen, element, nullptr);
+    case kDxfLine: return ElementLesen(&DxfLeser::LineLesen, element, nullptr);
+    case kDxfPolyline: return ElementLesen(&DxfLeser::PolylineLesen, element, block);
+    case kDxfLwPolyline: return ElementLesen(&DxfLeser::LwPolylineLesen, element, block);
+    case kDxfArc: return ElementLesen(&DxfLeser::ArcLesen, element, nullptr);
+    case kDxfCircle: return ElementLesen(&DxfLeser::CircleLesen, element, nullptr);
+    default: return kDxfGelesen;
     }
-    case kDxfLine: {
-        auto e = std::make_unique<CDxfLineElement>();
-        rc = LineLesen(*e);
-        element.Setzen(std::move(e));
-        break;
+}
+
+template <class Quelle>
+template <class E>
+uint16_t DxfLeser<Quelle>::ElementLesen(uint16_t (DxfLeser::*lesen)(E&), CDxfElement& element,
+                                        const CDxfBlockElement* block)
+{
+    auto e = std::make_unique<E>();
+    if (block != nullptr) {
+        e->m_nColor = block->m_nColor;
+        e->m_strLayer = block->m_strLayer;
     }
-    case kDxfPolyline: {
-        auto e = std::make_unique<CDxfPolylineElement>();
-        if (block != nullptr) {
-            e->m_nColor = block->m_nColor;
-            e->m_strLayer = block->m_strLayer;
-        }
-        rc = PolylineLesen(*e);
-        element.Setzen(std::move(e));
-        break;
-    }
-    case kDxfLwPolyline: {
-        auto e = std::make_unique<CDxfLwPolylineElement>();
-        if (block != nullptr) {
-            e->m_nColor = block->m_nColor;
-            e->m_strLayer = block->m_strLayer;
-        }
-        rc = LwPolylineLesen(*e);
-        element.Setzen(std::move(e));
-        break;
-    }
-    case kDxfArc: {
-        auto e = std::make_unique<CDxfArcElement>();
-        rc = ArcLesen(*e);
-        element.Setzen(std::move(e));
-        break;
-    }
-    case kDxfCircle: {
-        auto e = std::make_unique<CDxfCircleElement>();
-        rc = CircleLesen(*e);
-        element.Setzen(std::move(e));
-        break;
-    }
-    default: break;
-    }
+    const uint16_t rc = (this->*lesen)(*e);
+    element.Setzen(std::move(e));
     return rc;
 }
 
@@ -685,48 +741,14 @@ void DxfLeser<Quelle>::GrenzenErweitern(Ziel& ziel, const CDxfElement& element, 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::LineLesen(CDxfLineElement& e)
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            return kDxfGelesen;
-        switch (m_code) {
-        case 8: e.m_strLayer = Text(); break;
-        case 10: e.m_dStartX = Zahl(); break;
-        case 20: e.m_dStartY = Zahl(); break;
-        case 11: e.m_dEndX = Zahl(); break;
-        case 21: e.m_dEndY = Zahl(); break;
-        case 42: e.m_dCode42 = Zahl(); break;
-        case 62: e.m_nColor = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    return GruppenLesen(kLineCodes, e);
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::ArcLesen(CDxfArcElement& e)
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            break;
-        switch (m_code) {
-        case 8: e.m_strLayer = Text(); break;
-        case 10: e.m_dCenterX = Zahl(); break;
-        case 20: e.m_dCenterY = Zahl(); break;
-        case 40: e.m_dRadius = Zahl(); break;
-        case 50: e.m_dStartAngle = Zahl(); break;
-        case 51: e.m_dEndAngle = Zahl(); break;
-        case 62: e.m_nColor = Ganzzahl(); break;
-        case 210: e.m_dExtrusionX = Zahl(); break;
-        case 220: e.m_dExtrusionY = Zahl(); break;
-        case 230: e.m_dExtrusionZ = Zahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    if (const uint16_t rc = GruppenLesen(kArcCodes, e))
+        return rc;
     if (e.m_dExtrusionZ < 0.0)
         e.SpiegelungAufheben();
     e.GrenzenBerechnen();
@@ -736,93 +758,27 @@ uint16_t DxfLeser<Quelle>::ArcLesen(CDxfArcElement& e)
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::CircleLesen(CDxfCircleElement& e)
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            return kDxfGelesen;
-        switch (m_code) {
-        case 8: e.m_strLayer = Text(); break;
-        case 10: e.m_dCenterX = Zahl(); break;
-        case 20: e.m_dCenterY = Zahl(); break;
-        case 40: e.m_dRadius = Zahl(); break;
-        case 62: e.m_nColor = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    return GruppenLesen(kCircleCodes, e);
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::InsertLesen(CDxfInsertElement& e)
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            return kDxfGelesen;
-        switch (m_code) {
-        case 2: e.m_strBlock = Text(); break;
-        case 8: e.m_strLayer = Text(); break;
-        case 10: e.m_dInsertX = Zahl(); break;
-        case 20: e.m_dInsertY = Zahl(); break;
-        case 41: e.m_dScaleX = Zahl(); break;
-        case 42: e.m_dScaleY = Zahl(); break;
-        case 43: e.m_dScaleZ = Zahl(); break;
-        case 50: e.m_dRotation = Zahl(); break;
-        case 62: e.m_nColor = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    return GruppenLesen(kInsertCodes, e);
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::VertexLesen(CDxfVertexElement& v)
 {
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            return kDxfGelesen;
-        switch (m_code) {
-        case 8: v.m_strLayer = Text(); break;
-        case 10: v.m_dX = Zahl(); break;
-        case 20: v.m_dY = Zahl(); break;
-        case 30: v.m_dZ = Zahl(); break;
-        case 40: v.m_dStartWidth = Zahl(); break;
-        case 41: v.m_dEndWidth = Zahl(); break;
-        case 42: v.m_dBulge = Zahl(); break;
-        case 62: v.m_nColor = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    return GruppenLesen(kVertexCodes, v);
 }
 
 template <class Quelle>
 uint16_t DxfLeser<Quelle>::PolylineLesen(CDxfPolylineElement& e)
 {
     // Header up to the first group code 0.
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0)
-            break;
-        switch (m_code) {
-        case 8: e.m_strLayer = Text(); break;
-        case 10: e.m_dX = Zahl(); break;
-        case 20: e.m_dY = Zahl(); break;
-        case 30: e.m_dZ = Zahl(); break;
-        case 40: e.m_dStartWidth = Zahl(); break;
-        case 41: e.m_dEndWidth = Zahl(); break;
-        case 62: e.m_nColor = Ganzzahl(); break;
-        case 66: e.m_nVerticesFollow = Zahl() == 1.0 ? 1 : 0; break;
-        case 70: e.m_nFlags = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    if (const uint16_t rc = GruppenLesen(kPolylineCodes, e))
+        return rc;
     // Vertices, then SEQEND (if any); any other entity ends the polyline.
     for (;;) {
         if (const uint16_t rc = PaarLesen())
@@ -862,21 +818,8 @@ template <class Quelle>
 uint16_t DxfLeser<Quelle>::LwPolylineLesen(CDxfLwPolylineElement& e)
 {
     // Header codes up to the first point.
-    for (;;) {
-        if (const uint16_t rc = PaarLesen())
-            return rc;
-        if (m_code == 0 || m_code == 10)
-            break;
-        switch (m_code) {
-        case 8: e.m_strLayer = Text(); break;
-        case 40: e.m_dStartWidth = Zahl(); break;
-        case 41: e.m_dEndWidth = Zahl(); break;
-        case 62: e.m_nColor = Ganzzahl(); break;
-        case 70: e.m_nFlags = Ganzzahl(); break;
-        default: break;
-        }
-        Verbrauchen();
-    }
+    if (const uint16_t rc = GruppenLesen(kLwPolylineCodes, e, 10))
+        return rc;
     // Points: a 10 or 20 that finds its coordinate of the current point
     // already given starts a new point.
     bool hatX = false;

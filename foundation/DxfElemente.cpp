@@ -196,22 +196,12 @@ void CDxfPolylineElement::GrenzenBerechnen()
     }
 }
 
-void CDxfBlockElement::PunktAufnehmen(double x, double y)
+void CDxfGrenzen::PunktAufnehmen(double x, double y)
 {
     PunktInGrenzen(*this, x, y);
 }
 
-void CDxfBlockElement::GrenzenAufnehmen(double minX, double minY, double maxX, double maxY)
-{
-    GrenzenInGrenzen(*this, minX, minY, maxX, maxY);
-}
-
-void CDxfLayerElement::PunktAufnehmen(double x, double y)
-{
-    PunktInGrenzen(*this, x, y);
-}
-
-void CDxfLayerElement::GrenzenAufnehmen(double minX, double minY, double maxX, double maxY)
+void CDxfGrenzen::GrenzenAufnehmen(double minX, double minY, double maxX, double maxY)
 {
     GrenzenInGrenzen(*this, minX, minY, maxX, maxY);
 }

@@ -39,6 +39,23 @@ class CDxfLwPolylineElement;
 class CDxfVertexElement;
 class CDxfCircleElement;
 
+// The X, Y and Z bounds of what a polyline, block or layer holds; bounds that
+// nothing has widened yet are empty (minima 1e7, maxima -1e7).
+struct CDxfGrenzen {
+    double m_dMinX = kDxfGrenzeStart;
+    double m_dMinY = kDxfGrenzeStart;
+    double m_dMinZ = kDxfGrenzeStart;
+    double m_dMaxX = -kDxfGrenzeStart;
+    double m_dMaxY = -kDxfGrenzeStart;
+    double m_dMaxZ = -kDxfGrenzeStart;
+
+    // Widens the X and Y bounds to take in the point.
+    void PunktAufnehmen(double x, double y);
+    // Widens the X and Y bounds to take in other bounds (minima by minima,
+    // maxima by maxima, so that empty bounds add nothing).
+    void GrenzenAufnehmen(double minX, double minY, double maxX, double maxY);
+};
+
 // One element of any kind: the kind code and the owned object of that kind.
 // Copying copies the object deeply.
 class CDxfElement : public CObject {
@@ -114,11 +131,6 @@ public:
 
     CDxfVektor() = default;
     CDxfVektor(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-    CDxfVektor(const CDxfVektor&) = default;
-    CDxfVektor(CDxfVektor&&) noexcept = default;
-    CDxfVektor& operator=(const CDxfVektor&) = default;
-    CDxfVektor& operator=(CDxfVektor&&) noexcept = default;
-    ~CDxfVektor() override = default;
 };
 
 // LINE: group codes 10/20 start, 11/21 end, 42, 62 colour, 8 layer.
@@ -135,13 +147,6 @@ public:
     double m_dCode42 = 1.0;  // value of group code 42 (line weight in the module's drawings)
     int m_nColor = -1;
     std::string m_strLayer;
-
-    CDxfLineElement() = default;
-    CDxfLineElement(const CDxfLineElement&) = default;
-    CDxfLineElement(CDxfLineElement&&) noexcept = default;
-    CDxfLineElement& operator=(const CDxfLineElement&) = default;
-    CDxfLineElement& operator=(CDxfLineElement&&) noexcept = default;
-    ~CDxfLineElement() override = default;
 };
 
 // ARC: 10/20 centre, 40 radius, 50/51 start and end angle, 210/220/230
@@ -166,13 +171,6 @@ public:
     int m_nColor = -1;
     std::string m_strLayer;
 
-    CDxfArcElement() = default;
-    CDxfArcElement(const CDxfArcElement&) = default;
-    CDxfArcElement(CDxfArcElement&&) noexcept = default;
-    CDxfArcElement& operator=(const CDxfArcElement&) = default;
-    CDxfArcElement& operator=(CDxfArcElement&&) noexcept = default;
-    ~CDxfArcElement() override = default;
-
     // An arc drawn in a mirrored frame (extrusion Z < 0) is brought into the
     // plain frame: centre X negated, start and end angles mirrored and swapped.
     void SpiegelungAufheben();
@@ -191,13 +189,6 @@ public:
     double m_dRadius = 0.0;
     int m_nColor = -1;
     std::string m_strLayer;
-
-    CDxfCircleElement() = default;
-    CDxfCircleElement(const CDxfCircleElement&) = default;
-    CDxfCircleElement(CDxfCircleElement&&) noexcept = default;
-    CDxfCircleElement& operator=(const CDxfCircleElement&) = default;
-    CDxfCircleElement& operator=(CDxfCircleElement&&) noexcept = default;
-    ~CDxfCircleElement() override = default;
 };
 
 // INSERT of a block: 2 block name, 10/20 insertion point, 41/42/43 scales,
@@ -216,13 +207,6 @@ public:
     double m_dRotation = 0.0;
     int m_nColor = -1;
     std::string m_strLayer;
-
-    CDxfInsertElement() = default;
-    CDxfInsertElement(const CDxfInsertElement&) = default;
-    CDxfInsertElement(CDxfInsertElement&&) noexcept = default;
-    CDxfInsertElement& operator=(const CDxfInsertElement&) = default;
-    CDxfInsertElement& operator=(CDxfInsertElement&&) noexcept = default;
-    ~CDxfInsertElement() override = default;
 };
 
 // VERTEX of a POLYLINE: 10/20/30 point, 40/41 widths, 42 bulge, 62 colour,
@@ -239,18 +223,11 @@ public:
     double m_dBulge = 0.0;
     int m_nColor = 0;
     std::string m_strLayer;
-
-    CDxfVertexElement() = default;
-    CDxfVertexElement(const CDxfVertexElement&) = default;
-    CDxfVertexElement(CDxfVertexElement&&) noexcept = default;
-    CDxfVertexElement& operator=(const CDxfVertexElement&) = default;
-    CDxfVertexElement& operator=(CDxfVertexElement&&) noexcept = default;
-    ~CDxfVertexElement() override = default;
 };
 
 // POLYLINE with its vertices: 10/20/30 point, 40/41 default widths, 66
 // vertices-follow flag, 70 flags (bit 0 closed), 62 colour, 8 layer.
-class CDxfPolylineElement : public CObject {
+class CDxfPolylineElement : public CObject, public CDxfGrenzen {
 public:
     static constexpr int kTyp = kDxfPolyline;
 
@@ -264,19 +241,6 @@ public:
     int m_nFlags = 0;
     int m_nColor = -1;
     std::string m_strLayer;
-    double m_dMinX = kDxfGrenzeStart;
-    double m_dMinY = kDxfGrenzeStart;
-    double m_dMinZ = kDxfGrenzeStart;
-    double m_dMaxX = -kDxfGrenzeStart;
-    double m_dMaxY = -kDxfGrenzeStart;
-    double m_dMaxZ = -kDxfGrenzeStart;
-
-    CDxfPolylineElement() = default;
-    CDxfPolylineElement(const CDxfPolylineElement&) = default;
-    CDxfPolylineElement(CDxfPolylineElement&&) noexcept = default;
-    CDxfPolylineElement& operator=(const CDxfPolylineElement&) = default;
-    CDxfPolylineElement& operator=(CDxfPolylineElement&&) noexcept = default;
-    ~CDxfPolylineElement() override = default;
 
     bool IstGeschlossen() const { return (m_nFlags & 1) != 0; }
     // X and Y bounds over the segments, bulge arcs included; the Z bounds keep
@@ -286,7 +250,7 @@ public:
 
 // LWPOLYLINE: points from 10/20 with a bulge (42) each, 40/41 widths, 70
 // flags (bit 0 closed), 62 colour, 8 layer.
-class CDxfLwPolylineElement : public CObject {
+class CDxfLwPolylineElement : public CObject, public CDxfGrenzen {
 public:
     static constexpr int kTyp = kDxfLwPolyline;
 
@@ -297,19 +261,6 @@ public:
     int m_nFlags = 0;
     int m_nColor = -1;
     std::string m_strLayer;
-    double m_dMinX = kDxfGrenzeStart;
-    double m_dMinY = kDxfGrenzeStart;
-    double m_dMinZ = kDxfGrenzeStart;
-    double m_dMaxX = -kDxfGrenzeStart;
-    double m_dMaxY = -kDxfGrenzeStart;
-    double m_dMaxZ = -kDxfGrenzeStart;
-
-    CDxfLwPolylineElement() = default;
-    CDxfLwPolylineElement(const CDxfLwPolylineElement&) = default;
-    CDxfLwPolylineElement(CDxfLwPolylineElement&&) noexcept = default;
-    CDxfLwPolylineElement& operator=(const CDxfLwPolylineElement&) = default;
-    CDxfLwPolylineElement& operator=(CDxfLwPolylineElement&&) noexcept = default;
-    ~CDxfLwPolylineElement() override = default;
 
     bool IstGeschlossen() const { return (m_nFlags & 1) != 0; }
     // X and Y bounds over the points (bulges not counted); Z bounds 1e7 / -1e7.
@@ -319,7 +270,7 @@ public:
 // A block definition: 70 flags, 2 name, 10/20 base point, 62 colour, 8 layer,
 // its elements and bounds. The scales are not read; they multiply into the
 // scale of inserts nested in the block when it is drawn.
-class CDxfBlockElement : public CObject {
+class CDxfBlockElement : public CObject, public CDxfGrenzen {
 public:
     static constexpr int kTyp = kDxfBlock;
 
@@ -332,64 +283,29 @@ public:
     double m_dScaleY = 1.0;
     double m_dScaleZ = 1.0;
     CDxfElementListe m_Elements;
-    double m_dMinX = kDxfGrenzeStart;
-    double m_dMinY = kDxfGrenzeStart;
-    double m_dMinZ = kDxfGrenzeStart;
-    double m_dMaxX = -kDxfGrenzeStart;
-    double m_dMaxY = -kDxfGrenzeStart;
-    double m_dMaxZ = -kDxfGrenzeStart;
     int m_nColor = -1;
     std::string m_strLayer;
-
-    CDxfBlockElement() = default;
-    CDxfBlockElement(const CDxfBlockElement&) = default;
-    CDxfBlockElement(CDxfBlockElement&&) noexcept = default;
-    CDxfBlockElement& operator=(const CDxfBlockElement&) = default;
-    CDxfBlockElement& operator=(CDxfBlockElement&&) noexcept = default;
-    ~CDxfBlockElement() override = default;
-
-    // Widens the X and Y bounds to take in the point.
-    void PunktAufnehmen(double x, double y);
-    // Widens the X and Y bounds to take in other bounds (minima by minima,
-    // maxima by maxima, so that empty bounds add nothing).
-    void GrenzenAufnehmen(double minX, double minY, double maxX, double maxY);
 };
 
 // A layer with the elements drawn on it. Layers whose visible flag is 0 are
 // neither drawn nor counted in the drawing's extents.
-class CDxfLayerElement : public CObject {
+class CDxfLayerElement : public CObject, public CDxfGrenzen {
 public:
     static constexpr int kTyp = kDxfLayer;
 
     int m_nVisible = 1;
     int m_nFlags = 0;
     CDxfElementListe m_Elements;
-    double m_dMinX = kDxfGrenzeStart;
-    double m_dMinY = kDxfGrenzeStart;
-    double m_dMinZ = kDxfGrenzeStart;
-    double m_dMaxX = -kDxfGrenzeStart;
-    double m_dMaxY = -kDxfGrenzeStart;
-    double m_dMaxZ = -kDxfGrenzeStart;
     int m_nColor = 0;
     std::string m_strName;
 
     CDxfLayerElement() = default;
     explicit CDxfLayerElement(std::string name) : m_strName(std::move(name)) {}
-    CDxfLayerElement(const CDxfLayerElement&) = default;
-    CDxfLayerElement(CDxfLayerElement&&) noexcept = default;
-    CDxfLayerElement& operator=(const CDxfLayerElement&) = default;
-    CDxfLayerElement& operator=(CDxfLayerElement&&) noexcept = default;
-    ~CDxfLayerElement() override = default;
 
     // Appends a copy of the line as an element (the bounds are not changed).
     void AppendLine(const CDxfLineElement& linie);
     // Removes all elements.
     void ElementeLoeschen() { m_Elements.clear(); }
-    // Widens the X and Y bounds to take in the point.
-    void PunktAufnehmen(double x, double y);
-    // Widens the X and Y bounds to take in other bounds (minima by minima,
-    // maxima by maxima, so that empty bounds add nothing).
-    void GrenzenAufnehmen(double minX, double minY, double maxX, double maxY);
 };
 
 // The X and Y bounds of an arc about (cx, cy) with radius r from angle a0 to

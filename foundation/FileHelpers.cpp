@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "platform/Files.h"
@@ -70,18 +71,16 @@ fs::path Resolve(const fs::path& dir, const std::string& name)
     return p;
 }
 
-void ReportFileError(const std::string& messageText, const std::string& detail1, const char* detail3)
+// The record of a file that could not be changed, for the caller to report.
+FileChange FileError(const std::string& messageText, const std::string& detail1, const char* detail3)
 {
-    krv::HostLink* link = krv::GetHostLink();
-    if (!link)
-        return;
     krv::ErrorReport r;
-    r.number = 1000;
+    r.number = krv::kErrStartOrFileFailed;
     r.group = 0;
     r.messageText = messageText;
     r.detail1 = detail1;
     r.detail3 = detail3;
-    link->ReportError(r);
+    return FileChange{false, std::move(r)};
 }
 
 void MakeWritable(const fs::path& p)
@@ -178,29 +177,26 @@ bool FileExists(const std::string& directory, const std::string& name, const std
     return Exists(Resolve(Native(directory), FileName(name, extension)));
 }
 
-bool RemoveFile(const std::string& directory, const std::string& name, const std::string& extension)
+FileChange RemoveFile(const std::string& directory, const std::string& name, const std::string& extension)
 {
     const std::string file = FileName(name, extension);
     if (!krv::IsSafeName(name) || !krv::IsSafeName(file)) {
         // Only a bare name is joined: nothing outside the directory is touched.
-        ReportFileError(file, file, "Error: Can't remove file.");
-        return false;
+        return FileError(file, file, "Error: Can't remove file.");
     }
     const fs::path p = Resolve(Native(directory), file);
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(p, ec);
     if (!fs::exists(st))
-        return false;
+        return FileChange{};
     // Only files are removed, as the Windows file removal does.
-    if (fs::is_directory(st) || !fs::remove(p, ec) || ec) {
-        ReportFileError(p.string(), p.string(), "Error: Can't remove file.");
-        return false;
-    }
-    return true;
+    if (fs::is_directory(st) || !fs::remove(p, ec) || ec)
+        return FileError(p.string(), p.string(), "Error: Can't remove file.");
+    return FileChange{true, std::nullopt};
 }
 
-bool RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
-                const std::string& extension)
+FileChange RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
+                      const std::string& extension)
 {
     const fs::path dir = Native(directory);
     const std::string oldFile = FileName(oldName, extension);
@@ -208,8 +204,7 @@ bool RenameFile(const std::string& directory, const std::string& oldName, const 
     if (!krv::IsSafeName(oldName) || !krv::IsSafeName(newName) || !krv::IsSafeName(oldFile) ||
         !krv::IsSafeName(newFile)) {
         // Only bare names are joined: nothing leaves the directory.
-        ReportFileError(newFile, oldFile, "Error: Can't rename file.");
-        return false;
+        return FileError(newFile, oldFile, "Error: Can't rename file.");
     }
     const fs::path from = Resolve(dir, oldFile);
     const fs::path to = krv::JoinPath(dir, newFile);
@@ -219,11 +214,9 @@ bool RenameFile(const std::string& directory, const std::string& oldName, const 
         // The file system does not know the flag: test, then rename.
         rc = Exists(to) ? -1 : std::rename(from.c_str(), to.c_str());
     }
-    if (rc != 0) {
-        ReportFileError(to.string(), from.string(), "Error: Can't rename file.");
-        return false;
-    }
-    return true;
+    if (rc != 0)
+        return FileError(to.string(), from.string(), "Error: Can't rename file.");
+    return FileChange{true, std::nullopt};
 }
 
 bool CopyDirectory(const std::string& source, const std::string& target, const std::string& pattern, bool overwrite)

@@ -6,10 +6,13 @@
 //
 // Paths may be written with "\" or "/"; a "\" counts as a separator. Nothing
 // here changes the process's working directory, follows a symbolic link into
-// another tree, or keeps state. A failed removal or rename is reported to the
-// host as error record 1000 through krv::HostLink::ReportError.
+// another tree, or keeps state. A failed removal or rename answers error
+// record 1000, which the caller reports; nothing here posts to the host.
 
+#include <optional>
 #include <string>
+
+#include "foundation/HostLink.h"
 
 // Windows error codes that the tree functions answer.
 namespace krv {
@@ -35,16 +38,24 @@ std::string ChangeFileExtension(const std::string& name, const std::string& exte
 // Windows); a non-empty extension first replaces the name's own.
 bool FileExists(const std::string& directory, const std::string& name, const std::string& extension);
 
-// Deletes dir/name (extension as in FileExists): true when deleted; false
+// What a removal or rename did: done, or not; when it failed (rather than
+// found nothing to do) error holds the record for the caller to report.
+struct [[nodiscard]] FileChange {
+    bool done = false;
+    std::optional<krv::ErrorReport> error;
+    explicit operator bool() const { return done; }
+};
+
+// Deletes dir/name (extension as in FileExists): done when deleted; not done
 // when there is no such file, or (with error record 1000) when it cannot be
 // deleted or the name is not a bare file name (a separator or "..").
-bool RemoveFile(const std::string& directory, const std::string& name, const std::string& extension);
+FileChange RemoveFile(const std::string& directory, const std::string& name, const std::string& extension);
 
 // Renames dir/old to dir/new (the extension, when not empty, replaces that of
 // both). An existing new name is not replaced. Both names must be bare file
-// names (no separator, no ".."). False with error record 1000 on failure.
-bool RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
-                const std::string& extension);
+// names (no separator, no ".."). Not done, with error record 1000, on failure.
+FileChange RenameFile(const std::string& directory, const std::string& oldName, const std::string& newName,
+                      const std::string& extension);
 
 // Copies the files matching the pattern and all subdirectories from source
 // into target (made with its parents). The pattern is a wildcard in source, or

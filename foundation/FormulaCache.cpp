@@ -62,7 +62,8 @@ std::size_t Footprint(const CompiledPrefix& p)
 
 std::size_t Footprint(const CompiledBody& b)
 {
-    return sizeof(CompiledBody) + 2 * b.text.size() + Footprint(b.prog);
+    return sizeof(CompiledBody) + 2 * b.text.size() + Footprint(b.prog) +
+           (b.numeric ? b.numeric->code.size() * sizeof(NumericInstr) : 0);
 }
 
 }  // namespace
@@ -116,6 +117,8 @@ std::shared_ptr<const CompiledBody> CompiledBody::Compile(const CompiledPrefix& 
     }
     try {
         ParseScript(b->text, prefix.lines, b->prog, &prefix.env);
+        if (!prefix.runError)
+            b->numeric = BuildNumeric(b->prog, &prefix.env);
     } catch (ParseError& e) {
         b->parseError = std::move(e);
     } catch (NeedWholeText&) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/FormulaEvaluation.h"
 #include "foundation/FormulaProgram.h"
 
 namespace krv::formula {
@@ -46,6 +47,8 @@ struct CompiledBody {
     bool whole = false;
     std::optional<ParseError> parseError;
     Program prog;
+    // prog on a stack of doubles, when every value it meets is a number.
+    std::optional<NumericProgram> numeric;
 
     static std::shared_ptr<const CompiledBody> Compile(const CompiledPrefix& prefix, std::string_view body);
 };

@@ -98,12 +98,17 @@ double RoundHalfEven(double y)
     return r;
 }
 
-std::int32_t ToLong(const Value& v)
+std::int32_t LongOf(double d)
 {
-    double r = RoundHalfEven(ToNumber(v));
+    double r = RoundHalfEven(d);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
         Fail(6, "Overflow");
     return static_cast<std::int32_t>(r);
+}
+
+std::int32_t ToLong(const Value& v)
+{
+    return LongOf(ToNumber(v));
 }
 
 std::string NumberText(double d)
@@ -145,38 +150,48 @@ double RoundDecimals(double x, std::int32_t n)
     return RoundHalfEven(y) / f;
 }
 
-Value CallFunction(Fn fn, const Value* args, int argc)
+// The function of x (and of the count of decimals for Round, null: none).
+double CallNumber(Fn fn, double x, const double* second)
 {
-    const double x = ToNumber(args[0]);
     switch (fn) {
-    case Fn::Abs: return Value::Number(std::fabs(x));
-    case Fn::Atn: return Value::Number(std::atan(x));
-    case Fn::Cos: return Value::Number(Finite(std::cos(x)));
-    case Fn::Sin: return Value::Number(Finite(std::sin(x)));
-    case Fn::Tan: return Value::Number(Finite(std::tan(x)));
-    case Fn::Exp: return Value::Number(Finite(std::exp(x)));
-    case Fn::Fix: return Value::Number(std::trunc(x));
-    case Fn::Int: return Value::Number(std::floor(x));
+    case Fn::Abs: return std::fabs(x);
+    case Fn::Atn: return std::atan(x);
+    case Fn::Cos: return Finite(std::cos(x));
+    case Fn::Sin: return Finite(std::sin(x));
+    case Fn::Tan: return Finite(std::tan(x));
+    case Fn::Exp: return Finite(std::exp(x));
+    case Fn::Fix: return std::trunc(x);
+    case Fn::Int: return std::floor(x);
     case Fn::Log:
         if (x <= 0.0)
             Fail(5, "Invalid procedure call or argument");
-        return Value::Number(std::log(x));
+        return std::log(x);
     case Fn::Sqr:
         if (x < 0.0)
             Fail(5, "Invalid procedure call or argument");
-        return Value::Number(std::sqrt(x));
-    case Fn::Sgn: return Value::Number(x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0));
-    case Fn::Round: return Value::Number(RoundDecimals(x, argc > 1 ? ToLong(args[1]) : 0));
-    case Fn::CDbl: return Value::Number(x);
+        return std::sqrt(x);
+    case Fn::Sgn: return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
+    case Fn::Round: return RoundDecimals(x, second ? LongOf(*second) : 0);
+    case Fn::CDbl: return x;
     case Fn::CInt: {
         double r = RoundHalfEven(x);
         if (!(r >= -32768.0 && r <= 32767.0))
             Fail(6, "Overflow");
-        return Value::Number(r);
+        return r;
     }
-    case Fn::CLng: return Value::Number(ToLong(args[0]));
+    case Fn::CLng: return LongOf(x);
     }
-    return Value::Number(x);
+    return x;
+}
+
+Value CallFunction(Fn fn, const Value* args, int argc)
+{
+    const double x = ToNumber(args[0]);
+    if (argc > 1) {
+        const double second = ToNumber(args[1]);
+        return Value::Number(CallNumber(fn, x, &second));
+    }
+    return Value::Number(CallNumber(fn, x, nullptr));
 }
 
 bool Compare(Op op, const Value& l, const Value& r)
@@ -388,6 +403,108 @@ std::optional<RunFailure> Execute(const Program& prog, const Environment* base, 
         return RunFailure{7, "Out of memory", current ? current->line : 0};
     }
     return std::nullopt;
+}
+
+}  // namespace krv::formula
+
+namespace krv::formula {
+
+std::optional<NumericProgram> BuildNumeric(const Program& prog, const Environment* base)
+{
+    if (prog.stmts.size() != 1)
+        return std::nullopt;
+    const Stmt& st = prog.stmts.front();
+    NumericProgram out;
+    out.code.reserve(st.end - st.begin);
+    int depth = 0;
+    for (std::uint32_t pc = st.begin; pc < st.end; ++pc) {
+        const Instr& in = prog.code[pc];
+        NumericInstr n{in.op, in.a, in.b, 0.0};
+        switch (in.op) {
+        case Op::PushNum:
+            n.k = prog.nums[in.a];
+            ++depth;
+            break;
+        case Op::LoadBase:
+            // The prefix's variables never change once it ran: a number now is
+            // a number at every run behind it.
+            if (!base || base->values[in.a].kind != Kind::Num)
+                return std::nullopt;
+            ++depth;
+            break;
+        case Op::LoadResult: ++depth; break;
+        case Op::StoreResult:
+        case Op::Pop: --depth; break;
+        case Op::Neg: break;
+        case Op::Add:
+        case Op::Sub:
+        case Op::Mul:
+        case Op::Div:
+        case Op::Pow: --depth; break;
+        case Op::Call:
+            if (in.b < 1 || in.b > 2)
+                return std::nullopt;
+            depth -= in.b - 1;
+            break;
+        default: return std::nullopt;
+        }
+        if (depth < 0 || depth > NumericProgram::kMaxDepth)
+            return std::nullopt;
+        out.code.push_back(n);
+    }
+    return out;
+}
+
+bool ExecuteNumeric(const NumericInstr* code, std::size_t size, const Environment* base, double& result) noexcept
+{
+    double stack[NumericProgram::kMaxDepth];
+    int sp = 0;
+    double r = result;
+    try {
+        for (const NumericInstr* end = code + size; code != end; ++code) {
+            const NumericInstr& in = *code;
+            switch (in.op) {
+            case Op::PushNum: stack[sp++] = in.k; break;
+            case Op::LoadBase: stack[sp++] = base->values[in.a].num; break;
+            case Op::LoadResult: stack[sp++] = r; break;
+            case Op::StoreResult: r = stack[--sp]; break;
+            case Op::Pop: --sp; break;
+            case Op::Neg: stack[sp - 1] = -stack[sp - 1]; break;
+            case Op::Add:
+                --sp;
+                stack[sp - 1] = Finite(stack[sp - 1] + stack[sp]);
+                break;
+            case Op::Sub:
+                --sp;
+                stack[sp - 1] = Finite(stack[sp - 1] - stack[sp]);
+                break;
+            case Op::Mul:
+                --sp;
+                stack[sp - 1] = Finite(stack[sp - 1] * stack[sp]);
+                break;
+            case Op::Div:
+                --sp;
+                if (stack[sp] == 0.0)
+                    return false;
+                stack[sp - 1] = Finite(stack[sp - 1] / stack[sp]);
+                break;
+            case Op::Pow:
+                --sp;
+                stack[sp - 1] = Finite(std::pow(stack[sp - 1], stack[sp]));
+                break;
+            case Op::Call:
+                sp -= in.b;
+                stack[sp] = CallNumber(static_cast<Fn>(in.a), stack[sp], in.b > 1 ? &stack[sp + 1] : nullptr);
+                ++sp;
+                break;
+            default: return false;
+            }
+        }
+    } catch (...) {
+        return false;
+    }
+    result = r;
+    return true;
 }
 
 }  // namespace krv::formula

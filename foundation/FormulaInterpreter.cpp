@@ -64,19 +64,19 @@ struct FormulaInterpreter::Impl {
     std::vector<formula::Value> locals;
     std::vector<formula::Value> stack;
 
-    const CompiledBody& Body(std::string_view body)
+    formula::FoundBody Body(std::string_view body)
     {
-        if (const CompiledBody* known = bodies.Find(body))
-            return *known;
+        if (formula::FoundBody known = bodies.Find(body); known.body)
+            return known;
         std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, body);
         const std::string_view key = compiled->text;
         return bodies.Insert(key, std::move(compiled), kMaxLocalBodies);
     }
 
-    const CompiledBody& Formula(std::string_view expression)
+    formula::FoundBody Formula(std::string_view expression)
     {
-        if (const CompiledBody* known = formulas.Find(expression))
-            return *known;
+        if (formula::FoundBody known = formulas.Find(expression); known.body)
+            return known;
         joined.assign(kResultStart).append(expression);
         std::shared_ptr<const CompiledBody> compiled = FormulaCache::Instance().Body(prefix, joined);
         const std::string_view key = std::string_view(compiled->text).substr(kResultStart.size());
@@ -120,6 +120,19 @@ struct FormulaInterpreter::Impl {
         SetError(err, FormulaError::Kind::Parse, p.parseError->number, p.parseError->description, p.parseError->line,
                  LineText(p.text, p.parseError->line));
         return true;
+    }
+
+    bool Run(const formula::FoundBody& found, double& result, FormulaError& err)
+    {
+        const CompiledPrefix& p = *prefix;
+        if (found.code) {
+            // A numeric body: the prefix ran without error, the body parsed.
+            if (p.result)
+                result = *p.result;
+            if (formula::ExecuteNumeric(found.code, found.codeSize, &p.env, result))
+                return true;
+        }
+        return Run(*found.body, result, err);
     }
 
     bool Run(const CompiledBody& b, double& result, FormulaError& err)

@@ -70,7 +70,10 @@
 // are kept in a bounded cache shared by all interpreters of the process
 // (FormulaCache.h), so they outlive Reset and serve every thread. A body with
 // Dim or Option is compiled together with the prefix as one script, so the
-// result is always that of the whole script.
+// result is always that of the whole script. A body of one statement whose
+// values are all numbers also gets a numeric form that runs on a stack of
+// doubles; when such a run fails, the general program runs again and reports
+// the error as the whole script would.
 //
 // Phases: FormulaLexer (tokens), FormulaParser (compiles into a Program,
 // FormulaProgram.h), FormulaEvaluation (runs a Program).

@@ -1,6 +1,7 @@
 #include "foundation/FormulaParser.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/FormulaLexer.h"
@@ -99,11 +100,9 @@ private:
             m_prog.stmts.push_back(Stmt{begin, end, line});
     }
 
-    void AssignmentOrCall()
+    // The ".name" parts after a name: how many, and the first in member.
+    int MemberChain(std::string_view& member)
     {
-        const std::string_view name = m_tok.text;
-        Advance();
-        std::string_view member;
         int members = 0;
         while (m_tok.kind == Tok::Dot) {
             Advance();
@@ -113,6 +112,15 @@ private:
                 member = m_tok.text;
             Advance();
         }
+        return members;
+    }
+
+    void AssignmentOrCall()
+    {
+        const std::string_view name = m_tok.text;
+        Advance();
+        std::string_view member;
+        const int members = MemberChain(member);
         if (m_tok.kind == Tok::Eq) {
             Advance();
             Expression();
@@ -274,56 +282,52 @@ private:
         }
     }
 
+    // One level of left-associative operators: operands of the next level,
+    // joined while opAt() names an operator of this one.
+    template <class OpAt>
+    void LeftAssociative(void (Parser::*operand)(), OpAt opAt)
+    {
+        (this->*operand)();
+        for (std::optional<Op> op = opAt(); op; op = opAt()) {
+            Advance();
+            (this->*operand)();
+            Emit(*op);
+        }
+    }
+
+    std::optional<Op> TokenOp(Tok a, Op opA, Tok b = Tok::End, Op opB = Op::Add) const
+    {
+        if (m_tok.kind == a)
+            return opA;
+        if (b != Tok::End && m_tok.kind == b)
+            return opB;
+        return std::nullopt;
+    }
+
     void Concat()
     {
-        Additive();
-        while (m_tok.kind == Tok::Amp) {
-            Advance();
-            Additive();
-            Emit(Op::Cat);
-        }
+        LeftAssociative(&Parser::Additive, [&] { return TokenOp(Tok::Amp, Op::Cat); });
     }
 
     void Additive()
     {
-        Modulo();
-        while (m_tok.kind == Tok::Plus || m_tok.kind == Tok::Minus) {
-            const Op op = m_tok.kind == Tok::Plus ? Op::Add : Op::Sub;
-            Advance();
-            Modulo();
-            Emit(op);
-        }
+        LeftAssociative(&Parser::Modulo, [&] { return TokenOp(Tok::Plus, Op::Add, Tok::Minus, Op::Sub); });
     }
 
     void Modulo()
     {
-        IntDivision();
-        while (IsWord("mod")) {
-            Advance();
-            IntDivision();
-            Emit(Op::Mod);
-        }
+        LeftAssociative(&Parser::IntDivision,
+                        [&] { return IsWord("mod") ? std::optional<Op>(Op::Mod) : std::nullopt; });
     }
 
     void IntDivision()
     {
-        Multiplicative();
-        while (m_tok.kind == Tok::Backslash) {
-            Advance();
-            Multiplicative();
-            Emit(Op::IDiv);
-        }
+        LeftAssociative(&Parser::Multiplicative, [&] { return TokenOp(Tok::Backslash, Op::IDiv); });
     }
 
     void Multiplicative()
     {
-        Unary();
-        while (m_tok.kind == Tok::Star || m_tok.kind == Tok::Slash) {
-            const Op op = m_tok.kind == Tok::Star ? Op::Mul : Op::Div;
-            Advance();
-            Unary();
-            Emit(op);
-        }
+        LeftAssociative(&Parser::Unary, [&] { return TokenOp(Tok::Star, Op::Mul, Tok::Slash, Op::Div); });
     }
 
     void Unary()
@@ -410,15 +414,7 @@ private:
         Advance();
         if (m_tok.kind == Tok::Dot) {
             std::string_view member;
-            int members = 0;
-            while (m_tok.kind == Tok::Dot) {
-                Advance();
-                if (m_tok.kind != Tok::Ident)
-                    Error(1010, "Expected identifier");
-                if (members++ == 0)
-                    member = m_tok.text;
-                Advance();
-            }
+            const int members = MemberChain(member);
             if (m_tok.kind == Tok::LParen) {
                 Arguments();
                 EmitMemberError(name);

@@ -15,8 +15,6 @@ std::string HostLink::BitmapFolder()
     return {};
 }
 
-void HostLink::ReportError(const ErrorReport&) {}
-
 void SetHostLink(HostLink* link)
 {
     g_hostLink.store(link, std::memory_order_release);

@@ -1,6 +1,6 @@
 #pragma once
 // The foundation's narrow view of the host: the windows that take message
-// requests, the host's string table and bitmaps, and the sink for error records.
+// requests, the host's string table and bitmaps.
 //
 // The foundation depends on nothing but platform/, yet some of its helpers
 // need the manager's registered window, the application's main window and the
@@ -41,10 +41,6 @@ public:
     // The folder of the host's bitmaps ("<number>.png"); empty when the host
     // has none, and the default.
     virtual std::string BitmapFolder();
-
-    // Passes an error record on to the host (the frame posts it as its error
-    // record message). The default drops it, as a host without a main window does.
-    virtual void ReportError(const ErrorReport& report);
 };
 
 // Installs the link (nullptr removes it). Safe to call from any thread; the

@@ -25,10 +25,8 @@ CKollQuader::CKollQuader(const CVektor& p1, const CVektor& p2)
     Einfuegvektor = (p1 + p2) / 2.0;
 }
 
-CKollQuader::CKollQuader(const CKollQuader& other) : CObject()
-{
-    *this = other;
-}
+// Every field and the polygon, copied as they are made.
+CKollQuader::CKollQuader(const CKollQuader& other) = default;
 
 CKollQuader::CKollQuader(CKollQuader&& other) noexcept : CObject()
 {

@@ -72,16 +72,7 @@ int Quadrant(int achse, const CVektor& p)
         if (w > 0.0 && u <= 0.0)
             return 3;
         return -1;
-    case 2:  // x = u, z = w
-        if (u > 0.0 && w >= 0.0)
-            return 0;
-        if (u >= 0.0 && w < 0.0)
-            return 1;
-        if (u < 0.0 && w <= 0.0)
-            return 2;
-        if (u <= 0.0 && w > 0.0)
-            return 3;
-        return -1;
+    case 2:   // x = u, z = w
     default:  // y = u, x = w
         if (u > 0.0 && w >= 0.0)
             return 0;
@@ -322,6 +313,19 @@ void KollQuaderGrenzenVereinigen(CKollQuader& q, CVektor& min, CVektor& max)
     max = VektorMaximum(max, qmax);
 }
 
+void KollQuaderHaelftenVereinigen(CKollQuaderArray* L, CKollQuaderArray& L1, CKollQuaderArray& L2, CKollQuader& E1,
+                                  CKollQuader& E2, CVektor& min, CVektor& max)
+{
+    if (L != nullptr) {
+        for (CKollQuader& q : L1)
+            L->push_back(std::move(q));
+        for (CKollQuader& q : L2)
+            L->push_back(std::move(q));
+    }
+    E1.GetMinMax(min, max);
+    KollQuaderGrenzenVereinigen(E2, min, max);
+}
+
 void KollQuaderRuhend(const CKollQuader& quelle, CKollQuader& E, CKollQuaderArray* L, const CVektor& versatz)
 {
     CKollQuader kopie(quelle);
@@ -432,14 +436,7 @@ bool CKollQuader::HuellquaderDrehungABC(CKollQuader& E, CKollQuaderArray* L, con
         u.Verschieben(p * -1.0);
         if (!u.HuellquaderDrehungABC(E2, L != nullptr ? &L2 : nullptr, p, achse, d - h, W2))
             return false;
-        if (L != nullptr) {
-            for (CKollQuader& q : L1)
-                L->push_back(std::move(q));
-            for (CKollQuader& q : L2)
-                L->push_back(std::move(q));
-        }
-        E1.GetMinMax(min, max);
-        KollQuaderGrenzenVereinigen(E2, min, max);
+        KollQuaderHaelftenVereinigen(L, L1, L2, E1, E2, min, max);
     } else {
         double rMax = 0.0;
         if (!BogenAuswerten(u, achse, d, min, max, rMax))
@@ -484,14 +481,7 @@ bool CKollQuader::HuellquaderDrehungB(CKollQuader& E, CKollQuaderArray* L, const
         zweite.Verschieben(p * -1.0);
         if (!zweite.HuellquaderDrehungB(E2, L != nullptr ? &L2 : nullptr, p, d - h, s + h))
             return false;
-        if (L != nullptr) {
-            for (CKollQuader& q : L1)
-                L->push_back(std::move(q));
-            for (CKollQuader& q : L2)
-                L->push_back(std::move(q));
-        }
-        E1.GetMinMax(min, max);
-        KollQuaderGrenzenVereinigen(E2, min, max);
+        KollQuaderHaelftenVereinigen(L, L1, L2, E1, E2, min, max);
         KollQuaderHuelleBilden(E, min, max);
         return KollQuaderHuelleGueltig(E);
     }

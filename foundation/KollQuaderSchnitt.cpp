@@ -102,7 +102,13 @@ bool StreckeDurchFlaeche(const CFlaeche& f, const CVektor& P, const CVektor& Q, 
 
 }  // namespace
 
-bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B)
+namespace {
+
+// Halves the segment AB toward the box region about S: true as soon as a
+// point lies in the region or treffer(code, code) holds for an end and the
+// middle, false when the segment lies wholly on one outer side of it.
+template <class Treffer>
+bool SegmentHalbieren(const CVektor& S, CVektor A, CVektor B, Treffer treffer)
 {
     int cA = Bereichscode(S, A);
     int cB = Bereichscode(S, B);
@@ -110,6 +116,8 @@ bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B)
         return true;
     if (cA & cB)
         return false;
+    if (treffer(cA, cB))
+        return true;
     for (int i = 0; i < kHalbierungen; ++i) {
         const CVektor M = (A + B) / 2.0;
         const int cM = Bereichscode(S, M);
@@ -117,6 +125,8 @@ bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B)
             return true;
         if ((cM & cB) && (cM & cA))
             return false;
+        if (treffer(cA, cM) || treffer(cB, cM))
+            return true;
         if (cM & cB) {
             B = M;
             cB = cM;
@@ -126,6 +136,13 @@ bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B)
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool StreckeSchneidetQuaderbereich(const CVektor& S, CVektor A, CVektor B)
+{
+    return SegmentHalbieren(S, A, B, [](int, int) { return false; });
 }
 
 bool StreckeSchneidetFlachbereich(const CVektor& S, CVektor A, CVektor B)
@@ -140,34 +157,8 @@ bool StreckeSchneidetFlachbereich(const CVektor& S, CVektor A, CVektor B)
     if (w == 0)
         return true;
     // Both points inside on the other two axes and on opposite sides of the flat plane.
-    auto beidseitig = [w](int cP, int cQ) { return (cP & ~w) == 0 && (cQ & ~w) == 0 && ((cP ^ cQ) & w) != 0; };
-
-    int cA = Bereichscode(S, A);
-    int cB = Bereichscode(S, B);
-    if (cA == 0 || cB == 0)
-        return true;
-    if (cA & cB)
-        return false;
-    if (beidseitig(cA, cB))
-        return true;
-    for (int i = 0; i < kHalbierungen; ++i) {
-        const CVektor M = (A + B) / 2.0;
-        const int cM = Bereichscode(S, M);
-        if (cM == 0)
-            return true;
-        if ((cM & cB) && (cM & cA))
-            return false;
-        if (beidseitig(cA, cM) || beidseitig(cB, cM))
-            return true;
-        if (cM & cB) {
-            B = M;
-            cB = cM;
-        } else if (cM & cA) {
-            A = M;
-            cA = cM;
-        }
-    }
-    return false;
+    return SegmentHalbieren(S, A, B,
+                            [w](int cP, int cQ) { return (cP & ~w) == 0 && (cQ & ~w) == 0 && ((cP ^ cQ) & w) != 0; });
 }
 
 bool CKollQuader::KanteSchneidetQuader(CKollQuader& other)

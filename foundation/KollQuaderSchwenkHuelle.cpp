@@ -36,12 +36,16 @@ void AlleVerschieben(CKollQuader& E, CKollQuaderArray& L, const CVektor& v)
         q.Verschieben(v);
 }
 
-void Anhaengen(CKollQuaderArray& L, CKollQuaderArray& L1, CKollQuaderArray& L2)
+// The two halves of a sweep through the zero angle: their slices one after
+// the other in L, and the envelope of both in E; false when it is no valid
+// envelope.
+bool HaelftenVereinigen(CKollQuader& E, CKollQuaderArray& L, CKollQuaderArray& L1, CKollQuaderArray& L2,
+                        CKollQuader& E1, CKollQuader& E2)
 {
-    for (CKollQuader& q : L1)
-        L.push_back(std::move(q));
-    for (CKollQuader& q : L2)
-        L.push_back(std::move(q));
+    CVektor min, max;
+    KollQuaderHaelftenVereinigen(&L, L1, L2, E1, E2, min, max);
+    KollQuaderHuelleBilden(E, min, max);
+    return KollQuaderHuelleGueltig(E);
 }
 
 }  // namespace
@@ -77,12 +81,7 @@ bool CKollQuader::HuellquaderBewegung(CKollQuader& E, CKollQuaderArray& L, const
         h.Verschieben(w * -1.0);
         if (!h.HuellquaderBewegung(E2, L2, w, sA + dA, 0.0, v, dB, b))
             return false;
-        Anhaengen(L, L1, L2);
-        CVektor min, max;
-        E1.GetMinMax(min, max);
-        KollQuaderGrenzenVereinigen(E2, min, max);
-        KollQuaderHuelleBilden(E, min, max);
-        return KollQuaderHuelleGueltig(E);
+        return HaelftenVereinigen(E, L, L1, L2, E1, E2);
     }
 
     // Both move (or a sweep of exactly 1e-5): sweep every slice of the A
@@ -162,12 +161,7 @@ bool CKollQuader::HuellquaderDrehungBC(CKollQuader& E, CKollQuaderArray& L, cons
         h.Verschieben(w * -1.0);
         if (!h.HuellquaderDrehungBC(E2, L2, w, sB + dB, 0.0, v, dC, c))
             return false;
-        Anhaengen(L, L1, L2);
-        CVektor min, max;
-        E1.GetMinMax(min, max);
-        KollQuaderGrenzenVereinigen(E2, min, max);
-        KollQuaderHuelleBilden(E, min, max);
-        return KollQuaderHuelleGueltig(E);
+        return HaelftenVereinigen(E, L, L1, L2, E1, E2);
     }
 
     // Both move (or a sweep of exactly 1e-5): sweep every slice of the B

@@ -1,6 +1,7 @@
 #include "foundation/Polygon.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/Errors.h"
 
@@ -102,9 +103,10 @@ bool CPolygon::SegmentAnhaengen(const CVektor& a, const CVektor& b, int op)
     CVektor ende = b;
     if (op != 0)
         ende.z = 0.0;
+    k.Reserve(2);
     k.Add(a);
     k.Add(ende);
-    m_Konturen.Add(k);
+    m_Konturen.Add(std::move(k));
     return false;
 }
 
@@ -123,7 +125,7 @@ bool CPolygon::KonturAusGeneratorErzeugen(int anzahl, bool verbinden, void* date
             CVektor p;
             k.Add(generator(p, i, daten));
         }
-        n = m_Konturen.Add(k);
+        n = m_Konturen.Add(std::move(k));
     } else {
         CVectorArrayWithType& k = m_Konturen.ElementAt(n);
         for (int i = 2; i < anzahl; ++i) {

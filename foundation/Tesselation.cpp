@@ -78,11 +78,10 @@ void GLAPIENTRY OnVertex(void* vertex, void* daten)
 
 void GLAPIENTRY OnEnd(void*) {}
 
-void GLAPIENTRY OnError(GLenum fehler, void*)
+void GLAPIENTRY OnError(GLenum, void*)
 {
     // Errors of the tessellator are not reported; the results hold what the
     // callbacks delivered.
-    (void)gluErrorString(fehler);
 }
 
 void GLAPIENTRY OnEdgeFlag(GLboolean, void*)

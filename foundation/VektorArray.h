@@ -113,6 +113,10 @@ public:
     CVectorArrayWithType() = default;
     CVectorArrayWithType(const CVectorArrayWithType&) = default;
     CVectorArrayWithType& operator=(const CVectorArrayWithType&) = default;
+    // Moves, so that a list of contours grows and shrinks without copying
+    // their points.
+    CVectorArrayWithType(CVectorArrayWithType&&) noexcept = default;
+    CVectorArrayWithType& operator=(CVectorArrayWithType&&) noexcept = default;
     // Points only; type 0, bounds reset.
     explicit CVectorArrayWithType(const CVektorArray& points) : CVektorArray(points) {}
 

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "foundation/Helpers.h"
 #include "frame/CamRegKey.h"
 #include "frame/MachineIdentifier.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
@@ -37,6 +39,55 @@ std::mutex& SettingsWriteLock()
     return lock;
 }
 
+// The settings file as last parsed, for the readers: a start looks up its
+// directories some twenty times. The parsed form is taken again only while
+// the file holds the very bytes it was parsed from; the writers parse a
+// document of their own.
+struct ParsedSettings {
+    std::string path;
+    std::string bytes;
+    std::shared_ptr<const pugi::xml_document> document;
+};
+
+std::mutex& ParsedSettingsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+ParsedSettings& LastParsedSettings()
+{
+    static ParsedSettings parsed;
+    return parsed;
+}
+
+std::optional<std::string> SettingsBytes(const std::string& path)
+{
+    return krv::ReadRegularFile(path, krv::kDataFileLimit);
+}
+
+// The parsed settings file, shared and never changed; null when it cannot be
+// loaded or holds no nodes.
+std::shared_ptr<const pugi::xml_document> ParsedSettingsFile(const std::string& path)
+{
+    const std::optional<std::string> before = SettingsBytes(path);
+    if (before) {
+        std::lock_guard lock(ParsedSettingsLock());
+        const ParsedSettings& last = LastParsedSettings();
+        if (last.document && last.path == path && last.bytes == *before)
+            return last.document;
+    }
+    auto doc = std::make_shared<pugi::xml_document>();
+    if (!krv::LoadXmlFile(*doc, path) || !doc->first_child())
+        return nullptr;
+    // Kept only when the file did not change while it was parsed.
+    if (before && SettingsBytes(path) == before) {
+        std::lock_guard lock(ParsedSettingsLock());
+        LastParsedSettings() = ParsedSettings{path, *before, doc};
+    }
+    return doc;
+}
+
 }  // namespace
 
 CCamSettings::CCamSettings() = default;
@@ -56,11 +107,17 @@ std::string CCamSettings::GetFile()
     return krv::JoinPath(directory, "Settings.xml").string();
 }
 
+std::string CCamSettings::CloseAndFind(const std::string& file)
+{
+    m_pDocument.reset();
+    m_pReadDocument.reset();
+    m_OpenedFile.clear();
+    return file.empty() ? GetFile() : file;
+}
+
 bool CCamSettings::Open(const std::string& file)
 {
-    const std::string path = file.empty() ? GetFile() : file;
-    m_pDocument.reset();
-    m_OpenedFile.clear();
+    const std::string path = CloseAndFind(file);
     if (path.empty())
         return false;
     auto doc = std::make_unique<pugi::xml_document>();
@@ -116,11 +173,23 @@ bool CCamSettings::GetKey(int id, std::string& key, const CMachineIdentifier& ma
     return !key.empty();
 }
 
+bool CCamSettings::OpenForReading(const std::string& file)
+{
+    const std::string path = CloseAndFind(file);
+    if (path.empty())
+        return false;
+    m_pReadDocument = ParsedSettingsFile(path);
+    if (!m_pReadDocument)
+        return false;
+    m_OpenedFile = path;
+    return true;
+}
+
 bool CCamSettings::GetDirectoryAt(const std::string& key, std::string& directory, const std::string& file)
 {
-    if (!Open(file))
+    if (!OpenForReading(file))
         return false;
-    pugi::xml_node node = krv::SelectNode(*m_pDocument, key);
+    pugi::xml_node node = krv::SelectNode(*m_pReadDocument, key);
     if (!node)
         return false;
     std::string text = krv::Trim(krv::GetText(node));
@@ -200,9 +269,9 @@ bool CCamSettings::AddDirectory(int id, const std::string& path, const CMachineI
 
 bool CCamSettings::FindDirectoryMachine(const CMachineIdentifier& machine)
 {
-    if (!machine.HasValidKey() || !Open())
+    if (!machine.HasValidKey() || !OpenForReading())
         return false;
-    return static_cast<bool>(krv::SelectNode(*m_pDocument, GetDirectoryMachinesKey(machine)));
+    return static_cast<bool>(krv::SelectNode(*m_pReadDocument, GetDirectoryMachinesKey(machine)));
 }
 
 std::string CCamSettings::getQ58BGPath()

@@ -67,8 +67,15 @@ public:
     static std::string getQ58BGPath();
 
 private:
+    // Drops what was open; the file to open next: the one given, else the
+    // installation's settings file (empty when none is known).
+    std::string CloseAndFind(const std::string& file);
+    // Open for the readers: the file's parsed form, shared while the file
+    // keeps its bytes, into m_pReadDocument.
+    bool OpenForReading(const std::string& file = {});
     bool GetDirectoryAt(const std::string& key, std::string& directory, const std::string& file);
 
-    std::unique_ptr<pugi::xml_document> m_pDocument;
+    std::unique_ptr<pugi::xml_document> m_pDocument;  // opened to be changed and saved
+    std::shared_ptr<const pugi::xml_document> m_pReadDocument;
     std::filesystem::path m_OpenedFile;
 };

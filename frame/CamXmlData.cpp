@@ -3,11 +3,15 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
+#include "platform/XmlChildPath.h"
 
 namespace {
 
@@ -57,12 +61,39 @@ bool ReadWholeNumber(const std::string& value, long& number)
 
 }  // namespace
 
+// For each element a section's path selects (in document order), its Data
+// elements by Name (UTF-8), the first of a name.
+struct CCamXmlData::ElementIndex {
+    using ByName = std::unordered_map<std::string, pugi::xml_node>;
+    std::string dataPath;  // the data node the sections were looked up under
+    std::unordered_map<std::string, std::optional<std::vector<ByName>>> sections;
+};
+
+CCamXmlData::ReadIndex::ReadIndex(const CCamXmlData& xml) : m_xml(xml)
+{
+    if (m_xml.m_nIndexHolders++ == 0)
+        m_xml.m_pIndex = std::make_unique<ElementIndex>();
+}
+
+CCamXmlData::ReadIndex::~ReadIndex()
+{
+    if (--m_xml.m_nIndexHolders == 0)
+        m_xml.m_pIndex.reset();
+}
+
+void CCamXmlData::RenewIndex() const
+{
+    if (m_pIndex)
+        m_pIndex->sections.clear();
+}
+
 CCamXmlData::CCamXmlData() = default;
 
 CCamXmlData::~CCamXmlData() = default;
 
 void CCamXmlData::Release()
 {
+    RenewIndex();
     m_pDocument.reset();
     m_bOpen = false;
     m_nUnreadableValues = 0;
@@ -131,6 +162,7 @@ bool CCamXmlData::Save()
 
 bool CCamXmlData::CreateDataRootNode(const std::string& nodeName, const std::string& nameAttribute, int version)
 {
+    RenewIndex();
     if (!m_bOpen || !m_pDocument || !m_pDocument->document_element())
         return false;
     pugi::xml_node node = krv::AppendElement(m_pDocument->document_element(), nodeName);
@@ -180,10 +212,53 @@ pugi::xml_node CCamXmlData::FindSection(const std::string& section) const
     return krv::SelectNode(*m_pDocument, GetXPath(section));
 }
 
+std::optional<pugi::xml_node> CCamXmlData::IndexedElement(const std::string& section, const std::string& key) const
+{
+    // A NUL would end the text the query sees: such a key is left to it.
+    if (key.find('\0') != std::string::npos)
+        return std::nullopt;
+    if (m_pIndex->dataPath != m_strDataPath) {
+        m_pIndex->sections.clear();
+        m_pIndex->dataPath = m_strDataPath;
+    }
+    auto [entry, added] = m_pIndex->sections.try_emplace(section);
+    std::optional<std::vector<ElementIndex::ByName>>& elements = entry->second;
+    if (added) {
+        const std::optional<std::vector<pugi::xml_node>> nodes =
+            krv::SelectAllByChildPath(*m_pDocument, krv::Cp1252ToUtf8(GetXPath(section)));
+        if (nodes) {
+            elements.emplace();
+            for (pugi::xml_node node : *nodes) {
+                ElementIndex::ByName& byName = elements->emplace_back();
+                for (pugi::xml_node child = node.child("Data"); child; child = child.next_sibling("Data")) {
+                    if (child.type() != pugi::node_element)
+                        continue;
+                    for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
+                        if (std::strcmp(a.name(), "Name") == 0)
+                            byName.try_emplace(a.value(), child);
+                }
+            }
+        }
+    }
+    if (!elements)
+        return std::nullopt;
+    const std::string name = krv::Cp1252ToUtf8(key);
+    for (const ElementIndex::ByName& byName : *elements) {
+        const auto found = byName.find(name);
+        if (found != byName.end())
+            return found->second;
+    }
+    return pugi::xml_node();
+}
+
 pugi::xml_node CCamXmlData::FindElement(const std::string& section, const std::string& key) const
 {
     if (!m_bOpen || !m_pDocument || m_strDataPath.empty())
         return pugi::xml_node();
+    if (m_pIndex) {
+        if (const std::optional<pugi::xml_node> element = IndexedElement(section, key))
+            return *element;
+    }
     return krv::SelectNode(*m_pDocument, GetXPath(section) + "/Data" + krv::NamePredicate("Name", key));
 }
 
@@ -201,6 +276,7 @@ bool CCamXmlData::SetVersionNr(const std::string& section, double version)
 
 pugi::xml_node CCamXmlData::CreateNode(const std::string& section)
 {
+    RenewIndex();
     pugi::xml_node dataNode = krv::SelectNode(*m_pDocument, "/" + m_strDataPath);
     if (!dataNode)
         return pugi::xml_node();
@@ -212,6 +288,7 @@ pugi::xml_node CCamXmlData::CreateNode(const std::string& section)
 pugi::xml_node CCamXmlData::AppendNodeElement(const std::string& elementName, const std::string& nameAttribute,
                                               const std::string& parentPath)
 {
+    RenewIndex();
     pugi::xml_node parent = FindSection(parentPath);
     if (!parent)
         return pugi::xml_node();
@@ -228,6 +305,7 @@ bool CCamXmlData::AppendNode(const std::string& elementName, const std::string& 
 
 pugi::xml_node CCamXmlData::CreateElement(const std::string& section, const std::string& key)
 {
+    RenewIndex();
     pugi::xml_node sectionNode = FindSection(section);
     if (!sectionNode) {
         const size_t slash = section.rfind('/');
@@ -339,10 +417,11 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, do
     return false;
 }
 
-bool CCamXmlData::GetData(const std::string& section, const std::string& key, double& value,
-                          const krv::ValueRange& range) const
+template <class T>
+bool CCamXmlData::GetDataWithin(const std::string& section, const std::string& key, T& value,
+                                const krv::ValueRange& range) const
 {
-    double number = value;
+    T number = value;
     if (!GetData(section, key, number))
         return false;
     if (!range.Contains(number)) {
@@ -353,18 +432,16 @@ bool CCamXmlData::GetData(const std::string& section, const std::string& key, do
     return true;
 }
 
+bool CCamXmlData::GetData(const std::string& section, const std::string& key, double& value,
+                          const krv::ValueRange& range) const
+{
+    return GetDataWithin(section, key, value, range);
+}
+
 bool CCamXmlData::GetData(const std::string& section, const std::string& key, int& value,
                           const krv::ValueRange& range) const
 {
-    int number = value;
-    if (!GetData(section, key, number))
-        return false;
-    if (!range.Contains(number)) {
-        Unreadable(key, krv::GetAttribute(FindElement(section, key), "Value"));
-        return false;
-    }
-    value = number;
-    return true;
+    return GetDataWithin(section, key, value, range);
 }
 
 void CCamXmlData::Unreadable(const std::string& key, const std::string& text) const

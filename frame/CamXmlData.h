@@ -99,7 +99,28 @@ public:
     const std::filesystem::path& GetFilePath() const { return m_FilePath; }
     const std::string& GetRootName() const { return m_strRootName; }
     const std::string& GetDataPath() const { return m_strDataPath; }
-    pugi::xml_document* GetDocument() const { return m_pDocument.get(); }
+    // The document itself; the index is renewed, as the caller may change it.
+    pugi::xml_document* GetDocument() const
+    {
+        RenewIndex();
+        return m_pDocument.get();
+    }
+
+    // While one is held, lookups of values go through an index of each
+    // section's Data elements by name, made at the section's first lookup: a
+    // reader that asks for many values of a section no longer scans the
+    // section for each. A change through the store renews the index; the
+    // holder changes the document by no other means meanwhile.
+    class ReadIndex {
+    public:
+        explicit ReadIndex(const CCamXmlData& xml);
+        ~ReadIndex();
+        ReadIndex(const ReadIndex&) = delete;
+        ReadIndex& operator=(const ReadIndex&) = delete;
+
+    private:
+        const CCamXmlData& m_xml;
+    };
 
     // Chooses the file path: the numbered file with the highest number not
     // above 2, else the unnumbered one. Always true.
@@ -109,6 +130,11 @@ private:
     std::string GetXPath(const std::string& section) const;
     pugi::xml_node FindSection(const std::string& section) const;
     pugi::xml_node FindElement(const std::string& section, const std::string& key) const;
+    // The element through the index; nullopt when the section's path is not
+    // one the index can follow.
+    std::optional<pugi::xml_node> IndexedElement(const std::string& section, const std::string& key) const;
+    // Forgets what the index holds (the tree or the data node changed).
+    void RenewIndex() const;
     pugi::xml_node CreateElement(const std::string& section, const std::string& key);
     pugi::xml_node CreateNode(const std::string& section);
     pugi::xml_node AppendNodeElement(const std::string& elementName, const std::string& nameAttribute,
@@ -117,11 +143,19 @@ private:
     void Release();
 
     std::unique_ptr<pugi::xml_document> m_pDocument;
+    struct ElementIndex;
+    mutable std::unique_ptr<ElementIndex> m_pIndex;  // while a ReadIndex is held
+    mutable int m_nIndexHolders = 0;
     bool m_bOpen = false;
     bool m_bNeedUpdate = false;
     mutable int m_nUnreadableValues = 0;
     mutable std::string m_strFirstUnreadable;
     std::optional<krv::ValueRange> m_ValueRange;
+    // GetData of a number that must lie in the range; a number outside
+    // counts as unreadable and leaves value as it was.
+    template <class T>
+    bool GetDataWithin(const std::string& section, const std::string& key, T& value,
+                       const krv::ValueRange& range) const;
     // Counts the value as unreadable and keeps the first.
     void Unreadable(const std::string& key, const std::string& text) const;
     bool InRange(double value) const { return !m_ValueRange || m_ValueRange->Contains(value); }

@@ -1,5 +1,6 @@
 #include "frame/FehlerDaten.h"
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
@@ -63,6 +64,10 @@ bool CHWQFehlerInfo::FehlerMelden()
     if (window == nullptr || !window->IsAlive())
         return false;
     // The copy travels with the message; a window that refuses the post
-    // destroys it, so nothing is left behind either way.
-    return window->Post(kFehlerMeldungMessage, 0, std::make_unique<krv::ErrorRecordPayload>(m_FehlerDaten));
+    // destroys it, so nothing is left behind either way. A record that
+    // reached the host without a number still says that something failed.
+    auto payload = std::make_unique<krv::ErrorRecordPayload>(m_FehlerDaten);
+    if (payload->record.m_nFehlerNr == 0)
+        payload->record.m_nFehlerNr = krv::kErrUnnamed;
+    return window->Post(kFehlerMeldungMessage, 0, std::move(payload));
 }

@@ -114,6 +114,9 @@ public:
     // "FT%04.4d.txt" of the tool number in the machine path; flag := 1.
     virtual bool GetToolFileName(const std::string& toolNumber, std::string& fileName, std::string& directory,
                                  int& flag);
+    // SystemDataMaintenance::UpgradeSystemData with CheckSpannhoehen as its
+    // step; posts the records of a file that does not read as a
+    // machine-variables file.
     [[nodiscard]] virtual bool UpgradeSystemData(const std::string& directory, double newVersion);
     virtual bool FindRechenwerteZeile(const std::vector<std::string>& lines, int& index);
     // The machine's upgrade step of "SYSTEM_DATA.TXT"; the base changes nothing.

@@ -16,9 +16,17 @@ bool CGlobalMachineAccess::UpdateSystemData(const std::string& directory,
 
 bool CGlobalMachineAccess::UpgradeSystemData(const std::string& directory, double newVersion)
 {
-    return SystemDataMaintenance::UpgradeSystemData(
+    std::vector<CFehlerDaten> notices;
+    const krv::Outcome upgraded = SystemDataMaintenance::UpgradeSystemData(
         krv::FromWindowsPath(directory), newVersion,
-        [this](std::vector<std::string>& lines, double oldVersion) { return CheckSpannhoehen(lines, oldVersion); });
+        [this](std::vector<std::string>& lines, double oldVersion) { return CheckSpannhoehen(lines, oldVersion); },
+        notices);
+    // The host is told what is wrong with a file that does not read as a
+    // machine-variables file; the caller's own message tells of the rest.
+    for (const CFehlerDaten& notice : notices)
+        krv::Report(notice);
+    krv::Report(upgraded);
+    return upgraded.ok();
 }
 
 bool CGlobalMachineAccess::FindRechenwerteZeile(const std::vector<std::string>& lines, int& index)

@@ -65,13 +65,6 @@ std::string CGlobalMachineManager::BitmapFolder()
     return m_strBitmapDir;
 }
 
-void CGlobalMachineManager::ReportError(const krv::ErrorReport& report)
-{
-    CHWQFehlerInfo info;
-    info.m_FehlerDaten = CFehlerDaten::FromReport(report);
-    info.FehlerMelden();
-}
-
 // ---- Directories --------------------------------------------------------
 
 std::string CGlobalMachineManager::GetDirectoryFehlerprotokolle(int) const

@@ -68,11 +68,10 @@ public:
     ~CGlobalMachineManager() override;
 
     // ---- krv::HostLink ---------------------------------------------------
-    krv::IHostWindow* ManagerWindow() override;                 // the registered window (m_pMainWindow)
-    krv::IHostWindow* MainWindow() override;                    // the application's main window
-    std::string LoadText(unsigned id) override;                 // from m_StringTable; empty when missing
-    std::string BitmapFolder() override;                        // m_strBitmapDir
-    void ReportError(const krv::ErrorReport& report) override;  // posts it as message 1060
+    krv::IHostWindow* ManagerWindow() override;  // the registered window (m_pMainWindow)
+    krv::IHostWindow* MainWindow() override;     // the application's main window
+    std::string LoadText(unsigned id) override;  // from m_StringTable; empty when missing
+    std::string BitmapFolder() override;         // m_strBitmapDir
 
     // ---- krv::DxfViewHost --------------------------------------------------
     double DisplayLength() override { return m_dAnzeigeLaenge; }

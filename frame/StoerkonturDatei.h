@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "foundation/KollQuader.h"
+#include "frame/ErrorResult.h"
 #include "platform/Object.h"
 #include "platform/PathFwd.h"
 
@@ -85,26 +86,30 @@ public:
     // is stored and not used. pZustand: null reads a file of one state; an
     // empty name reads every state as one list; a name selects the state whose
     // "Beschreibung" equals it. Answers the result and sets the read flag to
-    // it. A file that cannot be opened within 20 tries 100 ms apart shows the
-    // host's message 33861 and answers false without touching the read flag;
-    // any other failure posts error 33520 (group 2, the path as message text
-    // and the line where the failure showed). A file cut short (its last line
+    // it. Nothing is posted: the failure is answered for the caller to tell
+    // through Melden. A file that cannot be opened within 20 tries 100 ms
+    // apart is answered as a box with the host's message 33861, without
+    // touching the read flag; any other failure as error 33520 (group 2, the
+    // path as message text and the line where the failure showed). A file cut short (its last line
     // without line end, a state with fewer boxes than its "Anzahl Quader"),
     // one that gives no box, and one of comments only are failures too.
     // Lines may end with CR LF, LF or CR alone.
-    [[nodiscard]] bool DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
-                                  int aufrufer, const std::string* pZustand);
+    krv::Outcome DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
+                            int aufrufer, const std::string* pZustand);
     // The same from the lines of a box file read before: a file evaluated with
     // other variables is not read again. Lines that were damaged (cut short,
     // nothing but comments) fail as a damaged file does.
-    bool DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen, int aufrufer,
-                        const std::string* pZustand);
+    krv::Outcome DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen,
+                                int aufrufer, const std::string* pZustand);
     // The same with the arguments in the order other callers pass them.
-    [[nodiscard]] bool LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
-                                       const CStoerkonturVariableArray* pVariablen)
+    krv::Outcome LeseQuaderDatei(const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand,
+                                 const CStoerkonturVariableArray* pVariablen)
     {
         return DateiLesen(pVariablen, pfad, aufrufer, pZustand);
     }
+    // Tells the host of a failed read as the reader once did itself: the box
+    // is sent and waits for the user, the record is posted as error 33520.
+    static void Melden(const krv::Outcome& ergebnis);
 
     // Copies the boxes and, when asked, the insertion-box list and the 19
     // special indexes. ohneNeutrale leaves out the boxes of type 1 and 4 and
@@ -154,8 +159,8 @@ private:
     bool AusdehnungBekannt(const Leser& leser, bool& bekannt);
     // False for a box key outside any box block (after an unknown line).
     bool AusserhalbKeinQuaderSchluessel(const Leser& leser);
-    // Posts error 33520 with the path and the current line.
-    void FehlerMelden(const std::filesystem::path& pfad) const;
+    // Error 33520 with the path and the current line.
+    krv::Outcome Fehler(const std::filesystem::path& pfad) const;
 
     std::string m_strFehlerGrund;          // what is wrong, for the error record
     std::unique_ptr<CVbScript> m_pScript;  // the formula host of this file

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "foundation/VbScript.h"
@@ -24,7 +29,10 @@ constexpr int kOeffnenVersuche = 20;
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
-    return text.substr(0, prefix.size()) == prefix;
+    // The first letter tells most keys apart without a call.
+    if (!prefix.empty() && (text.empty() || text[0] != prefix[0]))
+        return false;
+    return text.starts_with(prefix);
 }
 
 std::string HostText(unsigned id)
@@ -77,6 +85,7 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
     if (pVariablen == nullptr)
         return vorspann;
     std::set<std::string> gesehen;
+    char zahl[400];  // the widest finite double in fixed notation with six decimals
     for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
         const std::string schluessel = krv::MakeLower(v.m_strName);
         if (!gesehen.insert(schluessel).second)
@@ -86,13 +95,73 @@ std::string VariablenVorspann(const CStoerkonturVariableArray* pVariablen)
         const double wert = std::get<double>(v.m_Wert);
         if (!std::isfinite(wert))
             continue;
+        // The text of "%f" in the C locale.
+        const auto ende = std::to_chars(zahl, zahl + sizeof(zahl), wert, std::chars_format::fixed, 6).ptr;
         vorspann += v.m_strName;
-        vorspann += krv::Format(" = %f\n", wert);
+        vorspann += " = ";
+        vorspann.append(zahl, ende);
+        vorspann += '\n';
     }
     return vorspann;
 }
 
-const std::pair<const char*, int> kSonderSchluessel[] = {
+// What the preamble of a variable list depends on: each variable's name, and
+// the value of a numeric one.
+std::string VorspannSchluessel(const CStoerkonturVariableArray* pVariablen)
+{
+    std::string schluessel;
+    if (pVariablen == nullptr)
+        return schluessel;
+    for (const CStoerkonturVariable& v : pVariablen->Variablen()) {
+        const size_t laenge = v.m_strName.size();
+        schluessel.append(reinterpret_cast<const char*>(&laenge), sizeof(laenge));
+        schluessel += v.m_strName;
+        if (v.IstDouble()) {
+            const double wert = std::get<double>(v.m_Wert);
+            schluessel += 'd';
+            schluessel.append(reinterpret_cast<const char*>(&wert), sizeof(wert));
+        } else {
+            schluessel += 't';
+        }
+    }
+    return schluessel;
+}
+
+// The preamble of a variable list with its compiled form. Box files are read
+// many times with the same machine variables; the last few preambles are
+// kept, so that their text is built and compiled once.
+struct Vorspann {
+    std::string text;
+    krv::FormulaPrefix kompiliert;
+};
+
+std::shared_ptr<const Vorspann> VorspannFuer(const CStoerkonturVariableArray* pVariablen)
+{
+    constexpr size_t kBehalten = 8;
+    static std::mutex sperre;
+    static std::deque<std::pair<std::string, std::shared_ptr<const Vorspann>>> zuletzt;
+    std::string schluessel = VorspannSchluessel(pVariablen);
+    {
+        std::lock_guard<std::mutex> lock(sperre);
+        for (const auto& [s, vorspann] : zuletzt) {
+            if (s == schluessel)
+                return vorspann;
+        }
+    }
+    auto neu = std::make_shared<Vorspann>();
+    neu->text = VariablenVorspann(pVariablen);
+    neu->kompiliert = CVbScript::PreparePrefix(neu->text);
+    // A preamble that could not be compiled is tried again at the next read.
+    if (neu->kompiliert.IsPrepared()) {
+        std::lock_guard<std::mutex> lock(sperre);
+        zuletzt.emplace_front(std::move(schluessel), neu);
+        if (zuletzt.size() > kBehalten)
+            zuletzt.pop_back();
+    }
+    return neu;
+}
+
+const std::pair<std::string_view, int> kSonderSchluessel[] = {
     {"Index A-Achs Quader", kSonderAAchse},
     {"Index A1-Achs Quader", kSonderA1Achse},
     {"Index A2-Achs Quader", kSonderA2Achse},
@@ -110,7 +179,7 @@ const std::pair<const char*, int> kSonderSchluessel[] = {
 
 enum class Art { Zahl, Drehung, Farbe, Radius, Flag, Ganzzahl, Auswahl, Punkt, PunkteEnde };
 struct Schluessel {
-    const char* text;
+    std::string_view text;
     Art art;
     int feld;
 };
@@ -168,8 +237,8 @@ const Schluessel* QuaderSchluessel(std::string_view zeile)
 struct CStoerkonturDatei::Leser {
     const std::vector<std::string>* zeilen = nullptr;
     size_t pos = 0;
-    std::string vorspann;
-    krv::FormulaPrefix vorspannKompiliert;  // prepared at the first formula
+    const CStoerkonturVariableArray* pVariablen = nullptr;
+    std::shared_ptr<const Vorspann> vorspann;  // found at the first formula
     std::vector<CStoerkonturVerbund> verbunde;
     const std::string* pZustand = nullptr;
     bool listeBegonnen = false;
@@ -186,8 +255,8 @@ void CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds wartezeit)
     g_wartezeitMs = wartezeit.count();
 }
 
-bool CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVariablen, const std::filesystem::path& pfad,
-                                   int aufrufer, const std::string* pZustand)
+krv::Outcome CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVariablen,
+                                           const std::filesystem::path& pfad, int aufrufer, const std::string* pZustand)
 {
     CStoerkonturDateiText text;
     bool offen = false;
@@ -206,14 +275,14 @@ bool CStoerkonturDatei::DateiLesen(const CStoerkonturVariableArray* pVariablen, 
         std::string meldung = krv::Replace(HostText(33861), "%1", pfad.string());
         if (!text.GetGrund().message.empty())
             meldung += (meldung.empty() ? "" : "\n") + text.GetGrund().message;
-        SendAfxMessageBox(meldung, krv::kMbIconExclamation);
-        return false;
+        return krv::Outcome::Box(krv::kErrBoxFileRead, std::move(meldung), krv::kMbIconExclamation);
     }
     return DateiAuswerten(text, pVariablen, aufrufer, pZustand);
 }
 
-bool CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text, const CStoerkonturVariableArray* pVariablen,
-                                       int aufrufer, const std::string* pZustand)
+krv::Outcome CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text,
+                                               const CStoerkonturVariableArray* pVariablen, int aufrufer,
+                                               const std::string* pZustand)
 {
     m_EinfuegQuader.clear();
     m_nAufrufer = aufrufer;
@@ -223,20 +292,19 @@ bool CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text, const 
         m_bGelesen = false;
         m_nZeilenZaehler = text.GetFehlerZeile();
         m_strZeile = m_nZeilenZaehler > 0 ? text.GetZeilen()[static_cast<size_t>(m_nZeilenZaehler - 1)] : "";
-        FehlerMelden(pfad);
-        return false;
+        return Fehler(pfad);
     }
 
     Leser leser;
     leser.zeilen = &text.GetZeilen();
     leser.pZustand = pZustand;
-    leser.vorspann = VariablenVorspann(pVariablen);
+    leser.pVariablen = pVariablen;
     m_nZeilenZaehler = 0;
 
     bool ok = true;
     bool kopf = true;
     while (ok && !leser.Ende()) {
-        const std::string zeile = leser.Zeile();
+        const std::string& zeile = leser.Zeile();
         m_strZeile = zeile;
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         const bool kommentar = StartsWith(zeile, "/*");
@@ -355,19 +423,28 @@ bool CStoerkonturDatei::DateiAuswerten(const CStoerkonturDateiText& text, const 
         m_pScript->ReleaseEngine();
     m_bGelesen = ok;
     if (!ok)
-        FehlerMelden(pfad);
-    return ok;
+        return Fehler(pfad);
+    return {};
 }
 
-void CStoerkonturDatei::FehlerMelden(const std::filesystem::path& pfad) const
+krv::Outcome CStoerkonturDatei::Fehler(const std::filesystem::path& pfad) const
 {
-    CHWQFehlerInfo info;
-    info.m_FehlerDaten.m_nFehlerNr = 33520;
-    info.m_FehlerDaten.m_nGruppe = 2;
-    info.m_FehlerDaten.m_strMeldung = pfad.string();
-    info.m_FehlerDaten.m_nZeile = m_nZeilenZaehler;
-    info.m_FehlerDaten.m_strText1 = m_strFehlerGrund;
-    info.FehlerMelden();
+    CFehlerDaten record;
+    record.m_nFehlerNr = krv::kErrBoxFileRead;
+    record.m_nGruppe = 2;
+    record.m_strMeldung = pfad.string();
+    record.m_nZeile = m_nZeilenZaehler;
+    record.m_strText1 = m_strFehlerGrund;
+    return krv::Outcome(std::move(record));
+}
+
+void CStoerkonturDatei::Melden(const krv::Outcome& ergebnis)
+{
+    // The reader waited for the user's answer to its box; so does its caller.
+    if (!ergebnis.ok() && ergebnis.told() == krv::Outcome::Told::AsBox)
+        static_cast<void>(SendAfxMessageBox(ergebnis.error().m_strMeldung, ergebnis.boxStyle()));
+    else
+        krv::Report(ergebnis);
 }
 
 bool CStoerkonturDatei::VerbundLesen(Leser& leser)
@@ -380,7 +457,7 @@ bool CStoerkonturDatei::VerbundLesen(Leser& leser)
     bool ausdehnung = false;  // the work box has been given its extent
     std::string wert;
     while (!leser.Ende()) {
-        const std::string zeile = leser.Zeile();
+        const std::string& zeile = leser.Zeile();
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         if (StartsWith(zeile, "Ende Verbund")) {
             ++leser.pos;
@@ -455,7 +532,7 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
     int einfuegBezug = -1;
     std::string wert;
     while (!leser.Ende()) {
-        const std::string zeile = leser.Zeile();
+        const std::string& zeile = leser.Zeile();
         m_nZeilenZaehler = static_cast<int>(leser.pos) + 1;
         if (StartsWith(zeile, "Zustand"))
             return vollstaendig();
@@ -514,7 +591,7 @@ bool CStoerkonturDatei::ZustandLesen(Leser& leser)
             const char* folgeSchluessel[4] = {"Einf\xFCgvektor X-Achse", "Einf\xFCgvektor Y-Achse",
                                               "Einf\xFCgvektor Z-Achse", "Indedx Bezugsquader"};
             for (int j = 0; j < 4 && !leser.Ende(); ++j, ++leser.pos) {
-                const std::string folge = leser.Zeile();
+                const std::string& folge = leser.Zeile();
                 if (!StartsWith(folge, folgeSchluessel[j]))
                     continue;
                 if (!Wert(folge, wert))
@@ -580,7 +657,7 @@ bool CStoerkonturDatei::QuaderLesen(Leser& leser, CKollQuader& q)
     std::string wert;
     leser.ausdehnungGegeben = false;
     while (!leser.Ende()) {
-        const std::string zeile = leser.Zeile();
+        const std::string& zeile = leser.Zeile();
         if (zeile.empty())
             break;
         const Schluessel* s = QuaderSchluessel(zeile);
@@ -751,11 +828,12 @@ bool CStoerkonturDatei::WertBerechnen(Leser& leser, const std::string& text, dou
         m_pScript = std::make_unique<CVbScript>();
     double ergebnis = 0.0;
     // Every formula of the file runs behind the same preamble: prepared once.
-    if (!leser.vorspannKompiliert.IsPrepared())
-        leser.vorspannKompiliert = CVbScript::PreparePrefix(leser.vorspann);
-    const bool ok = leser.vorspannKompiliert.IsPrepared()
-                        ? m_pScript->EvaluateExpression(ergebnis, text, leser.vorspannKompiliert)
-                        : m_pScript->EvaluateExpression(ergebnis, text, std::string_view(leser.vorspann));
+    if (!leser.vorspann)
+        leser.vorspann = VorspannFuer(leser.pVariablen);
+    const Vorspann& vorspann = *leser.vorspann;
+    const bool ok = vorspann.kompiliert.IsPrepared()
+                        ? m_pScript->EvaluateExpression(ergebnis, text, vorspann.kompiliert)
+                        : m_pScript->EvaluateExpression(ergebnis, text, std::string_view(vorspann.text));
     if (!ok)
         return false;
     wert = ergebnis;

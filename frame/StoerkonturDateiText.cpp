@@ -3,6 +3,21 @@
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
+namespace {
+
+// The position of the next '\r' or '\n' from anfang on, npos when there is
+// none (a plain scan: find_first_of searches its set once per byte).
+std::size_t ZeilenEnde(const std::string& bytes, std::size_t anfang)
+{
+    for (std::size_t i = anfang; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r')
+            return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::Laden(const std::filesystem::path& pfad)
 {
     std::optional<std::string> bytes = krv::ReadFileBytes(pfad, krv::kKeyedTextLimit, &m_Grund);
@@ -28,7 +43,7 @@ CStoerkonturDateiText::Ergebnis CStoerkonturDateiText::AusBytes(const std::files
     bool inhalt = false;
     std::size_t anfang = 0;
     while (anfang < bytes.size()) {
-        const std::size_t ende = bytes.find_first_of("\r\n", anfang);
+        const std::size_t ende = ZeilenEnde(bytes, anfang);
         const std::size_t stop = ende == std::string::npos ? bytes.size() : ende;
         std::string zeile = krv::TrimRight(std::string_view(bytes).substr(anfang, stop - anfang), " \t");
         if (!zeile.empty() && zeile.compare(0, 2, "/*") != 0)

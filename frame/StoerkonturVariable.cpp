@@ -6,11 +6,13 @@
 #include <system_error>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "foundation/HostTexts.h"
 #include "foundation/NumberText.h"
 #include "foundation/Vektor.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "frame/MachineVariableRanges.h"
 #include "platform/Errors.h"
@@ -56,14 +58,16 @@ std::string CauseWord(const std::filesystem::path& pfad)
     return "Error not defined";
 }
 
-void PostZeilenFehler(int nummer, int zeile, const std::string& text)
+// A rejected line: its number and text, and the file it is in.
+void ZeilenFehler(std::vector<CFehlerDaten>& records, const std::filesystem::path& pfad, krv::ErrorNumber nummer,
+                  int zeile, const std::string& text)
 {
-    CHWQFehlerInfo info;
-    info.m_FehlerDaten.m_nFehlerNr = nummer;
-    info.m_FehlerDaten.m_nGruppe = 2;
-    info.m_FehlerDaten.m_nZeile = zeile;
-    info.m_FehlerDaten.m_strText3 = text;
-    info.FehlerMelden();
+    CFehlerDaten& record = records.emplace_back();
+    record.m_nFehlerNr = nummer;
+    record.m_nGruppe = 2;
+    record.m_nZeile = zeile;
+    record.m_strText1 = pfad.string();
+    record.m_strText3 = text;
 }
 
 // True when the sign at pos is the sign of a number's exponent: it follows an
@@ -205,7 +209,10 @@ bool CStoerkonturVariableArray::GetSpindelversatz(int einheit, CVektor* pSpindel
 
 // ---- Reading -----------------------------------------------------------
 
-bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad)
+// Reads the file into variablen; every record to tell, in order, goes to
+// records: on false the last one is the failure.
+static bool VariablenLesen(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad,
+                           std::vector<CFehlerDaten>& records)
 {
     // Read whole (within the bound of keyed text files) in Windows-1252, also
     // when the file was saved in UTF-8.
@@ -213,13 +220,12 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
     bool letzteEndet = true;
     krv::FileReadError grund;
     if (!krv::ReadKeyedTextLines(pfad, zeilen, &grund, &letzteEndet)) {
-        CHWQFehlerInfo info;
-        info.m_FehlerDaten.m_nFehlerNr = 33502;
-        info.m_FehlerDaten.m_nGruppe = 1;
-        info.m_FehlerDaten.m_strText1 = grund.message;
-        info.m_FehlerDaten.m_strText2 = CauseWord(pfad);
-        info.m_FehlerDaten.m_strText3 = pfad.string();
-        info.FehlerMelden();
+        CFehlerDaten& record = records.emplace_back();
+        record.m_nFehlerNr = krv::kErrVariablesFileOpen;
+        record.m_nGruppe = 1;
+        record.m_strText1 = grund.message;
+        record.m_strText2 = CauseWord(pfad);
+        record.m_strText3 = pfad.string();
         return false;
     }
 
@@ -234,7 +240,9 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
         // Every line of the file ends with its line end: a last line without
         // one is a file cut short, maybe in the middle of a number.
         if (static_cast<size_t>(zeilenNr) == zeilen.size() && !letzteEndet) {
-            PostZeilenFehler(StartsWith(zeile, kVersionZeile) ? 33500 : 33501, zeilenNr, gelesen);
+            ZeilenFehler(records, pfad,
+                         StartsWith(zeile, kVersionZeile) ? krv::kErrVariablesVersionLine : krv::kErrVariablesLine,
+                         zeilenNr, gelesen);
             return false;
         }
         versionOderWert = true;
@@ -245,7 +253,7 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
         if (StartsWith(zeile, kVersionZeile)) {
             const size_t gleich = zeile.find('=');
             if (gleich == std::string::npos) {
-                PostZeilenFehler(33500, zeilenNr, gelesen);
+                ZeilenFehler(records, pfad, krv::kErrVariablesVersionLine, zeilenNr, gelesen);
                 return false;
             }
             // The version is a number of the versions that exist: a damaged
@@ -254,8 +262,8 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             version.erase(std::min(version.find(';'), version.size()));
             const std::optional<double> nummer = krv::ReadFiniteNumber(version);
             if (!nummer || !krv::kSystemDataVersionRange.Contains(*nummer)) {
-                PostZeilenFehler(
-                    33501, zeilenNr,
+                ZeilenFehler(
+                    records, pfad, krv::kErrVariablesLine, zeilenNr,
                     krv::ValueRangeText(kVersionZeile, krv::Trim(version, kBlanks), krv::kSystemDataVersionRange));
                 return false;
             }
@@ -264,7 +272,7 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
 
         const size_t gleich = zeile.find('=');
         if (gleich == std::string::npos) {
-            PostZeilenFehler(33501, zeilenNr, gelesen);
+            ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, gelesen);
             return false;
         }
         std::string name = krv::TrimRight(std::string_view(zeile).substr(0, gleich), kBlanks);
@@ -279,14 +287,14 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
         auto ausserhalb = [&](double zahl) {
             if (bereich == nullptr || bereich->Contains(zahl))
                 return false;
-            PostZeilenFehler(33501, zeilenNr, krv::ValueRangeText(name, wert, *bereich));
+            ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, krv::ValueRangeText(name, wert, *bereich));
             return true;
         };
 
         if (rechenwerte) {
             double ergebnis = 0.0;
             if (!BerechneVariablenAusdruck(&ergebnis, wert, &variablen)) {
-                PostZeilenFehler(33501, zeilenNr, gelesen);
+                ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, gelesen);
                 return false;
             }
             if (ausserhalb(ergebnis))
@@ -300,13 +308,13 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             !wert.empty() && (IsDigit(wert[0]) || wert[0] == '.' || wert[0] == '+' || wert[0] == '-');
         if (bereich != nullptr && (quote != std::string::npos || !zahlAnfang)) {
             // "nan", "abc" or a quoted text where a number belongs.
-            PostZeilenFehler(33501, zeilenNr, krv::ValueRangeText(name, wert, *bereich));
+            ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, krv::ValueRangeText(name, wert, *bereich));
             return false;
         }
         if (quote != std::string::npos) {
             const size_t ende = wert.find('"', quote + 1);
             if (ende == std::string::npos) {
-                PostZeilenFehler(33501, zeilenNr, gelesen);
+                ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr, gelesen);
                 variablen.Add(std::move(name), std::string());
             } else {
                 variablen.Add(std::move(name), wert.substr(quote + 1, ende - quote - 1));
@@ -322,8 +330,8 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
             else if (const double atof = krv::Atof(wert); std::isfinite(atof))
                 zahl = atof;
             if (!zahl) {
-                PostZeilenFehler(33501, zeilenNr,
-                                 bereich != nullptr ? krv::ValueRangeText(name, wert, *bereich) : gelesen);
+                ZeilenFehler(records, pfad, krv::kErrVariablesLine, zeilenNr,
+                             bereich != nullptr ? krv::ValueRangeText(name, wert, *bereich) : gelesen);
                 return false;
             }
             if (ausserhalb(*zahl))
@@ -335,26 +343,65 @@ bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesys
     }
     // An empty file, or one of comments only, is no variables file.
     if (!versionOderWert) {
-        PostZeilenFehler(33500, zeilenNr, std::string());
+        ZeilenFehler(records, pfad, krv::kErrVariablesVersionLine, zeilenNr, std::string());
         return false;
     }
     return true;
 }
 
+krv::Outcome ReadMachineVariables(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad,
+                                  std::vector<CFehlerDaten>& notices)
+{
+    std::vector<CFehlerDaten> records;
+    const bool read = VariablenLesen(variablen, pfad, records);
+    std::optional<CFehlerDaten> failure;
+    if (!read && !records.empty()) {
+        failure = std::move(records.back());
+        records.pop_back();
+    }
+    notices.insert(notices.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    if (read)
+        return {};
+    return krv::Outcome(failure.value_or(CFehlerDaten()));
+}
+
+bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad)
+{
+    std::vector<CFehlerDaten> notices;
+    const krv::Outcome read = ReadMachineVariables(variablen, pfad, notices);
+    for (const CFehlerDaten& notice : notices)
+        krv::Report(notice);
+    krv::Report(read);
+    return read.ok();
+}
+
 // ---- Terms -------------------------------------------------------------
+
+// The text without leading and trailing blanks and tabs, as a view into it.
+static std::string_view TrimBlanks(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
 
 // One operand: a number or the name of a numeric variable, with at most one
 // leading minus. Empty is 0.
 static bool Operand(double* pWert, std::string_view text, const CStoerkonturVariableArray* pVariablen)
 {
-    std::string operand = krv::Trim(text, kBlanks);
+    std::string_view operand = TrimBlanks(text);
     *pWert = 0.0;
     if (operand.empty())
         return true;
     bool negativ = false;
     if (operand[0] == '-') {
         negativ = true;
-        operand = krv::Trim(std::string_view(operand).substr(1), kBlanks);
+        operand = TrimBlanks(operand.substr(1));
     }
     double wert = 0.0;
     if (!operand.empty() && IsDigit(operand[0])) {
@@ -370,48 +417,43 @@ static bool Operand(double* pWert, std::string_view text, const CStoerkonturVari
     return true;
 }
 
-// The positions at which a term splits at sign c: every c at position 1 or
-// later that is not an exponent sign.
-static std::vector<size_t> SplitPositions(std::string_view term, char c)
+// The next position from `from` on at which a term splits at sign c (a c at
+// position 1 or later that is not an exponent sign), or the term's size.
+static size_t NextSplit(std::string_view term, char c, size_t from)
 {
-    std::vector<size_t> positions;
-    for (size_t i = 1; i < term.size(); ++i) {
+    for (size_t i = std::max<size_t>(from, 1); i < term.size(); ++i) {
         if (term[i] == c && !IsExponentSign(term, i))
-            positions.push_back(i);
+            return i;
     }
-    return positions;
+    return term.size();
 }
 
 // A term splits at its last '+' (else its last '-') into two terms that are
 // evaluated alike, which makes a sum of differences evaluated from left to
 // right. The same result comes from one pass: the term is cut at every '+',
 // each part at every '-', and the parts are added and subtracted in order.
-// Time and memory grow with the length of the term, the stack not at all.
+// Time grows with the length of the term; neither memory nor the stack does
+// (the terms are evaluated for every box of every contour built).
 static bool Berechnen(double* pWert, std::string_view ausdruck, const CStoerkonturVariableArray* pVariablen)
 {
-    const std::string term = krv::Trim(ausdruck, kBlanks);
+    const std::string_view ganz = TrimBlanks(ausdruck);
     *pWert = 0.0;
-    if (term.empty())
+    if (ganz.empty())
         return true;
-    const std::string_view ganz(term);
     double summe = 0.0;
-    size_t anfang = 0;
-    std::vector<size_t> plus = SplitPositions(ganz, '+');
-    plus.push_back(ganz.size());
-    for (size_t plusEnde : plus) {
-        const std::string summand = krv::Trim(ganz.substr(anfang, plusEnde - anfang), kBlanks);
+    for (size_t anfang = 0; anfang <= ganz.size();) {
+        const size_t plusEnde = NextSplit(ganz, '+', anfang);
+        const std::string_view teil = TrimBlanks(ganz.substr(anfang, plusEnde - anfang));
         anfang = plusEnde + 1;
-        const std::string_view teil(summand);
-        std::vector<size_t> minus = SplitPositions(teil, '-');
-        minus.push_back(teil.size());
         double wert = 0.0;
         size_t von = 0;
-        for (size_t k = 0; k < minus.size(); ++k) {
+        for (bool erster = true; von <= teil.size(); erster = false) {
+            const size_t minusEnde = NextSplit(teil, '-', von);
             double operand = 0.0;
-            if (!Operand(&operand, teil.substr(von, minus[k] - von), pVariablen))
+            if (!Operand(&operand, teil.substr(von, minusEnde - von), pVariablen))
                 return false;
-            wert = k == 0 ? operand : wert - operand;
-            von = minus[k] + 1;
+            wert = erster ? operand : wert - operand;
+            von = minusEnde + 1;
         }
         summe += wert;
         *pWert = summe;

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "frame/ErrorResult.h"
+#include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 #include "platform/PathFwd.h"
 
@@ -107,6 +109,13 @@ private:
 // group 2, line number from 1, the line in detail 3). The variables read before
 // a failure stay in the array. A quoted value without closing quote reports
 // 33501 as well but is stored as an empty text and reading goes on.
+// The failure's record comes back; the records of lines that did not stop
+// the reading are appended to notices. Nothing is posted: the caller reports
+// the notices, then the failure.
+krv::Outcome ReadMachineVariables(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad,
+                                  std::vector<CFehlerDaten>& notices);
+// ReadMachineVariables for a caller that reports at once: posts the notices
+// and the failure's record; true when the whole file was read.
 [[nodiscard]] bool LeseVariablenDatei(CStoerkonturVariableArray& variablen, const std::filesystem::path& pfad);
 
 // Evaluates a term: numbers, names of numeric variables and their sums and

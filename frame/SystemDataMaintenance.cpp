@@ -61,9 +61,11 @@ std::string ValueOf(const std::string& line)
     return Trim(Mid(line, static_cast<int>(valueStart), count));
 }
 
-// True when the file reads as a machine-variables file: it has at least one
-// line that is neither empty nor a comment, and the reader takes all of it.
-bool IsReadableSystemData(const std::filesystem::path& file, const SystemDataMaintenance::Lines& lines)
+// Success when the file reads as a machine-variables file: it has at least
+// one line that is neither empty nor a comment, and the reader takes all of
+// it. A file the reader rejects answers the reader's record and notices.
+Outcome ReadableSystemData(const std::filesystem::path& file, const SystemDataMaintenance::Lines& lines,
+                           std::vector<CFehlerDaten>& notices)
 {
     bool content = false;
     for (const std::string& line : lines) {
@@ -74,9 +76,9 @@ bool IsReadableSystemData(const std::filesystem::path& file, const SystemDataMai
         }
     }
     if (!content)
-        return false;
+        return Outcome::ToldByCaller(kErrSystemDataUpgrade, file.string());
     CStoerkonturVariableArray variablen;
-    return LeseVariablenDatei(variablen, file);
+    return ReadMachineVariables(variablen, file, notices);
 }
 
 }  // namespace
@@ -188,11 +190,12 @@ bool SystemDataMaintenance::UpdateSystemData(const std::filesystem::path& dir,
     return ok || unchanged;
 }
 
-bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
-                                              const UpgradeStep& step)
+Outcome SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
+                                                 const UpgradeStep& step, std::vector<CFehlerDaten>& notices)
 {
     bool unchanged = false;
     const std::filesystem::path file = SystemDataPath(dir);
+    Outcome readable;
     const bool ok = EditSystemData(
         dir,
         [&](Lines& lines) {
@@ -210,7 +213,7 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
                 versionText.erase(std::min(versionText.find(';'), versionText.size()));
                 const std::optional<double> version = krv::ReadFiniteNumber(versionText);
                 if (!version || !krv::kSystemDataVersionRange.Contains(*version)) {
-                    IsReadableSystemData(file, lines);  // the reader reports the version line
+                    readable = ReadableSystemData(file, lines, notices);  // the reader names the version line
                     return false;
                 }
                 oldVersion = *version;
@@ -224,7 +227,8 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
             }
             // An empty or damaged file is never upgraded: it stays as it is for
             // the operator (the reader has said what is wrong with it).
-            if (!IsReadableSystemData(file, lines))
+            readable = ReadableSystemData(file, lines, notices);
+            if (!readable)
                 return false;
             if (!found) {
                 // Without a version line the file would be upgraded again at every
@@ -235,7 +239,11 @@ bool SystemDataMaintenance::UpgradeSystemData(const std::filesystem::path& dir, 
             return step ? step(lines, oldVersion) : true;
         },
         true);
-    return ok || unchanged;
+    if (ok || unchanged)
+        return {};
+    if (!readable && readable.told() == Outcome::Told::AsRecord)
+        return readable;
+    return Outcome::ToldByCaller(kErrSystemDataUpgrade, file.string());
 }
 
 bool SystemDataMaintenance::EditSystemData(const std::filesystem::path& dir, const std::function<bool(Lines&)>& edit,

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/ErrorResult.h"
+
 namespace krv {
 
 class SystemDataMaintenance {
@@ -70,10 +72,12 @@ public:
     // itself as "SYSTEM_DATA.TXT.<yyyymmdd-hhmmss>.bak". False, file
     // unchanged, when the file cannot be read or written, the version line has
     // no '=', the file does not read as a machine-variables file (empty, only
-    // comments, or a line LeseVariablenDatei rejects; its error records are
-    // posted), or the step fails.
-    [[nodiscard]] static bool UpgradeSystemData(const std::filesystem::path& dir, double newVersion,
-                                                const UpgradeStep& step);
+    // comments, or a line ReadMachineVariables rejects), or the step fails.
+    // Nothing is posted: a file the reader rejects answers the reader's
+    // record (its notices are appended to notices), every other failure
+    // kErrSystemDataUpgrade for the caller's own message to tell.
+    static Outcome UpgradeSystemData(const std::filesystem::path& dir, double newVersion, const UpgradeStep& step,
+                                     std::vector<CFehlerDaten>& notices);
 
     // Reads the file "SYSTEM_DATA.TXT" of dir, lets edit change the lines and,
     // when edit answers true, replaces the file with them, all under

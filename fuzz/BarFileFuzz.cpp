@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CStab bar(0);
     CHWQFehlerInfo fehler;
-    if (StabDateiLesen(bar, path, fehler) && bar.m_Teilabschnitte.empty())
+    if (StabDateiLesen(bar, path, fehler).ok() && bar.m_Teilabschnitte.empty())
         std::abort();
-    if (!StabDateiLesen(bar, path, fehler) && fehler.m_FehlerDaten.m_strMeldung != path.string())
+    if (!StabDateiLesen(bar, path, fehler).ok() && fehler.m_FehlerDaten.m_strMeldung != path.string())
         std::abort();
 
     pugi::xml_document doc;

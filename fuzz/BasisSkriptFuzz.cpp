@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/ExampleInstallation.h"
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
@@ -27,42 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Dienste : public krv::BasisEintragDienste {
-public:
-    bool GetProfilKollisionMaxZ(const CBgDaten*, double& z) override
-    {
-        z = 0.0;
-        return true;
-    }
-    int CheckApproach(CBasisEintrag&, std::string&) override { return 0; }
-};
-
-struct Umgebung {
-    fs::path root;
-    CGlobalMachineManager manager;
-    Dienste dienste;
+// The example installation on a scratch copy, set up as the module sets it up
+// for the host, and the part data of the entries fed.
+struct Umgebung : krvbench::ExampleInstallation {
     CBgDaten bg;
-    Umgebung()
-    {
-        root = fs::temp_directory_path() / ("krv_fuzz_basis_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples/krv", root, fs::copy_options::recursive);
-        if (!krv::Settings::Instance().Load(root / "krv-settings.reg"))
-            std::abort();  // the example installation must be readable
-        manager.m_RealMachine = CMachineIdentifier(8, 1, "Default");
-        manager.m_ActivMachine = manager.m_RealMachine;
-        manager.m_MachineModules.resize(9);
-        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-        g_pGlobalMachineManager = &manager;
-        krv::SetHostLink(&manager);
-        krv::SetBasisEintragDienste(&dienste);
-        krv::SetBasisFehlerMelden(false);
-        CTaskCoordination::SetStartDelay(std::chrono::milliseconds(0));
-        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess_Krv>());
-        auto* access = static_cast<CGlobalMachineAccess_Krv*>(manager.GetMachineAccess(8));
-        if (!access->InitMachine(nullptr) || !access->LoadBasisElementFiles(nullptr))
-            std::abort();  // the fuzzer needs the example machine set up
-    }
+    Umgebung() : ExampleInstallation("fuzzbasis") {}
 };
 
 Umgebung& TheUmgebung()

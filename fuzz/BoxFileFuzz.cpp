@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string zustand = kSpannbockZustandRueckenLinks;
     for (const std::string* pZustand : {static_cast<const std::string*>(nullptr), &zustand}) {
         CStoerkonturDatei datei;
-        const bool gelesen = datei.DateiAuswerten(text, &variablen, -1, pZustand);
+        const bool gelesen = datei.DateiAuswerten(text, &variablen, -1, pZustand).ok();
         std::vector<CKollQuader> quader;
         if (datei.GetQuaderListe(quader) != gelesen)
             std::abort();

@@ -7,24 +7,12 @@
 #include <string_view>
 
 #include "camdata/XmlBarElement.h"
-#include "profiles/ProfileDataYrk.h"
-
-namespace {
-bool Profile(const std::string& name, CProfilPointer& holder, int)
-{
-    auto p = std::make_unique<CProfileDataYrk>();
-    p->m_strName = name;
-    p->m_Common.DxfWidth = 70.0;
-    p->m_Common.DxfHeight = 64.0;
-    holder.Uebernehmen(std::move(p));
-    return true;
-}
-}  // namespace
+#include "camdata/tests/CamBarTestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CConvertBarElement bar;
-    bar.SetProfileLoader(&Profile);
+    bar.SetProfileLoader(&camtest::LoadTestProfile);
     std::string message;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (bar.ReadXmlBarText(text, "fuzz.xml", message)) {

@@ -18,37 +18,9 @@
 #include "macros/BasisEintragListe.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MakroTeilbearbeitung.h"
+#include "macros/tests/MacroPartWithoutBg.h"
 
 namespace {
-
-class Teil : public CMakroTeilbearbeitung {
-public:
-    CBgDaten* GetBgDaten() override { return nullptr; }
-    int GetMaschinenTyp() const override { return 8; }
-    CBasisEintragListe& GetBasisEintraege() override { return liste; }
-    bool BasisEintragLoeschen(int index, bool) override
-    {
-        if (index < 0 || index >= static_cast<int>(liste.size()))
-            return false;
-        liste.RemoveAt(index);
-        if (call)
-            call->SchrittIndexEntfernen(index);
-        return true;
-    }
-    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool IstWandungserkennungEin() const override { return false; }
-    int GetTeilabschnittIndex() const override { return 0; }
-    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
-    {
-        id = "F";
-        return true;
-    }
-    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
-    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
-    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
-    CBasisEintragListe liste;
-    CMakroEintrag* call = nullptr;
-};
 
 const std::filesystem::path& Verzeichnis()
 {
@@ -85,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tab.Tabelle(ParameterTabellen::P) = &p;
     tab.Tabelle(ParameterTabellen::U) = &u;
 
-    Teil teil;
+    macrotest::PartWithoutBg teil{"F"};
     CMakroEintrag call;
-    teil.call = &call;
+    teil.calls.push_back(&call);
     call.m_pTeilbearbeitung = &teil;
     call.m_MakroDaten.m_strMakroDatei = "M000777";
     call.m_MakroDaten.m_strTabellenNr = "01";

@@ -159,12 +159,22 @@ void HostApp::PrintError(const std::string& line) const
 
 std::string HostApp::ShownInText(const std::string& text) const
 {
+    return ShownInText(text, CurrentFolderPrefix());
+}
+
+std::string HostApp::CurrentFolderPrefix()
+{
     // Paths in the current folder are shown relative to it, as Shown does.
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (ec || here.empty() || here == here.root_path())
-        return text;
-    return krv::Replace(text, here.lexically_normal().string() + "/", "");
+        return {};
+    return here.lexically_normal().string() + "/";
+}
+
+std::string HostApp::ShownInText(const std::string& text, const std::string& prefix)
+{
+    return prefix.empty() ? text : krv::Replace(text, prefix, "");
 }
 
 std::string HostApp::Shown(const std::filesystem::path& path) const
@@ -601,9 +611,13 @@ StartupReport HostApp::StartInstallation()
             const std::string zustand = kSpannbockZustandRueckenLinks;
             const bool clamp = std::string(file) == kSpannbockQuaderDatei;
             std::vector<CKollQuader> quader;
-            const bool ok = varsOk &&
-                            datei.DateiLesen(&variablen, krv::JoinPath(conf, file), 0, clamp ? &zustand : nullptr) &&
-                            datei.GetQuaderListe(quader);
+            bool ok = varsOk;
+            if (ok) {
+                const krv::Outcome gelesen =
+                    datei.DateiLesen(&variablen, krv::JoinPath(conf, file), 0, clamp ? &zustand : nullptr);
+                CStoerkonturDatei::Melden(gelesen);
+                ok = gelesen.ok() && datei.GetQuaderListe(quader);
+            }
             report.boxFiles[file] = ok ? static_cast<int>(quader.size()) : -1;
         }
 

@@ -205,6 +205,10 @@ public:
     std::string Shown(const std::filesystem::path& path) const;
     // A text with absolute paths in it shown that way.
     std::string ShownInText(const std::string& text) const;
+    // The part ShownInText drops from a text: the current folder and "/";
+    // empty where nothing is dropped. Many lines are shown with one of it.
+    static std::string CurrentFolderPrefix();
+    static std::string ShownInText(const std::string& text, const std::string& prefix);
     // The status file of a job ("ST_" and the job name without its
     // extension, in the installation's status folder); set up after Load.
     std::filesystem::path StatusFilePath(const std::string& jobFile) const;

@@ -142,8 +142,10 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
     report.piecesProduced = job.piecesProduced;
     report.piecesTarget = job.piecesTarget;
     report.barsNotMachinable = job.barsNotMachinable;
+    // One look at the current folder for all of the job's lines.
+    const std::string prefix = CurrentFolderPrefix();
     for (const std::string& line : job.lines)
-        Print(ShownInText(line));
+        Print(ShownInText(line, prefix));
     for (const std::string& error : job.errors) {
         // Without the profile database no part file reads: that is said once
         // above, and each bar says only that it is not prepared for it.
@@ -151,7 +153,7 @@ JobCommandReport HostApp::LoadJob(const std::string& named)
         if (!database && colon != std::string::npos && error.find("(error 3009, kind 115)") != std::string::npos)
             Warn("krvhost: " + error.substr(0, colon) + ": not prepared: the profile database is missing");
         else
-            Warn("krvhost: " + ShownInText(error));
+            Warn("krvhost: " + ShownInText(error, prefix));
     }
     if (job.bars == 0)
         Warn("krvhost: the job has no bars");

@@ -315,12 +315,16 @@ bool LoadStringTable(const std::string& path, std::map<unsigned, std::string>& t
         if (line.empty() || line[0] == '#')
             continue;
         const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0 || line.find_first_not_of("0123456789") != tab)
+        if (tab == std::string::npos || tab == 0 ||
+            !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(tab),
+                         [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        const unsigned id = static_cast<unsigned>(krv::Atol(line.substr(0, tab)));
+        const std::string_view text(line);
+        const unsigned id = static_cast<unsigned>(krv::Atol(text.substr(0, tab)));
         // The table is UTF-8 like every text file a person edits on Linux; the
-        // module works in Windows-1252.
-        table[id] = krv::Utf8ToCp1252(krv::Replace(line.substr(tab + 1), "\\n", "\n"));
+        // module works in Windows-1252. The file is in number order: each text
+        // goes in at the end (a number given twice takes its last text).
+        table.insert_or_assign(table.end(), id, krv::Utf8ToCp1252(krv::Replace(text.substr(tab + 1), "\\n", "\n")));
     }
     return true;
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/CommandLine.h"
+#include "host/GuiLibrary.h"
 #include "host/HostApp.h"
 #include "host/HostGenerateCommand.h"
-#include "host/HostGui.h"
 #include "host/Interrupt.h"
 #include "platform/InstallationLock.h"
 
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     case HostCommand::Gui: {
         HostOptions options = cl.options;
         options.job = cl.jobFile;
-        return RunGui(options, cl.quitAfterMs, argc, argv);
+        return RunGuiFromLibrary(options, cl.quitAfterMs, argc, argv);
     }
     case HostCommand::Run: {
         // The run waits on the PLC for minutes: Ctrl-C and SIGTERM end it in

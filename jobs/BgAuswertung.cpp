@@ -2,6 +2,7 @@
 // (BgAuswerten), or those of one call (MakroEintragNeuAuswerten).
 
 #include "camdata/XmlBarElement.h"
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCallResults.h"
 #include "jobs/BgDaten.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-void Fehler(CHWQFehlerInfo& info, int nummer, int art, const std::string& text2, const std::string& text4)
+void Fehler(CHWQFehlerInfo& info, krv::ErrorNumber nummer, int art, const std::string& text2, const std::string& text4)
 {
     CFehlerDaten& f = info.GetFehlerDaten();
     f.m_nFehlerNr = nummer;
@@ -32,21 +33,21 @@ void ProfilFehler(const CProfilDaten* profil, CHWQFehlerInfo& info, const std::s
             info.GetFehlerDaten().m_strMeldung = datei;
         return;
     }
-    Fehler(info, 3005, 2, "Profiltyp", typ);
+    Fehler(info, krv::kErrBarOrPartValue, 2, "Profiltyp", typ);
 }
 
 // 3005 naming the header field that makes it invalid and its value.
 void KopfFehler(const CBgKopfdaten& kopf, CHWQFehlerInfo& info)
 {
     if (krv::Atoi(kopf.m_strProfillaenge) <= 0)
-        Fehler(info, 3005, 2, "Profill\xE4nge", kopf.m_strProfillaenge);
+        Fehler(info, krv::kErrBarOrPartValue, 2, "Profill\xE4nge", kopf.m_strProfillaenge);
     else
-        Fehler(info, 3005, 2, "Schnittlage Endseiten", kopf.m_strSchnittlage);
+        Fehler(info, krv::kErrBarOrPartValue, 2, "Schnittlage Endseiten", kopf.m_strSchnittlage);
 }
 
 }  // namespace
 
-int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
+int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auftrag)
 {
     // 1. The entries of the call's last run go.
     while (!aufruf.m_Schritte.empty()) {
@@ -72,7 +73,7 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
     case 270: drehung = 3; break;
     default: break;
     }
-    auto scheitern = [&](int nummer, int art, const std::string& text2) {
+    auto scheitern = [&](krv::ErrorNumber nummer, int art, const std::string& text2) {
         Fehler(m_FehlerInfo, nummer, art, text2, {});
         aufruf.m_nStatus = 3;
         aufruf.m_nGelesen = 0;
@@ -80,10 +81,10 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
         return 1;
     };
     if (drehung < 0)
-        return scheitern(7009, 25, krv::Format("%ld", static_cast<long>(d.m_nDrehungKopie)));
+        return scheitern(krv::kErrRotationInvalid, 25, krv::Format("%ld", static_cast<long>(d.m_nDrehungKopie)));
     // A side code from outside (CAM data) that names no side cannot be placed.
     if (d.m_nSeite < 0 || d.m_nSeite > 6)
-        return scheitern(7007, 19, krv::Format("%d", d.m_nSeite));
+        return scheitern(krv::kErrSideUnknown, 19, krv::Format("%d", d.m_nSeite));
     d.m_nDrehung = drehung;
 
     // 3., 4. Placed on its side, with its own parameters as the BG's U.
@@ -93,17 +94,10 @@ int CBgDaten::MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag)
 
     // 5. Interpreted with the BG's tables.
     aufruf.m_pTeilbearbeitung = this;
-    const int rc = aufruf.Interpretieren(m_Tabellen, auftrag);
-    aufruf.m_Datei.Schliessen();
-    if (rc != 0) {
-        aufruf.m_nStatus = 3;
-        return 1;
-    }
-    krv::WarnIfCallMadeNoEntries(*this, aufruf);
-    return 0;
+    return AufrufInterpretieren(aufruf, static_cast<int>(auftrag));
 }
 
-int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTyp)
+krv::Outcome CBgDaten::BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp)
 {
     // 1., 2.
     AuswertungZuruecksetzen();
@@ -117,14 +111,14 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
     if (profil == nullptr || profil->m_nStatus > 2) {
         ProfilFehler(profil, m_FehlerInfo, m_Kopfdaten.m_strProfiltyp);
         m_nStatus = 3;
-        return 1;
+        return ReadFailure();
     }
     // A header that no part can have (a length of 0, a negative one or no
     // number at all) is not evaluated further.
     if (!m_Kopfdaten.IsKopfdatenGueltig()) {
         KopfFehler(m_Kopfdaten, m_FehlerInfo);
         m_nStatus = 3;
-        return 1;
+        return ReadFailure();
     }
 
     // 4., 5. The contour drawing (with the mirrored fix position's profile
@@ -146,9 +140,9 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
     // 7. Fix position from the profile's name.
     const auto punkt = profil->m_strName.find('.');
     if (punkt == std::string::npos) {
-        Fehler(m_FehlerInfo, 3007, 2, {}, profil->m_strName);
+        Fehler(m_FehlerInfo, krv::kErrProfileTypeValue, 2, {}, profil->m_strName);
         m_nStatus = 3;
-        return 1;
+        return ReadFailure();
     }
     const int fixLage = krv::Atoi(std::string_view(profil->m_strName).substr(punkt + 1));
     profil->m_Common.FixPos = fixLage;
@@ -157,9 +151,9 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
 
     // 8. to 10.
     if (m_Kopfdaten.m_strProfiltyp.find('.') == std::string::npos) {
-        Fehler(m_FehlerInfo, 3007, 2, {}, m_Kopfdaten.m_strProfiltyp);
+        Fehler(m_FehlerInfo, krv::kErrProfileTypeValue, 2, {}, m_Kopfdaten.m_strProfiltyp);
         m_nStatus = 3;
-        return 1;
+        return ReadFailure();
     }
     std::vector<CTwinCoordinateSystem*> abhaengige;
     for (const auto& makro : m_ConvertMacros)
@@ -169,7 +163,7 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
                                                               &abhaengige)) {
         ProfilFehler(profil, m_FehlerInfo, m_Kopfdaten.m_strProfiltyp);
         m_nStatus = 3;
-        return 1;
+        return ReadFailure();
     }
 
     // 11. Every converted macro converted, and every call of the BG's own
@@ -182,10 +176,10 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
             m_Kopfdaten.m_nGesperrteMakros = 1;
             continue;
         }
-        (void)makro->Convert(*this, modus == 8 ? 0 : 1);
+        (void)makro->Convert(*this, modus == krv::ReadMode::Evaluate ? 0 : 1);
     }
-    krv::RecordConversionResults(*this, modus == 8 ? 0 : 1);
-    const int auftrag = modus == 8 ? 8 : 15;
+    krv::RecordConversionResults(*this, modus == krv::ReadMode::Evaluate ? 0 : 1);
+    const krv::ReadMode auftrag = modus == krv::ReadMode::Evaluate ? krv::ReadMode::Evaluate : krv::ReadMode::MakeSteps;
     for (int i = 0; i < m_MakroEintraege.GetSize(); ++i) {
         if (m_MakroEintraege.IstEingebettet(i))
             continue;
@@ -196,5 +190,5 @@ int CBgDaten::BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTy
         }
         (void)MakroEintragNeuAuswerten(aufruf, auftrag);
     }
-    return 0;
+    return {};
 }

@@ -3,6 +3,7 @@
 
 #include "jobs/BgCallResults.h"
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr unsigned kWarningIcon = 0x30;  // exclamation mark
 
-void Record(CHWQFehlerInfo& info, int number, int kind, const std::string& text2, const std::string& text4)
+void Record(CHWQFehlerInfo& info, krv::ErrorNumber number, int kind, const std::string& text2, const std::string& text4)
 {
     CFehlerDaten& f = info.GetFehlerDaten();
     f.m_nFehlerNr = number;
@@ -26,7 +27,7 @@ void Record(CHWQFehlerInfo& info, int number, int kind, const std::string& text2
 CFehlerDaten FailedConversion(const CBgDaten& bg, const std::string& macro)
 {
     CFehlerDaten f;
-    f.m_nFehlerNr = 3005;
+    f.m_nFehlerNr = krv::kErrBarOrPartValue;
     f.m_nGruppe = 2;
     f.m_strText1 = macro;
     f.m_strMeldung = bg.GetName();
@@ -100,7 +101,7 @@ void krv::RecordConversionResults(CBgDaten& bg, int level)
             makro->m_nState = 3;
             call.m_nStatus = 3;
             if (call.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr == 0) {
-                Record(call.m_FehlerInfo, 3005, 2, name, FailedFormula(*makro));
+                Record(call.m_FehlerInfo, krv::kErrBarOrPartValue, 2, name, FailedFormula(*makro));
                 call.m_FehlerInfo.GetFehlerDaten().m_strMeldung = bg.GetName();
             }
         } else {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "foundation/ErrorTable.h"
 #include "frame/DateiProtokoll.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCamServices.h"
@@ -17,6 +18,8 @@
 #include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "profiles/FixPosition.h"
+
+using krv::bgtext::Fehler;
 
 namespace {
 
@@ -43,18 +46,6 @@ std::filesystem::path JobFile(const std::string& name)
 std::string HostText(unsigned id)
 {
     return g_pGlobalMachineManager != nullptr ? g_pGlobalMachineManager->LoadText(id) : std::string();
-}
-
-void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeile, const std::string& text3,
-            const std::string& text1 = {})
-{
-    CFehlerDaten& f = info.GetFehlerDaten();
-    f.m_nFehlerNr = nummer;
-    f.m_nGruppe = art;
-    f.m_nZeile = zeile;
-    f.m_strText1 = text1;
-    f.m_strText2.clear();
-    f.m_strText3 = text3;
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ int CBgDaten::BgDateiSchreiben()
     int zeile = 0;
     const std::filesystem::path datei = JobFile(GetName() + ".xml");
     if (services.writeXml == nullptr || !services.writeXml(*this, datei, meldung, zeile)) {
-        Fehler(m_FehlerInfo, 3001, 101, zeile, {}, meldung.empty() ? HostText(34005) : meldung);
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 101, zeile, {}, meldung.empty() ? HostText(34005) : meldung);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = datei.string();
         return 1;
     }
@@ -124,101 +115,37 @@ int CBgDaten::BgDateiSchreiben()
     return 0;
 }
 
-int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
-                              bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption)
+int CBgDaten::BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, bool konturLaden, bool profilDatenbank,
+                            int camOption, const krv::BgCamServices& services)
 {
-    m_nMaschinenTyp = CGlobalMachineManager::MapRelativeMachineTyp(maschinenTyp);
-    m_Allgemein[18].m_dWert = m_nMaschinenTyp;
-    m_Allgemein[18].m_nEinheit = CParameterEintrag::kEinheitZahl;
-    m_Allgemein[18].m_nAchse = CParameterEintrag::kKeineAchse;
-    m_dBgVersion = 0.0;
-    m_nTeilabschnittIndex = teilabschnittIndex;
-    m_Kopfdaten.m_nGesperrteMakros = 0;
-    m_MakroEintraege.Leeren();
-    m_BasisEintraege.DeleteAll();
-    m_ConvertMacros.DeleteAll();
-    m_ProgrammingPlanes.clear();
-    m_nStatus = 0;
-    m_nZeilenZaehler = 0;
-    m_FehlerInfo.Reset();
-
-    // Names come from job files: only bare BG names are joined.
-    if (!krv::bgtext::IstBgName(bgName)) {
-        Fehler(m_FehlerInfo, 3001, 1, 0, {}, "not a part file name: " + bgName);
-        m_FehlerInfo.GetFehlerDaten().m_strMeldung = bgName;
-        m_nStatus = 3;
-        return 1;
+    int ebene = -1;
+    switch (leseModus) {
+    case 8: ebene = 0; break;
+    case 15: ebene = 1; break;
+    case 14: ebene = 2; break;
+    case 16: ebene = 3; break;
+    default: return 1;
     }
-
-    const krv::BgCamServices services = krv::GetBgCamServices();
-    const std::filesystem::path xml = JobFile(bgName + ".xml");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(xml, ec)) {
-        int ebene = -1;
-        switch (leseModus) {
-        case 8: ebene = 0; break;
-        case 15: ebene = 1; break;
-        case 14: ebene = 2; break;
-        case 16: ebene = 3; break;
-        default: return 1;
-        }
-        std::string meldung;
-        const bool gelesen = services.readXml != nullptr
-                                 ? services.readXml(*this, xml, ebene, profilDatenbank, camOption, meldung)
-                                 : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption, meldung);
-        if (!gelesen) {
-            Fehler(m_FehlerInfo, 3009, 115, 0, {}, meldung);
-            m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
-            m_nStatus = 3;
-            return 1;
-        }
-        if (leseModus != 14 && leseModus != 16)
-            BearbeitbarkeitPruefen();
-        m_ProfilDxf.Loeschen();
-        if (konturLaden)
-            ProfilDxfLaden();
-        return 0;
-    }
-
-    // The job expects the part's CAM XML file, or else its text form. An
-    // entry of the XML name that is no file is reported as it is, never
-    // passed over for the text form; without either the message names the
-    // XML file the job expects.
-    const std::filesystem::path text = JobFile(bgName);
-    if (krv::PathEntryExists(xml)) {
-        krv::FileReadError why;
-        if (const int fd = krv::OpenRegularFile(xml, krv::kDataFileLimit, &why); fd >= 0)
-            ::close(fd);
-        Fehler(m_FehlerInfo, 3001, 1, 0, {},
-               why.message.empty() ? "the part file " + xml.filename().string() + " is not a file" : why.message);
+    std::string meldung;
+    const bool gelesen = services.readXml != nullptr
+                             ? services.readXml(*this, xml, ebene, profilDatenbank, camOption, meldung)
+                             : krv::BgAusXmlDateiLesen(*this, xml, ebene, profilDatenbank, camOption, meldung);
+    if (!gelesen) {
+        Fehler(m_FehlerInfo, krv::kErrCamXmlNotRead, 115, 0, {}, meldung);
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
         m_nStatus = 3;
         return 1;
     }
-    if (!krv::PathEntryExists(text)) {
-        Fehler(m_FehlerInfo, 3001, 1, 0, {},
-               "the part file " + xml.filename().string() + " is missing, and so is its text form " + bgName);
-        m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
-        m_nStatus = 3;
-        return 1;
-    }
+    if (leseModus != 14 && leseModus != 16)
+        BearbeitbarkeitPruefen();
+    m_ProfilDxf.Loeschen();
+    if (konturLaden)
+        ProfilDxfLaden();
+    return 0;
+}
 
-    // Text branch.
-    int gruppen = 0;
-    if (g_pGlobalMachineManager != nullptr)
-        if (const CMachineData_Krv* daten =
-                g_pGlobalMachineManager->GetMachineData(g_pGlobalMachineManager->GetTypCurrentActivMachine()))
-            gruppen = daten->m_nAnzahlBearbeitungsgruppen;
-    std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(text, bgName, gruppen, false);
-    if (!kopf) {
-        m_nStatus = 3;
-        m_Datei.Close();
-        return 1;
-    }
-    m_Kopfdaten = *kopf;
-    kopf.reset();
-
-    const std::string& typ = m_Kopfdaten.m_strProfiltyp;
+bool CBgDaten::ProfilSuchen(const std::string& typ, bool profilFehltFatal, bool profilDatenbank)
+{
     bool gefunden = g_pGlobalMachineManager != nullptr &&
                     g_pGlobalMachineManager->GetProfileData(typ, m_Profil, 1000, m_nMaschinenTyp) &&
                     GetProfilDaten() != nullptr;
@@ -240,18 +167,102 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
             CDateiProtokoll::AddErrorBasis(
                 "PT_WANDLUNG", krv::Format("%s %s %s", HostText(33928).c_str(), typ.c_str(), kontur.c_str()));
             if (profilFehltFatal) {
+                const std::string datei = m_FehlerInfo.GetFehlerDaten().m_strMeldung;
                 GetProfilDaten()->GetFehlerInfo(m_FehlerInfo);
                 // A header without a profile type (a file cut short or not a
-                // BG at all) has its own error, not the profile's empty one.
-                if (m_FehlerInfo.GetFehlerDaten().m_nFehlerNr == 0 && typ.find('.') == std::string::npos)
-                    Fehler(m_FehlerInfo, 3007, 2, m_nZeilenZaehler, typ);
+                // BG at all) has its own error, not the profile's empty one;
+                // so has a type that the machine does not know.
+                if (m_FehlerInfo.GetFehlerDaten().m_nFehlerNr == 0) {
+                    if (typ.find('.') == std::string::npos)
+                        Fehler(m_FehlerInfo, krv::kErrProfileTypeValue, 2, m_nZeilenZaehler, typ);
+                    else
+                        Fehler(m_FehlerInfo, krv::kErrPartProfileUnknown,
+                               krv::FindError(krv::kErrPartProfileUnknown)->kind, 0, typ);
+                }
+                if (m_FehlerInfo.GetFehlerDaten().m_strMeldung.empty())
+                    m_FehlerInfo.GetFehlerDaten().m_strMeldung = datei;
                 m_FehlerInfo.GetFehlerDaten().m_strText1 = krv::Format("%s %s", HostText(35186).c_str(), typ.c_str());
                 m_nStatus = 3;
                 m_Datei.Close();
-                return 1;
+                return false;
             }
         }
     }
+
+    return true;
+}
+
+krv::Outcome CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex,
+                                       bool konturLaden, bool profilFehltFatal, int maschinenTyp, bool profilDatenbank,
+                                       int camOption)
+{
+    m_nMaschinenTyp = CGlobalMachineManager::MapRelativeMachineTyp(maschinenTyp);
+    m_Allgemein[18].m_dWert = m_nMaschinenTyp;
+    m_Allgemein[18].m_nEinheit = CParameterEintrag::kEinheitZahl;
+    m_Allgemein[18].m_nAchse = CParameterEintrag::kKeineAchse;
+    m_dBgVersion = 0.0;
+    m_nTeilabschnittIndex = teilabschnittIndex;
+    m_Kopfdaten.m_nGesperrteMakros = 0;
+    m_MakroEintraege.Leeren();
+    m_BasisEintraege.DeleteAll();
+    m_ConvertMacros.DeleteAll();
+    m_ProgrammingPlanes.clear();
+    m_nStatus = 0;
+    m_nZeilenZaehler = 0;
+    m_FehlerInfo.Reset();
+
+    // Names come from job files: only bare BG names are joined.
+    if (!krv::bgtext::IstBgName(bgName)) {
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 1, 0, {}, "not a part file name: " + bgName);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = bgName;
+        m_nStatus = 3;
+        return ReadFailure();
+    }
+
+    const krv::BgCamServices services = krv::GetBgCamServices();
+    const std::filesystem::path xml = JobFile(bgName + ".xml");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(xml, ec)) {
+        if (BgXmlEinlesen(xml, leseModus, konturLaden, profilDatenbank, camOption, services) != 0)
+            return ReadFailure();
+        return {};
+    }
+
+    // The job expects the part's CAM XML file, or else its text form. An
+    // entry of the XML name that is no file is reported as it is, never
+    // passed over for the text form; without either the message names the
+    // XML file the job expects.
+    const std::filesystem::path text = JobFile(bgName);
+    if (krv::PathEntryExists(xml)) {
+        krv::FileReadError why;
+        if (const int fd = krv::OpenRegularFile(xml, krv::kDataFileLimit, &why); fd >= 0)
+            ::close(fd);
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 1, 0, {},
+               why.message.empty() ? "the part file " + xml.filename().string() + " is not a file" : why.message);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
+        m_nStatus = 3;
+        return ReadFailure();
+    }
+    if (!krv::PathEntryExists(text)) {
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 1, 0, {},
+               "the part file " + xml.filename().string() + " is missing, and so is its text form " + bgName);
+        m_FehlerInfo.GetFehlerDaten().m_strMeldung = xml.string();
+        m_nStatus = 3;
+        return ReadFailure();
+    }
+
+    // Text branch.
+    int gruppen = 0;
+    if (g_pGlobalMachineManager != nullptr)
+        if (const CMachineData_Krv* daten =
+                g_pGlobalMachineManager->GetMachineData(g_pGlobalMachineManager->GetTypCurrentActivMachine()))
+            gruppen = daten->m_nAnzahlBearbeitungsgruppen;
+    if (!KopfdatenUebernehmen(text, bgName, gruppen))
+        return ReadFailure();
+
+    const std::string& typ = m_Kopfdaten.m_strProfiltyp;
+    if (!ProfilSuchen(typ, profilFehltFatal, profilDatenbank))
+        return ReadFailure();
 
     CProfilDaten* profil = GetProfilDaten();
     ProfilLaengeSetzen(krv::Atof(m_Kopfdaten.m_strProfillaenge), true);
@@ -261,10 +272,10 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
 
     const auto punkt = typ.find('.');
     if (punkt == std::string::npos) {
-        Fehler(m_FehlerInfo, 3007, 2, m_nZeilenZaehler, typ);
+        Fehler(m_FehlerInfo, krv::kErrProfileTypeValue, 2, m_nZeilenZaehler, typ);
         m_nStatus = 3;
         m_Datei.Close();
-        return 1;
+        return ReadFailure();
     }
     const int fixLage = krv::Atoi(std::string_view(typ).substr(punkt + 1));
     profil->m_Common.FixPos = fixLage;
@@ -293,17 +304,30 @@ int CBgDaten::BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t 
     if (gruppeFehlt) {
         m_nStatus = 3;
         m_Kopfdaten.m_nNichtBearbeitbar = 1;
-        return 0;
+        return {};
     }
     if (services.convertMacros == nullptr || services.writeXml == nullptr)
-        return 0;
-    if (!services.convertMacros(*this))
-        return 1;
+        return {};
+    if (!services.convertMacros(*this)) {
+        // Without a reason of its own the failure still names the file.
+        CFehlerDaten& f = m_FehlerInfo.GetFehlerDaten();
+        if (f.m_nFehlerNr == 0) {
+            Fehler(m_FehlerInfo, krv::kErrPartDataNotRead, krv::FindError(krv::kErrPartDataNotRead)->kind, 0, {},
+                   "its macro calls could not be converted for the CAM XML file");
+            f.m_strMeldung = text.string();
+        }
+        return ReadFailure();
+    }
     if (BgDateiSchreiben() == 0) {
         // The text file goes only once its successor exists.
         const std::filesystem::path geschrieben = JobFile(bgName + ".xml");
         if (std::filesystem::is_regular_file(geschrieben, ec) && std::filesystem::file_size(geschrieben, ec) > 0)
             std::filesystem::remove(text, ec);
     }
-    return 0;
+    return {};
+}
+
+krv::Outcome CBgDaten::ReadFailure() const
+{
+    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
 }

@@ -1,6 +1,7 @@
 #include "jobs/BgDaten.h"
 
 #include "foundation/DxfDarstellung.h"
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "platform/Text.h"
 
@@ -180,7 +181,7 @@ CBgDaten& CBgDaten::operator=(const CBgDaten& other)
                 m_MakroEintraege.Leeren();
                 m_nStatus = 3;
                 CFehlerDaten& f = m_FehlerInfo.GetFehlerDaten();
-                f.m_nFehlerNr = 3071;
+                f.m_nFehlerNr = krv::kErrPartDataNotRead;
                 f.m_nGruppe = 84;
                 break;
             }

@@ -25,12 +25,15 @@
 #include "camdata/ElementIdentifer.h"
 #include "camdata/TwinCoordinateSystem.h"
 #include "foundation/DxfDaten.h"
+#include "foundation/ErrorTable.h"
 #include "foundation/KollQuader.h"
 #include "foundation/Vektor.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "jobs/BgContourCache.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgMakroEintragListe.h"
+#include "jobs/JobModes.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertMacro.h"
 #include "macros/ParameterEintrag.h"
@@ -38,6 +41,10 @@
 #include "platform/TextFile.h"
 #include "profiles/ProfilLage.h"
 #include "profiles/ProfilPointer.h"
+
+namespace krv {
+struct BgCamServices;
+}
 
 class CBgDaten : public CObject, public CCamBgLink, public CConvertMacroBg {
     DECLARE_DYNCREATE(CBgDaten)
@@ -121,14 +128,15 @@ public:
     // planes rebuilt, then every converted macro converted (evaluate level 0
     // for mode 8, else 1) and every macro call of its own interpreted (order
     // code 8 for mode 8, else 15). Machine type -1 the active, -2 the
-    // effective machine. 0 on success; 1 with status 3 when the profile,
-    // its name, the profile type, the planes or the header are not usable.
-    int BgAuswerten(int modus, int16_t teilabschnittIndex, int maschinenTyp);
+    // effective machine. Fails with status 3 when the profile, its name,
+    // the profile type, the planes or the header are not usable; the failure
+    // carries its error record, which m_FehlerInfo keeps too.
+    krv::Outcome BgAuswerten(krv::ReadMode modus, int16_t teilabschnittIndex, int maschinenTyp);
     // Interprets one macro call again: its entries go, its stored angle
     // (0..3 or 90/180/270) gives the rotation, it is placed on its side and
     // interpreted with the BG's tables. 0 on success, 1 with the call's
     // status 3 (7009 for any other angle, 7007 for a side outside 0..6).
-    int MakroEintragNeuAuswerten(CMakroEintrag& aufruf, int auftrag);
+    int MakroEintragNeuAuswerten(CMakroEintrag& aufruf, krv::ReadMode auftrag);
 
     // ---- what the macro calls ask of the BG -------------------------------
     CBgDaten* GetBgDaten() override { return this; }
@@ -197,14 +205,14 @@ public:
     // (1..3), mirrored first when spiegeln is set. The BG changes only when
     // every step succeeds; otherwise false with meldung holding the host's
     // text (empty when the profile type has no fix position).
-    bool BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen);
+    bool BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMode leseModus, bool alleDrehungen);
     // One copy per machining side that has machinings (calls or converted
     // macros), in side order: each keeps only the elements of its side, is
     // turned so that side is worked from above (sides 2 to 4; sides 1, 5, 6
     // stay) and evaluated again. False, with no copies and meldung from
     // BgDrehen, when a copy cannot be turned.
-    bool BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung, int leseModus,
-                                     bool alleDrehungen) const;
+    bool BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
+                                     krv::ReadMode leseModus, bool alleDrehungen) const;
     // The machining side of call i: for a converted macro's call the side of
     // the plane the macro refers to; -1 outside the calls.
     int ElementSeite(int aufrufIndex) const;
@@ -254,6 +262,14 @@ public:
     std::unique_ptr<CBgKopfdaten> BgKopfdatenLesenAusDatei(const std::filesystem::path& datei,
                                                            const std::string& bgName, int gruppenAnzahl,
                                                            bool schliessen);
+    // Interprets the macro call with the BG's tables and closes its file; 1
+    // (the call's state 3) when it fails, 0 with a warning when it made no
+    // entries, else 0.
+    int AufrufInterpretieren(CMakroEintrag& aufruf, int modus);
+    // The header of the file into m_Kopfdaten, the file left open at the
+    // first macro line; false (state 3, the file closed) when it cannot be
+    // read.
+    bool KopfdatenUebernehmen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl);
     // Reads one macro group starting at the current line; 0 on success (the
     // line then holds the line that ended the group), 1 on failure.
     int MakroGruppeLesen(std::string& zeile, int leseModus);
@@ -266,10 +282,11 @@ public:
     // there is one, else its text file (profile data looked up, contour
     // loaded when asked, macro calls read; then converted and saved as CAM
     // XML, and the text file deleted only once the XML file was written).
-    // Machine type -1 the active, -2 the effective machine. 0 on success, 1
-    // on failure with the error record filled and status 3.
-    int BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
-                        bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption = 0);
+    // Machine type -1 the active, -2 the effective machine. A failure
+    // carries its error record (which m_FehlerInfo keeps too) and leaves
+    // status 3.
+    krv::Outcome BgDateiEinlesen(const std::string& bgName, int leseModus, int16_t teilabschnittIndex, bool konturLaden,
+                                 bool profilFehltFatal, int maschinenTyp, bool profilDatenbank, int camOption = 0);
     // Writes the BG as CAM XML into the job directory; 0 on success, 1 with
     // error 3001/101 on failure.
     int BgDateiSchreiben();
@@ -340,6 +357,26 @@ private:
     void KonvertierteMakrosKopieren(const CBgDaten& quelle);
     bool MakroOffsetAnwenden(CParameterEintrag& p);
     int GruppenFehler(CMakroEintrag& aufruf);
+    // The macro-group reader's steps: an error of the group's line (the call
+    // fails, 1); the next line (false at the end of the file); a line with a
+    // NUL byte, which fails the call; the lines from the group line to the
+    // parameter count, and the assignment lines (0 read, 1 failed).
+    int GruppeFehler(CMakroEintrag& aufruf, krv::ErrorNumber nummer, int art, const std::string& zeile,
+                     const std::string& text2 = {});
+    bool GruppeZeileLesen(std::string& zeile);
+    bool GruppeZeileBeschaedigt(CMakroEintrag& aufruf, const std::string& zeile);
+    int MakroKopfLesen(CMakroEintrag& aufruf, std::string& zeile);
+    int MakroZuweisungenLesen(CMakroEintrag& aufruf, std::string& zeile);
+    // The failure of a read or an evaluation: the error record m_FehlerInfo
+    // was given.
+    krv::Outcome ReadFailure() const;
+    // The CAM XML branch of BgDateiEinlesen: reads the file at the read
+    // mode's level; 0 read, 1 failed.
+    int BgXmlEinlesen(const std::filesystem::path& xml, int leseModus, bool konturLaden, bool profilDatenbank,
+                      int camOption, const krv::BgCamServices& services);
+    // The profile data of the text BG's profile type typ, by name or else
+    // (profilDatenbank) by type; false when it is missing and that is fatal.
+    bool ProfilSuchen(const std::string& typ, bool profilFehltFatal, bool profilDatenbank);
     // Reads the macro groups from the open BG file up to its end, then closes
     // it; false when some group could not be read (its call has state 3).
     bool MakroGruppenLesen(int leseModus);

@@ -78,7 +78,7 @@ void CBgDaten::SchnittdatenDrehen(CBgKopfdaten& k, int o, bool spiegeln)
     k.m_strSchnittlage = c;
 }
 
-bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, int leseModus, bool alleDrehungen)
+bool CBgDaten::BgDrehen(int o, bool spiegeln, std::string& meldung, krv::ReadMode leseModus, bool alleDrehungen)
 {
     const std::string altTyp = m_Kopfdaten.m_strProfiltyp;
     const auto punkt = altTyp.rfind('.');

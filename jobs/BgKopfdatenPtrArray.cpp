@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "platform/Text.h"
@@ -131,7 +132,7 @@ bool CBgKopfdatenPtrArray::StabZuordnungPruefen(const CBgKopfdaten& kopf, CBgDat
         if (stab.profilTyp == kopf.m_strProfiltyp || bg.m_nStatus >= 3)
             continue;
         CFehlerDaten& f = bg.m_FehlerInfo.GetFehlerDaten();
-        f.m_nFehlerNr = 7077;
+        f.m_nFehlerNr = krv::kErrPartOfOtherProfile;
         f.m_nGruppe = 32;
         f.m_nZeile = 0;
         f.m_strText3.clear();

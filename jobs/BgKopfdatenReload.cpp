@@ -1,6 +1,7 @@
 // Rebuilding the job's header list from the BG files of the job directory.
 
 #include <map>
+#include <unordered_set>
 
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
@@ -49,20 +50,33 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
                                            " already; the part file is not taken"});
         return true;
     };
+    // The names the list holds, kept as headers are added: a lookup by name
+    // instead of a scan of the (not yet sorted) list for each file.
+    std::unordered_set<std::string> gelistet;
+    for (const auto& kopf : *this)
+        if (kopf)
+            gelistet.insert(kopf->m_strBgName);
+    auto aufnehmen = [&](std::unique_ptr<CBgKopfdaten> kopf) {
+        if (!gelistet.insert(kopf->m_strBgName).second)
+            return;
+        Add(std::move(kopf));
+    };
     int nummer = 0;
     for (const auto& pfad : texte) {
         ++nummer;
         const std::string name = pfad.filename().string();
         auto bg = std::make_unique<CBgDaten>(-1);
-        if (bg->BgDateiEinlesen(name, 8, -1, true, true, -1, CGlobalMachineManager::UseAllProfileRoations()) != 0) {
+        if (const krv::Outcome read =
+                bg->BgDateiEinlesen(name, 8, -1, true, true, -1, CGlobalMachineManager::UseAllProfileRoations());
+            !read) {
             ++fehler;
-            const CFehlerDaten& d = bg->m_FehlerInfo.m_FehlerDaten;
+            const CFehlerDaten& d = read.error();
             m_LeseFehler.push_back(
                 {pfad.string(), krv::Format("it cannot be read (error %d%s%s)", d.m_nFehlerNr,
                                             d.m_strText1.empty() ? "" : ": ", d.m_strText1.c_str())});
         } else if (!vergeben(bg->GetName(), pfad.string())) {
-            if (GetBgKopfDatenPtr(bg->GetName()) == nullptr && IndexVonName(bg->GetName()) < 0)
-                Add(std::make_unique<CBgKopfdaten>(bg->m_Kopfdaten));
+            if (!gelistet.count(bg->GetName()))
+                aufnehmen(std::make_unique<CBgKopfdaten>(bg->m_Kopfdaten));
             gelesen.push_back(std::move(bg));
         }
         weiter(nummer);
@@ -76,8 +90,8 @@ int CBgKopfdatenPtrArray::ReloadAllFiles(krv::ProgressDialog* progress)
         if (services.readXmlHeader != nullptr && services.readXmlHeader(pfad, *kopf, meldung)) {
             if (kopf->m_strBgName.empty())
                 kopf->m_strBgName = NameOhneXml(pfad.filename().string());
-            if (!vergeben(kopf->m_strBgName, pfad.string()) && IndexVonName(kopf->m_strBgName) < 0)
-                Add(std::move(kopf));
+            if (!vergeben(kopf->m_strBgName, pfad.string()))
+                aufnehmen(std::move(kopf));
         } else {
             ++fehler;
             m_LeseFehler.push_back(

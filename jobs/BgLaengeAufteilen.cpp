@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdaten.h"
@@ -57,7 +58,7 @@ void DurchgangBehalten(CBgDaten& bg, double position, bool zweiter)
     }
 }
 
-void Fehler(CHWQFehlerInfo& fehler, int nummer, const std::string& text)
+void Fehler(CHWQFehlerInfo& fehler, krv::ErrorNumber nummer, const std::string& text)
 {
     fehler.Reset();
     fehler.GetFehlerDaten().m_nFehlerNr = nummer;
@@ -76,8 +77,8 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
         return false;
     const bool alleDrehungen = CGlobalMachineManager::UseAllProfileRoations();
     CBgDaten bg(-1);
-    if (bg.BgDateiEinlesen(m_strBgName, 16, -1, false, true, -1, alleDrehungen) != 0) {
-        fehler = bg.m_FehlerInfo;
+    if (const krv::Outcome read = bg.BgDateiEinlesen(m_strBgName, 16, -1, false, true, -1, alleDrehungen); !read) {
+        fehler.m_FehlerDaten = read.error();
         return false;
     }
 
@@ -85,7 +86,7 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
     CSaveMachine* maschine = manager->GetSaveMachinePointer(bg.m_nMaschinenTyp);
     double maxLaenge = 0.0;
     if (maschine == nullptr || !maschine->GetBearbeitungslaenge(maxLaenge) || maxLaenge <= 0.0) {
-        Fehler(fehler, 3001, m_strBgName);
+        Fehler(fehler, krv::kErrFileAccess, m_strBgName);
         return false;
     }
     const double laenge = krv::Atof(bg.m_Kopfdaten.m_strProfillaenge);
@@ -103,7 +104,7 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
 
     const std::string name = FreierBgName(bg.GetName());
     if (name.empty()) {
-        Fehler(fehler, 3001, bg.GetName());
+        Fehler(fehler, krv::kErrFileAccess, bg.GetName());
         return false;
     }
     auto erster = std::make_unique<CBgDaten>(bg);
@@ -118,8 +119,8 @@ bool CBgKopfdaten::BGAufteilenFallsZuLang(std::string& zweiterName, CHWQFehlerIn
     const CMachineData_Krv* daten = manager->GetMachineData(bg.m_nMaschinenTyp);
     if (daten != nullptr && daten->m_eBeiUeberlaengen == 1) {
         std::string meldung;
-        if (!zweiter->BgDrehen(0, true, meldung, 16, alleDrehungen)) {
-            Fehler(fehler, 3001, meldung);
+        if (!zweiter->BgDrehen(0, true, meldung, krv::ReadMode::CallsOnlyLast, alleDrehungen)) {
+            Fehler(fehler, krv::kErrFileAccess, meldung);
             return false;
         }
     }

@@ -19,8 +19,8 @@ bool krv::BarKopfLesen(const std::filesystem::path& path, CXmlBarElement& bar, s
     pugi::xml_document doc;
     if (!krv::LoadXmlFileWithout(doc, path, {"ProcessingList", "Programming_Planes", "Presettings"}, &message))
         return false;
-    if (!bar.Read_Xml(doc.child("Bar"), true)) {
-        message = bar.GetError().m_strMessage;
+    if (const krv::Outcome read = bar.Read_Xml(doc.child("Bar"), true); !read) {
+        message = read.error().m_strText1;
         return false;
     }
     return true;
@@ -40,8 +40,10 @@ int krv::BgDateiLesen(CBgDaten& bg, const std::string& bgName, int readMode, boo
     fehler.Reset();
     // The full modes load the profile's contour drawing with the BG; the
     // section index the caller gave the BG stays.
-    if (bg.BgDateiEinlesen(bgName, readMode, bg.m_nTeilabschnittIndex, loadContour, true, -1, useAllRotations) != 0) {
-        fehler = bg.m_FehlerInfo;
+    if (const krv::Outcome read =
+            bg.BgDateiEinlesen(bgName, readMode, bg.m_nTeilabschnittIndex, loadContour, true, -1, useAllRotations);
+        !read) {
+        fehler.m_FehlerDaten = read.error();
         return 1;
     }
     return 0;

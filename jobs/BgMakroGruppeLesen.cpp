@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/NumberText.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCallResults.h"
@@ -15,18 +16,6 @@
 using namespace krv::bgtext;
 
 namespace {
-
-void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeilenNr, const std::string& zeile,
-            const std::string& text2 = {})
-{
-    CFehlerDaten& f = info.GetFehlerDaten();
-    f.m_nFehlerNr = nummer;
-    f.m_nGruppe = art;
-    f.m_nZeile = zeilenNr;
-    f.m_strText1 = text2;
-    f.m_strText2.clear();
-    f.m_strText3 = zeile;
-}
 
 // An assignment line of a file before version 2.0: unit 1 (1/1000 mm)
 // becomes 2 (mm) and the value is divided by 1000. False when the line lacks
@@ -122,76 +111,80 @@ int CBgDaten::GruppenFehler(CMakroEintrag& aufruf)
     return 1;
 }
 
-int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
+int CBgDaten::GruppeFehler(CMakroEintrag& aufruf, krv::ErrorNumber nummer, int art, const std::string& zeile,
+                           const std::string& text2)
 {
-    CMakroEintrag& aufruf = MakroEintragHinzufuegen();
-    CMakroDaten& daten = aufruf.m_MakroDaten;
-    auto fehler = [&](int nummer, int art, const std::string& z, const std::string& text2 = {}) {
-        Fehler(m_FehlerInfo, nummer, art, m_nZeilenZaehler, z, text2);
-        return GruppenFehler(aufruf);
-    };
-    auto naechsteZeile = [&]() {
-        if (!m_Datei.ReadLine(zeile))
-            return false;
-        ++m_nZeilenZaehler;
-        return true;
-    };
-    // A NUL byte in any line of the call makes its fields unreliable.
-    auto beschaedigt = [&]() {
-        const std::string grund = zeile.find('\0') != std::string::npos ? BeschaedigteZeile(zeile) : std::string();
-        if (!grund.empty())
-            fehler(3005, 2, SichtbareZeile(zeile), grund);
-        return !grund.empty();
-    };
-    if (beschaedigt())
-        return 1;
+    Fehler(m_FehlerInfo, nummer, art, m_nZeilenZaehler, zeile, text2);
+    return GruppenFehler(aufruf);
+}
 
+bool CBgDaten::GruppeZeileLesen(std::string& zeile)
+{
+    if (!m_Datei.ReadLine(zeile))
+        return false;
+    ++m_nZeilenZaehler;
+    return true;
+}
+
+bool CBgDaten::GruppeZeileBeschaedigt(CMakroEintrag& aufruf, const std::string& zeile)
+{
+    // A NUL byte in any line of the call makes its fields unreliable.
+    const std::string grund = zeile.find('\0') != std::string::npos ? BeschaedigteZeile(zeile) : std::string();
+    if (!grund.empty())
+        GruppeFehler(aufruf, krv::kErrBarOrPartValue, 2, SichtbareZeile(zeile), grund);
+    return !grund.empty();
+}
+
+int CBgDaten::MakroKopfLesen(CMakroEintrag& aufruf, std::string& zeile)
+{
+    CMakroDaten& daten = aufruf.m_MakroDaten;
     std::string feld;
     if (BeginntMit(zeile, kMakroGruppe)) {
         if (!Feld(zeile, 1, feld))
-            return fehler(70001, 2, zeile);
+            return GruppeFehler(aufruf, krv::kErrMacroGroupNoColon, 2, zeile);
         aufruf.m_strGruppe = feld;
         if (m_dBgVersion > 10.0) {
             if (!Feld(zeile, 2, feld))
-                return fehler(70000, 2, zeile);
+                return GruppeFehler(aufruf, krv::kErrMacroGroupNumberMissing, 2, zeile);
             const std::optional<int> gruppe = krv::ReadWholeNumber(feld);
             if (!gruppe)
-                return fehler(70000, 2, zeile, krv::ValueRangeText(kMakroGruppe, krv::Trim(feld), {0.0, 2147483647.0}));
+                return GruppeFehler(aufruf, krv::kErrMacroGroupNumberMissing, 2, zeile,
+                                    krv::ValueRangeText(kMakroGruppe, krv::Trim(feld), {0.0, 2147483647.0}));
             aufruf.m_nGruppe = *gruppe;
         }
-        if (!naechsteZeile())
-            return fehler(3003, 2, {});
-        if (beschaedigt())
+        if (!GruppeZeileLesen(zeile))
+            return GruppeFehler(aufruf, krv::kErrPartFileEnded, 2, {});
+        if (GruppeZeileBeschaedigt(aufruf, zeile))
             return 1;
     }
 
     // Line B: description and macro name.
     if (!Feld(zeile, 1, feld))
-        return fehler(7000, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrMacroLineNoColon, 2, zeile);
     daten.m_strMakroName = feld;
     if (!Feld(zeile, 2, feld))
-        return fehler(7001, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrMacroNameNoColon, 2, zeile);
     if (feld.size() > 9)
-        return fehler(7002, 14, zeile, feld);
+        return GruppeFehler(aufruf, krv::kErrMacroNameTooLong, 14, zeile, feld);
     daten.m_strMakroDatei = feld.substr(0, 7);
     daten.m_strTabellenNr = feld.size() > 7 ? feld.substr(7) : std::string();
     if (g_pGlobalMachineManager != nullptr)
         daten.m_strVerzeichnis = g_pGlobalMachineManager->GetDirectorySystem(m_nMaschinenTyp);
-    if (!naechsteZeile())
-        return fehler(3003, 2, {});
-    if (beschaedigt())
+    if (!GruppeZeileLesen(zeile))
+        return GruppeFehler(aufruf, krv::kErrPartFileEnded, 2, {});
+    if (GruppeZeileBeschaedigt(aufruf, zeile))
         return 1;
 
     // Line C: side and rotation.
     if (!BeginntMit(zeile, kBearbeitungsseite))
-        return fehler(7005, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrSideLineMissing, 2, zeile);
     if (!Feld(zeile, 1, feld))
-        return fehler(7006, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrSideLineNoColon, 2, zeile);
     const int seite = SeiteAusWort(feld);
     if (seite == 0)
-        return fehler(7007, 19, zeile, feld);
+        return GruppeFehler(aufruf, krv::kErrSideUnknown, 19, zeile, feld);
     if (!Feld(zeile, 2, feld))
-        return fehler(7008, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrRotationNoColon, 2, zeile);
     // "90x" or "nan" is no angle: the switch below refuses it.
     const int winkel = krv::ReadWholeNumber(feld).value_or(-1);
     int drehung = -1;
@@ -203,40 +196,40 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     case 90: drehung = 1; break;
     case 180: drehung = 2; break;
     case 270: drehung = 3; break;
-    default: return fehler(7009, 25, zeile, feld);
+    default: return GruppeFehler(aufruf, krv::kErrRotationInvalid, 25, zeile, feld);
     }
     daten.m_nSeite = seite;
     daten.m_nDrehung = drehung;
     daten.m_nDrehungKopie = drehung;
-    if (!naechsteZeile())
-        return fehler(3003, 2, {});
-    if (beschaedigt())
+    if (!GruppeZeileLesen(zeile))
+        return GruppeFehler(aufruf, krv::kErrPartFileEnded, 2, {});
+    if (GruppeZeileBeschaedigt(aufruf, zeile))
         return 1;
 
     // Optional lines D and E, then F and G.
     if (BeginntMit(zeile, kGesperrt)) {
         if (!Wert(zeile, feld))
-            return fehler(7013, 2, zeile);
+            return GruppeFehler(aufruf, krv::kErrLockOrMirrorValue, 2, zeile);
         const std::optional<int> gesperrt = krv::ReadWholeNumber(feld);
         if (!gesperrt)
-            return fehler(7013, 2, zeile,
-                          krv::ValueRangeText(kGesperrt, krv::Trim(feld), {-2147483648.0, 2147483647.0}));
+            return GruppeFehler(aufruf, krv::kErrLockOrMirrorValue, 2, zeile,
+                                krv::ValueRangeText(kGesperrt, krv::Trim(feld), {-2147483648.0, 2147483647.0}));
         aufruf.m_nGesperrt = *gesperrt != 0 ? 1 : 0;
-        if (!naechsteZeile())
-            return fehler(3003, 2, {});
-        if (beschaedigt())
+        if (!GruppeZeileLesen(zeile))
+            return GruppeFehler(aufruf, krv::kErrPartFileEnded, 2, {});
+        if (GruppeZeileBeschaedigt(aufruf, zeile))
             return 1;
     }
     if (BeginntMit(zeile, kTrennschnitt)) {
-        if (!naechsteZeile())
-            return fehler(3003, 2, {});
-        if (beschaedigt())
+        if (!GruppeZeileLesen(zeile))
+            return GruppeFehler(aufruf, krv::kErrPartFileEnded, 2, {});
+        if (GruppeZeileBeschaedigt(aufruf, zeile))
             return 1;
     }
     if (!BeginntMit(zeile, kSpiegelachsen))
-        return fehler(7012, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrMirrorLineMissing, 2, zeile);
     if (!Wert(zeile, feld))
-        return fehler(7013, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrLockOrMirrorValue, 2, zeile);
     int bits = 0;
     if (feld.find("X-Achse") != std::string::npos)
         bits |= 1;
@@ -245,44 +238,50 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
     if (feld.find("Z-Achse") != std::string::npos)
         bits |= 4;
     daten.m_nSpiegelachsen = bits;
-    if (!naechsteZeile())
-        return fehler(3003, 2, {});
-    if (beschaedigt())
+    if (!GruppeZeileLesen(zeile))
+        return GruppeFehler(aufruf, krv::kErrPartFileEnded, 2, {});
+    if (GruppeZeileBeschaedigt(aufruf, zeile))
         return 1;
     if (!BeginntMit(zeile, kParameterAnzahl))
-        return fehler(7016, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrCountLineMissing, 2, zeile);
     if (!Wert(zeile, feld))
-        return fehler(7017, 2, zeile);
+        return GruppeFehler(aufruf, krv::kErrCountOrAssignmentValue, 2, zeile);
     const int n = krv::ReadWholeNumber(feld).value_or(-1);
     if (n < 0 || n > 10000)
-        return fehler(7017, 2, zeile, krv::ValueRangeText(kParameterAnzahl, krv::Trim(feld), {0.0, 10000.0}));
+        return GruppeFehler(aufruf, krv::kErrCountOrAssignmentValue, 2, zeile,
+                            krv::ValueRangeText(kParameterAnzahl, krv::Trim(feld), {0.0, 10000.0}));
     daten.m_nMakroParameterAnzahl = n;
 
     m_MakroParameter.assign(static_cast<std::size_t>(n), CParameterEintrag());
     TabellenBinden();
     daten.m_nSeite = MakroAufSeiteSetzen(seite, drehung);
+    return 0;
+}
 
+int CBgDaten::MakroZuweisungenLesen(CMakroEintrag& aufruf, std::string& zeile)
+{
+    const int n = aufruf.m_MakroDaten.m_nMakroParameterAnzahl;
     // Line H: the assignments, one per parameter.
     int i = 0;
-    bool weiter = naechsteZeile();
+    bool weiter = GruppeZeileLesen(zeile);
     if (!weiter)
         zeile.clear();
-    else if (beschaedigt())
+    else if (GruppeZeileBeschaedigt(aufruf, zeile))
         return 1;
     while (weiter && BeginntMit(zeile, kZuweisung)) {
         if (i >= n)
-            return fehler(7020, 13, zeile, krv::Format("%d", n));
+            return GruppeFehler(aufruf, krv::kErrTooManyAssignments, 13, zeile, krv::Format("%d", n));
         std::string auswertung = zeile;
         if (m_dBgVersion < 2.0 && !AlteZuweisungUmschreiben(auswertung))
-            return fehler(7017, 2, zeile);
+            return GruppeFehler(aufruf, krv::kErrCountOrAssignmentValue, 2, zeile);
         // The expression reader takes "1e400" or "14x50" as the digits at
         // its start: such a number is a damaged value here.
         const krv::ZuweisungsForm form = krv::ZuweisungsForm::Lesen(auswertung);
         if (form.fehlerNr == 0) {
             const std::string falsch = FalscheZahlImAusdruck(std::string_view(auswertung).substr(form.ausdruckPos));
             if (!falsch.empty())
-                return fehler(
-                    3005, 2, zeile,
+                return GruppeFehler(
+                    aufruf, krv::kErrBarOrPartValue, 2, zeile,
                     krv::ValueRangeText(ZuweisungsZiel(auswertung, form), falsch, ParameterBereich(form.einheit)));
         }
         CParameterEintrag& halter = m_MakroParameter[static_cast<std::size_t>(i)];
@@ -291,36 +290,63 @@ int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
             return GruppenFehler(aufruf);
         }
         if (!MakroOffsetAnwenden(halter))
-            return fehler(7021, 23, zeile, krv::Format("%d", static_cast<int>(halter.m_nAchse)));
+            return GruppeFehler(aufruf, krv::kErrAssignmentAxisCode, 23, zeile,
+                                krv::Format("%d", static_cast<int>(halter.m_nAchse)));
         // What the line assigns, offset applied, lies within what its unit allows.
         const krv::ValueRange bereich = ParameterBereich(halter.m_nEinheit);
         if (!std::isfinite(halter.m_dWert) || !bereich.Contains(halter.m_dWert))
-            return fehler(
-                3005, 2, zeile,
+            return GruppeFehler(
+                aufruf, krv::kErrBarOrPartValue, 2, zeile,
                 krv::ValueRangeText(ZuweisungsZiel(auswertung, form), krv::Format("%g", halter.m_dWert), bereich));
         ++i;
-        weiter = naechsteZeile();
+        weiter = GruppeZeileLesen(zeile);
         if (!weiter)
             zeile.clear();
-        else if (beschaedigt())
+        else if (GruppeZeileBeschaedigt(aufruf, zeile))
             return 1;
     }
     if (i < n)
-        return fehler(7022, 13, {}, krv::Format("%d", n));
+        return GruppeFehler(aufruf, krv::kErrTooFewAssignments, 13, {}, krv::Format("%d", n));
+    return 0;
+}
 
+int CBgDaten::MakroGruppeLesen(std::string& zeile, int leseModus)
+{
+    CMakroEintrag& aufruf = MakroEintragHinzufuegen();
+    if (GruppeZeileBeschaedigt(aufruf, zeile) || MakroKopfLesen(aufruf, zeile) != 0 ||
+        MakroZuweisungenLesen(aufruf, zeile) != 0)
+        return 1;
     aufruf.m_MakroParameter = m_MakroParameter;
     if (aufruf.m_nGesperrt) {
         m_Kopfdaten.m_nGesperrteMakros = 1;
     } else if (leseModus != 14 && leseModus != 16) {
-        const int rc = aufruf.Interpretieren(m_Tabellen, leseModus);
-        aufruf.m_Datei.Schliessen();
-        if (rc != 0) {
-            aufruf.m_nStatus = 3;
-            return 1;
-        }
-        krv::WarnIfCallMadeNoEntries(*this, aufruf);
+        return AufrufInterpretieren(aufruf, leseModus);
     }
     return 0;
+}
+
+int CBgDaten::AufrufInterpretieren(CMakroEintrag& aufruf, int modus)
+{
+    const int rc = aufruf.Interpretieren(m_Tabellen, modus);
+    aufruf.m_Datei.Schliessen();
+    if (rc != 0) {
+        aufruf.m_nStatus = 3;
+        return 1;
+    }
+    krv::WarnIfCallMadeNoEntries(*this, aufruf);
+    return 0;
+}
+
+bool CBgDaten::KopfdatenUebernehmen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl)
+{
+    std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(datei, bgName, gruppenAnzahl, false);
+    if (!kopf) {
+        m_nStatus = 3;
+        m_Datei.Close();
+        return false;
+    }
+    m_Kopfdaten = *kopf;
+    return true;
 }
 
 int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::string& bgName, int gruppenAnzahl,
@@ -329,16 +355,10 @@ int CBgDaten::BgTextEinlesen(const std::filesystem::path& datei, const std::stri
     m_MakroEintraege.Leeren();
     m_BasisEintraege.DeleteAll();
     m_nStatus = 0;
-    std::unique_ptr<CBgKopfdaten> kopf = BgKopfdatenLesenAusDatei(datei, bgName, gruppenAnzahl, false);
-    if (!kopf) {
-        m_nStatus = 3;
-        m_Datei.Close();
+    if (!KopfdatenUebernehmen(datei, bgName, gruppenAnzahl))
         return 1;
-    }
-    m_Kopfdaten = *kopf;
-    kopf.reset();
     if (m_Kopfdaten.m_strProfiltyp.find('.') == std::string::npos) {
-        Fehler(m_FehlerInfo, 3007, 2, m_nZeilenZaehler, m_Kopfdaten.m_strProfiltyp);
+        Fehler(m_FehlerInfo, krv::kErrProfileTypeValue, 2, m_nZeilenZaehler, m_Kopfdaten.m_strProfiltyp);
         m_nStatus = 3;
         m_Datei.Close();
         return 1;
@@ -367,7 +387,7 @@ bool CBgDaten::MakroGruppenLesen(int leseModus)
         }
         // A damaged line between the calls may be a call that was lost.
         if (const std::string grund = BeschaedigteZeile(zeile); !grund.empty()) {
-            Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, SichtbareZeile(zeile), grund);
+            Fehler(m_FehlerInfo, krv::kErrBarOrPartValue, 2, m_nZeilenZaehler, SichtbareZeile(zeile), grund);
             m_nStatus = 3;
             alleGelesen = false;
         }

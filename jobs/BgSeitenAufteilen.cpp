@@ -45,7 +45,7 @@ int CBgDaten::ElementSeite(int aufrufIndex) const
 }
 
 bool CBgDaten::BearbeitungsseitenAufteilen(std::vector<std::unique_ptr<CBgDaten>>& teile, std::string& meldung,
-                                           int leseModus, bool alleDrehungen) const
+                                           krv::ReadMode leseModus, bool alleDrehungen) const
 {
     teile.clear();
     auto fehlschlag = [&teile]() {

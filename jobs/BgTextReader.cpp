@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 #include "machine/MachineData_Krv.h"
@@ -25,6 +26,18 @@ bool Feld(std::string_view zeile, int k, std::string& feld)
     const std::size_t ende = zeile.find(':', pos);
     feld = std::string(zeile.substr(pos, ende == std::string_view::npos ? std::string_view::npos : ende - pos));
     return true;
+}
+
+void Fehler(CHWQFehlerInfo& info, krv::ErrorNumber nummer, int art, int zeilenNr, const std::string& zeile,
+            const std::string& text2)
+{
+    CFehlerDaten& f = info.GetFehlerDaten();
+    f.m_nFehlerNr = nummer;
+    f.m_nGruppe = art;
+    f.m_nZeile = zeilenNr;
+    f.m_strText1 = text2;
+    f.m_strText2.clear();
+    f.m_strText3 = zeile;
 }
 
 bool Wert(std::string_view zeile, std::string& wert)
@@ -144,20 +157,6 @@ constexpr krv::ValueRange kLaengeBereich{0.001, kMaxLaenge};
 constexpr krv::ValueRange kLaengeAltBereich{1.0, kMaxLaenge * 1000.0};
 constexpr krv::ValueRange kSpannbockBereich{-kMaxLaenge, kMaxLaenge};
 
-// Error record of the reader: number, kind, the line as fourth text and an
-// optional second text; the first text (the file) stays.
-void Fehler(CHWQFehlerInfo& info, int nummer, int art, int zeilenNr, const std::string& zeile,
-            const std::string& text2 = {})
-{
-    CFehlerDaten& f = info.GetFehlerDaten();
-    f.m_nFehlerNr = nummer;
-    f.m_nGruppe = art;
-    f.m_nZeile = zeilenNr;
-    f.m_strText1 = text2;
-    f.m_strText2.clear();
-    f.m_strText3 = zeile;
-}
-
 // One header key with its value; false (and the error) for a key line
 // without ':'.
 struct KopfLeser {
@@ -168,7 +167,7 @@ struct KopfLeser {
     {
         if (Wert(zeile, wert))
             return true;
-        Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile);
+        Fehler(bg.m_FehlerInfo, krv::kErrBarOrPartValue, 2, bg.m_nZeilenZaehler, zeile);
         return false;
     }
 
@@ -181,7 +180,7 @@ struct KopfLeser {
             return std::nullopt;
         if (const auto v = ZahlImBereich(w, bereich))
             return v;
-        Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile,
+        Fehler(bg.m_FehlerInfo, krv::kErrBarOrPartValue, 2, bg.m_nZeilenZaehler, zeile,
                krv::ValueRangeText(schluessel, krv::Trim(w), bereich));
         return std::nullopt;
     }
@@ -192,7 +191,7 @@ struct KopfLeser {
             return std::nullopt;
         if (const auto v = GanzzahlImBereich(w, bereich))
             return v;
-        Fehler(bg.m_FehlerInfo, 3005, 2, bg.m_nZeilenZaehler, zeile,
+        Fehler(bg.m_FehlerInfo, krv::kErrBarOrPartValue, 2, bg.m_nZeilenZaehler, zeile,
                krv::ValueRangeText(schluessel, krv::Trim(w), bereich));
         return std::nullopt;
     }
@@ -288,17 +287,17 @@ struct KopfLeser {
             if (!WertOderFehler(zeile, w))
                 return -1;
             if (kopf.m_strProfillaenge.empty()) {
-                Fehler(bg.m_FehlerInfo, 3006, 2, bg.m_nZeilenZaehler, zeile);
+                Fehler(bg.m_FehlerInfo, krv::kErrBarSectionsOrValue, 2, bg.m_nZeilenZaehler, zeile);
                 return -1;
             }
             // Blanks around the type are not part of it (it names files).
             const std::string typ = krv::Trim(w);
             if (typ.size() > 10) {
-                Fehler(bg.m_FehlerInfo, 3008, 32, bg.m_nZeilenZaehler, zeile, typ);
+                Fehler(bg.m_FehlerInfo, krv::kErrNoSectionInJobOrLongType, 32, bg.m_nZeilenZaehler, zeile, typ);
                 return -1;
             }
             if (typ.find('.') == std::string::npos) {
-                Fehler(bg.m_FehlerInfo, 3007, 2, bg.m_nZeilenZaehler, zeile);
+                Fehler(bg.m_FehlerInfo, krv::kErrProfileTypeValue, 2, bg.m_nZeilenZaehler, zeile);
                 return -1;
             }
             kopf.m_strProfiltyp = typ;
@@ -374,7 +373,7 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesen(const std::string& bgNa
         // A name from a job file never leads out of the job directory.
         m_FehlerInfo.Reset();
         m_FehlerInfo.GetFehlerDaten().m_strMeldung = verzeichnis + "\\" + bgName;
-        Fehler(m_FehlerInfo, 3001, 1, 0, {}, "not a part file name: " + bgName);
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 1, 0, {}, "not a part file name: " + bgName);
         return nullptr;
     }
     if (auto gefunden = krv::FindNoCase(krv::FromWindowsPath(verzeichnis), bgName))
@@ -393,13 +392,13 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
     m_Datei.Close();
 
     if (!m_Datei.Open(datei, krv::kDataFileLimit)) {
-        Fehler(m_FehlerInfo, 3001, 1, 0, {}, m_Datei.Error().message);
+        Fehler(m_FehlerInfo, krv::kErrFileAccess, 1, 0, {}, m_Datei.Error().message);
         return nullptr;
     }
     uint64_t zeilenAnfang = m_Datei.Tell();
     std::string zeile;
     if (!m_Datei.ReadLine(zeile)) {
-        Fehler(m_FehlerInfo, 3003, 2, 0, {});
+        Fehler(m_FehlerInfo, krv::kErrPartFileEnded, 2, 0, {});
         m_Datei.Close();
         return nullptr;
     }
@@ -426,7 +425,7 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
     bool dateiEnde = false;
     for (;;) {
         if (const std::string grund = BeschaedigteZeile(zeile); !grund.empty()) {
-            Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, SichtbareZeile(zeile), grund);
+            Fehler(m_FehlerInfo, krv::kErrBarOrPartValue, 2, m_nZeilenZaehler, SichtbareZeile(zeile), grund);
             return fehlschlag();
         }
         int r = leser.ErsteSchluessel(zeile);
@@ -443,7 +442,7 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
             dateiEnde = !naechsteZeile();
             while (!dateiEnde && BeginntMit(zeile, kGruppe)) {
                 if (!Wert(zeile, w) || krv::ReadWholeNumber(w) != gelesen + 1) {
-                    Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, zeile);
+                    Fehler(m_FehlerInfo, krv::kErrBarOrPartValue, 2, m_nZeilenZaehler, zeile);
                     return fehlschlag();
                 }
                 const int n = ++gelesen;
@@ -451,13 +450,14 @@ std::unique_ptr<CBgKopfdaten> CBgDaten::BgKopfdatenLesenAusDatei(const std::file
                 if (n > 1 && n <= gruppenAnzahl) {
                     for (;;) {
                         if (!naechsteZeile()) {
-                            Fehler(m_FehlerInfo, 3003, 2, m_nZeilenZaehler, {});
+                            Fehler(m_FehlerInfo, krv::kErrPartFileEnded, 2, m_nZeilenZaehler, {});
                             return fehlschlag();
                         }
                         if (BeginntMit(zeile, kGruppeEnde))
                             break;
                         if (!BeginntMit(zeile, kSpannbock)) {
-                            Fehler(m_FehlerInfo, 3005, 2, m_nZeilenZaehler, zeile, std::string(kGruppeEnde));
+                            Fehler(m_FehlerInfo, krv::kErrBarOrPartValue, 2, m_nZeilenZaehler, zeile,
+                                   std::string(kGruppeEnde));
                             return fehlschlag();
                         }
                         const auto position = leser.Zahl(zeile, kSpannbock, kSpannbockBereich);

@@ -44,7 +44,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/NumberText.h"
+
+class CHWQFehlerInfo;
 
 namespace krv::bgtext {
 
@@ -90,6 +93,11 @@ inline bool BeginntMit(std::string_view zeile, std::string_view schluessel)
 bool Feld(std::string_view zeile, int k, std::string& feld);
 // The whole text after the first ':'; false without ':'.
 bool Wert(std::string_view zeile, std::string& wert);
+// The error record of a reader of the file: number, kind and line number,
+// the line as fourth text and an optional second text; the first text (the
+// file) stays.
+void Fehler(CHWQFehlerInfo& info, krv::ErrorNumber nummer, int art, int zeilenNr, const std::string& zeile,
+            const std::string& text2 = {});
 // Whether a name may be a BG name joined into the job directory: a bare file
 // name of the form "BG??????.??".
 bool IstBgName(std::string_view name);

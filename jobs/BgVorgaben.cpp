@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camdata/NewBasicElement.h"
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgDaten.h"
 
@@ -78,7 +79,7 @@ void CBgDaten::UnbekannteEinstellungenMelden(const std::vector<std::string>& feh
     for (const std::string& id : fehlend)
         liste += (liste.empty() ? "" : ", ") + id;
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-    d.m_nFehlerNr = 35169;
+    d.m_nFehlerNr = krv::kErrPresettingsNotRead;
     d.m_nGruppe = 1;
     d.m_strMeldung = LoadHostText(35169);
     d.m_strText1 = GetName();

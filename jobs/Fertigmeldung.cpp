@@ -99,7 +99,7 @@ bool StabFertigmeldungBearbeiten(CWorkInfo& record)
         return false;
     }
     CStab copy(*bar);
-    if (copy.StabAufbereiten(-1, 4, true) != 0) {
+    if (!copy.StabAufbereiten(-1, krv::PrepareMode::ReadOnly, true).ok()) {
         Melden(prefix + "BgDaten einlesen fehlgeschlagen. Pr\xFC"
                         "fen ob Spannlagen vorhanden sind.",
                true);

@@ -92,9 +92,10 @@ bool CProfileList::IncBgIstAnzahl(CBgKopfdaten& header)
     }
     // The part's file is read again and saved with the new counts.
     CBgDaten bg(-1);
-    if (bg.BgDateiEinlesen(header.m_strBgName, 14, -1, false, true, -1,
-                           CGlobalMachineManager::UseAllProfileRoations()) != 0) {
-        bg.m_FehlerInfo.FehlerMelden();
+    if (const krv::Outcome read = bg.BgDateiEinlesen(header.m_strBgName, 14, -1, false, true, -1,
+                                                     CGlobalMachineManager::UseAllProfileRoations());
+        !read) {
+        krv::Report(read);
         return false;
     }
     // Only the counts go into the part: the rest of its header stays as

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
@@ -103,7 +104,7 @@ double CStab::RestlaengeBestimmen()
         if (m_nStatus < 3) {
             m_nStatus = 3;
             CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-            d.m_nFehlerNr = 17001;
+            d.m_nFehlerNr = krv::kErrRestTooShort;
             d.m_nGruppe = 4;
             d.m_strText1 = LoadHostTextFormatted(35096, krv::Format("%.1f", needed));
             d.m_strText2 = LoadHostTextFormatted(35098, krv::Format("%.1f", (m_dLaenge + needed + 1.0) - (rest + cut)));

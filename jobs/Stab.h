@@ -16,8 +16,11 @@
 
 #include "camdata/CamArticle.h"
 #include "camdata/MachiningSetting.h"
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "jobs/BgDaten.h"
+#include "jobs/JobModes.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/PlaceContent.h"
 #include "platform/Object.h"
@@ -101,7 +104,7 @@ public:
     // section's BG is read again and turned where its header is in another
     // position. On failure (false) the sections stay as they were and the
     // profile type is set back; false without a fix position in the type.
-    bool StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, int readMode);
+    bool StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, krv::ReadMode readMode);
     // Evaluates and saves the BG data of every section that has one; false
     // when any save failed.
     bool TeilabschnitteSpeichern();
@@ -109,9 +112,10 @@ public:
     // ---- Preparation -----------------------------------------------------
     // Prepares the bar for machining: machineType -1 active, -2 effective;
     // mode 1 reload, read, evaluate, merge; 2 merge what is in memory; 3
-    // reload, read, evaluate; 4 read without evaluation. 0 when prepared,
-    // 1 on failure (the bar's error record says why).
-    int StabAufbereiten(int machineType, int mode, bool continueAfterErrors);
+    // reload, read, evaluate; 4 read without evaluation. Success when
+    // prepared (or nothing was to be done); else the bar's error record,
+    // which the bar keeps too, always with a number.
+    [[nodiscard]] krv::Outcome StabAufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors);
     // The bar BG data with the rest piece's machine entries appended; null
     // without bar BG data.
     std::unique_ptr<CBgDaten> KomplettBgErzeugen() const;
@@ -200,7 +204,14 @@ private:
     // Copies section s's entries into the bar BG data with their twin and
     // chain links, and checks every copy.
     bool EintraegeUebernehmen(int s, bool continueAfterErrors);
+    // The steps of StabAufbereiten: 0 when prepared, 1 on failure.
+    int Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors);
     int RestAlleinAufbereiten();
+    // Step of the preparation for section i: reads, presets and evaluates
+    // its part and takes its status; false when the preparation fails.
+    bool AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten& barBg, bool allRotations);
+    // Brings an older bar file up to the current version, saving each step.
+    void VersionAnheben();
     // The BG data the separating cuts are planned in: the rest BG name, the
     // bar's profile type and length, the bar BG data's profile.
     std::unique_ptr<CBgDaten> ArbeitsBgErzeugen() const;
@@ -209,6 +220,9 @@ private:
     // New BG data of the rest-piece section for a rest of that length.
     void RestBgErzeugen(double restLength);
     bool ReststueckZerschneiden(CBgDaten& work, double maxWaste, bool atStart);
+    // Numbers the work BG's calls for the n sections, takes its status and
+    // first error into the bar and keeps it as the rest-piece BG data.
+    void RestBgUebernehmen(CBgDaten& work, int n);
     // Copies section s's macro calls into the bar BG data, linked to their
     // twins, their steps pointing at the copied entries.
     void MakroEintraegeUebernehmen(int s);
@@ -217,6 +231,9 @@ private:
     // True when the bar's DXF orientation matches its profile data; else the
     // error record says why (kinds 31, 32).
     bool DxfPruefen();
+    // A preparation that failed: the record keeps a number it has, else it
+    // takes this one (with text as its first text when it has none). 1.
+    int Refuse(krv::ErrorNumber number, const std::string& text = {});
 
 public:
     // CPlaceContent: the bar BG data's name and profile.

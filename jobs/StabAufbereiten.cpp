@@ -2,6 +2,7 @@
 // the bar's profile, the version upgrade of older bar files, the DXF check,
 // the bar's status and the complete BG data.
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgKopfdaten.h"
@@ -43,7 +44,29 @@ CHWQFehlerInfo ErsterFehler(const CBgDaten& bg)
     return fehler;
 }
 
+// The record of a section whose BG name is no bare file name: it is not read.
+void NotAPartFileName(CHWQFehlerInfo& fehler, const std::string& bgName)
+{
+    CFehlerDaten& d = fehler.m_FehlerDaten;
+    d.m_nFehlerNr = krv::kErrFileAccess;
+    d.m_nGruppe = 1;
+    d.m_strMeldung = bgName;
+    d.m_strText1 = "not a part file name: " + bgName;
+}
+
 }  // namespace
+
+int CStab::Refuse(krv::ErrorNumber number, const std::string& text)
+{
+    CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    if (d.m_nFehlerNr == 0) {
+        d.m_nFehlerNr = number;
+        d.m_nGruppe = krv::FindError(number)->kind;
+        if (d.m_strText1.empty())
+            d.m_strText1 = text;
+    }
+    return 1;
+}
 
 bool CStab::DxfPruefen()
 {
@@ -58,6 +81,9 @@ bool CStab::DxfPruefen()
         return false;
     m_nStatus = 3;
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+    // A record that has no number yet takes the number of this check.
+    if (d.m_nFehlerNr == 0)
+        d.m_nFehlerNr = profile ? krv::kErrBarDxfOrientation : krv::kErrBarProfileUnknown;
     d.m_strMeldung = GetStabName();
     d.m_strText2.clear();
     if (profile) {
@@ -93,137 +119,113 @@ bool CStab::VorgabenAnwenden(CBgDaten& bg) const
     return true;
 }
 
-int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
+bool CStab::AbschnittAufbereiten(std::size_t i, krv::PrepareMode mode, CBgDaten& barBg, bool allRotations)
 {
-    m_FehlerInfo.Reset();
-    if (mode == 3 && (m_bVorgabenBenutzen || m_bSequenzOptimiert))
-        return 0;
-    if (g_pGlobalMachineManager == nullptr)
-        return 1;
-    machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
-    m_nMaschinenTyp = machineType;
-    if (g_pGlobalMachineManager->GetSaveMachinePointer(machineType) == nullptr)
-        return 1;
+    using Mode = krv::PrepareMode;
     const std::string barName = GetStabName();
-    if (mode == 1 || mode == 3) {
-        CHWQFehlerInfo fehler;
-        if (!StabLaden(machineType, g_pGlobalMachineManager->GetDirectoryStaebe() + "/", barName, fehler)) {
-            PostAfxMessageBox(LoadHostTextFormatted(33861, barName), 48);
-            return 1;
-        }
+    CTeilabschnitt& section = m_Teilabschnitte[i];
+    bool failed = false;
+    CHWQFehlerInfo bgFehler;
+    if (mode != Mode::MergeOnly) {
+        section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+        section.m_pBgDaten->m_nStatus = 0;
+        section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
+    } else if (!section.m_pBgDaten) {
+        section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+    } else {
+        // The separating cuts of an earlier preparation are made again.
+        section.m_pBgDaten->TrennschnittMakrosEntfernen();
     }
-    if (m_bRestAllein) {
-        if (mode == 2)
-            return 1;
-        return RestAlleinAufbereiten();
-    }
-    m_nStatus = 0;
-    BgDatenLoeschen();
-    if (m_Teilabschnitte.empty())
-        return 1;
-    m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
-    CBgDaten& barBg = *m_BgDaten[kStabBg];
-    const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
-
-    for (std::size_t i = 0; i < m_Teilabschnitte.size(); ++i) {
-        CTeilabschnitt& section = m_Teilabschnitte[i];
-        bool failed = false;
-        CHWQFehlerInfo bgFehler;
-        if (mode != 2) {
-            section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
-            section.m_pBgDaten->m_nStatus = 0;
-            section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
-        } else if (!section.m_pBgDaten) {
-            section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
-        } else {
-            // The separating cuts of an earlier preparation are made again.
-            section.m_pBgDaten->TrennschnittMakrosEntfernen();
-        }
-        CBgDaten& bg = *section.m_pBgDaten;
-        section.m_bExtraSchnittAnfang = section.m_bExtraSchnittEnde = 0;
-        bg.m_Kopfdaten.m_nGueltig = 1;
-        section.m_nStatus = 0;
-        if (!m_bVorgabenBenutzen)
-            bg.m_Kopfdaten.m_nSpannvorgabenBenutzen = 0;
-        if (mode != 2) {
-            // The BG name joins the job directory only as a bare file name,
-            // found without regard to case.
-            const bool safe = krv::IsSafeName(section.m_strBgName);
-            const int rc = safe ? krv::BgDateiLesen(bg, section.m_strBgName, 14, mode != 4, allRotations, bgFehler) : 1;
-            if (rc != 0) {
-                if (!safe) {
-                    bgFehler.m_FehlerDaten.m_nFehlerNr = 3001;
-                    bgFehler.m_FehlerDaten.m_nGruppe = 1;
-                    bgFehler.m_FehlerDaten.m_strMeldung = section.m_strBgName;
-                    bgFehler.m_FehlerDaten.m_strText1 = "not a part file name: " + section.m_strBgName;
-                }
-                bg.m_nStatus = 3;
-                m_nStatus = 3;
-                m_FehlerInfo = bgFehler;
-                m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
-                failed = true;
-            }
-            bg.SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
-        }
-        // The bar's presettings for this part's element reach its machinings.
-        if (m_bVorgabenBenutzen && mode != 2 && mode != 4 && !failed && !VorgabenAnwenden(bg))
+    CBgDaten& bg = *section.m_pBgDaten;
+    section.m_bExtraSchnittAnfang = section.m_bExtraSchnittEnde = 0;
+    bg.m_Kopfdaten.m_nGueltig = 1;
+    section.m_nStatus = 0;
+    if (!m_bVorgabenBenutzen)
+        bg.m_Kopfdaten.m_nSpannvorgabenBenutzen = 0;
+    if (mode != Mode::MergeOnly) {
+        // The BG name joins the job directory only as a bare file name,
+        // found without regard to case.
+        const bool safe = krv::IsSafeName(section.m_strBgName);
+        const int rc =
+            safe ? krv::BgDateiLesen(bg, section.m_strBgName, 14, mode != Mode::ReadOnly, allRotations, bgFehler) : 1;
+        if (rc != 0) {
+            if (!safe)
+                NotAPartFileName(bgFehler, section.m_strBgName);
+            bg.m_nStatus = 3;
+            m_nStatus = 3;
+            m_FehlerInfo = bgFehler;
+            m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
             failed = true;
-        // Modes 1 and 3 evaluate the part: its macros become machine entries.
-        if ((mode == 1 || mode == 3) && !failed && bg.BgAuswerten(8, -1, m_nMaschinenTyp) != 0)
-            failed = true;
-        if (failed) {
-            section.m_nStatus = bg.m_nStatus;
-            if (section.m_nStatus >= m_nStatus) {
-                m_nStatus = std::max(m_nStatus, section.m_nStatus);
-                if (section.m_nStatus == 3)
-                    m_bNichtBearbeitbar = 1;
-                else
-                    m_bTeilweiseBearbeitbar = 1;
-            }
-            CHWQFehlerInfo erster;
-            section.m_FehlerInfo = bg.GetFehler(erster) ? erster : bgFehler;
-            // The bar's record describes the failure for its caller.
-            if (m_FehlerInfo.m_FehlerDaten.m_nGruppe == 0 && m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0) {
-                m_FehlerInfo = section.m_FehlerInfo;
-                m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
-            }
-            m_BgDaten[kStabBg].reset();
-            return 1;
         }
-        section.WerteAusBgKopfdaten(bg.m_Kopfdaten);
-        if (i == 0)
-            StabBgFuellen(barBg, bg);
-        if (bg.m_Kopfdaten.m_strProfiltyp != m_strProfilTyp) {
-            CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-            d.m_strMeldung = barName + "->" + bg.GetName();
-            d.m_nGruppe = 0;
-            d.m_strText2 = bg.m_Kopfdaten.m_strProfiltyp;
-            d.m_strText3 = LoadHostText(35157);
-            d.m_strText1 = m_strProfilTyp;
-            m_BgDaten[kStabBg].reset();
-            return 1;
-        }
-        bg.BearbeitbarkeitPruefen();
-        if (section.m_nStatus < bg.m_nStatus) {
-            section.m_nStatus = bg.m_nStatus;
-            section.m_FehlerInfo = ErsterFehler(bg);
-            if (section.m_nStatus > m_nStatus) {
-                if (section.m_nStatus == 3)
-                    m_bNichtBearbeitbar = 1;
-                else
-                    m_bTeilweiseBearbeitbar = 1;
-                m_nStatus = section.m_nStatus;
-                m_FehlerInfo = section.m_FehlerInfo;
-                const std::string part = FilePart(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
-                m_FehlerInfo.m_FehlerDaten.m_strMeldung = part != section.m_strBgName
-                                                              ? barName + "->" + section.m_strBgName + "->" + part
-                                                              : barName + "->" + part;
-            }
-        }
-        if (bg.m_Kopfdaten.m_nSpannenImLeerbereich)
-            barBg.m_Kopfdaten.m_nSpannenImLeerbereich = 1;
+        bg.SetElementIdFromBgName(barName, static_cast<long>(i + 1), nullptr);
     }
+    // The bar's presettings for this part's element reach its machinings.
+    if (m_bVorgabenBenutzen && mode != Mode::MergeOnly && mode != Mode::ReadOnly && !failed && !VorgabenAnwenden(bg))
+        failed = true;
+    // Modes 1 and 3 evaluate the part: its macros become machine entries.
+    if ((mode == Mode::Full || mode == Mode::Evaluate) && !failed &&
+        !bg.BgAuswerten(krv::ReadMode::Evaluate, -1, m_nMaschinenTyp))
+        failed = true;
+    if (failed) {
+        section.m_nStatus = bg.m_nStatus;
+        if (section.m_nStatus >= m_nStatus) {
+            m_nStatus = std::max(m_nStatus, section.m_nStatus);
+            if (section.m_nStatus == 3)
+                m_bNichtBearbeitbar = 1;
+            else
+                m_bTeilweiseBearbeitbar = 1;
+        }
+        CHWQFehlerInfo erster;
+        section.m_FehlerInfo = bg.GetFehler(erster) ? erster : bgFehler;
+        // The bar's record describes the failure for its caller.
+        if (m_FehlerInfo.m_FehlerDaten.m_nGruppe == 0 && m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0) {
+            m_FehlerInfo = section.m_FehlerInfo;
+            m_FehlerInfo.m_FehlerDaten.m_strText2 = barName + "->" + section.m_strBgName;
+        }
+        m_BgDaten[kStabBg].reset();
+        Refuse(krv::kErrPartDataNotRead, barName + "->" + section.m_strBgName);
+        return false;
+    }
+    section.WerteAusBgKopfdaten(bg.m_Kopfdaten);
+    if (i == 0)
+        StabBgFuellen(barBg, bg);
+    if (bg.m_Kopfdaten.m_strProfiltyp != m_strProfilTyp) {
+        CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+        if (d.m_nFehlerNr == 0)
+            d.m_nFehlerNr = krv::kErrPartOfOtherBarProfile;
+        d.m_strMeldung = barName + "->" + bg.GetName();
+        d.m_nGruppe = 0;
+        d.m_strText2 = bg.m_Kopfdaten.m_strProfiltyp;
+        d.m_strText3 = LoadHostText(35157);
+        d.m_strText1 = m_strProfilTyp;
+        m_BgDaten[kStabBg].reset();
+        return false;
+    }
+    bg.BearbeitbarkeitPruefen();
+    if (section.m_nStatus < bg.m_nStatus) {
+        section.m_nStatus = bg.m_nStatus;
+        section.m_FehlerInfo = ErsterFehler(bg);
+        if (section.m_nStatus > m_nStatus) {
+            if (section.m_nStatus == 3)
+                m_bNichtBearbeitbar = 1;
+            else
+                m_bTeilweiseBearbeitbar = 1;
+            m_nStatus = section.m_nStatus;
+            m_FehlerInfo = section.m_FehlerInfo;
+            const std::string part = FilePart(m_FehlerInfo.m_FehlerDaten.m_strMeldung);
+            m_FehlerInfo.m_FehlerDaten.m_strMeldung = part != section.m_strBgName
+                                                          ? barName + "->" + section.m_strBgName + "->" + part
+                                                          : barName + "->" + part;
+        }
+    }
+    if (bg.m_Kopfdaten.m_nSpannenImLeerbereich)
+        barBg.m_Kopfdaten.m_nSpannenImLeerbereich = 1;
+    return true;
+}
 
+void CStab::VersionAnheben()
+{
+    const std::string barName = GetStabName();
     // Older bar files: without presettings they lose them and take the
     // DXF orientation of their profile; each step is saved.
     if (m_dVersion < 2.0 && m_bVorgabenBenutzen) {
@@ -251,16 +253,66 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
             SaveElement();
         }
     }
+}
+
+krv::Outcome CStab::StabAufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors)
+{
+    if (Aufbereiten(machineType, mode, continueAfterErrors) == 0)
+        return {};
+    return krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+}
+
+int CStab::Aufbereiten(int machineType, krv::PrepareMode mode, bool continueAfterErrors)
+{
+    using Mode = krv::PrepareMode;
+    m_FehlerInfo.Reset();
+    if (mode == Mode::Evaluate && (m_bVorgabenBenutzen || m_bSequenzOptimiert))
+        return 0;
+    if (g_pGlobalMachineManager == nullptr)
+        return Refuse(krv::kErrPrepareNoMachine);
+    machineType = CGlobalMachineManager::MapRelativeMachineTyp(machineType);
+    m_nMaschinenTyp = machineType;
+    if (g_pGlobalMachineManager->GetSaveMachinePointer(machineType) == nullptr)
+        return Refuse(krv::kErrPrepareNoMachine, krv::Format("machine type %d", machineType));
+    const std::string barName = GetStabName();
+    if (mode == Mode::Full || mode == Mode::Evaluate) {
+        CHWQFehlerInfo fehler;
+        if (!StabLaden(machineType, g_pGlobalMachineManager->GetDirectoryStaebe() + "/", barName, fehler)) {
+            PostAfxMessageBox(LoadHostTextFormatted(33861, barName), 48);
+            // The loader's record names the bar file and why it failed.
+            m_FehlerInfo = fehler;
+            return Refuse(krv::kErrFileAccess, barName);
+        }
+    }
+    if (m_bRestAllein) {
+        if (mode == Mode::MergeOnly)
+            return Refuse(krv::kErrRestAloneNotMerged, barName);
+        return RestAlleinAufbereiten();
+    }
+    m_nStatus = 0;
+    BgDatenLoeschen();
+    if (m_Teilabschnitte.empty())
+        return Refuse(krv::kErrNoSectionInJobOrLongType, "the bar has no section");
+    m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
+    CBgDaten& barBg = *m_BgDaten[kStabBg];
+    const bool allRotations = CGlobalMachineManager::UseAllProfileRoations();
+
+    for (std::size_t i = 0; i < m_Teilabschnitte.size(); ++i)
+        if (!AbschnittAufbereiten(i, mode, barBg, allRotations))
+            return 1;
+
+    VersionAnheben();
     DxfPruefen();
     if (m_bReststueckAmAnfang != 1) {
         m_bReststueckAmAnfang = 1;
         RestlaengeBestimmen();
         SaveElement();
     }
-    if (mode == 3 || mode == 4)
+    if (mode == Mode::Evaluate || mode == Mode::ReadOnly)
         return 0;
 
     if (TrennschnitteErzeugen(continueAfterErrors) != 0) {
+        Refuse(krv::kErrBarNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
             m_BgDaten[kStabBg].reset();
@@ -273,6 +325,7 @@ int CStab::StabAufbereiten(int machineType, int mode, bool continueAfterErrors)
     StatusErmitteln(false);
     const CBgDaten* rest = GetBgDaten(kRestBg);
     if (rest == nullptr || rest->m_nStatus != 0) {
+        Refuse(krv::kErrRestNotCut, barName);
         m_FehlerInfo.FehlerMelden();
         if (!continueAfterErrors) {
             m_BgDaten[kStabBg].reset();
@@ -316,29 +369,36 @@ int CStab::RestAlleinAufbereiten()
     m_BgDaten[kStabBg].reset();
     m_BgDaten[kRestBg].reset();
     if (m_Teilabschnitte.empty())
-        return 1;
+        return Refuse(krv::kErrNoSectionInJobOrLongType, "the bar has no section");
     CTeilabschnitt& section = m_Teilabschnitte[0];
     section.m_pBgDaten = std::make_unique<CBgDaten>(m_nMaschinenTyp);
     section.m_pBgDaten->m_nStatus = 0;
     section.m_pBgDaten->m_Kopfdaten.m_nGueltig = 1;
     section.m_Flags[2] = section.m_Flags[3] = section.m_Flags[4] = 0;
     CHWQFehlerInfo fehler;
-    const int rc = krv::IsSafeName(section.m_strBgName)
-                       ? krv::BgDateiLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false, fehler)
-                       : 1;
+    const bool safe = krv::IsSafeName(section.m_strBgName);
+    const int rc = safe ? krv::BgDateiLesen(*section.m_pBgDaten, section.m_strBgName, 8, false, false, fehler) : 1;
     if (rc != 0) {
+        if (!safe)
+            NotAPartFileName(fehler, section.m_strBgName);
         section.m_nStatus = section.m_pBgDaten->m_nStatus;
         if (section.m_nStatus > m_nStatus) {
             m_nStatus = section.m_nStatus;
             (section.m_nStatus == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
         }
         section.m_FehlerInfo = fehler;
-        return 1;
+        // The bar's record tells its caller which part could not be read.
+        const std::string where = GetStabName() + "->" + section.m_strBgName;
+        m_FehlerInfo = fehler;
+        m_FehlerInfo.m_FehlerDaten.m_strText2 = where;
+        return Refuse(krv::kErrPartDataNotRead, where);
     }
     m_BgDaten[kStabBg] = std::make_unique<CBgDaten>(m_nMaschinenTyp);
     StabBgFuellen(*m_BgDaten[kStabBg], *section.m_pBgDaten);
     m_BgDaten[kStabBg]->m_Kopfdaten.m_nSpannenImLeerbereich = section.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich;
-    return RestBgAllein(0.0, false) == 0 ? 0 : 1;
+    if (RestBgAllein(0.0, false) != 0)
+        return Refuse(krv::kErrRestNotCut, GetStabName());
+    return 0;
 }
 
 std::unique_ptr<CBgDaten> CStab::KomplettBgErzeugen() const

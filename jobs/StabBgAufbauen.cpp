@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/KollQuader.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
@@ -29,7 +30,7 @@ bool SpecialTool(int toolType)
     return toolType == 4 || toolType == 6 || toolType == 7;
 }
 
-void SetError(CHWQFehlerInfo& info, int number, int kind, const std::string& text1)
+void SetError(CHWQFehlerInfo& info, krv::ErrorNumber number, int kind, const std::string& text1)
 {
     CFehlerDaten& d = info.m_FehlerDaten;
     d.m_nFehlerNr = number;
@@ -95,7 +96,7 @@ bool CStab::EintraegeUebernehmen(int s, bool continueAfterErrors)
     for (auto& entry : source->m_BasisEintraege) {
         CBasisEintrag* copy = entry->m_pVerweis2;
         if (copy == nullptr) {
-            SetError(m_FehlerInfo, 55009, 84, std::string());
+            SetError(m_FehlerInfo, krv::kErrBarMacrosNotCombined, 84, std::string());
             ok = false;
             continue;
         }
@@ -108,7 +109,7 @@ bool CStab::EintraegeUebernehmen(int s, bool continueAfterErrors)
         return false;
     for (std::size_t i = first; i < barBg.m_BasisEintraege.size(); ++i) {
         if (!BasisEintragPruefen(*barBg.m_BasisEintraege[i], s)) {
-            SetError(m_FehlerInfo, 55008, 0, std::string());
+            SetError(m_FehlerInfo, krv::kErrBarElementNotFitted, 0, std::string());
             m_FehlerInfo.m_FehlerDaten.m_strText1 = "BasisElementAnpassen";
             ok = false;
             if (!continueAfterErrors)
@@ -164,7 +165,7 @@ bool CStab::StabBgAufbauen(bool continueAfterErrors)
     }
     for (int i = 0; i + 1 < n; ++i)
         if (!MakrosZusammenfassen(i, i + 1)) {
-            SetError(m_FehlerInfo, 55009, 0, std::string());
+            SetError(m_FehlerInfo, krv::kErrBarMacrosNotCombined, 0, std::string());
             m_FehlerInfo.m_FehlerDaten.m_strText1 = "MakrosZusammenfassen";
             if (!continueAfterErrors)
                 return false;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/NumberText.h"
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineManager.h"
@@ -22,6 +23,16 @@ namespace {
 bool StartsWith(const std::string& line, const char* key)
 {
     return line.rfind(key, 0) == 0;
+}
+
+// The index of the first key the line begins with; -1 when none.
+template <std::size_t N>
+int KeyIndex(const std::string& line, const char* const (&keys)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (StartsWith(line, keys[i]))
+            return static_cast<int>(i);
+    return -1;
 }
 
 // The text after the first ':' of the line; nothing when there is none.
@@ -61,7 +72,7 @@ public:
     bool Read();
 
 private:
-    bool Fail(int number, int kind, const std::string& line)
+    bool Fail(krv::ErrorNumber number, int kind, const std::string& line)
     {
         fehler_.m_nFehlerNr = number;
         fehler_.m_nGruppe = kind;
@@ -97,7 +108,7 @@ private:
 bool BarTextReader::Read()
 {
     if (!file_.Open(path_, krv::kDataFileLimit)) {
-        Fail(3001, 1, {});
+        Fail(krv::kErrFileAccess, 1, {});
         fehler_.m_strText1 = file_.Error().message;
         return false;
     }
@@ -127,12 +138,12 @@ bool BarTextReader::Read()
     }
     if (!sectionsStarted_ || bar_.m_Teilabschnitte.empty() ||
         static_cast<int>(bar_.m_Teilabschnitte.size()) != declaredSections_)
-        return Fail(3005, 12, {});
+        return Fail(krv::kErrBarOrPartValue, 12, {});
     bar_.m_nStatus = 0;
     // Sections that fill the bar exactly or do not fit on it at all (a
     // negative rest) leave no rest piece: the bar cannot be machined.
     if (!(bar_.RestlaengeBestimmen() > 0.0)) {
-        Fail(3006, 101, {});
+        Fail(krv::kErrBarSectionsOrValue, 101, {});
         fehler_.m_strText1 = bar_.AbschnitteText();
         return false;
     }
@@ -158,18 +169,13 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
                                         "Spannvorgaben benutzen",
                                         "Spannen im Leerbereich",
                                         "Anzahl Teilabschnitte"};
-    int key = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
-        if (StartsWith(line, kKeys[i])) {
-            key = i;
-            break;
-        }
+    const int key = KeyIndex(line, kKeys);
     if (key < 0)
         return true;
     handled = true;
     const auto value = ValueOf(line);
     if (!value)
-        return Fail(3005, 2, line);
+        return Fail(krv::kErrBarOrPartValue, 2, line);
     const std::string& v = *value;
     auto flag = [&]() { return krv::Atoi(v) != 0 ? 1 : 0; };
     switch (key) {
@@ -181,7 +187,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
             for (int i = 0; i < 3; ++i) {
                 std::string next;
                 if (!Next(next) || !StartsWith(next, kVersions[i]) || !ValueOf(next))
-                    return Fail(3005, 2, next);
+                    return Fail(krv::kErrBarOrPartValue, 2, next);
                 versions[i] = krv::Atoi(*ValueOf(next));
             }
             sectionVersion_ = versions[0];
@@ -199,7 +205,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
         // "nan", "14x50", 0, a negative length or one beyond any bar: no bar has it.
         const auto length = NumberIn(v, kBarLength);
         if (!length)
-            return Fail(3005, 2, line);
+            return Fail(krv::kErrBarOrPartValue, 2, line);
         bar_.m_dLaenge = *length;
         break;
     }
@@ -208,7 +214,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
         // Counts are whole numbers, never negative.
         const auto count = krv::ReadWholeNumber(v);
         if (!count || *count < 0)
-            return Fail(3005, 2, line);
+            return Fail(krv::kErrBarOrPartValue, 2, line);
         (key == 3 ? bar_.m_nIstAnzahl : bar_.m_nSollAnzahl) = *count;
         break;
     }
@@ -217,7 +223,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
         // Offsets are cut off the bar's ends: never negative, within the bar.
         const auto offset = NumberIn(v, {0.0, bar_.m_dLaenge > 0.0 ? bar_.m_dLaenge : kBarLength.hi});
         if (!offset)
-            return Fail(3005, 2, line);
+            return Fail(krv::kErrBarOrPartValue, 2, line);
         (key == 5 ? bar_.m_dOffsetAnfang : bar_.m_dOffsetEnde) = *offset;
         break;
     }
@@ -226,7 +232,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
     case 9: {
         const auto value = NumberIn(v, key == 8 ? krv::ValueRange{0.0, kBarLength.hi} : kAnyValue);
         if (!value)
-            return Fail(3005, 2, line);
+            return Fail(krv::kErrBarOrPartValue, 2, line);
         (key == 8 ? bar_.m_dVerschnittoffset : bar_.m_dTiefeNullMarkierung) = *value;
         break;
     }
@@ -242,7 +248,7 @@ bool BarTextReader::BarKey(const std::string& line, bool& handled)
     case 16: {
         const auto count = krv::ReadWholeNumber(v);
         if (!count || !kCount.Contains(*count))
-            return Fail(3005, 2, line);
+            return Fail(krv::kErrBarOrPartValue, 2, line);
         declaredSections_ = *count;
         sectionsStarted_ = true;
         break;
@@ -268,9 +274,9 @@ bool BarTextReader::Presets(std::string& line, bool& haveLine)
         CSaveMachine* proxy =
             g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(bar_.m_nMaschinenTyp) : nullptr;
         if (proxy == nullptr || !proxy->GetSpanneinheitCount(clampUnits))
-            return Fail(3007, 2, line);
+            return Fail(krv::kErrProfileTypeValue, 2, line);
         if (!GroupBlock(clampUnits))
-            return Fail(3007, 2, line);
+            return Fail(krv::kErrProfileTypeValue, 2, line);
     }
     bar_.m_bVorgabenGueltig = 0;
     return true;
@@ -298,12 +304,7 @@ bool BarTextReader::SectionKey(const std::string& line)
         "Teilabschnitt Info-Daten", "Teilabschnittsl\xE4nge",     "Teilabschnitt X-Offset",
         "Teilabschnitt Y-Offset",   "Teilabschnitt Z-Offset",     "Schwenkwinkel Anfang",
         "Neigewinkel Anfang",       "Schwenkwinkel Ende",         "Neigewinkel Ende"};
-    int key = -1;
-    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
-        if (StartsWith(line, kKeys[i])) {
-            key = i;
-            break;
-        }
+    const int key = KeyIndex(line, kKeys);
     if (key < 0)
         return true;
     if ((key == 6 || key == 7) && sectionVersion_ < 3) {
@@ -313,7 +314,10 @@ bool BarTextReader::SectionKey(const std::string& line)
     }
     const auto value = ValueOf(line);
     if (!value)
-        return Fail(key == 6 ? 3006 : key == 7 ? 3007 : 3005, 2, line);
+        return Fail(key == 6   ? krv::kErrBarSectionsOrValue
+                    : key == 7 ? krv::kErrProfileTypeValue
+                               : krv::kErrBarOrPartValue,
+                    2, line);
     const std::string& v = *value;
     switch (key) {
     case 0: working_.m_strBgName = v; break;
@@ -326,7 +330,10 @@ bool BarTextReader::SectionKey(const std::string& line)
         const krv::ValueRange range = key == 4 ? kBarLength : key <= 7 ? kAnyValue : kCutAngle;
         const auto value = NumberIn(v, range);
         if (!value)
-            return Fail(key == 6 ? 3006 : key == 7 ? 3007 : 3005, 2, line);
+            return Fail(key == 6   ? krv::kErrBarSectionsOrValue
+                        : key == 7 ? krv::kErrProfileTypeValue
+                                   : krv::kErrBarOrPartValue,
+                        2, line);
         double* const fields[] = {&working_.m_dLaenge,
                                   &working_.m_Positionen[0].x,
                                   &working_.m_Positionen[0].y,
@@ -362,10 +369,12 @@ bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number)
     return false;
 }
 
-bool StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
+krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler)
 {
     BarTextReader reader(bar, path, fehler);
-    return reader.Read();
+    if (reader.Read())
+        return {};
+    return krv::Outcome(fehler.m_FehlerDaten);
 }
 
 bool CStab::StabLaden(int machineType, const std::string& directory, const std::string& barName, CHWQFehlerInfo& fehler)
@@ -390,7 +399,7 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
     if (!krv::IsSafeName(barName + ".xml")) {
         fehler.m_FehlerDaten.m_strMeldung = directory + barName;
         fehler.m_FehlerDaten.m_strText1 = "not a bar file name: " + barName;
-        fehler.m_FehlerDaten.m_nFehlerNr = 3001;
+        fehler.m_FehlerDaten.m_nFehlerNr = krv::kErrFileAccess;
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;
     }
@@ -402,7 +411,7 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         if (loaded && !(m_Reststueck.GetLaenge() < 0.0))
             return true;
         fehler.m_FehlerDaten.m_strMeldung = xml.string();
-        fehler.m_FehlerDaten.m_nFehlerNr = loaded ? 3006 : 3009;
+        fehler.m_FehlerDaten.m_nFehlerNr = loaded ? krv::kErrBarSectionsOrValue : krv::kErrCamXmlNotRead;
         fehler.m_FehlerDaten.m_nGruppe = loaded ? 101 : 115;
         if (loaded)
             fehler.m_FehlerDaten.m_strText1 = AbschnitteText();
@@ -437,7 +446,7 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
         static_cast<void>(krv::OpenRegularFile(*xml, krv::kDataFileLimit, &why));
         fehler.m_FehlerDaten.m_strMeldung = xml->string();
         fehler.m_FehlerDaten.m_strText1 = why.message;
-        fehler.m_FehlerDaten.m_nFehlerNr = 3001;
+        fehler.m_FehlerDaten.m_nFehlerNr = krv::kErrFileAccess;
         fehler.m_FehlerDaten.m_nGruppe = 1;
         return false;
     }
@@ -447,5 +456,5 @@ bool CStab::StabLaden(int machineType, const std::string& directory, const std::
             return loadXml(*xml);
         text = krv::FindNoCase(dir, barName + ".txt");
     }
-    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler);
+    return StabDateiLesen(*this, text ? *text : dir / (barName + ".txt"), fehler).ok();
 }

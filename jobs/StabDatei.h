@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/ErrorResult.h"
+
 class CStab;
 class CHWQFehlerInfo;
 
@@ -19,6 +21,6 @@ bool StabDateiNameZerlegen(const std::string& fileName, int& kind, int& number);
 
 // Reads a bar text file into the bar. Errors (3001 cannot open, 3005
 // malformed line or wrong section count, 3006 malformed Y offset or rest
-// length 0, 3007 malformed Z offset or group preset) go into fehler, whose
-// location text is the path.
-bool StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler);
+// length 0, 3007 malformed Z offset or group preset) come back with the
+// failure and go into fehler too, whose location text is the path.
+krv::Outcome StabDateiLesen(CStab& bar, const std::filesystem::path& path, CHWQFehlerInfo& fehler);

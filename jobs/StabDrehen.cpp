@@ -9,7 +9,7 @@
 #include "platform/Text.h"
 #include "profiles/FixPosition.h"
 
-bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, int readMode)
+bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool profileDatabase, krv::ReadMode readMode)
 {
     const auto dot = m_strProfilTyp.rfind('.');
     if (dot == std::string::npos)
@@ -39,9 +39,9 @@ bool CStab::StabDrehen(int orientation, bool mirror, std::string& message, bool 
         bg->m_nTeilabschnittIndex = static_cast<int16_t>(i + 1);
         bg->m_nStatus = 0;
         bg->m_bGedrehtGelesen = 1;
+        // A name that is no bare part name is refused by the read, with its record.
         CHWQFehlerInfo fehler;
-        if (!krv::IsSafeName(section.m_strBgName) ||
-            krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler) != 0) {
+        if (krv::BgDateiLesen(*bg, section.m_strBgName, 14, false, profileDatabase, fehler) != 0) {
             m_FehlerInfo = fehler;
             return fail();
         }

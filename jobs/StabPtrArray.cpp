@@ -1,7 +1,12 @@
 #include "jobs/StabPtrArray.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <utility>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
@@ -16,9 +21,10 @@
 namespace {
 
 // The BG read mode of a rotate type.
-int GetBgReadModeFromRotateType(int rotateType)
+krv::ReadMode GetBgReadModeFromRotateType(int rotateType)
 {
-    return rotateType == 1 ? 15 : rotateType == 2 ? 14 : 8;
+    using krv::ReadMode;
+    return rotateType == 1 ? ReadMode::MakeSteps : rotateType == 2 ? ReadMode::CallsOnly : ReadMode::Evaluate;
 }
 
 }  // namespace
@@ -35,36 +41,79 @@ int CompareStab(const CStab& a, const CStab& b)
 CStab* CStabPtrArray::GetAt(int i) const
 {
     krv::CheckIndex(i, GetSize(), "CStabPtrArray::GetAt");
-    return m_Staebe[static_cast<std::size_t>(i)].get();
+    return m_Bars[static_cast<std::size_t>(i)].get();
 }
 
 CStab* CStabPtrArray::StabFromIndex(int index) const
 {
-    for (const auto& bar : m_Staebe)
-        if (bar->m_nNummer == index / 10 && bar->m_nArt == index % 10)
-            return bar.get();
-    return nullptr;
+    return StabFromKey(index % 10, index / 10);
+}
+
+CStab* CStabPtrArray::StabFromKey(int kind, int number) const
+{
+    // The list is in the order of kind and number: the first bar that does
+    // not sort before the key is the first of that key, if any is.
+    const auto at = std::lower_bound(m_Bars.begin(), m_Bars.end(), std::pair{kind, number},
+                                     [](const std::unique_ptr<CStab>& bar, const std::pair<int, int>& key) {
+                                         return std::pair{bar->m_nArt, bar->m_nNummer} < key;
+                                     });
+    if (at == m_Bars.end() || (*at)->m_nArt != kind || (*at)->m_nNummer != number)
+        return nullptr;
+    return at->get();
 }
 
 CStab* CStabPtrArray::StabFromName(const std::string& name) const
 {
-    for (const auto& bar : m_Staebe)
-        if (bar->GetStabName() == name)
-            return bar.get();
-    return nullptr;
+    if (name.empty()) {
+        // Only a bar of no start or end kind (or of a negative number) has no name.
+        for (const auto& bar : m_Bars)
+            if (bar->GetStabName().empty())
+                return bar.get();
+        return nullptr;
+    }
+    // A name is "Stab_S" or "Stab_E" and the number, at least five digits:
+    // the bar of that kind and number, compared as numbers instead of names.
+    int kind = 0;
+    int number = 0;
+    if (!BarKeyFromName(name, kind, number))
+        return nullptr;
+    return StabFromKey(kind, number);
+}
+
+bool CStabPtrArray::BarKeyFromName(const std::string& name, int& kind, int& number)
+{
+    constexpr std::string_view start = "Stab_S";
+    constexpr std::string_view end = "Stab_E";
+    const std::string_view view(name);
+    if (view.size() < start.size() + 5)
+        return false;
+    kind = view.substr(0, start.size()) == start ? 1 : view.substr(0, end.size()) == end ? 2 : 0;
+    if (kind == 0)
+        return false;
+    const std::string_view digits = view.substr(start.size());
+    unsigned value = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() ||
+        value > static_cast<unsigned>((std::numeric_limits<int>::max() - kind) / 10))
+        return false;
+    number = static_cast<int>(value);
+    // Only the name the bar itself gives: no sign, no further leading zeros.
+    return CStab::StabNameFromIndex(kind + 10 * number) == name;
 }
 
 CStab* CStabPtrArray::Hinzufuegen(std::unique_ptr<CStab> bar)
 {
     CStab* raw = bar.get();
-    m_Staebe.push_back(std::move(bar));
-    Sortieren();
+    const auto less = [](const auto& a, const auto& b) { return CompareStab(*a, *b) < 0; };
+    // Behind the bars that sort equal: where a stable sort puts it.
+    const auto at = std::upper_bound(m_Bars.begin(), m_Bars.end(), bar, less);
+    m_Bars.insert(at, std::move(bar));
     return raw;
 }
 
 void CStabPtrArray::Sortieren()
 {
-    std::stable_sort(m_Staebe.begin(), m_Staebe.end(),
+    std::stable_sort(m_Bars.begin(), m_Bars.end(),
                      [](const auto& a, const auto& b) { return CompareStab(*a, *b) < 0; });
 }
 
@@ -110,7 +159,7 @@ std::unique_ptr<CStab> CStabPtrArray::StabEinlesen(const std::filesystem::path& 
     }
     if (bar->m_Teilabschnitte.empty()) {
         CFehlerDaten& d = fehler.m_FehlerDaten;
-        d.m_nFehlerNr = 3008;
+        d.m_nFehlerNr = krv::kErrNoSectionInJobOrLongType;
         d.m_nGruppe = 1;
         d.m_nZeile = 0;
         d.m_strText1 = lacking.empty() ? "the bar has no section" : lacking;
@@ -126,7 +175,7 @@ CStab* CStabPtrArray::StabHinzufuegen(const std::filesystem::path& path, CHWQFeh
         return nullptr;
     if (StabFromIndex(bar->GetIndex()) != nullptr) {
         CFehlerDaten& d = fehler.m_FehlerDaten;
-        d.m_nFehlerNr = 3005;
+        d.m_nFehlerNr = krv::kErrBarOrPartValue;
         d.m_nGruppe = 9;
         d.m_nZeile = 0;
         d.m_strText1 = krv::Format("Typ=%d ID=%d", bar->m_nArt, bar->m_nNummer);

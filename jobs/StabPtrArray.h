@@ -1,7 +1,9 @@
 #pragma once
 // CStabPtrArray: the bars of a job, owned, kept in the order of kind (start
 // bars first) and number. It finds bars by name or index and fills itself
-// from the bar files of the job's bar directory.
+// from the bar files of the job's bar directory. Only the list changes its
+// bars' order, so that adding and finding a bar search the order in
+// logarithmic time.
 
 #include <filesystem>
 #include <memory>
@@ -24,15 +26,18 @@ public:
     CStabPtrArray& operator=(const CStabPtrArray&) = delete;
     virtual ~CStabPtrArray() = default;
 
-    void DeleteAll() { m_Staebe.clear(); }
-    int GetSize() const { return static_cast<int>(m_Staebe.size()); }
+    void DeleteAll() { m_Bars.clear(); }
+    int GetSize() const { return static_cast<int>(m_Bars.size()); }
     // Throws krv::RangeError outside 0..size-1.
     CStab* GetAt(int i) const;
     // The bar of number index / 10 and kind index % 10; null when none.
     CStab* StabFromIndex(int index) const;
     // The bar whose name (GetStabName) equals name exactly; null when none.
     CStab* StabFromName(const std::string& name) const;
-    // Appends a bar and sorts the list; the list owns it.
+    // The name's kind (1 "Stab_S", 2 "Stab_E") and number; false when the
+    // name is no bar's name.
+    static bool BarKeyFromName(const std::string& name, int& kind, int& number);
+    // Adds a bar behind the bars of its kind and number; the list owns it.
     CStab* Hinzufuegen(std::unique_ptr<CStab> bar);
     void Sortieren();
 
@@ -63,5 +68,14 @@ public:
     // fails.
     bool RotateMainFixingPosition(const CStab& bar);
 
-    std::vector<std::unique_ptr<CStab>> m_Staebe;
+private:
+    std::vector<std::unique_ptr<CStab>> m_Bars;
+
+public:
+    // The bars in their order, to read.
+    const std::vector<std::unique_ptr<CStab>>& m_Staebe = m_Bars;
+
+private:
+    // The first bar of that kind and number; null when none.
+    CStab* StabFromKey(int kind, int number) const;
 };

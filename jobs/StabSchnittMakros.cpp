@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/Stab.h"
 #include "machine/SaveMachine.h"
@@ -91,7 +92,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
     const int n = GetTeilabschnittAnzahl();
     if (k < 0 || k > n) {
         CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-        d.m_nFehlerNr = 55010;
+        d.m_nFehlerNr = krv::kErrCutMacroNotBuilt;
         d.m_nGruppe = 0;
         d.m_strMeldung.clear();
         d.m_strText1 = "ung\xFCltiger Teilabschnittsindex";
@@ -99,7 +100,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
     }
     CTeilabschnitt& section = AbschnittOderRest(k);
     bg.m_Allgemein[26].m_dWert = 0.5;
-    const int rc = bg.MakroEintragNeuAuswerten(call, 8);
+    const int rc = bg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
     bg.m_Allgemein[26].m_dWert = 0.0;
     if (rc != 0) {
         // A table file that could not be read keeps its error apart.
@@ -108,7 +109,7 @@ bool CStab::SchnittMakroUebernehmen(CMakroEintrag& call, CBgDaten& bg, int k)
                 ? call.m_TabellenFehler
                 : call.m_FehlerInfo;
         CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-        d.m_nFehlerNr = 55009;
+        d.m_nFehlerNr = krv::kErrBarMacrosNotCombined;
         d.m_strText3 = LoadHostText(35145);
         d.m_strMeldung.clear();
         if (call.m_FehlerInfo.m_FehlerDaten.m_nGruppe != 44 || call.m_Bearbeitungen.empty())
@@ -204,7 +205,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     if (c == nullptr || !c->m_nSeitensperreAus)
                         continue;
                     if (c->m_MakroDaten.m_nSeite != 5) {
-                        bg.MakroEintragNeuAuswerten(*c, 8);
+                        bg.MakroEintragNeuAuswerten(*c, krv::ReadMode::Evaluate);
                         continue;
                     }
                     if (!c->m_MakroParameter.empty())
@@ -243,7 +244,7 @@ bool CStab::PositionVorherigerTeilabschnitt(double& p, double& g, CBgDaten& bg, 
                     return false;
                 if (std::abs(again - e) > kEps) {
                     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-                    d.m_nFehlerNr = 55020;
+                    d.m_nFehlerNr = krv::kErrCutMacroDoesNotFitSaw;
                     d.m_nGruppe = 0;
                     d.m_strMeldung.clear();
                     d.m_strText1 = "unterschiedliche S\xE4geoffsets";
@@ -284,7 +285,7 @@ bool CStab::TeilabschnittMakroAuswerten(CMakroEintrag& call, CBgDaten& workBg, i
                                                      : m_dLaenge - (section.GetLaenge() + section.m_Positionen[0].x);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert += d;
-    const int rc = workBg.MakroEintragNeuAuswerten(call, 8);
+    const int rc = workBg.MakroEintragNeuAuswerten(call, krv::ReadMode::Evaluate);
     if (!call.m_MakroParameter.empty())
         call.m_MakroParameter[0].m_dWert -= d;
     workBg.m_Profilmasse = ranges;

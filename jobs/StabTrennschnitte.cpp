@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "jobs/Stab.h"
@@ -28,7 +29,7 @@ double SinDeg(double a)
     return std::sin(a * std::numbers::pi / 180.0);
 }
 
-void SetError(CHWQFehlerInfo& info, int number, int kind, const std::string& text1)
+void SetError(CHWQFehlerInfo& info, krv::ErrorNumber number, int kind, const std::string& text1)
 {
     CFehlerDaten& d = info.m_FehlerDaten;
     d.m_nFehlerNr = number;
@@ -114,7 +115,7 @@ bool CStab::SchnittbreiteBestimmen(double& width, const CBgDaten& bg, int sectio
     if (width == 0.0) {
         if (m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0)
             return true;
-        SetError(m_FehlerInfo, 55010, 0, std::string());
+        SetError(m_FehlerInfo, krv::kErrCutMacroNotBuilt, 0, std::string());
         m_FehlerInfo.m_FehlerDaten.m_strText1 = krv::Format("keine Elemente Index-Teilabschnitt=%d", sectionIndex);
         return false;
     }
@@ -256,6 +257,49 @@ bool CStab::ReststueckAmEndeZerschneiden(CBgDaten& work, double maxWaste)
     return ReststueckZerschneiden(work, maxWaste, false);
 }
 
+void CStab::RestBgUebernehmen(CBgDaten& work, int n)
+{
+    work.m_ElementId.SetID(std::string(), -1, nullptr);
+    int number = 1;
+    for (CMakroEintrag& call : work.m_MakroEintraege) {
+        call.m_nGruppe = number++;
+        call.m_nWert1 = n + 2;
+    }
+    const int status = work.BearbeitbarkeitPruefen();
+    if (status != 0 && status > m_nStatus) {
+        (status == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
+        m_nStatus = status;
+        CHWQFehlerInfo first;
+        if (work.GetFehler(first)) {
+            m_FehlerInfo = first;
+            CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
+            const auto slash = d.m_strMeldung.find_last_of("\\/");
+            const std::string part = slash == std::string::npos ? d.m_strMeldung : d.m_strMeldung.substr(slash + 1);
+            d.m_strMeldung = part != work.GetName() ? GetStabName() + "->" + work.GetName() + "->" + part
+                                                    : GetStabName() + "->" + part;
+        }
+    }
+    m_BgDaten[kRestBg] = std::make_unique<CBgDaten>(work);
+    // Cuts at the bar end without a tool place are evaluated for unit 1.
+    CBgDaten& rest = *m_BgDaten[kRestBg];
+    for (std::size_t i = 0; i < rest.m_BasisEintraege.size(); ++i) {
+        CBasisEintrag& e = *rest.m_BasisEintraege[i];
+        if (e.GetBearbeitungsseite() != 6 || e.GetKandidat() != -1)
+            continue;
+        CBasisEintrag copy(e);
+        copy.SetBearbeitungseinheit(1);
+        std::unique_ptr<CBasisEintrag> evaluated = copy.KopieNeuAuswerten(false);
+        if (evaluated) {
+            CBasisEintrag* previous = e.m_pVorgaenger;
+            CBasisEintrag* next = e.m_pNachfolger;
+            e = *evaluated;
+            e.m_pVorgaenger = previous;
+            e.m_pNachfolger = next;
+            e.SetBgDaten(&rest);
+        }
+    }
+}
+
 int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
 {
     if (g_pGlobalMachineManager == nullptr ||
@@ -275,7 +319,7 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
                                    std::pair{"Max_Laenge_Abfall_Reststuck", &maxWaste}}) {
             if (!variables->GetWert(value, name, 0)) {
                 CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-                d.m_nFehlerNr = 55002;
+                d.m_nFehlerNr = krv::kErrBarNotCut;
                 d.m_nGruppe = 1;
                 d.m_strMeldung = "SYSTEM_DATA.TXT";
                 d.m_strText1 = name;
@@ -364,12 +408,12 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
         const bool ok = cutAtStart ? ReststueckAmAnfangZerschneiden(*work, maxWaste)
                                    : ReststueckAmEndeZerschneiden(*work, maxWaste);
         if (!ok) {
-            SetError(m_FehlerInfo, 55035, 0, "Fehler Reststueck zerschneiden");
+            SetError(m_FehlerInfo, krv::kErrRestNotCut, 0, "Fehler Reststueck zerschneiden");
             return 1;
         }
     } else if (restLength >= minUsable) {
         if (!m_bReststueckAmAnfang) {
-            SetError(m_FehlerInfo, 55036, 0, m_FehlerInfo.m_FehlerDaten.m_strText1);
+            SetError(m_FehlerInfo, krv::kErrRestNotAtStart, 0, m_FehlerInfo.m_FehlerDaten.m_strText1);
             return 1;
         }
         if (n > 0 && !Square(m_Teilabschnitte[0], false)) {
@@ -385,44 +429,6 @@ int CStab::TrennschnitteErzeugen(bool continueAfterErrors)
     if (!StabBgAufbauen(continueAfterErrors))
         return 1;
 
-    work->m_ElementId.SetID(std::string(), -1, nullptr);
-    int number = 1;
-    for (CMakroEintrag& call : work->m_MakroEintraege) {
-        call.m_nGruppe = number++;
-        call.m_nWert1 = n + 2;
-    }
-    const int status = work->BearbeitbarkeitPruefen();
-    if (status != 0 && status > m_nStatus) {
-        (status == 3 ? m_bNichtBearbeitbar : m_bTeilweiseBearbeitbar) = 1;
-        m_nStatus = status;
-        CHWQFehlerInfo first;
-        if (work->GetFehler(first)) {
-            m_FehlerInfo = first;
-            CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-            const auto slash = d.m_strMeldung.find_last_of("\\/");
-            const std::string part = slash == std::string::npos ? d.m_strMeldung : d.m_strMeldung.substr(slash + 1);
-            d.m_strMeldung = part != work->GetName() ? GetStabName() + "->" + work->GetName() + "->" + part
-                                                     : GetStabName() + "->" + part;
-        }
-    }
-    m_BgDaten[kRestBg] = std::make_unique<CBgDaten>(*work);
-    // Cuts at the bar end without a tool place are evaluated for unit 1.
-    CBgDaten& rest = *m_BgDaten[kRestBg];
-    for (std::size_t i = 0; i < rest.m_BasisEintraege.size(); ++i) {
-        CBasisEintrag& e = *rest.m_BasisEintraege[i];
-        if (e.GetBearbeitungsseite() != 6 || e.GetKandidat() != -1)
-            continue;
-        CBasisEintrag copy(e);
-        copy.SetBearbeitungseinheit(1);
-        std::unique_ptr<CBasisEintrag> evaluated = copy.KopieNeuAuswerten(false);
-        if (evaluated) {
-            CBasisEintrag* previous = e.m_pVorgaenger;
-            CBasisEintrag* next = e.m_pNachfolger;
-            e = *evaluated;
-            e.m_pVorgaenger = previous;
-            e.m_pNachfolger = next;
-            e.SetBgDaten(&rest);
-        }
-    }
+    RestBgUebernehmen(*work, n);
     return 0;
 }

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/ProgressDialog.h"
 #include "jobs/BgKopfdaten.h"
@@ -163,7 +165,7 @@ bool CStatusDatei::IncIstAnzahl(const std::string& name)
     return true;
 }
 
-int CStatusDatei::EintragAktualisieren(const CStatusEintrag& entry, bool bar, int errorNumber)
+int CStatusDatei::EintragAktualisieren(const CStatusEintrag& entry, bool bar, krv::ErrorNumber errorNumber)
 {
     m_FehlerInfo.Reset();
     if (m_strJobDatei.empty()) {
@@ -187,14 +189,14 @@ int CStatusDatei::BgEintragAktualisieren(const CBgKopfdaten& header)
 {
     if (header.m_strBgName.rfind("BGS", 0) != 0)
         return 0;
-    return EintragAktualisieren(CStatusEintrag::AusKopfdaten(header), false, 3040);
+    return EintragAktualisieren(CStatusEintrag::AusKopfdaten(header), false, krv::kErrStatusNoJobForPart);
 }
 
 int CStatusDatei::StabEintragAktualisieren(const CStab& bar)
 {
     if (bar.m_nArt != 1)
         return 0;
-    return EintragAktualisieren(CStatusEintrag::AusStab(bar), true, 3021);
+    return EintragAktualisieren(CStatusEintrag::AusStab(bar), true, krv::kErrStatusNoJobForBar);
 }
 
 int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::ProgressDialog* progress)
@@ -202,7 +204,7 @@ int CStatusDatei::StatusdateiErzeugen(const std::string& jobFileName, krv::Progr
     if (jobFileName.empty()) {
         m_FehlerInfo.Reset();
         CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-        d.m_nFehlerNr = 3021;
+        d.m_nFehlerNr = krv::kErrStatusNoJobForBar;
         d.m_nGruppe = 1;
         d.m_strText1 = LoadHostText(34548);
         m_FehlerInfo.FehlerMelden();
@@ -275,18 +277,17 @@ std::vector<std::string> CStatusDatei::StaebeOhneDatei(const std::string& jobFil
     if (const auto dot = name.rfind('.'); dot != std::string::npos)
         name.erase(dot);
     const std::string dir = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetDirectoryStatusdateien() : "";
+    // The names of the bars loaded and of those refused, in capitals, each
+    // made once: the status file's entries are looked up in them.
+    std::unordered_set<std::string> known;
+    for (const auto& bar : bars.m_Staebe)
+        known.insert(krv::MakeUpper(bar->GetStabName()));
+    for (const CFehlerDaten& d : bars.m_NichtGeladen)
+        known.insert(krv::MakeUpper(std::filesystem::path(d.m_strMeldung).stem().string()));
     std::vector<std::string> gone;
-    for (const auto& [key, entry] : BarEntriesOfFile(krv::JoinPath(krv::FromWindowsPath(dir), name))) {
-        const bool loaded = std::any_of(bars.m_Staebe.begin(), bars.m_Staebe.end(), [&, &key = key](const auto& bar) {
-            return krv::MakeUpper(bar->GetStabName()) == key;
-        });
-        const bool refused =
-            std::any_of(bars.m_NichtGeladen.begin(), bars.m_NichtGeladen.end(), [&, &key = key](const CFehlerDaten& d) {
-                return krv::MakeUpper(std::filesystem::path(d.m_strMeldung).stem().string()) == key;
-            });
-        if (!loaded && !refused)
+    for (const auto& [key, entry] : BarEntriesOfFile(krv::JoinPath(krv::FromWindowsPath(dir), name)))
+        if (!known.count(key))
             gone.push_back(key);
-    }
     return gone;
 }
 
@@ -305,7 +306,7 @@ int CStatusDatei::DateiFehler(const std::filesystem::path& path, int fileStatus,
 {
     m_FehlerInfo.Reset();
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
-    d.m_nFehlerNr = 3010;
+    d.m_nFehlerNr = krv::kErrStatusFileNotWritten;
     d.m_nGruppe = 1;
     d.m_nWert = fileStatus;
     d.m_strMeldung = path.string();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
@@ -72,7 +73,7 @@ public:
     CHWQFehlerInfo m_FehlerInfo;
 
 private:
-    int EintragAktualisieren(const CStatusEintrag& entry, bool bar, int errorNumber);
+    int EintragAktualisieren(const CStatusEintrag& entry, bool bar, krv::ErrorNumber errorNumber);
     // Error 3010 (kind 1) for a file of the job's status that could not be
     // written: the file status and the path in the record, posted; 1.
     // Error 3010 for the file, with the system's reason (errno; 0 unknown) as its second text.

@@ -62,29 +62,35 @@ void CAufspannplatz::ReadRecord(CArchive& ar, unsigned schema)
         m_nSpannbockRuecken_Y_Nr = ReadInt32(ar);
 }
 
-void CAufspannplatzArray::ReadForImport(CArchive& ar)
+namespace {
+
+// Reads the count, resizes the list, then for each place its class reference
+// and read(place, schema); a storing archive is left alone.
+template <class Read>
+void ReadPlaces(CAufspannplatzArray& places, CArchive& ar, Read read)
 {
     if (ar.IsStoring())
         return;
     const std::uint64_t n = ar.ReadCount(CAufspannplatz::kMinRecordBytes);
-    resize(static_cast<std::size_t>(n));
-    for (CAufspannplatz& place : *this) {
+    places.resize(static_cast<std::size_t>(n));
+    for (CAufspannplatz& place : places) {
         unsigned schema = 0;
         ar.ReadClass(RUNTIME_CLASS(CAufspannplatz), &schema);
+        read(place, schema);
+    }
+}
+
+}  // namespace
+
+void CAufspannplatzArray::ReadForImport(CArchive& ar)
+{
+    ReadPlaces(*this, ar, [&](CAufspannplatz& place, unsigned schema) {
         place.m_nSchema = schema;
         place.ReadForImport(ar);
-    }
+    });
 }
 
 void CAufspannplatzArray::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-        return;
-    const std::uint64_t n = ar.ReadCount(CAufspannplatz::kMinRecordBytes);
-    resize(static_cast<std::size_t>(n));
-    for (CAufspannplatz& place : *this) {
-        unsigned schema = 0;
-        ar.ReadClass(RUNTIME_CLASS(CAufspannplatz), &schema);
-        place.ReadRecord(ar, schema);
-    }
+    ReadPlaces(*this, ar, [&](CAufspannplatz& place, unsigned schema) { place.ReadRecord(ar, schema); });
 }

@@ -1,5 +1,6 @@
 #include "machine/Machine.h"
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/AxisIndexFromChannel.h"
@@ -312,14 +313,19 @@ int CMachine::ChangePlaceStatus(int oldStatus, int newStatus)
     return m_Magazinplaetze.GetSize();
 }
 
-int CMachine::FindReportedPlace()
+int CMachine::FindReportedPlace(std::vector<CFehlerDaten>& notices)
 {
     for (int i = 0; i < m_Magazinplaetze.GetSize(); ++i) {
         CMagazinplatz* place = m_Magazinplaetze[i];
         if (place == nullptr || !place->IsOccupied())
             continue;
-        if (place->m_nZaehler > 4)
-            m_FehlerInfo.SetFehler(kErrorReportCounter, 0, kTextReportCounter, std::string());
+        if (place->m_nZaehler > 4) {
+            CFehlerDaten& record = m_FehlerInfo.m_FehlerDaten;
+            record.m_nFehlerNr = krv::kErrPlaceReportedOftenOrSideLine;
+            record.m_nGruppe = 0;
+            record.m_strText1 = LoadHostText(kTextReportCounter);
+            notices.push_back(record);
+        }
         if (place->m_nStatus == kStatusReported)
             return i;
     }

@@ -50,7 +50,6 @@ class CMachine : public CObject {
 
 public:
     // Error number and host text of a place whose report counter ran over.
-    static constexpr int kErrorReportCounter = 1006;
     static constexpr unsigned kTextReportCounter = 33028;
     // Host texts of the clamp-range lines of CheckClampPositions.
     static constexpr unsigned kTextClampOutOfRange = 33715;
@@ -347,7 +346,10 @@ public:
     virtual int FindPlaceByStatus(int status);
     // Answers the number of places of the first list (not the number changed).
     virtual int ChangePlaceStatus(int oldStatus, int newStatus);
-    virtual int FindReportedPlace();
+    // The first occupied place reported to the PLC, -1 when none. Each
+    // occupied place up to it that was counted more than 4 times adds the
+    // record 1006 to notices (kept as m_FehlerInfo too) for the caller to report.
+    virtual int FindReportedPlace(std::vector<CFehlerDaten>& notices);
     // True when any clamping unit stands outside its shift range (widened by
     // the tolerance); text gets one report per such unit.
     virtual bool CheckClampPositions(std::string& text, const std::vector<CClampData>& clampData, double tolerance);

@@ -28,111 +28,113 @@ constexpr ValueRange kLength{0.0, 100000.0};
 const std::vector<MachineDataField>& MachineDataFields()
 {
     using M = CMachineData;
+    constexpr MachineDataKind kArchived = MachineDataKind::XmlAndArchive;
+    constexpr MachineDataKind kXmlOnly = MachineDataKind::XmlOnly;
     static const std::vector<MachineDataField> fields = {
-        {"m_Z_SicherheitAbsolut", &M::m_Z_SicherheitAbsolut, true, 0, {}},
-        {"m_X_max_PositionSpannbock", &M::m_X_max_PositionSpannbock, true, 0, {}},
-        {"m_Spannbock_X_Versatz", &M::m_Spannbock_X_Versatz, true, 0, {}},
-        {"m_SpannbockSicherheitsabstand", &M::m_SpannbockSicherheitsabstand, true, 0, {}},
-        {"m_SpannbockIdealAbstand", &M::m_SpannbockIdealAbstand, true, 0, {}},
-        {"m_SpannbockIdealUeberstand", &M::m_SpannbockIdealUeberstand, true, 0, {}},
-        {"m_MaxSpannbockDifferenz", &M::m_MaxSpannbockDifferenz, true, 0, {}},
-        {"m_Dornversatz_X", &M::m_Dornversatz_X, true, 0, {}},
-        {"m_GlobalerAufspannversatz_X", &M::m_GlobalerAufspannversatz_X, true, 0, {}},
-        {"m_Freifahren_min_X_Position", &M::m_Freifahren_min_X_Position, true, 0, {}},
-        {"m_Freifahren_max_X_Position", &M::m_Freifahren_max_X_Position, true, 0, {}},
-        {"m_Kabine_X_RechtsOffset", &M::m_Kabine_X_RechtsOffset, true, 0, {}},
-        {"m_Kabine_X_LinksOffset", &M::m_Kabine_X_LinksOffset, true, 0, {}},
-        {"m_MinEinlegeAbstand", &M::m_MinEinlegeAbstand, true, 0, {}},
-        {"m_AntastAbstand", &M::m_AntastAbstand, true, 0, {}},
-        {"m_MinAbstand", &M::m_MinAbstand, true, 0, {}},
-        {"m_MinProfilueberstand", &M::m_MinProfilueberstand, true, 0, {}},
-        {"m_LaengeKegelnut", &M::m_LaengeKegelnut, true, 0, {}},
-        {"m_RadiusKegelnut", &M::m_RadiusKegelnut, true, 0, {}},
-        {"m_SpindelVersatzAnfang", &M::m_SpindelVersatzAnfang, true, 0, {}},
-        {"m_SpindelVersatzEnde", &M::m_SpindelVersatzEnde, true, 0, {}},
-        {"m_OffsetBearbeitungStirnseite", &M::m_OffsetBearbeitungStirnseite, true, 0, {}},
-        {"m_OffsetAnfahrenStirnseite", &M::m_OffsetAnfahrenStirnseite, true, 0, {}},
-        {"m_OffsetSicherheitsebene", &M::m_OffsetSicherheitsebene, true, 0, {}},
-        {"m_OffsetStoerfreieEbene", &M::m_OffsetStoerfreieEbene, true, 0, {}},
-        {"m_TestKollOffset", &M::m_TestKollOffset, true, 0, {}},
-        {"m_MinStoerradius", &M::m_MinStoerradius, true, 0, {}},
-        {"m_ProfilDeltaKollOffset", &M::m_ProfilDeltaKollOffset, true, 0, {}},
-        {"m_nMagazinPlaceCount", &M::m_nMagazinPlaceCount, true, 0, {}, kCount},
-        {"m_bHaltenMitEinemSpannbock", &M::m_bHaltenMitEinemSpannbock, true, 0, {}},
-        {"m_fMaxWzRadiusReduktion", &M::m_fMaxWzRadiusReduktion, true, 0, {}},
-        {"m_nWzTestgrenze", &M::m_nWzTestgrenze, true, 0, {}},
-        {"m_bExternBarCodePrinterActive", &M::m_bExternBarCodePrinterActive, false, 0, {}},
-        {"m_nAnzahlBearbeitungsgruppen", &M::m_nAnzahlBearbeitungsgruppen, true, 0, {}, kCount},
-        {"m_bSpanndatenBeruecksichtigen", &M::m_bSpanndatenBeruecksichtigen, true, 0, {}},
-        {"m_nClampCount", &M::m_nClampCount, true, 0, {}, kCount},
-        {"m_fNiederhalter_max_Z_Offset", &M::m_fNiederhalter_max_Z_Offset, true, 0, {}},
-        {"m_fNiederhalter_max_Z_Ueberstand", &M::m_fNiederhalter_max_Z_Ueberstand, true, 0, {}},
-        {"m_fNiederhalter_max_Y_Ueberstand", &M::m_fNiederhalter_max_Y_Ueberstand, true, 0, {}},
-        {"m_Spannbock_max_X_Kollision", &M::m_Spannbock_max_X_Kollision, true, 0, {}},
-        {"m_Spannbock_max_Z_Max", &M::m_Spannbock_max_Z_Max, true, 0, {}},
-        {"m_bStangenbearbeitungAktiv", &M::m_bStangenbearbeitungAktiv, true, 0, {}},
-        {"m_nMaxSpindelDrehzahl", &M::m_nMaxSpindelDrehzahl, true, 0, {}, kSpindleSpeed},
-        {"m_dSchnittoffsetStabanfang", &M::m_dSchnittoffsetStabanfang, true, 0, {}, kCutOffset},
-        {"m_dSchnittoffsetStabende", &M::m_dSchnittoffsetStabende, true, 0, {}, kCutOffset},
-        {"m_nHoehenMessIntervall", &M::m_nHoehenMessIntervall, true, 0, {}},
-        {"m_dHoehenMess_X_Offset", &M::m_dHoehenMess_X_Offset, true, 0, {}},
-        {"m_bHoehenmessungAktiv", &M::m_bHoehenmessungAktiv, true, 0, {}},
-        {"m_bDrehzahlNachBearbeitungAbschalten", &M::m_bDrehzahlNachBearbeitungAbschalten, true, 0, {}},
-        {"m_dKorrekturSchnitt_1", &M::m_dKorrekturSchnitt_1, true, 0, {}},
-        {"m_dKorrekturSchnitt_2", &M::m_dKorrekturSchnitt_2, true, 0, {}},
-        {"m_dKorrekturSchnitt_3", &M::m_dKorrekturSchnitt_3, true, 0, {}},
-        {"m_dKorrekturSchnitt_4", &M::m_dKorrekturSchnitt_4, true, 0, {}},
-        {"m_bVariableSpanneinheitenVorhanden", &M::m_bVariableSpanneinheitenVorhanden, true, 0, {}},
-        {"m_bKollPruefung_SpindelSpannbock", &M::m_bKollPruefung_SpindelSpannbock, true, 0, {}},
-        {"m_bKollPruefung_SpindelMaschine", &M::m_bKollPruefung_SpindelMaschine, true, 0, {}},
-        {"m_bAnfahrKollPruefung_SpindelSpannbock", &M::m_bAnfahrKollPruefung_SpindelSpannbock, true, 0, {}},
-        {"m_bAnfahrKollPruefung_SpindelMaschine", &M::m_bAnfahrKollPruefung_SpindelMaschine, true, 0, {}},
-        {"m_bAnfahrKollPruefung_SpindelProfil", &M::m_bAnfahrKollPruefung_SpindelProfil, true, 0, {}},
-        {"m_bAusmessenNachTrennen", &M::m_bAusmessenNachTrennen, true, 0, {}},
-        {"m_bKollisionskontrolle_WZ_Gegen_Profil", &M::m_bKollisionskontrolle_WZ_Gegen_Profil, true, 0, {}},
-        {"m_bKeinKopfSchwenken", &M::m_bKeinKopfSchwenken, true, 0, {}},
-        {"m_bDurchlaufzentrum", &M::m_bDurchlaufzentrum, true, 0, {}},
-        {"m_bLeere_BG_Anzeigen", &M::m_bLeere_BG_Anzeigen, true, 0, {}},
-        {"m_nAnzahlWZAblageplaetze", &M::m_nAnzahlWZAblageplaetze, true, 0, {}, kCount},
-        {"m_dAnschlagPos_Y1", &M::m_dAnschlagPos_Y1, true, 0, {}},
-        {"m_dAnschlagPos_Y2", &M::m_dAnschlagPos_Y2, true, 0, {}},
-        {"m_dAnschlagPos_Y3", &M::m_dAnschlagPos_Y3, true, 0, {}},
-        {"m_dAufspannung_1_MaxKoll_Y", &M::m_dAufspannung_1_MaxKoll_Y, true, 0, {}},
-        {"m_dAufspannung_1_MaxKoll_Z", &M::m_dAufspannung_1_MaxKoll_Z, true, 0, {}},
-        {"m_dAufspannung_2_MaxKoll_Y", &M::m_dAufspannung_2_MaxKoll_Y, true, 0, {}},
-        {"m_dAufspannung_2_MaxKoll_Z", &M::m_dAufspannung_2_MaxKoll_Z, true, 0, {}},
-        {"m_dAufspannung_3_MaxKoll_Y", &M::m_dAufspannung_3_MaxKoll_Y, true, 0, {}},
-        {"m_dAufspannung_3_MaxKoll_Z", &M::m_dAufspannung_3_MaxKoll_Z, true, 0, {}},
-        {"m_dMinSpannlaenge", &M::m_dMinSpannlaenge, true, 0, {}, kLength},
-        {"m_bDurchlaufrichtung_Links", &M::m_bDurchlaufrichtung_Links, true, 0, {}},
-        {"m_bFreifahrenNachTrennschnitt", &M::m_bFreifahrenNachTrennschnitt, true, 0, {}},
-        {"m_dMinNullpunktverschiebung", &M::m_dMinNullpunktverschiebung, true, 0, {}},
-        {"m_dMaxNullpunktverschiebung", &M::m_dMaxNullpunktverschiebung, true, 0, {}},
-        {"m_dMaxProfilSuchfahrt", &M::m_dMaxProfilSuchfahrt, true, 0, {}},
-        {"m_dMinLaengeAustransportReststueck", &M::m_dMinLaengeAustransportReststueck, true, 0, {}},
-        {"m_strHersteller", &M::m_strHersteller, true, 0, {}},
-        {"m_strMaschineType", &M::m_strMaschineType, true, 0, {}},
-        {"m_dBearbeitungstiefeAufteilen", &M::m_dBearbeitungstiefeAufteilen, false, 0, {}},
-        {"m_bBearbeitungslaengeMaschine", &M::m_bBearbeitungslaengeMaschine, false, 0, 1.0},
-        {"m_dBearbeitungslaengeAlternativ", &M::m_dBearbeitungslaengeAlternativ, false, 0, 0.0},
-        {"m_eBeiUeberlaengen", &M::m_eBeiUeberlaengen, false, 0, 0.0},
-        {"m_eBarcodeDataSource", &M::m_eBarcodeDataSource, false, 0, 0.0},
-        {"m_nAnzahlWerkzeugplaetze", &M::m_nAnzahlWerkzeugplaetze, false, 0, 16.0},
-        {"m_nAnzahlMagazinplaetze", &M::m_nAnzahlMagazinplaetze, false, 0, 16.0},
-        {"m_bDetailierte_3D_Werkzeugansicht", &M::m_bDetailierte_3D_Werkzeugansicht, false, 5, {}},
-        {"m_dSkewAngle_A", &M::m_dSkewAngle_A, false, 6, {}},
-        {"m_dSkewAngle_B", &M::m_dSkewAngle_B, false, 6, {}},
-        {"m_dSkewAngle_C", &M::m_dSkewAngle_C, false, 6, {}},
-        {"m_dMaxBreiteEintransport", &M::m_dMaxBreiteEintransport, false, 7, {}},
-        {"m_dOffset_2_Trennschnitte", &M::m_dOffset_2_Trennschnitte, false, 8, {}},
-        {"m_dMaxProfilKonturToleranz", &M::m_dMaxProfilKonturToleranz, false, 9, {}},
-        {"m_bDeepHoleCycleActive", &M::m_bDeepHoleCycleActive, false, 10, {}},
-        {"m_bBarcodeForRemainder", &M::m_bBarcodeForRemainder, false, 12, {}},
-        {"m_bBarCodePrintActive", &M::m_bBarCodePrintActive, false, 14, {}},
-        {"m_bCutRemainderComplete", &M::m_bCutRemainderComplete, false, 15, {}},
-        {"m_bCutRemainderWith90Degrees", &M::m_bCutRemainderWith90Degrees, false, 15, {}},
-        {"m_bM960ToM1", &M::m_bM960ToM1, false, 16, {}},
-        {"m_bExternBarCodePrinterExist", &M::m_bExternBarCodePrinterExist, false, 17, {}},
+        {"m_Z_SicherheitAbsolut", kArchived, &M::m_Z_SicherheitAbsolut},
+        {"m_X_max_PositionSpannbock", kArchived, &M::m_X_max_PositionSpannbock},
+        {"m_Spannbock_X_Versatz", kArchived, &M::m_Spannbock_X_Versatz},
+        {"m_SpannbockSicherheitsabstand", kArchived, &M::m_SpannbockSicherheitsabstand},
+        {"m_SpannbockIdealAbstand", kArchived, &M::m_SpannbockIdealAbstand},
+        {"m_SpannbockIdealUeberstand", kArchived, &M::m_SpannbockIdealUeberstand},
+        {"m_MaxSpannbockDifferenz", kArchived, &M::m_MaxSpannbockDifferenz},
+        {"m_Dornversatz_X", kArchived, &M::m_Dornversatz_X},
+        {"m_GlobalerAufspannversatz_X", kArchived, &M::m_GlobalerAufspannversatz_X},
+        {"m_Freifahren_min_X_Position", kArchived, &M::m_Freifahren_min_X_Position},
+        {"m_Freifahren_max_X_Position", kArchived, &M::m_Freifahren_max_X_Position},
+        {"m_Kabine_X_RechtsOffset", kArchived, &M::m_Kabine_X_RechtsOffset},
+        {"m_Kabine_X_LinksOffset", kArchived, &M::m_Kabine_X_LinksOffset},
+        {"m_MinEinlegeAbstand", kArchived, &M::m_MinEinlegeAbstand},
+        {"m_AntastAbstand", kArchived, &M::m_AntastAbstand},
+        {"m_MinAbstand", kArchived, &M::m_MinAbstand},
+        {"m_MinProfilueberstand", kArchived, &M::m_MinProfilueberstand},
+        {"m_LaengeKegelnut", kArchived, &M::m_LaengeKegelnut},
+        {"m_RadiusKegelnut", kArchived, &M::m_RadiusKegelnut},
+        {"m_SpindelVersatzAnfang", kArchived, &M::m_SpindelVersatzAnfang},
+        {"m_SpindelVersatzEnde", kArchived, &M::m_SpindelVersatzEnde},
+        {"m_OffsetBearbeitungStirnseite", kArchived, &M::m_OffsetBearbeitungStirnseite},
+        {"m_OffsetAnfahrenStirnseite", kArchived, &M::m_OffsetAnfahrenStirnseite},
+        {"m_OffsetSicherheitsebene", kArchived, &M::m_OffsetSicherheitsebene},
+        {"m_OffsetStoerfreieEbene", kArchived, &M::m_OffsetStoerfreieEbene},
+        {"m_TestKollOffset", kArchived, &M::m_TestKollOffset},
+        {"m_MinStoerradius", kArchived, &M::m_MinStoerradius},
+        {"m_ProfilDeltaKollOffset", kArchived, &M::m_ProfilDeltaKollOffset},
+        {"m_nMagazinPlaceCount", kArchived, &M::m_nMagazinPlaceCount, {}, kCount},
+        {"m_bHaltenMitEinemSpannbock", kArchived, &M::m_bHaltenMitEinemSpannbock},
+        {"m_fMaxWzRadiusReduktion", kArchived, &M::m_fMaxWzRadiusReduktion},
+        {"m_nWzTestgrenze", kArchived, &M::m_nWzTestgrenze},
+        {"m_bExternBarCodePrinterActive", kXmlOnly, &M::m_bExternBarCodePrinterActive},
+        {"m_nAnzahlBearbeitungsgruppen", kArchived, &M::m_nAnzahlBearbeitungsgruppen, {}, kCount},
+        {"m_bSpanndatenBeruecksichtigen", kArchived, &M::m_bSpanndatenBeruecksichtigen},
+        {"m_nClampCount", kArchived, &M::m_nClampCount, {}, kCount},
+        {"m_fNiederhalter_max_Z_Offset", kArchived, &M::m_fNiederhalter_max_Z_Offset},
+        {"m_fNiederhalter_max_Z_Ueberstand", kArchived, &M::m_fNiederhalter_max_Z_Ueberstand},
+        {"m_fNiederhalter_max_Y_Ueberstand", kArchived, &M::m_fNiederhalter_max_Y_Ueberstand},
+        {"m_Spannbock_max_X_Kollision", kArchived, &M::m_Spannbock_max_X_Kollision},
+        {"m_Spannbock_max_Z_Max", kArchived, &M::m_Spannbock_max_Z_Max},
+        {"m_bStangenbearbeitungAktiv", kArchived, &M::m_bStangenbearbeitungAktiv},
+        {"m_nMaxSpindelDrehzahl", kArchived, &M::m_nMaxSpindelDrehzahl, {}, kSpindleSpeed},
+        {"m_dSchnittoffsetStabanfang", kArchived, &M::m_dSchnittoffsetStabanfang, {}, kCutOffset},
+        {"m_dSchnittoffsetStabende", kArchived, &M::m_dSchnittoffsetStabende, {}, kCutOffset},
+        {"m_nHoehenMessIntervall", kArchived, &M::m_nHoehenMessIntervall},
+        {"m_dHoehenMess_X_Offset", kArchived, &M::m_dHoehenMess_X_Offset},
+        {"m_bHoehenmessungAktiv", kArchived, &M::m_bHoehenmessungAktiv},
+        {"m_bDrehzahlNachBearbeitungAbschalten", kArchived, &M::m_bDrehzahlNachBearbeitungAbschalten},
+        {"m_dKorrekturSchnitt_1", kArchived, &M::m_dKorrekturSchnitt_1},
+        {"m_dKorrekturSchnitt_2", kArchived, &M::m_dKorrekturSchnitt_2},
+        {"m_dKorrekturSchnitt_3", kArchived, &M::m_dKorrekturSchnitt_3},
+        {"m_dKorrekturSchnitt_4", kArchived, &M::m_dKorrekturSchnitt_4},
+        {"m_bVariableSpanneinheitenVorhanden", kArchived, &M::m_bVariableSpanneinheitenVorhanden},
+        {"m_bKollPruefung_SpindelSpannbock", kArchived, &M::m_bKollPruefung_SpindelSpannbock},
+        {"m_bKollPruefung_SpindelMaschine", kArchived, &M::m_bKollPruefung_SpindelMaschine},
+        {"m_bAnfahrKollPruefung_SpindelSpannbock", kArchived, &M::m_bAnfahrKollPruefung_SpindelSpannbock},
+        {"m_bAnfahrKollPruefung_SpindelMaschine", kArchived, &M::m_bAnfahrKollPruefung_SpindelMaschine},
+        {"m_bAnfahrKollPruefung_SpindelProfil", kArchived, &M::m_bAnfahrKollPruefung_SpindelProfil},
+        {"m_bAusmessenNachTrennen", kArchived, &M::m_bAusmessenNachTrennen},
+        {"m_bKollisionskontrolle_WZ_Gegen_Profil", kArchived, &M::m_bKollisionskontrolle_WZ_Gegen_Profil},
+        {"m_bKeinKopfSchwenken", kArchived, &M::m_bKeinKopfSchwenken},
+        {"m_bDurchlaufzentrum", kArchived, &M::m_bDurchlaufzentrum},
+        {"m_bLeere_BG_Anzeigen", kArchived, &M::m_bLeere_BG_Anzeigen},
+        {"m_nAnzahlWZAblageplaetze", kArchived, &M::m_nAnzahlWZAblageplaetze, {}, kCount},
+        {"m_dAnschlagPos_Y1", kArchived, &M::m_dAnschlagPos_Y1},
+        {"m_dAnschlagPos_Y2", kArchived, &M::m_dAnschlagPos_Y2},
+        {"m_dAnschlagPos_Y3", kArchived, &M::m_dAnschlagPos_Y3},
+        {"m_dAufspannung_1_MaxKoll_Y", kArchived, &M::m_dAufspannung_1_MaxKoll_Y},
+        {"m_dAufspannung_1_MaxKoll_Z", kArchived, &M::m_dAufspannung_1_MaxKoll_Z},
+        {"m_dAufspannung_2_MaxKoll_Y", kArchived, &M::m_dAufspannung_2_MaxKoll_Y},
+        {"m_dAufspannung_2_MaxKoll_Z", kArchived, &M::m_dAufspannung_2_MaxKoll_Z},
+        {"m_dAufspannung_3_MaxKoll_Y", kArchived, &M::m_dAufspannung_3_MaxKoll_Y},
+        {"m_dAufspannung_3_MaxKoll_Z", kArchived, &M::m_dAufspannung_3_MaxKoll_Z},
+        {"m_dMinSpannlaenge", kArchived, &M::m_dMinSpannlaenge, {}, kLength},
+        {"m_bDurchlaufrichtung_Links", kArchived, &M::m_bDurchlaufrichtung_Links},
+        {"m_bFreifahrenNachTrennschnitt", kArchived, &M::m_bFreifahrenNachTrennschnitt},
+        {"m_dMinNullpunktverschiebung", kArchived, &M::m_dMinNullpunktverschiebung},
+        {"m_dMaxNullpunktverschiebung", kArchived, &M::m_dMaxNullpunktverschiebung},
+        {"m_dMaxProfilSuchfahrt", kArchived, &M::m_dMaxProfilSuchfahrt},
+        {"m_dMinLaengeAustransportReststueck", kArchived, &M::m_dMinLaengeAustransportReststueck},
+        {"m_strHersteller", kArchived, &M::m_strHersteller},
+        {"m_strMaschineType", kArchived, &M::m_strMaschineType},
+        {"m_dBearbeitungstiefeAufteilen", kXmlOnly, &M::m_dBearbeitungstiefeAufteilen},
+        {"m_bBearbeitungslaengeMaschine", kXmlOnly, &M::m_bBearbeitungslaengeMaschine, 1.0},
+        {"m_dBearbeitungslaengeAlternativ", kXmlOnly, &M::m_dBearbeitungslaengeAlternativ, 0.0},
+        {"m_eBeiUeberlaengen", kXmlOnly, &M::m_eBeiUeberlaengen, 0.0},
+        {"m_eBarcodeDataSource", kXmlOnly, &M::m_eBarcodeDataSource, 0.0},
+        {"m_nAnzahlWerkzeugplaetze", kXmlOnly, &M::m_nAnzahlWerkzeugplaetze, 16.0},
+        {"m_nAnzahlMagazinplaetze", kXmlOnly, &M::m_nAnzahlMagazinplaetze, 16.0},
+        {"m_bDetailierte_3D_Werkzeugansicht", kXmlOnly, &M::m_bDetailierte_3D_Werkzeugansicht, {}, {}, 5},
+        {"m_dSkewAngle_A", kXmlOnly, &M::m_dSkewAngle_A, {}, {}, 6},
+        {"m_dSkewAngle_B", kXmlOnly, &M::m_dSkewAngle_B, {}, {}, 6},
+        {"m_dSkewAngle_C", kXmlOnly, &M::m_dSkewAngle_C, {}, {}, 6},
+        {"m_dMaxBreiteEintransport", kXmlOnly, &M::m_dMaxBreiteEintransport, {}, {}, 7},
+        {"m_dOffset_2_Trennschnitte", kXmlOnly, &M::m_dOffset_2_Trennschnitte, {}, {}, 8},
+        {"m_dMaxProfilKonturToleranz", kXmlOnly, &M::m_dMaxProfilKonturToleranz, {}, {}, 9},
+        {"m_bDeepHoleCycleActive", kXmlOnly, &M::m_bDeepHoleCycleActive, {}, {}, 10},
+        {"m_bBarcodeForRemainder", kXmlOnly, &M::m_bBarcodeForRemainder, {}, {}, 12},
+        {"m_bBarCodePrintActive", kXmlOnly, &M::m_bBarCodePrintActive, {}, {}, 14},
+        {"m_bCutRemainderComplete", kXmlOnly, &M::m_bCutRemainderComplete, {}, {}, 15},
+        {"m_bCutRemainderWith90Degrees", kXmlOnly, &M::m_bCutRemainderWith90Degrees, {}, {}, 15},
+        {"m_bM960ToM1", kXmlOnly, &M::m_bM960ToM1, {}, {}, 16},
+        {"m_bExternBarCodePrinterExist", kXmlOnly, &M::m_bExternBarCodePrinterExist, {}, {}, 17},
     };
     return fields;
 }
@@ -219,9 +221,9 @@ bool CMachineData::WriteXml(CGlobalMachineAccess* /*access*/)
     return false;
 }
 
-bool CMachineData::LoadAndPrepare(CGlobalMachineAccess* /*access*/)
+krv::Outcome CMachineData::LoadAndPrepare(CGlobalMachineAccess* /*access*/)
 {
-    return false;
+    return krv::Outcome::ToldByCaller(krv::kErrMachineDataWrite);
 }
 
 bool CMachineData::CorrectToolValues(CToolData& tool, int& changed, bool warn)
@@ -303,6 +305,7 @@ bool CMachineData::WriteXml(CCamXmlData& xml) const
 
 bool CMachineData::ReadXml(CCamXmlData& xml)
 {
+    const CCamXmlData::ReadIndex index(xml);  // hundreds of values from a few sections
     const double version = xml.SetDataRootNodeGetVersionNr(kDataNode);
     if (version < 0.0)
         return false;
@@ -310,29 +313,18 @@ bool CMachineData::ReadXml(CCamXmlData& xml)
     // Read into a copy: a list that cannot be right leaves the record as it was.
     CMachineData data(*this);
     for (const krv::MachineDataField& field : krv::MachineDataFields()) {
-        if (field.readFromVersion > 0 && version < field.readFromVersion)
+        if (field.fromVersion > 0 && version < field.fromVersion)
             continue;
-        std::visit(
-            [&](auto member) {
-                auto& value = data.*member;
-                using V = std::decay_t<decltype(value)>;
-                bool read = false;
-                if constexpr (std::is_same_v<V, double> || std::is_same_v<V, int>)
-                    read = field.range ? xml.GetData(kScalarSection, field.key, value, *field.range)
-                                       : xml.GetData(kScalarSection, field.key, value);
-                else
-                    read = xml.GetData(kScalarSection, field.key, value);
-                if (read || !field.whenMissing)
-                    return;
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, bool>)
-                    value = *field.whenMissing != 0.0;
-                else if constexpr (std::is_same_v<T, int>)
-                    value = static_cast<int>(*field.whenMissing);
-                else if constexpr (std::is_same_v<T, double>)
-                    value = *field.whenMissing;
-            },
-            field.member);
+        const bool read = krv::VisitField(field, data, [&](auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, double> || std::is_same_v<V, int>)
+                return field.range ? xml.GetData(kScalarSection, field.key, value, *field.range)
+                                   : xml.GetData(kScalarSection, field.key, value);
+            else
+                return xml.GetData(kScalarSection, field.key, value);
+        });
+        if (!read)
+            krv::ApplyWhenMissing(field, data);
     }
 
     if (!ResizeFromXml(xml, kClampList, data.m_ClampDataArray))

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/Vektor.h"
+#include "frame/ErrorResult.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/AxisData.h"
 #include "machine/BladeBoundariesArray.h"
@@ -72,7 +73,9 @@ public:
     [[nodiscard]] virtual bool LoadInitData(CGlobalMachineAccess* access);
     // The file operations of this model's machine data; false here.
     virtual bool WriteXml(CGlobalMachineAccess* access);
-    [[nodiscard]] virtual bool LoadAndPrepare(CGlobalMachineAccess* access);
+    // This model's machine data ready for the set-up; the failure's record
+    // tells how the set-up reports it (a failure here in the base).
+    virtual krv::Outcome LoadAndPrepare(CGlobalMachineAccess* access);
     // Clamps a disc tool's speed and milling feed into the saw-blade limits
     // of its radius (CBladeBoundariesArray::CorrectToolValues); false when no
     // limit covers the radius.

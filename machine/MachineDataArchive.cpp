@@ -68,7 +68,7 @@ void CMachineData::StoreArchiveBody(CArchive& ar) const
 {
     ar.WriteClass(RUNTIME_CLASS(CMachineData));
     for (const krv::MachineDataField& field : krv::MachineDataFields())
-        if (field.inArchive)
+        if (krv::InArchive(field))
             std::visit([&](auto member) { ar << this->*member; }, field.member);
     ar << m_dBearbeitungstiefeAufteilen;
 
@@ -87,7 +87,7 @@ void CMachineData::LoadArchiveBody(CArchive& ar)
     unsigned schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CMachineData), &schema);
     for (const krv::MachineDataField& field : krv::MachineDataFields())
-        if (field.inArchive)
+        if (krv::InArchive(field))
             std::visit([&](auto member) { ar >> this->*member; }, field.member);
     if (schema >= 3)
         ar >> m_dBearbeitungstiefeAufteilen;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostTexts.h"
@@ -30,13 +31,17 @@ std::atomic<CMachineData_Krv::ClampContourBuilder> g_ClampContourBuilder{nullptr
 // Message-box style of the load warnings (exclamation icon, OK).
 constexpr unsigned kMbWarning = 0x30;
 
-void ReportWriteFailure(const std::filesystem::path& dir)
+krv::Outcome WriteFailure(const std::filesystem::path& dir)
 {
-    CHWQFehlerInfo info;
-    // The error number is the host text of machine data that cannot be written.
-    info.SetFehler(static_cast<int>(krv::kTextMaschinendaten), 1,
-                   "Maschinendaten konnten nicht geschrieben werden: " +
-                       krv::JoinPath(dir, std::string(CMachineData::kXmlFileName) + "_2.xml").string());
+    return krv::Outcome::Fail(krv::kErrMachineDataWrite, 1,
+                              "Maschinendaten konnten nicht geschrieben werden: " +
+                                  krv::JoinPath(dir, std::string(CMachineData::kXmlFileName) + "_2.xml").string());
+}
+
+// A file that could not be read: shown to the user as a warning box.
+krv::Outcome LoadFailure(std::string text)
+{
+    return krv::Outcome::Box(krv::kErrMachineDataWrite, std::move(text), kMbWarning);
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ void CMachineData_Krv::RepairRapidSpeeds()
     axis.m_C_RapidFeedSpeed = 167.0;
 }
 
-bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
+krv::Outcome CMachineData_Krv::Load(CGlobalMachineAccess* access)
 {
     const std::filesystem::path dir = ConfigurationDirectory(access);
     CCamXmlData xml;
@@ -101,14 +106,12 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
     if (!dir.empty() && xml.Open(dir, kXmlFileName)) {
         xml.SetValueRange(kMachineDataRange);
         if (!ReadXml(xml))
-            return false;
+            return krv::Outcome::ToldByCaller(krv::kErrMachineDataWrite, xml.GetFilePath().string());
         if (xml.GetUnreadableValues() > 0) {
-            PostAfxMessageBox(krv::Format("Error: the machine data file %s holds %d values that are no numbers or lie "
-                                          "outside their range (the first: %s)",
-                                          xml.GetFilePath().string().c_str(), xml.GetUnreadableValues(),
-                                          xml.GetFirstUnreadable().c_str()),
-                              kMbWarning);
-            return false;
+            return LoadFailure(krv::Format("Error: the machine data file %s holds %d values that are no numbers or lie "
+                                           "outside their range (the first: %s)",
+                                           xml.GetFilePath().string().c_str(), xml.GetUnreadableValues(),
+                                           xml.GetFirstUnreadable().c_str()));
         }
         if (xml.SetDataRootNodeGetVersionNr(kDataNode) < kRapidSpeedVersion)
             RepairRapidSpeeds();
@@ -121,24 +124,18 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
         const std::string prefix = xml.GetFilePath().string() + ": ";
         if (why.rfind(prefix, 0) == 0)
             why.erase(0, prefix.size());
-        PostAfxMessageBox("Error: the machine data file " + xml.GetFilePath().string() +
-                              " is damaged and was not read" + (why.empty() ? std::string() : " (" + why + ")"),
-                          kMbWarning);
-        return false;
+        return LoadFailure("Error: the machine data file " + xml.GetFilePath().string() +
+                           " is damaged and was not read" + (why.empty() ? std::string() : " (" + why + ")"));
     } else {
         // No XML file: the newest init archive, which must exist.
         std::string archive;
         const std::string pattern = krv::JoinPath(dir, std::string(kArchivePrefix) + "*").string();
         if (dir.empty() || GetLatestVersionFile(archive, pattern, kArchiveVersion) < 0) {
-            PostAfxMessageBox("Error: no machine data in " + dir.string() + " (neither " + kXmlFileName +
-                                  "_2.xml nor " + kArchivePrefix + "*)",
-                              kMbWarning);
-            return false;
+            return LoadFailure("Error: no machine data in " + dir.string() + " (neither " + kXmlFileName +
+                               "_2.xml nor " + kArchivePrefix + "*)");
         }
-        if (!LoadInitData(access)) {
-            PostAfxMessageBox(GetLastLoadMessage(), kMbWarning);
-            return false;
-        }
+        if (!LoadInitData(access))
+            return LoadFailure(GetLastLoadMessage());
         xml.SetNeedUpdate();
         // The archive holds no axis speeds: one record per machining unit, as
         // the XML reader gives documents that predate them.
@@ -147,14 +144,12 @@ bool CMachineData_Krv::Load(CGlobalMachineAccess* access)
         RepairRapidSpeeds();
     }
     if (!xml.GetNeedUpdate())
-        return true;
+        return {};
     CCamXmlData fresh;
     if (!fresh.Create(dir, kXmlFileName, kXmlDocumentName) || !CreateXmlStructure(fresh) || !fresh.Save() ||
-        !WriteXml(access)) {
-        ReportWriteFailure(dir);
-        return false;
-    }
-    return true;
+        !WriteXml(access))
+        return WriteFailure(dir);
+    return {};
 }
 
 bool CMachineData_Krv::SetClampValuesFromVariables(const CStoerkonturVariableArray* variables)
@@ -181,24 +176,26 @@ bool CMachineData_Krv::SetClampValuesFromVariables(const CStoerkonturVariableArr
     return true;
 }
 
-bool CMachineData_Krv::LoadAndPrepare(CGlobalMachineAccess* access)
+krv::Outcome CMachineData_Krv::LoadAndPrepare(CGlobalMachineAccess* access)
 {
+    // Beyond the file's own failures, the set-up's message tells of a failed step.
+    const auto failed = [] { return krv::Outcome::ToldByCaller(krv::kErrMachineDataWrite); };
     if (access == nullptr)
-        return false;
-    if (!Load(access) || !SetClampValuesFromVariables(access->GetMaschinenVariablen()))
-        return false;
-    if (m_ClampDataArray.empty())
-        return false;
+        return failed();
+    if (krv::Outcome loaded = Load(access); !loaded)
+        return loaded;
+    if (!SetClampValuesFromVariables(access->GetMaschinenVariablen()) || m_ClampDataArray.empty())
+        return failed();
     const ClampContourBuilder builder = GetClampContourBuilder();
     if (builder == nullptr)
-        return true;
+        return {};
     CSpanneinheit unit(m_ClampDataArray.front());
     std::unique_ptr<CContourClamp> contour = builder(unit, access);
     if (!contour)
-        return false;
+        return failed();
     CVektor min, max;
     if (!contour->GetMinMax(min, max))
-        return false;
+        return failed();
     m_Spannbock_max_Z_Max = max.z;
-    return true;
+    return {};
 }

@@ -45,15 +45,16 @@ public:
     // cannot be opened or saved.
     bool WriteXml(CGlobalMachineAccess* access) override;
     // Load, then the clamp values from the access object's machine variables,
-    // then the highest Z of the contour of clamp record 0. False when any of
-    // them fails or the record has no clamp records.
-    [[nodiscard]] bool LoadAndPrepare(CGlobalMachineAccess* access) override;
+    // then the highest Z of the contour of clamp record 0. A failure when any
+    // of them fails or the record has no clamp records.
+    krv::Outcome LoadAndPrepare(CGlobalMachineAccess* access) override;
 
     // Reads the XML file, or the newest init archive when there is none, and
     // repairs the rapid speeds of older files. When the store asks for an
-    // update the file is written anew; a failing write answers false with an
-    // error record (the data in memory are complete all the same).
-    [[nodiscard]] bool Load(CGlobalMachineAccess* access);
+    // update the file is written anew; a failing write answers its error
+    // record (the data in memory are complete all the same). A file that
+    // cannot be read answers the warning box that tells the user so.
+    krv::Outcome Load(CGlobalMachineAccess* access);
     // "Spannbockruecken_Y1", "Aufspannung_1_Y_Max", "Aufspannung_1_Z_Max",
     // "SpannbockNullpunkt_Y" and "SpannbockNullpunkt_Z", in this order, as
     // terms of the machine variables; the first missing one answers false

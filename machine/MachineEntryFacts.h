@@ -57,6 +57,23 @@ void SetMachineEntryReader(MachineEntryReader* reader);
 
 // The facts of the entry; false without a reader.
 bool ReadMachineEntry(const CBasisEintrag& entry, MachineEntryFacts& facts);
+
+// Calls fn(facts) with the facts of every entry of the list (null entries
+// passed over); false as soon as an entry's facts do not read or fn answers
+// false.
+template <class List, class Fn>
+bool ForEachMachineEntryFacts(const List& entries, Fn&& fn)
+{
+    for (int i = 0; i < entries.EntryCount(); ++i) {
+        const CBasisEintrag* entry = entries.EntryAt(i);
+        if (entry == nullptr)
+            continue;
+        MachineEntryFacts facts;
+        if (!ReadMachineEntry(*entry, facts) || !fn(facts))
+            return false;
+    }
+    return true;
+}
 // The entry's magazine place number in that machine; -1 without a reader.
 int ReadMachineEntryPlaceNr(const CBasisEintrag& entry, CMachine& machine);
 // False without a reader.

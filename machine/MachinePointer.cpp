@@ -1,6 +1,7 @@
 #include "machine/MachinePointer.h"
 
 #include "machine/Machine.h"
+#include "machine/Machine_Krv.h"
 
 IMPLEMENT_DYNCREATE(CMachinePointer, CObject)
 
@@ -10,12 +11,9 @@ CMachinePointer::~CMachinePointer() = default;
 CMachine* CMachinePointer::SetCopy(const CMachine& machine)
 {
     m_pMachine.reset();
-    std::unique_ptr<CObject> obj = machine.GetRuntimeClass()->CreateObject();
-    auto* copy = dynamic_cast<CMachine*>(obj.get());
-    if (copy == nullptr)
+    m_pMachine = CMachine_Krv::CreateForCopy(machine);
+    if (!m_pMachine)
         return nullptr;
-    obj.release();
-    m_pMachine.reset(copy);
     m_pMachine->CopyAsWorkingCopy(machine);
     return m_pMachine.get();
 }

@@ -50,6 +50,18 @@ CObject* CMachine_Krv::CreateObject()
     return machine.release();
 }
 
+std::unique_ptr<CMachine> CMachine_Krv::CreateForCopy(const CMachine& source)
+{
+    if (source.GetRuntimeClass() == RUNTIME_CLASS(CMachine_Krv))
+        return std::make_unique<CMachine_Krv>();
+    std::unique_ptr<CObject> object = source.GetRuntimeClass()->CreateObject();
+    auto* machine = dynamic_cast<CMachine*>(object.get());
+    if (machine == nullptr)
+        return nullptr;
+    object.release();
+    return std::unique_ptr<CMachine>(machine);
+}
+
 CMachine_Krv::CMachine_Krv() = default;
 CMachine_Krv::~CMachine_Krv() = default;
 
@@ -84,7 +96,9 @@ bool CMachine_Krv::InitMachine(CGlobalMachineAccess* access)
     auto manager = std::make_unique<CToolStockManager_Krv>();
     CToolStockManager_Krv* stocks = manager.get();
     m_pToolStockManager = std::move(manager);
-    stocks->Initialize(CMachineIdentifier::kTypeKrv, m_Bearbeitungseinheiten.GetSize(), data);
+    // A stock that cannot be loaded is told by the manager itself; the
+    // machine is set up all the same.
+    static_cast<void>(stocks->Initialize(CMachineIdentifier::kTypeKrv, m_Bearbeitungseinheiten.GetSize(), data));
 
     m_Zeitstempel.clear();
     m_Zeitstempel.shrink_to_fit();

@@ -59,6 +59,12 @@ public:
     // access object, initialised from it (the locked proxy's working copies
     // rely on this).
     static CObject* CreateObject();
+    // A new machine of the source's class to copy the source into: for this
+    // class a machine not initialised (the copy replaces all that the set-up
+    // would build, so it is not built, nor the tool stock read, for nothing);
+    // for any other class what its runtime class creates. Null when that is
+    // no machine.
+    static std::unique_ptr<CMachine> CreateForCopy(const CMachine& source);
 
     CMachine_Krv();
     ~CMachine_Krv() override;

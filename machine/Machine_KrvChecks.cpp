@@ -269,29 +269,36 @@ bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEin
     const double h0 = data->m_fNiederhalter_max_Z_Ueberstand;
     std::string passed = krv::Format("%d", value);
 
-    // Place reference position + the entry's start position.
-    auto entryPoint = [&](CBasisEintrag* entry, CVektor& p) {
-        int k = 0;
+    // Each entry is read once: its place (as PlaceOfEntry gives it) and its
+    // point, the place reference position + the entry's start position.
+    struct Read {
         krv::MachineEntryFacts facts;
-        if (!PlaceOfEntry(entry, k) || !ReadEntry(entry, facts))
+        int place = 0;
+        CVektor point;
+    };
+    auto read = [&](const CBasisEintrag& entry, Read& out) {
+        if (!krv::ReadMachineEntry(entry, out.facts))
+            return false;
+        out.place = out.facts.placeIndex == -1 ? 0 : out.facts.placeIndex;
+        if (out.place < 0 || out.place >= m_Magazinplaetze.GetSize())
             return false;
         CVektor r;
-        if (!GetPlaceReferencePosition(r, facts.bg, k, 0, variables, passed))
+        if (!GetPlaceReferencePosition(r, out.facts.bg, out.place, 0, variables, passed))
             return false;
-        p = r + facts.position;
+        out.point = r + out.facts.position;
         return true;
     };
 
-    int k = 0;
-    if (!PlaceOfEntry(entry1, k))
+    if (entry1 == nullptr && m_Magazinplaetze.GetSize() <= 0)
         return false;
     CVektor p1(0.0, 0.0, 0.0);
     if (entry1 != nullptr) {
-        if (!entryPoint(entry1, p1))
+        Read first;
+        if (!read(*entry1, first))
             return false;
-        krv::MachineEntryFacts facts;
-        if (ReadEntry(entry1, facts) && facts.hasProfile)
-            z = (facts.profileMaxZ - facts.profileMinZ) + h0 + (p1.z + facts.profileMinZ);
+        p1 = first.point;
+        if (first.facts.hasProfile)
+            z = (first.facts.profileMaxZ - first.facts.profileMinZ) + h0 + (p1.z + first.facts.profileMinZ);
     }
     z = std::max(z, data->m_Spannbock_max_Z_Max);
 
@@ -301,11 +308,11 @@ bool CMachine_Krv::GetHoldDownHeight(double& z, CBasisEintrag* entry1, CBasisEin
         double x1 = data->m_AxisBoundariesArray.front().m_X_Min_Pos;
         double x2 = data->m_AxisBoundariesArray.front().m_X_Max_Pos;
         if (entry2 != nullptr) {
-            CVektor p2;
-            if (!entryPoint(entry2, p2))
+            Read second;
+            if (!read(*entry2, second))
                 return false;
-            x1 = std::min(p1.x, p2.x);
-            x2 = std::max(p1.x, p2.x);
+            x1 = std::min(p1.x, second.point.x);
+            x2 = std::max(p1.x, second.point.x);
         }
         double y = 0.0;
         if (!GetHoldDownHeightForRange(x1, x2, z, y))

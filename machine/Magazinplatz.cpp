@@ -589,21 +589,18 @@ bool CMagazinplatz::DetermineReferenceX(CVektor& out, CBgDaten* part, CMachine* 
     krv::PartDataReader* reader = krv::GetPartDataReader();
     if (reader == nullptr)
         return false;
-    const krv::MachineEntryList& entries = reader->GetEntries(*part);
-    for (int i = 0; i < entries.EntryCount(); ++i) {
-        const CBasisEintrag* entry = entries.EntryAt(i);
-        if (entry == nullptr)
-            continue;
-        krv::MachineEntryFacts facts;
-        if (!krv::ReadMachineEntry(*entry, facts))
-            return false;
-        if (facts.type == 1)
-            continue;
-        if (facts.type != 0)
-            return false;
-        xlo = std::min(xlo, facts.regionMin.x);
-        xhi = std::max(xhi, facts.regionMax.x);
-    }
+    const bool read =
+        krv::ForEachMachineEntryFacts(reader->GetEntries(*part), [&](const krv::MachineEntryFacts& facts) {
+            if (facts.type == 1)
+                return true;
+            if (facts.type != 0)
+                return false;
+            xlo = std::min(xlo, facts.regionMin.x);
+            xhi = std::max(xhi, facts.regionMax.x);
+            return true;
+        });
+    if (!read)
+        return false;
     if (data->m_AxisBoundariesArray.empty())
         return false;
     const double xMin = data->m_AxisBoundariesArray.front().m_X_Min_Pos;

@@ -162,14 +162,7 @@ bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CV
     range = {r.x, r.x + WidthOf(part)};
     const double offset = machine->GetAufspannversatz(m_nPlatzNr);
     const CVektor two(2.0, 2.0, 2.0);
-    const krv::MachineEntryList& entries = reader->GetEntries(*part);
-    for (int i = 0; i < entries.EntryCount(); ++i) {
-        const CBasisEintrag* entry = entries.EntryAt(i);
-        if (entry == nullptr)
-            continue;
-        krv::MachineEntryFacts facts;
-        if (!krv::ReadMachineEntry(*entry, facts))
-            return false;
+    return krv::ForEachMachineEntryFacts(reader->GetEntries(*part), [&](const krv::MachineEntryFacts& facts) {
         CVektor lo = r + facts.travelMinRaw;
         lo.x -= offset;
         CVektor hi = r + facts.travelMaxRaw;
@@ -178,6 +171,6 @@ bool CMagazinplatz_Krv::GetPartXRange(std::pair<double, double>& range, const CV
         const CVektor mx = facts.spindleMax + hi + two;
         range.first = std::min(range.first, mn.x);
         range.second = std::max(range.second, mx.x);
-    }
-    return true;
+        return true;
+    });
 }

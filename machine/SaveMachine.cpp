@@ -95,6 +95,17 @@ void CSaveMachine::RefreshToolSnapshot()
 {
     std::unique_ptr<CToolStockManager> copy;
     const CToolStockManager* source = m_pMachine ? m_pMachine->GetToolStockManager() : nullptr;
+    // The stocks as the snapshot has them: nothing to copy.
+    std::vector<std::uint64_t> stamps;
+    if (source != nullptr) {
+        stamps.reserve(source->m_StockList.size() + 2);
+        stamps.push_back(source->GetChangeStamp());
+        stamps.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(source->m_nMaschine)));
+        for (const auto& stock : source->m_StockList)
+            stamps.push_back(stock ? stock->GetChangeStamp() : 0);
+    }
+    if (m_bSnapshotTaken && stamps == m_SnapshotStamps)
+        return;
     if (source != nullptr) {
         std::unique_ptr<CObject> obj = source->GetRuntimeClass()->CreateObject();
         if (auto* manager = dynamic_cast<CToolStockManager*>(obj.get())) {
@@ -108,32 +119,38 @@ void CSaveMachine::RefreshToolSnapshot()
     std::lock_guard<std::mutex> guard(m_SnapshotMutex);
     m_pToolSnapshot = std::move(snapshot);
     m_pStockMaps = std::move(maps);
+    m_bSnapshotTaken = true;
+    m_SnapshotStamps = std::move(stamps);
 }
 
 template <class R, class F>
 R CSaveMachine::Locked(R failed, F&& f, krv::SourceTag who)
 {
-    if (m_pMachine == nullptr || !CanWait(who))
+    if (m_pMachine == nullptr)
         return failed;
-    krv::LockHandle lock(m_Semaphore, who, m_nSteps.load(), std::chrono::milliseconds(m_nStepMs.load()));
-    if (!lock) {
-        NoteFailure(who, "the machine lock was not had in time");
+    const krv::LockHandle lock = TakeLock(who);
+    if (!lock)
         return failed;
-    }
     return f(*m_pMachine);
+}
+
+krv::LockHandle CSaveMachine::TakeLock(const krv::SourceTag& who)
+{
+    if (!CanWait(who))
+        return krv::LockHandle();
+    krv::LockHandle lock(m_Semaphore, who, m_nSteps.load(), std::chrono::milliseconds(m_nStepMs.load()));
+    if (!lock)
+        NoteFailure(who, "the machine lock was not had in time");
+    return lock;
 }
 
 // ---- Lock primitives --------------------------------------------------------
 
 bool CSaveMachine::Lock(krv::SourceTag who)
 {
-    if (!CanWait(who))
+    krv::LockHandle lock = TakeLock(who);
+    if (!lock)
         return false;
-    krv::LockHandle lock(m_Semaphore, who, m_nSteps.load(), std::chrono::milliseconds(m_nStepMs.load()));
-    if (!lock) {
-        NoteFailure(who, "the machine lock was not had in time");
-        return false;
-    }
     std::lock_guard<std::mutex> guard(m_StateMutex);
     if (m_pOwner != nullptr) {
         if (!m_bOwnerLent)
@@ -175,13 +192,9 @@ bool CSaveMachine::LockMachine(CPointerSaveMachine& handle, const std::string& s
             return false;
     }
     const krv::SourceTag who(sourceFile, line);
-    if (!CanWait(who))
+    krv::LockHandle lock = TakeLock(who);
+    if (!lock)
         return false;
-    krv::LockHandle lock(m_Semaphore, who, m_nSteps.load(), std::chrono::milliseconds(m_nStepMs.load()));
-    if (!lock) {
-        NoteFailure(who, "the machine lock was not had in time");
-        return false;
-    }
     std::lock_guard<std::mutex> guard(m_StateMutex);
     // Another handle owns the machine (its lock lent out for nested work):
     // give back what was just taken so that the owner can take it again.

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -176,8 +177,12 @@ private:
     template <class R, class F>
     R Locked(R failed, F&& f, krv::SourceTag who = {});
     bool CanWait(const krv::SourceTag& who);
+    // The machine lock for who, or an empty handle when it may not wait or
+    // the lock was not had in time (noted as a failure).
+    krv::LockHandle TakeLock(const krv::SourceTag& who);
     void NoteFailure(const krv::SourceTag& who, const char* why);
-    // Takes a new copy of the machine's tool stocks; the caller holds the lock.
+    // Takes a new copy of the machine's tool stocks when they changed since
+    // the last (their change stamp); the caller holds the lock.
     void RefreshToolSnapshot();
     // The holder and the thread that holds the lock read the machine itself.
     bool ReadsMachineDirectly() const;
@@ -196,4 +201,9 @@ private:
     mutable std::mutex m_SnapshotMutex;
     std::shared_ptr<const CToolStockManager> m_pToolSnapshot;
     std::shared_ptr<const krv::ToolStockMaps> m_pStockMaps;  // the snapshot's place maps
+    // The change stamps of the manager and its stocks that the snapshot
+    // copied (empty: no stocks); only the thread that holds the machine
+    // refreshes, so these need no guard.
+    bool m_bSnapshotTaken = false;
+    std::vector<std::uint64_t> m_SnapshotStamps;
 };

@@ -27,6 +27,7 @@ bool IsRealZT260()
 
 void CToolStock::Init(int machineKey, int stockNr, int magazineCount, int storageCount)
 {
+    m_Stamp.Renew();
     m_nMaschine = machineKey;
     m_nStockNr = stockNr;
     m_ToolDataArray.clear();
@@ -46,6 +47,7 @@ void CToolStock::Init(int machineKey, int stockNr, int magazineCount, int storag
 
 bool CToolStock::AddPlaceKey(int placeNr)
 {
+    m_Stamp.Renew();
     if (!HasPlaceNumber(placeNr))
         return false;
     m_PlatzKeys.push_back(placeNr);
@@ -65,6 +67,7 @@ bool CToolStock::HasPlace(const CToolPlace& place) const
 
 CToolData* CToolStock::FindByIdent(int ident)
 {
+    m_Stamp.Renew();
     for (CToolData& tool : m_ToolDataArray)
         if (tool.m_nIdentNr == ident)
             return &tool;
@@ -209,38 +212,44 @@ void CToolStock::PlaceWithoutNumber(CToolData& tool, int kind) const
     tool.m_ToolPlace.m_bGesperrt = false;
 }
 
-bool CToolStock::AddMountedTool(const CToolData& tool, int& ident)
+bool CToolStock::AddUnnumberedCopy(const CToolData& tool, int kind, CToolData*& added)
 {
+    m_Stamp.Renew();
+    added = nullptr;
     if (tool.m_ToolPlace.m_bLeer)
         return true;
     int newIdent = 0;
     if (!GetFreeIdentNr(newIdent))
         return false;
-    CToolData added = tool;
-    PlaceWithoutNumber(added, CToolPlace::kArtMounted);
-    added.m_nIdentNr = newIdent;
-    added.m_ToolPlace.m_nSubNr = newIdent;
-    m_ToolDataArray.push_back(added);
-    ident = newIdent;
+    CToolData copy = tool;
+    PlaceWithoutNumber(copy, kind);
+    copy.m_nIdentNr = newIdent;
+    m_ToolDataArray.push_back(copy);
+    added = &m_ToolDataArray.back();
+    return true;
+}
+
+bool CToolStock::AddMountedTool(const CToolData& tool, int& ident)
+{
+    CToolData* added = nullptr;
+    if (!AddUnnumberedCopy(tool, CToolPlace::kArtMounted, added))
+        return false;
+    if (added != nullptr) {
+        added->m_ToolPlace.m_nSubNr = added->m_nIdentNr;
+        ident = added->m_nIdentNr;
+    }
     return true;
 }
 
 bool CToolStock::AddToolWithoutPlace(const CToolData& tool)
 {
-    if (tool.m_ToolPlace.m_bLeer)
-        return true;
-    int newIdent = 0;
-    if (!GetFreeIdentNr(newIdent))
-        return false;
-    CToolData added = tool;
-    PlaceWithoutNumber(added, CToolPlace::kArtNoPlace);
-    added.m_nIdentNr = newIdent;
-    m_ToolDataArray.push_back(added);
-    return true;
+    CToolData* added = nullptr;
+    return AddUnnumberedCopy(tool, CToolPlace::kArtNoPlace, added);
 }
 
 bool CToolStock::UpdateTool(const CToolData& tool)
 {
+    m_Stamp.Renew();
     CToolData* target = FindByIdent(tool.m_nIdentNr);
     if (target == nullptr)
         return false;
@@ -250,6 +259,7 @@ bool CToolStock::UpdateTool(const CToolData& tool)
 
 bool CToolStock::ReplaceTool(int ident, const CToolData& tool)
 {
+    m_Stamp.Renew();
     CToolData* target = FindByIdent(ident);
     if (target == nullptr)
         return false;
@@ -264,6 +274,7 @@ bool CToolStock::ReplaceTool(int ident, const CToolData& tool)
 
 bool CToolStock::RemoveToolByIdent(int ident)
 {
+    m_Stamp.Renew();
     auto it = std::find_if(m_ToolDataArray.begin(), m_ToolDataArray.end(),
                            [ident](const CToolData& t) { return t.m_nIdentNr == ident; });
     if (it == m_ToolDataArray.end())
@@ -289,6 +300,7 @@ bool CToolStock::RemoveToolByIdent(int ident)
 
 bool CToolStock::ResetTool(int type, CToolData& tool)
 {
+    m_Stamp.Renew();
     if (tool.IsDoubleAngleHead()) {
         if (tool.m_nWz1IdentNr != 0)
             RemoveToolByIdent(tool.m_nWz1IdentNr);
@@ -301,12 +313,14 @@ bool CToolStock::ResetTool(int type, CToolData& tool)
 
 void CToolStock::CopyToolList(const CToolStock& other)
 {
+    m_Stamp.Renew();
     if (&other != this)
         m_ToolDataArray = other.m_ToolDataArray;
 }
 
 void CToolStock::MigrateSchema3()
 {
+    m_Stamp.Renew();
     // Old files keep a record without meaning at index 0. A stock without any
     // record has nothing to drop (the old code failed the whole file here).
     if (m_ToolDataArray.empty())
@@ -390,6 +404,7 @@ void CToolStock::MigrateSchema3()
 
 void CToolStock::MigrateSchema4()
 {
+    m_Stamp.Renew();
     if (m_nStockNr != kZt260HeadStockNr || !IsRealZT260())
         return;
     for (CToolData& tool : m_ToolDataArray)
@@ -422,6 +437,7 @@ void CToolStock::Serialize(CArchive& ar)
         krv::SerializeValues(ar, m_PlatzKeys);
         return;
     }
+    m_Stamp.Renew();
     unsigned schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CToolStock), &schema);
     ar >> m_nMaschine >> m_nStockNr;

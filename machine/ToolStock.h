@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/ChangeStamp.h"
 #include "machine/ToolData.h"
 #include "machine/ToolPlace.h"
 #include "platform/Object.h"
@@ -89,13 +90,23 @@ public:
     // The same operation under the name some callers use.
     bool PrepareNewTool(int type, CToolData& tool) { return ResetTool(type, tool); }
 
-    void SetAllToolData(const CToolDataArray& tools) { m_ToolDataArray = tools; }
+    void SetAllToolData(const CToolDataArray& tools)
+    {
+        m_Stamp.Renew();
+        m_ToolDataArray = tools;
+    }
     void GetAllToolData(CToolDataArray& tools) const { tools = m_ToolDataArray; }
     const CToolDataArray& GetToolDataArray() const { return m_ToolDataArray; }
     // Takes the other stock's tool list (nothing when it is this stock).
     void CopyToolList(const CToolStock& other);
 
     void Serialize(CArchive& ar) override;
+
+    // Renewed by every change through the stock's own operations and by
+    // every copy (see ChangeStamp); code that writes the public fields
+    // itself calls NoteChange.
+    std::uint64_t GetChangeStamp() const { return m_Stamp.Value(); }
+    void NoteChange() { m_Stamp.Renew(); }
 
     // Upgrades of stocks read from old files (run by Serialize).
     void MigrateSchema3();
@@ -120,11 +131,17 @@ public:
     CToolDataArray m_ToolDataArray;
 
 private:
+    krv::ChangeStamp m_Stamp;
+
     CToolData* FindByIdent(int ident);
     const CToolData* FindByIdent(int ident) const;
     // Makes the tool's place one of this stock without a number: kind, -1,
     // this stock and machine, not locked.
     void PlaceWithoutNumber(CToolData& tool, int kind) const;
+    // Adds a copy of the tool under a free ident number, placed without a
+    // number as kind; added is the copy, null for an empty place (which adds
+    // nothing). False when no ident number is free.
+    bool AddUnnumberedCopy(const CToolData& tool, int kind, CToolData*& added);
 };
 
 // An owning list of stocks, in list order.

@@ -51,6 +51,7 @@ void CToolStockManager::Serialize(CArchive& ar)
             stock->Serialize(ar);
         return;
     }
+    NoteChange();
     unsigned schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CToolStockManager), &schema);
     // Appended only when every stock has been read.
@@ -90,6 +91,7 @@ std::vector<std::uint8_t> CToolStockManager::WriteArchiveBytes() const
 
 void CToolStockManager::Copy(const CToolStockManager& other)
 {
+    NoteChange();
     if (&other == this)
         return;
     m_nMaschine = other.m_nMaschine;
@@ -101,6 +103,7 @@ void CToolStockManager::Copy(const CToolStockManager& other)
 
 bool CToolStockManager::Initialize(int machineKey, int stockCount, const CMachineData* machineData)
 {
+    NoteChange();
     m_nMaschine = machineKey;
     WarnNewerFiles();
     return Load(stockCount, machineData);
@@ -125,6 +128,7 @@ std::filesystem::path CToolStockManager::GetArchivePath() const
 
 bool CToolStockManager::Load(int stockCount, const CMachineData* machineData)
 {
+    NoteChange();
     const std::string dir = GetArchiveDirectory();
     if (dir.empty())
         return false;
@@ -240,6 +244,7 @@ const CToolStock* CToolStockManager::FindStock(int stockNr) const
 
 CToolStock* CToolStockManager::FindStock(int stockNr)
 {
+    NoteChange();
     return const_cast<CToolStock*>(std::as_const(*this).FindStock(stockNr));
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/ChangeStamp.h"
 #include "machine/ToolData.h"
 #include "machine/ToolPlace.h"
 #include "machine/ToolStock.h"
@@ -113,6 +114,13 @@ public:
     std::vector<std::uint8_t> WriteArchiveBytes() const;
 
     const CToolStockList& GetStockList() const { return m_StockList; }
+
+    // Renewed whenever the stocks may change through the manager (every
+    // change, every stock handed out to change); with the stocks' own stamps
+    // it tells whether a copy taken earlier still holds the same stocks.
+    // Code that writes the public fields itself calls NoteChange.
+    std::uint64_t GetChangeStamp() const { return m_Stamp.Value(); }
+    void NoteChange() { m_Stamp.Renew(); }
     // The record that the base GetToolData copies (not a copy), or null.
     const CToolData* FindToolData(const CToolPlace& place) const;
 
@@ -125,4 +133,5 @@ protected:
 
 private:
     std::string m_strArchiveDirectory;
+    krv::ChangeStamp m_Stamp;
 };

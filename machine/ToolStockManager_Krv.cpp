@@ -33,6 +33,7 @@ std::unique_ptr<CToolStock> CToolStockManager_Krv::CreateDefaultStock(int magazi
 
 bool CToolStockManager_Krv::ImportToolStock(int recordCount, int storageCount, const OldRecordConverter& convert)
 {
+    NoteChange();
     m_StockList.clear();
     const int magazines = std::max(recordCount - storageCount - 1, 0);
     const int storage = std::max(storageCount, 0);

@@ -137,6 +137,20 @@ inline bool VorzeichenLesen(std::string_view text, std::size_t& pos, bool& negat
     return pos < text.size();
 }
 
+// The ':' of a choice "a ? b : c" after b, with the blanks around it; false
+// when none follows (gefunden: the character found instead, if any).
+inline bool WahlDoppelpunktLesen(std::string_view text, std::size_t& pos, std::string& gefunden)
+{
+    BlanksUeberspringen(text, pos);
+    if (pos >= text.size() || text[pos] != ':') {
+        gefunden = pos < text.size() ? std::string(1, text[pos]) : std::string();
+        return false;
+    }
+    ++pos;
+    BlanksUeberspringen(text, pos);
+    return true;
+}
+
 // Skips what follows a parameter index or a number up to the next operator
 // character.
 inline void BisOperatorUeberspringen(std::string_view text, std::size_t& pos)
@@ -166,6 +180,39 @@ inline Funktion FunktionLesen(std::string_view text, std::size_t pos)
         if (n.n[0] == a && n.n[1] == b && n.n[2] == c)
             return n.f;
     return Funktion::Keine;
+}
+
+// The start of an operand: its sign, its first character and the function
+// it calls (pos past the function's name); gelesen false when the text ends
+// before the operand.
+struct OperandAnfang {
+    bool gelesen = false;
+    bool negativ = false;
+    char zeichen = 0;
+    Funktion funktion = Funktion::Keine;
+};
+
+inline OperandAnfang OperandAnfangLesen(std::string_view text, std::size_t& pos)
+{
+    OperandAnfang a;
+    if (!VorzeichenLesen(text, pos, a.negativ))
+        return a;
+    a.gelesen = true;
+    a.zeichen = text[pos];
+    a.funktion = FunktionLesen(text, pos);
+    if (a.funktion != Funktion::Keine)
+        pos += 3;
+    return a;
+}
+
+// An operand that is none of the known kinds, as error text: its first
+// character and the digits after it.
+inline std::string UnbekannterOperand(std::string_view text, std::size_t pos)
+{
+    std::size_t ende = pos + 1;
+    while (ende < text.size() && IstZiffer(text[ende]))
+        ++ende;
+    return std::string(text.substr(pos, ende - pos));
 }
 
 // The decimal index after a table letter, read as atoi reads it (blanks

@@ -49,7 +49,7 @@ private:
         m_p.m_maxRahmen = std::max(m_p.m_maxRahmen, static_cast<std::size_t>(m_rahmen));
     }
 
-    bool Fehler(int nummer, int art, std::string text2 = {}, std::string text3 = {})
+    bool Fehler(krv::ErrorNumber nummer, int art, std::string text2 = {}, std::string text3 = {})
     {
         m_p.m_fehlerNr = nummer;
         m_p.m_fehlerArt = art;
@@ -63,7 +63,7 @@ private:
     bool Ausdruck(std::size_t& pos, int ebene, Quelle quelle, short einheit)
     {
         if (m_tiefe >= kMaxTiefe)
-            return Fehler(9020, 2);
+            return Fehler(krv::kErrExpressionOperandMissing, 2);
         ++m_tiefe;
         Schritt({.art = Art::RahmenAnfang, .code = static_cast<std::uint8_t>(quelle), .einheit = einheit}, 0, 1);
         if (!AusdruckOhneTiefe(pos, ebene))
@@ -80,7 +80,7 @@ private:
         for (;;) {
             BlanksUeberspringen(m_text, pos);
             if (pos >= m_text.size())
-                return ebene == kEbeneKlammer ? Fehler(9026, 2) : true;
+                return ebene == kEbeneKlammer ? Fehler(krv::kErrExpressionParenthesisMissing, 2) : true;
             const char c = m_text[pos];
             if (c == ')') {
                 if (ebene == kEbeneKlammer) {
@@ -88,29 +88,27 @@ private:
                     return true;
                 }
                 if (ebene == 0)
-                    return Fehler(9027, 58, OperatorText(m_text, pos));
+                    return Fehler(krv::kErrExpressionUnexpectedOperator, 58, OperatorText(m_text, pos));
                 return true;
             }
             std::size_t laenge = 1;
             const Op op = OperatorLesen(m_text, pos, laenge);
             if (op == Op::Unbekannt)
-                return Fehler(9027, 58, OperatorText(m_text, pos));
+                return Fehler(krv::kErrExpressionUnexpectedOperator, 58, OperatorText(m_text, pos));
             const int vorrang = Vorrang(op);
             if (ebene != kEbeneKlammer && ebene >= vorrang)
                 return true;
             if (op == Op::Doppelpunkt)
-                return Fehler(9033, 18, OperatorText(m_text, pos));
+                return Fehler(krv::kErrExpressionColonWithoutQuestion, 18, OperatorText(m_text, pos));
             pos += laenge;
             BlanksUeberspringen(m_text, pos);
             if (!Ausdruck(pos, vorrang, Quelle::Rechts, 0))
                 return false;
             if (op == Op::Frage) {
                 Schritt({.art = Art::Frage});
-                BlanksUeberspringen(m_text, pos);
-                if (pos >= m_text.size() || m_text[pos] != ':')
-                    return Fehler(9032, 18, pos < m_text.size() ? std::string(1, m_text[pos]) : std::string());
-                ++pos;
-                BlanksUeberspringen(m_text, pos);
+                std::string gefunden;
+                if (!WahlDoppelpunktLesen(m_text, pos, gefunden))
+                    return Fehler(krv::kErrExpressionQuestionWithoutColon, 18, gefunden);
                 if (!Ausdruck(pos, Vorrang(Op::Frage), Quelle::Rechts, 0))
                     return false;
                 Schritt({.art = Art::Wahl}, -2);
@@ -122,14 +120,11 @@ private:
 
     bool Operand(std::size_t& pos)
     {
-        bool negativ = false;
-        if (!VorzeichenLesen(m_text, pos, negativ))
-            return Fehler(9020, 2);
-        const char c = m_text[pos];
-        const Funktion f = FunktionLesen(m_text, pos);
-        if (f != Funktion::Keine) {
-            pos += 3;
-            if (!FunktionUebersetzen(f, pos))
+        const auto [gelesen, negativ, c, funktion] = OperandAnfangLesen(m_text, pos);
+        if (!gelesen)
+            return Fehler(krv::kErrExpressionOperandMissing, 2);
+        if (funktion != Funktion::Keine) {
+            if (!FunktionUebersetzen(funktion, pos))
                 return false;
             Schritt({.art = Art::Abschluss, .negativ = negativ});
         } else if (c == '(') {
@@ -156,10 +151,7 @@ private:
                 zahl = 0.0;
             Schritt({.art = Art::Zahl, .zahl = zahl}, 1);
         } else {
-            std::size_t ende = pos + 1;
-            while (ende < m_text.size() && IstZiffer(m_text[ende]))
-                ++ende;
-            return Fehler(9034, 8, std::string(m_text.substr(pos, ende - pos)));
+            return Fehler(krv::kErrExpressionOperandUnknown, 8, UnbekannterOperand(m_text, pos));
         }
         BlanksUeberspringen(m_text, pos);
         return true;
@@ -226,7 +218,7 @@ public:
         : m_tabellen(tabellen), m_zeile(zeile), m_fehler(fehler)
     {}
 
-    int Fehler(int nummer, int art, const std::string& text2 = {}, const std::string& text3 = {})
+    int Fehler(krv::ErrorNumber nummer, int art, const std::string& text2 = {}, const std::string& text3 = {})
     {
         ParameterFehlerSetzen(m_fehler, nummer, art, m_zeile, text2, text3);
         return 1;
@@ -240,7 +232,7 @@ public:
         const long long index = s.index + (s.b ? m_tabellen.m_nBOffset : 0);
         const CParameterArray* tabelle = m_tabellen.m_pTabellen[s.code].Lesen();
         if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
-            return Fehler(9035, 9, krv::Format("%lld", index));
+            return Fehler(krv::kErrExpressionIndexOutsideTable, 9, krv::Format("%lld", index));
         const CParameterEintrag& p = (*tabelle)[static_cast<std::size_t>(index)];
         w = {p.m_dWert, p.m_nEinheit};
         return Abschluss(w, s.negativ);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "macros/ParameterAusdruck.h"
 
 namespace krv::ausdruck {
@@ -64,7 +65,7 @@ private:
     std::size_t m_maxWerte = 0;
     std::size_t m_maxRahmen = 0;
     // The fault of the last step (when it is one).
-    int m_fehlerNr = 0;
+    krv::ErrorNumber m_fehlerNr = krv::kErrNone;
     int m_fehlerArt = 0;
     std::string m_fehlerText2, m_fehlerText3;
 };

@@ -17,7 +17,7 @@ namespace krv::ausdruck::lesen {
 struct Fehlerziel {
     CHWQFehlerInfo& fehler;
     const std::string& zeile;
-    int operator()(int nummer, int art, const std::string& text2, const std::string& text3) const
+    int operator()(krv::ErrorNumber nummer, int art, const std::string& text2, const std::string& text3) const
     {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, text2, text3);
         return 1;
@@ -33,7 +33,7 @@ int OperandAbschliessen(W& w, bool negativ, const Fehlerziel& fehler)
     if (std::fabs(w.wert) <= kNull)
         w.wert = 0.0;
     if (w.einheit < 1 || w.einheit > 5)
-        return fehler(9025, 6, krv::Format("%d", w.einheit), std::string());
+        return fehler(krv::kErrExpressionOperandUnitBad, 6, krv::Format("%d", w.einheit), std::string());
     return 0;
 }
 
@@ -47,7 +47,7 @@ int FunktionRechnen(Funktion f, const W arg, W& w, short erwartet, const Fehlerz
     case Funktion::Cos:
     case Funktion::Tan: {
         if (erwartet == 3)
-            return fehler(9021, 6, std::string("3"), std::string());
+            return fehler(krv::kErrExpressionAngleFunctionMisplaced, 6, std::string("3"), std::string());
         const double rad = arg.wert * kGradZuRad;
         w.wert = f == Funktion::Sin ? std::sin(rad) : f == Funktion::Cos ? std::cos(rad) : std::tan(rad);
         w.einheit = erwartet;
@@ -57,9 +57,9 @@ int FunktionRechnen(Funktion f, const W arg, W& w, short erwartet, const Fehlerz
     case Funktion::Arc:
     case Funktion::Art:
         if (f != Funktion::Art && (arg.wert < -1.0 || arg.wert > 1.0))
-            return fehler(9023, 101, std::string(), std::string());
+            return fehler(krv::kErrExpressionArcArgumentOutOfRange, 101, std::string(), std::string());
         if (erwartet != 3)
-            return fehler(9022, 6, krv::Format("%d", erwartet), std::string());
+            return fehler(krv::kErrExpressionArcFunctionMisplaced, 6, krv::Format("%d", erwartet), std::string());
         w.wert = (f == Funktion::Ars   ? std::asin(arg.wert)
                   : f == Funktion::Arc ? std::acos(arg.wert)
                                        : std::atan(arg.wert)) *
@@ -70,7 +70,7 @@ int FunktionRechnen(Funktion f, const W arg, W& w, short erwartet, const Fehlerz
         return 0;
     case Funktion::Srt:
         if (arg.wert < 0.0)
-            return fehler(9024, 101, std::string(), std::string());
+            return fehler(krv::kErrExpressionNegativeRoot, 101, std::string(), std::string());
         w.wert = std::sqrt(arg.wert);
         break;
     case Funktion::Sqr: w.wert = arg.wert * arg.wert; break;
@@ -91,7 +91,8 @@ int Verknuepfen(Op op, W& links, W rechts, const Fehlerziel& fehler)
     else if (rechts.einheit == 4)
         rechts.einheit = links.einheit;
     else if (links.einheit != rechts.einheit)
-        return fehler(9030, 3, krv::Format("%d", links.einheit), krv::Format("%d", rechts.einheit));
+        return fehler(krv::kErrExpressionUnitsDiffer, 3, krv::Format("%d", links.einheit),
+                      krv::Format("%d", rechts.einheit));
     auto vergleich = [&links](bool b) {
         links.wert = b ? 1.0 : 0.0;
         links.einheit = 4;
@@ -100,7 +101,7 @@ int Verknuepfen(Op op, W& links, W rechts, const Fehlerziel& fehler)
     case Op::Mal: links.wert *= rechts.wert; break;
     case Op::Durch:
         if (rechts.wert == 0.0)
-            return fehler(9031, 17, std::string(), std::string());
+            return fehler(krv::kErrExpressionDivisionByZero, 17, std::string(), std::string());
         links.wert /= rechts.wert;
         break;
     case Op::Plus: links.wert += rechts.wert; break;

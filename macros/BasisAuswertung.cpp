@@ -28,7 +28,7 @@ bool CBasisEintrag::Auswerten(const BasisParameterSatz& satz, const char* descri
     if (satz.m_pArbeit == nullptr || satz.m_pSystem == nullptr || satz.m_pOffset == nullptr ||
         satz.m_pBasis == nullptr || satz.m_pSystem->size() < 20) {
         // Too short a system table: the entry fails instead of reading past it.
-        SetFehler(3, 1002, 11);
+        SetFehler(3, krv::kErrTaskBusyOrTablesShort, 11);
         return true;
     }
     CParameterArray& system = *satz.m_pSystem;

@@ -97,6 +97,11 @@ CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung)
     Kopieren(other, false);
 }
 
+CBasisEintrag::CBasisEintrag(const CBasisEintrag& other, OhneGraphik) : CObject()
+{
+    Kopieren(other, true, false);
+}
+
 std::unique_ptr<CBasisEintrag> CBasisEintrag::ProbeKopie() const
 {
     if (m_pSpindelkontur && m_pSpindelkontur->m_nEinheit != m_nBearbeitungseinheit)
@@ -215,7 +220,7 @@ CBasisEintrag& CBasisEintrag::operator=(const CBasisEintrag& o)
     return *this;
 }
 
-void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
+void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung, bool mitGraphik)
 {
     CElementIdentifer::operator=(o);
     m_nWerte = o.m_nWerte;
@@ -277,7 +282,10 @@ void CBasisEintrag::Kopieren(const CBasisEintrag& o, bool mitMaschinenanpassung)
     m_pVorgaenger = o.m_pVorgaenger;
     m_pNachfolger = o.m_pNachfolger;
     m_BereichC = o.m_BereichC;
-    m_GraphikElemente = o.m_GraphikElemente;
+    if (mitGraphik)
+        m_GraphikElemente = o.m_GraphikElemente;
+    else
+        m_GraphikElemente.clear();
     for (auto& g : m_GraphikElemente)
         g.m_pEintrag = this;
     m_nBearbeitungseinheit = o.m_nBearbeitungseinheit;
@@ -481,7 +489,7 @@ bool CBasisEintrag::GetFehlerKopie(CHWQFehlerInfo& out) const
     return m_nStatus != 0 && m_FehlerInfo.m_FehlerDaten.m_nGruppe != 0;
 }
 
-bool CBasisEintrag::SetFehler(int state, int number, int kind)
+bool CBasisEintrag::SetFehler(int state, krv::ErrorNumber number, int kind)
 {
     m_nStatus = state;
     CFehlerDaten& d = m_FehlerInfo.m_FehlerDaten;
@@ -834,7 +842,7 @@ bool CBasisEintrag::SpannbockKopie(std::unique_ptr<CBasisEintrag>& kopie)
         return true;
     auto fehler = [this](int art) {
         CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-        f.m_nFehlerNr = 22001;
+        f.m_nFehlerNr = krv::kErrMachineEntryNotEvaluated;
         f.m_nGruppe = art;
         f.m_strText3.clear();
         m_FehlerInfo.FehlerMelden();

@@ -25,6 +25,7 @@
 #include "camdata/CamMachineEntry.h"
 #include "camdata/MachiningSetting.h"
 #include "camdata/Wandung.h"
+#include "foundation/ErrorTable.h"
 #include "foundation/KollQuader.h"
 #include "foundation/MyTypedPtrArray.h"
 #include "foundation/Schwenkwinkel.h"
@@ -154,7 +155,7 @@ public:
                    bool rebindUnit);
     // Sets state, number and kind, the current line, clears the value and
     // line texts and reports the record.
-    bool SetFehler(int state, int number, int kind);
+    bool SetFehler(int state, krv::ErrorNumber number, int kind);
 
     static int GetTiefenParameterIndex(const std::string& baseElementName);
     static int GetTiefenBezugIndex(const std::string& baseElementName);
@@ -687,7 +688,11 @@ private:
     // The copy without the spindle contour and the interference regions.
     struct OhneMaschinenanpassung {};
     CBasisEintrag(const CBasisEintrag& other, OhneMaschinenanpassung);
-    void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung);
+    // The copy without the graphic elements, for an entry whose graphics its
+    // own evaluation makes anew.
+    struct OhneGraphik {};
+    CBasisEintrag(const CBasisEintrag& other, OhneGraphik);
+    void Kopieren(const CBasisEintrag& other, bool mitMaschinenanpassung, bool mitGraphik = true);
     // ziel takes the table, sharing the record of an equal one taken lately.
     void TabelleUebernehmen(CParameterTabelle& ziel, const CParameterArray& table,
                             krv::RecentShares<CParameterArray, 4>& zuletzt);

@@ -24,7 +24,7 @@ std::unique_ptr<CBasisEintrag> CBasisEintrag::NeuAuswerten(std::unique_ptr<CBasi
     const bool ok = copy->Auswerten(satz, nullptr, true, rebindUnit);
     if (!ok && copy->m_nStatus < 3) {
         copy->m_nStatus = 3;
-        copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 1080;
+        copy->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrCopyInvalidOrGraphicMirrorNoColon;
         copy->m_FehlerInfo.m_FehlerDaten.m_nGruppe = 84;
         copy->m_FehlerInfo.m_FehlerDaten.m_strText3.clear();
     }

@@ -45,6 +45,10 @@ public:
     CGraphikElement() = default;
     CGraphikElement(const CGraphikElement&) = default;
     CGraphikElement& operator=(const CGraphikElement&) = default;
+    // Moves, so that an entry's list of elements grows without copying their
+    // parameters.
+    CGraphikElement(CGraphikElement&&) noexcept = default;
+    CGraphikElement& operator=(CGraphikElement&&) noexcept = default;
     ~CGraphikElement() override = default;
 
     CBasisEintrag* m_pEintrag = nullptr;  // owner (not owned)

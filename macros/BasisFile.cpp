@@ -70,7 +70,7 @@ CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
     krv::TextFileReader datei;
     if (!datei.Open(pfad, krv::kKeyedTextLimit)) {
         fehler.m_strText1 = datei.Error().message;
-        fehler.m_nFehlerNr = 3001;
+        fehler.m_nFehlerNr = krv::kErrFileAccess;
         fehler.m_nGruppe = 1;
         fehler.m_nZeile = 0;
         m_FehlerInfo.FehlerMelden();
@@ -82,7 +82,8 @@ CBasisFile::CBasisFile(const std::filesystem::path& pfad) : m_Pfad(pfad)
         fehler.m_nZeile = static_cast<int>(m_Zeilen.size());
     }
     m_nPosition = m_Zeilen.empty() ? kKeinePosition : 0;
-    m_pSnapshot = krv::ZeilenMitFormen(m_Zeilen);
+    // The parsed form is made by the first evaluation that asks for it
+    // (Skript): a start loads every script, a job evaluates a few.
 }
 
 int CBasisFile::NaechsteZeile(std::string& zeile)

@@ -47,19 +47,19 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
     if (!withoutHeader) {
         element.m_pEintrag = &e_;
         if (!HatDoppelpunkt(line))
-            return Fehler(1111, 2, {}, {}, line), 1;
+            return Fehler(krv::kErrGraphicCallNoColonOrRangeNotLength, 2, {}, {}, line), 1;
         const std::string value = Rest(line);
         int typ = 0;
         for (const GraphikTyp& t : kAufrufTypen)
             if (Beginnt(value, t.wort))
                 typ = t.typ;
         if (typ == 0)
-            return Fehler(1112, 2, value, {}, line), 1;
+            return Fehler(krv::kErrGraphicTypeUnknown, 2, value, {}, line), 1;
         element.m_nTyp = typ;
         if (!Lesen(line))
-            return Fehler(1113, 2), 1;
+            return Fehler(krv::kErrGraphicEndsAfterCall, 2), 1;
         if (!HatDoppelpunkt(line))
-            return Fehler(1114, 2, {}, {}, line), 1;
+            return Fehler(krv::kErrGraphicElementCountNoColon, 2, {}, {}, line), 1;
         n = static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000));
         Nc().assign(n, CParameterEintrag());
     }
@@ -71,14 +71,14 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
         if (line.empty())
             continue;
         if (Beginnt(line, kBlockAnfang))
-            return Fehler(1115, 122, {}, {}, line), 1;
+            return Fehler(krv::kErrGraphicElementHoldsBlock, 122, {}, {}, line), 1;
         if (!Beginnt(line, kZuweisung)) {
             hatZeile = true;
             break;
         }
         // More assignments than declared parameters.
         if (i >= n)
-            return Fehler(1119, 13, Format("%d", static_cast<int>(n)), {}, line), 1;
+            return Fehler(krv::kErrGraphicElementAssignmentCount, 13, Format("%d", static_cast<int>(n)), {}, line), 1;
         e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
         if (!Zuweisung(line, &Nc()[i], 0, true))
             return 1;
@@ -91,14 +91,14 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
                     --code;
                 }
                 if ((code % 10) > 5 || code > 15)
-                    return Fehler(1116, 23, Format("%d", code), {}, line), 1;
+                    return Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
                 p.m_nAchse = static_cast<short>(code);
                 if (code == 0 || code == 10) {
                     pendingX = p.m_dWert;
                 } else if (code == 2 || code == 12) {
                     // A Y coordinate needs the X before it.
                     if (i == 0)
-                        return Fehler(1116, 23, Format("%d", code), {}, line), 1;
+                        return Fehler(krv::kErrGraphicElementBadAxis, 23, Format("%d", code), {}, line), 1;
                     CParameterEintrag& px = Nc()[i - 1];
                     if (swap) {
                         px.m_dWert = p.m_dWert;
@@ -130,13 +130,15 @@ int Leser::GraphikelementLesen(std::string& line, CGraphikElement& element, bool
                 }
                 p.m_dWert = w;
             } else {
-                return Fehler(1118, 22, {}, "1", line), 1;
+                return Fehler(krv::kErrGraphicElementBadUnit, 22, {}, "1", line), 1;
             }
         }
         ++i;
     }
     if (i < n)
-        return Fehler(1119, 13, Format("%d", static_cast<int>(n)), {}, hatZeile ? line : std::string()), 1;
+        return Fehler(krv::kErrGraphicElementAssignmentCount, 13, Format("%d", static_cast<int>(n)), {},
+                      hatZeile ? line : std::string()),
+               1;
     element.m_Parameter = Nc();
     return 0;
 }
@@ -148,23 +150,19 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
     e_.m_BereichC.m_Min.z = 0.0;
     e_.m_BereichC.m_Max.z = 0.0;
     if (!Beginnt(line, kVerfahrbereich))
-        return Fehler(1105, 2, {}, {}, line), 1;
+        return Fehler(krv::kErrDrawingRangeNoRangeLine, 2, {}, {}, line), 1;
     Nc().assign(6, CParameterEintrag());
     int i = 0;
     bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (!Beginnt(line, kZuweisung))
-            break;
+    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+        if (!Beginnt(zeile, kZuweisung))
+            return Zeilenschritt::Ende;
         if (i >= 6)
-            return Fehler(1106, 13, Format("%d", 6), {}, line), 1;
-        e_.m_Umgebung.m_nAktuellerIndex = i;
-        CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
-        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false))
-            return 1;
+            return Fehler(krv::kErrDrawingRangeTooMany, 13, Format("%d", 6), {}, zeile), Zeilenschritt::Stopp;
+        CParameterEintrag* zugewiesen = Koordinatenzuweisung(zeile, static_cast<size_t>(i));
+        if (zugewiesen == nullptr)
+            return Zeilenschritt::Stopp;
+        CParameterEintrag& p = *zugewiesen;
         int code = p.m_nAchse;
         if (swap) {
             if (code == 0 || code == 10)
@@ -177,7 +175,7 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
                 p.m_dWert = -p.m_dWert;
                 --code;
             } else if (code > 5) {
-                return Fehler(1107, 23, Format("%d", code), {}, line), 1;
+                return Fehler(krv::kErrDrawingRangeBadAxis, 23, Format("%d", code), {}, zeile), Zeilenschritt::Stopp;
             }
             if (code == 0)
                 p.m_dWert *= sX_;
@@ -186,16 +184,19 @@ int Leser::GraphikBereichLesen(std::string& line, bool& hatZeile)
         }
         p.m_nAchse = static_cast<short>(code);
         ++i;
-    }
+        return Zeilenschritt::Weiter;
+    });
+    if (!gelesen)
+        return 1;
     while (!eof && line.empty())
         eof = !Lesen(line);
     if (eof)
-        return Fehler(1109, 2), 1;
+        return Fehler(krv::kErrGraphicEndsAfterRange, 2), 1;
     if (i < 6)
-        return Fehler(1110, 13, Format("%d", 6), {}, line), 1;
+        return Fehler(krv::kErrDrawingRangeTooFew, 13, Format("%d", 6), {}, line), 1;
     for (const CParameterEintrag& p : Nc()) {
         if (p.m_nEinheit != 2)
-            return Fehler(1111, 22, {}, Format("%d", p.m_nEinheit)), 1;
+            return Fehler(krv::kErrGraphicCallNoColonOrRangeNotLength, 22, {}, Format("%d", p.m_nEinheit)), 1;
         if (p.m_nAchse == 0)
             e_.m_BereichC.Erweitern(0, p.m_dWert + e_.m_dPosX);
         else if (p.m_nAchse == 2)
@@ -211,20 +212,18 @@ int Leser::GraphikBlockParser(std::string& line, bool& hatZeile)
 {
     hatZeile = false;
     std::vector<CBasisEintragBlock> blocks;
-    if (BlockGruppeLesen(line, 1160, blocks, true) != 0)
+    if (BlockGruppeLesen(line, kNcBlockFehler, blocks, true) != 0)
         return 1;
     const int size = static_cast<int>(Basis().size());
-    const int n = static_cast<int>(blocks.size());
     for (int i = 0; i < size; ++i) {
         const CParameterEintrag& sel = Basis()[static_cast<size_t>(i)];
         if (sel.m_nEinheit != 5)
             continue;
-        const int v = static_cast<int>(sel.m_dWert);
-        if (sel.m_nAchse != 30 || v < 0 || v >= n)
-            return e_.SetFehler(3, 1172, 123), 1;
-        const CBasisEintragBlock& blk = blocks[static_cast<size_t>(v)];
-        if (blk.m_strName != sel.m_strName)
-            return e_.SetFehler(3, 1173, 123), 1;
+        const CBasisEintragBlock* gewaehlt =
+            GewaehlterBlock(sel, blocks, krv::kErrGraphicBlockSelectionOutOfRange, krv::kErrGraphicBlockSelectionName);
+        if (gewaehlt == nullptr)
+            return 1;
+        const CBasisEintragBlock& blk = *gewaehlt;
         int typ = 0;
         for (const GraphikTyp& t : kBlockTypen)
             if (blk.m_strName == t.wort)
@@ -246,7 +245,7 @@ int Leser::GraphikBlockParser(std::string& line, bool& hatZeile)
         cursor_.SetPosition(resume);
         e_.m_GraphikElemente.push_back(element);
         if (zeile && line.empty())
-            return e_.SetFehler(3, 1974, 122), 1;
+            return e_.SetFehler(3, krv::kErrGraphicLineEmpty, 122), 1;
     }
     return 0;
 }
@@ -287,69 +286,32 @@ Leser::Ende Leser::GraphikBasisParameter(std::string& line)
     // main pass places it, so the sign factors alone bring it back.
     if (e_.m_bCamFlag1)
         baseX_ = baseY_ = 0;
-    if (!HatDoppelpunkt(line)) {
-        Fehler(1084, 2, {}, {}, line);
-        return Ende::Stopp;
+    static constexpr ZaehlFehler kFehler = {krv::kErrGraphicParameterCountNoColon,
+                                            krv::kErrGraphicParameterCountMismatch, krv::kErrGraphicTooManyDefinitions,
+                                            krv::kErrGraphicTooFewDefinitions};
+    return BasisDefinitionen(line, kFehler, &Leser::GraphikPosition);
+}
+
+bool Leser::GraphikPosition(const std::string& line, const CParameterEintrag& p)
+{
+    const int code = p.m_nAchse;
+    const double v = p.m_dWert;
+    const bool odd = e_.m_nSpiegelachse % 2 == 1;
+    if (code == 4) {
+        e_.m_dPosZ = v + g_;
+    } else if (code == 0 || code == 2) {
+        const bool toX = (code == 0 && !odd && !e_.m_bGespiegelt) || (code == 0 && odd && e_.m_bGespiegelt) ||
+                         (code == 2 && odd && !e_.m_bGespiegelt) || (code == 2 && !odd && e_.m_bGespiegelt);
+        if (toX)
+            e_.m_dPosX = v * sX_ + baseX_ + a_;
+        else
+            e_.m_dPosY = v * sY_ + baseY_ + b_;
+    } else {
+        Fehler(krv::kErrGraphicPositionAxisNotXyz, 85, Format("%d", code),
+               Format("%d", code % 10 <= 5 ? MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10) : 0), line);
+        return false;
     }
-    const std::string value = Wert(line);
-    const int size = static_cast<int>(Basis().size());
-    if (Atoi(value) != size && (value.empty() || value[0] != '?')) {
-        Fehler(1085, 11, value, Format("%d", size), line);
-        return Ende::Stopp;
-    }
-    int i = 0;
-    bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (Beginnt(line, kBlockAnfang)) {
-            e_.m_Umgebung.m_nAktuellerIndex = i;
-            if (BasisBlockParser(line, i) != 0) {
-                e_.m_nStatus = 3;
-                return Ende::Stopp;
-            }
-            continue;
-        }
-        if (!Beginnt(line, kDefinition))
-            break;
-        if (i >= size) {
-            Fehler(1086, 12, Format("%d", size));
-            return Ende::Stopp;
-        }
-        CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
-        if (!GeleseneDefinition(line, p))
-            return Ende::Stopp;
-        if (i < 3) {
-            const int code = p.m_nAchse;
-            const double v = p.m_dWert;
-            const bool odd = e_.m_nSpiegelachse % 2 == 1;
-            if (code == 4) {
-                e_.m_dPosZ = v + g_;
-            } else if (code == 0 || code == 2) {
-                const bool toX = (code == 0 && !odd && !e_.m_bGespiegelt) || (code == 0 && odd && e_.m_bGespiegelt) ||
-                                 (code == 2 && odd && !e_.m_bGespiegelt) || (code == 2 && !odd && e_.m_bGespiegelt);
-                if (toX)
-                    e_.m_dPosX = v * sX_ + baseX_ + a_;
-                else
-                    e_.m_dPosY = v * sY_ + baseY_ + b_;
-            } else {
-                Fehler(1087, 85, Format("%d", code),
-                       Format("%d", code % 10 <= 5 ? MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10) : 0),
-                       line);
-                return Ende::Stopp;
-            }
-        }
-        ++i;
-    }
-    if (i < size) {
-        Fehler(1088, 12, Format("%d", size), {}, eof ? std::string() : line);
-        return Ende::Stopp;
-    }
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return true;
 }
 
 int Leser::Graphiklauf(int level)
@@ -370,7 +332,7 @@ int Leser::Graphiklauf(int level)
         e_.m_T[7] = *satz_.m_pOffset;
     if (!satz_.m_pBasis || !satz_.m_pSystem || !satz_.m_pOffset || !satz_.m_pArbeit || satz_.m_pSystem->size() < 31 ||
         satz_.m_pOffset->size() < 13 || e_.m_T[1].size() < 5) {
-        Fehler(1002, 11);
+        Fehler(krv::kErrTaskBusyOrTablesShort, 11);
         return 1;
     }
     std::string name = e_.GetBasiselementName();
@@ -381,137 +343,146 @@ int Leser::Graphiklauf(int level)
     int listState = 0;
     file_ = SkriptSuchen(e_.m_nMaschinenTyp, name, &listState);
     if (file_ == nullptr) {
-        Fehler(listState == 0 ? 1071 : 1072, 14, e_.GetBasiselementName());
+        Fehler(listState == 0 ? krv::kErrGraphicScriptMissingOrBlockGroupEnd : krv::kErrBlockSelectionOutOfRange, 14,
+               e_.GetBasiselementName());
         return 1;
     }
     cursor_ = Cursor(file_->Skript());
     std::string line;
     if (!Lesen(line)) {
-        Fehler(1073, 2);
+        Fehler(krv::kErrBlockSelectionNameOrGraphicEmpty, 2);
         return 1;
     }
     e_.m_nAktuelleZeile = 1;
     e_.m_nSeiteGelesen = 0;
-    auto stopp = [&]() {
-        e_.m_nStatus = 3;
-        return 1;
+    return Zeilenlauf(line, GraphikSchluessel(), false);
+}
+
+std::span<const Leser::Schluessel> Leser::GraphikSchluessel()
+{
+    static constexpr Schluessel kTabelle[] = {
+        {kTestausgabeEinAus, &Leser::TestOutputSwitch, kErrLineNoColonOrField},
+        {kAnfangTestausgabe, &Leser::Testausgabe},
+        {kZeileTestausgabe, &Leser::Testausgabe},
+        {kAuswertungBeenden, &Leser::FinishRun},
+        {kSprungziel, &Leser::JumpLine},
+        {kSprungbedingung, &Leser::JumpLine},
+        {kBearbeitungsseite, &Leser::GraphicSide, kErrScriptPastEndOrGraphicSideNoColon},
+        {kZulSeiten, &Leser::Ignored},
+        {kZulSpiegelachsen, &Leser::GraphicMirrorAxes, kErrCopyInvalidOrGraphicMirrorNoColon},
+        {kAnzahlVariablen, &Leser::GraphicVariableCount, kErrGraphicVariableCountNoColon},
+        {kAnzahlBasis, &Leser::GraphikBasisParameter},
+        {kVerfahrbereich, &Leser::GraphicRange},
+        {kBlockAnfang, &Leser::GraphicBlock},
+        {kGraphikelementaufruf, &Leser::GraphicElementCall},
+        {kZuweisung, &Leser::AssignmentLine},
     };
-    for (;;) {
-        Ende r = Ende::Weiter;
-        if (Beginnt(line, kTestausgabeEinAus)) {
-            if (!HatDoppelpunkt(line))
-                return Fehler(6003, 2, {}, {}, line), 1;
-            e_.m_nTestausgabe = Atoi(Wert(line)) != 0;
-        } else if (Beginnt(line, kAnfangTestausgabe) || Beginnt(line, kZeileTestausgabe)) {
-            r = Testausgabe(line);
-        } else if (Beginnt(line, kAuswertungBeenden)) {
-            return 0;
-        } else if (Beginnt(line, kSprungziel) || Beginnt(line, kSprungbedingung)) {
-            if (!Sprung(line))
-                return stopp();
-        } else if (Beginnt(line, kBearbeitungsseite)) {
-            if (!HatDoppelpunkt(line))
-                return Fehler(1074, 2, {}, {}, line), 1;
-            e_.m_nSeiteGelesen = 1;
-            if (!Beginnt(Wert(line), "oben"))
-                return Fehler(1075, 19, Wert(line), {}, line), 1;
-        } else if (Beginnt(line, kZulSeiten)) {
-            // not used in this pass
-        } else if (Beginnt(line, kZulSpiegelachsen)) {
-            if (!HatDoppelpunkt(line))
-                return Fehler(1080, 2, {}, {}, line), 1;
-            e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
-            if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2)
-                return Fehler(1081, 100, {}, {}, line), 1;
-            for (auto [i, v] : {std::pair<size_t, double>{10, e_.m_nSeite},
-                                {11, e_.m_nSpiegelachse},
-                                {30, e_.m_bGespiegelt ? 0.0 : 1.0}}) {
-                CParameterEintrag& p = System()[i];
-                p.m_dWert = v;
-                p.m_nEinheit = 4;
-                p.m_nAchse = 30;
-            }
-            double lowX = 0, lowY = 0, lowZ = 0, highX = 0, highY = 0, highZ = 0;
-            if (level == 11) {
-                auto o = [&](size_t i) { return Offset()[i].m_dWert; };
-                lowX = o(0) - o(7);
-                lowY = o(1) - o(8);
-                lowZ = o(2) - o(9);
-                highX = (o(7) + o(10)) - (o(0) + o(3));
-                highY = (o(8) + o(11)) - (o(1) + o(4));
-                highZ = (o(9) + o(12)) - (o(2) + o(5));
-            }
-            switch (e_.m_nSeite) {
-            case 1:
-                g_ = -highZ;
-                a_ = lowX;
-                b_ = lowY;
-                break;
-            case 2:
-                g_ = -lowY;
-                a_ = lowX;
-                b_ = lowZ;
-                break;
-            case 3:
-                g_ = -lowZ;
-                a_ = lowX;
-                b_ = highY;
-                break;
-            case 4:
-                g_ = -highY;
-                a_ = lowX;
-                b_ = highZ;
-                break;
-            case 5:
-                g_ = -lowX;
-                a_ = lowZ;
-                b_ = lowY;
-                break;
-            case 6:
-                g_ = -highX;
-                a_ = highZ;
-                b_ = lowY;
-                break;
-            default: return Fehler(1082, 19, Wert(line), {}, line), 1;
-            }
-        } else if (Beginnt(line, kAnzahlVariablen)) {
-            if (!HatDoppelpunkt(line))
-                return Fehler(1083, 2, {}, {}, line), 1;
-            const int n = std::clamp(Atoi(Wert(line)), 0, 3000);
-            if (static_cast<int>(Variablen().size()) < n)
-                Variablen().resize(static_cast<size_t>(n));
-        } else if (Beginnt(line, kAnzahlBasis)) {
-            r = GraphikBasisParameter(line);
-        } else if (Beginnt(line, kVerfahrbereich)) {
-            bool zeile = false;
-            if (GraphikBereichLesen(line, zeile) != 0)
-                return stopp();
-            r = zeile ? (line.empty() ? Ende::Weiter : Ende::Zeile) : Ende::Dateiende;
-        } else if (Beginnt(line, kBlockAnfang)) {
-            bool zeile = false;
-            return GraphikBlockParser(line, zeile) == 0 ? 0 : stopp();
-        } else if (Beginnt(line, kGraphikelementaufruf)) {
-            CGraphikElement element;
-            bool zeile = false;
-            if (GraphikelementLesen(line, element, false, zeile) != 0)
-                return stopp();
-            e_.m_GraphikElemente.push_back(std::move(element));
-            r = zeile ? (line.empty() ? Ende::Weiter : Ende::Zeile) : Ende::Dateiende;
-        } else if (Beginnt(line, kZuweisung)) {
-            if (!Zuweisung(line, nullptr, 0, false))
-                return stopp();
-        }
-        switch (r) {
-        case Ende::Stopp: return stopp();
-        case Ende::Abbruch: return 1;
-        case Ende::Fertig:
-        case Ende::Dateiende: return 0;
-        case Ende::Zeile: continue;
-        case Ende::Weiter: break;
-        }
-        if (!Lesen(line))
-            return 0;
+    return kTabelle;
+}
+
+Leser::Ende Leser::GraphicSide(std::string& line)
+{
+    e_.m_nSeiteGelesen = 1;
+    if (!Beginnt(Wert(line), "oben"))
+        return Fehler(krv::kErrGraphicSideNotTop, 19, Wert(line), {}, line), Ende::Abbruch;
+    return Ende::Weiter;
+}
+
+// The allowed-sides line means nothing to the graphic pass.
+Leser::Ende Leser::Ignored(std::string&)
+{
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::GraphicMirrorAxes(std::string& line)
+{
+    e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
+    if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2)
+        return Fehler(krv::kErrGraphicSideMirrorNotAllowed, 100, {}, {}, line), Ende::Abbruch;
+    for (auto [i, v] :
+         {std::pair<size_t, double>{10, e_.m_nSeite}, {11, e_.m_nSpiegelachse}, {30, e_.m_bGespiegelt ? 0.0 : 1.0}}) {
+        CParameterEintrag& p = System()[i];
+        p.m_dWert = v;
+        p.m_nEinheit = 4;
+        p.m_nAchse = 30;
     }
+    double lowX = 0, lowY = 0, lowZ = 0, highX = 0, highY = 0, highZ = 0;
+    if (level_ == 11) {
+        auto o = [&](size_t i) { return Offset()[i].m_dWert; };
+        lowX = o(0) - o(7);
+        lowY = o(1) - o(8);
+        lowZ = o(2) - o(9);
+        highX = (o(7) + o(10)) - (o(0) + o(3));
+        highY = (o(8) + o(11)) - (o(1) + o(4));
+        highZ = (o(9) + o(12)) - (o(2) + o(5));
+    }
+    switch (e_.m_nSeite) {
+    case 1:
+        g_ = -highZ;
+        a_ = lowX;
+        b_ = lowY;
+        break;
+    case 2:
+        g_ = -lowY;
+        a_ = lowX;
+        b_ = lowZ;
+        break;
+    case 3:
+        g_ = -lowZ;
+        a_ = lowX;
+        b_ = highY;
+        break;
+    case 4:
+        g_ = -highY;
+        a_ = lowX;
+        b_ = highZ;
+        break;
+    case 5:
+        g_ = -lowX;
+        a_ = lowZ;
+        b_ = lowY;
+        break;
+    case 6:
+        g_ = -highX;
+        a_ = highZ;
+        b_ = lowY;
+        break;
+    default: return Fehler(krv::kErrGraphicSideOutOfRange, 19, Wert(line), {}, line), Ende::Abbruch;
+    }
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::GraphicVariableCount(std::string& line)
+{
+    const int n = std::clamp(Atoi(Wert(line)), 0, 3000);
+    if (static_cast<int>(Variablen().size()) < n)
+        Variablen().resize(static_cast<size_t>(n));
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::GraphicRange(std::string& line)
+{
+    bool zeile = false;
+    if (GraphikBereichLesen(line, zeile) != 0)
+        return Ende::Stopp;
+    return zeile ? (line.empty() ? Ende::Weiter : Ende::Zeile) : Ende::Dateiende;
+}
+
+// A parameter block group ends the graphic pass.
+Leser::Ende Leser::GraphicBlock(std::string& line)
+{
+    bool zeile = false;
+    return GraphikBlockParser(line, zeile) == 0 ? Ende::Fertig : Ende::Stopp;
+}
+
+Leser::Ende Leser::GraphicElementCall(std::string& line)
+{
+    CGraphikElement element;
+    bool zeile = false;
+    if (GraphikelementLesen(line, element, false, zeile) != 0)
+        return Ende::Stopp;
+    e_.m_GraphikElemente.push_back(std::move(element));
+    return zeile ? (line.empty() ? Ende::Weiter : Ende::Zeile) : Ende::Dateiende;
 }
 
 }  // namespace krv::basis
@@ -529,7 +500,7 @@ int CBasisEintrag::GraphikAuswerten(const BasisParameterSatz& satz, int level)
     try {
         result = leser.Graphiklauf(level);
     } catch (const std::exception&) {
-        leser.Fehler(1002, 11);
+        leser.Fehler(krv::kErrTaskBusyOrTablesShort, 11);
         result = 1;
     }
     m_Umgebung.Tabelle(ParameterTabellen::U) = r8;

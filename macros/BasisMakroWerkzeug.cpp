@@ -10,7 +10,7 @@ bool CBasisEintrag::WerkzeugparameterLesen(std::shared_ptr<const std::vector<std
 {
     if (!zeilen || satz.m_pArbeit == nullptr || satz.m_pSystem == nullptr || satz.m_pSystem->size() < 36 ||
         satz.m_pArbeit->size() < 15) {
-        SetFehler(3, 1002, 11);
+        SetFehler(3, krv::kErrTaskBusyOrTablesShort, 11);
         return false;
     }
     krv::basis::Leser leser(*this, satz);

@@ -117,7 +117,7 @@ bool CBasisEintrag::WandungUebernehmen(const CWandung& wand)
     case 75: index = 12; break;
     default: {
         CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-        f.m_nFehlerNr = 7540;
+        f.m_nFehlerNr = krv::kErrParameterNotUpdated;
         f.m_nGruppe = 107;
         f.m_strText3 = GetBasiselementName();
         m_FehlerInfo.FehlerMelden();

@@ -43,21 +43,6 @@ double& Komponente(CVektor& v, int machineAxis)
 
 }  // namespace
 
-std::string Wert(std::string_view line)
-{
-    const size_t c = line.find(':');
-    if (c == std::string_view::npos)
-        return {};
-    std::string_view v = line.substr(c + 1);
-    return std::string(v.substr(0, v.find(':')));
-}
-
-std::string Rest(std::string_view line)
-{
-    const size_t c = line.find(':');
-    return c == std::string_view::npos ? std::string() : std::string(line.substr(c + 1));
-}
-
 int MaschinenAchse(int side, int mirror, int code)
 {
     if (side < 1 || side > 6 || mirror < 0 || mirror > 3 || code < 0 || code > 5)
@@ -97,7 +82,7 @@ CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listStat
     return nullptr;
 }
 
-void Leser::Fehler(int nr, int kind, const std::string& a, const std::string& b, const std::string& c)
+void Leser::Fehler(ErrorNumber nr, int kind, const std::string& a, const std::string& b, const std::string& c)
 {
     e_.m_nStatus = 3;
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
@@ -149,7 +134,7 @@ bool Leser::Definition(const std::string& line, const krv::DefinitionsForm* form
     return true;
 }
 
-bool Leser::Punktkonvertierung(CParameterEintrag& p, int badCode, int badUnit, bool incremental)
+bool Leser::Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit, bool incremental)
 {
     int code = p.m_nAchse;
     if (e_.m_bGespiegelt) {
@@ -187,7 +172,8 @@ bool Leser::Sprung(const std::string& line)
     // again at its own position in a later pass is the same mark.
     const size_t c1 = line.find(':');
     // Registers a "Sprungziel" line whose following line is at the cursor.
-    auto registrieren = [&](const std::string& z, int ohneDoppelpunkt, int zuLang, int doppelt, int voll, int ende,
+    auto registrieren = [&](const std::string& z, krv::ErrorNumber ohneDoppelpunkt, krv::ErrorNumber zuLang,
+                            krv::ErrorNumber doppelt, krv::ErrorNumber voll, krv::ErrorNumber ende,
                             const std::string& t2, const std::string& t3, bool& ok) -> std::string {
         ok = false;
         const size_t c = z.find(':');
@@ -226,20 +212,21 @@ bool Leser::Sprung(const std::string& line)
     };
     if (Beginnt(line, kSprungziel)) {
         bool ok = false;
-        registrieren(line, 1089, 1090, 1091, 1092, 1093, {}, {}, ok);
+        registrieren(line, krv::kErrScriptLabelNoColon, krv::kErrScriptLabelTooLong, krv::kErrScriptLabelTwice,
+                     krv::kErrScriptTooManyLabels, krv::kErrScriptLabelAtEnd, {}, {}, ok);
         return ok;
     }
     if (!Beginnt(line, kSprungbedingung)) {
-        Fehler(1104, 2, {}, {}, line);
+        Fehler(krv::kErrScriptJumpLineUnknown, 2, {}, {}, line);
         return false;
     }
     if (c1 == std::string::npos) {
-        Fehler(1094, 2, {}, {}, line);
+        Fehler(krv::kErrScriptJumpConditionNoColon, 2, {}, {}, line);
         return false;
     }
     const size_t c2 = line.find(':', c1 + 1);
     if (c2 == std::string::npos || c2 - c1 > 80) {
-        Fehler(1095, 2, {}, {}, line);
+        Fehler(krv::kErrScriptJumpLabelNoSecondColon, 2, {}, {}, line);
         return false;
     }
     const std::string label = line.substr(c1 + 1, c2 - c1 - 1);
@@ -257,7 +244,7 @@ bool Leser::Sprung(const std::string& line)
         return true;
     // A condition that keeps jumping back would never end the run.
     if (++spruenge_ > kMaxSpruenge) {
-        Fehler(1040, 2, label, {}, line);
+        Fehler(krv::kErrScriptJumpsTooOftenOrSourceAxisLetter, 2, label, {}, line);
         return false;
     }
     const int i = marken_->Suchen(label);
@@ -274,14 +261,16 @@ bool Leser::Sprung(const std::string& line)
         if (!Beginnt(z, kSprungziel))
             continue;
         bool ok = false;
-        const std::string gefunden = registrieren(z, 1099, 1100, 1101, 1102, 1103, label, t3, ok);
+        const std::string gefunden = registrieren(
+            z, krv::kErrScriptSoughtLabelNoColon, krv::kErrScriptSoughtLabelTooLong, krv::kErrScriptSoughtLabelTwice,
+            krv::kErrScriptSoughtTooManyLabels, krv::kErrScriptSoughtLabelAtEnd, label, t3, ok);
         if (!ok)
             return false;
         if (gefunden == label)
             return true;
     }
     e_.m_nAktuelleZeile = bedingungsZeile;
-    Fehler(1098, 54, label, t3, line);
+    Fehler(krv::kErrScriptJumpLabelNotFound, 54, label, t3, line);
     return false;
 }
 
@@ -296,11 +285,11 @@ Leser::Ende Leser::Testausgabe(std::string& line)
         if (!e_.m_nTestausgabe)
             continue;
         if (!HatDoppelpunkt(line)) {
-            Fehler(6003, 2, {}, {}, line);
+            Fehler(krv::kErrLineNoColonOrField, 2, {}, {}, line);
             return Ende::Stopp;
         }
         if (Variablen().empty()) {
-            Fehler(1064, 11, {}, {}, line);
+            Fehler(krv::kErrNoVariableOrBlockLineOrToolType, 11, {}, {}, line);
             return Ende::Stopp;
         }
         if (!Zuweisung(line, nullptr, 0, false))
@@ -316,75 +305,79 @@ Leser::Ende Leser::Testausgabe(std::string& line)
 
 Leser::Ende Leser::BasisParameter(std::string& line)
 {
+    static constexpr ZaehlFehler kFehler = {krv::kErrScriptParameterCountNoColon, krv::kErrScriptParameterCountMismatch,
+                                            krv::kErrScriptTooManyDefinitions, krv::kErrScriptTooFewDefinitions};
+    return BasisDefinitionen(line, kFehler, &Leser::HauptPosition);
+}
+
+bool Leser::HauptPosition(const std::string& line, const CParameterEintrag& p)
+{
+    int code = p.m_nAchse;
+    if (e_.m_bGespiegelt && (code == 0 || code == 2))
+        code = 2 - code;
+    if (p.m_nEinheit != 2) {
+        Fehler(krv::kErrScriptPositionNotLength, 6, Format("%d", p.m_nEinheit), {}, line);
+        return false;
+    }
+    const int axis = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+    const double v = p.m_dWert * Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
+    const int k = axis == 20 ? 0 : axis == 22 ? 1 : axis == 24 ? 2 : -1;
+    if (code >= 10 || k < 0) {
+        Fehler(krv::kErrScriptPositionAxisNotXyz, 85, Format("%d", p.m_nAchse), Format("%d", axis), line);
+        return false;
+    }
+    const double off = static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
+    Koordinate(e_, axis) = v + off + e_.m_T[1][static_cast<size_t>(k)].m_dWert;
+    return true;
+}
+
+Leser::Ende Leser::BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position)
+{
     if (!HatDoppelpunkt(line)) {
-        Fehler(1015, 2, {}, {}, line);
+        Fehler(nr.ohneDoppelpunkt, 2, {}, {}, line);
         return Ende::Stopp;
     }
     const std::string value = Wert(line);
-    const int n = Atoi(value);
     const int size = static_cast<int>(Basis().size());
-    if (n != size && (value.empty() || value[0] != '?')) {
-        Fehler(1016, 11, value, Format("%d", size), line);
+    if (Atoi(value) != size && (value.empty() || value[0] != '?')) {
+        Fehler(nr.anzahl, 11, value, Format("%d", size), line);
         return Ende::Stopp;
     }
     int i = 0;
     bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (Beginnt(line, kBlockAnfang)) {
+    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+        if (Beginnt(zeile, kBlockAnfang)) {
             e_.m_Umgebung.m_nAktuellerIndex = i;
-            if (BasisBlockParser(line, i) != 0)
-                return Ende::Stopp;
-            continue;
+            return BasisBlockParser(zeile, i) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
         }
-        if (!Beginnt(line, kDefinition))
-            break;
+        if (!Beginnt(zeile, kDefinition))
+            return Zeilenschritt::Ende;
         if (i >= size) {
-            Fehler(1017, 12, Format("%d", size));
-            return Ende::Stopp;
+            Fehler(nr.zuViele, 12, Format("%d", size));
+            return Zeilenschritt::Stopp;
         }
         CParameterEintrag& p = Basis()[static_cast<size_t>(i)];
-        if (!GeleseneDefinition(line, p))
-            return Ende::Stopp;
-        if (i < 3) {
-            int code = p.m_nAchse;
-            if (e_.m_bGespiegelt && (code == 0 || code == 2))
-                code = 2 - code;
-            if (p.m_nEinheit != 2) {
-                Fehler(1018, 6, Format("%d", p.m_nEinheit), {}, line);
-                return Ende::Stopp;
-            }
-            const int axis = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
-            const double v = p.m_dWert * Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, code % 10);
-            const int k = axis == 20 ? 0 : axis == 22 ? 1 : axis == 24 ? 2 : -1;
-            if (code >= 10 || k < 0) {
-                Fehler(1019, 85, Format("%d", p.m_nAchse), Format("%d", axis), line);
-                return Ende::Stopp;
-            }
-            const double off =
-                static_cast<size_t>(k) < Offset().size() ? Offset()[static_cast<size_t>(k)].m_dWert : 0.0;
-            Koordinate(e_, axis) = v + off + e_.m_T[1][static_cast<size_t>(k)].m_dWert;
-        }
+        if (!GeleseneDefinition(zeile, p) || (i < 3 && !(this->*position)(zeile, p)))
+            return Zeilenschritt::Stopp;
         ++i;
-    }
+        return Zeilenschritt::Weiter;
+    });
+    if (!gelesen)
+        return Ende::Stopp;
     if (i < size) {
-        Fehler(1020, 12, Format("%d", size), {}, eof ? std::string() : line);
+        Fehler(nr.zuWenige, 12, Format("%d", size), {}, eof ? std::string() : line);
         return Ende::Stopp;
     }
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return AbschnittsEnde(eof, line);
 }
 
-int Leser::BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintragBlock>& blocks, bool positions)
+int Leser::BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,
+                            bool positions)
 {
-    auto fehler = [&](int nr, int kind) {
+    auto fehler = [&](ErrorNumber number, int kind) {
         e_.m_nStatus = 3;
         CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
-        d.m_nFehlerNr = nr;
+        d.m_nFehlerNr = number;
         d.m_nGruppe = kind;
         d.m_nZeile = e_.m_nAktuelleZeile;
         d.m_strText1.clear();
@@ -393,30 +386,30 @@ int Leser::BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintr
         return 1;
     };
     if (!Beginnt(line, kBlockAnfang))
-        return fehler(base + 1, 122);
+        return fehler(nr.ohneAnfang, 122);
     if (!HatDoppelpunkt(line))
-        return fehler(base + 2, 2);
+        return fehler(nr.anzahl, 2);
     const int n = Atoi(Wert(line));
     if (n < 0 || n > 1000)
-        return fehler(base + 2, 2);
+        return fehler(nr.anzahl, 2);
     blocks.assign(static_cast<size_t>(n), CBasisEintragBlock());
     for (int b = 0; b < n; ++b) {
         if (!Lesen(line))
-            return fehler(base + 3, 122);
+            return fehler(nr.endeVorBlock, 122);
         if (!Beginnt(line, kBlockParameter))
-            return fehler(base + 4, 122);
+            return fehler(nr.ohneBlockzeile, 122);
         const size_t c1 = line.find(':');
         const size_t c2 = c1 == std::string::npos ? c1 : line.find(':', c1 + 1);
         const size_t c3 = c2 == std::string::npos ? c2 : line.find(':', c2 + 1);
         if (c1 == std::string::npos)
-            return fehler(base + 5, 2);
+            return fehler(nr.ohneDoppelpunkt, 2);
         if (c2 == std::string::npos)
-            return fehler(base + 6, 2);
+            return fehler(nr.ohneZweiten, 2);
         const int k = Atoi(std::string_view(line).substr(c2 + 1));
         if (k < 0 || k >= n)
-            return fehler(base + 7, 2);
+            return fehler(nr.nummer, 2);
         if (c3 == std::string::npos)
-            return fehler(base + 8, 2);
+            return fehler(nr.ohneZeilenzahl, 2);
         const int m = Atoi(std::string_view(line).substr(c3 + 1));
         CBasisEintragBlock header(line.substr(c1 + 1, c2 - c1 - 1), k, m);
         if (positions)
@@ -424,7 +417,7 @@ int Leser::BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintr
         for (int l = 0; l < m; ++l) {
             std::string z;
             if (!Lesen(z))
-                return fehler(base + 9, 122);
+                return fehler(nr.endeImBlock, 122);
             header.m_Zeilen.push_back(z);
         }
         CBasisEintragBlock& target = blocks[static_cast<size_t>(k)];
@@ -437,31 +430,28 @@ int Leser::BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintr
         target.m_Zeilen.insert(target.m_Zeilen.end(), header.m_Zeilen.begin(), header.m_Zeilen.end());
     }
     if (!Lesen(line))
-        return fehler(base + 10, 122);
+        return fehler(nr.endeVorGruppenende, 122);
     if (!Beginnt(line, kBlockEnde))
-        return fehler(base + 11, 122);
+        return fehler(nr.ohneGruppenende, 122);
     return 0;
 }
 
 int Leser::BasisBlockParser(std::string& line, int& i)
 {
     std::vector<CBasisEintragBlock> blocks;
-    if (BlockGruppeLesen(line, 1060, blocks, false) != 0)
+    if (BlockGruppeLesen(line, kBasisBlockFehler, blocks, false) != 0)
         return 1;
     const int size = static_cast<int>(Basis().size());
-    const int n = static_cast<int>(blocks.size());
     while (i < size && Basis()[static_cast<size_t>(i)].m_nEinheit == 5) {
-        const CParameterEintrag& sel = Basis()[static_cast<size_t>(i)];
-        const int v = static_cast<int>(sel.m_dWert);
-        if (sel.m_nAchse != 30 || v < 0 || v >= n)
-            return e_.SetFehler(3, 1072, 123), 1;
-        const CBasisEintragBlock& blk = blocks[static_cast<size_t>(v)];
-        if (blk.m_strName != sel.m_strName)
-            return e_.SetFehler(3, 1073, 123), 1;
-        for (const std::string& z : blk.m_Zeilen) {
+        const CBasisEintragBlock* blk =
+            GewaehlterBlock(Basis()[static_cast<size_t>(i)], blocks, krv::kErrBlockSelectionOutOfRange,
+                            krv::kErrBlockSelectionNameOrGraphicEmpty);
+        if (blk == nullptr)
+            return 1;
+        for (const std::string& z : blk->m_Zeilen) {
             ++i;
             if (i >= size)
-                return e_.SetFehler(3, 1074, 124), 1;
+                return e_.SetFehler(3, krv::kErrScriptPastEndOrGraphicSideNoColon, 124), 1;
             if (!Definition(z, Basis()[static_cast<size_t>(i)]))
                 return 1;
         }
@@ -483,8 +473,9 @@ int Leser::Tiefenkorrektur(bool& korrigiert, double& gemerkt)
     const double overhang = tool.m_dLaenge1 - tool.m_dHalterLaenge - tool.m_dLaenge2;
     const int d = e_.GetTiefenParameterIndex();
     const int z = e_.GetTiefenBezugIndex();
+    // The correction needs the depth parameters among the base parameters.
     if (d == -1 || z == -1 || d >= static_cast<int>(Basis().size()) || z >= static_cast<int>(Basis().size())) {
-        e_.m_nStatus = 3;
+        Fehler(kErrTaskBusyOrTablesShort, 11, {}, Format("%d", static_cast<int>(Basis().size())));
         return 1;
     }
     gemerkt = Basis()[static_cast<size_t>(d)].m_dWert;
@@ -493,7 +484,7 @@ int Leser::Tiefenkorrektur(bool& korrigiert, double& gemerkt)
     const int a = MaschinenAchse(e_.m_nSeite, e_.m_nSpiegelachse, 4);
     const int s = Vorzeichen(e_.m_nSeite, e_.m_nSpiegelachse, 4);
     if (a != 20 && a != 22 && a != 24) {
-        e_.m_nStatus = 3;
+        Fehler(kErrScriptPositionAxisNotXyz, 85, Format("%d", 4), Format("%d", a));
         return 1;
     }
     Koordinate(e_, a) -= s * overhang;
@@ -508,11 +499,11 @@ Leser::Ende Leser::NcParameter(std::string& line)
     if (Tiefenkorrektur(korrigiert, gemerkt) != 0)
         return Ende::Stopp;
     if (e_.m_pBgDaten == nullptr) {
-        Fehler(1023, 8);
+        Fehler(krv::kErrScriptNcBlockUnreadable, 8);
         return Ende::Stopp;
     }
     if (!HatDoppelpunkt(line)) {
-        Fehler(1023, 2, {}, {}, line);
+        Fehler(krv::kErrScriptNcBlockUnreadable, 2, {}, {}, line);
         return Ende::Stopp;
     }
     const std::string value = Wert(line);
@@ -524,76 +515,85 @@ Leser::Ende Leser::NcParameter(std::string& line)
     Nc().assign(frage ? 0 : static_cast<size_t>(n), CParameterEintrag());
     int j = 0;
     bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (line.empty())
-            continue;
-        if (frage && Beginnt(line, kBlockAnfang)) {
-            if (NcBlockParser(line, j) != 0)
-                return Ende::Stopp;
-            continue;
-        }
-        if (!Beginnt(line, kZuweisung))
-            break;
+    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+        if (zeile.empty())
+            return Zeilenschritt::Weiter;
+        if (frage && Beginnt(zeile, kBlockAnfang))
+            return NcBlockParser(zeile, j) != 0 ? Zeilenschritt::Stopp : Zeilenschritt::Weiter;
+        if (!Beginnt(zeile, kZuweisung))
+            return Zeilenschritt::Ende;
         if (j >= ncGrenze_) {
-            Fehler(1024, 13, Format("%d", ncGrenze_));
-            return Ende::Stopp;
+            Fehler(krv::kErrScriptNcTooManyAssignments, 13, Format("%d", ncGrenze_));
+            return Zeilenschritt::Stopp;
         }
         if (j >= static_cast<int>(Nc().size()))
             Nc().resize(static_cast<size_t>(j) + 1);
         e_.m_Umgebung.m_nAktuellerIndex = j;
-        if (!Zuweisung(line, &Nc()[static_cast<size_t>(j)], 0, true))
-            return Ende::Stopp;
-        if (!Lesen(line)) {
-            Fehler(1025, 12);
-            return Ende::Stopp;
+        if (!Zuweisung(zeile, &Nc()[static_cast<size_t>(j)], 0, true))
+            return Zeilenschritt::Stopp;
+        if (!Lesen(zeile)) {
+            Fehler(krv::kErrScriptNcDefinitionAtEnd, 12);
+            return Zeilenschritt::Stopp;
         }
-        if (!Beginnt(line, kDefinition)) {
-            Fehler(1026, 2, {}, {}, line);
-            return Ende::Stopp;
+        if (!Beginnt(zeile, kDefinition)) {
+            Fehler(krv::kErrScriptNcDefinitionMissing, 2, {}, {}, zeile);
+            return Zeilenschritt::Stopp;
         }
-        if (!GeleseneDefinition(line, Nc()[static_cast<size_t>(j)]))
-            return Ende::Stopp;
+        if (!GeleseneDefinition(zeile, Nc()[static_cast<size_t>(j)]))
+            return Zeilenschritt::Stopp;
         ++j;
-    }
+        return Zeilenschritt::Weiter;
+    });
+    if (!gelesen)
+        return Ende::Stopp;
     if (j < ncGrenze_) {
         if (frage) {
             Nc().resize(static_cast<size_t>(j));
         } else {
-            Fehler(1027, 13, Format("%d", ncGrenze_));
+            Fehler(krv::kErrScriptNcTooFewAssignments, 13, Format("%d", ncGrenze_));
             return Ende::Stopp;
         }
     }
     if (korrigiert)
         Basis()[static_cast<size_t>(e_.GetTiefenParameterIndex())].m_dWert = gemerkt;
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return AbschnittsEnde(eof, line);
+}
+
+const CBasisEintragBlock* Leser::GewaehlterBlock(const CParameterEintrag& sel,
+                                                 const std::vector<CBasisEintragBlock>& blocks, ErrorNumber ausserhalb,
+                                                 ErrorNumber falscherName)
+{
+    const int v = static_cast<int>(sel.m_dWert);
+    if (sel.m_nAchse != 30 || v < 0 || v >= static_cast<int>(blocks.size())) {
+        e_.SetFehler(3, ausserhalb, 123);
+        return nullptr;
+    }
+    const CBasisEintragBlock& blk = blocks[static_cast<size_t>(v)];
+    if (blk.m_strName != sel.m_strName) {
+        e_.SetFehler(3, falscherName, 123);
+        return nullptr;
+    }
+    return &blk;
 }
 
 int Leser::NcBlockParser(std::string& line, int& j)
 {
     std::vector<CBasisEintragBlock> blocks;
-    if (BlockGruppeLesen(line, 1160, blocks, false) != 0)
+    if (BlockGruppeLesen(line, kNcBlockFehler, blocks, false) != 0)
         return 1;
     const int size = static_cast<int>(Basis().size());
-    const int n = static_cast<int>(blocks.size());
     int steps = 0;
     for (int& i = blockIndex_; i < size; ++i) {
         const CParameterEintrag& sel = Basis()[static_cast<size_t>(i)];
         if (sel.m_nEinheit != 5)
             continue;
         if (++steps > size)
-            return e_.SetFehler(3, 1174, 124), 1;
-        const int v = static_cast<int>(sel.m_dWert);
-        if (sel.m_nAchse != 30 || v < 0 || v >= n)
-            return e_.SetFehler(3, 1172, 123), 1;
-        const CBasisEintragBlock& blk = blocks[static_cast<size_t>(v)];
-        if (blk.m_strName != sel.m_strName)
-            return e_.SetFehler(3, 1173, 123), 1;
+            return e_.SetFehler(3, krv::kErrScriptRepeatsWithoutEnd, 124), 1;
+        const CBasisEintragBlock* gewaehlt =
+            GewaehlterBlock(sel, blocks, krv::kErrGraphicBlockSelectionOutOfRange, krv::kErrGraphicBlockSelectionName);
+        if (gewaehlt == nullptr)
+            return 1;
+        const CBasisEintragBlock& blk = *gewaehlt;
         for (auto it = blk.m_Zeilen.begin(); it != blk.m_Zeilen.end(); ++it) {
             if (!Beginnt(*it, kZuweisung))
                 break;
@@ -615,53 +615,75 @@ int Leser::NcBlockParser(std::string& line, int& j)
 
 // ---- Polygon, range, boxes, vectors ---------------------------------------
 
+bool Leser::Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof)
+{
+    Nc().assign(n, CParameterEintrag());
+    size_t i = 0;
+    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+        if (!Beginnt(zeile, kZuweisung))
+            return Zeilenschritt::Ende;
+        if (i >= n) {
+            Fehler(nr.zuViele, 13, Format("%d", static_cast<int>(n)));
+            return Zeilenschritt::Stopp;
+        }
+        CParameterEintrag* p = Koordinatenzuweisung(zeile, i);
+        if (p == nullptr || !Punktkonvertierung(*p, nr.code, nr.einheit, incremental))
+            return Zeilenschritt::Stopp;
+        ++i;
+        return Zeilenschritt::Weiter;
+    });
+    if (!gelesen)
+        return false;
+    if (i < n) {
+        Fehler(nr.zuWenige, 13, Format("%d", static_cast<int>(n)));
+        return false;
+    }
+    return true;
+}
+
 Leser::Ende Leser::Polygon(std::string& line)
 {
     e_.m_Verfahrpolygon.clear();
     if (e_.m_pBgDaten == nullptr) {
-        Fehler(1047, 8);
+        Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
     const size_t c1 = line.find(':');
     if (c1 == std::string::npos || line.find(':', c1 + 1) == std::string::npos) {
-        Fehler(1047, 2, {}, {}, line);
+        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
         return Ende::Stopp;
     }
     Nc().assign(3, CParameterEintrag());
     CVektor punkt;
     int k = 0;
     bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (!Beginnt(line, kZuweisung))
-            break;
-        e_.m_Umgebung.m_nAktuellerIndex = k;
-        CParameterEintrag& p = Nc()[static_cast<size_t>(k)];
-        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, 1056, 1057))
-            return Ende::Stopp;
+    const bool gelesen = AbschnittLesen(line, eof, [&](std::string& zeile) {
+        if (!Beginnt(zeile, kZuweisung))
+            return Zeilenschritt::Ende;
+        CParameterEintrag* p = Koordinatenzuweisung(zeile, static_cast<size_t>(k));
+        if (p == nullptr || !Punktkonvertierung(*p, krv::kErrGeometryBadCode, krv::kErrGeometryNotLength))
+            return Zeilenschritt::Stopp;
         if (++k < 3)
-            continue;
+            return Zeilenschritt::Weiter;
         k = 0;
         for (const CParameterEintrag& q : Nc()) {
             if (q.m_nEinheit != 2) {
-                Fehler(1059, 22, {}, Format("%d", q.m_nEinheit));
-                return Ende::Stopp;
+                Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", q.m_nEinheit));
+                return Zeilenschritt::Stopp;
             }
             if (q.m_nAchse == 20 || q.m_nAchse == 22 || q.m_nAchse == 24)
                 Komponente(punkt, q.m_nAchse) = q.m_dWert + Koordinate(e_, q.m_nAchse);
         }
         e_.m_Verfahrpolygon.push_back(punkt);
-    }
+        return Zeilenschritt::Weiter;
+    });
+    if (!gelesen)
+        return Ende::Stopp;
     if (k != 0) {
-        Fehler(1058, 13, Format("%d", 3));
+        Fehler(krv::kErrGeometryTooFewAssignments, 13, Format("%d", 3));
         return Ende::Stopp;
     }
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return AbschnittsEnde(eof, line);
 }
 
 Leser::Ende Leser::Bereich(std::string& line)
@@ -669,49 +691,24 @@ Leser::Ende Leser::Bereich(std::string& line)
     e_.m_BereichA.Leeren();
     BasisBereich b;
     if (e_.m_pBgDaten == nullptr) {
-        Fehler(1047, 8);
+        Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
-    // Reads six coordinates; false after an error.
-    auto sechs = [&](int tooMany, int badCode, int badUnit, int tooFew, bool& eof) {
-        Nc().assign(6, CParameterEintrag());
-        int i = 0;
-        eof = false;
-        for (;;) {
-            if (!Lesen(line)) {
-                eof = true;
-                break;
-            }
-            if (!Beginnt(line, kZuweisung))
-                break;
-            if (i >= 6) {
-                Fehler(tooMany, 13, Format("%d", 6));
-                return false;
-            }
-            e_.m_Umgebung.m_nAktuellerIndex = i;
-            CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
-            if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, badCode, badUnit))
-                return false;
-            ++i;
-        }
-        if (i < 6) {
-            Fehler(tooFew, 13, Format("%d", 6));
-            return false;
-        }
-        return true;
-    };
     bool eof = false;
-    if (!sechs(1048, 1049, 1050, 1051, eof))
+    if (!Koordinaten(line, 6,
+                     {krv::kErrGeometryTooManyAssignments, krv::kErrGeometryTooManyOrBadAxis,
+                      krv::kErrGeometryBadAxisOrNotLength, krv::kErrGeometryTooFewOrNotLength},
+                     false, eof))
         return Ende::Stopp;
     while (!eof && line.empty())
         eof = !Lesen(line);
     if (eof) {
-        Fehler(1052, 2);
+        Fehler(krv::kErrGeometryIncomplete, 2);
         return Ende::Stopp;
     }
     for (const CParameterEintrag& p : Nc()) {
         if (p.m_nEinheit != 2) {
-            Fehler(1053, 22, {}, Format("%d", p.m_nEinheit));
+            Fehler(krv::kErrRangeOrVectorNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
         }
         if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24) {
@@ -723,15 +720,18 @@ Leser::Ende Leser::Bereich(std::string& line)
     e_.m_VerfahrbereichMinRoh = b.m_Min;
     e_.m_VerfahrbereichMaxRoh = b.m_Max;
     if (!Beginnt(line, kStartEnde)) {
-        Fehler(1054, 2, {}, {}, line);
+        Fehler(krv::kErrRangeWithoutStartEnd, 2, {}, {}, line);
         return Ende::Stopp;
     }
-    if (!sechs(1055, 1056, 1057, 1058, eof))
+    if (!Koordinaten(line, 6,
+                     {krv::kErrGeometryTooManyOrFirstLine, krv::kErrGeometryBadCode, krv::kErrGeometryNotLength,
+                      krv::kErrGeometryTooFewAssignments},
+                     false, eof))
         return Ende::Stopp;
     for (size_t i = 0; i < 6; ++i) {
         const CParameterEintrag& p = Nc()[i];
         if (p.m_nEinheit != 2) {
-            Fehler(1059, 22, {}, Format("%d", p.m_nEinheit));
+            Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
         }
         if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24)
@@ -739,15 +739,13 @@ Leser::Ende Leser::Bereich(std::string& line)
     }
     if (!AnfahrwegPruefen())
         return Ende::Stopp;
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return AbschnittsEnde(eof, line);
 }
 
 bool Leser::AnfahrwegPruefen()
 {
     if (g_pGlobalMachineManager == nullptr) {
-        e_.m_nStatus = 3;
+        Fehler(kErrMachineCheckFailed, 84);
         return false;
     }
     int result = 2;
@@ -759,7 +757,8 @@ bool Leser::AnfahrwegPruefen()
         return true;
     bool ok = false;
     if (result >= 3 && result <= 5) {
-        static constexpr int kNr[] = {1121, 1122, 1123};
+        static constexpr ErrorNumber kNr[] = {kErrApproachCollision, kErrApproachLeavesLimits,
+                                              kErrTraverseRangeOutsideLimits};
         static constexpr int kKind[] = {130, 130, 101};
         static constexpr unsigned kText[] = {34676, 33845, 33846};
         if (!e_.m_ToolData.m_FoundPlace.IsValid()) {
@@ -774,7 +773,7 @@ bool Leser::AnfahrwegPruefen()
         d.m_nZeile = e_.m_nAktuelleZeile;
         ok = true;
     } else {
-        Fehler(1060, 84, {}, Format("%d: %s", result, text.c_str()));
+        Fehler(krv::kErrMachineCheckFailed, 84, {}, Format("%d: %s", result, text.c_str()));
     }
     if (satz_.m_pArbeit && satz_.m_pArbeit->size() > 14)
         (*satz_.m_pArbeit)[14].m_dWert = 0.0;
@@ -784,42 +783,24 @@ bool Leser::AnfahrwegPruefen()
 Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
 {
     if (e_.m_pBgDaten == nullptr) {
-        Fehler(1047, 8);
+        Fehler(krv::kErrGeometryBlockUnreadable, 8);
         return Ende::Stopp;
     }
     if (!Beginnt(line, freischnitt ? kFreischnittquader : kFreiQuader)) {
-        Fehler(1047, 2, {}, {}, line);
+        Fehler(krv::kErrGeometryBlockUnreadable, 2, {}, {}, line);
         return Ende::Stopp;
     }
-    Nc().assign(12, CParameterEintrag());
-    int i = 0;
     bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (!Beginnt(line, kZuweisung))
-            break;
-        if (i >= 12) {
-            Fehler(1055, 13, Format("%d", 12));
-            return Ende::Stopp;
-        }
-        e_.m_Umgebung.m_nAktuellerIndex = i;
-        CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
-        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, 1056, 1057, true))
-            return Ende::Stopp;
-        ++i;
-    }
-    if (i < 12) {
-        Fehler(1058, 13, Format("%d", 12));
+    if (!Koordinaten(line, 12,
+                     {krv::kErrGeometryTooManyOrFirstLine, krv::kErrGeometryBadCode, krv::kErrGeometryNotLength,
+                      krv::kErrGeometryTooFewAssignments},
+                     true, eof))
         return Ende::Stopp;
-    }
     CVektor ecke, kante[3];
     for (size_t k = 0; k < 12; ++k) {
         const CParameterEintrag& p = Nc()[k];
         if (p.m_nEinheit != 2) {
-            Fehler(1059, 22, {}, Format("%d", p.m_nEinheit));
+            Fehler(krv::kErrGeometryCoordinateNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
         }
         if (k < 3) {
@@ -841,20 +822,24 @@ Leser::Ende Leser::Quader(std::string& line, bool freischnitt)
     CKollQuader& box = freischnitt ? e_.Freischnittquader() : e_.FreiQuaderNachBearbeitung();
     box.AusEckeUndKantenErzeugen(ecke, kante[0], kante[1], kante[2]);
     (freischnitt ? e_.m_nFreischnittVolumen : e_.m_nFreiNachVolumen) = box.HatVolumen() ? 1 : 0;
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return AbschnittsEnde(eof, line);
 }
 
 Leser::Ende Leser::Vektor(std::string& line, int which)
 {
     // which: 0 direction, 1 reference, 2 plunge.
-    static constexpr int kNoBg[] = {1047, 1054, 1047};
-    static constexpr int kKeyword[] = {1047, 1055, 1047};
-    static constexpr int kTooMany[] = {1049, 1048, 1049};
-    static constexpr int kBadCode[] = {1050, 1049, 1050};
-    static constexpr int kBadUnit[] = {1051, 1050, 1051};
-    static constexpr int kTooFew[] = {1052, 1051, 1052};
+    static constexpr ErrorNumber kNoBg[] = {kErrGeometryBlockUnreadable, kErrRangeWithoutStartEnd,
+                                            kErrGeometryBlockUnreadable};
+    static constexpr ErrorNumber kKeyword[] = {kErrGeometryBlockUnreadable, kErrGeometryTooManyOrFirstLine,
+                                               kErrGeometryBlockUnreadable};
+    static constexpr ErrorNumber kTooMany[] = {kErrGeometryTooManyOrBadAxis, kErrGeometryTooManyAssignments,
+                                               kErrGeometryTooManyOrBadAxis};
+    static constexpr ErrorNumber kBadCode[] = {kErrGeometryBadAxisOrNotLength, kErrGeometryTooManyOrBadAxis,
+                                               kErrGeometryBadAxisOrNotLength};
+    static constexpr ErrorNumber kBadUnit[] = {kErrGeometryTooFewOrNotLength, kErrGeometryBadAxisOrNotLength,
+                                               kErrGeometryTooFewOrNotLength};
+    static constexpr ErrorNumber kTooFew[] = {kErrGeometryIncomplete, kErrGeometryTooFewOrNotLength,
+                                              kErrGeometryIncomplete};
     static constexpr std::string_view kWords[] = {kRichtungsvektor, kReferenzvektor, kEintauchvektor};
     const size_t w = static_cast<size_t>(which);
     if (e_.m_pBgDaten == nullptr) {
@@ -865,36 +850,14 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
         Fehler(kKeyword[w], 2, {}, {}, line);
         return Ende::Stopp;
     }
-    const int size = which == 0 ? 4 : 3;
-    Nc().assign(static_cast<size_t>(size), CParameterEintrag());
-    int i = 0;
     bool eof = false;
-    for (;;) {
-        if (!Lesen(line)) {
-            eof = true;
-            break;
-        }
-        if (!Beginnt(line, kZuweisung))
-            break;
-        if (i >= size) {
-            Fehler(kTooMany[w], 13, Format("%d", size));
-            return Ende::Stopp;
-        }
-        e_.m_Umgebung.m_nAktuellerIndex = i;
-        CParameterEintrag& p = Nc()[static_cast<size_t>(i)];
-        if (!Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) || !Punktkonvertierung(p, kBadCode[w], kBadUnit[w]))
-            return Ende::Stopp;
-        ++i;
-    }
-    if (i < size) {
-        Fehler(kTooFew[w], 13, Format("%d", size));
+    if (!Koordinaten(line, which == 0 ? 4 : 3, {kTooMany[w], kBadCode[w], kBadUnit[w], kTooFew[w]}, false, eof))
         return Ende::Stopp;
-    }
     CVektor& target = which == 0 ? e_.m_Richtung : which == 1 ? e_.m_Referenz : e_.m_Eintauch;
     for (size_t k = 0; k < 3; ++k) {
         const CParameterEintrag& p = Nc()[k];
         if (p.m_nEinheit != 2) {
-            Fehler(1053, 22, {}, Format("%d", p.m_nEinheit));
+            Fehler(krv::kErrRangeOrVectorNotLength, 22, {}, Format("%d", p.m_nEinheit));
             return Ende::Stopp;
         }
         if (p.m_nAchse == 20 || p.m_nAchse == 22 || p.m_nAchse == 24)
@@ -905,9 +868,7 @@ Leser::Ende Leser::Vektor(std::string& line, int which)
     target.z = std::clamp(target.z, -1.0, 1.0);
     if (which == 0)
         e_.m_dRichtungswert = Nc()[3].m_dWert;
-    if (eof)
-        return Ende::Dateiende;
-    return line.empty() ? Ende::Weiter : Ende::Zeile;
+    return AbschnittsEnde(eof, line);
 }
 
 bool Leser::EndePruefen()
@@ -917,7 +878,8 @@ bool Leser::EndePruefen()
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
     if (proxy && proxy->GetToolData(e_.m_ToolData.m_AssignedPlace, tool) && tool.m_nWzTyp != 0)
         return true;
-    Fehler(1043, 84, e_.m_FehlerInfo.m_FehlerDaten.m_strText1, e_.m_FehlerInfo.m_FehlerDaten.m_strText2, {});
+    Fehler(krv::kErrToolUnknownOrSourceLetterUnknown, 84, e_.m_FehlerInfo.m_FehlerDaten.m_strText1,
+           e_.m_FehlerInfo.m_FehlerDaten.m_strText2, {});
     return false;
 }
 
@@ -928,139 +890,196 @@ int Leser::Hauptlauf(int level)
     level_ = level;
     file_ = e_.SkriptVorbereiten(satz_);
     if (file_ == nullptr) {
-        Fehler(1001, 14, e_.GetBasiselementName());
+        Fehler(krv::kErrSetUpBusyOrScriptMissing, 14, e_.GetBasiselementName());
         return 1;
     }
     cursor_ = Cursor(file_->Skript());
     if (e_.m_pBgDaten == nullptr) {
-        Fehler(1001, 8);
+        Fehler(krv::kErrSetUpBusyOrScriptMissing, 8);
         return 1;
     }
     // Tables the reader addresses by index must be long enough.
     if (satz_.m_pBasis == nullptr || satz_.m_pSystem == nullptr || satz_.m_pOffset == nullptr ||
         satz_.m_pArbeit == nullptr || satz_.m_pSystem->size() < 36 || satz_.m_pOffset->size() < 3 ||
         satz_.m_pArbeit->size() < 15) {
-        Fehler(1002, 11, {}, Format("%d", satz_.m_pSystem ? static_cast<int>(satz_.m_pSystem->size()) : 0));
+        Fehler(krv::kErrTaskBusyOrTablesShort, 11, {},
+               Format("%d", satz_.m_pSystem ? static_cast<int>(satz_.m_pSystem->size()) : 0));
         return 1;
     }
     std::string line;
     if (!Lesen(line)) {
-        Fehler(1003, 2);
+        Fehler(krv::kErrGenerationBusyOrScriptEmpty, 2);
         return 1;
     }
-    auto stopp = [&]() {
-        e_.m_nStatus = 3;
-        return 1;
+    return Zeilenlauf(line, HauptSchluessel(), true);
+}
+
+std::span<const Leser::Schluessel> Leser::HauptSchluessel()
+{
+    static constexpr Schluessel kTabelle[] = {
+        {kTestausgabeEinAus, &Leser::TestOutputSwitch, kErrLineNoColonOrField},
+        {kAnfangTestausgabe, &Leser::Testausgabe},
+        {kAuswertungAbbrechen, &Leser::StopRun, kErrScriptStopLineNoColon},
+        {kAuswertungBeenden, &Leser::FinishRun},
+        {kSprungziel, &Leser::JumpLine},
+        {kSprungbedingung, &Leser::JumpLine},
+        {kBearbeitungsseite, &Leser::TopSide, kErrPlaceReportedOftenOrSideLine},
+        {kZulSeiten, &Leser::AllowedSides},
+        {kWeitereSeiten, &Leser::FurtherSides, kErrScriptFurtherSidesNoColon},
+        {kZulSpiegelachsen, &Leser::MirrorAxes, kErrScriptMirrorAxesNoColon},
+        {kAnzahlVariablen, &Leser::VariableCount, kErrScriptVariableCountNoColon},
+        {kAnzahlBasis, &Leser::BasisParameter},
+        {kNcUnterprogramm, &Leser::NcSubprogram, kErrScriptNcSubroutineNoColon},
+        {kWerkzeugparameter, &Leser::ToolLine},
+        {kVerfahrpolygon, &Leser::Polygon},
+        {kVerfahrbereich, &Leser::Bereich},
+        {kFreischnittquader, &Leser::ClearanceBox},
+        {kFreiQuader, &Leser::FreeBoxAfter},
+        {kAnzahlNc, &Leser::NcParameter},
+        {kRichtungsvektor, &Leser::DirectionVector},
+        {kReferenzvektor, &Leser::ReferenceVector},
+        {kEintauchvektor, &Leser::PlungeVector},
+        {kZuweisung, &Leser::AssignmentLine},
     };
+    return kTabelle;
+}
+
+int Leser::Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen)
+{
     for (;;) {
         Ende r = Ende::Weiter;
-        if (Beginnt(line, kTestausgabeEinAus)) {
-            if (!HatDoppelpunkt(line)) {
-                Fehler(6003, 2, {}, {}, line);
+        if (const Schluessel* k = krv::skript::Finden(tabelle, line)) {
+            if (k->ohneDoppelpunkt != kErrNone && !HatDoppelpunkt(line)) {
+                Fehler(k->ohneDoppelpunkt, 2, {}, {}, line);
                 return 1;
             }
-            e_.m_nTestausgabe = Atoi(Wert(line)) != 0;
-        } else if (Beginnt(line, kAnfangTestausgabe)) {
-            r = Testausgabe(line);
-        } else if (Beginnt(line, kAuswertungAbbrechen)) {
-            if (HatDoppelpunkt(line))
-                Fehler(1005, Atoi(Wert(line)), {}, {}, line);
-            else
-                Fehler(1004, 2, {}, {}, line);
-            return 1;
-        } else if (Beginnt(line, kAuswertungBeenden)) {
-            r = Ende::Fertig;
-        } else if (Beginnt(line, kSprungziel) || Beginnt(line, kSprungbedingung)) {
-            if (!Sprung(line))
-                return stopp();
-        } else if (Beginnt(line, kBearbeitungsseite)) {
-            if (!HatDoppelpunkt(line)) {
-                Fehler(1006, 2, {}, {}, line);
-                return 1;
-            }
-            e_.m_nSeiteGelesen = 1;
-            const std::string v = Wert(line);
-            if (!Beginnt(v, "oben")) {
-                Fehler(1007, 19, v, {}, line);
-                return 1;
-            }
-        } else if (Beginnt(line, kZulSeiten)) {
-            if (e_.SeitenvektorenSetzen(e_.m_nSeite) != 0) {
-                Fehler(1009, 19, Wert(line), {}, line);
-                return 1;
-            }
-        } else if (Beginnt(line, kWeitereSeiten)) {
-            if (!HatDoppelpunkt(line)) {
-                Fehler(1011, 2, {}, {}, line);
-                return 1;
-            }
-            *e_.m_pStrings[CBasisEintrag::kNameWeitereSeiten] = line;
-        } else if (Beginnt(line, kZulSpiegelachsen)) {
-            if (!HatDoppelpunkt(line)) {
-                Fehler(1012, 2, {}, {}, line);
-                return 1;
-            }
-            e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
-            if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2) {
-                Fehler(1013, 100, {}, {}, line);
-                return 1;
-            }
-            auto setze = [&](size_t i, double v) {
-                CParameterEintrag& p = System()[i];
-                p.m_dWert = v;
-                p.m_nEinheit = 4;
-                p.m_nAchse = 30;
-            };
-            setze(10, e_.m_nSeite);
-            setze(11, e_.m_nSpiegelachse);
-            setze(30, e_.m_bGespiegelt ? 0.0 : 1.0);
-        } else if (Beginnt(line, kAnzahlVariablen)) {
-            if (!HatDoppelpunkt(line)) {
-                Fehler(1014, 2, {}, {}, line);
-                return 1;
-            }
-            Variablen().resize(static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000)));
-        } else if (Beginnt(line, kAnzahlBasis)) {
-            r = BasisParameter(line);
-        } else if (Beginnt(line, kNcUnterprogramm)) {
-            if (!HatDoppelpunkt(line)) {
-                Fehler(1021, 2, {}, {}, line);
-                return 1;
-            }
-            *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = Rest(line);
-        } else if (Beginnt(line, kWerkzeugparameter)) {
-            r = Werkzeug(line, level);
-        } else if (Beginnt(line, kVerfahrpolygon)) {
-            r = Polygon(line);
-        } else if (Beginnt(line, kVerfahrbereich)) {
-            r = Bereich(line);
-        } else if (Beginnt(line, kFreischnittquader)) {
-            r = Quader(line, true);
-        } else if (Beginnt(line, kFreiQuader)) {
-            r = Quader(line, false);
-        } else if (Beginnt(line, kAnzahlNc)) {
-            r = NcParameter(line);
-        } else if (Beginnt(line, kRichtungsvektor)) {
-            r = Vektor(line, 0);
-        } else if (Beginnt(line, kReferenzvektor)) {
-            r = Vektor(line, 1);
-        } else if (Beginnt(line, kEintauchvektor)) {
-            r = Vektor(line, 2);
-        } else if (Beginnt(line, kZuweisung)) {
-            if (!Zuweisung(line, nullptr, 0, false))
-                return stopp();
+            r = (this->*k->handler)(line);
         }
         switch (r) {
-        case Ende::Stopp: return stopp();
+        case Ende::Stopp: e_.m_nStatus = 3; return 1;
         case Ende::Abbruch: return 1;
-        case Ende::Fertig: return EndePruefen() ? 0 : 1;
-        case Ende::Dateiende: return EndePruefen() ? 0 : 1;
+        case Ende::Fertig:
+        case Ende::Dateiende: return !endePruefen || EndePruefen() ? 0 : 1;
         case Ende::Zeile: continue;
         case Ende::Weiter: break;
         }
         if (!Lesen(line))
-            return EndePruefen() ? 0 : 1;
+            return !endePruefen || EndePruefen() ? 0 : 1;
     }
+}
+
+Leser::Ende Leser::TestOutputSwitch(std::string& line)
+{
+    e_.m_nTestausgabe = Atoi(Wert(line)) != 0;
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::FinishRun(std::string&)
+{
+    return Ende::Fertig;
+}
+
+Leser::Ende Leser::JumpLine(std::string& line)
+{
+    return Sprung(line) ? Ende::Weiter : Ende::Stopp;
+}
+
+Leser::Ende Leser::AssignmentLine(std::string& line)
+{
+    return Zuweisung(line, nullptr, 0, false) ? Ende::Weiter : Ende::Stopp;
+}
+
+Leser::Ende Leser::StopRun(std::string& line)
+{
+    Fehler(krv::kErrScriptStopped, Atoi(Wert(line)), {}, {}, line);
+    return Ende::Abbruch;
+}
+
+Leser::Ende Leser::TopSide(std::string& line)
+{
+    e_.m_nSeiteGelesen = 1;
+    const std::string v = Wert(line);
+    if (!Beginnt(v, "oben")) {
+        Fehler(krv::kErrScriptSideNotTop, 19, v, {}, line);
+        return Ende::Abbruch;
+    }
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::AllowedSides(std::string& line)
+{
+    if (e_.SeitenvektorenSetzen(e_.m_nSeite) != 0) {
+        Fehler(krv::kErrScriptSideOutOfRange, 19, Wert(line), {}, line);
+        return Ende::Abbruch;
+    }
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::FurtherSides(std::string& line)
+{
+    *e_.m_pStrings[CBasisEintrag::kNameWeitereSeiten] = line;
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::MirrorAxes(std::string& line)
+{
+    e_.m_nEinheitenseite = Einheitenseite(e_.m_nSeite, e_.m_nSpiegelachse);
+    if (e_.m_nEinheitenseite != 1 && e_.m_nEinheitenseite != 2) {
+        Fehler(krv::kErrScriptSideMirrorNotAllowed, 100, {}, {}, line);
+        return Ende::Abbruch;
+    }
+    auto setze = [&](size_t i, double v) {
+        CParameterEintrag& p = System()[i];
+        p.m_dWert = v;
+        p.m_nEinheit = 4;
+        p.m_nAchse = 30;
+    };
+    setze(10, e_.m_nSeite);
+    setze(11, e_.m_nSpiegelachse);
+    setze(30, e_.m_bGespiegelt ? 0.0 : 1.0);
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::VariableCount(std::string& line)
+{
+    Variablen().resize(static_cast<size_t>(std::clamp(Atoi(Wert(line)), 0, 3000)));
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::NcSubprogram(std::string& line)
+{
+    *e_.m_pStrings[CBasisEintrag::kNameNcUnterprogramm] = Rest(line);
+    return Ende::Weiter;
+}
+
+Leser::Ende Leser::ToolLine(std::string& line)
+{
+    return Werkzeug(line, level_);
+}
+
+Leser::Ende Leser::ClearanceBox(std::string& line)
+{
+    return Quader(line, true);
+}
+
+Leser::Ende Leser::FreeBoxAfter(std::string& line)
+{
+    return Quader(line, false);
+}
+
+Leser::Ende Leser::DirectionVector(std::string& line)
+{
+    return Vektor(line, 0);
+}
+
+Leser::Ende Leser::ReferenceVector(std::string& line)
+{
+    return Vektor(line, 1);
+}
+
+Leser::Ende Leser::PlungeVector(std::string& line)
+{
+    return Vektor(line, 2);
 }
 
 }  // namespace krv::basis
@@ -1105,7 +1124,7 @@ int CBasisEintrag::SkriptAuswerten(const BasisParameterSatz& satz, int level)
         result = leser.Hauptlauf(level);
     } catch (const std::exception&) {
         // An index the script drove out of a table: an orderly stop.
-        leser.Fehler(1002, 11);
+        leser.Fehler(krv::kErrTaskBusyOrTablesShort, 11);
         result = 1;
     }
     m_ToolData.ShareRequirement();

@@ -6,69 +6,22 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "macros/BasisEintrag.h"
 #include "macros/BasisFile.h"
+#include "macros/ScriptKeywords.h"
 
 class CToolData;
 class CAxisBoundaries;
 
 namespace krv::basis {
 
-// Keywords (Windows-1252 bytes).
-inline constexpr std::string_view kTestausgabeEinAus = "Testausgabe Ein/Aus";
-inline constexpr std::string_view kAnfangTestausgabe = "Anfang Testausgabe";
-inline constexpr std::string_view kZeileTestausgabe = "Zeile Testausgabe";
-inline constexpr std::string_view kAuswertungAbbrechen = "Auswertung abbrechen";
-inline constexpr std::string_view kAuswertungBeenden = "Auswertung beenden";
-inline constexpr std::string_view kSprungziel = "Sprungziel";
-inline constexpr std::string_view kSprungbedingung = "Sprungbedingung";
-inline constexpr std::string_view kBearbeitungsseite = "Bearbeitungsseite";
-inline constexpr std::string_view kZulSeiten = "zul\xE4ssige Bearbeitungsseiten";
-inline constexpr std::string_view kWeitereSeiten = "weitere Bearbeitungsseiten";
-inline constexpr std::string_view kZulSpiegelachsen = "zul\xE4ssige Spiegelachsen";
-inline constexpr std::string_view kAnzahlVariablen = "Anzahl Variablen-Parameter";
-inline constexpr std::string_view kAnzahlBasis = "Anzahl Basiselement Parameter";
-inline constexpr std::string_view kNcUnterprogramm = "NC-Unterprogramm";
-inline constexpr std::string_view kWerkzeugparameter = "Werkzeugparameter";
-inline constexpr std::string_view kVerfahrpolygon = "Verfahrpolygon";
-inline constexpr std::string_view kVerfahrbereich = "Verfahrbereich";
-inline constexpr std::string_view kStartEnde = "Start-End-Position";
-inline constexpr std::string_view kFreischnittquader = "Freischnittquader";
-inline constexpr std::string_view kFreiQuader = "Frei-Quader nach Bearbeitung";
-inline constexpr std::string_view kAnzahlNc = "Anzahl NC-Parameter";
-inline constexpr std::string_view kRichtungsvektor = "Richtungsvektor";
-inline constexpr std::string_view kReferenzvektor = "Referenzvektor X-Relativ";
-inline constexpr std::string_view kEintauchvektor = "Vektor Eintauchrichtung";
-inline constexpr std::string_view kZuweisung = "Parameter Zuweisung";
-inline constexpr std::string_view kDefinition = "Parameter Definition";
-inline constexpr std::string_view kBlockAnfang = "Parameter Block Anfang";
-inline constexpr std::string_view kBlockParameter = "Block Parameter";
-inline constexpr std::string_view kBlockEnde = "Parameter Block Ende";
-inline constexpr std::string_view kWzTyp = "WZ-Typ";
-inline constexpr std::string_view kGraphikelementaufruf = "Graphikelementaufruf";
-
-[[gnu::always_inline]] inline bool Beginnt(std::string_view line, std::string_view keyword)
-{
-    // Lines are tried against many keywords in turn: the first character
-    // rules most of them out without a compare call, and the test is small
-    // enough to be inlined where it is made.
-    if (keyword.empty())
-        return true;
-    return line.size() >= keyword.size() && line.front() == keyword.front() &&
-           std::char_traits<char>::compare(line.data() + 1, keyword.data() + 1, keyword.size() - 1) == 0;
-}
-inline bool HatDoppelpunkt(std::string_view line)
-{
-    return line.find(':') != std::string_view::npos;
-}
-// The value: after the first colon, up to the next colon.
-std::string Wert(std::string_view line);
-// The whole rest after the first colon.
-std::string Rest(std::string_view line);
+// The keywords, the line fields and the cursor the script readers share.
+using namespace krv::skript;
 
 // Machine axis (20, 22, 24) and sign of an element axis code 0..5 for a side
 // and mirror axis; axis 0 for side 0 or codes outside 0..5.
@@ -76,50 +29,6 @@ int MaschinenAchse(int side, int mirror, int code);
 int Vorzeichen(int side, int mirror, int code);
 // Unit side 1 or 2 for a side 0..6 and mirror 0..3 (0 otherwise).
 int Einheitenseite(int side, int mirror);
-
-// A cursor over one script's line snapshot.
-class Cursor {
-public:
-    Cursor() = default;
-    explicit Cursor(std::shared_ptr<const CBasisFile::Lines> lines) : m_pLines(std::move(lines)) {}
-    // Over a snapshot that keeps the parsed assignment lines.
-    explicit Cursor(std::shared_ptr<const krv::GeleseneZeilen> skript)
-        : m_pLines(skript, skript ? &skript->zeilen : nullptr), m_pSkript(skript.get())
-    {}
-    bool Naechste(std::string& line)
-    {
-        if (!m_pLines || m_nPos >= m_pLines->size())
-            return false;
-        line = (*m_pLines)[m_nPos++];
-        return true;
-    }
-    void ZumAnfang() { m_nPos = 0; }
-    size_t Position() const { return m_nPos; }
-    void SetPosition(size_t pos) { m_nPos = pos; }
-    const CBasisFile::Lines* Zeilen() const { return m_pLines.get(); }
-    // The parsed form of the line last read when line is its text; null when
-    // the snapshot keeps none for it.
-    const krv::ZuweisungsForm* Form(const std::string& line) const
-    {
-        return m_pSkript && m_nPos > 0 ? m_pSkript->Form(m_nPos - 1, line) : nullptr;
-    }
-    // The same for a definition line.
-    const krv::DefinitionsForm* DefinitionsForm(const std::string& line) const
-    {
-        return m_pSkript && m_nPos > 0 ? m_pSkript->Definition(m_nPos - 1, line) : nullptr;
-    }
-    // The definition form of the line last read, for a caller that holds
-    // its text as read (no compare).
-    const krv::DefinitionsForm* GeleseneDefinitionsForm() const
-    {
-        return m_pSkript && m_nPos > 0 ? m_pSkript->Definition(m_nPos - 1) : nullptr;
-    }
-
-private:
-    std::shared_ptr<const CBasisFile::Lines> m_pLines;
-    const krv::GeleseneZeilen* m_pSkript = nullptr;  // kept alive by m_pLines
-    size_t m_nPos = 0;
-};
 
 // The jump marks of one run. Most runs jump nowhere: the table of marks is
 // made when the first label is looked up or met, and emptied by dropping it.
@@ -139,6 +48,32 @@ private:
 
 // Finds the script of that name for the machine type; null when none.
 CBasisFile* SkriptSuchen(int machineType, const std::string& name, int* listState = nullptr);
+
+// The errors of a parameter block group: one set for the base parameters'
+// groups, one for those of the NC and graphic parameters.
+struct BlockGruppenFehler {
+    ErrorNumber ohneAnfang;          // the group's start line is missing
+    ErrorNumber anzahl;              // its block count has no colon or is out of range
+    ErrorNumber endeVorBlock;        // the script ends before a block line
+    ErrorNumber ohneBlockzeile;      // a block does not begin with its block line
+    ErrorNumber ohneDoppelpunkt;     // a block line has no colon
+    ErrorNumber ohneZweiten;         // ... no second colon
+    ErrorNumber nummer;              // a block number beyond the group's count
+    ErrorNumber ohneZeilenzahl;      // ... no colon before its line count
+    ErrorNumber endeImBlock;         // the script ends within a block's lines
+    ErrorNumber endeVorGruppenende;  // the script ends before the group's end line
+    ErrorNumber ohneGruppenende;     // the group's end line is missing
+};
+inline constexpr BlockGruppenFehler kBasisBlockFehler = {
+    kErrToolTypeLineOrBlockGroupMissing,  kErrToolTypeNoColonOrBlockCount,        kErrToolTypeUnknownOrBlockGroupEnds,
+    kErrNoVariableOrBlockLineOrToolType,  kErrToolParameterNoColonOrBlockLine,    kErrToolParameterUnknownOrBlockName,
+    kErrToolTypeNeedsSearchOrBlockNumber, kErrBlockLineLineCountMissing,          kErrBlockGroupEndsInBlock,
+    kErrToolNotOnMachineOrBlockGroupEnds, kErrGraphicScriptMissingOrBlockGroupEnd};
+inline constexpr BlockGruppenFehler kNcBlockFehler = {
+    kErrNcBlockGroupStartMissing,  kErrNcBlockCountBad,         kErrNcBlockGroupEnds,
+    kErrNcBlockLineMissing,        kErrNcBlockLineNoColon,      kErrNcBlockLineNoSecondColon,
+    kErrNcBlockNumberBeyondCount,  kErrNcBlockLineCountMissing, kErrNcBlockGroupEndsInBlock,
+    kErrNcBlockGroupEndsBeforeEnd, kErrNcBlockGroupEndMissing};
 
 // One run over a script for an entry.
 class Leser {
@@ -161,8 +96,45 @@ public:
         ++e_.m_nAktuelleZeile;
         return true;
     }
+    // How a section reader takes one line: on to the next, the line ends the
+    // section, or an error stops the run.
+    enum class Zeilenschritt { Weiter, Ende, Stopp };
+    // Reads the lines after a section's head while take answers Weiter; after
+    // Ende, line holds the line that ended the section. False when take
+    // answered Stopp; eof tells that the file ended first.
+    template <class Take>
+    bool AbschnittLesen(std::string& line, bool& eof, Take&& take)
+    {
+        eof = false;
+        while (Lesen(line)) {
+            const Zeilenschritt schritt = take(line);
+            if (schritt == Zeilenschritt::Stopp)
+                return false;
+            if (schritt == Zeilenschritt::Ende)
+                return true;
+        }
+        eof = true;
+        return true;
+    }
+    // What a handler answers after its section: the file's end, the next line
+    // when the line that ended the section is empty, else that line.
+    static Ende AbschnittsEnde(bool eof, const std::string& line)
+    {
+        if (eof)
+            return Ende::Dateiende;
+        return line.empty() ? Ende::Weiter : Ende::Zeile;
+    }
+    // The assignment line into coordinate i of the buffer, with the element's
+    // assignment axis (i is the index its formulas see); null on an error.
+    CParameterEintrag* Koordinatenzuweisung(const std::string& line, size_t i)
+    {
+        e_.m_Umgebung.m_nAktuellerIndex = static_cast<int>(i);
+        CParameterEintrag& p = Nc()[i];
+        return Zuweisung(line, &p, e_.m_nZuweisungsAchse, false) ? &p : nullptr;
+    }
     // Fills the error record (state 3) and reports it.
-    void Fehler(int nr, int kind, const std::string& a = {}, const std::string& b = {}, const std::string& c = {});
+    void Fehler(ErrorNumber nr, int kind, const std::string& a = {}, const std::string& b = {},
+                const std::string& c = {});
     void Melden();
     // Evaluates an assignment into the holder (null: a scratch parameter).
     bool Zuweisung(const std::string& line, CParameterEintrag* holder, int axis, bool keepTexts);
@@ -175,7 +147,8 @@ public:
     }
     bool Definition(const std::string& line, const krv::DefinitionsForm* form, CParameterEintrag& p);
     // Point conversion of a coordinate (element axes to machine axes).
-    bool Punktkonvertierung(CParameterEintrag& p, int badCode, int badUnit, bool incrementalToMachine = false);
+    bool Punktkonvertierung(CParameterEintrag& p, ErrorNumber badCode, ErrorNumber badUnit,
+                            bool incrementalToMachine = false);
     CParameterArray& Basis() { return *satz_.m_pBasis; }
     CParameterArray& System() { return *satz_.m_pSystem; }
     CParameterArray& Offset() { return *satz_.m_pOffset; }
@@ -186,12 +159,84 @@ public:
     bool Sprung(const std::string& line);
     Ende Testausgabe(std::string& line);
 
+    // The keyword tables of the two passes: each line goes to the handler of
+    // its keyword; a line of a keyword that needs a colon and has none ends
+    // the run with the row's error.
+    using Zeilenleser = Ende (Leser::*)(std::string& line);
+    using Schluessel = krv::skript::Schluessel<Zeilenleser>;
+    static std::span<const Schluessel> HauptSchluessel();
+    static std::span<const Schluessel> GraphikSchluessel();
+    // Every line of a pass through its table; 0 at the end (after the end
+    // check of the main pass), 1 after an error.
+    int Zeilenlauf(std::string& line, std::span<const Schluessel> tabelle, bool endePruefen);
+    // The line handlers the passes share.
+    Ende TestOutputSwitch(std::string& line);
+    Ende FinishRun(std::string& line);
+    Ende JumpLine(std::string& line);
+    Ende AssignmentLine(std::string& line);
+    // Main pass.
+    Ende StopRun(std::string& line);
+    Ende TopSide(std::string& line);
+    Ende AllowedSides(std::string& line);
+    Ende FurtherSides(std::string& line);
+    Ende MirrorAxes(std::string& line);
+    Ende VariableCount(std::string& line);
+    Ende NcSubprogram(std::string& line);
+    Ende ToolLine(std::string& line);
+    Ende ClearanceBox(std::string& line);
+    Ende FreeBoxAfter(std::string& line);
+    Ende DirectionVector(std::string& line);
+    Ende ReferenceVector(std::string& line);
+    Ende PlungeVector(std::string& line);
+    // Graphic pass.
+    Ende GraphicSide(std::string& line);
+    Ende Ignored(std::string& line);
+    Ende GraphicMirrorAxes(std::string& line);
+    Ende GraphicVariableCount(std::string& line);
+    Ende GraphicRange(std::string& line);
+    Ende GraphicBlock(std::string& line);
+    Ende GraphicElementCall(std::string& line);
+
     // Main-pass handlers (return 0 on success with the next line read).
     Ende BasisParameter(std::string& line);
-    int BlockGruppeLesen(std::string& line, int base, std::vector<CBasisEintragBlock>& blocks, bool recordPositions);
+    // The errors of a counted "Anzahl Basiselement Parameter" section.
+    struct ZaehlFehler {
+        ErrorNumber ohneDoppelpunkt;  // the count line has no colon
+        ErrorNumber anzahl;           // the count differs from the base parameters
+        ErrorNumber zuViele;          // more definitions than parameters
+        ErrorNumber zuWenige;         // fewer definitions than parameters
+    };
+    // Takes one of the first three definitions as the element position;
+    // false after an error.
+    using PositionsRegel = bool (Leser::*)(const std::string& line, const CParameterEintrag& p);
+    // The counted section: its definition lines and parameter blocks, each
+    // checked against the base parameters, the first three through the
+    // pass's position rule.
+    Ende BasisDefinitionen(std::string& line, const ZaehlFehler& nr, PositionsRegel position);
+    bool HauptPosition(const std::string& line, const CParameterEintrag& p);
+    bool GraphikPosition(const std::string& line, const CParameterEintrag& p);
+    // The block a selection parameter names (axis code 30, its value the
+    // block's index, its name the block's); null with the error ausserhalb
+    // or falscherName (kind 123) otherwise.
+    const CBasisEintragBlock* GewaehlterBlock(const CParameterEintrag& sel,
+                                              const std::vector<CBasisEintragBlock>& blocks, ErrorNumber ausserhalb,
+                                              ErrorNumber falscherName);
+    int BlockGruppeLesen(std::string& line, const BlockGruppenFehler& nr, std::vector<CBasisEintragBlock>& blocks,
+                         bool recordPositions);
     int BasisBlockParser(std::string& line, int& i);
     Ende NcParameter(std::string& line);
     int NcBlockParser(std::string& line, int& j);
+    // The errors of a counted block of coordinates.
+    struct KoordinatenFehler {
+        ErrorNumber zuViele;   // more assignments than coordinates
+        ErrorNumber code;      // an assignment with a bad axis code
+        ErrorNumber einheit;   // an assignment that is not a length
+        ErrorNumber zuWenige;  // fewer assignments than coordinates
+    };
+    // Reads the n assignment lines of a block into the coordinate buffer,
+    // each converted into machine axes; false after an error. eof says
+    // whether the script ended after them.
+    bool Koordinaten(std::string& line, size_t n, const KoordinatenFehler& nr, bool incremental, bool& eof);
     Ende Polygon(std::string& line);
     Ende Bereich(std::string& line);
     Ende Quader(std::string& line, bool freischnitt);
@@ -204,6 +249,10 @@ public:
     // Tool requirement and selection.
     bool WerkzeugparameterLesen(std::string& line);
     int WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPlace, bool keepCheck);
+    using ToolList = std::vector<std::pair<CToolPlace, const CToolData*>>;
+    void CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                const CAxisBoundaries& limits, std::vector<bool>& flags);
+    void ReportNoTool(int required, int unit, CSaveMachine* proxy);
     bool WerkzeugmassePruefen(int type, const CToolPlace& place, const CToolData& tool, double s,
                               const CAxisBoundaries& limits, std::vector<bool>& flags, int pass);
     bool ScheibenfraeserSchwenkwinkel();

@@ -15,6 +15,7 @@
 #include "machine/ToolStockManager.h"
 #include "machine/UnitContour.h"
 #include "macros/BasisSkriptLeser.h"
+#include "macros/TabellenVorrat.h"
 #include "macros/ToolLookups.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -102,22 +103,50 @@ double WeitereLaenge(const CToolData& t)
     return t.m_dHalterRadius;
 }
 
+// The tool of every enabled, unblocked place of the candidate map, read once
+// for all the type passes of a search (the tool records do not change during
+// one search): in the machine's stock snapshot where it has one, else copied
+// into copies, which is reserved in full so that the records keep their
+// addresses.
+void ReadEnabledTools(const CBasiselementToolData& td, CSaveMachine& proxy,
+                      const std::shared_ptr<const CToolStockManager>& snapshot, std::vector<CToolData>& copies,
+                      std::vector<std::pair<CToolPlace, const CToolData*>>& tools)
+{
+    if (snapshot == nullptr)
+        copies.reserve(td.m_CandidateMap.size());
+    tools.reserve(td.m_CandidateMap.size());
+    for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
+        if (!enabled)
+            continue;
+        const CToolData* tool = nullptr;
+        if (snapshot != nullptr) {
+            tool = snapshot->FindToolData(place);
+        } else {
+            tool = &copies.emplace_back();
+            if (!proxy.GetToolData(place, copies.back()))
+                tool = nullptr;
+        }
+        if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
+            tools.emplace_back(place, tool);
+    }
+}
+
 }  // namespace
 
 bool Leser::WerkzeugparameterLesen(std::string& line)
 {
     CToolData& lo = e_.m_ToolData.m_ToolMin.Write();
     CToolData& hi = e_.m_ToolData.m_ToolMax.Write();
-    auto fehler = [&](int nr, int kind) {
+    auto fehler = [&](krv::ErrorNumber nr, int kind) {
         Fehler(nr, kind, {}, {}, line);
         return false;
     };
     if (!Lesen(line))
-        return fehler(1060, 2);
+        return fehler(krv::kErrMachineCheckFailed, 2);
     if (!Beginnt(line, kWzTyp))
-        return fehler(1061, 2);
+        return fehler(krv::kErrToolTypeLineOrBlockGroupMissing, 2);
     if (!HatDoppelpunkt(line))
-        return fehler(1062, 2);
+        return fehler(krv::kErrToolTypeNoColonOrBlockCount, 2);
     const std::string value = Rest(line);
     int typ = -1;
     for (const TypWort& w : kTypWorte)
@@ -128,7 +157,7 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
     else if (Beginnt(value, "Formfr\xE4ser"))
         typ = 7;
     if (typ == -1)
-        return fehler(1063, 43);
+        return fehler(krv::kErrToolTypeUnknownOrBlockGroupEnds, 43);
     CParameterEintrag& p31 = System()[31];
     if (p31.m_dWert != 0.0) {
         const int v = static_cast<int>(p31.m_dWert);
@@ -139,31 +168,31 @@ bool Leser::WerkzeugparameterLesen(std::string& line)
             lo.m_strArtikelNr = hi.m_strArtikelNr = Format("%.0f", System()[35].m_dWert);
         } else {
             p31.m_dWert = 0.0;
-            Fehler(1064, 101, {}, {}, line);
+            Fehler(krv::kErrNoVariableOrBlockLineOrToolType, 101, {}, {}, line);
         }
     }
     hi.m_nWzTyp = typ;
     for (;;) {
         if (!Lesen(line))
-            return fehler(1065, 2);
+            return fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
         if (line.empty())
             continue;
         if (!Beginnt(line, kZuweisung))
             return true;
         if (Variablen().empty())
-            return fehler(1064, 11);
+            return fehler(krv::kErrNoVariableOrBlockLineOrToolType, 11);
         if (!Zuweisung(line, nullptr, 0, false))
             return false;
         const double v = Variablen()[0].m_dWert;
         if (!HatDoppelpunkt(line))
-            return fehler(1065, 2);
+            return fehler(krv::kErrToolParameterNoColonOrBlockLine, 2);
         const std::string name = Rest(line);
         const ZielWort* z = nullptr;
         for (const ZielWort& w : kZiele)
             if (Beginnt(name, w.wort))
                 z = &w;
         if (z == nullptr)
-            return fehler(1066, 42);
+            return fehler(krv::kErrToolParameterUnknownOrBlockName, 42);
         if (z->record != 1)
             Setzen(lo, z->ziel, v);
         if (z->record != 0)
@@ -289,7 +318,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     CMachineData_Krv* data = m ? m->GetMachineData(e_.m_nMaschinenTyp) : nullptr;
     CSaveMachine* proxy = m ? m->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
     if (data == nullptr || proxy == nullptr || e_.m_pBgDaten == nullptr) {
-        Fehler(1060, 8);
+        Fehler(krv::kErrMachineCheckFailed, 8);
         return 1;
     }
     const int unit = e_.m_nEinheit;
@@ -304,7 +333,7 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     if (level == 11) {
         static constexpr int kOhneSuche[] = {1, 2, 3, 4, 5, 6, 7, 12};
         if (std::find(std::begin(kOhneSuche), std::end(kOhneSuche), required) == std::end(kOhneSuche)) {
-            Fehler(1067, 43, {}, {}, line);
+            Fehler(krv::kErrToolTypeNeedsSearchOrBlockNumber, 43, {}, {}, line);
             return 1;
         }
         if (required == 5)
@@ -322,7 +351,9 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         return 0;
     }
     // Everything the search may change is restored when it finds nothing.
-    const CParameterArray systemVorher = System();
+    // (The copy goes into a lent table, whose room is kept between searches.)
+    krv::GelieheneTabelle systemVorher;
+    *systemVorher = System();
     const krv::SharedCopy<CToolData> minVorher = td.m_ToolMin;
     if (td.m_CandidateMap.empty())
         e_.WerkzeugplaetzeSammeln(0);
@@ -332,28 +363,52 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
     const double s = data->m_OffsetSicherheitsebene;
     std::vector<bool> flags;
     // The tool of every enabled, unblocked place, read once for all the type
-    // passes below (the tool records do not change during one search): in
-    // the machine's stock snapshot where it has one, else copied.
+    // passes below.
     const std::shared_ptr<const CToolStockManager> snapshot = proxy->GetToolSnapshot();
-    std::vector<CToolData> copies;  // reserved in full: the records keep their addresses
-    if (snapshot == nullptr)
-        copies.reserve(td.m_CandidateMap.size());
-    std::vector<std::pair<CToolPlace, const CToolData*>> tools;
-    tools.reserve(td.m_CandidateMap.size());
-    for (const auto& [place, enabled] : td.m_CandidateMap.Read()) {
-        if (!enabled)
-            continue;
-        const CToolData* tool = nullptr;
-        if (snapshot != nullptr) {
-            tool = snapshot->FindToolData(place);
-        } else {
-            tool = &copies.emplace_back();
-            if (!proxy->GetToolData(place, copies.back()))
-                tool = nullptr;
+    std::vector<CToolData> copies;
+    ToolList tools;
+    ReadEnabledTools(td, *proxy, snapshot, copies, tools);
+    CollectCandidatePlaces(tools, required, keepCheck, s, limits, flags);
+    CToolPlace chosen, preferred;
+    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
+    if (!preferred.IsValid())
+        preferred = td.m_PriorityPlace;
+    if (preferred.IsValid() && !chosen.IsValid()) {
+        for (const CToolPlace& c : td.m_CandidatePlaces)
+            if (c == preferred)
+                chosen = c;
+        if (!chosen.IsValid() && !td.m_FoundPlace.IsValid()) {
+            td.m_FoundPlace = preferred;
+            td.m_nFoundValue = 1;
         }
-        if (tool != nullptr && !tool->m_ToolPlace.m_bGesperrt)
-            tools.emplace_back(place, tool);
+    } else if (!preferred.IsValid() && !chosen.IsValid()) {
+        chosen = e_.GetWerkzeugplatz(proxy);
     }
+    if (chosen.IsValid()) {
+        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
+            CToolPlace key = chosen;
+            key.m_nZusatz = 0;
+            td.DisableCandidate(key);
+            if (e_.m_nStatus == 2)
+                e_.m_nStatus = 0;
+            return 0;
+        }
+        return 1;
+    }
+    // No tool: undo what the search changed, then say why.
+    System() = *systemVorher;
+    td.m_ToolMin = minVorher;
+    ReportNoTool(required, unit, proxy);
+    return 1;
+}
+
+// The type passes of a search: the places of tools of the required type (then
+// of the types standing in for it) whose measures fit become candidates, an
+// extra tool the alternative place.
+void Leser::CollectCandidatePlaces(const ToolList& tools, int required, bool keepCheck, double s,
+                                   const CAxisBoundaries& limits, std::vector<bool>& flags)
+{
+    CBasiselementToolData& td = e_.m_ToolData;
     for (int t = required; t != -1;) {
         for (const auto& candidate : tools) {
             const CToolPlace& place = candidate.first;
@@ -388,39 +443,18 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
         else
             t = -1;
     }
-    CToolPlace chosen, preferred;
-    ChooseFlaggedToolPlace(&e_, td.m_CandidatePlaces, chosen, preferred, &tools, proxy);
-    if (!preferred.IsValid())
-        preferred = td.m_PriorityPlace;
-    if (preferred.IsValid() && !chosen.IsValid()) {
-        for (const CToolPlace& c : td.m_CandidatePlaces)
-            if (c == preferred)
-                chosen = c;
-        if (!chosen.IsValid() && !td.m_FoundPlace.IsValid()) {
-            td.m_FoundPlace = preferred;
-            td.m_nFoundValue = 1;
-        }
-    } else if (!preferred.IsValid() && !chosen.IsValid()) {
-        chosen = e_.GetWerkzeugplatz(proxy);
-    }
-    if (chosen.IsValid()) {
-        if (chosen.m_nZusatz != 0 && Uebernehmen(chosen, callerPlace)) {
-            CToolPlace key = chosen;
-            key.m_nZusatz = 0;
-            td.DisableCandidate(key);
-            if (e_.m_nStatus == 2)
-                e_.m_nStatus = 0;
-            return 0;
-        }
-        return 1;
-    }
-    // No tool: undo what the search changed, then say why.
-    System() = systemVorher;
-    td.m_ToolMin = minVorher;
+}
+
+// Fills the error record of a search that found no tool and reports it; a
+// record of group 131 already says why and is kept.
+void Leser::ReportNoTool(int required, int unit, CSaveMachine* proxy)
+{
+    CBasiselementToolData& td = e_.m_ToolData;
+    CGlobalMachineManager* m = g_pGlobalMachineManager;
     CFehlerDaten& d = e_.m_FehlerInfo.m_FehlerDaten;
     if (d.m_nGruppe == 131)
-        return 1;
-    d.m_nFehlerNr = 1070;
+        return;
+    d.m_nFehlerNr = krv::kErrToolNotOnMachineOrBlockGroupEnds;
     d.m_nGruppe = 44;
     d.m_nZeile = e_.m_nAktuelleZeile;
     // The line is one of the base element's script: the record names the file.
@@ -464,7 +498,6 @@ int Leser::WerkzeugAuswaehlen(std::string& line, int level, CToolPlace* callerPl
             }
         }
     }
-    return 1;
 }
 
 Leser::Ende Leser::Werkzeug(std::string& line, int level)
@@ -473,7 +506,7 @@ Leser::Ende Leser::Werkzeug(std::string& line, int level)
         CSaveMachine* proxy =
             g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(e_.m_nMaschinenTyp) : nullptr;
         if (proxy == nullptr || !proxy->ResetEntryUnitAlt(&e_, 0) || e_.m_nEinheit == -1) {
-            Fehler(1060, 8, {}, {}, line);
+            Fehler(krv::kErrMachineCheckFailed, 8, {}, {}, line);
             return Ende::Stopp;
         }
         std::shared_ptr<CUnitContour> contour;

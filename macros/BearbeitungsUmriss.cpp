@@ -59,11 +59,23 @@ struct BoxUmriss {
     std::vector<std::pair<double, double>> yz;
 };
 
-BoxUmriss BoxUmrissVon(const CVektor& extent, const CVektor& offset, double a, double b, double c)
+// Writes the points of the traced outline of the box, placed at (u, v), to
+// out; false when the box has no outline.
+bool BoxPoints(const CVektor& extent, const CVektor& offset, double a, double b, double c, double u, double v,
+               std::vector<CVektor>& out)
 {
     static std::mutex sperre;
     static std::map<BoxKey, BoxUmriss> cache;
     constexpr std::size_t kMaxBoxen = 512;
+    auto place = [&](const BoxUmriss& r) {
+        if (!r.ok)
+            return false;
+        out.clear();
+        out.reserve(r.yz.size());
+        for (const std::pair<double, double>& p : r.yz)
+            out.emplace_back(u - p.first, p.second + v, 0.0);
+        return true;
+    };
     const BoxKey key{{extent.x, extent.y, extent.z, offset.x, offset.y, offset.z, a, b, c}};
     // NaN has no place in an ordered key: such a box is traced every time.
     const bool ordbar = std::none_of(key.werte.begin(), key.werte.end(), [](double w) { return std::isnan(w); });
@@ -71,7 +83,7 @@ BoxUmriss BoxUmrissVon(const CVektor& extent, const CVektor& offset, double a, d
         std::lock_guard<std::mutex> lock(sperre);
         auto it = cache.find(key);
         if (it != cache.end())
-            return it->second;
+            return place(it->second);
     }
     BoxUmriss r;
     CKollQuader q;
@@ -81,28 +93,19 @@ BoxUmriss BoxUmrissVon(const CVektor& extent, const CVektor& offset, double a, d
     q.Drehung_C(c);
     CVektorArray pts;
     r.ok = q.UmrissErmitteln(pts, 3) && pts.GetSize() >= 2;
-    if (r.ok)
+    if (r.ok) {
+        r.yz.reserve(static_cast<std::size_t>(pts.GetSize()));
         for (int i = 0; i < pts.GetSize(); ++i)
             r.yz.emplace_back(pts.GetAt(i).y, pts.GetAt(i).z);
+    }
+    const bool ok = place(r);
     if (ordbar) {
         std::lock_guard<std::mutex> lock(sperre);
         if (cache.size() >= kMaxBoxen)
             cache.clear();
-        cache.emplace(key, r);
+        cache.emplace(key, std::move(r));
     }
-    return r;
-}
-
-bool BoxPoints(const CVektor& extent, const CVektor& offset, double a, double b, double c, double u, double v,
-               std::vector<CVektor>& out)
-{
-    const BoxUmriss r = BoxUmrissVon(extent, offset, a, b, c);
-    if (!r.ok)
-        return false;
-    out.clear();
-    for (const auto& [y, z] : r.yz)
-        out.emplace_back(u - y, z + v, 0.0);
-    return true;
+    return ok;
 }
 
 void DrawChain(const Outline& o, const std::vector<CVektor>& p)

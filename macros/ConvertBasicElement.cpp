@@ -18,6 +18,7 @@
 #include "macros/BasisEintragListe.h"
 #include "macros/CamVariablenEbene.h"
 #include "macros/ConvertMacro.h"
+#include "macros/EntrySettingTarget.h"
 #include "macros/MakroEintrag.h"
 
 namespace {
@@ -47,32 +48,14 @@ void SetWarning(CBasisEintrag& e, int state, int number, int kind, unsigned text
     f.m_strText3.clear();
 }
 
-// A machining setting offered to an entry with priority 2.
-class EntryTarget : public CMachiningSettingTarget {
+// A machining setting offered to an entry with priority 2; parameters go to
+// the entry's own base-element table.
+class EntryTarget : public EntrySettingTarget {
 public:
-    explicit EntryTarget(CBasisEintrag& e) : e_(e) {}
-    bool OfferToolPlace(const CToolPlace& place, int priority) override
-    {
-        return e_.m_ToolData.SetPriorityToolPlace(place, priority, &e_);
-    }
-    bool OfferMachiningUnit(int unit, int priority) override { return e_.KandidatMerken(unit, priority); }
-    bool OfferSwivelAngles(const CSchwenkwinkel& angles, int priority) override
-    {
-        return e_.SchwenkwinkelVorgabeSetzen(angles, priority);
-    }
-    int GetSettingFlags() const override { return e_.m_nFlags; }
-    std::string GetBaseElementName() const override { return e_.GetBasiselementName(); }
-    bool SetBaseElementParameter(int number, double value) override
-    {
-        CParameterArray& t = e_.m_T[5].Schreiben();
-        if (number < 1 || number > static_cast<int>(t.size()))
-            return false;
-        t[static_cast<std::size_t>(number - 1)].m_dWert = value;
-        return true;
-    }
+    explicit EntryTarget(CBasisEintrag& e) : EntrySettingTarget(e, nullptr) {}
 
-private:
-    CBasisEintrag& e_;
+protected:
+    CParameterArray* Table() override { return &entry_.m_T[5].Schreiben(); }
 };
 
 void Unchain(CBasisEintrag& e);
@@ -176,7 +159,7 @@ bool SplitIntoInfeeds(CConvertMacroBg& bg, CMakroEintrag& call, CNewBasicElement
         depth <= 0.0) {
         if (!HasRoom(bg, 1))
             return refuse();
-        SetWarning(*entry, 2, 1124, 44, 34844);
+        SetWarning(*entry, 2, krv::kErrNoToolForRepeatedCut, 44, 34844);
         Register(std::move(entry), element, call, bg);
         return false;
     }
@@ -305,7 +288,7 @@ bool BuildWallEntries(EntryList& list, CNewBasicElement& element, CMakroEintrag&
         if (!q->WandungenErmitteln())
             return false;
         if (q->m_Wandungen.empty() && !element.m_bStartPointInProfileAllowed) {
-            SetWarning(*q, 2, 1120, 131, 205);
+            SetWarning(*q, 2, krv::kErrWallsNotFound, 131, 205);
             Register(std::move(q), element, call, bg);
             return false;
         }
@@ -795,7 +778,7 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
             if (!element.m_bStartPointInProfileAllowed) {
                 startWarning = true;
                 if (first->GetStatus() <= 2)
-                    SetWarning(*first, 2, 22300, 130, krv::konvertierung::kTextStartImProfil);
+                    SetWarning(*first, 2, krv::kWarnStartInProfile, 130, krv::konvertierung::kTextStartImProfil);
             }
         } else {
             // An expanded entry stands for the first one: it keeps its number.
@@ -868,7 +851,7 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
         for (int i = 0; i < n; ++i)
             if (auto* e = dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(i))) {
                 e->SetStatus(3);
-                e->FehlerInfo().m_FehlerDaten.m_nFehlerNr = 16001;
+                e->FehlerInfo().m_FehlerDaten.m_nFehlerNr = krv::kErrSaveEntryNotPrepared;
                 e->FehlerInfo().m_FehlerDaten.m_nGruppe = 132;
                 e->FehlerInfo().m_FehlerDaten.m_strText3.clear();
             }
@@ -879,7 +862,7 @@ bool ConvertBasicElement(CNewBasicElement& element, CMakroEintrag& call, CConver
         element.m_nState = 2;
         for (int i = 0; i < element.GetBasisEintragCount(); ++i)
             if (auto* e = dynamic_cast<CBasisEintrag*>(element.GetBasisEintrag(i)))
-                SetWarning(*e, 2, 22300, 130, krv::konvertierung::kTextStartImProfil);
+                SetWarning(*e, 2, krv::kWarnStartInProfile, 130, krv::konvertierung::kTextStartImProfil);
     }
     return true;
 }

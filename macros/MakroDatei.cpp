@@ -50,6 +50,7 @@ bool MakroDatei::Oeffnen(const std::filesystem::path& gesucht)
         auto it = g_Cache.find(pfad.string());
         if (it != g_Cache.end() && it->second.zeit == zeit && it->second.groesse == size) {
             m_Zeilen = it->second.zeilen;
+            m_Cursor = skript::Cursor(m_Zeilen);
             m_bOffen = true;
             return true;
         }
@@ -85,7 +86,7 @@ bool MakroDatei::OeffnenAusText(const std::string& text)
         start = end + 1;
     }
     m_Zeilen = ZeilenMitFormen(std::move(lines));
-    m_nPosition = 0;
+    m_Cursor = skript::Cursor(m_Zeilen);
     m_bOffen = true;
     return true;
 }
@@ -99,16 +100,8 @@ std::shared_ptr<const GeleseneZeilen> MakroDatei::LeereZeilen()
 void MakroDatei::Schliessen()
 {
     m_Zeilen = LeereZeilen();
-    m_nPosition = 0;
+    m_Cursor = skript::Cursor(m_Zeilen);
     m_bOffen = false;
-}
-
-bool MakroDatei::Lesen(std::string& zeile)
-{
-    if (m_nPosition >= m_Zeilen->zeilen.size())
-        return false;
-    zeile = m_Zeilen->zeilen[m_nPosition++];
-    return true;
 }
 
 bool IstMakroDateiName(const std::string& name)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "macros/ScriptCursor.h"
 #include "macros/ZuweisungsForm.h"
 #include "platform/PathFwd.h"
 
@@ -32,13 +33,13 @@ public:
     bool IstOffen() const { return m_bOffen; }
 
     // The next line into zeile; false at the end (zeile unchanged).
-    bool Lesen(std::string& zeile);
-    std::size_t GetPosition() const { return m_nPosition; }
+    bool Lesen(std::string& zeile) { return m_Cursor.Naechste(zeile); }
+    std::size_t GetPosition() const { return m_Cursor.Position(); }
     void SetPosition(std::size_t position)
     {
-        m_nPosition = position < m_Zeilen->zeilen.size() ? position : m_Zeilen->zeilen.size();
+        m_Cursor.SetPosition(position < m_Cursor.Anzahl() ? position : m_Cursor.Anzahl());
     }
-    bool AmEnde() const { return m_nPosition >= m_Zeilen->zeilen.size(); }
+    bool AmEnde() const { return m_Cursor.AmEnde(); }
     // The lines as a shared snapshot (the base entries' tool reader walks them).
     std::shared_ptr<const std::vector<std::string>> Zeilen() const
     {
@@ -46,17 +47,14 @@ public:
     }
     // The parsed form of the line last read when zeile is its text; null when
     // the file keeps none for it (the caller reads the line itself).
-    const ZuweisungsForm* Form(const std::string& zeile) const
-    {
-        return m_nPosition > 0 ? m_Zeilen->Form(m_nPosition - 1, zeile) : nullptr;
-    }
+    const ZuweisungsForm* Form(const std::string& zeile) const { return m_Cursor.Form(zeile); }
 
 private:
     // The lines with the parsed form of their assignment lines, made when
     // the file is read and shared, unchanged, by every reader of the file.
     std::shared_ptr<const GeleseneZeilen> m_Zeilen = LeereZeilen();
     static std::shared_ptr<const GeleseneZeilen> LeereZeilen();
-    std::size_t m_nPosition = 0;
+    skript::Cursor m_Cursor{m_Zeilen};
     bool m_bOffen = false;
 };
 

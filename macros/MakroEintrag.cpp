@@ -88,7 +88,7 @@ void CMakroEintrag::TabellenBinden()
     m_Tabellen.Tabelle(ParameterTabellen::U) = &m_BasisParameter;
 }
 
-int CMakroEintrag::Fehler(int nummer, int art, const std::string& zeile, const std::string& text2,
+int CMakroEintrag::Fehler(krv::ErrorNumber nummer, int art, const std::string& zeile, const std::string& text2,
                           const std::string& text3)
 {
     m_nStatus = 3;

@@ -21,15 +21,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "camdata/MachiningSetting.h"
+#include "foundation/ErrorTable.h"
 #include "foundation/Vektor.h"
 #include "frame/FehlerDaten.h"
 #include "machine/ToolPlace.h"
 #include "macros/MakroDatei.h"
 #include "macros/ParameterEintrag.h"
+#include "macros/ScriptKeywords.h"
 #include "macros/SeitenTabelle.h"
 #include "platform/Object.h"
 
@@ -129,6 +132,24 @@ public:
     int SprungBearbeiten(std::string& zeile, int drehung, std::vector<CMakroSprungmarke>& marken);
     int PositionsZuweisungPruefen(const std::string& zeile);
 
+    // ---- The keyword tables -------------------------------------------------------
+    // A macro line is dispatched by its keyword to its handler; a line of a
+    // keyword that needs a colon and has none stops the run with the row's
+    // error. What the interpreter does after a handler:
+    enum class LineStep {
+        ReadNext,  // read the next line
+        HaveLine,  // the handler has read the next line already
+        Finish,    // the macro ends here ("Auswertung beenden", end of file)
+        Stop,      // the run stops (status and error set)
+    };
+    struct MacroRun;        // one interpretation's running state
+    struct StepAttributes;  // the attribute lines of one step
+    using MacroHandler = LineStep (CMakroEintrag::*)(MacroRun&);
+    using StepHandler = void (CMakroEintrag::*)(StepAttributes&);
+    // The keywords of a macro's body and of a step's attribute lines.
+    static std::span<const krv::skript::Schluessel<MacroHandler>> MacroKeywords();
+    static std::span<const krv::skript::Schluessel<StepHandler>> StepKeywords();
+
     // ---- Fields -----------------------------------------------------------------
     int m_nWert1 = 0;
     int m_nStatus = 3;
@@ -169,10 +190,53 @@ public:
 private:
     void TabellenBinden();
     // Status 3, number, kind, line counter and the line as fourth text; returns 1.
-    int Fehler(int nummer, int art, const std::string& zeile, const std::string& text2 = {},
+    int Fehler(krv::ErrorNumber nummer, int art, const std::string& zeile, const std::string& text2 = {},
                const std::string& text3 = {});
     int WerkzeugparameterBlock(std::string& zeile, int auftrag);
-    int Testausgabe(std::string& zeile, bool& dateiende);
+    // A step error: the call and its entry fail; only the first error of a step counts.
+    void SchrittFehler(CBasisEintrag& e, krv::ErrorNumber nummer, int art, const std::string& zeile,
+                       const std::string& text2 = {}, const std::string& text3 = {});
+    // The n "Parameter Definition" lines after a parameter-count line into
+    // the array, each checked for the side (pruefen) or only read; 0, or 1
+    // with the error set. naechste is the line after them (empty at the end).
+    int DefinitionenLesen(CParameterArray& parameter, int n, int seite, bool pruefen, std::string& naechste);
+    // Opening, version and table of an interpretation; 0, or 1 with the error set.
+    int InterpretationBeginnen(ParameterTabellen& bgTabellen, int auftrag, std::string& zeile);
+    // The body: every line through the keyword table; 0 or 1.
+    int RumpfLesen(MacroRun& run);
+    // The handlers of the macro keywords.
+    LineStep ReadTestOutputSwitch(MacroRun& run);
+    LineStep ReadTestOutput(MacroRun& run);
+    LineStep ReadMacroName(MacroRun& run);
+    LineStep StopEvaluation(MacroRun& run);
+    LineStep FinishEvaluation(MacroRun& run);
+    LineStep ReadJump(MacroRun& run);
+    LineStep ReadMachiningSide(MacroRun& run);
+    LineStep ReadMirrorAxes(MacroRun& run);
+    LineStep ReadVariableCount(MacroRun& run);
+    LineStep ReadParameterDefinitions(MacroRun& run);
+    LineStep ReadZeroPoint(MacroRun& run);
+    LineStep ReadToolParameters(MacroRun& run);
+    LineStep CallTestElement(MacroRun& run);
+    LineStep CallElement(MacroRun& run);
+    LineStep ReadAssignment(MacroRun& run);
+    // The handlers of a step's attribute lines.
+    void ReadStepSide(StepAttributes& a);
+    void ReadApproachSide(StepAttributes& a);
+    void ReadToolPreset(StepAttributes& a);
+    void ReadMachiningUnit(StepAttributes& a);
+    void ReadStepMirrorAxes(StepAttributes& a);
+    void ReadJumpIfNotMachinable(StepAttributes& a);
+    void ReadOrder(StepAttributes& a);
+    // The parts of a step after its attributes.
+    void SchrittSeiteSetzen(CBasisEintrag& e, int spiegelachsen);
+    // The base-element parameter count and assignments; false when the
+    // step stops before them (the call fails).
+    bool SchrittParameterLesen(CBasisEintrag& e, std::string& zeile);
+    // Wall detection or splitting, the jump of a failed step and the call's
+    // status; 0.
+    int SchrittAbschliessen(CBasisEintrag* e, std::string& zeile, bool sprung, const std::string& sprungLabel,
+                            bool aktuellesWz);
     void SeitenMitSchrittSetzen();
     void SeitenSperrenAnwenden();
     int m_nSpruenge = 0;

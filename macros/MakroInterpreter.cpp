@@ -12,6 +12,7 @@
 #include "macros/MakroEintrag.h"
 #include "macros/MakroKonvertierung.h"
 #include "macros/MakroTeilbearbeitung.h"
+#include "macros/ScriptKeywords.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -20,49 +21,7 @@ namespace {
 using std::string;
 using std::string_view;
 
-constexpr string_view kTestausgabeEinAus = "Testausgabe Ein/Aus";
-constexpr string_view kAnfangTestausgabe = "Anfang Testausgabe";
-constexpr string_view kZeileTestausgabe = "Zeile Testausgabe";
-constexpr string_view kMacroName = "Macro-Name";
-constexpr string_view kAbbrechen = "Auswertung abbrechen";
-constexpr string_view kBeenden = "Auswertung beenden";
-constexpr string_view kSprungziel = "Sprungziel";
-constexpr string_view kSprungbedingung = "Sprungbedingung";
-constexpr string_view kBearbeitungsseite = "Bearbeitungsseite";
-constexpr string_view kZulSeiten = "zul\xE4ssige Bearbeitungsseiten";
-constexpr string_view kZulSpiegel = "zul\xE4ssige Spiegelachsen";
-constexpr string_view kAnzahlVariablen = "Anzahl Variablen-Parameter";
-constexpr string_view kAnzahlMakroParameter = "Anzahl Macro-Parameter";
-constexpr string_view kDefinition = "Parameter Definition";
-constexpr string_view kNullpunkt = "Macro-Nullpunkt";
-constexpr string_view kZuweisung = "Parameter Zuweisung";
-constexpr string_view kWerkzeugparameter = "Werkzeugparameter";
-constexpr string_view kTestaufruf = "BasiselementTestaufruf";
-constexpr string_view kAufruf = "Basiselementaufruf";
-
-bool Beginnt(string_view line, string_view keyword)
-{
-    return line.substr(0, keyword.size()) == keyword;
-}
-
-// The text after the first colon; npos-safe.
-string NachDoppelpunkt(const string& line)
-{
-    const size_t c = line.find(':');
-    return c == string::npos ? string() : line.substr(c + 1);
-}
-
-// The text up to its first colon.
-string BisDoppelpunkt(const string& text)
-{
-    const size_t c = text.find(':');
-    return c == string::npos ? text : text.substr(0, c);
-}
-
-bool HatDoppelpunkt(const string& line)
-{
-    return line.find(':') != string::npos;
-}
+using namespace krv::skript;
 
 void GSetzen(CParameterArray* g, size_t i, double wert)
 {
@@ -86,7 +45,69 @@ std::filesystem::path MakroPfad(const CMakroDaten& d, const std::string& name)
     return krv::JoinPath(krv::FromWindowsPath(d.m_strVerzeichnis), name);
 }
 
+// One interpretation's running state: the line in hand and what the
+// handlers of the body share.
+struct CMakroEintrag::MacroRun {
+    string zeile;
+    std::vector<CMakroSprungmarke> marken;
+    CParameterEintrag scratch;
+    CParameterArray* g = nullptr;
+    int auftrag = 0;
+    int seite = 0;
+    int drehung = 0;
+    int spiegel = 0;
+};
+
+std::span<const krv::skript::Schluessel<CMakroEintrag::MacroHandler>> CMakroEintrag::MacroKeywords()
+{
+    static constexpr krv::skript::Schluessel<MacroHandler> kTabelle[] = {
+        {kTestausgabeEinAus, &CMakroEintrag::ReadTestOutputSwitch, krv::kErrLineNoColonOrField},
+        {kAnfangTestausgabe, &CMakroEintrag::ReadTestOutput},
+        {kMacroName, &CMakroEintrag::ReadMacroName, krv::kErrLineNoColonOrField},
+        {kAuswertungAbbrechen, &CMakroEintrag::StopEvaluation, krv::kErrMacroStopLineNoColon},
+        {kAuswertungBeenden, &CMakroEintrag::FinishEvaluation},
+        {kSprungziel, &CMakroEintrag::ReadJump},
+        {kSprungbedingung, &CMakroEintrag::ReadJump},
+        {kBearbeitungsseite, &CMakroEintrag::ReadMachiningSide, krv::kErrMacroSideLineNoColon},
+        {kZulSpiegelachsen, &CMakroEintrag::ReadMirrorAxes, krv::kErrMacroMirrorAxesNoColon},
+        {kAnzahlVariablen, &CMakroEintrag::ReadVariableCount, krv::kErrMacroVariableCountBad},
+        {kAnzahlMakroParameter, &CMakroEintrag::ReadParameterDefinitions, krv::kErrMacroParameterCountNoColon},
+        {kMakroNullpunkt, &CMakroEintrag::ReadZeroPoint},
+        {kWerkzeugparameter, &CMakroEintrag::ReadToolParameters},
+        {kBasiselementTestaufruf, &CMakroEintrag::CallTestElement},
+        {kBasiselementaufruf, &CMakroEintrag::CallElement},
+        {kZuweisung, &CMakroEintrag::ReadAssignment},
+    };
+    return kTabelle;
+}
+
 int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
+{
+    MacroRun run;
+    run.auftrag = auftrag;
+    if (InterpretationBeginnen(bgTabellen, auftrag, run.zeile) != 0)
+        return 1;
+    run.g = m_Tabellen.Tabelle(ParameterTabellen::G);
+    run.seite = m_MakroDaten.m_nSeite;
+    run.drehung = m_MakroDaten.m_nDrehung;
+    run.spiegel = m_MakroDaten.m_nSpiegelachsen;
+    if (RumpfLesen(run) != 0)
+        return 1;
+
+    // End processing.
+    if (!m_Schritte.empty()) {
+        CBasisEintrag* erster = GetSchrittEintrag(0);
+        if (erster != nullptr && erster->m_pVorgaenger != nullptr) {
+            m_nZeile = static_cast<int>(m_nErsterAufrufZeile);
+            return Fehler(krv::kErrMacroZeroPointTooFewOrCallFailed, 55, m_strErsterAufruf);
+        }
+    }
+    IstBearbeitbar();
+    m_pTeilbearbeitung->KonvertiertesMakroIDErneuern(*this);
+    return m_nStatus == 3 ? 1 : 0;
+}
+
+int CMakroEintrag::InterpretationBeginnen(ParameterTabellen& bgTabellen, int auftrag, std::string& zeile)
 {
     // 1. Reset.
     m_nZeile = 0;
@@ -96,10 +117,8 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
     m_nSpruenge = 0;
     m_bErsterAufruf = false;
     m_FehlerInfo.Reset();
-    std::vector<CMakroSprungmarke> marken;
-    CParameterEintrag scratch;
     CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-    auto ohneZeile = [&](int nummer, int art, const string& text2 = {}) {
+    auto ohneZeile = [&](krv::ErrorNumber nummer, int art, const string& text2 = {}) {
         Fehler(nummer, art, {}, text2);
         f.m_nZeile = 0;
         return 1;
@@ -107,13 +126,14 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
 
     // 2., 3. Order code and part machining.
     if (auftrag != 8 && auftrag != 11 && auftrag != 15)
-        return ohneZeile(6000, 95, krv::Format("Auftrag= %XH", static_cast<unsigned>(auftrag)));
+        return ohneZeile(krv::kErrMacroCannotBeEvaluated, 95,
+                         krv::Format("Auftrag= %XH", static_cast<unsigned>(auftrag)));
     if (m_pTeilbearbeitung == nullptr)
-        return ohneZeile(6000, 8);
+        return ohneZeile(krv::kErrMacroCannotBeEvaluated, 8);
 
     // 4. The entries of a previous run go.
     if (!BasisEintraegeLoeschen())
-        return ohneZeile(6046, 15);
+        return ohneZeile(krv::kErrPartMachiningFull, 15);
 
     // 5. Call parameters and the part machining's tables.
     const CParameterArray* u = bgTabellen.Tabelle(ParameterTabellen::U);
@@ -123,7 +143,6 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
     m_Tabellen.Tabelle(ParameterTabellen::P) = bgTabellen.Tabelle(ParameterTabellen::P);
     m_Tabellen.Tabelle(ParameterTabellen::E) = &m_SeitenVariablen;
     m_SeitenTabelle.Zuruecksetzen();
-    CParameterArray* g = m_Tabellen.Tabelle(ParameterTabellen::G);
 
     // 6., 7. Version, conversion check, open. Only names "M" and six digits
     // are joined onto the directory.
@@ -134,7 +153,7 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
     m_Datei.Schliessen();
     if (!nameGut || !m_Datei.Oeffnen(pfad)) {
         m_dVersion = -1.0;
-        return ohneZeile(6001, 1);
+        return ohneZeile(krv::kErrMacroFileNotOpened, 1);
     }
     // Version and conversion check over the lines just read (the conversion
     // step has nothing to do).
@@ -146,12 +165,12 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
     f.m_strMeldung = pfad.string();
 
     // 8. First line.
-    string zeile;
     if (!m_Datei.Lesen(zeile))
-        return ohneZeile(6002, 2);
+        return ohneZeile(krv::kErrMacroFileEmpty, 2);
     m_nZeile = 1;
 
-    // 9. Variables, table entries and the table file.
+    // 9. Variables, table entries and the table file. A table that cannot be
+    // read stops the run (status 3) after the macro's name is taken.
     m_Variablen.clear();
     m_Tabelle.clear();
     if (TabelleLesen() != 0) {
@@ -159,9 +178,9 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
         for (;;) {
             if (Beginnt(z, kMacroName)) {
                 if (!HatDoppelpunkt(z))
-                    Fehler(6003, 2, z);
+                    Fehler(krv::kErrLineNoColonOrField, 2, z);
                 else
-                    m_MakroDaten.m_strMakroName = BisDoppelpunkt(NachDoppelpunkt(z));
+                    m_MakroDaten.m_strMakroName = Wert(z);
                 break;
             }
             if (!m_Datei.Lesen(z))
@@ -173,240 +192,286 @@ int CMakroEintrag::Interpretieren(ParameterTabellen& bgTabellen, int auftrag)
         m_Tabelle.clear();
         return 1;
     }
-
-    // 10. The body.
     m_nInterpretiert = 1;
-    const int seite = m_MakroDaten.m_nSeite;
-    const int drehung = m_MakroDaten.m_nDrehung;
-    const int spiegel = m_MakroDaten.m_nSpiegelachsen;
+    return 0;
+}
+
+int CMakroEintrag::RumpfLesen(MacroRun& run)
+{
     for (;;) {
-        bool neuStart = false;
-        if (Beginnt(zeile, kTestausgabeEinAus)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6003, 2, zeile);
-            m_nTestausgabe = krv::Atoi(NachDoppelpunkt(zeile)) != 0 ? 1 : 0;
+        LineStep schritt = LineStep::ReadNext;
+        if (const auto* k = krv::skript::Finden(MacroKeywords(), run.zeile)) {
+            if (k->ohneDoppelpunkt != krv::kErrNone && !HatDoppelpunkt(run.zeile))
+                return Fehler(k->ohneDoppelpunkt, 2, run.zeile);
+            schritt = (this->*k->handler)(run);
         }
-        if (Beginnt(zeile, kAnfangTestausgabe)) {
-            string text;
-            bool ende = true;
-            string z;
-            while (m_Datei.Lesen(z)) {
-                ++m_nZeile;
-                if (!Beginnt(z, kZeileTestausgabe)) {
-                    ende = false;
-                    break;
-                }
-                if (!m_nTestausgabe)
-                    continue;
-                if (!HatDoppelpunkt(z))
-                    return Fehler(6003, 2, z);
-                if (scratch.ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, true) !=
-                    0) {
-                    f.m_nZeile = m_nZeile;
-                    m_nStatus = 3;
-                    return 1;
-                }
-                const double v0 = m_Variablen.empty() ? 0.0 : m_Variablen[0].m_dWert;
-                text += BisDoppelpunkt(NachDoppelpunkt(z)) + krv::Format("%9.3f", v0) + "\n";
-            }
-            if (ende) {
-                zeile.clear();
-            } else {
-                // The test output goes to the host as a message, never as a
-                // modal box on the interpreting thread.
-                if (m_nTestausgabe)
-                    PostAfxMessageBox(text, 0);
-                zeile = z;
-            }
-            continue;
+        switch (schritt) {
+        case LineStep::Stop: return 1;
+        case LineStep::Finish: return 0;
+        case LineStep::HaveLine: continue;
+        case LineStep::ReadNext: break;
         }
-        if (Beginnt(zeile, kMacroName)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6003, 2, zeile);
-            m_MakroDaten.m_strMakroName = BisDoppelpunkt(NachDoppelpunkt(zeile));
-        }
-        if (Beginnt(zeile, kAbbrechen)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6005, 2, zeile);
-            Fehler(6006, krv::Atoi(NachDoppelpunkt(zeile)), zeile);
-            m_nStatus = 2;
-            return 1;
-        }
-        if (Beginnt(zeile, kBeenden))
-            break;
-        if (Beginnt(zeile, kSprungziel) || Beginnt(zeile, kSprungbedingung)) {
-            if (SprungBearbeiten(zeile, drehung, marken) != 0) {
-                m_nStatus = 3;
-                return 1;
-            }
-        }
-        if (Beginnt(zeile, kBearbeitungsseite)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6010, 2, zeile);
-            const string wert = NachDoppelpunkt(zeile);
-            if (!Beginnt(wert, "oben"))
-                return Fehler(6011, 19, zeile, BisDoppelpunkt(wert));
-            m_SeitenTabelle.SeitenTabelleSetzen(1, seite, drehung, m_FehlerInfo);
-        }
-        if (Beginnt(zeile, kZulSpiegel)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6015, 2, zeile);
-            const string wert = NachDoppelpunkt(zeile);
-            if ((spiegel & 1) && wert.find("X-Achse") == string::npos)
-                return Fehler(6016, 24, zeile);
-            if ((spiegel & 2) && wert.find("Y-Achse") == string::npos)
-                return Fehler(6017, 24, zeile);
-            if ((spiegel & 4) && wert.find("Z-Achse") == string::npos)
-                return Fehler(6018, 24, zeile);
-            m_MakroDaten.m_strSpiegelZeile = zeile;
-            GSetzen(g, 16, seite);
-            GSetzen(g, 17, m_MakroDaten.GetLagenIndex());
-        }
-        if (Beginnt(zeile, kAnzahlVariablen)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6019, 2, zeile);
-            const int n = krv::Atoi(NachDoppelpunkt(zeile));
-            // A count is bounded before anything is sized.
-            if (n < 0 || n > kMaxVariablen)
-                return Fehler(6019, 13, zeile, BisDoppelpunkt(NachDoppelpunkt(zeile)));
-            m_Variablen.resize(static_cast<size_t>(n));
-        }
-        if (Beginnt(zeile, kAnzahlMakroParameter)) {
-            if (!HatDoppelpunkt(zeile))
-                return Fehler(6021, 2, zeile);
-            const int anzahl = static_cast<int>(m_MakroParameter.size());
-            m_MakroDaten.m_nMakroParameterAnzahl = anzahl;
-            const string wert = BisDoppelpunkt(NachDoppelpunkt(zeile));
-            const int n = krv::Atoi(NachDoppelpunkt(zeile));
-            if (n != anzahl)
-                return Fehler(6022, 11, zeile, wert, krv::Format("%d", anzahl));
-            if (n > 50)
-                return Fehler(60220, 89, zeile, wert);
-            int i = 0;
-            string z;
-            bool ende = true;
-            while (m_Datei.Lesen(z)) {
-                ++m_nZeile;
-                if (!Beginnt(z, kDefinition)) {
-                    ende = false;
-                    break;
-                }
-                if (i >= n)
-                    return Fehler(6023, 12, z, {}, krv::Format("%d", n));
-                if (m_MakroParameter[static_cast<size_t>(i)].ParameterDefinitionPruefen(z, seite, m_FehlerInfo) != 0) {
-                    f.m_nZeile = m_nZeile;
-                    m_nStatus = 3;
-                    return 1;
-                }
-                ++i;
-            }
-            if (i < n)
-                return Fehler(6024, 12, ende ? string() : z, {}, krv::Format("%d", n));
-            zeile = ende ? string() : z;
-            continue;
-        }
-        if (Beginnt(zeile, kNullpunkt)) {
-            if (m_Variablen.empty())
-                return Fehler(6025, 59, zeile);
-            SeitenVariablenSetzen(m_Tabellen, m_SeitenTabelle.Seite(1), m_SeitenTabelle.Anfahrlage(1, 0),
-                                  m_MakroDaten.m_nSpiegelUmkehr != 0);
-            static constexpr int kAchse[3] = {0, 2, 4};
-            static constexpr int kFehler[3] = {6027, 6028, 6029};
-            string z;
-            for (int k = 0; k < 3; ++k) {
-                if (!m_Datei.Lesen(z)) {
-                    z.clear();
-                    return Fehler(6030, 13, z, "3");
-                }
-                ++m_nZeile;
-                if (!Beginnt(z, kZuweisung))
-                    return Fehler(6030, 13, z, "3");
-                if (m_Variablen[0].ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true,
-                                                               false) != 0) {
-                    f.m_nZeile = m_nZeile;
-                    m_nStatus = 3;
-                    return 1;
-                }
-                if (m_Variablen.empty() || m_Variablen[0].m_nAchse != kAchse[k])
-                    return Fehler(kFehler[k], 2, z);
-                m_dNullpunkt[k] = m_Variablen[0].m_dWert;
-            }
-            if (!m_Datei.Lesen(z)) {
-                zeile.clear();
-                continue;
-            }
-            ++m_nZeile;
-            if (Beginnt(z, kZuweisung))
-                return Fehler(6026, 13, z, "3");
-            zeile = z;
-            continue;
-        }
-        if (Beginnt(zeile, kWerkzeugparameter)) {
-            const int r = WerkzeugparameterBlock(zeile, auftrag);
-            if (r != 0)
-                return 1;
-            continue;
-        }
-        if (Beginnt(zeile, kTestaufruf)) {
-            const bool ok = BasiselementTestaufruf(zeile, spiegel);
-            GNull(g, 31);
-            GNull(g, 32);
-            m_Tabellen.Tabelle(ParameterTabellen::E) = &m_SeitenVariablen;
-            if (!ok) {
-                if (m_nStatus < 3)
-                    return Fehler(6030, 2, zeile);
-                return 1;
-            }
-            continue;
-        }
-        if (Beginnt(zeile, kAufruf)) {
-            if (!m_bErsterAufruf) {
-                m_bErsterAufruf = true;
-                m_strErsterAufruf = zeile;
-                m_nErsterAufrufZeile = static_cast<size_t>(m_nZeile);
-            }
-            const int r = BasiselementAufrufen(zeile, spiegel, auftrag);
-            GNull(g, 31);
-            GNull(g, 32);
-            SeitenMitSchrittSetzen();
-            m_Tabellen.Tabelle(ParameterTabellen::E) = &m_SeitenVariablen;
-            if (r != 0) {
-                m_nStatus = 3;
-                return 1;
-            }
-            SeitenSperrenAnwenden();
-            continue;
-        }
-        if (Beginnt(zeile, kZuweisung)) {
-            if (scratch.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, 0, m_FehlerInfo, true,
-                                                    true) != 0) {
-                f.m_nZeile = m_nZeile;
-                m_nStatus = 3;
-                return 1;
-            }
-            if (PositionsZuweisungPruefen(zeile) != 0) {
-                f.m_nZeile = m_nZeile;
-                m_nStatus = 3;
-                return 1;
-            }
-        }
-        (void)neuStart;
-        if (!m_Datei.Lesen(zeile))
-            break;
+        if (!m_Datei.Lesen(run.zeile))
+            return 0;
         ++m_nZeile;
     }
+}
 
-    // End processing.
-    if (!m_Schritte.empty()) {
-        CBasisEintrag* erster = GetSchrittEintrag(0);
-        if (erster != nullptr && erster->m_pVorgaenger != nullptr) {
-            m_nZeile = static_cast<int>(m_nErsterAufrufZeile);
-            return Fehler(6030, 55, m_strErsterAufruf);
+CMakroEintrag::LineStep CMakroEintrag::ReadTestOutputSwitch(MacroRun& run)
+{
+    m_nTestausgabe = krv::Atoi(Rest(run.zeile)) != 0 ? 1 : 0;
+    return LineStep::ReadNext;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadTestOutput(MacroRun& run)
+{
+    CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+    string text;
+    string z;
+    while (m_Datei.Lesen(z)) {
+        ++m_nZeile;
+        if (!Beginnt(z, kZeileTestausgabe)) {
+            // The test output goes to the host as a message, never as a
+            // modal box on the interpreting thread.
+            if (m_nTestausgabe)
+                PostAfxMessageBox(text, 0);
+            run.zeile = z;
+            return LineStep::HaveLine;
+        }
+        if (!m_nTestausgabe)
+            continue;
+        if (!HatDoppelpunkt(z)) {
+            Fehler(krv::kErrLineNoColonOrField, 2, z);
+            return LineStep::Stop;
+        }
+        if (run.scratch.ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, true) != 0) {
+            f.m_nZeile = m_nZeile;
+            m_nStatus = 3;
+            return LineStep::Stop;
+        }
+        const double v0 = m_Variablen.empty() ? 0.0 : m_Variablen[0].m_dWert;
+        text += Wert(z) + krv::Format("%9.3f", v0) + "\n";
+    }
+    run.zeile.clear();
+    return LineStep::HaveLine;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadMacroName(MacroRun& run)
+{
+    m_MakroDaten.m_strMakroName = Wert(run.zeile);
+    return LineStep::ReadNext;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::StopEvaluation(MacroRun& run)
+{
+    Fehler(krv::kErrMacroStopped, krv::Atoi(Rest(run.zeile)), run.zeile);
+    m_nStatus = 2;
+    return LineStep::Stop;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::FinishEvaluation(MacroRun&)
+{
+    return LineStep::Finish;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadJump(MacroRun& run)
+{
+    if (SprungBearbeiten(run.zeile, run.drehung, run.marken) != 0) {
+        m_nStatus = 3;
+        return LineStep::Stop;
+    }
+    return LineStep::ReadNext;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadMachiningSide(MacroRun& run)
+{
+    const string wert = Rest(run.zeile);
+    if (!Beginnt(wert, "oben")) {
+        Fehler(krv::kErrMacroSideNotTop, 19, run.zeile, BisDoppelpunkt(wert));
+        return LineStep::Stop;
+    }
+    m_SeitenTabelle.SeitenTabelleSetzen(1, run.seite, run.drehung, m_FehlerInfo);
+    return LineStep::ReadNext;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadMirrorAxes(MacroRun& run)
+{
+    static constexpr struct {
+        int bit;
+        std::string_view achse;
+        krv::ErrorNumber fehler;
+    } kAchsen[] = {{1, "X-Achse", krv::kErrMacroMirrorXNotAllowed},
+                   {2, "Y-Achse", krv::kErrMacroMirrorYNotAllowed},
+                   {4, "Z-Achse", krv::kErrMacroMirrorZNotAllowed}};
+    const string wert = Rest(run.zeile);
+    for (const auto& a : kAchsen) {
+        if ((run.spiegel & a.bit) && wert.find(a.achse) == string::npos) {
+            Fehler(a.fehler, 24, run.zeile);
+            return LineStep::Stop;
         }
     }
-    IstBearbeitbar();
-    m_pTeilbearbeitung->KonvertiertesMakroIDErneuern(*this);
-    return m_nStatus == 3 ? 1 : 0;
+    m_MakroDaten.m_strSpiegelZeile = run.zeile;
+    GSetzen(run.g, 16, run.seite);
+    GSetzen(run.g, 17, m_MakroDaten.GetLagenIndex());
+    return LineStep::ReadNext;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadVariableCount(MacroRun& run)
+{
+    const int n = krv::Atoi(Rest(run.zeile));
+    // A count is bounded before anything is sized.
+    if (n < 0 || n > kMaxVariablen) {
+        Fehler(krv::kErrMacroVariableCountBad, 13, run.zeile, Wert(run.zeile));
+        return LineStep::Stop;
+    }
+    m_Variablen.resize(static_cast<size_t>(n));
+    return LineStep::ReadNext;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadParameterDefinitions(MacroRun& run)
+{
+    const string& zeile = run.zeile;
+    const int anzahl = static_cast<int>(m_MakroParameter.size());
+    m_MakroDaten.m_nMakroParameterAnzahl = anzahl;
+    const string wert = Wert(zeile);
+    const int n = krv::Atoi(Rest(zeile));
+    if (n != anzahl) {
+        Fehler(krv::kErrMacroParameterCountMismatch, 11, zeile, wert, krv::Format("%d", anzahl));
+        return LineStep::Stop;
+    }
+    if (n > 50) {
+        Fehler(krv::kErrMacroTooManyParameters, 89, zeile, wert);
+        return LineStep::Stop;
+    }
+    return DefinitionenLesen(m_MakroParameter, n, run.seite, true, run.zeile) == 0 ? LineStep::HaveLine
+                                                                                   : LineStep::Stop;
+}
+
+int CMakroEintrag::DefinitionenLesen(CParameterArray& parameter, int n, int seite, bool pruefen, std::string& naechste)
+{
+    int i = 0;
+    string z;
+    bool ende = true;
+    while (m_Datei.Lesen(z)) {
+        ++m_nZeile;
+        if (!Beginnt(z, kDefinition)) {
+            ende = false;
+            break;
+        }
+        if (i >= n)
+            return Fehler(krv::kErrMacroTooManyDefinitions, 12, z, {}, krv::Format("%d", n));
+        CParameterEintrag& p = parameter[static_cast<size_t>(i)];
+        const int r = pruefen ? p.ParameterDefinitionPruefen(z, seite, m_FehlerInfo)
+                              : p.ParameterDefinitionLesen(z, m_FehlerInfo);
+        if (r != 0) {
+            m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
+            m_nStatus = 3;
+            return 1;
+        }
+        ++i;
+    }
+    naechste = ende ? string() : z;
+    if (i < n)
+        return Fehler(krv::kErrMacroTooFewDefinitions, 12, naechste, {}, krv::Format("%d", n));
+    return 0;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadZeroPoint(MacroRun& run)
+{
+    if (m_Variablen.empty()) {
+        Fehler(krv::kErrMacroZeroPointBeforeVariables, 59, run.zeile);
+        return LineStep::Stop;
+    }
+    SeitenVariablenSetzen(m_Tabellen, m_SeitenTabelle.Seite(1), m_SeitenTabelle.Anfahrlage(1, 0),
+                          m_MakroDaten.m_nSpiegelUmkehr != 0);
+    static constexpr int kAchse[3] = {0, 2, 4};
+    static constexpr krv::ErrorNumber kFehler[3] = {krv::kErrMacroZeroPointNotX, krv::kErrMacroZeroPointNotY,
+                                                    krv::kErrMacroZeroPointNotZOrNoMachine};
+    string z;
+    for (int k = 0; k < 3; ++k) {
+        if (!m_Datei.Lesen(z))
+            z.clear();
+        else
+            ++m_nZeile;
+        if (!Beginnt(z, kZuweisung)) {
+            Fehler(krv::kErrMacroZeroPointTooFewOrCallFailed, 13, z, "3");
+            return LineStep::Stop;
+        }
+        if (m_Variablen[0].ParameterZuweisungAuswerten(z, m_Datei.Form(z), m_Tabellen, 0, m_FehlerInfo, true, false) !=
+            0) {
+            m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
+            m_nStatus = 3;
+            return LineStep::Stop;
+        }
+        if (m_Variablen.empty() || m_Variablen[0].m_nAchse != kAchse[k]) {
+            Fehler(kFehler[k], 2, z);
+            return LineStep::Stop;
+        }
+        m_dNullpunkt[k] = m_Variablen[0].m_dWert;
+    }
+    if (!m_Datei.Lesen(z)) {
+        run.zeile.clear();
+        return LineStep::HaveLine;
+    }
+    ++m_nZeile;
+    if (Beginnt(z, kZuweisung)) {
+        Fehler(krv::kErrMacroZeroPointTooManyAssignments, 13, z, "3");
+        return LineStep::Stop;
+    }
+    run.zeile = z;
+    return LineStep::HaveLine;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadToolParameters(MacroRun& run)
+{
+    return WerkzeugparameterBlock(run.zeile, run.auftrag) != 0 ? LineStep::Stop : LineStep::HaveLine;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::CallTestElement(MacroRun& run)
+{
+    const bool ok = BasiselementTestaufruf(run.zeile, run.spiegel);
+    GNull(run.g, 31);
+    GNull(run.g, 32);
+    m_Tabellen.Tabelle(ParameterTabellen::E) = &m_SeitenVariablen;
+    if (!ok) {
+        if (m_nStatus < 3)
+            Fehler(krv::kErrMacroZeroPointTooFewOrCallFailed, 2, run.zeile);
+        return LineStep::Stop;
+    }
+    return LineStep::HaveLine;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::CallElement(MacroRun& run)
+{
+    if (!m_bErsterAufruf) {
+        m_bErsterAufruf = true;
+        m_strErsterAufruf = run.zeile;
+        m_nErsterAufrufZeile = static_cast<size_t>(m_nZeile);
+    }
+    const int r = BasiselementAufrufen(run.zeile, run.spiegel, run.auftrag);
+    GNull(run.g, 31);
+    GNull(run.g, 32);
+    SeitenMitSchrittSetzen();
+    m_Tabellen.Tabelle(ParameterTabellen::E) = &m_SeitenVariablen;
+    if (r != 0) {
+        m_nStatus = 3;
+        return LineStep::Stop;
+    }
+    SeitenSperrenAnwenden();
+    return LineStep::HaveLine;
+}
+
+CMakroEintrag::LineStep CMakroEintrag::ReadAssignment(MacroRun& run)
+{
+    const string& zeile = run.zeile;
+    if (run.scratch.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, 0, m_FehlerInfo, true, true) !=
+            0 ||
+        PositionsZuweisungPruefen(zeile) != 0) {
+        m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
+        m_nStatus = 3;
+        return LineStep::Stop;
+    }
+    return LineStep::ReadNext;
 }
 
 int CMakroEintrag::SprungBearbeiten(std::string& zeile, int drehung, std::vector<CMakroSprungmarke>& marken)
@@ -418,10 +483,11 @@ int CMakroEintrag::SprungBearbeiten(std::string& zeile, int drehung, std::vector
         return nullptr;
     };
     // Registers a "Sprungziel" line at the current position; 0 or 1.
-    auto registrieren = [&](const string& z, int ohneDoppelpunkt, int zuLang, int doppelt) -> int {
+    auto registrieren = [&](const string& z, krv::ErrorNumber ohneDoppelpunkt, krv::ErrorNumber zuLang,
+                            krv::ErrorNumber doppelt) -> int {
         if (!HatDoppelpunkt(z))
             return Fehler(ohneDoppelpunkt, 2, z);
-        const string label = NachDoppelpunkt(z);
+        const string label = Rest(z);
         if (label.size() > 255)
             return Fehler(zuLang, 2, z);
         if (CMakroSprungmarke* m = suchen(label)) {
@@ -433,15 +499,15 @@ int CMakroEintrag::SprungBearbeiten(std::string& zeile, int drehung, std::vector
         return 0;
     };
     if (Beginnt(zeile, kSprungziel))
-        return registrieren(zeile, 6032, 6033, 6034);
+        return registrieren(zeile, krv::kErrMacroLabelNoColon, krv::kErrMacroLabelTooLong, krv::kErrMacroLabelTwice);
     if (!Beginnt(zeile, kSprungbedingung))
-        return Fehler(6045, 2, zeile);
+        return Fehler(krv::kErrMacroJumpLineUnknown, 2, zeile);
     const size_t c1 = zeile.find(':');
     if (c1 == string::npos)
-        return Fehler(6036, 2, zeile);
+        return Fehler(krv::kErrMacroJumpConditionNoColon, 2, zeile);
     const size_t c2 = zeile.find(':', c1 + 1);
     if (c2 == string::npos)
-        return Fehler(6037, 2, zeile);
+        return Fehler(krv::kErrMacroJumpLabelNoSecondColon, 2, zeile);
     const string label = zeile.substr(c1 + 1, c2 - c1 - 1);
     CParameterEintrag ergebnis;
     ergebnis.m_nEinheit = 4;
@@ -458,7 +524,7 @@ int CMakroEintrag::SprungBearbeiten(std::string& zeile, int drehung, std::vector
         return 0;
     // A macro that keeps jumping would never end its run.
     if (++m_nSpruenge > kMaxSpruenge)
-        return Fehler(6039, 54, zeile, label);
+        return Fehler(krv::kErrMacroJumpsTooOften, 54, zeile, label);
     if (CMakroSprungmarke* m = suchen(label)) {
         m_Datei.SetPosition(m->m_nPosition);
         m_nZeile = m->m_nZeilenNr;
@@ -470,13 +536,14 @@ int CMakroEintrag::SprungBearbeiten(std::string& zeile, int drehung, std::vector
         ++m_nZeile;
         if (!Beginnt(z, kSprungziel))
             continue;
-        if (registrieren(z, 6041, 6042, 6043) != 0)
+        if (registrieren(z, krv::kErrMacroSoughtLabelNoColon, krv::kErrMacroSoughtLabelTooLong,
+                         krv::kErrMacroSoughtLabelTwice) != 0)
             return 1;
-        if (NachDoppelpunkt(z) == label)
+        if (Rest(z) == label)
             return 0;
     }
     m_nZeile = sprungZeile;
-    Fehler(6040, 54, {}, label, krv::Format("%d", sprungZeile));
+    Fehler(krv::kErrMacroJumpLabelNotFound, 54, {}, label, krv::Format("%d", sprungZeile));
     m_FehlerInfo.m_FehlerDaten.m_strMeldung.clear();
     return 1;
 }
@@ -487,7 +554,7 @@ int CMakroEintrag::PositionsZuweisungPruefen(const std::string& zeile)
     for (int i = 0; i < 4; ++i) {
         pos = zeile.find(':', pos);
         if (pos == string::npos)
-            return Fehler(6003, 2, zeile);
+            return Fehler(krv::kErrLineNoColonOrField, 2, zeile);
         ++pos;
     }
     const string ziel = zeile.substr(pos);
@@ -499,7 +566,7 @@ int CMakroEintrag::PositionsZuweisungPruefen(const std::string& zeile)
         const int index = krv::Atoi(string_view(t).substr(1));
         CParameterArray* arr = t[0] == 'V' ? &m_Variablen : m_Tabellen.Tabelle(ParameterTabellen::G).Schreiben();
         if (arr == nullptr || index < 0 || index >= static_cast<int>(arr->size()))
-            return Fehler(6003, 2, zeile);
+            return Fehler(krv::kErrLineNoColonOrField, 2, zeile);
         p = &(*arr)[static_cast<size_t>(index)];
     } else {
         return 0;
@@ -547,7 +614,7 @@ int CMakroEintrag::MakroKopfLesen(CParameterArray& makroParameter)
     m_nZeile = 0;
     CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
     if (m_pTeilbearbeitung == nullptr) {
-        Fehler(6000, 8, {});
+        Fehler(krv::kErrMacroCannotBeEvaluated, 8, {});
         f.m_nZeile = 0;
         return 1;
     }
@@ -561,21 +628,21 @@ int CMakroEintrag::MakroKopfLesen(CParameterArray& makroParameter)
     }
     f.m_strMeldung = pfad.string();
     if (!nameGut || !m_Datei.Oeffnen(pfad)) {
-        Fehler(6001, 1, {});
+        Fehler(krv::kErrMacroFileNotOpened, 1, {});
         f.m_nZeile = 0;
         return 1;
     }
     string zeile;
     if (!m_Datei.Lesen(zeile)) {
         m_Datei.Schliessen();
-        return Fehler(6002, 2, {});
+        return Fehler(krv::kErrMacroFileEmpty, 2, {});
     }
     ++m_nZeile;
     for (;;) {
         if (Beginnt(zeile, kMacroName)) {
             const size_t c1 = zeile.find(':');
             if (c1 == string::npos)
-                return Fehler(6003, 2, zeile);
+                return Fehler(krv::kErrLineNoColonOrField, 2, zeile);
             // The table number is an optional second field: a macro that
             // names none (as the interpreter reads it) keeps the call's.
             const size_t c2 = zeile.find(':', c1 + 1);
@@ -587,10 +654,10 @@ int CMakroEintrag::MakroKopfLesen(CParameterArray& makroParameter)
         } else if (Beginnt(zeile, kBearbeitungsseite)) {
             const size_t c1 = zeile.find(':');
             if (c1 == string::npos)
-                return Fehler(6010, 2, zeile);
+                return Fehler(krv::kErrMacroSideLineNoColon, 2, zeile);
             const size_t c2 = zeile.find(':', c1 + 1);
             if (c2 == string::npos)
-                return Fehler(6003, 2, zeile);
+                return Fehler(krv::kErrLineNoColonOrField, 2, zeile);
             m_MakroDaten.m_nSeite = 1;
             m_MakroDaten.m_nDrehung = 0;
             m_MakroDaten.m_nSpiegelachsen = 0;
@@ -611,32 +678,15 @@ int CMakroEintrag::MakroKopfLesen(CParameterArray& makroParameter)
             }
         } else if (Beginnt(zeile, kAnzahlMakroParameter)) {
             if (!HatDoppelpunkt(zeile))
-                return Fehler(6021, 2, zeile);
-            const int n = krv::Atoi(NachDoppelpunkt(zeile));
+                return Fehler(krv::kErrMacroParameterCountNoColon, 2, zeile);
+            const int n = krv::Atoi(Rest(zeile));
             // Bounded before the array is sized.
             if (n < 0 || n > 50)
-                return Fehler(60220, 89, zeile, BisDoppelpunkt(NachDoppelpunkt(zeile)));
+                return Fehler(krv::kErrMacroTooManyParameters, 89, zeile, Wert(zeile));
             makroParameter.resize(static_cast<size_t>(n));
-            int i = 0;
-            string z;
-            bool ende = true;
-            while (m_Datei.Lesen(z)) {
-                ++m_nZeile;
-                if (!Beginnt(z, kDefinition)) {
-                    ende = false;
-                    break;
-                }
-                if (i >= n)
-                    return Fehler(6023, 12, z, {}, krv::Format("%d", n));
-                if (makroParameter[static_cast<size_t>(i)].ParameterDefinitionLesen(z, m_FehlerInfo) != 0) {
-                    f.m_nZeile = m_nZeile;
-                    m_nStatus = 3;
-                    return 1;
-                }
-                ++i;
-            }
-            if (i < n)
-                return Fehler(6024, 12, ende ? string() : z, {}, krv::Format("%d", n));
+            string naechste;
+            if (DefinitionenLesen(makroParameter, n, 0, false, naechste) != 0)
+                return 1;
             m_Datei.Schliessen();
             return 0;
         }

@@ -12,8 +12,10 @@
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragListe.h"
+#include "macros/EntrySettingTarget.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MakroTeilbearbeitung.h"
+#include "macros/ScriptKeywords.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
 
@@ -21,28 +23,7 @@ namespace {
 
 using std::string;
 using std::string_view;
-
-constexpr string_view kAnzahlBasis = "Anzahl Basiselement Parameter";
-constexpr string_view kZuweisung = "Parameter Zuweisung";
-
-bool Beginnt(string_view line, string_view keyword)
-{
-    return line.substr(0, keyword.size()) == keyword;
-}
-bool HatDoppelpunkt(const string& line)
-{
-    return line.find(':') != string::npos;
-}
-string NachDoppelpunkt(const string& line)
-{
-    const size_t c = line.find(':');
-    return c == string::npos ? string() : line.substr(c + 1);
-}
-string BisDoppelpunkt(const string& text)
-{
-    const size_t c = text.find(':');
-    return c == string::npos ? text : text.substr(0, c);
-}
+using namespace krv::skript;
 
 // The tables a base-element evaluation reads, from a macro call's table set.
 BasisParameterSatz SatzVon(ParameterTabellen& t)
@@ -51,47 +32,38 @@ BasisParameterSatz SatzVon(ParameterTabellen& t)
             t.Tabelle(ParameterTabellen::U)};
 }
 
-// A machining setting applied to a step entry.
-class EintragZiel : public CMachiningSettingTarget {
-public:
-    EintragZiel(CBasisEintrag& e, CParameterArray& u) : e_(e), u_(u) {}
-    bool OfferToolPlace(const CToolPlace& place, int priority) override
-    {
-        return e_.m_ToolData.SetPriorityToolPlace(place, priority, &e_);
-    }
-    bool OfferMachiningUnit(int unit, int priority) override { return e_.KandidatMerken(unit, priority); }
-    bool OfferSwivelAngles(const CSchwenkwinkel& angles, int priority) override
-    {
-        return e_.SchwenkwinkelVorgabeSetzen(angles, priority);
-    }
-    int GetSettingFlags() const override { return e_.m_nFlags; }
-    std::string GetBaseElementName() const override { return e_.GetBasiselementName(); }
-    bool SetBaseElementParameter(int number, double value) override
-    {
-        if (number < 1 || number > static_cast<int>(u_.size()))
-            return false;
-        u_[static_cast<size_t>(number - 1)].m_dWert = value;
-        return true;
-    }
-
-private:
-    CBasisEintrag& e_;
-    CParameterArray& u_;
-};
+// A step whose base element could not be evaluated fails with the call.
+void SchrittGescheitert(CBasisEintrag& e)
+{
+    CFehlerDaten& ef = e.m_FehlerInfo.m_FehlerDaten;
+    ef.m_nFehlerNr = krv::kErrMacroStepBaseElementFailed;
+    ef.m_nGruppe = 84;
+    ef.m_strText3.clear();
+    e.m_nStatus = 3;
+}
 
 }  // namespace
+
+void CMakroEintrag::SchrittFehler(CBasisEintrag& e, krv::ErrorNumber nummer, int art, const std::string& zeile,
+                                  const std::string& text2, const std::string& text3)
+{
+    if (e.m_nStatus >= 3)
+        return;
+    Fehler(nummer, art, zeile, text2, text3);
+    e.m_nStatus = 3;
+}
 
 int CMakroEintrag::BasiselementAufrufen(std::string& zeile, int spiegelachsen, int auftrag)
 {
     std::string id;
     if (!m_pTeilbearbeitung->GetKonvertiertesMakroID(*this, id)) {
-        Fehler(6066, 8, {});
+        Fehler(krv::kErrConvertedMacroNotFound, 8, {});
         return 1;
     }
     CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
     // Step indexes are 16-bit: a part machining cannot take more entries.
     if (liste.size() >= 0xFFFF)
-        return Fehler(6046, 15, zeile);
+        return Fehler(krv::kErrPartMachiningFull, 15, zeile);
     auto neu = std::make_unique<CBasisEintrag>(m_pTeilbearbeitung->GetMaschinenTyp());
     neu->SetID(CElementIdentifer::FormID(id, static_cast<long>(m_Schritte.size()) + 1));
     CBasisEintrag& e = *neu;
@@ -113,49 +85,37 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
     e->m_Makro.m_strMakroDatei = m_MakroDaten.m_strMakroDatei;
     e->SetMakroName(m_MakroDaten.m_strMakroDatei);
     e->m_Makro.m_bVonMakro = true;
-    // A step error: call and entry fail (only the first error of a step counts).
-    auto schrittFehler = [&](int nummer, int art, const string& z, const string& t2 = {}, const string& t3 = {}) {
-        if (e->m_nStatus >= 3)
-            return;
-        Fehler(nummer, art, z, t2, t3);
-        e->m_nStatus = 3;
-    };
-    if (auftrag != 8 && auftrag != 11 && auftrag != 15) {
-        Fehler(6055, 95, {}, krv::Format("Auftrag= %XH", static_cast<unsigned>(auftrag)));
+    // An error that fails the call at once.
+    auto abbrechen = [&](krv::ErrorNumber nummer, int art, const string& z, const string& t2 = {}) {
+        Fehler(nummer, art, z, t2);
         e->m_nStatus = 3;
         return 1;
-    }
+    };
+    if (auftrag != 8 && auftrag != 11 && auftrag != 15)
+        return abbrechen(krv::kErrMacroStepTaskWrong, 95, {},
+                         krv::Format("Auftrag= %XH", static_cast<unsigned>(auftrag)));
     if (m_nSeitensperreAus)
         e->m_nFlags |= 16;
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(e->GetMachineKey()) : nullptr;
-    if (proxy == nullptr) {
-        // Without a machine the step cannot be made; say so instead of failing silently.
-        Fehler(6029, 2, zeile);
-        e->m_nStatus = 3;
-        return 1;
-    }
-    if (!proxy->CheckBasisEintragMachine(m_pTeilbearbeitung->GetTeilabschnittIndex(), e)) {
-        Fehler(6056, 84, {});
-        e->m_nStatus = 3;
-        return 1;
-    }
+    // Without a machine the step cannot be made; say so instead of failing silently.
+    if (proxy == nullptr)
+        return abbrechen(krv::kErrMacroZeroPointNotZOrNoMachine, 2, zeile);
+    if (!proxy->CheckBasisEintragMachine(m_pTeilbearbeitung->GetTeilabschnittIndex(), e))
+        return abbrechen(krv::kErrMacroStepRefusedOrNoColon, 84, {});
     const size_t c1 = zeile.find(':');
-    if (c1 == string::npos) {
-        Fehler(6056, 2, zeile);
-        e->m_nStatus = 3;
-        return 1;
-    }
+    if (c1 == string::npos)
+        return abbrechen(krv::kErrMacroStepRefusedOrNoColon, 2, zeile);
     const size_t c2 = zeile.find(':', c1 + 1);
     *e->m_pStrings[CBasisEintrag::kNameMakroText] =
         zeile.substr(c1 + 1, c2 == string::npos ? string::npos : c2 - c1 - 1);
     if (c2 == string::npos) {
-        schrittFehler(6057, 2, zeile);
+        SchrittFehler(*e, krv::kErrMacroStepCallNoSecondColon, 2, zeile);
     } else {
         const string rest = zeile.substr(c2 + 1);
         const string name = BisDoppelpunkt(rest);
         if (name.size() > 7)
-            schrittFehler(6058, 14, zeile, rest);
+            SchrittFehler(*e, krv::kErrMacroStepNameTooLong, 14, zeile, rest);
         e->SetBasiselementName(name.substr(0, 7));
     }
 
@@ -164,46 +124,78 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
     string sprungLabel;
     if (SchrittAttributeLesen(*e, zeile, spiegelachsen, spiegelbits, auftrag, sprung, sprungLabel, aktuellesWz) != 0)
         return 1;
+    if (e->m_nStatus < 3)
+        SchrittSeiteSetzen(*e, spiegelachsen);
+    if (!SchrittParameterLesen(*e, zeile))
+        return 1;
 
+    // The machining setting of this step.
+    bool ausgewaehlt = m_Bearbeitungen.empty();
+    const int si = m_Bearbeitungen.GetIndexFromID(e->GetID());
+    if (si >= 0) {
+        EntrySettingTarget ziel(*e, &m_BasisParameter);
+        m_Bearbeitungen[static_cast<size_t>(si)].ApplyToBasisEintrag(ziel, 2);
+        ausgewaehlt = true;
+    }
+    if (auftrag == 15)
+        return 0;
+
+    if (e->m_nStatus < 3) {
+        const bool ok = e->Auswerten(SatzVon(m_Tabellen), nullptr, true, true);
+        if (!ok && e->m_nStatus < 3)
+            SchrittGescheitert(*e);
+    }
+    if (!ausgewaehlt && e->m_nStatus == 0) {
+        e->m_nStatus = 2;
+        e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrMacroNotEvaluated;
+        e->m_FehlerInfo.m_FehlerDaten.m_nGruppe = 132;
+    }
+    return SchrittAbschliessen(e, zeile, sprung, sprungLabel, aktuellesWz);
+}
+
+void CMakroEintrag::SchrittSeiteSetzen(CBasisEintrag& e, int spiegelachsen)
+{
     const int aufrufSeite = m_MakroDaten.m_nSeite;
     const int aufrufDrehung = m_MakroDaten.m_nDrehung;
-    if (e->m_nStatus < 3) {
-        const int k = e->m_Makro.m_nGeschriebeneSeite;
-        const int r = e->m_nDrehung;
-        int code = m_SeitenTabelle.Anfahrlage(k, r);
-        const int seite = SeiteSpiegeln(m_SeitenTabelle.Seite(k), aufrufSeite, spiegelachsen, aufrufDrehung);
-        code = AnfahrLageSpiegeln(code, seite, aufrufSeite, spiegelachsen, aufrufDrehung);
-        e->SetBearbeitungsseite(seite);
-        e->m_nDrehung = 0;
-        e->m_Makro.m_nAnfahrcode = code;
-        const int bits = e->m_Makro.m_nSpiegelbits ^ spiegelachsen;
-        e->m_Makro.m_nSpiegelbits = bits;
-        e->SetSpiegelachse(bits & 3);
-        bool gespiegelt = bits != 0 && bits != 3;
-        if (m_MakroDaten.m_nSpiegelUmkehr)
-            gespiegelt = !gespiegelt;
-        e->SetGespiegelt(gespiegelt);
-        // The entry's side variables are its offset table: the script adds
-        // their first three to the element position, which puts a step on
-        // the face of its side (on "oben" at the profile's height).
-        e->m_T[1].resize(9);
-        m_Tabellen.Tabelle(ParameterTabellen::E) = &e->m_T[1];
-        SeitenVariablenSetzen(m_Tabellen, seite, code, gespiegelt);
-        e->m_Makro.m_Nullpunkt = CVektor(m_dNullpunkt[0], m_dNullpunkt[1], m_dNullpunkt[2]);
-    }
+    const int k = e.m_Makro.m_nGeschriebeneSeite;
+    const int r = e.m_nDrehung;
+    int code = m_SeitenTabelle.Anfahrlage(k, r);
+    const int seite = SeiteSpiegeln(m_SeitenTabelle.Seite(k), aufrufSeite, spiegelachsen, aufrufDrehung);
+    code = AnfahrLageSpiegeln(code, seite, aufrufSeite, spiegelachsen, aufrufDrehung);
+    e.SetBearbeitungsseite(seite);
+    e.m_nDrehung = 0;
+    e.m_Makro.m_nAnfahrcode = code;
+    const int bits = e.m_Makro.m_nSpiegelbits ^ spiegelachsen;
+    e.m_Makro.m_nSpiegelbits = bits;
+    e.SetSpiegelachse(bits & 3);
+    bool gespiegelt = bits != 0 && bits != 3;
+    if (m_MakroDaten.m_nSpiegelUmkehr)
+        gespiegelt = !gespiegelt;
+    e.SetGespiegelt(gespiegelt);
+    // The entry's side variables are its offset table: the script adds
+    // their first three to the element position, which puts a step on
+    // the face of its side (on "oben" at the profile's height).
+    e.m_T[1].resize(9);
+    m_Tabellen.Tabelle(ParameterTabellen::E) = &e.m_T[1];
+    SeitenVariablenSetzen(m_Tabellen, seite, code, gespiegelt);
+    e.m_Makro.m_Nullpunkt = CVektor(m_dNullpunkt[0], m_dNullpunkt[1], m_dNullpunkt[2]);
+}
 
+bool CMakroEintrag::SchrittParameterLesen(CBasisEintrag& eintrag, std::string& zeile)
+{
+    CBasisEintrag* e = &eintrag;
     if (!Beginnt(zeile, kAnzahlBasis)) {
-        Fehler(6073, 2, zeile);
+        Fehler(krv::kErrMacroStepCountMissing, 2, zeile);
         e->m_nStatus = 3;
-        return 1;
+        return false;
     }
     if (!HatDoppelpunkt(zeile)) {
-        schrittFehler(6074, 2, zeile);
+        SchrittFehler(*e, krv::kErrMacroStepCountBad, 2, zeile);
     } else {
-        const int n = krv::Atoi(NachDoppelpunkt(zeile));
+        const int n = krv::Atoi(Rest(zeile));
         // Bounded before the table is sized.
         if (n < 0 || n > kMaxBasisParameter)
-            schrittFehler(6074, 13, zeile, BisDoppelpunkt(NachDoppelpunkt(zeile)));
+            SchrittFehler(*e, krv::kErrMacroStepCountBad, 13, zeile, Wert(zeile));
         else
             m_BasisParameter.resize(static_cast<size_t>(n));
     }
@@ -218,7 +210,8 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
             break;
         if (e->m_nStatus < 3) {
             if (i >= static_cast<int>(m_BasisParameter.size())) {
-                schrittFehler(6075, 13, zeile, krv::Format("%d", static_cast<int>(m_BasisParameter.size())));
+                SchrittFehler(*e, krv::kErrMacroStepTooManyAssignments, 13, zeile,
+                              krv::Format("%d", static_cast<int>(m_BasisParameter.size())));
             } else {
                 CParameterEintrag& p = m_BasisParameter[static_cast<size_t>(i)];
                 if (p.ParameterZuweisungAuswerten(zeile, m_Datei.Form(zeile), m_Tabellen, e->m_nDrehung,
@@ -244,46 +237,27 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
                             p.m_dWert = m_dNullpunkt[2] - p.m_dWert;
                             p.m_nAchse = 4;
                             break;
-                        default: schrittFehler(6076, 23, zeile, krv::Format("%d", a)); break;
+                        default:
+                            SchrittFehler(*e, krv::kErrMacroStepBadRelativeAxis, 23, zeile, krv::Format("%d", a));
+                            break;
                         }
                     }
                     if (e->m_nStatus < 3 && p.m_nEinheit != 2 && i < 3)
-                        schrittFehler(6077, 22, zeile, {}, "1");
+                        SchrittFehler(*e, krv::kErrMacroStepPositionNotLength, 22, zeile, {}, "1");
                 }
             }
         }
         ++i;
     }
     if (e->m_nStatus < 3 && i < static_cast<int>(m_BasisParameter.size()))
-        schrittFehler(6078, 13, zeile, krv::Format("%d", static_cast<int>(m_BasisParameter.size())));
+        SchrittFehler(*e, krv::kErrMacroStepTooFewAssignments, 13, zeile,
+                      krv::Format("%d", static_cast<int>(m_BasisParameter.size())));
+    return true;
+}
 
-    // The machining setting of this step.
-    bool ausgewaehlt = m_Bearbeitungen.empty();
-    const int si = m_Bearbeitungen.GetIndexFromID(e->GetID());
-    if (si >= 0) {
-        EintragZiel ziel(*e, m_BasisParameter);
-        m_Bearbeitungen[static_cast<size_t>(si)].ApplyToBasisEintrag(ziel, 2);
-        ausgewaehlt = true;
-    }
-    if (auftrag == 15)
-        return 0;
-
-    if (e->m_nStatus < 3) {
-        const bool ok = e->Auswerten(SatzVon(m_Tabellen), nullptr, true, true);
-        if (!ok && e->m_nStatus < 3) {
-            CFehlerDaten& ef = e->m_FehlerInfo.m_FehlerDaten;
-            ef.m_nFehlerNr = 6080;
-            ef.m_nGruppe = 84;
-            ef.m_strText3.clear();
-            e->m_nStatus = 3;
-        }
-    }
-    if (!ausgewaehlt && e->m_nStatus == 0) {
-        e->m_nStatus = 2;
-        e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 6031;
-        e->m_FehlerInfo.m_FehlerDaten.m_nGruppe = 132;
-    }
-
+int CMakroEintrag::SchrittAbschliessen(CBasisEintrag* e, std::string& zeile, bool sprung,
+                                       const std::string& sprungLabel, bool aktuellesWz)
+{
     CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
     const bool imBg = liste.Find(e) >= 0;
     if (imBg && m_nAufteilen && !m_Schritte.empty() && m_pTeilbearbeitung->IstWandungserkennungEin()) {
@@ -294,15 +268,11 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
     } else if (e->m_nStatus < 3 && e->IstStandardbearbeitung()) {
         if (!e->WandungenErmitteln()) {
             // A wall detection that fails is a failure of the step, not a silent success.
-            CFehlerDaten& ef = e->m_FehlerInfo.m_FehlerDaten;
-            ef.m_nFehlerNr = 6080;
-            ef.m_nGruppe = 84;
-            ef.m_strText3.clear();
-            e->m_nStatus = 3;
+            SchrittGescheitert(*e);
         } else if (e->m_Wandungen.empty()) {
             e->m_nStatus = 2;
             CFehlerDaten& ef = e->m_FehlerInfo.m_FehlerDaten;
-            ef.m_nFehlerNr = 6020;
+            ef.m_nFehlerNr = krv::kErrMacroStepFailed;
             ef.m_nGruppe = 131;
             ef.m_nZeile = 0;
             krv::HostLink* host = krv::GetHostLink();
@@ -316,13 +286,13 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
         if (sprung) {
             const string t = krv::TrimLeft(zeile);
             if (!zeile.empty() && !Beginnt(t, "/*")) {
-                Fehler(6084, 2, zeile);
+                Fehler(krv::kErrMacroStepJumpFollowedByLine, 2, zeile);
                 e->m_nStatus = 3;
             }
             const int index = liste.Find(e);
             if (index >= 0)
                 m_pTeilbearbeitung->BasisEintragLoeschen(index, true);
-            string s = "Sprungbedingung";
+            string s(kSprungbedingung);
             s.resize(30, ' ');
             zeile = s + ":" + sprungLabel + ":1.0";
             return 0;
@@ -333,167 +303,196 @@ int CMakroEintrag::SchrittAuswerten(std::string& zeile, int spiegelachsen, int a
         }
     }
     if (aktuellesWz && !e->m_ToolData.SetPriorityToolPlace(e->GetWerkzeugplatz(), 3, e)) {
-        Fehler(6064, 84, zeile);
+        Fehler(krv::kErrMacroStepSideFieldOrToolRefused, 84, zeile);
         e->m_nStatus = 3;
     }
     return 0;
 }
 
+// The attribute lines of one step and what their handlers set.
+struct CMakroEintrag::StepAttributes {
+    CMakroEintrag& m;
+    CBasisEintrag& e;
+    std::string& zeile;
+    int spiegelachsen;
+    int auftrag;
+    int& spiegelbits;
+    bool& sprung;
+    std::string& sprungLabel;
+    bool& aktuellesWz;
+    string wert;  // the line after its first colon
+
+    // A step error: only the first of a step counts.
+    void Fehler(krv::ErrorNumber nummer, int art, const string& t2 = {}) { m.SchrittFehler(e, nummer, art, zeile, t2); }
+};
+
+std::span<const krv::skript::Schluessel<CMakroEintrag::StepHandler>> CMakroEintrag::StepKeywords()
+{
+    static constexpr krv::skript::Schluessel<StepHandler> kTabelle[] = {
+        {kBearbeitungsseite, &CMakroEintrag::ReadStepSide, krv::kErrMacroStepAttributeNoColon},
+        {kVorgabeAnfahrseite, &CMakroEintrag::ReadApproachSide, krv::kErrMacroStepSideUnknown},
+        {kWerkzeugvorgabe, &CMakroEintrag::ReadToolPreset, krv::kErrMacroStepAttributeNoColon},
+        {kBearbeitungseinheit, &CMakroEintrag::ReadMachiningUnit, krv::kErrMacroStepAttributeNoColon},
+        {kSpiegelachsen, &CMakroEintrag::ReadStepMirrorAxes, krv::kErrMacroStepMirrorNoColon},
+        // The jump is marked before its colon is checked.
+        {kSprungWennNichtBearbeitbar, &CMakroEintrag::ReadJumpIfNotMachinable},
+        {kReihenfolge, &CMakroEintrag::ReadOrder, krv::kErrMacroStepJumpOrOrderNoColon},
+    };
+    return kTabelle;
+}
+
 int CMakroEintrag::SchrittAttributeLesen(CBasisEintrag& e, std::string& zeile, int spiegelachsen, int& spiegelbits,
                                          int auftrag, bool& sprung, std::string& sprungLabel, bool& aktuellesWz)
 {
-    auto fehler = [&](int nummer, int art, const string& t2 = {}) {
-        if (e.m_nStatus >= 3)
-            return;
-        Fehler(nummer, art, zeile, t2);
-        e.m_nStatus = 3;
-    };
-    const int aufrufSeite = m_MakroDaten.m_nSeite;
-    const int aufrufDrehung = m_MakroDaten.m_nDrehung;
+    StepAttributes a{*this, e, zeile, spiegelachsen, auftrag, spiegelbits, sprung, sprungLabel, aktuellesWz, {}};
     for (;;) {
         if (!m_Datei.Lesen(zeile)) {
             zeile.clear();
-            Fehler(6061, 2, zeile);
+            Fehler(krv::kErrMacroStepAttributeNoColon, 2, zeile);
             e.m_nStatus = 3;
             return 1;
         }
         ++m_nZeile;
         if (Beginnt(zeile, kAnzahlBasis))
             return 0;
-        const string wert = NachDoppelpunkt(zeile);
-        if (Beginnt(zeile, "Bearbeitungsseite")) {
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6061, 2);
-                continue;
-            }
-            const int s = SeiteAusWort(wert);
-            if (s == 0) {
-                fehler(6062, 19, BisDoppelpunkt(wert));
-                continue;
-            }
-            e.m_Makro.m_nGeschriebeneSeite = s;
-            e.m_nDrehung = 0;
-            if (e.m_nStatus >= 3)
-                continue;
-            const size_t c = wert.find(':');
-            if (c == string::npos) {
-                fehler(6064, 2);
-                continue;
-            }
-            const string winkel = BisDoppelpunkt(wert.substr(c + 1));
-            const int w = krv::Atoi(winkel);
-            if (w == 0 || w == 90 || w == 180 || w == 270)
-                e.m_nDrehung = w / 90;
-            else
-                fehler(6065, 25, winkel);
-        } else if (Beginnt(zeile, "Vorgabe Anfahrseite")) {
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6062, 2);
-                continue;
-            }
-            const int s = SeiteAusWort(wert);
-            if (s == 0) {
-                e.m_Makro.m_nAnfahrseite = 0;
-                fehler(6063, 19, BisDoppelpunkt(wert));
-                continue;
-            }
-            e.m_Makro.m_nAnfahrseite =
-                SeiteSpiegeln(m_SeitenTabelle.Seite(s), aufrufSeite, spiegelachsen, aufrufDrehung);
-        } else if (Beginnt(zeile, "Werkzeugvorgabe")) {
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6061, 2);
-                continue;
-            }
-            if (Beginnt(wert, "aktuelles WZ als Vorgabe")) {
-                aktuellesWz = true;
-                continue;
-            }
-            const size_t erster = wert.find(':');
-            const size_t letzter = wert.rfind(':');
-            if (erster == string::npos) {
-                fehler(6064, 2);
-                continue;
-            }
-            CParameterEintrag platz, stock;
-            size_t pos = 0;
-            if (CParameterEintrag::AusdruckAuswerten(string_view(wert).substr(0, letzter), pos, platz, m_Tabellen, 0,
-                                                     zeile, m_FehlerInfo) != 0) {
-                m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
-                m_nStatus = 3;
-                e.m_nStatus = 3;
-                continue;
-            }
-            const size_t next = wert.find(':', erster + 1);
-            const string stockText = wert.substr(erster + 1, next == string::npos ? string::npos : next - erster - 1);
-            pos = 0;
-            if (CParameterEintrag::AusdruckAuswerten(stockText, pos, stock, m_Tabellen, 0, zeile, m_FehlerInfo) != 0) {
-                m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
-                m_nStatus = 3;
-                e.m_nStatus = 3;
-                continue;
-            }
-            const int platzNr = static_cast<int>(std::trunc(platz.m_dWert));
-            const int stockNr = static_cast<int>(std::trunc(stock.m_dWert));
-            if (stockNr != -1) {
-                const CToolPlace p(platzNr, stockNr, e.GetMachineKey(), 0, 1);
-                if (!e.m_ToolData.SetPriorityToolPlace(p, 3, &e) || !e.KandidatMerken(stockNr, 3))
-                    fehler(6063, 84);
-            }
-        } else if (Beginnt(zeile, "Bearbeitungseinheit")) {
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6061, 2);
-                continue;
-            }
-            int unit = -1;
-            if (Beginnt(wert, "Bearbeitungseinheit 1"))
-                unit = 0;
-            else if (Beginnt(wert, "Bearbeitungseinheit 2"))
-                unit = 1;
-            if (unit == -1) {
-                fehler(6062, 101, BisDoppelpunkt(wert));
-                continue;
-            }
-            if (!e.KandidatMerken(unit, 3))
-                fehler(6063, 84);
-        } else if (Beginnt(zeile, "Spiegelachsen")) {
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6067, 2);
-                continue;
-            }
-            spiegelbits = (wert.find("X-Achse") != string::npos ? 1 : 0) |
-                          (wert.find("Y-Achse") != string::npos ? 2 : 0) |
-                          (wert.find("Z-Achse") != string::npos ? 4 : 0);
-        } else if (Beginnt(zeile, "Sprung wenn nicht Bearbeitbar")) {
-            sprung = true;
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6070, 2);
-                continue;
-            }
-            sprungLabel = wert;
-        } else if (Beginnt(zeile, "Reihenfolge")) {
-            if (!HatDoppelpunkt(zeile)) {
-                fehler(6070, 2);
-                continue;
-            }
-            if (!Beginnt(wert, "Vorg\xE4nger bearbeitet")) {
-                fehler(6071, 55, wert);
-                continue;
-            }
-            CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
-            const int n = static_cast<int>(liste.size());
-            if (auftrag == 8) {
-                const int s = static_cast<int>(m_Schritte.size());
-                if (s < 2 || m_Schritte[static_cast<size_t>(s - 2)] != n - 2)
-                    fehler(6072, 55, BisDoppelpunkt(wert));
-            }
-            if (n > 1 && liste[static_cast<size_t>(n - 1)] == &e) {
-                CBasisEintrag* vorher = liste[static_cast<size_t>(n - 2)];
-                e.m_pVorgaenger = vorher;
-                vorher->m_pNachfolger = &e;
-            }
-            e.m_Makro.m_bFolgtVorgaenger = true;
+        const auto* k = krv::skript::Finden(StepKeywords(), zeile);
+        if (k == nullptr)
+            continue;
+        if (k->ohneDoppelpunkt != krv::kErrNone && !HatDoppelpunkt(zeile)) {
+            a.Fehler(k->ohneDoppelpunkt, 2);
+            continue;
         }
+        a.wert = Rest(zeile);
+        (this->*k->handler)(a);
     }
+}
+
+void CMakroEintrag::ReadStepSide(StepAttributes& a)
+{
+    const int s = SeiteAusWort(a.wert);
+    if (s == 0) {
+        a.Fehler(krv::kErrMacroStepSideUnknown, 19, BisDoppelpunkt(a.wert));
+        return;
+    }
+    a.e.m_Makro.m_nGeschriebeneSeite = s;
+    a.e.m_nDrehung = 0;
+    if (a.e.m_nStatus >= 3)
+        return;
+    const size_t c = a.wert.find(':');
+    if (c == string::npos) {
+        a.Fehler(krv::kErrMacroStepSideFieldOrToolRefused, 2);
+        return;
+    }
+    const string winkel = BisDoppelpunkt(a.wert.substr(c + 1));
+    const int w = krv::Atoi(winkel);
+    if (w == 0 || w == 90 || w == 180 || w == 270)
+        a.e.m_nDrehung = w / 90;
+    else
+        a.Fehler(krv::kErrMacroStepAngleBad, 25, winkel);
+}
+
+void CMakroEintrag::ReadApproachSide(StepAttributes& a)
+{
+    const int s = SeiteAusWort(a.wert);
+    if (s == 0) {
+        a.e.m_Makro.m_nAnfahrseite = 0;
+        a.Fehler(krv::kErrMacroStepPresetRefused, 19, BisDoppelpunkt(a.wert));
+        return;
+    }
+    a.e.m_Makro.m_nAnfahrseite =
+        SeiteSpiegeln(m_SeitenTabelle.Seite(s), m_MakroDaten.m_nSeite, a.spiegelachsen, m_MakroDaten.m_nDrehung);
+}
+
+void CMakroEintrag::ReadToolPreset(StepAttributes& a)
+{
+    const string& wert = a.wert;
+    CBasisEintrag& e = a.e;
+    if (Beginnt(wert, "aktuelles WZ als Vorgabe")) {
+        a.aktuellesWz = true;
+        return;
+    }
+    const size_t erster = wert.find(':');
+    const size_t letzter = wert.rfind(':');
+    if (erster == string::npos) {
+        a.Fehler(krv::kErrMacroStepSideFieldOrToolRefused, 2);
+        return;
+    }
+    // A place or stock expression that cannot be evaluated stops the call.
+    auto auswerten = [&](std::string_view text, CParameterEintrag& ergebnis) {
+        size_t pos = 0;
+        if (CParameterEintrag::AusdruckAuswerten(text, pos, ergebnis, m_Tabellen, 0, a.zeile, m_FehlerInfo) == 0)
+            return true;
+        m_FehlerInfo.m_FehlerDaten.m_nZeile = m_nZeile;
+        m_nStatus = 3;
+        e.m_nStatus = 3;
+        return false;
+    };
+    CParameterEintrag platz, stock;
+    if (!auswerten(string_view(wert).substr(0, letzter), platz))
+        return;
+    const size_t next = wert.find(':', erster + 1);
+    const string stockText = wert.substr(erster + 1, next == string::npos ? string::npos : next - erster - 1);
+    if (!auswerten(stockText, stock))
+        return;
+    const int platzNr = static_cast<int>(std::trunc(platz.m_dWert));
+    const int stockNr = static_cast<int>(std::trunc(stock.m_dWert));
+    if (stockNr != -1) {
+        const CToolPlace p(platzNr, stockNr, e.GetMachineKey(), 0, 1);
+        if (!e.m_ToolData.SetPriorityToolPlace(p, 3, &e) || !e.KandidatMerken(stockNr, 3))
+            a.Fehler(krv::kErrMacroStepPresetRefused, 84);
+    }
+}
+
+void CMakroEintrag::ReadMachiningUnit(StepAttributes& a)
+{
+    int unit = -1;
+    if (Beginnt(a.wert, "Bearbeitungseinheit 1"))
+        unit = 0;
+    else if (Beginnt(a.wert, "Bearbeitungseinheit 2"))
+        unit = 1;
+    if (unit == -1) {
+        a.Fehler(krv::kErrMacroStepSideUnknown, 101, BisDoppelpunkt(a.wert));
+        return;
+    }
+    if (!a.e.KandidatMerken(unit, 3))
+        a.Fehler(krv::kErrMacroStepPresetRefused, 84);
+}
+
+void CMakroEintrag::ReadStepMirrorAxes(StepAttributes& a)
+{
+    a.spiegelbits = (a.wert.find("X-Achse") != string::npos ? 1 : 0) |
+                    (a.wert.find("Y-Achse") != string::npos ? 2 : 0) | (a.wert.find("Z-Achse") != string::npos ? 4 : 0);
+}
+
+void CMakroEintrag::ReadJumpIfNotMachinable(StepAttributes& a)
+{
+    a.sprung = true;
+    if (!HatDoppelpunkt(a.zeile)) {
+        a.Fehler(krv::kErrMacroStepJumpOrOrderNoColon, 2);
+        return;
+    }
+    a.sprungLabel = a.wert;
+}
+
+void CMakroEintrag::ReadOrder(StepAttributes& a)
+{
+    if (!Beginnt(a.wert, "Vorg\xE4nger bearbeitet")) {
+        a.Fehler(krv::kErrMacroStepOrderUnknown, 55, a.wert);
+        return;
+    }
+    CBasisEintragListe& liste = m_pTeilbearbeitung->GetBasisEintraege();
+    const int n = static_cast<int>(liste.size());
+    if (a.auftrag == 8) {
+        const int s = static_cast<int>(m_Schritte.size());
+        if (s < 2 || m_Schritte[static_cast<size_t>(s - 2)] != n - 2)
+            a.Fehler(krv::kErrMacroStepNoPredecessor, 55, BisDoppelpunkt(a.wert));
+    }
+    if (n > 1 && liste[static_cast<size_t>(n - 1)] == &a.e) {
+        CBasisEintrag* vorher = liste[static_cast<size_t>(n - 2)];
+        a.e.m_pVorgaenger = vorher;
+        vorher->m_pNachfolger = &a.e;
+    }
+    a.e.m_Makro.m_bFolgtVorgaenger = true;
 }
 
 bool CMakroEintrag::BasiselementTestaufruf(std::string& zeile, int spiegelachsen)
@@ -588,7 +587,7 @@ bool CMakroEintrag::SchrittAufteilen(int schritt)
     // stay linked into the chain after it is gone.
     const std::size_t bleibend = liste.size() - (index >= 0 ? 1 : 0);
     if (bleibend + neue.size() > 0xFFFF) {
-        Fehler(6046, 15, {});
+        Fehler(krv::kErrPartMachiningFull, 15, {});
         e->m_nStatus = 3;
         return false;
     }
@@ -640,23 +639,23 @@ int CMakroEintrag::WerkzeugparameterBlock(std::string& zeile, int auftrag)
         e.m_ToolData.SetPriorityToolPlace(m_Werkzeugvorgabe, 3, &e);
     if (c == string::npos) {
         if (e.GetStatus() < 3)
-            Fehler(6057, 2, zeile);
+            Fehler(krv::kErrMacroStepCallNoSecondColon, 2, zeile);
     } else if (name.size() > 7) {
         if (e.GetStatus() < 3)
-            Fehler(6058, 14, zeile, name);
+            Fehler(krv::kErrMacroStepNameTooLong, 14, zeile, name);
     }
     e.FehlerInfo().m_FehlerDaten.m_strMeldung = m_FehlerInfo.m_FehlerDaten.m_strMeldung;
     const int gemerkteZeile = m_nZeile;
     CSaveMachine* proxy =
         g_pGlobalMachineManager ? g_pGlobalMachineManager->GetSaveMachinePointer(m_nMaschinenTyp) : nullptr;
     if (proxy == nullptr)
-        return Fehler(6029, 2, zeile);
+        return Fehler(krv::kErrMacroZeroPointNotZOrNoMachine, 2, zeile);
     proxy->ResetEntryUnitAlt(&e, 0);
     int einheiten = 0;
     // Without the machine's units the block cannot be read; that is an error
     // rather than a silent end of the macro.
     if (!proxy->GetBearbeitungseinheitCount(einheiten))
-        return Fehler(6029, 2, zeile);
+        return Fehler(krv::kErrMacroZeroPointNotZOrNoMachine, 2, zeile);
     const size_t position = m_Datei.GetPosition();
     const BasisParameterSatz satz = SatzVon(m_Tabellen);
     string stopp = zeile;
@@ -665,7 +664,7 @@ int CMakroEintrag::WerkzeugparameterBlock(std::string& zeile, int auftrag)
         size_t pos = position;
         e.SetEinheit(u);
         if (!e.SpindelkonturFuerEinheit(u))
-            return Fehler(6029, 2, zeile);
+            return Fehler(krv::kErrMacroZeroPointNotZOrNoMachine, 2, zeile);
         e.WerkzeugplaetzeSammeln(0);
         string z = zeile;
         const bool ok = e.WerkzeugparameterLesen(m_Datei.Zeilen(), pos, auftrag, z, satz);

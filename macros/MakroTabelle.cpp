@@ -5,15 +5,14 @@
 
 #include "foundation/HostLink.h"
 #include "macros/MakroEintrag.h"
+#include "macros/ScriptKeywords.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace {
 
-bool Beginnt(std::string_view line, std::string_view keyword)
-{
-    return line.substr(0, keyword.size()) == keyword;
-}
+using krv::skript::Beginnt;
+using krv::skript::kAnzahlEintraege;
 
 std::string HostText(unsigned id, const std::string& argument)
 {
@@ -46,7 +45,7 @@ int CMakroEintrag::TabelleLesen()
     m_Tabelle.clear();
     int zeilen = 0;
     std::string letzte;
-    auto fehler = [&](int nummer, int art, const std::string& vierter, unsigned protokollText) {
+    auto fehler = [&](krv::ErrorNumber nummer, int art, const std::string& vierter, unsigned protokollText) {
         m_nInterpretiert = 0;
         m_nStatus = 3;
         f.m_nFehlerNr = nummer;
@@ -59,25 +58,25 @@ int CMakroEintrag::TabelleLesen()
     };
     krv::MakroDatei datei;
     if (!nameGut || !datei.Oeffnen(pfad))
-        return fehler(6047, 1, {}, 33907);
+        return fehler(krv::kErrMacroTableNotOpened, 1, {}, 33907);
     std::string zeile;
     if (!datei.Lesen(zeile))
-        return fehler(6048, 2, {}, 33908);
+        return fehler(krv::kErrMacroTableEmpty, 2, {}, 33908);
     zeilen = 1;
     for (;;) {
         if (!datei.Lesen(zeile))
-            return fehler(6049, 2, {}, 33908);
+            return fehler(krv::kErrMacroTableNoCount, 2, {}, 33908);
         ++zeilen;
-        if (Beginnt(zeile, "Anzahl Eintraege"))
+        if (Beginnt(zeile, kAnzahlEintraege))
             break;
     }
     const size_t c = zeile.find(':');
     if (c == std::string::npos)
-        return fehler(6050, 2, zeile, 33908);
+        return fehler(krv::kErrMacroTableCountBad, 2, zeile, 33908);
     const int n = krv::Atoi(std::string_view(zeile).substr(c + 1));
     // The count is bounded before the table is sized.
     if (n < 0 || n > kMaxTabellenEintraege)
-        return fehler(6050, 2, zeile, 33908);
+        return fehler(krv::kErrMacroTableCountBad, 2, zeile, 33908);
     m_Tabelle.assign(static_cast<size_t>(n) + 1, CParameterEintrag());
     for (CParameterEintrag& p : m_Tabelle) {
         p.m_nEinheit = 2;
@@ -89,7 +88,7 @@ int CMakroEintrag::TabelleLesen()
         if (m != n) {
             m_nInterpretiert = 0;
             m_nStatus = 3;
-            f.m_nFehlerNr = 6052;
+            f.m_nFehlerNr = krv::kErrMacroTableUnreadable;
             f.m_nGruppe = 11;
             f.m_nZeile = zeilen;
             f.m_strText3.clear();
@@ -110,7 +109,7 @@ int CMakroEintrag::TabelleLesen()
             break;
         if (zeile[0] != 'N') {
             m_Tabelle.clear();
-            return fehler(6051, 2, zeile, 33908);
+            return fehler(krv::kErrMacroTableEntryNotN, 2, zeile, 33908);
         }
         size_t pos = 1;
         while (pos < zeile.size() && (zeile[pos] == ' ' || zeile[pos] == '\t'))
@@ -122,17 +121,17 @@ int CMakroEintrag::TabelleLesen()
             ++ende;
         if (krv::Atoi(std::string_view(zeile).substr(1)) != i) {
             m_Tabelle.clear();
-            return fehler(6052, 2, zeile, 33908);
+            return fehler(krv::kErrMacroTableUnreadable, 2, zeile, 33908);
         }
         if (ende >= zeile.size() || zeile[ende] != ':') {
             m_Tabelle.clear();
-            return fehler(6053, 2, zeile, 33908);
+            return fehler(krv::kErrMacroTableEntryNoColon, 2, zeile, 33908);
         }
         m_Tabelle[static_cast<size_t>(i)].m_dWert = krv::Atoi(std::string_view(zeile).substr(ende + 1)) / 10.0;
     }
     if (i != n) {
         m_Tabelle.clear();
-        return fehler(6054, 2, letzte, 33908);
+        return fehler(krv::kErrMacroTableEntryCount, 2, letzte, 33908);
     }
     return 0;
 }
@@ -157,7 +156,7 @@ int CMakroEintrag::TabellenAnzahlErmitteln()
         return -1;
     // A standard table that exists but cannot be read answers -2, so that no
     // table count can match a failure.
-    auto fehler = [&](int nummer, int art, const std::string& vierter) {
+    auto fehler = [&](krv::ErrorNumber nummer, int art, const std::string& vierter) {
         m_nInterpretiert = 0;
         m_nStatus = 3;
         f.m_nFehlerNr = nummer;
@@ -167,18 +166,18 @@ int CMakroEintrag::TabellenAnzahlErmitteln()
     };
     krv::MakroDatei datei;
     if (!datei.Oeffnen(pfad))
-        return fehler(6047, 1, {});
+        return fehler(krv::kErrMacroTableNotOpened, 1, {});
     std::string zeile;
     if (!datei.Lesen(zeile))
-        return fehler(6048, 2, {});
+        return fehler(krv::kErrMacroTableEmpty, 2, {});
     for (;;) {
         if (!datei.Lesen(zeile))
-            return fehler(6049, 2, {});
-        if (Beginnt(zeile, "Anzahl Eintraege"))
+            return fehler(krv::kErrMacroTableNoCount, 2, {});
+        if (Beginnt(zeile, kAnzahlEintraege))
             break;
     }
     const size_t c = zeile.find(':');
     if (c == std::string::npos)
-        return fehler(6050, 2, zeile);
+        return fehler(krv::kErrMacroTableCountBad, 2, zeile);
     return krv::Atoi(std::string_view(zeile).substr(c + 1));
 }

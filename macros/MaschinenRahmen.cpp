@@ -56,17 +56,21 @@ int RFaktor(int seite, int maschinenAchse)
 int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, const RahmenDaten& rahmen,
                                CHWQFehlerInfo& fehler)
 {
-    auto Fehler = [&](int nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
+    auto Fehler = [&](krv::ErrorNumber nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
 
     // Seven separators; the source field follows the last.
+    static constexpr krv::ErrorNumber kOhneTrenner[7] = {
+        krv::kErrSourceSeparator1Missing, krv::kErrSourceSeparator2Missing, krv::kErrSourceSeparator3Missing,
+        krv::kErrSourceSeparator4Missing, krv::kErrSourceSeparator5Missing, krv::kErrSourceSeparator6Missing,
+        krv::kErrSourceSeparator7Missing};
     std::size_t pos = 0;
     for (int i = 0; i < 7; ++i) {
         const std::size_t p7 = zeile.find(':', pos);
         if (p7 == std::string::npos)
-            return Fehler(1028 + i, i < 5 ? 2 : i == 5 ? 7 : 16);
+            return Fehler(kOhneTrenner[i], i < 5 ? 2 : i == 5 ? 7 : 16);
         pos = p7 + 1;
     }
     const std::string_view quelle = std::string_view(zeile).substr(pos);
@@ -93,7 +97,7 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
         p.m_nAchse = static_cast<short>((absolut ? 20 : 10) + 2 * m.achse);
         if (absolut) {
             if (p.m_nEinheit != 2)
-                return Fehler(1037, 22, krv::Format("%d", p.m_nEinheit), "2");
+                return Fehler(krv::kErrAbsoluteAxisNotLength, 22, krv::Format("%d", p.m_nEinheit), "2");
             CVektor bezug = rahmen.bezugspunkt;
             p.m_dWert += Koordinate(bezug, m.achse);
         }
@@ -106,30 +110,30 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
         case 'W':
             art = Zeichen(1);
             if (art != 'A' && art != 'V')
-                return Fehler(1038, 45, q);
+                return Fehler(krv::kErrSourceKindNotAbsoluteOrSigned, 45, q);
             break;
         case 'R':
             if (absolut)
                 p.m_dWert *= RFaktor(rahmen.seite, m.achse);
             art = Zeichen(1);
             if (art != 'A' && art != 'V')
-                return Fehler(1038, 45, q);
+                return Fehler(krv::kErrSourceKindNotAbsoluteOrSigned, 45, q);
             break;
         case 'X':
         case 'Y':
         case 'Z': {
             const std::size_t b = quelle.find(static_cast<char>('X' + m.achse));
             if (b == std::string_view::npos)
-                return Fehler(1040, 16, q);
+                return Fehler(krv::kErrScriptJumpsTooOftenOrSourceAxisLetter, 16, q);
             if (b + 2 >= quelle.size())
-                return Fehler(1041, 45, q);
+                return Fehler(krv::kErrSourceAxisIndexMissing, 45, q);
             p.m_nQuellIndex = static_cast<short>(std::clamp(krv::Atoi(quelle.substr(b + 2)), -32768, 32767));
             art = quelle[b + 1];
             if (art != 'A' && art != 'V')
-                return Fehler(1042, 45, q);
+                return Fehler(krv::kErrSourceAxisKindNotAbsoluteOrSigned, 45, q);
             break;
         }
-        default: return Fehler(1043, 45, q);
+        default: return Fehler(krv::kErrToolUnknownOrSourceLetterUnknown, 45, q);
         }
         if (art == 'A')
             p.m_dWert = std::fabs(p.m_dWert);
@@ -150,15 +154,15 @@ int ParameterInMaschinenrahmen(CParameterEintrag& p, const std::string& zeile, c
             if (rahmen.gespiegelt)
                 p.m_dWert = -p.m_dWert;
             if (Zeichen(0) != 'R')
-                return Fehler(1045, 45, q);
+                return Fehler(krv::kErrSourceRelativeAngleNotR, 45, q);
             if (Zeichen(1) == 'A')
                 p.m_dWert = std::fabs(p.m_dWert);
             else if (Zeichen(1) != 'V')
-                return Fehler(1044, 45, q);
+                return Fehler(krv::kErrSourceAngleKindNotAbsoluteOrSigned, 45, q);
         }
         return 0;
     }
-    return Fehler(1046, 6, krv::Format("%d", p.m_nEinheit));
+    return Fehler(krv::kErrConvertedParameterUnit, 6, krv::Format("%d", p.m_nEinheit));
 }
 
 }  // namespace krv

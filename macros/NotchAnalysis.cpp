@@ -149,6 +149,21 @@ double AngleDeg(const CVektor& a, const CVektor& b)
     return a.Winkel(b);
 }
 
+// One of the two sides a contour may face, with whether it sets the flag bit.
+struct Seitenwahl {
+    int seite;
+    bool flag;
+};
+
+// ja when the test holds, else nein: its side, and its flag into the bit.
+void SeiteWaehlen(bool test, Seitenwahl ja, Seitenwahl nein, int bit, int& side, int& flags)
+{
+    const Seitenwahl& wahl = test ? ja : nein;
+    side = wahl.seite;
+    if (wahl.flag)
+        flags |= bit;
+}
+
 }  // namespace
 
 namespace krv::notch {
@@ -291,53 +306,21 @@ bool PolygonseitePruefen(const CCoordinateSystem_pArray& planes, const CVektor& 
     }
     if (s == 2 || s == 4) {
         if (!IsPerpendicular(d, CVektor(0, 0, 1), 0.2)) {
-            if (h.z > r.z) {
-                side = 3;
-                if (s == 2)
-                    flags |= 2;
-            } else {
-                side = 1;
-                if (s == 4)
-                    flags |= 2;
-            }
+            SeiteWaehlen(h.z > r.z, {3, s == 2}, {1, s == 4}, 2, side, flags);
             if (r.x > h.x)
                 flags |= 1;
         } else {
-            if (h.x > r.x) {
-                side = 5;
-                if (r.z > h.z)
-                    flags |= 1;
-            } else {
-                side = 6;
-                if (h.z > r.z)
-                    flags |= 1;
-            }
+            SeiteWaehlen(h.x > r.x, {5, r.z > h.z}, {6, h.z > r.z}, 1, side, flags);
             if (r.y > h.y)
                 flags |= 2;
         }
     } else {
         if (!IsPerpendicular(d, CVektor(0, 1, 0), 0.2)) {
-            if (r.y > h.y) {
-                side = 4;
-                if (s == 3)
-                    flags |= 2;
-            } else {
-                side = 2;
-                if (s == 1)
-                    flags |= 2;
-            }
+            SeiteWaehlen(r.y > h.y, {4, s == 3}, {2, s == 1}, 2, side, flags);
             if (r.x > h.x)
                 flags |= 1;
         } else {
-            if (h.x > r.x) {
-                side = 5;
-                if (s == 1)
-                    flags |= 1;
-            } else {
-                side = 6;
-                if (s == 3)
-                    flags |= 1;
-            }
+            SeiteWaehlen(h.x > r.x, {5, s == 1}, {6, s == 3}, 1, side, flags);
             if (r.y > h.y)
                 flags |= 2;
         }
@@ -441,6 +424,31 @@ bool KlinkungStirnseitePruefen(bool& changed, const CCoordinateSystem_pArray& pl
         KlinkungStirnseiteEinpassen(changed, contour, FirstStart(contour), LastEnd(contour), planes);
     return true;
 }
+
+namespace {
+
+// The closed contour starts after the end farthest from the bar's centre h
+// and runs the way its projection check wants.
+void VomFernstenPunktAusRichten(CNotchCurve& contour, const CVektor& h)
+{
+    int l = 0;
+    double far = -1.0;
+    for (int i = 0; i + 1 < contour.GetSize(); ++i) {
+        const double d = (contour.GetAt(i).GetEndpunkt() - h).Betrag();
+        if (d > far) {
+            far = d;
+            l = i;
+        }
+    }
+    contour.SetGeschlossen(true);
+    contour.RotierenLinks(l);
+    contour.Umkehren();
+    contour.RotierenRechts(1);
+    if (!contour.ProjektionPruefen())
+        contour.Umkehren();
+}
+
+}  // namespace
 
 bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CNewBasicElement& element,
                                 CNotchCurve& contour, bool arcFlag)
@@ -557,23 +565,7 @@ bool KlinkungPolygonAufbereiten(const CCoordinateSystem_pArray& planes, const CN
     }
     if (contour.GetSize() < 3)
         return false;
-    {
-        int l = 0;
-        double far = -1.0;
-        for (int i = 0; i + 1 < contour.GetSize(); ++i) {
-            const double d = (contour.GetAt(i).GetEndpunkt() - h).Betrag();
-            if (d > far) {
-                far = d;
-                l = i;
-            }
-        }
-        contour.SetGeschlossen(true);
-        contour.RotierenLinks(l);
-        contour.Umkehren();
-        contour.RotierenRechts(1);
-        if (!contour.ProjektionPruefen())
-            contour.Umkehren();
-    }
+    VomFernstenPunktAusRichten(contour, h);
     if (contour.Seite >= 1 && contour.Seite <= 4) {
         const CVektor axis = (contour.Seite == 1 || contour.Seite == 3) ? CVektor(0, 1, 0) : CVektor(0, 0, 1);
         const CVektor w = contour.GetAt(contour.GetSize() - 1).GetStartpunkt() - FirstStart(contour);

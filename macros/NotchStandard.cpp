@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "camdata/BarElement.h"
@@ -54,6 +55,22 @@ bool Frame(const CNewMacro& macro, const CNotchCurve& k, const CCoordinateSystem
 void Set(CNewMacro& m, int i, double value, unsigned name, int kind)
 {
     m.SetParameter(i, value, name, kind, std::string(), false);
+}
+
+// Sets the notch's coordinate systems, frames the contour on base and
+// corrects the frame's point p for the bar's side; false when a step fails or
+// the frame's angle lies more than tolerance from 90 degrees.
+bool FramedPoint(CNewMacro& macro, const CCoordinateSystem_pArray& planes, int side, int flags,
+                 const CNotchCurve& contour, const CCoordinateSystem* base, const CBarElement& bar, CVektor& p,
+                 double& angle, double tolerance)
+{
+    if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
+        return false;
+    angle = 0.0;
+    if (!Frame(macro, contour, base, p, angle) || std::fabs(angle - 90.0) > tolerance)
+        return false;
+    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
+    return true;
 }
 
 }  // namespace
@@ -174,13 +191,10 @@ bool KlinkungErzeugenTyp6(CNewMacro& macro, const CCoordinateSystem_pArray& plan
         return false;
     const double w = std::min(l0.Betrag(), l2.Betrag());
     const double b = (contour.GetAt(2).GetEndpunkt() - contour.GetAt(0).GetStartpunkt()).Betrag();
-    if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
-        return false;
     CVektor p;
     double angle = 0.0;
-    if (!Frame(macro, contour, base, p, angle) || std::fabs(angle - 90.0) > 0.01)
+    if (!FramedPoint(macro, planes, side, flags, contour, base, bar, p, angle, 0.01))
         return false;
-    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
     if (p.Betrag() > 30.0)
         return false;
     const double g = 90.0 - l2.Winkel(l1);
@@ -217,13 +231,10 @@ bool KlinkungErzeugenTyp9(CNewMacro& macro, const CCoordinateSystem_pArray& plan
         }
     }
     const CCoordinateSystem* base = MacroBase(macro);
-    if (base == nullptr || !KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
-        return false;
     CVektor p;
     double angle = 0.0;
-    if (!Frame(macro, contour, base, p, angle) || std::fabs(angle - 90.0) > 1.0)
+    if (base == nullptr || !FramedPoint(macro, planes, side, flags, contour, base, bar, p, angle, 1.0))
         return false;
-    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
     auto len = [&](int i, double& out) {
         CVektor v;
         if (!Line(contour, i, v))
@@ -348,13 +359,10 @@ bool KlinkungErzeugenTyp5(CNewMacro& macro, const CCoordinateSystem_pArray& plan
     const int table = MakroTabelleSuchen("M000964", checks, -1);
     if (table < 0)
         return false;
-    if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
-        return false;
     CVektor p;
     double angle = 0.0;
-    if (!Frame(macro, contour, base, p, angle) || std::fabs(angle - 90.0) > 0.01)
+    if (!FramedPoint(macro, planes, side, flags, contour, base, bar, p, angle, 0.01))
         return false;
-    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
     if (p.Betrag() > 0.1)
         return false;
     macro.SetParameterCount(4);
@@ -386,13 +394,10 @@ bool KlinkungErzeugenTyp7(CNewMacro& macro, const CCoordinateSystem_pArray& plan
     const int table = MakroTabelleSuchen("M000965", checks, -1);
     if (table < 0)
         return false;
-    if (!KlinkungKoordinatensystemeSetzen(macro, side, flags, planes, bar))
-        return false;
     CVektor p;
     double angle = 0.0;
-    if (!Frame(macro, contour, base, p, angle))
+    if (!FramedPoint(macro, planes, side, flags, contour, base, bar, p, angle, std::numeric_limits<double>::infinity()))
         return false;
-    KlinkungPunktKorrigieren(p, bar, side, KlinkungBezugswert(macro), angle);
     if (std::fabs(p.y) > 0.1)
         return false;
     macro.SetParameterCount(6);

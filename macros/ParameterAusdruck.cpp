@@ -33,7 +33,7 @@ private:
     int Ausdruck(std::size_t& pos, Wert& wert, int ebene)
     {
         if (m_tiefe >= kMaxTiefe)
-            return Fehler(9020, 2);
+            return Fehler(krv::kErrExpressionOperandMissing, 2);
         ++m_tiefe;
         const int rc = AusdruckOhneTiefe(pos, wert, ebene);
         --m_tiefe;
@@ -52,7 +52,7 @@ private:
             BlanksUeberspringen(m_text, pos);
             if (pos >= m_text.size()) {
                 if (ebene == kEbeneKlammer)
-                    return Fehler(9026, 2);
+                    return Fehler(krv::kErrExpressionParenthesisMissing, 2);
                 wert = links;
                 return 0;
             }
@@ -64,21 +64,21 @@ private:
                     return 0;
                 }
                 if (ebene == 0)
-                    return Fehler(9027, 58, OperatorText(m_text, pos));
+                    return Fehler(krv::kErrExpressionUnexpectedOperator, 58, OperatorText(m_text, pos));
                 wert = links;
                 return 0;
             }
             std::size_t laenge = 1;
             const Op op = OperatorLesen(m_text, pos, laenge);
             if (op == Op::Unbekannt)
-                return Fehler(9027, 58, OperatorText(m_text, pos));
+                return Fehler(krv::kErrExpressionUnexpectedOperator, 58, OperatorText(m_text, pos));
             const int vorrang = Vorrang(op);
             if (ebene != kEbeneKlammer && ebene >= vorrang) {
                 wert = links;
                 return 0;
             }
             if (op == Op::Doppelpunkt)
-                return Fehler(9033, 18, OperatorText(m_text, pos));
+                return Fehler(krv::kErrExpressionColonWithoutQuestion, 18, OperatorText(m_text, pos));
             pos += laenge;
             BlanksUeberspringen(m_text, pos);
             Wert rechts{0.0, rechtsErwartet};
@@ -86,11 +86,9 @@ private:
                 return 1;
             rechtsErwartet = rechts.einheit;
             if (op == Op::Frage) {
-                BlanksUeberspringen(m_text, pos);
-                if (pos >= m_text.size() || m_text[pos] != ':')
-                    return Fehler(9032, 18, pos < m_text.size() ? std::string(1, m_text[pos]) : std::string());
-                ++pos;
-                BlanksUeberspringen(m_text, pos);
+                std::string gefunden;
+                if (!WahlDoppelpunktLesen(m_text, pos, gefunden))
+                    return Fehler(krv::kErrExpressionQuestionWithoutColon, 18, gefunden);
                 Wert sonst{0.0, rechtsErwartet};
                 if (Ausdruck(pos, sonst, Vorrang(Op::Frage)) != 0)
                     return 1;
@@ -103,7 +101,7 @@ private:
         }
     }
 
-    int Fehler(int nummer, int art, const std::string& text2 = {}, const std::string& text3 = {})
+    int Fehler(krv::ErrorNumber nummer, int art, const std::string& text2 = {}, const std::string& text3 = {})
     {
         ParameterFehlerSetzen(m_fehler, nummer, art, m_zeile, text2, text3);
         return 1;
@@ -113,14 +111,11 @@ private:
     int Operand(std::size_t& pos, Wert& wert)
     {
         const short erwartet = wert.einheit;
-        bool negativ = false;
-        if (!VorzeichenLesen(m_text, pos, negativ))
-            return Fehler(9020, 2);
-        const char c = m_text[pos];
-        const Funktion f = FunktionLesen(m_text, pos);
-        if (f != Funktion::Keine) {
-            pos += 3;
-            if (FunktionAuswerten(f, pos, wert, erwartet) != 0)
+        const auto [gelesen, negativ, c, funktion] = OperandAnfangLesen(m_text, pos);
+        if (!gelesen)
+            return Fehler(krv::kErrExpressionOperandMissing, 2);
+        if (funktion != Funktion::Keine) {
+            if (FunktionAuswerten(funktion, pos, wert, erwartet) != 0)
                 return 1;
         } else if (c == '(') {
             ++pos;
@@ -132,7 +127,7 @@ private:
             const long long index = IndexLesen(m_text, pos) + (c == 'B' ? m_tabellen.m_nBOffset : 0);
             const CParameterArray* tabelle = m_tabellen.m_pTabellen[slot].Lesen();
             if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
-                return Fehler(9035, 9, krv::Format("%lld", index));
+                return Fehler(krv::kErrExpressionIndexOutsideTable, 9, krv::Format("%lld", index));
             const CParameterEintrag& p = (*tabelle)[static_cast<std::size_t>(index)];
             wert.wert = p.m_dWert;
             wert.einheit = p.m_nEinheit;
@@ -142,10 +137,7 @@ private:
             wert.einheit = 4;
             BisOperatorUeberspringen(m_text, pos);
         } else {
-            std::size_t ende = pos + 1;
-            while (ende < m_text.size() && IstZiffer(m_text[ende]))
-                ++ende;
-            return Fehler(9034, 8, std::string(m_text.substr(pos, ende - pos)));
+            return Fehler(krv::kErrExpressionOperandUnknown, 8, UnbekannterOperand(m_text, pos));
         }
         if (OperandAbschliessen(wert, negativ, Fehlerziel{m_fehler, m_zeile}) != 0)
             return 1;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "macros/DefinitionsForm.h"
 #include "macros/ParameterEintrag.h"
@@ -25,6 +26,46 @@ short AufShort(int n)
     return static_cast<short>(n < INT16_MIN ? INT16_MIN : n > INT16_MAX ? INT16_MAX : n);
 }
 
+// The field after the ':' at von, up to the next ':' (bis); the error when
+// there is no ':' at von or the field is empty.
+std::optional<krv::ErrorNumber> FeldNach(std::string_view z, std::size_t von, std::size_t& bis, std::string_view& feld,
+                                         krv::ErrorNumber ohneDoppelpunkt, krv::ErrorNumber leer)
+{
+    if (von == npos)
+        return ohneDoppelpunkt;
+    bis = z.find(':', von + 1);
+    feld = FeldBis(z, von + 1, bis);
+    if (feld.empty())
+        return leer;
+    return std::nullopt;
+}
+
+// The head of a definition line: the name (to the second ':') and the axis
+// field (to the third, p3 its ':'); fehler, the first part that is missing.
+struct DefinitionKopf {
+    std::optional<krv::ErrorNumber> fehler;
+    std::size_t p3 = npos;
+    std::string_view achsFeld;
+};
+
+std::optional<krv::ErrorNumber> KopfFehler(std::string_view z, std::string& name, std::size_t& p3,
+                                           std::string_view& achsFeld)
+{
+    const std::size_t p1 = z.find(':');
+    if (p1 == npos)
+        return krv::kErrDefinitionNoColon;
+    const std::size_t p2 = z.find(':', p1 + 1);
+    name.assign(FeldBis(z, p1 + 1, p2));
+    return FeldNach(z, p2, p3, achsFeld, krv::kErrDefinitionNoColonAfterName, krv::kErrDefinitionAxisEmpty);
+}
+
+DefinitionKopf KopfLesen(std::string_view z, std::string& name)
+{
+    DefinitionKopf kopf;
+    kopf.fehler = KopfFehler(z, name, kopf.p3, kopf.achsFeld);
+    return kopf;
+}
+
 // Whether a parameter's axis code p is of the class of the defined code d:
 // both relative (tens 0 or 1) or both absolute (tens 2).
 bool AchsklasseGleich(int d, int p)
@@ -38,111 +79,93 @@ bool AchsklasseGleich(int d, int p)
 
 int CParameterEintrag::ParameterDefinitionLesen(const std::string& zeile, CHWQFehlerInfo& fehler)
 {
-    auto Fehler = [&](int nummer, int art, const std::string& t2 = {}) {
+    auto Fehler = [&](krv::ErrorNumber nummer, int art, const std::string& t2 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2);
         return 1;
     };
     const std::string_view z(zeile);
-    const std::size_t p1 = z.find(':');
-    if (p1 == npos)
-        return Fehler(18000, 2);
-    const std::size_t p2 = z.find(':', p1 + 1);
-    m_strName.assign(FeldBis(z, p1 + 1, p2));
-    if (p2 == npos)
-        return Fehler(18001, 2);
-    const std::size_t p3 = z.find(':', p2 + 1);
-    const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
-    if (achsFeld.empty())
-        return Fehler(18002, 2);
+    const DefinitionKopf kopf = KopfLesen(z, m_strName);
+    if (kopf.fehler)
+        return Fehler(*kopf.fehler, 2);
     m_nAchse = -1;
-    const int achse = AchsCodeVonText(achsFeld);
+    const int achse = AchsCodeVonText(kopf.achsFeld);
     if (achse < 0)
-        return Fehler(18003, 86, std::string(achsFeld));
+        return Fehler(krv::kErrDefinitionAxisUnknown, 86, std::string(kopf.achsFeld));
     m_nAchse = static_cast<short>(achse);
-    if (p3 == npos)
-        return Fehler(18006, 2);
-    const std::size_t p4 = z.find(':', p3 + 1);
-    const std::string_view einheitFeld = FeldBis(z, p3 + 1, p4);
-    if (einheitFeld.empty())
-        return Fehler(18007, 2);
+    std::size_t p4 = npos;
+    std::string_view einheitFeld;
+    if (const auto nummer =
+            FeldNach(z, kopf.p3, p4, einheitFeld, krv::kErrDefinitionNoColonAfterAxis, krv::kErrDefinitionUnitEmpty))
+        return Fehler(*nummer, 2);
     m_nEinheit = AufShort(krv::Atoi(einheitFeld));
     if (p4 == npos)
-        return Fehler(18009, 2);
+        return Fehler(krv::kErrDefinitionNoColonAfterUnit, 2);
     const std::size_t p5 = z.find(':', p4 + 1);
     if (p5 == npos)
-        return Fehler(18012, 2);
+        return Fehler(krv::kErrDefinitionNoColonAfterMinimum, 2);
     const std::size_t p6 = z.find(':', p5 + 1);
     if (p6 == npos)
-        return Fehler(18015, 7);
+        return Fehler(krv::kErrDefinitionNoColonAfterMaximum, 7);
     m_dWert = krv::Atof(FeldBis(z, p6 + 1, z.find(':', p6 + 1)));
     return 0;
 }
 
 int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int seite, CHWQFehlerInfo& fehler)
 {
-    auto Fehler = [&](int nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
+    auto Fehler = [&](krv::ErrorNumber nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
     const std::string_view z(zeile);
-    const std::size_t p1 = z.find(':');
-    if (p1 == npos)
-        return Fehler(18000, 2);
-    const std::size_t p2 = z.find(':', p1 + 1);
-    m_strName.assign(FeldBis(z, p1 + 1, p2));
-    if (p2 == npos)
-        return Fehler(18001, 2);
-    const std::size_t p3 = z.find(':', p2 + 1);
-    const std::string_view achsFeld = FeldBis(z, p2 + 1, p3);
-    if (achsFeld.empty())
-        return Fehler(18002, 2);
-    const int definiert = AchsCodeVonText(achsFeld);
+    const DefinitionKopf kopf = KopfLesen(z, m_strName);
+    if (kopf.fehler)
+        return Fehler(*kopf.fehler, 2);
+    const int definiert = AchsCodeVonText(kopf.achsFeld);
     if (definiert < 0)
-        return Fehler(18003, 86, std::string(achsFeld));
+        return Fehler(krv::kErrDefinitionAxisUnknown, 86, std::string(kopf.achsFeld));
 
     if (definiert != kKeineAchse && m_nAchse != kKeineAchse) {
         const int d = definiert, p = m_nAchse;
         if (!AchsklasseGleich(d, p))
-            return Fehler(18004, 40, krv::Format("%d", d), krv::Format("%d", p));
+            return Fehler(krv::kErrDefinitionAxisClassDiffers, 40, krv::Format("%d", d), krv::Format("%d", p));
         if (d % 10 != p % 10)
-            return Fehler(18005, 21, krv::Format("%d", d), krv::Format("%d", p));
+            return Fehler(krv::kErrDefinitionAxisDirectionDiffers, 21, krv::Format("%d", d), krv::Format("%d", p));
     }
 
-    if (p3 == npos)
-        return Fehler(18006, 2);
-    const std::size_t p4 = z.find(':', p3 + 1);
-    const std::string_view einheitFeld = FeldBis(z, p3 + 1, p4);
-    if (einheitFeld.empty())
-        return Fehler(18007, 2);
+    std::size_t p4 = npos;
+    std::string_view einheitFeld;
+    if (const auto nummer =
+            FeldNach(z, kopf.p3, p4, einheitFeld, krv::kErrDefinitionNoColonAfterAxis, krv::kErrDefinitionUnitEmpty))
+        return Fehler(*nummer, 2);
     if (krv::Atoi(einheitFeld) != m_nEinheit)
-        return Fehler(18008, 3, std::string(einheitFeld), krv::Format("%d", m_nEinheit));
+        return Fehler(krv::kErrDefinitionUnitDiffers, 3, std::string(einheitFeld), krv::Format("%d", m_nEinheit));
     const bool einheitMitBereich = m_nEinheit >= 1 && m_nEinheit <= 5;
 
     if (p4 == npos)
-        return Fehler(18009, 2);
+        return Fehler(krv::kErrDefinitionNoColonAfterUnit, 2);
     const std::size_t p5 = z.find(':', p4 + 1);
     const std::string_view minFeld = FeldBis(z, p4 + 1, p5);
     if (!minFeld.empty()) {
         if (!einheitMitBereich)
-            return Fehler(18011, 6, krv::Format("%d", m_nEinheit));
+            return Fehler(krv::kErrDefinitionMinimumWithoutRange, 6, krv::Format("%d", m_nEinheit));
         if (krv::Atof(minFeld) > m_dWert)
-            return Fehler(18010, 4, std::string(minFeld), krv::Format("%5.3f", m_dWert));
+            return Fehler(krv::kErrDefinitionBelowMinimum, 4, std::string(minFeld), krv::Format("%5.3f", m_dWert));
     }
     if (p5 == npos)
-        return Fehler(18012, 2);
+        return Fehler(krv::kErrDefinitionNoColonAfterMinimum, 2);
     const std::size_t p6 = z.find(':', p5 + 1);
     const std::string_view maxFeld = FeldBis(z, p5 + 1, p6);
     if (!maxFeld.empty()) {
         if (!einheitMitBereich)
-            return Fehler(18014, 6, krv::Format("%d", m_nEinheit));
+            return Fehler(krv::kErrDefinitionMaximumWithoutRange, 6, krv::Format("%d", m_nEinheit));
         if (m_dWert > krv::Atof(maxFeld))
-            return Fehler(18013, 5, std::string(maxFeld), krv::Format("%5.3f", m_dWert));
+            return Fehler(krv::kErrDefinitionAboveMaximum, 5, std::string(maxFeld), krv::Format("%5.3f", m_dWert));
     }
     if (p6 == npos)
-        return Fehler(18015, 7);
+        return Fehler(krv::kErrDefinitionNoColonAfterMaximum, 7);
     const std::size_t p7 = z.find(':', p6 + 1);
     if (p7 == npos)
-        return Fehler(18016, 16);
+        return Fehler(krv::kErrDefinitionNoColonAfterDefault, 16);
 
     // The source: the rest of the line.
     const std::string_view quelle = z.substr(p7 + 1);
@@ -155,7 +178,7 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
     case 'R':
         buchstabe = 0;
         if (quelle.size() < 3)
-            return Fehler(18017, 45, q());
+            return Fehler(krv::kErrDefinitionSourceRTooShort, 45, q());
         break;
     case 'B':
     case 'S':
@@ -163,34 +186,34 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
     case 'H':
     case 'L': {
         if (seite == 0)
-            return Fehler(18018, 45, q());
+            return Fehler(krv::kErrDefinitionSourceNeedsSide, 45, q());
         if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5)
-            return Fehler(18019, 46, q(), krv::Format("%d", m_nAchse));
+            return Fehler(krv::kErrDefinitionSourceSideAxisBad, 46, q(), krv::Format("%d", m_nAchse));
         const bool hl = quelle[0] == 'H' || quelle[0] == 'L';
         const char gesucht =
             hl ? krv::QuellBuchstabeHL(seite, m_nAchse % 10) : krv::QuellBuchstabeBSW(seite, m_nAchse % 10);
         if (gesucht == '\0')
-            return Fehler(18020, 16, q());
+            return Fehler(krv::kErrDefinitionSourceNoLetter, 16, q());
         buchstabe = quelle.find(gesucht);
         if (buchstabe == npos)
-            return Fehler(18020, 16, q());
+            return Fehler(krv::kErrDefinitionSourceNoLetter, 16, q());
         if (buchstabe + 2 >= quelle.size())
-            return Fehler(18021, 45, q());
+            return Fehler(krv::kErrDefinitionSourceSideIndexMissing, 45, q());
         break;
     }
     case 'X':
     case 'Y':
     case 'Z': {
         if (m_nAchse == kKeineAchse || m_nAchse % 10 > 5)
-            return Fehler(18022, 46, q(), krv::Format("%d", m_nAchse));
+            return Fehler(krv::kErrDefinitionSourceAxisCodeBad, 46, q(), krv::Format("%d", m_nAchse));
         buchstabe = quelle.find(krv::AchsBuchstabe(m_nAchse % 10));
         if (buchstabe == npos)
-            return Fehler(18023, 16, q());
+            return Fehler(krv::kErrDefinitionSourceLacksAxisLetter, 16, q());
         if (buchstabe + 2 >= quelle.size())
-            return Fehler(18024, 45, q());
+            return Fehler(krv::kErrDefinitionSourceNoIndex, 45, q());
         break;
     }
-    default: return Fehler(18025, 16, q());
+    default: return Fehler(krv::kErrDefinitionSourceUnknownLetter, 16, q());
     }
     m_nQuellIndex = AufShort(krv::Atoi(quelle.substr(buchstabe + 2)));
     const char art = quelle[buchstabe + 1];
@@ -198,7 +221,7 @@ int CParameterEintrag::ParameterDefinitionPruefen(const std::string& zeile, int 
         if (m_nEinheit >= 1 && m_nEinheit <= 4)
             m_dWert = std::fabs(m_dWert);
     } else if (art != 'V') {
-        return Fehler(18026, 45, q());
+        return Fehler(krv::kErrDefinitionSourceNotAbsoluteOrSigned, 45, q());
     }
     return 0;
 }

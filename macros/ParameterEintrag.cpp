@@ -70,7 +70,7 @@ int ParameterTabellen::SlotVonBuchstabe(char letter)
     }
 }
 
-void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, int nummer, int art, const std::string& zeile,
+void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, krv::ErrorNumber nummer, int art, const std::string& zeile,
                            const std::string& text2, const std::string& text3)
 {
     CFehlerDaten& d = fehler.m_FehlerDaten;
@@ -172,7 +172,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
                                                    ParameterTabellen& tabellen, int drehung, CHWQFehlerInfo& fehler,
                                                    bool auswerten, bool texteUebernehmen)
 {
-    auto Fehler = [&](int nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
+    auto Fehler = [&](krv::ErrorNumber nummer, int art, const std::string& t2 = {}, const std::string& t3 = {}) {
         ParameterFehlerSetzen(fehler, nummer, art, zeile, t2, t3);
         return 1;
     };
@@ -198,7 +198,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     const long long index = f.aktuellerIndex ? tabellen.m_nAktuellerIndex : f.index;
     CParameterArray* tabelle = tabellen.m_pTabellen[ParameterTabellen::SlotVonBuchstabe(f.buchstabe)].Schreiben();
     if (tabelle == nullptr || index < 0 || index >= static_cast<long long>(tabelle->size()))
-        return Fehler(9011, 9, krv::Format("%lld", index));
+        return Fehler(krv::kErrAssignmentTargetOutsideTable, 9, krv::Format("%lld", index));
     CParameterEintrag& ziel = (*tabelle)[static_cast<std::size_t>(index)];
 
     if (!auswerten) {
@@ -211,7 +211,8 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
         return Fehler(f.opFehlerNr, f.opFehlerArt, f.opFehlerText);
     const char op = f.op;
     if (!f.zuweisung && ziel.m_nEinheit != einheit)
-        return Fehler(9013, 3, krv::Format("%d", einheit), krv::Format("%d", ziel.m_nEinheit));
+        return Fehler(krv::kErrAssignmentUnitDiffers, 3, krv::Format("%d", einheit),
+                      krv::Format("%d", ziel.m_nEinheit));
     if (f.zuweisung) {
         ziel.m_nEinheit = einheit;
         ziel.m_nAchse = f.achse;
@@ -233,7 +234,8 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     if (ziel.m_nEinheit == 4)
         ergebnis.einheit = 4;
     if (ergebnis.einheit != ziel.m_nEinheit)
-        return Fehler(9016, 3, krv::Format("%d", ziel.m_nEinheit), krv::Format("%d", ergebnis.einheit));
+        return Fehler(krv::kErrResultUnitDiffers, 3, krv::Format("%d", ziel.m_nEinheit),
+                      krv::Format("%d", ergebnis.einheit));
 
     switch (op) {
     case '=':
@@ -248,7 +250,7 @@ int CParameterEintrag::ParameterZuweisungAuswerten(const std::string& zeile, con
     case '-': ziel.m_dWert -= ergebnis.wert; break;
     default:
         if (ergebnis.wert == 0.0)
-            return Fehler(9017, 17);
+            return Fehler(krv::kErrAssignmentDivisionByZero, 17);
         ziel.m_dWert /= ergebnis.wert;
         break;
     }

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/SharedCopy.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
@@ -263,5 +264,5 @@ struct ParameterTabellen {
 
 // Fills an error record as the parameter operations do: number, kind, second
 // and third text, and the line as fourth text.
-void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, int nummer, int art, const std::string& zeile,
+void ParameterFehlerSetzen(CHWQFehlerInfo& fehler, krv::ErrorNumber nummer, int art, const std::string& zeile,
                            const std::string& text2 = {}, const std::string& text3 = {});

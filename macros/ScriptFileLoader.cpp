@@ -69,12 +69,23 @@ void LoadScripts(const std::filesystem::path& systemDir, std::string_view patter
     }
 }
 
+// The record of a script file that cannot be taken: its path and why.
+CFehlerDaten FileNotice(const std::filesystem::path& path, std::string why)
+{
+    CFehlerDaten d;
+    d.m_nFehlerNr = krv::kErrFileAccess;
+    d.m_nGruppe = 1;
+    d.m_strMeldung = path.string();
+    d.m_strText1 = std::move(why);
+    return d;
+}
+
 // A base-element file that a macro calls and that is not there would only
-// show when a part uses the macro: each is reported at start, naming it and
-// the macro that calls it.
-void ReportMissingBaseElements(const std::filesystem::path& systemDir,
-                               const std::vector<std::unique_ptr<CBasisFile>>& files,
-                               const std::vector<std::filesystem::path>& macroFiles)
+// show when a part uses the macro: each is named at start, with the macro
+// that calls it.
+void NoteMissingBaseElements(const std::filesystem::path& systemDir,
+                             const std::vector<std::unique_ptr<CBasisFile>>& files,
+                             const std::vector<std::filesystem::path>& macroFiles, std::vector<CFehlerDaten>& notices)
 {
     constexpr std::string_view kAufruf = "Basiselementaufruf";
     std::set<std::string> loaded;
@@ -95,13 +106,8 @@ void ReportMissingBaseElements(const std::filesystem::path& systemDir,
             const std::string name = Trim(fields[2]);
             if (name.empty() || loaded.count(MakeUpper(name)) != 0 || !reported.insert(MakeUpper(name)).second)
                 continue;
-            CHWQFehlerInfo info;
-            info.m_FehlerDaten.m_nFehlerNr = 3001;
-            info.m_FehlerDaten.m_nGruppe = 1;
-            info.m_FehlerDaten.m_strMeldung = (systemDir / name).string();
-            info.m_FehlerDaten.m_strText1 =
-                "no such base-element file; the macro " + macro.filename().string() + " calls it";
-            info.FehlerMelden();
+            notices.push_back(FileNotice(systemDir / name, "no such base-element file; the macro " +
+                                                               macro.filename().string() + " calls it"));
         }
     }
 }
@@ -109,9 +115,11 @@ void ReportMissingBaseElements(const std::filesystem::path& systemDir,
 }  // namespace
 
 bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::unique_ptr<CBasisFile>>& files,
-                     std::vector<CMakroListenElement>& macros, ProgressDialog* dialog)
+                     std::vector<CMakroListenElement>& macros, ProgressDialog* dialog,
+                     std::vector<CFehlerDaten>& notices)
 {
     files.clear();
+    notices.clear();
     std::error_code ec;
     const bool readable = std::filesystem::is_directory(systemDir, ec);
 
@@ -124,16 +132,11 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
         if (!IstMakroListenfaehig(path.filename().string()))
             continue;
         // A macro file that cannot be read (a folder, a FIFO, a link that
-        // leads nowhere) is reported, not silently one macro fewer.
+        // leads nowhere) is named, not silently one macro fewer.
         FileReadError why;
         const int fd = OpenRegularFile(path, kKeyedTextLimit, &why);
         if (fd < 0) {
-            CHWQFehlerInfo info;
-            info.m_FehlerDaten.m_nFehlerNr = 3001;
-            info.m_FehlerDaten.m_nGruppe = 1;
-            info.m_FehlerDaten.m_strMeldung = path.string();
-            info.m_FehlerDaten.m_strText1 = why.message;
-            info.FehlerMelden();
+            notices.push_back(FileNotice(path, why.message));
             continue;
         }
         ::close(fd);
@@ -148,7 +151,7 @@ bool LoadScriptFiles(const std::filesystem::path& systemDir, std::vector<std::un
         static_cast<void>(macros[static_cast<size_t>(number)].ReadMacroHeader(path.string()));
         phase.Advance(++number);
     }
-    ReportMissingBaseElements(systemDir, files, listable);
+    NoteMissingBaseElements(systemDir, files, listable, notices);
     return readable;
 }
 

@@ -11,6 +11,7 @@
 
 class CBasisFile;
 class CMakroListenElement;
+class CFehlerDaten;
 
 namespace krv {
 
@@ -26,8 +27,12 @@ inline constexpr unsigned kTextLadeMakros = 32926;
 // listable "M??????" files, in name order, reporting progress on the dialog
 // (which may be null). A missing script is simply not there; false only when
 // systemDir is no readable directory (nothing would load).
+// notices gets a record for each macro file that is no readable file and for
+// each base element that a macro calls and that is not there, each naming the
+// file; the caller tells the host of them.
 [[nodiscard]] bool LoadScriptFiles(const std::filesystem::path& systemDir,
                                    std::vector<std::unique_ptr<CBasisFile>>& files,
-                                   std::vector<CMakroListenElement>& macros, ProgressDialog* dialog);
+                                   std::vector<CMakroListenElement>& macros, ProgressDialog* dialog,
+                                   std::vector<CFehlerDaten>& notices);
 
 }  // namespace krv

@@ -14,6 +14,7 @@
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertBasicElement.h"
 #include "macros/ConvertMacro.h"
+#include "macros/EntrySettingTarget.h"
 #include "macros/ToolLookups.h"
 
 namespace {
@@ -23,34 +24,6 @@ std::string HostText(unsigned id)
     krv::HostLink* host = krv::GetHostLink();
     return host != nullptr ? host->LoadText(id) : std::string();
 }
-
-// A machining setting offered to an entry.
-class SettingTarget : public CMachiningSettingTarget {
-public:
-    SettingTarget(CBasisEintrag& e, CParameterArray* table) : e_(e), table_(table) {}
-    bool OfferToolPlace(const CToolPlace& place, int priority) override
-    {
-        return e_.m_ToolData.SetPriorityToolPlace(place, priority, &e_);
-    }
-    bool OfferMachiningUnit(int unit, int priority) override { return e_.KandidatMerken(unit, priority); }
-    bool OfferSwivelAngles(const CSchwenkwinkel& angles, int priority) override
-    {
-        return e_.SchwenkwinkelVorgabeSetzen(angles, priority);
-    }
-    int GetSettingFlags() const override { return e_.m_nFlags; }
-    std::string GetBaseElementName() const override { return e_.GetBasiselementName(); }
-    bool SetBaseElementParameter(int number, double value) override
-    {
-        if (table_ == nullptr || number < 1 || number > static_cast<int>(table_->size()))
-            return false;
-        (*table_)[static_cast<std::size_t>(number - 1)].m_dWert = value;
-        return true;
-    }
-
-private:
-    CBasisEintrag& e_;
-    CParameterArray* table_;
-};
 
 const CCoordinateSystem* PlaneByName(const CConvertMacroBg& bg, const std::string& name)
 {
@@ -99,6 +72,14 @@ void Put(CParameterArray& t, std::size_t number, const CParameterEintrag& p)
     if (t.size() < number)
         t.resize(number);
     t[number - 1] = p;
+}
+
+// The milling direction at parameter number and the clearing flag (off)
+// after it.
+void PutMilling(CParameterArray& t, std::size_t number, double milling)
+{
+    Put(t, number, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
+    Put(t, number + 1, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
 }
 
 // From the origin system of the element through the bar into the entry system.
@@ -363,8 +344,7 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
         t.resize(13);
         Put(t, 10, Param("Durchmesser", d.Circle->Diameter.Value, 2, 30));
         Put(t, 11, Param("Tiefe", d.Circle->Depth.Value, 2, 30));
-        Put(t, 12, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
-        Put(t, 13, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
+        PutMilling(t, 12, milling);
         break;
     case 73: {
         t.resize(15);
@@ -377,8 +357,7 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
         Put(t, 11, Param("Breite", width, 2, 30));
         Put(t, 12, Param("Tiefe", depth, 2, 30));
         Put(t, 13, Param("Eckenradius", corner, 2, 30));
-        Put(t, 14, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
-        Put(t, 15, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
+        PutMilling(t, 14, milling);
         break;
     }
     case 74:
@@ -388,8 +367,7 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
         Put(t, 12, Param("Winkel Nutlänge", d.Arcslot->EditingAngle.Value, 3, 30));
         Put(t, 13, Param("Breite", d.Arcslot->Width.Value, 2, 30));
         Put(t, 14, Param("Tiefe", d.Arcslot->Depth.Value, 2, 30));
-        Put(t, 15, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
-        Put(t, 16, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
+        PutMilling(t, 15, milling);
         break;
     case 75:
         t.resize(15);
@@ -397,8 +375,7 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
         Put(t, 11, Param("Durchmesser_1", d.Keyhole->Diameter.Value, 2, 30));
         Put(t, 12, Param("Durchmesser_2", d.Keyhole->Width.Value, 2, 30));
         Put(t, 13, Param("Tiefe", d.Keyhole->Depth.Value, 2, 30));
-        Put(t, 14, Param("Gleichlauf(0)/Gegelauf(1)", milling, 4, 30));
-        Put(t, 15, Param("Ausraeumend(0=Nein/1=Ja)", 0.0, 4, 30));
+        PutMilling(t, 14, milling);
         break;
     case 76:
         t.resize(12);
@@ -475,6 +452,50 @@ bool FillBaseElementParameters(CBasisEintrag& entry, CParameterArray& t, const C
     return true;
 }
 
+namespace {
+
+// The base element of a basic element type and the text that describes it;
+// no base element for other types.
+struct BaseElementOfType {
+    const char* base;
+    unsigned description;
+};
+BaseElementOfType BaseElementFor(int type)
+{
+    static constexpr struct {
+        int type;
+        BaseElementOfType of;
+    } kTypes[] = {
+        {1, {"B000071", 34478}}, {2, {"B000077", 35385}},  {3, {"B000074", 34480}},  {4, {"B000073", 34479}},
+        {5, {"B000073", 34481}}, {6, {"B000075", 34482}},  {7, {"B000076", 34483}},  {8, {"B000018", 533}},
+        {9, {"B000021", 34538}}, {10, {"B000024", 34486}}, {11, {"B000024", 34487}},
+    };
+    for (const auto& t : kTypes)
+        if (t.type == type)
+            return t.of;
+    return {"", krv::konvertierung::kTextKeinBasiselement};
+}
+
+// The side plane of the BG whose direction is closest to the axis; null when none.
+const CCoordinateSystem* ClosestSidePlane(CConvertMacroBg& bg, const CVektor& axis)
+{
+    const CCoordinateSystem* best = nullptr;
+    double bestAngle = 180.0;
+    for (int i = 1; i < bg.GetProgrammingPlaneCount(); ++i) {
+        const CCoordinateSystem* p = bg.GetProgrammingPlane(i);
+        if (p == nullptr || (p->GetIdentifer().Type & CCoordinateSystemIdentifer::kSidePlane) == 0)
+            continue;
+        const double a = AngleDegrees(p->GetDirectionvector().GetVector(), axis);
+        if (a < bestAngle - 1e-4) {
+            bestAngle = a;
+            best = p;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, const std::string& macroName,
                                                     const std::string& macroText, CConvertMacroBg& bg,
                                                     bool shortTapping, const CBasisEintrag* unitSource,
@@ -523,21 +544,10 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
         return entry;
     CVektor axis = zeroAxis;
     if (AngleDegrees(zeroAxis, originAxis) > 89.0) {
-        const CCoordinateSystem* best = nullptr;
-        double bestAngle = 180.0;
-        for (int i = 1; i < bg.GetProgrammingPlaneCount(); ++i) {
-            const CCoordinateSystem* p = bg.GetProgrammingPlane(i);
-            if (p == nullptr || (p->GetIdentifer().Type & CCoordinateSystemIdentifer::kSidePlane) == 0)
-                continue;
-            const double a = AngleDegrees(p->GetDirectionvector().GetVector(), zeroAxis);
-            if (a < bestAngle - 1e-4) {
-                bestAngle = a;
-                best = p;
-            }
-        }
+        const CCoordinateSystem* best = ClosestSidePlane(bg, zeroAxis);
         if (best == nullptr) {
             CFehlerDaten& f = e.FehlerInfo().m_FehlerDaten;
-            f.m_nFehlerNr = 300001;
+            f.m_nFehlerNr = krv::kErrNoMachiningMacroFits;
             f.m_nGruppe = 87;
             f.m_strMeldung = e.GetBasiselementName();
             f.m_strText1 = HostText(krv::konvertierung::kTextKeineEbene);
@@ -589,59 +599,12 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
 
     // Base element by type.
     const int type = element.GetType();
-    std::string base;
-    unsigned description = krv::konvertierung::kTextKeinBasiselement;
-    double tapping = 0.0;
-    switch (type) {
-    case 1:
-        base = "B000071";
-        description = 34478;
-        break;
-    case 2:
-        base = "B000077";
-        description = 35385;
-        break;
-    case 3:
-        base = "B000074";
-        description = 34480;
-        break;
-    case 4:
-        base = "B000073";
-        description = 34479;
-        break;
-    case 5:
-        base = "B000073";
-        description = 34481;
-        break;
-    case 6:
-        base = "B000075";
-        description = 34482;
-        break;
-    case 7:
-        base = "B000076";
-        description = 34483;
-        tapping = shortTapping ? 5.0 : 11.0;
-        break;
-    case 8:
-        base = "B000018";
-        description = 533;
-        break;
-    case 9:
-        base = "B000021";
-        description = 34538;
-        break;
-    case 10:
-        base = "B000024";
-        description = 34486;
-        if ((element.m_DataSet.SimpleCut->m_nSideCut & 1) != 0)
-            e.m_nFlags |= 0x200;
-        break;
-    case 11:
-        base = "B000024";
-        description = 34487;
-        break;
-    default: break;
-    }
+    const BaseElementOfType of = BaseElementFor(type);
+    const std::string base = of.base;
+    const unsigned description = of.description;
+    const double tapping = type == 7 ? (shortTapping ? 5.0 : 11.0) : 0.0;
+    if (type == 10 && (element.m_DataSet.SimpleCut->m_nSideCut & 1) != 0)
+        e.m_nFlags |= 0x200;
     *e.m_pStrings[CBasisEintrag::kNameDritter] = HostText(description);
     if (base.empty())
         return entry;
@@ -659,7 +622,7 @@ std::unique_ptr<CBasisEintrag> SelectMachiningMacro(CNewBasicElement& element, c
     (*system)[31].m_dWert = tapping;
 
     if (setting != nullptr) {
-        SettingTarget target(e, &basis);
+        EntrySettingTarget target(e, &basis);
         setting->ApplyToBasisEintrag(target, 2);
         e.m_nEinstellungsTabellenPosition = setting->GetTablePosition();
     }

@@ -4,7 +4,9 @@
 
 #include "macros/SweptArea.h"
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "foundation/Polygon.h"
 #include "machine/ToolData.h"
@@ -186,9 +188,9 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
 
     std::vector<CVektorArray> polygone;
     std::vector<UmrissLinie> linien;
+    std::vector<CVektor> bahn;  // the tool path, not used here
     for (const CGraphikElement& g : elemente) {
         linien.clear();
-        std::vector<CVektor> bahn;
         int anzahl = 0, anfahrt = 0;
         if (!BearbeitungsUmrissErzeugen(kopie, linien, bahn, anzahl, anfahrt, a, b, c, g, &wz))
             return false;
@@ -196,7 +198,8 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
         for (const UmrissLinie& l : linien)
             poly.SegmentAnhaengen(CVektor(l.x1, l.y1, 0.0), CVektor(l.x2, l.y2, 0.0));
         for (int i = 0; i < poly.GetKonturAnzahl(); ++i) {
-            CVektorArray k = poly.GetKontur(i);
+            // The polygon is not used after this: its contours are taken over.
+            CVektorArray k = std::move(poly.GetKontur(i));
             if (k.GetSize() < 2 || !(k[0] == k[k.GetSize() - 1]))
                 continue;
             k.RemoveAt(k.GetSize() - 1);
@@ -207,7 +210,7 @@ bool BuildSweptAreaPolygons(const CBasisEintrag& entry, const CToolData* tool, s
         return false;
     if ((elemente.size() >= 2 || polygone.size() >= 2) && !SweptAreaVereinigen(polygone))
         return false;
-    out.insert(out.end(), polygone.begin(), polygone.end());
+    out.insert(out.end(), std::make_move_iterator(polygone.begin()), std::make_move_iterator(polygone.end()));
     return true;
 }
 

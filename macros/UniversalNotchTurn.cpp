@@ -33,19 +33,8 @@ void SetPlainValue(CNewMacro& m, int i, double value)
 // of two nearly equal candidates the earlier one stays.
 const CCoordinateSystem* PlaneForDirection(const CConvertMacroBg& bg, const CVektor& direction, int mask)
 {
-    const CCoordinateSystem* best = nullptr;
-    double bestAngle = 180.0;
-    for (int i = 1; i < bg.GetProgrammingPlaneCount(); ++i) {
-        const CCoordinateSystem* s = bg.GetProgrammingPlane(i);
-        if (s == nullptr || (s->GetIdentifer().Type & mask) == 0)
-            continue;
-        const double w = s->DirectionVector.GetVector().Winkel(direction);
-        if (w < bestAngle - 1e-4) {
-            best = s;
-            bestAngle = w;
-        }
-    }
-    return best;
+    return NearestPlaneByDirection(
+        bg.GetProgrammingPlaneCount(), [&bg](int i) { return bg.GetProgrammingPlane(i); }, direction, mask);
 }
 
 void ComputeAllRotationAngles(CNewMacro& m)

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Tesselation.h"
@@ -159,26 +161,49 @@ namespace {
 // The tessellated swept areas, kept by their exact inputs (kind, minimum
 // area, the polygons' and the section's points): the tool search and the
 // wall checks of a part machining meet the same areas again and again, and
-// the tessellator gives the same outlines for the same input. One store
-// behind a lock serves every thread (a thread-local store with a destructor
-// would keep the module from being unloaded).
+// the tessellator gives the same outlines for the same input. The inputs are
+// kept as numbers whose bytes are equal exactly when the numbers are (a zero
+// is kept as +0), so that a key is found by the hash of its start and one
+// comparison of its bytes. One store behind a lock serves every thread (a thread-local
+// store with a destructor would keep the module from being unloaded).
 struct FlaechenSpeicher {
     static constexpr std::size_t kMax = 256;
-    std::map<std::vector<double>, std::vector<CVektorArray>> ergebnisse;
+    // The kind, the area and the first points, where the keys of a part
+    // differ; the rest is compared on a match.
+    struct Hash {
+        std::size_t operator()(const std::vector<double>& key) const
+        {
+            const std::string_view bytes = Bytes(key);
+            return std::hash<std::string_view>{}(bytes.substr(0, 32 * sizeof(double))) ^ key.size();
+        }
+    };
+    struct Gleich {
+        bool operator()(const std::vector<double>& a, const std::vector<double>& b) const
+        {
+            return Bytes(a) == Bytes(b);
+        }
+    };
+    std::unordered_map<std::vector<double>, std::vector<CVektorArray>, Hash, Gleich> ergebnisse;
 
+    static std::string_view Bytes(const std::vector<double>& key)
+    {
+        return {reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)};
+    }
+    static double Zahl(double w) { return w == 0.0 ? 0.0 : w; }
     static std::size_t Laenge(const CVektorArray& k) { return 1 + 3 * static_cast<std::size_t>(k.GetSize()); }
     static double* Anhaengen(double* key, const CVektorArray& k)
     {
         *key++ = static_cast<double>(k.GetSize());
         for (int i = 0; i < k.GetSize(); ++i) {
             const CVektor& p = k[i];
-            *key++ = p.x;
-            *key++ = p.y;
-            *key++ = p.z;
+            *key++ = Zahl(p.x);
+            *key++ = Zahl(p.y);
+            *key++ = Zahl(p.z);
         }
         return key;
     }
-    // False when the key cannot be ordered (NaN): such input is never kept.
+    // False when the key holds a NaN, which equals nothing: such input is
+    // never kept.
     static bool Schluessel(std::vector<double>& key, const CProfile* schnitt, const std::vector<CVektorArray>& polygone,
                            int kind, double minArea)
     {
@@ -192,7 +217,7 @@ struct FlaechenSpeicher {
         key.resize(n);
         double* ziel = key.data();
         *ziel++ = static_cast<double>(kind);
-        *ziel++ = minArea;
+        *ziel++ = Zahl(minArea);
         *ziel++ = static_cast<double>(polygone.size());
         for (const CVektorArray& p : polygone)
             ziel = Anhaengen(ziel, p);

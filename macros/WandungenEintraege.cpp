@@ -76,15 +76,40 @@ double Ueberlauftiefe(const CBasisEintrag& e, const CNewBasicElement* element, d
     return frei;
 }
 
+// A countersink with a countersinking tool: its radius parameter is taken
+// from the circle before it or the tool while the walls are detected.
+void SenkerVorbereiten(CBasisEintrag& e, const CNewBasicElement* element, Vorbereitung& v)
+{
+    if (e.m_ToolData.GetToolType() != 12 || !IstTyp(element, CBasicElementDataSet::kCountersink))
+        return;
+    CParameterEintrag* p3 = GraphikParameter(e, 3);
+    if (p3 == nullptr)
+        return;
+    v.senker = true;
+    v.r3 = p3->m_dWert;
+    const CNewBasicElement* vorher = element->m_strPredecessor.empty() ? nullptr : element->GetPredecessor();
+    if (!element->m_strPredecessor.empty()) {
+        if (IstTyp(vorher, CBasicElementDataSet::kCircle))
+            p3->m_dWert = vorher->m_DataSet.Circle->Diameter.Value * 0.5;
+    } else {
+        CToolPlace platz = e.m_ToolData.GetToolPlace();
+        if (!platz.IsValid())
+            platz = e.m_ToolData.GetFoundToolPlace();
+        CToolData tool;
+        if (platz.IsValid() && CBasiselementToolData::ToolKnown(platz, &tool) && tool.m_ToolPlace.IsValid())
+            p3->m_dWert = tool.m_dRadius1;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CBasisEintrag> CBasisEintrag::EintragFuerWandungErzeugen(const CWandung& wand, int modus,
                                                                          bool ueberlauf,
                                                                          const CMachiningSetting& einstellung) const
 {
-    auto kopie = std::make_unique<CBasisEintrag>(*this);
+    // The copy's evaluation makes its graphics anew: the source's are not copied.
+    std::unique_ptr<CBasisEintrag> kopie(new CBasisEintrag(*this, OhneGraphik{}));
     kopie->ClearID();
-    kopie->m_GraphikElemente.clear();
     if (modus != kDurchgangBelassen)
         kopie->SchalterSetzen(modus, ueberlauf ? 1 : 0);
     if (!kopie->WandungUebernehmen(wand))
@@ -130,24 +155,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
 
     Vorbereitung v;
     KombiVorbereiten(*this, element, v);
-    if (m_ToolData.GetToolType() == 12 && IstTyp(element, CBasicElementDataSet::kCountersink)) {
-        if (CParameterEintrag* p3 = GraphikParameter(*this, 3)) {
-            v.senker = true;
-            v.r3 = p3->m_dWert;
-            const CNewBasicElement* vorher = element->m_strPredecessor.empty() ? nullptr : element->GetPredecessor();
-            if (!element->m_strPredecessor.empty()) {
-                if (IstTyp(vorher, CBasicElementDataSet::kCircle))
-                    p3->m_dWert = vorher->m_DataSet.Circle->Diameter.Value * 0.5;
-            } else {
-                CToolPlace platz = m_ToolData.GetToolPlace();
-                if (!platz.IsValid())
-                    platz = m_ToolData.GetFoundToolPlace();
-                CToolData tool;
-                if (platz.IsValid() && CBasiselementToolData::ToolKnown(platz, &tool) && tool.m_ToolPlace.IsValid())
-                    p3->m_dWert = tool.m_dRadius1;
-            }
-        }
-    }
+    SenkerVorbereiten(*this, element, v);
 
     // The preparations above may have changed the entry: the probe was
     // taken for it as it was.
@@ -202,7 +210,7 @@ bool CBasisEintrag::EintraegeFuerWandungenErzeugen(std::vector<std::unique_ptr<C
     if (walls.empty()) {
         m_nStatus = 2;
         CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
-        f.m_nFehlerNr = 1120;
+        f.m_nFehlerNr = krv::kErrWallsNotFound;
         f.m_nGruppe = 131;
         f.m_nZeile = 0;
         krv::HostLink* host = krv::GetHostLink();

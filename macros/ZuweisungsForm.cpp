@@ -51,7 +51,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
 {
     constexpr auto npos = std::string_view::npos;
     ZuweisungsForm f;
-    auto fehler = [&f](int nummer, int art, std::string text = {}) {
+    auto fehler = [&f](krv::ErrorNumber nummer, int art, std::string text = {}) {
         f.fehlerNr = nummer;
         f.fehlerArt = art;
         f.fehlerText = std::move(text);
@@ -60,41 +60,41 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
 
     const std::size_t p1 = z.find(':');
     if (p1 == npos)
-        return fehler(9001, 2);
+        return fehler(krv::kErrAssignmentNoColon, 2);
     const std::size_t p2 = z.find(':', p1 + 1);
     const std::string_view name = LineField(z, p1 + 1, p2);
     f.hatName = true;
     f.nameAnfang = Anfang(z, name);
     f.nameLaenge = name.size();
     if (p2 == npos)
-        return fehler(9002, 2);
+        return fehler(krv::kErrAssignmentNoColonAfterName, 2);
 
     const std::size_t p3 = z.find(':', p2 + 1);
     const std::string_view achsFeld = LineField(z, p2 + 1, p3);
     if (achsFeld.empty())
-        return fehler(9003, 2);
+        return fehler(krv::kErrAssignmentAxisEmpty, 2);
     const int achse = CParameterEintrag::AchsCodeVonText(achsFeld);
     if (achse < 0)
-        return fehler(9004, 23, std::string(achsFeld));
+        return fehler(krv::kErrAssignmentAxisUnknown, 23, std::string(achsFeld));
     f.achse = static_cast<short>(achse);
 
     if (p3 == npos)
-        return fehler(9005, 2);
+        return fehler(krv::kErrAssignmentNoColonAfterAxis, 2);
     const std::size_t p4 = z.find(':', p3 + 1);
     const std::string_view einheitFeld = LineField(z, p3 + 1, p4);
     if (einheitFeld.empty())
-        return fehler(9006, 2);
+        return fehler(krv::kErrAssignmentUnitEmpty, 2);
     const int einheit = krv::Atoi(einheitFeld);
     if (einheit < 1 || einheit > 5)
-        return fehler(9007, 6, krv::Format("%d", einheit));
+        return fehler(krv::kErrAssignmentUnitOutOfRange, 6, krv::Format("%d", einheit));
     f.einheit = static_cast<short>(einheit);
 
     if (p4 == npos)
-        return fehler(9008, 2);
+        return fehler(krv::kErrAssignmentNoColonAfterUnit, 2);
     const std::size_t zielAnfang = p4 + 1;
     const std::string_view zielFeld = LineField(z, zielAnfang, z.find(':', zielAnfang));
     if (zielFeld.empty())
-        return fehler(9009, 2);
+        return fehler(krv::kErrAssignmentTargetMissing, 2);
     f.hatFormel = true;
     f.formelAnfang = Anfang(z, zielFeld);
     f.formelLaenge = zielFeld.size();
@@ -104,7 +104,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     while (pos < z.size() && (z[pos] == ' ' || z[pos] == '\t'))
         ++pos;
     if (pos >= z.size())
-        return fehler(9009, 2);
+        return fehler(krv::kErrAssignmentTargetMissing, 2);
     const std::size_t buchstabePos = pos;
     const char buchstabe = z[pos];
     const bool zuweisbar = buchstabe == 'G' || buchstabe == 'P' || buchstabe == 'S' || buchstabe == 'T' ||
@@ -113,7 +113,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
         std::size_t ende = pos + 1;
         while (ende < z.size() && z[ende] >= '0' && z[ende] <= '9')
             ++ende;
-        return fehler(9010, 8, std::string(z.substr(pos, ende - pos)));
+        return fehler(krv::kErrAssignmentTargetNotAssignable, 8, std::string(z.substr(pos, ende - pos)));
     }
     f.buchstabe = buchstabe;
     if (pos + 1 < z.size() && z[pos + 1] == '?')
@@ -124,7 +124,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     // The operator.
     const std::size_t opPos = z.find_first_of("+-/*=", buchstabePos + 1);
     if (opPos == npos) {
-        f.opFehlerNr = 9012;
+        f.opFehlerNr = krv::kErrAssignmentOperatorMissing;
         f.opFehlerArt = 2;
         return f;
     }
@@ -132,7 +132,7 @@ ZuweisungsForm ZuweisungsForm::Lesen(std::string_view z)
     const bool mitGleich = opPos + 1 < z.size() && z[opPos + 1] == '=';
     f.zuweisung = op == '=' && !mitGleich;
     if (!f.zuweisung && !(mitGleich && op != '=')) {
-        f.opFehlerNr = 9014;
+        f.opFehlerNr = krv::kErrAssignmentOperatorUnknown;
         f.opFehlerArt = 58;
         f.opFehlerText = OperatorText(z, opPos);
         return f;

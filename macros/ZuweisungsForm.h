@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "macros/DefinitionsForm.h"
 
 class CParameterEintrag;
@@ -43,7 +44,7 @@ struct ZuweisungsForm {
 
     // The first fault found before the target table is looked at (0: none):
     // number, kind and second text of the error record.
-    int fehlerNr = 0;
+    krv::ErrorNumber fehlerNr = krv::kErrNone;
     int fehlerArt = 0;
     std::string fehlerText;
 
@@ -54,7 +55,7 @@ struct ZuweisungsForm {
     long long index = 0;
 
     // The operator; a fault here counts only when the line is evaluated.
-    int opFehlerNr = 0;
+    krv::ErrorNumber opFehlerNr = krv::kErrNone;
     int opFehlerArt = 0;
     std::string opFehlerText;
     char op = 0;

@@ -2,13 +2,9 @@
 
 #include "ncgen/NcProgram_Krv.h"
 
+#include "module/DialogLibraryLoader.h"
 #include "module/ImportKonfiguration_Krv.h"
 #include "module/ModuleInspection_Krv.h"
-#include "ui/MaschinenBelegungGraphikView.h"
-#include "ui/MaschinenBelegungListeView.h"
-#include "ui/ProfilVergleichDlg.h"
-#include "ui/ServiceView.h"
-#include "ui/ToolDataDlg.h"
 
 #include <atomic>
 #include <chrono>
@@ -71,7 +67,10 @@ bool CGlobalMachineAccess_Krv::CreateImportKonfiguration(std::unique_ptr<CImport
 // This model's tool-data dialog, with its own subset of tool pages.
 bool CGlobalMachineAccess_Krv::CreateToolDataDlg(std::unique_ptr<CToolDataDlg>& out)
 {
-    out = std::make_unique<CToolDataDlg_Krv>();
+    krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+    if (dialogs == nullptr)
+        return false;
+    dialogs->CreateToolDataDlg(out);
     return true;
 }
 
@@ -160,22 +159,33 @@ double CGlobalMachineAccess_Krv::GetDefaultMaxBladeFeed()
 
 CProfilVergleichDlg* CGlobalMachineAccess_Krv::CreateProfilVergleichDlg()
 {
-    return new CProfilVergleichDlg_Yrk(nullptr);
+    krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+    return dialogs != nullptr ? dialogs->CreateProfilVergleichDlg() : nullptr;
 }
 
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassListView()
 {
-    return RUNTIME_CLASS(CMaschinenBelegungListeView);
+    krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+    return dialogs != nullptr ? dialogs->ListView() : nullptr;
 }
 
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassGraphikView()
 {
-    return RUNTIME_CLASS(CMaschinenBelegungGraphikView);
+    krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+    return dialogs != nullptr ? dialogs->GraphikView() : nullptr;
+}
+
+// The contour view is registered by the dialog library: loaded first.
+const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassDxfView()
+{
+    static_cast<void>(krv::OpenDialogLibrary());
+    return CGlobalMachineAccess::GetRuntimeClassDxfView();
 }
 
 const CRuntimeClass* CGlobalMachineAccess_Krv::GetRuntimeClassServiceView()
 {
-    return RUNTIME_CLASS(CServiceView);
+    krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+    return dialogs != nullptr ? dialogs->ServiceView() : nullptr;
 }
 
 bool CGlobalMachineAccess_Krv::AddMachineMenuItems(int menuType, std::vector<CNewMenuItem>& items)

@@ -3,6 +3,7 @@
 // machine type 8). InitDll hands one to the host's module entry; it overrides
 // the operations that this model answers differently from the generic base.
 
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineAccess.h"
 #include "module/ModuleProfileDatabase.h"
 
@@ -43,6 +44,7 @@ public:
     CProfilVergleichDlg* CreateProfilVergleichDlg() override;
     const CRuntimeClass* GetRuntimeClassListView() override;
     const CRuntimeClass* GetRuntimeClassGraphikView() override;
+    const CRuntimeClass* GetRuntimeClassDxfView() override;
     const CRuntimeClass* GetRuntimeClassServiceView() override;
     bool AddMachineMenuItems(int menuType, std::vector<CNewMenuItem>& items) override;
 
@@ -71,6 +73,17 @@ private:
     // proxy, PLC data, machine data, machine variables. Each pointer is
     // cleared.
     void TearDownMachine();
+    // The steps of InitMachine. A failed step answers the message box it
+    // shows (the host's text of its number), which InitMachine reports.
+    // Directories, the clean-up of killed saves and imports, the
+    // machine-variables file (imported when missing, raised to version 2.0)
+    // and the machine variables.
+    krv::Outcome SetUpConfiguration();
+    // The clamp and spindle box files, the machine data, the base-element
+    // files and a new task coordination.
+    krv::Outcome SetUpMachineData(krv::ProgressDialog* progress);
+    // The machine, the PLC data, their proxies and the clamp-position dialog.
+    void SetUpMachineAndPlc();
 
     std::unique_ptr<ModuleProfileDatabase> m_pProfilDatenbank;
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/Helpers.h"
 #include "frame/CamSettings.h"
@@ -38,12 +39,6 @@ std::string VariableLine(const char* name, const std::string& value)
     return FormatVariablenName(name) + value;
 }
 
-void Report(int number, int group, const std::string& text)
-{
-    CHWQFehlerInfo info;
-    info.SetFehler(number, group, text);
-}
-
 }  // namespace
 
 std::string CImportKonfiguration_Krv::GetImportVerzeichnis()
@@ -69,11 +64,10 @@ std::string CannotWrite(const std::string& what, int err)
 
 }  // namespace
 
-bool CImportKonfiguration_Krv::StepFailed(const std::string& text)
+krv::Outcome CImportKonfiguration_Krv::StepFailed(const std::string& text)
 {
     Note(text);
-    Report(kFehlerSchreiben, 2, text);
-    return false;
+    return krv::Outcome::Fail(krv::kErrImportWrite, 2, text);
 }
 
 bool CImportKonfiguration_Krv::KeepOldFile(const std::filesystem::path& file, std::string* error)
@@ -149,7 +143,8 @@ void CImportKonfiguration_Krv::Zuruecknehmen()
         std::filesystem::remove(m_JournalPfad, ec);
 }
 
-int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory)
+int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory,
+                                                               std::vector<CFehlerDaten>& failures)
 {
     const std::filesystem::path journal = krv::JoinPath(directory, kJournalName);
     std::error_code ec;
@@ -184,7 +179,7 @@ int CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(const std::filesy
     if (errors.empty())
         std::filesystem::remove(journal, ec);
     for (const std::string& e : errors)
-        Report(kFehlerSchreiben, 2, e);
+        failures.push_back(krv::Outcome::Fail(krv::kErrImportWrite, 2, e).error());
     return count;
 }
 
@@ -286,10 +281,48 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     const std::filesystem::path dir = ConfigurationDirectory();
     if (dir.empty()) {
         Note("the configuration directory of the machine is not known");
-        Report(kTextReadError, 1, m_Meldungen.back());
+        krv::Report(krv::Outcome::Fail(krv::kErrImportRead, 1, m_Meldungen.back()));
+        return false;
+    }
+    const krv::Outcome read = QuellenLesen(folder);
+    if (!read) {
+        krv::Report(read);
+        SendAfxMessageBox(kTextReadError, kMbStop);
         return false;
     }
 
+    if (SendAfxMessageBox(kTextQuestion, kMbQuestionYesNo) != krv::kIdYes)
+        return true;
+
+    if (!krv::EnsureDirectory(dir)) {
+        krv::Report(StepFailed("cannot create the configuration directory " + dir.string()));
+        return false;
+    }
+    // One writer of an installation at a time.
+    const krv::DirectoryLock lock(dir);
+    if (!lock) {
+        krv::Report(StepFailed(lock.Error() == "busy"
+                                   ? "the installation " + dir.string() + " is busy: another import writes to it"
+                                   : lock.Error()));
+        return false;
+    }
+    if (!m_bWerkzeugarchiv) {
+        const std::string text =
+            "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder + ": the configuration is imported without tools";
+        Note(text);
+        krv::Report(krv::Outcome::Fail(krv::kErrImportWithoutTools, 0, text));
+    }
+    const krv::Outcome written = DateienSchreiben();
+    if (!written) {
+        krv::Report(written);
+        return false;
+    }
+    SendAfxMessageBox(kTextDone, kMbInformation);
+    return true;
+}
+
+krv::Outcome CImportKonfiguration_Krv::QuellenLesen(const std::string& folder)
+{
     // Every source is read, also after one failed, so that the record names all.
     bool ok = true;
     if (!m_ConfigFile.Lesen(krv::FromWindowsPath(folder).string())) {
@@ -313,44 +346,25 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
                          m_Aufspannplaetze.size(), kMaxAufspannplaetze));
         ok = false;
     }
-    if (!ok) {
-        std::string reasons;
-        for (const std::string& line : m_Meldungen)
-            reasons += (reasons.empty() ? "" : "; ") + line;
-        Report(kTextReadError, 2, reasons);
-        SendAfxMessageBox(kTextReadError, kMbStop);
-        return false;
-    }
+    if (ok)
+        return {};
+    std::string reasons;
+    for (const std::string& line : m_Meldungen)
+        reasons += (reasons.empty() ? "" : "; ") + line;
+    return krv::Outcome::Fail(krv::kErrImportRead, 2, reasons);
+}
 
-    if (SendAfxMessageBox(kTextQuestion, kMbQuestionYesNo) != krv::kIdYes)
-        return true;
-
-    if (!krv::EnsureDirectory(dir)) {
-        StepFailed("cannot create the configuration directory " + dir.string());
-        return false;
-    }
-    // One writer of an installation at a time.
-    const krv::DirectoryLock lock(dir);
-    if (!lock) {
-        StepFailed(lock.Error() == "busy" ? "the installation " + dir.string() + " is busy: another import writes to it"
-                                          : lock.Error());
-        return false;
-    }
+krv::Outcome CImportKonfiguration_Krv::DateienSchreiben()
+{
     m_Geschrieben.clear();
     m_Rueckgaengig.clear();
-    m_JournalPfad = krv::JoinPath(dir, kJournalName);
-    if (!m_bWerkzeugarchiv) {
-        const std::string text =
-            "no tool archive WzVerwaltung_<n> (n <= 12) in " + folder + ": the configuration is imported without tools";
-        Note(text);
-        Report(kHinweisOhneWerkzeuge, 0, text);
-    }
+    m_JournalPfad = krv::JoinPath(ConfigurationDirectory(), kJournalName);
 
     // a. The main configuration takes the barcode reader.
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     const int barcodeActive = manager ? manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv : 0;
     const int barcodeIndex = manager ? manager->m_MainKonfiguration.m_nIndexSeriellComBarcode : 0;
-    bool done = true;
+    krv::Outcome done;
     if (manager != nullptr) {
         std::string error;
         const std::filesystem::path mainFile =
@@ -368,9 +382,12 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
     // c, d, then b: the variables file last, so that an import that ends
     // early leaves none and set-up asks for the import again. The first
     // failing step ends the import.
-    done = done && MaschinendatenSchreiben();
-    done = done && WerkzeugeSchreiben();
-    done = done && VariablenDateiSchreiben();
+    if (done)
+        done = MaschinendatenSchreiben();
+    if (done)
+        done = WerkzeugeSchreiben();
+    if (done)
+        done = VariablenDateiSchreiben();
     if (!done) {
         Zuruecknehmen();
         m_JournalPfad.clear();
@@ -378,15 +395,14 @@ bool CImportKonfiguration_Krv::Importieren(const std::string& folder)
             manager->m_MainKonfiguration.m_nSeriellComBarcodeAktiv = barcodeActive;
             manager->m_MainKonfiguration.m_nIndexSeriellComBarcode = barcodeIndex;
         }
-        return false;
+        return done;
     }
     m_Geschrieben.clear();
     m_Rueckgaengig.clear();
     std::error_code ec;
     std::filesystem::remove(m_JournalPfad, ec);
     m_JournalPfad.clear();
-    SendAfxMessageBox(kTextDone, kMbInformation);
-    return true;
+    return {};
 }
 
 std::vector<std::string> CImportKonfiguration_Krv::VariablenDateiZeilen() const
@@ -432,7 +448,7 @@ std::vector<std::string> CImportKonfiguration_Krv::VariablenDateiZeilen() const
     return lines;
 }
 
-bool CImportKonfiguration_Krv::VariablenDateiSchreiben()
+krv::Outcome CImportKonfiguration_Krv::VariablenDateiSchreiben()
 {
     const std::filesystem::path dir = ConfigurationDirectory();
     const std::vector<std::string> lines = VariablenDateiZeilen();
@@ -458,7 +474,7 @@ bool CImportKonfiguration_Krv::VariablenDateiSchreiben()
             !settings.Save())
             return StepFailed("cannot set the NcFiles directory in Settings.xml to " + *ncFiles);
     }
-    return true;
+    return {};
 }
 
 bool CImportKonfiguration_Krv::FillMachineData(CMachineData_Krv& d) const
@@ -508,7 +524,7 @@ bool CImportKonfiguration_Krv::FillMachineData(CMachineData_Krv& d) const
     return true;
 }
 
-bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
+krv::Outcome CImportKonfiguration_Krv::MaschinendatenSchreiben()
 {
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     CGlobalMachineAccess* access = manager ? manager->GetMachineAccess(CMachineIdentifier::kTypeKrv) : nullptr;
@@ -546,13 +562,13 @@ bool CImportKonfiguration_Krv::MaschinendatenSchreiben()
     main.m_nIndexSeriellComBarcode = m_MaschinenDatenTyp.m_nBarcodeLeserComIndex;
     if (!main.SchreibeMainKonfiguration(&error))
         return StepFailed(error);
-    return true;
+    return {};
 }
 
-bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
+krv::Outcome CImportKonfiguration_Krv::WerkzeugeSchreiben()
 {
     if (!m_bWerkzeugarchiv)
-        return true;  // without tools: the tool stock stays as it is
+        return {};  // without tools: the tool stock stays as it is
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     const std::filesystem::path dir = ConfigurationDirectory();
     if (manager == nullptr || dir.empty())
@@ -576,5 +592,5 @@ bool CImportKonfiguration_Krv::WerkzeugeSchreiben()
         saved = stocks.Save();
     if (!saved)
         return StepFailed(CannotWrite("the tool stock " + stocks.GetArchivePath().string(), errno));
-    return true;
+    return {};
 }

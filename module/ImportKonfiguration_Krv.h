@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "frame/ConfigFile.h"
+#include "frame/ErrorResult.h"
 #include "frame/ImportKonfiguration.h"
 #include "machine/Aufspannplatz.h"
 #include "machine/MaschinenDaten.h"
@@ -61,10 +62,8 @@ public:
     static constexpr std::size_t kMaxAufspannplaetze = 100;
     // Host texts and error numbers.
     static constexpr unsigned kTextQuestion = 34751;   // Yes / No
-    static constexpr unsigned kTextReadError = 34752;  // also the error number of a failed read
+    static constexpr unsigned kTextReadError = 34752;  // the text of error kErrImportRead
     static constexpr unsigned kTextDone = 513;
-    static constexpr int kFehlerSchreiben = 34753;       // a write step failed
-    static constexpr int kHinweisOhneWerkzeuge = 34758;  // imported without tools
     // Message-box styles.
     static constexpr unsigned kMbStop = 16;
     static constexpr unsigned kMbQuestionYesNo = 36;
@@ -77,13 +76,15 @@ public:
     ~CImportKonfiguration_Krv() override = default;
 
     std::string GetImportVerzeichnis() override;
+    // Tells the host of every failure and notice of the import itself.
     bool Importieren(const std::string& folder) override;
 
-    // The steps.
+    // The steps. A writing step answers its failure (error 34753 with what
+    // went wrong) to Importieren, which tells the host.
     bool KonfigurationsArchivLesen(const std::string& folder);
-    bool VariablenDateiSchreiben();
-    bool MaschinendatenSchreiben();
-    bool WerkzeugeSchreiben();
+    krv::Outcome VariablenDateiSchreiben();
+    krv::Outcome MaschinendatenSchreiben();
+    krv::Outcome WerkzeugeSchreiben();
 
     // The lines of the first machine-variables file (without line ends);
     // empty without a legacy clamp block.
@@ -106,8 +107,11 @@ public:
     // Takes back an import that was killed while it wrote (its journal is
     // still there): files it made are removed, replaced ones put back. Machine
     // set-up calls it first. Answers how many files were taken back; nothing
-    // is done while another import holds the directory.
-    static int AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory);
+    // is done while another import holds the directory. A file that cannot be
+    // put back is appended to failures as error 34753 naming the file and its
+    // copy, for the caller to tell the host.
+    static int AbgebrochenenImportZuruecknehmen(const std::filesystem::path& directory,
+                                                std::vector<CFehlerDaten>& failures);
 
     // Sources as read.
     CConfigFile m_ConfigFile;
@@ -135,9 +139,16 @@ private:
 
     std::filesystem::path ConfigurationDirectory() const;
     void Note(const std::string& text) { m_Meldungen.push_back(text); }
-    bool StepFailed(const std::string& text);
+    // Notes the text and answers it as error 34753.
+    krv::Outcome StepFailed(const std::string& text);
     bool MaschinenTypLesen(const std::string& folder);
     bool WerkzeugarchivLesen(const std::string& folder);
+    // Reads and checks every source; the failure is error 34752 naming the
+    // reasons of all sources that failed.
+    krv::Outcome QuellenLesen(const std::string& folder);
+    // The writing steps a to d under the installation's lock; the first
+    // failing step ends them and takes back what was written.
+    krv::Outcome DateienSchreiben();
 
     std::vector<std::string> m_Meldungen;
     std::vector<Geschrieben> m_Geschrieben;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "jobs/BgKopfdaten.h"
@@ -31,14 +32,9 @@ std::string Utf8(const std::string& cp1252)
 
 // An error record as a person reads it: the host's text for its number
 // first, the numbers beside it for support.
-std::string ErrorText(const CFehlerDaten& d)
+std::string ErrorText(const CFehlerDaten& d, std::string_view operation)
 {
-    const std::string text = g_pGlobalMachineManager != nullptr
-                                 ? g_pGlobalMachineManager->LoadText(static_cast<unsigned>(d.m_nFehlerNr))
-                                 : std::string();
-    return (text.empty() ? std::string() : Utf8(text) + " ") +
-           krv::Format("(error %d, kind %d)", d.m_nFehlerNr, d.m_nGruppe) +
-           (d.m_strMeldung.empty() ? "" : " at " + Utf8(d.m_strMeldung)) +
+    return krv::ErrorWords(d, operation) + (d.m_strMeldung.empty() ? "" : " at " + Utf8(d.m_strMeldung)) +
            (d.m_strText1.empty() ? "" : ": " + Utf8(d.m_strText1)) +
            (d.m_strText2.empty() ? "" : " (" + Utf8(d.m_strText2) + ")") +
            // The file a line number belongs to, with the line.
@@ -143,16 +139,17 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
                                ": it leaves the job");
     for (const CFehlerDaten& d : bars.m_NichtGeladen) {
         report.lines.push_back("bar file " + Utf8(d.m_strMeldung) + ": not loaded");
-        report.errors.push_back("bar file not loaded: " + ErrorText(d));
+        report.errors.push_back("bar file not loaded: " + ErrorText(d, "reading the bar file"));
     }
     for (int i = 0; i < bars.GetSize(); ++i) {
         CStab prepared(*bars.GetAt(i));
         // Read and evaluate every section; the bar files stay as they are.
-        const int rc = prepared.StabAufbereiten(-1, 3, true);
+        const krv::Outcome outcome = prepared.StabAufbereiten(-1, krv::PrepareMode::Evaluate, true);
         DescribeBar(prepared, report.lines);
-        if (rc == 0 && prepared.m_nStatus != 0)
-            report.lines.push_back("  not machinable: " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
-        if (rc == 0) {
+        if (outcome.ok() && prepared.m_nStatus != 0)
+            report.lines.push_back("  not machinable: " +
+                                   ErrorText(prepared.m_FehlerInfo.m_FehlerDaten, "preparing the bar"));
+        if (outcome.ok()) {
             ++report.barsPrepared;
             const auto& sections = prepared.m_Teilabschnitte;
             if (!sections.empty() &&
@@ -160,7 +157,7 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
                 ++report.barsNotMachinable;
             PutPartsOnPlaces(manager, prepared, report);
         } else {
-            report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(prepared.m_FehlerInfo.m_FehlerDaten));
+            report.errors.push_back(prepared.GetStabName() + ": " + ErrorText(outcome.error(), "preparing the bar"));
         }
     }
 
@@ -172,7 +169,8 @@ krv::JobReport DescribeJobOfKrv(CGlobalMachineManager& manager, const std::strin
         if (status.StatusdateiErzeugen(jobFileName) == 0)
             report.lines.push_back("status file: " + Utf8(status.GetPfad().string()));
         else
-            report.errors.push_back("status file: " + ErrorText(status.m_FehlerInfo.m_FehlerDaten));
+            report.errors.push_back("status file: " +
+                                    ErrorText(status.m_FehlerInfo.m_FehlerDaten, "writing the status file"));
     } else {
         report.lines.push_back("status file: not written, the job did not load whole");
     }

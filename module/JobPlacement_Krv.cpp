@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "camdata/TwinCoordinateSystem.h"
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
@@ -70,8 +71,11 @@ krv::PartPlacement krv::PutPartOnFreePlace(CGlobalMachineManager& manager, CBgDa
     for (int i = 0; i < entries.EntryCount(); ++i) {
         const CBasisEintrag* e = entries.EntryAt(i);
         if (e != nullptr && e->GetStatus() >= 2 && !e->GetWerkzeugplatz().IsValid()) {
-            result.reason = krv::Format("entry %s on side %d has no tool (error %d)", e->GetID().c_str(),
-                                        e->GetBearbeitungsseite(), e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr);
+            // An entry whose tool search left no number reads as unnamed.
+            const int number = e->m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+            result.reason = krv::Format("entry %s on side %d has no tool (error %d%s)", e->GetID().c_str(),
+                                        e->GetBearbeitungsseite(), number != 0 ? number : krv::kErrUnnamed,
+                                        number != 0 ? "" : ", in the tool search");
             return result;
         }
     }

@@ -11,12 +11,15 @@
 #include "foundation/Helpers.h"
 #include "foundation/HostTexts.h"
 #include "foundation/Tesselation.h"
+#include "frame/ErrorResult.h"
+#include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturDateiText.h"
 #include "frame/StoerkonturVariable.h"
+#include "machine/ClampPositionConfigDialog.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/Machine_Krv.h"
 #include "machine/SaveMachine.h"
@@ -29,34 +32,28 @@
 #include "production/PLC_Daten_Krv.h"
 #include "production/SavePLC_Daten.h"
 #include "production/TaskCoordination.h"
-#include "ui/ClampPositionConfigDialog.h"
 
 namespace {
 
 constexpr double kSystemDataVersion = 2.0;
 
-// Host texts of the set-up steps.
-constexpr unsigned kTextDirectories = 34755;
+// The host's text shown before the configuration of an older installation is imported.
 constexpr unsigned kTextVariablesMissing = 35085;
-constexpr unsigned kTextVariables = 34756;
-constexpr unsigned kTextUpgrade = 35002;
-constexpr unsigned kTextScriptFiles = 34759;
-constexpr unsigned kTextFileNotReadable = 33861;
 constexpr unsigned kMbOk = 0;
 
-// Shows the host's text in a message box with an OK button; the step fails.
-bool Fail(unsigned textId)
+// A set-up step that failed: the host's text with the number's own id, shown
+// in a message box with an OK button.
+krv::Outcome StepFailed(krv::ErrorNumber number)
 {
-    PostAfxMessageBox(textId, kMbOk);
-    return false;
+    return krv::Outcome::Box(number, LoadHostText(number), kMbOk);
 }
 
-// A box file that cannot be read: its error record is posted; the host's
-// "file not readable" text names it; the step fails.
-bool FailBoxFile(const std::filesystem::path& pfad)
+// A box file that cannot be read: the host's "file not readable" text names it.
+krv::Outcome BoxFileFailed(const std::filesystem::path& pfad)
 {
-    PostAfxMessageBox(LoadHostTextFormatted(kTextFileNotReadable, pfad.string()), krv::kMbIconExclamation);
-    return false;
+    return krv::Outcome::Box(krv::kErrBoxFileNotReadable,
+                             LoadHostTextFormatted(krv::kErrBoxFileNotReadable, pfad.string()),
+                             krv::kMbIconExclamation);
 }
 
 // The clamp box file is evaluated for each clamp with the clamped profile's
@@ -71,7 +68,9 @@ bool SpannbockQuaderPruefen(const CStoerkonturDateiText& text, const CStoerkontu
         mitProfil.Add(name, 0.0);
     const std::string zustand = kSpannbockZustandRueckenLinks;
     CStoerkonturDatei datei;
-    return datei.DateiAuswerten(text, &mitProfil, -1, &zustand);
+    const krv::Outcome ergebnis = datei.DateiAuswerten(text, &mitProfil, -1, &zustand);
+    CStoerkonturDatei::Melden(ergebnis);
+    return ergebnis.ok();
 }
 
 }  // namespace
@@ -136,9 +135,25 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     // started again only at the end of a successful set-up.
     StopWorkerThread();
 
+    krv::Outcome done = SetUpConfiguration();
+    if (done)
+        done = SetUpMachineData(progress);
+    if (!done) {
+        krv::Report(done);
+        return false;
+    }
+    SetUpMachineAndPlc();
+
+    // 13. The worker thread, now that everything it uses exists. A set-up
+    // whose worker thread could not be started has not succeeded.
+    return m_pTaskCoordination->StartWorkerThread();
+}
+
+krv::Outcome CGlobalMachineAccess_Krv::SetUpConfiguration()
+{
     // 1. Directories.
     if (!InitDirectories())
-        return Fail(kTextDirectories);
+        return StepFailed(krv::kErrSetUpDirectories);
     // Temporary files of saves that were killed before they finished, and
     // what an import that was killed while it wrote had replaced or made.
     // Every folder the module writes is cleaned: the configuration folders,
@@ -152,7 +167,11 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     for (const std::string& dir : written)
         if (!dir.empty())
             krv::RemoveStaleTemporaryFiles(krv::FromWindowsPath(dir));
-    CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(krv::FromWindowsPath(m_strDirKonfiguration));
+    std::vector<CFehlerDaten> notTakenBack;
+    CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(krv::FromWindowsPath(m_strDirKonfiguration),
+                                                               notTakenBack);
+    for (const CFehlerDaten& record : notTakenBack)
+        krv::Report(record);
 
     // 2. A new, empty machine-variables array; it stays even when a later step fails.
     m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
@@ -167,7 +186,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
         // An empty source folder: the import asks the user for it.
         CImportKonfiguration_Krv import;
         if (!import.ImportStarten(std::string()))
-            return Fail(kTextVariables);
+            return StepFailed(krv::kErrSetUpVariables);
     }
 
     // 4. The variables file at version 2.0.
@@ -176,12 +195,24 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
             ? g_pGlobalMachineManager->GetDirectoryKonfiguration(CMachineIdentifier::kTypeKrv)
             : m_strDirKonfiguration;
     if (!UpgradeSystemData(configurationDir, kSystemDataVersion))
-        return Fail(kTextUpgrade);
+        return StepFailed(krv::kErrSystemDataUpgrade);
 
     // 5. The machine variables.
-    if (!LeseVariablenDatei(*m_pMaschinenVariablen, variablesPath))
-        return Fail(kTextVariables);
+    std::vector<CFehlerDaten> notices;
+    const krv::Outcome variablesRead = ReadMachineVariables(*m_pMaschinenVariablen, variablesPath, notices);
+    for (const CFehlerDaten& notice : notices)
+        krv::Report(notice);
+    if (!variablesRead) {
+        krv::Report(variablesRead);
+        return StepFailed(krv::kErrSetUpVariables);
+    }
+    return {};
+}
 
+krv::Outcome CGlobalMachineAccess_Krv::SetUpMachineData(krv::ProgressDialog* progress)
+{
+    const std::filesystem::path configuration = krv::FromWindowsPath(m_strDirKonfiguration);
+    std::error_code ec;
     // The clamp box file, read once for every clamp contour of this set-up
     // (the machine data below build the first); a damaged one stops the set-up.
     m_pSpannbockQuaderText.reset();
@@ -190,7 +221,7 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
         const std::filesystem::path pfad = krv::JoinPath(configuration, kSpannbockQuaderDatei);
         if (text->Laden(pfad) != CStoerkonturDateiText::Ergebnis::NichtGeoeffnet) {
             if (!SpannbockQuaderPruefen(*text, *m_pMaschinenVariablen))
-                return FailBoxFile(pfad);
+                return BoxFileFailed(pfad);
             m_pSpannbockQuaderText = std::move(text);
         }
     }
@@ -199,12 +230,14 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     m_pMachineData = nullptr;
     m_ownMachineData = std::make_unique<CMachineData_Krv>();
     m_pMachineData = m_ownMachineData.get();
-    if (!m_pMachineData->LoadAndPrepare(this))
-        return Fail(krv::kTextMaschinendaten);
+    if (const krv::Outcome prepared = m_pMachineData->LoadAndPrepare(this); !prepared) {
+        krv::Report(prepared);
+        return StepFailed(krv::kErrMachineDataWrite);
+    }
 
     // 7. Base-element files and macro headers.
     if (!LoadBasisElementFiles(progress))
-        return Fail(kTextScriptFiles);
+        return StepFailed(krv::kErrSetUpScriptFiles);
 
     // 8. A new task coordination (its worker thread has already ended).
     m_pTaskCoordination = nullptr;
@@ -216,10 +249,16 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     // damaged one does (its error names the file and the line).
     m_StoerkonturDateien.assign(1, CStoerkonturDatei());
     const std::filesystem::path spindelPfad = krv::JoinPath(configuration, kSpindelQuaderDatei);
-    if (!m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(), spindelPfad, 0, nullptr) &&
-        std::filesystem::exists(spindelPfad, ec))
-        return FailBoxFile(spindelPfad);
+    const krv::Outcome spindel =
+        m_StoerkonturDateien[0].DateiLesen(m_pMaschinenVariablen.get(), spindelPfad, 0, nullptr);
+    CStoerkonturDatei::Melden(spindel);
+    if (!spindel && std::filesystem::exists(spindelPfad, ec))
+        return BoxFileFailed(spindelPfad);
+    return {};
+}
 
+void CGlobalMachineAccess_Krv::SetUpMachineAndPlc()
+{
     // The clamp-position dialog borrows the old machine's clamp units.
     m_pClampPositionDialog = nullptr;
     m_ownClampPositionDialog.reset();
@@ -250,8 +289,4 @@ bool CGlobalMachineAccess_Krv::InitMachine(krv::ProgressDialog* progress)
     // 12. The clamp-position dialog on the machine's clamp units, without parent.
     m_ownClampPositionDialog = std::make_unique<CClampPositionConfigDialog>(&m_pMachine->m_Spanneinheiten, nullptr);
     m_pClampPositionDialog = m_ownClampPositionDialog.get();
-
-    // 13. The worker thread, now that everything it uses exists. A set-up
-    // whose worker thread could not be started has not succeeded.
-    return m_pTaskCoordination->StartWorkerThread();
 }

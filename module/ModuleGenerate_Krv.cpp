@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -69,12 +70,18 @@ bool krv::GenerateMainProgram(CGlobalMachineAccess& access, GenerateResult& resu
     // Null: the program locks the machine through the manager, as the
     // generation thread does.
     if (!program.Generate(nullptr, false)) {
+        // A collision found reaches the host as its error record.
+        krv::Report(program.Failure());
         const CFehlerDaten& error = program.m_FehlerInfo.m_FehlerDaten;
-        std::string text = Format("generation failed (error %d, kind %d)", error.m_nFehlerNr, error.m_nGruppe);
+        const std::string text = "generation failed " + ErrorNumbers(error, "generating the main program");
+        std::string details;
         for (const std::string* part : {&error.m_strMeldung, &error.m_strText1, &error.m_strText2})
             if (!part->empty())
-                text += ": " + Cp1252ToUtf8(*part);
-        result.error = text;
+                details += ": " + Cp1252ToUtf8(*part);
+        // The number's text where the record says nothing itself: a record
+        // with details says more than its number's general text.
+        const std::string numberText = details.empty() ? ErrorNumberText(error) : std::string();
+        result.error = text + (numberText.empty() ? std::string() : ": " + numberText) + details;
         return false;
     }
     result.written = true;

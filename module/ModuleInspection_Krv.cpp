@@ -3,8 +3,6 @@
 #include "module/ModulePlanning_Krv.h"
 #include "module/PlacePart_Krv.h"
 
-#include "ui/ClampPositionConfigDialog.h"
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
@@ -24,9 +22,8 @@
 #include "machine/Spanneinheit.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
+#include "module/DialogLibraryLoader.h"
 #include "module/ImportKonfiguration_Krv.h"
-#include "ui/ToolDataDlg.h"
-#include "ui/UiMessages.h"
 
 #include "frame/MachineIdentifier.h"
 #include "ncgen/NcProgram_Krv.h"
@@ -44,7 +41,6 @@
 #include "profiles/ProfilDatenCache.h"
 #include "profiles/ProfilDatenListe.h"
 #include "profiles/ProfilPointer.h"
-#include <QApplication>
 
 namespace {
 
@@ -264,8 +260,12 @@ krv::ProfileLookup HostProfileStore_Krv::LookUp(CGlobalMachineAccess& access, co
 
     // The profile file of that name in the profile folder.
     std::unique_ptr<CProfilDaten> fromFile;
+    CFehlerDaten fileError;
     if (access.CreateProfileData(fromFile) && fromFile) {
-        report.fromFile = fromFile->LeseDatei(name) == 0;
+        const krv::Outcome read = fromFile->LeseDatei(name);
+        report.fromFile = read.ok();
+        if (!read)
+            fileError = read.error();
         // The file fills the type's block; the shared values follow from it
         // as after a database load.
         if (report.fromFile)
@@ -283,7 +283,7 @@ krv::ProfileLookup HostProfileStore_Krv::LookUp(CGlobalMachineAccess& access, co
         report.lines.push_back("  database: " + why);
     }
     if (!report.fromFile) {
-        const CFehlerDaten& f = fromFile ? fromFile->m_FehlerInfo.m_FehlerDaten : CFehlerDaten();
+        const CFehlerDaten& f = fileError;
         report.lines.push_back("  profile file: not read" +
                                (f.m_strText1.empty()
                                     ? std::string()
@@ -375,7 +375,10 @@ public:
         CClampPositionConfigDialog* dialog = access.m_pClampPositionDialog;
         if (dialog == nullptr)
             return -1;
-        return run ? dialog->DoModal() : 0;
+        if (!run)
+            return 0;
+        krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+        return dialogs != nullptr ? dialogs->ShowClampPositions(*dialog) : -1;
     }
 
     krv::ToolEdit EditTool(CGlobalMachineAccess& access, const krv::ToolRow& row, bool run) const override
@@ -386,30 +389,26 @@ public:
         if (proxy == nullptr || !proxy->GetToolStock(row.stockNr, stock) ||
             !stock.GetToolDataByIdent(row.identNr, original))
             return krv::ToolEdit::NotOpened;
-        std::unique_ptr<CToolDataDlg> dlg;
-        if (!access.CreateToolDataDlg(dlg) || !dlg)
+        krv::DialogLibrary* dialogs = krv::OpenDialogLibrary();
+        if (dialogs == nullptr)
             return krv::ToolEdit::NotOpened;
-        dlg->m_ToolData = original;
-        dlg->m_ToolStock = stock;
-        dlg->m_bReadOnly = 0;
-        if (!run) {
-            dlg->show();
-            QApplication::processEvents();
-            dlg->EndDialog(krv::ui::kIdCancel);
-            return krv::ToolEdit::Shown;
+        CToolData edited = original;
+        CToolStock dialogStock = stock;
+        switch (dialogs->EditTool(access, edited, dialogStock, run)) {
+        case krv::DialogRun::NotOpened: return krv::ToolEdit::NotOpened;
+        case krv::DialogRun::Shown: return krv::ToolEdit::Shown;
+        case krv::DialogRun::Cancelled: return krv::ToolEdit::Cancelled;
+        case krv::DialogRun::Accepted: break;
         }
-        if (dlg->DoModal() != krv::ui::kIdOk)
-            return krv::ToolEdit::Cancelled;
 
         // The dialog worked on copies: the stock takes the tool list and the
         // edited tool, and the machine saves its stocks (atomically) under its lock.
-        CToolData edited = dlg->m_ToolData;
         if (edited.m_nIdentNr == 0)
             edited.m_nIdentNr = original.m_nIdentNr;
         if (!edited.m_ToolPlace.IsValid())
             edited.m_ToolPlace = original.m_ToolPlace;
         CToolStock result = stock;
-        result.CopyToolList(dlg->m_ToolStock);
+        result.CopyToolList(dialogStock);
         result.UpdateTool(edited);
         CToolStockManager stocks;
         const bool saved = proxy->GetAllToolStocks(stocks) && stocks.SetToolStock(result.GetStockNr(), result, false) &&

@@ -1,5 +1,6 @@
 #include "module/ModulePlanning_Krv.h"
 
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -101,6 +102,8 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
         const std::string name =
             section != nullptr && section->GetBgDaten() != nullptr ? section->GetBgDaten()->GetName() : "";
         if (!workflow.ComputeWorkflow(*place, false, message)) {
+            // The failure's own report first, then the line that names the place.
+            krv::Report(workflow.Failure());
             const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
             // What the error record says in detail (the clamp positioning:
             // the part and why the clamps cannot hold it), with the place.
@@ -108,8 +111,13 @@ bool krv::PlanMagazinePlaces(CGlobalMachineAccess& access, std::vector<std::stri
             for (const std::string* t : {&error.m_strMeldung, &error.m_strText1, &error.m_strText2, &error.m_strText3})
                 if (!t->empty() && details.find(*t) == std::string::npos)
                     details += (details.empty() ? "" : "; ") + *t;
-            lines.push_back(krv::Format("place %d: part %s not planned (error %d, kind %d)%s%s",
-                                        place->GetPlaceNr() + 1, name.c_str(), error.m_nFehlerNr, error.m_nGruppe,
+            // The numbers first (the record posted before it has the same
+            // number), then what the record says, or where it says nothing
+            // itself, its number's text.
+            if (details.empty())
+                details = krv::ErrorNumberText(error);
+            lines.push_back(krv::Format("place %d: part %s not planned %s%s%s", place->GetPlaceNr() + 1, name.c_str(),
+                                        krv::ErrorNumbers(error, "planning the workflow").c_str(),
                                         details.empty() ? "" : ": ", details.c_str()));
             ok = false;
             continue;

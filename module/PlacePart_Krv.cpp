@@ -5,22 +5,32 @@
 #include "camdata/NewBasicElement.h"
 #include "frame/GlobalMachineAccess.h"
 #include "jobs/BgDaten.h"
+#include "jobs/Stab.h"
+#include "jobs/Teilabschnitt.h"
 #include "machine/Machine.h"
 #include "machine/Magazinplatz.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
+#include "module/DialogLibraryLoader.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
-#include "ui/AufspannplatzDialog.h"
-#include "ui/GLViewDXF.h"
-#include "ui/GLWorkings.h"
 
 namespace krv {
 
 namespace {
+
+// The part on a magazine place: that of its bar or of its section.
+CBgDaten* PartOnPlace(const CMagazinplatz& place)
+{
+    if (const CStab* bar = place.GetStab())
+        return bar->GetBgDaten();
+    if (const CTeilabschnitt* section = place.GetTeilabschnitt())
+        return section->GetBgDaten();
+    return nullptr;
+}
 
 constexpr int kTypeDrawing = 1;  // contour type of the drawing lines
 constexpr int kStateFailed = 3;  // evaluation state of a failed entry
@@ -80,7 +90,7 @@ public:
     CBgDaten* GetBgDaten() const override
     {
         const CMagazinplatz* place = m_pPlace ? m_pPlace->GetPlatz() : nullptr;
-        return place != nullptr ? CAufspannplatzDialog::PartOnPlace(*place) : nullptr;
+        return place != nullptr ? PartOnPlace(*place) : nullptr;
     }
     std::string PartName() const override
     {
@@ -155,10 +165,9 @@ private:
 
 std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int placeIndex)
 {
-    // The host makes the machining view by its runtime class: the module
-    // carries the class with the part it hands out for it.
-    (void)RUNTIME_CLASS(CGLWorkings);
-    (void)RUNTIME_CLASS(CGLViewDxfBasic);
+    // The host makes the machining view by its runtime class: the dialog
+    // library, which registers it, is loaded with the part handed out for it.
+    static_cast<void>(OpenDialogLibrary());
     CSaveMachine* proxy = access.GetSaveMachine();
     if (proxy == nullptr)
         return nullptr;
@@ -174,7 +183,7 @@ std::unique_ptr<PlacePart> CopyPartOfPlace(CGlobalMachineAccess& access, int pla
                 : nullptr;
         const bool copied = place != nullptr && copy->SetCopy(*place);
         proxy->ReleasePointer(handle);
-        if (!copied || copy->GetPlatz() == nullptr || CAufspannplatzDialog::PartOnPlace(*copy->GetPlatz()) == nullptr)
+        if (!copied || copy->GetPlatz() == nullptr || PartOnPlace(*copy->GetPlatz()) == nullptr)
             return nullptr;
     }
     return std::make_unique<PlacePart_Krv>(std::move(copy));

@@ -23,22 +23,9 @@
 #include "macros/BasisEintrag.h"
 #include "macros/BasisStoerbereich.h"
 #include "ncgen/NcProgram_Krv.h"
+#include "ncgen/ToolDirection.h"
 
 namespace {
-
-// The direction into the material of the entry's machining side.
-CVektor ToolDirectionOf(const CBasisEintrag& entry)
-{
-    switch (entry.GetBearbeitungsseite()) {
-    case 1: return CVektor(0.0, 0.0, -1.0);
-    case 2: return CVektor(0.0, 1.0, 0.0);
-    case 3: return CVektor(0.0, 0.0, 1.0);
-    case 4: return CVektor(0.0, -1.0, 0.0);
-    case 5: return CVektor(1.0, 0.0, 0.0);
-    case 6: return CVektor(-1.0, 0.0, 0.0);
-    default: return CVektor(0.0, 0.0, -1.0);
-    }
-}
 
 void MarkFailed(CBasisEintrag* entry, const CHWQFehlerInfo& error)
 {

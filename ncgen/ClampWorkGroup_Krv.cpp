@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "frame/MachineIdentifier.h"
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
@@ -33,7 +34,7 @@ double CollisionWidth(CMachine* machine, int i)
     return unit ? unit->m_X_Kollision : 0.0;
 }
 
-void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text = {})
+void SetError(CHWQFehlerInfo& error, krv::ErrorNumber number, int kind, const std::string& text = {})
 {
     error.m_FehlerDaten.Reset();
     error.m_FehlerDaten.m_nFehlerNr = number;
@@ -208,7 +209,7 @@ bool CNcProgram_Krv::CollectClampMoves(CMachine* working, ARRAY_SPANNBOCKLISTE& 
         const bool overlapRight = i < n - 1 && Overlap(CollisionWidth(working, i), pos(i), pos(i + 1), v);
         if (overlapLeft || overlapRight) {
             moves.clear();
-            SetError(m_FehlerInfo, 20011, 39);
+            SetError(m_FehlerInfo, krv::kErrClampsOverlap, 39);
             return false;
         }
     }
@@ -234,12 +235,12 @@ bool CNcProgram_Krv::OrderClampMoves(CMachine* working, std::vector<int>& moves,
     // move that can be proven clear.
     for (int k = 0; k < n; ++k) {
         if (at(k) == CVektor::kUndefiniert) {
-            SetError(m_FehlerInfo, 20012, 38,
+            SetError(m_FehlerInfo, krv::kErrClampsNotPositioned, 38,
                      krv::Format("clamp %d: where it stands is not known, so no move can be ordered safely", k + 1));
             return false;
         }
         if (k > 0 && !(at(k) > at(k - 1))) {
-            SetError(m_FehlerInfo, 20012, 38,
+            SetError(m_FehlerInfo, krv::kErrClampsNotPositioned, 38,
                      krv::Format("clamp %d stands at X %.3f and clamp %d at X %.3f: the clamps are not in the order "
                                  "of the rail, so no move can be ordered safely",
                                  k, at(k - 1), k + 1, at(k)));
@@ -279,7 +280,8 @@ bool CNcProgram_Krv::OrderClampMoves(CMachine* working, std::vector<int>& moves,
                 text += krv::Format("%sclamp %d cannot move from X %.3f to X %.3f: clamp %d stands at X %.3f",
                                     text.empty() ? "" : "; ", k + 1, at(k), target(k), b + 1, at(b));
             }
-            SetError(m_FehlerInfo, 20012, 38, text + " (no order of the moves keeps the clamps apart)");
+            SetError(m_FehlerInfo, krv::kErrClampsNotPositioned, 38,
+                     text + " (no order of the moves keeps the clamps apart)");
             return false;
         }
         const int k = *next;

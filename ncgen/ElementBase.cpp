@@ -13,7 +13,7 @@
 #include "machine/ToolData.h"
 #include "ncgen/BasicElementCalcMotionTime.h"
 #include "ncgen/ElementTimes.h"
-#include "ncgen/NcWriter.h"
+#include "ncgen/NcDialect.h"
 #include "platform/Text.h"
 
 IMPLEMENT_DYNCREATE(CElementBase, CObject)
@@ -195,11 +195,12 @@ bool CElementBasisEintrag::WriteListing(CMachine* machine, CListingWriter* write
 std::unique_ptr<CElementBase> CloneElement(const CElementBase& other)
 {
     std::unique_ptr<CObject> object = other.GetRuntimeClass()->CreateObject();
-    auto* element = dynamic_cast<CElementBase*>(object.get());
-    if (element == nullptr)
+    // The element classes derive from CElementBase alone, as their runtime
+    // classes say: the class chain tells an element without a cast through
+    // the type information (every element of a work group is cloned).
+    if (object == nullptr || !object->IsKindOf(RUNTIME_CLASS(CElementBase)))
         return nullptr;
-    object.release();
-    std::unique_ptr<CElementBase> copy(element);
+    std::unique_ptr<CElementBase> copy(static_cast<CElementBase*>(object.release()));
     copy->Copy(other);
     return copy;
 }
@@ -322,47 +323,15 @@ void CElementComment::CopyElement(const CElementComment& o)
     m_strKommentar = o.m_strKommentar;
 }
 
-void CElementLeereintrag_Krv::CopyElement(const CElementLeereintrag_Krv& o)
-{
-    CElementLeereintrag::CopyElement(o);
-}
-void CElementSyncPunkt_Krv::CopyElement(const CElementSyncPunkt_Krv& o)
-{
-    CElementSyncPunkt::CopyElement(o);
-}
-void CElementSpindeldrehzahl_Krv::CopyElement(const CElementSpindeldrehzahl_Krv& o)
-{
-    CElementSpindeldrehzahl::CopyElement(o);
-}
 void CElementSpanntisch_Krv::CopyElement(const CElementSpanntisch_Krv& o)
 {
     CElementSpanntisch::CopyElement(o);
     m_dGespeichertePlatzY = o.m_dGespeichertePlatzY;
 }
-void CElementSpanneinheit_Krv::CopyElement(const CElementSpanneinheit_Krv& o)
-{
-    CElementSpanneinheit::CopyElement(o);
-}
-void CElementAnschlag_Krv::CopyElement(const CElementAnschlag_Krv& o)
-{
-    CElementAnschlag::CopyElement(o);
-}
 void CElementAnfahrweg_Krv::CopyElement(const CElementAnfahrweg_Krv& o)
 {
     m_nNullpunktRegister = o.m_nNullpunktRegister;
     CElementAnfahrweg::CopyElement(o);
-}
-void CElementKopfschwenken_Krv::CopyElement(const CElementKopfschwenken_Krv& o)
-{
-    CElementKopfschwenken::CopyElement(o);
-}
-void CElementWerkzeugwechsel_Krv::CopyElement(const CElementWerkzeugwechsel_Krv& o)
-{
-    CElementWerkzeugwechsel::CopyElement(o);
-}
-void CElementBasisEintrag_Krv::CopyElement(const CElementBasisEintrag_Krv& o)
-{
-    CElementBasisEintrag::CopyElement(o);
 }
 
 // --- dump texts ---
@@ -433,47 +402,48 @@ bool CElementComment::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, in
 {
     if (!IsSafeNcComment(m_strKommentar))
         return false;
-    return WriteNcLine(file, blockNumber, "%s\n", m_strKommentar.c_str());
+    NcDialect(file, blockNumber).Comment(m_strKommentar);
+    return true;
 }
 
 bool CElementSpindeldrehzahl_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
 {
-    return WriteNcLine(file, blockNumber, "S%ld $M03", static_cast<long>(TruncateToInt32(m_dDrehzahl)));
+    NcDialect(file, blockNumber).SpindleOn(TruncateToInt32(m_dDrehzahl));
+    return true;
 }
 
 bool CElementSpanntisch_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool)
 {
-    if (m_nAuftrag == 0) {
-        m_nTischZustand = 0;
-        return WriteNcLine(file, blockNumber, "$M92 ");
-    }
-    if (m_nAuftrag == 1) {
-        m_nTischZustand = 1;
-        return WriteNcLine(file, blockNumber, "$M93 ");
+    if (m_nAuftrag == 0 || m_nAuftrag == 1) {
+        m_nTischZustand = m_nAuftrag;
+        NcDialect(file, blockNumber).TableMove(m_nAuftrag == 1);
     }
     return true;
 }
 
 bool CElementSpanneinheit_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool)
 {
+    if (m_nAuftrag == 1)
+        return WriteClampPositioning(*this, machine, file, blockNumber);
+    NcDialect nc(file, blockNumber);
     switch (m_nAuftrag) {
-    case 1: return WriteClampPositioning(*this, machine, file, blockNumber);
     case 10:
         for (const CDatenSpanneinheit& d : m_Daten) {
-            WriteNcLine(file, blockNumber, "$M78");
-            WriteNcLine(file, blockNumber, "$M68");
-            WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 31);
-            WriteNcLine(file, blockNumber, "$M79");
+            nc.MFunction(78);
+            nc.MFunction(68);
+            nc.ClampMFunction(31, d.m_nIndex);
+            nc.MFunction(79);
         }
-        return true;
+        break;
     case 11:
         for (const CDatenSpanneinheit& d : m_Daten)
-            WriteNcLine(file, blockNumber, "$M%d", d.m_nIndex + 21);
-        return true;
-    case 15: return m_bSchliessen ? WriteNcLine(file, blockNumber, "$M68") : WriteNcLine(file, blockNumber, "$M69");
-    case 18: return WriteNcLine(file, blockNumber, "L CLOSEALL.CSH");
-    default: return true;
+            nc.ClampMFunction(21, d.m_nIndex);
+        break;
+    case 15: nc.MFunction(m_bSchliessen ? 68 : 69); break;
+    case 18: nc.Call("CLOSEALL.CSH"); break;
+    default: break;
     }
+    return true;
 }
 
 bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& n, int, bool)
@@ -482,41 +452,30 @@ bool CElementAnschlag_Krv::WriteNc(CMachine*, CNcFile& file, int32_t& n, int, bo
         if (m_Daten.empty())
             return false;
         const CDatenAnschlag& r = m_Daten.front();
-        int reg = r.m_nIndex + 660;
-        WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
-        WriteNcLine(file, n, "R530=%.3f", r.m_Position.x);
-        WriteNcLine(file, n, "R531=%.3f", r.m_Position.y);
-        WriteNcLine(file, n, "R532=%.3f", r.m_Position.z);
-        WriteNcLine(file, n, "R533=%d", r.m_nModus);
-        WriteNcLine(file, n, "R534=%d", reg);
-        WriteNcLine(file, n, "R535=%.3f", r.m_dWert);
-        WriteNcLine(file, n, "R526=1");
-        WriteNcLine(file, n, "R474=%d", r.m_bSchalter1);
-        WriteNcLine(file, n, "R560=%d", r.m_bSchalter2);
-        WriteNcLine(file, n, "L PROBE.CSH");
-        if (r.m_nModus == 2)
-            WriteNcLine(file, n, "R%d=R%d-R530", reg, reg);
-        else
-            WriteNcLine(file, n, "R%d=0.0", reg);
-        return WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+        NcDialect(file, n).Probe({.position = r.m_Position,
+                                  .mode = r.m_nModus,
+                                  .zeroPoint = r.m_nIndex,
+                                  .value = r.m_dWert,
+                                  .switch1 = r.m_bSchalter1,
+                                  .switch2 = r.m_bSchalter2});
+        return true;
     }
     if (m_nAuftrag == 6) {
         if (m_Daten.size() != 4)
             return false;
-        WriteNcLine(file, n, "R522=%u {clamp-group 1}", m_Daten[0].m_nSpanngruppe);
-        WriteNcLine(file, n, "R523=%u {clamp-group 2}", m_Daten[1].m_nSpanngruppe);
-        WriteNcLine(file, n, "R524=%u {clamp-group 3}", m_Daten[2].m_nSpanngruppe);
-        return WriteNcLine(file, n, "R525=%u {clamp-group 4}", m_Daten[3].m_nSpanngruppe);
+        NcDialect nc(file, n);
+        for (int group = 1; group <= 4; ++group)
+            nc.ClampGroup(group, m_Daten[static_cast<std::size_t>(group - 1)].m_nSpanngruppe);
     }
     return true;
 }
 
-void WriteUnitFrame(CNcFile& file, int32_t& n, const CBearbeitungseinheit_Krv& unit)
+void WriteUnitFrame(NcDialect& nc, const CBearbeitungseinheit_Krv& unit)
 {
     if (unit.IsEnabled() && unit.m_nNullpunktRegister != -1)
-        WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", unit.m_nNullpunktRegister + 660);
+        nc.FrameFromToolReference(unit.m_nNullpunktRegister);
     else
-        WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+        nc.FrameFromToolReference();
 }
 
 CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine)
@@ -528,19 +487,22 @@ CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine)
 
 bool CElementKopfschwenken_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
 {
+    NcDialect nc(file, n);
     switch (m_nAuftrag) {
     case 1: return WriteHeadSwivel(*this, machine, file, n);
     case 2:
-        WriteNcLine(file, n, "G304 CNC");
-        WriteNcLine(file, n, "G59 X=0.0 Y=0.0 Z=0.0");
-        return WriteNcLine(file, n, "G304 CNC");
+        nc.FrameChangeMark();
+        nc.FrameAtZero();
+        nc.FrameChangeMark();
+        return true;
     case 3: {
         CBearbeitungseinheit_Krv* unit = FirstUnitKrv(machine);
         if (unit == nullptr)
             return false;
-        WriteNcLine(file, n, "G304 CNC");
-        WriteUnitFrame(file, n, *unit);
-        return WriteNcLine(file, n, "G304 CNC");
+        nc.FrameChangeMark();
+        WriteUnitFrame(nc, *unit);
+        nc.FrameChangeMark();
+        return true;
     }
     default: return true;
     }
@@ -556,12 +518,13 @@ bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n
     auto* unit = dynamic_cast<CBearbeitungseinheit_Krv*>(machine->GetUnitByChannel(m_nKanal));
     if (unit == nullptr)
         return false;
+    NcDialect nc(file, n);
     if (m_bNullpunkt && m_nNullpunktRegister != -1 && m_nNullpunktRegister != unit->m_nNullpunktRegister) {
         unit->InvalidateX();
-        WriteNcLine(file, n, "G59 X=R392+R%d Y=R393 Z=R394", m_nNullpunktRegister + 660);
+        nc.FrameFromToolReference(m_nNullpunktRegister);
     } else if (!m_bNullpunkt && unit->IsEnabled()) {
         unit->InvalidateX();
-        WriteNcLine(file, n, "G59 X=R392 Y=R393 Z=R394");
+        nc.FrameFromToolReference();
     }
     CVektor c(CVektor::kUndefiniert, CVektor::kUndefiniert, CVektor::kUndefiniert);
     if (unit->IsPositionKnown())
@@ -581,20 +544,17 @@ bool CElementAnfahrweg_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n
         const bool moveZ = p.z != CVektor::kUndefiniert && std::fabs(p.z - c.z) > 0.05;
         if (!moveX && !moveY && !moveZ)
             continue;
-        WriteNcFormatted(file, "N%ld", NextBlockNumber(n));
-        if (!m_bTeilekoordinaten)
-            WriteNcText(file, " G53");
-        WriteNcText(file, " G00");
-        auto axis = [&file](bool moves, NcFormatFor<double> format, double target, double& current) {
+        NcAxisWords target;
+        auto axis = [](bool moves, std::optional<double>& word, double to, double& current) {
             if (moves) {
-                WriteNcFormatted(file, format, target);
-                current = target;
+                word = to;
+                current = to;
             }
         };
-        axis(moveX, " X=%.3f", p.x, c.x);
-        axis(moveY, " Y=%.3f", p.y, c.y);
-        axis(moveZ, " Z=%.3f", p.z, c.z);
-        WriteNcText(file, "\n");
+        axis(moveX, target[0], p.x, c.x);
+        axis(moveY, target[1], p.y, c.y);
+        axis(moveZ, target[2], p.z, c.z);
+        nc.Rapid(target, m_bTeilekoordinaten != 0);
     }
     return true;
 }

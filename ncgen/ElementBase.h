@@ -68,12 +68,9 @@ protected:
 // A new element of other's runtime class with other's values.
 std::unique_ptr<CElementBase> CloneElement(const CElementBase& other);
 
-#define KRV_ELEMENT_KIND(Kind)                                                                                         \
-    DECLARE_DYNCREATE(Kind)                                                                                            \
-                                                                                                                       \
-public:                                                                                                                \
-    void CopyElement(const Kind& other);                                                                               \
-                                                                                                                       \
+// The kind's copy from an element of any kind: CopyElement when other is of
+// this kind.
+#define KRV_ELEMENT_COPY_OWN(Kind)                                                                                     \
 protected:                                                                                                             \
     void CopyOwn(const CElementBase& other) override                                                                   \
     {                                                                                                                  \
@@ -82,6 +79,25 @@ protected:                                                                      
     }                                                                                                                  \
                                                                                                                        \
 public:
+
+#define KRV_ELEMENT_KIND(Kind)                                                                                         \
+    DECLARE_DYNCREATE(Kind)                                                                                            \
+                                                                                                                       \
+public:                                                                                                                \
+    void CopyElement(const Kind& other);                                                                               \
+    KRV_ELEMENT_COPY_OWN(Kind)
+
+// A kind of this machine that adds no members of its own: its copy is the
+// copy of the kind it derives from.
+#define KRV_ELEMENT_KIND_OF(Kind, Base)                                                                                \
+    DECLARE_DYNCREATE(Kind)                                                                                            \
+                                                                                                                       \
+public:                                                                                                                \
+    void CopyElement(const Kind& other)                                                                                \
+    {                                                                                                                  \
+        Base::CopyElement(other);                                                                                      \
+    }                                                                                                                  \
+    KRV_ELEMENT_COPY_OWN(Kind)
 
 class CElementLeereintrag : public CElementBase {
     KRV_ELEMENT_KIND(CElementLeereintrag)
@@ -291,17 +307,17 @@ class CElementComment : public CElementBase {
 
 // This machine's kinds.
 class CElementLeereintrag_Krv : public CElementLeereintrag {
-    KRV_ELEMENT_KIND(CElementLeereintrag_Krv)
+    KRV_ELEMENT_KIND_OF(CElementLeereintrag_Krv, CElementLeereintrag)
 };
 
 class CElementSyncPunkt_Krv : public CElementSyncPunkt {
-    KRV_ELEMENT_KIND(CElementSyncPunkt_Krv)
+    KRV_ELEMENT_KIND_OF(CElementSyncPunkt_Krv, CElementSyncPunkt)
     bool WriteNc(CMachine*, CNcFile&, int32_t&, int, bool) override { return true; }
     bool HatMaschinenzustand(CMachine*) override { return true; }
 };
 
 class CElementSpindeldrehzahl_Krv : public CElementSpindeldrehzahl {
-    KRV_ELEMENT_KIND(CElementSpindeldrehzahl_Krv)
+    KRV_ELEMENT_KIND_OF(CElementSpindeldrehzahl_Krv, CElementSpindeldrehzahl)
     bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
 };
 
@@ -317,7 +333,7 @@ class CElementSpanntisch_Krv : public CElementSpanntisch {
 };
 
 class CElementSpanneinheit_Krv : public CElementSpanneinheit {
-    KRV_ELEMENT_KIND(CElementSpanneinheit_Krv)
+    KRV_ELEMENT_KIND_OF(CElementSpanneinheit_Krv, CElementSpanneinheit)
     // Order code 1 moves the clamps of its records (every clamp index must lie
     // in the machine's clamp list), 10 closes, 11 opens, 15 opens or closes
     // all, 18 closes all; other codes write nothing.
@@ -330,7 +346,7 @@ class CElementSpanneinheit_Krv : public CElementSpanneinheit {
 // Order code 3 probes (its first record; none: false), order code 6 sets the
 // four clamp groups (exactly four records, else false).
 class CElementAnschlag_Krv : public CElementAnschlag {
-    KRV_ELEMENT_KIND(CElementAnschlag_Krv)
+    KRV_ELEMENT_KIND_OF(CElementAnschlag_Krv, CElementAnschlag)
     bool WriteNc(CMachine*, CNcFile& file, int32_t& blockNumber, int, bool) override;
     // Measuring stop out (1) or in (2), probe (3: the unit's position and
     // zero point become unknown), clamp marking (4); 5 and 6 change nothing.
@@ -354,7 +370,7 @@ class CElementAnfahrweg_Krv : public CElementAnfahrweg {
 // unit's rebuilt contour, the A axis, the optional move), 2 switches the frame
 // off, 3 back on; other codes write nothing.
 class CElementKopfschwenken_Krv : public CElementKopfschwenken {
-    KRV_ELEMENT_KIND(CElementKopfschwenken_Krv)
+    KRV_ELEMENT_KIND_OF(CElementKopfschwenken_Krv, CElementKopfschwenken)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
     // The swivel, then the unit's zero-point register follows its frame.
     bool AufMaschineAnwenden(CMachine* machine) override;
@@ -364,7 +380,7 @@ class CElementKopfschwenken_Krv : public CElementKopfschwenken {
 // The tool-change call and the frame of the new tool. The tool record comes
 // from the machine copy that is written (never the shared machine).
 class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
-    KRV_ELEMENT_KIND(CElementWerkzeugwechsel_Krv)
+    KRV_ELEMENT_KIND_OF(CElementWerkzeugwechsel_Krv, CElementWerkzeugwechsel)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
     // Order code 1 on channel 3: the first unit takes the tool at the Y middle
     // and just below the Z maximum of its axis limits; Y and Z are unknown
@@ -376,7 +392,7 @@ class CElementWerkzeugwechsel_Krv : public CElementWerkzeugwechsel {
 // Coolant, plane, the motion blocks of the entry's NC parameters and its
 // sub-program call. A sub-program name that is not a safe NC name fails.
 class CElementBasisEintrag_Krv : public CElementBasisEintrag {
-    KRV_ELEMENT_KIND(CElementBasisEintrag_Krv)
+    KRV_ELEMENT_KIND_OF(CElementBasisEintrag_Krv, CElementBasisEintrag)
     bool WriteNc(CMachine* machine, CNcFile& file, int32_t& blockNumber, int, bool) override;
     // Order code 1. An entry made by a macro is checked against the unit
     // (zero-point register, spindle speed) and may set the part length.
@@ -391,7 +407,8 @@ class CElementBasisEintrag_Krv : public CElementBasisEintrag {
 class CBearbeitungseinheit_Krv;
 // "G59 X=R392+R<660+n> Y=R393 Z=R394" when the unit is enabled and has a
 // zero-point register, else the frame without it.
-void WriteUnitFrame(CNcFile& file, int32_t& blockNumber, const CBearbeitungseinheit_Krv& unit);
+class NcDialect;
+void WriteUnitFrame(NcDialect& nc, const CBearbeitungseinheit_Krv& unit);
 // The machine's first machining unit when it is this machine's kind, else null.
 CBearbeitungseinheit_Krv* FirstUnitKrv(CMachine* machine);
 

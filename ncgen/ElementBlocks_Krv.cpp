@@ -20,12 +20,19 @@
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
 #include "ncgen/ElementBase.h"
-#include "ncgen/NcWriter.h"
+#include "ncgen/NcDialect.h"
 #include "platform/Text.h"
 
 namespace {
 
 constexpr double kUnset = CVektor::kUndefiniert;
+
+// The axes of t that have a value.
+NcAxisWords RapidTarget(const CVektor& t)
+{
+    auto given = [](double v) { return v != kUnset ? std::optional<double>(v) : std::nullopt; };
+    return {given(t.x), given(t.y), given(t.z)};
+}
 
 }  // namespace
 
@@ -41,12 +48,10 @@ bool WriteClampPositioning(const CElementSpanneinheit& element, CMachine* machin
     for (const CDatenSpanneinheit& d : element.m_Daten)
         if (d.m_nIndex < 0 || d.m_nIndex >= static_cast<int>(current.size()))
             return false;
-    for (const CDatenSpanneinheit& d : element.m_Daten) {
-        WriteNcLine(file, n, "G53 G0 D0 X=%.3f", current[static_cast<std::size_t>(d.m_nIndex)] + data->m_Dornversatz_X);
-        WriteNcLine(file, n, "R521=%d", d.m_nIndex + 1);
-        WriteNcLine(file, n, "R520=%.3f", d.m_dPosition + data->m_Dornversatz_X);
-        WriteNcLine(file, n, "L POSVICE.CSH");
-    }
+    NcDialect nc(file, n);
+    for (const CDatenSpanneinheit& d : element.m_Daten)
+        nc.ClampPosition(current[static_cast<std::size_t>(d.m_nIndex)] + data->m_Dornversatz_X, d.m_nIndex + 1,
+                         d.m_dPosition + data->m_Dornversatz_X);
     return true;
 }
 
@@ -68,29 +73,22 @@ bool WriteHeadSwivel(const CElementKopfschwenken& element, CMachine* machine, CN
     if (box < 0 || box >= static_cast<int>(contour->m_Quader.size()))
         return false;
     const CVektor v = contour->m_Quader[static_cast<std::size_t>(box)].Einfuegvektor;
-    WriteNcLine(file, n, "R392=%.3f", -v.x);
-    WriteNcLine(file, n, "R393=%.3f", -v.y);
-    WriteNcLine(file, n, "R394=%.3f", -v.z);
-    WriteNcLine(file, n, "G304 CNC");
-    WriteUnitFrame(file, n, copy);
-    WriteNcLine(file, n, "G304 CNC");
+    NcDialect nc(file, n);
+    nc.ToolReference(CVektor(-v.x, -v.y, -v.z));
+    nc.FrameChangeMark();
+    WriteUnitFrame(nc, copy);
+    nc.FrameChangeMark();
     double a = std::fmod(360.0 - element.m_dA, 360.0);
     if (a < 0.0)
         a += 360.0;
-    WriteNcLine(file, n, "D0 A=%.2f", a);
+    nc.SwivelA(a);
     const CVektor& t = element.m_Zielposition;
-    if (element.m_bVerfahren && (t.x != kUnset || t.y != kUnset || t.z != kUnset)) {
-        WriteNcFormatted(file, "N%ld", NextBlockNumber(n));
-        WriteNcText(file, element.m_bTeilekoordinaten ? " G00 " : " G53 G00 ");
-        if (t.x != kUnset)
-            WriteNcFormatted(file, "X=%.3f ", t.x);
-        if (t.y != kUnset)
-            WriteNcFormatted(file, "Y=%.3f ", t.y);
-        if (t.z != kUnset)
-            WriteNcFormatted(file, "Z=%.3f ", t.z);
-    }
-    WriteNcText(file, "\n");
-    return WriteNcLine(file, n, "G304 CNC");
+    if (element.m_bVerfahren && (t.x != kUnset || t.y != kUnset || t.z != kUnset))
+        nc.Rapid(RapidTarget(t), element.m_bTeilekoordinaten, true);
+    else
+        nc.EmptyLine();
+    nc.FrameChangeMark();
+    return true;
 }
 
 bool CElementWerkzeugwechsel_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t& n, int, bool)
@@ -108,10 +106,8 @@ bool CElementWerkzeugwechsel_Krv::WriteNc(CMachine* machine, CNcFile& file, int3
     if ((tool.m_nWzTyp == 3 || tool.m_nWzTyp == 9) && m_Werkzeugplatz.m_nZusatz == 2)
         radius = tool.m_dRadius2;
     int place = m_Werkzeugplatz.m_nArt == CToolPlace::kArtMagazine ? m_Werkzeugplatz.GetStockPlaceNr() : 21;
-    WriteNcLine(file, n, "R611=%d", place);
-    WriteNcLine(file, n, "R507=%.3f", tool.m_dLaenge1);
-    WriteNcLine(file, n, "R508=%.3f", radius);
-    WriteNcLine(file, n, "L CAMBIOUT.CSH");
+    NcDialect nc(file, n);
+    nc.ToolChange(place, tool.m_dLaenge1, radius);
     CBearbeitungseinheit_Krv* first = FirstUnitKrv(machine);
     if (first == nullptr)
         return false;
@@ -120,12 +116,11 @@ bool CElementWerkzeugwechsel_Krv::WriteNc(CMachine* machine, CNcFile& file, int3
                          CVektor(kUnset, kUnset, kUnset), 1))
         return false;
     const CVektor t = copy.GetToolPosition();
-    WriteNcLine(file, n, "G304 CNC");
-    WriteNcLine(file, n, "R392=%.3f", -t.x);
-    WriteNcLine(file, n, "R393=%.3f", -t.y);
-    WriteNcLine(file, n, "R394=%.3f", -t.z);
-    WriteUnitFrame(file, n, copy);
-    return WriteNcLine(file, n, "G304 CNC");
+    nc.FrameChangeMark();
+    nc.ToolReference(CVektor(-t.x, -t.y, -t.z));
+    WriteUnitFrame(nc, copy);
+    nc.FrameChangeMark();
+    return true;
 }
 
 namespace {
@@ -189,7 +184,7 @@ bool TransformSubprogramOffset(const CBasisEintrag& e, const CVektor& reference,
 // The motion blocks of the entry's NC parameters. A parameter given twice,
 // a second value of 100 or more for code 1015 or an unknown code is a motion
 // error: the blocks would leave moves out, so writing stops with it.
-bool WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n, MotionError& error)
+bool WriteMotionBlocks(const CBasisEintrag& e, NcDialect& nc, MotionError& error)
 {
     CVektor o = e.GetOffset();
     const CParameterArray& parameters = e.GetNcParameter();
@@ -217,11 +212,11 @@ bool WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n, Motion
             v += o.z;
         const int code = q.m_nQuellIndex;
         if (code < 1000) {
-            WriteNcLine(file, n, "R%d=%.3f", code, v);
+            nc.Parameter(code, v);
         } else if (code == 1000 || code == 1019 || code == 1020 || code == 1021 || code == 1022 || code == 1028) {
             // not written
         } else if (code == kFeed) {
-            WriteNcLine(file, n, "F%.1f", v);
+            nc.Feed(v);
         } else if (code >= kX && code <= kEndZ) {
             static const int kTwice[10] = {15003, 15004, 15005, 15009, 15010, 15011, 15012, 15006, 15007, 15008};
             if (code == kDirection && v != 0.0 && v != 1.0)
@@ -257,7 +252,7 @@ bool WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n, Motion
             return false;
         }
         if (has(kX) && has(kY) && has(kZ)) {
-            WriteNcLine(file, n, "G01 X%.3f Y%.3f Z%.3f", val(kX), val(kY), val(kZ));
+            nc.Linear(val(kX), val(kY), val(kZ));
             std::fill(std::begin(given), std::end(given), false);
         }
         bool dir = has(kDirection);
@@ -265,19 +260,18 @@ bool WriteMotionBlocks(const CBasisEintrag& e, CNcFile& file, int32_t& n, Motion
         bool xz = has(kI) && has(kK) && has(kEndX) && has(kEndZ) && dir;
         bool yz = has(kJ) && has(kK) && has(kEndY) && has(kEndZ) && dir;
         if (xy || xz || yz) {
-            // "G%02d" and each given word, in one numbered block.
-            auto word = [&file](bool present, NcFormatFor<double> format, double x) {
-                if (present)
-                    WriteNcFormatted(file, format, x);
-            };
-            WriteNcFormatted(file, "N%ld G%02d", NextBlockNumber(n), g);
-            word(has(kI), " I%.3f", val(kI));
-            word(has(kJ), " J%.3f", val(kJ));
-            word(has(kK), " K%.3f", val(kK));
-            word(has(kI), " X%.3f", val(kEndX));
-            word(has(kJ), " Y%.3f", val(kEndY));
-            word(has(kK), " Z%.3f", val(kEndZ));
-            WriteNcText(file, "\n");
+            // The end word of an axis stands where its centre word does.
+            static constexpr int kCentre[] = {kI, kJ, kK};
+            static constexpr int kEnd[] = {kEndX, kEndY, kEndZ};
+            NcArc arc;
+            arc.direction = g;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (has(kCentre[k])) {
+                    arc.centre[k] = val(kCentre[k]);
+                    arc.end[k] = val(kEnd[k]);
+                }
+            }
+            nc.Arc(arc);
             std::fill(std::begin(given), std::end(given), false);
         }
     }
@@ -299,11 +293,12 @@ bool CElementBasisEintrag_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
     if (!subprogram.empty() && !IsSafeNcSubprogramName(subprogram))
         return false;
     // The coolant fields of the tool record: value, switch 1 and switch 2.
-    WriteNcLine(file, n, "R500=%d", tool.m_nExtra5);
+    NcDialect nc(file, n);
+    nc.IntParameter(500, tool.m_nExtra5);
     if (tool.m_nExtra6 != 0)
-        WriteNcLine(file, n, "$M07");
+        nc.MFunction(7);
     if (tool.m_nExtra7 != 0)
-        WriteNcLine(file, n, "$M08");
+        nc.MFunction(8);
     const bool b21 = e.GetBasiselementName() == "B000021";
     if (b21) {
         int side = e.GetBearbeitungsseite();
@@ -311,10 +306,10 @@ bool CElementBasisEintrag_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
                     : (side == 2 || side == 4) ? 18
                     : (side == 5 || side == 6) ? 19
                                                : side;
-        WriteNcLine(file, n, "G%02d", plane);
+        nc.Plane(plane);
     }
     MotionError motion;
-    if (!WriteMotionBlocks(e, file, n, motion)) {
+    if (!WriteMotionBlocks(e, nc, motion)) {
         m_WriteError.Reset();
         m_WriteError.m_FehlerDaten.m_nFehlerNr = motion.number;
         m_WriteError.m_FehlerDaten.m_nGruppe = motion.kind;
@@ -325,21 +320,11 @@ bool CElementBasisEintrag_Krv::WriteNc(CMachine* machine, CNcFile& file, int32_t
         ComputeRotationAnglesFromVectors(e.GetRichtungsvektor(), e.GetReferenzvektor(), a, b, c);
         if (a > 180.0)
             a -= 360.0;
-        WriteNcLine(file, n, "R395=%.2f", a);
-        WriteNcLine(file, n, "R396=%.2f", b);
-        WriteNcLine(file, n, "R397=%.2f", c);
-        WriteNcLine(file, n, "R621=1");
-        WriteNcLine(file, n, "<ANR=R395>");
-        WriteNcLine(file, n, "<AN2=R396>");
-        WriteNcLine(file, n, "<AN3=R397>");
-        WriteNcLine(file, n, "L DRTXYZ");
-        WriteNcLine(file, n, "L %s", subprogram.c_str());
-        WriteNcLine(file, n, "<DTC:OFF>");
-        WriteNcLine(file, n, "R621=0");
+        nc.RotatedCall(a, b, c, subprogram);
     }
-    WriteNcLine(file, n, "$M09");
+    nc.MFunction(9);
     if (b21)
-        WriteNcLine(file, n, "G17");
-    WriteNcText(file, "\n");
+        nc.Plane(17);
+    nc.EmptyLine();
     return true;
 }

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -30,7 +32,8 @@ namespace {
 constexpr double kUnset = CVektor::kUndefiniert;
 constexpr int kType = CMachineIdentifier::kTypeKrv;
 
-void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text1 = {}, const std::string& text2 = {})
+void SetError(CHWQFehlerInfo& error, krv::ErrorNumber number, int kind, const std::string& text1 = {},
+              const std::string& text2 = {})
 {
     error.m_FehlerDaten.Reset();
     error.m_FehlerDaten.m_nFehlerNr = number;
@@ -103,7 +106,8 @@ bool CNcProgram_Krv::ToolFitsAboveClamps(const CToolData& tool)
         return false;
     CVektor a, b;
     if (!variables->GetSpindelversatz(0, &a, &b)) {
-        SetError(m_FehlerInfo, 3002, 112, LoadHostTextFormatted(34547, "Spindeloffsetvektoren"));
+        SetError(m_FehlerInfo, krv::kErrMachineVariableMissing, 112,
+                 LoadHostTextFormatted(34547, "Spindeloffsetvektoren"));
         return false;
     }
     if (tool.m_ToolPlace.m_bExtraFlag1)
@@ -114,24 +118,24 @@ bool CNcProgram_Krv::ToolFitsAboveClamps(const CToolData& tool)
     return !(m_dMaxSpannZ > a.z + b.z + zMax - tool.m_dLaenge1 - 10.0);
 }
 
-bool CNcProgram_Krv::AddToolChange(CMachine* working, CWorkGroup& output, const CToolPlace& place)
+krv::Outcome CNcProgram_Krv::AddToolChange(CMachine* working, CWorkGroup& output, const CToolPlace& place)
 {
     const CMachineData* data = krv::GetMachineDataOf(kType);
     if (data == nullptr)
-        return false;
-    if (!place.IsValid()) {
-        PostAfxMessageBox(204u, 0);
-        return false;
-    }
+        return StepFailure();
+    if (!place.IsValid())
+        return krv::Outcome::Box(krv::kErrToolNotInStock, LoadHostText(204), 0);
     CBearbeitungseinheit* unit = working->GetUnitByIndex(0);
     if (unit != nullptr && unit->IsToolLoaded() && unit->GetToolPlace() == place)
-        return true;
+        return {};
     CElementAnfahrweg_Krv up = Approach(CVektor(kUnset, kUnset, data->m_Z_SicherheitAbsolut));
     CElementWerkzeugwechsel_Krv change;
     change.m_nKanal = kMachiningChannel;
     change.m_nAuftrag = 1;
     change.m_Werkzeugplatz = place;
-    return output.AddElement(up, working) && output.AddElement(change, working) && output.AddElement(up, working);
+    if (!output.AddElement(up, working) || !output.AddElement(change, working) || !output.AddElement(up, working))
+        return StepFailure();
+    return {};
 }
 
 bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasisEintrag& entry, CVektor v)
@@ -156,7 +160,7 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
             CSchwenkwinkel c = u->GetSchwenkwinkel();
             CVektor pos;
             u->GetPosition(pos, true);
-            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", u->GetStockPlaceNr()),
+            SetError(m_FehlerInfo, krv::kErrToolOutOfReach, 84, krv::Format("WZ=%d", u->GetStockPlaceNr()),
                      krv::Format("A=%.3f B=%.3f C=%.3f  X=%.3f Y=%.3f Z=%.3f", c.A, c.B, c.C, pos.x, pos.y, pos.z));
         }
         return false;
@@ -195,69 +199,67 @@ bool CNcProgram_Krv::AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasis
     return output.AddElement(swivel, working);
 }
 
-bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output, bool first)
+namespace {
+
+// One element of path for each point.
+bool AddPathPoints(CMachine* working, CWorkGroup& output, CElementAnfahrweg_Krv& path,
+                   const std::vector<CVektor>& points)
 {
-    output.RemoveAll();
-    if (input == nullptr || input->GetSize() == 0)
-        return true;
-    const CMachineData* data = krv::GetMachineDataOf(kType);
-    CBearbeitungseinheit* unit = working ? working->GetUnitByIndex(0) : nullptr;
-    if (data == nullptr || unit == nullptr)
-        return false;
-    const int current = unit->GetStockPlaceNr();
-    if (first) {
-        unit->ResetToolPlace();
-        unit->InvalidateX();
-        unit->InvalidateY();
-        unit->InvalidateZ();
+    for (const CVektor& p : points) {
+        path.m_Punkte = {p};
+        if (!output.AddElement(path, working))
+            return false;
     }
-    // The entries of the step, in the workflow's machining order.
-    std::vector<CBasisEintrag*> entries;
+    return true;
+}
+
+// The entries of the step's machining elements; false with the error record
+// filled when an entry's tool is missing or does not fit above the clamps.
+bool CollectMachiningEntries(CNcProgram_Krv& program, CMachine* working, const CWorkGroup* input,
+                             std::vector<CBasisEintrag*>& entries)
+{
     for (int k = 0; k < input->GetSize(); ++k) {
         CElementBasisEintrag* e = nullptr;
         if (!input->GetAt(k)->GetElementBasisEintrag(e))
             continue;
         CToolData tool;
-        if (!working->GetToolData(e->m_BasisEintrag.GetWerkzeugplatz(), tool) || !ToolFitsAboveClamps(tool)) {
-            if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
-                SetError(m_FehlerInfo, 43005, 101, LoadHostText(33862),
+        if (!working->GetToolData(e->m_BasisEintrag.GetWerkzeugplatz(), tool) || !program.ToolFitsAboveClamps(tool)) {
+            if (program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+                SetError(program.m_FehlerInfo, krv::kErrSwivelOffsetsOutOfReach, 101, LoadHostText(33862),
                          LoadHostText(32968) +
                              krv::Format(" %d", e->m_BasisEintrag.GetWerkzeugplatz().GetStockPlaceNr()));
             return false;
         }
         entries.push_back(&e->m_BasisEintrag);
     }
-    if (entries.empty())
-        return true;
-    // The merged channels hold copies of the planned entries, whose links
-    // still name the entries they were copied from: each link takes the
-    // entry of this generation (this step or an earlier one) of the same
-    // place and ID.
-    {
-        std::map<std::pair<int, std::string>, CBasisEintrag*> own;
-        for (std::vector<CBasisEintrag*>* list : {&m_Eintraege, &entries})
-            for (CBasisEintrag* e : *list)
-                if (e != nullptr)
-                    own[{e->GetMagazinplatzNr(*working), e->GetID()}] = e;
-        auto relinked = [&own, working](CBasisEintrag* link) -> CBasisEintrag* {
-            if (link == nullptr)
-                return nullptr;
-            const auto it = own.find({link->GetMagazinplatzNr(*working), link->GetID()});
-            return it != own.end() ? it->second : link;
-        };
-        for (CBasisEintrag* e : entries) {
-            e->m_pVorgaenger = relinked(e->m_pVorgaenger);
-            e->m_pNachfolger = relinked(e->m_pNachfolger);
-        }
-    }
-    // Few tool changes, sides kept together, predecessors first; the entries
-    // of earlier steps count as done.
-    {
-        CWorkflow_Krv workflow;
-        if (!workflow.SortEntries(current, entries, &m_Eintraege))
-            return false;
-    }
+    return true;
+}
 
+// The merged channels hold copies of the planned entries, whose links still
+// name the entries they were copied from: each link takes the entry of this
+// generation (this step or an earlier one) of the same place and ID.
+void RelinkToOwnEntries(CMachine* working, std::vector<CBasisEintrag*>& earlier, std::vector<CBasisEintrag*>& entries)
+{
+    std::map<std::pair<int, std::string>, CBasisEintrag*> own;
+    for (std::vector<CBasisEintrag*>* list : {&earlier, &entries})
+        for (CBasisEintrag* e : *list)
+            if (e != nullptr)
+                own[{e->GetMagazinplatzNr(*working), e->GetID()}] = e;
+    auto relinked = [&own, working](CBasisEintrag* link) -> CBasisEintrag* {
+        if (link == nullptr)
+            return nullptr;
+        const auto it = own.find({link->GetMagazinplatzNr(*working), link->GetID()});
+        return it != own.end() ? it->second : link;
+    };
+    for (CBasisEintrag* e : entries) {
+        e->m_pVorgaenger = relinked(e->m_pVorgaenger);
+        e->m_pNachfolger = relinked(e->m_pNachfolger);
+    }
+}
+
+// The move to the last occupied place and the table order opening the step.
+bool AddMachiningStart(CMachine* working, CWorkGroup& output, bool clampPlan)
+{
     CMagazinplatz* last = nullptr;
     for (int i = 0; i < working->m_Magazinplaetze.GetSize(); ++i)
         if (CMagazinplatz* p = working->m_Magazinplaetze.GetAt(i); p != nullptr && p->m_nBelegt != 0)
@@ -269,121 +271,84 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
         if (!output.AddElement(Approach(CVektor(x, kUnset, kUnset)), working))
             return false;
     }
-    if (!output.AddElement(Table(m_bSpannplan ? 0 : 1), working))
+    if (!output.AddElement(Table(clampPlan ? 0 : 1), working))
         return false;
+    return true;
+}
 
-    int syncCounter = 0;
-    std::vector<CVektor> approach, retract;
-    CBasisEintrag* prev = nullptr;
-    for (CBasisEintrag* j : entries) {
-        // An entry whose script gave no swivel angles takes the head's angles
-        // for its tool direction before its moves are planned: the retract,
-        // the approach and the swivel all depend on how the head stands.
-        CSchwenkwinkel given;
-        j->GetSchwenkwinkel(given);
-        if (given.A == CSchwenkwinkel::kUnset && given.B == CSchwenkwinkel::kUnset &&
-            given.C == CSchwenkwinkel::kUnset && !ComputeSwivelAngles(j, j->GetWerkzeugplatz(), nullptr)) {
-            // No head position reaches the entry's tool direction.
-            SetError(m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
-                     krv::Format("side %d", j->GetBearbeitungsseite()));
-            return false;
-        }
-        std::string beyond;
-        if (!WithinAxisLimits(*working, *j, beyond)) {
-            // Beyond the axes' reach (at the second table position the far
-            // side of the part may be): the machining is not written.
-            SetError(
-                m_FehlerInfo, 3069, 84, krv::Format("WZ=%d", unit->GetStockPlaceNr()),
-                krv::Format("entry %s on side %d: %s", j->GetID().c_str(), j->GetBearbeitungsseite(), beyond.c_str()));
-            return false;
-        }
-        if (!ComputeApproach(working, prev, j, 0, approach, retract, false)) {
-            // The entry carries the failing safe position's record: the
-            // generation reports it rather than a failure without cause.
-            if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
-                m_FehlerInfo = j->m_FehlerInfo;
-            return false;
-        }
-        CElementAnfahrweg_Krv path = Approach(CVektor());
-        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr(*working, true) : -1;
-        path.m_nWegart = 2;
-        for (const CVektor& p : retract) {
-            path.m_Punkte = {p};
-            if (!output.AddElement(path, working))
-                return false;
-        }
-        const bool tc = NeedToolChange(working, *j);
-        bool tp = false;
-        if (tc) {
-            if (!j->GetWerkzeugplatz().IsValid()) {
-                SetError(m_FehlerInfo, 15015, 9, krv::Format("%d", j->GetWerkzeugplatz().GetStockPlaceNr()));
-                return false;
-            }
-            if (!AddToolChange(working, output, j->GetWerkzeugplatz()))
-                return false;
-        } else {
-            tp = NeedTablePositionChange(working, j);
-        }
-        if (tc || tp) {
-            CElementSyncPunkt_Krv sync;
-            sync.m_nKanal = kMachiningChannel;
-            sync.m_nAuftrag = 1;
-            sync.m_nTabellenIndex = syncCounter++;
-            sync.m_nNummer = 0;
-            sync.m_nBezugsKanal = kMachiningChannel;
-            if (!output.AddElement(sync, working) ||
-                !output.AddElement(Table(j->m_nTischposition == 1 ? 1 : 0), working))
-                return false;
-        }
-        CToolData tool;
-        if (!working->GetToolData(j->GetWerkzeugplatz(), tool))
-            return false;
-        CElementSpindeldrehzahl_Krv speed;
-        speed.m_nKanal = kMachiningChannel;
-        speed.m_nAuftrag = 1;
-        speed.m_dDrehzahl = tool.m_dDrehzahl;
-        if (!output.AddElement(speed, working))
-            return false;
-        if (tc || NeedHeadSwivel(working, *j)) {
-            CVektor v(kUnset, kUnset, kUnset);
-            for (const CVektor& p : approach)
-                if (v.x == kUnset && p.x != kUnset)
-                    v.x = p.x;
-            for (const CVektor& p : approach)
-                if (v.y == kUnset && p.y != kUnset)
-                    v.y = p.y;
-            if (approach.size() < 2 || !AddHeadSwivel(working, output, *j, v))
-                return false;
-        }
-        // The approach moves with the place's zero point, so its register is
-        // the entry's even right after a head swivel or a tool change, which
-        // move without it.
-        path.m_nNullpunktRegister = j->GetMagazinplatzNr(*working, true);
-        path.m_nWegart = 1;
-        for (const CVektor& p : approach) {
-            path.m_Punkte = {p};
-            if (!output.AddElement(path, working))
-                return false;
-        }
-        CElementBasisEintrag_Krv machining;
-        machining.m_nKanal = kMachiningChannel;
-        machining.m_nAuftrag = 1;
-        machining.m_BasisEintrag = *j;
-        if (!output.AddElement(machining, working))
-            return false;
-        m_Eintraege.push_back(j);
-        prev = j;
-    }
-    if (!ComputeApproach(working, prev, nullptr, 0, approach, retract, false))
+// False with the error record filled when the entry's tool direction or its
+// machining lies beyond the head's or the axes' reach.
+bool CheckEntryReach(CNcProgram_Krv& program, CMachine& working, const CBearbeitungseinheit& unit, CBasisEintrag& j)
+{
+    CSchwenkwinkel given;
+    j.GetSchwenkwinkel(given);
+    if (given.A == CSchwenkwinkel::kUnset && given.B == CSchwenkwinkel::kUnset && given.C == CSchwenkwinkel::kUnset &&
+        !program.ComputeSwivelAngles(&j, j.GetWerkzeugplatz(), nullptr)) {
+        // No head position reaches the entry's tool direction.
+        SetError(program.m_FehlerInfo, krv::kErrToolOutOfReach, 84, krv::Format("WZ=%d", unit.GetStockPlaceNr()),
+                 krv::Format("side %d", j.GetBearbeitungsseite()));
         return false;
+    }
+    std::string beyond;
+    if (!WithinAxisLimits(working, j, beyond)) {
+        // Beyond the axes' reach (at the second table position the far
+        // side of the part may be): the machining is not written.
+        SetError(program.m_FehlerInfo, krv::kErrToolOutOfReach, 84, krv::Format("WZ=%d", unit.GetStockPlaceNr()),
+                 krv::Format("entry %s on side %d: %s", j.GetID().c_str(), j.GetBearbeitungsseite(), beyond.c_str()));
+        return false;
+    }
+    return true;
+}
+
+// The tool change or table position change the entry needs, with its sync
+// point, and the spindle speed of its tool; tc tells that the tool changes.
+krv::Outcome AddToolAndSpeed(CNcProgram_Krv& program, CMachine* working, CWorkGroup& output, CBasisEintrag* j,
+                             int& syncCounter, bool& tc)
+{
+    tc = program.NeedToolChange(working, *j);
+    bool tp = false;
+    if (tc) {
+        if (!j->GetWerkzeugplatz().IsValid()) {
+            SetError(program.m_FehlerInfo, krv::kErrToolNotInStock, 9,
+                     krv::Format("%d", j->GetWerkzeugplatz().GetStockPlaceNr()));
+            return program.StepFailure();
+        }
+        if (krv::Outcome change = program.AddToolChange(working, output, j->GetWerkzeugplatz()); !change)
+            return change;
+    } else {
+        tp = program.NeedTablePositionChange(working, j);
+    }
+    if (tc || tp) {
+        CElementSyncPunkt_Krv sync;
+        sync.m_nKanal = CNcProgram_Krv::kMachiningChannel;
+        sync.m_nAuftrag = 1;
+        sync.m_nTabellenIndex = syncCounter++;
+        sync.m_nNummer = 0;
+        sync.m_nBezugsKanal = CNcProgram_Krv::kMachiningChannel;
+        if (!output.AddElement(sync, working) || !output.AddElement(Table(j->m_nTischposition == 1 ? 1 : 0), working))
+            return program.StepFailure();
+    }
+    CToolData tool;
+    if (!working->GetToolData(j->GetWerkzeugplatz(), tool))
+        return program.StepFailure();
+    CElementSpindeldrehzahl_Krv speed;
+    speed.m_nKanal = CNcProgram_Krv::kMachiningChannel;
+    speed.m_nAuftrag = 1;
+    speed.m_dDrehzahl = tool.m_dDrehzahl;
+    if (!output.AddElement(speed, working))
+        return program.StepFailure();
+    return {};
+}
+
+// The retract from the last entry, the park move and the head's park swivel.
+bool AddMachiningTail(CMachine* working, CWorkGroup& output, CBasisEintrag* prev, const std::vector<CVektor>& retract,
+                      const CMachineData* data)
+{
     CElementAnfahrweg_Krv path = Approach(CVektor());
     path.m_nNullpunktRegister = prev->GetMagazinplatzNr(*working, true);
     path.m_nWegart = 2;
-    for (const CVektor& p : retract) {
-        path.m_Punkte = {p};
-        if (!output.AddElement(path, working))
-            return false;
-    }
+    if (!AddPathPoints(working, output, path, retract))
+        return false;
     CVektor park;
     const CSchwenkwinkel parkAngles(270.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
     if (!SwivelPositionFor(*working, parkAngles, prev->GetEndPosition(), park))
@@ -393,10 +358,104 @@ bool CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup
     if (!output.AddElement(toPark, working))
         return false;
     CElementKopfschwenken_Krv swivel;
-    swivel.m_nKanal = kMachiningChannel;
+    swivel.m_nKanal = CNcProgram_Krv::kMachiningChannel;
     swivel.m_nAuftrag = 1;
     swivel.m_dA = 270.0;
     swivel.m_bWert1 = 1;
     swivel.m_bVerfahren = 0;
     return output.AddElement(swivel, working);
+}
+
+}  // namespace
+
+krv::Outcome CNcProgram_Krv::BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output,
+                                                     bool first)
+{
+    output.RemoveAll();
+    if (input == nullptr || input->GetSize() == 0)
+        return {};
+    const CMachineData* data = krv::GetMachineDataOf(kType);
+    CBearbeitungseinheit* unit = working ? working->GetUnitByIndex(0) : nullptr;
+    if (data == nullptr || unit == nullptr)
+        return StepFailure();
+    const int current = unit->GetStockPlaceNr();
+    if (first) {
+        unit->ResetToolPlace();
+        unit->InvalidateX();
+        unit->InvalidateY();
+        unit->InvalidateZ();
+    }
+    // The entries of the step, in the workflow's machining order.
+    std::vector<CBasisEintrag*> entries;
+    if (!CollectMachiningEntries(*this, working, input, entries))
+        return StepFailure();
+    if (entries.empty())
+        return {};
+    RelinkToOwnEntries(working, m_Eintraege, entries);
+    // Few tool changes, sides kept together, predecessors first; the entries
+    // of earlier steps count as done.
+    {
+        CWorkflow_Krv workflow;
+        if (!workflow.SortEntries(current, entries, &m_Eintraege))
+            return StepFailure();
+    }
+    if (!AddMachiningStart(working, output, m_bSpannplan != 0))
+        return StepFailure();
+
+    int syncCounter = 0;
+    std::vector<CVektor> approach, retract;
+    CBasisEintrag* prev = nullptr;
+    for (CBasisEintrag* j : entries) {
+        // An entry whose script gave no swivel angles takes the head's angles
+        // for its tool direction before its moves are planned: the retract,
+        // the approach and the swivel all depend on how the head stands.
+        if (!CheckEntryReach(*this, *working, *unit, *j))
+            return StepFailure();
+        if (!ComputeApproach(working, prev, j, 0, approach, retract, false)) {
+            // The entry carries the failing safe position's record: the
+            // generation reports it rather than a failure without cause.
+            if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0)
+                m_FehlerInfo = j->m_FehlerInfo;
+            return StepFailure();
+        }
+        CElementAnfahrweg_Krv path = Approach(CVektor());
+        path.m_nNullpunktRegister = prev ? prev->GetMagazinplatzNr(*working, true) : -1;
+        path.m_nWegart = 2;
+        if (!AddPathPoints(working, output, path, retract))
+            return StepFailure();
+        bool tc = false;
+        if (krv::Outcome tool = AddToolAndSpeed(*this, working, output, j, syncCounter, tc); !tool)
+            return tool;
+        if (tc || NeedHeadSwivel(working, *j)) {
+            CVektor v(kUnset, kUnset, kUnset);
+            for (const CVektor& p : approach)
+                if (v.x == kUnset && p.x != kUnset)
+                    v.x = p.x;
+            for (const CVektor& p : approach)
+                if (v.y == kUnset && p.y != kUnset)
+                    v.y = p.y;
+            if (approach.size() < 2 || !AddHeadSwivel(working, output, *j, v))
+                return StepFailure();
+        }
+        // The approach moves with the place's zero point, so its register is
+        // the entry's even right after a head swivel or a tool change, which
+        // move without it.
+        path.m_nNullpunktRegister = j->GetMagazinplatzNr(*working, true);
+        path.m_nWegart = 1;
+        if (!AddPathPoints(working, output, path, approach))
+            return StepFailure();
+        // The element takes the one copy of the entry it keeps.
+        auto machining = std::make_unique<CElementBasisEintrag_Krv>();
+        machining->m_nKanal = kMachiningChannel;
+        machining->m_nAuftrag = 1;
+        machining->m_BasisEintrag = *j;
+        if (!output.AddElement(std::move(machining), working))
+            return StepFailure();
+        m_Eintraege.push_back(j);
+        prev = j;
+    }
+    if (!ComputeApproach(working, prev, nullptr, 0, approach, retract, false) ||
+        !AddMachiningTail(working, output, prev, retract, data))
+        return StepFailure();
+    return {};
 }

@@ -1,5 +1,9 @@
 #include "ncgen/NcChannelMotions_Krv.h"
 
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+
 #include "collision/CollisionCheck.h"
 #include "collision/ContourSpindel.h"
 #include "frame/GlobalMachineManager.h"
@@ -20,6 +24,61 @@ namespace {
 
 constexpr double kUnset = CVektor::kUndefiniert;
 
+// The element classes the motions tell apart, as bits.
+enum ElementKind : unsigned {
+    kIsPath = 1u << 0,
+    kIsSwivel = 1u << 1,
+    kIsToolChange = 1u << 2,
+    kIsMachining = 1u << 3,
+    kIsClamp = 1u << 4,
+    kIsTable = 1u << 5,
+    kIsSupport = 1u << 6,
+    kIsSync = 1u << 7,
+};
+
+// Which of the classes an element of that dynamic class is, found once per
+// class: a program holds thousands of elements of a few classes, and a failed
+// cast costs as much as a successful one.
+class ElementKinds {
+public:
+    unsigned Of(const CElementBase* e)
+    {
+        if (e == nullptr)
+            return 0;
+        const std::type_index type(typeid(*e));
+        for (const auto& [known, kinds] : m_Known)
+            if (known == type)
+                return kinds;
+        unsigned kinds = 0;
+        kinds |= dynamic_cast<const CElementAnfahrweg*>(e) != nullptr ? kIsPath : 0u;
+        kinds |= dynamic_cast<const CElementKopfschwenken*>(e) != nullptr ? kIsSwivel : 0u;
+        kinds |= dynamic_cast<const CElementWerkzeugwechsel*>(e) != nullptr ? kIsToolChange : 0u;
+        kinds |= dynamic_cast<const CElementBasisEintrag*>(e) != nullptr ? kIsMachining : 0u;
+        kinds |= dynamic_cast<const CElementSpanneinheit*>(e) != nullptr ? kIsClamp : 0u;
+        kinds |= dynamic_cast<const CElementSpanntisch*>(e) != nullptr ? kIsTable : 0u;
+        kinds |= dynamic_cast<const CElementStuetzpunkt*>(e) != nullptr ? kIsSupport : 0u;
+        kinds |= dynamic_cast<const CElementSyncPunkt*>(e) != nullptr ? kIsSync : 0u;
+        m_Known.emplace_back(type, kinds);
+        return kinds;
+    }
+
+private:
+    std::vector<std::pair<std::type_index, unsigned>> m_Known;
+};
+
+// The element as T when its class is one (the kind bit says so), else null.
+template <class T>
+T* As(CElementBase* e, unsigned kinds, unsigned bit)
+{
+    return (kinds & bit) != 0 ? dynamic_cast<T*>(e) : nullptr;
+}
+
+// Angles that are the same numbers (an unset angle is a number too).
+bool SameAngles(const CSchwenkwinkel& a, const CSchwenkwinkel& b)
+{
+    return a.A == b.A && a.B == b.B && a.C == b.C;
+}
+
 void Fill(CVektor& target, const CVektor& from)
 {
     if (target.x == kUnset)
@@ -35,6 +94,7 @@ void Fill(CVektor& target, const CVektor& from)
 CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) : m_Start(startState)
 {
     m_Motions.resize(static_cast<std::size_t>(program.GetVirtualNcChannelCount()));
+    ElementKinds classes;
     for (int c = 0; c < program.GetVirtualNcChannelCount(); ++c) {
         CWorkGroup* group = program.GetWorkGroup(c, 0);
         if (group == nullptr)
@@ -62,7 +122,8 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
             m.angles = m.anglesAfter = angles;
             m.toolPlace = tool;
             CElementBase* e = group->GetAt(i)->Element();
-            if (auto* path = dynamic_cast<CElementAnfahrweg*>(e); path != nullptr && !path->m_Punkte.empty()) {
+            const unsigned kinds = classes.Of(e);
+            if (auto* path = As<CElementAnfahrweg>(e, kinds, kIsPath); path != nullptr && !path->m_Punkte.empty()) {
                 m.kind = CNcElementMotion::kMove;
                 m.pathKind = path->m_nWegart;
                 m.from = position;
@@ -70,7 +131,7 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
                 Fill(to, position);
                 m.to = to;
                 position = to;
-            } else if (auto* swivel = dynamic_cast<CElementKopfschwenken*>(e);
+            } else if (auto* swivel = As<CElementKopfschwenken>(e, kinds, kIsSwivel);
                        swivel != nullptr && swivel->m_nAuftrag == 1) {
                 m.kind = CNcElementMotion::kSwivel;
                 m.from = position;
@@ -87,29 +148,29 @@ CNcProgramMotions::CNcProgramMotions(CMachine& startState, CNcProgram& program) 
                 m.to = to;
                 position = to;
                 angles = after;
-            } else if (auto* change = dynamic_cast<CElementWerkzeugwechsel*>(e)) {
+            } else if (auto* change = As<CElementWerkzeugwechsel>(e, kinds, kIsToolChange)) {
                 tool = change->m_Werkzeugplatz;
                 m.toolPlace = tool;
-            } else if (auto* machining = dynamic_cast<CElementBasisEintrag*>(e)) {
+            } else if (auto* machining = As<CElementBasisEintrag>(e, kinds, kIsMachining)) {
                 m.kind = CNcElementMotion::kMachining;
                 m.entry = &machining->m_BasisEintrag;
                 // A machining leaves the unit where it stands; its sweep is
                 // the entry's own boxes.
                 m.from = m.to = CVektor(kUnset, kUnset, kUnset);
-            } else if (auto* clamp = dynamic_cast<CElementSpanneinheit*>(e);
+            } else if (auto* clamp = As<CElementSpanneinheit>(e, kinds, kIsClamp);
                        clamp != nullptr && clamp->m_nAuftrag == 1 && !clamp->m_Daten.empty()) {
                 m.kind = CNcElementMotion::kClampMove;
                 m.clampIndex = clamp->m_Daten.front().m_nIndex;
                 m.clampX = clamp->m_Daten.front().m_dPosition;
-            } else if (auto* table = dynamic_cast<CElementSpanntisch*>(e);
+            } else if (auto* table = As<CElementSpanntisch>(e, kinds, kIsTable);
                        table != nullptr && data != nullptr && data->m_VektorTischpositionen.size() >= 2) {
                 m.kind = CNcElementMotion::kTable;
                 if (occupied)
                     tableShift = data->m_VektorTischpositionen[table->m_nAuftrag == 0 ? 0 : 1].y - startY;
                 m.tableShift = tableShift;
-            } else if (dynamic_cast<CElementStuetzpunkt*>(e) != nullptr) {
+            } else if ((kinds & kIsSupport) != 0) {
                 m.supportPoint = true;
-            } else if (auto* sync = dynamic_cast<CElementSyncPunkt*>(e); sync != nullptr) {
+            } else if (auto* sync = As<CElementSyncPunkt>(e, kinds, kIsSync); sync != nullptr) {
                 m.kind = CNcElementMotion::kSync;
                 m.syncKind = sync->m_nAuftrag;
                 m.syncMark = sync->m_nNummer;
@@ -145,17 +206,21 @@ int CNcProgramMotions::GetUnitCount() const
 const CContourSpindel* CNcProgramMotions::GetSpindleContour(int unit, const CSchwenkwinkel& angles,
                                                             const CToolPlace& place)
 {
+    for (const BuiltContour& built : m_Contours)
+        if (built.unit == unit && SameAngles(built.angles, angles) && SameToolPlace(built.place, place))
+            return built.contour.get();
     CBearbeitungseinheit* u = m_Start.GetUnitByIndex(unit);
     const CContourSpindel* own = u != nullptr ? krv::SpindleContour(u->GetKontur()) : nullptr;
     if (own == nullptr)
         return nullptr;
-    m_pContour = CContourSpindel::CreateCopy(*own);
+    std::unique_ptr<CContourSpindel> contour = CContourSpindel::CreateCopy(*own);
     CToolData tool;
     m_Start.GetToolData(place, tool);
-    if (!m_pContour || !m_pContour->KonturErzeugen(&m_Start, tool, angles, 0))
+    if (!contour || !contour->KonturErzeugen(&m_Start, tool, angles, 0))
         return nullptr;
-    m_pContour->SetPosition(CVektor(0.0, 0.0, 0.0));
-    return m_pContour.get();
+    contour->SetPosition(CVektor(0.0, 0.0, 0.0));
+    m_Contours.push_back(BuiltContour{unit, angles, place, std::move(contour)});
+    return m_Contours.back().contour.get();
 }
 
 double CNcProgramMotions::ClampingX(int clampIndex, double startX) const

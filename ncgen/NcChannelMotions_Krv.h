@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "collision/NcChannelMotions.h"
+#include "foundation/Schwenkwinkel.h"
+#include "machine/ToolPlace.h"
 
 class CContourSpindel;
 class CMachine;
@@ -32,7 +34,18 @@ private:
     // The X the program last moves the clamp to (startX when it stays).
     double ClampingX(int clampIndex, double startX) const;
 
+    // A spindle contour built for one unit, head angles and tool place.
+    struct BuiltContour {
+        int unit = 0;
+        CSchwenkwinkel angles;
+        CToolPlace place;
+        std::unique_ptr<CContourSpindel> contour;
+    };
+
     CMachine& m_Start;
     std::vector<std::vector<CNcElementMotion>> m_Motions;
-    std::unique_ptr<CContourSpindel> m_pContour;
+    // The contours built so far: the start state does not change while the
+    // check runs, so a contour once built for a unit, angles and place is
+    // the one that building it again would give.
+    std::vector<BuiltContour> m_Contours;
 };

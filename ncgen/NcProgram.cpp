@@ -10,6 +10,7 @@
 #include "machine/Machine.h"
 #include "machine/MachineData.h"
 #include "machine/MachineDataOf.h"
+#include "machine/Machine_Krv.h"
 #include "machine/PointerSaveMachine.h"
 #include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
@@ -20,13 +21,9 @@ IMPLEMENT_DYNCREATE(CNcProgram, CObject)
 
 std::unique_ptr<CMachine> CopyMachine(const CMachine& source)
 {
-    std::unique_ptr<CObject> object = source.GetRuntimeClass()->CreateObject();
-    auto* machine = dynamic_cast<CMachine*>(object.get());
-    if (machine == nullptr)
-        return nullptr;
-    object.release();
-    std::unique_ptr<CMachine> copy(machine);
-    copy->Copy(source);
+    std::unique_ptr<CMachine> copy = CMachine_Krv::CreateForCopy(source);
+    if (copy)
+        copy->Copy(source);
     return copy;
 }
 

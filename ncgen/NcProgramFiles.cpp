@@ -1,64 +1,42 @@
 #include "ncgen/NcProgramFiles.h"
 
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "frame/FehlerDaten.h"
 #include "ncgen/ElementBase.h"
+#include "ncgen/NcDialect.h"
 #include "ncgen/VirtualNcChannel.h"
-#include "platform/Text.h"
 #include "platform/WriteFailures.h"
 
 bool WriteHeader(CNcFile& file, int32_t& n, const NcHeaderValues& v)
 {
-    file.Put("%\n");
+    NcDialect nc(file, n);
+    nc.ProgramStart();
     double h = v.maxNiederhalterZ ? *v.maxNiederhalterZ : v.zSicherheitAbsolut;
     if (h > v.aufspannungMaxKollZ)
         h = v.aufspannungMaxKollZ;
     double r501 = v.offsetSicherheitsebene + h + 35.0;
-    const std::tm& t = v.time;
-    WriteNcLine(file, n, "{ Hauptprogramm %s - V%s - %s }", v.productName.c_str(), v.productVersion.c_str(),
-                v.machineTypeName.c_str());
-    WriteNcLine(file, n, "{ %.2d.%.2d.%.2d %.2d:%.2d:%.2d }", t.tm_mday, t.tm_mon + 1, (t.tm_year + 1900) % 100,
-                t.tm_hour, t.tm_min, t.tm_sec);
-    WriteNcLine(file, n, "L RIFAUTO.CSH");
-    WriteNcLine(file, n, "G54.02");
-    WriteNcLine(file, n, "<ORG:X;(R645-R760)");
-    WriteNcLine(file, n, "<ORG:Y;(R646-R761)");
-    WriteNcLine(file, n, "<ORG:Z;(R647-R762)");
-    WriteNcLine(file, n, "R310=%.3f", v.zSicherheitAbsolut);
-    WriteNcLine(file, n, "R312=%.3f", v.offsetSicherheitsebene);
-    WriteNcLine(file, n, "R500=20");
-    WriteNcLine(file, n, "R392=0 R393=0 R394=0");
-    WriteNcLine(file, n, "G59 X=0 Y=0 Z=0");
-    WriteNcLine(file, n, "G53 G0 D0 Z=R310");
-    WriteNcLine(file, n, "R501=%.3f", r501);
-    WriteNcText(file, "\n");
+    nc.ProgramTitle(v.productName, v.productVersion, v.machineTypeName);
+    nc.TimeStamp(v.time);
+    nc.Call("RIFAUTO.CSH");
+    nc.OriginFromReference();
+    nc.Parameter(310, v.zSicherheitAbsolut);
+    nc.Parameter(312, v.offsetSicherheitsebene);
+    nc.IntParameter(500, 20);
+    nc.ClearToolReference();
+    nc.FrameAtZero(true);
+    nc.SafeZ();
+    nc.Parameter(501, r501);
+    nc.EmptyLine();
     return true;
 }
 
 namespace {
-
-// The text of a numbered block without its number ("$M92 " of
-// "N204 $M92 \t\r\n"); nothing when the line is no numbered block.
-std::optional<std::string_view> BlockText(std::string_view line)
-{
-    if (line.size() < 2 || line[0] != 'N' || !std::isdigit(static_cast<unsigned char>(line[1])))
-        return std::nullopt;
-    std::size_t i = 1;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
-        ++i;
-    if (i >= line.size() || line[i] != ' ')
-        return std::nullopt;
-    std::string_view text = line.substr(i + 1);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '\t' || text.back() == ' '))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool IsEmptyLine(std::string_view line)
 {
@@ -70,6 +48,8 @@ bool IsEmptyLine(std::string_view line)
 void DropUndoneTableMoves(CNcFile& file)
 {
     const std::string_view bytes = file.Bytes();
+    if (bytes.find(NcDialect::kTableFirst) == std::string_view::npos)
+        return;  // no table move to leave out
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t end = bytes.find('\n', at);
@@ -81,24 +61,23 @@ void DropUndoneTableMoves(CNcFile& file)
     out.reserve(bytes.size());
     long dropped = 0;  // blocks left out so far; later numbers move down by 2 each
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<std::string_view> text = BlockText(lines[i]);
-        if (text && *text == "$M92") {
+        const std::optional<std::string_view> text = NcDialect::BlockText(lines[i]);
+        if (text && *text == NcDialect::kTableFirst) {
             std::size_t j = i + 1;
             while (j < lines.size() && IsEmptyLine(lines[j]))
                 ++j;
-            const std::optional<std::string_view> next = j < lines.size() ? BlockText(lines[j]) : std::nullopt;
-            if (next && *next == "$M93") {
+            const std::optional<std::string_view> next =
+                j < lines.size() ? NcDialect::BlockText(lines[j]) : std::nullopt;
+            if (next && *next == NcDialect::kTableSecond) {
                 ++dropped;
                 continue;
             }
         }
         if (text && dropped > 0) {
             const std::string_view line = lines[i];
-            const std::size_t digits = line.find(' ');
             long number = 0;
-            std::from_chars(line.data() + 1, line.data() + digits, number);
-            out += krv::Format("N%ld", number - 2 * dropped);
-            out += line.substr(digits);
+            std::from_chars(line.data() + 1, line.data() + line.find(' '), number);
+            out += NcDialect::Renumbered(line, number - 2 * dropped);
         } else {
             out += lines[i];
         }
@@ -132,11 +111,12 @@ bool WriteMainProgramText(CNcFile& file, CArrayVirtualNcChannel& channels, CMach
             return false;
         }
     }
-    WriteNcLine(file, n, "$M05");
-    WriteNcLine(file, n, "G53 G0 X=%.3f", parkX);
-    WriteNcLine(file, n, "$M93");
-    WriteNcLine(file, n, "$M69");
-    WriteNcLine(file, n, "L ENDALL.CSH");
+    NcDialect nc(file, n);
+    nc.MFunction(5);
+    nc.RapidMachineX(parkX);
+    nc.MFunction(93);
+    nc.MFunction(69);
+    nc.Call("ENDALL.CSH");
     DropUndoneTableMoves(file);
     return true;
 }
@@ -160,7 +140,7 @@ bool SaveSetupProgram(const std::string& ncDirectory, const CNcFile& file, CHWQF
     if (file.Save(path))
         return true;
     // The program's file, and the system's reason beside it.
-    error.SetFehler(3001, 1, path.string());
+    error.SetFehler(krv::kErrFileAccess, 1, path.string());
     if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
         error.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
     return false;
@@ -171,22 +151,26 @@ bool SaveSetupProgram(const std::string& ncDirectory, const CNcFile& file, CHWQF
 bool CreateFindViceProgram(const std::string& ncDirectory, double zSicherheitAbsolut, CHWQFehlerInfo& error)
 {
     CNcFile file;
-    file.Put("%\n");
-    file.Put(krv::Format("N%ld L RIFAUTO.CSH\n", 4L));
-    file.Put(krv::Format("N%ld R310=%.3f\n", 6L, zSicherheitAbsolut));
-    file.Put(krv::Format("N%ld G59 X=0 Y=0 Z=0\n", 8L));
-    file.Put(krv::Format("N%ld G53 G0 D0 Z=R310\n", 10L));
-    file.Put(krv::Format("N%ld L FINDVICE.CSH\n", 12L));
-    file.Put(krv::Format("N%ld L ENDALL.CSH\n", 14L));
+    int32_t n = 2;  // the set-up programs start at N4
+    NcDialect nc(file, n, NcLineEnd::Plain);
+    nc.ProgramStart();
+    nc.Call("RIFAUTO.CSH");
+    nc.Parameter(310, zSicherheitAbsolut);
+    nc.FrameAtZero(true);
+    nc.SafeZ();
+    nc.Call("FINDVICE.CSH");
+    nc.Call("ENDALL.CSH");
     return SaveSetupProgram(ncDirectory, file, error);
 }
 
 bool CreateReferenceProgram(const std::string& ncDirectory, CHWQFehlerInfo& error)
 {
     CNcFile file;
-    file.Put("%\n");
-    file.Put(krv::Format("N%d R502=1\n", 4));
-    file.Put(krv::Format("N%d L RIFAUTO.CSH\n", 6));
-    file.Put(krv::Format("N%d L ENDALL.CSH\n", 8));
+    int32_t n = 2;  // the set-up programs start at N4
+    NcDialect nc(file, n, NcLineEnd::Plain);
+    nc.ProgramStart();
+    nc.IntParameter(502, 1);
+    nc.Call("RIFAUTO.CSH");
+    nc.Call("ENDALL.CSH");
     return SaveSetupProgram(ncDirectory, file, error);
 }

@@ -8,6 +8,7 @@
 
 #include "collision/CollisionCheck.h"
 #include "collision/ContourClampCache.h"
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -36,12 +37,39 @@ namespace {
 
 constexpr int kType = CMachineIdentifier::kTypeKrv;
 
-void SetError(CHWQFehlerInfo& error, int number, int kind, const std::string& text = {})
+void SetError(CHWQFehlerInfo& error, krv::ErrorNumber number, int kind, const std::string& text = {})
 {
     error.m_FehlerDaten.Reset();
     error.m_FehlerDaten.m_nFehlerNr = number;
     error.m_FehlerDaten.m_nGruppe = kind;
     error.m_FehlerDaten.m_strText1 = text;
+}
+
+// A step that failed: its record, or this number when it left none. False.
+bool Refuse(CHWQFehlerInfo& error, krv::ErrorNumber number, const std::string& text = {})
+{
+    if (error.m_FehlerDaten.m_nFehlerNr == 0)
+        SetError(error, number, krv::FindError(number)->kind, text);
+    return false;
+}
+
+// A failure of generation as its caller reports it: the record that the
+// failing step left, else this number with the text; the caller's own
+// message tells it.
+krv::Outcome Refused(CHWQFehlerInfo& error, krv::ErrorNumber number, const std::string& text = {})
+{
+    Refuse(error, number, text);
+    krv::Outcome failure = krv::Outcome::ToldByCaller(number);
+    failure.error() = error.m_FehlerDaten;
+    return failure;
+}
+
+// A step's failure carried on: a message box stays the box the caller
+// shows, while the record names the step as a plain failure does.
+krv::Outcome Refused(krv::Outcome step, CHWQFehlerInfo& error, krv::ErrorNumber number, const std::string& text)
+{
+    krv::Outcome failure = Refused(error, number, text);
+    return step.told() == krv::Outcome::Told::AsBox ? step : failure;
 }
 
 // Releases a machine lock on every way out.
@@ -161,7 +189,9 @@ bool CNcProgram_Krv::CheckPartCounts(CMachine* machine)
         if (job == nullptr || !job->GetBgCounts(name, target, produced))
             continue;
         if (target < produced + count)
-            return false;
+            return Refuse(
+                m_FehlerInfo, krv::kErrGeneratePartCounts,
+                krv::Format("%s: %d on the places, %d of %d produced", name.c_str(), count, produced, target));
     }
     return true;
 }
@@ -194,11 +224,11 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
     CStoerkonturVariableArray* variables = nullptr;
     if (data == nullptr || g_pGlobalMachineManager == nullptr ||
         !g_pGlobalMachineManager->GetMachineVariables(variables, kType) || variables == nullptr)
-        return false;
+        return Refuse(m_FehlerInfo, krv::kErrGenerateNoMachineData);
     for (int c = 0; c < m_Kanaele.GetSize(); ++c)
         m_Kanaele.Get(c)->m_SyncPunkte.SetDynamischeAnzahl(1000);
     if (!CNcProgram::AttachMachineCopy(machine) || !m_pMaschine)
-        return false;
+        return Refuse(m_FehlerInfo, krv::kErrGenerateMachineCopy);
     // The copy and the copies made from it during generation build each
     // clamp contour once for every clamp state they meet.
     m_pMaschine->m_pClampContourCache = std::make_shared<CContourClampCache>();
@@ -206,7 +236,7 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         RelinkPlannedEntries(*machine, *m_pMaschine);
     auto* unit = m_pMaschine->GetUnitByIndex(0);
     if (unit == nullptr) {
-        SetError(m_FehlerInfo, 3002, 43);
+        SetError(m_FehlerInfo, krv::kErrMachineVariableMissing, 43);
         return false;
     }
     const bool office =
@@ -214,22 +244,23 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         g_pGlobalMachineManager->GetTypCurrentActivMachine() != g_pGlobalMachineManager->GetTypEffectiveMachine();
     if (office) {
         if (data->m_AxisBoundariesArray.empty())
-            return false;
+            return Refuse(m_FehlerInfo, krv::kErrGenerateNoAxisLimits);
         const CAxisBoundaries& b = data->m_AxisBoundariesArray.front();
         CVektor middle((b.m_X_Min_Pos + b.m_X_Max_Pos) / 2.0, (b.m_Y_Min_Pos + b.m_Y_Max_Pos) / 2.0,
                        b.m_Z_Max_Pos - 10.0);
         if (!unit->Move(m_pMaschine.get(), middle, false, false))
-            return false;
+            return Refuse(m_FehlerInfo, krv::kErrGenerateUnitNotMoved);
     } else {
         TakeStateFromPlc();
     }
     if (!unit->IsToolLoaded()) {
-        SetError(m_FehlerInfo, 3002, 43);
+        SetError(m_FehlerInfo, krv::kErrMachineVariableMissing, 43);
         return false;
     }
     double z = 0.0;
     if (!variables->GetWert(&z, "SpannbockNullpunkt_Z", 0)) {
-        SetError(m_FehlerInfo, 3002, 112, LoadHostTextFormatted(34547, "SpannbockNullpunkt_Z"));
+        SetError(m_FehlerInfo, krv::kErrMachineVariableMissing, 112,
+                 LoadHostTextFormatted(34547, "SpannbockNullpunkt_Z"));
         return false;
     }
     m_dMaxSpannZ = z;
@@ -241,7 +272,7 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
         CVektor r = place->GetReferencePosition();
         intervals.emplace_back(r.x, r.x + place->GetProfileWidth());
         if (intervals.size() > 8) {
-            SetError(m_FehlerInfo, 3002, 96);
+            SetError(m_FehlerInfo, krv::kErrMachineVariableMissing, 96);
             return false;
         }
         if (place->GetProfileHeight() + r.z > m_dMaxSpannZ)
@@ -261,45 +292,52 @@ bool CNcProgram_Krv::AttachMachineCopy(CMachine* machine)
 
 bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
 {
+    m_Failure = GenerateSteps(machine, checkOnly);
+    return m_Failure.ok();
+}
+
+krv::Outcome CNcProgram_Krv::GenerateSteps(CMachine* machine, bool checkOnly)
+{
     m_FehlerInfo.Reset();
     if (g_pGlobalMachineManager == nullptr)
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGenerateNoManager);
     // An empty NC directory, or the root of a file system, is refused before
     // anything is locked.
     const std::filesystem::path path = GetMainProgramPath();
     if (!checkOnly && path.empty()) {
-        SetError(m_FehlerInfo, 3001, 1, m_strNcVerzeichnis);
-        return false;
+        SetError(m_FehlerInfo, krv::kErrFileAccess, 1, m_strNcVerzeichnis);
+        return Refused(m_FehlerInfo, krv::kErrFileAccess);
     }
     MachineLock lock;
     if (machine == nullptr) {
         lock.held = g_pGlobalMachineManager->GetPointerSaveMachine(lock.handle, kType, "NcProgram_Krv", __LINE__);
         machine = lock.held ? lock.handle.GetPointerMachine() : nullptr;
         if (machine == nullptr)
-            return false;
+            return Refused(m_FehlerInfo, krv::kErrGenerateNotLocked);
     }
     if (!CheckPartCounts(machine))
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGeneratePartCounts);
     CMachinePlcLink* plc = krv::GetMachinePlcLink(kType);
     if (plc == nullptr)
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGenerateNoPlcLink);
     if (!plc->GetSchwenkversatzGueltig()) {
-        PostAfxMessageBox(35081u, krv::kMbIconExclamation);
-        return false;
+        // The caller shows the host's box; the record says it in words too.
+        Refuse(m_FehlerInfo, krv::kErrGenerateSwivelOffset, LoadHostText(35081));
+        return krv::Outcome::Box(krv::kErrGenerateSwivelOffset, LoadHostText(35081), krv::kMbIconExclamation);
     }
     // A PLC that is linked but has not reported its clamps yet leaves their
     // places unknown: no clamp move is planned from guessed positions.
     if (!g_pGlobalMachineManager->IsBueroVersion() && plc->GetConnectState() && !plc->GetSpannbockPositionenGueltig()) {
-        SetError(m_FehlerInfo, kErrorNoClampReport, 38,
+        SetError(m_FehlerInfo, krv::kErrNoClampReport, 38,
                  "the PLC is linked but has not reported where the clamps stand; no clamp move is planned");
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrNoClampReport);
     }
     // The machine copy takes every place with its workflow data while the
     // machine is locked; from here on generation reads only its own copies.
     const bool attached = AttachMachineCopy(machine);
     lock.Release();
     if (!attached)
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGenerateMachineCopy);
     // The entries placed in earlier steps point into the merged channels
     // below: they are let go together when generation ends.
     struct ForgetPlacedEntries {
@@ -319,11 +357,11 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
             clamps.MergeWorkGroups(*c);
     }
     if (merged.GetSize() == 0 || clamps.GetSize() == 0)
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGenerateNothingPlanned);
     std::unique_ptr<CMachine> working = CopyMachine(*m_pMaschine);
     std::unique_ptr<CMachine> start = CopyMachine(*m_pMaschine);
     if (!working || !start)
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGenerateMachineCopy);
     // Where the clamps stand, as the machine copy holds them: with a PLC
     // link the PLC's report, which the copy took when it was attached;
     // without one (an office installation, or a program generated before a
@@ -343,14 +381,18 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
         CWorkGroupArray groups(kChannelCount);
         if (!BuildClampWorkGroup(working.get(), clamps.GetWorkGroup(i), groups[kClampChannel], m_Spannpositionen,
                                  first))
-            return false;
-        if (!BuildMachiningWorkGroup(working.get(), merged.GetWorkGroup(i), groups[kMachiningChannel], first))
-            return false;
+            return Refused(m_FehlerInfo, krv::kErrGenerateWorkGroup, krv::Format("clamp work group %d", i + 1));
+        if (krv::Outcome built =
+                BuildMachiningWorkGroup(working.get(), merged.GetWorkGroup(i), groups[kMachiningChannel], first);
+            !built)
+            return Refused(std::move(built), m_FehlerInfo, krv::kErrGenerateWorkGroup,
+                           krv::Format("machining work group %d", i + 1));
         first = false;
         const CWorkGroup* step = merged.GetWorkGroup(i);
         const bool empty = step == nullptr || step->GetSize() == 0;
-        if (!AppendWorkGroup(groups))
-            return false;
+        if (krv::Outcome appended = AppendWorkGroup(groups); !appended)
+            return Refused(std::move(appended), m_FehlerInfo, krv::kErrGenerateWorkGroup,
+                           krv::Format("work group %d", i + 1));
         if (empty)
             break;
         m_bErsteGruppe = 0;
@@ -359,34 +401,40 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
     AlignChannels();
     for (int g = i; g < merged.GetSize(); ++g)
         if (merged.GetWorkGroup(g)->GetSize() > 0)
-            return false;  // machining behind the first empty work group
+            return Refused(m_FehlerInfo, krv::kErrGenerateAfterEmptyGroup, krv::Format("work group %d", g + 1));
 
-    m_pMaschine->Copy(*start);
+    // The start state becomes the program's machine (the check reads it and
+    // leaves it as it found it), instead of being copied into it.
+    m_pMaschine = std::move(start);
     {
-        CNcProgramMotions motions(*start, *this);
+        CNcProgramMotions motions(*m_pMaschine, *this);
         m_pKollisionspruefung = std::make_unique<CCollisionCheck>();
-        if (!m_pKollisionspruefung->Pruefen(motions)) {
-            m_FehlerInfo = m_pKollisionspruefung->m_FehlerInfo;
-            return false;
+        CollisionCheckResult check = m_pKollisionspruefung->Pruefen(motions);
+        if (!check.Ran()) {
+            m_FehlerInfo.m_FehlerDaten = check.outcome.error();
+            return Refused(m_FehlerInfo, krv::kErrGenerateCheckNotRun);
         }
-    }
-    start.reset();
-    if (m_pKollisionspruefung->KollisionGefunden()) {
-        // A program known to collide is never written or reported as good,
-        // on an office installation neither.
-        m_FehlerInfo = m_pKollisionspruefung->m_FehlerInfo;
-        m_FehlerInfo.FehlerMelden();
-        return false;
+        if (check.collision) {
+            // A program known to collide is never written or reported as
+            // good, on an office installation neither.
+            m_FehlerInfo.m_FehlerDaten = check.outcome.error();
+            return std::move(check.outcome);
+        }
     }
     if (checkOnly) {
         m_nGeschrieben = 1;
         m_bFertig = 1;
-        return true;
+        return {};
     }
+    return WriteProgram(path);
+}
+
+krv::Outcome CNcProgram_Krv::WriteProgram(const std::filesystem::path& path)
+{
     NcHeaderValues header;
     const CMachineData* data = krv::GetMachineDataOf(kType);
     if (data == nullptr)
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrGenerateNoMachineData);
     header.productName = g_pGlobalMachineManager->m_strHostProductName;
     const auto& v = g_pGlobalMachineManager->m_HostFileVersion;
     header.productVersion = krv::Format("%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
@@ -414,13 +462,13 @@ bool CNcProgram_Krv::Generate(CMachine* machine, bool checkOnly)
         } else {
             // The program's file, and the system's reason beside it (a full
             // disk, a folder that is not writable).
-            SetError(m_FehlerInfo, 3001, 1, path.string());
+            SetError(m_FehlerInfo, krv::kErrFileAccess, 1, path.string());
             if (const std::optional<krv::WriteFailure> failure = krv::LastWriteFailure())
                 m_FehlerInfo.m_FehlerDaten.m_strText2 = "not written: " + failure->Reason();
         }
-        return false;
+        return Refused(m_FehlerInfo, krv::kErrFileAccess);
     }
     m_nGeschrieben = 1;
     m_bFertig = 1;
-    return true;
+    return {};
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/ErrorResult.h"
 #include "machine/Spannbock.h"
 #include "ncgen/NcProgram.h"
 
@@ -36,6 +37,13 @@ public:
 
     bool GetPreferredSwivelAngles(int channel, CSchwenkwinkel& out) override;
     bool Generate(CMachine* machine, bool checkOnly) override;
+    // The last generation's failure as its caller reports it (krv::Report):
+    // a collision found as the check's error record, a missing swivel
+    // offset, a zero-point register used twice or a tool place that is not
+    // valid as the host's message box, every other failure told by the
+    // caller's own message; success after a generation that succeeded. The
+    // record stays in m_FehlerInfo too; nothing is posted.
+    const krv::Outcome& Failure() const { return m_Failure; }
     bool BuildClampWorkGroup(CMachine* working, const CWorkGroup* clampGroup, CWorkGroup& output,
                              CClampPositionArray& positions, bool first) override;
     CNcProgram& Copy(const CNcProgram& other) override;
@@ -45,22 +53,33 @@ public:
     bool CheckPartCounts(CMachine* machine);
     // The real machine's clamp positions and current tool into the machine copy.
     bool TakeStateFromPlc();
+    // Writes the main program of the planned channels to path, replacing
+    // the file only when complete; a failure carries the record that
+    // m_FehlerInfo keeps too, told by the caller.
+    krv::Outcome WriteProgram(const std::filesystem::path& path);
 
     // One step of the generation: the clamp elements (group 1) and the
     // machining elements (group 3) placed into channels 1 and 3.
-    bool AppendWorkGroup(CWorkGroupArray& groups);
-    bool StepClampChannel(CWorkGroup& clampGroup);
-    bool StepMachiningChannel(CWorkGroup& machiningGroup);
+    // A failure is told by the caller's message, or is a message box that
+    // the caller shows.
+    krv::Outcome AppendWorkGroup(CWorkGroupArray& groups);
+    krv::Outcome StepClampChannel(CWorkGroup& clampGroup);
+    krv::Outcome StepMachiningChannel(CWorkGroup& machiningGroup);
+    // A step that could not place its elements: the record that the failing
+    // part left in m_FehlerInfo, else number 20110; told by the caller.
+    krv::Outcome StepFailure() const;
     // False when a probe lacks its measuring-stop variables.
     bool AddStops();
     bool ProbePlace(const CMagazinplatz& place, int kind, bool switch1, bool switch2);
-    // 0 failure, 1 placed, 2 waiting for the partner channel.
+    // 0 failure, 1 placed, 2 waiting for the partner channel. A placed
+    // element moves from the holder into the channel (the holder is empty).
     int AddElementToChannel(int channel, CVirtuellesNcElement& holder, CElementLeereintrag& empty,
                             CElementSyncPunkt& sync);
 
     // The machining elements of one step on the working copy.
-    bool BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output, bool first);
-    bool AddToolChange(CMachine* working, CWorkGroup& output, const CToolPlace& place);
+    krv::Outcome BuildMachiningWorkGroup(CMachine* working, const CWorkGroup* input, CWorkGroup& output, bool first);
+    // A tool place that is not valid: the host's box 204 for the caller to show.
+    krv::Outcome AddToolChange(CMachine* working, CWorkGroup& output, const CToolPlace& place);
     bool AddHeadSwivel(CMachine* working, CWorkGroup& output, CBasisEintrag& entry, CVektor position);
     bool ToolFitsAboveClamps(const CToolData& tool);
 
@@ -116,10 +135,6 @@ public:
     uint8_t m_bSpannplan = 1;    // the current clamp plan moves a clamp
     uint8_t m_bProbeFehler = 0;  // a probe of this generation lacked its variables
 
-    // Error number of a generation refused because the linked PLC has not
-    // reported its clamp positions yet.
-    static constexpr int kErrorNoClampReport = 20013;
-
     // Where the clamps stood when the last generation began.
     const CClampPositionArray& GetStartSpannpositionen() const { return m_StartSpannpositionen; }
 
@@ -129,4 +144,8 @@ private:
     // knew without a PLC link).
     CClampPositionArray m_Spannpositionen;
     CClampPositionArray m_StartSpannpositionen;
+
+    krv::Outcome GenerateSteps(CMachine* machine, bool checkOnly);
+
+    krv::Outcome m_Failure;
 };

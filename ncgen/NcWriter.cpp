@@ -131,44 +131,10 @@ char* WriteInteger(char* out, bool negative, unsigned long magnitude, const Part
     return Pad(begin, out, part, (part.flags & ncformat::kZero) && part.precision < 0);
 }
 
-constexpr uint64_t kPow10[] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
-                               100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
-
-// The digits of |v| rounded to `precision` decimals, as printf rounds: from
-// the exact binary value, a tie to the even last digit. The value v * 10^p
-// is m * 2^e * 10^p for the double's integer mantissa m; its rounded
-// integer is worked out exactly in 128 bits. For |v| < 1e12 and a precision
-// of at most 6 (the caller checks).
-uint64_t RoundedFixed(double v, int precision)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
-    int exponent = -1074;
-    if (biased != 0) {
-        mantissa |= uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
-    if (exponent >= 0)
-        return (mantissa << exponent) * kPow10[precision];  // an integer below 1e12
-    const int shift = -exponent;
-    if (shift >= 80)
-        return 0;  // below 2^73 / 2^80: rounds to zero
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kPow10[precision];
-    uint64_t q = static_cast<uint64_t>(scaled >> shift);
-    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(q) << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0))
-        ++q;
-    return q;
-}
-
 char* WriteFixed(char* out, double v, const Part& part)
 {
-    const int precision = part.precision;
-    if (!(std::fabs(v) < 1e12) || precision > 6) {
-        // Large values, infinities and NaN: the C library's own conversion.
+    if (!std::isfinite(v)) {
+        // Infinities and NaN: the C library's own text and padding.
         char format[16];
         char* f = format;
         *f++ = '%';
@@ -185,25 +151,16 @@ char* WriteFixed(char* out, double v, const Part& part)
         *f++ = '*';
         *f++ = 'f';
         *f = '\0';
-        const std::string text = krv::Format(format, static_cast<int>(part.width), precision, v);
+        const std::string text = krv::Format(format, static_cast<int>(part.width), static_cast<int>(part.precision), v);
         std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }
+    // std::to_chars rounds from the exact binary value, a tie to the even
+    // digit, as printf does: the digits are the bytes "%.<p>f" writes. The
+    // part's bound leaves room for a double's 309 digits before the point.
     char* begin = out;
     out = Sign(out, std::signbit(v), part);
-    // The digits of the rounded value, with zeros in front up to one digit
-    // before the point.
-    char digits[32];
-    char* d = digits + 8;
-    char* end = std::to_chars(d, digits + sizeof digits, RoundedFixed(v, precision)).ptr;
-    while (end - d <= precision)
-        *--d = '0';
-    const std::size_t whole = static_cast<std::size_t>(end - d) - static_cast<std::size_t>(precision);
-    out = CopyShort(out, d, whole);
-    if (precision > 0) {
-        *out++ = '.';
-        out = CopyShort(out, d + whole, static_cast<std::size_t>(precision));
-    }
+    out = std::to_chars(out, out + 330 + part.precision, std::fabs(v), std::chars_format::fixed, part.precision).ptr;
     return Pad(begin, out, part, (part.flags & ncformat::kZero) != 0);
 }
 
@@ -306,17 +263,23 @@ void CNcFile::PutFormatted(std::size_t bound, const char* text, const Part* part
 }
 
 void CNcFile::PutBlock(long number, std::size_t bound, const char* text, const Part* parts, std::size_t count,
-                       const Arg* args)
+                       const Arg* args, bool tab)
 {
     // "N", the number (at most 20 characters with its sign), a blank, the
-    // text, TAB CR LF.
+    // text, the line end.
     char* out = Room(bound + 25);
     *out++ = 'N';
     out = std::to_chars(out, out + 20, number).ptr;
     *out++ = ' ';
     out = WriteParts(out, text, parts, count, args);
-    std::memcpy(out, "\t\r\n", 3);
-    m_nSize = static_cast<std::size_t>(out + 3 - m_pData.get());
+    if (tab) {
+        std::memcpy(out, "\t\r\n", 3);
+        out += 3;
+    } else {
+        std::memcpy(out, "\r\n", 2);
+        out += 2;
+    }
+    m_nSize = static_cast<std::size_t>(out - m_pData.get());
 }
 
 bool CNcFile::Save(const std::filesystem::path& path) const

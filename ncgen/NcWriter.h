@@ -10,8 +10,8 @@
 // Blocks are formatted with printf conventions in the C locale, but the
 // format strings are checked and split into their parts when the program is
 // compiled (NcFormat): a conversion that does not fit its argument does not
-// build, and writing a block parses nothing. Numbers are written by integer
-// and fixed-point formatters that give the bytes "%d" and "%.3f" give.
+// build, and writing a block parses nothing. Numbers are written with
+// std::to_chars, which gives the bytes "%d" and "%.3f" give.
 
 #include <array>
 #include <cstddef>
@@ -270,9 +270,10 @@ public:
     // most it can take.
     void PutFormatted(std::size_t bound, const char* text, const ncformat::Part* parts, std::size_t count,
                       const ncformat::Arg* args);
-    // Appends a numbered block: "N<number> ", the formatted text, TAB CR LF.
+    // Appends a numbered block: "N<number> ", the formatted text, TAB CR LF
+    // (CR LF without tab).
     void PutBlock(long number, std::size_t bound, const char* text, const ncformat::Part* parts, std::size_t count,
-                  const ncformat::Arg* args);
+                  const ncformat::Arg* args, bool tab = true);
     // Replaces the collected bytes by these, stored as they are.
     void Assign(std::string_view bytes);
     // Writes the collected bytes to path through a temporary file in the same

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "foundation/ErrorTable.h"
 #include "machine/Magazinplatz.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/EntryClampRegions.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kErrIndex = 11017;
 constexpr int kKindIndex = 9;
 // Far above any real plan: every state function does bounded work, a plan
 // of three groups needs a few hundred steps.
@@ -71,7 +71,7 @@ EntryList CSpannbockPositionierung::SortedEntries(int g) const
     return sorted;
 }
 
-int16_t CSpannbockPositionierung::Fail(int number, int kind, const CBasisEintrag* entry)
+int16_t CSpannbockPositionierung::Fail(krv::ErrorNumber number, int kind, const CBasisEintrag* entry)
 {
     m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
     m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
@@ -151,7 +151,7 @@ bool CSpannbockPositionierung::Run()
         }
     }
     Why("the positioning did not come to an end");
-    Fail(11008, 38);
+    Fail(krv::kErrClampAllTried, 38);
     m_nState = kFailed;
     RemoveGeneratedEntries();
     return false;
@@ -166,7 +166,7 @@ int16_t CSpannbockPositionierung::Step()
         case kMiddle: return PositionMiddleClamps();
         case kSingleRange:
             if (m_bFallback) {
-                Fail(22002, 38);
+                Fail(krv::kErrClampNoFrontClamp, 38);
                 m_FehlerInfo.m_FehlerDaten.m_strText1.clear();
                 return kFailed;
             }
@@ -181,7 +181,7 @@ int16_t CSpannbockPositionierung::Step()
         default: return kFailed;
         }
     } catch (const std::out_of_range&) {
-        return Fail(kErrIndex, kKindIndex);
+        return Fail(krv::kErrWorkflowEntryMissing, kKindIndex);
     }
 }
 
@@ -233,9 +233,14 @@ void CSpannbockPositionierung::CarryForward(int h)
 bool CSpannbockPositionierung::CheckClampPositions()
 {
     const double V = m_dClampXOffset;
+    // A refusal says in the record's second text which clamp and machining.
+    const auto refuse = [this](const std::string& why) {
+        m_FehlerInfo.m_FehlerDaten.m_strText2 = why;
+        return false;
+    };
     for (int g = 0; g < kGroups; ++g) {
         if (m_pBgDaten == nullptr)
-            return false;
+            return refuse("the part has no machining data");
         const ARRAY_SPANNBOCKLISTE& blocks = m_ClampLists[static_cast<std::size_t>(g)];
         for (std::size_t k = 0; k < blocks.size(); ++k) {
             const double p = blocks[k].m_dPosition;
@@ -245,9 +250,11 @@ bool CSpannbockPositionierung::CheckClampPositions()
                 double lo = 0.0;
                 double hi = 0.0;
                 if (k >= m_ClampUnits.size() || !Interval(entry, static_cast<int>(k), lo, hi))
-                    return false;
+                    return refuse(krv::Format("machining %s of work group %d has no interference region at clamp %d",
+                                              entry->GetID().c_str(), g + 1, static_cast<int>(k) + 1));
                 if (lo < p + V - 0.05 && hi > p - V + 0.05)
-                    return false;
+                    return refuse(krv::Format("clamp %d of work group %d at X %.1f meets machining %s (X %.1f to %.1f)",
+                                              static_cast<int>(k) + 1, g + 1, p, entry->GetID().c_str(), lo, hi));
             }
         }
     }
@@ -257,14 +264,22 @@ bool CSpannbockPositionierung::CheckClampPositions()
 // ---------------------------------------------------------------------------
 // State 2: the front clamp.
 
-int16_t CSpannbockPositionierung::PositionFrontClamp()
+void CSpannbockPositionierung::TakeSingleRangeCandidates()
 {
-    const double V = m_dClampXOffset;
-    const double M = m_dMinOverhang;
-    const double O = m_dMaxOverhang;
-    const double X0 = m_dPlaceX;
-    const double L = m_dPartLength;
-    const double Xmax = m_dMaxClampWidth;
+    const int C = m_nFirstAssigned;
+    m_nFrontZoneEnd = std::max(C, m_nLastAssigned);
+    m_FrontCandidatesLeft = m_FrontCandidates;
+    for (int k = C; k <= m_nFrontZoneEnd; ++k)
+        if (m_RearCandidates.at(static_cast<std::size_t>(k)))
+            m_FrontCandidatesLeft.at(static_cast<std::size_t>(k)) = 1;
+    m_nFirstClamp = C;
+    m_bNewFrontClamp = 0;
+}
+
+// Step 1: chooses the front clamp when a new one is wanted. Answers the next
+// state when the choice ends this one, none to go on with the chosen clamp.
+std::optional<int16_t> CSpannbockPositionierung::ChooseFrontClamp()
+{
     const int g = m_nWorkGroup;
     const int n = m_nClampCount;
     int& first = m_nFirstClamp;
@@ -272,80 +287,105 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
     const int C = m_nFirstAssigned, D = m_nLastAssigned, F = m_nRearZoneStart;
     int& E = m_nFrontZoneEnd;
 
-    // Step 1: choose the front clamp.
     if (!m_bNewFrontClamp && !m_FrontCandidatesLeft.at(static_cast<std::size_t>(first)))
         m_bNewFrontClamp = 1;
-    bool skipChoice = !m_bNewFrontClamp;
-    if (!skipChoice) {
-        if (g != 0)
-            return kFallback;
-        m_PlaceClampMap.clear();
-        for (int h = 0; h < kGroups; ++h)
-            m_ClampLists[static_cast<std::size_t>(h)] = m_ReferenceClampLists[static_cast<std::size_t>(h)];
-        for (int k = 0; k < n; ++k)
-            Pos(k) = m_ReferenceClampLists[0].at(static_cast<std::size_t>(k)).m_dPosition;
-        m_RearCandidatesLeft = m_RearCandidates;
-        for (int k = first - 1; k >= 0; --k)
-            Block(k).RemoveMaxGrenze(Boundary(0.0));
-        m_FrontCandidatesLeft.at(static_cast<std::size_t>(first)) = 0;
-        int found = -1;
-        for (int k = first; k >= C && k >= 0; --k)
+    if (!m_bNewFrontClamp)
+        return std::nullopt;
+    if (g != 0)
+        return kFallback;
+    m_PlaceClampMap.clear();
+    for (int h = 0; h < kGroups; ++h)
+        m_ClampLists[static_cast<std::size_t>(h)] = m_ReferenceClampLists[static_cast<std::size_t>(h)];
+    for (int k = 0; k < n; ++k)
+        Pos(k) = m_ReferenceClampLists[0].at(static_cast<std::size_t>(k)).m_dPosition;
+    m_RearCandidatesLeft = m_RearCandidates;
+    for (int k = first - 1; k >= 0; --k)
+        Block(k).RemoveMaxGrenze(Boundary(0.0));
+    m_FrontCandidatesLeft.at(static_cast<std::size_t>(first)) = 0;
+    int found = -1;
+    for (int k = first; k >= C && k >= 0; --k)
+        if (m_FrontCandidatesLeft.at(static_cast<std::size_t>(k))) {
+            found = k;
+            break;
+        }
+    if (found < 0)
+        for (int k = first; k <= E && k < n; ++k)
             if (m_FrontCandidatesLeft.at(static_cast<std::size_t>(k))) {
                 found = k;
                 break;
             }
-        if (found < 0)
-            for (int k = first; k <= E && k < n; ++k)
-                if (m_FrontCandidatesLeft.at(static_cast<std::size_t>(k))) {
-                    found = k;
-                    break;
-                }
-        if (found < 0) {
-            if (m_bRestarted)
-                return kFallback;
-            E = std::max(C, D);
-            m_FrontCandidatesLeft = m_FrontCandidates;
-            for (int k = C; k <= E; ++k)
-                if (m_RearCandidates.at(static_cast<std::size_t>(k)))
-                    m_FrontCandidatesLeft.at(static_cast<std::size_t>(k)) = 1;
-            first = C;
-            m_bNewFrontClamp = 0;
-            return kSingleRange;
+    if (found < 0) {
+        if (m_bRestarted)
+            return kFallback;
+        TakeSingleRangeCandidates();
+        return kSingleRange;
+    }
+    first = found;
+    m_bNewFrontClamp = 0;
+    last = F;
+    if (F - first + 1 < m_nMinClampsPerRange) {
+        m_bNewRearClamp = 1;
+        if (D - first + 1 < m_nMinClampsPerRange) {
+            Why(krv::Format("no clamp from clamp %d on can hold the part", first + 1));
+            m_bNewFrontClamp = 1;
+            return kFront;
         }
-        first = found;
-        m_bNewFrontClamp = 0;
-        last = F;
-        if (F - first + 1 < m_nMinClampsPerRange) {
-            m_bNewRearClamp = 1;
-            if (D - first + 1 < m_nMinClampsPerRange) {
-                Why(krv::Format("no clamp from clamp %d on can hold the part", first + 1));
-                m_bNewFrontClamp = 1;
-                return kFront;
-            }
-        } else {
-            m_bNewRearClamp = 0;
-            if (F - first + 1 < m_nClampsRequired)
-                last = std::min(D, first + m_nClampsRequired - 1);
-            if (first >= last) {
-                Why(krv::Format("no clamp behind clamp %d can hold the part's rear end (the part needs %d clamps)",
-                                first + 1, m_nClampsRequired));
-                m_bNewFrontClamp = 1;
-                return kFront;
-            }
+    } else {
+        m_bNewRearClamp = 0;
+        if (F - first + 1 < m_nClampsRequired)
+            last = std::min(D, first + m_nClampsRequired - 1);
+        if (first >= last) {
+            Why(krv::Format("no clamp behind clamp %d can hold the part's rear end (the part needs %d clamps)",
+                            first + 1, m_nClampsRequired));
+            m_bNewFrontClamp = 1;
+            return kFront;
         }
     }
+    return std::nullopt;
+}
+
+int16_t CSpannbockPositionierung::PositionFrontClamp()
+{
+    if (const std::optional<int16_t> next = ChooseFrontClamp())
+        return *next;
     const auto failFront = [this]() -> int16_t {
         m_bNewFrontClamp = 1;
         return kFront;
     };
+    const int first = m_nFirstClamp;
+    if (!ClearPartFront())
+        return failFront();
+    double B0 = 0.0;
+    if (!FrontClampLowerBound(B0))
+        return failFront();
 
-    // Step 2: clear the front.
+    // A front clamp without a clamp behind it has no room.
+    if (first + 1 >= m_nClampCount) {
+        Why(krv::Format("clamp %d is the machine's last clamp: no clamp behind it can hold the part's rear end",
+                        first + 1));
+        return failFront();
+    }
+    const double T = FrontClampTarget(B0);
+    double result = kUnset;
+    if (!NearestFreeFrontPosition(B0, T, result))
+        return failFront();
+
+    Pos(first) = result;
+    Block(first).m_dPosition = result;
+    return kRear;
+}
+
+// Step 2: moves the clamps before the front clamp clear of the part's front.
+bool CSpannbockPositionierung::ClearPartFront()
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int first = m_nFirstClamp;
     for (int k = first - 1; k >= 0; --k) {
         if (k >= m_nFirstReachable && !Block(k).AddMaxGrenze(Boundary(m_dRangeStart - X(k) - V))) {
             Why(krv::Format("clamp %d before the part cannot stand clear of the part's range, which starts at X "
                             "%.1f: it stands at X %.1f at the least",
                             k + 1, m_dRangeStart, Lo(k)));
-            return failFront();
+            return false;
         }
         double J = k == first - 1 ? m_dRangeStart - Xmax - V : Pos(k + 1) - Xmax - 2.0 * V;
         J = std::min(J, Up(k));
@@ -357,22 +397,28 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
                     : krv::Format("clamp %d cannot move out of the part's front: it would have to stand at X %.1f, "
                                   "its lowest position is X %.1f",
                                   k + 1, J, Lo(k)));
-            return failFront();
+            return false;
         }
         Pos(k) = J;
         Block(k).m_dPosition = J;
     }
+    return true;
+}
 
-    // Step 3: the limits of the front clamp.
+// Step 3: the limits of the front clamp; B0 becomes its lowest position.
+bool CSpannbockPositionierung::FrontClampLowerBound(double& B0)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int first = m_nFirstClamp;
     const double frontLo = Lo(first);
     const double frontUp = Up(first);
     if (!Block(first).AddMinGrenze(Boundary(X0 + M + V)) || !Block(first).AddMaxGrenze(Boundary(X0 + O + V))) {
         Why(krv::Format("clamp %d cannot hold the part's front end: for an overhang of %.1f to %.1f mm it must stand "
                         "between X %.1f and X %.1f, it can stand between X %.1f and X %.1f",
                         first + 1, M, O, X0 + M + V, X0 + O + V, frontLo, frontUp));
-        return failFront();
+        return false;
     }
-    double B0 = std::max(Lo(first), X0 + M + V);
+    B0 = std::max(Lo(first), X0 + M + V);
     for (int k = 0; k < first; ++k) {
         const double at = Placed(k) ? Pos(k) : Up(k);
         if (at + X(k) + V >= B0 - V)
@@ -382,15 +428,18 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
         Why(krv::Format("clamp %d cannot hold the part's front end: it must stand at X %.1f or beyond (overhang and "
                         "the clamps before it), it reaches X %.1f at most",
                         first + 1, B0, Up(first)));
-        return failFront();
+        return false;
     }
+    return true;
+}
 
-    // Step 4: the target. A front clamp without a clamp behind it has no room.
-    if (first + 1 >= n) {
-        Why(krv::Format("clamp %d is the machine's last clamp: no clamp behind it can hold the part's rear end",
-                        first + 1));
-        return failFront();
-    }
+// Step 4: the position the front clamp aims at, at B0 or beyond.
+double CSpannbockPositionierung::FrontClampTarget(double B0)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int g = m_nWorkGroup;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
     double T = 0.0;
     if (g == 0) {
         T = X0 + m_dPitchSixth;
@@ -410,16 +459,23 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
         T = X0 - V + O;
     T = std::min(T, Up(first));
     T = std::max(T, B0);
+    return T;
+}
 
-    // Step 5: the free interval nearest to T.
-    const EntryList sorted = SortedEntries(g);
+// Step 5: the position in the free interval nearest to the target T.
+bool CSpannbockPositionierung::NearestFreeFrontPosition(double B0, double T, double& result)
+{
+    const EntryList sorted = SortedEntries(m_nWorkGroup);
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int n = m_nClampCount;
+    const int first = m_nFirstClamp;
     double Lb = B0;
     double Ub = Lb;
     double best = kUnset;
     bool moved = false;
     bool rightRegion = false;
     double firstStart = kUnset;
-    double result = kUnset;
+    result = kUnset;
     bool finished = false;
     bool stopped = false;
     const auto skip = [this](const CBasisEintrag* e) {
@@ -434,7 +490,7 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
         double hi = 0.0;
         if (!Interval(e, first, lo, hi)) {
             Why("machining " + e->GetID() + " has no interference region");
-            return failFront();
+            return false;
         }
         if (hi >= Lb - V && lo <= Lb + V) {
             moved = true;
@@ -523,80 +579,83 @@ int16_t CSpannbockPositionierung::PositionFrontClamp()
                 Why(krv::Format("no room for clamp %d at the part's front between X %.1f and X %.1f", first + 1, B0,
                                 to) +
                     (blocking.empty() ? std::string(": the clamps behind it leave none") : ": " + blocking));
-                return failFront();
+                return false;
             }
             result = Lb;
         } else {
             result = T;
         }
     }
-
-    // Step 6.
-    Pos(first) = result;
-    Block(first).m_dPosition = result;
-    return kRear;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
 // State 3: the rear clamp.
 
-int16_t CSpannbockPositionierung::PositionRearClamp(double e)
+// Step 1: chooses the rear clamp when a new one is wanted. Answers the next
+// state when the choice ends this one, none to go on with the chosen clamp.
+std::optional<int16_t> CSpannbockPositionierung::ChooseRearClamp()
 {
-    const double V = m_dClampXOffset;
-    const double M = m_dMinOverhang;
-    const double O = m_dMaxOverhang;
-    const double X0 = m_dPlaceX;
-    const double L = m_dPartLength;
-    const double Xmax = m_dMaxClampWidth;
-    const double Dmax = m_dMaxClampDistance;
     const int g = m_nWorkGroup;
     const int n = m_nClampCount;
     const int first = m_nFirstClamp;
     int& last = m_nLastClamp;
     const int D = m_nLastAssigned, F = m_nRearZoneStart;
+
+    if (!m_bNewRearClamp && !m_RearCandidatesLeft.at(static_cast<std::size_t>(last)))
+        m_bNewRearClamp = 1;
+    if (!m_bNewRearClamp)
+        return std::nullopt;
+    if (g != 0)
+        return kFallback;
+    m_PlaceClampMap.clear();
+    const ARRAY_SPANNBOCKLISTE& ref0 = m_ReferenceClampLists[0];
+    for (int h = 0; h < kGroups; ++h)
+        for (int k = first + 1; k < n; ++k)
+            if (!IsFixed(ref0.at(static_cast<std::size_t>(k))))
+                Block(h, k) = ref0.at(static_cast<std::size_t>(k));
+    for (int k = first + 1; k < n; ++k)
+        Pos(k) = m_ReferenceClampLists.at(static_cast<std::size_t>(g)).at(static_cast<std::size_t>(k)).m_dPosition;
+    m_RearCandidatesLeft.at(static_cast<std::size_t>(last)) = 0;
+    for (int k = last + 1; k < n; ++k)
+        Block(k).RemoveMinGrenze(Boundary(0.0));
+    int found = -1;
+    if (last - first > 1)
+        for (int k = last; k >= F && k > first; --k)
+            if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                found = k;
+                break;
+            }
+    if (found < 0)
+        for (int k = last; k <= D; ++k)
+            if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
+                found = k;
+                break;
+            }
+    if (found < 0) {
+        m_bNewFrontClamp = 1;
+        m_bNewRearClamp = 1;
+        return kFront;
+    }
+    last = found;
+    m_bNewRearClamp = 0;
+    return std::nullopt;
+}
+
+int16_t CSpannbockPositionierung::PositionRearClamp(double e)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int g = m_nWorkGroup;
+    const int first = m_nFirstClamp;
+    int& last = m_nLastClamp;
+    const int D = m_nLastAssigned;
     const auto failRear = [this]() -> int16_t {
         m_bNewRearClamp = 1;
         return kRear;
     };
 
-    // Step 1: choose the rear clamp.
-    if (!m_bNewRearClamp && !m_RearCandidatesLeft.at(static_cast<std::size_t>(last)))
-        m_bNewRearClamp = 1;
-    if (m_bNewRearClamp) {
-        if (g != 0)
-            return kFallback;
-        m_PlaceClampMap.clear();
-        const ARRAY_SPANNBOCKLISTE& ref0 = m_ReferenceClampLists[0];
-        for (int h = 0; h < kGroups; ++h)
-            for (int k = first + 1; k < n; ++k)
-                if (!IsFixed(ref0.at(static_cast<std::size_t>(k))))
-                    Block(h, k) = ref0.at(static_cast<std::size_t>(k));
-        for (int k = first + 1; k < n; ++k)
-            Pos(k) = m_ReferenceClampLists.at(static_cast<std::size_t>(g)).at(static_cast<std::size_t>(k)).m_dPosition;
-        m_RearCandidatesLeft.at(static_cast<std::size_t>(last)) = 0;
-        for (int k = last + 1; k < n; ++k)
-            Block(k).RemoveMinGrenze(Boundary(0.0));
-        int found = -1;
-        if (last - first > 1)
-            for (int k = last; k >= F && k > first; --k)
-                if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
-                    found = k;
-                    break;
-                }
-        if (found < 0)
-            for (int k = last; k <= D; ++k)
-                if (m_RearCandidatesLeft.at(static_cast<std::size_t>(k))) {
-                    found = k;
-                    break;
-                }
-        if (found < 0) {
-            m_bNewFrontClamp = 1;
-            m_bNewRearClamp = 1;
-            return kFront;
-        }
-        last = found;
-        m_bNewRearClamp = 0;
-    }
+    if (const std::optional<int16_t> next = ChooseRearClamp())
+        return *next;
 
     // Step 2: the range size.
     if (last - first + 1 < m_nClampsRequired)
@@ -610,58 +669,11 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
         return failRear();
     }
 
-    // Step 3: clear the rear.
-    for (int k = last + 1; k < n; ++k) {
-        if (k <= m_nLastReachable && !Block(k).AddMinGrenze(Boundary(m_dRangeEnd + e + V))) {
-            Why(krv::Format("clamp %d behind the part cannot stand clear of the part's range, which ends at X "
-                            "%.1f: it reaches X %.1f at most",
-                            k + 1, m_dRangeEnd + e, Up(k)));
-            return failRear();
-        }
-        double J = k == last + 1 ? m_dRangeEnd + e + V : Pos(k - 1) + Xmax + 2.0 * V;
-        J = std::max(J, Lo(k));
-        if (J > Up(k) + 0.02) {
-            Why(krv::Format("clamp %d cannot move out of the part's rear end: it would have to stand at X %.1f, it "
-                            "reaches X %.1f at most",
-                            k + 1, J, Up(k)));
-            return failRear();
-        }
-        if (J <= Pos(k))
-            continue;
-        if (IsFixed(Block(k))) {
-            Why(krv::Format("clamp %d is fixed at X %.1f, in the way of the part's rear end", k + 1, Pos(k)));
-            return failRear();
-        }
-        Pos(k) = J;
-        Block(k).m_dPosition = J;
-    }
-
-    // Step 4: the limits of the rear clamp.
-    const double rearLo = Lo(last);
-    const double rearUp = Up(last);
-    if (!Block(last).AddMaxGrenze(Boundary(L + X0 - X(last) + XR(last) - V - M)) ||
-        !Block(last).AddMinGrenze(Boundary(L + X0 - O - X(last) + XR(last) - V))) {
-        Why(krv::Format("clamp %d cannot hold the part's rear end at X %.1f: for an overhang of %.1f to %.1f mm it "
-                        "must stand between X %.1f and X %.1f, it can stand between X %.1f and X %.1f",
-                        last + 1, L + X0, M, O, L + X0 - O - X(last) + XR(last) - V,
-                        L + X0 - X(last) + XR(last) - V - M, rearLo, rearUp));
+    if (!ClearPartRear(e))
         return failRear();
-    }
-    double H = Up(last);
-    if (H + V > L + X0 - X(last) - M)
-        H = L + X0 - X(last) - V - M;
-    const double gaps = last - first;
-    if ((H + V - (Pos(first) - V)) / gaps > Dmax)
-        H = gaps * Dmax + Pos(first) - 2.0 * V;
-    for (int k = last + 1; k < n; ++k)
-        if (X(last) + H + V > Lo(k) - V)
-            H = Lo(k) - X(last) - 2.0 * V;
-    if (Lo(last) > H) {
-        Why(krv::Format("clamp %d cannot hold the part's rear end: it stands at X %.1f at the least, the overhang, "
-                        "the largest clamp distance of %.1f mm and the clamps behind it allow X %.1f at most",
-                        last + 1, Lo(last), Dmax, H));
+    double H = 0.0;
+    if (!RearClampUpperBound(H))
         return failRear();
-    }
     const double rearFrom = Lo(last);
     const double rearTo = H;
 
@@ -677,10 +689,105 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
     T = std::min(T, H);
 
     // Step 6: the free interval nearest to T, from the part end down.
-    const EntryList sorted = SortedEntries(g);
-    double best = kUnset;
     double result = kUnset;
-    const auto rearOverhang = [&](double z) { return L + X0 - (z - V + X(last) - XR(last)); };
+    if (!NearestFreeRearPosition(H, T, result))
+        return failRear();
+    if (IsUnset(result)) {
+        const std::string blocking = BlockingEntries(last, rearFrom, rearTo);
+        Why(krv::Format("no room for clamp %d at the part's rear end between X %.1f and X %.1f", last + 1, rearFrom,
+                        rearTo) +
+            (blocking.empty() ? std::string(": the clamps before it leave none") : ": " + blocking));
+        return failRear();
+    }
+
+    // Step 7.
+    Pos(last) = result;
+    Block(last).m_dPosition = result;
+    return kMiddle;
+}
+
+// Step 3: moves the clamps behind the rear clamp clear of the part's rear
+// end, e beyond the part's range.
+bool CSpannbockPositionierung::ClearPartRear(double e)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int n = m_nClampCount;
+    const int last = m_nLastClamp;
+    for (int k = last + 1; k < n; ++k) {
+        if (k <= m_nLastReachable && !Block(k).AddMinGrenze(Boundary(m_dRangeEnd + e + V))) {
+            Why(krv::Format("clamp %d behind the part cannot stand clear of the part's range, which ends at X "
+                            "%.1f: it reaches X %.1f at most",
+                            k + 1, m_dRangeEnd + e, Up(k)));
+            return false;
+        }
+        double J = k == last + 1 ? m_dRangeEnd + e + V : Pos(k - 1) + Xmax + 2.0 * V;
+        J = std::max(J, Lo(k));
+        if (J > Up(k) + 0.02) {
+            Why(krv::Format("clamp %d cannot move out of the part's rear end: it would have to stand at X %.1f, it "
+                            "reaches X %.1f at most",
+                            k + 1, J, Up(k)));
+            return false;
+        }
+        if (J <= Pos(k))
+            continue;
+        if (IsFixed(Block(k))) {
+            Why(krv::Format("clamp %d is fixed at X %.1f, in the way of the part's rear end", k + 1, Pos(k)));
+            return false;
+        }
+        Pos(k) = J;
+        Block(k).m_dPosition = J;
+    }
+    return true;
+}
+
+// Step 4: the limits of the rear clamp; H becomes its highest position.
+bool CSpannbockPositionierung::RearClampUpperBound(double& H)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int n = m_nClampCount;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
+    const double rearLo = Lo(last);
+    const double rearUp = Up(last);
+    if (!Block(last).AddMaxGrenze(Boundary(L + X0 - X(last) + XR(last) - V - M)) ||
+        !Block(last).AddMinGrenze(Boundary(L + X0 - O - X(last) + XR(last) - V))) {
+        Why(krv::Format("clamp %d cannot hold the part's rear end at X %.1f: for an overhang of %.1f to %.1f mm it "
+                        "must stand between X %.1f and X %.1f, it can stand between X %.1f and X %.1f",
+                        last + 1, L + X0, M, O, L + X0 - O - X(last) + XR(last) - V,
+                        L + X0 - X(last) + XR(last) - V - M, rearLo, rearUp));
+        return false;
+    }
+    H = Up(last);
+    if (H + V > L + X0 - X(last) - M)
+        H = L + X0 - X(last) - V - M;
+    const double gaps = last - first;
+    if ((H + V - (Pos(first) - V)) / gaps > Dmax)
+        H = gaps * Dmax + Pos(first) - 2.0 * V;
+    for (int k = last + 1; k < n; ++k)
+        if (X(last) + H + V > Lo(k) - V)
+            H = Lo(k) - X(last) - 2.0 * V;
+    if (Lo(last) > H) {
+        Why(krv::Format("clamp %d cannot hold the part's rear end: it stands at X %.1f at the least, the overhang, "
+                        "the largest clamp distance of %.1f mm and the clamps behind it allow X %.1f at most",
+                        last + 1, Lo(last), Dmax, H));
+        return false;
+    }
+    return true;
+}
+
+// Step 6: the position in the free interval below H nearest to the target T;
+// result stays unset when there is none.
+bool CSpannbockPositionierung::NearestFreeRearPosition(double H, double T, double& result)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
+    const double gaps = last - first;
+    const EntryList sorted = SortedEntries(m_nWorkGroup);
+    double best = kUnset;
+    result = kUnset;
+    // Structured bindings are copied in: clang 14 does not capture them.
+    const auto rearOverhang = [&, L = L, X0 = X0, V = V](double z) { return L + X0 - (z - V + X(last) - XR(last)); };
     for (int round = 0; round < kMaxInnerLoops; ++round) {
         double W = kUnset;
         bool ended = false;
@@ -693,7 +800,7 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
             double hi = 0.0;
             if (!Interval(en, last, lo, hi)) {
                 Why("machining " + en->GetID() + " has no interference region");
-                return failRear();
+                return false;
             }
             if (hi >= H - V && lo <= H + V) {
                 const double H2 = lo - V;
@@ -743,16 +850,5 @@ int16_t CSpannbockPositionierung::PositionRearClamp(double e)
         }
         H = Z;
     }
-    if (IsUnset(result)) {
-        const std::string blocking = BlockingEntries(last, rearFrom, rearTo);
-        Why(krv::Format("no room for clamp %d at the part's rear end between X %.1f and X %.1f", last + 1, rearFrom,
-                        rearTo) +
-            (blocking.empty() ? std::string(": the clamps before it leave none") : ": " + blocking));
-        return failRear();
-    }
-
-    // Step 7.
-    Pos(last) = result;
-    Block(last).m_dPosition = result;
-    return kMiddle;
+    return true;
 }

@@ -15,12 +15,15 @@
 // error 11017 (kind 9) in its record, never with an exception to the caller.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "frame/FehlerDaten.h"
 #include "machine/ClampData.h"
 #include "machine/Spannbock.h"
@@ -176,7 +179,7 @@ private:
     EntryList SortedEntries(int g) const;
     // The error; with an entry, its text names the entry and its side,
     // without one the part and the reasons recorded so far.
-    int16_t Fail(int number, int kind, const CBasisEintrag* entry = nullptr);
+    int16_t Fail(krv::ErrorNumber number, int kind, const CBasisEintrag* entry = nullptr);
     // Records a reason (operator's words; clamps numbered from 1), prefixed
     // with the work group when it is not the first.
     void Why(const std::string& text);
@@ -190,13 +193,87 @@ private:
     // neither move nor fixed mark.
     void CarryForward(int h);
     void RecordGroupClamps(bool withPlaceIdent);
+    // What the walk over a group's entries does with one entry: nothing,
+    // move it with its successors to the next group, or end with a state.
+    struct EntryAction {
+        bool move = false;
+        std::optional<int16_t> end;
+    };
+    using EntryDecision = std::function<EntryAction(const CBasisEintrag* entry, int kind, double lo, double hi)>;
+    // Walks the entries of group g but those of kind 3 with their interval
+    // at clamp k (none: the failure with noRegion) and does what decide
+    // answers; the state that ends the walk, else nothing.
+    std::optional<int16_t> MoveEntriesAtClamp(int g, int k, krv::ErrorNumber noRegion, krv::ErrorNumber chainError,
+                                              const EntryDecision& decide);
+    // Every entry of group g but those of kind 3 has a region at clamp
+    // first; a kind-1 entry adds its clamp-position copy to group g+1. The
+    // failure with the error of the missing region or copy, else nothing.
+    std::optional<int16_t> CopyClampEntries(int g, int first, krv::ErrorNumber noRegion, krv::ErrorNumber copyFailed);
     // Moves entry i of group g and its chain of successors to group g+1;
     // restart tells the caller to walk group g again from its start.
-    int16_t MoveWithSuccessors(int i, int chainError, bool& restart);
+    int16_t MoveWithSuccessors(int i, krv::ErrorNumber chainError, bool& restart);
     bool MiddlePass1(int& failedAt);
+    // Passes 2 and 3 of placing the middle clamps.
+    struct Participant;
+    bool MiddleParticipants(const EntryList& sorted, int S, std::vector<Participant>& list) const;
+    double MiddleLowerBound(const std::vector<Participant>& list, int i, double Q, double extra) const;
+    // Whether middle clamp S at Q breaks the clamp distance to S+1, leaves its
+    // range or meets a neighbour.
+    bool NoMiddleRoom(int S, double Q);
+    // Y raised to keep clamp S within the clamp distance of S+1 and within
+    // its range start.
+    double WithinReach(int S, double Y);
+    // Y raised past the left neighbour of clamp S where it would meet it.
+    double AfterLeftNeighbour(int S, double Y);
+    // Q just below participant p's start; false when that leaves clamp S's
+    // range.
+    bool BelowEntry(const Participant& p, int S, double& Q);
+    // The next step of a walk down the participants (i) when no place was
+    // found above p: below p where p meets Q, else the next lower entry;
+    // false when that leaves the range.
+    bool NextPastEntry(const Participant& p, int S, double& Q, int& i);
+    // The next step after a place at Q was taken: below p, still with p,
+    // where p lies below Q, else the next lower entry; false when that
+    // leaves the range.
+    bool NextAfterPlace(const Participant& p, int S, double& Q, int& i);
+    // Walks the participants from the last one down while clamp S has room
+    // at Q; step moves i (or Q) on and answers false to stop. Bounded far
+    // above any real list.
+    using ParticipantStep = std::function<bool(const Participant& p, int& i)>;
+    void WalkMiddleParticipants(const std::vector<Participant>& list, int S, double& Q, const ParticipantStep& step);
+    std::optional<int16_t> MiddlePass2(const EntryList& sorted, bool& failed);
+    std::optional<int16_t> EvenMiddlePosition(const std::vector<Participant>& list, int S, double U, double Q,
+                                              double& best);
+    int16_t MiddlePass3(const EntryList& sorted);
     // A failed middle clamp S (none: -1): records why, answers 3 or 7.
     int16_t FailMiddle(int S = -1);
     void WhyMiddle(int S);
+    // The clamp offset, the overhangs, the part's place and length, the
+    // widest clamp and the largest clamp distance, by the placing steps'
+    // short names.
+    struct Measures {
+        double V, M, O, X0, L, Xmax, Dmax;
+    };
+    Measures Measure() const
+    {
+        return {m_dClampXOffset, m_dMinOverhang,   m_dMaxOverhang,     m_dPlaceX,
+                m_dPartLength,   m_dMaxClampWidth, m_dMaxClampDistance};
+    }
+    // Steps of placing the front clamp.
+    // No front clamp is left: the single range starts at the first assigned
+    // clamp and takes the rear candidates up to the last assigned one as
+    // front candidates too.
+    void TakeSingleRangeCandidates();
+    std::optional<int16_t> ChooseFrontClamp();
+    bool ClearPartFront();
+    bool FrontClampLowerBound(double& B0);
+    double FrontClampTarget(double B0);
+    bool NearestFreeFrontPosition(double B0, double T, double& result);
+    // Steps of placing the rear clamp.
+    std::optional<int16_t> ChooseRearClamp();
+    bool ClearPartRear(double e);
+    bool RearClampUpperBound(double& H);
+    bool NearestFreeRearPosition(double H, double T, double& result);
     int16_t PresetFail(bool bothFlags, bool clearFront, bool clearRear);
     // The offset of presetting j of group g; false when there is none.
     bool PresetOffset(int g, int j, double& offset) const;

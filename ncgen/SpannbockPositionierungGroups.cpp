@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/ErrorTable.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
@@ -14,14 +15,14 @@ namespace {
 
 constexpr int kMaxInnerLoops = 100000;
 
-struct Participant {
+}  // namespace
+
+struct CSpannbockPositionierung::Participant {
     const CBasisEintrag* entry = nullptr;
     bool tested = false;
     double lo = 0.0;
     double hi = 0.0;
 };
-
-}  // namespace
 
 void CSpannbockPositionierung::WhyMiddle(int S)
 {
@@ -112,8 +113,7 @@ bool CSpannbockPositionierung::MiddlePass1(int& failedAt)
 
 int16_t CSpannbockPositionierung::PositionMiddleClamps()
 {
-    const double V = m_dClampXOffset;
-    const double Dmax = m_dMaxClampDistance;
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
     const int g = m_nWorkGroup;
     const int first = m_nFirstClamp;
     const int last = m_nLastClamp;
@@ -125,210 +125,240 @@ int16_t CSpannbockPositionierung::PositionMiddleClamps()
         return FailMiddle(failedAt);
     m_SavedPositions = m_Positions;
 
-    // The entries of passes 2 and 3 for clamp S, in ascending order.
     const EntryList sorted = SortedEntries(g);
-    bool missingRegion = false;
-    const auto participants = [&](int S) {
-        std::vector<Participant> list;
-        for (const CBasisEintrag* e : sorted) {
-            const int kind = Kind(e);
-            if (kind == 3)
-                continue;
-            Participant p;
-            p.entry = e;
-            if (!Interval(e, S, p.lo, p.hi)) {
-                missingRegion = true;
-                continue;
-            }
-            p.tested = Status(e) == 0 && (!m_bFallback || kind == 2);
-            list.push_back(p);
-        }
-        return list;
-    };
-    // V (+ extra) plus the largest hi of the tested entries below index i,
-    // and of entry i itself when its hi lies below Q - V; unset when none.
-    const auto lowerBound = [&](const std::vector<Participant>& list, int i, double Q, double extra) {
-        double top = kUnset;
-        for (int j = 0; j <= i; ++j) {
-            const Participant& p = list[static_cast<std::size_t>(j)];
-            if (!p.tested || (j == i && !(p.hi < Q - V)))
-                continue;
-            top = std::max(top, p.hi);
-        }
-        return top == kUnset ? kUnset : top + V + extra;
-    };
-
-    // Pass 2: even distribution from the rear.
     bool pass2Failed = false;
-    {
-        const double s0 = std::max(X(first) + Pos(first), Lo(first + 1));
-        const double e0 = std::min(Pos(last), Up(last - 1) - X(last - 1));
-        double sumX = 0.0;
-        for (int k = first + 1; k < last; ++k)
-            sumX += X(k);
-        const double J = (e0 - s0 - sumX) / (last - first);
-        const double K = J / 2.1;
-        for (int S = last - 1; S > first && !pass2Failed; --S) {
-            double E = s0 + (S - first) * J;
-            for (int k = first + 1; k < S; ++k)
-                E += X(k);
-            double U = 0.0;
-            if (!m_bFallback) {
-                U = std::max(E, Pos(S));
-            } else {
-                U = g == 0 ? E + K : (g == 1 ? E - K : E);
-                U = std::clamp(U, Lo(S), std::max(Lo(S), Up(S)));
-            }
-            // The clamp-distance limit keeps the gap to the front clamp,
-            // V + Q - (pos(first) - V), within Dmax for the first middle clamp.
-            double Q = Pos(S + 1) - X(S) - 2.0 * V;
-            Q = std::min({Q, (S - first) * Dmax + Pos(first) - 2.0 * V, Up(S)});
-            double best = kUnset;
-            const std::vector<Participant> list = participants(S);
-            if (missingRegion)
-                return FailMiddle();
-            if (list.empty()) {
-                double Y = std::min(Q, U);
-                const double gap = V + Pos(S + 1) - (Y - V);
-                if (gap > Dmax)
-                    Y += gap - Dmax;
-                Y = std::max(Y, Lo(S));
-                if (Pos(S - 1) + X(S - 1) + V > Y - V)
-                    Y = Pos(S - 1) + X(S - 1) + 2.0 * V;
-                if (Y > Q)
-                    pass2Failed = true;
-                else
-                    best = Y;
-            } else {
-                int loops = 0;
-                for (int i = static_cast<int>(list.size()) - 1; i >= 0;) {
-                    if (++loops > kMaxInnerLoops)
-                        break;
-                    const Participant& p = list[static_cast<std::size_t>(i)];
-                    if (V + Pos(S + 1) - (Q - V) > Dmax || Q < Lo(S) || Q > Up(S) ||
-                        Pos(S - 1) + X(S - 1) + V > Q - V || Q + X(S) + V > Pos(S + 1) - V)
-                        break;
-                    if (p.tested && p.hi >= Q - V && p.lo < Q + V) {
-                        Q = p.lo - V - 0.1;
-                        if (Q < Lo(S))
-                            break;
-                        continue;
-                    }
-                    double Y = lowerBound(list, i, Q, 0.0);
-                    if (Y == kUnset)
-                        Y = std::min(Q, U);
-                    if (Y > Q) {
-                        if (p.tested && p.lo < Q + V) {
-                            Q = p.lo - V - 0.1;
-                            if (Q < Lo(S))
-                                break;
-                        }
-                        --i;
-                        continue;
-                    }
-                    const double gap = V + Pos(S + 1) - (Y - V);
-                    if (gap > Dmax)
-                        Y += gap - Dmax;
-                    Y = std::max(Y, Lo(S));
-                    double A = Y;
-                    if (Pos(S - 1) + X(S - 1) + V > A - V)
-                        A = Pos(S - 1) + X(S - 1) + 2.0 * V;
-                    if (A > Q) {
-                        WhyMiddle(S);
-                        return Fail(25000, 38);
-                    }
-                    if (S > first + 1) {
-                        const double left = Block(S - 1).m_dPosition;
-                        if (left != kUnset && left + X(S - 1) + V > A - V && left + X(S - 1) + 2.0 * V <= Q)
-                            A = left + X(S - 1) + 2.0 * V;
-                    }
-                    double candidate = 0.0;
-                    if (A <= U && U <= Q)
-                        candidate = U;
-                    else
-                        candidate = std::fabs(U - Q) <= std::fabs(U - A) ? Q : A;
-                    if (best != kUnset && std::fabs(U - candidate) >= std::fabs(U - best))
-                        break;
-                    best = candidate;
-                    // The gap below the entry is examined with the same entry,
-                    // which no longer counts as lying below Q.
-                    if (p.tested && p.hi <= Q - V) {
-                        Q = p.lo - V - 0.1;
-                        if (Q < Lo(S))
-                            break;
-                        continue;
-                    }
-                    --i;
-                }
-            }
-            if (best == kUnset)
-                pass2Failed = true;
-            else
-                Pos(S) = best;
-        }
-    }
+    if (const std::optional<int16_t> state = MiddlePass2(sorted, pass2Failed))
+        return *state;
     if (!pass2Failed && V + Pos(first + 1) - (Pos(first) - V) <= Dmax)
         return kFinish;
+    return MiddlePass3(sorted);
+}
 
-    // Pass 3: from the rear, starting from the packed arrangement.
+// The entries of passes 2 and 3 for clamp S, in ascending order; false when
+// one of them has no interference region.
+bool CSpannbockPositionierung::MiddleParticipants(const EntryList& sorted, int S, std::vector<Participant>& list) const
+{
+    bool missingRegion = false;
+    for (const CBasisEintrag* e : sorted) {
+        const int kind = Kind(e);
+        if (kind == 3)
+            continue;
+        Participant p;
+        p.entry = e;
+        if (!Interval(e, S, p.lo, p.hi)) {
+            missingRegion = true;
+            continue;
+        }
+        p.tested = Status(e) == 0 && (!m_bFallback || kind == 2);
+        list.push_back(p);
+    }
+    return !missingRegion;
+}
+
+bool CSpannbockPositionierung::NoMiddleRoom(int S, double Q)
+{
+    const double V = m_dClampXOffset;
+    return V + Pos(S + 1) - (Q - V) > m_dMaxClampDistance || Q < Lo(S) || Q > Up(S) ||
+           Pos(S - 1) + X(S - 1) + V > Q - V || Q + X(S) + V > Pos(S + 1) - V;
+}
+
+double CSpannbockPositionierung::WithinReach(int S, double Y)
+{
+    const double V = m_dClampXOffset;
+    const double gap = V + Pos(S + 1) - (Y - V);
+    if (gap > m_dMaxClampDistance)
+        Y += gap - m_dMaxClampDistance;
+    return std::max(Y, Lo(S));
+}
+
+double CSpannbockPositionierung::AfterLeftNeighbour(int S, double Y)
+{
+    const double V = m_dClampXOffset;
+    if (Pos(S - 1) + X(S - 1) + V > Y - V)
+        Y = Pos(S - 1) + X(S - 1) + 2.0 * V;
+    return Y;
+}
+
+bool CSpannbockPositionierung::BelowEntry(const Participant& p, int S, double& Q)
+{
+    Q = p.lo - m_dClampXOffset - 0.1;
+    return !(Q < Lo(S));
+}
+
+bool CSpannbockPositionierung::NextPastEntry(const Participant& p, int S, double& Q, int& i)
+{
+    if (p.tested && p.lo < Q + m_dClampXOffset && !BelowEntry(p, S, Q))
+        return false;
+    --i;
+    return true;
+}
+
+bool CSpannbockPositionierung::NextAfterPlace(const Participant& p, int S, double& Q, int& i)
+{
+    // The gap below the entry is examined with the same entry, which no
+    // longer counts as lying below Q.
+    if (p.tested && p.hi <= Q - m_dClampXOffset)
+        return BelowEntry(p, S, Q);
+    --i;
+    return true;
+}
+
+// V (+ extra) plus the largest hi of the tested entries below index i, and of
+// entry i itself when its hi lies below Q - V; unset when none.
+double CSpannbockPositionierung::MiddleLowerBound(const std::vector<Participant>& list, int i, double Q,
+                                                  double extra) const
+{
+    const double V = m_dClampXOffset;
+    double top = kUnset;
+    for (int j = 0; j <= i; ++j) {
+        const Participant& p = list[static_cast<std::size_t>(j)];
+        if (!p.tested || (j == i && !(p.hi < Q - V)))
+            continue;
+        top = std::max(top, p.hi);
+    }
+    return top == kUnset ? kUnset : top + V + extra;
+}
+
+// Pass 2: even distribution from the rear. Answers the state when the pass
+// ends the positioning; failed tells that a clamp found no place.
+std::optional<int16_t> CSpannbockPositionierung::MiddlePass2(const EntryList& sorted, bool& failed)
+{
+    const auto [V, M, O, X0, L, Xmax, Dmax] = Measure();
+    const int g = m_nWorkGroup;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
+    const double s0 = std::max(X(first) + Pos(first), Lo(first + 1));
+    const double e0 = std::min(Pos(last), Up(last - 1) - X(last - 1));
+    double sumX = 0.0;
+    for (int k = first + 1; k < last; ++k)
+        sumX += X(k);
+    const double J = (e0 - s0 - sumX) / (last - first);
+    const double K = J / 2.1;
+    for (int S = last - 1; S > first && !failed; --S) {
+        double E = s0 + (S - first) * J;
+        for (int k = first + 1; k < S; ++k)
+            E += X(k);
+        double U = 0.0;
+        if (!m_bFallback) {
+            U = std::max(E, Pos(S));
+        } else {
+            U = g == 0 ? E + K : (g == 1 ? E - K : E);
+            U = std::clamp(U, Lo(S), std::max(Lo(S), Up(S)));
+        }
+        // The clamp-distance limit keeps the gap to the front clamp,
+        // V + Q - (pos(first) - V), within Dmax for the first middle clamp.
+        double Q = Pos(S + 1) - X(S) - 2.0 * V;
+        Q = std::min({Q, (S - first) * Dmax + Pos(first) - 2.0 * V, Up(S)});
+        double best = kUnset;
+        std::vector<Participant> list;
+        if (!MiddleParticipants(sorted, S, list))
+            return FailMiddle();
+        if (list.empty()) {
+            const double Y = AfterLeftNeighbour(S, WithinReach(S, std::min(Q, U)));
+            if (Y > Q)
+                failed = true;
+            else
+                best = Y;
+        } else if (const std::optional<int16_t> state = EvenMiddlePosition(list, S, U, Q, best)) {
+            return state;
+        }
+        if (best == kUnset)
+            failed = true;
+        else
+            Pos(S) = best;
+    }
+    return std::nullopt;
+}
+
+// Pass 2 for middle clamp S with entries in the way: best becomes the place
+// nearest to U at Q or below; answers the state when there is no room.
+std::optional<int16_t> CSpannbockPositionierung::EvenMiddlePosition(const std::vector<Participant>& list, int S,
+                                                                    double U, double Q, double& best)
+{
+    const double V = m_dClampXOffset;
+    const int first = m_nFirstClamp;
+    std::optional<int16_t> state;
+    WalkMiddleParticipants(list, S, Q, [&](const Participant& p, int& i) {
+        if (p.tested && p.hi >= Q - V && p.lo < Q + V)
+            return BelowEntry(p, S, Q);
+        double Y = MiddleLowerBound(list, i, Q, 0.0);
+        if (Y == kUnset)
+            Y = std::min(Q, U);
+        if (Y > Q)
+            return NextPastEntry(p, S, Q, i);
+        double A = AfterLeftNeighbour(S, WithinReach(S, Y));
+        if (A > Q) {
+            WhyMiddle(S);
+            state = Fail(krv::kErrNoRoomMiddleClamp, 38);
+            return false;
+        }
+        if (S > first + 1) {
+            const double left = Block(S - 1).m_dPosition;
+            if (left != kUnset && left + X(S - 1) + V > A - V && left + X(S - 1) + 2.0 * V <= Q)
+                A = left + X(S - 1) + 2.0 * V;
+        }
+        double candidate = 0.0;
+        if (A <= U && U <= Q)
+            candidate = U;
+        else
+            candidate = std::fabs(U - Q) <= std::fabs(U - A) ? Q : A;
+        if (best != kUnset && std::fabs(U - candidate) >= std::fabs(U - best))
+            return false;
+        best = candidate;
+        return NextAfterPlace(p, S, Q, i);
+    });
+    return state;
+}
+
+void CSpannbockPositionierung::WalkMiddleParticipants(const std::vector<Participant>& list, int S, double& Q,
+                                                      const ParticipantStep& step)
+{
+    int loops = 0;
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0;) {
+        if (++loops > kMaxInnerLoops)
+            break;
+        const Participant& p = list[static_cast<std::size_t>(i)];
+        if (NoMiddleRoom(S, Q) || !step(p, i))
+            break;
+    }
+}
+
+// Pass 3: from the rear, starting from the packed arrangement.
+int16_t CSpannbockPositionierung::MiddlePass3(const EntryList& sorted)
+{
+    const double V = m_dClampXOffset;
+    const double Dmax = m_dMaxClampDistance;
+    const int first = m_nFirstClamp;
+    const int last = m_nLastClamp;
     m_Positions = m_SavedPositions;
     for (int S = last - 1; S > first; --S) {
         double Q = std::min(Pos(S + 1) - X(S) - 2.0 * V, Up(S));
         double result = kUnset;
-        const std::vector<Participant> list = participants(S);
-        if (missingRegion)
+        std::vector<Participant> list;
+        if (!MiddleParticipants(sorted, S, list))
             return FailMiddle();
         if (list.empty()) {
-            const double gap = V + Pos(S + 1) - (Q - V);
-            if (gap > Dmax)
-                Q += gap - Dmax;
-            Q = std::max(Q, Lo(S));
-            if (Q - V < Pos(S - 1) + X(S - 1) + V)
-                Q = Pos(S - 1) + X(S - 1) + 2.0 * V;
-            result = Q;
+            result = AfterLeftNeighbour(S, WithinReach(S, Q));
         } else {
-            int loops = 0;
-            for (int i = static_cast<int>(list.size()) - 1; i >= 0;) {
-                if (++loops > kMaxInnerLoops)
-                    break;
-                const Participant& p = list[static_cast<std::size_t>(i)];
-                if (V + Pos(S + 1) - (Q - V) > Dmax || Q < Lo(S) || Q > Up(S) || Pos(S - 1) + X(S - 1) + V > Q - V ||
-                    Q + X(S) + V > Pos(S + 1) - V)
-                    break;
+            bool noRoom = false;
+            WalkMiddleParticipants(list, S, Q, [&](const Participant& p, int& i) {
                 if (p.tested && p.hi >= Q - V && p.lo < Q + V) {
                     Q = p.lo - V - 0.1;
-                    continue;
+                    return true;
                 }
-                double Y = lowerBound(list, i, Q, 0.1);
-                if (Y != kUnset && Y > Q) {
-                    if (p.tested && p.lo < Q + V) {
-                        Q = p.lo - V - 0.1;
-                        if (Q < Lo(S))
-                            break;
-                    }
-                    --i;
-                    continue;
-                }
-                if (Y != kUnset) {
-                    const double gap = V + Pos(S + 1) - (Y - V);
-                    if (gap > Dmax)
-                        Y += gap - Dmax;
-                    Y = std::max(Y, Lo(S));
-                    if (Pos(S - 1) + X(S - 1) + V > Y - V)
-                        Y = Pos(S - 1) + X(S - 1) + 2.0 * V;
-                    if (Y > Q) {
-                        WhyMiddle(S);
-                        return Fail(25001, 38);
-                    }
+                const double Y = MiddleLowerBound(list, i, Q, 0.1);
+                if (Y != kUnset && Y > Q)
+                    return NextPastEntry(p, S, Q, i);
+                if (Y != kUnset && AfterLeftNeighbour(S, WithinReach(S, Y)) > Q) {
+                    noRoom = true;
+                    return false;
                 }
                 result = Q;
-                if (p.tested && p.hi <= Q - V) {
-                    Q = p.lo - V - 0.1;
-                    if (Q < Lo(S))
-                        break;
-                    continue;
-                }
-                --i;
+                return NextAfterPlace(p, S, Q, i);
+            });
+            if (noRoom) {
+                WhyMiddle(S);
+                return Fail(krv::kErrNoRoomMiddleClampBehind, 38);
             }
         }
         if (result == kUnset)
@@ -355,7 +385,7 @@ void CSpannbockPositionierung::RecordGroupClamps(bool withPlaceIdent)
     }
 }
 
-int16_t CSpannbockPositionierung::MoveWithSuccessors(int i, int chainError, bool& restart)
+int16_t CSpannbockPositionierung::MoveWithSuccessors(int i, krv::ErrorNumber chainError, bool& restart)
 {
     const int g = m_nWorkGroup;
     EntryList& here = Entries(g);
@@ -366,7 +396,7 @@ int16_t CSpannbockPositionierung::MoveWithSuccessors(int i, int chainError, bool
     std::set<const CBasisEintrag*> visited{entry};
     for (CBasisEintrag* q = entry->m_pNachfolger; q != nullptr; q = q->m_pNachfolger) {
         if (!visited.insert(q).second)
-            return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
+            return Fail(krv::kErrWorkflowCycle, CWorkflow::kKindCycle);
         double lo = 0.0;
         double hi = 0.0;
         if (Kind(q) != 3 && !Interval(q, m_nFirstClamp, lo, hi))
@@ -377,10 +407,70 @@ int16_t CSpannbockPositionierung::MoveWithSuccessors(int i, int chainError, bool
             next.push_back(q);
             restart = true;
         } else if (std::find(next.begin(), next.end(), q) == next.end()) {
-            return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
+            return Fail(krv::kErrWorkflowCycle, CWorkflow::kKindCycle);
         }
     }
     return 0;
+}
+
+std::optional<int16_t> CSpannbockPositionierung::MoveEntriesAtClamp(int g, int k, krv::ErrorNumber noRegion,
+                                                                    krv::ErrorNumber chainError,
+                                                                    const EntryDecision& decide)
+{
+    EntryList& list = Entries(g);
+    std::size_t i = 0;
+    int loops = 0;
+    while (i < list.size()) {
+        if (++loops > kMaxInnerLoops)
+            return Fail(krv::kErrWorkflowCycle, CWorkflow::kKindCycle);
+        const CBasisEintrag* e = list[i];
+        const int kind = Kind(e);
+        if (kind == 3) {
+            ++i;
+            continue;
+        }
+        double lo = 0.0;
+        double hi = 0.0;
+        if (!Interval(e, k, lo, hi))
+            return Fail(noRegion, 53, e);
+        const EntryAction action = decide(e, kind, lo, hi);
+        if (action.end)
+            return action.end;
+        if (!action.move) {
+            ++i;
+            continue;
+        }
+        bool restart = false;
+        if (MoveWithSuccessors(static_cast<int>(i), chainError, restart) == kFailed)
+            return kFailed;
+        if (restart)
+            i = 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<int16_t> CSpannbockPositionierung::CopyClampEntries(int g, int first, krv::ErrorNumber noRegion,
+                                                                  krv::ErrorNumber copyFailed)
+{
+    for (CBasisEintrag* e : EntryList(Entries(g))) {
+        const int kind = Kind(e);
+        if (kind == 3)
+            continue;
+        double lo = 0.0;
+        double hi = 0.0;
+        if (!Interval(e, first, lo, hi))
+            return Fail(noRegion, 53, e);
+        if (kind != 1 || m_pRegions == nullptr)
+            continue;
+        std::unique_ptr<CBasisEintrag> copy;
+        if (!m_pRegions->SpannbockKopie(*e, copy))
+            return Fail(copyFailed, 53, e);
+        if (copy) {
+            Entries(g + 1).push_back(copy.get());
+            m_Generated.push_back(std::move(copy));
+        }
+    }
+    return std::nullopt;
 }
 
 int16_t CSpannbockPositionierung::FinishWorkGroup()
@@ -392,7 +482,7 @@ int16_t CSpannbockPositionierung::FinishWorkGroup()
     const int last = m_nLastClamp;
 
     if (first < 0 || last >= n || first > last)
-        return Fail(11017, 9);
+        return Fail(krv::kErrWorkflowEntryMissing, 9);
     RecordGroupClamps(true);
     if (g >= m_nWorkGroupCount - 1) {
         for (int h = g + 1; h < kGroups; ++h)
@@ -404,37 +494,18 @@ int16_t CSpannbockPositionierung::FinishWorkGroup()
     bool movedKind1 = false;
     for (int k = last; k >= first; --k) {
         const double p = Pos(k);
-        EntryList& list = Entries(g);
-        std::size_t i = 0;
-        int loops = 0;
-        while (i < list.size()) {
-            if (++loops > kMaxInnerLoops)
-                return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
-            const CBasisEintrag* e = list[i];
-            const int kind = Kind(e);
-            if (kind == 3) {
-                ++i;
-                continue;
-            }
-            double lo = 0.0;
-            double hi = 0.0;
-            if (!Interval(e, k, lo, hi))
-                return Fail(11018, 53, e);
+        const auto decide = [&](const CBasisEintrag* e, int kind, double lo, double hi) -> EntryAction {
             const bool move = (Status(e) == 0 && hi > p - V && lo < p + V) || kind == 2;
-            if (!move) {
-                ++i;
-                continue;
-            }
+            if (!move)
+                return {};
             if (!m_bMoveEntries)
-                return Fail(11018, 38, e);
+                return {.end = Fail(krv::kErrWorkflowEntryNotBuilt, 38, e)};
             if (kind == 1)
                 movedKind1 = true;
-            bool restart = false;
-            if (MoveWithSuccessors(static_cast<int>(i), 11019, restart) == kFailed)
-                return kFailed;
-            if (restart)
-                i = 0;
-        }
+            return {.move = true, .end = std::nullopt};
+        };
+        if (const auto end = MoveEntriesAtClamp(g, k, krv::kErrWorkflowEntryNotBuilt, krv::kErrChainedNoRegion, decide))
+            return *end;
     }
     if (!movedKind1) {
         for (int h = g + 1; h <= std::min(m_nWorkGroupCount, kGroups - 1); ++h)
@@ -442,24 +513,8 @@ int16_t CSpannbockPositionierung::FinishWorkGroup()
         m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
         return kDone;
     }
-    for (CBasisEintrag* e : EntryList(Entries(g))) {
-        const int kind = Kind(e);
-        if (kind == 3)
-            continue;
-        double lo = 0.0;
-        double hi = 0.0;
-        if (!Interval(e, first, lo, hi))
-            return Fail(11020, 53, e);
-        if (kind != 1 || m_pRegions == nullptr)
-            continue;
-        std::unique_ptr<CBasisEintrag> copy;
-        if (!m_pRegions->SpannbockKopie(*e, copy))
-            return Fail(11023, 53, e);
-        if (copy) {
-            Entries(g + 1).push_back(copy.get());
-            m_Generated.push_back(std::move(copy));
-        }
-    }
+    if (const auto failed = CopyClampEntries(g, first, krv::kErrWorkGroupNoRegion, krv::kErrClampCopyFailed))
+        return *failed;
     m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
     ++g;
     for (int h = g; h < kGroups; ++h)
@@ -478,7 +533,7 @@ int16_t CSpannbockPositionierung::TryFallback()
     int& g = m_nWorkGroup;
     if (!m_bFallback) {
         if (!m_bMoveEntries)
-            return Fail(11009, 38);
+            return Fail(krv::kErrClampMachiningFixed, 38);
         m_bFallback = 1;
         if (!m_bRestarted && g == 0) {
             m_bRestarted = 1;
@@ -493,7 +548,7 @@ int16_t CSpannbockPositionierung::TryFallback()
                 m_nLastClamp = std::min(C + m_nClampsRequired - 1, D);
             if (m_nLastClamp <= C) {
                 Why(krv::Format("the assigned clamps from clamp %d on leave no room for a rear clamp", C + 1));
-                return Fail(11015, 38);
+                return Fail(krv::kErrClampNoRearClamp, 38);
             }
             m_FrontCandidatesLeft = m_FrontCandidates;
             m_RearCandidatesLeft = m_RearCandidates;
@@ -517,7 +572,7 @@ int16_t CSpannbockPositionierung::TryFallback()
         return kRear;
     }
     if (g == 0)
-        return Fail(11008, 38);
+        return Fail(krv::kErrClampAllTried, 38);
     ResetWorkGroups();
     m_bNewRearClamp = 1;
     if (m_bNewFrontClamp)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "foundation/ErrorTable.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/EntryClampRegions.h"
 #include "ncgen/SpannbockPositionierung.h"
@@ -65,7 +66,7 @@ int16_t CSpannbockPositionierung::PositionFrontClampFromPresetting()
     const int g = m_nWorkGroup;
     const int n = m_nClampCount;
     int& first = m_nFirstClamp;
-    const int C = m_nFirstAssigned, D = m_nLastAssigned;
+    const int C = m_nFirstAssigned;
     int& E = m_nFrontZoneEnd;
     const auto fail = [this]() { return PresetFail(false, true, false); };
 
@@ -88,13 +89,7 @@ int16_t CSpannbockPositionierung::PositionFrontClampFromPresetting()
                 break;
             }
         if (found < 0) {
-            E = std::max(D, C);
-            m_FrontCandidatesLeft = m_FrontCandidates;
-            for (int k = C; k <= E; ++k)
-                if (m_RearCandidates.at(static_cast<std::size_t>(k)))
-                    m_FrontCandidatesLeft.at(static_cast<std::size_t>(k)) = 1;
-            first = C;
-            m_bNewFrontClamp = 0;
+            TakeSingleRangeCandidates();
             m_bNewRearClamp = 0;
             return kPresetSingleRange;
         }
@@ -121,7 +116,7 @@ int16_t CSpannbockPositionierung::PositionFrontClampFromPresetting()
     }
     double offset = 0.0;
     if (PresetCount(g) < 1 || !PresetOffset(g, 0, offset))
-        return Fail(11004, 38);
+        return Fail(krv::kErrClampNoRange, 38);
     const double T = PinToRange(first, X0 + offset);
     if (Up(first) < T - kTol || Lo(first) > T + kTol)
         return fail();
@@ -250,7 +245,7 @@ int16_t CSpannbockPositionierung::PositionMiddleClampsFromPresetting()
 
 int16_t CSpannbockPositionierung::PositionSingleRangeFromPresetting()
 {
-    return Fail(11006, 38);
+    return Fail(krv::kErrClampTooManyPresets, 38);
 }
 
 int16_t CSpannbockPositionierung::FinishPresettingGroup()
@@ -260,69 +255,34 @@ int16_t CSpannbockPositionierung::FinishPresettingGroup()
     const int first = m_nFirstClamp;
     const int last = m_nLastClamp;
     if (first < 0 || last >= m_nClampCount || first > last)
-        return Fail(11017, 9);
+        return Fail(krv::kErrWorkflowEntryMissing, 9);
     RecordGroupClamps(true);
     bool moved = false;
     for (int k = first; k <= last; ++k) {
         const double p = Block(k).m_dPosition;
-        EntryList& list = Entries(g);
-        std::size_t i = 0;
-        int loops = 0;
-        while (i < list.size()) {
-            if (++loops > 100000)
-                return Fail(CWorkflow::kErrorCycle, CWorkflow::kKindCycle);
-            const CBasisEintrag* e = list[i];
-            const int kind = Kind(e);
-            if (kind == 3) {
-                ++i;
-                continue;
-            }
-            double lo = 0.0;
-            double hi = 0.0;
-            if (!Interval(e, k, lo, hi))
-                return Fail(11069, 53, e);
+        const auto decide = [&](const CBasisEintrag* e, int kind, double lo, double hi) -> EntryAction {
             const bool tested = Status(e) == 0 && (kind != 2 || !m_bClampInEmptyArea);
-            if (!tested || !(hi > p + kTol - V && lo < p - kTol + V)) {
-                ++i;
-                continue;
-            }
+            if (!tested || !(hi > p + kTol - V && lo < p - kTol + V))
+                return {};
             if (kind != 1 || g + 1 >= kGroups) {
                 m_GroupFinished.at(static_cast<std::size_t>(g)) = 0;
                 m_bNewFrontClamp = 1;
                 m_bNewRearClamp = 1;
-                return kPresetFront;
+                return {.end = kPresetFront};
             }
             moved = true;
-            bool restart = false;
-            if (MoveWithSuccessors(static_cast<int>(i), 11070, restart) == kFailed)
-                return kFailed;
-            if (restart)
-                i = 0;
-        }
+            return {.move = true, .end = std::nullopt};
+        };
+        if (const auto end = MoveEntriesAtClamp(g, k, krv::kErrPresetNoRegion, krv::kErrPresetChainedNoRegion, decide))
+            return *end;
     }
     m_GroupFinished.at(static_cast<std::size_t>(g)) = 1;
     for (int h = g + 1; h <= std::min(m_nWorkGroupCount, kGroups - 1); ++h)
         CarryForward(h);
     if (!moved)
         return kDone;
-    for (CBasisEintrag* e : EntryList(Entries(g))) {
-        const int kind = Kind(e);
-        if (kind == 3)
-            continue;
-        double lo = 0.0;
-        double hi = 0.0;
-        if (!Interval(e, first, lo, hi))
-            return Fail(11071, 53, e);
-        if (kind != 1 || m_pRegions == nullptr)
-            continue;
-        std::unique_ptr<CBasisEintrag> copy;
-        if (!m_pRegions->SpannbockKopie(*e, copy))
-            return Fail(11083, 53, e);
-        if (copy) {
-            Entries(g + 1).push_back(copy.get());
-            m_Generated.push_back(std::move(copy));
-        }
-    }
+    if (const auto failed = CopyClampEntries(g, first, krv::kErrPresetGroupNoRegion, krv::kErrPresetClampCopyFailed))
+        return *failed;
     ++g;
     if (g < m_nWorkGroupCount && g < static_cast<int>(m_ClampPresettings.size()))
         return kPresetFront;

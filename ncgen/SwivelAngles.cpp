@@ -23,6 +23,7 @@
 #include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/NcProgram.h"
+#include "ncgen/ToolDirection.h"
 
 namespace {
 
@@ -32,19 +33,6 @@ constexpr double kSame = 1e-5;
 CVektor Down()
 {
     return CVektor(0.0, 0.0, -1.0);
-}
-
-// The direction into the material of the entry's machining side.
-CVektor ToolDirection(const CBasisEintrag& entry)
-{
-    switch (entry.GetBearbeitungsseite()) {
-    case 2: return CVektor(0.0, 1.0, 0.0);
-    case 3: return CVektor(0.0, 0.0, 1.0);
-    case 4: return CVektor(0.0, -1.0, 0.0);
-    case 5: return CVektor(1.0, 0.0, 0.0);
-    case 6: return CVektor(-1.0, 0.0, 0.0);
-    default: return CVektor(0.0, 0.0, -1.0);
-    }
 }
 
 // a = the angle from u to v about one axis, its sign tested by turning w.
@@ -256,6 +244,61 @@ bool TwoAxisCandidates(int spindleType, const CToolData& tool, const CVektor& t,
     return true;
 }
 
+// Spindle type 14: B about an axis tilted about X by k (the machine's skew
+// angle A less 90), and C: the axis about which the entry turns its vectors
+// and its interference region. Two candidates; false when no B turns the
+// reference r onto the direction t.
+bool SkewedAxisCandidates(double k, const CVektor& r, const CVektor& t, std::vector<CSchwenkwinkel>& candidates)
+{
+    CVektor n = r;
+    n.Drehung_A(-k);
+    const double phi = k * -0.017453292519943295;
+    if (std::fabs(n.z) < 1e-12 || std::fabs(std::cos(phi)) < 1e-12)
+        return false;  // no B turns the reference onto the direction
+    double x = ((std::sin(phi) * t.z + n.y) / std::cos(phi) * std::sin(phi) + std::cos(phi) * t.z) / n.z;
+    if (std::fabs(x) > 1.0) {
+        if (std::fabs(x) > 1.0001)
+            return false;
+        x = x > 0.0 ? 1.0 : -1.0;
+    }
+    const double b1 = std::acos(x) * 57.29577951308232;
+    const double bs[2] = {b1, 360.0 - b1};
+    const CVektor pt(t.x, t.y, 0.0);
+    for (double b : bs) {
+        CVektor u = n;
+        u.Drehung_B(b);
+        u.Drehung_A(k);
+        u.z = 0.0;
+        double c = 0.0;
+        if (pt.Betrag() > 0.001 && u.Betrag() > 0.001) {
+            c = pt.Winkel(u);
+            u.Drehung_C(c);
+            if (pt.Winkel(u) > kSame)
+                c = 360.0 - c;
+        }
+        candidates.emplace_back(kUnset, b, c);
+    }
+    return true;
+}
+
+// The angle that turns r about one axis onto t (u and v: r and t without
+// their part along that axis); false when it lies outside lo..hi or the
+// turned r misses t.
+template <class Turn>
+bool OneAxisAngle(const CVektor& u, const CVektor& v, const CVektor& r, const CVektor& t, double lo, double hi,
+                  Turn turn, double& angle)
+{
+    angle = 0.0;
+    if (u.Betrag() * v.Betrag() > kSame) {
+        angle = Solve(u, v, r, turn);
+        if (!WinkelImBereich(angle, lo, hi))
+            return false;
+    }
+    CVektor check = r;
+    turn(check, angle);
+    return !(check.Winkel(t) > kSame);
+}
+
 }  // namespace
 
 bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, const CSchwenkwinkel* preferred)
@@ -292,7 +335,7 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
     if (record == nullptr)
         return false;
     const CToolData& tool = *record;
-    const CVektor t = ToolDirection(*entry);
+    const CVektor t = ToolDirectionOf(*entry);
     if (unit < 0 || unit > 2 || static_cast<int>(data->m_AxisBoundariesArray.size()) < unit + 1)
         return false;
     const CAxisBoundaries& limits = data->m_AxisBoundariesArray[static_cast<std::size_t>(unit)];
@@ -315,67 +358,24 @@ bool CNcProgram::ComputeSwivelAngles(CBasisEintrag* entry, CToolPlace place, con
             return false;
         break;
     }
-    case 14: {
-        // B about an axis tilted about X by the machine's skew angle A, and
-        // C: the axis about which the entry turns its vectors and its
-        // interference region.
-        const double k = data->m_dSkewAngle_A - 90.0;
-        CVektor n = r;
-        n.Drehung_A(-k);
-        const double phi = k * -0.017453292519943295;
-        if (std::fabs(n.z) < 1e-12 || std::fabs(std::cos(phi)) < 1e-12)
-            return false;  // no B turns the reference onto the direction
-        double x = ((std::sin(phi) * t.z + n.y) / std::cos(phi) * std::sin(phi) + std::cos(phi) * t.z) / n.z;
-        if (std::fabs(x) > 1.0) {
-            if (std::fabs(x) > 1.0001)
-                return false;
-            x = x > 0.0 ? 1.0 : -1.0;
-        }
-        const double b1 = std::acos(x) * 57.29577951308232;
-        const double bs[2] = {b1, 360.0 - b1};
-        const CVektor pt(t.x, t.y, 0.0);
-        for (double b : bs) {
-            CVektor u = n;
-            u.Drehung_B(b);
-            u.Drehung_A(k);
-            u.z = 0.0;
-            double c = 0.0;
-            if (pt.Betrag() > 0.001 && u.Betrag() > 0.001) {
-                c = pt.Winkel(u);
-                u.Drehung_C(c);
-                if (pt.Winkel(u) > kSame)
-                    c = 360.0 - c;
-            }
-            candidates.emplace_back(kUnset, b, c);
-        }
+    case 14:
+        if (!SkewedAxisCandidates(data->m_dSkewAngle_A - 90.0, r, t, candidates))
+            return false;
         break;
-    }
     case 4: {  // A only
-        CVektor u(0.0, r.y, r.z), v(0.0, t.y, t.z);
         double a = 0.0;
-        if (u.Betrag() * v.Betrag() > kSame) {
-            a = Solve(u, v, r, [](CVektor& x, double w) { x.Drehung_A(w); });
-            if (!WinkelImBereich(a, limits.m_A_Min_Pos, limits.m_A_Max_Pos))
-                return false;
-        }
-        CVektor check = r;
-        check.Drehung_A(a);
-        if (check.Winkel(t) > kSame)
+        if (!OneAxisAngle(
+                CVektor(0.0, r.y, r.z), CVektor(0.0, t.y, t.z), r, t, limits.m_A_Min_Pos, limits.m_A_Max_Pos,
+                [](CVektor& x, double w) { x.Drehung_A(w); }, a))
             return false;
         candidates.emplace_back(a, kUnset, kUnset);
         break;
     }
     case 5: {  // B only
-        CVektor u(r.x, 0.0, r.z), v(t.x, 0.0, t.z);
         double b = 0.0;
-        if (u.Betrag() * v.Betrag() > kSame) {
-            b = Solve(u, v, r, [](CVektor& x, double w) { x.Drehung_B(w); });
-            if (!WinkelImBereich(b, limits.m_B_Min_Pos, limits.m_B_Max_Pos))
-                return false;
-        }
-        CVektor check = r;
-        check.Drehung_B(b);
-        if (check.Winkel(t) > kSame)
+        if (!OneAxisAngle(
+                CVektor(r.x, 0.0, r.z), CVektor(t.x, 0.0, t.z), r, t, limits.m_B_Min_Pos, limits.m_B_Max_Pos,
+                [](CVektor& x, double w) { x.Drehung_B(w); }, b))
             return false;
         candidates.emplace_back(kUnset, b, kUnset);
         break;

@@ -5,6 +5,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
+#include "ncgen/ToolDirection.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -50,18 +51,6 @@ bool MapSide(int side, double x, double y, double z, CVektor& out)
     case 5: out = CVektor(-z, y, x); return true;
     case 6: out = CVektor(z, y, -x); return true;
     default: return false;
-    }
-}
-
-CVektor ToolDirection(int side)
-{
-    switch (side) {
-    case 2: return CVektor(0.0, 1.0, 0.0);
-    case 3: return CVektor(0.0, 0.0, 1.0);
-    case 4: return CVektor(0.0, -1.0, 0.0);
-    case 5: return CVektor(1.0, 0.0, 0.0);
-    case 6: return CVektor(-1.0, 0.0, 0.0);
-    default: return CVektor(0.0, 0.0, -1.0);
     }
 }
 
@@ -518,7 +507,7 @@ bool GetCutDepthVector(CVektor& g, const CVektor& v, const CVektor& u, double le
         break;
     default: break;
     }
-    if (g.Skalarprodukt(ToolDirection(Side(entry))) > 0.0)
+    if (g.Skalarprodukt(ToolDirectionOfSide(Side(entry))) > 0.0)
         g = g * -1.0;
     return true;
 }

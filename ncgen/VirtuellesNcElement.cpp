@@ -4,7 +4,12 @@ IMPLEMENT_DYNCREATE(CVirtuellesNcElement, CObject)
 
 bool CVirtuellesNcElement::SetElement(const CElementBase& element, CMachine* machine)
 {
-    m_pElement = CloneElement(element);
+    return SetElement(CloneElement(element), machine);
+}
+
+bool CVirtuellesNcElement::SetElement(std::unique_ptr<CElementBase> element, CMachine* machine)
+{
+    m_pElement = std::move(element);
     if (!m_pElement)
         return false;
     return machine == nullptr || m_pElement->AufMaschineAnwenden(machine);
@@ -74,6 +79,14 @@ bool CWorkGroup::AddElement(const CElementBase& element, CMachine* machine)
 {
     auto holder = std::make_unique<CVirtuellesNcElement>();
     bool ok = holder->SetElement(element, machine);
+    m_Elemente.push_back(std::move(holder));
+    return ok;
+}
+
+bool CWorkGroup::AddElement(std::unique_ptr<CElementBase> element, CMachine* machine)
+{
+    auto holder = std::make_unique<CVirtuellesNcElement>();
+    bool ok = holder->SetElement(std::move(element), machine);
     m_Elemente.push_back(std::move(holder));
     return ok;
 }

@@ -23,8 +23,12 @@ public:
     // Replaces the held element by a copy of element (same runtime class);
     // with a machine, answers the copy's application to it, else true.
     bool SetElement(const CElementBase& element, CMachine* machine);
+    // The same with the element itself instead of a copy; false for null.
+    bool SetElement(std::unique_ptr<CElementBase> element, CMachine* machine);
     bool GetElement(CElementBase*& out) const;
     CElementBase* Element() const { return m_pElement.get(); }
+    // Hands the held element over and leaves the holder empty.
+    std::unique_ptr<CElementBase> TakeElement() { return std::move(m_pElement); }
 
     bool GetElementAnfahrweg(CElementAnfahrweg*& out) const { return GetAs(out); }
     bool GetElementBasisEintrag(CElementBasisEintrag*& out) const { return GetAs(out); }
@@ -67,6 +71,9 @@ public:
     // Appends a holder with a copy of element, applied to the machine when one
     // is given; the holder is appended even when the application fails.
     bool AddElement(const CElementBase& element, CMachine* machine);
+    // The same with the element itself: a freshly built element whose copy
+    // would cost as much as building it (a machining with its entry).
+    bool AddElement(std::unique_ptr<CElementBase> element, CMachine* machine);
     // Appends copies of every element of other (an empty holder stays empty).
     void CopyFrom(const CWorkGroup& other);
 

@@ -6,7 +6,9 @@
 
 #include <set>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
+#include "frame/ErrorResult.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
 #include "frame/StoerkonturVariable.h"
@@ -43,17 +45,27 @@ std::vector<CMagazinplatz*> OccupiedPlaces(CMachine& machine)
 
 }  // namespace
 
-bool CNcProgram_Krv::AppendWorkGroup(CWorkGroupArray& groups)
+krv::Outcome CNcProgram_Krv::StepFailure() const
+{
+    krv::Outcome failure = krv::Outcome::ToldByCaller(krv::kErrGenerateWorkGroup);
+    if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0)
+        failure.error() = m_FehlerInfo.m_FehlerDaten;
+    return failure;
+}
+
+krv::Outcome CNcProgram_Krv::AppendWorkGroup(CWorkGroupArray& groups)
 {
     if (groups.size() < static_cast<std::size_t>(kChannelCount))
-        return false;
+        return StepFailure();
     CVirtualNcChannel* clamp = m_Kanaele.Get(kClampChannel);
     CVirtualNcChannel* machining = m_Kanaele.Get(kMachiningChannel);
     // Each round either makes progress or waits for the partner; a step in
     // which neither channel can move any more would never end.
     for (int round = 0; round < 10000; ++round) {
-        if (!StepClampChannel(groups[kClampChannel]) || !StepMachiningChannel(groups[kMachiningChannel]))
-            return false;
+        if (krv::Outcome clampStep = StepClampChannel(groups[kClampChannel]); !clampStep)
+            return clampStep;
+        if (krv::Outcome machiningStep = StepMachiningChannel(groups[kMachiningChannel]); !machiningStep)
+            return machiningStep;
         if (clamp->m_bWartet && machining->m_bWartet) {
             for (CVirtualNcChannel* c : {clamp, machining}) {
                 c->m_SyncPunkte.Init(c == clamp ? kClampChannel : kMachiningChannel, false);
@@ -61,10 +73,10 @@ bool CNcProgram_Krv::AppendWorkGroup(CWorkGroupArray& groups)
                 c->m_nFortsetzZustand = -1;
                 c->m_bWartet = 0;
             }
-            return true;
+            return {};
         }
     }
-    return false;
+    return StepFailure();
 }
 
 namespace {
@@ -88,13 +100,13 @@ bool SetPoint(CArrayVirtualNcChannel& channels, int p, int own, CMachine* machin
 
 }  // namespace
 
-bool CNcProgram_Krv::StepClampChannel(CWorkGroup& clampGroup)
+krv::Outcome CNcProgram_Krv::StepClampChannel(CWorkGroup& clampGroup)
 {
     CVirtualNcChannel* ch = m_Kanaele.Get(kClampChannel);
     CWorkGroup* out = ch->GetWorkGroup(0);
     CMachine* m = m_pMaschine.get();
     if (out == nullptr || m == nullptr)
-        return false;
+        return StepFailure();
     const bool first = m_bErsteGruppe != 0;
     auto clampUnit = [&](int order, bool close) {
         CElementSpanneinheit_Krv e;
@@ -114,24 +126,24 @@ bool CNcProgram_Krv::StepClampChannel(CWorkGroup& clampGroup)
         switch (ch->m_nZustand) {
         case 0:
             if (first && !clampUnit(15, false))
-                return false;
+                return StepFailure();
             ch->m_nZustand = 4;
             break;
         case 4: {
             int w = WaitFor(m_Kanaele, kMachiningChannel, 0, kClampChannel, m);
             if (w != 1)
-                return w == 2;
+                return w == 2 ? krv::Outcome() : StepFailure();
             if (first && !copyGroup())
-                return false;
+                return StepFailure();
             if (!SetPoint(m_Kanaele, 0, kClampChannel, m))
-                return false;
+                return StepFailure();
             ch->m_nZustand = 11;
             break;
         }
         case 11: {
             int w = WaitFor(m_Kanaele, kMachiningChannel, 1, kClampChannel, m);
             if (w != 1)
-                return w == 2;
+                return w == 2 ? krv::Outcome() : StepFailure();
             ch->m_nZustand = 12;
             break;
         }
@@ -142,7 +154,7 @@ bool CNcProgram_Krv::StepClampChannel(CWorkGroup& clampGroup)
                 e.m_nAuftrag = 18;
                 e.m_nArbeitsgruppe = 0;
                 if (!out->AddElement(e, m))
-                    return false;
+                    return StepFailure();
             }
             CElementAnschlag_Krv stops;
             stops.m_nKanal = kClampChannel;
@@ -155,40 +167,40 @@ bool CNcProgram_Krv::StepClampChannel(CWorkGroup& clampGroup)
                 stops.m_Daten.push_back(r);
             }
             if (!out->AddElement(stops, m))
-                return false;
+                return StepFailure();
             if (!first && !copyGroup())
-                return false;
+                return StepFailure();
             if (first && !clampUnit(15, true))
-                return false;
+                return StepFailure();
             if (!SetPoint(m_Kanaele, 1, kClampChannel, m))
-                return false;
+                return StepFailure();
             ch->m_nZustand = first ? 200 : 16;
             break;
         }
         case 16: {
             int w = WaitFor(m_Kanaele, kMachiningChannel, 2, kClampChannel, m);
             if (w != 1)
-                return w == 2;
+                return w == 2 ? krv::Outcome() : StepFailure();
             ch->m_nZustand = 200;
             break;
         }
         case 200:
             ch->m_nFortsetzZustand = 11;
             ch->m_bWartet = 1;
-            return true;
-        default: return true;
+            return {};
+        default: return {};
         }
     }
 }
 
-bool CNcProgram_Krv::StepMachiningChannel(CWorkGroup& machiningGroup)
+krv::Outcome CNcProgram_Krv::StepMachiningChannel(CWorkGroup& machiningGroup)
 {
     CVirtualNcChannel* ch = m_Kanaele.Get(kMachiningChannel);
     CWorkGroup* out = ch->GetWorkGroup(0);
     CMachine* m = m_pMaschine.get();
     const CMachineData* data = krv::GetMachineDataOf(kType);
     if (out == nullptr || m == nullptr || data == nullptr)
-        return false;
+        return StepFailure();
     const bool first = m_bErsteGruppe != 0;
     CElementAnfahrweg_Krv safe;
     safe.m_nKanal = kMachiningChannel;
@@ -211,46 +223,47 @@ bool CNcProgram_Krv::StepMachiningChannel(CWorkGroup& machiningGroup)
         switch (ch->m_nZustand) {
         case 0:
             if (!out->AddElement(safe, m) || !SetPoint(m_Kanaele, 0, kMachiningChannel, m))
-                return false;
+                return StepFailure();
             ch->m_nZustand = 6;
             break;
         case 6: {
             int w = WaitFor(m_Kanaele, kClampChannel, 0, kMachiningChannel, m);
             if (w != 1)
-                return w == 2;
+                return w == 2 ? krv::Outcome() : StepFailure();
             if (!out->AddElement(safe, m) || !table())
-                return false;
+                return StepFailure();
             std::set<int> seen;
             for (CMagazinplatz* p : OccupiedPlaces(*m)) {
                 for (const CMagazinplatz::Nullpunkt& z : p->m_Nullpunkte) {
                     if (!z.m_bBenutzt)
                         continue;
                     if (!seen.insert(z.m_nRegister).second) {
-                        PostAfxMessageBox(std::string("Nullpunktindex doppelt verwendet"), krv::kMbIconExclamation);
-                        return false;
+                        // The caller shows the box.
+                        return krv::Outcome::Box(krv::kErrGenerateWorkGroup, "Nullpunktindex doppelt verwendet",
+                                                 krv::kMbIconExclamation);
                     }
                 }
             }
             if (!AddStops())
-                return false;
+                return StepFailure();
             ch->m_nZustand = 10;
             break;
         }
         case 10:
             if (!swivel(2) || !SetPoint(m_Kanaele, 1, kMachiningChannel, m))
-                return false;
+                return StepFailure();
             ch->m_nZustand = 13;
             break;
         case 13: {
             int w = WaitFor(m_Kanaele, kClampChannel, 1, kMachiningChannel, m);
             if (w == 0)
-                return false;
+                return StepFailure();
             if (w == 2)
-                return true;
+                return {};
             if (!swivel(3))
-                return false;
+                return StepFailure();
             if (first && !table())
-                return false;
+                return StepFailure();
             ch->m_nZustand = 14;
             break;
         }
@@ -262,21 +275,21 @@ bool CNcProgram_Krv::StepMachiningChannel(CWorkGroup& machiningGroup)
             while (machiningGroup.GetSize() > 0) {
                 int r = AddElementToChannel(kMachiningChannel, *machiningGroup.GetAt(0), empty, sync);
                 if (r == 0)
-                    return false;
+                    return StepFailure();
                 if (r == 2)
-                    return true;
+                    return {};
                 machiningGroup.RemoveAt(0);
             }
             if (!SetPoint(m_Kanaele, 2, kMachiningChannel, m))
-                return false;
+                return StepFailure();
             ch->m_nZustand = 200;
             break;
         }
         case 200:
             ch->m_nFortsetzZustand = 10;
             ch->m_bWartet = 1;
-            return true;
-        default: return true;
+            return {};
+        default: return {};
         }
     }
 }
@@ -302,7 +315,9 @@ int CNcProgram_Krv::AddElementToChannel(int channel, CVirtuellesNcElement& holde
         if (s->m_nAuftrag == 1)
             return SetSyncPoint(s->m_nTabellenIndex, kSetDynamic, channel, m_Kanaele, m_pMaschine.get(), sync) ? 1 : 0;
     }
-    return out->AddElement(*element, m_pMaschine.get()) ? 1 : 0;
+    // The step's holder goes once its element is in the channel: the
+    // channel takes the element itself rather than a copy.
+    return out->AddElement(holder.TakeElement(), m_pMaschine.get()) ? 1 : 0;
 }
 
 bool CNcProgram_Krv::AddStops()
@@ -343,7 +358,7 @@ bool CNcProgram_Krv::ProbePlace(const CMagazinplatz& place, int kind, bool switc
         double value = 0.0;
         if (!variables->GetWert(&value, name, 0)) {
             m_FehlerInfo.m_FehlerDaten.Reset();
-            m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 3002;
+            m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrMachineVariableMissing;
             m_FehlerInfo.m_FehlerDaten.m_nGruppe = 112;
             m_FehlerInfo.m_FehlerDaten.m_strText1 = LoadHostTextFormatted(34547, name);
             m_bProbeFehler = 1;

@@ -32,7 +32,6 @@ class CWorkflow : public CObject {
     DECLARE_DYNCREATE(CWorkflow)
 
 public:
-    static constexpr int kErrorCycle = 11012;
     static constexpr int kKindCycle = 56;
 
     CWorkflow() = default;

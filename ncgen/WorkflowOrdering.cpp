@@ -2,6 +2,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/ErrorTable.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/ElementBase.h"
 #include "ncgen/Workflow.h"
@@ -146,7 +147,7 @@ bool CWorkflow::SortEntries(int stockPlace, EntryList& entries, const EntryList*
                     ++k;
                 } else if (p->GetWerkzeugplatz() == at(k).GetWerkzeugplatz() && j < count - d) {
                     if (!pulled.insert(p).second) {
-                        m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = kErrorCycle;
+                        m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowCycle;
                         m_FehlerInfo.m_FehlerDaten.m_nGruppe = kKindCycle;
                         return false;
                     }
@@ -208,7 +209,7 @@ bool CWorkflow::CollectLinkedEntries(EntryList& source, EntryList& group, const 
         std::set<const CBasisEintrag*> visited{group[i]};
         for (CBasisEintrag* q = group[i] ? group[i]->m_pNachfolger : nullptr; q != nullptr; q = q->m_pNachfolger) {
             if (!visited.insert(q).second) {
-                m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = kErrorCycle;
+                m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowCycle;
                 m_FehlerInfo.m_FehlerDaten.m_nGruppe = kKindCycle;
                 return false;
             }

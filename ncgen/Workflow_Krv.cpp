@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineIdentifier.h"
@@ -81,35 +82,62 @@ bool CWorkflow_Krv::ComputeWorkflowFromPresettings(CMagazinplatz& place, bool si
     return Plan(place, singlePart, true, message);
 }
 
+bool CWorkflow_Krv::Refuse(krv::ErrorNumber number, const std::string& text, const std::string& detail)
+{
+    m_FehlerInfo.Reset();
+    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
+    m_FehlerInfo.m_FehlerDaten.m_nGruppe = krv::FindError(number)->kind;
+    m_FehlerInfo.m_FehlerDaten.m_strText1 = text;
+    m_FehlerInfo.m_FehlerDaten.m_strText2 = detail;
+    m_Failure = krv::Outcome::ToldByCaller(number);
+    m_Failure.error() = m_FehlerInfo.m_FehlerDaten;
+    return false;
+}
+
+bool CWorkflow_Krv::RefuseWithBox(krv::ErrorNumber number, const std::string& text, unsigned style)
+{
+    Refuse(number, text);
+    m_Failure = krv::Outcome::Box(number, text, style);
+    return false;
+}
+
 bool CWorkflow_Krv::Failed(const CHWQFehlerInfo& error)
 {
     m_FehlerInfo = error;
-    if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0)
-        m_FehlerInfo.FehlerMelden();
+    // A record without a number is told by the caller's message alone.
+    if (m_FehlerInfo.m_FehlerDaten.m_nFehlerNr != 0) {
+        m_Failure = krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+    } else {
+        m_Failure = krv::Outcome::ToldByCaller(krv::kErrUnnamed);
+        m_Failure.error().m_strText2 = m_FehlerInfo.m_FehlerDaten.m_strText2;
+    }
     return false;
 }
 
 bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message)
 {
     m_FehlerInfo.Reset();
+    m_Failure = krv::Outcome();
     m_bSinglePart = singlePart ? 1 : 0;
     CGlobalMachineManager* manager = g_pGlobalMachineManager;
     if (manager == nullptr)
-        return false;
+        return Refuse(krv::kErrPlanNoMachine);
     const int type = manager->GetTypRealMachine();
     CSaveMachine* proxy = manager->GetSaveMachinePointer(type);
     CMachinePointer copy;
     if (proxy == nullptr || !proxy->GetMachineCopy(copy) || copy.GetMachine() == nullptr)
-        return false;
+        return Refuse(krv::kErrPlanNoMachine);
     CMachine& machine = *copy.GetMachine();
     if (singlePart)
         machine.ClearAllMagazinePlaces();
     proxy->SetMachineFlag(true);
     CMachineData_Krv* data = manager->GetMachineData(-1);
-    if (data == nullptr || !CheckMagazinePlaceClamps(machine, *data))
+    if (data == nullptr)
+        return Refuse(krv::kErrPlanNoMachineData);
+    if (!CheckMagazinePlaceClamps(machine, *data))
         return false;
     if (PartDataOf(place) == nullptr)
-        return false;
+        return Refuse(krv::kErrPlanNoPartData, {}, krv::Format("magazine place %d", place.GetPlaceNr() + 1));
 
     CSpannbockPositionierung job;
     m_pRegions->SetMachine(&machine);
@@ -122,7 +150,7 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         CMachine* real = nullptr;
         if (!singlePart) {
             if (!manager->GetPointerSaveMachine(lock, type, "Workflow_Krv", __LINE__))
-                return false;
+                return Refuse(krv::kErrPlanNotLocked);
             real = lock.GetPointerMachine();
         }
         const bool ok = InitPositionierung(job, place, machine, *data, real);
@@ -137,12 +165,12 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
             job.m_bClampInEmptyArea = job.m_pBgDaten->m_Kopfdaten.m_nSpannenImLeerbereich != 0;
         }
         if (job.m_ClampPresettings.empty() || job.m_ClampPresettings.front().empty()) {
-            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11004;
+            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrClampNoRange;
             job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
             return Failed(job.m_FehlerInfo);
         }
         if (static_cast<int>(job.m_ClampPresettings.size()) > kMaxPresettings) {
-            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11006;
+            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrClampTooManyPresets;
             job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
             return Failed(job.m_FehlerInfo);
         }
@@ -163,7 +191,7 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     // planned with the positions of another.
     if (fromPresettings && !ApplyPresettings(machine, job, *job.m_pBgDaten)) {
         if (job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr == 0) {
-            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11006;
+            job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrClampTooManyPresets;
             job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
         }
         return Failed(job.m_FehlerInfo);
@@ -187,7 +215,7 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
         ApplyClampPositions(machine, job);
         if (!job.CheckClampPositions()) {
             message = LoadHostText(kTextClampCheckFailed);
-            return false;
+            return Refuse(krv::kErrClampCheckFailed, message, job.m_FehlerInfo.m_FehlerDaten.m_strText2);
         }
     }
     result->m_bGueltig = 1;
@@ -195,7 +223,7 @@ bool CWorkflow_Krv::Plan(CMagazinplatz& place, bool singlePart, bool fromPresett
     // The place takes the result under the machine lock.
     CPointerSaveMachine lock;
     if (!manager->GetPointerSaveMachine(lock, type, "Workflow_Krv", __LINE__))
-        return false;
+        return Refuse(krv::kErrPlanNotLocked);
     place.m_pWorkflowData = std::move(result);
     place.m_Nummern.clear();
     for (const auto& [key, value] : job.m_PlaceClampMap)
@@ -217,27 +245,28 @@ bool CWorkflow_Krv::CheckMagazinePlaceClamps(CMachine& machine, CMachineData_Krv
     int a = -1;
     int b = -1;
     if (!data.m_MagazinePlaceMainDataArray.CheckZugehoerigeSpannboecke(a, b)) {
-        PostAfxMessageBox(FormatTwo(kTextPlaceClampCount, a + 1, b), kWarningIcon);
-        return false;
+        return RefuseWithBox(krv::kErrPlanPlaceClamps, FormatTwo(kTextPlaceClampCount, a + 1, b), kWarningIcon);
     }
     int c = -1;
     std::vector<int> variants;
     for (const auto& unit : machine.m_Spanneinheiten)
         variants.push_back(unit ? unit->m_nSpannbockVariante : 0);
     if (!data.m_MagazinePlaceMainDataArray.CheckSpannbockVariante(variants, c, a)) {
-        PostAfxMessageBox(FormatTwo(kTextPlaceClampVariant, c + 1, a + 1), kWarningIcon);
-        return false;
+        return RefuseWithBox(krv::kErrPlanPlaceClamps, FormatTwo(kTextPlaceClampVariant, c + 1, a + 1), kWarningIcon);
     }
     return true;
 }
 
-bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
-                                       const CMachineData_Krv& data, CMachine* realMachine)
-{
-    using Job = CSpannbockPositionierung;
-    // A failure with a reason names the part and says why, in the words of
-    // the clamp positioning's own failures.
-    const auto fail = [&job](int number, int kind, const std::string& why = {}) {
+namespace {
+
+using Job = CSpannbockPositionierung;
+
+// A failure with a reason names the part and says why, in the words of the
+// clamp positioning's own failures.
+struct PositioningFailure {
+    Job& job;
+    bool operator()(krv::ErrorNumber number, int kind, const std::string& why = {}) const
+    {
         job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = number;
         job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = kind;
         if (!why.empty())
@@ -246,7 +275,207 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
                             job.m_dPlaceX + job.m_dPartLength) +
                 why;
         return false;
-    };
+    }
+};
+
+// The machine's n clamps: their data, the widest one, and reference list 0
+// (copied to the other groups) with every block where its clamp stands.
+bool ReadClampUnits(Job& job, const CMachine& machine, const CMachineData_Krv& data, int n)
+{
+    const PositioningFailure fail{job};
+    job.m_ClampUnits.clear();
+    job.m_dMaxClampWidth = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const CSpanneinheit* unit = machine.m_Spanneinheiten[k];
+        if (unit == nullptr)
+            return fail(krv::kErrClampNoRange, 38);
+        job.m_ClampUnits.push_back(static_cast<const CClampData&>(*unit));
+        job.m_dMaxClampWidth = std::max(job.m_dMaxClampWidth, unit->m_X_Kollision);
+    }
+    const double V = data.m_Spannbock_X_Versatz;
+    ARRAY_SPANNBOCKLISTE& ref0 = job.m_ReferenceClampLists[0];
+    ref0.assign(static_cast<std::size_t>(n), CSpannbock());
+    for (int k = 0; k < n; ++k) {
+        CSpannbock& block = ref0[static_cast<std::size_t>(k)];
+        const CSpanneinheit& unit = *machine.m_Spanneinheiten[k];
+        block.m_nMachineKey = job.m_nMachineType;
+        block.m_nSpanneinheitIndex = k;
+        block.m_dVerschiebposition_Min = unit.m_Verschiebposition_Min;
+        block.m_dVerschiebposition_Max = unit.m_Verschiebposition_Max;
+        block.m_dX_Kollision = unit.m_X_Kollision;
+        block.m_dSpannbock_X_Versatz = V;
+        block.m_dPosition = unit.m_dSpannposition;
+        block.ResetGrenzen();
+    }
+    for (int g = 1; g < Job::kGroups; ++g)
+        job.m_ReferenceClampLists[static_cast<std::size_t>(g)] = ref0;
+    return true;
+}
+
+// The boundaries that the other planned places set on shared clamps.
+bool TakeOtherPlacesBoundaries(Job& job, const CMagazinplatz& place, const CMachine& realMachine, int n)
+{
+    const PositioningFailure fail{job};
+    for (int i = 0; i < realMachine.m_Magazinplaetze.GetSize(); ++i) {
+        const CMagazinplatz* other = realMachine.m_Magazinplaetze[i];
+        if (other == nullptr || !other->IsOccupied() || other == &place ||
+            other->m_nAnschlagIndex == place.m_nAnschlagIndex)
+            continue;
+        const CBgDaten* otherPart = PartDataOf(*other);
+        const auto* otherData = dynamic_cast<const CWorkflowData*>(other->m_pWorkflowData.get());
+        // A place not planned (yet) sets no boundaries.
+        if (otherPart == nullptr || otherData == nullptr || !otherData->m_bGueltig)
+            continue;
+        const CVirtualNcChannel* clamps = otherData->GetChannel(CWorkflowData::kClampChannel);
+        for (int L = 0; clamps != nullptr && L < clamps->GetSize() && L < Job::kGroups; ++L) {
+            const CWorkGroup* group = clamps->GetWorkGroup(L);
+            for (int e = 0; e < group->GetSize(); ++e) {
+                CElementSpanneinheit* element = nullptr;
+                if (!group->GetAt(e)->GetElementSpanneinheit(element))
+                    continue;
+                if (element->m_Daten.size() != 1)
+                    return fail(krv::kErrClampTooManyPresets, 39);
+                const int k = element->m_Daten[0].m_nIndex;
+                const double p = element->m_Daten[0].m_dPosition;
+                if (k < 0 || k >= n)
+                    return fail(krv::kErrWorkflowEntryMissing, 9);
+                const CSpannbockBereichsGrenze boundary(otherPart->GetName(), static_cast<int16_t>(i), p);
+                CSpannbock& block = job.m_ReferenceClampLists[static_cast<std::size_t>(L)][static_cast<std::size_t>(k)];
+                if (element->m_nAuftrag == 16 && !block.AddMinGrenze(boundary))
+                    return fail(krv::kErrClampTooManyPresets, 39);
+                if (element->m_nAuftrag == 17 && !block.AddMaxGrenze(boundary))
+                    return fail(krv::kErrClampTooManyPresets, 39);
+            }
+        }
+    }
+    return true;
+}
+
+// The search indexes over working list 0: A, B the first and last clamp
+// reaching the part's range, C, D the first and last assigned clamp under
+// the part, E the end of the front zone, F the start of the rear zone.
+struct SearchIndexes {
+    int A = -1, B = -1, C = -1, D = -1, E = -1, F = -1;
+};
+
+bool FindSearchIndexes(Job& job, const CMagazinplatz& place, const std::vector<uint8_t>& assigned, int n,
+                       SearchIndexes& found)
+{
+    const PositioningFailure fail{job};
+    const double V = job.m_dClampXOffset;
+    const double O = job.m_dMaxOverhang;
+    const double X0 = job.m_dPlaceX;
+    const double L = job.m_dPartLength;
+    const ARRAY_SPANNBOCKLISTE& list0 = job.m_ClampLists[0];
+    const auto Up = [&list0](int k) { return list0.at(static_cast<std::size_t>(k)).GetMaxGrenze().m_dPosition; };
+    const auto Lo = [&list0](int k) { return list0.at(static_cast<std::size_t>(k)).GetMinGrenze().m_dPosition; };
+    const auto Xk = [&job](int k) { return job.m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_Kollision; };
+    int A = -1, B = -1, C = -1, D = -1, E = -1, F = -1;
+    for (int k = 0; k < n; ++k) {
+        if (A < 0 && Xk(k) + Up(k) >= job.m_dRangeStart)
+            A = k;
+        if (!assigned[static_cast<std::size_t>(k)])
+            continue;
+        if (C < 0) {
+            if (Xk(k) + Up(k) >= job.m_dRangeStart)
+                C = k;
+            else
+                continue;
+        }
+        if (X0 + V + O > Lo(k)) {
+            E = k;
+            continue;
+        }
+        if (E < 0)
+            E = k;
+        break;
+    }
+    bool passedEnd = false;
+    for (int k = 0; k < n; ++k) {
+        if (assigned[static_cast<std::size_t>(k)] && F < 0 && C >= 0 && k - C >= 1 && Up(k) > L + X0 - O - Xk(k) + V)
+            F = k;
+        if (Lo(k) > job.m_dRangeEnd)
+            passedEnd = true;
+        if (!passedEnd && assigned[static_cast<std::size_t>(k)])
+            D = k;
+        if (Lo(k) <= job.m_dRangeEnd)
+            B = k;
+    }
+    if (A < 0 || B < 0 || C < 0 || D < 0 || E < 0 || F < 0 || C >= D) {
+        std::string why;
+        if (C < 0)
+            why = krv::Format("no clamp assigned to magazine place %d reaches the part's front (X %.1f)",
+                              place.GetPlaceNr() + 1, job.m_dRangeStart);
+        else if (D < 0 || C >= D)
+            why = krv::Format("the clamps assigned to magazine place %d from clamp %d on leave no second clamp "
+                              "under the part (up to X %.1f)",
+                              place.GetPlaceNr() + 1, C + 1, job.m_dRangeEnd);
+        else if (F < 0)
+            why = krv::Format("no clamp assigned to magazine place %d behind clamp %d reaches the part's rear "
+                              "end (X %.1f, overhang at most %.1f mm)",
+                              place.GetPlaceNr() + 1, C + 1, X0 + L, O);
+        else
+            why = krv::Format("no clamp of the machine reaches the part's range X %.1f to %.1f", job.m_dRangeStart,
+                              job.m_dRangeEnd);
+        return fail(krv::kErrClampNoRange, 38, why);
+    }
+    found = {A, B, C, D, E, F};
+    return true;
+}
+
+// The front and rear candidates and the clamp range to start from: towards
+// the front when a later place follows on the machine, else towards the rear.
+void ChooseStartRange(Job& job, const CMachine& machine, const CMagazinplatz& place, int R, double xMax,
+                      SearchIndexes& at)
+{
+    int& C = at.C;
+    int& D = at.D;
+    int& E = at.E;
+    int& F = at.F;
+    int first = job.m_nFirstClamp;
+    int last = job.m_nLastClamp;
+    if (D > C) {
+        E = std::min(E, D - 1);
+        F = std::max(F, C + 1);
+        E = std::max(E, C);
+        F = std::min(F, D);
+        for (int k = C; k <= E; ++k)
+            job.m_FrontCandidates.at(static_cast<std::size_t>(k)) = 1;
+        for (int k = F; k <= D; ++k)
+            job.m_RearCandidates.at(static_cast<std::size_t>(k)) = 1;
+        bool laterPlace = false;
+        for (int i = 0; i < machine.m_Magazinplaetze.GetSize(); ++i) {
+            const CMagazinplatz* other = machine.m_Magazinplaetze[i];
+            if (other != nullptr && other->m_nAnschlagIndex != place.m_nAnschlagIndex &&
+                other->m_AnschlagPos.x <= xMax && other->m_AnschlagPos.x > place.m_AnschlagPos.x)
+                laterPlace = true;
+        }
+        if (laterPlace) {
+            first = C;
+            last = F;
+            if (F - C + 1 != R)
+                last = std::min(D, C + R - 1);
+        } else {
+            first = E;
+            last = D;
+            if (D - E + 1 != R)
+                first = std::max(C, D - R + 1);
+        }
+    } else {
+        E = C;
+        job.m_FrontCandidates.at(static_cast<std::size_t>(C)) = 1;
+        first = C;
+    }
+    job.m_nFirstClamp = first;
+    job.m_nLastClamp = last;
+}
+
+}  // namespace
+
+bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMagazinplatz& place, CMachine& machine,
+                                       const CMachineData_Krv& data, CMachine* realMachine)
+{
+    const PositioningFailure fail{job};
     try {
         const int n = machine.m_Spanneinheiten.GetSize();
         job.m_nWorkGroup = 0;
@@ -260,7 +489,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         job.m_nFirstClamp = 0;
         job.m_nLastClamp = n - 1;
         if (n < 1)
-            return fail(11004, 38);
+            return fail(krv::kErrClampNoRange, 38);
         std::fill(job.m_GroupFinished.begin(), job.m_GroupFinished.end(), 0);
         job.m_FrontCandidates.assign(static_cast<std::size_t>(n), 0);
         job.m_RearCandidates = job.m_FrontCandidates;
@@ -291,72 +520,16 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         job.m_dRangeEnd = place.m_dBelegtXMax;
         const CProfilDaten* profile = job.m_pBgDaten->GetProfil();
         if (profile == nullptr)
-            return fail(11004, 38);
+            return fail(krv::kErrClampNoRange, 38);
         job.m_dMaxClampDistance = profile->m_Kenndaten.m_dMaxSpannbockabstand;
 
-        job.m_ClampUnits.clear();
-        job.m_dMaxClampWidth = 0.0;
-        for (int k = 0; k < n; ++k) {
-            const CSpanneinheit* unit = machine.m_Spanneinheiten[k];
-            if (unit == nullptr)
-                return fail(11004, 38);
-            job.m_ClampUnits.push_back(static_cast<const CClampData&>(*unit));
-            job.m_dMaxClampWidth = std::max(job.m_dMaxClampWidth, unit->m_X_Kollision);
-        }
+        if (!ReadClampUnits(job, machine, data, n))
+            return false;
         const double V = data.m_Spannbock_X_Versatz;
-        ARRAY_SPANNBOCKLISTE& ref0 = job.m_ReferenceClampLists[0];
-        ref0.assign(static_cast<std::size_t>(n), CSpannbock());
-        for (int k = 0; k < n; ++k) {
-            CSpannbock& block = ref0[static_cast<std::size_t>(k)];
-            const CSpanneinheit& unit = *machine.m_Spanneinheiten[k];
-            block.m_nMachineKey = job.m_nMachineType;
-            block.m_nSpanneinheitIndex = k;
-            block.m_dVerschiebposition_Min = unit.m_Verschiebposition_Min;
-            block.m_dVerschiebposition_Max = unit.m_Verschiebposition_Max;
-            block.m_dX_Kollision = unit.m_X_Kollision;
-            block.m_dSpannbock_X_Versatz = V;
-            block.m_dPosition = unit.m_dSpannposition;
-            block.ResetGrenzen();
-        }
-        for (int g = 1; g < Job::kGroups; ++g)
-            job.m_ReferenceClampLists[static_cast<std::size_t>(g)] = ref0;
 
         // The boundaries that the other planned places set on shared clamps.
-        if (realMachine != nullptr) {
-            for (int i = 0; i < realMachine->m_Magazinplaetze.GetSize(); ++i) {
-                const CMagazinplatz* other = realMachine->m_Magazinplaetze[i];
-                if (other == nullptr || !other->IsOccupied() || other == &place ||
-                    other->m_nAnschlagIndex == place.m_nAnschlagIndex)
-                    continue;
-                const CBgDaten* otherPart = PartDataOf(*other);
-                const auto* otherData = dynamic_cast<const CWorkflowData*>(other->m_pWorkflowData.get());
-                // A place not planned (yet) sets no boundaries.
-                if (otherPart == nullptr || otherData == nullptr || !otherData->m_bGueltig)
-                    continue;
-                const CVirtualNcChannel* clamps = otherData->GetChannel(CWorkflowData::kClampChannel);
-                for (int L = 0; clamps != nullptr && L < clamps->GetSize() && L < Job::kGroups; ++L) {
-                    const CWorkGroup* group = clamps->GetWorkGroup(L);
-                    for (int e = 0; e < group->GetSize(); ++e) {
-                        CElementSpanneinheit* element = nullptr;
-                        if (!group->GetAt(e)->GetElementSpanneinheit(element))
-                            continue;
-                        if (element->m_Daten.size() != 1)
-                            return fail(11006, 39);
-                        const int k = element->m_Daten[0].m_nIndex;
-                        const double p = element->m_Daten[0].m_dPosition;
-                        if (k < 0 || k >= n)
-                            return fail(11017, 9);
-                        const CSpannbockBereichsGrenze boundary(otherPart->GetName(), static_cast<int16_t>(i), p);
-                        CSpannbock& block =
-                            job.m_ReferenceClampLists[static_cast<std::size_t>(L)][static_cast<std::size_t>(k)];
-                        if (element->m_nAuftrag == 16 && !block.AddMinGrenze(boundary))
-                            return fail(11006, 39);
-                        if (element->m_nAuftrag == 17 && !block.AddMaxGrenze(boundary))
-                            return fail(11006, 39);
-                    }
-                }
-            }
-        }
+        if (realMachine != nullptr && !TakeOtherPlacesBoundaries(job, place, *realMachine, n))
+            return false;
         for (int g = 0; g < Job::kGroups; ++g)
             job.m_ClampLists[static_cast<std::size_t>(g)] = job.m_ReferenceClampLists[static_cast<std::size_t>(g)];
 
@@ -366,102 +539,52 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
             if (k >= 0 && k < n)
                 assigned[static_cast<std::size_t>(k)] = 1;
         job.m_dMaxOverhang = profile->m_Kenndaten.m_dMaxProfilueberstand;
-        const double O = job.m_dMaxOverhang;
-        const double X0 = job.m_dPlaceX;
         const double L = job.m_dPartLength;
 
-        // Search indexes A to F over working list 0.
-        const ARRAY_SPANNBOCKLISTE& list0 = job.m_ClampLists[0];
-        const auto Up = [&list0](int k) { return list0.at(static_cast<std::size_t>(k)).GetMaxGrenze().m_dPosition; };
-        const auto Lo = [&list0](int k) { return list0.at(static_cast<std::size_t>(k)).GetMinGrenze().m_dPosition; };
+        SearchIndexes at;
+        if (!FindSearchIndexes(job, place, assigned, n, at))
+            return false;
         const auto Xk = [&job](int k) { return job.m_ClampUnits.at(static_cast<std::size_t>(k)).m_X_Kollision; };
-        int A = -1, B = -1, C = -1, D = -1, E = -1, F = -1;
-        for (int k = 0; k < n; ++k) {
-            if (A < 0 && Xk(k) + Up(k) >= job.m_dRangeStart)
-                A = k;
-            if (!assigned[static_cast<std::size_t>(k)])
-                continue;
-            if (C < 0) {
-                if (Xk(k) + Up(k) >= job.m_dRangeStart)
-                    C = k;
-                else
-                    continue;
-            }
-            if (X0 + V + O > Lo(k)) {
-                E = k;
-                continue;
-            }
-            if (E < 0)
-                E = k;
-            break;
-        }
-        bool passedEnd = false;
-        for (int k = 0; k < n; ++k) {
-            if (assigned[static_cast<std::size_t>(k)] && F < 0 && C >= 0 && k - C >= 1 &&
-                Up(k) > L + X0 - O - Xk(k) + V)
-                F = k;
-            if (Lo(k) > job.m_dRangeEnd)
-                passedEnd = true;
-            if (!passedEnd && assigned[static_cast<std::size_t>(k)])
-                D = k;
-            if (Lo(k) <= job.m_dRangeEnd)
-                B = k;
-        }
-        if (A < 0 || B < 0 || C < 0 || D < 0 || E < 0 || F < 0 || C >= D) {
-            std::string why;
-            if (C < 0)
-                why = krv::Format("no clamp assigned to magazine place %d reaches the part's front (X %.1f)",
-                                  place.GetPlaceNr() + 1, job.m_dRangeStart);
-            else if (D < 0 || C >= D)
-                why = krv::Format("the clamps assigned to magazine place %d from clamp %d on leave no second clamp "
-                                  "under the part (up to X %.1f)",
-                                  place.GetPlaceNr() + 1, C + 1, job.m_dRangeEnd);
-            else if (F < 0)
-                why = krv::Format("no clamp assigned to magazine place %d behind clamp %d reaches the part's rear "
-                                  "end (X %.1f, overhang at most %.1f mm)",
-                                  place.GetPlaceNr() + 1, C + 1, X0 + L, O);
-            else
-                why = krv::Format("no clamp of the machine reaches the part's range X %.1f to %.1f", job.m_dRangeStart,
-                                  job.m_dRangeEnd);
-            return fail(11004, 38, why);
-        }
+        const int A = at.A, B = at.B;
+        int& C = at.C;
+        int& D = at.D;
 
         // Fixed blocks at the front and at the rear.
         ARRAY_SPANNBOCKLISTE& work0 = job.m_ClampLists[0];
         for (int k = A; k <= B && IsFixed(work0.at(static_cast<std::size_t>(k))); ++k) {
             CSpannbock& block = work0[static_cast<std::size_t>(k)];
             if (Xk(k) + block.m_dPosition + V > job.m_dRangeStart)
-                return fail(11005, 39,
+                return fail(krv::kErrClampFixedInRange, 39,
                             krv::Format("clamp %d is fixed at X %.1f, inside the part's front (X %.1f)", k + 1,
                                         block.m_dPosition, job.m_dRangeStart));
             if (!block.AddMaxGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
                                                              job.m_dRangeStart - Xk(k) - V)))
-                return fail(11006, 39);
+                return fail(krv::kErrClampTooManyPresets, 39);
             C = std::max(C, k + 1);
         }
         for (int k = B; k >= A && IsFixed(work0.at(static_cast<std::size_t>(k))); --k) {
             CSpannbock& block = work0[static_cast<std::size_t>(k)];
             if (job.m_dRangeEnd > block.m_dPosition - V)
-                return fail(11005, 39,
+                return fail(krv::kErrClampFixedInRange, 39,
                             krv::Format("clamp %d is fixed at X %.1f, inside the part's rear end (X %.1f)", k + 1,
                                         block.m_dPosition, job.m_dRangeEnd));
             if (!block.AddMinGrenze(CSpannbockBereichsGrenze(job.m_strPartName, static_cast<int16_t>(job.m_nPlaceNr),
                                                              job.m_dRangeEnd + V)))
-                return fail(11006, 39);
+                return fail(krv::kErrClampTooManyPresets, 39);
             D = std::min(D, k - 1);
         }
 
         // Pitch and the number of clamps required; refused before any
         // division by zero.
         if (data.m_AxisBoundariesArray.empty())
-            return fail(11004, 38);
+            return fail(krv::kErrClampNoRange, 38);
         const double xMin = data.m_AxisBoundariesArray.front().m_X_Min_Pos;
         const double xMax = data.m_AxisBoundariesArray.front().m_X_Max_Pos;
         if (!(xMax > xMin))
-            return fail(11004, 38);
+            return fail(krv::kErrClampNoRange, 38);
         const double P = std::min(0.667 * job.m_dMaxClampDistance, 0.667 * L);
         if (!(P > 0.0))
-            return fail(11004, 38);
+            return fail(krv::kErrClampNoRange, 38);
         job.m_dClampPitch = P;
         job.m_dPitchSixth = P / 6.0;
         int R = std::max(2, static_cast<int>(std::trunc((0.5 * P + L) / P)));
@@ -469,40 +592,7 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         R = std::max(R, static_cast<int>(std::trunc(L / (xMax - xMin) * n + 0.5)));
         job.m_nClampsRequired = R;
 
-        int first = job.m_nFirstClamp;
-        int last = job.m_nLastClamp;
-        if (D > C) {
-            E = std::min(E, D - 1);
-            F = std::max(F, C + 1);
-            E = std::max(E, C);
-            F = std::min(F, D);
-            for (int k = C; k <= E; ++k)
-                job.m_FrontCandidates.at(static_cast<std::size_t>(k)) = 1;
-            for (int k = F; k <= D; ++k)
-                job.m_RearCandidates.at(static_cast<std::size_t>(k)) = 1;
-            bool laterPlace = false;
-            for (int i = 0; i < machine.m_Magazinplaetze.GetSize(); ++i) {
-                const CMagazinplatz* other = machine.m_Magazinplaetze[i];
-                if (other != nullptr && other->m_nAnschlagIndex != place.m_nAnschlagIndex &&
-                    other->m_AnschlagPos.x <= xMax && other->m_AnschlagPos.x > place.m_AnschlagPos.x)
-                    laterPlace = true;
-            }
-            if (laterPlace) {
-                first = C;
-                last = F;
-                if (F - C + 1 != R)
-                    last = std::min(D, C + R - 1);
-            } else {
-                first = E;
-                last = D;
-                if (D - E + 1 != R)
-                    first = std::max(C, D - R + 1);
-            }
-        } else {
-            E = C;
-            job.m_FrontCandidates.at(static_cast<std::size_t>(C)) = 1;
-            first = C;
-        }
+        ChooseStartRange(job, machine, place, R, xMax, at);
         // The states read pos(k), the block's position in the working list;
         // before any state has placed a clamp it is where the clamp stands now.
         for (int k = 0; k < n; ++k)
@@ -511,17 +601,15 @@ bool CWorkflow_Krv::InitPositionierung(CSpannbockPositionierung& job, const CMag
         job.m_nLastReachable = B;
         job.m_nFirstAssigned = C;
         job.m_nLastAssigned = D;
-        job.m_nFrontZoneEnd = E;
-        job.m_nRearZoneStart = F;
-        job.m_nFirstClamp = first;
-        job.m_nLastClamp = last;
+        job.m_nFrontZoneEnd = at.E;
+        job.m_nRearZoneStart = at.F;
         job.m_bNewFrontClamp = 0;
         job.m_bNewRearClamp = 0;
         job.m_FrontCandidatesLeft = job.m_FrontCandidates;
         job.m_RearCandidatesLeft = job.m_RearCandidates;
         return true;
     } catch (const std::out_of_range&) {
-        return fail(11017, 9);
+        return fail(krv::kErrWorkflowEntryMissing, 9);
     }
 }
 
@@ -586,13 +674,13 @@ bool CWorkflow_Krv::ComputeClampPositionsAndWorkGroups(CSpannbockPositionierung&
         for (const auto& list : job.m_GroupEntries)
             for (const CBasisEintrag* entry : list)
                 if (built.count(entry) == 0) {
-                    job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11018;
+                    job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowEntryNotBuilt;
                     job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 38;
                     return false;
                 }
         return true;
     } catch (const std::out_of_range&) {
-        job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 11017;
+        job.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrWorkflowEntryMissing;
         job.m_FehlerInfo.m_FehlerDaten.m_nGruppe = 9;
         return false;
     }

@@ -8,14 +8,18 @@
 // replace the place's workflow data under the machine lock; whoever reads it
 // later takes a copy under the same lock.
 //
-// Failures answer false: a positioning error posts the job's error record to
-// the host (and leaves it in m_FehlerInfo); a plan that fails the final clamp
-// check answers false with host text 35278 in message.
+// Failures answer false and post nothing: the record stays in m_FehlerInfo
+// and Failure() carries it to the caller, which reports it (a positioning
+// error as an error record, a place clamp mismatch as its message box, the
+// rest in the caller's own words); a plan that fails the final clamp check
+// answers false with host text 35278 in message.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "machine/Spannbock.h"
 #include "ncgen/Workflow.h"
 
@@ -42,6 +46,9 @@ public:
 
     bool ComputeWorkflow(CMagazinplatz& place, bool singlePart, std::string& message);
     bool ComputeWorkflowFromPresettings(CMagazinplatz& place, bool singlePart, std::string& message);
+    // The last plan's failure as the caller reports it (krv::Report);
+    // success after a plan that succeeded.
+    const krv::Outcome& Failure() const { return m_Failure; }
 
     std::unique_ptr<CElementSpanneinheit> NewElementSpanneinheit() const override;
     std::unique_ptr<CElementBasisEintrag> NewElementBasisEintrag() const override;
@@ -92,6 +99,14 @@ public:
 private:
     bool Plan(CMagazinplatz& place, bool singlePart, bool fromPresettings, std::string& message);
     bool Failed(const CHWQFehlerInfo& error);
+    // Fills the record with this number, its kind and the texts, without
+    // posting it: the caller reports it in its own words. False.
+    bool Refuse(krv::ErrorNumber number, const std::string& text = {}, const std::string& detail = {});
+    // As Refuse, and the caller shows text as a message box of this style.
+    bool RefuseWithBox(krv::ErrorNumber number, const std::string& text, unsigned style);
+
+    // The last plan's failure; Failed and Refuse set it.
+    krv::Outcome m_Failure;
 
     // The entries' interference regions on the machine copy being planned.
     std::unique_ptr<CEntryMachineRegions> m_pRegions;

@@ -1,13 +1,12 @@
 #include "platform/DeviceContext.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/CairoLibrary.h"
 #include "platform/TextFile.h"
 
 namespace krv {
@@ -57,6 +56,13 @@ const std::vector<int>& DashPattern(int style)
     }
 }
 
+// The drawing library's functions; loaded by the first surface, which every
+// other call needs.
+const CairoFunctions& Cairo()
+{
+    return *LoadCairo();
+}
+
 cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -69,9 +75,11 @@ DeviceContext::DeviceContext(int width, int height, COLORREF background)
 {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         throw std::runtime_error("DeviceContext: invalid surface size");
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
+    if (LoadCairo() == nullptr)
+        throw std::runtime_error("DeviceContext: the drawing library cannot be loaded");
+    surface_ = Cairo().image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (Cairo().surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        Cairo().surface_destroy(surface_);
         surface_ = nullptr;
         throw std::runtime_error("DeviceContext: the surface cannot be created");
     }
@@ -83,7 +91,7 @@ DeviceContext::DeviceContext(int width, int height, COLORREF background)
 DeviceContext::~DeviceContext()
 {
     if (surface_)
-        cairo_surface_destroy(surface_);
+        Cairo().surface_destroy(surface_);
 }
 
 Pen DeviceContext::SelectPen(const Pen& pen)
@@ -125,15 +133,20 @@ Point DeviceContext::SetWindowOrg(int x, int y)
     return old;
 }
 
-Size DeviceContext::SetWindowExt(int cx, int cy)
+Size DeviceContext::SetExtent(Size& extent, int cx, int cy)
 {
-    Size old = windowExt_;
+    Size old = extent;
     if (mapMode_ == kMapModeText || cx == 0 || cy == 0)
         return old;
-    windowExt_ = Size{cx, cy};
+    extent = Size{cx, cy};
     if (mapMode_ == kMapModeIsotropic)
         FixIsotropic();
     return old;
+}
+
+Size DeviceContext::SetWindowExt(int cx, int cy)
+{
+    return SetExtent(windowExt_, cx, cy);
 }
 
 Point DeviceContext::SetViewportOrg(int x, int y)
@@ -145,13 +158,7 @@ Point DeviceContext::SetViewportOrg(int x, int y)
 
 Size DeviceContext::SetViewportExt(int cx, int cy)
 {
-    Size old = viewportExt_;
-    if (mapMode_ == kMapModeText || cx == 0 || cy == 0)
-        return old;
-    viewportExt_ = Size{cx, cy};
-    if (mapMode_ == kMapModeIsotropic)
-        FixIsotropic();
-    return old;
+    return SetExtent(viewportExt_, cx, cy);
 }
 
 void DeviceContext::FixIsotropic()
@@ -227,8 +234,8 @@ Size DeviceContext::DPtoLP(Size s) const
 
 std::uint32_t* DeviceContext::Row(int y) const
 {
-    unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
+    unsigned char* data = Cairo().image_surface_get_data(surface_);
+    const int stride = Cairo().image_surface_get_stride(surface_);
     return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
 }
 
@@ -236,7 +243,7 @@ COLORREF DeviceContext::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0xFFFFFFFFu;
-    cairo_surface_flush(surface_);
+    Cairo().surface_flush(surface_);
     return FromPixel(Row(y)[x] & 0xFFFFFFu);
 }
 
@@ -244,18 +251,18 @@ void DeviceContext::SetPixel(int x, int y, COLORREF color)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    cairo_surface_flush(surface_);
+    Cairo().surface_flush(surface_);
     Row(y)[x] = ToPixel(color);
-    cairo_surface_mark_dirty(surface_);
+    Cairo().surface_mark_dirty(surface_);
 }
 
 void DeviceContext::Clear(COLORREF color)
 {
-    cairo_surface_flush(surface_);
+    Cairo().surface_flush(surface_);
     const std::uint32_t p = ToPixel(color);
     for (int y = 0; y < height_; ++y)
         std::fill_n(Row(y), width_, p);
-    cairo_surface_mark_dirty(surface_);
+    Cairo().surface_mark_dirty(surface_);
 }
 
 // ---- Pens ------------------------------------------------------------------
@@ -294,6 +301,17 @@ void DeviceContext::PlotPen(int x, int y)
         Row(y)[x] = ToPixel(pen_.color);
 }
 
+cairo_t* DeviceContext::WidePenContext()
+{
+    cairo_t* cr = Cairo().create(surface_);
+    Cairo().set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    Cairo().set_source_rgb(cr, GetRValue(pen_.color) / 255.0, GetGValue(pen_.color) / 255.0,
+                           GetBValue(pen_.color) / 255.0);
+    Cairo().set_line_width(cr, PenDeviceWidth());
+    Cairo().set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    return cr;
+}
+
 // A line between device points. Thin pens: the pixels of the line from
 // (x0, y0) to (x1, y1) (Bresenham), the last one only when asked for.
 void DeviceContext::DeviceLine(double x0, double y0, double x1, double y1, bool lastPixel)
@@ -301,16 +319,11 @@ void DeviceContext::DeviceLine(double x0, double y0, double x1, double y1, bool 
     if (pen_.style == kPenNull)
         return;
     if (!ThinPen()) {
-        cairo_t* cr = cairo_create(surface_);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_source_rgb(cr, GetRValue(pen_.color) / 255.0, GetGValue(pen_.color) / 255.0,
-                             GetBValue(pen_.color) / 255.0);
-        cairo_set_line_width(cr, PenDeviceWidth());
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, x0 + 0.5, y0 + 0.5);
-        cairo_line_to(cr, x1 + 0.5, y1 + 0.5);
-        cairo_stroke(cr);
-        cairo_destroy(cr);
+        cairo_t* cr = WidePenContext();
+        Cairo().move_to(cr, x0 + 0.5, y0 + 0.5);
+        Cairo().line_to(cr, x1 + 0.5, y1 + 0.5);
+        Cairo().stroke(cr);
+        Cairo().destroy(cr);
         return;
     }
     // Clip to the surface (one pixel around it), so that the loop stays
@@ -346,7 +359,7 @@ void DeviceContext::DeviceLine(double x0, double y0, double x1, double y1, bool 
     y0 = std::round(cy0);
     x1 = std::round(x1);
     y1 = std::round(y1);
-    cairo_surface_flush(surface_);
+    Cairo().surface_flush(surface_);
     int ax = static_cast<int>(x0), ay = static_cast<int>(y0);
     const int bx = static_cast<int>(x1), by = static_cast<int>(y1);
     const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
@@ -369,7 +382,7 @@ void DeviceContext::DeviceLine(double x0, double y0, double x1, double y1, bool 
             ay += sy;
         }
     }
-    cairo_surface_mark_dirty(surface_);
+    Cairo().surface_mark_dirty(surface_);
 }
 
 // ---- Drawing ---------------------------------------------------------------
@@ -417,20 +430,15 @@ void DeviceContext::Arc(int left, int top, int right, int bottom, int xStart, in
     if (std::fabs(a1 - a0) < 1e-12 || (s.x == e.x && s.y == e.y))
         sweep = 2.0 * kPi;
     if (!ThinPen()) {
-        cairo_t* cr = cairo_create(surface_);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_source_rgb(cr, GetRValue(pen_.color) / 255.0, GetGValue(pen_.color) / 255.0,
-                             GetBValue(pen_.color) / 255.0);
-        cairo_set_line_width(cr, PenDeviceWidth());
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_save(cr);
-        cairo_translate(cr, cx + 0.5, cy + 0.5);
-        cairo_scale(cr, std::max(rx, 1e-3), std::max(ry, 1e-3));
+        cairo_t* cr = WidePenContext();
+        Cairo().save(cr);
+        Cairo().translate(cr, cx + 0.5, cy + 0.5);
+        Cairo().scale(cr, std::max(rx, 1e-3), std::max(ry, 1e-3));
         // Cairo's angles grow clockwise on the surface.
-        cairo_arc_negative(cr, 0.0, 0.0, 1.0, -a0, -(a0 + sweep));
-        cairo_restore(cr);
-        cairo_stroke(cr);
-        cairo_destroy(cr);
+        Cairo().arc_negative(cr, 0.0, 0.0, 1.0, -a0, -(a0 + sweep));
+        Cairo().restore(cr);
+        Cairo().stroke(cr);
+        Cairo().destroy(cr);
         return;
     }
     // Thin pen: a polyline whose steps are at most about half a pixel.
@@ -459,13 +467,13 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom)
     if (p2.x - p1.x < 1 || p2.y - p1.y < 1)
         return;
     if (!brush_.hollow) {
-        cairo_surface_flush(surface_);
+        Cairo().surface_flush(surface_);
         const std::uint32_t fill = ToPixel(brush_.color);
         const int x0 = std::max(p1.x, 0), x1 = std::min(p2.x, width_);
         for (int y = std::max(p1.y, 0); y < std::min(p2.y, height_); ++y)
             for (int x = x0; x < x1; ++x)
                 Row(y)[x] = fill;
-        cairo_surface_mark_dirty(surface_);
+        Cairo().surface_mark_dirty(surface_);
     }
     const double l = p1.x, t = p1.y, r = p2.x - 1, b = p2.y - 1;
     DeviceLine(l, t, r, t, false);
@@ -479,7 +487,7 @@ bool DeviceContext::ExtFloodFill(int x, int y, COLORREF color, int fillType)
     const Point d = LPtoDP(Point{x, y});
     if (brush_.hollow || d.x < 0 || d.y < 0 || d.x >= width_ || d.y >= height_)
         return false;
-    cairo_surface_flush(surface_);
+    Cairo().surface_flush(surface_);
     const std::uint32_t key = ToPixel(color) & 0xFFFFFFu;
     const std::uint32_t fill = ToPixel(brush_.color) & 0xFFFFFFu;
     const bool surface = fillType == kFloodFillSurface;
@@ -526,7 +534,7 @@ bool DeviceContext::ExtFloodFill(int x, int y, COLORREF color, int fillType)
             }
         }
     }
-    cairo_surface_mark_dirty(surface_);
+    Cairo().surface_mark_dirty(surface_);
     return true;
 }
 
@@ -535,8 +543,8 @@ bool DeviceContext::ExtFloodFill(int x, int y, COLORREF color, int fillType)
 std::string DeviceContext::PngBytes() const
 {
     std::string bytes;
-    cairo_surface_flush(surface_);
-    if (cairo_surface_write_to_png_stream(surface_, &AppendPng, &bytes) != CAIRO_STATUS_SUCCESS)
+    Cairo().surface_flush(surface_);
+    if (Cairo().surface_write_to_png_stream(surface_, &AppendPng, &bytes) != CAIRO_STATUS_SUCCESS)
         return std::string();
     return bytes;
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace krv {
 
@@ -179,6 +180,11 @@ private:
     void PlotPen(int x, int y);
     bool ThinPen() const;
     double PenDeviceWidth() const;
+    // A drawing context on the surface set up for the wide pen: its colour,
+    // width and round caps, no antialiasing (the caller destroys it).
+    cairo_t* WidePenContext();
+    // Sets a window or viewport extent as the map mode allows; the old one.
+    Size SetExtent(Size& extent, int cx, int cy);
     std::uint32_t* Row(int y) const;
 
     cairo_surface_t* surface_ = nullptr;

@@ -132,7 +132,12 @@ std::optional<fs::path> FindNoCase(const fs::path& dir, std::string_view name)
 
 std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard, ListKind kind)
 {
-    std::vector<std::pair<std::string, fs::path>> found;
+    struct Found {
+        std::string upper;  // the name in capitals, CompareFileNames's first key
+        std::string name;
+        fs::path path;
+    };
+    std::vector<Found> found;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -145,14 +150,22 @@ std::vector<fs::path> ListFolder(const fs::path& dir, std::string_view wildcard,
             if (isDir != (kind == ListKind::Directories))
                 continue;
         }
-        found.emplace_back(diskName, it->path());
+        found.push_back({MakeUpper(diskName), diskName, it->path()});
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return CompareFileNames(a.first, b.first) < 0; });
+    // The order of CompareFileNames, with each name put in capitals once
+    // instead of at every comparison, and the entries' places sorted instead
+    // of the entries: a folder of a large job holds thousands of files.
+    std::vector<size_t> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&found](size_t a, size_t b) {
+        const int c = found[a].upper.compare(found[b].upper);
+        return c != 0 ? c < 0 : found[a].name < found[b].name;
+    });
     std::vector<fs::path> out;
     out.reserve(found.size());
-    for (auto& f : found)
-        out.push_back(std::move(f.second));
+    for (const size_t i : order)
+        out.push_back(std::move(found[i].path));
     return out;
 }
 

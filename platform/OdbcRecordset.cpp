@@ -129,58 +129,63 @@ OdbcRecordset::Param& OdbcRecordset::ParamAt(int param)
     return params_[static_cast<std::size_t>(param - 1)];
 }
 
-void OdbcRecordset::SetText(int param, std::string_view value)
+OdbcRecordset::Param& OdbcRecordset::NewParam(int param, ParamType type)
 {
     Param& p = ParamAt(param);
     p = Param{};
     p.set = true;
-    p.type = ParamType::Text;
+    p.type = type;
+    return p;
+}
+
+bool OdbcRecordset::GetChunk(int column, short cType, void* buffer, std::size_t size, long& indicator, bool& last)
+{
+    SQLLEN got = 0;
+    const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), static_cast<SQLSMALLINT>(cType),
+                                    buffer, static_cast<SQLLEN>(size), &got);
+    if (rc == SQL_NO_DATA)
+        return false;
+    if (!SQL_SUCCEEDED(rc))
+        db_.ThrowFailure(SQL_HANDLE_STMT, stmt_, "Column " + std::to_string(column) + " could not be read: " + sql_);
+    indicator = static_cast<long>(got);
+    last = rc == SQL_SUCCESS;
+    return true;
+}
+
+void OdbcRecordset::SetText(int param, std::string_view value)
+{
+    Param& p = NewParam(param, ParamType::Text);
     p.text = db_.GetTextEncoding() == TextEncoding::Utf8 ? Cp1252ToUtf8(value) : std::string(value);
 }
 
 void OdbcRecordset::SetLong(int param, int32_t value)
 {
-    Param& p = ParamAt(param);
-    p = Param{};
-    p.set = true;
-    p.type = ParamType::Long;
+    Param& p = NewParam(param, ParamType::Long);
     p.number = value;
 }
 
 void OdbcRecordset::SetDouble(int param, double value)
 {
-    Param& p = ParamAt(param);
-    p = Param{};
-    p.set = true;
-    p.type = ParamType::Double;
+    Param& p = NewParam(param, ParamType::Double);
     p.real = value;
 }
 
 void OdbcRecordset::SetBool(int param, bool value)
 {
-    Param& p = ParamAt(param);
-    p = Param{};
-    p.set = true;
-    p.type = ParamType::Bool;
+    Param& p = NewParam(param, ParamType::Bool);
     p.number = value ? kYes : kNo;
 }
 
 void OdbcRecordset::SetBinary(int param, std::span<const std::uint8_t> value)
 {
-    Param& p = ParamAt(param);
-    p = Param{};
-    p.set = true;
-    p.type = ParamType::Binary;
+    Param& p = NewParam(param, ParamType::Binary);
     p.bytes.assign(value.begin(), value.end());
 }
 
 void OdbcRecordset::SetNull(int param, ParamType type)
 {
-    Param& p = ParamAt(param);
-    p = Param{};
-    p.set = true;
+    Param& p = NewParam(param, type);
     p.null = true;
-    p.type = type;
 }
 
 void OdbcRecordset::BindColumns(std::span<const ParamType> types)
@@ -472,14 +477,10 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
     std::string out;
     char buffer[1024];
     for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA)
+        long indicator = 0;
+        bool last = false;
+        if (!GetChunk(column, SQL_C_CHAR, buffer, sizeof buffer, indicator, last))
             break;
-        if (!SQL_SUCCEEDED(rc))
-            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_,
-                             "Column " + std::to_string(column) + " could not be read: " + sql_);
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         std::size_t got;
@@ -488,7 +489,7 @@ std::optional<std::string> OdbcRecordset::GetText(int column, std::size_t maxLen
         else
             got = static_cast<std::size_t>(indicator);
         out.append(buffer, got);
-        if (rc == SQL_SUCCESS || out.size() >= wanted)
+        if (last || out.size() >= wanted)
             break;
     }
     if (utf8)
@@ -647,14 +648,10 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
     std::size_t size = 0;
     for (;;) {
         const std::size_t room = buffer.size() - size;  // with the terminator
-        SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data() + size,
-                                        static_cast<SQLLEN>(room), &indicator);
-        if (rc == SQL_NO_DATA)
+        long indicator = 0;
+        bool last = false;
+        if (!GetChunk(column, SQL_C_CHAR, buffer.data() + size, room, indicator, last))
             break;
-        if (!SQL_SUCCEEDED(rc))
-            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_,
-                             "Column " + std::to_string(column) + " could not be read: " + sql_);
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         // The indicator gives what is left of the text (or no total).
@@ -668,7 +665,7 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBlobLiteral(int colum
         size += got;
         if (size > longest)
             throw tooLong(size);
-        if (rc == SQL_SUCCESS)
+        if (last)
             break;
         // Room for the rest, as far as the driver has told its length.
         const std::size_t rest = indicator == SQL_NO_TOTAL ? buffer.size() : static_cast<std::size_t>(indicator) - got;
@@ -708,14 +705,10 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, st
     std::vector<std::uint8_t> out;
     std::uint8_t buffer[4096];
     for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(H(stmt_), static_cast<SQLUSMALLINT>(column), SQL_C_BINARY, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA)
+        long indicator = 0;
+        bool last = false;
+        if (!GetChunk(column, SQL_C_BINARY, buffer, sizeof buffer, indicator, last))
             break;
-        if (!SQL_SUCCEEDED(rc))
-            db_.ThrowFailure(SQL_HANDLE_STMT, stmt_,
-                             "Column " + std::to_string(column) + " could not be read: " + sql_);
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
         // The indicator gives what is left of the value (or no total).
@@ -732,7 +725,7 @@ std::optional<std::vector<std::uint8_t>> OdbcRecordset::GetBinary(int column, st
         if (out.size() > maxLength)
             throw OdbcError("Column " + std::to_string(column) + ": binary value exceeds the limit of " +
                             std::to_string(maxLength) + " bytes: " + sql_);
-        if (rc == SQL_SUCCESS)
+        if (last)
             break;
     }
     return out;

@@ -149,6 +149,12 @@ private:
     // A number from its text as strtod reads it; empty when there is none.
     static std::optional<double> ParseNumberText(const char* text);
     Param& ParamAt(int param);
+    // The parameter cleared and set to be given as that type.
+    Param& NewParam(int param, ParamType type);
+    // The next chunk of an unbound column (SQLGetData into buffer as the C
+    // type cType): its indicator, and whether it ends the value; false when
+    // the column has no more data. A driver failure throws.
+    bool GetChunk(int column, short cType, void* buffer, std::size_t size, long& indicator, bool& last);
     // The bound column, or null when the column is read with SQLGetData;
     // throws OdbcError when it is bound as another type.
     const BoundColumn* Bound(int column, ParamType wanted) const;

@@ -181,17 +181,26 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The position after the leading blanks and an optional sign; negative
+// tells whether the sign was '-'.
+size_t SkipBlanksAndSign(std::string_view text, bool& negative)
+{
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    return i;
+}
+
 // The sign and up to 18 digits after the blanks, as strtoll reads them: the
 // common short number without a copy of the rest of the line or a locale
 // switch. False when more digits follow (strtoll then decides the clamping).
 bool ShortDecimal(std::string_view text, long long& value)
 {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    size_t i = SkipBlanksAndSign(text, negative);
     const size_t first = i;
     long long v = 0;
     while (i < text.size() && i - first < 18 && IsDigit(text[i]))
@@ -203,16 +212,21 @@ bool ShortDecimal(std::string_view text, long long& value)
 }
 
 template <typename T>
+T Clamped(long long v, T minValue, T maxValue)
+{
+    if (v < static_cast<long long>(minValue))
+        return minValue;
+    if (v > static_cast<long long>(maxValue))
+        return maxValue;
+    return static_cast<T>(v);
+}
+
+template <typename T>
 T ParseSigned(std::string_view text, T minValue, T maxValue)
 {
     long long shortValue = 0;
-    if (ShortDecimal(text, shortValue)) {
-        if (shortValue < static_cast<long long>(minValue))
-            return minValue;
-        if (shortValue > static_cast<long long>(maxValue))
-            return maxValue;
-        return static_cast<T>(shortValue);
-    }
+    if (ShortDecimal(text, shortValue))
+        return Clamped(shortValue, minValue, maxValue);
     const std::string s = NumberPrefix(text);
     CLocaleScope cLocale;
     errno = 0;
@@ -220,11 +234,7 @@ T ParseSigned(std::string_view text, T minValue, T maxValue)
     const long long v = std::strtoll(s.c_str(), &end, 10);
     if (end == s.c_str())
         return 0;
-    if (v < static_cast<long long>(minValue))
-        return minValue;
-    if (v > static_cast<long long>(maxValue))
-        return maxValue;
-    return static_cast<T>(v);
+    return Clamped(v, minValue, maxValue);
 }
 
 }  // namespace
@@ -270,12 +280,8 @@ bool ShortDecimalDouble(std::string_view text, double& value)
 {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    size_t i = SkipBlanksAndSign(text, negative);
     long long digits = 0;
     int count = 0, decimals = 0;
     while (i < text.size() && IsDigit(text[i])) {
@@ -474,15 +480,30 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return out;
 }
 
+namespace {
+
+// The end of the run of ASCII bytes that starts at text[at].
+std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+}  // namespace
+
 std::string Cp1252ToUtf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 4);
-    for (char ch : cp1252) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            out += ch;
-        else if (c < 0xA0)
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cp1252[i]);
+        if (c < 0x80) {
+            // A run of ASCII is the same in both: copied at once.
+            const std::size_t end = AsciiRunEnd(cp1252, i);
+            out.append(cp1252.substr(i, end - i));
+            i = end - 1;
+        } else if (c < 0xA0)
             AppendUtf8(out, kHighBlock[c - 0x80]);
         else
             AppendUtf8(out, c);
@@ -496,6 +517,12 @@ std::string Utf8ToCp1252(std::string_view utf8)
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            const std::size_t end = AsciiRunEnd(utf8, i);
+            out.append(utf8.substr(i, end - i));
+            i = end;
+            continue;
+        }
         char32_t cp = 0;
         size_t len = 1;
         if (DecodeUtf8(utf8, i, cp, len))

@@ -6,9 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/XmlChildPath.h"
 #include "platform/XmlSkim.h"
 
 namespace krv {
@@ -190,11 +196,108 @@ bool ReadXmlBytes(const std::filesystem::path& path, std::string& bytes, pugi::x
     return true;
 }
 
+// A file's bytes in memory of the parser's allocation, followed by a NUL.
+class ParserBuffer {
+public:
+    ParserBuffer() = default;
+    ParserBuffer(const ParserBuffer&) = delete;
+    ParserBuffer& operator=(const ParserBuffer&) = delete;
+    ~ParserBuffer()
+    {
+        if (m_Data != nullptr)
+            pugi::get_memory_deallocation_function()(m_Data);
+    }
+    // Reads the file straight into the buffer. False when that way does not
+    // apply (no file, no size, a file that changes size while read, one
+    // declared windows-1252): the caller then reads it the usual way, which
+    // also gives each fault its message.
+    bool Read(const std::filesystem::path& path);
+    const char* begin() const { return m_Data; }
+    const char* end() const { return m_Data + m_Size; }
+    // Parses the bytes in place, the document taking the buffer over; false
+    // (and an empty document) when they do not load.
+    bool ParseInto(pugi::xml_document& doc)
+    {
+        const pugi::xml_parse_result result = doc.load_buffer_inplace_own(
+            std::exchange(m_Data, nullptr), m_Size, pugi::parse_default | pugi::parse_comments, pugi::encoding_auto);
+        if (result && NestingDepth(doc, kMaxXmlDepth) <= kMaxXmlDepth)
+            return true;
+        doc.reset();
+        return false;
+    }
+
+private:
+    char* m_Data = nullptr;
+    std::size_t m_Size = 0;
+};
+
+bool ParserBuffer::Read(const std::filesystem::path& path)
+{
+    const int fd = OpenRegularFile(path, kDataFileLimit, nullptr);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0 || static_cast<std::uint64_t>(st.st_size) > kDataFileLimit) {
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
+    if (buffer == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    std::size_t got = 0;
+    bool whole = true;
+    while (whole && got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            whole = false;
+        else
+            got += static_cast<std::size_t>(n);
+    }
+    // The file must end where its size said.
+    char past = 0;
+    ssize_t more = 0;
+    do
+        more = ::read(fd, &past, 1);
+    while (more < 0 && errno == EINTR);
+    ::close(fd);
+    buffer[size] = 0;
+    const std::string declared = whole && more == 0 ? DeclaredEncoding(std::string_view(buffer, size)) : std::string();
+    if (!whole || more != 0 || declared == "windows-1252" || declared == "cp1252" || declared == "x-cp1252") {
+        pugi::get_memory_deallocation_function()(buffer);
+        return false;
+    }
+    m_Data = buffer;
+    m_Size = size;
+    return true;
+}
+
+// Takes the children of the document element that have one of the names
+// out of the tree.
+void RemoveTopLevelElements(pugi::xml_document& doc, std::initializer_list<std::string_view> names)
+{
+    pugi::xml_node root = doc.document_element();
+    for (pugi::xml_node c = root.first_child(); c;) {
+        const pugi::xml_node next = c.next_sibling();
+        if (c.type() == pugi::node_element && std::find(names.begin(), names.end(), c.name()) != names.end())
+            root.remove_child(c);
+        c = next;
+    }
+}
+
 }  // namespace
 
 bool LoadXmlFile(pugi::xml_document& doc, const std::filesystem::path& path, std::string* error)
 {
     doc.reset();
+    // A file that loads is parsed in the buffer it was read into, its bytes
+    // copied neither into a string nor into the parser's own buffer.
+    if (ParserBuffer buffer; buffer.Read(path) && buffer.ParseInto(doc))
+        return true;
     std::string bytes;
     pugi::xml_encoding encoding = pugi::encoding_auto;
     if (!ReadXmlBytes(path, bytes, encoding, error))
@@ -206,6 +309,15 @@ bool LoadXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& pa
                         std::initializer_list<std::string_view> skipped, std::string* error)
 {
     doc.reset();
+    if (ParserBuffer buffer; buffer.Read(path)) {
+        if (const std::optional<std::string> rest = WithoutTopLevelElements(buffer.begin(), buffer.end(), skipped))
+            if (LoadBuffer(doc, *rest, pugi::encoding_auto, PathText(path), nullptr))
+                return true;
+        if (buffer.ParseInto(doc)) {
+            RemoveTopLevelElements(doc, skipped);
+            return true;
+        }
+    }
     std::string bytes;
     pugi::xml_encoding encoding = pugi::encoding_auto;
     if (!ReadXmlBytes(path, bytes, encoding, error))
@@ -217,13 +329,7 @@ bool LoadXmlFileWithout(pugi::xml_document& doc, const std::filesystem::path& pa
             return true;
     if (!LoadBuffer(doc, bytes, encoding, PathText(path), error))
         return false;
-    pugi::xml_node root = doc.document_element();
-    for (pugi::xml_node c = root.first_child(); c;) {
-        const pugi::xml_node next = c.next_sibling();
-        if (c.type() == pugi::node_element && std::find(skipped.begin(), skipped.end(), c.name()) != skipped.end())
-            root.remove_child(c);
-        c = next;
-    }
+    RemoveTopLevelElements(doc, skipped);
     return true;
 }
 
@@ -265,6 +371,15 @@ pugi::xml_node SelectNode(pugi::xml_node context, std::string_view path, XPathVa
     pugi::xml_node found;
     if (!context)
         return found;
+    if (vars.size() == 0) {
+        // A path of ASCII reads the same in UTF-8: no conversion.
+        const bool ascii =
+            std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const std::optional<pugi::xml_node> direct =
+            ascii ? SelectByChildPath(context, path) : SelectByChildPath(context, Cp1252ToUtf8(path));
+        if (direct)
+            return *direct;
+    }
     RunQuery(path, vars, [&](const pugi::xpath_query& query) { found = AsElement(query.evaluate_node(context)); });
     return found;
 }

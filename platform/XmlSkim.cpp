@@ -403,4 +403,10 @@ std::optional<std::string> WithoutTopLevelElements(const std::string& text,
     return Cut(text.data(), text.data() + text.size(), names);
 }
 
+std::optional<std::string> WithoutTopLevelElements(const char* begin, const char* end,
+                                                   std::initializer_list<std::string_view> names)
+{
+    return Cut(begin, end, names);
+}
+
 }  // namespace krv

@@ -24,5 +24,8 @@ namespace krv {
 // only ever stricter than the parser: a text it takes, the parser takes too.
 std::optional<std::string> WithoutTopLevelElements(const std::string& text,
                                                    std::initializer_list<std::string_view> names);
+// The same for the bytes from begin to end, which a NUL must follow.
+std::optional<std::string> WithoutTopLevelElements(const char* begin, const char* end,
+                                                   std::initializer_list<std::string_view> names);
 
 }  // namespace krv

@@ -256,67 +256,59 @@ void CKrvPlcClient::Poll()
     }
 }
 
-void CKrvPlcClient::SendShutdownRequest()
+template <class Make>
+void CKrvPlcClient::SendFromPlcData(Make make)
 {
     if (m_bInFlight)
         return;
     ++m_nRotation;
-    bool send = false;
+    std::optional<Telegram> t;
     {
         CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
-        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
-        send = record != nullptr && record->m_bShutdownAnforderung;
+        t = make(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
     }
-    if (send)
-        SendTelegram(MakeShutdownRequest());
+    if (t)
+        SendTelegram(*t);
+}
+
+void CKrvPlcClient::SendShutdownRequest()
+{
+    SendFromPlcData([](CPLC_Daten* data) -> std::optional<Telegram> {
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(data);
+        if (record != nullptr && record->m_bShutdownAnforderung)
+            return MakeShutdownRequest();
+        return std::nullopt;
+    });
 }
 
 void CKrvPlcClient::SendPlcMessage()
 {
-    if (m_bInFlight)
-        return;
-    ++m_nRotation;
-    std::optional<Telegram> t;
-    {
-        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
-        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
+    SendFromPlcData([](CPLC_Daten* data) -> std::optional<Telegram> {
+        auto* record = dynamic_cast<CPLC_Daten_Krv*>(data);
         if (record != nullptr && record->m_bMeldungAnstehend)
-            t = MakeMessageRequest(record->m_nMeldungsWorte[0], record->m_nMeldungsWorte[1],
-                                   record->m_nMeldungsWorte[2], record->m_nMeldungsLaenge,
-                                   record->m_szMeldungsText.data());
-    }
-    if (t)
-        SendTelegram(*t);
+            return MakeMessageRequest(record->m_nMeldungsWorte[0], record->m_nMeldungsWorte[1],
+                                      record->m_nMeldungsWorte[2], record->m_nMeldungsLaenge,
+                                      record->m_szMeldungsText.data());
+        return std::nullopt;
+    });
 }
 
 void CKrvPlcClient::SendStatusRequest()
 {
-    if (m_bInFlight)
-        return;
-    ++m_nRotation;
-    bool had = false;
-    {
-        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
-        had = handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__) != nullptr;
-    }
-    if (had)
-        SendTelegram(MakeStatusRequest());
+    SendFromPlcData([](CPLC_Daten* data) -> std::optional<Telegram> {
+        if (data != nullptr)
+            return MakeStatusRequest();
+        return std::nullopt;
+    });
 }
 
 void CKrvPlcClient::SendDataTelegram()
 {
-    if (m_bInFlight)
-        return;
-    ++m_nRotation;
-    std::optional<Telegram> t;
-    {
-        CPointerSavePLC_Daten handle(CMachineIdentifier::kTypeKrv, Proxy());
-        auto* record = dynamic_cast<CPLC_Daten_Krv*>(handle.GetPointerPLC_Daten("KrvPlcClient", __LINE__));
-        if (record != nullptr)
-            t = MakeDataRequest(*record);
-    }
-    if (t)
-        SendTelegram(*t);
+    SendFromPlcData([](CPLC_Daten* data) -> std::optional<Telegram> {
+        if (auto* record = dynamic_cast<CPLC_Daten_Krv*>(data))
+            return MakeDataRequest(*record);
+        return std::nullopt;
+    });
 }
 
 void CKrvPlcClient::SendTelegram(const Telegram& t)

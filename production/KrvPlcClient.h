@@ -133,6 +133,11 @@ private:
     void SendStatusRequest();
     void SendDataTelegram();
     void SendTelegram(const krv::plc::Telegram& t);
+    // One turn of the rotation unless a telegram is in flight: make(PLC data
+    // or null), called while the data are held, gives the telegram to send,
+    // if any, which goes out once they are given back.
+    template <class Make>
+    void SendFromPlcData(Make make);
     bool FlushOutput();
     // Reads what is there; false when the link went down meanwhile.
     bool ReadAvailable();

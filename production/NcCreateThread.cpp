@@ -7,7 +7,9 @@
 #include <atomic>
 #include <climits>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "platform/LockHandle.h"
 #include "production/NcProgramJob.h"
@@ -152,11 +154,15 @@ void CNcCreateThread::ThreadProc(std::shared_ptr<State> state)
         // The generation runs without the lock.
         ok = job->Generate(machine, false) && !job->IsCancelRequested();
         if (!ok && !job->IsCancelRequested()) {
+            // A failure that asks for a message box of its own shows it
+            // before its record is posted.
+            if (const krv::Outcome failure = job->GetFailure(); failure.told() == krv::Outcome::Told::AsBox)
+                krv::Report(failure);
             CHWQFehlerInfo error = job->GetFehlerInfo();
             if (error.GetFehlerDaten().m_nFehlerNr != 0)
                 error.FehlerMelden();
             else
-                error.SetFehler(kErrorGeneration, 0, kTextGeneration, std::string());
+                error.SetFehler(krv::kErrGenerationFailed, 0, kTextGeneration, std::string());
         }
     }
     krv::LockHandle lock(state->lock, KRV_HERE, INT_MAX, kWaitStep);
@@ -195,7 +201,7 @@ bool CNcCreateThread::WasAbandoned() const
     return m_pState->abandoned.load();
 }
 
-bool CNcCreateThread::WaitForEnd(int timeoutMs, std::chrono::milliseconds bound)
+CNcCreateThread::WaitEnd CNcCreateThread::WaitForEnd(int timeoutMs, std::chrono::milliseconds bound)
 {
     const auto start = std::chrono::steady_clock::now();
     auto askFrom = start;
@@ -207,7 +213,7 @@ bool CNcCreateThread::WaitForEnd(int timeoutMs, std::chrono::milliseconds bound)
                 lock.Release();
                 std::lock_guard<std::mutex> guard(m_ThreadMutex);
                 ReapThread();
-                return true;
+                return WaitEnd{true, false};
             }
             if (lock)
                 job = m_pState->job;
@@ -220,7 +226,7 @@ bool CNcCreateThread::WaitForEnd(int timeoutMs, std::chrono::milliseconds bound)
                 m_pState->abandoned.store(true);
                 m_Thread.detach();
             }
-            return false;
+            return WaitEnd{false, false};
         }
         std::this_thread::sleep_for(kWaitStep);
         if (std::chrono::steady_clock::now() - askFrom < std::chrono::milliseconds(g_AskIntervalMs.load()))
@@ -247,9 +253,13 @@ bool CNcCreateThread::WaitForEnd(int timeoutMs, std::chrono::milliseconds bound)
                     m_Thread.detach();
                 }
             }
-            PostAfxMessageBox(kTextGivenUp, krv::kMbIconExclamation);
-            return true;
+            return WaitEnd{true, true};
         }
         askFrom = std::chrono::steady_clock::now();
     }
+}
+
+void CNcCreateThread::ReportGivenUp()
+{
+    PostAfxMessageBox(kTextGivenUp, krv::kMbIconExclamation);
 }

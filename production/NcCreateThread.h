@@ -34,7 +34,6 @@ class CNcCreateThread : public CObject {
 
 public:
     // Error record of a failed generation whose program set none.
-    static constexpr int kErrorGeneration = 7042;
     static constexpr unsigned kTextGeneration = 35010;
     // The question after every 10 s of waiting, and the box after giving up.
     static constexpr unsigned kTextAskGiveUp = 35019;
@@ -61,10 +60,19 @@ public:
     // Answers whether the generation still runs; when not, result = its
     // result. True (running), result untouched, when the lock is not had.
     bool GetResult(int& result, int timeoutMs);
+    // How a wait ended: true when no generation runs any more; givenUp when
+    // the user gave it up, which the caller then shows (kTextGivenUp).
+    struct [[nodiscard]] WaitEnd {
+        bool ended = false;
+        bool givenUp = false;
+        explicit operator bool() const { return ended; }
+    };
     // Waits until no generation runs; asks the user after every 10 s whether
-    // to give it up. True when none runs any more; false when the bound ran
-    // out first (the generation is then left to end on its own).
-    bool WaitForEnd(int timeoutMs, std::chrono::milliseconds bound = std::chrono::milliseconds::max());
+    // to give it up. Not ended when the bound ran out first (the generation
+    // is then left to end on its own).
+    WaitEnd WaitForEnd(int timeoutMs, std::chrono::milliseconds bound = std::chrono::milliseconds::max());
+    // Shows the user that the generation was given up.
+    static void ReportGivenUp();
     bool IsRunning();
     // True when a wait gave the last generation up while it still ran.
     bool WasAbandoned() const;

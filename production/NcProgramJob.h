@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 
@@ -29,6 +30,9 @@ public:
     virtual bool IsFinished() const = 0;
     virtual void SetFinished(bool finished) = 0;
     virtual const CHWQFehlerInfo& GetFehlerInfo() const = 0;
+    // The last generation's failure as its caller reports it; success from
+    // a job that carries none (its error record then says why).
+    virtual krv::Outcome GetFailure() const { return {}; }
     // Lines the channels up after a successful generation.
     virtual void AlignChannels() = 0;
 

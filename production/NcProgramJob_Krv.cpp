@@ -42,6 +42,11 @@ const CHWQFehlerInfo& NcProgramJob_Krv::GetFehlerInfo() const
     return m_pProgram->m_FehlerInfo;
 }
 
+krv::Outcome NcProgramJob_Krv::GetFailure() const
+{
+    return m_pProgram->Failure();
+}
+
 void NcProgramJob_Krv::AlignChannels()
 {
     m_pProgram->AlignChannels();

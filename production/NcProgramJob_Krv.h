@@ -22,6 +22,7 @@ public:
     bool IsFinished() const override;
     void SetFinished(bool finished) override;
     const CHWQFehlerInfo& GetFehlerInfo() const override;
+    krv::Outcome GetFailure() const override;
     void AlignChannels() override;
 
     CNcProgram_Krv& Program() { return *m_pProgram; }

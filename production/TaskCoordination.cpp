@@ -288,7 +288,10 @@ std::chrono::milliseconds CTaskCoordination::GetPlcReplyTimeout()
 void CTaskCoordination::Stop()
 {
     // The generation first: it may still be asked to give up.
-    if (!m_NcCreateThread.WaitForEnd(5000, kStopBound)) {
+    const CNcCreateThread::WaitEnd generation = m_NcCreateThread.WaitForEnd(5000, kStopBound);
+    if (generation.givenUp)
+        CNcCreateThread::ReportGivenUp();
+    if (!generation) {
         if (const CGlobalMachineManager* manager = g_pGlobalMachineManager)
             manager->AddProcessLog("TaskCoordination: NC generation did not end within the stop time-out");
     }
@@ -626,17 +629,25 @@ bool CTaskCoordination_Krv::MountNcPrograms()
     return RemoveFilesFromDirectory(mount, pattern);
 }
 
-void CTaskCoordination_Krv::ReportError(int number, int group, unsigned textId)
+krv::Outcome CTaskCoordination_Krv::Failure(krv::ErrorNumber number, int group, unsigned textId)
 {
-    CHWQFehlerInfo error;
-    error.SetFehler(number, group, textId, std::string());
+    return krv::Outcome::Fail(number, group, LoadHostText(textId));
 }
 
-void CTaskCoordination_Krv::ReportStartError()
+krv::Outcome CTaskCoordination_Krv::StartFailure()
 {
-    ReportError(1000, 64, kTextStartFailed);
     m_nState.store(kStateIdle);
-    PostStatusText(kTextStartFailed);
+    return Failure(krv::kErrStartOrFileFailed, kStartFailedGroup, kTextStartFailed);
+}
+
+void CTaskCoordination_Krv::ReportFailure(const krv::Outcome& outcome)
+{
+    if (outcome.ok())
+        return;
+    krv::Report(outcome);
+    // A start that failed also says so in the host's status line.
+    if (outcome.number() == krv::kErrStartOrFileFailed && outcome.error().m_nGruppe == kStartFailedGroup)
+        PostStatusText(kTextStartFailed);
 }
 
 void CTaskCoordination_Krv::SetPlacesPrepared(CMachine& machine)
@@ -655,6 +666,7 @@ void CTaskCoordination_Krv::CycleStep()
     if (m_bToolRequests.load())
         ToolRequests();
 
+    krv::Outcome dispatched;
     if (CSaveMachine* proxy = MachineProxy()) {
         CPointerSaveMachine handle;
         if (proxy->LockMachine(handle, kSource, __LINE__)) {
@@ -664,19 +676,22 @@ void CTaskCoordination_Krv::CycleStep()
                     SyncMachineFromPlc(*machine);
                     ReleaseEmptiedPlaces(*machine);
                 }
-                DispatchTask(*machine);
+                dispatched = DispatchTask(*machine);
             }
             proxy->ReleasePointer(handle);
         }
     }
+    ReportFailure(dispatched);
 
     MachineAction action = MachineAction::None;
+    krv::Outcome stepped;
     {
         CPointerSavePLC_Daten plc(CMachineIdentifier::kTypeKrv);
         auto* record = dynamic_cast<CPLC_Daten_Krv*>(plc.GetPointerPLC_Daten(kSource, __LINE__));
         if (record != nullptr)
-            ProgramStartStep(*record, action);
+            stepped = ProgramStartStep(*record, action);
     }
+    ReportFailure(stepped);
     // After the PLC data are given back (lock order: machine before PLC data).
     RunMachineAction(action);
 }
@@ -855,7 +870,7 @@ bool CTaskCoordination_Krv::CheckClampAssignment(CMachine& machine, int clampCou
     return true;
 }
 
-void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
+krv::Outcome CTaskCoordination_Krv::DispatchTask(CMachine& machine)
 {
     const bool linkUp = IsPlcConnected();
     switch (m_nTask.load()) {
@@ -866,28 +881,24 @@ void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
         if (auto* krvMachine = dynamic_cast<CMachine_Krv*>(&machine))
             krvMachine->SetPlcSyncOff(false);
         if (m_nState.load() != kStateIdle) {
-            ReportError(1002, 68, kTextBusy);
-            break;
+            return Failure(krv::kErrTaskBusyOrTablesShort, 68, kTextBusy);
         }
         if (m_strProgramName == kProgramMain) {
             SetPlacesPrepared(machine);
             if (!CheckClampAssignment(machine, CPLC_Daten_Krv::kAnzahlSpannboecke)) {
-                ReportError(1003, 82, kTextClampAssignment);
-                break;
+                return Failure(krv::kErrGenerationBusyOrScriptEmpty, 82, kTextClampAssignment);
             }
         }
         if (linkUp || m_bStartWithoutPlc.load()) {
-            if (MountNcPrograms())
-                m_nState.store(kStateSelect);
-            else
-                ReportStartError();  // the programs stay where they were
+            if (!MountNcPrograms())
+                return StartFailure();  // the programs stay where they were
+            m_nState.store(kStateSelect);
         }
         break;
     case kTaskGenerate:
         if (m_nState.load() != kStateIdle) {
             m_nTask.store(kTaskNone);
-            ReportError(1003, 68, kTextBusy);
-            break;
+            return Failure(krv::kErrGenerationBusyOrScriptEmpty, 68, kTextBusy);
         }
         if (!m_NcCreateThread.Start(static_cast<int>(kHostCallLockWait.count())))
             m_bResultPending = false;
@@ -901,8 +912,8 @@ void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
     case kTaskStartMpf0004:
         m_nTask.store(kTaskNone);
         if (m_nState.load() != kStateIdle)
-            ReportError(1001, 68, kTextBusy);
-        else if (linkUp)
+            return Failure(krv::kErrSetUpBusyOrScriptMissing, 68, kTextBusy);
+        if (linkUp)
             m_nState.store(kStateSelect);
         break;
     case kTaskPollGeneration: {
@@ -919,6 +930,7 @@ void CTaskCoordination_Krv::DispatchTask(CMachine& machine)
     }
     default: break;
     }
+    return {};
 }
 
 bool CTaskCoordination_Krv::SendToPlc(CPLC_Daten_Krv& record, int w1, int w2, int w3, const char* text)
@@ -936,22 +948,22 @@ void CTaskCoordination_Krv::PostStatusTextOnChange(unsigned textId)
     PostStatusText(textId);
 }
 
-void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& action)
+krv::Outcome CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& action)
 {
     const int state = m_nState.load();
     const bool mainProgram = m_strProgramName == kProgramMain;
     if (state >= kStateSelect && state <= 67 && m_bAbort.load()) {
         m_nState.store(kStateAbortRun);
-        return;
+        return {};
     }
     // States that wait for the answer to the last message telegram.
     if (state >= 61 && state <= 64 && r.m_bMeldungAnstehend)
-        return;
+        return {};
     // The states that follow the program go by what the PLC reports over the
     // present link only: while the link is down, and after a reconnect until
     // the PLC's first status reply, they wait and then go on from there.
     if (state >= 65 && state <= 67 && (!IsPlcConnected() || r.m_nStatusEmpfangen == 0))
-        return;
+        return {};
     switch (state) {
     case kStateIdle:
         if (m_bAbort.load()) {
@@ -968,25 +980,22 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
     case kStateSelect:
         m_nLastStatusText = 0;  // a new start tells every status once
         if (!WriteProgramSelectFile() || !SendToPlc(r, 1, 7, 85, nullptr))
-            ReportStartError();
-        else
-            m_nState.store(61);
+            return StartFailure();
+        m_nState.store(61);
         break;
     case 61:
     case 63:
         if (r.m_nLinkStatus != kReplyOk || !SendToPlc(r, 2, 0, 0, nullptr))
-            ReportStartError();
-        else
-            m_nState.store(state + 1);
+            return StartFailure();
+        m_nState.store(state + 1);
         break;
     case 62:
         if (r.m_nLinkStatus == kReplyOk) {
-            if (SendToPlc(r, 1, 4, 0, m_strProgramName.c_str()))
-                m_nState.store(63);
-            else
-                ReportStartError();
+            if (!SendToPlc(r, 1, 4, 0, m_strProgramName.c_str()))
+                return StartFailure();
+            m_nState.store(63);
         } else if (r.m_nLinkStatus != kReplyAskAgain || !SendToPlc(r, 2, 0, 0, nullptr)) {
-            ReportStartError();
+            return StartFailure();
         }
         break;
     case 64:
@@ -996,7 +1005,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
             PostStatusTextOnChange(kTextStarted);
             m_nState.store(65);
         } else if (r.m_nLinkStatus != kReplyAskAgain || !SendToPlc(r, 2, 0, 0, nullptr)) {
-            ReportStartError();
+            return StartFailure();
         }
         break;
     case 65:
@@ -1047,6 +1056,7 @@ void CTaskCoordination_Krv::ProgramStartStep(CPLC_Daten_Krv& r, MachineAction& a
         break;
     default: m_nState.store(kStateIdle); break;
     }
+    return {};
 }
 
 void CTaskCoordination_Krv::RunMachineAction(MachineAction action)

@@ -45,6 +45,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
 #include "platform/Object.h"
 #include "platform/Semaphore.h"
 #include "production/NcCreateThread.h"
@@ -330,16 +332,23 @@ private:
     // 1079 (30) tell the host.
     void ReleaseEmptiedPlaces(CMachine& machine);
     void ToolRequests();
-    void DispatchTask(CMachine& machine);
-    void ProgramStartStep(CPLC_Daten_Krv& record, MachineAction& action);
+    // The failure of a task or of a start step comes back as its record;
+    // CycleStep posts it once the machine or the PLC data are given back.
+    krv::Outcome DispatchTask(CMachine& machine);
+    krv::Outcome ProgramStartStep(CPLC_Daten_Krv& record, MachineAction& action);
     void RunMachineAction(MachineAction action);
     bool CheckClampAssignment(CMachine& machine, int clampCount);
-    void ReportStartError();
+    // Back to idle, with the record of the failed start.
+    krv::Outcome StartFailure();
+    // Posts the record of a failure to the host (a failed start also as the status text).
+    void ReportFailure(const krv::Outcome& outcome);
     bool SendToPlc(CPLC_Daten_Krv& record, int w1, int w2, int w3, const char* text);
     // Posts the status text when it is not the one posted last in this start.
     void PostStatusTextOnChange(unsigned textId);
     static void SetPlacesPrepared(CMachine& machine);
-    static void ReportError(int number, int group, unsigned textId);
+    // The record of a failure: number and group, detail 1 the host's text.
+    static krv::Outcome Failure(krv::ErrorNumber number, int group, unsigned textId);
+    static constexpr int kStartFailedGroup = 64;
 
     std::atomic<bool> m_bAbort{false};
     std::atomic<int> m_nBookedParts{0};

@@ -61,7 +61,8 @@ bool CProfilDaten::operator==(const CProfilDaten& other) const
         if (k) {
             obj.release();
             *k = p;  // virtual: the subclass copies its block
-            k->LadeAusDatenbank(false);
+            // A copy the database does not complete is compared as it is.
+            (void)k->LadeAusDatenbank(false);
         }
         return k;
     };

@@ -6,7 +6,8 @@
 // failure. Every machine type derives its own class (this machine:
 // CProfileDataYrk); the virtual operations below are what all of them offer.
 //
-// Results: the int operations answer 0 for success and 1 for failure; a
+// Results: the int operations answer 0 for success and 1 for failure (the
+// profile-file read answers its failure's record); a
 // check (Pruefen) answers the status (0 valid, 2 invalid).
 //
 // Status m_nStatus: 3 after construction and after a profile-file error, 0
@@ -20,6 +21,7 @@
 
 #include "foundation/DxfGraphikAttribute.h"
 #include "foundation/VektorArray.h"
+#include "frame/ErrorResult.h"
 #include "frame/FehlerDaten.h"
 #include "platform/Object.h"
 #include "profiles/ContourPolygons.h"
@@ -30,7 +32,6 @@
 class CProfile;
 
 // Error numbers and kinds used by the profile data.
-inline constexpr int kProfilDateiFehler = 19000;        // profile file syntax error
 inline constexpr int kFehlerArtSyntax = 1;              // kind: profile-file syntax error
 inline constexpr int kFehlerArtHuellpolygon = 4;        // kind: envelope-polygon warning
 inline constexpr int kFehlerArtBereich = 101;           // kind: value out of range
@@ -62,10 +63,12 @@ public:
     virtual double GetDateiVersion() const { return 0.0; }
     virtual void SetDateiVersion(double) {}
     virtual void SetzeStandardwerte(double minY, double minZ, double maxY, double maxZ);
-    virtual int LadeAusDatenbank(bool ohneAnlagenausgleich)
+    // Completes the profile from the profile database. A failure answers
+    // number 3072 naming the profile; the status is left as it was.
+    virtual krv::Outcome LadeAusDatenbank(bool ohneAnlagenausgleich)
     {
         (void)ohneAnlagenausgleich;
-        return 1;
+        return DatenbankFehler();
     }
     virtual bool HatHauptlage() const { return false; }
     virtual bool UebertrageKenndaten() { return false; }
@@ -135,7 +138,9 @@ public:
     // the DXF width and height) and brings the polygons into the unrotated
     // drawing orientation. K may be null. Always true.
     virtual bool UebernehmeKontur(CProfile* kontur, bool flag = false);
-    virtual int Pruefen() { return 3; }
+    // Checks the profile's values; the status (0, 2 or 3) stays in m_nStatus
+    // and a failure answers the record that m_FehlerInfo also keeps.
+    virtual krv::Outcome Pruefen() { return PruefAntwort(3); }
     virtual void LadeSpannerKonturen() {}
     virtual void BerechneTaktweite(bool flag) { (void)flag; }
     virtual int BerechneSpannerVersatz(bool a, bool b)
@@ -145,10 +150,11 @@ public:
         return 0;
     }
     virtual void BerechneDruckPosition() {}
-    [[nodiscard]] virtual int LeseDatei(const std::string& pfadOderName)
+    // Reads the profile file; a failure answers its record (the number, the
+    // file and the line), which also stays in m_FehlerInfo.
+    virtual krv::Outcome LeseDatei(const std::string& pfadOderName)
     {
-        (void)pfadOderName;
-        return 1;
+        return krv::Outcome::Fail(krv::kErrProfileFileLine, kFehlerArtSyntax, pfadOderName);
     }
     virtual int SchreibeDatei(const std::string& verzeichnis)
     {
@@ -226,6 +232,16 @@ protected:
     // The article part of the name (up to its last point) and the database
     // key used by the loaders: m_Common.ArticleNr, or the name's article part.
     std::string GetArtikel() const;
+    // The failure of a profile-file read: the record the reading left.
+    krv::Outcome LeseFehler() const { return krv::Outcome(m_FehlerInfo.m_FehlerDaten); }
+    // The failure of a database load: the profile is not known there.
+    krv::Outcome DatenbankFehler() const { return krv::Outcome::Fail(krv::kErrPartProfileUnknown, m_strName); }
+    // The answer of a check that ended with this status: success for 0,
+    // otherwise the check's record.
+    krv::Outcome PruefAntwort(int status) const
+    {
+        return status == 0 ? krv::Outcome() : krv::Outcome(m_FehlerInfo.m_FehlerDaten);
+    }
     // Ends a running walk over the contour polygons (after the list changed).
     void KonturCursorZuruecksetzen() { m_nKonturPos = -1; }
 

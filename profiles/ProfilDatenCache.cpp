@@ -35,9 +35,9 @@ int ProfilDatenCache::Abrufen(CProfilDaten& profil, bool laden)
     }
     // The check works on the caller's copy, outside the lock.
     if (treffer)
-        return profil.Pruefen() == 0 ? 0 : 1;
+        return profil.Pruefen().ok() ? 0 : 1;
 
-    const int ergebnis = profil.LadeAusDatenbank(laden);
+    const int ergebnis = profil.LadeAusDatenbank(laden).ok() ? 0 : 1;
     if (ergebnis == 0) {
         if (std::unique_ptr<CProfilDaten> kopie = ProfilKopieren(profil)) {
             std::lock_guard lock(m_Lock);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "foundation/DxfDaten.h"
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostTexts.h"
 #include "frame/GlobalMachineManager.h"
@@ -33,6 +34,16 @@ bool ZweiteAchse(int typ)
 bool Tauschen(int typ, bool flag)
 {
     return flag ? (typ == 0 || typ == 2) : (typ == 1 || typ == 3);
+}
+
+// Mirrors the axes the type turns over: about the side's extents e1 and e2,
+// or about 0 for a relative point.
+void Spiegeln(CVektor& p, int typ, bool relativ, double e1, double e2)
+{
+    if (ErsteAchse(typ))
+        p.x = relativ ? -p.x : e1 - p.x;
+    if (ZweiteAchse(typ))
+        p.y = relativ ? -p.y : e2 - p.y;
 }
 
 // The lay-on drawings that could not be read, each told to the user once
@@ -171,17 +182,7 @@ bool CProfilDaten::GetKonturPunkt(int seite, int typ, bool tauschen, CVektor& pu
     }
     p.Drehung_A(ax);
     p.Drehung_B(ay);
-    if (!relativ) {
-        if (ErsteAchse(typ))
-            p.x = e1 - p.x;
-        if (ZweiteAchse(typ))
-            p.y = e2 - p.y;
-    } else {
-        if (ErsteAchse(typ))
-            p.x = -p.x;
-        if (ZweiteAchse(typ))
-            p.y = -p.y;
-    }
+    Spiegeln(p, typ, relativ, e1, e2);
     if (Tauschen(typ, tauschen))
         std::swap(p.x, p.y);
     punkt = p;
@@ -197,17 +198,7 @@ bool CProfilDaten::GetKonturPunktMitOffset(int seite, int typ, bool tauschen, CV
     CVektor p = punkt;
     if (Tauschen(typ, tauschen))
         std::swap(p.x, p.y);
-    if (!relativ) {
-        if (ErsteAchse(typ))
-            p.x = e1 - p.x;
-        if (ZweiteAchse(typ))
-            p.y = e2 - p.y;
-    } else {
-        if (ErsteAchse(typ))
-            p.x = -p.x;
-        if (ZweiteAchse(typ))
-            p.y = -p.y;
-    }
+    Spiegeln(p, typ, relativ, e1, e2);
     p.Drehung_B(-ay);
     p.Drehung_A(-ax);
     if (!relativ) {
@@ -332,6 +323,7 @@ bool CProfilDaten::WertImBereich(double v, double lo, double hi, const std::stri
 {
     if (!(lo > v) && !(v > hi))
         return true;
+    m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrProfileValueOutOfRange;
     m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostText(kTextWertAusserhalb, v, lo, hi, name);
     m_FehlerInfo.m_FehlerDaten.m_nGruppe = kFehlerArtBereich;
     m_nStatus = 2;
@@ -357,6 +349,7 @@ void CProfilDaten::PruefeHuellpolygon(double rand)
                  (r2.z - r0.z - 5.0) > hh;
     }
     if (fehler && m_nStatus == 0) {
+        m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kWarnProfileEnvelopeSmall;
         m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostTextOderNummer(kTextHuellpolygon);
         m_FehlerInfo.m_FehlerDaten.m_strText2 = krv::Format("%d", h.GetSize());
         m_FehlerInfo.m_FehlerDaten.m_nGruppe = kFehlerArtHuellpolygon;

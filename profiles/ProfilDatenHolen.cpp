@@ -17,7 +17,7 @@ bool Vervollstaendigen(CGlobalMachineManager& manager, const CProfilDaten& eintr
     profil = eintrag;
     if (manager.m_pProfilDatenCache != nullptr)
         return manager.m_pProfilDatenCache->Abrufen(profil, false) == 0;
-    return profil.LadeAusDatenbank(false) == 0;
+    return profil.LadeAusDatenbank(false).ok();
 }
 
 // The manager's GetProfileData and GetProfileDataFromTyp forward here while

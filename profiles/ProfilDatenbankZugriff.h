@@ -33,3 +33,9 @@ public:
 // after it opened the database and clears it before it closes it.
 void SetProfilDatenbankZugriff(IProfilDatenbankZugriff* zugriff);
 IProfilDatenbankZugriff* GetProfilDatenbankZugriff();
+
+// Loads the profile and its polygons (both databases) under the profile's
+// key: the article and fix position of its name, those of its common data
+// where they are set. Answers 0 when the profile was loaded, else 1 (also
+// without a database); polygons gets 0 when they were loaded, else 1.
+int LoadProfileUnderItsKey(CProfilDaten& profile, int& polygons);

@@ -5,17 +5,11 @@
 
 namespace {
 
-template <class Row>
-void GemeinsameSpalten(const Row& row, PROFIL_KENNDATEN_MACHINING_CENTER& r)
+// The first columns and the clamp columns of the machining centres' rows.
+template <class Row, class Record>
+void GemeinsameSpalten(const Row& row, Record& r)
 {
-    r.m_HuellkurveMin.y = row.WorkingMinY;
-    r.m_HuellkurveMin.z = row.WorkingMinZ;
-    r.m_HuellkurveMax.y = row.WorkingMaxY;
-    r.m_HuellkurveMax.z = row.WorkingMaxZ;
-    r.m_KollisionskurveMin.y = row.CollisionMinY;
-    r.m_KollisionskurveMin.z = row.CollisionMinZ;
-    r.m_KollisionskurveMax.y = row.CollisionMaxY;
-    r.m_KollisionskurveMax.z = row.CollisionMaxZ;
+    CopyFixPosHead(row, r);
     r.m_dHorzSpannerYAbstand = row.VerticalClampY;
     r.m_dZOffsetNullage = row.ZeroOffsetZ;
     r.m_dYOffsetLosseite = row.LooseSideY;
@@ -30,10 +24,6 @@ void GemeinsameSpalten(const Row& row, PROFIL_KENNDATEN_MACHINING_CENTER& r)
 void CopyZt260RowToRecord(const ProfileFixPosZt260Row& row, PROFIL_KENNDATEN_ZT260& r)
 {
     GemeinsameSpalten(row, r);
-    r.m_nArtikelNr = krv::Atoi(row.ArticleNr);
-    r.m_nFixPos = row.FixPos;
-    r.m_dDateiVersion = row.Version;
-    r.m_nGesperrt = row.Disabled != 0 ? 1 : 0;
     r.m_dMaxArbeitsueberstand = row.MaxWorkingJut;
     r.m_dProfilvorschub = row.ProfileFeedMotion;
     r.m_dTaktweiteEntladeMagazin = row.StepWidthReleaseDepot;
@@ -50,10 +40,6 @@ void CopyZt260RowToRecord(const ProfileFixPosZt260Row& row, PROFIL_KENNDATEN_ZT2
 void CopyTqsRowToRecord(const ProfileFixPosTqsRow& row, PROFIL_KENNDATEN_TQS& r)
 {
     GemeinsameSpalten(row, r);
-    r.m_nArtikelNr = krv::Atoi(row.ArticleNr);
-    r.m_nFixPos = row.FixPos;
-    r.m_dDateiVersion = row.Version;
-    r.m_nGesperrt = row.Disabled != 0 ? 1 : 0;
     r.m_dMinSpannbockabstand = row.MinClampDistance;
     r.m_dMaxSpannbockabstand = row.MaxClampDistance;
     r.m_dMaxProfilueberstand = row.MaxProfileJut;

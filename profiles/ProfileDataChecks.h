@@ -47,4 +47,21 @@ inline void KurvenPruefen(CProfilDaten& profil, const CVektor& huelleMin, const 
     profil.WertImBereich(kollisionMax.z - kollisionMin.z, 2.0, maxZ, leer);
 }
 
+// The start of a profile's check: the status cleared and the error record
+// reset, naming the profile.
+inline void StartCheck(CProfilDaten& profil)
+{
+    profil.m_nStatus = 0;
+    profil.m_FehlerInfo.Reset();
+    profil.m_FehlerInfo.m_FehlerDaten.m_strText1 = profil.m_strName;
+}
+
+// StartCheck, then the record's envelope and collision curve checked.
+template <class Record>
+void StartCheckWithCurves(CProfilDaten& profil, const Record& k)
+{
+    StartCheck(profil);
+    KurvenPruefen(profil, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin, k.m_KollisionskurveMax);
+}
+
 }  // namespace profildaten

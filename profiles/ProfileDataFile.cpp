@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/VektorArray.h"
 #include "platform/Text.h"
 #include "profiles/ProfilDaten.h"
@@ -148,7 +149,7 @@ void CProfileDataFile::SyntaxFehler()
     m_bSyntaxFehler = true;
     m_Profil.m_nStatus = 3;
     CFehlerDaten& f = m_Profil.m_FehlerInfo.m_FehlerDaten;
-    f.m_nFehlerNr = kProfilDateiFehler;
+    f.m_nFehlerNr = krv::kErrProfileFileLine;
     f.m_nGruppe = kFehlerArtSyntax;
     f.m_nZeile = m_nZeilen;
     f.m_strText1 = m_strPfad;

@@ -14,6 +14,7 @@
 #include "machine/MachineData_Krv.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "profiles/FixPosition.h"
 #include "profiles/ProfilTextMachiningCenter.h"
 #include "profiles/ProfileFileSteps.h"
 
@@ -132,7 +133,41 @@ std::string CProfileDataMachiningCenter::GetUnterlageLosseite() const
     return GetKenndaten().m_szUnterlageLosseite.Get();
 }
 
+void CProfileDataMachiningCenter::SetDrawingBounds(double minY, double minZ, double maxY, double maxZ)
+{
+    PROFIL_KENNDATEN_MACHINING_CENTER& k = GetKenndaten();
+    m_Common.DxfWidth = maxY - minY;
+    m_Common.DxfHeight = maxZ - minZ;
+    k.m_HuellkurveMin = k.m_KollisionskurveMin = CVektor(0, minY, minZ);
+    k.m_HuellkurveMax = k.m_KollisionskurveMax = CVektor(0, maxY, maxZ);
+}
+
+bool CProfileDataMachiningCenter::IsAnlageAlsErweiterung() const
+{
+    // Profile objects are never created const.
+    const_cast<CProfileDataMachiningCenter*>(this)->AnlageAlsErweiterungFeld() = 0;
+    return false;
+}
+
+int CProfileDataMachiningCenter::DatenbankLadenAbschliessen(bool mitNullage, int a, int b)
+{
+    KonturCursorZuruecksetzen();
+    CVektor v(0, 0, 0);
+    if (mitNullage)
+        GetNullageVektor(v);
+    KonturenNeuAusrichten(m_Konturen, 0, false, m_Common.DxfRotation, m_Common.DxfMirror, v);
+    if (a == 0 && b == 0)
+        m_nStatus = 0;
+    UebertrageKenndaten();
+    return (a != 0 || b != 0) ? 1 : 0;
+}
+
 void CProfileDataMachiningCenter::LadeSpannerKonturen()
+{
+    SpannerKonturenLaden(mc::kKonterprofilLos, mc::kKonterprofilFest);
+}
+
+void CProfileDataMachiningCenter::SpannerKonturenLaden(const std::string& konterLos, const std::string& konterFest)
 {
     LadeDxfKontur(mc::kSpannerObenFest, GetSpannerKontur(kSpannerObenFest));
     LadeDxfKontur(mc::kSpannerObenLos, GetSpannerKontur(kSpannerObenLos));
@@ -140,8 +175,8 @@ void CProfileDataMachiningCenter::LadeSpannerKonturen()
     LadeDxfKontur(mc::kSpannerSeiteLos, GetSpannerKontur(kSpannerSeiteLos));
     LadeDxfKontur(mc::kEtpZangeFest, GetSpannerKontur(kEtpZangeFest));
     LadeDxfKontur(mc::kEtpZangeLos, GetSpannerKontur(kEtpZangeLos));
-    LadeDxfKontur(mc::kKonterprofilLos, GetSpannerKontur(kKonterprofilLos));
-    LadeDxfKontur(mc::kKonterprofilFest, GetSpannerKontur(kKonterprofilFest));
+    LadeDxfKontur(konterLos, GetSpannerKontur(kKonterprofilLos));
+    LadeDxfKontur(konterFest, GetSpannerKontur(kKonterprofilFest));
 }
 
 void CProfileDataMachiningCenter::LadeAdapterKonturen()
@@ -341,15 +376,6 @@ int CProfileDataMachiningCenter::BerechneSpannerKontakt(double& zLos, double& zF
     zFest += zusatz;
     halbeHoehe = pMax1 / 2.0;
     return 0;
-}
-
-void CProfileDataMachiningCenter::DatenbankSchluessel(std::string& artikel, int& fixPos) const
-{
-    ProfilNameZerlegen(m_strName, artikel, fixPos);
-    if (!m_Common.ArticleNr.empty())
-        artikel = m_Common.ArticleNr;
-    if (fixPos < 0)
-        fixPos = m_Common.FixPos;
 }
 
 const CStoerkonturVariableArray* CProfileDataMachiningCenter::MaschinenVariablen(int maschinenTyp)

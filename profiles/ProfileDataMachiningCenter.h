@@ -81,11 +81,15 @@ public:
     std::string GetUnterlageLosseite() const override;
     // Contours 0-5, then 7 and 6 from "Konterprofil_Los" and "Konterprofil_Fest".
     void LadeSpannerKonturen() override;
+    // False: a machining centre never uses the lay-on as an extension. The
+    // question resets the flag the database's machine-dependence column may
+    // have set.
+    bool IsAnlageAlsErweiterung() const override;
     // With erzwingen, or while the unloading cycle width is 0: the width
     // BerechneDiagonale gives, rounded half away from zero to 0.1 mm.
     void BerechneTaktweite(bool erzwingen) override;
 
-    [[nodiscard]] int LeseDatei(const std::string& pfadOderName) override;
+    krv::Outcome LeseDatei(const std::string& pfadOderName) override;
     int SchreibeDatei(const std::string& verzeichnis) override;
 
     // ---- Operations of the family -------------------------------------------
@@ -121,6 +125,41 @@ public:
                                       double r, double e, double schritt);
 
 protected:
+    // The end of a database load whose profile part answered a and polygon
+    // part b (0 each when loaded): the contours aligned to the drawing's
+    // rotation and mirror (moved by the zero-position vector when asked), the
+    // status cleared when both loaded, the record's values handed on. 1 when a
+    // part failed, else 0.
+    int DatenbankLadenAbschliessen(bool mitNullage, int a, int b);
+    // The drawing's width and height, and the envelope and collision curves
+    // of the record, from the drawing's bounds.
+    void SetDrawingBounds(double minY, double minZ, double maxY, double maxZ);
+    // The clamp contours from their DXF files, the counter-profiles from the
+    // given names.
+    void SpannerKonturenLaden(const std::string& konterLos, const std::string& konterFest);
+    // Hands the values both machining centres' records share on to the base
+    // record; reserve and maximal clamp-block distance as given.
+    template <class Record>
+    void GemeinsameKenndatenUebertragen(const Record& k, double reserve, double maxSpannbockabstand)
+    {
+        PROFIL_KENNDATEN_BASIS& b = m_Kenndaten;
+        b.m_nArtikelNr = k.m_nArtikelNr;
+        b.m_nFixPos = k.m_nFixPos;
+        b.m_HuellkurveMin = k.m_HuellkurveMin;
+        b.m_HuellkurveMax = k.m_HuellkurveMax;
+        b.m_KollisionskurveMin = k.m_KollisionskurveMin;
+        b.m_KollisionskurveMax = k.m_KollisionskurveMax;
+        b.m_dDateiVersion = k.m_dDateiVersion;
+        b.m_cMehrfachbelegung = 0;
+        b.m_dReserve = reserve;
+        b.m_dMaxSpannbockabstand = maxSpannbockabstand;
+        b.m_dProfilNullpunktY = b.m_dProfilNullpunktZ = 0.0;
+        b.m_dAnlagenNullpunktY = b.m_dAnlagenNullpunktZ = 0.0;
+        b.m_szAnlagenBez.Set("");
+        b.m_nAnlageAlsErweiterung = k.m_nAnlageAlsErweiterung;
+        b.m_dVersatz = k.m_dZOffsetNullage;
+    }
+
     // The unloading-magazine cycle width of the concrete record.
     virtual double& TaktweiteEntladeMagazin() = 0;
     // The lay-on-as-extension flag of the concrete record.
@@ -129,7 +168,7 @@ protected:
     // Reads the current line when it holds a key of the type; true when one
     // matched (whether or not its value was well-formed).
     virtual bool TypSchluesselLesen(CProfileDataFile& datei) = 0;
-    // Writes the type's lines between "Bearb.-Darst." and "Profil-Hauptlage".
+    // Writes the type's lines between "Bearb.-Darst." and "Anlage als Erweiterung".
     virtual void TypWerteSchreiben(CProfileDataFile& datei) = 0;
     // The lines "horz. Spanner Y-Abstand" to "Unterlage Losseite".
     void SpannerWerteSchreiben(CProfileDataFile& datei) const;
@@ -137,8 +176,6 @@ protected:
     // colon records a syntax error and answers false.
     static bool Schluessel(CProfileDataFile& datei, const char* key, std::string& wert);
 
-    // The article and fix position the database loads are keyed by.
-    void DatenbankSchluessel(std::string& artikel, int& fixPos) const;
     // The machine variables of that machine type, or null.
     static const CStoerkonturVariableArray* MaschinenVariablen(int maschinenTyp);
     // A number of the file truncated to an integer (toward zero; NaN and

@@ -27,13 +27,13 @@ using M = PROFIL_KENNDATEN_MACHINING_CENTER;
 const profildatei::Schluesseltabelle<M>& SpannerSchluessel()
 {
     static const profildatei::Schluesseltabelle<M> tabelle = {
-        {mc::kHorzSpannerYAbstand, Wertart::Zahl, &M::m_dHorzSpannerYAbstand, "%10.1f mm"},
-        {mc::kZOffsetNullage, Wertart::Zahl, &M::m_dZOffsetNullage, "%10.1f mm"},
-        {mc::kZOffsetFestseite, Wertart::Zahl, &M::m_dZOffsetFestseite, "%10.1f mm"},
-        {mc::kYOffsetLosseite, Wertart::Zahl, &M::m_dYOffsetLosseite, "%10.1f mm"},
-        {mc::kZOffsetLosseite, Wertart::Zahl, &M::m_dZOffsetLosseite, "%10.1f mm"},
-        {mc::kUnterlageFestseite, Wertart::Text, &M::m_szUnterlageFestseite, "%s"},
-        {mc::kUnterlageLosseite, Wertart::Text, &M::m_szUnterlageLosseite, "%s"},
+        {mc::kHorzSpannerYAbstand, {Wertart::Zahl, "%10.1f mm"}, &M::m_dHorzSpannerYAbstand},
+        {mc::kZOffsetNullage, {Wertart::Zahl, "%10.1f mm"}, &M::m_dZOffsetNullage},
+        {mc::kZOffsetFestseite, {Wertart::Zahl, "%10.1f mm"}, &M::m_dZOffsetFestseite},
+        {mc::kYOffsetLosseite, {Wertart::Zahl, "%10.1f mm"}, &M::m_dYOffsetLosseite},
+        {mc::kZOffsetLosseite, {Wertart::Zahl, "%10.1f mm"}, &M::m_dZOffsetLosseite},
+        {mc::kUnterlageFestseite, {Wertart::Text, "%s"}, &M::m_szUnterlageFestseite},
+        {mc::kUnterlageLosseite, {Wertart::Text, "%s"}, &M::m_szUnterlageLosseite},
     };
     return tabelle;
 }
@@ -45,69 +45,39 @@ bool CProfileDataMachiningCenter::Schluessel(CProfileDataFile& datei, const char
     return profildatei::Schluessel(datei, key, wert);
 }
 
-int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
+krv::Outcome CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
 {
     CProfileDataFile datei(*this);
 
     if (!profildatei::OeffnenLesen(datei, *this, pfadOderName))
-        return 1;
+        return LeseFehler();
 
     m_nStatus = 0;
     SetDateiVersion(0.0);
     m_Konturen.Leeren();
     KonturCursorZuruecksetzen();
 
-    enum class Abschnitt { Keiner, Huelle, Kollision } abschnitt = Abschnitt::Keiner;
+    profildatei::KurvenAbschnitt abschnitt = profildatei::KurvenAbschnitt::Keiner;
     PROFIL_KENNDATEN_MACHINING_CENTER& k = GetKenndaten();
 
     while (datei.ZeileLesen()) {
         if (datei.IstKommentar())
             continue;
         std::string wert;
-        if (datei.SchluesselAmAnfang(pt::kVersion)) {
-            if (datei.GetWert(wert)) {
-                SetDateiVersion(krv::Atof(wert));
-                continue;
-            }
-            datei.SyntaxFehler();
-        } else if (datei.SchluesselAmAnfang(pt::kProfiltyp)) {
-            if (datei.GetWert(wert)) {
-                m_Common.Description = wert;
-                continue;
-            }
-            datei.SyntaxFehler();
-        }
-        const bool dos = GetDateiVersion() < 2.0;
-        const char* keyHuelle = dos ? pt::kHuellkurveDos : pt::kHuellkurve;
-        const char* keyMinHoehe = dos ? pt::kMinHoeheDos : pt::kMinHoehe;
-        const char* keyMaxHoehe = dos ? pt::kMaxHoeheDos : pt::kMaxHoehe;
-        if (datei.SchluesselAmAnfang(keyHuelle)) {
-            abschnitt = Abschnitt::Huelle;
+        const auto kopf = profildatei::KopfUndKurvenLesen(datei, *this, abschnitt, k.m_HuellkurveMin, k.m_HuellkurveMax,
+                                                          k.m_KollisionskurveMin, k.m_KollisionskurveMax, wert);
+        if (kopf == profildatei::Gelesen::Abbruch)
+            return LeseFehler();
+        if (kopf == profildatei::Gelesen::Ja)
             continue;
-        }
-        if (datei.SchluesselAmAnfang(pt::kKollisionskurve)) {
-            abschnitt = Abschnitt::Kollision;
-            continue;
-        }
 
         auto key = [&](const char* schluessel) { return Schluessel(datei, schluessel, wert); };
-        CVektor* minimum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMin
-                           : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMin
-                                                               : nullptr;
-        CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
-                           : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
-                                                               : nullptr;
-        if (const auto kurve =
-                profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert, minimum, maximum);
-            kurve != profildatei::Gelesen::Nein) {
-            if (kurve == profildatei::Gelesen::Abbruch)
-                return 1;
-        } else if (key(pt::kFallrichtung)) {
+        if (key(pt::kFallrichtung)) {
             m_Common.FallDirection = ZahlZuInt(krv::Atof(wert));
         } else if (key(pt::kBearbDarst)) {
             if (!profildatei::BearbDarstLesen(wert, m_Common)) {
                 datei.SyntaxFehler();
-                return 1;
+                return LeseFehler();
             }
         } else if (profildatei::TabelleLesen(datei, SpannerSchluessel(), k, wert)) {
         } else if (key(pt::kAnlageAlsErweiterung)) {
@@ -118,7 +88,7 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
         } else if (const auto polygon = profildatei::PolygonSchluesselLesen(datei, *this, wert);
                    polygon != profildatei::Gelesen::Nein) {
             if (polygon == profildatei::Gelesen::Abbruch)
-                return 1;
+                return LeseFehler();
         } else {
             TypSchluesselLesen(datei);
         }
@@ -136,7 +106,7 @@ int CProfileDataMachiningCenter::LeseDatei(const std::string& pfadOderName)
     // The fix position is the number after the first point of the name.
     const auto punkt = m_strName.find('.');
     m_Common.FixPos = punkt == std::string::npos ? 0 : krv::Atoi(std::string_view(m_strName).substr(punkt + 1));
-    return datei.HatteSyntaxFehler() ? 1 : 0;
+    return datei.HatteSyntaxFehler() ? LeseFehler() : krv::Outcome();
 }
 
 void CProfileDataMachiningCenter::SpannerWerteSchreiben(CProfileDataFile& datei) const
@@ -160,6 +130,7 @@ int CProfileDataMachiningCenter::SchreibeDatei(const std::string& verzeichnis)
     datei.SchreibeZeile(pt::kFallrichtung, krv::Format("%.1f", static_cast<double>(m_Common.FallDirection)));
     profildatei::BearbDarstSchreiben(datei, m_Common);
     TypWerteSchreiben(datei);
+    datei.SchreibeZeile(pt::kAnlageAlsErweiterung, krv::Format("%.1f", AnlageAlsErweiterungFeld() != 0 ? 1.0 : 0.0));
     profildatei::HauptlageSchreiben(datei, *this);
     profildatei::HuellPolygonSchreiben(datei, m_Konturen);
     profildatei::KonturPolygoneSchreiben(datei, m_Konturen);

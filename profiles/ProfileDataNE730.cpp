@@ -168,19 +168,12 @@ bool CProfileDataNE730::UebernehmeKontur(CProfile* kontur, bool flag)
     return ergebnis;
 }
 
-int CProfileDataNE730::Pruefen()
+krv::Outcome CProfileDataNE730::Pruefen()
 {
-    m_nStatus = 0;
-    m_FehlerInfo.Reset();
-    m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
+    profildaten::StartCheck(*this);
     const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
     const std::string leer;
     WertImBereich(k.m_KollisionskurveMax.y - k.m_KollisionskurveMin.y, 2.0, GetMaxY(), leer);
     WertImBereich(k.m_KollisionskurveMax.z - k.m_KollisionskurveMin.z, 2.0, GetMaxZ(), leer);
-    WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
-    WertImBereich(k.m_dMaxProfilueberstand, 1.0, 1750.0, leer);
-    WertImBereich(k.m_dMesstasterOffsetY, -200.0, 30.0, leer);
-    WertImBereich(k.m_dMesstasterOffsetZ, -30.0, 200.0, leer);
-    PruefeHuellpolygon(0.0);
-    return m_nStatus;
+    return PruefAntwort(CheckLayoutValues());
 }

@@ -59,7 +59,7 @@ public:
     bool UebernehmeKontur(CProfile* kontur, bool flag = false) override;
     // Collision width and height, clamp-block distance, overhang, sensor
     // offsets, then the envelope check; answers the status.
-    int Pruefen() override;
+    krv::Outcome Pruefen() override;
 
     PROFIL_KENNDATEN_NE730 m_KenndatenNE730;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
@@ -44,11 +45,8 @@ CProfilDaten& CProfileDataTqs::operator=(const CProfilDaten& src)
 void CProfileDataTqs::SetzeStandardwerte(double minY, double minZ, double maxY, double maxZ)
 {
     PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
-    m_Common.DxfWidth = maxY - minY;
-    m_Common.DxfHeight = maxZ - minZ;
+    SetDrawingBounds(minY, minZ, maxY, maxZ);
     k.m_dDateiVersion = 12.0;
-    k.m_HuellkurveMin = k.m_KollisionskurveMin = CVektor(0, minY, minZ);
-    k.m_HuellkurveMax = k.m_KollisionskurveMax = CVektor(0, maxY, maxZ);
     k.m_dMinSpannbockabstand = 0.0;
     k.m_dMaxSpannbockabstand = 2500.0;
     k.m_dMaxProfilueberstand = 500.0;
@@ -56,55 +54,20 @@ void CProfileDataTqs::SetzeStandardwerte(double minY, double minZ, double maxY, 
     k.m_dProfilvorschub = 20.0;
 }
 
-int CProfileDataTqs::LadeAusDatenbank(bool mitNullage)
+krv::Outcome CProfileDataTqs::LadeAusDatenbank(bool mitNullage)
 {
     if (g_pGlobalMachineManager == nullptr)
-        return 1;
-    std::string artikel;
-    int fixPos = -1;
-    DatenbankSchluessel(artikel, fixPos);
-    IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
+        return DatenbankFehler();
     int b = 1;
-    const int a = (db != nullptr && db->LoadProfileAndPolygons(artikel, fixPos, *this, 1, b) == 2) ? 0 : 1;
-    KonturCursorZuruecksetzen();
-    CVektor v(0, 0, 0);
-    if (mitNullage)
-        GetNullageVektor(v);
-    KonturenNeuAusrichten(m_Konturen, 0, false, m_Common.DxfRotation, m_Common.DxfMirror, v);
-    if (a == 0 && b == 0)
-        m_nStatus = 0;
-    UebertrageKenndaten();
-    return (a != 0 || b != 0) ? 1 : 0;
+    const int a = LoadProfileUnderItsKey(*this, b);
+    return DatenbankLadenAbschliessen(mitNullage, a, b) == 0 ? krv::Outcome() : DatenbankFehler();
 }
 
 bool CProfileDataTqs::UebertrageKenndaten()
 {
     const PROFIL_KENNDATEN_TQS& t = m_KenndatenTqs;
-    PROFIL_KENNDATEN_BASIS& b = m_Kenndaten;
-    b.m_nArtikelNr = t.m_nArtikelNr;
-    b.m_nFixPos = t.m_nFixPos;
-    b.m_HuellkurveMin = t.m_HuellkurveMin;
-    b.m_HuellkurveMax = t.m_HuellkurveMax;
-    b.m_KollisionskurveMin = t.m_KollisionskurveMin;
-    b.m_KollisionskurveMax = t.m_KollisionskurveMax;
-    b.m_dDateiVersion = t.m_dDateiVersion;
-    b.m_cMehrfachbelegung = 0;
-    b.m_dReserve = t.m_dMinSpannbockabstand;
-    b.m_dMaxSpannbockabstand = t.m_dMaxSpannbockabstand;
-    b.m_dProfilNullpunktY = b.m_dProfilNullpunktZ = 0.0;
-    b.m_dAnlagenNullpunktY = b.m_dAnlagenNullpunktZ = 0.0;
-    b.m_szAnlagenBez.Set("");
-    b.m_nAnlageAlsErweiterung = t.m_nAnlageAlsErweiterung;
-    b.m_dVersatz = t.m_dZOffsetNullage;
+    GemeinsameKenndatenUebertragen(t, t.m_dMinSpannbockabstand, t.m_dMaxSpannbockabstand);
     return true;
-}
-
-bool CProfileDataTqs::IsAnlageAlsErweiterung() const
-{
-    // As for the ZT260: the flag the database may have set is reset.
-    // (Profile objects are never created const.)
-    const_cast<CProfileDataTqs*>(this)->m_KenndatenTqs.m_nAnlageAlsErweiterung = 0;
-    return false;
 }
 
 bool CProfileDataTqs::Richtung(std::string& richtung)
@@ -210,14 +173,10 @@ int CProfileDataTqs::BerechneSpannerVersatz(bool erzwingen, bool anpassen)
     return 0;
 }
 
-int CProfileDataTqs::Pruefen()
+krv::Outcome CProfileDataTqs::Pruefen()
 {
-    m_nStatus = 0;
-    m_FehlerInfo.Reset();
-    m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
     const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
-    profildaten::KurvenPruefen(*this, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin,
-                               k.m_KollisionskurveMax);
+    profildaten::StartCheckWithCurves(*this, k);
     const double maxY = GetMaxY(), maxZ = GetMaxZ();
     const std::string leer;
     WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
@@ -237,6 +196,7 @@ int CProfileDataTqs::Pruefen()
     const int index = k.m_nIndexHorizSpannraster;
     auto rasterFehler = [&] {
         CFehlerDaten& f = m_FehlerInfo.m_FehlerDaten;
+        f.m_nFehlerNr = krv::kErrProfileClampRaster;
         f.m_strText2 = krv::Format("%d", index + 1);
         f.m_strMeldung = ProfilHostTextOderNummer(mc::kTextSpannraster);
         f.m_nGruppe = kFehlerArtHuellpolygon;
@@ -250,7 +210,7 @@ int CProfileDataTqs::Pruefen()
             std::fabs(k.m_dYOffsetLosseite) + 1.0 > (*raster)[static_cast<size_t>(index)])
             rasterFehler();
     }
-    return m_nStatus;
+    return PruefAntwort(m_nStatus);
 }
 
 // ---- Profile file -----------------------------------------------------------------
@@ -264,13 +224,13 @@ using T = PROFIL_KENNDATEN_TQS;
 const profildatei::Schluesseltabelle<T>& TqsSchluessel()
 {
     static const profildatei::Schluesseltabelle<T> tabelle = {
-        {mc::kMinSpannbockabstand, Wertart::Zahl, &T::m_dMinSpannbockabstand, "%10.1f mm"},
-        {profiltext::kMaxSpannbockabstand, Wertart::Zahl, &T::m_dMaxSpannbockabstand, "%10.1f mm"},
-        {mc::kMaxArbeitsueberstand, Wertart::Zahl, &T::m_dMaxArbeitsueberstand, "%10.1f mm"},
-        {profiltext::kMaxProfilueberstand, Wertart::Zahl, &T::m_dMaxProfilueberstand, "%10.1f mm"},
-        {mc::kIndexHorizSpannraster, Wertart::Ganzzahl, &T::m_nIndexHorizSpannraster, "%10.1f mm"},
-        {mc::kProfilvorschub, Wertart::Zahl, &T::m_dProfilvorschub, "%10.1f m/min"},
-        {mc::kTaktweiteEntladeMagazin, Wertart::Zahl, &T::m_dTaktweiteEntladeMagazin, "%10.1f mm"},
+        {mc::kMinSpannbockabstand, {Wertart::Zahl, "%10.1f mm"}, &T::m_dMinSpannbockabstand},
+        {profiltext::kMaxSpannbockabstand, {Wertart::Zahl, "%10.1f mm"}, &T::m_dMaxSpannbockabstand},
+        {mc::kMaxArbeitsueberstand, {Wertart::Zahl, "%10.1f mm"}, &T::m_dMaxArbeitsueberstand},
+        {profiltext::kMaxProfilueberstand, {Wertart::Zahl, "%10.1f mm"}, &T::m_dMaxProfilueberstand},
+        {mc::kIndexHorizSpannraster, {Wertart::Ganzzahl, "%10.1f mm"}, &T::m_nIndexHorizSpannraster},
+        {mc::kProfilvorschub, {Wertart::Zahl, "%10.1f m/min"}, &T::m_dProfilvorschub},
+        {mc::kTaktweiteEntladeMagazin, {Wertart::Zahl, "%10.1f mm"}, &T::m_dTaktweiteEntladeMagazin},
     };
     return tabelle;
 }
@@ -288,6 +248,4 @@ void CProfileDataTqs::TypWerteSchreiben(CProfileDataFile& datei)
     const PROFIL_KENNDATEN_TQS& k = m_KenndatenTqs;
     profildatei::TabelleSchreiben(datei, TqsSchluessel(), k);
     SpannerWerteSchreiben(datei);
-    datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
-                        krv::Format("%.1f", k.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
 }

@@ -31,14 +31,13 @@ public:
     // The database's fix-position data and polygons (turned into the
     // profile's orientation, shifted by the zero offset with mitNullage).
     // 0 when both loads succeeded; 1 without manager.
-    int LadeAusDatenbank(bool mitNullage) override;
+    krv::Outcome LadeAusDatenbank(bool mitNullage) override;
     bool UebertrageKenndaten() override;
     double GetMaxY() const override { return 300.0; }
     double GetMaxZ() const override { return 350.0; }
     // Machining centres take no lay-on as extension: clears the flag, FALSE.
-    bool IsAnlageAlsErweiterung() const override;
     // The range checks and the raster checks; answers the status.
-    int Pruefen() override;
+    krv::Outcome Pruefen() override;
     // Contour 7 from "Losseite_RL"/"Losseite_LR" + loose-side support name,
     // contour 6 from "Festseite_RL"/"Festseite_LR" + fixed-side support name.
     void LadeSpannerKonturen() override;

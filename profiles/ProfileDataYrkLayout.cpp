@@ -34,19 +34,19 @@ using Y = PROFIL_KENNDATEN_YRK;
 const profildatei::Schluesseltabelle<Y>& YrkSchluessel()
 {
     static const profildatei::Schluesseltabelle<Y> tabelle = {
-        {pt::kMaxSpannbockabstand, Wertart::Zahl, &Y::m_dMaxSpannbockabstand, "%10.1f mm"},
-        {pt::kMehrfachbelegung, Wertart::Byte, &Y::m_cMehrfachbelegung, "%10.1f"},
-        {pt::kNiederhalterUnten, Wertart::Schalter, &Y::m_nNiederhalterUnten, "%10.1f"},
-        {pt::kMesstasterOffsetY, Wertart::Zahl, &Y::m_dMesstasterOffsetY, "%10.1f mm"},
-        {pt::kMesstasterOffsetZ, Wertart::Zahl, &Y::m_dMesstasterOffsetZ, "%10.1f mm"},
-        {pt::kProfilNullpktY, Wertart::Zahl, &Y::m_dProfilNullpunktY, "%10.1f mm"},
-        {pt::kProfilNullpktZ, Wertart::Zahl, &Y::m_dProfilNullpunktZ, "%10.1f mm"},
-        {pt::kAnlagenNullpktY, Wertart::Zahl, &Y::m_dAnlagenNullpunktY, "%10.1f mm"},
-        {pt::kAnlagenNullpktZ, Wertart::Zahl, &Y::m_dAnlagenNullpunktZ, "%10.1f mm"},
-        {pt::kAnlagenBez, Wertart::Text, &Y::m_szAnlagenBez, "%s"},
-        {pt::kAnlagenFarbe, Wertart::Ganzzahl, &Y::m_nAnlagenFarbe, "%5.1f"},
-        {pt::kAnlageAlsErweiterung, Wertart::Schalter, &Y::m_nAnlageAlsErweiterung, nullptr},
-        {pt::kMaxProfilueberstand, Wertart::Zahl, &Y::m_dMaxProfilueberstand, nullptr},
+        {pt::kMaxSpannbockabstand, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dMaxSpannbockabstand},
+        {pt::kMehrfachbelegung, {Wertart::Byte, "%10.1f"}, &Y::m_cMehrfachbelegung},
+        {pt::kNiederhalterUnten, {Wertart::Schalter, "%10.1f"}, &Y::m_nNiederhalterUnten},
+        {pt::kMesstasterOffsetY, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dMesstasterOffsetY},
+        {pt::kMesstasterOffsetZ, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dMesstasterOffsetZ},
+        {pt::kProfilNullpktY, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dProfilNullpunktY},
+        {pt::kProfilNullpktZ, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dProfilNullpunktZ},
+        {pt::kAnlagenNullpktY, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dAnlagenNullpunktY},
+        {pt::kAnlagenNullpktZ, {Wertart::Zahl, "%10.1f mm"}, &Y::m_dAnlagenNullpunktZ},
+        {pt::kAnlagenBez, {Wertart::Text, "%s"}, &Y::m_szAnlagenBez},
+        {pt::kAnlagenFarbe, {Wertart::Ganzzahl, "%5.1f"}, &Y::m_nAnlagenFarbe},
+        {pt::kAnlageAlsErweiterung, {Wertart::Schalter, nullptr}, &Y::m_nAnlageAlsErweiterung},
+        {pt::kMaxProfilueberstand, {Wertart::Zahl, nullptr}, &Y::m_dMaxProfilueberstand},
     };
     return tabelle;
 }
@@ -79,21 +79,12 @@ void CProfileDataYrkLayout::SetzeStandardwerte(double minY, double minZ, double 
     k.m_dAnlagenNullpunktY = k.m_dAnlagenNullpunktZ = 0.0;
 }
 
-int CProfileDataYrkLayout::LadeAusDatenbank(bool ohneAnlagenausgleich)
+krv::Outcome CProfileDataYrkLayout::LadeAusDatenbank(bool ohneAnlagenausgleich)
 {
     if (g_pGlobalMachineManager == nullptr)
-        return 1;
-    IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
-    std::string artikel;
-    int fixPos = -1;
-    ProfilNameZerlegen(m_strName, artikel, fixPos);
-    if (!m_Common.ArticleNr.empty())
-        artikel = m_Common.ArticleNr;
-    if (fixPos < 0)
-        fixPos = m_Common.FixPos;
-
+        return DatenbankFehler();
     int b = 1;
-    const int a = (db != nullptr && db->LoadProfileAndPolygons(artikel, fixPos, *this, 1, b) == 2) ? 0 : 1;
+    const int a = LoadProfileUnderItsKey(*this, b);
     KonturCursorZuruecksetzen();
 
     // The database's polygons are stored unrotated; they are turned into the
@@ -112,7 +103,7 @@ int CProfileDataYrkLayout::LadeAusDatenbank(bool ohneAnlagenausgleich)
     if (a == 0 && b == 0)
         m_nStatus = 0;
     UebertrageKenndaten();
-    return (a != 0 || b != 0) ? 1 : 0;
+    return (a != 0 || b != 0) ? DatenbankFehler() : krv::Outcome();
 }
 
 bool CProfileDataYrkLayout::UebertrageKenndaten()
@@ -218,14 +209,15 @@ void CProfileDataYrkLayout::GetProfilNullpunktRechts(CVektor& v) const
     v = CVektor(0, m_KenndatenYrk.m_dProfilNullpunktY + m_Common.DxfWidth, m_KenndatenYrk.m_dProfilNullpunktZ);
 }
 
-int CProfileDataYrkLayout::Pruefen()
+krv::Outcome CProfileDataYrkLayout::Pruefen()
 {
-    m_nStatus = 0;
-    m_FehlerInfo.Reset();
-    m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
+    profildaten::StartCheckWithCurves(*this, m_KenndatenYrk);
+    return PruefAntwort(CheckLayoutValues());
+}
+
+int CProfileDataYrkLayout::CheckLayoutValues()
+{
     const PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
-    profildaten::KurvenPruefen(*this, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin,
-                               k.m_KollisionskurveMax);
     const std::string leer;
     WertImBereich(k.m_dMaxSpannbockabstand, 1.0, 7000.0, leer);
     WertImBereich(k.m_dMaxProfilueberstand, 1.0, 1750.0, leer);
@@ -248,70 +240,40 @@ void CProfileDataYrkLayout::DateiVersionsRegeln()
         k.m_nAnlageAlsErweiterung = 0;
 }
 
-int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
+krv::Outcome CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
 {
     namespace pt = profiltext;
     CProfileDataFile datei(*this);
 
     if (!profildatei::OeffnenLesen(datei, *this, pfadOderName))
-        return 1;
+        return LeseFehler();
 
     m_nStatus = 0;
     m_KenndatenYrk.m_dDateiVersion = 0.0;
     m_Konturen.Leeren();
     KonturCursorZuruecksetzen();
 
-    enum class Abschnitt { Keiner, Huelle, Kollision } abschnitt = Abschnitt::Keiner;
+    profildatei::KurvenAbschnitt abschnitt = profildatei::KurvenAbschnitt::Keiner;
     PROFIL_KENNDATEN_YRK& k = m_KenndatenYrk;
 
     while (datei.ZeileLesen()) {
         if (datei.IstKommentar())
             continue;
         std::string wert;
-        if (datei.SchluesselAmAnfang(pt::kVersion)) {
-            if (datei.GetWert(wert)) {
-                k.m_dDateiVersion = krv::Atof(wert);
-                continue;
-            }
-            datei.SyntaxFehler();
-        } else if (datei.SchluesselAmAnfang(pt::kProfiltyp)) {
-            if (datei.GetWert(wert)) {
-                m_Common.Description = wert;
-                continue;
-            }
-            datei.SyntaxFehler();
-        }
-        const bool dos = k.m_dDateiVersion < 2.0;
-        const char* keyHuelle = dos ? pt::kHuellkurveDos : pt::kHuellkurve;
-        const char* keyMinHoehe = dos ? pt::kMinHoeheDos : pt::kMinHoehe;
-        const char* keyMaxHoehe = dos ? pt::kMaxHoeheDos : pt::kMaxHoehe;
-        if (datei.SchluesselAmAnfang(keyHuelle)) {
-            abschnitt = Abschnitt::Huelle;
+        const auto kopf = profildatei::KopfUndKurvenLesen(datei, *this, abschnitt, k.m_HuellkurveMin, k.m_HuellkurveMax,
+                                                          k.m_KollisionskurveMin, k.m_KollisionskurveMax, wert);
+        if (kopf == profildatei::Gelesen::Abbruch)
+            return LeseFehler();
+        if (kopf == profildatei::Gelesen::Ja)
             continue;
-        }
-        if (datei.SchluesselAmAnfang(pt::kKollisionskurve)) {
-            abschnitt = Abschnitt::Kollision;
-            continue;
-        }
 
         // The remaining keys: a matched key needs its colon.
         auto key = [&](const char* schluessel) { return profildatei::Schluessel(datei, schluessel, wert); };
-        CVektor* minimum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMin
-                           : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMin
-                                                               : nullptr;
-        CVektor* maximum = abschnitt == Abschnitt::Huelle      ? &k.m_HuellkurveMax
-                           : abschnitt == Abschnitt::Kollision ? &k.m_KollisionskurveMax
-                                                               : nullptr;
-        if (const auto kurve =
-                profildatei::KurvenSchluesselLesen(datei, *this, keyMinHoehe, keyMaxHoehe, wert, minimum, maximum);
-            kurve != profildatei::Gelesen::Nein) {
-            if (kurve == profildatei::Gelesen::Abbruch)
-                return 1;
-        } else if (profildatei::TabelleLesen(datei, YrkSchluessel(), k, wert)) {
+        if (profildatei::TabelleLesen(datei, YrkSchluessel(), k, wert)) {
         } else if (key(pt::kBearbDarst)) {
             if (!profildatei::BearbDarstLesen(wert, m_Common)) {
                 datei.SyntaxFehler();
-                return 1;
+                return LeseFehler();
             }
         } else if (key(pt::kFallrichtung)) {
             m_Common.FallDirection = profildatei::ZahlZuInt(krv::Atof(wert));
@@ -320,7 +282,7 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
                 m_nHauptlage = krv::Atoi(krv::Right(m_strName, 2));
         } else if (const auto polygon = profildatei::PolygonSchluesselLesen(datei, *this, wert);
                    polygon == profildatei::Gelesen::Abbruch) {
-            return 1;
+            return LeseFehler();
         }
     }
     datei.Schliessen();
@@ -335,7 +297,7 @@ int CProfileDataYrkLayout::LeseDatei(const std::string& pfadOderName)
         m_Common.DxfWidth = max1 - min1;
         m_Common.DxfHeight = max2 - min2;
     }
-    return datei.HatteSyntaxFehler() ? 1 : 0;
+    return datei.HatteSyntaxFehler() ? LeseFehler() : krv::Outcome();
 }
 
 void CProfileDataYrkLayout::DateiEndeSchreiben(CProfileDataFile& datei)

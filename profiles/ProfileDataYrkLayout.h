@@ -28,7 +28,7 @@ public:
     // Reads the fix-position data and the polygons of the profile's article
     // and fix position from the profile database and brings the polygons
     // into the profile's orientation. 0 loaded, 1 failed (status unchanged).
-    int LadeAusDatenbank(bool ohneAnlagenausgleich) override;
+    krv::Outcome LadeAusDatenbank(bool ohneAnlagenausgleich) override;
     bool HatHauptlage() const override { return m_nHauptlage != 0; }
     bool UebertrageKenndaten() override;
     double GetMinY() const override { return -0.5; }
@@ -51,12 +51,12 @@ public:
     void GetKollisionsEcke(CVektor& v) const override;
     void GetProfilNullpunktRechts(CVektor& v) const override;
     // The 14 range checks and the envelope check; answers the status.
-    int Pruefen() override;
+    krv::Outcome Pruefen() override;
 
     // The profile file: reads it (a bare name from the profile folder, or a
     // path); 0 read without error, 1 failed or with a syntax error (the
     // error record names the file and the line).
-    [[nodiscard]] int LeseDatei(const std::string& pfadOderName) override;
+    krv::Outcome LeseDatei(const std::string& pfadOderName) override;
     // Writes the profile file under the profile name into the directory (the
     // profile folder when empty) through "TEMP_PROFIL.TXT", replacing the old
     // file atomically. 0 written, 1 failed.
@@ -65,6 +65,9 @@ public:
     PROFIL_KENNDATEN_YRK m_KenndatenYrk;
 
 protected:
+    // The clamp-block distance, the overhang and the probe offsets in their
+    // ranges, then the envelope polygon; the status.
+    int CheckLayoutValues();
     // Copies the block from another YRK-layout object.
     void BlockKopieren(const CProfileDataYrkLayout& src) { m_KenndatenYrk = src.m_KenndatenYrk; }
     // The version rules at the end of reading a file.

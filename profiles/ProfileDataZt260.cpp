@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/DxfSchreiben.h"
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/MachineData_Krv.h"
@@ -49,13 +50,10 @@ CProfilDaten& CProfileDataZt260::operator=(const CProfilDaten& src)
 void CProfileDataZt260::SetzeStandardwerte(double minY, double minZ, double maxY, double maxZ)
 {
     PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
-    m_Common.DxfWidth = maxY - minY;
-    m_Common.DxfHeight = maxZ - minZ;
+    SetDrawingBounds(minY, minZ, maxY, maxZ);
     m_Common.Description.clear();
     m_Common.FallDirection = 3;
     k.m_dDateiVersion = 12.0;
-    k.m_HuellkurveMin = k.m_KollisionskurveMin = CVektor(0, minY, minZ);
-    k.m_HuellkurveMax = k.m_KollisionskurveMax = CVektor(0, maxY, maxZ);
     k.m_dHorzSpannerYAbstand = 11.0;
     k.m_dYOffsetLosseite = 30.0;
     k.m_dMaxArbeitsueberstand = 150.0;
@@ -76,24 +74,20 @@ double CProfileDataZt260::BerechneTaktweite2(const CStoerkonturVariableArray* va
     return m_Common.DxfWidth + m_Common.DxfHeight + weg;
 }
 
-int CProfileDataZt260::LadeAusDatenbank(bool mitNullage)
+krv::Outcome CProfileDataZt260::LadeAusDatenbank(bool mitNullage)
 {
     if (g_pGlobalMachineManager == nullptr)
-        return 1;
+        return DatenbankFehler();
     const CMachineData_Zt260* md = GetMachineDataZt260(g_pGlobalMachineManager);
     if (md == nullptr)
-        return 1;
+        return DatenbankFehler();
     // Without the ZT260 machine variables nothing is loaded: that is a failure.
     const CStoerkonturVariableArray* variablen = MaschinenVariablen(CMachineIdentifier::kTypeZt260);
     if (variablen == nullptr)
-        return 1;
+        return DatenbankFehler();
 
-    std::string artikel;
-    int fixPos = -1;
-    DatenbankSchluessel(artikel, fixPos);
-    IProfilDatenbankZugriff* db = GetProfilDatenbankZugriff();
     int b = 1;
-    const int a = (db != nullptr && db->LoadProfileAndPolygons(artikel, fixPos, *this, 1, b) == 2) ? 0 : 1;
+    const int a = LoadProfileUnderItsKey(*this, b);
 
     // The database holds the offsets without the machine's own ones.
     PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
@@ -103,36 +97,12 @@ int CProfileDataZt260::LadeAusDatenbank(bool mitNullage)
     if (k.m_dTaktweiteEntladeMagazin2 == 0.0)
         k.m_dTaktweiteEntladeMagazin2 = BerechneTaktweite2(variablen);
 
-    KonturCursorZuruecksetzen();
-    CVektor v(0, 0, 0);
-    if (mitNullage)
-        GetNullageVektor(v);
-    KonturenNeuAusrichten(m_Konturen, 0, false, m_Common.DxfRotation, m_Common.DxfMirror, v);
-    if (a == 0 && b == 0)
-        m_nStatus = 0;
-    UebertrageKenndaten();
-    return (a != 0 || b != 0) ? 1 : 0;
+    return DatenbankLadenAbschliessen(mitNullage, a, b) == 0 ? krv::Outcome() : DatenbankFehler();
 }
 
 bool CProfileDataZt260::UebertrageKenndaten()
 {
-    const PROFIL_KENNDATEN_ZT260& z = m_KenndatenZt260;
-    PROFIL_KENNDATEN_BASIS& b = m_Kenndaten;
-    b.m_nArtikelNr = z.m_nArtikelNr;
-    b.m_nFixPos = z.m_nFixPos;
-    b.m_HuellkurveMin = z.m_HuellkurveMin;
-    b.m_HuellkurveMax = z.m_HuellkurveMax;
-    b.m_KollisionskurveMin = z.m_KollisionskurveMin;
-    b.m_KollisionskurveMax = z.m_KollisionskurveMax;
-    b.m_dDateiVersion = z.m_dDateiVersion;
-    b.m_cMehrfachbelegung = 0;
-    b.m_dReserve = 0.0;
-    b.m_dMaxSpannbockabstand = 0.0;
-    b.m_dProfilNullpunktY = b.m_dProfilNullpunktZ = 0.0;
-    b.m_dAnlagenNullpunktY = b.m_dAnlagenNullpunktZ = 0.0;
-    b.m_szAnlagenBez.Set("");
-    b.m_nAnlageAlsErweiterung = z.m_nAnlageAlsErweiterung;
-    b.m_dVersatz = z.m_dZOffsetNullage;
+    GemeinsameKenndatenUebertragen(m_KenndatenZt260, 0.0, 0.0);
     return true;
 }
 
@@ -146,15 +116,6 @@ double CProfileDataZt260::GetMaxZ() const
 {
     const CMachineData* md = g_pGlobalMachineManager ? g_pGlobalMachineManager->GetMachineData(-1) : nullptr;
     return md != nullptr ? md->m_dAufspannung_1_MaxKoll_Z : 0.0;
-}
-
-bool CProfileDataZt260::IsAnlageAlsErweiterung() const
-{
-    // The question resets the flag that the database's machine-dependence
-    // column may have set: a machining centre never uses the lay-on as an
-    // extension. (Profile objects are never created const.)
-    const_cast<CProfileDataZt260*>(this)->m_KenndatenZt260.m_nAnlageAlsErweiterung = 0;
-    return false;
 }
 
 bool CProfileDataZt260::UebernehmeKontur(CProfile* kontur, bool flag)
@@ -195,14 +156,15 @@ bool CProfileDataZt260::UebernehmeKontur(CProfile* kontur, bool flag)
                              CProfile::kTypAussen | CProfile::kTypInnen);
 }
 
-int CProfileDataZt260::Pruefen()
+krv::Outcome CProfileDataZt260::Pruefen()
 {
-    m_nStatus = 0;
-    m_FehlerInfo.Reset();
-    m_FehlerInfo.m_FehlerDaten.m_strText1 = m_strName;
+    return PruefAntwort(WertePruefen());
+}
+
+int CProfileDataZt260::WertePruefen()
+{
     const PROFIL_KENNDATEN_ZT260& k = m_KenndatenZt260;
-    profildaten::KurvenPruefen(*this, k.m_HuellkurveMin, k.m_HuellkurveMax, k.m_KollisionskurveMin,
-                               k.m_KollisionskurveMax);
+    profildaten::StartCheckWithCurves(*this, k);
     const double maxY = GetMaxY();
     const std::string leer;
     const double horzMax = (k.m_nSpannerMaske & 2) != 0 ? k.m_KollisionskurveMax.y - 20.0 : maxY - 19.5;
@@ -219,6 +181,7 @@ int CProfileDataZt260::Pruefen()
     const double yLosMax = (plus3 && k.m_dZOffsetLosseite > -3.0) ? k.m_KollisionskurveMax.y - 10.0 : maxY + 2.0;
     if ((k.m_nSpannerMaske & 3) == 0) {
         if (m_nStatus == 0) {
+            m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = krv::kErrProfileNoClampSelected;
             m_FehlerInfo.m_FehlerDaten.m_strMeldung = ProfilHostTextOderNummer(mc::kTextKeinSpanner);
             m_FehlerInfo.m_FehlerDaten.m_nGruppe = kFehlerArtHuellpolygon;
         }
@@ -255,14 +218,7 @@ void CProfileDataZt260::LadeSpannerKonturen()
             los = md->m_strKonterprofilLos;
             fest = md->m_strKonterprofilFest;
         }
-    LadeDxfKontur(mc::kSpannerObenFest, GetSpannerKontur(kSpannerObenFest));
-    LadeDxfKontur(mc::kSpannerObenLos, GetSpannerKontur(kSpannerObenLos));
-    LadeDxfKontur(mc::kSpannerSeiteFest, GetSpannerKontur(kSpannerSeiteFest));
-    LadeDxfKontur(mc::kSpannerSeiteLos, GetSpannerKontur(kSpannerSeiteLos));
-    LadeDxfKontur(mc::kEtpZangeFest, GetSpannerKontur(kEtpZangeFest));
-    LadeDxfKontur(mc::kEtpZangeLos, GetSpannerKontur(kEtpZangeLos));
-    LadeDxfKontur(los, GetSpannerKontur(kKonterprofilLos));
-    LadeDxfKontur(fest, GetSpannerKontur(kKonterprofilFest));
+    SpannerKonturenLaden(los, fest);
 }
 
 int CProfileDataZt260::BerechneSpannerVersatz(bool erzwingen, bool anpassen)
@@ -337,13 +293,13 @@ using Z = PROFIL_KENNDATEN_ZT260;
 const profildatei::Schluesseltabelle<Z>& Zt260Schluessel()
 {
     static const profildatei::Schluesseltabelle<Z> tabelle = {
-        {mc::kMaxArbeitsueberstand, Wertart::Zahl, &Z::m_dMaxArbeitsueberstand, "%10.1f mm"},
-        {mc::kProfilvorschub, Wertart::Zahl, &Z::m_dProfilvorschub, "%10.1f m/min"},
-        {mc::kTaktweiteEntladeMagazin, Wertart::Zahl, &Z::m_dTaktweiteEntladeMagazin, "%10.1f mm"},
-        {mc::kSaegeSicherheitsdistanz, Wertart::Zahl, &Z::m_dSaegeSicherheitsdistanz, "%10.1f mm"},
-        {mc::kSaegePositionBremse, Wertart::Zahl, &Z::m_dSaegePositionBremse, "%10.1f mm"},
-        {mc::kSpannerMaske, Wertart::Ganzzahl, &Z::m_nSpannerMaske, "%.1f mm"},
-        {mc::kSpannadapterNutzen, Wertart::Ganzzahl, &Z::m_nSpannadapterNutzen, "%.1f"},
+        {mc::kMaxArbeitsueberstand, {Wertart::Zahl, "%10.1f mm"}, &Z::m_dMaxArbeitsueberstand},
+        {mc::kProfilvorschub, {Wertart::Zahl, "%10.1f m/min"}, &Z::m_dProfilvorschub},
+        {mc::kTaktweiteEntladeMagazin, {Wertart::Zahl, "%10.1f mm"}, &Z::m_dTaktweiteEntladeMagazin},
+        {mc::kSaegeSicherheitsdistanz, {Wertart::Zahl, "%10.1f mm"}, &Z::m_dSaegeSicherheitsdistanz},
+        {mc::kSaegePositionBremse, {Wertart::Zahl, "%10.1f mm"}, &Z::m_dSaegePositionBremse},
+        {mc::kSpannerMaske, {Wertart::Ganzzahl, "%.1f mm"}, &Z::m_nSpannerMaske},
+        {mc::kSpannadapterNutzen, {Wertart::Ganzzahl, "%.1f"}, &Z::m_nSpannadapterNutzen},
     };
     return tabelle;
 }
@@ -363,6 +319,4 @@ void CProfileDataZt260::TypWerteSchreiben(CProfileDataFile& datei)
         if (std::string_view(key) == mc::kSpannadapterNutzen)
             SpannerWerteSchreiben(datei);
     });
-    datei.SchreibeZeile(profiltext::kAnlageAlsErweiterung,
-                        krv::Format("%.1f", k.m_nAnlageAlsErweiterung != 0 ? 1.0 : 0.0));
 }

@@ -40,19 +40,18 @@ public:
     // the database's fix-position data with the machine offsets added and
     // the polygons turned into the profile's orientation (shifted by the
     // zero offset with mitNullage). 0 when both loads succeeded.
-    int LadeAusDatenbank(bool mitNullage) override;
+    krv::Outcome LadeAusDatenbank(bool mitNullage) override;
     bool UebertrageKenndaten() override;
     // The collision limits of fix position 1 of the active machine's data;
     // 0 without machine data.
     double GetMaxY() const override;
     double GetMaxZ() const override;
     // Machining centres take no lay-on as extension: clears the flag, FALSE.
-    bool IsAnlageAlsErweiterung() const override;
     // Takes the machine offsets off again, takes over the contour and
     // exports it as "<Pfad_DXF_Ausgabe>/<article>_<nn>.dxf".
     bool UebernehmeKontur(CProfile* kontur, bool flag = false) override;
     // The range checks; answers the status (0 valid, 2 invalid).
-    int Pruefen() override;
+    krv::Outcome Pruefen() override;
     void LadeSpannerKonturen() override;
     // Answers 0; 1 (nothing changed) without ZT260 machine data.
     int BerechneSpannerVersatz(bool erzwingen, bool anpassen) override;
@@ -70,6 +69,8 @@ protected:
     void TypWerteSchreiben(CProfileDataFile& datei) override;
 
 private:
+    // The checks of Pruefen; answers the status (0 or 2).
+    int WertePruefen();
     // DxfWidth + DxfHeight + "Ausfoerderweg_Quer_Entlademagazin" (320 when missing).
     double BerechneTaktweite2(const CStoerkonturVariableArray* variablen) const;
 };

@@ -184,18 +184,19 @@ bool CProfileDatabase::RecordExists(const std::string& table, const std::string&
     }
 }
 
-int CProfileDatabase::LoadFixPosCommon(const std::string& article, int fixPos, CProfileDataCommon& common)
+template <class MakeStatement, class Take>
+int CProfileDatabase::LoadFixPosRow(const std::string& article, int fixPos, MakeStatement statement, Take take)
 {
     std::lock_guard lock(m_Mutex);
     try {
         const std::string where = RowFilter(article, fixPos, false);
-        auto& rs = Statement<CRecordsetProfileFixPos>(where, cstrDbProfileFixpos, where);
+        auto& rs = statement(where);
         Run(rs, article, fixPos);
         const bool found = rs.MoveNext();
         rs.Close();
         if (!found)
             return 1;
-        rs.CopyTo(common);
+        take(rs);
         return 0;
     } catch (const krv::OdbcError& e) {
         ReportError(e);
@@ -203,25 +204,26 @@ int CProfileDatabase::LoadFixPosCommon(const std::string& article, int fixPos, C
     }
 }
 
+int CProfileDatabase::LoadFixPosCommon(const std::string& article, int fixPos, CProfileDataCommon& common)
+{
+    return LoadFixPosRow(
+        article, fixPos,
+        [&](const std::string& where) -> auto& {
+            return Statement<CRecordsetProfileFixPos>(where, cstrDbProfileFixpos, where);
+        },
+        [&](CRecordsetProfileFixPos& rs) { rs.CopyTo(common); });
+}
+
 int CProfileDatabase::LoadYrkLayout(const char* suffix, const std::string& article, int fixPos,
                                     PROFIL_KENNDATEN_YRK& block)
 {
-    std::lock_guard lock(m_Mutex);
-    try {
-        const std::string table = cstrDbProfileFixpos + suffix;
-        const std::string where = RowFilter(article, fixPos, false);
-        auto& rs = Statement<CRecordsetProfileFixPosYrkLayout>(where, table, where, table);
-        Run(rs, article, fixPos);
-        const bool found = rs.MoveNext();
-        rs.Close();
-        if (!found)
-            return 1;
-        rs.CopyTo(block);
-        return 0;
-    } catch (const krv::OdbcError& e) {
-        ReportError(e);
-        return 1;
-    }
+    const std::string table = cstrDbProfileFixpos + suffix;
+    return LoadFixPosRow(
+        article, fixPos,
+        [&](const std::string& where) -> auto& {
+            return Statement<CRecordsetProfileFixPosYrkLayout>(where, table, where, table);
+        },
+        [&](CRecordsetProfileFixPosYrkLayout& rs) { rs.CopyTo(block); });
 }
 
 int CProfileDatabase::LoadFixPosFjd(const std::string& article, int fixPos, PROFIL_KENNDATEN_YRK& block)
@@ -241,42 +243,22 @@ int CProfileDatabase::LoadFixPosHwq(const std::string& article, int fixPos, PROF
 
 int CProfileDatabase::LoadFixPosTqs(const std::string& article, int fixPos, int type, ProfileFixPosTqsRow& row)
 {
-    std::lock_guard lock(m_Mutex);
-    try {
-        const std::string table = cstrDbProfileFixpos + TableSuffix(type == 3 ? 3 : 2);
-        const std::string where = RowFilter(article, fixPos, false);
-        auto& rs = Statement<CRecordsetProfileFixPosTQS>(where, table, where, table);
-        Run(rs, article, fixPos);
-        const bool found = rs.MoveNext();
-        rs.Close();
-        if (!found)
-            return 1;
-        row = rs.m_Row;
-        return 0;
-    } catch (const krv::OdbcError& e) {
-        ReportError(e);
-        return 1;
-    }
+    const std::string table = cstrDbProfileFixpos + TableSuffix(type == 3 ? 3 : 2);
+    return LoadFixPosRow(
+        article, fixPos,
+        [&](const std::string& where) -> auto& {
+            return Statement<CRecordsetProfileFixPosTQS>(where, table, where, table);
+        },
+        [&](CRecordsetProfileFixPosTQS& rs) { row = rs.m_Row; });
 }
 
 int CProfileDatabase::LoadFixPosZt260(const std::string& article, int fixPos, ProfileFixPosZt260Row& row)
 {
-    std::lock_guard lock(m_Mutex);
-    try {
-        const std::string table = cstrDbProfileFixpos + TableSuffix(4);
-        const std::string where = RowFilter(article, fixPos, false);
-        auto& rs = Statement<CRecordsetProfileFixPosZT260>(where, table, where);
-        Run(rs, article, fixPos);
-        const bool found = rs.MoveNext();
-        rs.Close();
-        if (!found)
-            return 1;
-        row = rs.m_Row;
-        return 0;
-    } catch (const krv::OdbcError& e) {
-        ReportError(e);
-        return 1;
-    }
+    const std::string table = cstrDbProfileFixpos + TableSuffix(4);
+    return LoadFixPosRow(
+        article, fixPos,
+        [&](const std::string& where) -> auto& { return Statement<CRecordsetProfileFixPosZT260>(where, table, where); },
+        [&](CRecordsetProfileFixPosZT260& rs) { row = rs.m_Row; });
 }
 
 int CProfileDatabase::LoadPolygons(const std::string& table, const std::string& article, int fixPos,

@@ -140,6 +140,11 @@ private:
     std::string RowFilter(const std::string& article, int fixPos, bool forPolygons) const;
     // Sets those parameters and runs the statement.
     static void Run(krv::OdbcRecordset& rs, const std::string& article, int fixPos);
+    // The article's first fix-position row: the record set statement(where)
+    // gives is run and take(record set) copies the row out. 0 when a row was
+    // taken; 1 when there is none or the query failed (reported).
+    template <class MakeStatement, class Take>
+    int LoadFixPosRow(const std::string& article, int fixPos, MakeStatement statement, Take take);
 
     // What VerifyDxfRotation reads of an article's first fix-position row.
     struct FirstFixPosRow {

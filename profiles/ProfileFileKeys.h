@@ -1,17 +1,16 @@
 #pragma once
-// The plain keys of a profile file as a table, in the way the machine data
-// reads its fields: the key, the member of the type block it fills, how its
-// value is read, and the format it is written with. A reader walks the table
-// for every line; a writer writes the rows that have a format, in table
-// order. Keys whose value needs more than a conversion (sections, polygons,
+// The plain keys of a profile file as a field table (foundation/FieldTable.h):
+// the key, how its value is read and the format it is written with, and the
+// member of the type block it fills. A reader walks the table for every
+// line; a writer writes the rows that have a format, in table order. Keys whose value needs more than a conversion (sections, polygons,
 // the drawing orientation, the main position) stay with the reader.
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "foundation/FieldTable.h"
 #include "platform/Text.h"
 #include "profiles/ProfilKenndaten.h"
 #include "profiles/ProfileDataFile.h"
@@ -27,15 +26,14 @@ enum class Wertart {
     Text,      // a text field: the value as it stands
 };
 
-template <class Block>
-struct Schluesselfeld {
-    using Member = std::variant<double Block::*, int32_t Block::*, int8_t Block::*, ProfilTextFeld Block::*>;
-
-    const char* key;
+// How a key's value is read and written.
+struct Schluesselart {
     Wertart art;
-    Member member;
     const char* format;  // printf format of the written value; null: not written from the table
 };
+
+template <class Block>
+using Schluesselfeld = krv::Field<Block, Schluesselart, double, int32_t, int8_t, ProfilTextFeld>;
 
 template <class Block>
 using Schluesseltabelle = std::vector<Schluesselfeld<Block>>;
@@ -49,21 +47,18 @@ bool TabelleLesen(CProfileDataFile& datei, const Schluesseltabelle<Block>& tabel
     for (const Schluesselfeld<Block>& feld : tabelle) {
         if (!Schluessel(datei, feld.key, wert))
             continue;
-        const double zahl = feld.art == Wertart::Text ? 0.0 : krv::Atof(wert);
-        std::visit(
-            [&](auto member) {
-                auto& ziel = block.*member;
-                using T = std::decay_t<decltype(ziel)>;
-                if constexpr (std::is_same_v<T, ProfilTextFeld>)
-                    ziel.Set(wert);
-                else if constexpr (std::is_same_v<T, double>)
-                    ziel = zahl;
-                else if constexpr (std::is_same_v<T, int8_t>)
-                    ziel = static_cast<int8_t>(ZahlZuInt(zahl) & 0xFF);
-                else
-                    ziel = feld.art == Wertart::Schalter ? (zahl != 0.0 ? 1 : 0) : ZahlZuInt(zahl);
-            },
-            feld.member);
+        const double zahl = feld.kind.art == Wertart::Text ? 0.0 : krv::Atof(wert);
+        krv::VisitField(feld, block, [&](auto& ziel) {
+            using T = std::decay_t<decltype(ziel)>;
+            if constexpr (std::is_same_v<T, ProfilTextFeld>)
+                ziel.Set(wert);
+            else if constexpr (std::is_same_v<T, double>)
+                ziel = zahl;
+            else if constexpr (std::is_same_v<T, int8_t>)
+                ziel = static_cast<int8_t>(ZahlZuInt(zahl) & 0xFF);
+            else
+                ziel = feld.kind.art == Wertart::Schalter ? (zahl != 0.0 ? 1 : 0) : ZahlZuInt(zahl);
+        });
         return true;
     }
     return false;
@@ -76,24 +71,21 @@ void TabelleSchreiben(CProfileDataFile& datei, const Schluesseltabelle<Block>& t
                       const std::function<void(const char* key)>& vorher = {})
 {
     for (const Schluesselfeld<Block>& feld : tabelle) {
-        if (feld.format == nullptr)
+        if (feld.kind.format == nullptr)
             continue;
         if (vorher)
             vorher(feld.key);
-        std::visit(
-            [&](auto member) {
-                const auto& wert = block.*member;
-                using T = std::decay_t<decltype(wert)>;
-                if constexpr (std::is_same_v<T, ProfilTextFeld>) {
-                    datei.SchreibeZeile(feld.key, wert.Get());
-                } else {
-                    double zahl = static_cast<double>(wert);
-                    if (feld.art == Wertart::Schalter)
-                        zahl = wert != 0 ? 1.0 : 0.0;
-                    datei.SchreibeZeile(feld.key, krv::Format(feld.format, zahl));
-                }
-            },
-            feld.member);
+        krv::VisitField(feld, block, [&](const auto& wert) {
+            using T = std::decay_t<decltype(wert)>;
+            if constexpr (std::is_same_v<T, ProfilTextFeld>) {
+                datei.SchreibeZeile(feld.key, wert.Get());
+            } else {
+                double zahl = static_cast<double>(wert);
+                if (feld.kind.art == Wertart::Schalter)
+                    zahl = wert != 0 ? 1.0 : 0.0;
+                datei.SchreibeZeile(feld.key, krv::Format(feld.kind.format, zahl));
+            }
+        });
     }
 }
 

@@ -99,6 +99,42 @@ bool PunkteLesen(CProfileDataFile& datei, int anzahl, CVektorArray& punkte)
     return true;
 }
 
+Gelesen KopfUndKurvenLesen(CProfileDataFile& datei, CProfilDaten& profil, KurvenAbschnitt& abschnitt,
+                           CVektor& huelleMin, CVektor& huelleMax, CVektor& kollisionMin, CVektor& kollisionMax,
+                           std::string& wert)
+{
+    if (datei.SchluesselAmAnfang(pt::kVersion)) {
+        if (datei.GetWert(wert)) {
+            profil.SetDateiVersion(krv::Atof(wert));
+            return Gelesen::Ja;
+        }
+        datei.SyntaxFehler();
+    } else if (datei.SchluesselAmAnfang(pt::kProfiltyp)) {
+        if (datei.GetWert(wert)) {
+            profil.m_Common.Description = wert;
+            return Gelesen::Ja;
+        }
+        datei.SyntaxFehler();
+    }
+    const bool dos = profil.GetDateiVersion() < 2.0;
+    if (datei.SchluesselAmAnfang(dos ? pt::kHuellkurveDos : pt::kHuellkurve)) {
+        abschnitt = KurvenAbschnitt::Huelle;
+        return Gelesen::Ja;
+    }
+    if (datei.SchluesselAmAnfang(pt::kKollisionskurve)) {
+        abschnitt = KurvenAbschnitt::Kollision;
+        return Gelesen::Ja;
+    }
+    CVektor* minimum = abschnitt == KurvenAbschnitt::Huelle      ? &huelleMin
+                       : abschnitt == KurvenAbschnitt::Kollision ? &kollisionMin
+                                                                 : nullptr;
+    CVektor* maximum = abschnitt == KurvenAbschnitt::Huelle      ? &huelleMax
+                       : abschnitt == KurvenAbschnitt::Kollision ? &kollisionMax
+                                                                 : nullptr;
+    return KurvenSchluesselLesen(datei, profil, dos ? pt::kMinHoeheDos : pt::kMinHoehe,
+                                 dos ? pt::kMaxHoeheDos : pt::kMaxHoehe, wert, minimum, maximum);
+}
+
 Gelesen KurvenSchluesselLesen(CProfileDataFile& datei, const CProfilDaten& profil, const char* keyMinHoehe,
                               const char* keyMaxHoehe, std::string& wert, CVektor* minimum, CVektor* maximum)
 {

@@ -43,6 +43,19 @@ enum class Gelesen { Nein, Ja, Abbruch };
 Gelesen KurvenSchluesselLesen(CProfileDataFile& datei, const CProfilDaten& profil, const char* keyMinHoehe,
                               const char* keyMaxHoehe, std::string& wert, CVektor* minimum, CVektor* maximum);
 
+// The curve section the reading is in.
+enum class KurvenAbschnitt { Keiner, Huelle, Kollision };
+
+// The keys at the head of a profile file and in its curve sections: the
+// version (the profile's file version), the profile type (the common data's
+// description), the section headers (which set abschnitt) and the height and
+// width keys of the section's curve (the envelope or collision minimum and
+// maximum). Nein when the current line holds none of them; a version or type
+// without value records a syntax error and is Nein too.
+Gelesen KopfUndKurvenLesen(CProfileDataFile& datei, CProfilDaten& profil, KurvenAbschnitt& abschnitt,
+                           CVektor& huelleMin, CVektor& huelleMax, CVektor& kollisionMin, CVektor& kollisionMax,
+                           std::string& wert);
+
 // The envelope polygon and contour keys; a polygon that is cut short ends the reading.
 Gelesen PolygonSchluesselLesen(CProfileDataFile& datei, CProfilDaten& profil, std::string& wert);
 

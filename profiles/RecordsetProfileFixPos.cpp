@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "foundation/FieldTable.h"
 #include "platform/OdbcDatabase.h"
 #include "platform/Text.h"
 #include "profiles/ProfileDataChecks.h"
@@ -64,105 +65,141 @@ bool CRecordsetProfile::MoveNext()
 
 namespace {
 
-const char* const kCommonColumns[] = {"ArticleNr", "MainFixPos"};
+using Type = krv::OdbcRecordset::ParamType;
 
-const char* const kFixPosColumns[] = {
-    "ArticleNr",     "FixPos",      "Description",   "Series",        "DxfMirror",     "DxfRotation",
-    "DxfWidth",      "DxfHeight",   "FallDirection", "CollisionMinY", "CollisionMaxY", "CollisionMinZ",
-    "CollisionMaxZ", "WorkingMinY", "WorkingMaxY",   "WorkingMinZ",   "WorkingMaxZ"};
+// A column of a record set: its name, its type (by which it is bound) and the
+// field it is read into. Numbers carry the range beyond which they are damage.
+template <class Row>
+using Column = krv::Field<Row, Type, std::string, int32_t, double, bool, std::vector<std::uint8_t>>;
 
-const char* const kYrkColumns[] = {"ArticleNr",
-                                   "FixPos",
-                                   "Version",
-                                   "SaveMachineDependent",
-                                   "CollisionMinY",
-                                   "CollisionMaxY",
-                                   "CollisionMinZ",
-                                   "CollisionMaxZ",
-                                   "WorkingMinY",
-                                   "WorkingMaxY",
-                                   "WorkingMinZ",
-                                   "WorkingMaxZ",
-                                   "MultiOccupancyEnable",
-                                   "FeedMotionFactor",
-                                   "MinClampDistance",
-                                   "MaxClampDistance",
-                                   "MaxProfileJut",
-                                   "MaxWorkingJut",
-                                   "Profil_ZeroPointY",
-                                   "Profil_ZeroPointZ",
-                                   "LayOn_ZeroPointY",
-                                   "LayOn_ZeroPointZ",
-                                   "LayOn_Article",
-                                   "LayOn_FixPos",
-                                   "LayOn_Color",
-                                   "VerticalClampDown",
-                                   "LayOn_As_ProfileExtension",
-                                   "ContactSensorOffsetY",
-                                   "ContactSensorOffsetZ",
-                                   "Disabled"};
+constexpr krv::ValueRange kPlausible{-profildaten::kGroessterBetrag, profildaten::kGroessterBetrag};
 
-const char* const kTqsColumns[] = {"ArticleNr",
-                                   "FixPos",
-                                   "Version",
-                                   "SaveMachineDependent",
-                                   "CollisionMinY",
-                                   "CollisionMaxY",
-                                   "CollisionMinZ",
-                                   "CollisionMaxZ",
-                                   "WorkingMinY",
-                                   "WorkingMaxY",
-                                   "WorkingMinZ",
-                                   "WorkingMaxZ",
-                                   "MinClampDistance",
-                                   "MaxClampDistance",
-                                   "MaxProfileJut",
-                                   "MaxWorkingJut",
-                                   "VerticalClampY",
-                                   "ProfileFeedMotion",
-                                   "StepWidthReleaseDepot",
-                                   "ClampGridHorizontal",
-                                   "ZeroOffsetZ",
-                                   "LooseSideY",
-                                   "LooseSideZ",
-                                   "FixedSideZ",
-                                   "LayOn_LooseSide",
-                                   "LayOn_FixedSide",
-                                   "Disabled"};
+template <class Row>
+constexpr Column<Row> Text(const char* name, std::string Row::*member)
+{
+    return {name, Type::Text, member};
+}
+template <class Row>
+constexpr Column<Row> Long(const char* name, int32_t Row::*member)
+{
+    return {name, Type::Long, member};
+}
+template <class Row>
+constexpr Column<Row> Number(const char* name, double Row::*member)
+{
+    return {name, Type::Double, member, {}, kPlausible};
+}
+template <class Row>
+constexpr Column<Row> YesNo(const char* name, bool Row::*member)
+{
+    return {name, Type::Bool, member};
+}
+template <class Row>
+constexpr Column<Row> Binary(const char* name, std::vector<std::uint8_t> Row::*member)
+{
+    return {name, Type::Binary, member};
+}
 
-const char* const kZt260Columns[] = {"ArticleNr",
-                                     "FixPos",
-                                     "Version",
-                                     "SaveMachineDependent",
-                                     "CollisionMinY",
-                                     "CollisionMaxY",
-                                     "CollisionMinZ",
-                                     "CollisionMaxZ",
-                                     "WorkingMinY",
-                                     "WorkingMaxY",
-                                     "WorkingMinZ",
-                                     "WorkingMaxZ",
-                                     "MaxWorkingJut",
-                                     "VerticalClampY",
-                                     "ProfileFeedMotion",
-                                     "StepWidthReleaseDepot",
-                                     "SawDepthSave",
-                                     "SawDepthBrake",
-                                     "ClampMask",
-                                     "ClampOrder",
-                                     "ZeroOffsetZ",
-                                     "LooseSideY",
-                                     "LooseSideZ",
-                                     "FixedSideZ",
-                                     "LayOn_LooseSide",
-                                     "LayOn_FixedSide",
-                                     "UseClampExtension",
-                                     "Disabled",
-                                     "PrintPositionIndex",
-                                     "StepWidthReleaseDepot2"};
+// The columns and types of a table, side by side as the record set hands them out.
+template <class Row, std::size_t N>
+struct ColumnList {
+    explicit constexpr ColumnList(const std::array<Column<Row>, N>& table)
+        : names(krv::FieldKeys(table)), types(krv::FieldColumn(table, [](const Column<Row>& c) { return c.kind; }))
+    {}
+    std::array<const char*, N> names;
+    std::array<Type, N> types;
+};
 
-const char* const kPolygonColumns[] = {"ArticleNr",       "FixPos",         "Polygon_Index",
-                                       "Polygon_Winding", "Polygon_Length", "Polygon"};
+using Common = CRecordsetProfileCommon;
+constexpr std::array<Column<Common>, 2> kCommonColumns = {Text("ArticleNr", &Common::m_ArticleNr),
+                                                          Long("MainFixPos", &Common::m_MainFixPos)};
+
+using C = CProfileDataCommon;
+constexpr std::array<Column<C>, 17> kFixPosColumns = {
+    Text("ArticleNr", &C::ArticleNr),           Long("FixPos", &C::FixPos),
+    Text("Description", &C::Description),       Long("Series", &C::Series),
+    YesNo("DxfMirror", &C::DxfMirror),          Long("DxfRotation", &C::DxfRotation),
+    Number("DxfWidth", &C::DxfWidth),           Number("DxfHeight", &C::DxfHeight),
+    Long("FallDirection", &C::FallDirection),   Number("CollisionMinY", &C::CollisionMinY),
+    Number("CollisionMaxY", &C::CollisionMaxY), Number("CollisionMinZ", &C::CollisionMinZ),
+    Number("CollisionMaxZ", &C::CollisionMaxZ), Number("WorkingMinY", &C::WorkingMinY),
+    Number("WorkingMaxY", &C::WorkingMaxY),     Number("WorkingMinZ", &C::WorkingMinZ),
+    Number("WorkingMaxZ", &C::WorkingMaxZ)};
+
+// The columns from "ArticleNr" to "WorkingMaxZ" that every fix-position
+// layout but the common one starts with, followed by the layout's own.
+template <class R, std::size_t N>
+constexpr auto FixPosLayout(const std::array<Column<R>, N>& own)
+{
+    const std::array<Column<R>, 12> head = {Text<R>("ArticleNr", &R::ArticleNr),
+                                            Long<R>("FixPos", &R::FixPos),
+                                            Number<R>("Version", &R::Version),
+                                            YesNo<R>("SaveMachineDependent", &R::SaveMachineDependent),
+                                            Number<R>("CollisionMinY", &R::CollisionMinY),
+                                            Number<R>("CollisionMaxY", &R::CollisionMaxY),
+                                            Number<R>("CollisionMinZ", &R::CollisionMinZ),
+                                            Number<R>("CollisionMaxZ", &R::CollisionMaxZ),
+                                            Number<R>("WorkingMinY", &R::WorkingMinY),
+                                            Number<R>("WorkingMaxY", &R::WorkingMaxY),
+                                            Number<R>("WorkingMinZ", &R::WorkingMinZ),
+                                            Number<R>("WorkingMaxZ", &R::WorkingMaxZ)};
+    return krv::JoinFields(head, own);
+}
+
+// The clamp columns of the machining centres, from "ZeroOffsetZ" to
+// "LayOn_FixedSide", between the given columns before and after them.
+template <class R, std::size_t N, std::size_t M>
+constexpr auto AroundClampColumns(const std::array<Column<R>, N>& before, const std::array<Column<R>, M>& after)
+{
+    const std::array<Column<R>, 6> clamp = {
+        Number<R>("ZeroOffsetZ", &R::ZeroOffsetZ),       Number<R>("LooseSideY", &R::LooseSideY),
+        Number<R>("LooseSideZ", &R::LooseSideZ),         Number<R>("FixedSideZ", &R::FixedSideZ),
+        Text<R>("LayOn_LooseSide", &R::LayOn_LooseSide), Text<R>("LayOn_FixedSide", &R::LayOn_FixedSide)};
+    return krv::JoinFields(krv::JoinFields(before, clamp), after);
+}
+
+using Y = ProfileFixPosYrkRow;
+constexpr auto kYrkColumns = FixPosLayout(
+    std::array{Long("MultiOccupancyEnable", &Y::MultiOccupancyEnable), Number("FeedMotionFactor", &Y::FeedMotionFactor),
+               Number("MinClampDistance", &Y::MinClampDistance), Number("MaxClampDistance", &Y::MaxClampDistance),
+               Number("MaxProfileJut", &Y::MaxProfileJut), Number("MaxWorkingJut", &Y::MaxWorkingJut),
+               Number("Profil_ZeroPointY", &Y::Profil_ZeroPointY), Number("Profil_ZeroPointZ", &Y::Profil_ZeroPointZ),
+               Number("LayOn_ZeroPointY", &Y::LayOn_ZeroPointY), Number("LayOn_ZeroPointZ", &Y::LayOn_ZeroPointZ),
+               Text("LayOn_Article", &Y::LayOn_Article), Long("LayOn_FixPos", &Y::LayOn_FixPos),
+               Long("LayOn_Color", &Y::LayOn_Color), YesNo("VerticalClampDown", &Y::VerticalClampDown),
+               YesNo("LayOn_As_ProfileExtension", &Y::LayOn_As_ProfileExtension),
+               Number("ContactSensorOffsetY", &Y::ContactSensorOffsetY),
+               Number("ContactSensorOffsetZ", &Y::ContactSensorOffsetZ), Long("Disabled", &Y::Disabled)});
+
+using Q = ProfileFixPosTqsRow;
+constexpr auto kTqsColumns = FixPosLayout(AroundClampColumns(
+    std::array{Number("MinClampDistance", &Q::MinClampDistance), Number("MaxClampDistance", &Q::MaxClampDistance),
+               Number("MaxProfileJut", &Q::MaxProfileJut), Number("MaxWorkingJut", &Q::MaxWorkingJut),
+               Number("VerticalClampY", &Q::VerticalClampY), Number("ProfileFeedMotion", &Q::ProfileFeedMotion),
+               Number("StepWidthReleaseDepot", &Q::StepWidthReleaseDepot),
+               Long("ClampGridHorizontal", &Q::ClampGridHorizontal)},
+    std::array{Long("Disabled", &Q::Disabled)}));
+
+using Z = ProfileFixPosZt260Row;
+constexpr auto kZt260Columns = FixPosLayout(AroundClampColumns(
+    std::array{Number("MaxWorkingJut", &Z::MaxWorkingJut), Number("VerticalClampY", &Z::VerticalClampY),
+               Number("ProfileFeedMotion", &Z::ProfileFeedMotion),
+               Number("StepWidthReleaseDepot", &Z::StepWidthReleaseDepot), Number("SawDepthSave", &Z::SawDepthSave),
+               Number("SawDepthBrake", &Z::SawDepthBrake), Long("ClampMask", &Z::ClampMask),
+               Long("ClampOrder", &Z::ClampOrder)},
+    std::array{Long("UseClampExtension", &Z::UseClampExtension), Long("Disabled", &Z::Disabled),
+               Long("PrintPositionIndex", &Z::PrintPositionIndex),
+               Number("StepWidthReleaseDepot2", &Z::StepWidthReleaseDepot2)}));
+
+using P = CRecordsetProfilePolygon;
+constexpr std::array<Column<P>, 6> kPolygonColumns = {
+    Text("ArticleNr", &P::m_ArticleNr),           Long("FixPos", &P::m_FixPos),
+    Long("Polygon_Index", &P::m_Polygon_Index),   Long("Polygon_Winding", &P::m_Polygon_Winding),
+    Long("Polygon_Length", &P::m_Polygon_Length), Binary("Polygon", &P::m_Polygon)};
+
+constexpr ColumnList kCommonList(kCommonColumns);
+constexpr ColumnList kFixPosList(kFixPosColumns);
+constexpr ColumnList kPolygonList(kPolygonColumns);
 
 static_assert(std::size(kFixPosColumns) == 17);
 static_assert(std::size(kYrkColumns) == 30);
@@ -170,47 +207,22 @@ static_assert(std::size(kTqsColumns) == 27);
 static_assert(std::size(kZt260Columns) == 30);
 static_assert(std::size(kPolygonColumns) == 6);
 
-using Type = krv::OdbcRecordset::ParamType;
-constexpr Type T = Type::Text, L = Type::Long, D = Type::Double, B = Type::Bool, Bin = Type::Binary;
-
-const Type kCommonTypes[] = {T, L};
-const Type kFixPosTypes[] = {T, L, T, L, B, L, D, D, L, D, D, D, D, D, D, D, D};
-const Type kYrkTypes[] = {T, L, D, B, D, D, D, D, D, D, D, D, L, D, D, D, D, D, D, D, D, D, T, L, L, B, B, D, D, L};
-const Type kTqsTypes[] = {T, L, D, B, D, D, D, D, D, D, D, D, D, D, D, D, D, D, D, L, D, D, D, D, T, T, L};
-const Type kZt260Types[] = {T, L, D, B, D, D, D, D, D, D, D, D, D, D, D, D, D, D, L, L, D, D, D, D, T, T, L, L, L, D};
-const Type kPolygonTypes[] = {T, L, L, L, L, Bin};
-
-static_assert(std::size(kCommonTypes) == std::size(kCommonColumns));
-static_assert(std::size(kFixPosTypes) == std::size(kFixPosColumns));
-static_assert(std::size(kYrkTypes) == std::size(kYrkColumns));
-static_assert(std::size(kTqsTypes) == std::size(kTqsColumns));
-static_assert(std::size(kZt260Types) == std::size(kZt260Columns));
-static_assert(std::size(kPolygonTypes) == std::size(kPolygonColumns));
-
-// Reads the columns from 1 on into the fields in order. A number that is
-// not finite or beyond any size a profile has is damage: the row is refused.
-class FieldReader {
-public:
-    explicit FieldReader(CRecordsetProfile& rs) : rs_(rs) {}
-    template <class T>
-    FieldReader& operator()(T& field)
-    {
-        rs_.Read(++column_, field);
-        if constexpr (std::is_floating_point_v<T>) {
-            if (!profildaten::IstGlaubhafteZahl(static_cast<double>(field))) {
-                const auto columns = rs_.GetColumns();
-                const std::size_t i = static_cast<std::size_t>(column_ - 1);
-                throw krv::OdbcError(krv::Format("Column %s holds no valid number (%g)",
-                                                 i < columns.size() ? columns[i] : "?", static_cast<double>(field)));
-            }
+// Reads the columns from 1 on into the row's fields in table order. A number
+// outside its column's range (not finite, or beyond any size a profile has)
+// is damage: the row is refused.
+template <class Row, std::size_t N>
+void ReadColumns(CRecordsetProfile& rs, const std::array<Column<Row>, N>& table, Row& row)
+{
+    int column = 0;
+    krv::ForEachField(table, row, [&](const Column<Row>& field, auto& value) {
+        rs.Read(++column, value);
+        if constexpr (std::is_floating_point_v<std::decay_t<decltype(value)>>) {
+            if (!krv::InFieldRange(field, value))
+                throw krv::OdbcError(
+                    krv::Format("Column %s holds no valid number (%g)", field.key, static_cast<double>(value)));
         }
-        return *this;
-    }
-
-private:
-    CRecordsetProfile& rs_;
-    int column_ = 0;
-};
+    });
+}
 
 }  // namespace
 
@@ -218,11 +230,11 @@ CRecordsetProfileCommon::CRecordsetProfileCommon(krv::OdbcDatabase& db) : CRecor
 
 std::span<const char* const> CRecordsetProfileCommon::GetColumns() const
 {
-    return kCommonColumns;
+    return kCommonList.names;
 }
 std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileCommon::GetColumnTypes() const
 {
-    return kCommonTypes;
+    return kCommonList.types;
 }
 
 void CRecordsetProfileCommon::SetInitialValues()
@@ -234,7 +246,7 @@ void CRecordsetProfileCommon::SetInitialValues()
 void CRecordsetProfileCommon::DoFieldExchange()
 {
     SetInitialValues();
-    FieldReader (*this)(m_ArticleNr)(m_MainFixPos);
+    ReadColumns(*this, kCommonColumns, *this);
 }
 
 // ---- CRecordsetProfileFixPos ----------------------------------------------
@@ -243,11 +255,11 @@ CRecordsetProfileFixPos::CRecordsetProfileFixPos(krv::OdbcDatabase& db) : CRecor
 
 std::span<const char* const> CRecordsetProfileFixPos::GetColumns() const
 {
-    return kFixPosColumns;
+    return kFixPosList.names;
 }
 std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPos::GetColumnTypes() const
 {
-    return kFixPosTypes;
+    return kFixPosList.types;
 }
 
 void CRecordsetProfileFixPos::SetInitialValues()
@@ -258,79 +270,67 @@ void CRecordsetProfileFixPos::SetInitialValues()
 void CRecordsetProfileFixPos::DoFieldExchange()
 {
     SetInitialValues();
-    CProfileDataCommon& c = m_Common;
-    FieldReader (*this)(c.ArticleNr)(c.FixPos)(c.Description)(c.Series)(c.DxfMirror)(c.DxfRotation)(c.DxfWidth)(
-        c.DxfHeight)(c.FallDirection)(c.CollisionMinY)(c.CollisionMaxY)(c.CollisionMinZ)(c.CollisionMaxZ)(
-        c.WorkingMinY)(c.WorkingMaxY)(c.WorkingMinZ)(c.WorkingMaxZ);
+    ReadColumns(*this, kFixPosColumns, m_Common);
 }
 
 void CRecordsetProfileFixPos::CopyRow(const CProfileDataCommon& c, CProfileDataCommon& common)
 {
-    common.ArticleNr = c.ArticleNr;
-    common.FixPos = c.FixPos;
-    common.Description = c.Description;
-    common.Series = c.Series;
-    common.DxfMirror = c.DxfMirror;
-    common.DxfRotation = c.DxfRotation;
-    common.DxfWidth = c.DxfWidth;
-    common.DxfHeight = c.DxfHeight;
-    common.FallDirection = c.FallDirection;
-    common.CollisionMinY = c.CollisionMinY;
-    common.CollisionMaxY = c.CollisionMaxY;
-    common.CollisionMinZ = c.CollisionMinZ;
-    common.CollisionMaxZ = c.CollisionMaxZ;
-    common.WorkingMinY = c.WorkingMinY;
-    common.WorkingMaxY = c.WorkingMaxY;
-    common.WorkingMinZ = c.WorkingMinZ;
-    common.WorkingMaxZ = c.WorkingMaxZ;
+    krv::CopyFields(kFixPosColumns, c, common);
 }
 
-// ---- YRK layout -----------------------------------------------------------
+// ---- Row record sets ------------------------------------------------------
 
-CRecordsetProfileFixPosYrkLayout::CRecordsetProfileFixPosYrkLayout(krv::OdbcDatabase& db, std::string table)
-    : CRecordsetProfile(db), m_strTable(std::move(table))
-{}
+namespace {
 
-std::span<const char* const> CRecordsetProfileFixPosYrkLayout::GetColumns() const
+// The column table of each row struct.
+constexpr const auto& ColumnsOf(const ProfileFixPosYrkRow*)
 {
     return kYrkColumns;
 }
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosYrkLayout::GetColumnTypes() const
+constexpr const auto& ColumnsOf(const ProfileFixPosTqsRow*)
 {
-    return kYrkTypes;
+    return kTqsColumns;
+}
+constexpr const auto& ColumnsOf(const ProfileFixPosZt260Row*)
+{
+    return kZt260Columns;
 }
 
-void CRecordsetProfileFixPosYrkLayout::SetInitialValues()
+template <class Row>
+const auto& ListOf()
 {
-    m_Row = ProfileFixPosYrkRow();
+    static constexpr ColumnList list(ColumnsOf(static_cast<const Row*>(nullptr)));
+    return list;
 }
 
-void CRecordsetProfileFixPosYrkLayout::DoFieldExchange()
+}  // namespace
+
+template <class Row>
+std::span<const char* const> CRecordsetProfileRow<Row>::GetColumns() const
+{
+    return ListOf<Row>().names;
+}
+
+template <class Row>
+std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileRow<Row>::GetColumnTypes() const
+{
+    return ListOf<Row>().types;
+}
+
+template <class Row>
+void CRecordsetProfileRow<Row>::DoFieldExchange()
 {
     SetInitialValues();
-    ProfileFixPosYrkRow& r = m_Row;
-    FieldReader (*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
-        r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(
-        r.MultiOccupancyEnable)(r.FeedMotionFactor)(r.MinClampDistance)(r.MaxClampDistance)(r.MaxProfileJut)(
-        r.MaxWorkingJut)(r.Profil_ZeroPointY)(r.Profil_ZeroPointZ)(r.LayOn_ZeroPointY)(r.LayOn_ZeroPointZ)(
-        r.LayOn_Article)(r.LayOn_FixPos)(r.LayOn_Color)(r.VerticalClampDown)(r.LayOn_As_ProfileExtension)(
-        r.ContactSensorOffsetY)(r.ContactSensorOffsetZ)(r.Disabled);
+    ReadColumns(*this, ColumnsOf(static_cast<const Row*>(nullptr)), m_Row);
 }
+
+template class CRecordsetProfileRow<ProfileFixPosYrkRow>;
+template class CRecordsetProfileRow<ProfileFixPosTqsRow>;
+template class CRecordsetProfileRow<ProfileFixPosZt260Row>;
 
 void CopyYrkRowToBlock(const ProfileFixPosYrkRow& row, PROFIL_KENNDATEN_YRK& block)
 {
-    block.m_nArtikelNr = krv::Atoi(row.ArticleNr);
-    block.m_nFixPos = row.FixPos;
-    block.m_HuellkurveMin.y = row.WorkingMinY;
-    block.m_HuellkurveMin.z = row.WorkingMinZ;
-    block.m_HuellkurveMax.y = row.WorkingMaxY;
-    block.m_HuellkurveMax.z = row.WorkingMaxZ;
-    block.m_KollisionskurveMin.y = row.CollisionMinY;
-    block.m_KollisionskurveMin.z = row.CollisionMinZ;
-    block.m_KollisionskurveMax.y = row.CollisionMaxY;
-    block.m_KollisionskurveMax.z = row.CollisionMaxZ;
-    block.m_dDateiVersion = row.Version;
-    block.m_nGesperrt = row.Disabled != 0 ? 1 : 0;
+    CopyFixPosHead(row, block);
     // The low byte, as the one-byte field keeps it.
     block.m_cMehrfachbelegung = static_cast<int8_t>(static_cast<uint8_t>(row.MultiOccupancyEnable & 0xFF));
     block.m_dVorschubFaktor = row.FeedMotionFactor;
@@ -348,77 +348,17 @@ void CopyYrkRowToBlock(const ProfileFixPosYrkRow& row, PROFIL_KENNDATEN_YRK& blo
     block.m_dMesstasterOffsetZ = row.ContactSensorOffsetZ;
 }
 
-// ---- TQS ------------------------------------------------------------------
-
-CRecordsetProfileFixPosTQS::CRecordsetProfileFixPosTQS(krv::OdbcDatabase& db, std::string table)
-    : CRecordsetProfile(db), m_strTable(std::move(table))
-{}
-
-std::span<const char* const> CRecordsetProfileFixPosTQS::GetColumns() const
-{
-    return kTqsColumns;
-}
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosTQS::GetColumnTypes() const
-{
-    return kTqsTypes;
-}
-
-void CRecordsetProfileFixPosTQS::SetInitialValues()
-{
-    m_Row = ProfileFixPosTqsRow();
-}
-
-void CRecordsetProfileFixPosTQS::DoFieldExchange()
-{
-    SetInitialValues();
-    ProfileFixPosTqsRow& r = m_Row;
-    FieldReader (*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
-        r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(
-        r.MinClampDistance)(r.MaxClampDistance)(r.MaxProfileJut)(r.MaxWorkingJut)(r.VerticalClampY)(
-        r.ProfileFeedMotion)(r.StepWidthReleaseDepot)(r.ClampGridHorizontal)(r.ZeroOffsetZ)(r.LooseSideY)(r.LooseSideZ)(
-        r.FixedSideZ)(r.LayOn_LooseSide)(r.LayOn_FixedSide)(r.Disabled);
-}
-
-// ---- ZT260 ----------------------------------------------------------------
-
-CRecordsetProfileFixPosZT260::CRecordsetProfileFixPosZT260(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
-
-std::span<const char* const> CRecordsetProfileFixPosZT260::GetColumns() const
-{
-    return kZt260Columns;
-}
-std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfileFixPosZT260::GetColumnTypes() const
-{
-    return kZt260Types;
-}
-
-void CRecordsetProfileFixPosZT260::SetInitialValues()
-{
-    m_Row = ProfileFixPosZt260Row();
-}
-
-void CRecordsetProfileFixPosZT260::DoFieldExchange()
-{
-    SetInitialValues();
-    ProfileFixPosZt260Row& r = m_Row;
-    FieldReader (*this)(r.ArticleNr)(r.FixPos)(r.Version)(r.SaveMachineDependent)(r.CollisionMinY)(r.CollisionMaxY)(
-        r.CollisionMinZ)(r.CollisionMaxZ)(r.WorkingMinY)(r.WorkingMaxY)(r.WorkingMinZ)(r.WorkingMaxZ)(r.MaxWorkingJut)(
-        r.VerticalClampY)(r.ProfileFeedMotion)(r.StepWidthReleaseDepot)(r.SawDepthSave)(r.SawDepthBrake)(r.ClampMask)(
-        r.ClampOrder)(r.ZeroOffsetZ)(r.LooseSideY)(r.LooseSideZ)(r.FixedSideZ)(r.LayOn_LooseSide)(r.LayOn_FixedSide)(
-        r.UseClampExtension)(r.Disabled)(r.PrintPositionIndex)(r.StepWidthReleaseDepot2);
-}
-
 // ---- Polygons -------------------------------------------------------------
 
 CRecordsetProfilePolygon::CRecordsetProfilePolygon(krv::OdbcDatabase& db) : CRecordsetProfile(db) {}
 
 std::span<const char* const> CRecordsetProfilePolygon::GetColumns() const
 {
-    return kPolygonColumns;
+    return kPolygonList.names;
 }
 std::span<const krv::OdbcRecordset::ParamType> CRecordsetProfilePolygon::GetColumnTypes() const
 {
-    return kPolygonTypes;
+    return kPolygonList.types;
 }
 
 void CRecordsetProfilePolygon::SetInitialValues()
@@ -434,5 +374,5 @@ void CRecordsetProfilePolygon::SetInitialValues()
 void CRecordsetProfilePolygon::DoFieldExchange()
 {
     SetInitialValues();
-    FieldReader (*this)(m_ArticleNr)(m_FixPos)(m_Polygon_Index)(m_Polygon_Winding)(m_Polygon_Length)(m_Polygon);
+    ReadColumns(*this, kPolygonColumns, *this);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/OdbcRecordset.h"
+#include "platform/Text.h"
 #include "profiles/ProfileDataCommon.h"
 
 struct PROFIL_KENNDATEN_YRK;
@@ -85,15 +86,39 @@ public:
     CProfileDataCommon m_Common;
 };
 
-// The values of a YRK-layout fix-position row ("ProfileFixPosFJD", "...YRK",
-// "...HWQ"), in column order.
-struct ProfileFixPosYrkRow {
+// A record set whose row is one struct of the values in column order: the
+// columns, their types and the reading come from the row's column table.
+// Instantiated for the fix-position rows below.
+template <class Row>
+class CRecordsetProfileRow : public CRecordsetProfile {
+public:
+    CRecordsetProfileRow(krv::OdbcDatabase& db, std::string table) : CRecordsetProfile(db), m_strTable(std::move(table))
+    {}
+    std::string GetDefaultSQL() const override { return "[" + m_strTable + "]"; }
+    std::span<const char* const> GetColumns() const override;
+    std::span<const ParamType> GetColumnTypes() const override;
+    void SetInitialValues() override { m_Row = Row(); }
+    void DoFieldExchange() override;
+
+    Row m_Row;
+
+private:
+    std::string m_strTable;
+};
+
+// The columns every fix-position layout but the common one starts with.
+struct ProfileFixPosHead {
     std::string ArticleNr;
     int32_t FixPos = 0;
     double Version = 0.0;
     bool SaveMachineDependent = false;
     double CollisionMinY = 0.0, CollisionMaxY = 0.0, CollisionMinZ = 0.0, CollisionMaxZ = 0.0;
     double WorkingMinY = 0.0, WorkingMaxY = 0.0, WorkingMinZ = 0.0, WorkingMaxZ = 0.0;
+};
+
+// The values of a YRK-layout fix-position row ("ProfileFixPosFJD", "...YRK",
+// "...HWQ"), in column order.
+struct ProfileFixPosYrkRow : ProfileFixPosHead {
     int32_t MultiOccupancyEnable = 0;
     double FeedMotionFactor = 0.0;
     double MinClampDistance = 0.0;
@@ -111,25 +136,37 @@ struct ProfileFixPosYrkRow {
     int32_t Disabled = 0;
 };
 
+extern template class CRecordsetProfileRow<ProfileFixPosYrkRow>;
+
+// Copies the columns every fix-position layout starts with into a type's
+// block: the article number (as a number), the position, the working and
+// collision curves (Y and Z), the file version and the lock.
+template <class Row, class Block>
+void CopyFixPosHead(const Row& row, Block& block)
+{
+    block.m_nArtikelNr = krv::Atoi(row.ArticleNr);
+    block.m_nFixPos = row.FixPos;
+    block.m_HuellkurveMin.y = row.WorkingMinY;
+    block.m_HuellkurveMin.z = row.WorkingMinZ;
+    block.m_HuellkurveMax.y = row.WorkingMaxY;
+    block.m_HuellkurveMax.z = row.WorkingMaxZ;
+    block.m_KollisionskurveMin.y = row.CollisionMinY;
+    block.m_KollisionskurveMin.z = row.CollisionMinZ;
+    block.m_KollisionskurveMax.y = row.CollisionMaxY;
+    block.m_KollisionskurveMax.z = row.CollisionMaxZ;
+    block.m_dDateiVersion = row.Version;
+    block.m_nGesperrt = row.Disabled != 0 ? 1 : 0;
+}
+
 // Copies a YRK-layout row into the block of a YRK-layout profile (FJD, YRK
 // and HWQ share it). SaveMachineDependent, MinClampDistance and MaxWorkingJut
 // are not copied.
 void CopyYrkRowToBlock(const ProfileFixPosYrkRow& row, PROFIL_KENNDATEN_YRK& block);
 
-class CRecordsetProfileFixPosYrkLayout : public CRecordsetProfile {
+class CRecordsetProfileFixPosYrkLayout : public CRecordsetProfileRow<ProfileFixPosYrkRow> {
 public:
-    CRecordsetProfileFixPosYrkLayout(krv::OdbcDatabase& db, std::string table);
-    std::string GetDefaultSQL() const override { return "[" + m_strTable + "]"; }
-    std::span<const char* const> GetColumns() const override;
-    std::span<const ParamType> GetColumnTypes() const override;
-    void SetInitialValues() override;
-    void DoFieldExchange() override;
+    using CRecordsetProfileRow::CRecordsetProfileRow;
     void CopyTo(PROFIL_KENNDATEN_YRK& block) const { CopyYrkRowToBlock(m_Row, block); }
-
-    ProfileFixPosYrkRow m_Row;
-
-private:
-    std::string m_strTable;
 };
 
 class CRecordsetProfileFixPosFJD : public CRecordsetProfileFixPosYrkLayout {
@@ -152,13 +189,7 @@ public:
 };
 
 // The values of a "ProfileFixPosTQS" row (TQS_LR uses the same layout).
-struct ProfileFixPosTqsRow {
-    std::string ArticleNr;
-    int32_t FixPos = 0;
-    double Version = 0.0;
-    bool SaveMachineDependent = false;
-    double CollisionMinY = 0.0, CollisionMaxY = 0.0, CollisionMinZ = 0.0, CollisionMaxZ = 0.0;
-    double WorkingMinY = 0.0, WorkingMaxY = 0.0, WorkingMinZ = 0.0, WorkingMaxZ = 0.0;
+struct ProfileFixPosTqsRow : ProfileFixPosHead {
     double MinClampDistance = 0.0;
     double MaxClampDistance = 2500.0;
     double MaxProfileJut = 500.0;
@@ -173,30 +204,18 @@ struct ProfileFixPosTqsRow {
     int32_t Disabled = 0;
 };
 
-class CRecordsetProfileFixPosTQS : public CRecordsetProfile {
+class CRecordsetProfileFixPosTQS : public CRecordsetProfileRow<ProfileFixPosTqsRow> {
 public:
     // table: "ProfileFixPosTQS" or "ProfileFixPosTQS_LR".
-    explicit CRecordsetProfileFixPosTQS(krv::OdbcDatabase& db, std::string table = "ProfileFixPosTQS");
-    std::string GetDefaultSQL() const override { return "[" + m_strTable + "]"; }
-    std::span<const char* const> GetColumns() const override;
-    std::span<const ParamType> GetColumnTypes() const override;
-    void SetInitialValues() override;
-    void DoFieldExchange() override;
-
-    ProfileFixPosTqsRow m_Row;
-
-private:
-    std::string m_strTable;
+    explicit CRecordsetProfileFixPosTQS(krv::OdbcDatabase& db, std::string table = "ProfileFixPosTQS")
+        : CRecordsetProfileRow(db, std::move(table))
+    {}
 };
 
+extern template class CRecordsetProfileRow<ProfileFixPosTqsRow>;
+
 // The values of a "ProfileFixPosZT260" row.
-struct ProfileFixPosZt260Row {
-    std::string ArticleNr;
-    int32_t FixPos = 0;
-    double Version = 0.0;
-    bool SaveMachineDependent = false;
-    double CollisionMinY = 0.0, CollisionMaxY = 0.0, CollisionMinZ = 0.0, CollisionMaxZ = 0.0;
-    double WorkingMinY = 0.0, WorkingMaxY = 0.0, WorkingMinZ = 0.0, WorkingMaxZ = 0.0;
+struct ProfileFixPosZt260Row : ProfileFixPosHead {
     double MaxWorkingJut = 300.0;
     double VerticalClampY = 15.0;
     double ProfileFeedMotion = 20.0;
@@ -214,17 +233,12 @@ struct ProfileFixPosZt260Row {
     double StepWidthReleaseDepot2 = 0.0;
 };
 
-class CRecordsetProfileFixPosZT260 : public CRecordsetProfile {
+class CRecordsetProfileFixPosZT260 : public CRecordsetProfileRow<ProfileFixPosZt260Row> {
 public:
-    explicit CRecordsetProfileFixPosZT260(krv::OdbcDatabase& db);
-    std::string GetDefaultSQL() const override { return "[ProfileFixPosZT260]"; }
-    std::span<const char* const> GetColumns() const override;
-    std::span<const ParamType> GetColumnTypes() const override;
-    void SetInitialValues() override;
-    void DoFieldExchange() override;
-
-    ProfileFixPosZt260Row m_Row;
+    explicit CRecordsetProfileFixPosZT260(krv::OdbcDatabase& db) : CRecordsetProfileRow(db, "ProfileFixPosZT260") {}
 };
+
+extern template class CRecordsetProfileRow<ProfileFixPosZt260Row>;
 
 // "ContourPolygons" (+ suffix): no row copy; the polygon loader reads the fields.
 class CRecordsetProfilePolygon : public CRecordsetProfile {

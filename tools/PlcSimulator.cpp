@@ -127,7 +127,7 @@ void PlcSimulator::ArmFault(Fault fault, When when, int n)
     }
     m_Fault = fault;
     m_When = when;
-    m_bFaultOnce = when != When::Always && when != When::FromNthReply;
+    m_bFaultOnce = when != When::Always && when != When::FromNthReply && when != When::FromRunning;
     m_nFaultCountdown = n;
 }
 
@@ -160,6 +160,12 @@ PlcSimulator::Fault PlcSimulator::TakeFault(int32_t code, bool started)
     case When::Message: strike = code == kCodeMessage; break;
     case When::Start: strike = started; break;
     case When::Running: strike = m_bRunning && !started; break;
+    case When::FromRunning:
+        strike = m_bRunning && !started;
+        // Once struck, every later reply is struck too.
+        if (strike)
+            m_When = When::Always;
+        break;
     case When::PartDone: strike = m_bPartDone; break;
     case When::NthReply:
     case When::FromNthReply: strike = --m_nFaultCountdown <= 0; break;

@@ -54,8 +54,9 @@ public:
     // AbortAtStart: every program start is aborted at once.
     enum class Fault { None, ShortTelegram, BadChecksum, Split, Silence, Drop, Refuse, Abort, Trailing, AbortAtStart };
     // When an armed fault strikes (once; FromNthReply: at every reply from
-    // the n-th on).
-    enum class When { NextReply, Always, Message, Start, Running, PartDone, NthReply, FromNthReply };
+    // the n-th on; FromRunning: at every reply from the first one while the
+    // program runs, however many telegrams came before it).
+    enum class When { NextReply, Always, Message, Start, Running, PartDone, NthReply, FromNthReply, FromRunning };
 
     struct Message {
         int16_t w1 = 0, w2 = 0, w3 = 0;

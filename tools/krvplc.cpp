@@ -57,8 +57,9 @@ constexpr const char* kHelp = "usage: krvplc [options]\n"
                               "                     WHEN: start (default: the reply to the data telegram that\n"
                               "                     starts the program), message (the reply to the first\n"
                               "                     message telegram), running (a reply while the program\n"
-                              "                     runs), done (the first reply that reports the part\n"
-                              "                     finished), always, N (the N-th reply) or N+ (every\n"
+                              "                     runs), running+ (every reply from the first one while\n"
+                              "                     the program runs), done (the first reply that reports\n"
+                              "                     the part finished), always, N (the N-th reply) or N+ (every\n"
                               "                     reply from the N-th on)\n"
                               "  --refuse-ms MS     how long an armed refusal lasts (default 1500)\n"
                               "  --help             this text\n"
@@ -88,11 +89,9 @@ bool ParseFault(const std::string& text, FaultChoice& out)
                                                       {"split", F::Split},         {"silent", F::Silence},
                                                       {"drop", F::Drop},           {"refuse", F::Refuse},
                                                       {"abort", F::Abort},         {"abort-start", F::AbortAtStart}};
-    static const std::pair<const char*, W> moments[] = {{"start", W::Start},
-                                                        {"message", W::Message},
-                                                        {"running", W::Running},
-                                                        {"done", W::PartDone},
-                                                        {"always", W::Always}};
+    static const std::pair<const char*, W> moments[] = {{"start", W::Start},     {"message", W::Message},
+                                                        {"running", W::Running}, {"running+", W::FromRunning},
+                                                        {"done", W::PartDone},   {"always", W::Always}};
     out = FaultChoice();
     for (const auto& [name, fault] : kinds)
         if (kind == name)

@@ -3,6 +3,8 @@
 # example installation in examples/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/plc-port.sh
+source tools/plc-port.sh
 bash tools/install-deps.sh
 cmake --preset release >/dev/null
 # Only what the run needs: krvhost, the module libkrv.so and the PLC
@@ -33,17 +35,12 @@ plc_log="$run_dir/krvplc.log"
     --clamps 450,1350,2250,3150,4050,4950,5850,6750 >"$plc_log" 2>&1 &
 plc_pid=$!
 trap 'kill "$plc_pid" 2>/dev/null || true; wait "$plc_pid" 2>/dev/null || true' EXIT
-port=
-for _ in $(seq 1 100); do
-    port=$(sed -n 's/^krvplc: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*$/\1/p' "$plc_log")
-    [ -n "$port" ] && break
-    sleep 0.05
-done
+port=$(plc_port_from_log "$plc_log")
 if [ -z "$port" ]; then
     echo "run-example: krvplc did not start:" >&2
     cat "$plc_log" >&2
     exit 1
 fi
-sed -i "s/^\"Port\"=dword:[0-9a-fA-F]*/\"Port\"=dword:$(printf '%08x' "$port")/" "$run_dir/krv/krv-settings.reg"
+use_plc_port "$run_dir/krv/krv-settings.reg" "$port"
 ./build/release/host/krvhost run --install "$run_dir/krv"
 echo "run-example: done; build/release/example-run/krv is a copy to try the other commands on (docs/operator-guide.md)"

@@ -9,6 +9,8 @@
 # build/release, built already).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/plc-port.sh
+source tools/plc-port.sh
 build="${1:-build/release}"
 work="$(mktemp -d)"
 plc_pid=
@@ -89,14 +91,9 @@ grep -q "2 part header(s)" "$work/job.out" || fail "the job does not list its tw
 "$prefix/bin/krvplc" --address 127.0.0.1 --port 0 --part-ms 500 \
     --clamps 450,1350,2250,3150,4050,4950,5850,6750 >"$work/krvplc.log" 2>&1 &
 plc_pid=$!
-port=
-for _ in $(seq 1 100); do
-    port=$(sed -n 's/^krvplc: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*$/\1/p' "$work/krvplc.log")
-    [ -n "$port" ] && break
-    sleep 0.05
-done
+port=$(plc_port_from_log "$work/krvplc.log")
 [ -n "$port" ] || fail "krvplc did not start: $(cat "$work/krvplc.log")"
-sed -i "s/^\"Port\"=dword:[0-9a-fA-F]*/\"Port\"=dword:$(printf '%08x' "$port")/" "$site/krv-settings.reg"
+use_plc_port "$site/krv-settings.reg" "$port"
 
 log="$site/Output/Produced_$(date +%y_%m_%d).prd"
 # The run of the current job (no job named); $1: the parts' count after it,

@@ -7,11 +7,14 @@
 # advice; a PLC whose replies stay lost while its program runs must fail the
 # run saying that the parts' state is unknown and how to book a finished
 # part; a PLC where nothing listens must fail the run at once, naming the
-# address. No run may start the program twice.
+# address. No run may start the program twice, and every message of a run
+# must say what it is about in words (tools/message_check.py).
 # Needs a release build (tools/run-tests.sh or tools/run-example.sh).
 # With fault switches as arguments (e.g. abort-start), only those run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/plc-port.sh
+source tools/plc-port.sh
 krvhost=./build/release/host/krvhost
 krvplc=./build/release/tools/krvplc
 for exe in "$krvhost" "$krvplc"; do
@@ -47,12 +50,8 @@ run_one() {
     "$krvplc" --address 127.0.0.1 --port 0 --part-ms 2000 --fault "$fault" \
         --clamps 450,1350,2250,3150,4050,4950,5850,6750 >"$plc_log" 2>&1 &
     plc_pid=$!
-    local port=
-    for _ in $(seq 1 100); do
-        port=$(sed -n 's/^krvplc: listening on 127\.0\.0\.1:\([0-9][0-9]*\).*$/\1/p' "$plc_log")
-        [ -n "$port" ] && break
-        sleep 0.05
-    done
+    local port
+    port=$(plc_port_from_log "$plc_log")
     if [ -z "$port" ]; then
         echo "run-plc-faults: $fault: krvplc did not start" >&2
         cat "$plc_log" >&2
@@ -60,7 +59,7 @@ run_one() {
         stop_plc
         return
     fi
-    sed -i "s/^\"Port\"=dword:[0-9a-fA-F]*/\"Port\"=dword:$(printf '%08x' "$port")/" "$dir/krv-settings.reg"
+    use_plc_port "$dir/krv-settings.reg" "$port"
     local status=0 start=$SECONDS
     timeout "$limit" "$krvhost" run --install "$dir" >"$out" 2>&1 || status=$?
     local took=$((SECONDS - start))
@@ -98,6 +97,12 @@ run_one() {
         [ "$took" -le 15 ] || why="${why:+$why; }took ${took} s"
         ;;
     esac
+    # Every message says what it is about in words: no error number 0, no
+    # number without its text, no empty message.
+    local unsaid
+    if ! unsaid=$(python3 tools/message_check.py "$out"); then
+        why="${why:+$why; }a message without words: ${unsaid}"
+    fi
     if grep -q '^krvplc: program started (2)' "$plc_log"; then
         why="${why:+$why; }the program was started twice"
     fi
@@ -115,9 +120,10 @@ run_one() {
 
 runs=(short:booked checksum:booked split:booked silent:booked drop:booked refuse:booked
     abort:ended abort-start:ended refuse:always:refused
-    # The replies lost from the 16th on (cut short) or from the 14th on (none
-    # at all, the connection kept): both strike while the program runs.
-    short:16+:unknown silent:14+:unknown)
+    # The replies lost from the first one while the program runs on (cut
+    # short, or none at all with the connection kept), however many
+    # telegrams a slow machine needed before the start.
+    short:running+:unknown silent:running+:unknown)
 for run in "${runs[@]}"; do
     fault=${run%:*} expect=${run##*:}
     if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qxF -- "$fault"; then

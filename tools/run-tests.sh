@@ -47,6 +47,7 @@ if $with_release && [ -x build/release/host/krvhost ]; then
   echo "=== main program reader and job variants"
   python3 tools/test_mpf_reader.py
   python3 tools/test_run_variants.py
+  python3 tools/test_message_check.py
   python3 tools/run-variants.py --seeds "${KRV_VARIANT_SEEDS:-20}" --must-pass tools/variants-must-pass.txt
 fi
 

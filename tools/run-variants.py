@@ -14,7 +14,8 @@ job on the machine. The PLC reports the clamps where the seed puts them
 wants them), and the reader checks the clamp moves against those
 positions. A variant passes when it gives a program the reader accepts,
 or a clear error that names the element and why; it fails when it gives a
-program the reader rejects, or an error that names no element.
+program the reader rejects, an error that names no element, or a message
+with error number 0 or a number without words (tools/message_check.py).
 
   run-variants.py [--seeds N | --seed S ...] [--kinds k1,k2] [--keep]
                   [--clamp-checks warn|fail] [--jobs N]
@@ -38,6 +39,7 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
+import message_check  # noqa: E402
 import mpf_reader  # noqa: E402
 
 KINDS = ("position", "side", "diameter", "depth", "places", "walls", "mirror")
@@ -563,6 +565,11 @@ def judge(seed, kinds, workdir, build, keep, clamp_checks="fail"):
                 result["verdict"] = "run failed"
                 findings = [last_lines(ran)]
             result["detail"] = "\n".join(findings)
+    # Every message of the plan and the run says what it is about in words.
+    found = message_check.problems(result["plan"] + "\n" + result.get("run", ""))
+    if found and result["verdict"] in ("accepted", "error"):
+        result["verdict"] = "message without words"
+        result["detail"] = "\n".join(f"{reason}: {line.strip()[:200]}" for line, reason in found[:12])
     if not keep and result["verdict"] in ("accepted", "error"):
         shutil.rmtree(install, ignore_errors=True)
     result["passed"] = result["verdict"] in ("accepted", "error")

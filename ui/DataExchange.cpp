@@ -59,19 +59,22 @@ void SetWindowText(QWidget* w, const std::string& value)
         text->setPlainText(FromBytes(value));
 }
 
-bool SkipBlanksAtEnd(const char* p)
+const char* SkipBlanks(const char* p)
 {
     while (*p == ' ' || *p == '\t')
         ++p;
-    return *p == '\0';
+    return p;
+}
+
+bool SkipBlanksAtEnd(const char* p)
+{
+    return *SkipBlanks(p) == '\0';
 }
 
 // The C library's integer conversion of the whole text (blanks around it allowed).
 bool ParseInt(const std::string& text, int& value)
 {
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t')
-        ++begin;
+    const char* begin = SkipBlanks(text.c_str());
     if (*begin == '\0')
         return false;
     char* end = nullptr;
@@ -85,9 +88,7 @@ bool ParseInt(const std::string& text, int& value)
 
 bool ParseReal(const std::string& text, double& value)
 {
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t')
-        ++begin;
+    const char* begin = SkipBlanks(text.c_str());
     if (*begin == '\0')
         return false;
     char* end = nullptr;

@@ -56,48 +56,13 @@ void CGLBasisOperations::ResetInteraction()
     m_bMeasureDone = false;
 }
 
-double CGLBasisOperations::FindNearestFeature(const CVektor& p, CVektor& result)
+template <class Distance>
+double CGLBasisOperations::NearestSnapFeature(Distance distance, CVektor& result)
 {
     double best = kNoDistance;
     result = CVektor();
     if (!m_pProfile)
         return best;
-    for (int c = 0; c < m_pProfile->GetKonturAnzahl(); ++c) {
-        const CVectorArrayWithType& k = m_pProfile->GetKontur(c);
-        if ((static_cast<std::uint32_t>(k.GetType()) & m_nSnapTypeMask) == 0)
-            continue;
-        const int n = k.GetSize();
-        for (int j = 0; j < n; ++j) {
-            if (m_nSnapFeatures & 1) {
-                const double d = Distance(k[j], p);
-                if (d < best) {
-                    best = d;
-                    result = k[j];
-                    m_nSnapKind = 1;
-                }
-            }
-            if (m_nSnapFeatures & 2) {
-                const CVektor& next = k[j + 1 < n ? j + 1 : 0];
-                const CVektor m = k[j] + (next - k[j]) / 2.0;
-                const double d = Distance(m, p);
-                if (d < best) {
-                    best = d;
-                    result = m;
-                    m_nSnapKind = 2;
-                }
-            }
-        }
-    }
-    return best;
-}
-
-double CGLBasisOperations::FindNearestAligned(const CVektor& p, bool compareY, CVektor& result)
-{
-    double best = kNoDistance;
-    result = CVektor();
-    if (!m_pProfile)
-        return best;
-    auto distance = [&](const CVektor& c) { return compareY ? std::fabs(p.y - c.y) : std::fabs(p.x - c.x); };
     for (int c = 0; c < m_pProfile->GetKonturAnzahl(); ++c) {
         const CVectorArrayWithType& k = m_pProfile->GetKontur(c);
         if ((static_cast<std::uint32_t>(k.GetType()) & m_nSnapTypeMask) == 0)
@@ -125,6 +90,17 @@ double CGLBasisOperations::FindNearestAligned(const CVektor& p, bool compareY, C
         }
     }
     return best;
+}
+
+double CGLBasisOperations::FindNearestFeature(const CVektor& p, CVektor& result)
+{
+    return NearestSnapFeature([&](const CVektor& c) { return Distance(c, p); }, result);
+}
+
+double CGLBasisOperations::FindNearestAligned(const CVektor& p, bool compareY, CVektor& result)
+{
+    return NearestSnapFeature([&](const CVektor& c) { return compareY ? std::fabs(p.y - c.y) : std::fabs(p.x - c.x); },
+                              result);
 }
 
 void CGLBasisOperations::UpdateSnapPoint()
@@ -158,7 +134,8 @@ void CGLBasisOperations::UpdateSnapPoint()
     }
 }
 
-double CGLBasisOperations::FindNearestVertex(const CVektor& p, int& contour, int& point) const
+template <class Distance>
+double CGLBasisOperations::NearestEdited(int& contour, int& point, int tail, Distance distance) const
 {
     double best = kNoDistance;
     if (!m_pProfile)
@@ -167,8 +144,8 @@ double CGLBasisOperations::FindNearestVertex(const CVektor& p, int& contour, int
         const CVectorArrayWithType& k = m_pProfile->GetKontur(c);
         if ((static_cast<std::uint32_t>(k.GetType()) & m_nEditTypeMask) == 0)
             continue;
-        for (int j = 0; j < k.GetSize(); ++j) {
-            const double d = Distance(p, k[j]);
+        for (int j = 0; j + tail < k.GetSize(); ++j) {
+            const double d = distance(k, j);
             if (d < best) {
                 best = d;
                 contour = c;
@@ -179,25 +156,15 @@ double CGLBasisOperations::FindNearestVertex(const CVektor& p, int& contour, int
     return best;
 }
 
+double CGLBasisOperations::FindNearestVertex(const CVektor& p, int& contour, int& point) const
+{
+    return NearestEdited(contour, point, 0, [&](const CVectorArrayWithType& k, int j) { return Distance(p, k[j]); });
+}
+
 double CGLBasisOperations::FindNearestSegment(const CVektor& p, int& contour, int& point) const
 {
-    double best = kNoDistance;
-    if (!m_pProfile)
-        return best;
-    for (int c = 0; c < m_pProfile->GetKonturAnzahl(); ++c) {
-        const CVectorArrayWithType& k = m_pProfile->GetKontur(c);
-        if ((static_cast<std::uint32_t>(k.GetType()) & m_nEditTypeMask) == 0)
-            continue;
-        for (int j = 0; j + 1 < k.GetSize(); ++j) {
-            const double d = AbstandPunktStrecke(p, k[j], k[j + 1]);
-            if (d < best) {
-                best = d;
-                contour = c;
-                point = j;
-            }
-        }
-    }
-    return best;
+    return NearestEdited(contour, point, 1,
+                         [&](const CVectorArrayWithType& k, int j) { return AbstandPunktStrecke(p, k[j], k[j + 1]); });
 }
 
 bool CGLBasisOperations::ValidPick() const

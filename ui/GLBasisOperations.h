@@ -93,6 +93,16 @@ protected:
     void PublishEdit();
 
 private:
+    // The snap point (corner or edge middle, as the snap features allow) of
+    // the snapped contours nearest by the distance, in result; its distance,
+    // or kNoDistance when there is none.
+    template <class Distance>
+    double NearestSnapFeature(Distance distance, CVektor& result);
+    // The point (tail 0) or segment start (tail 1) of the edited contours
+    // nearest by distance(contour, index), in contour and point; its
+    // distance, or kNoDistance when there is none.
+    template <class Distance>
+    double NearestEdited(int& contour, int& point, int tail, Distance distance) const;
     bool ValidPick() const;
     CViewDocument* m_pDocument = nullptr;  // not owned
 };

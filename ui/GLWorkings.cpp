@@ -380,6 +380,20 @@ bool CGLWorkings::PartBodyBounds(CVektor& min, CVektor& max)
     return any;
 }
 
+void CGLWorkings::DrawNamedEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted,
+                                 const std::vector<CBasisEintrag*>& selected)
+{
+    NameEntry(entry, flags);
+    bool h = highlighted;
+    int index = -1;
+    for (size_t k = 0; k < selected.size(); ++k)
+        if (selected[k] == &entry) {
+            h = true;
+            index = static_cast<int>(k);
+        }
+    DrawEntry(entry, flags, skip, h, index);
+}
+
 void CGLWorkings::DrawBasicElementEntries(CNewBasicElement& element, int flags, bool skip, bool highlighted)
 {
     CCommonCamDoc* doc = GetCamDocument();
@@ -390,15 +404,7 @@ void CGLWorkings::DrawBasicElementEntries(CNewBasicElement& element, int flags, 
         CBasisEintrag* entry = AsEntry(element.GetBasisEintrag(i));
         if (entry == nullptr || entry->GetStatus() >= kStateFailed)
             continue;
-        NameEntry(*entry, flags);
-        bool h = highlighted;
-        int index = -1;
-        for (size_t k = 0; k < selected.size(); ++k)
-            if (selected[k] == entry) {
-                h = true;
-                index = static_cast<int>(k);
-            }
-        DrawEntry(*entry, flags, skip, h, index);
+        DrawNamedEntry(*entry, flags, skip, highlighted, selected);
     }
     if ((flags & kFlagSelect) != 0)
         if (CBasisEintrag* own = AsEntry(element.GetOwnTemplateEntry())) {
@@ -420,15 +426,7 @@ void CGLWorkings::DrawMacroEntries(const CConvertMacro& macro, int flags, bool s
         CBasisEintrag* entry = entries[static_cast<int>(i)];
         if (entry == nullptr || entry->GetStatus() >= kStateFailed)
             continue;
-        NameEntry(*entry, flags);
-        bool h = highlighted;
-        int index = -1;
-        for (size_t k = 0; k < selected.size(); ++k)
-            if (selected[k] == entry) {
-                h = true;
-                index = static_cast<int>(k);
-            }
-        DrawEntry(*entry, flags, skip, h, index);
+        DrawNamedEntry(*entry, flags, skip, highlighted, selected);
     }
 }
 

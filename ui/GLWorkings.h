@@ -128,6 +128,10 @@ private:
     void DrawToolSolid(const CBasisEintrag& entry, double a, double b, double c, const CGraphikElement& element,
                        const unsigned char colour[3], float alpha);
     void NameEntry(CBasisEintrag& entry, int flags);
+    // Names and draws the entry, highlighted (with its place in the
+    // selection) when it is one of the selected ones.
+    void DrawNamedEntry(CBasisEintrag& entry, int flags, bool skip, bool highlighted,
+                        const std::vector<CBasisEintrag*>& selected);
     // The contours the part's body is swept from, and the part's length;
     // false when there is no body to draw.
     bool PartSection(std::vector<const CVectorArrayWithType*>& contours, double& length);

@@ -193,7 +193,7 @@ std::unique_ptr<CXmlBarElement> MakeBar()
     b.m_Surfaces["Inside"].Colour = "wei\xDF";
     b.m_Surfaces["Outside"].CoatingID = "C1";
     b.m_Parameters.push_back(P(1.5, "x+1"));
-    b.m_Parameters.back().Name = "Par";
+    b.m_Parameters.back().Name = "P\xE4r";  // Windows-1252 umlaut
     b.m_ShiftCut.ShiftCut_Active = 1;
     b.m_ShiftCut.Max_Cut_Overlap = 2.5;
     b.m_ShiftCut.Repetion = 3;
@@ -311,6 +311,7 @@ TEST(CamXml, RoundTripKeepsEveryField)
     EXPECT_EQ(ta, tb);
     // UTF-8 in the file.
     EXPECT_NE(ta.find("T\xC3\xA4"), std::string::npos);
+    EXPECT_NE(ta.find("Name=\"P\xC3\xA4r\""), std::string::npos);
     fs::remove_all(dir);
 }
 
@@ -425,8 +426,9 @@ TEST(CamXml, NumbersReadAsTheWholeText)
 {
     // A number is the whole text: it comes out as atof gives it, down to the
     // sign of a zero.
-    const char* const numbers[] = {"150",  "-1",  "0",         "-0",          "+7", " 12",    "1.5",
-                                   "-0.0", "1e3", "999999999", "-123456.789", ".5", "1.5e-3", "12 "};
+    const char* const numbers[] = {"150",    "-1",   "0",   "-0",        "+7",          " 12",
+                                   "1.5",    "-0.0", "1e3", "999999999", "-123456.789", ".5",
+                                   "1.5e-3", "12 ",  "007", "-007",      "0123456789",  "-0000000000"};
     std::string xml = std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro>)";
     for (const char* t : numbers)
         xml += std::string(R"(<Parameter Value=")") + t + R"("/>)";
@@ -444,7 +446,7 @@ TEST(CamXml, NumbersReadAsTheWholeText)
     // A text that only starts like a number, or is none, or no finite one, is
     // a damaged file: the read fails naming the attribute and its text.
     for (const char* bad : {"0x10", "12abc", "14x50", "-", "", "+-1", "nan", "inf", "-inf", "1e400", "1e308", "-2e9",
-                            "123456789012345", "abc", "1,5"}) {
+                            "123456789012345", "abc", "1,5", "--1", "1-", "-1-"}) {
         SCOPED_TRACE(bad);
         std::string why;
         ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList><Macro><Parameter Value=")" + bad +
@@ -458,6 +460,26 @@ TEST(CamXml, NumbersReadAsTheWholeText)
                              R"(Length="1450" Is_Number="2000000000">)") +
                  R"(<Article Name="101070"/></Bar>)");
     EXPECT_EQ(counted.m_nIsNumber, 2000000000);
+    const struct {
+        const char* text;
+        int value;
+    } counts[] = {{"7", 7}, {"007", 7}, {"-0", 0}, {"0000000012", 12}, {"2147483647", 2147483647}, {" 12", 12}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.text);
+        CConvertBarElement read = ReadText(std::string(R"(<Bar OptimizationNumber="7" Element_Typ="1" )"
+                                                       R"(Duplex_Number="1" Length="1450" Is_Number=")") +
+                                           c.text + R"("><Article Name="101070"/></Bar>)");
+        EXPECT_EQ(read.m_nIsNumber, c.value);
+    }
+    for (const char* bad : {"--1", "-", "1-", "2147483648", "1.5", ""}) {
+        SCOPED_TRACE(bad);
+        std::string why;
+        ReadText(std::string(R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" Length="1450" )"
+                             R"(Is_Number=")") +
+                     bad + R"("><Article Name="101070"/></Bar>)",
+                 false, &why);
+        EXPECT_NE(why.find(std::string("Is_Number=\"") + bad + "\""), std::string::npos) << why;
+    }
 }
 
 TEST(CamXml, ReaderFailures)
@@ -483,6 +505,8 @@ TEST(CamXml, ReaderFailures)
         {R"(Length="-6000")", R"(Length="-6000")"},
         {R"(Length="1e308")", R"(Length="1e308")"},
         {R"(Length="nan")", R"(Length="nan")"},
+        {R"(Length="0")", R"(Length="0")"},
+        {R"(Length="100000.5")", R"(Length="100000.5")"},
         {R"(Length="1450" ReferenceValue="-5")", R"(ReferenceValue="-5")"},
         {R"(Length="1450" ReferenceValue="99999999999")", R"(ReferenceValue="99999999999")"},
         {R"(Length="1450" Is_Number="-1")", R"(Is_Number="-1")"},
@@ -504,6 +528,28 @@ TEST(CamXml, ReaderFailures)
                      R"(><Article Name="101070"/></Bar>)",
                  false, &why);
         EXPECT_NE(why.find(c.shown), std::string::npos) << why;
+    }
+    // The countersink mode and an arc slot's legacy angles are numbers too;
+    // the legacy angle names mean nothing on other elements.
+    const struct {
+        const char* element;
+        const char* shown;  // null: the file reads
+    } elementValues[] = {
+        {R"(<Drilling Broach="zwei"/>)", R"(Broach="zwei")"},
+        {R"(<Circle CounterSink="1.5"/>)", R"(CounterSink="1.5")"},
+        {R"(<Arcslot Editingangle="abc"/>)", R"(Editingangle="abc")"},
+        {R"(<Arcslot Beginningangle="1e999"/>)", R"(Beginningangle="1e999")"},
+        {R"(<Circle Editingangle="abc" Beginningangle="-"/>)", nullptr},
+    };
+    for (const auto& c : elementValues) {
+        SCOPED_TRACE(c.element);
+        std::string why;
+        ReadText(std::string(kHead) + R"(<Article Name="101070"/><ProcessingList>)" + c.element +
+                     "</ProcessingList></Bar>",
+                 c.shown == nullptr, &why);
+        if (c.shown != nullptr) {
+            EXPECT_NE(why.find(c.shown), std::string::npos) << why;
+        }
     }
     // Optimisation number above 99999.
     ReadText(R"(<Bar OptimizationNumber="123456"><Article Name="101070"/></Bar>)", false);
@@ -542,4 +588,34 @@ TEST(CamXml, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(bar->CreateFullBgName(name));
     EXPECT_FALSE(bar->Create_XmlFile());
     fs::remove_all(dir);
+}
+
+// The reader answers each failure with its number and the message for the
+// user, which its callers pass on.
+TEST(CamXml, ReaderFailuresAnswerTheirNumberAndMessage)
+{
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* shown;
+    } cases[] = {
+        {"a value no bar can have",
+         R"(<Bar OptimizationNumber="7" Element_Typ="1" Duplex_Number="1" Length="abc"><Article Name="1"/></Bar>)",
+         R"(Length="abc")"},
+        {"a profile that cannot be loaded", std::string(kHead) + R"(<Article Name="999"/></Bar>)", "999.00"},
+        {"an optimisation number above 99999",
+         R"(<Bar OptimizationNumber="123456" Length="1450"><Article Name="1"/></Bar>)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.xml.c_str()));
+        CXmlBarElement bar;
+        bar.SetProfileLoader([](const std::string&, CProfilPointer&, int) { return false; });
+        const krv::Outcome read = bar.Read_Xml(doc.child("Bar"), false);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().m_nFehlerNr, krv::kErrCamXmlNotRead);
+        EXPECT_EQ(read.error().m_strText1, bar.GetError().m_strMessage);
+        EXPECT_NE(read.error().m_strText1.find(c.shown), std::string::npos) << read.error().m_strText1;
+    }
 }

@@ -144,6 +144,19 @@ TEST(CoordinateSystem, ZeroPointsOfAPlane)
     EXPECT_EQ(local.GetPlaneZeroPointIndex(), 2);
     local.SetZeroPointIndex(1);
     ExpectVec(local.GetReferenceposition().GetVector(), 1200, 0, 0);
+    // The local origin (now at the zero point itself) lies in the plane at
+    // the reference position of every zero point (none outside 1..3).
+    const struct {
+        int index;
+        double x, y;
+    } zeroPoints[] = {{0, 0, 0}, {1, 1200, 0}, {2, 1200, 80}, {3, 0, 80}, {4, 0, 0}};
+    for (const auto& z : zeroPoints) {
+        local.Zero_Point_Index = z.index;
+        CVektor origin(0, 0, 0);
+        ASSERT_TRUE(local.RelativToMainSystem(origin, true, &plane));
+        ExpectVec(origin, z.x, z.y, 0);
+        EXPECT_EQ(origin, local.GetReferenceposition().GetVector()) << z.index;
+    }
 }
 
 TEST(CoordinateSystem, RotateZeroPoint)

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "CamBarTestSupport.h"
+#include "camdata/tests/ProfileFileLoader.h"
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;
@@ -22,14 +23,7 @@ const fs::path kProfiles = fs::path(KRV_SOURCE_DIR) / "examples" / "krv" / "Prof
 // The example profile files; the cross-section's extents from its envelope.
 bool LoadExampleProfile(const std::string& name, CProfilPointer& holder, int)
 {
-    auto p = std::make_unique<CProfileDataYrk>();
-    if (!krv::IsSafeName(name) || p->LeseDatei((kProfiles / name).string()) != 0)
-        return false;
-    const auto& k = p->m_KenndatenYrk;
-    p->m_Common.DxfWidth = k.m_HuellkurveMax.y - k.m_HuellkurveMin.y;
-    p->m_Common.DxfHeight = k.m_HuellkurveMax.z - k.m_HuellkurveMin.z;
-    holder.Uebernehmen(std::move(p));
-    return true;
+    return krvtest::LoadProfileFile(kProfiles, name, holder);
 }
 
 std::string ReadFile(const fs::path& p)

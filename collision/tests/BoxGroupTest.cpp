@@ -157,6 +157,42 @@ TEST(KollQuaderGruppeTest, ABoxAddedAfterOthersWereReleasedIsAFullCopy)
     }
 }
 
+TEST(KollQuaderGruppeTest, BoxesStayWhereTheyAreWhileMoreAreAdded)
+{
+    // Callers keep the box Add answers and borrowing groups keep pointers to
+    // the boxes: adding more, with or without room reserved, and after the
+    // group was emptied, must not move a box.
+    struct Fall {
+        int reserviert;  // 0: none
+        int anzahl;
+        bool vorherGeleert;
+    };
+    const Fall faelle[] = {{0, 1, false},  {0, 9, false}, {0, 100, false}, {5, 5, false},
+                           {5, 40, false}, {3, 2, false}, {0, 30, true},   {50, 60, true}};
+    for (const Fall& f : faelle) {
+        CKollQuaderGruppe g;
+        if (f.vorherGeleert) {
+            for (int i = 0; i < 20; ++i)
+                g.Add(Box(CVektor(0, 0, 0), CVektor(1, 1, 1)));
+            g.Leeren();
+        }
+        g.Reservieren(f.reserviert);
+        std::vector<CKollQuader*> adressen;
+        for (int i = 0; i < f.anzahl; ++i) {
+            CKollQuader& b = g.Add(Box(CVektor(i, 0, 0), CVektor(i + 1, 1, 1)));
+            EXPECT_EQ(&b, &g[i]);
+            adressen.push_back(&b);
+        }
+        ASSERT_EQ(g.GetSize(), f.anzahl) << f.reserviert << " " << f.anzahl;
+        for (int i = 0; i < f.anzahl; ++i) {
+            EXPECT_EQ(&g[i], adressen[static_cast<std::size_t>(i)]) << f.reserviert << " " << f.anzahl << " " << i;
+            EXPECT_EQ(g[i].Eckpunkte[0], CVektor(i, 0, 0));
+        }
+        g.MinMaxBerechnen();
+        EXPECT_EQ(g.m_Max, CVektor(f.anzahl, 1, 1));
+    }
+}
+
 namespace {
 
 // The NC element a box stands for.

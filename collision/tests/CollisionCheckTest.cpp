@@ -9,6 +9,7 @@
 #include "collision/CollisionCheck.h"
 #include "collision/tests/CollisionCheckOracle.h"
 #include "collision/tests/CollisionTestSupport.h"
+#include "foundation/ErrorTable.h"
 #include "macros/BasisEintrag.h"
 #include "profiles/ProfilDaten.h"
 
@@ -43,15 +44,16 @@ TEST_F(CollisionCheckTest, DrillingDownOverAClampCollidesOnlyWhenItReachesTheCla
         ch.Clamp(480.0);
         ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, f.zEnd));
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(ergebnis.collision, f.collides);
         EXPECT_EQ(Oracle::Collides(ch), f.collides);
         if (f.collides) {
-            EXPECT_EQ(check.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 40001);
-            EXPECT_EQ(check.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 84);
-            EXPECT_EQ(check.m_KollData.m_nKanal, 3);
-            EXPECT_EQ(check.m_KollData.m_nElement, 0);
-            EXPECT_EQ(check.m_KollData.m_nPartner, 1);
+            EXPECT_EQ(ergebnis.outcome.error().m_nFehlerNr, 40001);
+            EXPECT_EQ(ergebnis.outcome.error().m_nGruppe, 84);
+            EXPECT_EQ(ergebnis.where.m_nKanal, 3);
+            EXPECT_EQ(ergebnis.where.m_nElement, 0);
+            EXPECT_EQ(ergebnis.where.m_nPartner, 1);
         }
     }
 }
@@ -82,9 +84,10 @@ TEST_F(CollisionCheckTest, ACollisionNamesTheEntryItsMoveLeadsTo)
         if (f.moveFirst)
             ch.kanal[3].push_back(text);
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        ASSERT_TRUE(check.KollisionGefunden());
-        EXPECT_EQ(check.m_FehlerInfo.m_FehlerDaten.m_strText2, f.text);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        ASSERT_TRUE(ergebnis.collision);
+        EXPECT_EQ(ergebnis.outcome.error().m_strText2, f.text);
     }
 }
 
@@ -110,8 +113,9 @@ TEST_F(CollisionCheckTest, MovesAreToolPointsAlsoWhenTheToolHangsBelowItsReferen
         ch.Clamp(480.0);
         ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, f.zEnd));
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(ergebnis.collision, f.collides);
     }
 }
 
@@ -147,8 +151,9 @@ TEST_F(CollisionCheckTest, TableMovesCarryTheClampsAwayInY)
         f.programm(ch);
         ch.Move(3, CVektor(500, 0, 300), CVektor(500, 0, 0));
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(ergebnis.collision, f.collides);
     }
 }
 
@@ -187,12 +192,13 @@ TEST_F(CollisionCheckTest, DrillingDownAfterATableMoveMeetsTheClampWhereTheTable
             }
             ch.Move(3, CVektor(510, f.y, 300), CVektor(510, f.y, f.zEnd));
             CCollisionCheck check;
-            ASSERT_TRUE(check.Pruefen(ch));
-            EXPECT_EQ(check.KollisionGefunden(), f.collides);
+            CollisionCheckResult ergebnis = check.Pruefen(ch);
+            ASSERT_TRUE(ergebnis.Ran());
+            EXPECT_EQ(ergebnis.collision, f.collides);
             if (f.collides) {
-                EXPECT_EQ(check.m_KollData.m_nKanal, 3);
-                EXPECT_EQ(check.m_KollData.m_nPartner, 1);
-                EXPECT_EQ(check.m_KollData.m_nElement, static_cast<int>(ch.kanal[3].size()) - 1);
+                EXPECT_EQ(ergebnis.where.m_nKanal, 3);
+                EXPECT_EQ(ergebnis.where.m_nPartner, 1);
+                EXPECT_EQ(ergebnis.where.m_nElement, static_cast<int>(ch.kanal[3].size()) - 1);
             }
         }
     }
@@ -210,8 +216,9 @@ TEST_F(CollisionCheckTest, ClampTravellingThroughTheAreaIsCoveredOverItsWholePat
     ch.Sync(1, 1, 1, -1);
     ch.Move(3, CVektor(300, 0, 300), CVektor(300, 0, 20));
     CCollisionCheck check;
-    ASSERT_TRUE(check.Pruefen(ch));
-    EXPECT_TRUE(check.KollisionGefunden());
+    CollisionCheckResult ergebnis = check.Pruefen(ch);
+    ASSERT_TRUE(ergebnis.Ran());
+    EXPECT_TRUE(ergebnis.collision);
     EXPECT_TRUE(Oracle::Collides(ch));
 
     // Waiting for the clamp channel's mark first: the clamp has come to rest
@@ -224,8 +231,9 @@ TEST_F(CollisionCheckTest, ClampTravellingThroughTheAreaIsCoveredOverItsWholePat
     warten.Sync(3, 2, 1, 1);
     warten.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 20));
     CCollisionCheck frei;
-    ASSERT_TRUE(frei.Pruefen(warten));
-    EXPECT_FALSE(frei.KollisionGefunden());
+    ergebnis = frei.Pruefen(warten);
+    ASSERT_TRUE(ergebnis.Ran());
+    EXPECT_FALSE(ergebnis.collision);
     EXPECT_FALSE(Oracle::Collides(warten));
 }
 
@@ -266,10 +274,11 @@ TEST_F(CollisionCheckTest, FindsEveryCollisionTheOracleFindsOnGeneratedPrograms)
         }
         const bool oracle = Oracle::Collides(ch, 0.5);
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch)) << "case " << fall;
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran()) << "case " << fall;
         if (oracle) {
             ++kollisionen;
-            EXPECT_TRUE(check.KollisionGefunden()) << "missed collision in case " << fall;
+            EXPECT_TRUE(ergebnis.collision) << "missed collision in case " << fall;
         } else {
             ++frei;
         }
@@ -289,9 +298,54 @@ TEST_F(CollisionCheckTest, ProfileOnTheBedIsCheckedUnlessTheMachineVariableSwitc
             ch.variablen_.Add("Anfahr_Kollisionspruefung_Spindel_Profil", 0.0);
         ch.Move(3, CVektor(500, -50, 300), CVektor(500, -50, 60));  // the housing reaches z 110, the tool 60
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        EXPECT_EQ(check.KollisionGefunden(), schalter != 0.0);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(ergebnis.collision, schalter != 0.0);
         EXPECT_EQ(Oracle::Collides(ch), true);
+    }
+}
+
+TEST_F(CollisionCheckTest, TheProfileCheckFindsItsCollisionsOnTheMovesTheClampCheckHasSwept)
+{
+    // The clamp check runs first over the same moves; the profile check must
+    // still test every one of them against the profile and name the element.
+    const CKollQuader box = ProfileBoxOnTheBed();
+    const CVektor hoch(200, -50, 300), mitte(200, -50, 200), drin(200, -50, 60), weiter(700, -50, 250);
+    struct Fall {
+        const char* name;
+        double clampX;
+        bool syncVorher;  // a mark between the two moves: two areas
+        CVektor ende;     // the second move runs from mitte to here
+        bool collides;
+        int element;
+    };
+    const Fall faelle[] = {
+        {"into the profile, clamp far off", 900.0, false, drin, true, 1},
+        {"into the profile in the second area", 900.0, true, drin, true, 2},
+        {"into the profile, clamp near but clear", 480.0, false, drin, true, 1},
+        {"above the profile", 900.0, false, weiter, false, -1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MemoryChannels ch;
+        ch.profil = {box};
+        ch.Clamp(f.clampX);
+        ch.Move(3, hoch, mitte);
+        if (f.syncVorher)
+            ch.Sync(3, 1, 1, -1);
+        ch.Move(3, mitte, f.ende);
+        CCollisionCheck check;
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(Oracle::Collides(ch), f.collides);
+        EXPECT_EQ(ergebnis.collision, f.collides);
+        if (f.collides) {
+            EXPECT_EQ(ergebnis.where.m_nElement, f.element);
+            EXPECT_EQ(ergebnis.where.m_nKanal, 3);
+        }
+        // Both moves keep a record against the profile for display.
+        for (int i : {0, f.syncVorher ? 2 : 1})
+            EXPECT_NE(check.FindSyncAreaOfElement(5, 3, i), nullptr) << i;
     }
 }
 
@@ -440,11 +494,12 @@ TEST_F(CollisionCheckTest, AgainstTheProfileOnlyTheMachiningsOwnWayInAndOutOfIts
             ch.kanal[3].push_back(m);
         }
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        EXPECT_EQ(check.KollisionGefunden(), f.element >= 0);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(ergebnis.collision, f.element >= 0);
         if (f.element >= 0) {
-            EXPECT_EQ(check.m_KollData.m_nElement, f.element);
-            EXPECT_EQ(check.m_KollData.m_nPartner, 1);
+            EXPECT_EQ(ergebnis.where.m_nElement, f.element);
+            EXPECT_EQ(ergebnis.where.m_nPartner, 1);
         }
         // The machining itself builds no box against the profile.
         for (int i = 0; i < static_cast<int>(ch.kanal[3].size()); ++i) {
@@ -463,7 +518,10 @@ TEST_F(CollisionCheckTest, BadProgramsMakeTheCheckFailInsteadOfPassing)
         ch.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 200));
         ch.Sync(3, 2, 1, partner);
         CCollisionCheck check;
-        EXPECT_FALSE(check.Pruefen(ch)) << partner;
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        EXPECT_FALSE(ergebnis.Ran()) << partner;
+        // A check that cannot run says so with a number.
+        EXPECT_NE(ergebnis.outcome.error().m_nFehlerNr, 0) << partner;
     }
     // A clamp move that names no clamp of the machine is an error, not a
     // read outside the clamp list.
@@ -472,12 +530,17 @@ TEST_F(CollisionCheckTest, BadProgramsMakeTheCheckFailInsteadOfPassing)
     klemme.ClampMove(5, 300.0);
     klemme.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 200));
     CCollisionCheck check;
-    EXPECT_FALSE(check.Pruefen(klemme));
+    CollisionCheckResult ergebnis = check.Pruefen(klemme);
+    EXPECT_FALSE(ergebnis.Ran());
+    EXPECT_NE(ergebnis.outcome.error().m_nFehlerNr, 0);
     // No machine variables: no check.
     struct OhneVariablen : MemoryChannels {
         const CStoerkonturVariableArray* GetMachineVariables() override { return nullptr; }
     } leer;
-    EXPECT_FALSE(check.Pruefen(leer));
+    ergebnis = check.Pruefen(leer);
+    EXPECT_FALSE(ergebnis.Ran());
+    EXPECT_EQ(ergebnis.outcome.error().m_nFehlerNr, krv::kErrCollisionCheckFailed);
+    EXPECT_EQ(ergebnis.outcome.error().m_nGruppe, 84);
     // A spindle contour whose tool box names no box: the check cannot run,
     // and says so instead of crashing.
     MemoryChannels kaputt;
@@ -492,12 +555,15 @@ TEST_F(CollisionCheckTest, BadProgramsMakeTheCheckFailInsteadOfPassing)
     m.from = CVektor(500, 0, 300);
     m.to = CVektor(500, 0, 100);
     kaputt.kanal[3].push_back(m);
-    EXPECT_FALSE(check.Pruefen(kaputt));
+    ergebnis = check.Pruefen(kaputt);
+    EXPECT_FALSE(ergebnis.Ran());
+    EXPECT_NE(ergebnis.outcome.error().m_nFehlerNr, 0);
     // A channel with nothing that moves passes without building a box.
     MemoryChannels nichts;
     nichts.Sync(3, 1, 1, -1);
-    ASSERT_TRUE(check.Pruefen(nichts));
-    EXPECT_FALSE(check.KollisionGefunden());
+    ergebnis = check.Pruefen(nichts);
+    ASSERT_TRUE(ergebnis.Ran());
+    EXPECT_FALSE(ergebnis.collision);
     EXPECT_TRUE(check.m_Bereiche.empty());
 }
 
@@ -511,10 +577,17 @@ TEST_F(CollisionCheckTest, FirstCollisionIsKeptAndTheGroupsStayForDisplay)
     ch.Sync(3, 1, 1, -1);
     ch.Move(3, CVektor(800, 0, 300), CVektor(800, 0, 0));  // into the second clamp, next area
     CCollisionCheck check;
-    ASSERT_TRUE(check.Pruefen(ch));
-    ASSERT_TRUE(check.KollisionGefunden());
-    EXPECT_EQ(check.m_KollData.m_nElement, 1);
-    EXPECT_EQ(check.m_KollData.m_nBereich, 0);
+    CollisionCheckResult ergebnis = check.Pruefen(ch);
+    ASSERT_TRUE(ergebnis.Ran());
+    ASSERT_TRUE(ergebnis.collision);
+    EXPECT_EQ(ergebnis.where.m_nElement, 1);
+    EXPECT_EQ(ergebnis.where.m_nBereich, 0);
+    // The caller gets the first collision's record; the view reads where it
+    // was from the check.
+    EXPECT_EQ(ergebnis.outcome.number(), krv::kErrCollision);
+    EXPECT_EQ(ergebnis.outcome.told(), krv::Outcome::Told::AsRecord);
+    EXPECT_EQ(check.m_KollData.m_nElement, ergebnis.where.m_nElement);
+    EXPECT_EQ(check.m_KollData.m_nBereich, ergebnis.where.m_nBereich);
     ASSERT_NE(check.FindSyncArea(0, 3), nullptr);
     ASSERT_NE(check.FindSyncArea(1, 3), nullptr);
     ASSERT_NE(check.FindSyncAreaOfElement(1, 3, 3), nullptr);
@@ -562,7 +635,129 @@ TEST_F(CollisionCheckTest, AMachiningWithTheToolToTheSideSweepsTheHeadBehindTheT
         m.entry = &bohrung;
         ch.kanal[3].push_back(m);
         CCollisionCheck check;
-        ASSERT_TRUE(check.Pruefen(ch));
-        EXPECT_EQ(check.KollisionGefunden(), f.collides);
+        CollisionCheckResult ergebnis = check.Pruefen(ch);
+        ASSERT_TRUE(ergebnis.Ran());
+        EXPECT_EQ(ergebnis.collision, f.collides);
+    }
+}
+
+namespace {
+
+// A box of the unit's contour that travels with its X carriage only.
+CKollQuader XCarriageBox(const CVektor& lo, const CVektor& hi)
+{
+    CKollQuader box = Box(lo, hi, kQuaderMaschine);
+    box.XVerschiebenAktiv = 1;
+    box.YVerschiebenAktiv = 0;
+    box.ZVerschiebenAktiv = 0;
+    return box;
+}
+
+// Programs that pass, collide with a clamp, or cannot be checked.
+std::vector<MemoryChannels> MachineCheckPrograms()
+{
+    std::vector<MemoryChannels> programs;
+    MemoryChannels frei;
+    frei.Clamp(100.0);
+    frei.Move(3, CVektor(900, 0, 300), CVektor(900, 0, 200));
+    frei.Move(3, CVektor(900, 0, 200), CVektor(700, 40, 250));
+    programs.push_back(frei);
+    MemoryChannels klemme;
+    klemme.Clamp(480.0);
+    klemme.Move(3, CVektor(100, 0, 300), CVektor(500, 0, 0));
+    programs.push_back(klemme);
+    MemoryChannels ohneWerkzeug = frei;
+    ohneWerkzeug.spindel_.m_nWerkzeugQuader = 9;
+    programs.push_back(ohneWerkzeug);
+    return programs;
+}
+
+}  // namespace
+
+TEST_F(CollisionCheckTest, TheMachineCheckAnswersTheSameWhetherOrNotItHasBoxesToMeet)
+{
+    // Without boxes on the X carriage the machine check builds no sweep: its
+    // verdict, the collision found and a failure must be those of a check
+    // whose carriage box lies where no sweep reaches.
+    for (const MemoryChannels& program : MachineCheckPrograms()) {
+        MemoryChannels ohne = program;
+        MemoryChannels fern = program;
+        fern.spindel_.m_Quader.push_back(XCarriageBox(CVektor(50000, 50000, 50000), CVektor(50010, 50010, 50010)));
+        CCollisionCheck a, b;
+        const CollisionCheckResult ra = a.Pruefen(ohne);
+        const CollisionCheckResult rb = b.Pruefen(fern);
+        ASSERT_EQ(ra.Ran(), rb.Ran());
+        EXPECT_EQ(ra.collision, rb.collision);
+        EXPECT_EQ(ra.where.m_nElement, rb.where.m_nElement);
+        EXPECT_EQ(ra.where.m_nPartner, rb.where.m_nPartner);
+        EXPECT_EQ(ra.where.m_nBereich, rb.where.m_nBereich);
+        if (!ra.Ran() || ra.collision) {
+            EXPECT_EQ(ra.outcome.error().m_nFehlerNr, rb.outcome.error().m_nFehlerNr);
+            EXPECT_EQ(ra.outcome.error().m_strMeldung, rb.outcome.error().m_strMeldung);
+        }
+    }
+    // A carriage box in the way of the sweep is still met.
+    MemoryChannels imWeg = MachineCheckPrograms().front();
+    imWeg.spindel_.m_Quader.push_back(XCarriageBox(CVektor(-500, -500, 100), CVektor(500, 500, 600)));
+    CCollisionCheck check;
+    const CollisionCheckResult ergebnis = check.Pruefen(imWeg);
+    ASSERT_TRUE(ergebnis.Ran());
+    EXPECT_TRUE(ergebnis.collision);
+    EXPECT_EQ(ergebnis.outcome.number(), krv::kErrCollision);
+}
+
+TEST_F(CollisionCheckTest, TheSweepsAnswerIsKnownWithoutBuildingIt)
+{
+    // What the machine check asks instead of building a sweep must be what
+    // the build answers: for a sound contour, a flat box in the tool's group
+    // or in another, a mode outside 1..4 and a tool box that names no box.
+    CBasisEintrag bohrung;
+    bohrung.m_bOffsetFest = true;
+    bohrung.m_BereichA.m_Min = bohrung.m_VerfahrbereichMinRoh = CVektor(500, 0, 0);
+    bohrung.m_BereichA.m_Max = bohrung.m_VerfahrbereichMaxRoh = CVektor(500, 0, 100);
+    struct Fall {
+        const char* name;
+        int flacheGruppe;  // -1: no flat box; else its box group
+        int werkzeugQuader;
+        int modus;
+    };
+    const Fall faelle[] = {{"sound", -1, 1, 1},
+                           {"flat in the tool's group", 0, 1, 1},
+                           {"flat in another group", 7, 1, 1},
+                           {"sound, traverse mode", -1, 1, 3},
+                           {"mode 0", -1, 1, 0},
+                           {"mode 5", 0, 1, 5},
+                           {"no tool box", -1, 9, 1}};
+    for (const Fall& f : faelle) {
+        MemoryChannels ch;
+        CContourSpindel& kontur = ch.spindel_;
+        if (f.flacheGruppe >= 0) {
+            CKollQuader flach = Box(CVektor(-20, -20, 60), CVektor(20, 20, 60));
+            flach.Eckpunkte[1] = flach.Eckpunkte[0];  // no extent along local Y either
+            flach.IndexQuadergruppe = f.flacheGruppe;
+            kontur.m_Quader.insert(kontur.m_Quader.begin(), flach);
+            kontur.m_nId = static_cast<int>(kontur.m_Quader.size());
+        }
+        kontur.m_nWerkzeugQuader = f.werkzeugQuader == 9 ? 9 : f.werkzeugQuader + (f.flacheGruppe >= 0 ? 1 : 0);
+        for (CKollQuader& b : kontur.m_Quader)
+            if (f.flacheGruppe < 0 || &b != &kontur.m_Quader.front())
+                b.IndexQuadergruppe = 0;
+        int gebaut = -1, gefragt = -2;
+        bool gebautWirft = false, gefragtWirft = false;
+        try {
+            CKollQuaderGruppe g;
+            gebaut = kontur.BuildQuaderGruppe(bohrung, g, nullptr, 0.0, true, false, f.modus, 2.0);
+        } catch (const krv::RangeError&) {
+            gebautWirft = true;
+        }
+        try {
+            gefragt = kontur.QuaderGruppeAntwort(bohrung, f.modus);
+        } catch (const krv::RangeError&) {
+            gefragtWirft = true;
+        }
+        EXPECT_EQ(gebautWirft, gefragtWirft) << f.name;
+        if (!gebautWirft) {
+            EXPECT_EQ(gebaut, gefragt) << f.name;
+        }
     }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "collision/tests/CollisionCheckOracle.h"
 #include "foundation/HostLink.h"
 #include "foundation/KollQuader.h"
 #include "frame/GlobalMachineAccess.h"
@@ -21,8 +22,10 @@
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/HostWindow.h"
+#include "platform/tests/TempFolder.h"
 
 namespace collisiontest {
 
@@ -34,31 +37,18 @@ inline std::filesystem::path ExampleConfig()
 // An axis-parallel box from lo to hi, placed (corners absolute).
 inline CKollQuader Box(const CVektor& lo, const CVektor& hi, int typ = kQuaderSpindel)
 {
-    CKollQuader q;
-    q.QuaderTyp = typ;
-    q.Ausdehnvektor = hi - lo;
-    q.Offsetvektor = CVektor(0, 0, 0);
-    q.EckpunkteBerechnen();
-    q.Verschieben((lo + hi) * 0.5, 1);
-    q.MinMaxUngueltig();
-    return q;
+    return OracleBox(lo, hi, typ);
 }
 
 class CollisionHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("krv_collision_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
+        dir_ = krvtest::FreshTempFolder("krv_collision_");
 
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
         manager_->m_StringTable = {{33861, "Datei %1 nicht lesbar"}, {34547, "Variable %1 fehlt"}};
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         access_->m_pMachineData = &machineData_;
@@ -72,23 +62,17 @@ protected:
         machineData_.m_VektorTischpositionen = {CVektor(0, -200, 0), CVektor(0, -340, 0)};
         machineData_.m_dAnschlagPos_Y1 = 0.0;
         machineData_.m_dAufspannung_1_MaxKoll_Y = 250.0;
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
+        krvtest::AddKrvMachine(*manager_, std::move(access));
         manager_->m_strDirDxf = dir_.string();
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        previous_ = krvtest::InstallManager(*manager_);
     }
 
     void TearDown() override
     {
-        krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        krvtest::RemoveFolder(dir_);
     }
 
     CStoerkonturDatei& SpindleFile() { return access_->m_StoerkonturDateien[0]; }

@@ -3,6 +3,10 @@
 // contour drawing, and the contour cache.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,8 @@
 #include "collision/ContourClamp_Krv.h"
 #include "collision/ContourClamp_StockId.h"
 #include "collision/tests/CollisionTestSupport.h"
+#include "frame/GlobalMachineAccess.h"
+#include "frame/StoerkonturDateiText.h"
 #include "machine/Spanneinheit.h"
 #include "profiles/ProfilDaten.h"
 
@@ -124,6 +130,58 @@ TEST_F(ContourClampTest, HoldDownHeightFromStateStoredHeightAndLimit)
         EXPECT_NEAR(BridgeBottom(c), 25.0 + f.h + 40.0, 1e-9);
         EXPECT_EQ(CContourClamp_Krv::GetProfilhoehe(u), f.gespeichert);
     }
+}
+
+// With the set-up's text of the box file, a clamp takes the boxes of its own
+// values and of the text's own lines, also when an earlier clamp was built
+// from other values or other lines.
+TEST_F(ContourClampTest, SetUpTextGivesTheBoxesOfTheValuesAndLinesAsked)
+{
+    const std::filesystem::path config = dir_ / "config";
+    std::filesystem::create_directories(config);
+    const std::filesystem::path pfad = config / kSpannbockQuaderDatei;
+    std::filesystem::copy_file(collisiontest::ExampleConfig() / kSpannbockQuaderDatei, pfad);
+    access_->m_strDirKonfiguration = config.string();
+    auto load = [&pfad]() {
+        auto text = std::make_shared<CStoerkonturDateiText>();
+        EXPECT_EQ(text->Laden(pfad), CStoerkonturDateiText::Ergebnis::Gelesen);
+        return text;
+    };
+    auto build = [this](CContourClamp_Krv& c) {
+        CSpanneinheit u = Clamp(1000.0);
+        CContourClamp_Krv::SetProfilhoehe(u, 150.0);
+        return c.KonturAusDatenErzeugen(u, 0, {}, CVektor(0, 0, 0), access_, nullptr);
+    };
+    access_->m_pSpannbockQuaderText = load();
+    struct Fall {
+        double niederhalter;
+        double h;  // the clamp's hold-down height: 150 + 20, at most the limit
+    };
+    const Fall faelle[] = {{220.0, 170.0}, {90.0, 90.0}, {90.0, 90.0}, {220.0, 170.0}, {100.0, 100.0}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.niederhalter);
+        SetVariable("Max_Z_Pos_Nierderhalter", f.niederhalter);
+        CContourClamp_Krv c;
+        ASSERT_TRUE(build(c));
+        EXPECT_NEAR(BridgeBottom(c), 25.0 + f.h + 40.0, 1e-9);
+    }
+
+    // The same path and values, other lines: the base box 160 wide instead of 140.
+    std::ifstream in(pfad, std::ios::binary);
+    std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string wide = "Ausdehnvektor X-Achse = 140";
+    ASSERT_NE(lines.find(wide), std::string::npos);
+    lines.replace(lines.find(wide), wide.size(), "Ausdehnvektor X-Achse = 160");
+    WriteFile(pfad, lines);
+    access_->m_pSpannbockQuaderText = load();
+    CContourClamp_Krv c;
+    ASSERT_TRUE(build(c));
+    CVektor min, max;
+    ASSERT_TRUE(c.GetMinMax(min, max));
+    EXPECT_NEAR(min.x, 1000.0 - 80.0, 1e-9);
+    EXPECT_NEAR(max.x, 1000.0 + 80.0, 1e-9);
+    access_->m_pSpannbockQuaderText.reset();
 }
 
 TEST_F(ContourClampTest, RefusesWhatCannotBeBuilt)

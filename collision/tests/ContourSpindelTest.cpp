@@ -1,6 +1,8 @@
 // The spindle contour built from the example installation's spindle box
 // file, and the tool boxes hung on its holder box.
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "collision/ContourSpindel.h"
@@ -9,7 +11,11 @@
 #include "collision/tests/CollisionTestSupport.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/Machine.h"
+#include "machine/PointerSaveMachine.h"
+#include "machine/SaveMachine.h"
 #include "machine/ToolData.h"
+#include "machine/ToolStock.h"
+#include "machine/ToolStockManager.h"
 #include "macros/BasisEintrag.h"
 
 using collisiontest::Box;
@@ -174,6 +180,64 @@ TEST_F(ContourSpindelTest, RebuildIsSkippedWhenAnglesAndToolPlaceMatch)
     CBasisEintrag anders(gleich);
     anders.SetSchwenkwinkel(5.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
     EXPECT_FALSE(c.KonturAktualisieren(&machine, &anders, 0, CVektor()));
+}
+
+// A rebuild for other angles takes the tool of its place in the unit's stock,
+// from the machine given or, without one, through the machine's proxy: from
+// its snapshot on another thread, from the machine itself on the thread
+// that holds it.
+TEST_F(ContourSpindelTest, RebuildTakesTheToolOfThePlaceFromTheStock)
+{
+    CMachine machine;
+    machine.SetMachineKey(8);
+    machine.m_Bearbeitungseinheiten.Add(std::make_unique<CBearbeitungseinheit>(8));
+    auto stocks = std::make_unique<CToolStockManager>();
+    stocks->m_nMaschine = 8;
+    auto stock = std::make_unique<CToolStock>();
+    stock->Init(8, 0, 4, 0);
+    stock->SetAllToolData({Drill(120.0, 4.0)});
+    stocks->m_StockList.push_back(std::move(stock));
+    machine.SetToolStockManager(std::move(stocks));
+    CSaveMachine proxy(&machine);
+    access_->m_pSaveMachine = &proxy;
+
+    const CSchwenkwinkel side(90.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    const CToolPlace place = Drill(120.0, 4.0).m_ToolPlace;
+
+    enum class Way { Machine, OtherThread, Holder };
+    for (Way way : {Way::Machine, Way::OtherThread, Way::Holder}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        // What building it for the drill gives (the machine places the
+        // measuring stop).
+        CContourSpindel_Krv expected;
+        ASSERT_TRUE(expected.KonturErzeugen(way == Way::Machine ? &machine : nullptr, Drill(120.0, 4.0), side, 0));
+        CContourSpindel_Krv c;
+        ASSERT_TRUE(c.KonturErzeugen(nullptr, CToolData(), kGrundstellung, 0));
+        bool rebuilt = false;
+        if (way == Way::Machine) {
+            rebuilt = c.KonturAktualisieren(&machine, side, place, 0);
+        } else if (way == Way::OtherThread) {
+            std::thread reader([&] { rebuilt = c.KonturAktualisieren(nullptr, side, place, 0); });
+            reader.join();
+        } else {
+            CPointerSaveMachine handle;
+            ASSERT_TRUE(proxy.LockMachine(handle, "ContourSpindelTest", __LINE__));
+            rebuilt = c.KonturAktualisieren(nullptr, side, place, 0);
+            proxy.ReleasePointer(handle);
+        }
+        ASSERT_TRUE(rebuilt);
+        ASSERT_EQ(c.m_Quader.size(), expected.m_Quader.size());
+        EXPECT_EQ(c.m_nWerkzeugQuader, expected.m_nWerkzeugQuader);
+        for (std::size_t i = 0; i < c.m_Quader.size(); ++i)
+            EXPECT_EQ(c.m_Quader[i].Eckpunkte[0], expected.m_Quader[i].Eckpunkte[0]) << i;
+    }
+    // A unit whose stock the machine does not have cannot be rebuilt.
+    CContourSpindel_Krv other;
+    ASSERT_TRUE(other.KonturErzeugen(nullptr, CToolData(), kGrundstellung, 0));
+    other.m_nEinheit = 3;
+    EXPECT_FALSE(other.KonturAktualisieren(&machine, side, place, 0));
+    EXPECT_FALSE(other.KonturAktualisieren(nullptr, side, place, 0));
+    access_->m_pSaveMachine = nullptr;
 }
 
 TEST_F(ContourSpindelTest, ExtentOfAFailedRebuildStaysAtItsStartValues)

@@ -146,4 +146,24 @@ inline void DrillToolStock(CMachine& machine, Edit edit)
     machine.SetToolStockManager(std::move(stocks));
 }
 
+// The machine a caller holds while it computes safe positions: this
+// machine's axis mask (X and Y left unset at the safety level for units 0
+// and 1) and a fixed safety height of 150.
+class HeldMachine : public CMachine {
+public:
+    bool GetUnitAxisMask(int& mask, int, int unitIndex) override
+    {
+        mask = 0xFFFF;
+        if (unitIndex < 0 || unitIndex > 1)
+            return false;
+        mask = 0xFFFB;
+        return true;
+    }
+    bool GetSafeValueFirst(double& value, CBasisEintrag*, int, int, int) override
+    {
+        value = 150.0;
+        return true;
+    }
+};
+
 }  // namespace collisiontest

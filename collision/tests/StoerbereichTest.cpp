@@ -345,25 +345,6 @@ TEST_F(RegionTest, MachineBoxesMeetTheSpindleOnlyWhereTheGeometrySaysSo)
 
 namespace {
 
-// The machine the caller holds while it computes safe positions: this
-// machine's axis mask, and a fixed safety height of 150.
-class HeldMachine : public CMachine {
-public:
-    bool GetUnitAxisMask(int& mask, int, int unitIndex) override
-    {
-        mask = 0xFFFF;
-        if (unitIndex < 0 || unitIndex > 1)
-            return false;
-        mask = 0xFFFB;
-        return true;
-    }
-    bool GetSafeValueFirst(double& value, CBasisEintrag*, int, int, int) override
-    {
-        value = 150.0;
-        return true;
-    }
-};
-
 class SafePositionTest : public RegionTest {
 protected:
     void SetUp() override
@@ -432,7 +413,8 @@ TEST_F(SafePositionTest, PointOutOfReachAndFailedPreparationLeaveTheirRecords)
     CSavePosition p;
     EXPECT_FALSE(p.Berechnen(held_, nullptr, e, false, true, nullptr, text));
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 5);
-    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 0);
+    // A record that had no number yet names the point out of reach.
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrSaveOutOfReach);
     EXPECT_NE(text.find("Position out of range"), std::string::npos);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung, text);
 

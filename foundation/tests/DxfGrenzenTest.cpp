@@ -5,28 +5,12 @@
 
 #include "foundation/DxfDaten.h"
 #include "foundation/DxfWerkzeug.h"
+#include "foundation/tests/DxfElementSupport.h"
 
 namespace {
 
-CDxfLineElement MakeLine(double x1, double y1, double x2, double y2, int color = -1)
-{
-    CDxfLineElement l;
-    l.m_dStartX = x1;
-    l.m_dStartY = y1;
-    l.m_dEndX = x2;
-    l.m_dEndY = y2;
-    l.m_nColor = color;
-    return l;
-}
-
-CDxfElement Insert(const std::string& block, double x, double y)
-{
-    auto ins = std::make_unique<CDxfInsertElement>();
-    ins->m_strBlock = block;
-    ins->m_dInsertX = x;
-    ins->m_dInsertY = y;
-    return CDxfElement(std::move(ins));
-}
+using dxftest::InsertOf;
+using dxftest::MakeLine;
 
 CDxfElement Arc(double cx, double cy, double r, double a0, double a1)
 {
@@ -105,12 +89,12 @@ TEST(DxfGrenzenTest, BlocksArcsCirclesAndInserts)
     d.m_Blocks.push_back(b2);
     CDxfBlockElement outer;
     outer.m_strName = "AUSSEN";
-    outer.m_Elements.push_back(Insert("B", 100, 0));
+    outer.m_Elements.push_back(InsertOf("B", 100, 0));
     d.m_Blocks.push_back(outer);
 
     CDxfLayerElement layer("L");
-    layer.m_Elements.push_back(Insert("B", 10, 20));
-    layer.m_Elements.push_back(Insert("FEHLT", 1000, 1000));  // no such block: nothing
+    layer.m_Elements.push_back(InsertOf("B", 10, 20));
+    layer.m_Elements.push_back(InsertOf("FEHLT", 1000, 1000));  // no such block: nothing
     d.m_Layers.push_back(layer);
     d.AusdehnungBerechnen();
 
@@ -259,10 +243,10 @@ TEST(DxfKonturenTest, SelfInsertingBlockEnds)
     CDxfBlockElement b;
     b.m_strName = "SCHLEIFE";
     b.m_Elements.push_back(CDxfElement(std::make_unique<CDxfLineElement>(MakeLine(0, 0, 1, 0))));
-    b.m_Elements.push_back(Insert("SCHLEIFE", 1, 0));
+    b.m_Elements.push_back(InsertOf("SCHLEIFE", 1, 0));
     d.m_Blocks.push_back(b);
     CDxfLayerElement layer("L");
-    layer.m_Elements.push_back(Insert("SCHLEIFE", 0, 0));
+    layer.m_Elements.push_back(InsertOf("SCHLEIFE", 0, 0));
     d.m_Layers.push_back(layer);
     // Nesting stops at 16 levels: one joined open run of 16 pieces, closed back.
     EXPECT_EQ(d.KonturenErzeugen(), 1);

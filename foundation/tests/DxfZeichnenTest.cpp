@@ -9,6 +9,7 @@
 #include <random>
 
 #include "foundation/DxfDarstellung.h"
+#include "foundation/tests/DxfElementSupport.h"
 #include "platform/DeviceContext.h"
 #include "platform/TextFile.h"
 
@@ -26,27 +27,8 @@ public:
     std::string DirectoryDxf() override { return dir; }
 };
 
-CDxfLineElement MakeLine(double x1, double y1, double x2, double y2, int color = -1)
-{
-    CDxfLineElement l;
-    l.m_dStartX = x1;
-    l.m_dStartY = y1;
-    l.m_dEndX = x2;
-    l.m_dEndY = y2;
-    l.m_nColor = color;
-    return l;
-}
-
-CDxfElement InsertOf(const std::string& block, double x, double y, double sx = 1, double sy = 1)
-{
-    auto ins = std::make_unique<CDxfInsertElement>();
-    ins->m_strBlock = block;
-    ins->m_dInsertX = x;
-    ins->m_dInsertY = y;
-    ins->m_dScaleX = sx;
-    ins->m_dScaleY = sy;
-    return CDxfElement(std::move(ins));
-}
+using dxftest::InsertOf;
+using dxftest::MakeLine;
 
 class DxfZeichnenTest : public ::testing::Test {
 protected:

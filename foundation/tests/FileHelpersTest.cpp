@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,9 +21,7 @@ public:
     krv::IHostWindow* ManagerWindow() override { return &window; }
     krv::IHostWindow* MainWindow() override { return nullptr; }
     std::string LoadText(unsigned id) override { return id == 34544 ? "File %s is read-only." : ""; }
-    void ReportError(const krv::ErrorReport& r) override { errors.push_back(r); }
     krv::RecordingHostWindow window;
-    std::vector<krv::ErrorReport> errors;
 };
 
 class FileHelpersTest : public ::testing::Test {
@@ -88,15 +87,11 @@ TEST_F(FileHelpersTest, ExistsRemoveAndRename)
     EXPECT_TRUE(FileExists(D(), "system_data.bak", "txt"));
     EXPECT_FALSE(FileExists(D(), "other.txt", ""));
 
-    EXPECT_FALSE(RemoveFile(D(), "missing.txt", ""));
-    EXPECT_TRUE(link.errors.empty());  // a missing file is no error
+    const FileChange missing = RemoveFile(D(), "missing.txt", "");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error);  // a missing file is no error
     fs::create_directories(dir / "sub");
     EXPECT_FALSE(RemoveFile(D(), "sub", ""));
-    ASSERT_EQ(link.errors.size(), 1u);
-    EXPECT_EQ(link.errors[0].number, 1000);
-    EXPECT_EQ(link.errors[0].group, 0);
-    EXPECT_EQ(link.errors[0].detail3, "Error: Can't remove file.");
-    EXPECT_EQ(link.errors[0].messageText, (dir / "sub").string());
     EXPECT_TRUE(fs::exists(dir / "sub"));
 
     Write(dir / "a.txt", "A");
@@ -104,16 +99,53 @@ TEST_F(FileHelpersTest, ExistsRemoveAndRename)
     EXPECT_FALSE(RenameFile(D(), "a.txt", "b.txt", ""));  // never replaces the target
     EXPECT_EQ(Read(dir / "a.txt"), "A");
     EXPECT_EQ(Read(dir / "b.txt"), "B");
-    ASSERT_EQ(link.errors.size(), 2u);
-    EXPECT_EQ(link.errors[1].detail3, "Error: Can't rename file.");
-    EXPECT_EQ(link.errors[1].messageText, (dir / "b.txt").string());
-    EXPECT_EQ(link.errors[1].detail1, (dir / "a.txt").string());
-    EXPECT_TRUE(RenameFile(D(), "a.x", "c.x", "txt"));
+    const FileChange renamed = RenameFile(D(), "a.x", "c.x", "txt");
+    EXPECT_TRUE(renamed);
+    EXPECT_FALSE(renamed.error);
     EXPECT_EQ(Read(dir / "c.txt"), "A");
     EXPECT_FALSE(RenameFile(D(), "nothing.txt", "d.txt", ""));
 
     EXPECT_TRUE(RemoveFile(D(), "SYSTEM_DATA.TXT", ""));
     EXPECT_FALSE(fs::exists(dir / "system_data.txt"));
+}
+
+// A removal or rename that fails answers its record (number 1000, the words
+// of what failed and the files) for the caller to report; nothing is posted.
+TEST_F(FileHelpersTest, FailedChangeAnswersItsRecord)
+{
+    Write(dir / "a.txt", "A");
+    Write(dir / "b.txt", "B");
+    fs::create_directories(dir / "sub");
+    const std::string rm = "Error: Can't remove file.", mv = "Error: Can't rename file.";
+    struct Case {
+        const char* what;
+        std::function<FileChange()> change;
+        std::string words, file, detail1;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [&] { return RemoveFile(D(), "sub", ""); }, rm, (dir / "sub").string(), (dir / "sub").string()},
+        {"a name with ..", [&] { return RemoveFile(D(), "../x.txt", ""); }, rm, "../x.txt", "../x.txt"},
+        {"an existing target", [&] { return RenameFile(D(), "a.txt", "b.txt", ""); }, mv, (dir / "b.txt").string(),
+         (dir / "a.txt").string()},
+        {"a missing source", [&] { return RenameFile(D(), "none.txt", "d.txt", ""); }, mv, (dir / "d.txt").string(),
+         (dir / "none.txt").string()},
+        {"a target in a subfolder", [&] { return RenameFile(D(), "a.txt", "sub/c.txt", ""); }, mv, "sub/c.txt",
+         "a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileChange result = c.change();
+        EXPECT_FALSE(result);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->number, 1000);
+        EXPECT_EQ(result.error->group, 0);
+        EXPECT_EQ(result.error->detail3, c.words);
+        EXPECT_EQ(result.error->messageText, c.file);
+        EXPECT_EQ(result.error->detail1, c.detail1);
+    }
+    EXPECT_EQ(link.window.Count(), 0u);
+    EXPECT_EQ(Read(dir / "a.txt"), "A");
+    EXPECT_EQ(Read(dir / "b.txt"), "B");
 }
 
 // Names reach only the directory they are given: no ".." and no separators.
@@ -122,19 +154,19 @@ TEST_F(FileHelpersTest, RemoveAndRenameTakeBareNamesOnly)
     Write(dir / "inner" / "keep.txt", "K");
     Write(dir / "outside.txt", "O");
     const std::string inner = (dir / "inner").string();
-    EXPECT_FALSE(RemoveFile(inner, "../outside.txt", ""));
-    EXPECT_FALSE(RemoveFile(inner, "..\\outside.txt", ""));
-    EXPECT_FALSE(RemoveFile(inner, "..", ""));
+    // Every refusal answers its record.
+    const auto refused = [](const FileChange& change) { return !change && change.error.has_value(); };
+    EXPECT_TRUE(refused(RemoveFile(inner, "../outside.txt", "")));
+    EXPECT_TRUE(refused(RemoveFile(inner, "..\\outside.txt", "")));
+    EXPECT_TRUE(refused(RemoveFile(inner, "..", "")));
     EXPECT_TRUE(fs::exists(dir / "outside.txt"));
-    EXPECT_FALSE(RenameFile(inner, "keep.txt", "../moved.txt", ""));
-    EXPECT_FALSE(RenameFile(inner, "../outside.txt", "taken.txt", ""));
-    EXPECT_FALSE(RenameFile(inner, "keep.txt", "sub/moved.txt", ""));
+    EXPECT_TRUE(refused(RenameFile(inner, "keep.txt", "../moved.txt", "")));
+    EXPECT_TRUE(refused(RenameFile(inner, "../outside.txt", "taken.txt", "")));
+    EXPECT_TRUE(refused(RenameFile(inner, "keep.txt", "sub/moved.txt", "")));
     EXPECT_TRUE(fs::exists(dir / "inner" / "keep.txt"));
     EXPECT_TRUE(fs::exists(dir / "outside.txt"));
     EXPECT_FALSE(fs::exists(dir / "moved.txt"));
     EXPECT_FALSE(fs::exists(dir / "inner" / "taken.txt"));
-    // Every refusal is reported.
-    EXPECT_EQ(link.errors.size(), 6u);
 }
 
 TEST_F(FileHelpersTest, CopyDirectoryTree)

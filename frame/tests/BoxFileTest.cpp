@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
@@ -46,7 +47,14 @@ protected:
     bool Lesen(const std::string& inhalt, const std::string* zustand = nullptr)
     {
         host.window.Clear();
-        return datei.DateiLesen(&variablen, Write("Q.TXT", inhalt), 0, zustand);
+        return Gemeldet(datei.DateiLesen(&variablen, Write("Q.TXT", inhalt), 0, zustand));
+    }
+
+    // Tells the host of the outcome as the module's callers do.
+    static bool Gemeldet(const krv::Outcome& ergebnis)
+    {
+        CStoerkonturDatei::Melden(ergebnis);
+        return ergebnis.ok();
     }
 
     int FehlerAnzahl(int nummer)
@@ -316,7 +324,7 @@ TEST_F(BoxFileTest, MissingFileAsksTheHostAndKeepsTheReadFlag)
     CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(1));
     host.window.Clear();
     const auto fehlt = dir / "SPINDEL_QUADER.TXT";
-    EXPECT_FALSE(datei.DateiLesen(&variablen, fehlt, 0, nullptr));
+    EXPECT_FALSE(Gemeldet(datei.DateiLesen(&variablen, fehlt, 0, nullptr)));
     CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(100));
     EXPECT_TRUE(datei.IstGelesen());
     const auto messages = host.window.Messages();
@@ -342,7 +350,7 @@ TEST_F(BoxFileTest, UnreadableEntriesAreReportedAtOnceWithTheirReason)
     for (const auto& fall : faelle) {
         host.window.Clear();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(datei.DateiLesen(&variablen, dir / fall.name, 0, nullptr));
+        EXPECT_FALSE(Gemeldet(datei.DateiLesen(&variablen, dir / fall.name, 0, nullptr)));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << fall.name;
         const auto messages = host.window.Messages();
         ASSERT_EQ(messages.size(), 1u) << fall.name;
@@ -501,3 +509,89 @@ TEST_F(BoxFileTest, DamagedFilesAreUnreadableAndNameTheLine)
         EXPECT_EQ(fehler[0].m_nZeile, f.zeile) << f.name;
     }
 }
+
+TEST_F(BoxFileTest, FormulasSeeTheVariablesOfEachRead)
+{
+    // The value as the preamble writes it (six decimals), read after read:
+    // a value seen before, a changed value and a renamed variable must each
+    // reach the formula of the next read (a name no longer there is empty, 0).
+    struct Fall {
+        const char* name;
+        double wert;
+        double erwartet;
+    };
+    const Fall faelle[] = {
+        {"Versatz", 120.5, 130.5}, {"Versatz", -2.5, 7.5},         {"Versatz", 0.1234567, 10.123457},
+        {"Versatz", 1e-7, 10.0},   {"Versatz", 1e20, 1e20 + 10.0}, {"Versatz", 120.5, 130.5},
+        {"versatz", 4.0, 14.0},    {"Anderer", 4.0, 10.0},
+    };
+    const std::string inhalt = kSpindelKopf +
+                               "Zustand = 1\n"
+                               "Quaderindex = 0\n"
+                               "Quader Typ = Spindel-Quader\n"
+                               "Einf\xFCgvektor Z-Achse = Versatz + 10\n"
+                               "Ausdehnvektor X-Achse = 1\n"
+                               "Ausdehnvektor Y-Achse = 1\n"
+                               "Ausdehnvektor Z-Achse = 1\n" +
+                               Quader(1, 0);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.name) + " = " + std::to_string(fall.wert));
+        variablen.RemoveAll();
+        variablen.Add(fall.name, fall.wert);
+        datei = CStoerkonturDatei();
+        ASSERT_TRUE(Lesen(inhalt));
+        std::vector<CKollQuader> quader;
+        ASSERT_TRUE(datei.GetQuaderListe(quader));
+        ASSERT_EQ(quader.size(), 2u);
+        EXPECT_DOUBLE_EQ(quader[0].Einfuegvektor.z, fall.erwartet);
+    }
+}
+
+namespace {
+
+// The reader tells nothing itself: each failure comes back with its number,
+// its words and the file, and the caller posts it once.
+TEST_F(BoxFileTest, FailuresComeBackToTheCallerWithNumberWordsAndFile)
+{
+    host.texts[33861] = "Datei %1 fehlt";
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(1));
+    const struct {
+        const char* what;
+        const char* inhalt;  // null: the file is not there
+        krv::Outcome::Told told;
+    } faelle[] = {
+        {"missing file", nullptr, krv::Outcome::Told::AsBox},
+        {"comments only", "/* nur Kommentar\n", krv::Outcome::Told::AsRecord},
+        {"cut short", "Zustand = 1\nQuaderindex = 0\nQuader Typ = 2", krv::Outcome::Told::AsRecord},
+        {"undefined compound", "Zustand = 1\nVerbund einf\xFCgen = Fehlt\n", krv::Outcome::Told::AsRecord},
+    };
+    for (const auto& fall : faelle) {
+        const std::filesystem::path pfad = fall.inhalt ? Write("Q.TXT", fall.inhalt) : dir / "FEHLT.TXT";
+        host.window.Clear();
+        const krv::Outcome ergebnis = datei.DateiLesen(&variablen, pfad, 0, nullptr);
+        EXPECT_TRUE(host.window.Messages().empty()) << fall.what;
+        ASSERT_FALSE(ergebnis.ok()) << fall.what;
+        EXPECT_EQ(ergebnis.number(), 33520) << fall.what;
+        ASSERT_NE(krv::FindError(krv::kErrBoxFileRead), nullptr);
+        EXPECT_EQ(ergebnis.told(), fall.told) << fall.what;
+        if (fall.told == krv::Outcome::Told::AsBox) {
+            EXPECT_EQ(ergebnis.error().m_strMeldung.rfind("Datei " + pfad.string() + " fehlt", 0), 0u) << fall.what;
+        } else {
+            EXPECT_EQ(ergebnis.error().m_nGruppe, 2) << fall.what;
+            EXPECT_EQ(ergebnis.error().m_strMeldung, pfad.string()) << fall.what;
+            EXPECT_GT(ergebnis.error().m_nZeile, 0) << fall.what;
+        }
+
+        // Told at the boundary, the host gets it once.
+        CStoerkonturDatei::Melden(ergebnis);
+        const auto messages = host.window.Messages();
+        ASSERT_EQ(messages.size(), 1u) << fall.what;
+        if (fall.told == krv::Outcome::Told::AsBox)
+            EXPECT_TRUE(messages[0].sent) << fall.what;
+        else
+            EXPECT_EQ(FehlerAnzahl(33520), 1) << fall.what;
+    }
+    CStoerkonturDatei::SetOeffnenWartezeit(std::chrono::milliseconds(100));
+}
+
+}  // namespace

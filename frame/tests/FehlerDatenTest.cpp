@@ -1,6 +1,7 @@
 #include "frame/FehlerDaten.h"
 
 #include "foundation/Helpers.h"
+#include "frame/ErrorResult.h"
 #include "frame/tests/FrameTestFixture.h"
 
 using FehlerDatenTest = FrameHostTest;
@@ -66,7 +67,7 @@ TEST_F(FehlerDatenTest, EveryReportCountsAsANotice)
     info.SetFehler(3002, 1, "not posted");
     krv::ErrorReport report;
     report.number = 19000;
-    krv::GetHostLink()->ReportError(report);
+    krv::Report(CFehlerDaten::FromReport(report));
     EXPECT_EQ(krv::NoticesOnThisThread(), before + 3);
 }
 
@@ -76,7 +77,7 @@ TEST_F(FehlerDatenTest, FoundationReportsArriveAsErrorRecords)
     report.number = 19000;
     report.group = 62;
     report.detail2 = "a = b";
-    krv::GetHostLink()->ReportError(report);
+    krv::Report(CFehlerDaten::FromReport(report));
     const auto messages = window_.Messages();
     ASSERT_EQ(messages.size(), 1u);
     const CFehlerDaten& d = messages[0].PayloadAs<krv::ErrorRecordPayload>()->record;

@@ -12,34 +12,29 @@
 
 #include "foundation/HostLink.h"
 #include "frame/GlobalMachineManager.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "platform/HostWindow.h"
 #include "platform/TextFile.h"
+#include "platform/tests/TempFolder.h"
 
 class FrameHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("krv_frame_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
+        dir_ = krvtest::FreshTempFolder("krv_frame_");
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
         manager_->m_StringTable = {{150, "Registry text"}, {526, "Template %1 missing"}, {34750, "Bad line in %1"},
                                    {35302, "Shut down?"},  {35303, "No PLC; go on?"},    {61858, "%1 not found"},
                                    {61859, "Bad path %1"}, {33502, "Cannot open"}};
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        previous_ = krvtest::InstallManager(*manager_);
     }
 
     void TearDown() override
     {
-        krv::SetHostLink(nullptr);
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        krvtest::RemoveFolder(dir_);
     }
 
     static void WriteFile(const std::filesystem::path& p, const std::string& bytes)

@@ -94,7 +94,8 @@ TEST_F(MaschinenVariablenTest, RejectedLinesReportNumberLineAndText)
     for (const Fall& f : faelle) {
         host.window.Clear();
         CStoerkonturVariableArray v;
-        EXPECT_FALSE(LeseVariablenDatei(v, Write("S.TXT", f.inhalt))) << f.inhalt;
+        const std::filesystem::path pfad = Write("S.TXT", f.inhalt);
+        EXPECT_FALSE(LeseVariablenDatei(v, pfad)) << f.inhalt;
         EXPECT_EQ(v.GetSize(), f.gelesen);
         const auto fehler = Errors();
         ASSERT_EQ(fehler.size(), 1u) << f.inhalt;
@@ -102,6 +103,8 @@ TEST_F(MaschinenVariablenTest, RejectedLinesReportNumberLineAndText)
         EXPECT_EQ(fehler[0].m_nGruppe, 2);
         EXPECT_EQ(fehler[0].m_nZeile, f.zeile);
         EXPECT_EQ(fehler[0].m_strText3, f.text);
+        // The record names the file the line is in.
+        EXPECT_EQ(fehler[0].m_strText1, pfad.string());
     }
 }
 
@@ -230,6 +233,12 @@ TEST(BerechneVariablenAusdruckTest, TermsOfNumbersAndNames)
         {"1e-3", true, 0.001},
         {"A + 2.5E+1", true, 35.0},
         {"A-1e-1", true, 9.9},
+        // Empty parts between signs count as 0; tabs are blanks.
+        {"A++B", true, 13.0},
+        {"A - -B", true, 7.0},
+        {"\tA\t+\tB\t", true, 13.0},
+        {"A+", true, 10.0},
+        {"-", false, 0.0},
     };
     for (const Fall& f : faelle) {
         double wert = -1.0;
@@ -356,5 +365,49 @@ TEST_F(MaschinenVariablenTest, EntriesThatAreNoFileAreErrorsNamingThem)
         EXPECT_EQ(fehler[0].m_nFehlerNr, 33502);
         EXPECT_EQ(fehler[0].m_strText3, (dir / name).string());
         EXPECT_NE(fehler[0].m_strText1.find("not a regular file"), std::string::npos) << fehler[0].m_strText1;
+    }
+}
+
+// The reader posts nothing: the failure comes back with its number, kind,
+// line and file, and the lines that did not stop it come back as notices
+// before it, for the caller to report in that order.
+TEST_F(MaschinenVariablenTest, ReadingAnswersItsFailureAndNoticesWithoutPosting)
+{
+    struct Fall {
+        const char* name;
+        std::string inhalt;  // "-": a file that does not exist
+        int nummer, gruppe, zeile;
+        std::vector<int> hinweisZeilen;  // lines of the notices (unterminated quotes)
+    };
+    const Fall faelle[] = {
+        {"a good file", "A = 1\nT = \"text\"\n", 0, 0, 0, {}},
+        {"an unterminated quote only", "A = 1\nT = \"text\n", 0, 0, 0, {2}},
+        {"a quote, then a bad line", "T = \"x\nU = \"y\nB\n", 33501, 2, 3, {1, 2}},
+        {"a bad version line", "Version Variablen-Datei\n", 33500, 2, 1, {}},
+        {"a value off its range", "Max_Fuehrungsbahn_Z_Position = nan\n", 33501, 2, 1, {}},
+        {"a missing file", "-", 33502, 1, 0, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        host.window.Clear();
+        const std::filesystem::path pfad = f.inhalt == "-" ? dir / "FEHLT.TXT" : Write("S.TXT", f.inhalt);
+        CStoerkonturVariableArray v;
+        std::vector<CFehlerDaten> hinweise;
+        const krv::Outcome gelesen = ReadMachineVariables(v, pfad, hinweise);
+        EXPECT_TRUE(host.window.Messages().empty());
+        EXPECT_EQ(gelesen.number(), f.nummer);
+        if (!gelesen) {
+            EXPECT_EQ(gelesen.error().m_nGruppe, f.gruppe);
+            EXPECT_EQ(gelesen.error().m_nZeile, f.zeile);
+            // The file is named: in detail 1 for a line, detail 3 for a file not opened.
+            EXPECT_EQ(f.nummer == 33502 ? gelesen.error().m_strText3 : gelesen.error().m_strText1, pfad.string());
+        }
+        std::vector<int> zeilen;
+        for (const CFehlerDaten& h : hinweise) {
+            EXPECT_EQ(h.m_nFehlerNr, 33501);
+            EXPECT_EQ(h.m_strText1, pfad.string());
+            zeilen.push_back(h.m_nZeile);
+        }
+        EXPECT_EQ(zeilen, f.hinweisZeilen);
     }
 }

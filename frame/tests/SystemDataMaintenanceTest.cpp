@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
+#include "frame/GlobalMachineAccess.h"
 #include "frame/StoerkonturVariable.h"
 #include "frame/SystemDataMaintenance.h"
 #include "frame/tests/FrameBTestHost.h"
@@ -18,6 +20,14 @@ using Lines = SystemDataMaintenance::Lines;
 namespace {
 
 class SystemDataMaintenanceTest : public HostFixture {};
+
+// The upgrade without the notices of a file the reader rejects.
+krv::Outcome Upgrade(const std::filesystem::path& dir, double newVersion,
+                     const SystemDataMaintenance::UpgradeStep& step)
+{
+    std::vector<CFehlerDaten> notices;
+    return SystemDataMaintenance::UpgradeSystemData(dir, newVersion, step, notices);
+}
 
 const char* const kKopf = "/* Maschinenvariablen KRV\n"
                           "/* Stand 01.02.2023\n"
@@ -177,23 +187,23 @@ TEST_F(SystemDataMaintenanceTest, UpgradeRaisesTheVersionAndRunsTheStep)
     };
 
     // Not above the file's version: true, byte for byte unchanged, no step.
-    EXPECT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 1.0, schritt));
-    EXPECT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 0.5, schritt));
+    EXPECT_TRUE(Upgrade(dir, 1.0, schritt));
+    EXPECT_TRUE(Upgrade(dir, 0.5, schritt));
     EXPECT_EQ(Read(pfad), inhalt);
     EXPECT_EQ(aufrufe, 0);
 
     // A failing step writes nothing.
-    EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, [](Lines&, double) { return false; }));
+    EXPECT_FALSE(Upgrade(dir, 2.0, [](Lines&, double) { return false; }));
     EXPECT_EQ(Read(pfad), inhalt);
 
-    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, schritt));
+    ASSERT_TRUE(Upgrade(dir, 2.0, schritt));
     EXPECT_EQ(aufrufe, 1);
     EXPECT_DOUBLE_EQ(alteVersion, 1.0);
     const std::string neu = Read(pfad);
     EXPECT_NE(neu.find("\nVersion Variablen-Datei = 2.00\nA = 1\nMax_Z_Pos_Nierderhalter"), std::string::npos) << neu;
     EXPECT_NE(neu.find("/* auto. Upgrade auf Version 2.00 am "), std::string::npos);
     // A second upgrade to the same version changes nothing.
-    EXPECT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, schritt));
+    EXPECT_TRUE(Upgrade(dir, 2.0, schritt));
     EXPECT_EQ(Read(pfad), neu);
     EXPECT_EQ(aufrufe, 1);
 }
@@ -202,16 +212,16 @@ TEST_F(SystemDataMaintenanceTest, UpgradeOfFileWithoutVersionLineRecordsTheVersi
 {
     const auto pfad = Write("SYSTEM_DATA.TXT", "/* k\nA = 1\n");
     double alt = -1.0;
-    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, [&](Lines&, double v) {
+    ASSERT_TRUE(Upgrade(dir, 2.0, [&](Lines&, double v) {
         alt = v;
         return true;
     }));
     EXPECT_DOUBLE_EQ(alt, 0.0);
     EXPECT_EQ(Read(pfad), "/* k\n" + FormatVariablenName("Version Variablen-Datei").substr(0, 44) + " 2.00\nA = 1\n");
-    EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir / "fehlt", 2.0, nullptr));
+    EXPECT_FALSE(Upgrade(dir / "fehlt", 2.0, nullptr));
 
     Write("SYSTEM_DATA.TXT", "Version Variablen-Datei 1.0\nA = 1\n");
-    EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, nullptr));
+    EXPECT_FALSE(Upgrade(dir, 2.0, nullptr));
 }
 
 // A file that does not read as a machine-variables file is never upgraded:
@@ -239,7 +249,7 @@ TEST_F(SystemDataMaintenanceTest, UnreadableFileIsNeverUpgraded)
     };
     for (const std::string& inhalt : faelle) {
         const auto pfad = Write("SYSTEM_DATA.TXT", inhalt);
-        EXPECT_FALSE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, schritt)) << inhalt;
+        EXPECT_FALSE(Upgrade(dir, 2.0, schritt)) << inhalt;
         EXPECT_EQ(Read(pfad), inhalt);
     }
     EXPECT_EQ(aufrufe, 0);
@@ -262,9 +272,9 @@ TEST_F(SystemDataMaintenanceTest, UpgradeKeepsThePreviousFile)
         }
         return found;
     };
-    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 1.0, nullptr));
+    ASSERT_TRUE(Upgrade(dir, 1.0, nullptr));
     EXPECT_TRUE(backups().empty());  // nothing to upgrade, nothing kept
-    ASSERT_TRUE(SystemDataMaintenance::UpgradeSystemData(dir, 2.0, nullptr));
+    ASSERT_TRUE(Upgrade(dir, 2.0, nullptr));
     const std::vector<std::string> kept = backups();
     ASSERT_EQ(kept.size(), 1u);
     // SYSTEM_DATA.TXT.yyyymmdd-hhmmss.bak
@@ -336,4 +346,50 @@ TEST_F(SystemDataMaintenanceTest, ConcurrentUpdatesLoseNothing)
     EXPECT_EQ(notizen, 2 * kRunden);
     EXPECT_EQ(lines[lines.size() - 2], "Schwenkversatz_X = " + std::to_string(kRunden));
     EXPECT_EQ(lines.back(), "Schwenkversatz_Y = " + std::to_string(kRunden));
+}
+
+// A failed upgrade comes back to the caller with its number and the file
+// named; the access object's upgrade, which the host and set-up call, posts
+// the reader's records and leaves the rest to the caller's own message.
+TEST_F(SystemDataMaintenanceTest, AFailedUpgradeComesBackNamingTheFile)
+{
+    struct Case {
+        const char* inhalt;  // null: no file
+        SystemDataMaintenance::UpgradeStep step;
+        krv::ErrorNumber number;
+        bool posted;  // by the access object's upgrade
+    } cases[] = {
+        {"Version Variablen-Datei = 1.0\nA 1\n", nullptr, krv::kErrVariablesLine, true},
+        {"Version Variablen-Datei = 1.0\nA = 1\nRechenwerte:\nB = Fehlt + 1\n", nullptr, krv::kErrVariablesLine, true},
+        {"/* nur ein Kopf\n/*\n", nullptr, krv::kErrSystemDataUpgrade, false},
+        {"Version Variablen-Datei = 1.0\nA = 1\n", [](Lines&, double) { return false; }, krv::kErrSystemDataUpgrade,
+         false},
+        {nullptr, nullptr, krv::kErrSystemDataUpgrade, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inhalt ? c.inhalt : "(no file)");
+        std::filesystem::remove(dir / "SYSTEM_DATA.TXT");
+        if (c.inhalt)
+            Write("SYSTEM_DATA.TXT", c.inhalt);
+        host.window.Clear();
+        std::vector<CFehlerDaten> notices;
+        const krv::Outcome result = SystemDataMaintenance::UpgradeSystemData(dir, 2.0, c.step, notices);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.number(), c.number);
+        EXPECT_NE(result.error().m_strText1.find("SYSTEM_DATA.TXT"), std::string::npos) << result.error().m_strText1;
+        EXPECT_EQ(result.told() == krv::Outcome::Told::AsRecord, c.posted);
+        EXPECT_TRUE(Errors().empty());
+        if (c.step)
+            continue;  // the access object runs its own step
+
+        CGlobalMachineAccess access;
+        EXPECT_FALSE(access.UpgradeSystemData(dir.string(), 2.0));
+        const std::vector<CFehlerDaten> posted = Errors();
+        if (c.posted) {
+            ASSERT_EQ(posted.size(), 1u);
+            EXPECT_EQ(posted[0].m_nFehlerNr, c.number);
+        } else {
+            EXPECT_TRUE(posted.empty());
+        }
+    }
 }

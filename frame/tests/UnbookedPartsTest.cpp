@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/TempFolder.h"
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -12,22 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UnbookedPartsTest : public ::testing::Test {
+class UnbookedPartsTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_unbooked_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    UnbookedPartsTest() : TempFolderTest("krv_unbooked_") {}
 };
 
 TEST_F(UnbookedPartsTest, TheRecordKeepsEveryPartAcrossBookingsAndReadsBackAsWritten)

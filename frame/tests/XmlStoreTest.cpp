@@ -185,3 +185,60 @@ TEST_F(XmlStoreTest, ValuesThatAreNoNumbersAreNotRead)
         EXPECT_EQ(store.GetData("Achsen", "Marke", b), f.alsDouble) << f.text;
     }
 }
+
+TEST_F(XmlStoreTest, LookupsThroughTheReadIndexFindWhatTheTreeHolds)
+{
+    // Names twice, a section path that selects two elements (the value only
+    // in the second), a name outside ASCII and one with both quotes.
+    Write("MachineData_2.xml",
+          "<?xml version=\"1.0\"?>\n<Root Name=\"Maschinendaten\" Version=\"2\">"
+          "<MachineData Name=\"MachineData\" Version=\"3.0\">"
+          "<S Name=\"S\"><Data Name=\"a\" Value=\"1\"/><Data Name=\"a\" Value=\"2\"/><Data Value=\"3\" Name=\"b\"/>"
+          "<Data Name=\"L\xC3\xA4nge\" Value=\"4\"/><Data Name=\"it's &quot;q&quot;\" Value=\"5\"/></S>"
+          "<S Name=\"S2\"><Data Name=\"c\" Value=\"6\"/><Data Name=\"a\" Value=\"7\"/></S>"
+          "<List Name=\"List\"><Item Name=\"1\"><Data Name=\"x\" Value=\"8\"/></Item>"
+          "<Item Name=\"2\"><Data Name=\"x\" Value=\"9\"/></Item></List>"
+          "</MachineData></Root>\n");
+    const std::pair<const char*, const char*> faelle[] = {
+        {"S", "a"},
+        {"S", "b"},
+        {"S", "c"},
+        {"S", "L\xE4nge"},
+        {"S", "it's \"q\""},
+        {"S", "fehlt"},
+        {"Fehlt", "a"},
+        {"S[@Name='S2']", "a"},
+        {"List/Item[@Name='2']", "x"},
+        {"List/Item", "x"},
+        {"List/Item[2]", "x"},
+    };
+    CCamXmlData ohne, mit;
+    ASSERT_TRUE(ohne.Open(dir, "MachineData"));
+    ASSERT_TRUE(mit.Open(dir, "MachineData"));
+    ASSERT_GE(ohne.SetDataRootNodeGetVersionNr("MachineData"), 0.0);
+    ASSERT_GE(mit.SetDataRootNodeGetVersionNr("MachineData"), 0.0);
+    const CCamXmlData::ReadIndex index(mit);
+    for (const auto& [section, key] : faelle) {
+        std::string erwartet = "-", wert = "-";
+        ohne.GetData(section, key, erwartet);
+        EXPECT_EQ(mit.GetData(section, key, wert), erwartet != "-") << section << " " << key;
+        EXPECT_EQ(wert, erwartet) << section << " " << key;
+    }
+
+    // Values written through the store, and an element added to the document
+    // directly, are found at once.
+    std::string wert;
+    ASSERT_TRUE(mit.SetData("S", "neu", std::string("10")));
+    ASSERT_TRUE(mit.SetData("Neu", "k", std::string("11")));
+    EXPECT_TRUE(mit.GetData("S", "neu", wert));
+    EXPECT_EQ(wert, "10");
+    EXPECT_TRUE(mit.GetData("Neu", "k", wert));
+    EXPECT_EQ(wert, "11");
+    EXPECT_FALSE(mit.GetData("S", "direkt", wert));
+    pugi::xml_node s = krv::SelectNode(*mit.GetDocument(), "/Root/MachineData/S");
+    pugi::xml_node direkt = s.append_child("Data");
+    direkt.append_attribute("Name") = "direkt";
+    direkt.append_attribute("Value") = "12";
+    EXPECT_TRUE(mit.GetData("S", "direkt", wert));
+    EXPECT_EQ(wert, "12");
+}

@@ -27,12 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int IsNumber(const fs::path& part)
-{
-    std::smatch m;
-    const std::string text = hosttest::ReadText(part);
-    return std::regex_search(text, m, std::regex("Is_Number=\"([0-9]+)\"")) ? std::stoi(m[1]) : -1;
-}
+using hosttest::IsNumber;
 
 // krvhost with writes of the files whose path contains `failing` failing with `error`.
 std::vector<std::string> FailingWrites(const std::string& failing, int error)

@@ -138,6 +138,15 @@ protected:
         return root_ / "examples/krv";
     }
 
+    // The example profile database of the installation, made by its script
+    // as the example run makes it; answers the script's exit status.
+    int MakeExampleDatabase(const fs::path& install)
+    {
+        return std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
+                            (install / "Database/profiles.db").string() + "' >/dev/null")
+                               .c_str());
+    }
+
     static std::string Read(const fs::path& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -321,10 +330,7 @@ TEST_F(KrvhostTest, AFaultIsPrintedAndCountedOnce)
 TEST_F(KrvhostTest, TheGuiEndsNonZeroWhenTheModuleReportedAnError)
 {
     const fs::path install = Example();
-    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
-                           (install / "Database/profiles.db").string() + "' >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(MakeExampleDatabase(install), 0);
     RunResult r = Krvhost({"gui", "--install", install.string(), "--quit-after", "300"}, "QT_QPA_PLATFORM=offscreen");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     std::ofstream(install / "Machines/KRV_Default/Configuration/SYSTEM_DATA.TXT", std::ios::app) << "Kaputt\n";
@@ -438,10 +444,7 @@ TEST_F(KrvhostTest, TheRunFailsAtOnceWhereNothingListensForThePlc)
 {
     const fs::path install = Example();
     fs::create_directories(install / "Database");
-    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
-                           (install / "Database/profiles.db").string() + "' >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(MakeExampleDatabase(install), 0);
     // A port that was free a moment ago.
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(probe, 0);
@@ -477,10 +480,7 @@ TEST_F(KrvhostTest, NewSwivelOffsetsOfThePlcAreWrittenAndAnnouncedAsInformation)
 {
     const fs::path install = Example();
     fs::create_directories(install / "Database");
-    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
-                           (install / "Database/profiles.db").string() + "' >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(MakeExampleDatabase(install), 0);
     PlcProcess plc(root_ / "krvplc.txt", "--swivel 0,0.75,82");
     ASSERT_GT(plc.Port(), 0) << Read(root_ / "krvplc.txt");
     ASSERT_TRUE(krvhost::test::UsePlcPort(install / "krv-settings.reg", plc.Port()));
@@ -501,10 +501,7 @@ TEST_F(KrvhostTest, TheRunCommandGoesThroughTheProgramStartAgainstThePlc)
     const fs::path install = Example();
     // The job's bars need the example profile database, made as the example run makes it.
     fs::create_directories(install / "Database");
-    ASSERT_EQ(std::system(("bash '" + (root_ / "examples/profiledb/make-profiledb.sh").string() + "' '" +
-                           (install / "Database/profiles.db").string() + "' >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(MakeExampleDatabase(install), 0);
     PlcProcess plc(root_ / "krvplc.txt");
     ASSERT_GT(plc.Port(), 0) << Read(root_ / "krvplc.txt");
     // The installation's PLC port is the simulator's.

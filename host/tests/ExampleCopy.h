@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include <unistd.h>
+
+#include "host/HostApp.h"
 
 namespace hosttest {
 
@@ -21,6 +24,14 @@ inline std::string ReadText(const fs::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The produced count (Is_Number) of a CAM XML part file; -1 when it has none.
+inline int IsNumber(const fs::path& part)
+{
+    std::smatch m;
+    const std::string text = ReadText(part);
+    return std::regex_search(text, m, std::regex("Is_Number=\"([0-9]+)\"")) ? std::stoi(m[1]) : -1;
 }
 
 // Takes every macro call out of the CAM XML parts of a job folder (each call
@@ -43,6 +54,18 @@ inline int RemoveMacroCalls(const fs::path& jobs)
         std::ofstream(item.path(), std::ios::binary | std::ios::trunc) << text;
     }
     return removed;
+}
+
+// Host options that load the module on the installation and add every line
+// the host prints, on stdout or stderr, to printed.
+inline krvhost::HostOptions PrintingOptions(const fs::path& install, std::string& printed)
+{
+    krvhost::HostOptions options;
+    options.install = install;
+    options.module = KRV_MODULE_PATH;
+    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
+    options.err = [&printed](const std::string& line) { printed += line + "\n"; };
+    return options;
 }
 
 // The examples folder copied under a new temporary folder; the installation

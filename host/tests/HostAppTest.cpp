@@ -171,6 +171,22 @@ TEST(HostStringTableTest, ReadsNumberTabText)
         EXPECT_FALSE(table[id].empty()) << id;
 }
 
+TEST(HostStringTableTest, TakesOnlyNumberedLinesAndTheLastTextOfANumber)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("krv-strings-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "# comment\n12\tfirst\n9\tone\\ntwo\n7\t\xC3\x84nderung\nx1\tno id\n\tno id\n13 \tno id\n"
+               "12\tlater\n14\n3\t\n";
+    }
+    std::map<unsigned, std::string> table;
+    ASSERT_TRUE(krvhost::LoadStringTable(file.string(), table));
+    std::filesystem::remove(file);
+    const std::map<unsigned, std::string> expected = {{3, ""}, {7, "\xC4nderung"}, {9, "one\ntwo"}, {12, "later"}};
+    EXPECT_EQ(table, expected);
+}
+
 }  // namespace
 
 // A machine ID that is no bare name stops the host before any machine folder

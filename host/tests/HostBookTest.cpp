@@ -18,13 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The produced count of a part file.
-int IsNumber(const fs::path& part)
-{
-    std::smatch m;
-    const std::string text = hosttest::ReadText(part);
-    return std::regex_search(text, m, std::regex("Is_Number=\"([0-9]+)\"")) ? std::stoi(m[1]) : -1;
-}
+using hosttest::IsNumber;
 
 // The parts named in the produced-bar logs of an output folder.
 std::vector<std::string> Logged(const fs::path& output)

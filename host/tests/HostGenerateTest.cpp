@@ -18,6 +18,7 @@
 #include "host/HostApp.h"
 #include "host/HostGenerateCommand.h"
 #include "host/tests/ExampleCopy.h"
+#include "host/tests/ExampleCopyFixture.h"
 
 namespace {
 
@@ -25,25 +26,14 @@ namespace fs = std::filesystem;
 
 const fs::path kNcFolder = fs::path("Machines") / "KRV_Default" / "NCFiles";
 
-class HostGenerateTest : public ::testing::Test {
+class HostGenerateTest : public hosttest::ExampleCopyTest {
 protected:
+    HostGenerateTest() : ExampleCopyTest("generate") {}
     void SetUp() override
     {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("krv_generate_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::create_directories(root_);
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
+        ExampleCopyTest::SetUp();
         std::error_code ec;
         fs::remove(root_ / "krv" / kNcFolder / "MPF0001", ec);
-        options_.install = root_ / "krv";
-        options_.module = KRV_MODULE_PATH;
-        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
-        options_.err = options_.out;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     static std::string Read(const fs::path& p)
     {
@@ -63,10 +53,6 @@ protected:
         EXPECT_TRUE(app.Stop());
         return generated;
     }
-
-    fs::path root_;
-    krvhost::HostOptions options_;
-    std::string printed_;
 };
 
 TEST_F(HostGenerateTest, TheJobsPartIsPlannedAndItsProgramWritten)

@@ -12,44 +12,23 @@
 
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
+#include "host/tests/ExampleCopyFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HostJobTest : public ::testing::Test {
+class HostJobTest : public hosttest::ExampleCopyTest {
 protected:
+    HostJobTest() : ExampleCopyTest("hostjob") {}
     void SetUp() override
     {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("krv_hostjob_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::create_directories(root_);
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
+        ExampleCopyTest::SetUp();
         std::error_code ec;
         fs::remove_all(root_ / "krv" / "Database", ec);
         fs::remove_all(root_ / "krv" / "State", ec);
         fs::create_directories(root_ / "krv" / "State");
-        options_.install = root_ / "krv";
-        options_.module = KRV_MODULE_PATH;
-        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
-        options_.err = [this](const std::string& line) { printed_ += line + "\n"; };
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    // The example profile database, made by its script as the example run makes it.
-    bool MakeDatabase()
-    {
-        if (std::system("command -v sqlite3 >/dev/null 2>&1 || command -v python3 >/dev/null 2>&1") != 0)
-            return false;
-        fs::create_directories(root_ / "krv" / "Database");
-        const std::string cmd = "bash '" + (root_ / "profiledb" / "make-profiledb.sh").string() + "' '" +
-                                (root_ / "krv" / "Database" / "profiles.db").string() + "' >/dev/null";
-        return std::system(cmd.c_str()) == 0;
-    }
-    bool Printed(const std::string& text) const { return printed_.find(text) != std::string::npos; }
     fs::path FirstPart() const { return root_ / "krv" / "Jobs" / "BGE00001.01.xml"; }
     std::string ReadFirstPart() const
     {
@@ -68,10 +47,6 @@ protected:
         app.Job("Beispielauftrag.job");
         app.Stop();
     }
-
-    fs::path root_;
-    krvhost::HostOptions options_;
-    std::string printed_;
 };
 
 TEST_F(HostJobTest, LoadsAndPreparesTheExampleJob)

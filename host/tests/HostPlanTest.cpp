@@ -15,13 +15,7 @@ namespace fs = std::filesystem;
 
 class HostPlanTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        options_.install = copy_.Install();
-        options_.module = KRV_MODULE_PATH;
-        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
-        options_.err = options_.out;
-    }
+    void SetUp() override { options_ = hosttest::PrintingOptions(copy_.Install(), printed_); }
     bool Plan()
     {
         krvhost::HostApp app(options_);

@@ -64,11 +64,7 @@ TEST(JobExitStatusTest, TheJobFailsWhenTheModuleReportsAnErrorOrABarCannotBeMach
             GTEST_SKIP() << "neither sqlite3 nor python3";
         c.change(copy.Install());
         std::string printed;
-        krvhost::HostOptions options;
-        options.install = copy.Install();
-        options.module = KRV_MODULE_PATH;
-        options.out = [&printed](const std::string& line) { printed += line + "\n"; };
-        options.err = [&printed](const std::string& line) { printed += line + "\n"; };
+        const krvhost::HostOptions options = hosttest::PrintingOptions(copy.Install(), printed);
         krvhost::HostApp app(options);
         const krvhost::JobCommandReport report = app.Job("Beispielauftrag.job");
         app.Stop();
@@ -89,11 +85,7 @@ TEST(JobExitStatusTest, AStatusFileThatCannotBeWrittenIsNamedWithTheReason)
     fs::remove(status);
     fs::create_directory(status);
     std::string printed;
-    krvhost::HostOptions options;
-    options.install = copy.Install();
-    options.module = KRV_MODULE_PATH;
-    options.out = [&printed](const std::string& line) { printed += line + "\n"; };
-    options.err = [&printed](const std::string& line) { printed += line + "\n"; };
+    const krvhost::HostOptions options = hosttest::PrintingOptions(copy.Install(), printed);
     krvhost::HostApp app(options);
     const krvhost::JobCommandReport report = app.Job("Beispielauftrag.job");
     app.Stop();

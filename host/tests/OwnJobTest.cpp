@@ -14,6 +14,7 @@
 
 #include "host/CommandLine.h"
 #include "host/HostApp.h"
+#include "host/tests/ExampleCopyFixture.h"
 
 namespace {
 
@@ -30,35 +31,10 @@ void WriteFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-class OwnJobTest : public ::testing::Test {
+class OwnJobTest : public hosttest::ExampleCopyTest {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("krv_ownjob_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::create_directories(root_);
-        fs::copy(fs::path(KRV_SOURCE_DIR) / "examples", root_, fs::copy_options::recursive);
-        options_.install = root_ / "krv";
-        options_.module = KRV_MODULE_PATH;
-        options_.out = [this](const std::string& line) { printed_ += line + "\n"; };
-        options_.err = [this](const std::string& line) { printed_ += line + "\n"; };
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    bool MakeDatabase()
-    {
-        if (std::system("command -v sqlite3 >/dev/null 2>&1 || command -v python3 >/dev/null 2>&1") != 0)
-            return false;
-        fs::create_directories(Install() / "Database");
-        const std::string cmd = "bash '" + (root_ / "profiledb" / "make-profiledb.sh").string() + "' '" +
-                                (Install() / "Database" / "profiles.db").string() + "' >/dev/null";
-        return std::system(cmd.c_str()) == 0;
-    }
+    OwnJobTest() : ExampleCopyTest("ownjob") {}
     fs::path Install() const { return root_ / "krv"; }
-    bool Printed(const std::string& text) const { return printed_.find(text) != std::string::npos; }
     krvhost::JobCommandReport Job(const std::string& name)
     {
         printed_.clear();
@@ -73,10 +49,6 @@ protected:
         fs::rename(Install() / "State" / "ST_Beispielauftrag", Install() / "State" / "ST_Mueller");
         WriteFile(Install() / "State" / "AktuelleJobDatei.TXT", "Mueller");
     }
-
-    fs::path root_;
-    krvhost::HostOptions options_;
-    std::string printed_;
 };
 
 TEST_F(OwnJobTest, WithoutANameTheCurrentJobIsTaken)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
 #include "host/HostWindow.h"
 
 namespace {
@@ -93,6 +94,9 @@ public:
                 for (std::sregex_iterator n(rest.begin(), rest.end(), further), e; n != e; ++n)
                     constants_[(*n)[1]].insert(std::stoi((*n)[2]));
             }
+        // The names of the error table.
+        for (const krv::ErrorEntry& entry : krv::ErrorTable())
+            constants_[entry.name].insert(entry.number);
     }
 
     // The texts the windows (ui/) take from the host's table by number for
@@ -117,9 +121,12 @@ public:
     std::map<int, std::set<std::string>> Collect()
     {
         const std::regex call(
-            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted|LoadText|Kollision|Fail|fail|Fehler|MoveWithSuccessors)\s*\()");
-        const std::regex assigned(R"(m_nFehlerNr\s*=\s*(\w+)\s*;)");
-        const std::regex textTable(R"(\bkTexte?\[\]\s*=\s*\{([^;]*)\};)");
+            R"(\b(SetFehler|SetError|ReportError|PostAfxMessageBox|SendAfxMessageBox|PostStatusText|PostStatusTextOnChange|LoadHostText|LoadHostTextFormatted|LoadText|Kollision|Fail|fail|Fehler|MoveWithSuccessors|Failure|Box|ToldByCaller|MoveEntriesAtClamp|CopyClampEntries|GewaehlterBlock|FeldNach)\s*\()");
+        // A function that answers an error number for its caller to post.
+        const std::regex returned(R"(\breturn\s+(?:\w+::)*(kErr[A-Z]\w*)\s*;)");
+        const std::regex assigned(R"(m_nFehlerNr\s*=\s*(?:\w+::)*(\w+)\s*;)");
+        const std::regex textTable(R"(\bkText(?:e|s)?\[\]\s*=\s*\{([^;]*)\};)");
+        const std::regex name(R"(\bk\w+\b)");
         const std::regex number(R"(\b\d+\b)");
         for (const Source& s : sources_) {
             for (std::sregex_iterator m(s.text.begin(), s.text.end(), call), end; m != end; ++m) {
@@ -132,8 +139,8 @@ public:
                 if (fn == "SetFehler") {
                     // CBasisEintrag::SetFehler(state, number, kind); CHWQFehlerInfo::SetFehler(number,
                     // group, text id, extra) and (number, group, text).
-                    if (a.size() == 3 && Value(a[0]) && Value(a[1]) && Value(a[2])) {
-                        Add(a[1], where);
+                    if (a.size() == 3 && Value(a[0]) && Value(a[2])) {
+                        Add(a[1], where);  // a number handed in is counted where it is handed in
                     } else if (a.size() >= 4) {
                         Add(a[0], where);
                         Add(a[2], where);
@@ -154,10 +161,27 @@ public:
                     // an error holder first) are no error record.
                     if (a.size() >= 2 && Value(a[0]) && Value(a[1]))
                         Add(a[0], where);
+                } else if (fn == "Box" || fn == "ToldByCaller") {
+                    // krv::Outcome::Box(number, text, style), ToldByCaller(number[, detail]).
+                    if (Value(a[0]))
+                        Add(a[0], where);
                 } else if (fn == "MoveWithSuccessors") {
                     if (a.size() == 3)
                         Add(a[1], where);  // (index, number of a chain without region, restart)
-                } else if (fn == "ReportError") {
+                } else if (fn == "MoveEntriesAtClamp" || fn == "CopyClampEntries" || fn == "GewaehlterBlock") {
+                    // The clamp positioning's walks (group, clamp, number, number, ...) and the
+                    // scripts' block selection (selection, blocks, number, number).
+                    if (a.size() >= 4) {
+                        Add(a[2], where);
+                        Add(a[3], where);
+                    }
+                } else if (fn == "FeldNach") {
+                    if (a.size() == 6) {
+                        Add(a[4], where);  // (line, from, to, field, number without colon, number when empty)
+                        Add(a[5], where);
+                    }
+                } else if (fn == "ReportError" || fn == "Failure") {
+                    // The task coordination's Failure(number, group, text id).
                     if (a.size() == 3) {
                         Add(a[0], where);
                         Add(a[2], where);
@@ -168,13 +192,18 @@ public:
             }
             for (std::sregex_iterator m(s.text.begin(), s.text.end(), assigned), end; m != end; ++m)
                 Add((*m)[1], Where(s, static_cast<std::size_t>(m->position(0))));
-            // Tables of text numbers picked by a code (kText[] = {...}, kTexte[] = {{code, text}, ...}).
+            for (std::sregex_iterator m(s.text.begin(), s.text.end(), returned), end; m != end; ++m)
+                Add((*m)[1], Where(s, static_cast<std::size_t>(m->position(0))));
+            // Tables of text numbers picked by a code (kText[] = {...}, kTexte[] = {{code, text}, ...},
+            // kTexts[] = {kTextA, kTextB}).
             for (std::sregex_iterator m(s.text.begin(), s.text.end(), textTable), end; m != end; ++m) {
                 const std::string body = (*m)[1];
                 const std::string where = Where(s, static_cast<std::size_t>(m->position(0)));
                 for (std::sregex_iterator n(body.begin(), body.end(), number), e; n != e; ++n)
                     if (const int value = std::stoi((*n)[0]); value >= 1000)
                         found_[value].insert(where);
+                for (std::sregex_iterator n(body.begin(), body.end(), name), e; n != e; ++n)
+                    Add((*n)[0], where);
             }
         }
         found_.erase(0);  // "no error"
@@ -235,7 +264,11 @@ TEST(StringTableCoverageTest, EveryTextNumberTheModulePostsHasItsText)
     // The clamp positioning's Fail(number, kind), its chain error through
     // MoveWithSuccessors and the workflow's fail(number, kind) are among them,
     // and so are the scripts' and the save position's Fehler(number, kind, ...).
-    for (int known : {1000, 35238, 33245, 35019, 7042, 35084, 11008, 11015, 25000, 11019, 11005, 1004, 18010, 16077})
+    // Numbers given by the error table's names count too (1000, 7042, 16077,
+    // and 33520 and 16007 assigned to a record's number), and so do the
+    // named texts of a table (34667 of the clamp-position warnings).
+    for (int known : {1000, 35238, 33245, 35019, 7042, 35084, 11008, 11015, 25000, 11019, 11005, 1007, 18010, 16077,
+                      33520, 16007, 34667})
         EXPECT_EQ(numbers.count(known), 1u) << known;
     for (const auto& [number, where] : numbers) {
         const auto it = table.find(static_cast<unsigned>(number));

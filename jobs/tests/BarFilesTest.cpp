@@ -87,7 +87,7 @@ TEST_F(JobHostTest, BarTextFileReadsBarAndSections)
     Write(path, BarText(2, {Block("BGS00001.01"), Block("BGS00001.02", "")}));
     CStab bar(8);
     CHWQFehlerInfo fehler;
-    ASSERT_TRUE(StabDateiLesen(bar, path, fehler)) << fehler.m_FehlerDaten.m_nFehlerNr;
+    ASSERT_TRUE(StabDateiLesen(bar, path, fehler).ok()) << fehler.m_FehlerDaten.m_nFehlerNr;
     // The key wins over the number in the file name.
     EXPECT_EQ(bar.m_nArt, 2);
     EXPECT_EQ(bar.m_nNummer, 7);
@@ -136,14 +136,20 @@ TEST_F(JobHostTest, BarTextFileErrors)
         {"section length nan", BarText(1, {Block("B1", "nan")}), 3005, 2, 10},
         {"section X offset with text", with(one, "X-Offset: 12.5", "X-Offset: 12x5"), 3005, 2, 11},
     };
-    // Each bad file fails with its number, kind and line; the format errors
-    // also name the file.
+    // Each bad file fails with its number, kind and line, in the result the
+    // caller gets and in fehler; the format errors also name the file.
     const auto refused = [this](const Case& c) {
         const auto path = Bars() / "STAB_S00001.txt";
         Write(path, c.text);
         CStab bar(8);
         CHWQFehlerInfo fehler;
-        EXPECT_FALSE(StabDateiLesen(bar, path, fehler)) << c.what;
+        const krv::Outcome read = StabDateiLesen(bar, path, fehler);
+        EXPECT_FALSE(read.ok()) << c.what;
+        if (!read.ok()) {
+            EXPECT_EQ(read.number(), c.number) << c.what;
+            EXPECT_EQ(read.error().m_nGruppe, c.kind) << c.what;
+            EXPECT_EQ(read.error().m_strMeldung, path.string()) << c.what;
+        }
         EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, c.number) << c.what;
         EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, c.kind) << c.what;
         EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, c.line) << c.what;
@@ -157,7 +163,7 @@ TEST_F(JobHostTest, BarTextFileErrors)
         Write(path, BarText(2, {Block("B1", "4000"), Block("B2", "4000")}));
         CStab bar(8);
         CHWQFehlerInfo fehler;
-        EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+        EXPECT_FALSE(StabDateiLesen(bar, path, fehler).ok());
         EXPECT_NE(fehler.m_FehlerDaten.m_strText1.find("2 section(s) B1 to B2 leave a rest of -"), std::string::npos)
             << fehler.m_FehlerDaten.m_strText1;
     }
@@ -170,11 +176,11 @@ TEST_F(JobHostTest, BarTextFileErrors)
     CStab bar(8);
     bar.m_bReststueckAmAnfang = 1;
     CHWQFehlerInfo fehler;
-    EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+    EXPECT_FALSE(StabDateiLesen(bar, path, fehler).ok());
     EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3006);
     EXPECT_EQ(fehler.m_FehlerDaten.m_nGruppe, 101);
     CHWQFehlerInfo missing;
-    EXPECT_FALSE(StabDateiLesen(bar, Bars() / "STAB_S00099.txt", missing));
+    EXPECT_FALSE(StabDateiLesen(bar, Bars() / "STAB_S00099.txt", missing).ok());
     EXPECT_EQ(missing.m_FehlerDaten.m_nFehlerNr, 3001);
 }
 
@@ -187,13 +193,13 @@ TEST_F(JobHostTest, GroupPresetBlocksAreCheckedNotKept)
     Write(path, BarText(1, {Block("B1")}, presets));
     CStab bar(8);
     CHWQFehlerInfo fehler;
-    EXPECT_FALSE(StabDateiLesen(bar, path, fehler));
+    EXPECT_FALSE(StabDateiLesen(bar, path, fehler).ok());
     EXPECT_EQ(fehler.m_FehlerDaten.m_nFehlerNr, 3007);
     EXPECT_EQ(fehler.m_FehlerDaten.m_nZeile, 9);
     // The flag alone, without blocks, reads.
     Write(path, BarText(1, {Block("B1")}, "Spannvorgaben benutzen: 1\r\n"));
     CStab plain(8);
-    EXPECT_TRUE(StabDateiLesen(plain, path, fehler));
+    EXPECT_TRUE(StabDateiLesen(plain, path, fehler).ok());
     EXPECT_EQ(plain.m_bVorgabenBenutzen, 1);
     EXPECT_EQ(plain.m_bVorgabenGueltig, 0);
     EXPECT_EQ(plain.GetTeilabschnittAnzahl(), 1);

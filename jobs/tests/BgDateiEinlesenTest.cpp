@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/ErrorTable.h"
 #include "frame/GlobalMachineManager.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgDaten.h"
@@ -87,7 +88,7 @@ TEST_F(BgDateiEinlesen, NamesFromJobFilesStayInTheJobDirectory)
     std::ofstream(m_Dir / "BGS00001.01", std::ios::binary) << m_Text;
     for (const char* name : {"../BGS00001.01", "/tmp/BGS00001.01", "BGS00001.01/..", "x"}) {
         CBgDaten bg(0);
-        EXPECT_EQ(bg.BgDateiEinlesen(name, 14, -1, false, false, -1, false), 1) << name;
+        EXPECT_FALSE(bg.BgDateiEinlesen(name, 14, -1, false, false, -1, false).ok()) << name;
         EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001) << name;
         EXPECT_EQ(bg.m_nStatus, 3);
         EXPECT_TRUE(bg.m_MakroEintraege.empty());
@@ -98,7 +99,7 @@ TEST_F(BgDateiEinlesen, TextBgWithoutConversionIsReadAndKept)
 {
     Schreibe("bgs00001.01", m_Text);  // found without regard to case
     CBgDaten bg(0);
-    EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, true, false, -1, false), 0);
+    EXPECT_TRUE(bg.BgDateiEinlesen("BGS00001.01", 14, -1, true, false, -1, false).ok());
     EXPECT_EQ(bg.m_Kopfdaten.m_strProfillaenge, "2500.0");
     EXPECT_EQ(bg.m_MakroEintraege.GetSize(), 1);
     EXPECT_DOUBLE_EQ(bg.m_Allgemein[20].m_dWert, 1.0);
@@ -109,7 +110,7 @@ TEST_F(BgDateiEinlesen, TextBgWithoutConversionIsReadAndKept)
     EXPECT_TRUE(fs::exists(m_Dir / "job" / "bgs00001.01"));
 
     CBgDaten fatal(0);
-    EXPECT_EQ(fatal.BgDateiEinlesen("BGS00001.01", 14, -1, false, true, -1, false), 1);
+    EXPECT_FALSE(fatal.BgDateiEinlesen("BGS00001.01", 14, -1, false, true, -1, false).ok());
     EXPECT_TRUE(fatal.m_MakroEintraege.empty());
     EXPECT_FALSE(fatal.m_Datei.IsOpen());
 }
@@ -124,7 +125,7 @@ TEST_F(BgDateiEinlesen, TextFileGoesOnlyOnceItsXmlWasWritten)
     Schreibe("BGS00001.01", m_Text);
     g_SchreibenGelingt = false;
     CBgDaten bg(0);
-    EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 0);
+    EXPECT_TRUE(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false).ok());
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3001);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 101);
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nZeile, 7);
@@ -133,7 +134,7 @@ TEST_F(BgDateiEinlesen, TextFileGoesOnlyOnceItsXmlWasWritten)
 
     g_SchreibenGelingt = true;
     CBgDaten bg2(0);
-    EXPECT_EQ(bg2.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 0);
+    EXPECT_TRUE(bg2.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false).ok());
     EXPECT_EQ(g_Konvertiert, 2);
     EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00001.01"));
     EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01.xml"));
@@ -144,12 +145,12 @@ TEST_F(BgDateiEinlesen, XmlFileWinsAndNeedsAKnownMode)
     Schreibe("BGS00001.01", m_Text);
     Schreibe("BGS00001.01.xml", "<Bar/>");
     CBgDaten modus(0);
-    EXPECT_EQ(modus.BgDateiEinlesen("BGS00001.01", 12, -1, false, false, -1, false), 1);
+    EXPECT_FALSE(modus.BgDateiEinlesen("BGS00001.01", 12, -1, false, false, -1, false).ok());
     EXPECT_TRUE(modus.m_MakroEintraege.empty());
 
     // Without a CAM XML reader the file cannot be read; the text file is not touched.
     CBgDaten bg(0);
-    EXPECT_EQ(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false), 1);
+    EXPECT_FALSE(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false).ok());
     EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, 3009);
     EXPECT_EQ(bg.m_nStatus, 3);
     EXPECT_TRUE(bg.m_MakroEintraege.empty());
@@ -185,7 +186,7 @@ TEST_F(BgDateiEinlesen, TextBgWithAGroupThatCannotBeReadIsKept)
         Schreibe("BGS00002.01", kopf + fall.gruppe);
         const std::string vorher = kopf + fall.gruppe;
         CBgDaten bg(0);
-        EXPECT_EQ(bg.BgDateiEinlesen("BGS00002.01", 14, -1, false, false, -1, false), 0);
+        EXPECT_TRUE(bg.BgDateiEinlesen("BGS00002.01", 14, -1, false, false, -1, false).ok());
         EXPECT_EQ(bg.m_nStatus, 3);
         EXPECT_EQ(bg.m_Kopfdaten.m_nNichtBearbeitbar, 1);
         EXPECT_EQ(bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr, fall.fehler);
@@ -233,8 +234,8 @@ TEST_F(BgDateiEinlesen, CutOrNulLinesAreErrorsAndTheTextFileStays)
         g_Konvertiert = 0;
         Schreibe("BGS00003.01", fall.inhalt);
         CBgDaten bg(0);
-        const int rc = bg.BgDateiEinlesen("BGS00003.01", 14, -1, false, false, -1, false);
-        EXPECT_TRUE(rc != 0 || bg.m_nStatus == 3);
+        const bool read = bg.BgDateiEinlesen("BGS00003.01", 14, -1, false, false, -1, false).ok();
+        EXPECT_TRUE(!read || bg.m_nStatus == 3);
         const CFehlerDaten& f = bg.m_FehlerInfo.GetFehlerDaten();
         EXPECT_EQ(f.m_nFehlerNr, 3005);
         EXPECT_EQ(f.m_nZeile, fall.zeile);
@@ -258,7 +259,7 @@ TEST_F(BgDateiEinlesen, UnreadablePartFilesNameTheCause)
     } faelle[] = {{"BGS00004.01", "a folder"}, {"../job/BGS00004.01", "not a part file name"}};
     for (const auto& fall : faelle) {
         CBgDaten bg(0);
-        EXPECT_EQ(bg.BgDateiEinlesen(fall.name, 14, -1, false, false, -1, false), 1) << fall.name;
+        EXPECT_FALSE(bg.BgDateiEinlesen(fall.name, 14, -1, false, false, -1, false).ok()) << fall.name;
         const CFehlerDaten& f = bg.m_FehlerInfo.GetFehlerDaten();
         EXPECT_EQ(f.m_nFehlerNr, 3001) << fall.name;
         EXPECT_NE(f.m_strText1.find(fall.grund), std::string::npos) << fall.name << ": " << f.m_strText1;
@@ -296,7 +297,7 @@ TEST_F(BgDateiEinlesen, MissingOrUnreadablePartFileIsNamed)
                 Schreibe("BGS00003.01", m_Text);
             f.anlegen(xml);
             CBgDaten bg(0);
-            EXPECT_EQ(bg.BgDateiEinlesen("BGS00003.01", 14, -1, false, false, -1, false), 1);
+            EXPECT_FALSE(bg.BgDateiEinlesen("BGS00003.01", 14, -1, false, false, -1, false).ok());
             const CFehlerDaten& fehler = bg.m_FehlerInfo.GetFehlerDaten();
             EXPECT_EQ(fehler.m_nFehlerNr, 3001);
             EXPECT_EQ(bg.m_nStatus, 3);
@@ -308,5 +309,63 @@ TEST_F(BgDateiEinlesen, MissingOrUnreadablePartFileIsNamed)
                 EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), m_Text);
             }
         }
+    }
+}
+
+// A text BG whose macro calls cannot be converted into the CAM model fails
+// with a record that has a number and names the file, and the file stays.
+TEST_F(BgDateiEinlesen, TextBgWhoseCallsCannotBeConvertedSaysWhichFile)
+{
+    krv::BgCamServices services;
+    services.convertMacros = [](CBgDaten&) { return false; };
+    services.writeXml = &Schreiben;
+    krv::SetBgCamServices(services);
+
+    Schreibe("BGS00001.01", m_Text);
+    CBgDaten bg(0);
+    EXPECT_FALSE(bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, false, -1, false).ok());
+    const CFehlerDaten& d = bg.m_FehlerInfo.GetFehlerDaten();
+    EXPECT_EQ(d.m_nFehlerNr, krv::kErrPartDataNotRead);
+    EXPECT_NE(d.m_strMeldung.find("BGS00001.01"), std::string::npos) << d.m_strMeldung;
+    EXPECT_TRUE(fs::exists(m_Dir / "job" / "BGS00001.01"));
+    EXPECT_FALSE(fs::exists(m_Dir / "job" / "BGS00001.01.xml"));
+}
+
+// Every read that fails says why with a number and names the part's file,
+// in the result the caller gets and in the record the BG keeps.
+TEST_F(BgDateiEinlesen, EveryFailureCarriesANumberAndTheFile)
+{
+    const std::string ohneTyp = std::string("Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711\r\n");
+    struct Case {
+        const char* what;
+        const char* datei;   // written into the job directory, or none
+        std::string inhalt;  // its content
+        bool profilFatal;
+        int nummer;
+        const char* genannt;  // what the record's location must contain
+    };
+    const Case cases[] = {
+        {"no such part", nullptr, "", false, krv::kErrFileAccess, "BGS00001.01.xml"},
+        {"unknown profile type, fatal", "BGS00001.01", m_Text, true, krv::kErrPartProfileUnknown, "BGS00001.01"},
+        {"profile type without fix position, fatal", "BGS00001.01", ohneTyp, true, krv::kErrProfileTypeValue,
+         "BGS00001.01"},
+        {"CAM XML file without its reader", "BGS00001.01.xml", "<Bar/>", false, 3009, "BGS00001.01.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Dir / "job");
+        fs::create_directories(m_Dir / "job");
+        if (c.datei != nullptr)
+            Schreibe(c.datei, c.inhalt);
+        CBgDaten bg(0);
+        const krv::Outcome read = bg.BgDateiEinlesen("BGS00001.01", 14, -1, false, c.profilFatal, -1, false);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.number(), c.nummer);
+        EXPECT_NE(read.error().m_strMeldung.find(c.genannt), std::string::npos) << read.error().m_strMeldung;
+        const CFehlerDaten& d = bg.m_FehlerInfo.GetFehlerDaten();
+        EXPECT_EQ(d.m_nFehlerNr, c.nummer);
+        EXPECT_NE(d.m_nGruppe, 0);
+        EXPECT_NE(d.m_strMeldung.find(c.genannt), std::string::npos) << d.m_strMeldung;
+        EXPECT_EQ(bg.m_nStatus, 3);
     }
 }

@@ -4,21 +4,18 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/ManagerServices.h"
 #include "jobs/BgDaten.h"
+#include "jobs/tests/PlainProfileLookup.h"
 #include "macros/ConvertMacro.h"
 
 namespace {
 
 bool g_Bekannt = true;
 
-bool Holen(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
+bool Holen(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int typ)
 {
     if (!g_Bekannt)
         return false;
-    auto p = std::make_unique<CProfilDaten>();
-    p->m_strName = name;
-    p->m_nStatus = 0;
-    holder.Uebernehmen(std::move(p));
-    return true;
+    return jobtest::PlainProfile(m, name, holder, a, typ);
 }
 
 bool VomTypHolen(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int typ, int)
@@ -93,7 +90,7 @@ TEST(BgDrehenTabellen, SideTurnAndCutData)
 TEST_F(BgDrehen, TurnsProfileCutDataAndCalls)
 {
     std::string meldung;
-    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, 14, false));
+    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false));
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp.substr(0, 5), "4711.");
     EXPECT_NE(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
     EXPECT_EQ(m_Bg.GetProfilDaten()->m_strName, m_Bg.m_Kopfdaten.m_strProfiltyp);
@@ -110,7 +107,7 @@ TEST_F(BgDrehen, TurnsProfileCutDataAndCalls)
 TEST_F(BgDrehen, MirrorMovesStartCallsToTheEnd)
 {
     std::string meldung;
-    ASSERT_TRUE(m_Bg.BgDrehen(0, true, meldung, 14, false));
+    ASSERT_TRUE(m_Bg.BgDrehen(0, true, meldung, krv::ReadMode::CallsOnly, false));
     EXPECT_EQ(Aufruf(0).m_nSeite, 6);
     EXPECT_EQ(Aufruf(0).m_nDrehung, 3);
     EXPECT_EQ(Aufruf(1).m_nSeite, 4);
@@ -121,12 +118,12 @@ TEST_F(BgDrehen, FailuresLeaveTheBgAsItWas)
     std::string meldung = "x";
     CBgDaten ohnePunkt(0);
     ohnePunkt.m_Kopfdaten.m_strProfiltyp = "4711";
-    EXPECT_FALSE(ohnePunkt.BgDrehen(1, false, meldung, 14, false));
+    EXPECT_FALSE(ohnePunkt.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false));
     EXPECT_TRUE(meldung.empty());
 
     g_Bekannt = false;
     const std::string schnitt = m_Bg.m_Kopfdaten.m_strSchnittlage;
-    EXPECT_FALSE(m_Bg.BgDrehen(1, false, meldung, 14, false));
+    EXPECT_FALSE(m_Bg.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false));
     EXPECT_FALSE(meldung.empty());
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strProfiltyp, "4711.01");
     EXPECT_EQ(m_Bg.m_Kopfdaten.m_strSchnittlage, schnitt);
@@ -147,7 +144,7 @@ TEST_F(BgDrehen, ConvertedMacroMovesOntoThePlaneOfItsNewSide)
     const int plain = m_Bg.m_MakroEintraege.GetSize() - 1;
 
     std::string meldung;
-    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, 14, false)) << meldung;
+    ASSERT_TRUE(m_Bg.BgDrehen(1, false, meldung, krv::ReadMode::CallsOnly, false)) << meldung;
     ASSERT_EQ(m_Bg.GetConvertMacroCount(), 1);
     const CConvertMacro* turned = m_Bg.GetConvertMacro(0);
     ASSERT_TRUE(m_Bg.m_MakroEintraege.IstEingebettet(plain));
@@ -173,7 +170,7 @@ TEST_F(BgDrehen, SplitByMachiningSideTurnsEachSideUp)
     // the part of side 2 is turned a quarter so its call is worked from above.
     std::vector<std::unique_ptr<CBgDaten>> teile;
     std::string meldung;
-    ASSERT_TRUE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, 14, false)) << meldung;
+    ASSERT_TRUE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, krv::ReadMode::CallsOnly, false)) << meldung;
     ASSERT_EQ(teile.size(), 3u);
     const int erwartet[3] = {1, 1, 5};  // sides 1, 2 (turned up) and 5
     for (std::size_t i = 0; i < 3; ++i) {
@@ -188,7 +185,7 @@ TEST_F(BgDrehen, SplitByMachiningSideTurnsEachSideUp)
 
     // A side whose turn fails (profile unknown) gives no parts.
     g_Bekannt = false;
-    EXPECT_FALSE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, 14, false));
+    EXPECT_FALSE(m_Bg.BearbeitungsseitenAufteilen(teile, meldung, krv::ReadMode::CallsOnly, false));
     EXPECT_TRUE(teile.empty());
 }
 

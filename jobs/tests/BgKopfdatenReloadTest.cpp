@@ -13,19 +13,17 @@
 #include "frame/ProgressDialog.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/BgKopfdatenPtrArray.h"
+#include "jobs/tests/PlainProfileLookup.h"
+#include "platform/tests/TempFolder.h"
 #include "profiles/ProfilPointer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool Holen(CGlobalMachineManager&, const std::string& name, CProfilPointer& holder, int, int)
+bool Holen(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int typ)
 {
-    auto p = std::make_unique<CProfilDaten>();
-    p->m_strName = name;
-    p->m_nStatus = 0;
-    holder.Uebernehmen(std::move(p));
-    return true;
+    return jobtest::PlainProfile(m, name, holder, a, typ);
 }
 
 bool VomTypHolen(CGlobalMachineManager& m, const std::string& name, CProfilPointer& holder, int a, int typ, int)
@@ -54,13 +52,45 @@ struct Fortschritt : krv::ProgressDialog {
     int obere = -1, schritt = -1, schritte = 0;
 };
 
+using XmlHeaderReader = bool (*)(const fs::path&, CBgKopfdaten&, std::string&);
+
+// A manager installed while the object lives, whose profile lookup answers
+// every name and whose part headers of XML files come from the reader given.
+struct ReloadHost {
+    CGlobalMachineManager manager;
+    CGlobalMachineManager* vorher = g_pGlobalMachineManager;
+    explicit ReloadHost(XmlHeaderReader reader)
+    {
+        g_pGlobalMachineManager = &manager;
+        krv::SetProfileLookupService({&Holen, &VomTypHolen});
+        krv::BgCamServices services;
+        services.readXmlHeader = reader;
+        krv::SetBgCamServices(services);
+    }
+    ~ReloadHost()
+    {
+        krv::SetBgCamServices({});
+        krv::SetProfileLookupService({});
+        g_pGlobalMachineManager = vorher;
+    }
+    ReloadHost(const ReloadHost&) = delete;
+    ReloadHost& operator=(const ReloadHost&) = delete;
+};
+
+// The list before the reload: it holds the header of BGS00002.01 already.
+void ListHeaderOfSecondPart(CBgKopfdatenPtrArray& liste)
+{
+    auto alt = std::make_unique<CBgKopfdaten>();
+    alt->m_strBgName = "BGS00002.01";
+    alt->m_strInfoDaten = "schon da";
+    liste.Hinzufuegen(std::move(alt));
+}
+
 }  // namespace
 
 TEST(BgKopfdatenReload, AddsEveryBgOfTheJobDirectoryOnce)
 {
-    const fs::path dir = fs::temp_directory_path() / ("bgreload_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = krvtest::FreshTempFolder("bgreload_test_");
     const std::string text = std::string("Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711.01\r\n");
     for (const char* name : {"BGS00002.01", "BGS00001.01"})
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -69,20 +99,11 @@ TEST(BgKopfdatenReload, AddsEveryBgOfTheJobDirectoryOnce)
     std::ofstream(dir / "BGS00005.01.xml", std::ios::binary);  // unreadable
     std::ofstream(dir / "notes.txt", std::ios::binary) << "x";
 
-    CGlobalMachineManager manager;
-    manager.m_strDirAuftragsdateien = dir.string();
-    CGlobalMachineManager* vorher = g_pGlobalMachineManager;
-    g_pGlobalMachineManager = &manager;
-    krv::SetProfileLookupService({&Holen, &VomTypHolen});
-    krv::BgCamServices services;
-    services.readXmlHeader = &KopfAusXml;
-    krv::SetBgCamServices(services);
+    ReloadHost host(&KopfAusXml);
+    host.manager.m_strDirAuftragsdateien = dir.string();
 
     CBgKopfdatenPtrArray liste;
-    auto alt = std::make_unique<CBgKopfdaten>();
-    alt->m_strBgName = "BGS00002.01";
-    alt->m_strInfoDaten = "schon da";
-    liste.Hinzufuegen(std::move(alt));
+    ListHeaderOfSecondPart(liste);
 
     Fortschritt f;
     EXPECT_EQ(liste.ReloadAllFiles(&f), 2);
@@ -98,10 +119,7 @@ TEST(BgKopfdatenReload, AddsEveryBgOfTheJobDirectoryOnce)
     // Without the CAM conversion the text files stay.
     EXPECT_TRUE(fs::exists(dir / "BGS00001.01"));
 
-    krv::SetBgCamServices({});
-    krv::SetProfileLookupService({});
-    g_pGlobalMachineManager = vorher;
-    fs::remove_all(dir);
+    krvtest::RemoveFolder(dir);
 }
 
 namespace {
@@ -149,21 +167,13 @@ TEST(BgKopfdatenReload, APartFileNotTakenIsNamedWithItsCause)
          "",
          ""},
     };
-    CGlobalMachineManager manager;
-    CGlobalMachineManager* vorher = g_pGlobalMachineManager;
-    g_pGlobalMachineManager = &manager;
-    krv::SetProfileLookupService({&Holen, &VomTypHolen});
-    krv::BgCamServices services;
-    services.readXmlHeader = &KopfMitNamen;
-    krv::SetBgCamServices(services);
+    ReloadHost host(&KopfMitNamen);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path dir = fs::temp_directory_path() / ("bgreload_fault_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        const fs::path dir = krvtest::FreshTempFolder("bgreload_fault_");
         for (const auto& [file, content] : c.files)
             std::ofstream(dir / file, std::ios::binary) << content;
-        manager.m_strDirAuftragsdateien = dir.string();
+        host.manager.m_strDirAuftragsdateien = dir.string();
 
         CBgKopfdatenPtrArray liste;
         const int fehler = liste.ReloadAllFiles(nullptr);
@@ -180,9 +190,35 @@ TEST(BgKopfdatenReload, APartFileNotTakenIsNamedWithItsCause)
             EXPECT_EQ(liste.m_LeseFehler[0].datei, (dir / c.faultFile).string());
             EXPECT_NE(liste.m_LeseFehler[0].grund.find(c.faultText), std::string::npos) << liste.m_LeseFehler[0].grund;
         }
-        fs::remove_all(dir);
+        krvtest::RemoveFolder(dir);
     }
-    krv::SetBgCamServices({});
-    krv::SetProfileLookupService({});
-    g_pGlobalMachineManager = vorher;
+}
+
+TEST(BgKopfdatenReload, AnXmlPartListedAlreadyKeepsItsHeader)
+{
+    // An XML part whose header the list holds before the reload keeps that
+    // header; the others are added once each, in name order.
+    const fs::path dir = krvtest::FreshTempFolder("bgreload_twice_");
+    std::ofstream(dir / "BGS00001.01", std::ios::binary)
+        << std::string("Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 2500\r\nProfiltyp: 4711.01\r\n");
+    for (const char* name : {"BGS00003.01.xml", "BGS00002.01.xml", "BGS00000.01.xml"})
+        std::ofstream(dir / name, std::ios::binary) << "<Bar/>";
+
+    ReloadHost host(&KopfAusXml);
+    host.manager.m_strDirAuftragsdateien = dir.string();
+
+    CBgKopfdatenPtrArray liste;
+    ListHeaderOfSecondPart(liste);
+    EXPECT_EQ(liste.ReloadAllFiles(nullptr), 0);
+    EXPECT_TRUE(liste.m_LeseFehler.empty());
+    std::vector<std::string> names;
+    for (int i = 0; i < liste.GetSize(); ++i)
+        names.push_back(liste.GetAt(i)->m_strBgName);
+    EXPECT_EQ(names, (std::vector<std::string>{"BGS00000.01", "BGS00001.01", "BGS00002.01", "BGS00003.01"}));
+    ASSERT_EQ(liste.GetSize(), 4);
+    EXPECT_EQ(liste.GetAt(1)->m_strProfillaenge, "2500.0");
+    EXPECT_EQ(liste.GetAt(2)->m_strInfoDaten, "schon da");
+    EXPECT_TRUE(liste.GetAt(3)->m_strInfoDaten.empty());
+
+    krvtest::RemoveFolder(dir);
 }

@@ -105,7 +105,7 @@ TEST(BgMakroEintraege, EvaluatingACallAgainChecksItsAngleAndSide)
         CMakroEintrag& a = *bg->m_MakroEintraege.GetAt(0);
         a.m_MakroDaten.m_nDrehungKopie = f.winkel;
         a.m_MakroDaten.m_nSeite = f.seite;
-        EXPECT_EQ(bg->MakroEintragNeuAuswerten(a, 8), 1) << f.winkel;
+        EXPECT_EQ(bg->MakroEintragNeuAuswerten(a, krv::ReadMode::Evaluate), 1) << f.winkel;
         // The call's own entries are gone either way, the other call's stay.
         EXPECT_TRUE(a.m_Schritte.empty()) << f.winkel;
         EXPECT_EQ(bg->m_BasisEintraege.GetSize(), 2) << f.winkel;
@@ -123,7 +123,7 @@ TEST(BgMakroEintraege, EvaluatingACallAgainChecksItsAngleAndSide)
     auto bg = BgMitZweiAufrufen();
     CMakroEintrag& a = *bg->m_MakroEintraege.GetAt(0);
     a.m_MakroDaten.m_nDrehungKopie = 45;
-    ASSERT_EQ(bg->MakroEintragNeuAuswerten(a, 8), 1);
+    ASSERT_EQ(bg->MakroEintragNeuAuswerten(a, krv::ReadMode::Evaluate), 1);
     EXPECT_EQ(a.m_FehlerInfo.GetFehlerDaten().m_nGruppe, 25);
     EXPECT_EQ(a.m_FehlerInfo.GetFehlerDaten().m_strText1, "45");
 }

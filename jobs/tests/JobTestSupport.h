@@ -18,10 +18,12 @@
 #include "frame/MachineModuleEntry.h"
 #include "frame/ManagerServices.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgKopfdaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "machine/MachineData_Krv.h"
 #include "platform/HostWindow.h"
+#include "platform/tests/TempFolder.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/ProfilPointer.h"
 
@@ -81,33 +83,24 @@ protected:
         manager_->m_strDirStaebe = (dir_ / "Bars").string();
         manager_->m_strDirAuftragsdateien = (dir_ / "Jobs").string();
         manager_->m_strDirStatusdateien = (dir_ / "State").string();
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         machineData_.m_dSchnittoffsetStabanfang = 10.0;
         machineData_.m_dSchnittoffsetStabende = 10.0;
         access_->m_pMachineData = &machineData_;
         access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        krvtest::AddKrvMachine(*manager_, std::move(access));
+        previous_ = krvtest::InstallManager(*manager_);
         manager_->m_pBgKopfdatenListe = &headerList_;
     }
 
     void TearDown() override
     {
         manager_->m_pBgKopfdatenListe = nullptr;
-        krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        krvtest::RemoveFolder(dir_);
     }
 
     void Variable(const std::string& name, double value) { access_->m_pMaschinenVariablen->Add(name, value); }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
+#include "foundation/ErrorTable.h"
 #include "frame/ManagerServices.h"
 #include "jobs/BgCamServices.h"
 #include "jobs/Fertigmeldung.h"
@@ -60,22 +62,64 @@ TEST_F(StabAufbereitenTest, EarlyAnswers)
     CStab presets = Bar({"BGS00001.01"});
     presets.m_bVorgabenBenutzen = 1;
     presets.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr = 99;
-    EXPECT_EQ(presets.StabAufbereiten(8, 3, false), 0);
+    EXPECT_TRUE(presets.StabAufbereiten(8, krv::PrepareMode::Evaluate, false).ok());
     EXPECT_EQ(presets.GetBgDaten(CStab::kStabBg), nullptr);
     // Without sections the result is 1 after the BG data went.
     CStab empty = Bar({});
     empty.SetBgDaten(CStab::kKomplettBg, std::make_unique<CBgDaten>(8));
-    EXPECT_EQ(empty.StabAufbereiten(8, 4, false), 1);
+    EXPECT_FALSE(empty.StabAufbereiten(8, krv::PrepareMode::ReadOnly, false).ok());
     EXPECT_EQ(empty.GetBgDaten(CStab::kKomplettBg), nullptr);
     // Without a machine proxy for the type: 1.
     CStab other = Bar({"BGS00001.01"});
-    EXPECT_EQ(other.StabAufbereiten(5, 4, false), 1);
+    EXPECT_FALSE(other.StabAufbereiten(5, krv::PrepareMode::ReadOnly, false).ok());
+}
+
+// Every preparation that fails says why with a named number, never 0.
+TEST_F(StabAufbereitenTest, EveryRefusalCarriesANamedNumber)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CStab&)> breakIt;
+        int machineType;
+        krv::PrepareMode mode;
+        int error;
+    };
+    const Case cases[] = {
+        {"no sections", [](CStab& bar) { bar.m_Teilabschnitte.clear(); }, 8, krv::PrepareMode::ReadOnly,
+         krv::kErrNoSectionInJobOrLongType},
+        {"no machine of the type", [](CStab&) {}, 5, krv::PrepareMode::ReadOnly, krv::kErrPrepareNoMachine},
+        {"bar file missing", [](CStab&) {}, 8, krv::PrepareMode::Evaluate, krv::kErrFileAccess},
+        {"rest prepared alone, merged again", [](CStab& bar) { bar.m_bRestAllein = 1; }, 8, krv::PrepareMode::MergeOnly,
+         krv::kErrRestAloneNotMerged},
+        {"rest prepared alone, no sections",
+         [](CStab& bar) {
+             bar.m_bRestAllein = 1;
+             bar.m_Teilabschnitte.clear();
+         },
+         8, krv::PrepareMode::ReadOnly, krv::kErrNoSectionInJobOrLongType},
+        {"rest prepared alone, part file missing", [](CStab& bar) { bar.m_bRestAllein = 1; }, 8,
+         krv::PrepareMode::ReadOnly, krv::kErrFileAccess},
+        {"rest prepared alone, no part file name",
+         [](CStab& bar) {
+             bar.m_bRestAllein = 1;
+             bar.m_Teilabschnitte[0].m_strBgName = "../BGS00001.01";
+         },
+         8, krv::PrepareMode::ReadOnly, krv::kErrFileAccess},
+    };
+    for (const Case& c : cases) {
+        CStab bar = Bar({"BGS00001.01"});
+        c.breakIt(bar);
+        const krv::Outcome prepared = bar.StabAufbereiten(c.machineType, c.mode, false);
+        ASSERT_FALSE(prepared.ok()) << c.what;
+        EXPECT_EQ(prepared.number(), c.error) << c.what;
+        EXPECT_EQ(bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.error) << c.what;
+    }
 }
 
 TEST_F(StabAufbereitenTest, UnreadablePartFailsTheBar)
 {
     CStab bar = Bar({"BGS00001.01", "../BGS00001.02"});
-    EXPECT_EQ(bar.StabAufbereiten(8, 4, false), 1);
+    EXPECT_FALSE(bar.StabAufbereiten(8, krv::PrepareMode::ReadOnly, false).ok());
     EXPECT_EQ(bar.m_nStatus, 3);
     EXPECT_EQ(bar.m_bNichtBearbeitbar, 1);
     EXPECT_EQ(bar.GetBgDaten(CStab::kStabBg), nullptr);
@@ -194,7 +238,7 @@ TEST_F(StabAufbereitenTest, NotMachinablePartGivesTheBarItsFirstError)
     s.m_strBgName = "BGS00001.01";
     bar.m_Teilabschnitte.push_back(s);
     ASSERT_TRUE(bar.SaveElement());
-    ASSERT_EQ(bar.StabAufbereiten(8, 3, true), 0);
+    ASSERT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Evaluate, true).ok());
     ASSERT_EQ(bar.m_nStatus, 3);
     const CBgDaten* part = bar.m_Teilabschnitte[0].m_pBgDaten.get();
     ASSERT_NE(part, nullptr);
@@ -206,6 +250,40 @@ TEST_F(StabAufbereitenTest, NotMachinablePartGivesTheBarItsFirstError)
     EXPECT_EQ(d.m_nGruppe, first.m_FehlerDaten.m_nGruppe);
     EXPECT_EQ(bar.m_Teilabschnitte[0].m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, first.m_FehlerDaten.m_nFehlerNr);
     EXPECT_EQ(d.m_strMeldung.rfind("Stab_S00005->", 0), 0u) << d.m_strMeldung;
+}
+
+// A part of another profile than its bar, and a bar whose DXF orientation
+// is not its profile's, fail the bar with a number of their own.
+TEST_F(StabAufbereitenTest, ProfileAndOrientationMismatchesAreNamed)
+{
+    const jobtest::ExampleProfileLookup profiles;
+    Write(dir_ / "Jobs" / "BGS00001.01",
+          "Bg-Datei-Version: 11.0\r\nProfill\xE4nge: 1000\r\nProfiltyp: 101070.00\r\nSoll-Anzahl: 1\r\n");
+    struct Case {
+        const char* what;
+        const char* barProfile;
+        int dxfRotation;
+        int result;
+        int error;
+    };
+    const Case cases[] = {
+        {"part of another profile", "201078.00", 0, 1, krv::kErrPartOfOtherBarProfile},
+        {"orientation not the profile's", "101070.00", -1, 0, krv::kErrBarDxfOrientation},
+    };
+    for (const Case& c : cases) {
+        CStab bar(8);
+        bar.m_nArt = 1;
+        bar.m_nNummer = 5;
+        bar.m_dLaenge = 3000.0;
+        bar.SetProfilTypWithoutDB(c.barProfile, 0, false);
+        CTeilabschnitt s;
+        s.m_strBgName = "BGS00001.01";
+        bar.m_Teilabschnitte.push_back(s);
+        ASSERT_TRUE(bar.SaveElement()) << c.what;
+        bar.m_nDxfRotation = c.dxfRotation;
+        EXPECT_EQ(bar.StabAufbereiten(8, krv::PrepareMode::ReadOnly, true).ok(), c.result == 0) << c.what;
+        EXPECT_EQ(bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.error) << c.what;
+    }
 }
 
 // Records what the finished-part and finished-bar handling logs.
@@ -331,7 +409,7 @@ TEST_F(StabAufbereitenTest, OldBarsAreUpgradedAndTheDrawingOrientationChecked)
         bar.m_Vorgaben.resize(1);
         bar.m_bVorgabenGueltig = 1;
         std::filesystem::remove(Bars() / "STAB_S00005.xml");
-        EXPECT_EQ(bar.StabAufbereiten(8, 4, false), 0) << c.version;
+        EXPECT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::ReadOnly, false).ok()) << c.version;
         EXPECT_DOUBLE_EQ(bar.m_dVersion, c.versionAfter) << c.version;
         EXPECT_EQ(bar.m_Vorgaben.size(), c.presettingsKept ? 1u : 0u) << c.version;
         EXPECT_EQ(bar.m_bVorgabenGueltig, c.presettingsKept ? 1 : 0) << c.version;
@@ -372,7 +450,7 @@ TEST_F(StabAufbereitenTest, FinishedPartIsSavedWithItsNewCount)
     EXPECT_EQ(header.m_strIstAnzahl, "010");
     EXPECT_EQ(window_.CountOf(kBgKopfdatenMeldung), 2u);  // saved, then announced
     CBgDaten again(8);
-    ASSERT_EQ(again.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(again.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false).ok());
     EXPECT_EQ(again.m_Kopfdaten.m_strIstAnzahl, "010");
     EXPECT_EQ(again.m_Kopfdaten.m_strSollAnzahl, "002");
 

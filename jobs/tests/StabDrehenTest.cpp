@@ -47,7 +47,8 @@ TEST_F(StabDrehenTest, TurnedBarReadsItsPartsInTheNewFixPosition)
     Part("BGE00001.02", 1);
     auto bar = Bar("101070.00", {"BGE00001.01", "BGE00001.02"});
     std::string message;
-    ASSERT_TRUE(bar->StabDrehen(1, false, message, false, 14)) << bar->GetFehlerInfo().m_FehlerDaten.m_strText1;
+    ASSERT_TRUE(bar->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly))
+        << bar->GetFehlerInfo().m_FehlerDaten.m_strText1;
     EXPECT_EQ(bar->GetProfilTyp(), "101070.01");
     ASSERT_EQ(bar->GetTeilabschnittAnzahl(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -68,19 +69,24 @@ TEST_F(StabDrehenTest, FailedTurnLeavesTheBarAsItWas)
     Part("BGE00001.01", 1);
     auto bar = Bar("101070.00", {"BGE00001.01", "BGE00009.01"});
     std::string message;
-    EXPECT_FALSE(bar->StabDrehen(1, false, message, false, 14));
+    EXPECT_FALSE(bar->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly));
     EXPECT_EQ(bar->GetProfilTyp(), "101070.00");
     EXPECT_EQ(bar->GetDxfRotation(), 2);
     EXPECT_EQ(bar->GetTeilabschnitt(0).GetBgDaten(), nullptr);
     EXPECT_DOUBLE_EQ(bar->GetTeilabschnitt(0).GetLaenge(), 100.0);
+    // The bar's record says which part could not be read.
+    EXPECT_EQ(bar->GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 3001);
+    EXPECT_NE(bar->GetFehlerInfo().m_FehlerDaten.m_strMeldung.find("BGE00009.01"), std::string::npos);
 
-    // A part name that leaves the job directory is never read.
+    // A part name that leaves the job directory is never read, and is named.
     auto outside = Bar("101070.00", {"../BGE00001.01"});
-    EXPECT_FALSE(outside->StabDrehen(1, false, message, false, 14));
+    EXPECT_FALSE(outside->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly));
+    EXPECT_EQ(outside->GetFehlerInfo().m_FehlerDaten.m_nFehlerNr, 3001);
+    EXPECT_EQ(outside->GetFehlerInfo().m_FehlerDaten.m_strMeldung, "../BGE00001.01");
 
     // Without a fix position nothing changes.
     auto plain = Bar("101070", {"BGE00001.01"});
-    EXPECT_FALSE(plain->StabDrehen(1, false, message, false, 14));
+    EXPECT_FALSE(plain->StabDrehen(1, false, message, false, krv::ReadMode::CallsOnly));
     EXPECT_EQ(plain->GetProfilTyp(), "101070");
 }
 

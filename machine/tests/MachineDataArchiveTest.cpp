@@ -246,7 +246,7 @@ TEST_F(MachineDataArchiveTest, ArchiveTableCoversEveryArchivedValue)
     ASSERT_EQ(std::size(kArchiveScalars), 82u);
     size_t i = 0;
     for (const krv::MachineDataField& f : krv::MachineDataFields()) {
-        if (!f.inArchive)
+        if (!krv::InArchive(f))
             continue;
         ASSERT_LT(i, std::size(kArchiveScalars));
         EXPECT_STREQ(f.key, kArchiveScalars[i++].key);

@@ -3,6 +3,7 @@
 // the highest clamp Z from the clamp contour.
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,20 @@ std::unique_ptr<CContourClamp> BoxContour(CSpanneinheit& unit, CGlobalMachineAcc
     contour->m_Quader.emplace_back(CVektor(0.0, unit.m_Y_Position, unit.m_Z_Position),
                                    CVektor(100.0, unit.m_Y_Position + 50.0, unit.m_Z_Position + 40.0));
     return contour;
+}
+
+// Loads as the set-up does: the load itself posts nothing, its failure
+// travels back and is reported by the caller. True when it loaded.
+bool LoadAndReport(CMachineData_Krv& d, CGlobalMachineAccess* access, const krv::RecordingHostWindow& window)
+{
+    const std::size_t before = window.Messages().size();
+    const krv::Outcome loaded = d.Load(access);
+    EXPECT_EQ(window.Messages().size(), before) << "posted from inside the load";
+    if (!loaded) {
+        EXPECT_NE(loaded.number(), 0);
+        krv::Report(loaded);
+    }
+    return loaded.ok();
 }
 
 }  // namespace
@@ -111,7 +126,7 @@ TEST_F(MachineDataHostTest, KrvLoadFallsBackToTheInitArchive)
 TEST_F(MachineDataHostTest, KrvLoadFailsWithNeitherFileOrABrokenArchive)
 {
     CMachineData_Krv d;
-    EXPECT_FALSE(d.Load(access_));
+    EXPECT_FALSE(LoadAndReport(d, access_, window_));
     auto boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].second, 0x30u);
@@ -119,7 +134,7 @@ TEST_F(MachineDataHostTest, KrvLoadFailsWithNeitherFileOrABrokenArchive)
 
     window_.Clear();
     mdtest::WriteBytes(dir_ / "MachineInitData_17", {0xFF, 0xFF, 0x11});
-    EXPECT_FALSE(d.Load(access_));
+    EXPECT_FALSE(LoadAndReport(d, access_, window_));
     boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].second, 0x30u);
@@ -139,7 +154,7 @@ TEST_F(MachineDataHostTest, KrvLoadReportsADamagedXmlFileAsDamagedAndKeepsIt)
     mdtest::WriteBytes(dir_ / "MachineInitData_17", mdtest::Store(archived));
 
     CMachineData_Krv d;
-    EXPECT_FALSE(d.Load(access_));
+    EXPECT_FALSE(LoadAndReport(d, access_, window_));
     EXPECT_NE(d.m_Z_SicherheitAbsolut, 420.0);
     const auto boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -155,7 +170,7 @@ TEST_F(MachineDataHostTest, KrvLoadFromTheArchiveFailsWhenTheXmlFileCannotBeWrit
     // A folder where the new XML file belongs.
     std::filesystem::create_directories(dir_ / "MachineData_2.xml" / "inside");
     CMachineData_Krv d;
-    EXPECT_FALSE(d.Load(access_));
+    EXPECT_FALSE(LoadAndReport(d, access_, window_));
     EXPECT_EQ(d.m_Z_SicherheitAbsolut, 380.0);  // the record itself was read
     bool reported = false;
     for (const auto& m : window_.Messages())
@@ -210,7 +225,7 @@ TEST_F(MachineDataHostTest, KrvLoadAndPrepare)
 
     CMachineData_Krv::SetClampContourBuilder(&BoxContour);
     CMachineData_Krv prepared;
-    const bool ok = prepared.LoadAndPrepare(access_);
+    const bool ok = prepared.LoadAndPrepare(access_).ok();
     CMachineData_Krv::SetClampContourBuilder(nullptr);
     ASSERT_TRUE(ok);
     EXPECT_EQ(prepared.m_ClampDataArray[0].m_Z_Position, 210.0);
@@ -271,7 +286,7 @@ TEST_F(MachineDataHostTest, KrvLoadNamesAValueOffTheMachine)
         }
         window_.Clear();
         CMachineData_Krv d;
-        EXPECT_EQ(d.Load(access_), c.loads);
+        EXPECT_EQ(LoadAndReport(d, access_, window_), c.loads);
         if (c.loads)
             continue;
         const auto boxes = MessageBoxes();
@@ -320,11 +335,78 @@ TEST_F(MachineDataHostTest, KrvLoadRefusesADamagedXmlFileAndKeepsIt)
         }
         window_.Clear();
         CMachineData_Krv d;
-        EXPECT_FALSE(d.Load(access_)) << f.name;
+        EXPECT_FALSE(LoadAndReport(d, access_, window_)) << f.name;
         EXPECT_NE(d.m_Z_SicherheitAbsolut, 420.0) << f.name;
         EXPECT_FALSE(MessageBoxes().empty()) << f.name;
         std::ifstream in(file, std::ios::binary);
         const std::string now{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(now, f.inhalt) << f.name;
+    }
+}
+
+// Each way the load fails answers a record with its number and the file; the
+// set-up shows a file that cannot be read as a warning box and posts the
+// record of one that cannot be written.
+TEST_F(MachineDataHostTest, KrvLoadFailureCarriesItsRecord)
+{
+    using Told = krv::Outcome::Told;
+    const std::filesystem::path xml = dir_ / "MachineData_2.xml";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        Told told;
+        std::string words;  // in the box's text, or in the record's first detail
+    };
+    const Case cases[] = {
+        {"no file at all", [] {}, Told::AsBox, "(neither MachineData_2.xml nor MachineInitData_*)"},
+        {"a broken archive",
+         [&] {
+             mdtest::WriteBytes(dir_ / "MachineInitData_17", {0xFF, 0xFF, 0x11});
+         },
+         Told::AsBox, "Can't read file " + (dir_ / "MachineInitData_17").string()},
+        {"a damaged file",
+         [&] {
+             mdtest::WriteBytes(xml, {'<', 'R', 'o'});
+         },
+         Told::AsBox, xml.string() + " is damaged"},
+        {"a value off the machine",
+         [&] {
+             CMachineData_Krv written = WithAxisData();
+             ASSERT_TRUE(written.CreateXmlFile(access_));
+             std::string text = mdtest::ReadText(xml);
+             const std::size_t at = text.find("Value=\"380\"");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, 11, "Value=\"-1e8\"");
+             mdtest::WriteBytes(xml, std::vector<std::uint8_t>(text.begin(), text.end()));
+         },
+         Told::AsBox, xml.string() + " holds 1 values"},
+        {"a file that cannot be written",
+         [&] {
+             CMachineData_Krv archived = WithAxisData();
+             mdtest::WriteBytes(dir_ / "MachineInitData_17", mdtest::Store(archived));
+             std::filesystem::create_directories(xml / "inside");
+         },
+         Told::AsRecord, xml.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(xml);
+        std::filesystem::remove(dir_ / "MachineInitData_17");
+        c.prepare();
+        window_.Clear();
+        CMachineData_Krv d;
+        const krv::Outcome loaded = d.Load(access_);
+        EXPECT_TRUE(window_.Messages().empty());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.number(), 34757);
+        EXPECT_EQ(loaded.told(), c.told);
+        const CFehlerDaten& record = loaded.error();
+        if (c.told == Told::AsBox) {
+            EXPECT_EQ(loaded.boxStyle(), 0x30u);
+            EXPECT_NE(record.m_strMeldung.find(c.words), std::string::npos) << record.m_strMeldung;
+        } else {
+            EXPECT_EQ(record.m_nGruppe, 1);
+            EXPECT_NE(record.m_strText1.find(c.words), std::string::npos) << record.m_strText1;
+        }
     }
 }

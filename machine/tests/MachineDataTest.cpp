@@ -68,7 +68,7 @@ TEST_F(MachineDataXmlTest, FreshRecordHasItsDefaults)
     EXPECT_EQ(krv::MachineDataFields().size(), 104u);
     int archived = 0;
     for (const auto& f : krv::MachineDataFields())
-        archived += f.inArchive ? 1 : 0;
+        archived += krv::InArchive(f) ? 1 : 0;
     EXPECT_EQ(archived, 82);
 }
 

@@ -264,20 +264,40 @@ TEST_F(MachineTest, OccupiedPlacesAndPartsForAKey)
 
 TEST_F(MachineTest, ReportedPlaceAndCounterError)
 {
-    AddPlace(machine_.m_Magazinplaetze, 0, 0, false)->m_nStatus = 5;  // not occupied: skipped
-    CMagazinplatz* counted = AddPlace(machine_.m_Magazinplaetze, 0, 0, true);
-    counted->m_nZaehler = 5;
-    AddPlace(machine_.m_Magazinplaetze, 0, 0, true)->m_nStatus = 5;
-    EXPECT_EQ(machine_.FindReportedPlace(), 2);
-    ASSERT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
-    const auto* record = window_.Messages()[0].PayloadAs<krv::ErrorRecordPayload>();
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->record.m_nFehlerNr, 1006);
-    EXPECT_EQ(record->record.m_strText1, "Zaehler");
-    counted->m_nZaehler = 4;
-    machine_.m_Magazinplaetze[2]->m_nStatus = 1;
-    EXPECT_EQ(machine_.FindReportedPlace(), -1);
-    EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
+    struct Case {
+        const char* what;
+        std::vector<int> counters;  // of the occupied places before the reported one
+        int reportedCounter;
+        std::size_t notices;
+    };
+    const Case cases[] = {
+        {"no place counted often", {4, 0}, 4, 0},
+        {"one place counted 5 times", {5, 1}, 0, 1},
+        {"two places and the reported one", {6, 9}, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_.Clear();
+        machine_.m_Magazinplaetze.clear();
+        AddPlace(machine_.m_Magazinplaetze, 0, 0, false)->m_nStatus = 5;  // not occupied: skipped
+        for (int counter : c.counters)
+            AddPlace(machine_.m_Magazinplaetze, 0, 0, true)->m_nZaehler = counter;
+        CMagazinplatz* reported = AddPlace(machine_.m_Magazinplaetze, 0, 0, true);
+        reported->m_nStatus = 5;
+        reported->m_nZaehler = c.reportedCounter;
+        std::vector<CFehlerDaten> notices;
+        EXPECT_EQ(machine_.FindReportedPlace(notices), static_cast<int>(c.counters.size()) + 1);
+        EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 0u);  // the caller reports
+        ASSERT_EQ(notices.size(), c.notices);
+        for (const CFehlerDaten& notice : notices) {
+            EXPECT_EQ(notice.m_nFehlerNr, 1006);
+            EXPECT_EQ(notice.m_nGruppe, 0);
+            EXPECT_EQ(notice.m_strText1, "Zaehler");
+        }
+    }
+    machine_.m_Magazinplaetze[machine_.m_Magazinplaetze.GetSize() - 1]->m_nStatus = 1;
+    std::vector<CFehlerDaten> notices;
+    EXPECT_EQ(machine_.FindReportedPlace(notices), -1);
 }
 
 TEST_F(MachineTest, FinishedPartsAreReportedAndCountedEvenAfterAnUnknownBg)

@@ -16,6 +16,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturDatei.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "machine/MachineData_Krv.h"
 #include "machine/MachineJobServices.h"
 #include "machine/Magazinplatz.h"
@@ -133,9 +134,6 @@ protected:
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
         manager_->m_StringTable = {{33028, "Zaehler"}, {33715, "Spannbock ausserhalb"}, {33413, "Bereich"}};
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         access_->m_pMachineData = &machineData_;
@@ -146,12 +144,8 @@ protected:
         boxFile.m_dWzDrehungB = 90.0;
         boxFile.m_dWzDrehungC = 0.0;
         access_->m_StoerkonturDateien.push_back(boxFile);
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        krvtest::AddKrvMachine(*manager_, std::move(access));
+        previous_ = krvtest::InstallManager(*manager_);
         krv::SetMachineJobServices(&services_);
         ChainContour::builds = 0;
         ChainContour::failBuild = false;
@@ -162,10 +156,9 @@ protected:
     void TearDown() override
     {
         krv::SetMachineJobServices(nullptr);
-        krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
         access_->m_pSaveMachine = nullptr;
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
     }
 

@@ -513,3 +513,75 @@ TEST_F(SaveMachineTest, MachineCopyCountsAndPlaceOperations)
 }
 
 }  // namespace
+
+// The snapshot is copied again only when the holder may have changed the
+// stocks: each way of changing them shows after the release, and a holder
+// that only reads leaves the snapshot that readers share.
+TEST_F(SaveMachineTest, SnapshotIsTakenAgainOnlyWhenTheStocksChanged)
+{
+    const CToolPlace place1(1, 0, 8, 0, CToolPlace::kArtMagazine);
+    struct Change {
+        const char* what;
+        void (*apply)(CMachine&);
+    };
+    const Change changes[] = {
+        {"manager update",
+         [](CMachine& m) {
+             CToolData tool;
+             ASSERT_TRUE(m.GetToolData(CToolPlace(1, 0, 8, 0, CToolPlace::kArtMagazine), tool));
+             tool.m_dRadius1 = 7.0;
+             ASSERT_TRUE(m.GetToolStockManager()->UpdateTool(tool, false));
+         }},
+        {"stock handed out",
+         [](CMachine& m) {
+             CToolStock* stock = m.GetToolStockManager()->GetToolStockById(0);
+             ASSERT_NE(stock, nullptr);
+             CToolDataArray tools;
+             stock->GetAllToolData(tools);
+             tools[0].m_dRadius1 = 8.0;
+             ASSERT_TRUE(stock->UpdateTool(tools[0]));
+         }},
+        {"tool list of a listed stock",
+         [](CMachine& m) {
+             CToolStock& stock = *m.GetToolStockManager()->m_StockList[0];
+             CToolDataArray tools;
+             stock.GetAllToolData(tools);
+             tools[0].m_dRadius1 = 9.0;
+             stock.SetAllToolData(tools);
+         }},
+        {"stock assigned from an edited copy",
+         [](CMachine& m) {
+             CToolStock& stock = *m.GetToolStockManager()->m_StockList[0];
+             CToolStock copy = stock;
+             copy.m_ToolDataArray[0].m_dRadius1 = 10.0;
+             stock = copy;
+         }},
+        {"new manager", [](CMachine& m) { m.SetToolStockManager(StocksWithRadius(11.0)); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::shared_ptr<const CToolStockManager> before = proxy_->GetToolSnapshot();
+        ASSERT_NE(before, nullptr);
+        CPointerSaveMachine reader;
+        ASSERT_TRUE(proxy_->LockMachine(reader, "Reader.cpp", 1));
+        CToolData tool;
+        EXPECT_TRUE(reader.GetPointerMachine()->GetToolData(place1, tool));
+        ASSERT_TRUE(proxy_->ReleasePointer(reader));
+        EXPECT_EQ(proxy_->GetToolSnapshot(), before);
+
+        CPointerSaveMachine writer;
+        ASSERT_TRUE(proxy_->LockMachine(writer, "ToolDialog.cpp", 1));
+        change.apply(*writer.GetPointerMachine());
+        const double radius = [&] {
+            CToolData t;
+            return writer.GetPointerMachine()->GetToolData(place1, t) ? t.m_dRadius1 : -1.0;
+        }();
+        ASSERT_TRUE(proxy_->ReleasePointer(writer));
+        const std::shared_ptr<const CToolStockManager> after = proxy_->GetToolSnapshot();
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, before);
+        ASSERT_NE(after->FindToolData(place1), nullptr);
+        EXPECT_DOUBLE_EQ(after->FindToolData(place1)->m_dRadius1, radius);
+        EXPECT_NE(radius, before->FindToolData(place1)->m_dRadius1);
+    }
+}

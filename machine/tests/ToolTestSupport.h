@@ -26,6 +26,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "machine/ToolData.h"
 #include "machine/ToolStock.h"
 #include "machine/ToolStockManager.h"
@@ -33,6 +34,7 @@
 #include "platform/HostWindow.h"
 #include "platform/MemFile.h"
 #include "platform/TextFile.h"
+#include "platform/tests/TempFolder.h"
 
 namespace tooltest {
 
@@ -223,10 +225,7 @@ class ToolHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("krv_tools_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
+        dir_ = krvtest::FreshTempFolder("krv_tools_");
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
         manager_->m_StringTable = {{33032, "ohne Platz"},
@@ -239,29 +238,20 @@ protected:
                                    {35446, "Neuere Werkzeugdatei"},
                                    {33851, "Drehzahl angepasst"},
                                    {33852, "Vorschub angepasst"}};
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access->m_strDirKonfiguration = dir_.string();
         access_ = access.get();
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
+        krvtest::AddKrvMachine(*manager_, std::move(access));
         manager_->m_MainKonfiguration.m_bBueroVersion = false;  // a machine installation
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        previous_ = krvtest::InstallManager(*manager_);
     }
 
     void TearDown() override
     {
         access_->m_pMachineData = nullptr;  // tests lend their own
-        krv::SetHostLink(nullptr);
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        krvtest::RemoveFolder(dir_);
     }
 
     // Texts of the message-box requests posted so far.

@@ -4,6 +4,7 @@
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BearbeitungsUmriss.h"
+#include "macros/tests/GraphicElementSupport.h"
 
 namespace {
 
@@ -27,14 +28,8 @@ struct Fixture {
     }
     bool Run(int type, std::vector<double> values, const CToolData* tool)
     {
-        CGraphikElement g;
-        g.m_nTyp = type;
-        for (double v : values) {
-            CParameterEintrag p;
-            p.m_dWert = v;
-            g.m_Parameter.push_back(p);
-        }
-        return BearbeitungsUmrissErzeugen(entry, layer, path, count, approach, 0, 0, 0, g, tool);
+        return BearbeitungsUmrissErzeugen(entry, layer, path, count, approach, 0, 0, 0,
+                                          macrotest::GraphicElement(type, values), tool);
     }
     const CDxfLineElement& Line(int i) const { return *layer.m_Elements.at(static_cast<size_t>(i)).GetLine(); }
 };

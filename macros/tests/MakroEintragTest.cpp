@@ -13,6 +13,7 @@
 #include "macros/BasisEintragListe.h"
 #include "macros/MakroEintrag.h"
 #include "macros/MakroTeilbearbeitung.h"
+#include "macros/tests/MacroPartWithoutBg.h"
 #include "platform/HostWindow.h"
 
 namespace {
@@ -23,35 +24,6 @@ public:
     krv::IHostWindow* MainWindow() override { return &window; }
     std::string LoadText(unsigned id) override { return id == 33906 ? "Tabelle %s" : std::string(); }
     krv::RecordingHostWindow window;
-};
-
-class Teil : public CMakroTeilbearbeitung {
-public:
-    CBgDaten* GetBgDaten() override { return nullptr; }
-    int GetMaschinenTyp() const override { return 8; }
-    CBasisEintragListe& GetBasisEintraege() override { return liste; }
-    bool BasisEintragLoeschen(int index, bool) override
-    {
-        if (index < 0 || index >= static_cast<int>(liste.size()))
-            return false;
-        liste.RemoveAt(index);
-        for (CMakroEintrag* c : calls)
-            c->SchrittIndexEntfernen(index);
-        return true;
-    }
-    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool IstWandungserkennungEin() const override { return false; }
-    int GetTeilabschnittIndex() const override { return 0; }
-    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
-    {
-        id = "E";
-        return true;
-    }
-    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
-    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
-    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
-    CBasisEintragListe liste;
-    std::vector<CMakroEintrag*> calls;
 };
 
 class MakroEintragTest : public ::testing::Test {
@@ -94,7 +66,7 @@ protected:
 
     Host host;
     std::filesystem::path dir;
-    Teil teil;
+    macrotest::PartWithoutBg teil{"E"};
     CMakroEintrag call;
     CParameterArray g, p, u;
     ParameterTabellen tabellen;
@@ -317,6 +289,23 @@ TEST_F(MakroEintragTest, OrderCodeFileAndHeaderChecks)
     EXPECT_EQ(g[16].m_dWert, 4.0);
     EXPECT_EQ(g[17].m_dWert, 1.0);
     EXPECT_EQ(call.m_Tabelle.size(), 3u);
+}
+
+TEST_F(MakroEintragTest, AKeywordLineWithoutItsColonStopsWithTheKeywordsError)
+{
+    int geprueft = 0;
+    for (const auto& k : CMakroEintrag::MacroKeywords()) {
+        if (k.ohneDoppelpunkt == krv::kErrNone)
+            continue;
+        SCOPED_TRACE(std::string(k.wort));
+        EXPECT_EQ(Makro("Macro-Name:Test\n" + std::string(k.wort) + "\nAuswertung beenden\n"), 1);
+        EXPECT_EQ(call.m_nStatus, 3);
+        EXPECT_EQ(F().m_nFehlerNr, k.ohneDoppelpunkt);
+        EXPECT_EQ(F().m_nGruppe, 2);
+        EXPECT_EQ(F().m_nZeile, 2);
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 0);
 }
 
 TEST_F(MakroEintragTest, ZeroPointAndPositionAssignments)

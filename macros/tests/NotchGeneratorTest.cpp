@@ -12,9 +12,12 @@
 #include "macros/NotchCurve.h"
 #include "macros/NotchGeneratoren.h"
 #include "macros/NotchStandard.h"
+#include "macros/tests/NotchCurveSupport.h"
 #include "profiles/ProfileDataYrk.h"
 
 namespace {
+
+using macrotest::Lines;
 
 // A manager whose profile lookup answers every name with a 50 x 80 profile.
 struct ProfileFixture {
@@ -43,6 +46,19 @@ struct ProfileFixture {
         krv::SetProfileLookupService(saved);
         g_pGlobalMachineManager = previous;
     }
+    // An empty folder `name` below the test's temporary folder as the system
+    // folder of machine type 8, whose module entry gets a plain access object.
+    std::filesystem::path SystemFolder(const char* name)
+    {
+        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        manager.m_MachineModules.resize(9);
+        manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
+        manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+        manager.m_MachineModules[8]->GetMachineAccess()->m_strDirSystem = dir.string();
+        return dir;
+    }
 };
 
 struct NotchMacroFixture : ProfileFixture {
@@ -63,20 +79,6 @@ struct NotchMacroFixture : ProfileFixture {
         macro.GetBasicElement(0)->OriginSystem().SetReferenceSystem(&macro.GetZeroPointCoordinateSystem());
     }
 };
-
-CNotchCurve Lines(std::initializer_list<CVektor> points)
-{
-    CNotchCurve k;
-    k.Seite = 1;
-    k.VektorB = CVektor(0, 0, -80);
-    const CVektor* prev = nullptr;
-    for (const CVektor& p : points) {
-        if (prev != nullptr)
-            k.Add(CCurveElement(*prev, p));
-        prev = &p;
-    }
-    return k;
-}
 
 TEST(NotchGenerators, UniversalNotchFromAThreeLineContour)
 {
@@ -250,13 +252,7 @@ namespace {
 TEST(NotchGenerators, MacroTableSearchTakesTheFirstFittingFileInNameOrder)
 {
     ProfileFixture f;
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "s21_notch_tables";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    f.manager.m_MachineModules.resize(9);
-    f.manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-    f.manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
-    f.manager.m_MachineModules[8]->GetMachineAccess()->m_strDirSystem = dir.string();
+    const std::filesystem::path dir = f.SystemFolder("s21_notch_tables");
     auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
     write("T000965.03", "Kopf\nN1:100\nN2:55\n");  // radius 5.5
     write("T000965.01", "N1:100\nN2:80\n");        // radius 8.0
@@ -321,13 +317,7 @@ namespace {
 TEST(NotchGenerators, KindFiveTakesItsTableNumberFromTheTableFiles)
 {
     NotchMacroFixture f;
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "s21_notch_kind5";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    f.manager.m_MachineModules.resize(9);
-    f.manager.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-    f.manager.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
-    f.manager.m_MachineModules[8]->GetMachineAccess()->m_strDirSystem = dir.string();
+    const std::filesystem::path dir = f.SystemFolder("s21_notch_kind5");
     // An oblique first line, then square to the opening.
     CNotchCurve k = Lines({{0, 0, 80}, {10, 20, 80}, {30, 20, 80}, {30, 0, 80}});
     EXPECT_FALSE(KlinkungErzeugenTyp5(f.macro, f.planes, 2, 2, k, f.bar));  // no table file

@@ -4,22 +4,11 @@
 #include "camdata/NewMacro.h"
 #include "macros/NotchCurve.h"
 #include "macros/NotchMacro.h"
+#include "macros/tests/NotchCurveSupport.h"
 
 namespace {
 
-CNotchCurve Lines(std::initializer_list<CVektor> points, CVektor b = CVektor(0, 0, -80))
-{
-    CNotchCurve k;
-    k.Seite = 1;
-    k.VektorB = b;
-    const CVektor* prev = nullptr;
-    for (const CVektor& p : points) {
-        if (prev != nullptr)
-            k.Add(CCurveElement(*prev, p));
-        prev = &p;
-    }
-    return k;
-}
+using macrotest::Lines;
 
 TEST(NotchMacro, CornerByFlags)
 {

@@ -3,23 +3,12 @@
 #include "camdata/NewBasicElement.h"
 #include "macros/NotchAnalysis.h"
 #include "macros/NotchCurve.h"
+#include "macros/tests/NotchCurveSupport.h"
 #include "platform/Errors.h"
 
 namespace {
 
-CNotchCurve Lines(std::initializer_list<CVektor> points, int seite = 1, CVektor b = CVektor(0, 0, -80))
-{
-    CNotchCurve k;
-    k.Seite = seite;
-    k.VektorB = b;
-    const CVektor* prev = nullptr;
-    for (const CVektor& p : points) {
-        if (prev != nullptr)
-            k.Add(CCurveElement(*prev, p));
-        prev = &p;
-    }
-    return k;
-}
+using macrotest::Lines;
 
 // A bar box of 1000 x 50 x 80 with the base system and the six side planes.
 CCoordinateSystem_pArray BarPlanes()

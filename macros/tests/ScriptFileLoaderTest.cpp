@@ -9,6 +9,7 @@
 #include "macros/BasisFile.h"
 #include "macros/MakroListenElement.h"
 #include "macros/ScriptFileLoader.h"
+#include "macros/ScriptFileSet.h"
 #include "platform/Text.h"
 
 using framebtest::HostFixture;
@@ -54,8 +55,9 @@ TEST_F(ScriptFileLoaderTest, LoadsScriptsInOrderWithProgress)
 
     std::vector<std::unique_ptr<CBasisFile>> files;
     std::vector<CMakroListenElement> macros;
+    std::vector<CFehlerDaten> notices;
     RecordingProgress progress;
-    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, &progress));
+    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, &progress, notices));
     ASSERT_EQ(files.size(), 20u);
     EXPECT_EQ(files[0]->GetName(), "G000001");
     EXPECT_EQ(files[1]->GetName(), "B000001");
@@ -75,9 +77,10 @@ TEST_F(ScriptFileLoaderTest, LoadsScriptsInOrderWithProgress)
     EXPECT_EQ(macros[0].m_strDateiName, "M000600");
     EXPECT_EQ(macros[0].m_strMakroName, "M0");
     EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(notices.empty());
 
     // Loading again replaces the lists; a folder that does not exist loads nothing and says so.
-    EXPECT_FALSE(krv::LoadScriptFiles(dir / "fehlt", files, macros, nullptr));
+    EXPECT_FALSE(krv::LoadScriptFiles(dir / "fehlt", files, macros, nullptr, notices));
     EXPECT_TRUE(files.empty());
     EXPECT_TRUE(macros.empty());
 }
@@ -92,10 +95,10 @@ TEST_F(ScriptFileLoaderTest, ScriptFilesThatAreNoFilesAreErrorsNamingThem)
     std::filesystem::create_directory(dir / "B000002");
     ASSERT_EQ(::mkfifo((dir / "G000002").c_str(), 0600), 0);
     std::filesystem::create_symlink(dir / "nowhere", dir / "M000602");
-    std::vector<std::unique_ptr<CBasisFile>> files;
-    std::vector<CMakroListenElement> macros;
-    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr));
-    EXPECT_EQ(macros.size(), 1u);
+    // Loaded as the module loads them, through its store.
+    CScriptFileSet set;
+    ASSERT_TRUE(set.Load(dir, nullptr));
+    EXPECT_EQ(set.GetMakroCount(), 1);
     const auto fehler = Errors();
     const struct {
         const char* name;
@@ -117,12 +120,78 @@ TEST_F(ScriptFileLoaderTest, BaseElementsThatMacrosCallAndThatAreMissingAreNamed
     Write("B000001", "Zeile\n");
     Write("M000601", "Macro-Name:Bohren\nBasiselementaufruf:Bohrung:B000001\nBasiselementaufruf:Schlitz:B000099\n");
     Write("M000602", "Macro-Name:Schlitz\nBasiselementaufruf:Schlitz:B000099\n");
-    std::vector<std::unique_ptr<CBasisFile>> files;
-    std::vector<CMakroListenElement> macros;
-    ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr));
+    CScriptFileSet set;
+    ASSERT_TRUE(set.Load(dir, nullptr));
     const auto fehler = Errors();
     ASSERT_EQ(fehler.size(), 1u);
     EXPECT_EQ(fehler[0].m_nFehlerNr, 3001);
     EXPECT_EQ(fehler[0].m_strMeldung, (dir / "B000099").string());
     EXPECT_NE(fehler[0].m_strText1.find("M000601"), std::string::npos) << fehler[0].m_strText1;
+}
+
+// The loader tells nobody itself: each file it cannot take comes back as a
+// record with the number and the file's path, and the store that the module
+// loads through tells the host of exactly those, in order.
+TEST_F(ScriptFileLoaderTest, FilesNotTakenComeBackNamedAndTheStoreTellsTheHost)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> files;  // name, content
+        const char* folder;                                      // a folder of a macro's name, or none
+        std::vector<const char*> named;                          // the files the records name, in order
+        const char* why;                                         // words of the first record
+    };
+    const Case cases[] = {
+        {"a called base element is missing",
+         {{"B000001", "Zeile\n"}, {"M000601", "Macro-Name:Bohren\nBasiselementaufruf:Schlitz:B000077\n"}},
+         nullptr,
+         {"B000077"},
+         "the macro M000601 calls it"},
+        {"a macro file is a folder", {{"B000001", "Zeile\n"}}, "M000603", {"M000603"}, "a folder"},
+        {"both, the unreadable macro first",
+         {{"M000601", "Macro-Name:Bohren\nBasiselementaufruf:Bohrung:B000005\n"}},
+         "M000602",
+         {"M000602", "B000005"},
+         "a folder"},
+        {"nothing is missing",
+         {{"B000001", "Zeile\n"}, {"M000601", "Basiselementaufruf:B:B000001\n"}},
+         nullptr,
+         {},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (const auto& file : c.files)
+            Write(file.first, file.second);
+        if (c.folder != nullptr)
+            std::filesystem::create_directory(dir / c.folder);
+        host.window.Clear();
+
+        std::vector<std::unique_ptr<CBasisFile>> files;
+        std::vector<CMakroListenElement> macros;
+        std::vector<CFehlerDaten> notices{CFehlerDaten()};  // what was there before goes
+        ASSERT_TRUE(krv::LoadScriptFiles(dir, files, macros, nullptr, notices));
+        EXPECT_TRUE(Errors().empty());
+        ASSERT_EQ(notices.size(), c.named.size());
+        for (std::size_t i = 0; i < notices.size(); ++i) {
+            EXPECT_EQ(notices[i].m_nFehlerNr, krv::kErrFileAccess);
+            EXPECT_EQ(notices[i].m_nGruppe, 1);
+            EXPECT_EQ(notices[i].m_strMeldung, (dir / c.named[i]).string());
+        }
+        if (!notices.empty()) {
+            EXPECT_NE(notices[0].m_strText1.find(c.why), std::string::npos) << notices[0].m_strText1;
+        }
+
+        CScriptFileSet set;
+        ASSERT_TRUE(set.Load(dir, nullptr));
+        const auto posted = Errors();
+        ASSERT_EQ(posted.size(), notices.size());
+        for (std::size_t i = 0; i < posted.size(); ++i) {
+            EXPECT_EQ(posted[i].m_nFehlerNr, notices[i].m_nFehlerNr);
+            EXPECT_EQ(posted[i].m_strMeldung, notices[i].m_strMeldung);
+            EXPECT_EQ(posted[i].m_strText1, notices[i].m_strText1);
+        }
+    }
 }

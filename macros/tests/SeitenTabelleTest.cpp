@@ -4,53 +4,12 @@
 
 #include "frame/FehlerDaten.h"
 #include "macros/SeitenTabelle.h"
+#include "macros/tests/QuarterTurns.h"
 #include "platform/Errors.h"
 
 namespace {
 
-using Vec = std::array<int, 3>;
-using Mat = std::array<Vec, 3>;  // columns: images of X, Y, Z
-
-Vec Mul(const Mat& m, const Vec& v)
-{
-    Vec r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[i] += m[j][i] * v[j];
-    return r;
-}
-
-Mat Compose(const Mat& a, const Mat& b)
-{
-    return Mat{Mul(a, b[0]), Mul(a, b[1]), Mul(a, b[2])};
-}
-
-// Quarter turns about axis 0 X, 1 Y, 2 Z, counter-clockwise seen from the
-// positive axis.
-Mat Turn(int axis, int quarters)
-{
-    Mat m{Vec{1, 0, 0}, Vec{0, 1, 0}, Vec{0, 0, 1}};
-    quarters = ((quarters % 4) + 4) % 4;
-    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
-    for (int q = 0; q < quarters; ++q)
-        for (Vec& c : m) {
-            const int ca = c[a], cb = c[b];
-            c[a] = -cb;
-            c[b] = ca;
-        }
-    return m;
-}
-
-// Outward normals: 1 oben +Z, 2 rechts -Y, 3 unten -Z, 4 links +Y, 5 anfang -X, 6 ende +X.
-const Vec kNormal[7] = {{}, {0, 0, 1}, {0, -1, 0}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-
-// The turn that brings the top side onto a side (the same as the machine
-// frame of a side at rotation 0).
-Mat Placement(int side)
-{
-    const int axis[7] = {0, 0, 0, 0, 0, 1, 1}, quarters[7] = {0, 0, 1, 2, 3, -1, 1};
-    return Turn(axis[side], quarters[side]);
-}
+using namespace turns;
 
 int SideOf(const Vec& n)
 {

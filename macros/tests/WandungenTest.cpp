@@ -142,6 +142,27 @@ TEST(Wandungen, OutlineOfSweptAreaOnGlu)
     EXPECT_TRUE(out.empty());  // no overlap: true, nothing kept
 }
 
+TEST(Wandungen, SweptAreasAlikeInTheirFirstPointsKeepTheirOwnOutlines)
+{
+    // Inputs that agree in their first polygons and differ only in the last,
+    // asked in turns: each gets the outlines of its own last polygon.
+    const CVektorArray streifen = Rechteck(0, 2, 10, 4);
+    const std::vector<CVektorArray> gleich = {streifen, streifen, streifen, streifen};
+    const std::vector<CVektorArray> daneben = {streifen, streifen, streifen, Rechteck(0, 6, 10, 8)};
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const auto* eingabe : {&gleich, &daneben}) {
+            std::vector<CVektorArray> out;
+            ASSERT_TRUE(SweptAreaAusPolygonen(nullptr, *eingabe, 7, 0, out));
+            const std::size_t erwartet = eingabe == &gleich ? 1u : 2u;
+            ASSERT_EQ(out.size(), erwartet) << "round " << runde;
+            double flaeche = 0.0;
+            for (const CVektorArray& k : out)
+                flaeche += std::abs(k.Flaeche());
+            EXPECT_NEAR(flaeche, 20.0 * static_cast<double>(erwartet), 1e-6) << "round " << runde;
+        }
+    }
+}
+
 TEST(Wandungen, UnionOfSweptPolygons)
 {
     std::vector<CVektorArray> polys = {Rechteck(0, 0, 10, 10), Rechteck(5, 5, 15, 15, true)};

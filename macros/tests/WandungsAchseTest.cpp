@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "macros/BasisEintrag.h"
 #include "macros/WandungsAchse.h"
 
@@ -31,6 +35,49 @@ TEST(WandungsAchse, AnglesOfTheMachiningAxis)
     double a = 0, b = 0, c = 0;
     KoordinatensystemErmitteln(e, a, b, c);
     EXPECT_NEAR(a, 90.0, 1e-9);
+}
+
+TEST(WandungsAchse, AnglesStayTheirAxisWhenManyAxesAreAskedInTurns)
+{
+    // Axes that share the direction or the reference, and more of them than
+    // any short memory of recent axes holds, asked over and over in changing
+    // orders: each gives its own angles every time.
+    struct Case {
+        CVektor d, r;
+        double a, b, c;
+    };
+    std::vector<Case> cases = {
+        {{0, 0, -1}, {1, 0, 0}, 0, 0, 0},
+        {{0, 1, 0}, {1, 0, 0}, 90, 0, 0},
+        {{0, 0, -1}, {0, 1, 0}, 0, 0, 90},
+        {{0, 0, -1}, {0, -1, 0}, 0, 0, -90},
+    };
+    for (int i = 1; i <= 12; ++i) {
+        // Turned about X by i degrees from straight down, reference along X.
+        const double w = i * M_PI / 180.0;
+        cases.push_back({{0, std::sin(w), -std::cos(w)}, {1, 0, 0}, 0, 0, 0});
+    }
+    std::vector<std::array<double, 3>> first(cases.size());
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t n = 0; n < cases.size(); ++n) {
+            const std::size_t i = round % 2 == 0 ? n : cases.size() - 1 - n;
+            const Case& k = cases[i];
+            double a = 1, b = 1, c = 1;
+            ASSERT_TRUE(KoordinatensystemErmitteln(k.d, k.r, a, b, c));
+            if (i < 4) {
+                EXPECT_NEAR(a, k.a, 1e-9) << "case " << i << " round " << round;
+                EXPECT_NEAR(b, k.b, 1e-9) << "case " << i << " round " << round;
+                EXPECT_NEAR(c, k.c, 1e-9) << "case " << i << " round " << round;
+            } else {
+                // The turn about X shows in A alone.
+                EXPECT_NEAR(std::fabs(a), static_cast<double>(i - 3), 1e-9) << "case " << i << " round " << round;
+            }
+            if (round == 0)
+                first[i] = {a, b, c};
+            else
+                EXPECT_EQ(first[i], (std::array<double, 3>{a, b, c})) << "case " << i << " round " << round;
+        }
+    }
 }
 
 TEST(WandungsAchse, PointsInsideATurnedBoxAreRemoved)

@@ -6,6 +6,7 @@
 #include "machine/ToolData.h"
 #include "macros/BasisEintrag.h"
 #include "macros/SweptArea.h"
+#include "macros/tests/GraphicElementSupport.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
 
@@ -26,17 +27,9 @@ CVektorArray Rahmen(double y0, double z0, double y1, double z1, bool uhrzeigersi
     return a;
 }
 
-class HohlProfil : public CProfilDaten {
+// A profile whose collision curve is the rectangle of its outer extents.
+class RectangleCurveProfile : public CProfilDaten {
 public:
-    HohlProfil()
-    {
-        m_Kenndaten.m_nArtikelNr = 4711;
-        m_Kenndaten.m_dProfilLaenge = 1000.0;
-        m_Konturen.m_KonturPolygone.AddTail(Rahmen(0, 0, kBreite, kHoehe, true));
-        m_Konturen.m_WindingTypes.Add(1);
-        m_Konturen.m_KonturPolygone.AddTail(Rahmen(kWand, kWand, kBreite - kWand, kHoehe - kWand, false));
-        m_Konturen.m_WindingTypes.Add(2);
-    }
     void GetKollisionskurve(CVektorArray& punkte) const override
     {
         punkte.RemoveAll();
@@ -47,16 +40,22 @@ public:
     }
 };
 
+class HohlProfil : public RectangleCurveProfile {
+public:
+    HohlProfil()
+    {
+        m_Kenndaten.m_nArtikelNr = 4711;
+        m_Kenndaten.m_dProfilLaenge = 1000.0;
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(0, 0, kBreite, kHoehe, true));
+        m_Konturen.m_WindingTypes.Add(1);
+        m_Konturen.m_KonturPolygone.AddTail(Rahmen(kWand, kWand, kBreite - kWand, kHoehe - kWand, false));
+        m_Konturen.m_WindingTypes.Add(2);
+    }
+};
+
 CGraphikElement Element(int typ, std::vector<double> werte)
 {
-    CGraphikElement g;
-    g.m_nTyp = typ;
-    for (double v : werte) {
-        CParameterEintrag p;
-        p.m_dWert = v;
-        g.m_Parameter.push_back(p);
-    }
-    return g;
+    return macrotest::GraphicElement(typ, werte);
 }
 
 // A drilling from the top (side 1) at the middle of the width, "Kreis" of
@@ -86,7 +85,7 @@ struct Bohrung {
 // chambers, A at y 3..20 and z 2..35, B at y 24..44 and z 4..30. Its walls:
 // left (y 0..3) 3, right (y 44..50) 6, a web 20..24 between the chambers,
 // bottom 2 under A and 4 under B, top 5 over A and 10 over B.
-class UngleichProfil : public CProfilDaten {
+class UngleichProfil : public RectangleCurveProfile {
 public:
     UngleichProfil()
     {
@@ -98,14 +97,6 @@ public:
         m_Konturen.m_WindingTypes.Add(2);
         m_Konturen.m_KonturPolygone.AddTail(Rahmen(24, 4, 44, 30, false));
         m_Konturen.m_WindingTypes.Add(2);
-    }
-    void GetKollisionskurve(CVektorArray& punkte) const override
-    {
-        punkte.RemoveAll();
-        punkte.Add(CVektor(0, 0, 0));
-        punkte.Add(CVektor(0, kBreite, 0));
-        punkte.Add(CVektor(0, kBreite, kHoehe));
-        punkte.Add(CVektor(0, 0, kHoehe));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,5 +136,23 @@ protected:
     FakeDienste dienste_;
     CBgDaten bg_;
 };
+
+// A text part of one M000101 call (drainage slot on top) of the example's
+// profile, written to file.
+inline void WriteDrainageTextPart(const fs::path& file)
+{
+    const std::vector<std::string> zeilen = {"Bg-Datei-Version: 11.0",
+                                             "Profill\xE4nge: 1450",
+                                             "Profiltyp: 101070.00",
+                                             "Soll-Anzahl: 1",
+                                             "Macro-Aufruf:Entwaesserung:M00010101",
+                                             "Bearbeitungsseite:oben:0",
+                                             "Spiegelachsen:",
+                                             "Anzahl Macro-Parameter:1",
+                                             "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& z : zeilen)
+        out << z << "\r\n";
+}
 
 }  // namespace krvtest

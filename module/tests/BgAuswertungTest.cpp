@@ -69,7 +69,7 @@ protected:
 TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
 {
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false), 0)
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false).ok())
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.GetConvertMacroCount(), 2);
     const int n = bg.m_BasisEintraege.GetSize();
@@ -106,11 +106,11 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
     // Read only, the part has its converted macros but no entries; evaluating
     // it gives the same entries again, and a second evaluation replaces them.
     CBgDaten nurGelesen(8);
-    ASSERT_EQ(nurGelesen.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(nurGelesen.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false).ok());
     EXPECT_EQ(nurGelesen.GetConvertMacroCount(), 2);
     EXPECT_EQ(nurGelesen.m_BasisEintraege.GetSize(), 0);
     for (int runde = 0; runde < 2; ++runde) {
-        ASSERT_EQ(nurGelesen.BgAuswerten(8, -1, 8), 0) << runde;
+        ASSERT_TRUE(nurGelesen.BgAuswerten(krv::ReadMode::Evaluate, -1, 8).ok()) << runde;
         EXPECT_EQ(nurGelesen.m_BasisEintraege.GetSize(), n) << runde;
         EXPECT_EQ(EntriesOfConvertedMacros(nurGelesen), n) << runde;
     }
@@ -136,23 +136,10 @@ TEST_F(BgAuswertungTest, ExamplePartGetsItsEntriesFromItsMacros)
 
 TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
 {
-    const std::vector<std::string> zeilen = {"Bg-Datei-Version: 11.0",
-                                             "Profill\xE4nge: 1450",
-                                             "Profiltyp: 101070.00",
-                                             "Soll-Anzahl: 1",
-                                             "Macro-Aufruf:Entwaesserung:M00010101",
-                                             "Bearbeitungsseite:oben:0",
-                                             "Spiegelachsen:",
-                                             "Anzahl Macro-Parameter:1",
-                                             "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
-    {
-        std::ofstream out(root_ / "Jobs" / "BGS00009.01", std::ios::binary);
-        for (const auto& z : zeilen)
-            out << z << "\r\n";
-    }
+    WriteDrainageTextPart(root_ / "Jobs" / "BGS00009.01");
     // The machine places the steps of the part's first section.
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGS00009.01", 8, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00009.01", 8, 0, false, true, 8, false).ok())
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
     const CMakroEintrag& aufruf = *bg.m_MakroEintraege.GetAt(0);
@@ -164,7 +151,7 @@ TEST_F(BgAuswertungTest, TextPartInterpretsItsMacroCall)
 
     // Evaluated again, the call makes the same entries anew.
     const int n = bg.m_BasisEintraege.GetSize();
-    ASSERT_EQ(bg.BgAuswerten(8, 0, 8), 0);
+    ASSERT_TRUE(bg.BgAuswerten(krv::ReadMode::Evaluate, 0, 8).ok());
     EXPECT_EQ(bg.m_BasisEintraege.GetSize(), n);
     std::error_code ec;
     fs::remove(root_ / "Jobs" / "BGS00009.01", ec);
@@ -184,27 +171,29 @@ TEST_F(BgAuswertungTest, ExampleBarsArePreparedWithTheirCuts)
     for (int i = 0; i < bars.GetSize(); ++i) {
         for (bool goOn : {true, false}) {
             CStab bar(*bars.GetAt(i));
-            for (int mode : {1, 2}) {
-                SCOPED_TRACE(bar.GetStabName() + " mode " + std::to_string(mode) + (goOn ? " going on" : " stopping"));
-                if (mode == 2) {
+            for (krv::PrepareMode mode : {krv::PrepareMode::Full, krv::PrepareMode::MergeOnly}) {
+                SCOPED_TRACE(bar.GetStabName() + " mode " + std::to_string(static_cast<int>(mode)) +
+                             (goOn ? " going on" : " stopping"));
+                if (mode == krv::PrepareMode::MergeOnly) {
                     // The bar BG takes its profile from the first part; its counter starts again.
                     CBgDaten* first = bar.m_Teilabschnitte[0].m_pBgDaten.get();
                     ASSERT_NE(first, nullptr);
                     ASSERT_NE(first->GetProfilDaten(), nullptr);
                     first->GetProfilDaten()->m_nZaehler = 5;
                 }
-                const int rc = bar.StabAufbereiten(8, mode, goOn);
+                const bool rc = bar.StabAufbereiten(8, mode, goOn).ok();
                 const CFehlerDaten& d = bar.m_FehlerInfo.m_FehlerDaten;
-                ASSERT_EQ(rc, 0) << "error " << d.m_nFehlerNr << " kind " << d.m_nGruppe << " " << d.m_strText1;
+                ASSERT_TRUE(rc) << "error " << d.m_nFehlerNr << " kind " << d.m_nGruppe << " " << d.m_strText1;
                 EXPECT_EQ(d.m_nFehlerNr, 0);
                 EXPECT_EQ(bar.m_nStatus, 0);
                 const CBgDaten* rest = bar.GetBgDaten(CStab::kRestBg);
                 const CBgDaten* complete = bar.GetBgDaten(CStab::kKomplettBg);
                 ASSERT_NE(rest, nullptr);
                 ASSERT_NE(complete, nullptr);
-                EXPECT_EQ(rest->m_nStatus, 0) << bar.GetStabName() << " mode " << mode;
+                EXPECT_EQ(rest->m_nStatus, 0) << bar.GetStabName() << " mode " << static_cast<int>(mode);
                 const int sections = bar.GetTeilabschnittAnzahl();
-                ASSERT_EQ(rest->m_MakroEintraege.GetSize(), 2 * sections) << bar.GetStabName() << " mode " << mode;
+                ASSERT_EQ(rest->m_MakroEintraege.GetSize(), 2 * sections)
+                    << bar.GetStabName() << " mode " << static_cast<int>(mode);
                 for (const CMakroEintrag& cut : rest->m_MakroEintraege) {
                     EXPECT_EQ(cut.m_MakroDaten.m_strMakroDatei, "M000642");
                     EXPECT_EQ(cut.m_nStatus, 0) << cut.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
@@ -250,7 +239,8 @@ TEST_F(BgAuswertungTest, ShortRestPieceIsCutIntoWaste)
     // The example bar prepared with its separating cuts; then its rest is
     // taken as 450 and cut up in a copy of the separating-cut BG data.
     CStab bar(*bars.GetAt(0));
-    ASSERT_EQ(bar.StabAufbereiten(8, 1, true), 0) << bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
+    ASSERT_TRUE(bar.StabAufbereiten(8, krv::PrepareMode::Full, true).ok())
+        << bar.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr;
     ASSERT_EQ(bar.m_bReststueckAmAnfang, 1);
     const CTeilabschnitt& first = bar.m_Teilabschnitte[0];
     ASSERT_TRUE(first.GetWinkel1() == 90.0 && first.GetWinkel2() == 90.0);

@@ -41,21 +41,7 @@ protected:
         BasisFixture::TearDown();
     }
     // A text part of one M000101 call (drainage slot on top).
-    void WriteTextPart(const std::string& name)
-    {
-        const std::vector<std::string> zeilen = {"Bg-Datei-Version: 11.0",
-                                                 "Profill\xE4nge: 1450",
-                                                 "Profiltyp: 101070.00",
-                                                 "Soll-Anzahl: 1",
-                                                 "Macro-Aufruf:Entwaesserung:M00010101",
-                                                 "Bearbeitungsseite:oben:0",
-                                                 "Spiegelachsen:",
-                                                 "Anzahl Macro-Parameter:1",
-                                                 "Parameter Zuweisung:Position X:X-Relativ:2:U0 = 150"};
-        std::ofstream out(root_ / "Jobs" / name, std::ios::binary);
-        for (const auto& z : zeilen)
-            out << z << "\r\n";
-    }
+    void WriteTextPart(const std::string& name) { WriteDrainageTextPart(root_ / "Jobs" / name); }
     // A universal notch macro that makes no machine entries, with its table,
     // and a text part of one call of it worked from below.
     void WriteUniversalNotch(const std::string& part)
@@ -112,7 +98,7 @@ TEST_F(BgBarKonvertierungTest, EveryExamplePartConvertsIntoMachinableEntries)
          {"BGE00001.01", "BGE00001.02", "BGE00001.03", "BGE00002.01", "BGE00002.02", "BGE00002.03"}) {
         SCOPED_TRACE(name);
         CBgDaten bg(8);
-        ASSERT_EQ(bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0)
+        ASSERT_TRUE(bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false).ok())
             << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
         ASSERT_GT(bg.m_BasisEintraege.GetSize(), 0);
         for (const auto& e : bg.m_BasisEintraege)
@@ -134,7 +120,7 @@ TEST_F(BgBarKonvertierungTest, TextPartIsConvertedAndSavedAsCamXml)
 {
     WriteTextPart("BGS00019.01");
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false).ok())
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
@@ -160,7 +146,7 @@ TEST_F(BgBarKonvertierungTest, TextPartIsConvertedAndSavedAsCamXml)
     EXPECT_FALSE(fs::exists(root_ / "Jobs" / "BGS00019.01"));
     ASSERT_TRUE(fs::exists(root_ / "Jobs" / "BGS00019.01.xml"));
     CBgDaten wieder(8);
-    ASSERT_EQ(wieder.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(wieder.BgDateiEinlesen("BGS00019.01", 14, 0, false, true, 8, false).ok())
         << wieder.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(wieder.GetConvertMacroCount(), 1);
     const CMakroEintrag& aufruf = wieder.GetConvertMacro(0)->GetMakroEintrag();
@@ -206,14 +192,14 @@ TEST_F(BgBarKonvertierungTest, CamPartReadWriteReadIsEqual)
         SCOPED_TRACE(name);
         const fs::path datei = root_ / "Jobs" / (std::string(name) + ".xml");
         CBgDaten erst(8);
-        ASSERT_EQ(erst.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0);
+        ASSERT_TRUE(erst.BgDateiEinlesen(name, 8, -1, false, true, 8, false).ok());
         erst.m_bModified = 1;
         ASSERT_EQ(erst.BgDateiSchreiben(), 0) << erst.m_FehlerInfo.GetFehlerDaten().m_strText1;
         EXPECT_EQ(erst.m_bModified, 0);
         const std::string geschrieben = Lesen(datei);
 
         CBgDaten zweit(8);
-        ASSERT_EQ(zweit.BgDateiEinlesen(name, 8, -1, false, true, 8, false), 0);
+        ASSERT_TRUE(zweit.BgDateiEinlesen(name, 8, -1, false, true, 8, false).ok());
         EXPECT_EQ(Inhalt(zweit), Inhalt(erst));
         // Written again, the file does not change.
         ASSERT_EQ(zweit.BgDateiSchreiben(), 0);
@@ -264,7 +250,7 @@ TEST_F(BgBarKonvertierungTest, CamPartSavesTheFileItWasReadFrom)
         const fs::path datei = root_ / "Jobs" / (name + ".xml");
         const std::string vorher = Lesen(datei);
         CBgDaten bg(8);
-        ASSERT_EQ(bg.BgDateiEinlesen(name, 14, -1, false, true, 8, false), 0);
+        ASSERT_TRUE(bg.BgDateiEinlesen(name, 14, -1, false, true, 8, false).ok());
         ASSERT_EQ(bg.BgDateiSchreiben(), 0) << bg.m_FehlerInfo.GetFehlerDaten().m_strText1;
         EXPECT_TRUE(Lesen(datei) == vorher) << "a saved part differs from its file";
     }
@@ -331,7 +317,7 @@ TEST_F(BgBarKonvertierungTest, HeaderReadChecksTheWholePart)
             continue;
         }
         CXmlBarElement ganzXml;
-        ASSERT_TRUE(ganzXml.Read_Xml(ganz.child("Bar"), true));
+        ASSERT_TRUE(ganzXml.Read_Xml(ganz.child("Bar"), true).ok());
         CBgKopfdaten kopf, ganzKopf;
         krv::KopfdatenAusBarElement(xml, kopf);
         krv::KopfdatenAusBarElement(ganzXml, ganzKopf);
@@ -349,7 +335,7 @@ TEST_F(BgBarKonvertierungTest, FailedSaveKeepsTheCamXmlFile)
     const fs::path datei = root_ / "Jobs" / "BGE00001.01.xml";
     const std::string vorher = Lesen(datei);
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false).ok());
     // A header that names no bar cannot be written.
     bg.m_Kopfdaten.m_strBgName = "BGE00001";
     EXPECT_EQ(bg.BgDateiSchreiben(), 1);
@@ -366,7 +352,7 @@ TEST_F(BgBarKonvertierungTest, ConvertedTextCallInterpretsItsMacro)
     // own table number serves.
     WriteTextPart("BGS00020.01");
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGS00020.01", 8, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00020.01", 8, 0, false, true, 8, false).ok())
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.m_MakroEintraege.GetSize(), 1);
     std::vector<std::string> basen;  // the base elements the text call makes, in order
@@ -376,7 +362,7 @@ TEST_F(BgBarKonvertierungTest, ConvertedTextCallInterpretsItsMacro)
 
     // Reading converted the call already.
     EXPECT_FALSE(krv::ConvertBgMacros(bg));
-    ASSERT_EQ(bg.BgAuswerten(8, 0, 8), 0);
+    ASSERT_TRUE(bg.BgAuswerten(krv::ReadMode::Evaluate, 0, 8).ok());
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
     const CMakroEintrag& aufruf = bg.GetConvertMacro(0)->GetMakroEintrag();
     const CFehlerDaten& f = aufruf.m_FehlerInfo.m_FehlerDaten;
@@ -405,11 +391,11 @@ TEST_F(BgBarKonvertierungTest, TopCallOfATextPartStandsWhereTheEqualCamElementSt
     // profile's top face, at one machine Y, over the frame's stop.
     WriteTextPart("BGS00023.01");
     CBgDaten text(8);
-    ASSERT_EQ(text.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(text.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false).ok())
         << text.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
-    ASSERT_EQ(text.BgAuswerten(8, 0, 8), 0);
+    ASSERT_TRUE(text.BgAuswerten(krv::ReadMode::Evaluate, 0, 8).ok());
     CBgDaten cam(8);
-    ASSERT_EQ(cam.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(cam.BgDateiEinlesen("BGE00001.01", 8, -1, false, true, 8, false).ok());
     ASSERT_GT(cam.m_BasisEintraege.GetSize(), 0);
     CBasisEintrag& vorbild = *cam.m_BasisEintraege.GetAt(0);
     ASSERT_EQ(vorbild.GetBearbeitungsseite(), 1);
@@ -438,7 +424,7 @@ TEST_F(BgBarKonvertierungTest, TopCallOfATextPartStandsWhereTheEqualCamElementSt
     ASSERT_EQ(text.GetConvertMacroCount(), 1);
     EXPECT_NEAR((text.GetConvertMacro(0)->GetReferencepositionImHauptsystem(nullptr) - schlitz).Betrag(), 0.0, 1e-9);
     CBgDaten wieder(8);
-    ASSERT_EQ(wieder.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false), 0);
+    ASSERT_TRUE(wieder.BgDateiEinlesen("BGS00023.01", 8, 0, false, true, 8, false).ok());
     ASSERT_EQ(wieder.GetConvertMacroCount(), 1);
     EXPECT_NEAR((wieder.GetConvertMacro(0)->GetReferencepositionImHauptsystem(nullptr) - schlitz).Betrag(), 0.0, 1e-9);
 
@@ -450,7 +436,7 @@ TEST_F(BgBarKonvertierungTest, UniversalNotchFromBelowTakesThePlaceOfTheOriginal
 {
     WriteUniversalNotch("BGS00021.01");
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGS00021.01", 8, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00021.01", 8, 0, false, true, 8, false).ok())
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     // Reading converted the call already.
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
@@ -492,12 +478,12 @@ TEST_F(BgBarKonvertierungTest, SideSplitCutsAUniversalNotchFromBelowFromTheTop)
 {
     WriteUniversalNotch("BGS00022.01");
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGS00022.01", 8, 0, false, true, 8, false), 0)
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00022.01", 8, 0, false, true, 8, false).ok())
         << bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr;
     ASSERT_EQ(bg.GetConvertMacroCount(), 1);
     std::vector<std::unique_ptr<CBgDaten>> teile;
     std::string meldung;
-    ASSERT_TRUE(bg.BearbeitungsseitenAufteilen(teile, meldung, 8, false)) << meldung;
+    ASSERT_TRUE(bg.BearbeitungsseitenAufteilen(teile, meldung, krv::ReadMode::Evaluate, false)) << meldung;
     // One part, worked from above, holding the turned notch.
     ASSERT_EQ(teile.size(), 1u);
     ASSERT_EQ(teile[0]->GetConvertMacroCount(), 1);
@@ -518,7 +504,7 @@ TEST_F(BgBarKonvertierungTest, CamPartGoesBackIntoABar)
     std::string message;
     ASSERT_TRUE(original.ReadXmlBarFile((root_ / "Jobs" / "BGE00001.01.xml").string(), message)) << message;
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGE00001.01", 14, -1, false, true, 8, false).ok());
     ASSERT_EQ(bg.GetConvertMacroCount(), original.Macros().GetSize() + original.BasicElements().GetSize());
 
     CConvertBarElement bar;
@@ -577,7 +563,7 @@ TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarning)
     window_.Clear();
     {
         CBgDaten bg(8);
-        ASSERT_EQ(bg.BgDateiEinlesen("BGS00034.01", 8, -1, false, true, 8, false), 0);
+        ASSERT_TRUE(bg.BgDateiEinlesen("BGS00034.01", 8, -1, false, true, 8, false).ok());
         EXPECT_GT(bg.m_BasisEintraege.GetSize(), 0);
         EXPECT_TRUE(warnings().empty());
     }
@@ -585,7 +571,7 @@ TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarning)
     const fs::path system = root_ / "Machines" / "KRV_Default" / "System";
     std::ofstream(system / "M000101", std::ios::binary) << std::string("\x01garbage\0\0zz\r\nmore\r\n", 20);
     CBgDaten bg(8);
-    ASSERT_EQ(bg.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(bg.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false).ok());
     EXPECT_EQ(bg.m_BasisEintraege.GetSize(), 0);
     const std::vector<std::string> texts = warnings();
     ASSERT_FALSE(texts.empty());
@@ -593,7 +579,7 @@ TEST_F(BgBarKonvertierungTest, CallThatMakesNoMachiningIsAWarning)
     EXPECT_NE(texts[0].find("M000101"), std::string::npos) << texts[0];
     // Read again from its CAM XML file, it warns again.
     CBgDaten again(8);
-    ASSERT_EQ(again.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(again.BgDateiEinlesen("BGS00033.01", 8, -1, false, true, 8, false).ok());
     EXPECT_FALSE(warnings().empty());
 }
 
@@ -613,16 +599,23 @@ TEST_F(BgBarKonvertierungTest, EveryFailureOfTheEvaluationHasItsNumber)
     // The header of a part read well, changed as given.
     auto evaluated = [](std::string CBgKopfdaten::*member, std::string value) {
         return [=](CBgDaten& bg) {
-            if (bg.BgDateiEinlesen("BGE00001.02", 8, -1, false, true, 8, false) != 0)
+            if (!bg.BgDateiEinlesen("BGE00001.02", 8, -1, false, true, 8, false))
                 return -1;
             bg.m_Kopfdaten.*member = value;
-            return bg.BgAuswerten(8, -1, 8);
+            // The evaluation's result carries the record the part keeps.
+            const krv::Outcome evaluation = bg.BgAuswerten(krv::ReadMode::Evaluate, -1, 8);
+            if (!evaluation.ok()) {
+                EXPECT_EQ(evaluation.number(), bg.m_FehlerInfo.GetFehlerDaten().m_nFehlerNr);
+                EXPECT_EQ(evaluation.error().m_strText1, bg.m_FehlerInfo.GetFehlerDaten().m_strText1);
+            }
+            return evaluation.ok() ? 0 : 1;
         };
     };
     auto read = [](const char* name) {
         return [=](CBgDaten& bg) {
-            const int rc = bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false);
-            return rc != 0 ? rc : bg.m_nStatus == 3 ? 1 : 0;
+            if (!bg.BgDateiEinlesen(name, 8, -1, false, true, 8, false))
+                return 1;
+            return bg.m_nStatus == 3 ? 1 : 0;
         };
     };
     const struct {
@@ -719,8 +712,8 @@ TEST_F(BgBarKonvertierungTest, ACallThatFailsDeepInItsConversionHasANumber)
         ASSERT_FALSE(xml.empty());
         std::ofstream(root_ / "Jobs" / (part + ".xml"), std::ios::binary | std::ios::trunc) << xml;
         CBgDaten bg(8);
-        ASSERT_EQ(bg.BgDateiEinlesen(part, 8, -1, false, true, 8, false), 0);
-        ASSERT_EQ(bg.BgAuswerten(8, -1, 8), 0);
+        ASSERT_TRUE(bg.BgDateiEinlesen(part, 8, -1, false, true, 8, false).ok());
+        ASSERT_TRUE(bg.BgAuswerten(krv::ReadMode::Evaluate, -1, 8).ok());
         CConvertMacro* failed = nullptr;
         for (const auto& m : bg.m_ConvertMacros) {
             CMakroEintrag& call = m->GetMakroEintrag();
@@ -746,7 +739,7 @@ TEST_F(BgBarKonvertierungTest, ACallThatFailsDeepInItsConversionHasANumber)
         const auto& elements = failed->BasicElements();
         ASSERT_GT(static_cast<int>(elements.size()), c.inMacro);
         elements[static_cast<std::size_t>(c.inMacro)]->SetZeroPoint_Directionvector(CVektor(0, 0, -1));
-        ASSERT_EQ(bg.BgAuswerten(8, -1, 8), 0);
+        ASSERT_TRUE(bg.BgAuswerten(krv::ReadMode::Evaluate, -1, 8).ok());
         EXPECT_EQ(call.m_nStatus, 0);
         EXPECT_EQ(call.GetFehlerInfo(), nullptr);
         EXPECT_EQ(bg.BearbeitbarkeitPruefen(), 0);

@@ -47,7 +47,7 @@ protected:
         original_ = Lesen(Datei());
         ASSERT_FALSE(original_.empty());
         CBgDaten bg(8);
-        ASSERT_EQ(bg.BgDateiEinlesen(kName, 16, -1, false, true, 8, false), 0);
+        ASSERT_TRUE(bg.BgDateiEinlesen(kName, 16, -1, false, true, 8, false).ok());
         laenge_ = krv::Atof(bg.m_Kopfdaten.m_strProfillaenge);
         xe_ = MakroXe(bg);
         ASSERT_GE(xe_.size(), 2u);
@@ -109,8 +109,8 @@ TEST_F(BgLaengeAufteilenTest, TooLongPartBecomesTwoPassesWithAllItsMachinings)
     EXPECT_EQ(zweiter, "BGE00001.04");
 
     CBgDaten vorne(8), hinten(8);
-    ASSERT_EQ(vorne.BgDateiEinlesen(kName, 16, -1, false, true, 8, false), 0);
-    ASSERT_EQ(hinten.BgDateiEinlesen(zweiter, 16, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(vorne.BgDateiEinlesen(kName, 16, -1, false, true, 8, false).ok());
+    ASSERT_TRUE(hinten.BgDateiEinlesen(zweiter, 16, -1, false, true, 8, false).ok());
     EXPECT_EQ(hinten.GetName(), zweiter);
     const std::vector<double> a = MakroXe(vorne), b = MakroXe(hinten);
     ASSERT_FALSE(a.empty());
@@ -139,7 +139,7 @@ TEST_F(BgLaengeAufteilenTest, SecondPassIsTurnedEndForEndWhenTheMachineAsks)
     CHWQFehlerInfo fehler;
     ASSERT_TRUE(Kopf().BGAufteilenFallsZuLang(zweiter, fehler)) << fehler.GetFehlerDaten().m_strText1;
     CBgDaten hinten(8);
-    ASSERT_EQ(hinten.BgDateiEinlesen(zweiter, 16, -1, false, true, 8, false), 0);
+    ASSERT_TRUE(hinten.BgDateiEinlesen(zweiter, 16, -1, false, true, 8, false).ok());
     EXPECT_EQ(hinten.m_Kopfdaten.m_strProfiltyp, "101070.05");
     // Its machinings come to the bar start, within the machining length.
     const std::vector<double> b = MakroXe(hinten);

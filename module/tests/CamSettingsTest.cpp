@@ -119,6 +119,39 @@ TEST_F(CamSettingsTest, RelativeWindowsPathsBelongToTheFileThatNamesThem)
     EXPECT_EQ(dir, (dir_ / "cam" / "sub").lexically_normal().string());
 }
 
+// The readers answer what the file holds now, also when it was rewritten in
+// place with the same size and time stamp, or became unreadable.
+TEST_F(CamSettingsTest, ReadersFollowEveryChangeOfTheFile)
+{
+    const std::filesystem::path file = dir_ / "cam" / "Settings.xml";
+    auto settingsWith = [](const std::string& help) {
+        return "<Settings><Directorys><CAM><Help>" + help + "</Help></CAM></Directorys></Settings>";
+    };
+    WriteFile(file, settingsWith("/aa"));
+    const auto stamp = std::filesystem::last_write_time(file);
+    std::string dir;
+    ASSERT_TRUE(CCamSettings().GetDirectory(3, dir));
+    EXPECT_EQ(dir, "/aa");
+    struct Step {
+        std::string text;
+        bool ok;
+        const char* help;
+    };
+    const Step steps[] = {
+        {settingsWith("/bb"), true, "/bb"}, {settingsWith("/aa"), true, "/aa"},
+        {"<Settings><broken", false, ""},   {"", false, ""},
+        {settingsWith("/cc"), true, "/cc"},
+    };
+    CCamSettings kept;
+    for (const Step& step : steps) {
+        WriteFile(file, step.text);
+        std::filesystem::last_write_time(file, stamp);
+        EXPECT_EQ(kept.GetDirectory(3, dir), step.ok) << step.text;
+        EXPECT_EQ(dir, step.help) << step.text;
+        EXPECT_EQ(CCamSettings().FindDirectoryMachine(CMachineIdentifier(8, 1)), false) << step.text;
+    }
+}
+
 // A machine whose ID is no bare name gets no folder and no entry.
 TEST_F(CamSettingsTest, MachineIdThatIsNoBareNameIsRefused)
 {

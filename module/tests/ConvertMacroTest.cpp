@@ -7,87 +7,30 @@
 #include "BasisTestSupport.h"
 #include "ExampleProfileFiles.h"
 #include "camdata/XmlBarElement.h"
+#include "jobs/tests/ConvertTargetBg.h"
 #include "machine/MachineData_Krv.h"
 #include "macros/BasicElementRewrites.h"
 #include "macros/BasisEintragListe.h"
 #include "macros/ConvertBasicElement.h"
 #include "macros/ConvertMacro.h"
+#include "macros/tests/PlanesBg.h"
 
 namespace {
 
 using namespace krvtest;
 
-// The BG as the conversion sees it: its entries, its tables and the bar's planes.
-class ConvertBg : public CConvertMacroBg, public CCamBgLink {
+// The BG as the conversion sees it: its entries, its tables (P with the
+// bar's box) and the bar's planes.
+class ConvertBg : public jobtest::ConvertTargetBg {
 public:
-    ConvertBg(CBgDaten* bg, const CCoordinateSystem_pArray& planes) : bg_(bg), planes_(planes)
+    ConvertBg(CBgDaten* bg, const CCoordinateSystem_pArray& planes) : ConvertTargetBg(bg, planes, "BG.1")
     {
-        w.resize(24);
-        g.resize(40);
-        p.resize(14);
-        kopf.resize(24);
         const double box[13] = {0, -70, 0, 1450, 70, 80, 0, 0, -70, 0, 1450, 70, 80};
         for (int i = 0; i < 13; ++i) {
             p[static_cast<size_t>(i)].m_dWert = box[i];
             p[static_cast<size_t>(i)].m_nEinheit = 2;
         }
-        tabellen.Tabelle(ParameterTabellen::W) = &w;
-        tabellen.Tabelle(ParameterTabellen::G) = &g;
-        tabellen.Tabelle(ParameterTabellen::P) = &p;
-        tabellen.Tabelle(ParameterTabellen::U) = &u;
     }
-
-    CBgDaten* GetBgDaten() override { return bg_; }
-    int GetMaschinenTyp() const override { return 8; }
-    CBasisEintragListe& GetBasisEintraege() override { return entries; }
-    bool BasisEintragLoeschen(int index, bool) override
-    {
-        if (index < 0 || index >= entries.GetSize())
-            return false;
-        entries.RemoveAt(index);
-        for (CMakroEintrag* c : calls)
-            c->SchrittIndexEntfernen(index);
-        return true;
-    }
-    const CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool IstWandungserkennungEin() const override { return walls; }
-    int GetTeilabschnittIndex() const override { return 0; }
-    bool GetKonvertiertesMakroID(const CMakroEintrag&, std::string& id) override
-    {
-        id = "BG.1";
-        return true;
-    }
-    bool HatAltmakroDaten(const CMakroEintrag&) override { return false; }
-    void SetKonvertiertesMakroStatus(const CMakroEintrag&, int) override {}
-    void KonvertiertesMakroIDErneuern(const CMakroEintrag&) override {}
-
-    CCamBgLink& GetCamBgLink() override { return *this; }
-    int GetProgrammingPlaneCount() const override { return planes_.GetSize(); }
-    CCoordinateSystem* GetProgrammingPlane(int i) const override { return planes_[i]; }
-    ParameterTabellen& GetBgTabellen() override { return tabellen; }
-    CParameterArray& GetKopfParameter() override { return kopf; }
-    int NaechsteEintragNummer() override { return ++counter; }
-
-    bool RenameElementID(const std::string&, const std::string&) override { return true; }
-    bool GetElementPointerFromID(const std::string&, CCamElementPointer&) override { return false; }
-    bool DeleteMachineEntry(CCamMachineEntry* entry) override
-    {
-        for (int i = 0; i < entries.GetSize(); ++i)
-            if (entries[i] == entry)
-                return BasisEintragLoeschen(i, true);
-        return false;
-    }
-
-    CBasisEintragListe entries;
-    std::vector<CMakroEintrag*> calls;
-    CParameterArray w, g, p, u, kopf;
-    ParameterTabellen tabellen;
-    int counter = 0;
-    bool walls = false;
-
-private:
-    CBgDaten* bg_;
-    const CCoordinateSystem_pArray& planes_;
 };
 
 class ConvertMacroTest : public BasisFixture {
@@ -212,8 +155,7 @@ double Param(const CBasisEintrag& e, const char* name)
 
 TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
 {
-    CCoordinateSystem_pArray planes;
-    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    CCoordinateSystem_pArray planes = macrotest::BarPlanes();
     const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
     GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, planes);
@@ -285,8 +227,7 @@ TEST_F(ConvertMacroTest, EntryForEachElementKindWithSideMirrorAxisAndParameters)
 
 TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
 {
-    CCoordinateSystem_pArray planes;
-    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    CCoordinateSystem_pArray planes = macrotest::BarPlanes();
     const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
     GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, planes);
@@ -328,8 +269,7 @@ TEST_F(ConvertMacroTest, ElementStatesAfterConversion)
 
 TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadius)
 {
-    CCoordinateSystem_pArray planes;
-    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    CCoordinateSystem_pArray planes = macrotest::BarPlanes();
     const CCoordinateSystem* oben = planes.GetCoordinateSystemFromName("oben");
     GiveProfile(bg_, -70.0, 80.0);
     ConvertBg bg(&bg_, planes);
@@ -362,8 +302,7 @@ TEST_F(ConvertMacroTest, ZeroWidthPolylineTakesTheStockCutterBelowItsCornerRadiu
 
 TEST_F(ConvertMacroTest, DivisionOnTheMachineByDepthAndSide)
 {
-    CCoordinateSystem_pArray planes;
-    planes.InitCoordinateSystem_pArray(CVektor(0, 0, 0), CVektor(1450, 70, 80), nullptr);
+    CCoordinateSystem_pArray planes = macrotest::BarPlanes();
     CMachineData_Krv* data = manager_->GetMachineData(8);
     ASSERT_NE(data, nullptr);
     const double before = data->m_dBearbeitungstiefeAufteilen;

@@ -132,7 +132,9 @@ TEST_F(ExampleInstallationTest, ScriptsHelpTextsAndSettingsLoad)
 {
     std::vector<std::unique_ptr<CBasisFile>> files;
     std::vector<CMakroListenElement> macros;
-    ASSERT_TRUE(krv::LoadScriptFiles(root / "Machines" / "KRV_Default" / "System", files, macros, nullptr));
+    std::vector<CFehlerDaten> notices;
+    ASSERT_TRUE(krv::LoadScriptFiles(root / "Machines" / "KRV_Default" / "System", files, macros, nullptr, notices));
+    EXPECT_TRUE(notices.empty());
     ASSERT_EQ(files.size(), 14u);
     EXPECT_EQ(files[0]->GetName(), "G000001");
     EXPECT_EQ(files[6]->GetName(), "B000001");

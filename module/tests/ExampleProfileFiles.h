@@ -20,7 +20,7 @@ namespace krvtest {
 inline bool ReadExampleProfile(const std::filesystem::path& dir, const std::string& name, CProfilPointer& holder)
 {
     auto p = std::make_unique<CProfileDataYrk>();
-    if (!krv::IsSafeName(name) || p->LeseDatei((dir / name).string()) != 0)
+    if (!krv::IsSafeName(name) || !p->LeseDatei((dir / name).string()).ok())
         return false;
     // The characteristic values the part machining reads (widths and
     // heights of the curves), as the module's own lookup hands them over.

@@ -89,7 +89,7 @@ protected:
                 out << z << "\r\n";
         }
         bg_ = std::make_unique<CBgDaten>(8);
-        ASSERT_EQ(bg_->BgDateiEinlesen("BGS00031.01", 8, 0, false, true, 8, false), 0);
+        ASSERT_TRUE(bg_->BgDateiEinlesen("BGS00031.01", 8, 0, false, true, 8, false).ok());
         ASSERT_NE(bg_->GetProfilDaten(), nullptr);
         oben_ = bg_->m_ProgrammingPlanes.GetCoordinateSystemFromName("oben");
         ASSERT_NE(oben_, nullptr);

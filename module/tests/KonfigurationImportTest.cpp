@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "frame/FehlerDaten.h"
 #include "frame/GlobalMachineManager.h"
@@ -307,7 +308,7 @@ TEST_F(KonfigurationImportTest, WithoutToolArchiveGoesOnWithoutTools)
     CImportKonfiguration_Krv import;
     EXPECT_TRUE(import.Importieren(old_.string()));
     EXPECT_FALSE(import.HasToolArchive());
-    EXPECT_TRUE(HasRecord(CImportKonfiguration_Krv::kHinweisOhneWerkzeuge));
+    EXPECT_TRUE(HasRecord(krv::kErrImportWithoutTools));
     EXPECT_TRUE(fs::exists(conf_ / "SYSTEM_DATA.TXT"));
     EXPECT_EQ(krv::ReadFileBytes(conf_ / "ToolStockManager_11"), std::string("\x01\x02\x03", 3));
 }
@@ -342,7 +343,7 @@ TEST_F(KonfigurationImportTest, AFailingWriteStepIsNotReportedAsDone)
     EXPECT_FALSE(import.Importieren(old_.string()));
     bool reasonGiven = false;
     for (const CFehlerDaten& r : Records())
-        reasonGiven = reasonGiven || (r.m_nFehlerNr == CImportKonfiguration_Krv::kFehlerSchreiben &&
+        reasonGiven = reasonGiven || (r.m_nFehlerNr == krv::kErrImportWrite &&
                                       r.m_strText1.find("SYSTEM_DATA.TXT") != std::string::npos);
     EXPECT_TRUE(reasonGiven);
     for (const auto& m : window_.Messages())
@@ -385,13 +386,15 @@ TEST_F(KonfigurationImportTest, AKilledImportIsTakenBackAtTheNextStart)
                                 (conf_ / "MachineData_2.xml").string() + "\t\n" + "0\t" +
                                 (dir_ / "elsewhere.txt").string() + "\t\n";
     Write(conf_ / ".import-journal", std::vector<std::uint8_t>(journal.begin(), journal.end()));
-    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 2);
+    std::vector<CFehlerDaten> failures;
+    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_, failures), 2);
+    EXPECT_TRUE(failures.empty());
     EXPECT_EQ(krv::ReadFileBytes(conf_ / "ToolStockManager_11"), std::string("\x09\x09", 2));
     EXPECT_FALSE(fs::exists(conf_ / "ToolStockManager_11.20260101-120000.bak"));
     EXPECT_FALSE(fs::exists(conf_ / "MachineData_2.xml"));
     EXPECT_TRUE(fs::exists(dir_ / "elsewhere.txt"));
     EXPECT_FALSE(fs::exists(conf_ / ".import-journal"));
-    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_), 0);
+    EXPECT_EQ(CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_, failures), 0);
 
     // A finished import leaves no journal.
     CImportKonfiguration_Krv import;
@@ -453,4 +456,43 @@ TEST_F(KonfigurationImportTest, AsksTheHostForTheFolder)
     window_.SetSendHandler([](const krv::RecordingHostWindow::Message&) -> intptr_t { return 0; });  // cancelled
     CImportKonfiguration_Krv cancelled;
     EXPECT_FALSE(cancelled.ImportStarten(""));
+}
+
+// The writing steps and the take-back of a killed import answer their failure
+// to the caller, error 34753 naming the file, and post nothing themselves.
+TEST_F(KonfigurationImportTest, AFailedWriteComesBackToTheCallerNamingTheFile)
+{
+    window_.SetDefaultAnswer(7);  // No: read every source, write nothing
+    CImportKonfiguration_Krv import;
+    ASSERT_TRUE(import.Importieren(old_.string()));
+    ASSERT_TRUE(import.HasToolArchive());
+    struct Case {
+        const char* file;
+        std::function<krv::Outcome()> step;
+    } cases[] = {
+        {"SYSTEM_DATA.TXT", [&] { return import.VariablenDateiSchreiben(); }},
+        {"MachineData_2.xml", [&] { return import.MaschinendatenSchreiben(); }},
+        {"ToolStockManager_11", [&] { return import.WerkzeugeSchreiben(); }},
+        {"ToolStockManager_11",
+         [&] {
+             const std::string journal = "1\t" + (conf_ / "ToolStockManager_11").string() + "\t" +
+                                         (conf_ / "ToolStockManager_11.20260101-120000.bak").string() + "\n";
+             Write(conf_ / ".import-journal", std::vector<std::uint8_t>(journal.begin(), journal.end()));
+             std::vector<CFehlerDaten> failures;
+             CImportKonfiguration_Krv::AbgebrochenenImportZuruecknehmen(conf_, failures);
+             return failures.empty() ? krv::Outcome() : krv::Outcome(failures.front());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::create_directories(conf_ / c.file / "inside");  // a folder stands where the file goes
+        window_.Clear();
+        const krv::Outcome result = c.step();
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.number(), krv::kErrImportWrite);
+        EXPECT_EQ(result.error().m_nGruppe, 2);
+        EXPECT_NE(result.error().m_strText1.find(c.file), std::string::npos) << result.error().m_strText1;
+        EXPECT_TRUE(Records().empty());
+        fs::remove_all(conf_ / c.file);
+    }
 }

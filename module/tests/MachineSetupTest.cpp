@@ -49,6 +49,7 @@ protected:
         manager_.m_pMainWindow = &window_;
         for (unsigned id : {34755u, 34756u, 34757u, 34759u, 35002u, 35085u})
             manager_.m_StringTable[id] = "text " + std::to_string(id);
+        manager_.m_StringTable[33861] = "text 33861: %1";
         manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
         manager_.m_ActivMachine = manager_.m_RealMachine;
         manager_.m_MachineModules.resize(9);
@@ -87,13 +88,16 @@ protected:
         return tc.GetCycleCount() >= cycles;
     }
 
-    bool ShowedText(unsigned id)
+    bool ShowedText(unsigned id) { return BoxesWithText(id) > 0; }
+
+    int BoxesWithText(unsigned id)
     {
         const std::string text = manager_.LoadText(id);
+        int count = 0;
         for (const auto& m : window_.Messages())
             if (m.msg == krv::kMessageBoxRequest && m.Text() == text)
-                return true;
-        return false;
+                ++count;
+        return count;
     }
 
     fs::path root_;
@@ -256,7 +260,8 @@ TEST_F(MachineSetupTest, FailingStepsShowTheirTextAndAnswerFalse)
         window_.Clear();
         NewAccess();
         EXPECT_FALSE(access_->InitMachine(nullptr));
-        EXPECT_TRUE(ShowedText(c.text));
+        // The failed step's box, shown once.
+        EXPECT_EQ(BoxesWithText(c.text), 1);
         EXPECT_EQ(access_->GetTaskCoordination(), nullptr);
         EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
     }
@@ -306,6 +311,13 @@ TEST_F(MachineSetupTest, DamagedBoxFilesStopTheSetUp)
                 if (const auto* p = m.PayloadAs<krv::ErrorRecordPayload>())
                     named |= p->record.m_nFehlerNr == 33520 && p->record.m_strMeldung == file.string();
             EXPECT_TRUE(named) << name << " " << damaged.size();
+            // Then one box saying that the file cannot be read, naming it.
+            std::string notReadable = manager_.LoadText(33861);
+            notReadable.replace(notReadable.find("%1"), 2, file.string());
+            int boxes = 0;
+            for (const auto& m : window_.Messages())
+                boxes += m.msg == krv::kMessageBoxRequest && m.Text() == notReadable ? 1 : 0;
+            EXPECT_EQ(boxes, 1) << name << " " << damaged.size();
             EXPECT_EQ(CTaskCoordination::GetRunningWorkerThreads(), 0);
         }
         // CR-only line ends read as line ends.

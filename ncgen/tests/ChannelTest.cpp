@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "machine/AxisIndexFromChannel.h"
@@ -188,4 +190,25 @@ TEST(NcSyncPoints, DynamicPointsAndPadding)
     EXPECT_EQ(waiting->m_nTabellenIndex, 32);
     EXPECT_EQ(waiting->m_nNummer, table.m_Dynamisch[2].nummer);
     EXPECT_FALSE(PadToSyncPoint(1, 2, 7, 3, channels, empty));
+}
+
+TEST(NcChannels, AWorkGroupTakesABuiltElementItselfAndANullOneAsAFailure)
+{
+    CWorkGroup group;
+    auto built = std::make_unique<CElementSpindeldrehzahl_Krv>();
+    built->m_dDrehzahl = 4500.0;
+    const CElementBase* own = built.get();
+    EXPECT_TRUE(group.AddElement(std::move(built), nullptr));
+    EXPECT_FALSE(group.AddElement(std::unique_ptr<CElementBase>(), nullptr));
+    ASSERT_EQ(group.GetSize(), 2);
+    EXPECT_EQ(group.GetAt(0)->Element(), own);
+    EXPECT_EQ(group.GetAt(1)->Element(), nullptr);
+    // Handing the element on leaves its holder empty, and the next group
+    // holds it with its values.
+    CWorkGroup next;
+    EXPECT_TRUE(next.AddElement(group.GetAt(0)->TakeElement(), nullptr));
+    EXPECT_EQ(group.GetAt(0)->Element(), nullptr);
+    const auto* speed = dynamic_cast<const CElementSpindeldrehzahl_Krv*>(next.GetAt(0)->Element());
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->m_dDrehzahl, 4500.0);
 }

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
+#include "ncgen/ElementBase.h"
 #include "ncgen/NcWriter.h"
 #include "ncgen/VirtuellesNcElement.h"
 
@@ -111,6 +115,46 @@ TEST(NcBlocks, UnsafeOrUnwritableElementsFailWithoutText)
         ok = true;
         EXPECT_EQ(Blocks(*e, &ok), "");
         EXPECT_FALSE(ok);
+    }
+}
+
+// A clone is an object of the very class of its element, for every kind.
+TEST(NcElements, CloneOfEveryKindIsOfItsClass)
+{
+    std::vector<std::unique_ptr<CElementBase>> kinds;
+    kinds.push_back(std::make_unique<CElementBase>());
+    kinds.push_back(std::make_unique<CElementLeereintrag>());
+    kinds.push_back(std::make_unique<CElementBasisEintrag>());
+    kinds.push_back(std::make_unique<CElementAnfahrweg>());
+    kinds.push_back(std::make_unique<CElementKopfschwenken>());
+    kinds.push_back(std::make_unique<CElementWerkzeugwechsel>());
+    kinds.push_back(std::make_unique<CElementSyncPunkt>());
+    kinds.push_back(std::make_unique<CElementSpanneinheit>());
+    kinds.push_back(std::make_unique<CElementSpindeldrehzahl>());
+    kinds.push_back(std::make_unique<CElementStuetzpunkt>());
+    kinds.push_back(std::make_unique<CElementAnschlag>());
+    kinds.push_back(std::make_unique<CElementSpanntisch>());
+    kinds.push_back(std::make_unique<CElementComment>());
+    kinds.push_back(std::make_unique<CElementLeereintrag_Krv>());
+    kinds.push_back(std::make_unique<CElementSyncPunkt_Krv>());
+    kinds.push_back(std::make_unique<CElementSpindeldrehzahl_Krv>());
+    kinds.push_back(std::make_unique<CElementSpanntisch_Krv>());
+    kinds.push_back(std::make_unique<CElementSpanneinheit_Krv>());
+    kinds.push_back(std::make_unique<CElementAnschlag_Krv>());
+    kinds.push_back(std::make_unique<CElementAnfahrweg_Krv>());
+    kinds.push_back(std::make_unique<CElementKopfschwenken_Krv>());
+    kinds.push_back(std::make_unique<CElementWerkzeugwechsel_Krv>());
+    kinds.push_back(std::make_unique<CElementBasisEintrag_Krv>());
+    for (const auto& element : kinds) {
+        SCOPED_TRACE(element->GetRuntimeClass()->m_lpszClassName);
+        element->m_nKanal = 2;
+        const std::unique_ptr<CElementBase> copy = CloneElement(*element);
+        ASSERT_NE(copy, nullptr);
+        const CElementBase& original = *element;
+        const CElementBase& clone = *copy;
+        EXPECT_EQ(typeid(clone), typeid(original));
+        EXPECT_EQ(copy->GetRuntimeClass(), element->GetRuntimeClass());
+        EXPECT_EQ(copy->m_nKanal, 2);
     }
 }
 

@@ -26,25 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The machine behind the proxy: this machine's axis mask (X and Y left
-// unset at the safety level) and a fixed safety height of 150.
-class HeldMachine : public CMachine {
-public:
-    bool GetUnitAxisMask(int& mask, int, int unitIndex) override
-    {
-        mask = 0xFFFF;
-        if (unitIndex < 0 || unitIndex > 1)
-            return false;
-        mask = 0xFFFB;
-        return true;
-    }
-    bool GetSafeValueFirst(double& value, CBasisEintrag*, int, int, int) override
-    {
-        value = 150.0;
-        return true;
-    }
-};
-
 class EntryMoves : public CollisionHostTest {
 protected:
     void SetUp() override

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
 #include "macros/BasisEintrag.h"
 #include "ncgen/Workflow.h"
 
@@ -117,7 +118,7 @@ TEST(EntryOrderingTest, ImpossibleLinksFailWithoutHanging)
         b->m_pVorgaenger = a;
         EntryList list{a, b};
         EXPECT_FALSE(workflow.SortEntries(-1, list, nullptr));
-        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, CWorkflow::kErrorCycle);
+        EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowCycle);
     }
     {
         CBasisEintrag* a = e.Add(1, 1, 900.0);
@@ -187,5 +188,5 @@ TEST(EntryOrderingTest, LinkedEntriesAreCollectedAndCyclesEnd)
     EntryList source2;
     EntryList group2{a, b, c};
     EXPECT_FALSE(workflow.CollectLinkedEntries(source2, group2, nullptr));
-    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, CWorkflow::kErrorCycle);
+    EXPECT_EQ(workflow.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrWorkflowCycle);
 }

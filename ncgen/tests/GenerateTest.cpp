@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "collision/tests/DrillingEntry.h"
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
+#include "frame/ErrorResult.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
 #include "machine/Anschlag.h"
@@ -24,41 +26,15 @@
 #include "ncgen/ElementBase.h"
 #include "ncgen/NcProgram_Krv.h"
 #include "ncgen/WorkflowData.h"
+#include "ncgen/tests/FakePlcLink.h"
+#include "ncgen/tests/GenerationPlaceSupport.h"
 #include "ncgen/tests/NcTestSupport.h"
 
 namespace {
 
-class FakePlc : public CMachinePlcLink {
-public:
-    bool GetConnectState() override { return connected; }
-    // An empty record's clamp positions: no measurement.
-    double GetSpannbockPosition(int) override { return 0.0; }
-    bool GetSpannbockPositionenGueltig() override { return reported; }
-    CToolPlace GetWerkzeugplatz() override { return {}; }
-    CSchwenkwinkel GetIstSchwenkwinkel() override { return {}; }
-    CVektor GetIstPosition() override { return {}; }
-    void SetPlatzbelegung(int, const std::map<int, int>&) override {}
-    void ResetPlatzbelegung(int) override {}
-    bool GetSchwenkversatzGueltig() override { return swivelOffsetsValid; }
-    int GetPlatzMaske(int) override { return 3; }
-    bool swivelOffsetsValid = true;
-    bool connected = false;
-    bool reported = true;
-};
+nctest::FakePlcLink g_plc(3);
 
-FakePlc g_plc;
-
-class Part : public CPlaceContent {
-public:
-    std::unique_ptr<CPlaceContent> Clone() const override { return std::make_unique<Part>(*this); }
-    std::string GetBgName() const override { return "BG000001.001"; }
-    CProfilDaten* GetProfilDaten() const override { return nullptr; }
-    bool GetProfileWidth(double& width) const override
-    {
-        width = 1000.0;
-        return true;
-    }
-};
+using Part = nctest::PartOfWidth<1000>;
 
 std::map<std::string, std::pair<int, int>> g_counts;
 
@@ -93,6 +69,21 @@ std::string ReadFile(const std::filesystem::path& path)
 
 class Generation : public nctest::NcHostTest {
 public:
+    // Clamp 2 stands in a box that fills the machine: every move of the
+    // spindle runs into it.
+    void PutClampTwoInAMachineFillingBox()
+    {
+        auto contour = std::make_unique<CContourClamp>();
+        CKollQuader box;
+        box.QuaderTyp = kQuaderSpannbock;
+        box.Ausdehnvektor = CVektor(20000.0, 20000.0, 20000.0);
+        box.Offsetvektor = CVektor(0, 0, 0);
+        box.EckpunkteBerechnen();
+        box.MinMaxUngueltig();
+        contour->m_Quader.push_back(box);
+        machine_.m_Spanneinheiten.GetAt(2)->SetKontur(std::move(contour));
+    }
+
     void SetUp() override
     {
         NcHostTest::SetUp();
@@ -124,26 +115,11 @@ public:
         unit_->m_bWerkzeugGeladen = true;
         unit_->m_nNullpunktRegister = -1;
 
-        auto place = std::make_unique<CMagazinplatz>();
+        auto place = nctest::PlaceWithPartAtStop<Part>(machine_, 4);
         place_ = place.get();
-        place_->m_nPlatzNr = 0;
-        place_->m_nAnschlagIndex = machine_.m_Anschlaege.Add(std::make_unique<CAnschlag>());
-        place_->m_nBelegt = 1;
-        place_->m_Position = CVektor(200.0, 0.0, 0.0);
-        collisiontest::ClampAgainstStop(*place_, 200.0);
-        place_->m_pTeilabschnitt = std::make_unique<Part>();
-        place_->m_Nullpunkte[0] = {true, 4};
         auto data = std::make_unique<CWorkflowData>();
         data->m_bGueltig = 1;
-        CElementSpanneinheit_Krv clamp;
-        clamp.m_nKanal = 1;
-        clamp.m_nAuftrag = 1;
-        clamp.m_nArbeitsgruppe = 0;
-        CDatenSpanneinheit r;
-        r.m_nIndex = 1;
-        r.m_dPosition = 900.0;
-        clamp.m_Daten = {r};
-        data->GetChannel(1)->AddElement(clamp, nullptr, 0);
+        data->GetChannel(1)->AddElement(nctest::ClampElement(900.0, 0), nullptr, 0);
         CElementBasisEintrag_Krv machining;
         machining.m_nKanal = 3;
         machining.m_nAuftrag = 1;
@@ -153,14 +129,7 @@ public:
         e.SetSchwenkwinkel(30.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
         part_.Make(e, Drilling(450.0));
         e.SetEinheit(0);
-        CParameterEintrag x, y, z;
-        x.m_nQuellIndex = 1005;
-        x.m_dWert = 450.0;
-        y.m_nQuellIndex = 1006;
-        y.m_dWert = 10.0;
-        z.m_nQuellIndex = 1007;
-        z.m_dWert = 12.0;
-        e.Tabelle(4) = {x, y, z};
+        nctest::SetZeroPointInputs(e, 450.0);
         data->GetChannel(3)->AddElement(machining, nullptr, 0);
         place_->m_pWorkflowData = std::move(data);
         machine_.m_Magazinplaetze.Add(std::move(place));
@@ -266,7 +235,7 @@ TEST_F(Generation, RefusesAnNcDirectoryThatIsEmptyOrTheRoot)
     for (const char* dir : {"", "/", "//"}) {
         program_.SetNcDirectory(dir);
         EXPECT_FALSE(program_.Generate(&machine_, false)) << dir;
-        EXPECT_EQ(program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 3001) << dir;
+        EXPECT_EQ(program_.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrFileAccess) << dir;
         EXPECT_FALSE(program_.IsWritten());
     }
 }
@@ -286,11 +255,12 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
     struct Case {
         const char* what;
         std::function<void(Generation&)> breakIt;
-        int error;        // error number in the program's record, 0 none
-        bool messageBox;  // a message box was asked for
+        int error;        // the number in the program's record: never 0
+        bool messageBox;  // the failure is a message box that the caller shows
     };
     const Case cases[] = {
-        {"swivel offsets not valid", [](Generation&) { g_plc.swivelOffsetsValid = false; }, 0, true},
+        {"swivel offsets not valid", [](Generation&) { g_plc.swivelOffsetsValid = false; },
+         krv::kErrGenerateSwivelOffset, true},
         // Linked to the PLC, which has not said yet where the clamps stand.
         {"clamp positions not reported",
          [](Generation& t) {
@@ -298,24 +268,28 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
              g_plc.connected = true;
              g_plc.reported = false;
          },
-         CNcProgram_Krv::kErrorNoClampReport, false},
+         krv::kErrNoClampReport, false},
         {"part count reached",
          [](Generation&) {
              g_counts["BG000001.001"] = {4, 4};
          },
-         0, false},
-        {"measuring stop variable missing", [](Generation& t) { t.SetVariables("Y_Offset_Messanschlag"); }, 3002,
-         false},
-        {"clamp zero Z missing", [](Generation& t) { t.SetVariables("SpannbockNullpunkt_Z"); }, 3002, false},
-        {"zero-point register used twice", [](Generation& t) { t.AddPlace(1600.0, 4); }, 0, true},
+         krv::kErrGeneratePartCounts, false},
+        {"measuring stop variable missing", [](Generation& t) { t.SetVariables("Y_Offset_Messanschlag"); },
+         krv::kErrMachineVariableMissing, false},
+        {"clamp zero Z missing", [](Generation& t) { t.SetVariables("SpannbockNullpunkt_Z"); },
+         krv::kErrMachineVariableMissing, false},
+        {"zero-point register used twice", [](Generation& t) { t.AddPlace(1600.0, 4); }, krv::kErrGenerateWorkGroup,
+         true},
         {"nine places",
          [](Generation& t) {
              for (int i = 0; i < 8; ++i)
                  t.AddPlace(1500.0 + 10 * i, 10 + i);
          },
-         3002, false},
-        {"no workflow data", [](Generation& t) { t.place_->m_pWorkflowData.reset(); }, 0, false},
-        {"unit without tool", [](Generation& t) { t.unit_->m_bWerkzeugGeladen = false; }, 3002, false},
+         krv::kErrMachineVariableMissing, false},
+        {"no workflow data", [](Generation& t) { t.place_->m_pWorkflowData.reset(); }, krv::kErrGenerateNothingPlanned,
+         false},
+        {"unit without tool", [](Generation& t) { t.unit_->m_bWerkzeugGeladen = false; },
+         krv::kErrMachineVariableMissing, false},
         {"machining without spindle contour",
          [](Generation& t) {
              auto* data = dynamic_cast<CWorkflowData*>(t.place_->m_pWorkflowData.get());
@@ -331,7 +305,7 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
              data->GetChannel(1)->GetElement(0, 0)->GetElementSpanneinheit(e);
              e->m_Daten[0].m_nIndex = 7;
          },
-         0, false},
+         krv::kErrGenerateWorkGroup, false},
     };
     for (const Case& c : cases) {
         // A fresh machine, manager and folder for every case.
@@ -345,9 +319,108 @@ TEST_F(Generation, StopsBeforeWritingWhenAPreconditionFails)
         program.SetNcDirectory(dir_.string());
         EXPECT_FALSE(program.Generate(&machine_, false)) << c.what;
         EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, c.error) << c.what;
-        EXPECT_EQ(MessageBoxes() > 0, c.messageBox) << c.what;
+        // The failure travels to the caller, which tells it in its words or
+        // shows its box: neither an error record nor a box is posted from
+        // inside.
+        EXPECT_EQ(MessageBoxes(), 0u) << c.what;
+        EXPECT_EQ(program.Failure().number(), c.error) << c.what;
+        EXPECT_EQ(program.Failure().told(), c.messageBox ? krv::Outcome::Told::AsBox : krv::Outcome::Told::ByCaller)
+            << c.what;
+        EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 0u) << c.what;
+        krv::Report(program.Failure());
+        EXPECT_EQ(MessageBoxes(), c.messageBox ? 1u : 0u) << c.what;
+        EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 0u) << c.what;
         EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous") << c.what;
         EXPECT_FALSE(program.IsWritten()) << c.what;
+    }
+}
+
+TEST_F(Generation, EachFailureReachesTheCallerWithItsNumberAndWords)
+{
+    // What the module's boundary receives from generation and posts once:
+    // the number, and the box's or the record's words.
+    struct Case {
+        const char* what;
+        std::function<krv::Outcome(Generation&)> fail;
+        int number;
+        krv::Outcome::Told told;
+        std::string boxText;  // the box's words; empty for a record
+        unsigned boxStyle;
+    };
+    const auto generate = [](Generation& t) {
+        CNcProgram_Krv program;
+        program.SetNcDirectory(t.dir_.string());
+        EXPECT_FALSE(program.Generate(&t.machine_, false));
+        return program.Failure();
+    };
+    const Case cases[] = {
+        {"swivel offsets not valid",
+         [&](Generation& t) {
+             g_plc.swivelOffsetsValid = false;
+             return generate(t);
+         },
+         krv::kErrGenerateSwivelOffset, krv::Outcome::Told::AsBox, "Schwenkversatz ungueltig", krv::kMbIconExclamation},
+        {"zero-point register used twice",
+         [&](Generation& t) {
+             t.AddPlace(1600.0, 4);
+             return generate(t);
+         },
+         krv::kErrGenerateWorkGroup, krv::Outcome::Told::AsBox, "Nullpunktindex doppelt verwendet",
+         krv::kMbIconExclamation},
+        {"tool change to a tool place that is not valid",
+         [](Generation& t) {
+             CNcProgram_Krv program;
+             CWorkGroup output;
+             return program.AddToolChange(&t.machine_, output, CToolPlace());
+         },
+         krv::kErrToolNotInStock, krv::Outcome::Told::AsBox, "Werkzeugplatz ungueltig", 0u},
+        {"a collision",
+         [&](Generation& t) {
+             t.PutClampTwoInAMachineFillingBox();
+             return generate(t);
+         },
+         krv::kErrCollision, krv::Outcome::Told::AsRecord, "", 0u},
+        {"the program cannot be written",
+         [](Generation& t) {
+             // A folder where the program's file should be.
+             std::filesystem::create_directories(t.dir_ / "MPF0001" / "inside");
+             CNcProgram_Krv program;
+             program.SetNcDirectory(t.dir_.string());
+             EXPECT_FALSE(program.Generate(&t.machine_, false));
+             return program.Failure();
+         },
+         krv::kErrFileAccess, krv::Outcome::Told::ByCaller, "", 0u},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        machine_.Clear();
+        SetUp();
+        manager_->m_StringTable = {{35081, "Schwenkversatz ungueltig"}, {204, "Werkzeugplatz ungueltig"}};
+        const krv::Outcome failure = c.fail(*this);
+        window_.Clear();
+        ASSERT_FALSE(failure.ok()) << c.what;
+        EXPECT_EQ(failure.number(), c.number) << c.what;
+        EXPECT_EQ(failure.told(), c.told) << c.what;
+        krv::Report(failure);
+        const std::vector<krv::RecordingHostWindow::Message> posted = window_.Messages();
+        if (c.told == krv::Outcome::Told::ByCaller) {
+            // The caller's own message tells it from the record, which names
+            // the file.
+            EXPECT_TRUE(posted.empty()) << c.what;
+            EXPECT_NE(failure.error().m_strText1.find("MPF0001"), std::string::npos) << c.what;
+            continue;
+        }
+        ASSERT_EQ(posted.size(), 1u) << c.what;
+        if (c.told == krv::Outcome::Told::AsBox) {
+            EXPECT_EQ(posted[0].msg, krv::kMessageBoxRequest) << c.what;
+            EXPECT_EQ(posted[0].Text(), c.boxText) << c.what;
+            EXPECT_EQ(posted[0].wParam, c.boxStyle) << c.what;
+        } else {
+            EXPECT_EQ(PostedErrors(), std::to_string(c.number) + "/" + std::to_string(failure.error().m_nGruppe) + "\n")
+                << c.what;
+            // The record names the entry the collision is at.
+            EXPECT_NE(failure.error().m_strText2.find("entry "), std::string::npos) << c.what;
+        }
     }
 }
 
@@ -389,17 +462,7 @@ TEST_F(Generation, PartCountsOfPlacesWithTheSamePart)
 
 TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
 {
-    // Clamp 2 stands in a box that fills the machine: every move of the
-    // spindle runs into it.
-    auto contour = std::make_unique<CContourClamp>();
-    CKollQuader box;
-    box.QuaderTyp = kQuaderSpannbock;
-    box.Ausdehnvektor = CVektor(20000.0, 20000.0, 20000.0);
-    box.Offsetvektor = CVektor(0, 0, 0);
-    box.EckpunkteBerechnen();
-    box.MinMaxUngueltig();
-    contour->m_Quader.push_back(box);
-    machine_.m_Spanneinheiten.GetAt(2)->SetKontur(std::move(contour));
+    PutClampTwoInAMachineFillingBox();
     for (bool checkOnly : {false, true}) {
         // On an office installation, too.
         std::ofstream(dir_ / "MPF0001", std::ios::binary) << "previous";
@@ -410,6 +473,10 @@ TEST_F(Generation, ACollisionIsNeverWrittenAsGood)
         EXPECT_EQ(program.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 40001) << checkOnly;
         EXPECT_FALSE(program.IsWritten());
         EXPECT_EQ(ReadFile(dir_ / "MPF0001"), "previous");
+        // The collision's record is carried to the caller, which posts it.
+        EXPECT_EQ(PostedErrors(), "");
+        EXPECT_EQ(program.Failure().told(), krv::Outcome::Told::AsRecord);
+        krv::Report(program.Failure());
         EXPECT_EQ(PostedErrors(), "40001/84\n");
     }
 }

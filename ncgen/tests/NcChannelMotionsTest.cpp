@@ -99,3 +99,47 @@ TEST_F(NcChannelMotionsTest, TableElementsGiveTheShiftFromTheStartTable)
         EXPECT_DOUBLE_EQ(m.tableShift, 0.0);
     }
 }
+
+// The check asks for the spindle contour at each move: a contour is built
+// once for each unit, head angles and tool place and then answered again,
+// never the contour of another head position or tool.
+TEST_F(NcChannelMotionsTest, SpindleContourIsTheOneBuiltForTheAnglesAndTool)
+{
+    CNcProgram_Krv program;
+    CNcProgramMotions motions(machine_, program);
+    struct Ask {
+        CSchwenkwinkel angles;
+        CToolPlace place;
+    };
+    const CSchwenkwinkel level(0.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    const CSchwenkwinkel side(90.0, CSchwenkwinkel::kUnset, CSchwenkwinkel::kUnset);
+    const Ask asks[] = {
+        {level, Place(3)}, {side, Place(3)}, {level, Place(4)},  // place 4 is empty: no tool length
+        {level, Place(3)}, {side, Place(3)},
+    };
+    std::vector<const CContourSpindel*> seen;
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.angles.A + ask.place.m_nPlatzNr);
+        const CContourSpindel* contour = motions.GetSpindleContour(0, ask.angles, ask.place);
+        ASSERT_NE(contour, nullptr);
+        seen.push_back(contour);
+        // What building it afresh gives, standing at the origin.
+        CNcTestContour fresh;
+        CToolData tool;
+        machine_.GetToolData(ask.place, tool);
+        ASSERT_TRUE(fresh.KonturErzeugen(&machine_, tool, ask.angles, 0));
+        fresh.SetPosition(CVektor(0.0, 0.0, 0.0));
+        EXPECT_EQ(contour->m_Schwenkwinkel.A, ask.angles.A);
+        ASSERT_EQ(contour->m_Quader.size(), fresh.m_Quader.size());
+        EXPECT_EQ(contour->m_Quader[1].Einfuegvektor, fresh.m_Quader[1].Einfuegvektor);
+    }
+    EXPECT_EQ(seen[3], seen[0]);
+    EXPECT_EQ(seen[4], seen[1]);
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[0], seen[2]);
+    EXPECT_NE(seen[0]->m_Quader[1].Einfuegvektor, seen[2]->m_Quader[1].Einfuegvektor);
+    // A contour answered earlier is still the one of its own angles.
+    EXPECT_EQ(seen[0]->m_Schwenkwinkel.A, 0.0);
+    // A unit the machine does not have has no contour.
+    EXPECT_EQ(motions.GetSpindleContour(5, level, Place(3)), nullptr);
+}

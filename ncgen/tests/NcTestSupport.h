@@ -15,6 +15,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "machine/Bearbeitungseinheit_Krv.h"
 #include "machine/ContourClamp.h"
 #include "machine/MachineData_Krv.h"
@@ -60,18 +61,11 @@ public:
     {
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         access_->m_pMachineData = &machineData_;
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        krvtest::AddKrvMachine(*manager_, std::move(access));
+        previous_ = krvtest::InstallManager(*manager_);
         CNcTestContour::failBuild = false;
         CNcTestContour::offset = CVektor(10.0, -20.0, -100.0);
 
@@ -120,10 +114,9 @@ public:
 
     void TearDown() override
     {
-        krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
         access_->m_pSaveMachine = nullptr;
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
         proxy_.reset();
     }

@@ -5,11 +5,28 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "platform/Text.h"
 
 #include "ncgen/NcWriter.h"
+
+namespace {
+
+// Each value in each format gives the bytes of the C library's printf.
+void ExpectPrintfBytes(const std::vector<double>& values, std::span<const NcFormat<double>> formats)
+{
+    for (double v : values) {
+        for (const NcFormat<double>& format : formats) {
+            CNcFile file;
+            WriteNcFormatted(file, format, v);
+            ASSERT_EQ(file.Bytes(), krv::Format(format.Text(), v)) << format.Text() << " " << v;
+        }
+    }
+}
+
+}  // namespace
 
 TEST(NcWriter, LineFeedsBecomeTabCrLfAndOnlyTheFirstLineIsNumbered)
 {
@@ -106,13 +123,7 @@ TEST(NcWriter, FixedPointRoundsAsPrintfOverTheWholeRange)
     values.insert(values.end(), {999999999999.9995, 1e12, -1e12, 4.9e-324, -0.0, 0.5, 1.5, 2.5, -0.5});
     const NcFormat<double> formats[] = {"%.0f", "%.1f",   "%.2f",    "%.3f",  "%.4f",  "%.6f",
                                         "%.7f", "%09.3f", "%-9.2f|", "%+.3f", "% .1f", "%+08.2f"};
-    for (double v : values) {
-        for (const NcFormat<double>& format : formats) {
-            CNcFile file;
-            WriteNcFormatted(file, format, v);
-            ASSERT_EQ(file.Bytes(), krv::Format(format.Text(), v)) << format.Text() << " " << v;
-        }
-    }
+    ExpectPrintfBytes(values, formats);
 }
 
 TEST(NcWriter, IntegerWidthsPrecisionsAndFlags)
@@ -134,4 +145,30 @@ TEST(NcWriter, IntegerWidthsPrecisionsAndFlags)
     CNcFile file;
     WriteNcFormatted(file, "100%% %s%%\n", "R1");
     EXPECT_EQ(file.Bytes(), "100% R1%\t\r\n");
+}
+
+TEST(NcWriter, FixedPointEdgesAgreeWithPrintfAtEveryPrecision)
+{
+    // Exact ties at each precision (k / 2^m has few binary digits), negative
+    // zero, the smallest and largest doubles and values one step beside a
+    // decimal half, each with every flag the formats accept.
+    std::vector<double> values = {-0.0,
+                                  0.0,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  9007199254740993.0,
+                                  -1e300,
+                                  1e22,
+                                  -std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::quiet_NaN()};
+    for (int k = -40; k <= 40; ++k)
+        for (int m : {1, 2, 3, 4, 7, 10})
+            values.push_back(std::ldexp(static_cast<double>(k) + 0.5, -m + 1));
+    for (double d : {0.0005, 0.0015, 2.0005, 1.005, 0.045, 123.4565, 99.995})
+        values.insert(values.end(), {std::nextafter(d, 0.0), d, std::nextafter(d, 1e9), -d});
+    const NcFormat<double> formats[] = {"%.0f",  "%.1f",  "%.2f",  "%.3f",    "%.5f",     "%.9f",    "%.12f",
+                                        "%.17f", "%+.3f", "% .2f", "%012.3f", "%-12.3f|", "%+09.1f", "%-+10.0f|"};
+    ExpectPrintfBytes(values, formats);
 }

@@ -14,6 +14,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgDaten.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
@@ -75,9 +76,6 @@ protected:
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
         manager_->m_StringTable = {{35278, "Spannbock im Stoerbereich"}};
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         machineData_ = std::make_unique<CMachineData_Krv>();
@@ -104,20 +102,15 @@ protected:
         machine_->SetToolStockManager(ToolsOnPlaces(9));
         proxy_ = std::make_unique<CSaveMachine>(machine_.get());
         access_->m_pSaveMachine = proxy_.get();
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        krvtest::AddKrvMachine(*manager_, std::move(access));
+        previous_ = krvtest::InstallManager(*manager_);
     }
 
     void TearDown() override
     {
-        krv::SetHostLink(nullptr);
         access_->m_pMachineData = nullptr;
         access_->m_pSaveMachine = nullptr;
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
         proxy_.reset();
         machine_.reset();

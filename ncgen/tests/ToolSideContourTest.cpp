@@ -8,6 +8,7 @@
 #include "machine/SaveMachine.h"
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
+#include "macros/tests/GraphicElementSupport.h"
 #include "ncgen/ToolSideContour.h"
 #include "ncgen/tests/NcTestSupport.h"
 
@@ -64,14 +65,7 @@ protected:
 
     static CGraphikElement Element(int kind, std::vector<double> values)
     {
-        CGraphikElement g;
-        g.m_nTyp = kind;
-        for (double v : values) {
-            CParameterEintrag p;
-            p.m_dWert = v;
-            g.m_Parameter.push_back(p);
-        }
-        return g;
+        return macrotest::GraphicElement(kind, values);
     }
 
     static std::vector<CVektor> Contour(const CBasisEintrag& e, const CGraphikElement& g, bool* ok = nullptr)

@@ -3,6 +3,7 @@
 // failures that must reach the caller.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -11,6 +12,9 @@
 
 #include "camdata/MachiningSetting.h"
 #include "collision/ContourSpindel.h"
+#include "foundation/ErrorTable.h"
+#include "frame/ErrorResult.h"
+#include "machine/MagazinePlaceMainData.h"
 
 #include "macros/BasisStoerbereich.h"
 #include "ncgen/ElementBase.h"
@@ -153,9 +157,10 @@ TEST_F(WorkflowPlanTest, PartTooShortForTwoClampsIsRefusedWithTheReason)
     EXPECT_EQ(place.m_pWorkflowData, nullptr);
 }
 
-// A positioning error reaches the host as an error record, also for a part
-// planned alone, and the place keeps no workflow data.
-TEST_F(WorkflowPlanTest, PositioningErrorIsPostedAndFails)
+// A positioning error is carried to the caller as an error record, also for
+// a part planned alone; nothing is posted from inside the planning and the
+// place keeps no workflow data.
+TEST_F(WorkflowPlanTest, PositioningErrorIsCarriedToTheCallerAndFails)
 {
     CMagazinplatz& place = AddPlace(500.0, 2500.0);
     place.m_ArrayZugehoerigeSpannboecke = {7};  // one clamp cannot hold the part
@@ -171,9 +176,76 @@ TEST_F(WorkflowPlanTest, PositioningErrorIsPostedAndFails)
                   "part " + Part(place).GetName() +
                       " at X 500.0 to 3000.0 cannot be clamped: the clamps assigned to magazine place 1 from clamp 8 "
                       "on leave no second clamp under the part (up to X 3300.0)");
-        EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 1u);
+        EXPECT_EQ(window_.Count(), 0u);
         EXPECT_EQ(place.m_pWorkflowData, nullptr);
     }
+}
+
+// Each way a plan fails carries its number and words to the caller without a
+// post from inside; the caller's report tells the host in the failure's way.
+TEST_F(WorkflowPlanTest, FailuresArriveAtTheCallerWithTheirNumberAndWords)
+{
+    using Told = krv::Outcome::Told;
+    struct Case {
+        const char* name;
+        std::function<void(CMagazinplatz&)> spoil;
+        int number;
+        Told told;
+        std::string words;     // a part of the failure's words
+        std::size_t reported;  // messages the caller's report posts
+    };
+    const std::vector<Case> cases = {
+        {"positioning error", [](CMagazinplatz& place) { place.m_ArrayZugehoerigeSpannboecke = {7}; }, 11004,
+         Told::AsRecord, "cannot be clamped", 1},
+        {"place with a single clamp",
+         [this](CMagazinplatz&) {
+             CMagazinePlaceMainData single;
+             single.m_ArrayZugehoerigeSpannboecke = {3};
+             machineData_->m_MagazinePlaceMainDataArray.push_back(single);
+         },
+         krv::kErrPlanPlaceClamps, Told::AsBox, "", 1},
+        {"place without a part", [](CMagazinplatz& place) { place.m_pTeilabschnitt.reset(); }, krv::kErrPlanNoPartData,
+         Told::ByCaller, "magazine place 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CMagazinplatz& place = AddPlace(500.0, 2500.0);
+        c.spoil(place);
+        CWorkflow_Krv workflow;
+        std::string message;
+        window_.Clear();
+        EXPECT_FALSE(workflow.ComputeWorkflow(place, false, message));
+        EXPECT_EQ(window_.Count(), 0u);
+        const krv::Outcome& failure = workflow.Failure();
+        ASSERT_FALSE(failure.ok());
+        EXPECT_EQ(failure.number(), c.number);
+        EXPECT_EQ(failure.told(), c.told);
+        const CFehlerDaten& record = failure.error();
+        const std::string words = record.m_strMeldung + record.m_strText1 + record.m_strText2;
+        EXPECT_FALSE(words.empty());
+        EXPECT_NE(words.find(c.words), std::string::npos) << words;
+        krv::Report(failure);
+        EXPECT_EQ(window_.Count(), c.reported);
+        EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), c.told == Told::AsRecord ? 1u : 0u);
+    }
+}
+
+// A place without a part is refused with a named number that names the
+// place, and without a post: the caller reports it.
+TEST_F(WorkflowPlanTest, PlaceWithoutAPartIsRefusedWithANamedNumber)
+{
+    CMagazinplatz& place = AddPlace(500.0, 2500.0);
+    place.m_pTeilabschnitt.reset();
+    CWorkflow_Krv workflow;
+    std::string message;
+    window_.Clear();
+    EXPECT_FALSE(workflow.ComputeWorkflow(place, false, message));
+    const CFehlerDaten& error = workflow.m_FehlerInfo.m_FehlerDaten;
+    EXPECT_EQ(error.m_nFehlerNr, krv::kErrPlanNoPartData);
+    EXPECT_EQ(error.m_strText2, "magazine place 1");
+    EXPECT_EQ(window_.CountOf(kFehlerMeldungMessage), 0u);
 }
 
 // Machine data whose X range is empty are refused before any division.
@@ -524,7 +596,11 @@ TEST_F(PositioningStateTest, FinalCheckToleratesTouchingByFiveHundredths)
     for (const Case& c : {Case{990.05, true}, Case{990.06, false}}) {
         entry->StoerbereicheLeeren();
         nctest::GiveRegion(*entry, CVektor(500.0, -50.0, -50.0), CVektor(c.hi, 50.0, 50.0), shape_.width);
+        job_.m_FehlerInfo.Reset();
         EXPECT_EQ(job_.CheckClampPositions(), c.accepted) << c.hi;
+        // A refusal names the clamp, where it stands and the machining it meets.
+        const std::string& why = job_.m_FehlerInfo.m_FehlerDaten.m_strText2;
+        EXPECT_EQ(why.rfind("clamp 4 of work group 1 at X 1000.0 meets machining ", 0) == 0, !c.accepted) << why;
     }
 }
 

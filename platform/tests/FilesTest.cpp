@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/TempFolder.h"
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -14,21 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ =
-            fs::temp_directory_path() / ("krv_files_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    FilesTest() : TempFolderTest("krv_files_") {}
     void Touch(const std::string& name)
     {
         FILE* f = std::fopen((dir_ / name).c_str(), "wb");
@@ -42,7 +32,6 @@ protected:
             names.push_back(p.filename().string());
         return names;
     }
-    fs::path dir_;
 };
 
 using Names = std::vector<std::string>;
@@ -140,6 +129,21 @@ TEST_F(FilesTest, ListFolderFiltersAndSortsLikeWindows)
     ASSERT_EQ(dxf.size(), 1u);
     EXPECT_EQ(dxf[0], dir_ / "c.DXF");
     EXPECT_TRUE(krv::ListFolder(dir_ / "missing", "*").empty());
+}
+
+TEST_F(FilesTest, ListFolderOrdersAsCompareFileNames)
+{
+    // Names equal but for case, one a prefix of another, letters beyond
+    // ASCII (Windows-1252) and punctuation between the letters' cases.
+    const Names names = {"ab",      "AB",      "Ab",      "abc",  "a",   "A_",     "a[",     "a~",
+                         "L\xE4ng", "L\xC4NG", "L\xC4ng", "lb",   "S10", "S9",     "s10",    "x.TXT",
+                         "x.txt",   "\xFF",    "\x9A",    "\x8A", "0",   "STAB_1", "Stab_1", "stab_10"};
+    for (const std::string& n : names)
+        Touch(n);
+    Names expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return krv::CompareFileNames(a, b) < 0; });
+    EXPECT_EQ(NamesOf(krv::ListFolder(dir_, "*")), expected);
 }
 
 TEST_F(FilesTest, FindNoCase)

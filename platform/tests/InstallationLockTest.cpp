@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/TempFolder.h"
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -15,21 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class InstallationLockTest : public ::testing::Test {
+class InstallationLockTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_installlock_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    InstallationLockTest() : TempFolderTest("krv_installlock_") {}
 
     // A child process that takes the lock, tells the parent through a pipe
     // that it holds it, and waits to be killed. Answers its id (-1 on failure).
@@ -58,8 +47,6 @@ protected:
         }
         return child;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(InstallationLockTest, ASecondLockerIsToldWhoHoldsTheFolder)

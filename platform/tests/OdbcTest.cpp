@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/tests/TempFolder.h"
+
 namespace fs = std::filesystem;
 using krv::OdbcDatabase;
 using krv::OdbcError;
@@ -86,10 +88,7 @@ class OdbcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("krv_odbc_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = krvtest::FreshTempFolder("krv_odbc_");
         connect_ = SqliteConnect(dir_ / "test.db");
         db_.Open("ODBC;" + connect_, krv::TextEncoding::Utf8);
         db_.ExecuteSql("CREATE TABLE T (Name TEXT, Number INTEGER, Real REAL, Flag INTEGER, Data BLOB)");
@@ -97,8 +96,7 @@ protected:
     void TearDown() override
     {
         db_.Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        krvtest::RemoveFolder(dir_);
     }
     void Insert(const std::string& name, int32_t number)
     {
@@ -305,11 +303,22 @@ TEST_F(OdbcTest, TextIsCutAtTheAccessLimitAndConvertedFromUtf8)
     EXPECT_EQ(rs.GetText(1, 5000), std::optional<std::string>(big));
 }
 
+namespace {
+
+// A binary value of the longest length a read takes, of varied bytes.
+std::vector<std::uint8_t> BinaryAtTheLimit()
+{
+    std::vector<std::uint8_t> bytes(OdbcRecordset::kMaxBinaryLength);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    return bytes;
+}
+
+}  // namespace
+
 TEST_F(OdbcTest, BinaryIsReadInChunksUpToTheLimit)
 {
-    std::vector<std::uint8_t> atLimit(OdbcRecordset::kMaxBinaryLength);
-    for (std::size_t i = 0; i < atLimit.size(); ++i)
-        atLimit[i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<std::uint8_t> atLimit = BinaryAtTheLimit();
     std::vector<std::uint8_t> tooLong = atLimit;
     tooLong.push_back(0x42);
     OdbcRecordset ins(db_);
@@ -340,9 +349,7 @@ TEST_F(OdbcTest, BinaryIsReadInChunksUpToTheLimit)
 // text, Yes/No, binary values up to the limit, over several executions.
 TEST_F(OdbcTest, BoundColumnsReadLikeUnboundOnes)
 {
-    std::vector<std::uint8_t> atLimit(OdbcRecordset::kMaxBinaryLength);
-    for (std::size_t i = 0; i < atLimit.size(); ++i)
-        atLimit[i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<std::uint8_t> atLimit = BinaryAtTheLimit();
     std::vector<std::uint8_t> tooLong = atLimit;
     tooLong.push_back(0x42);
     OdbcRecordset ins(db_);

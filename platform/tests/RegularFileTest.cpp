@@ -13,26 +13,15 @@
 
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RegularFileTest : public ::testing::Test {
+class RegularFileTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_regularfile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    RegularFileTest() : TempFolderTest("krv_regularfile_") {}
     fs::path Write(const std::string& name, const std::string& bytes)
     {
         const fs::path p = dir_ / name;
@@ -43,7 +32,6 @@ protected:
         }
         return p;
     }
-    fs::path dir_;
 };
 
 // Every kind of entry that is no readable regular file is refused at once,

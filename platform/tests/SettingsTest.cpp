@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/TextFile.h"
+#include "platform/tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,22 +20,9 @@ namespace {
 
 constexpr const char* kDirKey = "SOFTWARE\\Halvexo\\Trevan\\Directory\\";
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_settings_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    SettingsTest() : TempFolderTest("krv_settings_") {}
 };
 
 TEST_F(SettingsTest, SavedValuesLoadBackWithKeyAndNameRules)

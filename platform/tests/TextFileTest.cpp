@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/TempFolder.h"
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -20,21 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("krv_textfile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    TextFileTest() : TempFolderTest("krv_textfile_") {}
 
     fs::path Write(const std::string& name, const std::string& bytes)
     {
@@ -55,8 +44,6 @@ protected:
             names.insert(e.path().filename().string());
         return names;
     }
-
-    fs::path dir_;
 };
 
 using Lines = std::vector<std::string>;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,21 +35,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
     out << bytes;
 }
 
-class XmlTest : public ::testing::Test {
+class XmlTest : public krvtest::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("krv_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
-                                            "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    XmlTest() : TempFolderTest("krv_xml_") {}
 };
 
 // The layout of the module's name/value stores.
@@ -642,5 +632,67 @@ TEST_F(XmlTest, QuickCheckTakesEveryLengthAlike)
                 for (std::size_t cut = 0; cut + tail.size() + 6 < doc.size(); ++cut)
                     ASSERT_FALSE(krv::WithoutTopLevelElements(doc.substr(0, cut), kSkipped).has_value()) << cut;
             }
+    }
+}
+
+// A file is parsed in the buffer it was read into, which the parse rewrites
+// (line ends, references, a conversion from UTF-16): the tree must be the one
+// its text gives from memory, and a file that fails must fail as before.
+TEST_F(XmlTest, FilesLoadToTheTreeOfTheirText)
+{
+    auto utf16 = [](const std::string& ascii, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ascii) {
+            out += bigEndian ? '\0' : c;
+            out += bigEndian ? c : '\0';
+        }
+        return out;
+    };
+    const std::string plain = "<A N=\"1\">\n\t<B>t</B>\n</A>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;  // UTF-8 text of the same document
+    } cases[] = {
+        {"crlf", "<A N=\"1\">\r\n\t<B>t\r\nu</B>\r\n</A>\r\n", "<A N=\"1\">\n\t<B>t\nu</B>\n</A>\n"},
+        {"references", "<A N=\"&lt;&amp;&#228;&#x20AC;\"><B>&quot;x&apos;</B></A>",
+         "<A N=\"&lt;&amp;\xC3\xA4\xE2\x82\xAC\"><B>\"x'</B></A>"},
+        {"cdata", "<A><![CDATA[<not an element>]]><!--c--></A>", "<A><![CDATA[<not an element>]]><!--c--></A>"},
+        {"utf16le", utf16(plain, false), plain},
+        {"utf16be", utf16(plain, true), plain},
+        {"declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + plain,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (std::string(c.name) + ".xml");
+        WriteBytes(file, c.bytes);
+        pugi::xml_document fromFile, fromText;
+        std::string error;
+        ASSERT_TRUE(krv::LoadXmlFile(fromFile, file, &error)) << error;
+        ASSERT_TRUE(krv::LoadXmlText(fromText, c.text, &error)) << error;
+        EXPECT_EQ(krv::XmlToText(fromFile), krv::XmlToText(fromText));
+    }
+    // Failures after a good load leave nothing behind and say where.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } broken[] = {
+        {"cut", "<A>\r\n<B>\r\n", "line"},
+        {"lone", "<", "line"},
+        {"text", "just text", "No document element"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (std::string(c.name) + ".xml");
+        WriteBytes(file, c.bytes);
+        pugi::xml_document doc;
+        std::string error;
+        ASSERT_TRUE(krv::LoadXmlText(doc, "<Old/>"));
+        EXPECT_FALSE(krv::LoadXmlFile(doc, file, &error));
+        EXPECT_FALSE(doc.first_child());
+        EXPECT_NE(error.find(file.filename().string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }

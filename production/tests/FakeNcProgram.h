@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "foundation/ErrorTable.h"
+#include "foundation/Helpers.h"
 #include "production/NcProgramJob.h"
 
 class FakeNcProgram : public CNcProgramJob {
@@ -15,7 +17,8 @@ public:
         std::atomic<bool> hold{false};         // Generate waits while set
         std::atomic<bool> honourCancel{true};  // a held Generate ends when cancelled
         std::atomic<bool> answer{true};
-        std::atomic<int> errorNumber{0};  // error record of a failed run
+        std::atomic<int> errorNumber{0};        // error record of a failed run
+        std::atomic<bool> failsWithBox{false};  // a failed run asks its caller to show a box
         std::atomic<int> generated{0};
         std::atomic<int> aligned{0};
         std::atomic<bool> entered{false};
@@ -47,6 +50,13 @@ public:
     bool IsFinished() const override { return m_bFinished.load(); }
     void SetFinished(bool finished) override { m_bFinished.store(finished); }
     const CHWQFehlerInfo& GetFehlerInfo() const override { return m_Error; }
+    krv::Outcome GetFailure() const override
+    {
+        if (!m_pShared->failsWithBox.load())
+            return {};
+        return krv::Outcome::Box(krv::kErrGenerateSwivelOffset, kBoxText, krv::kMbIconExclamation);
+    }
+    static constexpr const char* kBoxText = "the swivel offsets are not known";
     void AlignChannels() override { ++m_pShared->aligned; }
 
     std::shared_ptr<Shared> m_pShared;

@@ -19,6 +19,7 @@
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturDatei.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgDaten.h"
 #include "jobs/Teilabschnitt.h"
 #include "machine/AxisBoundaries.h"
@@ -53,12 +54,7 @@ protected:
         fs::create_directories(dir_);
         manager_.m_pMainWindow = &window_;
         manager_.m_StringTable = {{34547, "missing %1"}, {33505, "clamp %1 outside"}};
-        manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
-        manager_.m_ActivMachine = manager_.m_RealMachine;
-        manager_.m_MachineModules.resize(9);
-        manager_.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-        manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
-        access_ = manager_.GetMachineAccess(8);
+        access_ = krvtest::AddDefaultMachine(manager_);
         access_->m_strDirKonfiguration = dir_.string();
         access_->m_pMachineData = &data_;
         access_->m_pTaskCoordination = &tc_;
@@ -184,6 +180,70 @@ TEST_F(MachineKrvTest, IsBuiltFromTheMachineDataAndTheMachineVariables)
     EXPECT_EQ(place.m_BasisPosition, CVektor(1035.0, 110.0, 65.0));
     EXPECT_EQ(place.m_Position, place.m_BasisPosition);
     EXPECT_EQ(machine.m_Anschlaege[0]->m_nZustand, 1);
+}
+
+// A copy starts from a machine that is not set up: the copy must replace all
+// that the set-up builds, so that it is the machine a copy into a set-up
+// machine gives, in both kinds of copy, and holds the source's tool stocks
+// as they are in memory rather than as the set-up would read them.
+TEST_F(MachineKrvTest, CopyIntoAMachineNotSetUpIsTheCopyIntoASetUpOne)
+{
+    CMachine_Krv source;
+    ASSERT_TRUE(source.InitMachine(access_));
+    source.m_Spanneinheiten[2]->m_dSpannposition = 777.0;
+    source.m_Magazinplaetze[1]->m_nBelegt = 1;
+    source.SetReferenzvektor(CVektor(0.0, -340.0, 0.0));
+    CToolStockManager* stocks = source.GetToolStockManager();
+    ASSERT_NE(stocks, nullptr);
+    auto stock = std::make_unique<CToolStock>();
+    stock->Init(8, 0, 4, 0);
+    CToolDataArray tools;
+    stock->GetAllToolData(tools);
+    tools[0].m_dRadius1 = 33.0;
+    stock->SetAllToolData(tools);
+    stocks->m_StockList.clear();
+    stocks->m_StockList.push_back(std::move(stock));
+    stocks->NoteChange();
+
+    struct Kind {
+        const char* what;
+        void (*copy)(CMachine& target, const CMachine& from);
+    };
+    const Kind kinds[] = {
+        {"full copy", [](CMachine& t, const CMachine& f) { t.Copy(f); }},
+        {"working copy", [](CMachine& t, const CMachine& f) { t.CopyAsWorkingCopy(f); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        std::unique_ptr<CMachine> blank = CMachine_Krv::CreateForCopy(source);
+        ASSERT_NE(dynamic_cast<CMachine_Krv*>(blank.get()), nullptr);
+        EXPECT_EQ(blank->m_Bearbeitungseinheiten.GetSize(), 0);  // nothing set up
+        std::unique_ptr<CMachine> setUp(dynamic_cast<CMachine*>(CMachine_Krv::CreateObject()));
+        ASSERT_NE(setUp, nullptr);
+        ASSERT_EQ(setUp->m_Bearbeitungseinheiten.GetSize(), 1);  // set up from the access object
+        kind.copy(*blank, source);
+        kind.copy(*setUp, source);
+
+        for (const CMachine* m : {blank.get(), setUp.get()}) {
+            EXPECT_EQ(m->GetMachineKey(), 8);
+            EXPECT_EQ(m->GetReferenzvektor(), CVektor(0.0, -340.0, 0.0));
+            ASSERT_EQ(m->m_Bearbeitungseinheiten.GetSize(), 1);
+            ASSERT_EQ(m->m_Spanneinheiten.GetSize(), source.m_Spanneinheiten.GetSize());
+            for (int i = 0; i < m->m_Spanneinheiten.GetSize(); ++i) {
+                EXPECT_EQ(m->m_Spanneinheiten[i]->m_dSpannposition, source.m_Spanneinheiten[i]->m_dSpannposition);
+                EXPECT_NE(dynamic_cast<CContourClamp_Krv*>(m->m_Spanneinheiten[i]->GetKontur()), nullptr);
+            }
+            ASSERT_EQ(m->m_Magazinplaetze.GetSize(), 2);
+            ASSERT_EQ(m->m_Magazinplaetze2.GetSize(), 2);
+            ASSERT_EQ(m->m_Anschlaege.GetSize(), 2);
+            EXPECT_EQ(m->m_Magazinplaetze[1]->m_nBelegt, 1);
+            EXPECT_EQ(m->m_Magazinplaetze[1]->m_BasisPosition, source.m_Magazinplaetze[1]->m_BasisPosition);
+            ASSERT_NE(dynamic_cast<CToolStockManager_Krv*>(m->GetToolStockManager()), nullptr);
+            ASSERT_EQ(m->GetToolStockManager()->m_StockList.size(), 1u);
+            ASSERT_FALSE(m->GetToolStockManager()->m_StockList[0]->GetToolDataArray().empty());
+            EXPECT_EQ(m->GetToolStockManager()->m_StockList[0]->GetToolDataArray()[0].m_dRadius1, 33.0);
+        }
+    }
 }
 
 TEST_F(MachineKrvTest, WithoutPlcClampsSpreadOverTheXTravelAndTheUnitStartsInTheMiddle)

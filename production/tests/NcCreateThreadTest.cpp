@@ -4,9 +4,11 @@
 #include "production/NcCreateThread.h"
 
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
 #include "frame/FehlerDaten.h"
 #include "production/tests/FakeNcProgram.h"
 #include "production/tests/PlcTestSupport.h"
@@ -39,6 +41,19 @@ protected:
                 numbers.push_back(error->record.m_nFehlerNr);
         return numbers;
     }
+    // The message boxes asked so far (sent, waiting for an answer) and the
+    // ones only shown (posted).
+    std::pair<std::size_t, std::size_t> AskedAndShownBoxes() const
+    {
+        std::size_t asked = 0, shown = 0;
+        for (const auto& m : window_.Messages()) {
+            if (m.msg == 1062 && m.sent)
+                ++asked;
+            if (m.msg == 1062 && !m.sent)
+                ++shown;
+        }
+        return {asked, shown};
+    }
 
     std::shared_ptr<FakeNcProgram::Shared> shared_ = std::make_shared<FakeNcProgram::Shared>();
     std::shared_ptr<FakeNcProgram> program_ = std::make_shared<FakeNcProgram>(shared_);
@@ -62,11 +77,19 @@ TEST_F(NcCreateThreadTest, ResultsOfSuccessfulAndFailedGenerations)
         int expectedResult;
         std::vector<int> expectedErrors;
         int expectedAligned;
+        bool box = false;  // the failure asks for a message box of its own
     };
     const Case cases[] = {
         {"success aligns the channels", true, 0, 0, {}, 1},
         {"failure reports the program's own record", false, 3001, 3001, {3001}, 0},
-        {"failure without a record reports 7042", false, 0, 1, {CNcCreateThread::kErrorGeneration}, 0},
+        {"failure without a record reports 7042", false, 0, 1, {krv::kErrGenerationFailed}, 0},
+        {"a failure that is a box shows it, then its record",
+         false,
+         krv::kErrGenerateSwivelOffset,
+         krv::kErrGenerateSwivelOffset,
+         {krv::kErrGenerateSwivelOffset},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,11 +97,19 @@ TEST_F(NcCreateThreadTest, ResultsOfSuccessfulAndFailedGenerations)
         shared_->aligned.store(0);
         shared_->answer.store(c.answer);
         shared_->errorNumber.store(c.errorNumber);
+        shared_->failsWithBox.store(c.box);
         auto program = std::make_shared<FakeNcProgram>(shared_);
         ASSERT_TRUE(thread_.SetJob(nullptr, program, 100));
         ASSERT_TRUE(thread_.Start(100));
         EXPECT_EQ(ResultAfterEnd(), c.expectedResult);
         EXPECT_EQ(PostedErrorNumbers(), c.expectedErrors);
+        const std::vector<krv::RecordingHostWindow::Message> posted = window_.Messages();
+        EXPECT_EQ(window_.CountOf(krv::kMessageBoxRequest), c.box ? 1u : 0u);
+        if (c.box) {
+            ASSERT_FALSE(posted.empty());
+            EXPECT_EQ(posted.front().msg, krv::kMessageBoxRequest);
+            EXPECT_EQ(posted.front().Text(), FakeNcProgram::kBoxText);
+        }
         EXPECT_EQ(shared_->aligned.load(), c.expectedAligned);
         EXPECT_TRUE(thread_.WaitForEnd(100, 1s));
     }
@@ -113,16 +144,12 @@ TEST_F(NcCreateThreadTest, WaitAsksAfterEachIntervalAndYesCancelsTheGeneration)
     ASSERT_TRUE(thread_.Start(100));
     window_.QueueAnswer(7);  // no: keep waiting, ask again later
     window_.QueueAnswer(6);  // yes: give it up
-    EXPECT_TRUE(thread_.WaitForEnd(100, 10s));
-    std::size_t asked = 0, shown = 0;
-    for (const auto& m : window_.Messages()) {
-        if (m.msg == 1062 && m.sent)
-            ++asked;
-        if (m.msg == 1062 && !m.sent)
-            ++shown;
-    }
+    const CNcCreateThread::WaitEnd end = thread_.WaitForEnd(100, 10s);
+    EXPECT_TRUE(end);
+    EXPECT_TRUE(end.givenUp);
+    const auto [asked, shown] = AskedAndShownBoxes();
     EXPECT_EQ(asked, 2u);
-    EXPECT_EQ(shown, 1u);  // the box that says it was given up
+    EXPECT_EQ(shown, 0u);  // the caller shows that it was given up
     int result = -1;
     EXPECT_FALSE(thread_.GetResult(result, 100));
     EXPECT_EQ(result, 1);
@@ -142,17 +169,13 @@ TEST_F(NcCreateThreadTest, YesEndsTheWaitEvenWhenTheGenerationEndsLater)
     window_.QueueAnswer(6);  // yes
     window_.QueueAnswer(6);  // a second question would be answered yes too
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(thread_.WaitForEnd(100, 10s));
+    const CNcCreateThread::WaitEnd end = thread_.WaitForEnd(100, 10s);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    std::size_t asked = 0, shown = 0;
-    for (const auto& m : window_.Messages()) {
-        if (m.msg == 1062 && m.sent)
-            ++asked;
-        if (m.msg == 1062 && !m.sent)
-            ++shown;
-    }
+    EXPECT_TRUE(end);
+    EXPECT_TRUE(end.givenUp);
+    const auto [asked, shown] = AskedAndShownBoxes();
     EXPECT_EQ(asked, 1u);
-    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(shown, 0u);
     int result = -1;
     EXPECT_FALSE(thread_.GetResult(result, 100));
     EXPECT_EQ(result, 1);

@@ -12,6 +12,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "machine/AxisBoundaries.h"
 #include "machine/Bearbeitungseinheit.h"
 #include "machine/MachineData_Krv.h"
@@ -47,13 +48,8 @@ protected:
     void SetUp() override
     {
         manager_.m_pMainWindow = &window_;
-        manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
-        manager_.m_ActivMachine = manager_.m_RealMachine;
-        manager_.m_MachineModules.resize(9);
-        manager_.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-        manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+        access_ = krvtest::AddDefaultMachine(manager_);
         manager_.m_MainKonfiguration.m_bBueroVersion = false;
-        access_ = manager_.GetMachineAccess(8);
         access_->m_pSavePLCDaten = &plcProxy_;
         access_->m_pSaveMachine = &machineProxy_;
         g_pGlobalMachineManager = &manager_;

@@ -11,6 +11,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "platform/HostWindow.h"
 
 namespace plctest {
@@ -21,26 +22,18 @@ protected:
     {
         manager_ = std::make_unique<CGlobalMachineManager>();
         manager_->m_pMainWindow = &window_;
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<std::size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        krvtest::AddKrvMachine(*manager_, std::move(access));
+        previous_ = krvtest::InstallManager(*manager_);
     }
 
     void TearDown() override
     {
-        krv::SetHostLink(nullptr);
         access_->m_pSavePLCDaten = nullptr;
         access_->m_pPLCDaten = nullptr;
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         manager_.reset();
     }
 

@@ -15,6 +15,7 @@
 #include "frame/GlobalMachineAccess.h"
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgDaten.h"
 #include "machine/Machine.h"
 #include "machine/MachineData_Krv.h"
@@ -120,14 +121,9 @@ protected:
         fs::create_directories(dir_ / "NC");
         fs::create_directories(dir_ / "Log");
         manager_.m_pMainWindow = &window_;
-        manager_.m_RealMachine = CMachineIdentifier(8, 1, "Default");
-        manager_.m_ActivMachine = manager_.m_RealMachine;
-        manager_.m_MachineModules.resize(9);
-        manager_.m_MachineModules[8] = std::make_unique<CMachineModuleEntry>(8);
-        manager_.m_MachineModules[8]->SetMachineAccess(std::make_unique<CGlobalMachineAccess>());
+        access_ = krvtest::AddDefaultMachine(manager_);
         manager_.m_strDirFehlerprotokolle = (dir_ / "Log").string();
         manager_.m_MainKonfiguration.m_bBueroVersion = false;
-        access_ = manager_.GetMachineAccess(8);
         access_->m_pSavePLCDaten = &plcProxy_;
         access_->m_pSaveMachine = &machineProxy_;
         access_->m_strDirNcFiles = (dir_ / "NC").string();
@@ -388,6 +384,97 @@ TEST_F(ProgramStartTest, FailedStepsEndTheStartWithoutChangingThePlaces)
         EXPECT_EQ(plc_.m_bStartAnforderung, 0);
         plc_.m_bMeldungAnstehend = false;
     }
+}
+
+// A failed start reaches the host as one error record with its number, kind
+// and the host's words, posted after the step; a failed handshake then also
+// tells the status line.
+TEST_F(ProgramStartTest, FailuresArriveWithTheirNumberKindAndWords)
+{
+    manager_.m_StringTable[TC::kTextStartFailed] = "Start failed";
+    manager_.m_StringTable[TC::kTextClampAssignment] = "Clamps not assigned";
+    struct Case {
+        const char* what;
+        std::vector<int> clamps;  // planned for the part
+        int failAt;               // the handshake state that gets an error status, 0: none
+        int number, kind;
+        std::string words;
+        bool statusText;
+    };
+    const Case cases[] = {
+        {"a clamp outside the PLC's clamps", {8}, 0, 1003, 82, "Clamps not assigned", false},
+        {"an error status in the handshake", {0}, 62, 1000, 64, "Start failed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_.Clear();
+        machine_.m_Magazinplaetze.clear();
+        CMagazinplatz& place = AddPart("BG");
+        auto workflow = std::make_unique<PlannedClamps>();
+        for (int clamp : c.clamps)
+            workflow->positions.emplace_back(clamp, 100.0);
+        place.m_pWorkflowData = std::move(workflow);
+        tc_.SetLinkWord(1);
+        ASSERT_TRUE(tc_.StartTask(nullptr, 2));
+        tc_.CycleStep();
+        while (c.failAt != 0 && tc_.GetState() != c.failAt) {
+            ASSERT_NE(tc_.GetState(), 0);
+            Answer(0);
+            tc_.CycleStep();
+        }
+        if (c.failAt != 0) {
+            Answer(5);
+            tc_.CycleStep();
+        }
+        EXPECT_EQ(tc_.GetState(), 0);
+        std::vector<const CFehlerDaten*> records;
+        std::size_t recordAt = 0, statusAt = 0;
+        const auto& messages = window_.Messages();
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (const auto* error = messages[i].PayloadAs<krv::ErrorRecordPayload>()) {
+                records.push_back(&error->record);
+                recordAt = i;
+            }
+            if (messages[i].msg == CTaskCoordination::kMsgStatusText)
+                if (const auto* n = messages[i].PayloadAs<krv::NumberPayload>(); n && n->value == TC::kTextStartFailed)
+                    statusAt = i;
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]->m_nFehlerNr, c.number);
+        EXPECT_EQ(records[0]->m_nGruppe, c.kind);
+        EXPECT_EQ(records[0]->m_strText1, c.words);
+        if (c.statusText)
+            EXPECT_GT(statusAt, recordAt);
+        else
+            EXPECT_EQ(statusAt, 0u);
+        plc_.m_bMeldungAnstehend = false;
+    }
+}
+
+// A generation that the user gives up while the task coordination stops: the
+// question is asked, then the stop shows that it was given up.
+TEST_F(ProgramStartTest, StopShowsAGivenUpGenerationAfterTheQuestion)
+{
+    manager_.m_StringTable[CNcCreateThread::kTextGivenUp] = "Generation given up";
+    CNcCreateThread::SetAskInterval(100ms);
+    auto shared = std::make_shared<FakeNcProgram::Shared>();
+    shared->hold.store(true);
+    FakeNcProgram program(shared);
+    ASSERT_TRUE(tc_.StartTask(&program, TC::kTaskGenerate));
+    tc_.CycleStep();  // the generation starts and holds
+    window_.Clear();
+    window_.QueueAnswer(6);  // yes: give it up
+    tc_.Stop();
+    CNcCreateThread::SetAskInterval(CNcCreateThread::kAskEvery);
+    shared->hold.store(false);
+    std::vector<std::pair<bool, std::string>> boxes;  // sent (a question), text
+    for (const auto& m : window_.Messages())
+        if (m.msg == 1062)
+            boxes.emplace_back(m.sent, m.Text());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].first);
+    EXPECT_FALSE(boxes[1].first);
+    EXPECT_EQ(boxes[1].second, "Generation given up");
 }
 
 TEST_F(ProgramStartTest, AbortWhileRunningPutsThePlacesBackAndRaisesTheAbortRequest)

@@ -64,7 +64,7 @@ TEST_F(ProfilDateiTest, ReadsEveryKey)
 {
     Schreiben("101070.03", Datei12());
     CProfileDataYrk p;
-    ASSERT_EQ(p.LeseDatei("101070.03"), 0);
+    ASSERT_TRUE(p.LeseDatei("101070.03").ok());
     EXPECT_EQ(p.m_nStatus, 0);
     EXPECT_EQ(p.m_strName, "101070.03");
     const PROFIL_KENNDATEN_YRK& k = p.m_KenndatenYrk;
@@ -103,7 +103,7 @@ TEST_F(ProfilDateiTest, OldVersionsUseTheDosSpellingAndLoseNewerKeys)
                            Z("Anlage als Erweiterung", "1.0");
     Schreiben("A.00", v0);
     CProfileDataYrk p;
-    ASSERT_EQ(p.LeseDatei("A.00"), 0);
+    ASSERT_TRUE(p.LeseDatei("A.00").ok());
     EXPECT_DOUBLE_EQ(p.m_KenndatenYrk.m_HuellkurveMax.z, 50.0);
     EXPECT_EQ(p.m_KenndatenYrk.m_nNiederhalterUnten, 0);
     EXPECT_DOUBLE_EQ(p.m_KenndatenYrk.m_dMesstasterOffsetY, 0.0);
@@ -113,7 +113,7 @@ TEST_F(ProfilDateiTest, OldVersionsUseTheDosSpellingAndLoseNewerKeys)
     Schreiben("A.01",
               Z("Profil-Datei-Version", "2.0") + Z("Niederhalter unten", "1.0") + Z("Me\xDFtasteroffset Y", "-10.0"));
     CProfileDataYrk q;
-    ASSERT_EQ(q.LeseDatei("A.01"), 0);
+    ASSERT_TRUE(q.LeseDatei("A.01").ok());
     EXPECT_EQ(q.m_KenndatenYrk.m_nNiederhalterUnten, 1);
     EXPECT_DOUBLE_EQ(q.m_KenndatenYrk.m_dMesstasterOffsetY, 0.0);
 }
@@ -123,7 +123,7 @@ TEST_F(ProfilDateiTest, SyntaxErrorsFailWithFileAndLine)
     const fs::path pfad = Schreiben("B.00", Z("Profil-Datei-Version", "12.0") + Z("Kollisionskurve", "") +
                                                 "max. Breite       70.0\r\n" + Z("Anlagen Farbe", "  2.0"));
     CProfileDataYrk p;
-    EXPECT_EQ(p.LeseDatei("B.00"), 1);  // the read went on, but the file is not clean
+    EXPECT_FALSE(p.LeseDatei("B.00").ok());  // the read went on, but the file is not clean
     EXPECT_EQ(p.m_nStatus, 3);
     EXPECT_EQ(p.m_KenndatenYrk.m_nAnlagenFarbe, 2);
     const CFehlerDaten& f = p.m_FehlerInfo.m_FehlerDaten;
@@ -157,7 +157,7 @@ TEST_F(ProfilDateiTest, FatalValuesStopTheRead)
     for (const auto& f : faelle) {
         Schreiben("C.00", Z("Profil-Datei-Version", "12.0") + f.zeilen);
         CProfileDataYrk p;
-        EXPECT_EQ(p.LeseDatei("C.00"), f.ergebnis) << f.zeilen;
+        EXPECT_EQ(p.LeseDatei("C.00").ok() ? 0 : 1, f.ergebnis) << f.zeilen;
         if (f.ergebnis == 1) {
             EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nZeile, f.zeile + 1) << f.zeilen;
             EXPECT_EQ(p.m_KenndatenYrk.m_nAnlagenFarbe, 0) << f.zeilen;
@@ -172,7 +172,7 @@ TEST_F(ProfilDateiTest, ValuesOutsideASectionAndFilesWithoutContours)
     CProfileDataYrk p;
     p.m_Common.DxfWidth = 70.0;  // e.g. from the database
     p.m_Common.DxfHeight = 64.0;
-    ASSERT_EQ(p.LeseDatei("D.00"), 0);
+    ASSERT_TRUE(p.LeseDatei("D.00").ok());
     EXPECT_DOUBLE_EQ(p.m_KenndatenYrk.m_HuellkurveMin.z, 0.0);
     EXPECT_DOUBLE_EQ(p.m_KenndatenYrk.m_KollisionskurveMin.z, 0.0);
     // No contour polygons: width and height keep their values.
@@ -185,19 +185,19 @@ TEST_F(ProfilDateiTest, NamesStayInsideTheProfileFolder)
     WriteBytes(dir_ / "E.00", Z("Anlagen Farbe", "5"));
     for (const char* name : {"..", "../E.00", "..\\E.00", "sub/../../E.00", "missing.00"}) {
         CProfileDataYrk p;
-        EXPECT_EQ(p.LeseDatei(name), 1) << name;
+        EXPECT_FALSE(p.LeseDatei(name).ok()) << name;
         EXPECT_EQ(p.m_KenndatenYrk.m_nAnlagenFarbe, 0) << name;
         EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 19000) << name;
     }
     // A full path given by the caller is read as it is; its name is the file name.
     CProfileDataYrk q;
-    EXPECT_EQ(q.LeseDatei((dir_ / "E.00").string()), 0);
+    EXPECT_TRUE(q.LeseDatei((dir_ / "E.00").string()).ok());
     EXPECT_EQ(q.m_strName, "E.00");
     EXPECT_EQ(q.m_KenndatenYrk.m_nAnlagenFarbe, 5);
     // Found without regard to case, as on Windows.
     Schreiben("abc.01", Z("Anlagen Farbe", "6"));
     CProfileDataYrk r;
-    EXPECT_EQ(r.LeseDatei("ABC.01"), 0);
+    EXPECT_TRUE(r.LeseDatei("ABC.01").ok());
     EXPECT_EQ(r.m_KenndatenYrk.m_nAnlagenFarbe, 6);
 
     CProfileDataYrk w;
@@ -210,7 +210,7 @@ TEST_F(ProfilDateiTest, WriteThenReadKeepsTheWrittenFields)
 {
     Schreiben("101070.03", Datei12());
     CProfileDataYrk p;
-    ASSERT_EQ(p.LeseDatei("101070.03"), 0);
+    ASSERT_TRUE(p.LeseDatei("101070.03").ok());
     p.m_KenndatenYrk.m_dMaxSpannbockabstand = 1800.0;
     p.m_Common.DxfRotation = 90;
     p.m_Common.DxfMirror = false;
@@ -238,7 +238,7 @@ TEST_F(ProfilDateiTest, WriteThenReadKeepsTheWrittenFields)
     EXPECT_EQ(text.find(Z("max. Spannbockabstand", "    2500.0 mm")), std::string::npos);  // replaced
 
     CProfileDataYrk q;
-    ASSERT_EQ(q.LeseDatei("101070.03"), 0);
+    ASSERT_TRUE(q.LeseDatei("101070.03").ok());
     const PROFIL_KENNDATEN_YRK& a = p.m_KenndatenYrk;
     const PROFIL_KENNDATEN_YRK& b = q.m_KenndatenYrk;
     EXPECT_EQ(q.m_Common.Description, p.m_Common.Description);
@@ -268,7 +268,7 @@ TEST_F(ProfilDateiTest, RewritingTheExampleProfileKeepsEveryLine)
     const std::string original = ReadBytes(beispiel);
     Schreiben("101070.00", original);
     CProfileDataYrk p;
-    ASSERT_EQ(p.LeseDatei("101070.00"), 0);
+    ASSERT_TRUE(p.LeseDatei("101070.00").ok());
     ASSERT_EQ(p.SchreibeDatei(""), 0);
     const std::string neu = ReadBytes(ProfileDir() / "101070.00");
 
@@ -292,7 +292,7 @@ TEST_F(ProfilDateiTest, RewritingTheExampleProfileKeepsEveryLine)
     EXPECT_EQ(zeilen(neu), zeilen(original));
 
     CProfileDataYrk q;
-    ASSERT_EQ(q.LeseDatei("101070.00"), 0);
+    ASSERT_TRUE(q.LeseDatei("101070.00").ok());
     EXPECT_EQ(q.m_Konturen.m_KonturPolygone.GetCount(), 5);
     EXPECT_EQ(q.m_Common.FallDirection, 3);
     EXPECT_EQ(q.m_Common.FallDirection, p.m_Common.FallDirection);
@@ -326,7 +326,7 @@ TEST_F(ProfilDateiTest, DamagedFilesAreNoProfiles)
     for (const auto& f : faelle) {
         Schreiben("K.00", f.inhalt);
         CProfileDataYrk p;
-        EXPECT_EQ(p.LeseDatei("K.00"), 1) << f.name;
+        EXPECT_FALSE(p.LeseDatei("K.00").ok()) << f.name;
         EXPECT_EQ(p.m_nStatus, 3) << f.name;
         EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, 19000) << f.name;
         EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nZeile, f.zeile) << f.name;
@@ -334,7 +334,7 @@ TEST_F(ProfilDateiTest, DamagedFilesAreNoProfiles)
     // A description that begins like a word for infinity is still a text.
     Schreiben("K.00", Z("Profil-Datei-Version", "12.0") + Z("Profiltyp", "Infrarot-Profil"));
     CProfileDataYrk t;
-    EXPECT_EQ(t.LeseDatei("K.00"), 0);
+    EXPECT_TRUE(t.LeseDatei("K.00").ok());
     EXPECT_EQ(t.m_Common.Description, "Infrarot-Profil");
 }
 
@@ -351,7 +351,7 @@ TEST_F(ProfilDateiTest, OtherMachinesDoNotGetTheKrvRows)
     EXPECT_EQ(text.find("umh"), std::string::npos);
     EXPECT_NE(text.find(Z("Bearb.-Darst.", "0.0")), std::string::npos);
     CProfileDataYrk q;
-    EXPECT_EQ(q.LeseDatei("G.00"), 0);
+    EXPECT_TRUE(q.LeseDatei("G.00").ok());
 }
 
 TEST_F(ProfilDateiTest, FailedWriteKeepsTheOldFile)
@@ -374,8 +374,8 @@ TEST_F(ProfilDateiTest, ExampleInstallationProfilesAreValid)
     } faelle[] = {{"101070.00", 70.0, 64.0, 4}, {"201078.00", 78.0, 77.0, 3}};
     for (const auto& f : faelle) {
         CProfileDataYrk p;
-        ASSERT_EQ(p.LeseDatei((dir / f.name).string()), 0) << f.name;
-        EXPECT_EQ(p.Pruefen(), 0) << f.name << ": " << p.m_FehlerInfo.m_FehlerDaten.m_strMeldung;
+        ASSERT_TRUE(p.LeseDatei((dir / f.name).string()).ok()) << f.name;
+        EXPECT_EQ(profiltest::PruefStatus(p), 0) << f.name << ": " << p.m_FehlerInfo.m_FehlerDaten.m_strMeldung;
         EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 0) << f.name;
         EXPECT_DOUBLE_EQ(p.m_Common.DxfWidth, f.breite) << f.name;
         EXPECT_DOUBLE_EQ(p.m_Common.DxfHeight, f.hoehe) << f.name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ErrorTable.h"
 #include "foundation/Helpers.h"
 #include "foundation/HostLink.h"
 #include "platform/Errors.h"
@@ -36,7 +37,7 @@ TEST(ProfilDatenTest, NewRecordsStartUnloaded)
     EXPECT_EQ(y.m_nHauptlage, 0);
     EXPECT_FALSE(y.HatHauptlage());
     EXPECT_DOUBLE_EQ(y.m_KenndatenYrk.m_dVorschubFaktor, 1.0);
-    EXPECT_EQ(y.Pruefen(), 2);  // an empty block fails the range checks
+    EXPECT_EQ(profiltest::PruefStatus(y), 2);  // an empty block fails the range checks
 }
 
 TEST(ProfilDatenTest, ErrorInfoNeedsStatusAndKind)
@@ -265,7 +266,7 @@ TEST(ProfilDatenTest, ChecksOfADefaultProfile)
     // Within [-0.5, 300] and at most 300 wide.
     p.SetzeStandardwerte(-0.5, 0.0, 299.5, 64.0);
     static_cast<CVektorArray&>(p.m_Konturen.m_HuellPolygon) = Rect(-0.5, 0, 299.5, 64);
-    EXPECT_EQ(p.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(p), 0);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strText1, "4711.00");
 
     const struct {
@@ -274,8 +275,13 @@ TEST(ProfilDatenTest, ChecksOfADefaultProfile)
     } faelle[] = {{-30.0, 0}, {-200.0, 0}, {30.0, 0}, {-201.0, 2}, {30.5, 2}};
     for (const auto& f : faelle) {
         p.m_KenndatenYrk.m_dMesstasterOffsetY = f.offsetY;
-        EXPECT_EQ(p.Pruefen(), f.status) << f.offsetY;
+        EXPECT_EQ(profiltest::PruefStatus(p), f.status) << f.offsetY;
         if (f.status == 2) {
+            // The caller gets the range failure's number and the profile's name.
+            CHWQFehlerInfo info;
+            ASSERT_TRUE(p.GetFehlerInfo(info)) << f.offsetY;
+            EXPECT_EQ(info.m_FehlerDaten.m_nFehlerNr, krv::kErrProfileValueOutOfRange) << f.offsetY;
+            EXPECT_EQ(info.m_FehlerDaten.m_strText1, "4711.00") << f.offsetY;
             EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, kFehlerArtBereich);
             EXPECT_NE(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung.find(krv::Format("%.3f", f.offsetY)),
                       std::string::npos);
@@ -283,7 +289,7 @@ TEST(ProfilDatenTest, ChecksOfADefaultProfile)
     }
     p.m_KenndatenYrk.m_dMesstasterOffsetY = -30.0;
     p.m_KenndatenYrk.m_KollisionskurveMax.z = 1.5;  // collision height below 2 mm
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
 }
 
 TEST(ProfilDatenTest, EnvelopeCheckAllowsFiveMillimetres)
@@ -301,6 +307,7 @@ TEST(ProfilDatenTest, EnvelopeCheckAllowsFiveMillimetres)
         EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe == kFehlerArtHuellpolygon, f.warnung) << f.breite;
         EXPECT_EQ(p.m_nStatus, 0);
         if (f.warnung) {
+            EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kWarnProfileEnvelopeSmall);
             EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strText2, "5");
         }
     }
@@ -316,6 +323,7 @@ TEST(ProfilDatenTest, RangeCheckIncludesItsLimits)
     EXPECT_FALSE(p.WertImBereich(std::nextafter(2.0, 3.0), 1.0, 2.0, "Breite"));
     EXPECT_EQ(p.m_nStatus, 2);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, kFehlerArtBereich);
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrProfileValueOutOfRange);
 }
 
 // ---- Geometry per machining side -------------------------------------------------
@@ -528,7 +536,7 @@ TEST_F(ProfilGeometrieTest, LoadFromTheDatabase)
     db_.polygons.KonturAnhaengen(Rect(0, 0, 70, 64), WINDING_OUTER);
     CProfileDataYrk p;
     p.m_strName = "101070.00";
-    EXPECT_EQ(p.LadeAusDatenbank(false), 0);
+    EXPECT_TRUE(p.LadeAusDatenbank(false).ok());
     EXPECT_EQ(p.m_nStatus, 0);
     EXPECT_EQ(db_.profileCalls.load(), 1);
     EXPECT_EQ(p.m_Common.ArticleNr, "101070");
@@ -543,8 +551,8 @@ TEST_F(ProfilGeometrieTest, LoadFromTheDatabase)
     CProfileDataYrk q;
     q.m_strName = "101070.00";
     db_.fail = true;
-    EXPECT_EQ(q.LadeAusDatenbank(false), 1);
+    EXPECT_EQ(q.LadeAusDatenbank(false).number(), krv::kErrPartProfileUnknown);
     EXPECT_EQ(q.m_nStatus, 3);
     SetProfilDatenbankZugriff(nullptr);
-    EXPECT_EQ(q.LadeAusDatenbank(false), 1);
+    EXPECT_EQ(q.LadeAusDatenbank(false).number(), krv::kErrPartProfileUnknown);
 }

@@ -19,6 +19,7 @@
 #include "platform/OdbcDatabase.h"
 #include "platform/OdbcRecordset.h"
 #include "platform/Settings.h"
+#include "platform/tests/TempFolder.h"
 #include "profiles/ProfilDB.h"
 #include "profiles/ProfileDataTqs.h"
 #include "profiles/ProfileDataYrk.h"
@@ -87,16 +88,23 @@ void RunScript(krv::OdbcDatabase& db, const fs::path& file)
     ASSERT_TRUE(statement.find_first_not_of(" \r\n\t") == std::string::npos) << statement;
 }
 
+// The table of the ZT 260 fix positions, as the database of that machine type has it.
+constexpr const char* kCreateFixPosZt260 =
+    "CREATE TABLE ProfileFixPosZT260 (ArticleNr TEXT, FixPos INTEGER, Version REAL, SaveMachineDependent INTEGER,"
+    " CollisionMinY REAL, CollisionMaxY REAL, CollisionMinZ REAL, CollisionMaxZ REAL, WorkingMinY REAL,"
+    " WorkingMaxY REAL, WorkingMinZ REAL, WorkingMaxZ REAL, MaxWorkingJut REAL, VerticalClampY REAL,"
+    " ProfileFeedMotion REAL, StepWidthReleaseDepot REAL, SawDepthSave REAL, SawDepthBrake REAL,"
+    " ClampMask INTEGER, ClampOrder INTEGER, ZeroOffsetZ REAL, LooseSideY REAL, LooseSideZ REAL,"
+    " FixedSideZ REAL, LayOn_LooseSide TEXT, LayOn_FixedSide TEXT, UseClampExtension INTEGER, Disabled INTEGER,"
+    " PrintPositionIndex INTEGER, StepWidthReleaseDepot2 REAL)";
+
 // A database made from schema.sql and profiles.sql, open as primary and,
 // where a test wants one, a second database as secondary.
 class ProfilDatenbankTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("krv_pdb_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = krvtest::FreshTempFolder("krv_pdb_");
         MakeDatabase(dir_ / "primary.db", true);
         db_.m_nMachineType = 5;
         std::string error;
@@ -105,8 +113,7 @@ protected:
     void TearDown() override
     {
         db_.Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        krvtest::RemoveFolder(dir_);
     }
     void MakeDatabase(const fs::path& file, bool withRows)
     {
@@ -304,13 +311,7 @@ TEST_F(ProfilDatenbankTest, OtherLayoutsStartFromTheirInitialValues)
         " LooseSideZ REAL, FixedSideZ REAL, LayOn_LooseSide TEXT, LayOn_FixedSide TEXT, Disabled INTEGER)");
     Sql("INSERT INTO ProfileFixPosTQS_LR (ArticleNr, FixPos, SaveMachineDependent, LayOn_FixedSide)"
         " VALUES ('5', 2, -1, 'Auflage_A')");
-    Sql("CREATE TABLE ProfileFixPosZT260 (ArticleNr TEXT, FixPos INTEGER, Version REAL, SaveMachineDependent INTEGER,"
-        " CollisionMinY REAL, CollisionMaxY REAL, CollisionMinZ REAL, CollisionMaxZ REAL, WorkingMinY REAL,"
-        " WorkingMaxY REAL, WorkingMinZ REAL, WorkingMaxZ REAL, MaxWorkingJut REAL, VerticalClampY REAL,"
-        " ProfileFeedMotion REAL, StepWidthReleaseDepot REAL, SawDepthSave REAL, SawDepthBrake REAL,"
-        " ClampMask INTEGER, ClampOrder INTEGER, ZeroOffsetZ REAL, LooseSideY REAL, LooseSideZ REAL,"
-        " FixedSideZ REAL, LayOn_LooseSide TEXT, LayOn_FixedSide TEXT, UseClampExtension INTEGER, Disabled INTEGER,"
-        " PrintPositionIndex INTEGER, StepWidthReleaseDepot2 REAL)");
+    Sql(kCreateFixPosZt260);
     Sql("INSERT INTO ProfileFixPosZT260 (ArticleNr, FixPos, ClampOrder) VALUES ('5', -1, 2)");
     CProfileDatabase& db = db_.m_PrimaryDatabase;
     ProfileFixPosTqsRow t;
@@ -339,6 +340,69 @@ TEST_F(ProfilDatenbankTest, OtherLayoutsStartFromTheirInitialValues)
         ++rows;
     EXPECT_EQ(rows, 9);
     EXPECT_EQ(CRecordsetProfile::GetDefaultConnect(), "ODBC;DSN=Microsoft Access-Datenbank");
+}
+
+// Each record set hands out its columns and their types in the order in which
+// the database's tables carry them (the loaders select and read by position).
+TEST_F(ProfilDatenbankTest, RecordSetsListTheirColumnsAndTypesInTableOrder)
+{
+    CProfileDatabase& db = db_.m_PrimaryDatabase;
+    const std::string head = "ArticleNr FixPos Version SaveMachineDependent CollisionMinY CollisionMaxY "
+                             "CollisionMinZ CollisionMaxZ WorkingMinY WorkingMaxY WorkingMinZ WorkingMaxZ ";
+    const std::string clamp = "ZeroOffsetZ LooseSideY LooseSideZ FixedSideZ LayOn_LooseSide LayOn_FixedSide ";
+    CRecordsetProfileCommon common(db);
+    CRecordsetProfileFixPos fixPos(db);
+    CRecordsetProfileFixPosFJD fjd(db);
+    CRecordsetProfileFixPosTQS tqs(db);
+    CRecordsetProfileFixPosZT260 zt260(db);
+    CRecordsetProfilePolygon polygon(db);
+    const struct {
+        const CRecordsetProfile* rs;
+        std::string columns;
+        const char* types;  // T text, L long, D double, B yes/no, X binary
+    } faelle[] = {
+        {&common, "ArticleNr MainFixPos ", "TL"},
+        {&fixPos,
+         "ArticleNr FixPos Description Series DxfMirror DxfRotation DxfWidth DxfHeight FallDirection CollisionMinY "
+         "CollisionMaxY CollisionMinZ CollisionMaxZ WorkingMinY WorkingMaxY WorkingMinZ WorkingMaxZ ",
+         "TLTLBLDDLDDDDDDDD"},
+        {&fjd,
+         head + "MultiOccupancyEnable FeedMotionFactor MinClampDistance MaxClampDistance MaxProfileJut MaxWorkingJut "
+                "Profil_ZeroPointY Profil_ZeroPointZ LayOn_ZeroPointY LayOn_ZeroPointZ LayOn_Article LayOn_FixPos "
+                "LayOn_Color VerticalClampDown LayOn_As_ProfileExtension ContactSensorOffsetY ContactSensorOffsetZ "
+                "Disabled ",
+         "TLDBDDDDDDDDLDDDDDDDDDTLLBBDDL"},
+        {&tqs,
+         head +
+             "MinClampDistance MaxClampDistance MaxProfileJut MaxWorkingJut VerticalClampY ProfileFeedMotion "
+             "StepWidthReleaseDepot ClampGridHorizontal " +
+             clamp + "Disabled ",
+         "TLDBDDDDDDDDDDDDDDDLDDDDTTL"},
+        {&zt260,
+         head +
+             "MaxWorkingJut VerticalClampY ProfileFeedMotion StepWidthReleaseDepot SawDepthSave SawDepthBrake "
+             "ClampMask ClampOrder " +
+             clamp +
+             "UseClampExtension Disabled PrintPositionIndex "
+             "StepWidthReleaseDepot2 ",
+         "TLDBDDDDDDDDDDDDDDLLDDDDTTLLLD"},
+        {&polygon, "ArticleNr FixPos Polygon_Index Polygon_Winding Polygon_Length Polygon ", "TLLLLX"},
+    };
+    using Type = krv::OdbcRecordset::ParamType;
+    for (const auto& f : faelle) {
+        std::string columns;
+        for (const char* c : f.rs->GetColumns())
+            columns += std::string(c) + " ";
+        std::string types;
+        for (const Type t : f.rs->GetColumnTypes())
+            types += t == Type::Text     ? 'T'
+                     : t == Type::Long   ? 'L'
+                     : t == Type::Double ? 'D'
+                     : t == Type::Bool   ? 'B'
+                                         : 'X';
+        EXPECT_EQ(columns, f.columns) << f.rs->GetDefaultSQL();
+        EXPECT_EQ(types, f.types) << f.rs->GetDefaultSQL();
+    }
 }
 
 TEST_F(ProfilDatenbankTest, PolygonRowsShortListsAndDamagedBlobs)
@@ -446,13 +510,7 @@ TEST_F(ProfilDatenbankTest, ProfileOfAnotherClassIsNotLoaded)
 
 TEST_F(ProfilDatenbankTest, OtherMachineTypesLoadIntoTheirOwnClasses)
 {
-    Sql("CREATE TABLE ProfileFixPosZT260 (ArticleNr TEXT, FixPos INTEGER, Version REAL, SaveMachineDependent INTEGER,"
-        " CollisionMinY REAL, CollisionMaxY REAL, CollisionMinZ REAL, CollisionMaxZ REAL, WorkingMinY REAL,"
-        " WorkingMaxY REAL, WorkingMinZ REAL, WorkingMaxZ REAL, MaxWorkingJut REAL, VerticalClampY REAL,"
-        " ProfileFeedMotion REAL, StepWidthReleaseDepot REAL, SawDepthSave REAL, SawDepthBrake REAL,"
-        " ClampMask INTEGER, ClampOrder INTEGER, ZeroOffsetZ REAL, LooseSideY REAL, LooseSideZ REAL,"
-        " FixedSideZ REAL, LayOn_LooseSide TEXT, LayOn_FixedSide TEXT, UseClampExtension INTEGER, Disabled INTEGER,"
-        " PrintPositionIndex INTEGER, StepWidthReleaseDepot2 REAL)");
+    Sql(kCreateFixPosZt260);
     Sql("INSERT INTO ProfileFixPosZT260 (ArticleNr, FixPos, ClampMask, ClampOrder) VALUES ('101070', -1, 5, 2)");
     CProfileDatabase& db = db_.m_PrimaryDatabase;
     db.m_nMachineType = 4;

@@ -23,6 +23,17 @@
 
 namespace profiltest {
 
+// Pruefen's answer as the profile classes' status answer: 0 on success, 2
+// for a failure, which must carry a number.
+inline int PruefStatus(CProfilDaten& p)
+{
+    const krv::Outcome r = p.Pruefen();
+    if (r.ok())
+        return 0;
+    EXPECT_NE(r.number(), 0) << p.m_strName;
+    return 2;
+}
+
 inline std::filesystem::path FreshTempDir(const char* tag)
 {
     std::random_device rd;

@@ -72,17 +72,17 @@ TEST_F(OthersTest, FjdOldFilesGetTheSensorOffsetsOfTheFjd)
                               "Me\xDFtasteroffset Z        :13.0 mm\r\nNiederhalter unten       :1.0\r\n";
     Datei("7.00", datei);
     CProfileDataFjd fjd;
-    ASSERT_EQ(fjd.LeseDatei("7.00"), 0);
+    ASSERT_TRUE(fjd.LeseDatei("7.00").ok());
     EXPECT_EQ(fjd.m_KenndatenYrk.m_dMesstasterOffsetY, -30.0);
     EXPECT_EQ(fjd.m_KenndatenYrk.m_dMesstasterOffsetZ, 0.0);
     EXPECT_EQ(fjd.m_KenndatenYrk.m_nNiederhalterUnten, 1);
     CProfileDataHwq hwq;
-    ASSERT_EQ(hwq.LeseDatei("7.00"), 0);
+    ASSERT_TRUE(hwq.LeseDatei("7.00").ok());
     EXPECT_EQ(hwq.m_KenndatenYrk.m_dMesstasterOffsetY, 0.0);
     EXPECT_EQ(hwq.m_KenndatenYrk.m_dMesstasterOffsetZ, 0.0);
     // From version 3 on the file's values hold.
     Datei("7.00", "Profil-Datei-Version     :3.0\r\nMe\xDFtasteroffset Y        :12.0 mm\r\n");
-    ASSERT_EQ(fjd.LeseDatei("7.00"), 0);
+    ASSERT_TRUE(fjd.LeseDatei("7.00").ok());
     EXPECT_EQ(fjd.m_KenndatenYrk.m_dMesstasterOffsetY, 12.0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(OthersTest, FjdWritesItsMainFixPositionAndPolygons)
     EXPECT_NE(text.find("innenkontur Polygon      :  5.0\r\n"), std::string::npos);
 
     CProfileDataFjd b;
-    ASSERT_EQ(b.LeseDatei("4711.03"), 0);
+    ASSERT_TRUE(b.LeseDatei("4711.03").ok());
     EXPECT_EQ(b.m_nHauptlage, 3);
     EXPECT_EQ(b.m_KenndatenYrk.m_nAnlageAlsErweiterung, 1);
     EXPECT_EQ(b.m_KenndatenYrk.m_dProfilNullpunktY, 1.5);
@@ -114,7 +114,7 @@ TEST_F(OthersTest, FjdWritesItsMainFixPositionAndPolygons)
     a.m_nHauptlage = 5;
     ASSERT_EQ(a.SchreibeDatei(""), 0);
     CProfileDataFjd c;
-    ASSERT_EQ(c.LeseDatei("4711.03"), 0);
+    ASSERT_TRUE(c.LeseDatei("4711.03").ok());
     EXPECT_EQ(c.m_nHauptlage, -1);
 }
 
@@ -135,7 +135,7 @@ TEST_F(OthersTest, HwqWritesNothingAfterTheLayOnColour)
     EXPECT_EQ(text.substr(text.size() - ende.size()), ende);
 
     CProfileDataHwq b;
-    ASSERT_EQ(b.LeseDatei("12.00"), 0);
+    ASSERT_TRUE(b.LeseDatei("12.00").ok());
     EXPECT_EQ(b.m_KenndatenYrk.m_nAnlageAlsErweiterung, 0);
     EXPECT_EQ(b.m_KenndatenYrk.m_nAnlagenFarbe, 4);
     EXPECT_EQ(b.m_Konturen.m_KonturPolygone.GetCount(), 0);
@@ -179,9 +179,9 @@ TEST_F(OthersTest, Ne730LimitsComeFromTheMachineVariables)
 
     // The reader checks against them.
     WriteBytes(ProfileDir() / "5.00", "Profil-Datei-Version     :12.0\r\nmax. Breite              :410.0 mm\r\n");
-    EXPECT_EQ(p.LeseDatei("5.00"), 0);
+    EXPECT_TRUE(p.LeseDatei("5.00").ok());
     WriteBytes(ProfileDir() / "5.00", "Profil-Datei-Version     :12.0\r\nmax. Breite              :421.0 mm\r\n");
-    EXPECT_EQ(p.LeseDatei("5.00"), 1);
+    EXPECT_FALSE(p.LeseDatei("5.00").ok());
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nZeile, 2);
 }
 
@@ -253,12 +253,12 @@ TEST(OthersProfileTest, Ne730DefaultsAndChecks)
     static_cast<CVektorArray&>(p.m_Konturen.m_HuellPolygon) = Rect(-50, 0, 30, 40);
     p.m_Konturen.m_HuellPolygon.BoundsBerechnen();
     // Only size, clamping and sensor checks: a negative envelope corner passes.
-    EXPECT_EQ(p.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(p), 0);
     p.m_KenndatenYrk.m_dMaxProfilueberstand = 1751;
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     p.m_KenndatenYrk.m_dMaxProfilueberstand = 625;
     p.m_KenndatenYrk.m_KollisionskurveMax.z = 1.5;  // 1.5 mm high
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
 }
 
 TEST(OthersProfileTest, Ne730TakesOverTheContourToHundredths)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ErrorTable.h"
 #include "profiles/ProfileDataTqs.h"
 #include "profiles/tests/ProfileTypesTestSupport.h"
 
@@ -59,7 +60,7 @@ TEST_F(TqsTest, WriteThenReadWithoutTheZt260Keys)
                "Index Horiz. Spannraster :       2.0 mm\r\nmax. Profilueberstand    :    600.0 mm\r\n"
                "Unterlage Festseite      :F7\r\nProfil-Hauptlage         :1.0\r\n");
     CProfileDataTqs a;
-    ASSERT_EQ(a.LeseDatei("815.02"), 0);
+    ASSERT_TRUE(a.LeseDatei("815.02").ok());
     EXPECT_EQ(a.m_KenndatenTqs.m_dMinSpannbockabstand, 120);
     EXPECT_EQ(a.m_KenndatenTqs.m_nIndexHorizSpannraster, 2);
     EXPECT_EQ(a.m_KenndatenTqs.m_dMaxProfilueberstand, 600);
@@ -85,7 +86,7 @@ TEST_F(TqsTest, WriteThenReadWithoutTheZt260Keys)
     EXPECT_LT(text.find("Unterlage Losseite"), text.find("Anlage als Erweiterung"));
 
     CProfileDataTqs b;
-    ASSERT_EQ(b.LeseDatei((OutDir() / "815.02").string()), 0);
+    ASSERT_TRUE(b.LeseDatei((OutDir() / "815.02").string()).ok());
     EXPECT_DOUBLE_EQ(b.m_KenndatenTqs.m_dTaktweiteEntladeMagazin, 99.5);
     EXPECT_EQ(b.m_Konturen.m_KonturPolygone.GetCount(), 1);
 }
@@ -121,7 +122,7 @@ TEST_F(TqsTest, RangeChecks)
 {
     CProfileDataTqs p;
     Gueltig(p);
-    EXPECT_EQ(p.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(p), 0);
     struct Fall {
         double minSpann, maxArbeit, maxUeber;
         int status;
@@ -133,11 +134,11 @@ TEST_F(TqsTest, RangeChecks)
         p.m_KenndatenTqs.m_dMinSpannbockabstand = f.minSpann;
         p.m_KenndatenTqs.m_dMaxArbeitsueberstand = f.maxArbeit;
         p.m_KenndatenTqs.m_dMaxProfilueberstand = f.maxUeber;
-        EXPECT_EQ(p.Pruefen(), f.status) << f.maxArbeit;
+        EXPECT_EQ(profiltest::PruefStatus(p), f.status) << f.maxArbeit;
     }
     Gueltig(p);
     p.m_KenndatenTqs.m_dYOffsetLosseite = 1;  // above 0
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 101);
 }
 
@@ -146,19 +147,21 @@ TEST_F(TqsTest, RasterIndexOutsideTheMachineRaster)
     CProfileDataTqs p;
     Gueltig(p);
     p.m_KenndatenTqs.m_nIndexHorizSpannraster = 5;
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     const CFehlerDaten& f = p.m_FehlerInfo.m_FehlerDaten;
     EXPECT_EQ(f.m_strMeldung, "Spannraster");
     EXPECT_EQ(f.m_strText2, "6");
     EXPECT_EQ(f.m_nGruppe, 4);
+    EXPECT_EQ(f.m_nFehlerNr, krv::kErrProfileClampRaster);
 
     // An entry that suits the profile but not the loose-side offset: the
     // record says so, the status stays valid.
     Gueltig(p);
     p.m_KenndatenTqs.m_dYOffsetLosseite = -100;
-    EXPECT_EQ(p.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(p), 0);
     EXPECT_EQ(f.m_strText2, "1");
     EXPECT_EQ(f.m_nGruppe, 4);
+    EXPECT_EQ(f.m_nFehlerNr, krv::kErrProfileClampRaster);
 }
 
 TEST_F(TqsTest, RasterChoiceAndOneWarningForAMissingVariable)
@@ -199,7 +202,7 @@ TEST_F(TqsTest, DatabaseLoadWithoutMachineOffsets)
     db_.polygone.KonturAnhaengen(Rect(0, 0, 80, 60), WINDING_OUTER);
     CProfileDataTqs p;
     p.m_strName = "815.02";
-    ASSERT_EQ(p.LadeAusDatenbank(false), 0);
+    ASSERT_TRUE(p.LadeAusDatenbank(false).ok());
     EXPECT_EQ(p.m_nStatus, 0);
     EXPECT_EQ(p.m_KenndatenTqs.m_dZOffsetFestseite, -10);
     EXPECT_EQ(p.m_KenndatenTqs.m_dYOffsetLosseite, -40);
@@ -212,10 +215,10 @@ TEST_F(TqsTest, DatabaseLoadWithoutMachineOffsets)
     CProfileDataTqs q;
     q.m_strName = "816.02";
     db_.hatZeile = false;
-    EXPECT_EQ(q.LadeAusDatenbank(false), 1);
+    EXPECT_EQ(q.LadeAusDatenbank(false).number(), krv::kErrPartProfileUnknown);
     EXPECT_EQ(q.m_nStatus, 3);
     g_pGlobalMachineManager = nullptr;
-    EXPECT_EQ(q.LadeAusDatenbank(false), 1);
+    EXPECT_EQ(q.LadeAusDatenbank(false).number(), krv::kErrPartProfileUnknown);
     g_pGlobalMachineManager = manager_.get();
 }
 

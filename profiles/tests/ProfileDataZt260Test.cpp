@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
+#include "foundation/ErrorTable.h"
 #include "platform/Text.h"
 #include "profiles/ProfilText.h"
 #include "profiles/ProfileDataZt260.h"
@@ -112,7 +114,7 @@ TEST_F(Zt260Test, WriteThenReadGivesTheSameProfile)
         EXPECT_NE(text.find(zeile), std::string::npos) << zeile;
 
     CProfileDataZt260 b;
-    ASSERT_EQ(b.LeseDatei("4711.03"), 0);
+    ASSERT_TRUE(b.LeseDatei("4711.03").ok());
     const auto& r = b.m_KenndatenZt260;
     EXPECT_EQ(b.m_nStatus, 0);
     EXPECT_EQ(b.m_strName, "4711.03");
@@ -137,7 +139,7 @@ TEST_F(Zt260Test, WriteThenReadGivesTheSameProfile)
     EXPECT_EQ(b.m_Konturen.m_HuellPolygon.GetSize(), 5);
     ASSERT_EQ(b.m_Konturen.m_KonturPolygone.GetCount(), 2);
     EXPECT_EQ(b.m_Konturen.m_WindingTypes.GetAt(1), WINDING_INNER);
-    EXPECT_EQ(b.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(b), 0);
     // Unlike the YRK reader this one keeps width and height as they were.
     EXPECT_EQ(b.m_Common.DxfWidth, 0);
 }
@@ -155,7 +157,7 @@ TEST_F(Zt260Test, OlderVersionsLoseTheirNewerValues)
               {std::string("Profil-Datei-Version:") + f.version, "Z-Offset Festseite: -5", "Y-Offset Losseite: -5",
                "Z-Offset Losseite: -5", "Z-Offset Nullage: 3", "horz. Spanner Y-Abstand: 22 mm"});
         CProfileDataZt260 p;
-        ASSERT_EQ(p.LeseDatei("1.01"), 0) << f.version;
+        ASSERT_TRUE(p.LeseDatei("1.01").ok()) << f.version;
         const auto& k = p.m_KenndatenZt260;
         EXPECT_EQ(k.m_dZOffsetFestseite, f.clampOffset) << f.version;
         EXPECT_EQ(k.m_dYOffsetLosseite, f.clampOffset) << f.version;
@@ -173,7 +175,7 @@ TEST_F(Zt260Test, KeysOfOtherTypesAndOldSpellings)
                         "Index Horiz. Spannraster: 4", "Anlage als Erweiterung: 2"});
     CProfileDataZt260 p;
     p.m_Common.FixPos = 6;
-    ASSERT_EQ(p.LeseDatei("ohnepunkt"), 0);
+    ASSERT_TRUE(p.LeseDatei("ohnepunkt").ok());
     EXPECT_EQ(p.m_KenndatenZt260.m_HuellkurveMax.z, 44);
     EXPECT_EQ(p.m_KenndatenZt260.m_nAnlageAlsErweiterung, 1);
     EXPECT_EQ(p.m_Common.FixPos, 0);
@@ -200,7 +202,12 @@ TEST_F(Zt260Test, SyntaxErrorsFailWithFileAndLine)
     for (size_t i = 0; i < faelle.size(); ++i) {
         Datei("9.00", faelle[i].zeilen);
         CProfileDataZt260 p;
-        EXPECT_EQ(p.LeseDatei("9.00"), 1) << i;
+        // The read answers the record: the number, the file and the line.
+        const krv::Outcome read = p.LeseDatei("9.00");
+        ASSERT_FALSE(read.ok()) << i;
+        EXPECT_EQ(read.error().m_nFehlerNr, krv::kErrProfileFileLine) << i;
+        EXPECT_EQ(read.error().m_nZeile, faelle[i].zeile) << i;
+        EXPECT_EQ(read.error().m_strText1, (ProfileDir() / "9.00").string()) << i;
         CHWQFehlerInfo info;
         ASSERT_TRUE(p.GetFehlerInfo(info)) << i;
         EXPECT_EQ(info.m_FehlerDaten.m_nFehlerNr, 19000) << i;
@@ -210,10 +217,22 @@ TEST_F(Zt260Test, SyntaxErrorsFailWithFileAndLine)
     }
     // A missing file, a path out of the folder and a name with "..".
     CProfileDataZt260 p;
-    EXPECT_EQ(p.LeseDatei("fehlt.00"), 1);
+    EXPECT_FALSE(p.LeseDatei("fehlt.00").ok());
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nZeile, 0);
-    EXPECT_EQ(p.LeseDatei("../Profiles/9.00"), 1);
-    EXPECT_EQ(p.LeseDatei(".."), 1);
+    const struct {
+        const char* name;
+        std::string datei;
+    } verweigert[] = {
+        {"fehlt.00", (ProfileDir() / "fehlt.00").string()},
+        {"../Profiles/9.00", "../Profiles/9.00"},
+        {"..", ".."},
+    };
+    for (const auto& f : verweigert) {
+        const krv::Outcome read = p.LeseDatei(f.name);
+        ASSERT_FALSE(read.ok()) << f.name;
+        EXPECT_EQ(read.error().m_nFehlerNr, krv::kErrProfileFileLine) << f.name;
+        EXPECT_EQ(read.error().m_strText1, f.datei) << f.name;
+    }
     // Writing under a name that is no plain file name writes nothing.
     p.m_strName = "../x";
     EXPECT_EQ(p.SchreibeDatei(""), 1);
@@ -224,28 +243,29 @@ TEST_F(Zt260Test, ChecksOfValuesAndMachine)
 {
     CProfileDataZt260 p;
     Gueltig(p);
-    EXPECT_EQ(p.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(p), 0);
 
     // No clamp in the mask: 35434 as a warning kind, status 2.
     p.m_KenndatenZt260.m_nSpannerMaske = 0;
     p.m_KenndatenZt260.m_dHorzSpannerYAbstand = 19;
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung, "Kein Spanner");
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 4);
+    EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nFehlerNr, krv::kErrProfileNoClampSelected);
 
     // The counter-profile kind changes the loose-side limits.
     Gueltig(p);
     p.m_KenndatenZt260.m_dYOffsetLosseite = 38;
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     zt260Daten_.m_strKonterprofilArt = "Konterprofil_Plus3";
-    EXPECT_EQ(p.Pruefen(), 0);
+    EXPECT_EQ(profiltest::PruefStatus(p), 0);
     p.m_KenndatenZt260.m_dYOffsetLosseite = 71;  // above collision max y - 10
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
 
     // The highest Z position on the machine, named in the message.
     Gueltig(p);
     Variablen(7)[2].m_Wert = 276.0;
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     EXPECT_NE(p.m_FehlerInfo.m_FehlerDaten.m_strMeldung.find("ZT_260_MAX_PROFILE_Z_POS"), std::string::npos);
     EXPECT_EQ(p.m_FehlerInfo.m_FehlerDaten.m_nGruppe, 101);
 }
@@ -258,16 +278,16 @@ TEST_F(Zt260Test, AnInvalidProfileIsNeverReportedValid)
     // Without "Z_Null_Pos_Konterprofil" and without the manager the
     // machine's checks cannot run; the answer stays the status.
     Variablen(7).RemoveAll();
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     g_pGlobalMachineManager = nullptr;
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     g_pGlobalMachineManager = manager_.get();
     // Without ZT260 machine data or without machine variables: 2.
     Gueltig(p);
     OhneVariablen(7);
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
     OhneMaschinendaten(7);
-    EXPECT_EQ(p.Pruefen(), 2);
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);
 }
 
 TEST_F(Zt260Test, DatabaseLoadAddsTheMachineOffsetsAndTakeOverRemovesThem)
@@ -283,7 +303,7 @@ TEST_F(Zt260Test, DatabaseLoadAddsTheMachineOffsetsAndTakeOverRemovesThem)
     db_.polygone.KonturAnhaengen(Rect(0, 0, 80, 60), WINDING_OUTER);
     CProfileDataZt260 p;
     p.m_strName = "4711.03";
-    ASSERT_EQ(p.LadeAusDatenbank(true), 0);
+    ASSERT_TRUE(p.LadeAusDatenbank(true).ok());
     const auto& k = p.m_KenndatenZt260;
     EXPECT_EQ(p.m_nStatus, 0);
     EXPECT_EQ(k.m_dZOffsetFestseite, -11);
@@ -320,13 +340,66 @@ TEST_F(Zt260Test, DatabaseLoadNeedsTheZt260Machine)
     CProfileDataZt260 p;
     p.m_strName = "4711.03";
     OhneVariablen(7);
-    EXPECT_EQ(p.LadeAusDatenbank(false), 1);  // nothing loaded is a failure
+    EXPECT_EQ(p.LadeAusDatenbank(false).number(), krv::kErrPartProfileUnknown);  // nothing loaded is a failure
     EXPECT_EQ(db_.profileCalls, 0);
     EXPECT_EQ(p.m_nStatus, 3);
     OhneMaschinendaten(7);
-    EXPECT_EQ(p.LadeAusDatenbank(false), 1);
+    EXPECT_EQ(p.LadeAusDatenbank(false).number(), krv::kErrPartProfileUnknown);
     EXPECT_TRUE(p.UebernehmeKontur(nullptr));  // another machine's data: nothing to do
     EXPECT_EQ(p.BerechneSpannerVersatz(true, true), 1);
+}
+
+// The caller gets each failure of the check and of the database load with
+// its number and the profile's name. The cases that take the machine away
+// come last.
+TEST_F(Zt260Test, FailuresReachTheCallerWithTheirNumber)
+{
+    struct Fall {
+        const char* name;
+        std::function<krv::Outcome(CProfileDataZt260&)> run;
+        int number;
+    };
+    const Fall faelle[] = {
+        {"no clamp selected",
+         [](CProfileDataZt260& p) {
+             p.m_KenndatenZt260.m_nSpannerMaske = 0;
+             p.m_KenndatenZt260.m_dHorzSpannerYAbstand = 19;
+             return p.Pruefen();
+         },
+         krv::kErrProfileNoClampSelected},
+        {"value out of range",
+         [](CProfileDataZt260& p) {
+             p.m_KenndatenZt260.m_dHorzSpannerYAbstand = 5;
+             return p.Pruefen();
+         },
+         krv::kErrProfileValueOutOfRange},
+        // Every value passes, but without the machine variables the check
+        // cannot finish: a failure without a check's record still has a number.
+        {"check without machine variables",
+         [this](CProfileDataZt260& p) {
+             OhneVariablen(7);
+             return p.Pruefen();
+         },
+         krv::kErrUnnamed},
+        {"load without machine variables", [](CProfileDataZt260& p) { return p.LadeAusDatenbank(false); },
+         krv::kErrPartProfileUnknown},
+        {"load without the manager",
+         [](CProfileDataZt260& p) {
+             g_pGlobalMachineManager = nullptr;
+             return p.LadeAusDatenbank(false);
+         },
+         krv::kErrPartProfileUnknown},
+    };
+    for (const Fall& f : faelle) {
+        CProfileDataZt260 p;
+        Gueltig(p);
+        p.m_strName = "4711.03";
+        const krv::Outcome r = f.run(p);
+        ASSERT_FALSE(r.ok()) << f.name;
+        EXPECT_EQ(r.number(), f.number) << f.name;
+        EXPECT_EQ(r.error().m_strText1, "4711.03") << f.name;
+    }
+    g_pGlobalMachineManager = manager_.get();
 }
 
 TEST_F(Zt260Test, CounterProfileNamesFromTheMachineData)
@@ -360,9 +433,9 @@ TEST_F(Zt260Test, ClampOffsetsFromTheContactSearch)
     EXPECT_EQ(p.BerechneSpannerVersatz(true, true), 0);
     EXPECT_DOUBLE_EQ(k.m_dZOffsetLosseite, 2.0);
     EXPECT_EQ(k.m_dZOffsetFestseite, CProfileDataZt260::kKeinKontakt);
-    EXPECT_EQ(k.m_dYOffsetLosseite, 81);      // collision max y - (-1)
-    EXPECT_EQ(k.m_dHorzSpannerYAbstand, 20);  // half the profile width
-    EXPECT_EQ(p.Pruefen(), 2);                // the missing fixed-side contact fails the check
+    EXPECT_EQ(k.m_dYOffsetLosseite, 81);       // collision max y - (-1)
+    EXPECT_EQ(k.m_dHorzSpannerYAbstand, 20);   // half the profile width
+    EXPECT_EQ(profiltest::PruefStatus(p), 2);  // the missing fixed-side contact fails the check
 }
 
 TEST(Zt260ProfileTest, PrintPosition)

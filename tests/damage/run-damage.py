@@ -13,7 +13,9 @@ A bar file that is missing takes its bar out of the job: that case may also
 end in exit status 0 with a warning that names the file.
 A crash (a signal or an exit status other than 0 and 1), a run that does not
 end within the time bound, an error that does not name the file, or a program
-that differs from the undamaged one fails the case.
+that differs from the undamaged one fails the case; so does a message of the
+run with error number 0, a number without words in the host's string table,
+an empty message, or a file failure that names no file (tools/message_check.py).
 
 The file kinds and damages are the tables below; the cases listed in
 expected-to-fail.txt (beside this script) are reported but do not fail the
@@ -39,6 +41,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import message_check  # noqa: E402
+
+STRINGS = message_check.load_strings()
 CONF = "Machines/KRV_Default/Configuration/"
 SYSTEM = "Machines/KRV_Default/System/"
 
@@ -369,22 +375,33 @@ def judge(krvhost, base, reference, kind, damage, workdir, timeout, keep):
             return case, "n/a", "the damage does not apply to this file"
         status, out = run_host(krvhost, install, timeout)
         name = os.path.basename(KINDS[kind]["path"])
-        if status is None:
-            return case, "fail", f"no end within {timeout:g} s"
-        if status not in (0, 1):
-            return case, "fail", f"crash: exit status {status}: {last_line(out)}"
-        if status == 1:
-            if name.lower() in out.lower():
-                return case, "pass", "error names the file"
-            return case, "fail", f"error does not name {name}: {last_line(out)}"
-        if program(install) == reference:
-            return case, "pass", "same program"
-        if case in LEAVES_JOB and any("warning" in l.lower() and name.lower() in l.lower() for l in out.splitlines()):
-            return case, "pass", "warning names the file"
-        return case, "fail", "exit 0 with another program: the damage was taken as data"
+        verdict, detail = outcome(case, status, out, name, program(install) == reference, timeout)
+        if verdict == "pass":
+            # Every message of the run says what it is about in words.
+            found = message_check.problems(out, STRINGS, name)
+            if found:
+                return case, "fail", "message: " + message_check.describe(found, 3)
+        return case, verdict, detail
     finally:
         if keep is None:
             shutil.rmtree(install, ignore_errors=True)
+
+
+def outcome(case, status, out, name, same_program, timeout):
+    """(verdict, detail) of a run on the damaged installation."""
+    if status is None:
+        return "fail", f"no end within {timeout:g} s"
+    if status not in (0, 1):
+        return "fail", f"crash: exit status {status}: {last_line(out)}"
+    if status == 1:
+        if name.lower() in out.lower():
+            return "pass", "error names the file"
+        return "fail", f"error does not name {name}: {last_line(out)}"
+    if same_program:
+        return "pass", "same program"
+    if case in LEAVES_JOB and any("warning" in l.lower() and name.lower() in l.lower() for l in out.splitlines()):
+        return "pass", "warning names the file"
+    return "fail", "exit 0 with another program: the damage was taken as data"
 
 
 def last_line(text):

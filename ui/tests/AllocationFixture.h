@@ -13,6 +13,7 @@
 #include "frame/GlobalMachineManager.h"
 #include "frame/MachineModuleEntry.h"
 #include "frame/StoerkonturVariable.h"
+#include "frame/tests/ManagerTestSupport.h"
 #include "jobs/BgDaten.h"
 #include "jobs/BgKopfdatenPtrArray.h"
 #include "jobs/Teilabschnitt.h"
@@ -39,29 +40,21 @@ protected:
                                    {33102, "Position"},
                                    {33097, "No printer"}};
         manager_->m_dAnzeigeLaenge = 10000.0;
-        manager_->m_MachineModules.resize(9);
-        for (int i = 0; i < 9; ++i)
-            manager_->m_MachineModules[static_cast<size_t>(i)] = std::make_unique<CMachineModuleEntry>(i);
         auto access = std::make_unique<CGlobalMachineAccess>();
         access_ = access.get();
         proxy_ = std::make_unique<CSaveMachine>(&machine_);
         access_->m_pSaveMachine = proxy_.get();
         access_->m_pMachineData = &machineData_;
         access_->m_pMaschinenVariablen = std::make_unique<CStoerkonturVariableArray>();
-        manager_->m_MachineModules[8]->SetMachineAccess(std::move(access));
-        manager_->m_RealMachine = CMachineIdentifier(8, 1, "KRV");
-        manager_->m_ActivMachine = CMachineIdentifier(8, 1, "KRV");
+        krvtest::AddKrvMachine(*manager_, std::move(access));
         manager_->m_pBgKopfdatenListe = &headers_;
-        previous_ = g_pGlobalMachineManager;
-        g_pGlobalMachineManager = manager_.get();
-        krv::SetHostLink(manager_.get());
+        previous_ = krvtest::InstallManager(*manager_);
         krv::SetDxfViewHost(manager_.get());
     }
     void TearDown() override
     {
         krv::SetDxfViewHost(nullptr);
-        krv::SetHostLink(nullptr);
-        g_pGlobalMachineManager = previous_;
+        krvtest::UninstallManager(previous_);
         access_->m_pSaveMachine = nullptr;
         access_->m_pMachineData = nullptr;
         manager_.reset();

@@ -14,6 +14,7 @@
 #include "jobs/BgDaten.h"
 #include "macros/BasisEintrag.h"
 #include "macros/ConvertMacro.h"
+#include "macros/tests/GraphicElementSupport.h"
 #include "platform/Errors.h"
 #include "profiles/ProfilDaten.h"
 #include "profiles/Profile.h"
@@ -426,15 +427,8 @@ TEST(ScreenshotGlWorkings, ToolSolidsOfTheElementKinds)
     krv::ui::test::App();
     if (!COpenGL::IsOpenGlAvailable())
         GTEST_SKIP() << "no OpenGL in this session";
-    auto element = [](int kind, std::vector<double> values) {
-        CGraphikElement g;
-        g.m_nTyp = kind;
-        for (double v : values) {
-            CParameterEintrag p;
-            p.m_dWert = v;
-            g.m_Parameter.push_back(p);
-        }
-        return g;
+    const auto element = [](int kind, const std::vector<double>& values) {
+        return macrotest::GraphicElement(kind, values);
     };
     const CGraphikElement elements[] = {
         element(2, {-150, -30, 0, 12, 30}),             // hole

@@ -47,7 +47,7 @@ protected:
     static CProfileDataYrk Example(const char* name)
     {
         CProfileDataYrk p;
-        EXPECT_EQ(p.LeseDatei((kProfiles / name).string()), 0) << name;
+        EXPECT_TRUE(p.LeseDatei((kProfiles / name).string()).ok()) << name;
         return p;
     }
     // The label ids of the rows, by the host's texts.

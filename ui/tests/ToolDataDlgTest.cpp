@@ -36,6 +36,12 @@ protected:
         dlg.show();
         QApplication::processEvents();
     }
+    // The dialog open on a tool of the layout's type; answers its current page.
+    CToolDataPage* OpenOnLayout(CToolDataDlg& dlg, const ToolPageLayout& layout)
+    {
+        Open(dlg, MakeTool(layout.type));
+        return dlg.CurrentPage();
+    }
 
     // Lines of the tool block by DXF colour.
     static std::map<int, int> BlockColours(CToolDataPage& page)
@@ -105,8 +111,7 @@ TEST_F(ToolDataDlgTest, EveryPageEditsItsFieldsAndOkKeepsThem)
     for (const ToolPageLayout& layout : ToolPageLayouts()) {
         SCOPED_TRACE(layout.className);
         CToolDataDlg dlg;
-        Open(dlg, MakeTool(layout.type));
-        CToolDataPage* page = dlg.CurrentPage();
+        CToolDataPage* page = OpenOnLayout(dlg, layout);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(&page->Layout(), &layout);
         EXPECT_EQ(page->TemplateId(), layout.templateId);
@@ -195,8 +200,7 @@ TEST_F(ToolDataDlgTest, EveryNumberFieldSaysItsUnit)
     for (const ToolPageLayout& layout : ToolPageLayouts()) {
         SCOPED_TRACE(layout.className);
         CToolDataDlg dlg;
-        Open(dlg, MakeTool(layout.type));
-        CToolDataPage* page = dlg.CurrentPage();
+        CToolDataPage* page = OpenOnLayout(dlg, layout);
         ASSERT_NE(page, nullptr);
         QStringList captions;
         for (const QLabel* label : page->findChildren<QLabel*>())

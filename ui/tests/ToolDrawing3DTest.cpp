@@ -11,6 +11,7 @@
 
 #include "macros/BasisEintrag.h"
 #include "macros/BasisEintragRecords.h"
+#include "macros/tests/GraphicElementSupport.h"
 #include "platform/Errors.h"
 #include "ui/ToolDrawing3D.h"
 #include "ui/tests/GlRecorder.h"
@@ -21,14 +22,7 @@ using krv::ui::test::Capture;
 
 CGraphikElement Element(int kind, std::vector<double> values)
 {
-    CGraphikElement g;
-    g.m_nTyp = kind;
-    for (double v : values) {
-        CParameterEintrag p;
-        p.m_dWert = v;
-        g.m_Parameter.push_back(p);
-    }
-    return g;
+    return macrotest::GraphicElement(kind, values);
 }
 
 // An entry on side 1 with the workpiece height 50; tool type 0 finds no tool.

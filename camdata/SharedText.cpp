@@ -1,0 +1,51 @@
+#include "camdata/SharedText.h"
+
+#include <ostream>
+
+namespace krv {
+
+SharedText& SharedText::operator=(const SharedText& other) noexcept
+{
+    if (m_pNode != other.m_pNode) {
+        other.Hold();
+        Release();
+        m_pNode = other.m_pNode;
+    }
+    return *this;
+}
+
+SharedText& SharedText::operator=(SharedText&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_pNode = other.m_pNode;
+        other.m_pNode = nullptr;
+    }
+    return *this;
+}
+
+SharedText& SharedText::assign(std::string_view text)
+{
+    // The same text again keeps the node it may share (a file read into a
+    // default record names its fields as the record already does).
+    if (view() == text)
+        return *this;
+    // The new node is made before the old one may go: text may lie in it.
+    Node* node = text.empty() ? nullptr : new Node(text);
+    Release();
+    m_pNode = node;
+    return *this;
+}
+
+const std::string& SharedText::Empty() noexcept
+{
+    static const std::string empty;
+    return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const SharedText& text)
+{
+    return out << text.str();
+}
+
+}  // namespace krv

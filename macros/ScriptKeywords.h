@@ -1,0 +1,83 @@
+#pragma once
+// The keywords of the macro, macro-table, base-element and graphic scripts
+// (Windows-1252 bytes), and the table a reader dispatches a line through:
+// each keyword with its handler and the error number of a line of it that
+// lacks its colon.
+
+#include <span>
+#include <string_view>
+
+#include "foundation/ErrorTable.h"
+#include "macros/ScriptCursor.h"
+
+namespace krv::skript {
+
+inline constexpr std::string_view kTestausgabeEinAus = "Testausgabe Ein/Aus";
+inline constexpr std::string_view kAnfangTestausgabe = "Anfang Testausgabe";
+inline constexpr std::string_view kZeileTestausgabe = "Zeile Testausgabe";
+inline constexpr std::string_view kMacroName = "Macro-Name";
+inline constexpr std::string_view kAuswertungAbbrechen = "Auswertung abbrechen";
+inline constexpr std::string_view kAuswertungBeenden = "Auswertung beenden";
+inline constexpr std::string_view kSprungziel = "Sprungziel";
+inline constexpr std::string_view kSprungbedingung = "Sprungbedingung";
+inline constexpr std::string_view kBearbeitungsseite = "Bearbeitungsseite";
+inline constexpr std::string_view kZulSeiten = "zul\xE4ssige Bearbeitungsseiten";
+inline constexpr std::string_view kWeitereSeiten = "weitere Bearbeitungsseiten";
+inline constexpr std::string_view kZulSpiegelachsen = "zul\xE4ssige Spiegelachsen";
+inline constexpr std::string_view kAnzahlVariablen = "Anzahl Variablen-Parameter";
+inline constexpr std::string_view kAnzahlMakroParameter = "Anzahl Macro-Parameter";
+inline constexpr std::string_view kAnzahlBasis = "Anzahl Basiselement Parameter";
+inline constexpr std::string_view kAnzahlEintraege = "Anzahl Eintraege";
+inline constexpr std::string_view kNcUnterprogramm = "NC-Unterprogramm";
+inline constexpr std::string_view kWerkzeugparameter = "Werkzeugparameter";
+inline constexpr std::string_view kVerfahrpolygon = "Verfahrpolygon";
+inline constexpr std::string_view kVerfahrbereich = "Verfahrbereich";
+inline constexpr std::string_view kStartEnde = "Start-End-Position";
+inline constexpr std::string_view kFreischnittquader = "Freischnittquader";
+inline constexpr std::string_view kFreiQuader = "Frei-Quader nach Bearbeitung";
+inline constexpr std::string_view kAnzahlNc = "Anzahl NC-Parameter";
+inline constexpr std::string_view kRichtungsvektor = "Richtungsvektor";
+inline constexpr std::string_view kReferenzvektor = "Referenzvektor X-Relativ";
+inline constexpr std::string_view kEintauchvektor = "Vektor Eintauchrichtung";
+inline constexpr std::string_view kZuweisung = "Parameter Zuweisung";
+inline constexpr std::string_view kDefinition = "Parameter Definition";
+inline constexpr std::string_view kBlockAnfang = "Parameter Block Anfang";
+inline constexpr std::string_view kBlockParameter = "Block Parameter";
+inline constexpr std::string_view kBlockEnde = "Parameter Block Ende";
+inline constexpr std::string_view kWzTyp = "WZ-Typ";
+inline constexpr std::string_view kGraphikelementaufruf = "Graphikelementaufruf";
+inline constexpr std::string_view kMakroNullpunkt = "Macro-Nullpunkt";
+inline constexpr std::string_view kBasiselementTestaufruf = "BasiselementTestaufruf";
+inline constexpr std::string_view kBasiselementaufruf = "Basiselementaufruf";
+// The attribute lines of a macro step.
+inline constexpr std::string_view kVorgabeAnfahrseite = "Vorgabe Anfahrseite";
+inline constexpr std::string_view kWerkzeugvorgabe = "Werkzeugvorgabe";
+inline constexpr std::string_view kBearbeitungseinheit = "Bearbeitungseinheit";
+inline constexpr std::string_view kSpiegelachsen = "Spiegelachsen";
+inline constexpr std::string_view kSprungWennNichtBearbeitbar = "Sprung wenn nicht Bearbeitbar";
+inline constexpr std::string_view kReihenfolge = "Reihenfolge";
+
+// One row of a reader's keyword table. Handler is the reader's own
+// (usually a member-function pointer); ohneDoppelpunkt the error a line of
+// this keyword without a colon gets, kErrNone where the handler checks the
+// line itself.
+template <class Handler>
+struct Schluessel {
+    std::string_view wort;
+    Handler handler;
+    ErrorNumber ohneDoppelpunkt = kErrNone;
+};
+
+// The row whose keyword starts the line; null when none does. The keywords
+// of one table are no prefixes of each other, so the order of the rows does
+// not decide which one a line gets.
+template <class Handler>
+const Schluessel<Handler>* Finden(std::span<const Schluessel<Handler>> tabelle, std::string_view line)
+{
+    for (const Schluessel<Handler>& s : tabelle)
+        if (Beginnt(line, s.wort))
+            return &s;
+    return nullptr;
+}
+
+}  // namespace krv::skript
